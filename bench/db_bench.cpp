@@ -1,0 +1,314 @@
+// Measures the data layer against plain loops over the Firebird object
+// interface on the same embedded database: fetching 200,000 rows, and
+// 10,000 single-row look-ups by code. Each figure is the best of a few runs.
+//
+// The plain loops do the work a hand-written program would do to use the
+// rows: they keep every fetched row in memory with its texts as QString (the
+// layer keeps each row as values of its record), and a look-up reads every
+// column of its row.
+
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/decimal.h"
+#include "platform/db/engine.h"
+#include "platform/db/query.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <firebird/Interface.h>
+#include <functional>
+#include <ibase.h>
+
+using namespace db;
+
+namespace {
+
+constexpr int kRows = 200000;
+constexpr int kLookups = 10000;
+constexpr int kRepeats = 7;
+
+const char *const kSelectAll =
+    "SELECT SYSUNIQUEID, ITEMCODE, DESCRIPTION, PRICE, QTY FROM BENCH_ITEMS ORDER BY SYSUNIQUEID";
+const char *const kLookup =
+    "SELECT SYSUNIQUEID, ITEMCODE, DESCRIPTION, PRICE, QTY FROM BENCH_ITEMS WHERE ITEMCODE = ?";
+
+// Runs the variants in turn, a round at a time, so that a busy moment of
+// the machine hits all of them alike; keeps the best time of each.
+std::vector<double> bestOf(const std::vector<std::function<void()>> &variants)
+{
+    std::vector<double> best(variants.size(), 1e300);
+    for (int round = 0; round < kRepeats; ++round) {
+        for (size_t v = 0; v < variants.size(); ++v) {
+            QElapsedTimer t;
+            t.start();
+            variants[v]();
+            best[v] = qMin(best[v], double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    return best;
+}
+
+void report(const char *name, double value, const char *unit)
+{
+    std::printf("BENCH %s %.*f %s\n", name, unit[0] == 'x' ? 2 : 0, value, unit);
+    std::fflush(stdout);
+}
+
+QString codeOf(int i)
+{
+    return QStringLiteral("ITM%1").arg(i, 7, 10, QLatin1Char('0'));
+}
+
+struct PlainRow {
+    qint64 id;
+    QString code;
+    QString description;
+    qint64 priceScaled;
+    int qty;
+};
+
+// The message layout of the five columns, read once from the metadata.
+struct Layout {
+    unsigned length = 0;
+    unsigned offset[5] = {};
+    unsigned nullOffset[5] = {};
+};
+
+Layout layoutOf(Firebird::ThrowStatusWrapper *st, Firebird::IMessageMetadata *meta)
+{
+    Layout l;
+    l.length = meta->getMessageLength(st);
+    for (unsigned i = 0; i < 5; ++i) {
+        l.offset[i] = meta->getOffset(st, i);
+        l.nullOffset[i] = meta->getNullOffset(st, i);
+    }
+    return l;
+}
+
+inline QString varchar(const unsigned char *p)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(p + 2), *reinterpret_cast<const ISC_USHORT *>(p));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/bench.fdb");
+
+    Database database;
+    database.setDatabaseName(path);
+    database.setParams({QStringLiteral("user_name=SYSDBA")});
+    database.createDatabase(8192);
+    Transaction read(&database, TransactionParams::read());
+    Transaction write(&database, TransactionParams::write());
+    database.setDefaultTransaction(&read);
+    database.setDefaultUpdateTransaction(&write);
+
+    QElapsedTimer fill;
+    fill.start();
+    execSql(database,
+            QStringLiteral("CREATE TABLE BENCH_ITEMS (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
+                           "ITEMCODE VARCHAR(30) NOT NULL, DESCRIPTION VARCHAR(100), PRICE NUMERIC(15,4), QTY INTEGER)"),
+            {}, &write);
+    write.commit();
+    execSql(database,
+            QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO BENCH_ITEMS VALUES (:I, 'ITM' || LPAD(:I, 7, '0'), "
+                           "'Description of item number ' || :I || ' in the benchmark table', :I * 1.2345, MOD(:I, 1000)); "
+                           "I = I + 1; END END")
+                .arg(kRows),
+            {}, &write);
+    write.commit();
+    execSql(database, QStringLiteral("CREATE UNIQUE INDEX IX_BENCH_CODE ON BENCH_ITEMS (ITEMCODE)"), {}, &write);
+    write.commit();
+    std::printf("# %d rows made in %lld ms\n", kRows, fill.elapsed());
+
+    Firebird::IMaster *master = Firebird::fb_get_master_interface();
+    Firebird::ThrowStatusWrapper st(master->getStatus());
+    Firebird::IAttachment *att = database.attachment();
+    read.ensureStarted();
+
+    // ---- (a) 200,000 rows
+    qint64 check = 0;
+    auto fetchLayerRun = [&] {
+        SqlDataSet ds(&database);
+        ds.setSelectSql(QString::fromLatin1(kSelectAll));
+        ds.open();
+        ds.fetchAll();
+        check = ds.recordCount();
+        if (check != kRows)
+            std::printf("# dataset fetched %lld rows\n", check);
+    };
+    auto fetchQueryRun = [&] {
+        Query q(&database, QString::fromLatin1(kSelectAll));
+        q.execute();
+        QVector<QVariantList> rows;
+        rows.reserve(kRows);
+        QVariantList values(5);
+        while (q.nextInto(values.data()))
+            rows.append(values);
+        check = rows.size();
+    };
+
+    Firebird::IStatement *all = att->prepare(&st, read.handle(), 0, kSelectAll, SQL_DIALECT_V6,
+                                             Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IMessageMetadata *allMeta = all->getOutputMetadata(&st);
+    const Layout allLayout = layoutOf(&st, allMeta);
+    auto fetchPlainRun = [&] {
+        std::vector<unsigned char> buffer(allLayout.length);
+        std::vector<PlainRow> rows;
+        rows.reserve(kRows);
+        Firebird::IResultSet *rs = all->openCursor(&st, read.handle(), nullptr, nullptr, allMeta, 0);
+        const unsigned char *b = buffer.data();
+        while (rs->fetchNext(&st, buffer.data()) == Firebird::IStatus::RESULT_OK) {
+            PlainRow r;
+            r.id = *reinterpret_cast<const ISC_INT64 *>(b + allLayout.offset[0]);
+            r.code = varchar(b + allLayout.offset[1]);
+            r.description = *reinterpret_cast<const short *>(b + allLayout.nullOffset[2])
+                ? QString() : varchar(b + allLayout.offset[2]);
+            r.priceScaled = *reinterpret_cast<const ISC_INT64 *>(b + allLayout.offset[3]);
+            r.qty = *reinterpret_cast<const ISC_LONG *>(b + allLayout.offset[4]);
+            rows.push_back(std::move(r));
+        }
+        rs->close(&st);
+        check = qint64(rows.size());
+    };
+    auto fetchRawRun = [&] {
+        std::vector<unsigned char> buffer(allLayout.length);
+        Firebird::IResultSet *rs = all->openCursor(&st, read.handle(), nullptr, nullptr, allMeta, 0);
+        qint64 sum = 0;
+        while (rs->fetchNext(&st, buffer.data()) == Firebird::IStatus::RESULT_OK)
+            sum += *reinterpret_cast<const ISC_INT64 *>(buffer.data() + allLayout.offset[0]);
+        rs->close(&st);
+        check = sum;
+    };
+    const std::vector<double> fetch = bestOf({fetchLayerRun, fetchQueryRun, fetchPlainRun, fetchRawRun});
+    const double fetchLayer = fetch[0], fetchQuery = fetch[1], fetchPlain = fetch[2], fetchRaw = fetch[3];
+
+    report("fetch200k_layer", fetchLayer, "ms");
+    report("fetch200k_query", fetchQuery, "ms");
+    report("fetch200k_plain", fetchPlain, "ms");
+    report("fetch200k_plain_nodecode", fetchRaw, "ms");
+    report("fetch200k_ratio", fetchLayer / fetchPlain, "x");
+    report("fetch200k_query_ratio", fetchQuery / fetchPlain, "x");
+
+    // ---- (b) 10,000 look-ups by code
+    QStringList codes;
+    for (int i = 0; i < kLookups; ++i)
+        codes << codeOf(1 + int((qint64(i) * 7919) % kRows));
+    const QString lookupSql = QStringLiteral(
+        "SELECT SYSUNIQUEID, ITEMCODE, DESCRIPTION, PRICE, QTY FROM BENCH_ITEMS WHERE ITEMCODE = :CODE");
+
+    qint64 foundLayer = 0, foundDataSet = 0, foundPlain = 0;
+    auto lookupLayerRun = [&] {
+        qint64 found = 0;
+        for (const QString &code : std::as_const(codes)) {
+            Query q(&database, lookupSql); // one short statement per call, from the cache
+            q.setParam(QStringLiteral("CODE"), code);
+            q.execute();
+            if (q.next()) {
+                found += q.value(0).toLongLong();
+                found += q.value(1).toString().size() + q.value(2).toString().size();
+                found += q.value(3).value<Decimal>().scaledValue() + q.value(4).toInt();
+            }
+        }
+        foundLayer = found;
+    };
+    auto lookupDataSetRun = [&] {
+        qint64 found = 0;
+        SqlDataSet ds(&database);
+        ds.setSelectSql(lookupSql);
+        for (const QString &code : std::as_const(codes)) {
+            ds.close();
+            ds.setParam(QStringLiteral("CODE"), code);
+            ds.open();
+            if (!ds.isEmpty()) {
+                found += ds.field(0).asInt64();
+                found += ds.field(1).asString().size() + ds.field(2).asString().size();
+                found += ds.field(3).value().value<Decimal>().scaledValue() + ds.field(4).asInt();
+            }
+        }
+        foundDataSet = found;
+    };
+
+    Firebird::IStatement *one = att->prepare(&st, read.handle(), 0, kLookup, SQL_DIALECT_V6,
+                                             Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IMessageMetadata *inMeta = one->getInputMetadata(&st);
+    Firebird::IMessageMetadata *outMeta = one->getOutputMetadata(&st);
+    const Layout outLayout = layoutOf(&st, outMeta);
+    const unsigned inLength = inMeta->getMessageLength(&st);
+    const unsigned inOffset = inMeta->getOffset(&st, 0);
+    const unsigned inNull = inMeta->getNullOffset(&st, 0);
+    auto lookupPlainRun = [&] {
+        qint64 found = 0;
+        std::vector<unsigned char> in(inLength), out(outLayout.length);
+        const unsigned char *b = out.data();
+        for (const QString &code : std::as_const(codes)) {
+            const QByteArray utf8 = code.toUtf8();
+            *reinterpret_cast<short *>(in.data() + inNull) = 0;
+            *reinterpret_cast<ISC_USHORT *>(in.data() + inOffset) = ISC_USHORT(utf8.size());
+            memcpy(in.data() + inOffset + 2, utf8.constData(), size_t(utf8.size()));
+            Firebird::IResultSet *rs = one->openCursor(&st, read.handle(), inMeta, in.data(), outMeta, 0);
+            if (rs->fetchNext(&st, out.data()) == Firebird::IStatus::RESULT_OK) {
+                found += *reinterpret_cast<const ISC_INT64 *>(b + outLayout.offset[0]);
+                found += varchar(b + outLayout.offset[1]).size() + varchar(b + outLayout.offset[2]).size();
+                found += *reinterpret_cast<const ISC_INT64 *>(b + outLayout.offset[3])
+                    + *reinterpret_cast<const ISC_LONG *>(b + outLayout.offset[4]);
+            }
+            rs->close(&st);
+        }
+        foundPlain = found;
+    };
+    // A dataset reads its select to the end, so it also learns that no
+    // second row follows: the plain loop that does the same.
+    qint64 foundPlainAll = 0;
+    auto lookupPlainAllRun = [&] {
+        qint64 found = 0;
+        std::vector<unsigned char> in(inLength), out(outLayout.length);
+        const unsigned char *b = out.data();
+        for (const QString &code : std::as_const(codes)) {
+            const QByteArray utf8 = code.toUtf8();
+            *reinterpret_cast<short *>(in.data() + inNull) = 0;
+            *reinterpret_cast<ISC_USHORT *>(in.data() + inOffset) = ISC_USHORT(utf8.size());
+            memcpy(in.data() + inOffset + 2, utf8.constData(), size_t(utf8.size()));
+            Firebird::IResultSet *rs = one->openCursor(&st, read.handle(), inMeta, in.data(), outMeta, 0);
+            while (rs->fetchNext(&st, out.data()) == Firebird::IStatus::RESULT_OK) {
+                found += *reinterpret_cast<const ISC_INT64 *>(b + outLayout.offset[0]);
+                found += varchar(b + outLayout.offset[1]).size() + varchar(b + outLayout.offset[2]).size();
+                found += *reinterpret_cast<const ISC_INT64 *>(b + outLayout.offset[3])
+                    + *reinterpret_cast<const ISC_LONG *>(b + outLayout.offset[4]);
+            }
+            rs->close(&st);
+        }
+        foundPlainAll = found;
+    };
+    const std::vector<double> lookup = bestOf({lookupLayerRun, lookupDataSetRun, lookupPlainRun, lookupPlainAllRun});
+    const double lookupLayer = lookup[0], lookupDataSet = lookup[1], lookupPlain = lookup[2],
+                 lookupPlainAll = lookup[3];
+    if (foundPlain != foundLayer || foundPlain != foundDataSet || foundPlain != foundPlainAll)
+        std::printf("# look-up results differ: plain %lld, query %lld, dataset %lld\n", foundPlain, foundLayer,
+                    foundDataSet);
+
+    report("lookup10k_layer", lookupLayer, "ms");
+    report("lookup10k_dataset", lookupDataSet, "ms");
+    report("lookup10k_plain", lookupPlain, "ms");
+    report("lookup10k_plain_toend", lookupPlainAll, "ms");
+    report("lookup10k_ratio", lookupLayer / lookupPlain, "x");
+    report("lookup10k_dataset_ratio", lookupDataSet / lookupPlainAll, "x");
+
+    inMeta->release();
+    outMeta->release();
+    one->free(&st);
+    allMeta->release();
+    all->free(&st);
+    st.dispose();
+    read.commit();
+    database.dropDatabase();
+    return 0;
+}

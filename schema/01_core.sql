@@ -1,0 +1,731 @@
+/*
+  Tarvane company database: application core.
+
+  The schema is one file per subsystem, "NN_subsystem.sql"; running the files
+  in file-name order on an empty dialect-3 UTF8 database makes a complete
+  company database (the SQL-script runner of the program and the tool
+  tarvane-makedb do that; schema/make_with_isql.sh does the same with isql).
+  The files hold no CREATE DATABASE and no CONNECT, and each ends with COMMIT.
+  Procedures, functions and triggers are written between SET TERM ^ ; and
+  SET TERM ; ^.
+
+  Conventions every file follows
+  ------------------------------
+  Keys      Every table has SYSUNIQUEID BIGINT NOT NULL as its primary key
+            (constraint PK_<table>). A client may take the key from the
+            generator SYSUNIQUEID before it inserts (the screens do, so they
+            know the key of the row they post); when the key is left null
+            the table's trigger takes it from the same generator.
+
+  Audit     Every table has SYSDATECREATED, SYSUSERCREATED, SYSDATEMODIFIED
+            and SYSUSERMODIFIED. The trigger fills them: the created pair on
+            insert (kept unchanged by every update), the modified pair on
+            insert and update. The user is the signed-in user of the
+            program, which every workstation hands to the database after
+            log-in with
+              RDB$SET_CONTEXT('USER_SESSION', 'TVN_USERNAME', <user name>)
+            because all workstations attach as the same database user; when
+            it is not set (tools, scripts run before log-in) the database
+            user CURRENT_USER is written. The function TVN_USERNAME() gives
+            that choice.
+
+  Trigger   One trigger per table, <table>_BIU, BEFORE INSERT OR UPDATE
+            POSITION 0, doing exactly the key and audit work above (copy the
+            pattern of USERMASTER_BIU). A table that needs more (a default
+            that must survive an explicit null, a connection number) adds
+            its lines to that same trigger after the common part.
+
+  Flags     Yes/no columns are SMALLINT 0/1 on the domain BOOLEAN_INT
+            (default 0). The program compares them with =1 and <>1; a null
+            flag reads as "no". Where a query tests "<>1" the table's
+            trigger turns null into 0 so that such rows are not lost.
+
+  Money     Amounts use the currency domains: CURRENCY_2DEC and CURRENCY_4DEC
+            for amounts in the currency of their document,
+            LOCALCURRENCY_2DEC and LOCALCURRENCY_4DEC for amounts in the
+            company's own currency. The program recognises money columns by
+            these four domain names, so a money column must use one of them.
+
+  Words     Statuses, styles and kinds are English words stored as written.
+            A column whose words are a fixed list uses a domain whose rule
+            is written exactly as CHECK (VALUE in ('A','B',...)) on one line:
+            lower-case "in", no other parentheses, values in the order the
+            drop-downs show them. The program builds those drop-downs from
+            the rule text, so the domain is the one place where a list of
+            words is kept. Null is allowed by every such domain.
+
+  Codes     A business key (a code or name that users type and that must be
+            unique) gets two unique indexes: <table>_KEY on the column
+            itself, which is what the program reads to learn a table's key,
+            and <table>_KEY_CI on UPPER(column), so that "w1" is refused once
+            "W1" exists, because codes are matched without regard to case.
+            A key the program generates (not typed) gets <table>_KEY alone.
+            Other indexes are named <table>_<column>.
+
+  Secrets   Passwords are never stored as typed: USERMASTER.PWORD holds a
+            salted slow hash; stored account passwords of mail servers hold
+            the program's protected form.
+
+  Text      Names of tables and columns are the program's (upper case, as
+            the screens and scripts use them). Unbounded text is BLOB SUB_TYPE
+            TEXT; streams the program stores as bytes are BLOB SUB_TYPE
+            BINARY.
+
+  Seeds     Rows every new company needs (the DATABASEINFO row, single-row
+            rule tables) are inserted at the end of the file that owns the
+            table. The first SYSTEMMASTER row and the first user are made by
+            the program at its first start, not here. Demonstration data is
+            in schema/demo/ and is never part of a new company.
+*/
+
+/* ---------------------------------------------------------------- domains */
+
+CREATE DOMAIN BOOLEAN_INT AS SMALLINT DEFAULT 0 CHECK (VALUE in (0,1));
+
+CREATE DOMAIN CURRENCY_2DEC AS NUMERIC(18,2);
+CREATE DOMAIN CURRENCY_4DEC AS NUMERIC(18,4);
+CREATE DOMAIN LOCALCURRENCY_2DEC AS NUMERIC(18,2);
+CREATE DOMAIN LOCALCURRENCY_4DEC AS NUMERIC(18,4);
+
+/* The kind of run a USERLOG row belongs to. */
+CREATE DOMAIN SESSION_TYPE AS VARCHAR(20)
+  CHECK (VALUE in ('Tarvane User','Web Services','Queue Services','Script'));
+
+/* Progress of one global rename recorded in NAMECHANGELOG. */
+CREATE DOMAIN NAMECHANGE_STATUS AS VARCHAR(20)
+  CHECK (VALUE in ('Started','Completed','Interrupted'));
+
+CREATE DOMAIN DESCRIPTOR_COSTMETHOD AS VARCHAR(20)
+  CHECK (VALUE in ('Last','Standard','Buy Price'));
+
+CREATE DOMAIN INVENTORY_COSTMETHOD AS VARCHAR(20)
+  CHECK (VALUE in ('Average','Standard'));
+
+/* ------------------------------------------------------------- generators */
+
+/* The keys of every table. */
+CREATE SEQUENCE SYSUNIQUEID;
+/* Run numbers of the accounting link's background posting (taken with step -1). */
+CREATE SEQUENCE CONNECTIONNO;
+
+/* -------------------------------------------------------------- functions */
+
+SET TERM ^ ;
+
+/* The user written into the audit columns: the program's signed-in user when
+   the session says so, else the database user. */
+CREATE FUNCTION TVN_USERNAME RETURNS VARCHAR(50)
+AS
+BEGIN
+  RETURN LEFT(COALESCE(NULLIF(TRIM(RDB$GET_CONTEXT('USER_SESSION', 'TVN_USERNAME')), ''),
+                       CURRENT_USER), 50);
+END^
+
+SET TERM ; ^
+
+/* ----------------------------------------------------------------- tables */
+
+/* The version of this database's schema; one row. */
+CREATE TABLE DATABASEINFO (
+  SYSUNIQUEID      BIGINT NOT NULL,
+  DBVERSION        INTEGER NOT NULL,
+  PATCHNO          INTEGER DEFAULT 0,
+  PATCHDATE        DATE,
+  SYSDATECREATED   TIMESTAMP,
+  SYSUSERCREATED   VARCHAR(50),
+  SYSDATEMODIFIED  TIMESTAMP,
+  SYSUSERMODIFIED  VARCHAR(50),
+  CONSTRAINT PK_DATABASEINFO PRIMARY KEY (SYSUNIQUEID)
+);
+
+/* The company's options; one row, made by the program at its first start.
+   COMPANYNAME holds the enciphered company name. */
+CREATE TABLE SYSTEMMASTER (
+  SYSUNIQUEID               BIGINT NOT NULL,
+  /* company information */
+  COMPANYNAME               VARCHAR(500),
+  COMPANYADDRESS1           VARCHAR(100),
+  COMPANYADDRESS2           VARCHAR(100),
+  COMPANYADDRESS3           VARCHAR(100),
+  COMPANYCITY               VARCHAR(50),
+  COMPANYSTATE              VARCHAR(50),
+  COMPANYPOSTALCODE         VARCHAR(20),
+  COMPANYCOUNTRY            VARCHAR(50),
+  COMPANYPHONE              VARCHAR(30),
+  COMPANYFAX                VARCHAR(30),
+  COMPANYEMAIL              VARCHAR(100),
+  COMPANYWEB                VARCHAR(100),
+  COMPANYTAXNAME            VARCHAR(30),
+  COMPANYTAXNUMBER          VARCHAR(50),
+  COMPANYOFFICIALNUMBER     VARCHAR(50),
+  COMPANYLOGOIMAGE          BLOB SUB_TYPE BINARY,
+  SALESINVOICENAME          VARCHAR(30),
+  SALESCREDITNAME           VARCHAR(30),
+  MAXDAYSAGING              INTEGER,
+  MAXDAYSFORWARD            INTEGER,
+  MINMARGINPERCENT          DOUBLE PRECISION,
+  CREDITWARNINGACTIVE       BOOLEAN_INT,
+  CREDITWARNINGPERCENT      DOUBLE PRECISION,
+  ACCOUNTINGBASIS           VARCHAR(30),
+  NOOFDECIMALPLACES         SMALLINT DEFAULT 2,
+  DISPLAYDECIMALS           SMALLINT DEFAULT 2,
+  FINANCIALSTARTMONTH       SMALLINT DEFAULT 1,
+  INVOICEREMITTANCE         BOOLEAN_INT,
+  STATEMENTREMITTANCE       BOOLEAN_INT,
+  DIMENSIONALUNIT           VARCHAR(20),
+  WEIGHTUNIT                VARCHAR(20),
+  VOLUMEUNIT                VARCHAR(20),
+  AREAUNIT                  VARCHAR(20),
+  DESCRIPTORCOSTMETHOD      DESCRIPTOR_COSTMETHOD,
+  INVENTORYCOSTMETHOD       INVENTORY_COSTMETHOD,
+  DEFAULTSITENAME           VARCHAR(50),
+  LOOKUPFILTERING           BOOLEAN_INT,
+  /* defaults that new records take */
+  DEFAULTCUSTOMERTYPE       VARCHAR(30),
+  DEFAULTSUPPLIERTYPE       VARCHAR(30),
+  DEFAULTTAXCODE            VARCHAR(10),
+  DEFAULTSALESTAXGROUP      VARCHAR(20),
+  DEFAULTPURCTAXGROUP       VARCHAR(20),
+  DEFAULTADJUSTMENTTYPE     VARCHAR(30),
+  DEFAULTRATESCALE          VARCHAR(30),
+  DEFAULTTASKNAME           VARCHAR(50),
+  DEFAULTSTEPNAME           VARCHAR(50),
+  DEFAULTCREDITTERMS        VARCHAR(30),
+  CONTAINERTYPE             VARCHAR(30),
+  /* environment */
+  EMAILCLIENTTYPE           VARCHAR(20),
+  EMAILPREFIX               VARCHAR(50),
+  INCLUDEOLSIGNATURE        BOOLEAN_INT,
+  MULTIVALUESEARCHOPERATOR  VARCHAR(10),
+  ADVANCEDSEARCH            BOOLEAN_INT,
+  COLLAPSEONADVANCEDSEARCH  BOOLEAN_INT,
+  USEEDITLOOKUPITEMS        BOOLEAN_INT,
+  DEACTIVATERELATEDTOOLBAR  BOOLEAN_INT,
+  LOCATIONMAPLINK           VARCHAR(255),
+  SPELLCHECKING             BOOLEAN_INT,
+  PDFEMBEDDEDFONTS          BOOLEAN_INT,
+  OLDPDFEXPORT              BOOLEAN_INT,
+  DISABLEAUTOCORRECT        BOOLEAN_INT,
+  ACTIVATESCREENLOGGING     BOOLEAN_INT,
+  ENABLEMESSAGETRACE        BOOLEAN_INT,
+  VIEWGRIDWORDWRAP          BOOLEAN_INT,
+  DYNAMICARCHIVEDAYS        INTEGER,
+  OVERRIDECURRENCYSYMBOL    VARCHAR(10),
+  COLLECTIONNAME            VARCHAR(50),
+  CANCELCONFIRMATION        BOOLEAN_INT,
+  /* accounting link */
+  ACCLINKOUTPUTSTYLE        VARCHAR(50),
+  ACCLINKPROCESSSCRIPT      VARCHAR(100),
+  ACCLINKREPROCESSSCRIPT    VARCHAR(100),
+  ACCLASTAUTOUPDATE         TIMESTAMP,
+  ACCOUNTINGLINKLASTDATE    DATE,
+  NEWACCOUNTINGLINK         BOOLEAN_INT,
+  COMPANYACCOUNTINGID       VARCHAR(20),
+  CONVERTFXTOLOCAL          BOOLEAN_INT,
+  SUMDAILYAPPLYDEPOSITS     BOOLEAN_INT,
+  SUMDAILYAPPLYPAYMENTS     BOOLEAN_INT,
+  SUMDAILYASSYISSUES        BOOLEAN_INT,
+  SUMDAILYASSYRECEIPTS      BOOLEAN_INT,
+  SUMDAILYASSYWIPVAR        BOOLEAN_INT,
+  SUMDAILYCUSTDEPOSIT       BOOLEAN_INT,
+  SUMDAILYCUSTPAYMENT       BOOLEAN_INT,
+  SUMDAILYINVENTORY         BOOLEAN_INT,
+  SUMDAILYJOBISSUES         BOOLEAN_INT,
+  SUMDAILYJOBWIPVAR         BOOLEAN_INT,
+  SUMDAILYPURCHASERECEIPTS  BOOLEAN_INT,
+  SUMDAILYPURCHASEVAR       BOOLEAN_INT,
+  SUMDAILYSALESCOSTS        BOOLEAN_INT,
+  SUMDAILYSALESINVOICES     BOOLEAN_INT,
+  SUMDAILYSALESISSUES       BOOLEAN_INT,
+  POSTDAILYSUMNEXTDAY       BOOLEAN_INT,
+  GLPOSTINGSCALE            VARCHAR(10),
+  GLPOSTINGFREQUENCY        INTEGER,
+  GLCUTOVERDATE             DATE,
+  GLPOSTINGTIMEOUTMINUTES   INTEGER,
+  GLPOSTINGRETRYCOUNT       INTEGER,
+  GLPOSTINGLASTTIME         TIMESTAMP,
+  GLPOSTINGEXTERNALAR       BOOLEAN_INT,
+  EXTERNALARSTYLE           VARCHAR(50),
+  NOEXTERNALPAYMENTS        BOOLEAN_INT,
+  NOINTERNALPAYMENTS        BOOLEAN_INT,
+  INVOICENUMBERPREFIX       VARCHAR(10),
+  SYSDATECREATED            TIMESTAMP,
+  SYSUSERCREATED            VARCHAR(50),
+  SYSDATEMODIFIED           TIMESTAMP,
+  SYSUSERMODIFIED           VARCHAR(50),
+  CONSTRAINT PK_SYSTEMMASTER PRIMARY KEY (SYSUNIQUEID)
+);
+
+/* The users who may sign in, their rights and their per-user options.
+   PWORD holds the salted slow hash of the password (never the password
+   itself); null or empty means the user has no password. */
+CREATE TABLE USERMASTER (
+  SYSUNIQUEID                  BIGINT NOT NULL,
+  USERNAME                     VARCHAR(50) NOT NULL,
+  FIRSTNAME                    VARCHAR(50),
+  LASTNAME                     VARCHAR(50),
+  ADLEVEL                      BOOLEAN_INT,
+  PWORD                        VARCHAR(255),
+  SECMOD                       BLOB SUB_TYPE TEXT,
+  SECREP                       BLOB SUB_TYPE TEXT,
+  COPYSECURITYRIGHTS           BOOLEAN_INT,
+  COPYSECURITYUSERNAME         VARCHAR(50),
+  /* general options */
+  NOALERTDISPLAYONSTARTUP      BOOLEAN_INT,
+  ANNOUNCEMENTREADFLAG         BOOLEAN_INT,
+  NOGLPOSTING                  BOOLEAN_INT,
+  REMOVEUSERS                  BOOLEAN_INT,
+  ALLOWAPPROVALS               BOOLEAN_INT,
+  ALLOWSITECHANGE              BOOLEAN_INT,
+  ALLOWPURCHASEAPPROVALS       BOOLEAN_INT,
+  ALLOWINVENTORYSITECHANGE     BOOLEAN_INT,
+  POSBLINDEOD                  BOOLEAN_INT,
+  INVENTORYFORSITE             BOOLEAN_INT,
+  RESTRICTINVENTORYFORSITE     BOOLEAN_INT,
+  DISABLEPLANTVIEWEDIT         BOOLEAN_INT,
+  CUSTOMERONLYPROSPECT         BOOLEAN_INT,
+  DISABLEPREVIEWEXPORT         BOOLEAN_INT,
+  DEFAULTPOSSITENAME           VARCHAR(50),
+  PROFILENAME                  VARCHAR(50),
+  DEFAULTOCCOMPANYTYPE         VARCHAR(30),
+  PURCHASEORDERLIMIT           LOCALCURRENCY_2DEC,
+  LOGINSCRIPTNAME              VARCHAR(100),
+  DEFAULTSALESPERSON           VARCHAR(50),
+  DEFAULTBUYER                 VARCHAR(50),
+  /* tiles and grids */
+  TURNOFFTILES                 BOOLEAN_INT,
+  COLLECTIONNAME               VARCHAR(50),
+  SAVEGRIDLAYOUT               BOOLEAN_INT,
+  ALLOWLISTCONFIG              BOOLEAN_INT,
+  SAVELISTFILTER               BOOLEAN_INT,
+  AUTOACTIVATEFILTER           BOOLEAN_INT,
+  DISABLEGRIDOUTPUTS           BOOLEAN_INT,
+  /* costs and prices */
+  ALLOWCHANGINGCUSTOMERPRICE   BOOLEAN_INT,
+  HIDEDESCRIPTORBUYPRICES      BOOLEAN_INT,
+  HIDEITEMBUYPRICES            BOOLEAN_INT,
+  HIDEASSEMBLYCOSTS            BOOLEAN_INT,
+  DISPLAYSALESCOSTS            BOOLEAN_INT,
+  HIDERECEIPTCOST              BOOLEAN_INT,
+  CANNOTCHANGEORDERPRICES      BOOLEAN_INT,
+  ENABLEOPTIONPRICECHANGE      BOOLEAN_INT,
+  ALLOWPRICINGMATRIXEXCLUSION  BOOLEAN_INT,
+  /* e-mail */
+  EMAILCLIENTTYPE              VARCHAR(20),
+  INCLUDEOLSIGNATURE           BOOLEAN_INT,
+  EMAILPREFIX                  VARCHAR(50),
+  EMAILADDRESS                 VARCHAR(100),
+  /* desktop: style, skin, bars, tiles, views and workflow */
+  SYSTEMSTYLE                  INTEGER,
+  SKINNAME                     VARCHAR(100),
+  QUICKLAUNCH                  BLOB SUB_TYPE BINARY,
+  CCQUICKLAUNCH                BLOB SUB_TYPE BINARY,
+  DESKTOPTILES                 BLOB SUB_TYPE TEXT,
+  ENABLEDESKTOPVIEWS           BOOLEAN_INT,
+  VIEWTYPE_1                   VARCHAR(20),
+  VIEWTYPE_2                   VARCHAR(20),
+  VIEWTYPE_3                   VARCHAR(20),
+  VIEWTYPE_4                   VARCHAR(20),
+  DESKTOPVIEW_1                VARCHAR(100),
+  DESKTOPVIEW_2                VARCHAR(100),
+  DESKTOPVIEW_3                VARCHAR(100),
+  DESKTOPVIEW_4                VARCHAR(100),
+  AUTOREFRESH_1                BOOLEAN_INT,
+  AUTOREFRESH_2                BOOLEAN_INT,
+  AUTOREFRESH_3                BOOLEAN_INT,
+  AUTOREFRESH_4                BOOLEAN_INT,
+  REFRESHINTERVAL_1            INTEGER,
+  REFRESHINTERVAL_2            INTEGER,
+  REFRESHINTERVAL_3            INTEGER,
+  REFRESHINTERVAL_4            INTEGER,
+  ENABLEWORKFLOW               BOOLEAN_INT,
+  DISABLEWORKFLOWEDIT          BOOLEAN_INT,
+  STARTONWORKFLOW              BOOLEAN_INT,
+  WORKFLOWFILENAME             VARCHAR(255),
+  /* scheduler layouts, stored as the scheduler's own stream */
+  SCHEDULELAYOUT               BLOB SUB_TYPE BINARY,
+  JOBSCHEDULELAYOUT            BLOB SUB_TYPE BINARY,
+  CONSTRAINTLAYOUT             BLOB SUB_TYPE BINARY,
+  ASSIGNMENTLAYOUT             BLOB SUB_TYPE BINARY,
+  SYSDATECREATED               TIMESTAMP,
+  SYSUSERCREATED               VARCHAR(50),
+  SYSDATEMODIFIED              TIMESTAMP,
+  SYSUSERMODIFIED              VARCHAR(50),
+  CONSTRAINT PK_USERMASTER PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE UNIQUE INDEX USERMASTER_KEY ON USERMASTER (USERNAME);
+CREATE UNIQUE INDEX USERMASTER_KEY_CI ON USERMASTER COMPUTED BY (UPPER(USERNAME));
+
+/* One row per signed-in run, removed when the run ends. CONNECTIONID is the
+   server's number of the run's connection, filled by the trigger; the global
+   rename writes USERNAME 'GLOBALNAMECHANGE' with CONNECTIONID -999 while it
+   runs, which keeps everybody else from signing in. */
+CREATE TABLE USERLOG (
+  SYSUNIQUEID      BIGINT NOT NULL,
+  USERNAME         VARCHAR(50),
+  SESSIONTYPE      SESSION_TYPE,
+  CONNECTIONID     BIGINT,
+  SYSDATECREATED   TIMESTAMP,
+  SYSUSERCREATED   VARCHAR(50),
+  SYSDATEMODIFIED  TIMESTAMP,
+  SYSUSERMODIFIED  VARCHAR(50),
+  CONSTRAINT PK_USERLOG PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX USERLOG_CONNECTIONID ON USERLOG (CONNECTIONID);
+CREATE INDEX USERLOG_USERNAME ON USERLOG (USERNAME);
+
+/* The running copies that answered a GETUSERS event; REMOVEUSER = 1 asks the
+   copy with that connection to end. */
+CREATE TABLE USERCONNECTIONS (
+  SYSUNIQUEID      BIGINT NOT NULL,
+  USERNAME         VARCHAR(50),
+  COMPUTERNAME     VARCHAR(256),
+  CONNECTIONID     BIGINT,
+  PROCESSPATH      VARCHAR(255),
+  REMOVEUSER       BOOLEAN_INT,
+  SYSDATECREATED   TIMESTAMP,
+  SYSUSERCREATED   VARCHAR(50),
+  SYSDATEMODIFIED  TIMESTAMP,
+  SYSUSERMODIFIED  VARCHAR(50),
+  CONSTRAINT PK_USERCONNECTIONS PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX USERCONNECTIONS_CONNECTIONID ON USERCONNECTIONS (CONNECTIONID);
+
+/* The global renames of key values: the rename records each change it starts
+   ('Started') and finishes ('Completed'); CHECK_NAMECHANGELOG closes off the
+   entries of a rename that never finished and clears old history. */
+CREATE TABLE NAMECHANGELOG (
+  SYSUNIQUEID      BIGINT NOT NULL,
+  TABLENAME        VARCHAR(31),
+  FIELDNAME        VARCHAR(31),
+  OLDVALUE         VARCHAR(255),
+  NEWVALUE         VARCHAR(255),
+  CHANGESTATUS     NAMECHANGE_STATUS DEFAULT 'Started',
+  CHANGEFINISHED   TIMESTAMP,
+  SYSDATECREATED   TIMESTAMP,
+  SYSUSERCREATED   VARCHAR(50),
+  SYSDATEMODIFIED  TIMESTAMP,
+  SYSUSERMODIFIED  VARCHAR(50),
+  CONSTRAINT PK_NAMECHANGELOG PRIMARY KEY (SYSUNIQUEID)
+);
+
+/* News from the maker, delivered with the database's updates. Most column
+   names are spelt "ANNOUCEMENT" (one N missing) and must stay so. */
+CREATE TABLE ANNOUNCEMENTS (
+  SYSUNIQUEID           BIGINT NOT NULL,
+  ANNOUCEMENTDATE       DATE,
+  ANNOUCEMENTSUBJECT    VARCHAR(200),
+  ANNOUNCEMENTCATEGORY  VARCHAR(50),
+  ANNOUCEMENTBODY       BLOB SUB_TYPE TEXT,
+  ANNOUCEMENTREAD       BOOLEAN_INT,
+  SYSDATECREATED        TIMESTAMP,
+  SYSUSERCREATED        VARCHAR(50),
+  SYSDATEMODIFIED       TIMESTAMP,
+  SYSUSERMODIFIED       VARCHAR(50),
+  CONSTRAINT PK_ANNOUNCEMENTS PRIMARY KEY (SYSUNIQUEID)
+);
+
+/* Mail read from mailboxes by the output queue. EMAILID is the decimal text
+   of a SYSUNIQUEID generator value taken by the program. */
+CREATE TABLE EMAILLOG (
+  SYSUNIQUEID        BIGINT NOT NULL,
+  EMAILID            VARCHAR(20) NOT NULL,
+  EMAILATTACHMENTS   BLOB SUB_TYPE TEXT,
+  EMAILFROMADDRESS   VARCHAR(255),
+  EMAILTOADDRESS     VARCHAR(255),
+  EMAILTOADDRESSES   BLOB SUB_TYPE TEXT,
+  EMAILCCADDRESSES   BLOB SUB_TYPE TEXT,
+  EMAILBCCADDRESSES  BLOB SUB_TYPE TEXT,
+  EMAILTYPE          VARCHAR(30),
+  EMAILVALUE         VARCHAR(100),
+  EMAILSUBJECT       VARCHAR(1000),
+  EMAILBODY          BLOB SUB_TYPE TEXT,
+  EMAILHTMLBODY      BLOB SUB_TYPE TEXT,
+  EMAILTIMESTAMP     TIMESTAMP,
+  SYSDATECREATED     TIMESTAMP,
+  SYSUSERCREATED     VARCHAR(50),
+  SYSDATEMODIFIED    TIMESTAMP,
+  SYSUSERMODIFIED    VARCHAR(50),
+  CONSTRAINT PK_EMAILLOG PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE UNIQUE INDEX EMAILLOG_KEY ON EMAILLOG (EMAILID);
+CREATE INDEX EMAILLOG_ASSIGNED ON EMAILLOG (EMAILTYPE, EMAILVALUE);
+
+/* Uses of screens, reports and scripts, written while screen logging is on. */
+CREATE TABLE SCREENLOGGING (
+  SYSUNIQUEID      BIGINT NOT NULL,
+  SCREENNAME       VARCHAR(150),
+  SCREENCATEGORY   VARCHAR(50),
+  SYSDATECREATED   TIMESTAMP,
+  SYSUSERCREATED   VARCHAR(50),
+  SYSDATEMODIFIED  TIMESTAMP,
+  SYSUSERMODIFIED  VARCHAR(50),
+  CONSTRAINT PK_SCREENLOGGING PRIMARY KEY (SYSUNIQUEID)
+);
+
+/* The users' keyboard shortcuts: an action reference ("category;caption")
+   or, when that is blank, a stored script. */
+CREATE TABLE SYSTEMSHORTCUTS (
+  SYSUNIQUEID      BIGINT NOT NULL,
+  USERNAME         VARCHAR(50),
+  SHORTCUT         VARCHAR(30),
+  SYSTEMACTION     VARCHAR(150),
+  SCRIPTNAME       VARCHAR(100),
+  SYSDATECREATED   TIMESTAMP,
+  SYSUSERCREATED   VARCHAR(50),
+  SYSDATEMODIFIED  TIMESTAMP,
+  SYSUSERMODIFIED  VARCHAR(50),
+  CONSTRAINT PK_SYSTEMSHORTCUTS PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX SYSTEMSHORTCUTS_USERNAME ON SYSTEMSHORTCUTS (USERNAME);
+
+/* --------------------------------------------------------------- triggers */
+
+SET TERM ^ ;
+
+/* The pattern of every table's trigger: key and audit columns. */
+CREATE TRIGGER USERMASTER_BIU FOR USERMASTER
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+  END
+  ELSE
+  BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+END^
+
+CREATE TRIGGER DATABASEINFO_BIU FOR DATABASEINFO
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+  END
+  ELSE
+  BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+END^
+
+CREATE TRIGGER SYSTEMMASTER_BIU FOR SYSTEMMASTER
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+  END
+  ELSE
+  BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+END^
+
+/* Also: the connection number of the run that signs in. */
+CREATE TRIGGER USERLOG_BIU FOR USERLOG
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+    IF (NEW.CONNECTIONID IS NULL) THEN NEW.CONNECTIONID = CURRENT_CONNECTION;
+  END
+  ELSE
+  BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+END^
+
+/* Also: the connection number of the copy that answers. */
+CREATE TRIGGER USERCONNECTIONS_BIU FOR USERCONNECTIONS
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+    IF (NEW.CONNECTIONID IS NULL) THEN NEW.CONNECTIONID = CURRENT_CONNECTION;
+  END
+  ELSE
+  BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+END^
+
+CREATE TRIGGER NAMECHANGELOG_BIU FOR NAMECHANGELOG
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+  END
+  ELSE
+  BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+END^
+
+/* Also: the unread count tests ANNOUCEMENTREAD<>1, which a null would
+   escape; an announcement without the flag is unread. */
+CREATE TRIGGER ANNOUNCEMENTS_BIU FOR ANNOUNCEMENTS
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+  END
+  ELSE
+  BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+  NEW.ANNOUCEMENTREAD = COALESCE(NEW.ANNOUCEMENTREAD, 0);
+END^
+
+CREATE TRIGGER EMAILLOG_BIU FOR EMAILLOG
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+  END
+  ELSE
+  BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+END^
+
+CREATE TRIGGER SCREENLOGGING_BIU FOR SCREENLOGGING
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+  END
+  ELSE
+  BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+END^
+
+CREATE TRIGGER SYSTEMSHORTCUTS_BIU FOR SYSTEMSHORTCUTS
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (INSERTING) THEN
+  BEGIN
+    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
+    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
+    NEW.SYSUSERCREATED = TVN_USERNAME();
+  END
+  ELSE
+  BEGIN
+    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
+    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
+  END
+  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
+  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+END^
+
+/* ------------------------------------------------------------- procedures */
+
+/* Run after every connection, once no rename holds the maintenance lock (a
+   connection that finds the lock stops before it gets here). A rename that
+   was still 'Started' then cannot be running any more: its run was killed or
+   lost its connection, so its entries are marked 'Interrupted' for the
+   administrator to see. Finished entries are kept for a year and then
+   cleared. While the lock row exists nothing is marked, because the rename
+   may still be at work. */
+CREATE PROCEDURE CHECK_NAMECHANGELOG
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM USERLOG
+                  WHERE USERNAME = 'GLOBALNAMECHANGE' AND CONNECTIONID = -999)) THEN
+    UPDATE NAMECHANGELOG
+       SET CHANGESTATUS = 'Interrupted',
+           CHANGEFINISHED = CURRENT_TIMESTAMP
+     WHERE CHANGESTATUS = 'Started' OR CHANGESTATUS IS NULL;
+
+  DELETE FROM NAMECHANGELOG
+   WHERE CHANGESTATUS IN ('Completed', 'Interrupted')
+     AND COALESCE(CHANGEFINISHED, SYSDATEMODIFIED, SYSDATECREATED) < DATEADD(-1 YEAR TO CURRENT_TIMESTAMP);
+END^
+
+/* Posts a database event (GETUSERS, REMOVEUSER, ALERT_… and the others) to
+   every listening copy once the caller's transaction commits. */
+CREATE PROCEDURE SEND_EVENT (EVENT_NAME VARCHAR(127))
+AS
+BEGIN
+  POST_EVENT EVENT_NAME;
+END^
+
+/* Completes the USERCONNECTIONS row of one connection with the path of the
+   program that made it, as the monitoring tables report it. */
+CREATE PROCEDURE UPDATE_EACHUSERCONNECTION (THEID BIGINT, THEPROCESSPATH VARCHAR(255))
+AS
+BEGIN
+  UPDATE USERCONNECTIONS SET PROCESSPATH = :THEPROCESSPATH WHERE CONNECTIONID = :THEID;
+END^
+
+SET TERM ; ^
+
+/* ------------------------------------------------------------------ seeds */
+
+/* The schema version this program expects. */
+INSERT INTO DATABASEINFO (DBVERSION, PATCHNO, PATCHDATE) VALUES (242, 0, NULL);
+
+COMMIT;

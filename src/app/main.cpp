@@ -1,0 +1,44 @@
+// The one executable of every run mode.
+#include "app/wiring.h"
+#include "core/startup.h"
+#include "platform/db/engine.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// The executable as it was started: its name chooses the edition (the
+// data-screens and API names), so a link under another name is not resolved.
+QString startedExecutable(const char *argv0)
+{
+    const QString name = QString::fromLocal8Bit(argv0);
+    if (name.contains(QLatin1Char('/')))
+        return QFileInfo(name).absoluteFilePath();
+    const QString found = QStandardPaths::findExecutable(name);
+    if (!found.isEmpty())
+        return found;
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QString executable = startedExecutable(argv[0]);
+    // The engine's root must be in place before the client library is first
+    // used; it lives beside the executable.
+    db::prepareEmbeddedEngine(QDir(QFileInfo(executable).absolutePath()).filePath(QStringLiteral("firebird")));
+
+    QApplication application(argc, argv);
+    app::installNeighbourServices();
+
+    QStringList arguments = QCoreApplication::arguments();
+    if (arguments.isEmpty())
+        arguments << executable;
+    else
+        arguments[0] = executable;
+    return core::RunTarvane(arguments);
+}

@@ -1,0 +1,105 @@
+// tarvane-makedb: makes a new company database from the schema files.
+//
+//   tarvane-makedb [--replace] [--demo] [--schema DIR] PATH
+//
+// Exit codes: 0 made, 1 wrong use or PATH exists without --replace,
+// 2 the database could not be made (nothing is left behind at PATH).
+
+#include "platform/db/dberror.h"
+#include "platform/db/engine.h"
+#include "platform/db/sqlscript.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int fail(int code, const QString &message)
+{
+    err() << "tarvane-makedb: " << message << Qt::endl;
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarvane-makedb"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Makes a new Tarvane company database from the schema files."));
+    parser.addHelpOption();
+    const QCommandLineOption replaceOption(QStringLiteral("replace"),
+                                           QStringLiteral("Overwrite PATH when it exists."));
+    const QCommandLineOption demoOption(QStringLiteral("demo"),
+                                        QStringLiteral("Add the demonstration company's data."));
+    const QCommandLineOption schemaOption(QStringLiteral("schema"),
+                                          QStringLiteral("Take the schema files from DIR."),
+                                          QStringLiteral("DIR"), QStringLiteral(TARVANE_SCHEMA_DIR));
+    parser.addOption(replaceOption);
+    parser.addOption(demoOption);
+    parser.addOption(schemaOption);
+    parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("The database file to make."));
+    if (!parser.parse(app.arguments()))
+        return fail(1, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out() << parser.helpText();
+        return 0;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1)
+        return fail(1, QStringLiteral("give exactly one database PATH (see --help)"));
+
+    const QString path = QFileInfo(positional.first()).absoluteFilePath();
+    const QString schemaDir = parser.value(schemaOption);
+    QStringList extraFiles;
+    if (parser.isSet(demoOption))
+        extraFiles << QDir(schemaDir).filePath(QStringLiteral("demo/demo.sql"));
+
+    if (!QFileInfo(schemaDir).isDir())
+        return fail(1, QStringLiteral("%1 is not a schema folder").arg(schemaDir));
+    for (const QString &file : extraFiles) {
+        if (!QFileInfo(file).isFile())
+            return fail(1, QStringLiteral("%1 is missing").arg(file));
+    }
+    if (QFileInfo::exists(path)) {
+        if (!parser.isSet(replaceOption))
+            return fail(1, QStringLiteral("%1 already exists; give --replace to overwrite it").arg(path));
+        if (!QFile::remove(path))
+            return fail(2, QStringLiteral("cannot remove the existing %1").arg(path));
+    }
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return fail(2, QStringLiteral("cannot make the folder of %1").arg(path));
+
+    db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
+
+    try {
+        db::createDatabaseFromSchema(path, schemaDir, extraFiles, [](const QString &file) {
+            out() << "  " << QFileInfo(file).fileName() << Qt::endl;
+        });
+    } catch (const db::DbError &error) {
+        QFile::remove(path);
+        return fail(2, error.message());
+    } catch (const std::exception &error) {
+        QFile::remove(path);
+        return fail(2, QString::fromUtf8(error.what()));
+    }
+    out() << "Made " << path << Qt::endl;
+    return 0;
+}

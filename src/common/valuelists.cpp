@@ -1,0 +1,74 @@
+#include "valuelists.h"
+
+namespace common {
+
+namespace {
+bool isBlank(QChar c)
+{
+    return c.unicode() >= 1 && c.unicode() <= 32;
+}
+} // namespace
+
+QStringList ParseCommaText(const QString &text)
+{
+    QStringList items;
+    const int n = text.size();
+    int i = 0;
+    while (i < n && isBlank(text.at(i)))
+        ++i;
+    while (i < n) {
+        QString item;
+        if (text.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (text.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text.at(i++);
+            }
+        } else {
+            const int start = i;
+            while (i < n && text.at(i).unicode() > 32 && text.at(i) != QLatin1Char(','))
+                ++i;
+            item = text.mid(start, i - start);
+        }
+        items << item;
+        while (i < n && isBlank(text.at(i)))
+            ++i;
+        if (i < n && text.at(i) == QLatin1Char(',')) {
+            if (i + 1 == n)
+                items << QString();
+            do {
+                ++i;
+            } while (i < n && isBlank(text.at(i)));
+        }
+    }
+    return items;
+}
+
+QString BuildCommaText(const QStringList &items)
+{
+    QStringList out;
+    for (const QString &item : items) {
+        bool quote = item.isEmpty();
+        for (QChar c : item)
+            if (c.unicode() <= 32 || c == QLatin1Char(',') || c == QLatin1Char('"'))
+                quote = true;
+        if (quote) {
+            QString q = item;
+            q.replace(QLatin1String("\""), QLatin1String("\"\""));
+            out << QLatin1Char('"') + q + QLatin1Char('"');
+        } else {
+            out << item;
+        }
+    }
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace common

@@ -1,0 +1,15 @@
+#pragma once
+// The blank window shown and closed at once when the program is started as
+// an automation server.
+
+#include <QWidget>
+
+namespace core {
+
+class TfrmComBlank : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmComBlank(QWidget *parent = nullptr);
+};
+
+} // namespace core

@@ -1,0 +1,765 @@
+#include "maindm.h"
+
+#include "common/messagedialog.h"
+#include "common/progress.h"
+#include "common/schemaqueries.h"
+#include "common/valuelists.h"
+#include "core/announcements.h"
+#include "core/companychoice.h"
+#include "core/dbversion.h"
+#include "core/frmmain.h"
+#include "core/frmminorupdate.h"
+#include "core/login.h"
+#include "core/neighbours.h"
+#include "core/runstate.h"
+#include "core/sessions.h"
+#include "core/startup.h"
+#include "core/systemsettings.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/events.h"
+#include "platform/db/query.h"
+#include "platform/settings/settings.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+
+namespace core {
+
+namespace {
+
+TdmModule *g_dmModule = nullptr;
+
+// The script styles once edit views exist, in the order the drop-downs show.
+const char *const kScriptStyles[] = {"Standard", "Related", "Screen Data", "Order", "Accounting Link",
+                                     "Custom Data Screen", "API", "Edit View"};
+
+// The new rule of the SCRIPT_STYLE domain: the styles above, followed by any
+// style the database already allows beyond them, so that adding "Edit View"
+// never takes away a style that stored scripts may use.
+QString scriptStyleCheck(const QStringList &current)
+{
+    QStringList styles;
+    for (const char *s : kScriptStyles)
+        styles << QString::fromLatin1(s);
+    for (const QString &c : current)
+        if (!c.isEmpty() && !styles.contains(c))
+            styles << c;
+    QStringList quoted;
+    for (QString s : styles)
+        quoted << QLatin1Char('\'') + s.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    return QStringLiteral("ALTER DOMAIN SCRIPT_STYLE ADD CHECK (value in (") + quoted.join(QLatin1Char(','))
+           + QStringLiteral("))");
+}
+
+QString errorText(const std::exception &e)
+{
+    if (auto *d = dynamic_cast<const db::DbError *>(&e))
+        return d->message();
+    if (auto *u = dynamic_cast<const db::UsageError *>(&e))
+        return u->message();
+    if (auto *m = dynamic_cast<const common::MessageDialogError *>(&e))
+        return m->text();
+    return QString::fromUtf8(e.what());
+}
+
+// The platform's text-to-integer conversion, with its error text.
+int strToInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+    return value;
+}
+
+void setCaptionRed(QLabel *label, bool red)
+{
+    label->setProperty("warnRed", red);
+    label->setStyleSheet(red ? QStringLiteral("color: red;") : QString());
+}
+
+} // namespace
+
+TdmModule *dmModule()
+{
+    return g_dmModule;
+}
+
+void setDmModule(TdmModule *module)
+{
+    g_dmModule = module;
+}
+
+TdmModule::TdmModule(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("dmModule"));
+
+    IBDatabase = new db::Database(this);
+    IBDatabase->setObjectName(QStringLiteral("IBDatabase"));
+
+    db::TransactionParams readParams;
+    readParams.isolation = db::Isolation::ReadCommittedRecordVersion;
+    readParams.readOnly = true;
+    readParams.wait = false;
+    ReadTransaction = new db::Transaction(IBDatabase, readParams, this);
+    ReadTransaction->setObjectName(QStringLiteral("ReadTransaction"));
+    ReadTransaction->setTimeout(0, db::TimeoutAction::CommitRetaining);
+
+    db::TransactionParams writeParams;
+    writeParams.isolation = db::Isolation::ReadCommittedRecordVersion;
+    writeParams.readOnly = false;
+    writeParams.wait = false;
+    WriteTransaction = new db::Transaction(IBDatabase, writeParams, this);
+    WriteTransaction->setObjectName(QStringLiteral("WriteTransaction"));
+    WriteTransaction->setTimeout(10000, db::TimeoutAction::RollbackRetaining);
+
+    IBDatabase->setDefaultTransaction(ReadTransaction);
+    IBDatabase->setDefaultUpdateTransaction(WriteTransaction);
+    IBDatabase->beforeConnect = [](QString &name) { name = LocalizeDatabasePath(name); };
+    connect(IBDatabase, &db::Database::afterConnect, this, &TdmModule::IBDatabaseAfterConnect);
+    connect(IBDatabase, &db::Database::afterDisconnect, this, &TdmModule::IBDatabaseAfterDisconnect);
+    connect(IBDatabase, &db::Database::connectionLost, this, &TdmModule::IBDatabaseLostConnect);
+
+    DBEvents = new db::EventAlerter(IBDatabase, this);
+    DBEvents->setObjectName(QStringLiteral("DBEvents"));
+
+    tblCompDefaults_ = new db::MemTable(this);
+    tblCompDefaults_->setObjectName(QStringLiteral("tblCompDefaults_"));
+    // Every post is saved to the file at once.
+    tblCompDefaults_->afterPost = [](db::DataSet &ds) {
+        static_cast<db::MemTable &>(ds).saveToFile(compDefaultsFile());
+    };
+
+    tblCompany = new db::MemTable(this);
+    tblCompany->setObjectName(QStringLiteral("tblCompany"));
+    tblCompany->addField(QStringLiteral("CompanyName"), db::FieldType::VarChar, 50);
+    tblCompany->addField(QStringLiteral("CompanyColour"), db::FieldType::Integer);
+    tblCompany->addField(QStringLiteral("ComputerName"), db::FieldType::VarChar, 50);
+    tblCompany->addField(QStringLiteral("DatabasePath"), db::FieldType::VarChar, 255);
+    tblCompany->setSortFields({QStringLiteral("CompanyName")});
+
+    SetupInformation = new db::MemTable(this);
+    SetupInformation->setObjectName(QStringLiteral("SetupInformation"));
+
+    auto timer = [this](const char *name, int interval) {
+        auto *t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(interval);
+        return t;
+    };
+    ServiceTimer = timer("ServiceTimer", 5000);
+    ChangeCompanyWarn = timer("ChangeCompanyWarn", 500);
+    ChangeUserWarn = timer("ChangeUserWarn", 500);
+    ReportTimer = timer("ReportTimer", 5000);
+    AccLinkTimer = timer("AccLinkTimer", 300000);
+    connect(ServiceTimer, &QTimer::timeout, this, &TdmModule::ServiceTimerTimer);
+    connect(ChangeCompanyWarn, &QTimer::timeout, this, &TdmModule::ChangeCompanyWarnTimer);
+    connect(ChangeUserWarn, &QTimer::timeout, this, &TdmModule::ChangeUserWarnTimer);
+    connect(ReportTimer, &QTimer::timeout, this, &TdmModule::ReportTimerTimer);
+    connect(AccLinkTimer, &QTimer::timeout, this, &TdmModule::AccLinkTimerTimer);
+
+    mnuTouchPanel = new QMenu;
+    mnuTouchPanel->setObjectName(QStringLiteral("mnuTouchPanel"));
+    QMenu *insert = mnuTouchPanel->addMenu(QStringLiteral("Insert"));
+    insert->setObjectName(QStringLiteral("Insert1"));
+    QAction *item = insert->addAction(QStringLiteral("Item"));
+    item->setObjectName(QStringLiteral("Item1"));
+    connect(item, &QAction::triggered, this, &TdmModule::Item1Click);
+    insert->addAction(QStringLiteral("Descriptor"))->setObjectName(QStringLiteral("Descriptor1"));
+
+    WebServices = createWebServices();
+}
+
+TdmModule::~TdmModule()
+{
+    DataModuleDestroy();
+    delete m_minorUpdate;
+    delete mnuTouchPanel;
+    if (g_dmModule == this)
+        g_dmModule = nullptr;
+}
+
+TdmModule *TdmModule::create()
+{
+    auto *module = new TdmModule;
+    setDmModule(module);
+    module->DataModuleCreate();
+    return module;
+}
+
+QString TdmModule::compDefaultsFile()
+{
+    QString folder = run().AppPath;
+    if (folder.isEmpty())
+        folder = ExecutableDirectory();
+    return folder + QStringLiteral("compdef.dat");
+}
+
+void TdmModule::DataModuleCreate()
+{
+    RunState &r = run();
+    r.RunFormatSettings = FormatSettings::capture();
+    if (TerminationRequested())
+        return;
+
+    r.StartingUp = true;
+    InstallApplicationMessageHook();
+    for (QStringList &l : CommonTextLists)
+        l.clear();
+    WarningList.clear();
+    ScreenDataScripts.clear();
+    NewUserTablesList.clear();
+    r.OpenScreenNames.clear();
+    r.SpareList.clear();
+    r.CompanyID = QStringLiteral("Default");
+    r.CompanyColour = -1;
+
+    // An error here is an error of the module's creation: it is shown, the
+    // remaining steps are skipped, and the run goes on.
+    try {
+        if (!ConnectToDatabase() || TerminationRequested())
+            return;
+        AfterConnection();
+        if (TerminationRequested())
+            return;
+        if (r.WebServiceMode) {
+            if (!r.WebServicePort.trimmed().isEmpty())
+                WebServices->setDefaultPort(strToInt(r.WebServicePort));
+            SetScriptPreferences(true);
+            WebServices->setActive(true);
+        }
+        if (r.QueueServiceMode) {
+            OutputQueueRepeatCounter = 0;
+            OutputQueueRepeatLimit = 5;
+            OutputQueueRepeatList.clear();
+            for (QStringList &l : OutputQueueWorkLists)
+                l.clear();
+            neighbours().CreateIntervalScheduleTimers();
+            ReportTimer->start();
+        }
+    } catch (const db::Abort &) {
+    } catch (const std::exception &e) {
+        common::ShowMessageDialog(errorText(e), common::MsgKind::Error, ui::BtnOK);
+    }
+}
+
+void TdmModule::loadCompDefaults()
+{
+    tblCompDefaults_->close();
+    const QString file = compDefaultsFile();
+    if (QFileInfo::exists(file)) {
+        tblCompDefaults_->loadFromFile(file);
+    } else {
+        tblCompDefaults_->clearFieldDefs();
+        tblCompDefaults_->addField(QStringLiteral("SingleUser"), db::FieldType::Boolean);
+        tblCompDefaults_->addField(QStringLiteral("UseAlternate"), db::FieldType::Boolean);
+        tblCompDefaults_->addField(QStringLiteral("DBUser"), db::FieldType::VarChar, 50);
+        tblCompDefaults_->addField(QStringLiteral("DBPass"), db::FieldType::VarChar, 100);
+    }
+    if (!tblCompDefaults_->isActive())
+        tblCompDefaults_->open();
+    tblCompDefaults_->first();
+}
+
+bool TdmModule::ConnectToDatabase()
+{
+    RunState &r = run();
+    LoadOverrideIni();
+    r.AppPath = GetApplicationDirectory();
+    r.ReportsPath = neighbours().GetReportsDirectory();
+    if (r.ReportsPath.isEmpty())
+        r.ReportsPath = r.AppPath + QStringLiteral("Reports/");
+
+    if (neighbours().IsAutomationServerStart()) {
+        if (r.AutomationDatabasePath.isEmpty())
+            return false;
+        r.DatabasePath = r.AutomationDatabasePath;
+    } else {
+        r.DatabasePath = GetDefaultDatabasePath(false);
+    }
+    if (TerminationRequested() || r.DatabasePath.trimmed().isEmpty())
+        return false;
+
+    if (!IsClientServerInstallation()) {
+        // A stand-alone installation opens its database file with the
+        // embedded engine inside this process: there is no database service
+        // to start or wait for.
+    }
+
+    const QString previousDatabaseError = LastDatabaseError;
+    try {
+        if (r.OverrideIniLoaded && !r.OverrideClientDll.trimmed().isEmpty())
+            IBDatabase->setClientLibrary(r.OverrideClientDll);
+
+        // The administrator's password of a server installation is kept
+        // enciphered among the installation's settings.
+        const QString storedPassword = settings::readString(
+            settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\DatabaseAdminPassword"));
+        const QString password = storedPassword.isEmpty() ? QString() : DecryptString(storedPassword, 0);
+        IBDatabase->setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + password,
+                               QStringLiteral("sql_role_name=")});
+
+        loadCompDefaults();
+        if (!tblCompDefaults_->isEmpty() && tblCompDefaults_->fieldByName(QStringLiteral("UseAlternate")).asBool()) {
+            const QString user = tblCompDefaults_->fieldByName(QStringLiteral("DBUser")).asString();
+            neighbours().CheckDatabaseUserName(user);
+            const QString pass = DecryptString(tblCompDefaults_->fieldByName(QStringLiteral("DBPass")).asString(), 0);
+            IBDatabase->setParams({QStringLiteral("user_name=") + user, QStringLiteral("password=") + pass});
+        }
+
+        IBDatabase->setDatabaseName(r.DatabasePath);
+        m_afterConnectError = nullptr;
+        m_inConnect = true;
+        IBDatabase->open();
+        m_inConnect = false;
+        if (m_afterConnectError) {
+            std::exception_ptr error = m_afterConnectError;
+            m_afterConnectError = nullptr;
+            std::rethrow_exception(error);
+        }
+        return true;
+    } catch (const std::exception &e) {
+        m_inConnect = false;
+        if (auto *d = dynamic_cast<const db::DbError *>(&e))
+            LastDatabaseError = d->message();
+        if (!r.ScriptMode)
+            common::ShowMessageDialog(QStringLiteral("Unable to establish a connection with the Tarvane database !!\n"
+                                                     "The system error returned was:\n")
+                                          + errorText(e) + QLatin1Char('\n') + previousDatabaseError,
+                                      common::MsgKind::Error, ui::BtnOK);
+        RequestTerminate();
+        return false;
+    }
+}
+
+void TdmModule::IBDatabaseAfterConnect()
+{
+    try {
+        AfterConnectSequence();
+    } catch (...) {
+        if (m_inConnect) {
+            // ConnectToDatabase reports it as a failure of the connection.
+            m_afterConnectError = std::current_exception();
+            return;
+        }
+        // After a reconnection nobody waits for the error: show it.
+        try {
+            throw;
+        } catch (const db::Abort &) {
+        } catch (const std::exception &e) {
+            common::ShowMessageDialog(errorText(e), common::MsgKind::Error, ui::BtnOK);
+        }
+    }
+}
+
+void TdmModule::AfterConnectSequence()
+{
+    RunState &r = run();
+    r.DatabaseConnected = true;
+    neighbours().LoadComputedFieldNames();
+
+    if (IsGlobalNameChangeRunning()) {
+        common::ShowMessageDialog(QStringLiteral("You are currently unable to Login - System Maintenance is in progress"),
+                                  common::MsgKind::Information, ui::BtnOK);
+        RequestTerminate();
+        return;
+    }
+
+    const db::ServerVersion server = IBDatabase->serverVersion();
+    if (ServerTooOld(server.major, server.minor, server.release))
+        common::ShowMessageDialog(
+            QStringLiteral("The version of Firebird Database Server you have installed is too old, please update it "
+                           "to at least version 1.5.3. You may receive errors and cause data integrity issues if "
+                           "you continue using this version"),
+            common::MsgKind::Warning, ui::BtnOK);
+
+    r.FirebirdClientIsOlder = false;
+    if (IsFirebirdClientOlderThanServer()) {
+        r.FirebirdClientIsOlder = true;
+        const QString library =
+            IBDatabase->clientLibrary().isEmpty() ? QStringLiteral("libfbclient.so.2") : IBDatabase->clientLibrary();
+        neighbours().AddOutputWarning(QStringLiteral("Firebird Client ( ") + library
+                                      + QStringLiteral(" ) version is older than Firebird server version\n"
+                                                       "please correct to prevent errors occuring"));
+    }
+
+    CheckInactiveTriggers();
+    CheckDatabaseVersion();
+    LoadCompanySettings(r.ReconnectAfterLoss);
+
+    int unread = 0;
+    CountUnreadAnnouncements(unread);
+    UpdateAnnouncementButton(unread);
+
+    neighbours().ExecuteStoredProcedure(QStringLiteral("CHECK_NAMECHANGELOG"));
+
+    if (r.ReconnectAfterLoss)
+        common::HideProgress();
+}
+
+void TdmModule::LoadCompanySettings(bool NoEvents)
+{
+    RunState &r = run();
+    const QVariant anyRow = db::selectValue(*IBDatabase, QStringLiteral("select first 1 1 from SYSTEMMASTER"), {},
+                                            ReadTransaction);
+    if (!anyRow.isValid())
+        CreateDefaultCompanyRow();
+
+    SetupInformation->close();
+    LoadSystemSettings();
+
+    // The display format of the shared currency editor follows the company's
+    // display decimals once the edit repository holds that editor.
+    if (!SetupInformation->isEmpty())
+        if (db::Field *f = SetupInformation->findField(QStringLiteral("OVERRIDECURRENCYSYMBOL")))
+            if (!f->asString().trimmed().isEmpty())
+                r.RunFormatSettings.currencyString = f->asString();
+
+    AutoLoginSingleUser();
+
+    if (!NoEvents)
+        RegisterDatabaseEvents();
+
+    r.DeactivateOrderPricingMatrix =
+        db::selectValue(*IBDatabase, QStringLiteral("select first 1 DEACTIVATEORDERPRICINGMATRIX from SALESRULES"), {},
+                        ReadTransaction)
+            .toBool();
+    if (neighbours().FieldExists(QStringLiteral("ITEMRULES"), QStringLiteral("CONTAINERTRACKING")))
+        r.ContainerTrackingStyle =
+            db::selectValue(*IBDatabase, QStringLiteral("select first 1 CONTAINERTRACKING from ITEMRULES"), {},
+                            ReadTransaction)
+                .toString();
+    r.ReportsInDatabase = GetUserDefinedConstant(QStringLiteral("DB_Reports")) == QLatin1String("True");
+}
+
+void TdmModule::AfterConnection()
+{
+    RunState &r = run();
+    r.ApplicationTitle = QStringLiteral("Tarvane");
+    QGuiApplication::setApplicationDisplayName(r.ApplicationTitle);
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        if (screen->geometry().width() == 640) {
+            common::ShowMessageDialog(QStringLiteral("Your current screen area is 640x480 pixels, please change it to "
+                                                     "at least 800x600 pixels"),
+                                      common::MsgKind::Warning, ui::BtnOK);
+            RequestTerminate();
+            return;
+        }
+
+    for (RepositoryComboEditor &editor : Repository.comboEditors())
+        if (editor.tag == EditRepository::DomainTag && editor.items.isEmpty())
+            editor.items = common::ParseCommaText(common::GetDomainCheckValues(editor.name));
+
+    r.CurrencySymbols.clear();
+    neighbours().LoadCurrencySymbols();
+    neighbours().LoadSystemDataScripts();
+
+    // Databases made before edit views existed lack that script style.
+    ScriptStylePatched = false;
+    if (RepositoryComboEditor *style = Repository.findCombo(QStringLiteral("SCRIPT_STYLE")))
+        if (!style->items.contains(QStringLiteral("Edit View"))) {
+            db::Transaction patch(IBDatabase, db::TransactionParams::write());
+            neighbours().ExecuteSQLStatement(QStringLiteral("ALTER DOMAIN SCRIPT_STYLE DROP CONSTRAINT"), &patch,
+                                             true, false);
+            neighbours().ExecuteSQLStatement(scriptStyleCheck(style->items), &patch, true, false);
+            style->items << QStringLiteral("Edit View");
+            ScriptStylePatched = true;
+        }
+
+    if (r.SpellChecking) {
+        // The spell checker loads AppPath "sc_en.dic" with "sc_en.aff" and the
+        // user dictionary "sc_en_usr.dic" here once it exists.
+    }
+}
+
+void TdmModule::SetScriptPreferences(bool IncludeHttps)
+{
+    RunState &r = run();
+    db::Query q(IBDatabase,
+                QStringLiteral("select USEHTTPCOMPRESSION, SSLCERTIFICATEFILENAME, SSLKEYFILENAME "
+                               "from CUSTOMSCRIPTPREFERENCES"),
+                ReadTransaction);
+    q.execute();
+    // The one-row table counts only when it has exactly one row.
+    QVariantList values;
+    int rows = 0;
+    while (q.next()) {
+        if (++rows == 1)
+            values = {q.value(0), q.value(1), q.value(2)};
+    }
+    if (rows != 1)
+        values = {QVariant(), QVariant(), QVariant()};
+
+    r.UseHttpCompression = values.at(0).toBool();
+    if (!IncludeHttps)
+        return;
+    const QString certificate = values.at(1).toString();
+    const QString key = values.at(2).toString();
+    if (certificate.isEmpty() || key.isEmpty())
+        return;
+    const int securePort = strToInt(r.WebServiceSSLPort);
+    WebServices->setTls(certificate, key, securePort);
+    WebServices->addBinding(WebServices->defaultPort());
+    WebServices->addBinding(securePort);
+}
+
+bool TdmModule::SingleWorkStation()
+{
+    loadCompDefaults();
+    if (QFileInfo::exists(compDefaultsFile()))
+        return !tblCompDefaults_->isEmpty() && tblCompDefaults_->fieldByName(QStringLiteral("SingleUser")).asBool();
+
+    const bool singleUser = !IsClientServerInstallation();
+    if (tblCompDefaults_->isEmpty())
+        tblCompDefaults_->append();
+    else
+        tblCompDefaults_->edit();
+    tblCompDefaults_->fieldByName(QStringLiteral("SingleUser")).setValue(singleUser);
+    tblCompDefaults_->fieldByName(QStringLiteral("DBPass")).clear();
+    tblCompDefaults_->fieldByName(QStringLiteral("DBUser")).clear();
+    tblCompDefaults_->fieldByName(QStringLiteral("UseAlternate")).setValue(false);
+    tblCompDefaults_->post();
+    return singleUser;
+}
+
+bool TdmModule::ServerTooOld(int major, int minor, int release)
+{
+    return major * 100 + minor * 10 + release < 153;
+}
+
+bool TdmModule::ClientOlderThanServer(const QString &serverVersion, const QString &clientLibraryVersion)
+{
+    const QString upper = clientLibraryVersion.toUpper();
+    const QLatin1String marker("FIREBIRD ");
+    const int at = upper.indexOf(marker);
+    if (at < 0)
+        return false;
+    const QString client = upper.mid(at + marker.size(), 3).trimmed();
+    const QString server = serverVersion.trimmed();
+    if (client.isEmpty() || server.isEmpty() || !client.contains(QLatin1Char('.'))
+        || !server.contains(QLatin1Char('.')))
+        return false;
+    bool okClient = false;
+    bool okServer = false;
+    const double c = QLocale::c().toDouble(client, &okClient);
+    const double s = QLocale::c().toDouble(server, &okServer);
+    return okClient && okServer && c < s;
+}
+
+bool TdmModule::IsFirebirdClientOlderThanServer()
+{
+    try {
+        const db::ServerVersion v = IBDatabase->serverVersion();
+        return ClientOlderThanServer(QStringLiteral("%1.%2").arg(v.major).arg(v.minor), IBDatabase->clientVersion());
+    } catch (...) {
+        return false;
+    }
+}
+
+void TdmModule::IBDatabaseAfterDisconnect()
+{
+    run().DatabaseConnected = false;
+}
+
+void TdmModule::IBDatabaseLostConnect()
+{
+    RunState &r = run();
+    common::HideProgress();
+    if (!r.DatabaseConnected)
+        return;
+    r.DatabaseConnected = false;
+    const int answer = common::ShowMessageDialog(QStringLiteral("Connectivity with Database has been lost, Retry?"),
+                                                 common::MsgKind::Error, ui::BtnRetry | ui::BtnAbort);
+    if (answer == ui::mrRetry) {
+        r.ReconnectAfterLoss = true;
+        IBDatabase->reconnectLater(5000);
+        common::ShowWaitMessage(QStringLiteral("Reconnecting"));
+    } else {
+        IBDatabase->stopReconnecting();
+        RequestTerminate();
+    }
+}
+
+void TdmModule::RegisterDatabaseEvents()
+{
+    // The event names of this run (alerts, warnings, reminders, job
+    // bookings, GETUSERS, REMOVEUSER, incoming calls) are registered with
+    // DBEvents here, and their dispatch connected, by the alerts code; the
+    // switches NOALERTS, "DISABLE_FIREBIRD_EVENTS.dxf" and the script mode
+    // apply there. Until then the run listens to no event.
+}
+
+void TdmModule::InstallApplicationMessageHook()
+{
+    // The application-wide message hook of the shared editors (F3 on the
+    // lookup editors and the like) is installed here with those editors.
+}
+
+void TdmModule::ComFormResize(QWidget *form)
+{
+    // Forms are scaled to the pixels per inch of their monitor by the
+    // toolkit itself; the bar layouts of the screens re-scale here once the
+    // bars exist.
+    Q_UNUSED(form);
+}
+
+void TdmModule::Item1Click()
+{
+    auto *item = qobject_cast<QAction *>(sender());
+    QString parentCaption;
+    QString caption = QStringLiteral("Item");
+    if (item) {
+        caption = item->text();
+        if (auto *menu = qobject_cast<QMenu *>(item->parent()))
+            parentCaption = menu->title();
+    }
+    common::ShowTwoPartMessage(parentCaption, caption);
+}
+
+void TdmModule::ShowMinorUpdateMessage(const QString &caption)
+{
+    if (!m_minorUpdate)
+        m_minorUpdate = new TfrmMinorUpdate;
+    m_minorUpdate->setWindowTitle(caption);
+    m_minorUpdate->show();
+    m_minorUpdate->repaint();
+}
+
+void TdmModule::HideMinorUpdateMessage()
+{
+    delete m_minorUpdate;
+    m_minorUpdate = nullptr;
+}
+
+void TdmModule::StartChangeCompanyWarning()
+{
+    ChangeCompanyWarnCount = 0;
+    ChangeCompanyWarn->start();
+}
+
+void TdmModule::StartChangeUserWarning()
+{
+    ChangeUserWarnCount = 0;
+    ChangeUserWarn->start();
+}
+
+void TdmModule::blinkCaption(const char *captionName, QTimer *timer, int &count, int &phase)
+{
+    QLabel *caption = frmMain() ? frmMain()->findChild<QLabel *>(QString::fromLatin1(captionName)) : nullptr;
+    if (count < 10) {
+        ++count;
+        if (phase == 0) {
+            if (caption)
+                setCaptionRed(caption, true);
+            phase = 1;
+        } else {
+            if (caption)
+                setCaptionRed(caption, false);
+            phase = 0;
+        }
+        return;
+    }
+    timer->stop();
+    if (caption && caption->property("warnRed").toBool())
+        setCaptionRed(caption, false);
+}
+
+void TdmModule::ChangeCompanyWarnTimer()
+{
+    blinkCaption("mnuInfoCompanyID", ChangeCompanyWarn, ChangeCompanyWarnCount, ChangeCompanyWarnPhase);
+}
+
+void TdmModule::ChangeUserWarnTimer()
+{
+    blinkCaption("mnuInfoUserName", ChangeUserWarn, ChangeUserWarnCount, ChangeUserWarnPhase);
+}
+
+void TdmModule::ServiceTimerTimer()
+{
+    ServiceTimer->stop();
+}
+
+void TdmModule::ReportTimerTimer()
+{
+    // The output queue's jobs of each tick, in their order. Nobody watches a
+    // queue service: errors are logged, and the next tick tries again.
+    try {
+        neighbours().RefreshIntervalScheduleTimers();
+        neighbours().RunDueFixedSchedules();
+        neighbours().ProcessOutputQueue();
+    } catch (const std::exception &e) {
+        qWarning("Tarvane queue: %s", qPrintable(errorText(e)));
+    }
+}
+
+void TdmModule::AccLinkTimerTimer()
+{
+    // The accounting link's background posting run starts here once it
+    // exists; the timer is never enabled before then.
+}
+
+void TdmModule::OutputScheduleOnTimer()
+{
+    auto *timer = qobject_cast<QTimer *>(sender());
+    if (!timer)
+        return;
+    const int index = timer->property("tag").toInt();
+    if (index < 0 || index >= IntervalScheduleTimers.size())
+        return;
+    const QString id = IntervalScheduleTimers.at(index).scheduleId;
+    if (id.trimmed().isEmpty())
+        return;
+    try {
+        neighbours().QueueScheduledOutput(id);
+    } catch (const std::exception &e) {
+        qWarning("Tarvane queue: %s", qPrintable(errorText(e)));
+    }
+}
+
+void TdmModule::DataModuleDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    RunState &r = run();
+
+    // The HTTP client of the module is disconnected here once it exists.
+    RemoveUserSession(r.CurrentUserName);
+
+    for (QStringList &l : CommonTextLists)
+        l.clear();
+    r.OpenScreenNames.clear();
+    r.SpareList.clear();
+    ScreenDataScripts.clear();
+    WarningList.clear();
+    NewUserTablesList.clear();
+    for (IntervalScheduleTimer &t : IntervalScheduleTimers) {
+        if (t.timer) {
+            t.timer->stop();
+            delete t.timer;
+        }
+    }
+    IntervalScheduleTimers.clear();
+    ShorcutList.clear();
+    SetupInformation->close();
+
+    ReportTimer->stop();
+    AccLinkTimer->stop();
+    if (WebServices)
+        WebServices->setActive(false);
+
+    try {
+        neighbours().CloseMainDatabase(true, true);
+        if (IBDatabase->isConnected())
+            IBDatabase->close(true);
+    } catch (const std::exception &e) {
+        qWarning("Tarvane: closing the company database: %s", qPrintable(errorText(e)));
+    }
+}
+
+} // namespace core

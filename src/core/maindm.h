@@ -1,0 +1,159 @@
+#pragma once
+// TdmModule: the main data module, one object for the whole run. It owns the
+// company database connection with its read and write transactions, the
+// event listener, the memory tables of the program's local files, the
+// HTTP server of the web-service mode, the timers of the run and the working
+// lists that the screens share.
+
+#include "core/editrepository.h"
+#include "core/webservices.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <exception>
+#include <memory>
+
+class QMenu;
+class QAction;
+class QWidget;
+
+namespace db {
+class Database;
+class Transaction;
+class EventAlerter;
+class MemTable;
+}
+
+namespace core {
+
+class TfrmMinorUpdate;
+
+class TdmModule : public QObject {
+    Q_OBJECT
+public:
+    // Builds the components; DataModuleCreate does the work of creation.
+    explicit TdmModule(QObject *parent = nullptr);
+    // Runs DataModuleDestroy.
+    ~TdmModule() override;
+
+    // Creates the module for the run (the global dmModule) and runs its
+    // creation steps.
+    static TdmModule *create();
+
+    void DataModuleCreate();
+    void DataModuleDestroy();
+
+    // Chooses and opens the company database; true when connected.
+    bool ConnectToDatabase();
+    // The module's steps after a successful connection.
+    void AfterConnection();
+    void SetScriptPreferences(bool IncludeHttps);
+    // The SingleUser switch of "compdef.dat", creating its row when missing.
+    bool SingleWorkStation();
+    void LoadCompanySettings(bool NoEvents);
+    bool IsFirebirdClientOlderThanServer();
+    // The rule itself: server "major.minor" against the client library's
+    // version text ("Firebird 3.0" and the like).
+    static bool ClientOlderThanServer(const QString &serverVersion, const QString &clientLibraryVersion);
+    // major * 100 + minor * 10 + release below 153.
+    static bool ServerTooOld(int major, int minor, int release);
+
+    void ShowMinorUpdateMessage(const QString &caption);
+    void HideMinorUpdateMessage();
+    // Resize handler that screens receive.
+    void ComFormResize(QWidget *form);
+    void FormClose() {}
+    // The touch-panel pop-up's "Item" entry.
+    void Item1Click();
+
+    // Registers the database events of this run with the server.
+    void RegisterDatabaseEvents();
+
+    // Starts the blinking of the main window's company (user) caption.
+    void StartChangeCompanyWarning();
+    void StartChangeUserWarning();
+
+    // The file of a local memory table in the program folder.
+    static QString compDefaultsFile();
+
+    // --- components
+    db::Database *IBDatabase = nullptr;
+    db::Transaction *ReadTransaction = nullptr;
+    db::Transaction *WriteTransaction = nullptr;
+    db::EventAlerter *DBEvents = nullptr;
+    db::MemTable *tblCompDefaults_ = nullptr; // "compdef.dat"
+    db::MemTable *tblCompany = nullptr;       // "multico.dat"
+    db::MemTable *SetupInformation = nullptr; // the SYSTEMMASTER row
+    QTimer *ServiceTimer = nullptr;
+    QTimer *ChangeCompanyWarn = nullptr;
+    QTimer *ChangeUserWarn = nullptr;
+    QTimer *ReportTimer = nullptr;
+    QTimer *AccLinkTimer = nullptr;
+    QMenu *mnuTouchPanel = nullptr;
+    std::unique_ptr<TWebServices> WebServices;
+    EditRepository Repository;
+
+    // --- public lists
+    QStringList WarningList;
+    // Data-trigger scripts: "screen;table;kind=script".
+    QStringList ScreenDataScripts;
+    QStringList ShorcutList;
+    QStringList NewUserTablesList;
+    // The four lists of the common-text pop-up and the shortcut screens.
+    QStringList CommonTextLists[4];
+
+    // --- state of the output queue (queue mode)
+    int OutputQueueRepeatCounter = 0;
+    int OutputQueueRepeatLimit = 0;
+    QStringList OutputQueueRepeatList; // per-entry repeat counters
+    QStringList OutputQueueWorkLists[3];
+    struct IntervalScheduleTimer {
+        QString scheduleId; // SYSUNIQUEID as text
+        QTimer *timer = nullptr;
+    };
+    // One per interval schedule; a timer's tag (property "tag") is its index.
+    QList<IntervalScheduleTimer> IntervalScheduleTimers;
+
+    // The text of the last database error met by the module.
+    QString LastDatabaseError;
+    // Whether the last run of AfterConnection altered the SCRIPT_STYLE domain.
+    bool ScriptStylePatched = false;
+
+    // Counters and phases of the caption warnings.
+    int ChangeCompanyWarnCount = 0;
+    int ChangeCompanyWarnPhase = 0;
+    int ChangeUserWarnCount = 0;
+    int ChangeUserWarnPhase = 0;
+
+public slots:
+    void ServiceTimerTimer();
+    void ChangeCompanyWarnTimer();
+    void ChangeUserWarnTimer();
+    void ReportTimerTimer();
+    void AccLinkTimerTimer();
+    void OutputScheduleOnTimer();
+
+private slots:
+    void IBDatabaseAfterConnect();
+    void IBDatabaseAfterDisconnect();
+    void IBDatabaseLostConnect();
+
+private:
+    void AfterConnectSequence();
+    void InstallApplicationMessageHook();
+    void loadCompDefaults();
+    void blinkCaption(const char *captionName, QTimer *timer, int &count, int &phase);
+
+    bool m_destroyed = false;
+    bool m_inConnect = false;
+    std::exception_ptr m_afterConnectError;
+    TfrmMinorUpdate *m_minorUpdate = nullptr;
+};
+
+// The main data module of the run (null before it is created).
+TdmModule *dmModule();
+void setDmModule(TdmModule *module);
+
+} // namespace core

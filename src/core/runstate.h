@@ -1,0 +1,107 @@
+#pragma once
+// The globals of one run of the program, kept as members of one object with
+// the names the rest of the system uses for them. Texts start empty and
+// flags false; the start-up sets them. Later subsystems add their own.
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace core {
+
+// The workstation's number, date and currency formats, captured when the
+// main data module is created; the company may replace the currency string.
+struct FormatSettings {
+    QLocale locale;
+    QString currencyString;
+    QChar decimalSeparator;
+    QChar thousandSeparator;
+    QString shortDateFormat;
+    QString longTimeFormat;
+
+    static FormatSettings capture();
+};
+
+struct RunState {
+    // --- command line and run modes
+    QString ExecutablePath;        // full path of the running executable
+    QStringList CommandLineParams; // parameters 1 .. n (index 0 is parameter 1)
+    bool ScriptMode = false;
+    QString CommandLineScript;
+    bool WebServiceMode = false;
+    QString WebServicePort;
+    QString WebServiceSSLPort;
+    bool QueueServiceMode = false;
+    bool DataScreensMode = false;
+    QString CommandLineUserName;
+    QString CommandLinePassword;
+    bool TerminateFlag = false;
+    bool LoginRequired = false;
+    // The application's show-main-form switch: the main window is shown when
+    // the message loop starts only while this is set.
+    bool ShowMainForm = true;
+
+    // --- application
+    QString ApplicationTitle;
+    QString HelpFile;
+
+    // --- the company database and its folders
+    QString DatabasePath;
+    QString CompanyID;
+    int CompanyColour = -1;
+    QString AppPath;      // with a trailing separator
+    QString ReportsPath;  // with a trailing separator
+    FormatSettings RunFormatSettings;
+    bool DatabaseConnected = false;
+    bool StartingUp = false;
+    bool ReconnectAfterLoss = false;
+    bool FirebirdClientIsOlder = false;
+    bool UseHttpCompression = false;
+    bool DeactivateOrderPricingMatrix = false;
+    QString ContainerTrackingStyle;
+    bool ReportsInDatabase = false;
+    // Set by the automation interface when a client names a company.
+    QString AutomationDatabasePath;
+
+    // --- "override.ini"
+    bool OverrideIniLoaded = false;
+    QString OverrideApplicationDir;
+    QString OverrideReportsDir;
+    QString OverrideClientDll;
+    QString OverrideDatabaseFile;
+
+    // --- company options (SYSTEMMASTER)
+    QString CompanyName;
+    QString OverrideCurrencySymbol;
+    bool SpellChecking = false;
+
+    // --- the current user (USERMASTER)
+    QString CurrentUserName;
+    bool IsAdministrator = false;
+    bool ShowAlertsOnStartup = false;
+    bool SingleUserDatabase = false;
+    int SystemStyle = 0;
+    int UserConnectionID = 0;
+
+    // --- scripting
+    bool GeneralScriptRunning = false;
+    // A script asked the program to close (the script procedure
+    // CloseTarvane): the exit confirmation is not asked then.
+    bool ScriptCloseRequested = false;
+
+    // --- lists loaded after each connection
+    // Computed column names, each followed by ";".
+    QString ComputedFieldNames;
+    // "code=symbol", one per CURRENCYCODES row.
+    QStringList CurrencySymbols;
+    // Names of the open screens, and one spare working list.
+    QStringList OpenScreenNames;
+    QStringList SpareList;
+};
+
+// The one run state of the process.
+RunState &run();
+// Starts a fresh run state (every start-up does so; tests between runs).
+void resetRun();
+
+} // namespace core

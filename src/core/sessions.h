@@ -1,0 +1,18 @@
+#pragma once
+// The USERLOG row of this run and the maintenance lock.
+
+#include <QString>
+
+namespace core {
+
+int GetCurrentConnectionID();
+// Writes this run's USERLOG row (in a transaction of its own).
+void LogUserSession(const QString &UserName, bool NoAlerts);
+// Removes it again; errors are ignored (the database may be gone).
+void RemoveUserSession(const QString &UserName);
+// The USERLOG row "GLOBALNAMECHANGE" with CONNECTIONID -999 is present.
+bool IsGlobalNameChangeRunning();
+// "Web Services", "Queue Services", "Script" or "Tarvane User".
+QString CurrentSessionType();
+
+} // namespace core

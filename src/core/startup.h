@@ -1,0 +1,42 @@
+#pragma once
+// The start of the program: the command line, the run modes, the splash,
+// the hand-over to the log-in and the orderly stop.
+
+#include <QString>
+#include <QStringList>
+
+namespace core {
+
+// The whole start-up, from reading the command line to the end of the
+// message loop. arguments[0] is the executable's path, the rest are the
+// parameters. Returns the process's exit code: 0 for a run that ended
+// normally, 1 for one that ended through an orderly stop.
+int RunTarvane(const QStringList &arguments);
+
+// Steps 3 to 10 of the start-up: the executable's name and the four passes
+// over parameters 1 to 10, into the run state. False when the executable is
+// the API's, whose start ends at once.
+bool ReadCommandLine(const QString &executablePath, const QStringList &parameters);
+// The API executable ("tarvaneapi.exe" anywhere in the path, matched with
+// case; on this platform also a file named "tarvaneapi").
+bool IsApiExecutable(const QString &executablePath);
+// The data-screens edition: the file name is "datascreens.exe" (or
+// "datascreens") in any letter case.
+bool IsDataScreensExecutable(const QString &executablePath);
+
+// The orderly stop used by every fatal failure.
+void RequestTerminate();
+bool TerminationRequested();
+// Web-service or queue mode: nobody sits in front of the program.
+bool IsServiceSession();
+
+void ShowSplash();
+void CloseSplash();
+// The splash stays at least this long from its creation (3000 ms).
+void setSplashMinimumMs(int ms);
+int splashMinimumMs();
+
+// The exit confirmation; true when the program may close.
+bool ConfirmShutdown();
+
+} // namespace core

@@ -1,0 +1,17 @@
+#pragma once
+// Services of items, inventory and pricing that other subsystems call.
+
+#include <QString>
+
+namespace items {
+
+// Executes the parameterless stored procedure in a transaction started and
+// committed for the call; errors propagate.
+void ExecuteStoredProcedure(const QString &procedure);
+// Loads CURRENCYCODES into the run's code-to-symbol list.
+void LoadCurrencySymbols();
+// The symbol of a currency code; the default symbol of the run when the
+// code is blank or unknown.
+QString GetCurrencySymbol(const QString &currencyCode);
+
+} // namespace items

@@ -1,0 +1,618 @@
+#include "database.h"
+
+#include "decimal.h"
+#include "fbapi.h"
+#include "query.h"
+#include "sqltext.h"
+#include "statementcache.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <ibase.h>
+
+namespace db {
+
+namespace {
+
+int infoInt(const unsigned char *p)
+{
+    const int len = isc_vax_integer(reinterpret_cast<const char *>(p), 2);
+    return isc_vax_integer(reinterpret_cast<const char *>(p + 2), short(len));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Database
+
+Database::Database(QObject *parent)
+    : QObject(parent)
+{
+    Decimal::registerMetaType();
+    m_reconnectTimer.setSingleShot(false);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, &Database::tryReconnect);
+}
+
+Database::~Database()
+{
+    m_reconnectTimer.stop();
+    try {
+        close(true);
+    } catch (const std::exception &) {
+        releaseAttachment(false);
+    }
+    for (Transaction *t : std::as_const(m_transactions))
+        t->m_database = nullptr;
+    m_transactions.clear();
+    m_cache.reset();
+}
+
+void Database::setDatabaseName(const QString &name)
+{
+    m_name = name;
+}
+
+void Database::setParams(const QStringList &lines)
+{
+    m_params = lines;
+}
+
+QString Database::paramValue(const QString &name) const
+{
+    for (const QString &line : m_params) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return eq < 0 ? QString() : line.mid(eq + 1);
+    }
+    return QString();
+}
+
+void Database::setParamValue(const QString &name, const QString &value)
+{
+    for (QString &line : m_params) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = (eq < 0 ? line : line.left(eq)).trimmed();
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            line = name + QLatin1Char('=') + value;
+            return;
+        }
+    }
+    m_params << name + QLatin1Char('=') + value;
+}
+
+bool Database::isRemotePath(const QString &connectionString)
+{
+    const QString s = connectionString.trimmed();
+    if (s.isEmpty() || s.startsWith(QLatin1Char('/')) || s.startsWith(QLatin1Char('.')))
+        return false;
+    if (s.startsWith(QLatin1String("inet://"), Qt::CaseInsensitive)
+        || s.startsWith(QLatin1String("inet4://"), Qt::CaseInsensitive)
+        || s.startsWith(QLatin1String("inet6://"), Qt::CaseInsensitive))
+        return true;
+    const qsizetype colon = s.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    const QString host = s.left(colon);
+    if (host.size() == 1 && host[0].isLetter())
+        return false; // a drive letter
+    // "host" or "host/port": no further slashes before the colon.
+    static const QRegularExpression hostRe(QStringLiteral("^[A-Za-z0-9_.\\-\\[\\]]+(/[A-Za-z0-9_\\-]+)?$"));
+    return hostRe.match(host).hasMatch();
+}
+
+void Database::attach(bool create, int pageSize)
+{
+    const bool remote = isRemotePath(m_attachName);
+    fb::guarded(nullptr, [&] {
+        fb::Xpb dpb(Firebird::IXpbBuilder::DPB);
+        fb::Status st;
+        QString user = paramValue(QStringLiteral("user_name"));
+        if (user.isEmpty() && !remote)
+            user = QStringLiteral("SYSDBA"); // embedded checks no password
+        if (!user.isEmpty())
+            dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+        const QString password = paramValue(QStringLiteral("password"));
+        if (!password.isEmpty())
+            dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+        const QString role = paramValue(QStringLiteral("sql_role_name"));
+        if (!role.isEmpty())
+            dpb->insertString(&st, isc_dpb_sql_role_name, role.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(&st, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+        if (create) {
+            dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+            dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
+            dpb->insertInt(&st, isc_dpb_set_db_sql_dialect, SQL_DIALECT_V6);
+        }
+        const QByteArray path = remote ? m_attachName.toUtf8() : QFile::encodeName(m_attachName);
+        if (create)
+            m_attachment = fb::provider()->createDatabase(&st, path.constData(), dpb.length(), dpb.buffer());
+        else
+            m_attachment = fb::provider()->attachDatabase(&st, path.constData(), dpb.length(), dpb.buffer());
+    });
+    m_lost = false;
+}
+
+void Database::open()
+{
+    if (isConnected())
+        return;
+    if (m_attachment)
+        releaseAttachment(false); // a lost one
+    m_attachName = m_name;
+    if (beforeConnect)
+        beforeConnect(m_attachName);
+    attach(false, 0);
+    emit afterConnect();
+}
+
+void Database::createDatabase(int pageSize)
+{
+    if (isConnected())
+        throw UsageError(QStringLiteral("Database %1 is already connected").arg(m_name));
+    if (m_attachment)
+        releaseAttachment(false);
+    m_attachName = m_name;
+    if (beforeConnect)
+        beforeConnect(m_attachName);
+    attach(true, pageSize);
+    emit afterConnect();
+}
+
+void Database::releaseAttachment(bool serverAlive)
+{
+    if (m_cache)
+        m_cache->invalidate(serverAlive);
+    for (Transaction *t : std::as_const(m_transactions))
+        if (t->inTransaction())
+            t->forget();
+    if (m_attachment) {
+        m_attachment->release();
+        m_attachment = nullptr;
+    }
+}
+
+void Database::close(bool forceCloseTransactions)
+{
+    if (!m_attachment)
+        return;
+    if (m_lost) {
+        releaseAttachment(false);
+        emit afterDisconnect();
+        return;
+    }
+    if (!forceCloseTransactions) {
+        // Checked first, so that a refused close leaves everything as it was.
+        for (Transaction *t : std::as_const(m_transactions))
+            if (t->inTransaction())
+                throw UsageError(QStringLiteral("Database %1 has active transactions").arg(m_name));
+    }
+    emit beforeDisconnect();
+    if (m_cache)
+        m_cache->invalidate(true);
+    if (forceCloseTransactions) {
+        for (Transaction *t : std::as_const(m_transactions)) {
+            if (!t->inTransaction())
+                continue;
+            try {
+                t->rollback();
+            } catch (const DbError &) {
+                t->forget();
+            }
+        }
+    }
+    if (!m_attachment)
+        return; // the rollback found the connection lost
+    try {
+        fb::Status st;
+        m_attachment->detach(&st); // releases on success
+        m_attachment = nullptr;
+    } catch (const Firebird::FbException &e) {
+        DbError err = fb::makeError(e);
+        if (err.kind() != ErrorKind::LostConnection)
+            throw err;
+        releaseAttachment(false);
+    }
+    emit afterDisconnect();
+}
+
+bool Database::isConnected() const
+{
+    return m_attachment != nullptr && !m_lost;
+}
+
+void Database::dropDatabase()
+{
+    if (!isConnected())
+        throw UsageError(QStringLiteral("Database %1 is not connected").arg(m_name));
+    emit beforeDisconnect();
+    if (m_cache)
+        m_cache->invalidate(true);
+    for (Transaction *t : std::as_const(m_transactions)) {
+        if (!t->inTransaction())
+            continue;
+        try {
+            t->rollback();
+        } catch (const DbError &) {
+            t->forget();
+        }
+    }
+    fb::guarded(this, [&] {
+        fb::Status st;
+        m_attachment->dropDatabase(&st); // releases on success
+        m_attachment = nullptr;
+    });
+    emit afterDisconnect();
+}
+
+bool Database::ping()
+{
+    if (!isConnected())
+        return false;
+    try {
+        fb::guarded(this, [&] {
+            fb::Status st;
+            m_attachment->ping(&st);
+        });
+    } catch (const DbError &e) {
+        return e.kind() != ErrorKind::LostConnection;
+    }
+    return true;
+}
+
+void Database::reportLostConnection()
+{
+    if (!m_attachment || m_lost)
+        return;
+    m_lost = true;
+    if (m_cache)
+        m_cache->invalidate(false);
+    for (Transaction *t : std::as_const(m_transactions))
+        if (t->inTransaction())
+            t->forget();
+    emit connectionLost();
+}
+
+void Database::reconnectLater(int intervalMs)
+{
+    m_reconnectTimer.setInterval(qMax(1, intervalMs));
+    m_reconnectTimer.start();
+}
+
+void Database::stopReconnecting()
+{
+    m_reconnectTimer.stop();
+}
+
+void Database::tryReconnect()
+{
+    if (isConnected()) {
+        m_reconnectTimer.stop();
+        return;
+    }
+    if (m_attachment)
+        releaseAttachment(false);
+    try {
+        m_attachName = m_name;
+        if (beforeConnect)
+            beforeConnect(m_attachName);
+        attach(false, 0);
+    } catch (const DbError &) {
+        return; // the next tick tries again
+    }
+    m_reconnectTimer.stop();
+    emit reconnected();
+    emit afterConnect();
+}
+
+ServerVersion Database::serverVersion() const
+{
+    ServerVersion v;
+    if (!isConnected())
+        return v;
+    const unsigned char items[] = {isc_info_firebird_version, isc_info_end};
+    unsigned char buffer[512] = {};
+    fb::guarded(const_cast<Database *>(this), [&] {
+        fb::Status st;
+        m_attachment->getInfo(&st, sizeof items, items, sizeof buffer, buffer);
+    });
+    if (buffer[0] == isc_info_firebird_version) {
+        // item, length, count of strings, then each as length + text; the
+        // first is the engine that holds the database.
+        const unsigned char *p = buffer + 3;
+        if (p[0] > 0) {
+            const int len = p[1];
+            v.text = QString::fromLatin1(reinterpret_cast<const char *>(p + 2), len);
+        }
+    }
+    static const QRegularExpression re(QStringLiteral("V(\\d+)\\.(\\d+)\\.(\\d+)\\.(\\d+)"));
+    const QRegularExpressionMatch m = re.match(v.text);
+    if (m.hasMatch()) {
+        v.major = m.captured(1).toInt();
+        v.minor = m.captured(2).toInt();
+        v.release = m.captured(3).toInt();
+        v.build = m.captured(4).toInt();
+    }
+    return v;
+}
+
+QString Database::clientVersion() const
+{
+    const unsigned version = fb::util()->getClientVersion();
+    return QStringLiteral("Firebird %1.%2").arg(version >> 8).arg(version & 0xff);
+}
+
+int Database::odsMajor() const
+{
+    if (!isConnected())
+        return 0;
+    const unsigned char items[] = {isc_info_ods_version, isc_info_end};
+    unsigned char buffer[64] = {};
+    fb::guarded(const_cast<Database *>(this), [&] {
+        fb::Status st;
+        m_attachment->getInfo(&st, sizeof items, items, sizeof buffer, buffer);
+    });
+    return buffer[0] == isc_info_ods_version ? infoInt(buffer + 1) : 0;
+}
+
+int Database::odsMinor() const
+{
+    if (!isConnected())
+        return 0;
+    const unsigned char items[] = {isc_info_ods_minor_version, isc_info_end};
+    unsigned char buffer[64] = {};
+    fb::guarded(const_cast<Database *>(this), [&] {
+        fb::Status st;
+        m_attachment->getInfo(&st, sizeof items, items, sizeof buffer, buffer);
+    });
+    return buffer[0] == isc_info_ods_minor_version ? infoInt(buffer + 1) : 0;
+}
+
+qint64 Database::genId(const QString &generator, qint64 step)
+{
+    if (!SqlScanner::isIdentifier(generator))
+        throw UsageError(QStringLiteral("Invalid generator name: %1").arg(generator));
+    const QString sql =
+        QStringLiteral("SELECT GEN_ID(%1, CAST(:STEP AS BIGINT)) FROM RDB$DATABASE").arg(generator);
+    auto run = [&](Transaction *t) {
+        Query q(this, sql, t);
+        q.setParam(QStringLiteral("STEP"), step);
+        q.execute();
+        if (!q.next())
+            throw UsageError(QStringLiteral("Generator %1 gave no value").arg(generator));
+        return q.value(0).toLongLong();
+    };
+    if (Transaction *t = m_defaultTransaction ? m_defaultTransaction : m_defaultUpdateTransaction)
+        return run(t);
+    // Generators stand outside transactions: any short one will do.
+    Transaction own(this, TransactionParams::read());
+    own.start();
+    const qint64 value = run(&own);
+    own.commit();
+    return value;
+}
+
+StatementCache &Database::statementCache()
+{
+    if (!m_cache)
+        m_cache = std::make_unique<StatementCache>(this);
+    return *m_cache;
+}
+
+// ---------------------------------------------------------- Transaction
+
+TransactionParams TransactionParams::read()
+{
+    TransactionParams p;
+    p.isolation = Isolation::ReadCommittedRecordVersion;
+    p.readOnly = true;
+    p.wait = false;
+    return p;
+}
+
+TransactionParams TransactionParams::write()
+{
+    TransactionParams p;
+    p.isolation = Isolation::ReadCommittedRecordVersion;
+    p.readOnly = false;
+    p.wait = false;
+    return p;
+}
+
+Transaction::Transaction(Database *database, TransactionParams params, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
+    , m_params(params)
+{
+    if (m_database)
+        m_database->m_transactions.append(this);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &Transaction::runTimeoutAction);
+}
+
+Transaction::~Transaction()
+{
+    if (m_handle) {
+        try {
+            rollback();
+        } catch (const std::exception &) {
+            forget();
+        }
+    }
+    if (m_database) {
+        m_database->m_transactions.removeAll(this);
+        if (m_database->m_defaultTransaction == this)
+            m_database->m_defaultTransaction = nullptr;
+        if (m_database->m_defaultUpdateTransaction == this)
+            m_database->m_defaultUpdateTransaction = nullptr;
+    }
+}
+
+void Transaction::start()
+{
+    if (m_handle)
+        throw UsageError(QStringLiteral("Transaction is already active"));
+    if (!m_database || !m_database->isConnected())
+        throw UsageError(QStringLiteral("Database %1 is not connected")
+                             .arg(m_database ? m_database->databaseName() : QString()));
+    fb::guarded(m_database, [&] {
+        fb::Xpb tpb(Firebird::IXpbBuilder::TPB);
+        fb::Status st;
+        tpb->insertTag(&st, m_params.readOnly ? isc_tpb_read : isc_tpb_write);
+        switch (m_params.isolation) {
+        case Isolation::ReadCommittedRecordVersion:
+            tpb->insertTag(&st, isc_tpb_read_committed);
+            tpb->insertTag(&st, isc_tpb_rec_version);
+            break;
+        case Isolation::ReadCommittedNoRecordVersion:
+            tpb->insertTag(&st, isc_tpb_read_committed);
+            tpb->insertTag(&st, isc_tpb_no_rec_version);
+            break;
+        case Isolation::Snapshot:
+            tpb->insertTag(&st, isc_tpb_concurrency);
+            break;
+        case Isolation::SnapshotTableStability:
+            tpb->insertTag(&st, isc_tpb_consistency);
+            break;
+        }
+        if (m_params.wait) {
+            tpb->insertTag(&st, isc_tpb_wait);
+            if (m_params.lockTimeoutSeconds > 0)
+                tpb->insertInt(&st, isc_tpb_lock_timeout, m_params.lockTimeoutSeconds);
+        } else {
+            tpb->insertTag(&st, isc_tpb_nowait);
+        }
+        m_handle = m_database->attachment()->startTransaction(&st, tpb.length(), tpb.buffer());
+    });
+    touch();
+    emit started();
+}
+
+void Transaction::ensureStarted()
+{
+    if (!m_handle)
+        start();
+}
+
+// Ending a transaction that is not active does nothing: there is nothing
+// to commit or undo, and screens end transactions defensively.
+void Transaction::commit()
+{
+    endTransaction(true, false);
+}
+
+void Transaction::rollback()
+{
+    endTransaction(false, false);
+}
+
+void Transaction::commitRetaining()
+{
+    endTransaction(true, true);
+}
+
+void Transaction::rollbackRetaining()
+{
+    endTransaction(false, true);
+}
+
+void Transaction::endTransaction(bool commit, bool retaining)
+{
+    if (!m_handle)
+        return;
+    if (!retaining && m_database && m_database->m_cache)
+        m_database->m_cache->closeCursorsOf(this);
+    fb::guarded(m_database, [&] {
+        fb::Status st;
+        if (commit && retaining) {
+            m_handle->commitRetaining(&st);
+        } else if (commit) {
+            m_handle->commit(&st); // releases on success
+            m_handle = nullptr;
+        } else if (retaining) {
+            m_handle->rollbackRetaining(&st);
+        } else {
+            m_handle->rollback(&st); // releases on success
+            m_handle = nullptr;
+        }
+    });
+    if (m_handle)
+        touch();
+    else
+        m_timer.stop();
+    if (commit)
+        emit committed();
+    else
+        emit rolledBack();
+}
+
+void Transaction::setTimeout(int ms, TimeoutAction action)
+{
+    m_timeoutMs = qMax(0, ms);
+    m_timeoutAction = action;
+    if (m_handle)
+        touch();
+    else
+        m_timer.stop();
+}
+
+void Transaction::touch()
+{
+    if (m_timeoutMs > 0 && m_timeoutAction != TimeoutAction::None)
+        m_timer.start(m_timeoutMs);
+}
+
+void Transaction::runTimeoutAction()
+{
+    if (!m_handle)
+        return;
+    try {
+        switch (m_timeoutAction) {
+        case TimeoutAction::None: break;
+        case TimeoutAction::Commit: commit(); break;
+        case TimeoutAction::CommitRetaining: commitRetaining(); break;
+        case TimeoutAction::Rollback: rollback(); break;
+        case TimeoutAction::RollbackRetaining: rollbackRetaining(); break;
+        }
+    } catch (const DbError &e) {
+        qWarning("transaction timeout action failed: %s", qPrintable(e.message()));
+    }
+}
+
+Firebird::ITransaction *Transaction::handle()
+{
+    ensureStarted();
+    touch();
+    return m_handle;
+}
+
+void Transaction::forget()
+{
+    if (!m_handle)
+        return;
+    if (m_database && m_database->m_cache)
+        m_database->m_cache->closeCursorsOf(this);
+    m_handle->release();
+    m_handle = nullptr;
+    m_timer.stop();
+}
+
+void runInOwnTransaction(Database &database, const std::function<void(Transaction &)> &fn,
+                         TransactionParams params)
+{
+    Transaction t(&database, params);
+    t.start();
+    try {
+        fn(t);
+        t.commit();
+    } catch (...) {
+        try {
+            t.rollback();
+        } catch (const DbError &) {
+            t.forget();
+        }
+        throw;
+    }
+}
+
+} // namespace db

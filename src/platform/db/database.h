@@ -1,0 +1,209 @@
+#pragma once
+// Attachments and transactions over the Firebird client's object interface.
+//
+// A path with no host opens the file embedded; "host:/path" or
+// "host/port:/path" reaches a server. Every attachment speaks dialect 3 and
+// UTF-8. One Database object belongs to one thread: other threads open their
+// own attachment.
+
+#include "dberror.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+}
+
+namespace db {
+
+class Transaction;
+class StatementCache;
+
+struct ServerVersion {
+    int major = 0;
+    int minor = 0;
+    int release = 0;
+    int build = 0;
+    QString text; // as the server reports it, e.g. "LI-V3.0.11.33637 Firebird 3.0"
+};
+
+class Database : public QObject {
+    Q_OBJECT
+public:
+    explicit Database(QObject *parent = nullptr);
+    ~Database() override;
+
+    // The connection string: a file path (embedded) or host[/port]:path.
+    void setDatabaseName(const QString &name);
+    QString databaseName() const { return m_name; }
+    // The login lines in the "name=value" form ("user_name=SYSDBA",
+    // "password=…", "sql_role_name=…"); replaced whole.
+    void setParams(const QStringList &lines);
+    QStringList params() const { return m_params; }
+    QString paramValue(const QString &name) const;
+    void setParamValue(const QString &name, const QString &value);
+    // Client library to load instead of the default (kept for the override
+    // file; the default library is linked in).
+    void setClientLibrary(const QString &path) { m_clientLibrary = path; }
+    QString clientLibrary() const { return m_clientLibrary; }
+
+    static bool isRemotePath(const QString &connectionString);
+
+    // Runs beforeConnect (which may rewrite the name), attaches, then emits
+    // afterConnect. Throws DbError.
+    void open();
+    // Rolls back active transactions (when force) and detaches.
+    void close(bool forceCloseTransactions = true);
+    bool isConnected() const;
+    // Creates a new database file (embedded or on a server) and stays
+    // attached to it. Throws DbError.
+    void createDatabase(int pageSize = 8192);
+    // Drops the attached database file.
+    void dropDatabase();
+
+    // Asks the server a cheap question; on a lost connection marks the
+    // attachment lost, emits connectionLost and returns false.
+    bool ping();
+    // Called by statements when they meet a lost-connection error.
+    void reportLostConnection();
+    // Tries to attach again every intervalMs until it succeeds or stopReconnecting
+    // is called; emits reconnected (and afterConnect) on success.
+    void reconnectLater(int intervalMs = 5000);
+    void stopReconnecting();
+
+    ServerVersion serverVersion() const;
+    // Version text of the client library, e.g. "Firebird 3.0".
+    QString clientVersion() const;
+    int odsMajor() const;
+    int odsMinor() const;
+
+    Transaction *defaultTransaction() const { return m_defaultTransaction; }
+    void setDefaultTransaction(Transaction *t) { m_defaultTransaction = t; }
+    Transaction *defaultUpdateTransaction() const { return m_defaultUpdateTransaction; }
+    void setDefaultUpdateTransaction(Transaction *t) { m_defaultUpdateTransaction = t; }
+
+    // The next value of a generator (sequence), by the given step.
+    qint64 genId(const QString &generator, qint64 step = 1);
+
+    // Hooks run around connecting; beforeConnect may change the name passed.
+    std::function<void(QString &name)> beforeConnect;
+
+    Firebird::IAttachment *attachment() const { return m_attachment; }
+    StatementCache &statementCache();
+
+    // All transactions created on this database (for forced closes).
+    QList<Transaction *> transactions() const { return m_transactions; }
+
+signals:
+    void afterConnect();
+    // Sent while the attachment is still there, before a close or drop, so
+    // that event registrations and the like can let go of it.
+    void beforeDisconnect();
+    void afterDisconnect();
+    void connectionLost();
+    void reconnected();
+
+private:
+    friend class Transaction;
+    void attach(bool create, int pageSize);
+    void tryReconnect();
+    void releaseAttachment(bool serverAlive);
+    QString m_name;
+    QString m_attachName; // the name after beforeConnect
+    QStringList m_params;
+    QString m_clientLibrary;
+    Firebird::IAttachment *m_attachment = nullptr;
+    Transaction *m_defaultTransaction = nullptr;
+    Transaction *m_defaultUpdateTransaction = nullptr;
+    QList<Transaction *> m_transactions;
+    std::unique_ptr<StatementCache> m_cache;
+    QTimer m_reconnectTimer;
+    bool m_lost = false;
+};
+
+enum class Isolation {
+    ReadCommittedRecordVersion, // sees the latest committed version
+    ReadCommittedNoRecordVersion,
+    Snapshot,
+    SnapshotTableStability
+};
+
+enum class TimeoutAction { None, Commit, CommitRetaining, Rollback, RollbackRetaining };
+
+struct TransactionParams {
+    Isolation isolation = Isolation::ReadCommittedRecordVersion;
+    bool readOnly = false;
+    bool wait = false;      // false: a conflict surfaces at once
+    int lockTimeoutSeconds = 0; // with wait: 0 waits for ever
+    // The read transaction of the screens.
+    static TransactionParams read();
+    // The write transaction of the screens: read committed, no wait.
+    static TransactionParams write();
+};
+
+class Transaction : public QObject {
+    Q_OBJECT
+public:
+    explicit Transaction(Database *database, TransactionParams params = TransactionParams::write(),
+                         QObject *parent = nullptr);
+    ~Transaction() override;
+
+    Database *database() const { return m_database; }
+    const TransactionParams &params() const { return m_params; }
+    void setParams(const TransactionParams &p) { m_params = p; }
+
+    void start();
+    // Starts when not active; the usual call before using the transaction.
+    void ensureStarted();
+    bool inTransaction() const { return m_handle != nullptr; }
+    void commit();
+    void rollback();
+    void commitRetaining();
+    void rollbackRetaining();
+
+    // After this long without a commit or rollback the action runs (0: never).
+    void setTimeout(int ms, TimeoutAction action);
+    int timeout() const { return m_timeoutMs; }
+    TimeoutAction timeoutAction() const { return m_timeoutAction; }
+
+    // Run before every statement executed in this transaction; it may throw
+    // (DbError or Abort) to stop the statement. The write transaction's data
+    // triggers hang here.
+    std::function<void(const QString &sql)> beforeExecute;
+
+    Firebird::ITransaction *handle();   // starts when needed
+    Firebird::ITransaction *rawHandle() const { return m_handle; }
+    // Drops the handle without talking to the server (lost connection).
+    void forget();
+
+signals:
+    void started();
+    void committed();
+    void rolledBack();
+
+private:
+    friend class Database;
+    void touch();
+    void endTransaction(bool commit, bool retaining);
+    void runTimeoutAction();
+    Database *m_database;
+    TransactionParams m_params;
+    Firebird::ITransaction *m_handle = nullptr;
+    int m_timeoutMs = 0;
+    TimeoutAction m_timeoutAction = TimeoutAction::None;
+    QTimer m_timer;
+};
+
+// Runs fn in a transaction of its own, committed when fn returns and rolled
+// back when it throws (the exception goes on).
+void runInOwnTransaction(Database &database, const std::function<void(Transaction &)> &fn,
+                         TransactionParams params = TransactionParams::write());
+
+} // namespace db

@@ -1,0 +1,385 @@
+#pragma once
+// Datasets: a buffered, navigable set of records with edit states, events and
+// field access by name. DataSet holds the engine; SqlDataSet fills it from a
+// select in slices and writes changes back through generated statements;
+// MemTable keeps its records in memory and in a file.
+
+#include "dberror.h"
+#include "query.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+namespace db {
+
+class Database;
+class Transaction;
+class DataSet;
+
+struct FieldDef {
+    QString name;              // upper case as the server gives it
+    FieldType type = FieldType::VarChar;
+    int size = 0;              // characters for text
+    int scale = 0;
+    bool required = false;
+    QString relation;          // table of origin, blank for expressions
+    QString origin;            // column of origin
+};
+
+// A field of the current record. Obtained from DataSet::fieldByName; stays
+// valid while the dataset's structure is unchanged.
+class Field {
+public:
+    Field(DataSet *owner, int index) : m_owner(owner), m_index(index) {}
+
+    const FieldDef &def() const;
+    QString name() const { return def().name; }
+    FieldType type() const { return def().type; }
+    int index() const { return m_index; }
+
+    QVariant value() const;
+    // Setting a value needs the edit or insert state; it runs the field-change
+    // event after the value is stored.
+    void setValue(const QVariant &v);
+    QVariant oldValue() const; // the value when the record was last read or posted
+    bool isNull() const;
+    void clear() { setValue(QVariant()); }
+    bool isChanged() const;
+
+    QString asString() const;
+    int asInt() const;
+    qint64 asInt64() const;
+    double asDouble() const;
+    bool asBool() const;  // "T", "Y", "True", 1 are true
+    QDateTime asDateTime() const;
+
+    // Presentation properties the screens use.
+    QString displayLabel;
+    bool visible = true;
+    bool readOnly = false;
+    QString displayFormat;
+    int tag = 0;
+
+private:
+    DataSet *m_owner;
+    int m_index;
+};
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+struct Bookmark {
+    int row = -1;
+    QVariantList key; // key values, so a refresh can find the record again
+    bool isValid() const { return row >= 0; }
+};
+
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit DataSet(QObject *parent = nullptr);
+    ~DataSet() override;
+
+    // --- lifetime
+    void open();
+    void close();
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    DataSetState state() const { return m_state; }
+    bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
+
+    // --- structure
+    int fieldCount() const;
+    const QVector<FieldDef> &fieldDefs() const { return m_defs; }
+    // Throws UsageError naming the dataset and the field when missing.
+    Field &fieldByName(const QString &name);
+    Field *findField(const QString &name); // nullptr when missing
+    Field &field(int index);
+    QStringList fieldNames() const;
+
+    // --- navigation over the records read so far (more are fetched as needed)
+    int recordCount() const;   // records fetched so far
+    bool isEmpty() const;
+    int recNo() const { return m_row; } // 0-based, -1 when empty
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    void first();
+    void last();              // fetches every remaining record
+    void next();
+    void prior();
+    void moveTo(int row);     // fetches up to that row as needed
+    virtual bool isAllFetched() const { return true; }
+    // Fetches up to count more records; returns how many arrived.
+    virtual int fetchMore(int count) { Q_UNUSED(count); return 0; }
+    void fetchAll();
+
+    // --- values of any record without moving (for grids)
+    QVariant valueAt(int row, int column) const;
+    QVariant valueAt(int row, const QString &name) const;
+
+    // --- editing
+    void edit();
+    void insert();       // new record after the current one
+    void append();       // new record at the end
+    void post();
+    void cancel();
+    void deleteRecord();
+    // True when the current record in edit or insert has changed fields.
+    bool isModified() const;
+
+    // --- search and position
+    // Finds the first record (searching all rows, fetching as needed) whose
+    // fields equal the values; moves to it and returns true.
+    bool locate(const QStringList &fields, const QVariantList &values, int options = 0);
+    bool locate(const QString &field, const QVariant &value, int options = 0);
+    Bookmark bookmark() const;
+    void gotoBookmark(const Bookmark &b);
+
+    // Nesting counter: while disabled, no scroll or data signals reach views.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // --- key fields (used by bookmarks, refresh, generated statements)
+    void setKeyFields(const QStringList &fields);
+    QStringList keyFields() const { return m_keyFields; }
+
+    // A description containing "GoFirst" starts on the first record.
+    QString description;
+    int tag = 0;
+
+    // --- events. A before-handler may throw Abort to cancel silently.
+    std::function<void(DataSet &)> beforeOpen, afterOpen, beforeClose, afterClose;
+    std::function<void(DataSet &)> beforeScroll, afterScroll;
+    std::function<void(DataSet &)> beforeInsert, afterInsert, onNewRecord;
+    std::function<void(DataSet &)> beforeEdit, afterEdit;
+    std::function<void(DataSet &)> beforePost, afterPost;
+    std::function<void(DataSet &)> beforeCancel, afterCancel;
+    std::function<void(DataSet &)> beforeDelete, afterDelete;
+    std::function<void(DataSet &, Field &)> onFieldChange;
+
+signals:
+    // Views listen to these; none is sent while controls are disabled, and
+    // dataChanged(-1) is sent once when they are enabled again.
+    void stateChanged(db::DataSetState state);
+    void opened();
+    void closed();
+    void rowsFetched(int firstNew, int count);
+    void currentRowChanged(int row);
+    void rowChanged(int row);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void dataChanged(int row); // -1: everything
+    // After a record was posted (where afterPost runs), for linked datasets.
+    void recordPosted(int row);
+
+protected:
+    friend class Field;
+    struct Record {
+        QVariantList values;
+        QVariantList original;
+    };
+    // Subclasses fill the structure and records.
+    virtual void doOpen() = 0;           // set m_defs, read first records
+    virtual void doClose() {}
+    // Write a posted record (insert or update); may change values (keys).
+    virtual void doPost(Record &record, bool inserting) = 0;
+    virtual void doDelete(const Record &record) = 0;
+    // A new record's initial values (keys from a generator and the like).
+    virtual void doInitNewRecord(Record &record) { Q_UNUSED(record); }
+
+    void setDefs(const QVector<FieldDef> &defs);
+    void appendFetched(QVector<Record> &&records);
+    // Tells views of records a subclass appended to m_records itself.
+    void notifyFetched(int first, int count);
+    int indexOfField(const QString &name) const;
+    QVariant &currentValueRef(int index);
+    const Record *currentRecord() const;
+    Record *currentRecord();
+    void clearRecords();
+    QVector<Record> &records() { return m_records; }
+    void setState(DataSetState s);
+    void notifyFieldChanged(int index);
+    bool signalsAllowed() const { return m_disableCount == 0; }
+    // After a post: where the posted record belongs now (a sorted table
+    // moves it); returns its new row.
+    virtual int placePostedRecord(int row) { return row; }
+    // Posts or cancels a pending edit, as navigation does before it moves.
+    void checkBrowseMode();
+    void checkActive() const;
+    // Converts a value to what a field of that type holds; throws UsageError
+    // naming the field when the text is no such value.
+    QVariant coerceToField(int index, const QVariant &value) const;
+    // Moves to row, running the scroll events when it is another row.
+    void scrollTo(int row);
+    // The row a bookmark stands for now (by key when it has one), fetching
+    // as needed; -1 when the record is gone.
+    int findBookmarkRow(const Bookmark &b);
+
+    QVector<FieldDef> m_defs;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QVector<Record> m_records;
+    int m_row = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+
+private:
+    void discardEdit();
+    Record m_editBuffer;
+    int m_insertRow = -1;
+    int m_rowBeforeInsert = -1;
+    QHash<QString, int> m_fieldIndex; // upper-case name -> index
+    DataSetState m_state = DataSetState::Inactive;
+    int m_disableCount = 0;
+    QStringList m_keyFields;
+};
+
+// A dataset over a select statement. The select is kept in parts so that
+// callers can change the conditions; the statements that write back are
+// generated from the update table and key fields unless set explicitly.
+class SqlDataSet : public DataSet {
+    Q_OBJECT
+public:
+    explicit SqlDataSet(Database *database, QObject *parent = nullptr);
+    ~SqlDataSet() override;
+
+    Database *database() const { return m_database; }
+    // The select's cursor lives in the read transaction: when that one
+    // ends (commit or rollback, not retaining) the records fetched so far
+    // stay and no more arrive until the dataset is reopened.
+    void setTransaction(Transaction *t) { m_readTransaction = t; }
+    void setUpdateTransaction(Transaction *t) { m_updateTransaction = t; }
+    Transaction *transaction() const;
+    Transaction *updateTransaction() const;
+    // Every post and delete commits the update transaction at once (default
+    // on); off, the caller commits.
+    bool autoCommit = true;
+
+    // --- the select and its parts
+    // Splits a full select into its parts (top-level clauses only). A
+    // top-level UNION stays whole in fromClause, its parts' own clauses
+    // included; a WHERE or condition then filters the union as a derived
+    // table. A leading WITH and a trailing ROWS / FOR UPDATE are kept as
+    // they are.
+    void setSelectSql(const QString &sql);
+    QString selectSql() const; // the statement as it will run, with conditions
+    QString fieldsClause;   // after SELECT (may hold FIRST/SKIP/DISTINCT)
+    QString fromClause;     // after FROM, joins included
+    QString whereClause;    // the fixed WHERE, without the keyword
+    QString groupByClause;
+    QString havingClause;
+    QString orderByClause;
+    QString planClause;
+
+    // Named conditions joined with AND to the fixed WHERE when enabled.
+    void addCondition(const QString &name, const QString &condition, bool enabled = true);
+    void removeCondition(const QString &name);
+    void setConditionEnabled(const QString &name, bool enabled);
+    void setConditionText(const QString &name, const QString &condition);
+    bool hasCondition(const QString &name) const;
+    bool conditionEnabled(const QString &name) const;
+    void clearConditions();
+    // Reopens the dataset (when open) so changed conditions take effect,
+    // keeping the current record when it is still there.
+    void applyConditions();
+
+    // Parameters of the select (":NAME"), kept across reopen.
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+    QStringList paramNames() const;
+
+    // --- writing back
+    void setUpdateTable(const QString &table) { m_updateTable = table; }
+    QString updateTable() const { return m_updateTable; }
+    // A new record gets its first key field from this generator.
+    void setKeyGenerator(const QString &generator, const QString &field = QString());
+    // Explicit statements; blank means generated. They use :FIELD and
+    // :OLD_FIELD parameters.
+    QString insertSql, updateSql, deleteSql, refreshSql;
+    // Only changed fields are written by a generated update (default on).
+    bool updateChangedFieldsOnly = true;
+    // Fields of the select that are never written (computed, joined).
+    void setReadOnlyFields(const QStringList &names);
+
+    // Reads the current record again from the database.
+    void refreshRecord();
+    // Reopens, keeping the position on the same key when possible.
+    void refresh();
+
+    // --- fetching
+    // How many records a slice holds (default 50); 0 reads everything at open.
+    int fetchSize = 50;
+    bool isAllFetched() const override;
+    int fetchMore(int count) override;
+
+    // --- master and detail
+    // When the master scrolls or is posted, this dataset reopens with every
+    // parameter whose name is a field of the master taken from that field.
+    void setMasterSource(DataSet *master);
+    DataSet *masterSource() const { return m_master; }
+
+protected:
+    void doOpen() override;
+    void doClose() override;
+    void doPost(Record &record, bool inserting) override;
+    void doDelete(const Record &record) override;
+    void doInitNewRecord(Record &record) override;
+
+private:
+    friend class SqlWriter;
+    void keepCursorThroughCommit(Transaction *updateTransaction);
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    Database *m_database;
+    Transaction *m_readTransaction = nullptr;
+    Transaction *m_updateTransaction = nullptr;
+    QString m_updateTable;
+    QString m_generator;
+    QString m_generatorField;
+    QPointer<DataSet> m_master;
+};
+
+// An in-memory table with the same field interface, saved to and loaded
+// from a file (a small versioned binary format of our own).
+class MemTable : public DataSet {
+    Q_OBJECT
+public:
+    explicit MemTable(QObject *parent = nullptr);
+
+    // Define fields before open (or load a file, which brings its own).
+    void addField(const QString &name, FieldType type, int size = 0, int scale = 0);
+    void clearFieldDefs();
+    // Empties the records, keeping the structure.
+    void emptyTable();
+    // Records sorted by these fields whenever posted (blank: insertion order).
+    void setSortFields(const QStringList &names);
+
+    // Throws UsageError with the file name on a bad or unreadable file.
+    void saveToFile(const QString &path) const;
+    void loadFromFile(const QString &path);
+    QByteArray saveToBytes() const;
+    void loadFromBytes(const QByteArray &bytes);
+
+protected:
+    void doOpen() override;
+    void doPost(Record &record, bool inserting) override;
+    void doDelete(const Record &record) override;
+    int placePostedRecord(int row) override;
+
+private:
+    void load(const QByteArray &bytes, const QString &source);
+    bool lessBySort(const Record &a, const Record &b) const;
+    void sortRecords();
+    QVector<FieldDef> m_pendingDefs;
+    QStringList m_sortFields;
+    QVector<Record> m_loaded; // records of a loaded file, taken by the next open
+};
+
+} // namespace db

@@ -1,0 +1,94 @@
+#include "dberror.h"
+
+#include <QRegularExpression>
+#include <ibase.h>
+#include <iberror.h>
+
+namespace db {
+
+DbError::DbError(ErrorKind kind, const QString &message, QVector<qint64> gdsCodes, int sqlCode)
+    : std::runtime_error(message.toStdString())
+    , m_kind(kind)
+    , m_message(message)
+    , m_codes(std::move(gdsCodes))
+    , m_sqlCode(sqlCode)
+{
+}
+
+bool DbError::isConflict() const
+{
+    return m_kind == ErrorKind::Deadlock || m_kind == ErrorKind::UpdateConflict
+        || m_kind == ErrorKind::LockConflict;
+}
+
+QString DbError::constraintName() const
+{
+    // The server quotes constraint and index names, except in the CHECK
+    // message, which names the constraint bare.
+    static const QRegularExpression patterns[] = {
+        QRegularExpression(QStringLiteral("constraint \"([^\"]+)\"")),
+        QRegularExpression(QStringLiteral("index \"([^\"]+)\"")),
+        QRegularExpression(QStringLiteral("CHECK constraint ([^\\s\"]+)")),
+        QRegularExpression(QStringLiteral("CHECK constraint \"([^\"]+)\"")),
+    };
+    for (const QRegularExpression &re : patterns) {
+        const QRegularExpressionMatch m = re.match(m_message);
+        if (m.hasMatch())
+            return m.captured(1);
+    }
+    return {};
+}
+
+QString DbError::kindName(ErrorKind kind)
+{
+    switch (kind) {
+    case ErrorKind::Deadlock: return QStringLiteral("Deadlock");
+    case ErrorKind::UpdateConflict: return QStringLiteral("UpdateConflict");
+    case ErrorKind::LockConflict: return QStringLiteral("LockConflict");
+    case ErrorKind::LostConnection: return QStringLiteral("LostConnection");
+    case ErrorKind::Unique: return QStringLiteral("Unique");
+    case ErrorKind::ForeignKey: return QStringLiteral("ForeignKey");
+    case ErrorKind::Check: return QStringLiteral("Check");
+    case ErrorKind::Security: return QStringLiteral("Security");
+    case ErrorKind::Other: break;
+    }
+    return QStringLiteral("Other");
+}
+
+UsageError::UsageError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+ErrorKind classifyGdsCodes(const QVector<qint64> &codes)
+{
+    // A conflict arrives as "deadlock" followed by the precise reason, and a
+    // lost attachment may carry any other code after it: look for the most
+    // telling code anywhere in the vector, by priority.
+    static const qint64 lost[] = {
+        isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+        isc_shutdown, isc_att_shutdown, isc_conn_lost, isc_net_connect_err,
+        isc_net_connect_listen_err, isc_shutinprog, isc_bad_db_handle,
+    };
+    for (qint64 c : lost)
+        if (codes.contains(c))
+            return ErrorKind::LostConnection;
+    if (codes.contains(isc_update_conflict))
+        return ErrorKind::UpdateConflict;
+    if (codes.contains(isc_lock_conflict) || codes.contains(isc_lock_timeout))
+        return ErrorKind::LockConflict;
+    if (codes.contains(isc_deadlock))
+        return ErrorKind::Deadlock;
+    if (codes.contains(isc_unique_key_violation) || codes.contains(isc_no_dup))
+        return ErrorKind::Unique;
+    if (codes.contains(isc_foreign_key))
+        return ErrorKind::ForeignKey;
+    if (codes.contains(isc_check_constraint) || codes.contains(isc_not_valid)
+        || codes.contains(isc_not_valid_for))
+        return ErrorKind::Check;
+    if (codes.contains(isc_no_priv) || codes.contains(isc_login))
+        return ErrorKind::Security;
+    return ErrorKind::Other;
+}
+
+} // namespace db

@@ -1,0 +1,149 @@
+#pragma once
+// Statements with named parameters.
+//
+// ":NAME" marks a parameter; the same name may appear several times and
+// takes one value. Values always travel as parameters. Statements that
+// define procedures or triggers are sent untouched (their ":VAR" are PSQL
+// variables); in EXECUTE BLOCK only the header before AS is scanned.
+//
+// Values read: SMALLINT and INTEGER as int, BIGINT as qlonglong, NUMERIC and
+// DECIMAL with decimals as db::Decimal (exact), FLOAT and DOUBLE as double,
+// VARCHAR as QString, CHAR as QString without its trailing blanks (the
+// server pads CHAR to its width; the padding is not part of the value),
+// DATE/TIME/TIMESTAMP as QDate/QTime/QDateTime (local), BOOLEAN as bool,
+// text blobs as QString, other blobs and OCTETS text as QByteArray. NULL is
+// an invalid QVariant. Values written are converted to the parameter's
+// type (text to numbers and dates, double to NUMERIC rounded half away from
+// zero, QString or QByteArray into blobs); an empty QString is an empty
+// text, only an invalid QVariant is NULL.
+
+#include "dberror.h"
+#include "decimal.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace db {
+
+class Database;
+class Transaction;
+
+enum class FieldType {
+    Unknown, SmallInt, Integer, BigInt, Numeric, Float, Double, Char, VarChar,
+    Date, Time, Timestamp, Boolean, BlobText, BlobBinary
+};
+
+struct ColumnInfo {
+    QString name;       // the alias (what the select list calls it)
+    QString field;      // the underlying column name, blank for expressions
+    QString relation;   // the table or view, blank for expressions
+    QString owner;
+    FieldType type = FieldType::Unknown;
+    int sqlType = 0;    // SQL_* code of the client
+    int subType = 0;
+    int length = 0;     // bytes for text; characters = length / 4 in UTF-8
+    int charLength = 0; // characters for text columns
+    int scale = 0;      // decimals of an exact numeric (positive)
+    bool nullable = true;
+    // The domain of the column (RDB$FIELD_SOURCE), read on request.
+    QString domain;
+};
+
+// A prepared statement with named parameters, its input and output, and the
+// cursor of a select. Create one per use; prepared statements are cached
+// per attachment and reused, so creating a Query for the same text again is
+// cheap.
+class Query {
+public:
+    explicit Query(Database *database, Transaction *transaction = nullptr);
+    Query(Database *database, const QString &sql, Transaction *transaction = nullptr);
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    Database *database() const { return m_database; }
+    void setTransaction(Transaction *t) { m_transaction = t; }
+    // The given one, else the database's default transaction.
+    Transaction *transaction() const;
+
+    void setSql(const QString &sql);
+    QString sql() const { return m_sql; }
+    // The text as sent to the server (named parameters replaced by "?").
+    QString preparedSql() const;
+
+    // Prepares now (otherwise the first execute does). Throws DbError.
+    void prepare();
+    bool isPrepared() const;
+
+    QStringList paramNames() const;
+    bool hasParam(const QString &name) const;
+    // Sets a parameter by name (case-insensitive); a null QVariant is NULL.
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+    void clearParams();
+
+    // Runs the statement. A select opens its cursor (fetch with next()); an
+    // EXECUTE PROCEDURE or INSERT … RETURNING fills the output row at once.
+    // Starts the transaction when it is not active. Throws DbError.
+    void execute();
+    // Execute and return rows affected.
+    int executeNonQuery();
+    bool isSelect() const;
+    bool isActive() const; // a cursor is open
+    // Moves to the next row of the cursor; false at the end (cursor closed).
+    bool next();
+    // next() that decodes every column of the row into out[0 .. columnCount-1]
+    // at once (the bulk path of datasets).
+    bool nextInto(QVariant *out);
+    bool eof() const { return m_eof; }
+    void close();
+
+    int rowsAffected() const;
+
+    int columnCount() const;
+    const QVector<ColumnInfo> &columns() const;
+    int columnIndex(const QString &name) const; // -1 when missing
+    QVariant value(int column) const;
+    QVariant value(const QString &name) const; // throws UsageError if missing
+    bool isNull(const QString &name) const;
+    // Fills ColumnInfo::domain for every column (one catalogue read).
+    void loadDomains();
+
+    // Description of the statement; a description containing "nodberror"
+    // makes the error handler leave its errors to the caller.
+    QString description;
+    int tag = 0;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    Database *m_database;
+    Transaction *m_transaction;
+    QString m_sql;
+    bool m_eof = true;
+};
+
+// One-line helpers over Query for the common cases.
+// First column of the first row, or an invalid QVariant when no row.
+QVariant selectValue(Database &database, const QString &sql, const QVariantMap &params = {},
+                     Transaction *transaction = nullptr);
+// Executes a statement; returns rows affected.
+int execSql(Database &database, const QString &sql, const QVariantMap &params = {},
+            Transaction *transaction = nullptr);
+// Executes a procedure and returns its outputs by name (EXECUTE PROCEDURE).
+QVariantMap executeProcedure(Database &database, const QString &procedure,
+                             const QVariantList &inputs = {}, Transaction *transaction = nullptr);
+
+// Named-parameter parsing, exposed for tests and for the dataset's SQL
+// builder: returns the text with "?" and the name of each placeholder.
+struct ParsedSql {
+    QString text;
+    QStringList names; // one per placeholder, upper case, in order
+};
+ParsedSql parseNamedParams(const QString &sql);
+
+} // namespace db

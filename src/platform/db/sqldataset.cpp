@@ -1,0 +1,895 @@
+#include "dataset.h"
+
+#include "database.h"
+#include "sqltext.h"
+#include "statementcache.h"
+#include "values.h"
+
+#include <QSet>
+#include <climits>
+
+namespace db {
+
+namespace {
+
+struct Condition {
+    QString name;
+    QString text;
+    bool enabled = true;
+};
+
+bool isNullValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+// The words that may follow a table in FROM but are not its alias.
+bool isJoinKeyword(const QString &w)
+{
+    static const QSet<QString> words = {
+        QStringLiteral("JOIN"),  QStringLiteral("LEFT"),   QStringLiteral("RIGHT"),   QStringLiteral("FULL"),
+        QStringLiteral("INNER"), QStringLiteral("OUTER"),  QStringLiteral("CROSS"),   QStringLiteral("NATURAL"),
+        QStringLiteral("ON"),    QStringLiteral("WHERE"),  QStringLiteral("GROUP"),   QStringLiteral("ORDER"),
+        QStringLiteral("HAVING"), QStringLiteral("PLAN"),  QStringLiteral("UNION"),   QStringLiteral("ROWS"),
+        QStringLiteral("USING"), QStringLiteral("LATERAL"), QStringLiteral("FOR"),    QStringLiteral("WITH"),
+    };
+    return words.contains(w);
+}
+
+} // namespace
+
+struct SqlDataSet::Impl {
+    QString prefix; // a WITH … before the SELECT
+    QString tail;   // ROWS …, FOR UPDATE, WITH LOCK after ORDER BY
+    QVector<Condition> conditions;
+    QVariantMap params; // upper-case name -> value
+    std::unique_ptr<Query> cursor;
+    bool allFetched = true;
+    QSet<QString> readOnly; // upper-case field names
+    QString computedFor;
+    QSet<QString> computed; // columns of the update table with COMPUTED BY
+    QList<QMetaObject::Connection> masterConnections;
+    bool reopeningForMaster = false;
+    // The statement text built from the parts, rebuilt when a part changed.
+    struct {
+        QStringList parts;
+        QString sql;
+    } built;
+
+    int conditionIndex(const QString &name) const
+    {
+        for (int i = 0; i < conditions.size(); ++i)
+            if (conditions.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+};
+
+SqlDataSet::SqlDataSet(Database *database, QObject *parent)
+    : DataSet(parent)
+    , d(std::make_unique<Impl>())
+    , m_database(database)
+{
+}
+
+SqlDataSet::~SqlDataSet()
+{
+    for (const auto &c : std::as_const(d->masterConnections))
+        disconnect(c);
+    d->cursor.reset();
+}
+
+Transaction *SqlDataSet::transaction() const
+{
+    if (m_readTransaction)
+        return m_readTransaction;
+    return m_database ? m_database->defaultTransaction() : nullptr;
+}
+
+Transaction *SqlDataSet::updateTransaction() const
+{
+    if (m_updateTransaction)
+        return m_updateTransaction;
+    if (m_database && m_database->defaultUpdateTransaction())
+        return m_database->defaultUpdateTransaction();
+    return transaction();
+}
+
+// ------------------------------------------------------------ select parts
+
+void SqlDataSet::setSelectSql(const QString &sqlIn)
+{
+    QString sql = sqlIn.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    fieldsClause.clear();
+    fromClause.clear();
+    whereClause.clear();
+    groupByClause.clear();
+    havingClause.clear();
+    orderByClause.clear();
+    planClause.clear();
+    d->prefix.clear();
+    d->tail.clear();
+
+    const QVector<SqlScanner::Word> all = SqlScanner::words(sql);
+    QVector<SqlScanner::Word> top;
+    for (const auto &w : all)
+        if (w.depth == 0)
+            top << w;
+
+    int selectIdx = -1;
+    for (int i = 0; i < top.size(); ++i)
+        if (top[i].upper == QLatin1String("SELECT")) {
+            selectIdx = i;
+            break;
+        }
+    if (selectIdx < 0) {
+        fieldsClause = sql; // not a select: kept whole so the error shows it
+        return;
+    }
+    d->prefix = sql.left(top[selectIdx].start);
+
+    // Clause keywords of the outer select. After a top-level UNION the
+    // clauses of its parts stay inside fromClause; only ORDER BY and what
+    // follows it belong to the whole statement.
+    enum Kind { From, Where, Group, Having, Plan, Order, Tail };
+    struct Mark { Kind kind; int start; int body; };
+    QVector<Mark> marks;
+    bool unionSeen = false;
+    for (int i = selectIdx + 1; i < top.size(); ++i) {
+        const QString &w = top[i].upper;
+        const QString nextWord = i + 1 < top.size() ? top[i + 1].upper : QString();
+        auto add = [&](Kind k, int bodyWordIdx) {
+            marks << Mark{k, top[i].start, top[bodyWordIdx].end};
+        };
+        if (w == QLatin1String("FROM")) {
+            bool haveFrom = false;
+            for (const Mark &m : std::as_const(marks))
+                haveFrom = haveFrom || m.kind == From;
+            if (!haveFrom)
+                add(From, i);
+        } else if (w == QLatin1String("UNION")) {
+            unionSeen = true;
+            QVector<Mark> kept;
+            for (const Mark &m : std::as_const(marks))
+                if (m.kind == From)
+                    kept << m;
+            marks = kept;
+        } else if (unionSeen && (w == QLatin1String("WHERE") || w == QLatin1String("GROUP")
+                                 || w == QLatin1String("HAVING") || w == QLatin1String("PLAN"))) {
+            continue;
+        } else if (w == QLatin1String("WHERE")) {
+            add(Where, i);
+        } else if (w == QLatin1String("GROUP") && nextWord == QLatin1String("BY")) {
+            add(Group, i + 1);
+            ++i;
+        } else if (w == QLatin1String("HAVING")) {
+            add(Having, i);
+        } else if (w == QLatin1String("PLAN")) {
+            add(Plan, i);
+        } else if (w == QLatin1String("ORDER") && nextWord == QLatin1String("BY")) {
+            add(Order, i + 1);
+            ++i;
+        } else if (w == QLatin1String("ROWS") || (w == QLatin1String("FOR") && nextWord == QLatin1String("UPDATE"))
+                   || (w == QLatin1String("WITH") && nextWord == QLatin1String("LOCK"))) {
+            marks << Mark{Tail, top[i].start, top[i].start};
+            break;
+        }
+    }
+    const int selectBody = top[selectIdx].end;
+    auto text = [&](int from, int to) { return sql.mid(from, to - from).trimmed(); };
+    const int firstMark = marks.isEmpty() ? int(sql.size()) : marks.first().start;
+    fieldsClause = text(selectBody, firstMark);
+    for (int i = 0; i < marks.size(); ++i) {
+        const int end = i + 1 < marks.size() ? marks[i + 1].start : int(sql.size());
+        const QString body = text(marks[i].body, end);
+        switch (marks[i].kind) {
+        case From: fromClause = body; break;
+        case Where: whereClause = body; break;
+        case Group: groupByClause = body; break;
+        case Having: havingClause = body; break;
+        case Plan: planClause = body; break;
+        case Order: orderByClause = body; break;
+        case Tail: d->tail = text(marks[i].start, int(sql.size())); break;
+        }
+    }
+}
+
+QString SqlDataSet::selectSql() const
+{
+    QStringList key{d->prefix, fieldsClause, fromClause, whereClause, groupByClause, havingClause,
+                    planClause, orderByClause, d->tail};
+    for (const Condition &c : d->conditions)
+        if (c.enabled)
+            key << c.text;
+    if (key == d->built.parts && !d->built.sql.isEmpty())
+        return d->built.sql;
+    QStringList parts;
+    if (!whereClause.trimmed().isEmpty())
+        parts << whereClause.trimmed();
+    for (const Condition &c : d->conditions)
+        if (c.enabled && !c.text.trimmed().isEmpty())
+            parts << c.text.trimmed();
+    QString where;
+    if (parts.size() == 1)
+        where = parts.first();
+    else if (parts.size() > 1)
+        where = QLatin1Char('(') + parts.join(QStringLiteral(") AND (")) + QLatin1Char(')');
+
+    bool isUnion = false;
+    for (const auto &w : SqlScanner::words(fromClause))
+        if (w.depth == 0 && w.upper == QLatin1String("UNION"))
+            isUnion = true;
+
+    QString sql = d->prefix;
+    if (isUnion && (!where.isEmpty() || !groupByClause.isEmpty() || !havingClause.isEmpty())) {
+        // A union is filtered as a whole: as a derived table.
+        sql += QStringLiteral("SELECT * FROM (SELECT ") + fieldsClause + QStringLiteral(" FROM ") + fromClause
+            + QStringLiteral(") TV_UNION");
+    } else {
+        sql += QStringLiteral("SELECT ") + fieldsClause;
+        if (!fromClause.isEmpty())
+            sql += QStringLiteral("\nFROM ") + fromClause;
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral("\nWHERE ") + where;
+    if (!groupByClause.trimmed().isEmpty())
+        sql += QStringLiteral("\nGROUP BY ") + groupByClause.trimmed();
+    if (!havingClause.trimmed().isEmpty())
+        sql += QStringLiteral("\nHAVING ") + havingClause.trimmed();
+    if (!planClause.trimmed().isEmpty())
+        sql += QStringLiteral("\nPLAN ") + planClause.trimmed();
+    if (!orderByClause.trimmed().isEmpty())
+        sql += QStringLiteral("\nORDER BY ") + orderByClause.trimmed();
+    if (!d->tail.isEmpty())
+        sql += QLatin1Char('\n') + d->tail;
+    d->built.parts = key;
+    d->built.sql = sql;
+    return sql;
+}
+
+void SqlDataSet::addCondition(const QString &name, const QString &condition, bool enabled)
+{
+    const int i = d->conditionIndex(name);
+    if (i >= 0) {
+        d->conditions[i].text = condition;
+        d->conditions[i].enabled = enabled;
+        return;
+    }
+    d->conditions << Condition{name, condition, enabled};
+}
+
+void SqlDataSet::removeCondition(const QString &name)
+{
+    const int i = d->conditionIndex(name);
+    if (i >= 0)
+        d->conditions.removeAt(i);
+}
+
+void SqlDataSet::setConditionEnabled(const QString &name, bool enabled)
+{
+    const int i = d->conditionIndex(name);
+    if (i < 0)
+        throw UsageError(QStringLiteral("%1: no condition named %2").arg(objectName(), name));
+    d->conditions[i].enabled = enabled;
+}
+
+void SqlDataSet::setConditionText(const QString &name, const QString &condition)
+{
+    const int i = d->conditionIndex(name);
+    if (i < 0)
+        throw UsageError(QStringLiteral("%1: no condition named %2").arg(objectName(), name));
+    d->conditions[i].text = condition;
+}
+
+bool SqlDataSet::hasCondition(const QString &name) const
+{
+    return d->conditionIndex(name) >= 0;
+}
+
+bool SqlDataSet::conditionEnabled(const QString &name) const
+{
+    const int i = d->conditionIndex(name);
+    return i >= 0 && d->conditions.at(i).enabled;
+}
+
+void SqlDataSet::clearConditions()
+{
+    d->conditions.clear();
+}
+
+void SqlDataSet::applyConditions()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    const Bookmark b = bookmark();
+    close();
+    open();
+    if (!description.contains(QLatin1String("GoFirst")))
+        gotoBookmark(b);
+}
+
+void SqlDataSet::setParam(const QString &name, const QVariant &value)
+{
+    d->params.insert(name.toUpper(), value);
+}
+
+QVariant SqlDataSet::param(const QString &name) const
+{
+    return d->params.value(name.toUpper());
+}
+
+QStringList SqlDataSet::paramNames() const
+{
+    if (m_database)
+        return m_database->statementCache().parse(selectSql())->names;
+    QStringList names;
+    for (const QString &n : parseNamedParams(selectSql()).names)
+        if (!names.contains(n))
+            names << n;
+    return names;
+}
+
+void SqlDataSet::setKeyGenerator(const QString &generator, const QString &field)
+{
+    m_generator = generator;
+    m_generatorField = field;
+}
+
+void SqlDataSet::setReadOnlyFields(const QStringList &names)
+{
+    d->readOnly.clear();
+    for (const QString &n : names)
+        d->readOnly.insert(n.trimmed().toUpper());
+}
+
+// ---------------------------------------------------------------- fetching
+
+bool SqlDataSet::isAllFetched() const
+{
+    return d->allFetched || !d->cursor || !d->cursor->isActive();
+}
+
+int SqlDataSet::fetchMore(int count)
+{
+    if (isAllFetched())
+        return 0;
+    const int want = count > 0 ? count : (fetchSize > 0 ? fetchSize : INT_MAX);
+    const int columns = int(m_defs.size());
+    const int first = int(m_records.size());
+    Query *q = d->cursor.get();
+    int got = 0;
+    // Decoded straight into the records: no second copy of a large fetch.
+    try {
+        while (got < want) {
+            m_records.emplaceBack();
+            Record &r = m_records.last();
+            r.values.resize(columns);
+            if (!q->nextInto(r.values.data())) {
+                m_records.removeLast();
+                d->allFetched = true;
+                break;
+            }
+            r.original = r.values;
+            ++got;
+        }
+    } catch (...) {
+        if (int(m_records.size()) > first + got)
+            m_records.removeLast();
+        notifyFetched(first, got);
+        throw;
+    }
+    if (d->allFetched)
+        d->cursor.reset(); // the statement goes back to the cache
+    notifyFetched(first, got);
+    return got;
+}
+
+void SqlDataSet::doOpen()
+{
+    if (!m_database)
+        throw UsageError(QStringLiteral("%1: no database").arg(objectName()));
+    Transaction *t = transaction();
+    if (!t)
+        throw UsageError(QStringLiteral("%1: no transaction").arg(objectName()));
+    if (m_master) {
+        for (const QString &name : paramNames()) {
+            if (Field *f = m_master->findField(name))
+                d->params.insert(name, m_master->isActive() ? f->value() : QVariant());
+        }
+    }
+    d->cursor = std::make_unique<Query>(m_database, selectSql(), t);
+    Query *q = d->cursor.get();
+    for (const QString &name : q->paramNames())
+        q->setParam(name, d->params.value(name));
+    q->execute();
+    bool sameFields = fieldCount() == q->columnCount();
+    for (int i = 0; sameFields && i < q->columnCount(); ++i) {
+        const ColumnInfo &c = q->columns().at(i);
+        const FieldDef &f = m_defs.at(i);
+        sameFields = c.name == f.name && c.type == f.type && c.scale == f.scale && c.relation == f.relation
+            && c.field == f.origin && c.charLength == f.size;
+    }
+    if (sameFields) {
+        // A reopen of the same select: the fields stay as they are.
+        d->allFetched = false;
+        fetchMore(fetchSize > 0 ? fetchSize : INT_MAX);
+        return;
+    }
+    QVector<FieldDef> defs;
+    defs.reserve(q->columnCount());
+    for (const ColumnInfo &c : q->columns()) {
+        FieldDef f;
+        f.name = c.name;
+        f.type = c.type;
+        f.size = c.charLength;
+        f.scale = c.scale;
+        f.required = !c.nullable;
+        f.relation = c.relation;
+        f.origin = c.field;
+        defs << f;
+    }
+    setDefs(defs);
+    d->allFetched = false;
+    fetchMore(fetchSize > 0 ? fetchSize : INT_MAX);
+}
+
+void SqlDataSet::doClose()
+{
+    d->cursor.reset();
+    d->allFetched = true;
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+QString normalisedTable(const QString &name)
+{
+    const QString t = name.trimmed();
+    if (t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')) && t.size() >= 2)
+        return t.mid(1, t.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return t.toUpper();
+}
+
+} // namespace
+
+class SqlWriter {
+public:
+    SqlWriter(SqlDataSet &ds, SqlDataSet::Impl &d) : ds(ds), d(d) {}
+
+    QString table() const { return normalisedTable(ds.updateTable()); }
+
+    void loadComputed(Transaction *t)
+    {
+        const QString tbl = table();
+        if (d.computedFor == tbl)
+            return;
+        d.computed.clear();
+        Query q(ds.database(),
+                QStringLiteral("SELECT RF.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS RF "
+                               "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                               "WHERE RF.RDB$RELATION_NAME = :REL AND F.RDB$COMPUTED_BLR IS NOT NULL"),
+                t);
+        q.setParam(QStringLiteral("REL"), tbl);
+        q.execute();
+        while (q.next())
+            d.computed.insert(q.value(0).toString());
+        d.computedFor = tbl;
+    }
+
+    bool writable(int i) const
+    {
+        const FieldDef &f = ds.fieldDefs().at(i);
+        return !f.origin.isEmpty() && f.relation == table() && !d.readOnly.contains(f.name.toUpper())
+            && !d.computed.contains(f.origin);
+    }
+
+    int fieldIndex(const QString &name) const
+    {
+        const QVector<FieldDef> &defs = ds.fieldDefs();
+        for (int c = 0; c < defs.size(); ++c)
+            if (defs.at(c).name.compare(name, Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    }
+
+    QVector<int> keyColumns() const
+    {
+        QVector<int> keys;
+        for (const QString &k : ds.keyFields()) {
+            const int idx = fieldIndex(k);
+            if (idx < 0)
+                throw UsageError(QStringLiteral("%1: key field '%2' not found").arg(ds.objectName(), k));
+            keys << idx;
+        }
+        if (keys.isEmpty())
+            throw UsageError(QStringLiteral("%1: no key fields to write to %2").arg(ds.objectName(), ds.updateTable()));
+        return keys;
+    }
+
+    QString column(int i) const
+    {
+        const FieldDef &f = ds.fieldDefs().at(i);
+        return SqlScanner::quoteIdentifier(f.origin.isEmpty() ? f.name : f.origin);
+    }
+
+    // Binds :F<i> (new value) and :O<i> (original) of generated statements,
+    // and :FIELD / :OLD_FIELD / :NEW_FIELD of explicit ones, else the select's
+    // own parameters.
+    void bind(Query &q, const SqlDataSet::Record &r) const
+    {
+        for (const QString &name : q.paramNames()) {
+            if (generated && (name[0] == QLatin1Char('F') || name[0] == QLatin1Char('O'))) {
+                bool ok = false;
+                const int c = name.mid(1).toInt(&ok);
+                if (ok && c >= 0 && c < ds.fieldDefs().size()) {
+                    q.setParam(name, name[0] == QLatin1Char('F') ? r.values.value(c) : r.original.value(c));
+                    continue;
+                }
+            }
+            int c = fieldIndex(name);
+            if (c >= 0)
+                q.setParam(name, r.values.value(c));
+            else if (name.startsWith(QLatin1String("OLD_")) && (c = fieldIndex(name.mid(4))) >= 0)
+                q.setParam(name, r.original.value(c));
+            else if (name.startsWith(QLatin1String("NEW_")) && (c = fieldIndex(name.mid(4))) >= 0)
+                q.setParam(name, r.values.value(c));
+            else
+                q.setParam(name, d.params.value(name));
+        }
+    }
+
+    int run(const QString &sql, const SqlDataSet::Record &r, Transaction *t, bool isGenerated)
+    {
+        generated = isGenerated;
+        Query q(ds.database(), sql, t);
+        bind(q, r);
+        return q.executeNonQuery();
+    }
+
+    QString keyWhere(const QVector<int> &keys, const QString &alias) const
+    {
+        QStringList conds;
+        for (int k : keys)
+            conds << (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + column(k)
+                         + QStringLiteral(" = :O%1").arg(k);
+        return conds.join(QStringLiteral(" AND "));
+    }
+
+    // The alias of the update table in FROM, the table itself when it has
+    // none, blank when the table is not named there plainly.
+    QString tableAlias() const
+    {
+        const QString tbl = table();
+        const QVector<SqlScanner::Word> words = SqlScanner::words(ds.fromClause);
+        for (int i = 0; i < words.size(); ++i) {
+            if (words[i].depth != 0 || words[i].upper != tbl)
+                continue;
+            int j = i + 1;
+            if (j < words.size() && words[j].upper == QLatin1String("AS"))
+                ++j;
+            // The alias must follow the table with only blanks between.
+            if (j < words.size() && words[j].depth == 0 && !isJoinKeyword(words[j].upper)
+                && ds.fromClause.mid(words[j - 1].end, words[j].start - words[j - 1].end).trimmed().isEmpty())
+                return ds.fromClause.mid(words[j].start, words[j].end - words[j].start);
+            return ds.fromClause.mid(words[i].start, words[i].end - words[i].start);
+        }
+        return QString();
+    }
+
+    // The statement that reads one record again by its key.
+    QString refreshStatement(bool *isGenerated) const
+    {
+        if (!ds.refreshSql.trimmed().isEmpty()) {
+            *isGenerated = false;
+            return ds.refreshSql;
+        }
+        *isGenerated = true;
+        if (ds.updateTable().isEmpty() || ds.keyFields().isEmpty() || !ds.groupByClause.trimmed().isEmpty())
+            return QString();
+        const QVector<int> keys = keyColumns();
+        const QString alias = tableAlias();
+        QString sql = QStringLiteral("SELECT ") + ds.fieldsClause + QStringLiteral("\nFROM ") + ds.fromClause;
+        const QString fixed = ds.whereClause.trimmed();
+        if (alias.isEmpty()) {
+            // Not plainly named: filter the whole select by the key's names.
+            QStringList conds;
+            for (int k : keys)
+                conds << SqlScanner::quoteIdentifier(ds.fieldDefs().at(k).name) + QStringLiteral(" = :O%1").arg(k);
+            if (!fixed.isEmpty())
+                sql += QStringLiteral("\nWHERE ") + fixed;
+            return QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") TV_REFRESH WHERE ")
+                + conds.join(QStringLiteral(" AND "));
+        }
+        sql += QStringLiteral("\nWHERE ");
+        if (!fixed.isEmpty())
+            sql += QLatin1Char('(') + fixed + QStringLiteral(") AND ");
+        sql += keyWhere(keys, alias);
+        return sql;
+    }
+
+    // Reads the record again; false when no statement can or no row came.
+    bool reread(SqlDataSet::Record &r, Transaction *t)
+    {
+        bool isGenerated = true;
+        const QString sql = refreshStatement(&isGenerated);
+        if (sql.isEmpty())
+            return false;
+        if (isGenerated)
+            for (int k : keyColumns())
+                if (isNullValue(r.original.value(k)) && isNullValue(r.values.value(k)))
+                    return false;
+        generated = isGenerated;
+        Query q(ds.database(), sql, t);
+        // After a post the key is the new one; before, both are the same.
+        SqlDataSet::Record keyed = r;
+        keyed.original = r.values;
+        bind(q, keyed);
+        q.execute();
+        if (!q.next())
+            return false;
+        for (int c = 0; c < q.columnCount(); ++c) {
+            const QString name = q.columns().at(c).name;
+            for (int f = 0; f < ds.fieldDefs().size(); ++f)
+                if (ds.fieldDefs().at(f).name.compare(name, Qt::CaseInsensitive) == 0) {
+                    r.values[f] = q.value(c);
+                    break;
+                }
+        }
+        q.close();
+        r.original = r.values;
+        return true;
+    }
+
+    // Defaults, triggers, computed and joined columns: the record as stored.
+    // Once committed, the read transaction sees it, so the write transaction
+    // (and the hooks on it) hears only the write itself.
+    void rereadAfterWrite(SqlDataSet::Record &r, Transaction *updateTransaction)
+    {
+        Transaction *readTransaction = ds.transaction();
+        const bool readSees = readTransaction
+            && (readTransaction->params().isolation == Isolation::ReadCommittedRecordVersion
+                || readTransaction->params().isolation == Isolation::ReadCommittedNoRecordVersion);
+        if (!ds.autoCommit) {
+            reread(r, updateTransaction);
+            return;
+        }
+        try {
+            reread(r, readSees ? readTransaction : updateTransaction);
+        } catch (const DbError &e) {
+            // The write is committed; only the fresh copy is missing.
+            qWarning("%s: record not read again after posting: %s", qPrintable(ds.objectName()),
+                     qPrintable(e.message()));
+        }
+    }
+
+    SqlDataSet &ds;
+    SqlDataSet::Impl &d;
+    bool generated = false;
+};
+
+void SqlDataSet::doInitNewRecord(Record &record)
+{
+    if (m_generator.isEmpty() || !m_database)
+        return;
+    const QString field = m_generatorField.isEmpty() ? keyFields().value(0) : m_generatorField;
+    const int i = indexOfField(field);
+    if (i < 0)
+        throw UsageError(QStringLiteral("%1: generator field '%2' not found").arg(objectName(), field));
+    record.values[i] = coerceToField(i, m_database->genId(m_generator));
+}
+
+// Reading and writing in one transaction: the commit after the write would
+// end the select's cursor, so the rest of the records are read first.
+void SqlDataSet::keepCursorThroughCommit(Transaction *updateTransaction)
+{
+    if (autoCommit && updateTransaction == transaction() && !isAllFetched())
+        fetchMore(INT_MAX);
+}
+
+void SqlDataSet::doPost(Record &record, bool inserting)
+{
+    Transaction *t = updateTransaction();
+    if (!t)
+        throw UsageError(QStringLiteral("%1: no update transaction").arg(objectName()));
+    const bool explicitSql = inserting ? !insertSql.trimmed().isEmpty() : !updateSql.trimmed().isEmpty();
+    if (!explicitSql && m_updateTable.isEmpty())
+        throw UsageError(QStringLiteral("%1: no update table").arg(objectName()));
+    SqlWriter w(*this, *d);
+    keepCursorThroughCommit(t);
+    try {
+        t->ensureStarted();
+        bool wrote = false;
+        if (explicitSql) {
+            bool changed = inserting;
+            for (int i = 0; !changed && i < record.values.size(); ++i)
+                changed = !sameValue(record.values.at(i), record.original.value(i));
+            if (changed) {
+                w.run(inserting ? insertSql : updateSql, record, t, false);
+                wrote = true;
+            }
+        } else {
+            w.loadComputed(transaction() ? transaction() : t);
+            const QString table = SqlScanner::quoteIdentifier(w.table());
+            if (inserting) {
+                QStringList cols, vals;
+                for (int i = 0; i < m_defs.size(); ++i) {
+                    // Fields left empty get the column's default.
+                    if (w.writable(i) && !isNullValue(record.values.value(i))) {
+                        cols << w.column(i);
+                        vals << QStringLiteral(":F%1").arg(i);
+                    }
+                }
+                const QString sql = cols.isEmpty()
+                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+                w.run(sql, record, t, true);
+                wrote = true;
+            } else {
+                QStringList sets;
+                for (int i = 0; i < m_defs.size(); ++i) {
+                    if (!w.writable(i))
+                        continue;
+                    const bool changed = !sameValue(record.values.value(i), record.original.value(i));
+                    if (updateChangedFieldsOnly && !changed)
+                        continue;
+                    sets << w.column(i) + QStringLiteral(" = :F%1").arg(i);
+                }
+                if (!sets.isEmpty()) {
+                    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                            .arg(table, sets.join(QStringLiteral(", ")),
+                                                 w.keyWhere(w.keyColumns(), QString()));
+                    if (w.run(sql, record, t, true) == 0)
+                        throw DbError(ErrorKind::Other,
+                                      QStringLiteral("The record was not found in %1: another user may have "
+                                                     "deleted it or changed its key")
+                                          .arg(m_updateTable));
+                    wrote = true;
+                }
+            }
+        }
+        if (autoCommit)
+            t->commit();
+        if (wrote)
+            w.rereadAfterWrite(record, t);
+    } catch (...) {
+        if (autoCommit && t->inTransaction()) {
+            try {
+                t->rollback();
+            } catch (const DbError &) {
+            }
+        }
+        throw;
+    }
+}
+
+void SqlDataSet::doDelete(const Record &record)
+{
+    Transaction *t = updateTransaction();
+    if (!t)
+        throw UsageError(QStringLiteral("%1: no update transaction").arg(objectName()));
+    SqlWriter w(*this, *d);
+    keepCursorThroughCommit(t);
+    try {
+        t->ensureStarted();
+        if (!deleteSql.trimmed().isEmpty()) {
+            w.run(deleteSql, record, t, false);
+        } else {
+            if (m_updateTable.isEmpty())
+                throw UsageError(QStringLiteral("%1: no update table").arg(objectName()));
+            const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2")
+                                    .arg(SqlScanner::quoteIdentifier(w.table()), w.keyWhere(w.keyColumns(), QString()));
+            w.run(sql, record, t, true);
+        }
+        if (autoCommit)
+            t->commit();
+    } catch (...) {
+        if (autoCommit && t->inTransaction()) {
+            try {
+                t->rollback();
+            } catch (const DbError &) {
+            }
+        }
+        throw;
+    }
+}
+
+void SqlDataSet::refreshRecord()
+{
+    checkActive();
+    checkBrowseMode();
+    Record *r = currentRecord();
+    if (!r)
+        return;
+    Transaction *t = transaction();
+    if (!t)
+        throw UsageError(QStringLiteral("%1: no transaction").arg(objectName()));
+    SqlWriter w(*this, *d);
+    if (w.reread(*r, t) && signalsAllowed())
+        emit rowChanged(m_row);
+}
+
+void SqlDataSet::refresh()
+{
+    if (!isActive()) {
+        open();
+        return;
+    }
+    checkBrowseMode();
+    const Bookmark b = bookmark();
+    doClose();
+    clearRecords();
+    doOpen();
+    // Stand where we stood, without the scroll events of a move: the same
+    // record, only read again.
+    int row = -1;
+    if (!m_records.isEmpty()) {
+        row = 0;
+        if (!description.contains(QLatin1String("GoFirst")) && b.isValid()) {
+            row = findBookmarkRow(b);
+            if (row < 0)
+                row = qMin(b.row, int(m_records.size()) - 1);
+        }
+    }
+    m_row = row;
+    m_bof = row <= 0;
+    m_eof = m_records.isEmpty();
+    if (signalsAllowed()) {
+        emit dataChanged(-1);
+        emit currentRowChanged(m_row);
+    }
+}
+
+// ---------------------------------------------------------- master/detail
+
+void SqlDataSet::setMasterSource(DataSet *master)
+{
+    for (const auto &c : std::as_const(d->masterConnections))
+        disconnect(c);
+    d->masterConnections.clear();
+    m_master = master;
+    if (!master)
+        return;
+    // Follows the master: reopens with the master's values for the
+    // parameters named like its fields. A scroll reopens only when one of
+    // those values changed; an open or a post of the master always does.
+    auto follow = [this](bool always) {
+        if (!isActive() || isEditing() || d->reopeningForMaster)
+            return;
+        bool changed = always;
+        for (const QString &name : paramNames()) {
+            Field *f = m_master ? m_master->findField(name) : nullptr;
+            if (!f)
+                continue;
+            const QVariant v = m_master->isActive() ? f->value() : QVariant();
+            const QVariant old = d->params.value(name);
+            if (v.isValid() != old.isValid() || !sameValue(v, old))
+                changed = true;
+        }
+        if (!changed)
+            return;
+        d->reopeningForMaster = true;
+        // Called from the master's signals: an error cannot travel through
+        // them to whoever moved the master, so the detail stays closed and
+        // the error is logged.
+        try {
+            close();
+            open();
+        } catch (const Abort &) {
+        } catch (const std::exception &e) {
+            qWarning("%s: could not follow its master: %s", qPrintable(objectName()), e.what());
+        }
+        d->reopeningForMaster = false;
+    };
+    d->masterConnections << connect(master, &DataSet::opened, this, [follow] { follow(true); })
+                         << connect(master, &DataSet::closed, this, [follow] { follow(false); })
+                         << connect(master, &DataSet::currentRowChanged, this, [follow] { follow(false); })
+                         << connect(master, &DataSet::recordPosted, this, [follow] { follow(true); })
+                         << connect(master, &DataSet::dataChanged, this, [follow] { follow(false); });
+}
+
+} // namespace db

@@ -1,0 +1,265 @@
+#include "settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace settings {
+
+namespace {
+
+QString g_programFolder;
+QString g_machineFile;
+QString g_userFile;
+
+QStringList splitPath(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return p.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+// Finds the stored spelling of a name among the given ones, ignoring case.
+QString storedName(const QStringList &names, const QString &wanted)
+{
+    for (const QString &n : names)
+        if (n.compare(wanted, Qt::CaseInsensitive) == 0)
+            return n;
+    return wanted;
+}
+
+struct Resolved {
+    QStringList groups; // stored spelling of each key segment
+    QString value;      // stored spelling of the value name (may be empty)
+    bool keyFound = true;
+};
+
+// Walks the key segments as the file spells them. QSettings' INI files are
+// case-sensitive on this platform, the registry is not: a key written as
+// "\SOFTWARE\Tarvane" must be the one read as "\Software\Tarvane".
+Resolved resolve(QSettings &s, const QStringList &segments, bool lastIsValue)
+{
+    Resolved r;
+    const int keyCount = lastIsValue ? segments.size() - 1 : segments.size();
+    for (int i = 0; i < keyCount; ++i) {
+        const QStringList groups = s.childGroups();
+        bool found = false;
+        QString name = segments.at(i);
+        for (const QString &g : groups)
+            if (g.compare(name, Qt::CaseInsensitive) == 0) {
+                name = g;
+                found = true;
+                break;
+            }
+        if (!found)
+            r.keyFound = false;
+        r.groups << name;
+        s.beginGroup(name);
+    }
+    if (lastIsValue && !segments.isEmpty())
+        r.value = storedName(s.childKeys(), segments.last());
+    for (int i = 0; i < keyCount; ++i)
+        s.endGroup();
+    return r;
+}
+
+QString fullKey(const Resolved &r)
+{
+    QStringList parts = r.groups;
+    if (!r.value.isEmpty())
+        parts << r.value;
+    return parts.join(QLatin1Char('/'));
+}
+
+std::unique_ptr<QSettings> open(Hive hive)
+{
+    auto s = std::make_unique<QSettings>(hiveFile(hive), QSettings::IniFormat);
+    return s;
+}
+
+} // namespace
+
+void setProgramFolder(const QString &folder)
+{
+    g_programFolder = folder;
+}
+
+QString programFolder()
+{
+    if (!g_programFolder.isEmpty())
+        return g_programFolder;
+    return QCoreApplication::applicationDirPath();
+}
+
+void setHiveFile(Hive hive, const QString &iniPath)
+{
+    (hive == Hive::LocalMachine ? g_machineFile : g_userFile) = iniPath;
+}
+
+QString hiveFile(Hive hive)
+{
+    if (hive == Hive::LocalMachine) {
+        if (!g_machineFile.isEmpty())
+            return g_machineFile;
+        return QDir(programFolder()).filePath(QStringLiteral("tarvane-machine.ini"));
+    }
+    if (!g_userFile.isEmpty())
+        return g_userFile;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Varnholt-Tech Limited/tarvane-user.ini");
+}
+
+QString productKey()
+{
+    return QStringLiteral("\\Software\\Varnholt-Tech Limited\\Tarvane");
+}
+
+bool keyExists(Hive hive, const QString &keyPath)
+{
+    if (!QFileInfo::exists(hiveFile(hive)))
+        return false;
+    auto s = open(hive);
+    const QStringList segments = splitPath(keyPath);
+    if (segments.isEmpty())
+        return true;
+    return resolve(*s, segments, false).keyFound;
+}
+
+bool valueExists(Hive hive, const QString &valuePath)
+{
+    if (!QFileInfo::exists(hiveFile(hive)))
+        return false;
+    auto s = open(hive);
+    const QStringList segments = splitPath(valuePath);
+    if (segments.isEmpty())
+        return false;
+    const Resolved r = resolve(*s, segments, true);
+    return r.keyFound && s->contains(fullKey(r));
+}
+
+QVariant readValue(Hive hive, const QString &valuePath, const QVariant &defaultValue)
+{
+    if (!QFileInfo::exists(hiveFile(hive)))
+        return defaultValue;
+    auto s = open(hive);
+    const QStringList segments = splitPath(valuePath);
+    if (segments.isEmpty())
+        return defaultValue;
+    const Resolved r = resolve(*s, segments, true);
+    if (!r.keyFound)
+        return defaultValue;
+    return s->value(fullKey(r), defaultValue);
+}
+
+QString readString(Hive hive, const QString &valuePath, const QString &defaultValue)
+{
+    return readValue(hive, valuePath, defaultValue).toString();
+}
+
+bool writeValue(Hive hive, const QString &valuePath, const QVariant &value)
+{
+    const QStringList segments = splitPath(valuePath);
+    if (segments.isEmpty())
+        return false;
+    const QString file = hiveFile(hive);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    auto s = open(hive);
+    const Resolved r = resolve(*s, segments, true);
+    s->setValue(fullKey(r), value);
+    s->sync();
+    return s->status() == QSettings::NoError;
+}
+
+bool removeValue(Hive hive, const QString &valuePath)
+{
+    if (!QFileInfo::exists(hiveFile(hive)))
+        return true;
+    const QStringList segments = splitPath(valuePath);
+    if (segments.isEmpty())
+        return false;
+    auto s = open(hive);
+    const Resolved r = resolve(*s, segments, true);
+    s->remove(fullKey(r));
+    s->sync();
+    return s->status() == QSettings::NoError;
+}
+
+// --- IniFile
+
+IniFile::IniFile(const QString &path) : m_path(path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    m_exists = true;
+    QTextStream in(&f);
+    Section *current = nullptr;
+    while (!in.atEnd()) {
+        QString line = in.readLine().trimmed();
+        if (line.startsWith(QChar(0xFEFF)))
+            line.remove(0, 1);
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            const QString name = line.mid(1, line.size() - 2).trimmed();
+            current = nullptr;
+            for (Section &s : m_sections)
+                if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+                    current = &s;
+            if (!current) {
+                m_sections.append(Section{name, {}});
+                current = &m_sections.last();
+            }
+            continue;
+        }
+        if (!current)
+            continue;
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString name = line.left(eq).trimmed();
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        current->values.append({name, value});
+    }
+}
+
+const IniFile::Section *IniFile::findSection(const QString &name) const
+{
+    for (const Section &s : m_sections)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    return findSection(section) != nullptr;
+}
+
+QString IniFile::readString(const QString &section, const QString &name, const QString &defaultValue) const
+{
+    const Section *s = findSection(section);
+    if (!s)
+        return defaultValue;
+    // The first line of a name counts, as the platform's reader does.
+    for (const auto &v : s->values)
+        if (v.first.compare(name, Qt::CaseInsensitive) == 0)
+            return v.second;
+    return defaultValue;
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList names;
+    for (const Section &s : m_sections)
+        names << s.name;
+    return names;
+}
+
+} // namespace settings

@@ -1,0 +1,76 @@
+#pragma once
+// The settings stores of the program: two registry-like hives kept in INI
+// files, and a reader for the hand-written ini files beside the program.
+//
+// Keys are written as registry paths, for example
+// "\Software\Varnholt-Tech Limited\Tarvane\DefaultDatabase": the last
+// segment is the value name, the ones before it the key. As in the
+// registry, names match without regard to case.
+//
+// The "local machine" hive is one INI file in the program folder (shared by
+// every user of the installation); the "current user" hive is one INI file in
+// the user's configuration folder.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace settings {
+
+enum class Hive { LocalMachine, CurrentUser };
+
+// The program folder whose "tarvane-machine.ini" holds the local-machine
+// hive; the executable's folder until set.
+void setProgramFolder(const QString &folder);
+QString programFolder();
+// Overrides the files of the hives (tests, special installations); an empty
+// path goes back to the default place.
+void setHiveFile(Hive hive, const QString &iniPath);
+QString hiveFile(Hive hive);
+
+// True when the key (a path without the value name) exists in the hive,
+// that is when at least one value or sub-key was ever written under it.
+bool keyExists(Hive hive, const QString &keyPath);
+// True when the value exists.
+bool valueExists(Hive hive, const QString &valuePath);
+// The value, or defaultValue when it is missing.
+QVariant readValue(Hive hive, const QString &valuePath, const QVariant &defaultValue = {});
+QString readString(Hive hive, const QString &valuePath, const QString &defaultValue = {});
+// Writes the value, creating the key as needed; false when the store cannot
+// be written.
+bool writeValue(Hive hive, const QString &valuePath, const QVariant &value);
+bool removeValue(Hive hive, const QString &valuePath);
+
+// The product's own key in both hives.
+QString productKey(); // "\Software\Varnholt-Tech Limited\Tarvane"
+
+// A Windows-style ini file read once: "[Section]" lines and "Name=Value"
+// lines; sections and names match without regard to case; a value keeps its
+// text after the first "=", trimmed, without one pair of surrounding double
+// quotes. Lines starting with ";" or "#" are comments.
+class IniFile {
+public:
+    IniFile() = default;
+    // Reads the file; a missing or unreadable file gives an empty IniFile
+    // whose exists() is false.
+    explicit IniFile(const QString &path);
+
+    bool exists() const { return m_exists; }
+    QString path() const { return m_path; }
+    bool sectionExists(const QString &section) const;
+    QString readString(const QString &section, const QString &name,
+                       const QString &defaultValue = {}) const;
+    QStringList sections() const;
+
+private:
+    struct Section {
+        QString name;
+        QList<QPair<QString, QString>> values;
+    };
+    const Section *findSection(const QString &name) const;
+    QString m_path;
+    bool m_exists = false;
+    QList<Section> m_sections;
+};
+
+} // namespace settings

@@ -1,0 +1,35 @@
+#pragma once
+// Services of scripting and automation that other subsystems call.
+
+#include <QString>
+
+namespace db {
+class Transaction;
+}
+
+namespace scripting {
+
+// True when the program was started by the session bus to serve the
+// automation interface.
+bool IsAutomationServerStart();
+// The SCRIPT= or SCRIPT_DLL= parameter of the command line: runs the named
+// stored script or script file, unless termination was requested.
+void RunCommandLineScript(const QString &parameter);
+// Runs a stored script by name, or a script file; returns the script's
+// result.
+bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix);
+// Appends a line to "scripterr.log" in the program folder; errors ignored.
+void AppendScriptErrorLog(const QString &line);
+// Runs one statement. With UseTransaction it runs in the given transaction,
+// started and committed for the call (rolled back when it fails). Returns
+// the rows affected when asked, else 0. Errors propagate.
+int ExecuteSQLStatement(const QString &sql, db::Transaction *transaction, bool UseTransaction,
+                        bool WantRowsAffected);
+// Reloads the data-trigger list of the main data module from
+// SYSTEMDATASCRIPTS: "screen;table;kind=script".
+void LoadSystemDataScripts();
+// Closes the company database; with ForceCloseTransactions its
+// transactions are ended first (an active write transaction rolled back).
+void CloseMainDatabase(bool ForceCloseTransactions, bool ReloadLibrary);
+
+} // namespace scripting

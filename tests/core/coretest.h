@@ -1,0 +1,130 @@
+#pragma once
+// Shared set-up of the core tests: a program folder of its own for each test
+// (the executable's folder, where "override.ini", "compdef.dat" and the
+// local-machine settings live), the services of the higher subsystems wired
+// in as the program does, every message answered and recorded, and a cipher
+// that tests may switch on.
+
+#include "app/wiring.h"
+#include "core/maindm.h"
+#include "core/neighbours.h"
+#include "core/runstate.h"
+#include "core/startup.h"
+#include "core/systemsettings.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/messagebox.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace coretest {
+
+// A reversible stand-in for the cipher: enough to tell enciphered from clear.
+inline QString testCipher(const QString &text, int key, bool decipher)
+{
+    const QString prefix = QStringLiteral("ENC%1:").arg(key);
+    if (!decipher)
+        return prefix + QString::fromLatin1(text.toUtf8().toBase64());
+    if (!text.startsWith(prefix))
+        throw std::runtime_error("not enciphered with this key");
+    return QString::fromUtf8(QByteArray::fromBase64(text.mid(prefix.size()).toLatin1()));
+}
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        programDir = testsupport::scratchDir();
+        settings::setProgramFolder(programDir);
+        settings::setHiveFile(settings::Hive::LocalMachine, QString());
+        settings::setHiveFile(settings::Hive::CurrentUser, testsupport::scratchDir() + QStringLiteral("/user.ini"));
+        core::resetRun();
+        core::run().ExecutablePath = executable();
+        core::neighbours() = core::Neighbours{};
+        app::installNeighbourServices();
+        core::setCipher({});
+        core::setSplashMinimumMs(30);
+        ui::clearShownMessages();
+        // Unless a test says otherwise, every box is answered with its
+        // default button.
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+    }
+
+    void TearDown() override
+    {
+        delete core::dmModule();
+        core::setDmModule(nullptr);
+        ui::setMessageAnswerer({});
+        core::setCipher({});
+        core::neighbours() = core::Neighbours{};
+        core::resetRun();
+    }
+
+    QString executable() const { return programDir + QStringLiteral("/tarvane"); }
+
+    void writeFile(const QString &name, const QByteArray &content) const
+    {
+        QFile f(QDir(programDir).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+
+    void writeOverride(const QString &databaseFile) const
+    {
+        writeFile(QStringLiteral("override.ini"),
+                  QStringLiteral("[DATABASE]\nDatabaseFile=%1\n").arg(databaseFile).toUtf8());
+    }
+
+    QStringList programFiles() const
+    {
+        return QDir(programDir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // The texts of the messages shown so far.
+    static QStringList messageTexts()
+    {
+        QStringList texts;
+        for (const ui::MessageRequest &r : ui::shownMessages())
+            texts << r.text;
+        return texts;
+    }
+
+    // A company copy with one user whose password is the cipher of the
+    // empty text: the single-user company that logs in without the dialog.
+    static QString singleUserCompany()
+    {
+        const QString path = testsupport::freshCompanyDatabase();
+        db::Database database;
+        database.setDatabaseName(path);
+        database.open();
+        db::runInOwnTransaction(database, [&](db::Transaction &t) {
+            db::execSql(database,
+                        QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, PWORD) values ('ADMIN', 1, :PW)"),
+                        {{QStringLiteral("PW"), testCipher(QString(), 0, false)}}, &t);
+        });
+        database.close();
+        return path;
+    }
+
+    static QVariant valueFrom(const QString &databasePath, const QString &sql)
+    {
+        db::Database database;
+        database.setDatabaseName(databasePath);
+        database.open();
+        db::Transaction read(&database, db::TransactionParams::read());
+        const QVariant v = db::selectValue(database, sql, {}, &read);
+        read.commit();
+        database.close();
+        return v;
+    }
+
+    QString programDir;
+};
+
+} // namespace coretest

@@ -1,0 +1,275 @@
+// The whole start-up run in-process: how each way of failing to reach the
+// company database ends, and a start that reaches the message loop.
+#include "coretest.h"
+
+#include "core/frmmain.h"
+#include "core/frmshutdown.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+using coretest::CoreTest;
+
+const QString kConnectionFailure = QStringLiteral(
+    "Unable to establish a connection with the Tarvane database !!\nThe system error returned was:\n");
+
+class StartupTest : public CoreTest {};
+
+TEST_F(StartupTest, NoCompanyDatabaseEndsQuietly)
+{
+    const int code = core::RunTarvane({executable()});
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(core::run().TerminateFlag);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(core::dmModule(), nullptr);
+    EXPECT_EQ(core::frmMain(), nullptr);
+    EXPECT_TRUE(programFiles().isEmpty()) << programFiles().join(QLatin1Char(',')).toStdString();
+}
+
+struct UnreachableCase {
+    const char *name;
+    std::function<QString(const QString &programDir)> prepare; // gives the connection string
+};
+
+class UnreachableDatabaseTest : public CoreTest, public ::testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(UnreachableDatabaseTest, ShowsTheConnectionFailureAndStops)
+{
+    const QString scratch = testsupport::scratchDir();
+    const QString connection = GetParam().prepare(scratch);
+    const QStringList scratchBefore = QDir(scratch).entryList(QDir::Files);
+    writeOverride(connection);
+
+    const int code = core::RunTarvane({executable()});
+
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(core::run().TerminateFlag);
+    EXPECT_FALSE(core::run().DatabaseConnected);
+    ASSERT_EQ(ui::shownMessages().size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const ui::MessageRequest &m = ui::shownMessages().first();
+    EXPECT_EQ(m.kind, ui::MsgKind::Error);
+    EXPECT_EQ(m.buttons, ui::BtnOK);
+    ASSERT_TRUE(m.text.startsWith(kConnectionFailure)) << m.text.toStdString();
+    // The error text, then the line of the last database error (none before).
+    const QString rest = m.text.mid(kConnectionFailure.size());
+    EXPECT_FALSE(rest.trimmed().isEmpty());
+    EXPECT_TRUE(rest.endsWith(QLatin1Char('\n')));
+    // Nothing written: no database file, no settings, no local files.
+    EXPECT_EQ(QDir(scratch).entryList(QDir::Files), scratchBefore);
+    EXPECT_EQ(programFiles(), QStringList{QStringLiteral("override.ini")});
+    EXPECT_EQ(core::frmMain(), nullptr);
+    EXPECT_EQ(core::dmModule(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreachableDatabaseTest,
+    ::testing::Values(
+        UnreachableCase{"MissingFile", [](const QString &dir) { return dir + QStringLiteral("/missing.fdb"); }},
+        UnreachableCase{"NotADatabase",
+                        [](const QString &dir) {
+                            const QString path = dir + QStringLiteral("/notes.fdb");
+                            QFile f(path);
+                            f.open(QIODevice::WriteOnly);
+                            f.write("these are notes, not a database\n");
+                            return path;
+                        }},
+        UnreachableCase{"ServerNotAnswering", [](const QString &) { return QStringLiteral("127.0.0.1/1:/x.fdb"); }}),
+    [](const ::testing::TestParamInfo<UnreachableCase> &info) { return info.param.name; });
+
+TEST_F(StartupTest, NotADatabaseFileIsLeftAsItWas)
+{
+    const QString path = testsupport::scratchDir() + QStringLiteral("/notes.fdb");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("these are notes, not a database\n");
+    }
+    writeOverride(path);
+    core::RunTarvane({executable()});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("these are notes, not a database\n"));
+}
+
+TEST_F(StartupTest, ScriptModeShowsNoConnectionFailure)
+{
+    writeOverride(testsupport::scratchDir() + QStringLiteral("/missing.fdb"));
+    bool scriptRan = false;
+    core::neighbours().RunCommandLineScript = [&](const QString &) { scriptRan = true; };
+    const int code = core::RunTarvane({executable(), QStringLiteral("SCRIPT=Nightly")});
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    // The runner itself skips the script once termination was requested.
+    EXPECT_TRUE(scriptRan);
+}
+
+// Watches which top-level windows are shown while the start-up runs.
+class ShownWindows : public QObject {
+public:
+    QStringList names;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+            names << o->objectName();
+        return false;
+    }
+};
+
+TEST_F(StartupTest, ScriptModeRunsTheScriptWithoutMainWindow)
+{
+    writeOverride(singleUserCompany());
+    core::setCipher(coretest::testCipher);
+    ShownWindows shown;
+    qApp->installEventFilter(&shown);
+    QString handedOver;
+    bool mainWindowExisted = true;
+    const auto realRunner = core::neighbours().RunCommandLineScript;
+    core::neighbours().RunCommandLineScript = [&](const QString &p) {
+        handedOver = p;
+        mainWindowExisted = core::frmMain() != nullptr;
+        EXPECT_TRUE(core::run().DatabaseConnected);
+        realRunner(p);
+    };
+
+    const int code = core::RunTarvane({executable(), QStringLiteral("SCRIPT=Nightly Run"),
+                                       QStringLiteral("QUEUESERVICE")});
+    qApp->removeEventFilter(&shown);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(handedOver, QStringLiteral("SCRIPT=Nightly Run"));
+    EXPECT_FALSE(mainWindowExisted);
+    EXPECT_FALSE(shown.names.contains(QStringLiteral("frmMain")));
+    EXPECT_FALSE(shown.names.contains(QStringLiteral("frmSplash")));
+    EXPECT_EQ(core::run().SystemStyle, 4);
+    // Until the script host exists the run is recorded as a failure.
+    QFile log(QDir(programDir).filePath(QStringLiteral("scripterr.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString line = QString::fromUtf8(log.readAll()).trimmed();
+    EXPECT_TRUE(line.startsWith(QLatin1Char('['))) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QStringLiteral("] Script (Nightly Run) Failed at: Start The script host is not "
+                                             "available")))
+        << line.toStdString();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(StartupTest, WithoutTheLoginDialogNobodyIsLetIn)
+{
+    // A company whose users need the log-in dialog: the run stops.
+    writeOverride(testsupport::freshCompanyDatabase());
+    core::setCipher(coretest::testCipher);
+    ShownWindows shown;
+    qApp->installEventFilter(&shown);
+    const int code = core::RunTarvane({executable()});
+    qApp->removeEventFilter(&shown);
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(core::run().LoginRequired);
+    EXPECT_TRUE(core::run().CurrentUserName.isEmpty());
+    EXPECT_TRUE(shown.names.contains(QStringLiteral("frmSplash")));
+    EXPECT_FALSE(shown.names.contains(QStringLiteral("frmMain")));
+}
+
+TEST_F(StartupTest, WithoutTheCipherTheSingleUserStillNeedsTheDialog)
+{
+    // The stored password cannot be read without the cipher, so it is never
+    // taken for an empty one.
+    const QString company = singleUserCompany();
+    // The company row is made with the cipher; the start then runs without.
+    {
+        core::setCipher(coretest::testCipher);
+        writeOverride(company);
+        core::neighbours().RunCommandLineScript = [](const QString &) {};
+        core::RunTarvane({executable(), QStringLiteral("SCRIPT=x")});
+        core::setCipher({});
+    }
+    ui::clearShownMessages();
+    const int code = core::RunTarvane({executable()});
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(core::run().LoginRequired);
+    EXPECT_TRUE(core::run().CurrentUserName.isEmpty());
+}
+
+TEST_F(StartupTest, SingleUserCompanyReachesTheMessageLoop)
+{
+    const QString company = singleUserCompany();
+    writeOverride(company);
+    core::setCipher(coretest::testCipher);
+
+    bool mainShown = false;
+    bool confirmationAnswered = false;
+    QString mainTitle;
+    int connectedUsers = -1;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto *shutdown = qobject_cast<core::TfrmShutdown *>(QApplication::activeModalWidget())) {
+            confirmationAnswered = true;
+            shutdown->btnOK->click();
+            return;
+        }
+        core::TfrmMain *main = core::frmMain();
+        if (main && main->isVisible() && !mainShown) {
+            mainShown = true;
+            mainTitle = main->windowTitle();
+            connectedUsers = db::selectValue(*core::dmModule()->IBDatabase,
+                                             QStringLiteral("select count(*) from USERLOG where USERNAME='ADMIN'"),
+                                             {}, core::dmModule()->ReadTransaction)
+                                 .toInt();
+            // Closing asks the exit confirmation first.
+            QTimer::singleShot(0, main, [main] { main->close(); });
+        }
+    });
+    driver.start();
+    const int code = core::RunTarvane({executable()});
+    driver.stop();
+
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(mainShown);
+    EXPECT_TRUE(confirmationAnswered);
+    EXPECT_EQ(mainTitle, QStringLiteral("Tarvane - Default"));
+    EXPECT_EQ(connectedUsers, 1);
+    EXPECT_FALSE(core::run().LoginRequired);
+    EXPECT_EQ(core::run().CurrentUserName, QStringLiteral("ADMIN"));
+    EXPECT_TRUE(core::run().IsAdministrator);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(core::frmMain(), nullptr);
+    EXPECT_EQ(core::dmModule(), nullptr);
+
+    // The run's session row went with it; the company row was made once.
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select count(*) from USERLOG")).toInt(), 0);
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select count(*) from SYSTEMMASTER")).toInt(), 1);
+    const QString companyName = valueFrom(company, QStringLiteral("select COMPANYNAME from SYSTEMMASTER")).toString();
+    EXPECT_EQ(coretest::testCipher(companyName, 0, true), QString());
+}
+
+TEST_F(StartupTest, AutomationStartWithoutDatabaseConnectsNothingAndSaysNothing)
+{
+    core::neighbours().IsAutomationServerStart = [] { return true; };
+    writeOverride(testsupport::freshCompanyDatabase());
+    bool blankShown = false;
+    ShownWindows shown;
+    qApp->installEventFilter(&shown);
+    // The automation client would end the run; here a timer does, once the
+    // message loop runs.
+    QTimer quitter;
+    quitter.setInterval(30);
+    QObject::connect(&quitter, &QTimer::timeout, [&] {
+        blankShown = shown.names.contains(QStringLiteral("frmComBlank"));
+        QCoreApplication::quit();
+    });
+    quitter.start();
+    const int code = core::RunTarvane({executable()});
+    quitter.stop();
+    qApp->removeEventFilter(&shown);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(blankShown);
+    EXPECT_FALSE(shown.names.contains(QStringLiteral("frmSplash")));
+    EXPECT_FALSE(shown.names.contains(QStringLiteral("frmMain")));
+    EXPECT_FALSE(core::run().DatabaseConnected);
+    EXPECT_FALSE(core::run().LoginRequired);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,522 @@
+// The dataset engine and SqlDataSet over real tables: slices, edits that
+// write only what changed, failed posts, search, bookmarks, master/detail.
+#include "dbfixture.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/decimal.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+using namespace db;
+using dbtest::DbFixture;
+
+TEST(SelectSplit, TopLevelClauses)
+{
+    SqlDataSet ds(nullptr);
+    ds.setSelectSql(QStringLiteral(
+        "SELECT FIRST 10 I.ID, (SELECT MAX(X) FROM Y WHERE Y.ID = I.ID) AS MX, EXTRACT(YEAR FROM I.D) YR, 'FROM' S "
+        "FROM ITEMS I JOIN GROUPS G ON G.ID = I.GROUP_ID "
+        "WHERE I.ACTIVE = 'T' AND I.NAME <> 'ORDER BY' GROUP BY 1, 2, 3, 4 HAVING COUNT(*) > 1 "
+        "PLAN (I NATURAL) ORDER BY I.ID DESC ROWS 5;"));
+    EXPECT_EQ(ds.fieldsClause, QStringLiteral("FIRST 10 I.ID, (SELECT MAX(X) FROM Y WHERE Y.ID = I.ID) AS MX, "
+                                              "EXTRACT(YEAR FROM I.D) YR, 'FROM' S"));
+    EXPECT_EQ(ds.fromClause, QStringLiteral("ITEMS I JOIN GROUPS G ON G.ID = I.GROUP_ID"));
+    EXPECT_EQ(ds.whereClause, QStringLiteral("I.ACTIVE = 'T' AND I.NAME <> 'ORDER BY'"));
+    EXPECT_EQ(ds.groupByClause, QStringLiteral("1, 2, 3, 4"));
+    EXPECT_EQ(ds.havingClause, QStringLiteral("COUNT(*) > 1"));
+    EXPECT_EQ(ds.planClause, QStringLiteral("(I NATURAL)"));
+    EXPECT_EQ(ds.orderByClause, QStringLiteral("I.ID DESC"));
+    EXPECT_TRUE(ds.selectSql().endsWith(QStringLiteral("ROWS 5")));
+
+    // Conditions join the fixed WHERE with AND, each in parentheses.
+    ds.setSelectSql(QStringLiteral("select a from t where x = 1 or y = 2 order by a"));
+    ds.addCondition(QStringLiteral("cond1"), QStringLiteral("a > :MINA"));
+    ds.addCondition(QStringLiteral("off"), QStringLiteral("b = 1"), false);
+    EXPECT_EQ(ds.selectSql(), QStringLiteral("SELECT a\nFROM t\nWHERE (x = 1 or y = 2) AND (a > :MINA)\nORDER BY a"));
+    ds.setConditionEnabled(QStringLiteral("OFF"), true);
+    ds.setConditionText(QStringLiteral("cond1"), QStringLiteral("a > 0"));
+    EXPECT_TRUE(ds.selectSql().contains(QStringLiteral("WHERE (x = 1 or y = 2) AND (a > 0) AND (b = 1)")));
+    ds.removeCondition(QStringLiteral("cond1"));
+    EXPECT_FALSE(ds.hasCondition(QStringLiteral("cond1")));
+    EXPECT_TRUE(ds.conditionEnabled(QStringLiteral("off")));
+
+    // A union stays whole in fromClause and is filtered as a derived table.
+    ds.clearConditions();
+    ds.setSelectSql(QStringLiteral("SELECT A FROM T1 WHERE A > 1 UNION ALL SELECT B FROM T2 WHERE B < 5 ORDER BY 1"));
+    EXPECT_EQ(ds.fieldsClause, QStringLiteral("A"));
+    EXPECT_EQ(ds.fromClause, QStringLiteral("T1 WHERE A > 1 UNION ALL SELECT B FROM T2 WHERE B < 5"));
+    EXPECT_TRUE(ds.whereClause.isEmpty());
+    EXPECT_EQ(ds.orderByClause, QStringLiteral("1"));
+    EXPECT_EQ(ds.selectSql(), QStringLiteral("SELECT A\nFROM T1 WHERE A > 1 UNION ALL SELECT B FROM T2 WHERE B < 5\nORDER BY 1"));
+    ds.addCondition(QStringLiteral("c"), QStringLiteral("A <> 3"));
+    EXPECT_EQ(ds.selectSql(), QStringLiteral("SELECT * FROM (SELECT A FROM T1 WHERE A > 1 UNION ALL SELECT B FROM T2 "
+                                             "WHERE B < 5) TV_UNION\nWHERE A <> 3\nORDER BY 1"));
+
+    // A common table expression stays in front.
+    ds.clearConditions();
+    ds.setSelectSql(QStringLiteral("WITH X AS (SELECT 1 A FROM RDB$DATABASE) SELECT A FROM X WHERE A = 1"));
+    EXPECT_EQ(ds.fieldsClause, QStringLiteral("A"));
+    EXPECT_EQ(ds.fromClause, QStringLiteral("X"));
+    EXPECT_TRUE(ds.selectSql().startsWith(QStringLiteral("WITH X AS (SELECT 1 A FROM RDB$DATABASE) SELECT A")));
+}
+
+namespace {
+
+class DataSetFixture : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        exec({QStringLiteral("CREATE TABLE GRP (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20))"),
+              QStringLiteral("CREATE TABLE ITEM (ID BIGINT NOT NULL PRIMARY KEY, CODE VARCHAR(20) NOT NULL, "
+                             "NAME VARCHAR(40), PRICE NUMERIC(15,4), QTY INTEGER DEFAULT 7, GRP_ID INTEGER, "
+                             "TOTAL COMPUTED BY (PRICE * QTY), CONSTRAINT UQ_ITEM_CODE UNIQUE (CODE))"),
+              QStringLiteral("CREATE SEQUENCE GEN_ITEM"),
+              QStringLiteral("INSERT INTO GRP VALUES (1, 'Tools')"),
+              QStringLiteral("INSERT INTO GRP VALUES (2, 'Parts')"),
+              QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 120) DO BEGIN "
+                             "INSERT INTO ITEM (ID, CODE, NAME, PRICE, QTY, GRP_ID) VALUES (:I, 'C' || LPAD(:I, 4, '0'), "
+                             "'Item ' || :I, :I * 1.5, :I, MOD(:I, 2) + 1); I = I + 1; END END"),
+              QStringLiteral("ALTER SEQUENCE GEN_ITEM RESTART WITH 1000")});
+    }
+
+    std::unique_ptr<SqlDataSet> items()
+    {
+        auto ds = std::make_unique<SqlDataSet>(db.get());
+        ds->setObjectName(QStringLiteral("qryItems"));
+        ds->setSelectSql(QStringLiteral("SELECT I.ID, I.CODE, I.NAME, I.PRICE, I.QTY, I.GRP_ID, I.TOTAL, G.NAME AS GRP_NAME "
+                                        "FROM ITEM I LEFT JOIN GRP G ON G.ID = I.GRP_ID ORDER BY I.ID"));
+        ds->setUpdateTable(QStringLiteral("ITEM"));
+        ds->setKeyFields({QStringLiteral("ID")});
+        return ds;
+    }
+
+    QVariant itemValue(qint64 id, const QString &column)
+    {
+        read->commit();
+        return selectValue(*db, QStringLiteral("SELECT %1 FROM ITEM WHERE ID = :ID").arg(column), {{"ID", id}});
+    }
+};
+
+} // namespace
+
+TEST_F(DataSetFixture, OpensInSlicesAndNavigates)
+{
+    auto ds = items();
+    ds->fetchSize = 50;
+    QSignalSpy fetched(ds.get(), &DataSet::rowsFetched);
+    ds->open();
+    EXPECT_EQ(ds->recordCount(), 50);
+    EXPECT_FALSE(ds->isAllFetched());
+    EXPECT_EQ(ds->recNo(), 0);
+    EXPECT_TRUE(ds->bof());
+    EXPECT_FALSE(ds->eof());
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("code")).asString(), QStringLiteral("C0001"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("PRICE")).value().value<Decimal>().toString(), QStringLiteral("1.5000"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("GRP_NAME")).asString(), QStringLiteral("Parts"));
+    ds->moveTo(49);
+    EXPECT_EQ(ds->recordCount(), 50);
+    ds->next(); // past the slice: the next one arrives
+    EXPECT_EQ(ds->recordCount(), 100);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt64(), 51);
+    ASSERT_EQ(fetched.count(), 1);
+    EXPECT_EQ(fetched.at(0).at(0).toInt(), 50);
+    EXPECT_EQ(fetched.at(0).at(1).toInt(), 50);
+    ds->last();
+    EXPECT_TRUE(ds->isAllFetched());
+    EXPECT_EQ(ds->recordCount(), 120);
+    EXPECT_TRUE(ds->eof());
+    ds->next();
+    EXPECT_TRUE(ds->eof());
+    EXPECT_EQ(ds->recNo(), 119);
+    ds->first();
+    EXPECT_EQ(ds->recNo(), 0);
+    ds->prior();
+    EXPECT_TRUE(ds->bof());
+
+    int visited = 0;
+    for (ds->first(); !ds->eof(); ds->next())
+        ++visited;
+    EXPECT_EQ(visited, 120);
+    EXPECT_THROW(ds->fieldByName(QStringLiteral("NOPE")), UsageError);
+    try {
+        ds->fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("x"));
+        FAIL();
+    } catch (const UsageError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("qryItems: Dataset not in edit or insert mode"));
+    }
+}
+
+TEST_F(DataSetFixture, PostWritesOnlyChangedFields)
+{
+    auto ds = items();
+    QStringList statements;
+    write->beforeExecute = [&](const QString &sql) { statements << sql; };
+    ds->open();
+    ASSERT_TRUE(ds->locate(QStringLiteral("ID"), 5));
+    // Meanwhile another user changes another column of the same row.
+    {
+        auto other = secondAttachment();
+        Transaction t(other.get());
+        execSql(*other, QStringLiteral("UPDATE ITEM SET QTY = 999 WHERE ID = 5"), {}, &t);
+        t.commit();
+    }
+    ds->edit();
+    ds->fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Renamed"));
+    ds->fieldByName(QStringLiteral("GRP_NAME")).setValue(QStringLiteral("not written: joined"));
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("NAME")).isChanged());
+    EXPECT_FALSE(ds->fieldByName(QStringLiteral("CODE")).isChanged());
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NAME")).oldValue().toString(), QStringLiteral("Item 5"));
+    ds->post();
+    EXPECT_EQ(ds->state(), DataSetState::Browse);
+    ASSERT_EQ(statements.size(), 1); // the write transaction sees the update alone
+    const QString update = statements.first();
+    EXPECT_TRUE(update.startsWith(QStringLiteral("UPDATE \"ITEM\" SET \"NAME\" = "))) << update.toStdString();
+    EXPECT_FALSE(update.contains(QStringLiteral("QTY"))) << update.toStdString();
+    EXPECT_FALSE(update.contains(QStringLiteral("GRP"))) << update.toStdString();
+    EXPECT_FALSE(update.contains(QStringLiteral("TOTAL"))) << update.toStdString();
+    EXPECT_EQ(itemValue(5, QStringLiteral("NAME")).toString(), QStringLiteral("Renamed"));
+    EXPECT_EQ(itemValue(5, QStringLiteral("QTY")).toInt(), 999); // the other user's change survived
+    // The record was read again after the post: it shows the other change too.
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("QTY")).asInt(), 999);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("GRP_NAME")).asString(), QStringLiteral("Parts"));
+    EXPECT_FALSE(write->inTransaction()); // committed at once
+
+    // Nothing changed: nothing written.
+    statements.clear();
+    ds->edit();
+    ds->post();
+    EXPECT_TRUE(statements.isEmpty());
+}
+
+TEST_F(DataSetFixture, FailedPostKeepsTheTypedValues)
+{
+    auto ds = items();
+    ds->open();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("C0002")); // taken by ID 2
+    ds->fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Typed"));
+    try {
+        ds->post();
+        FAIL() << "duplicate code posted";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Unique);
+        EXPECT_EQ(e.constraintName(), QStringLiteral("UQ_ITEM_CODE"));
+    }
+    EXPECT_EQ(ds->state(), DataSetState::Edit);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("C0002"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Typed"));
+    EXPECT_FALSE(write->inTransaction()); // rolled back, nothing half done
+    ds->fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("NEW1"));
+    ds->post();
+    EXPECT_EQ(itemValue(1, QStringLiteral("CODE")).toString(), QStringLiteral("NEW1"));
+    EXPECT_EQ(itemValue(1, QStringLiteral("NAME")).toString(), QStringLiteral("Typed"));
+
+    // The same for a conflict with another writer holding the row.
+    auto other = secondAttachment();
+    Transaction t(other.get());
+    execSql(*other, QStringLiteral("UPDATE ITEM SET NAME = 'held' WHERE ID = 1"), {}, &t);
+    ds->edit();
+    ds->fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Mine"));
+    try {
+        ds->post();
+        FAIL() << "posted over a held row";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isConflict()) << e.message().toStdString();
+    }
+    EXPECT_EQ(ds->state(), DataSetState::Edit);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Mine"));
+    t.rollback();
+    ds->post(); // the retry the user is offered
+    EXPECT_EQ(itemValue(1, QStringLiteral("NAME")).toString(), QStringLiteral("Mine"));
+}
+
+TEST_F(DataSetFixture, InsertWithGeneratorAndDelete)
+{
+    auto ds = items();
+    ds->setKeyGenerator(QStringLiteral("GEN_ITEM"));
+    ds->open();
+    ds->moveTo(2);
+    ds->insert();
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+    EXPECT_EQ(ds->recNo(), 3); // after the current record
+    const qint64 newId = ds->fieldByName(QStringLiteral("ID")).asInt64();
+    EXPECT_EQ(newId, 1001); // the sequence was restarted at 1000
+    ds->fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("NEWCODE"));
+    ds->fieldByName(QStringLiteral("PRICE")).setValue(QStringLiteral("2.5"));
+    ds->fieldByName(QStringLiteral("GRP_ID")).setValue(2);
+    ds->post();
+    // Read again after the insert: the default, the computed and the joined values.
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("QTY")).asInt(), 7);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("TOTAL")).asDouble(), 17.5);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("GRP_NAME")).asString(), QStringLiteral("Parts"));
+    EXPECT_EQ(itemValue(newId, QStringLiteral("CODE")).toString(), QStringLiteral("NEWCODE"));
+
+    // Cancelling an insert leaves nothing behind.
+    const int count = ds->recordCount();
+    ds->append();
+    ds->fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("GONE"));
+    ds->cancel();
+    EXPECT_EQ(ds->recordCount(), count);
+    EXPECT_EQ(ds->recNo(), 3);
+
+    ds->deleteRecord();
+    EXPECT_FALSE(itemValue(newId, QStringLiteral("ID")).isValid());
+    EXPECT_EQ(ds->recordCount(), count - 1);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt64(), 4);
+}
+
+TEST_F(DataSetFixture, ExplicitStatementsUseOldAndNewValues)
+{
+    auto ds = items();
+    ds->updateSql = QStringLiteral("UPDATE ITEM SET CODE = :CODE, NAME = :NAME WHERE ID = :OLD_ID AND CODE = :OLD_CODE");
+    ds->deleteSql = QStringLiteral("DELETE FROM ITEM WHERE ID = :OLD_ID");
+    ds->open();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("X1"));
+    ds->post();
+    EXPECT_EQ(itemValue(1, QStringLiteral("CODE")).toString(), QStringLiteral("X1"));
+    ds->deleteRecord();
+    EXPECT_FALSE(itemValue(1, QStringLiteral("ID")).isValid());
+}
+
+TEST_F(DataSetFixture, EventsAndAbort)
+{
+    auto ds = items();
+    QStringList log;
+    ds->afterOpen = [&](DataSet &) { log << QStringLiteral("afterOpen"); };
+    ds->beforeScroll = [&](DataSet &) { log << QStringLiteral("beforeScroll"); };
+    ds->afterScroll = [&](DataSet &d) { log << QStringLiteral("afterScroll %1").arg(d.recNo()); };
+    ds->onFieldChange = [&](DataSet &, Field &f) { log << QStringLiteral("change %1=%2").arg(f.name(), f.asString()); };
+    ds->onNewRecord = [&](DataSet &d) { d.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("default")); };
+    ds->open();
+    EXPECT_EQ(log, (QStringList{"afterOpen", "afterScroll 0"}));
+    log.clear();
+    ds->first(); // no move, no events
+    EXPECT_TRUE(log.isEmpty());
+    ds->next();
+    EXPECT_EQ(log, (QStringList{"beforeScroll", "afterScroll 1"}));
+
+    ds->beforeEdit = [](DataSet &) { throw Abort(); };
+    EXPECT_THROW(ds->edit(), Abort);
+    EXPECT_EQ(ds->state(), DataSetState::Browse);
+    ds->beforeEdit = nullptr;
+
+    ds->edit();
+    log.clear();
+    ds->fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("abc"));
+    EXPECT_EQ(log, QStringList{"change NAME=abc"});
+    ds->beforePost = [](DataSet &) { throw Abort(); };
+    EXPECT_THROW(ds->post(), Abort);
+    EXPECT_EQ(ds->state(), DataSetState::Edit);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("abc"));
+    ds->beforePost = nullptr;
+    ds->cancel();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Item 2"));
+
+    ds->insert();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("default"));
+    ds->cancel();
+
+    // Typed values are converted to the field's type.
+    ds->edit();
+    ds->fieldByName(QStringLiteral("QTY")).setValue(QStringLiteral(" 12 "));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("QTY")).value().metaType().id(), QMetaType::Int);
+    ds->fieldByName(QStringLiteral("PRICE")).setValue(2.25);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("PRICE")).value().value<Decimal>().toString(), QStringLiteral("2.2500"));
+    EXPECT_THROW(ds->fieldByName(QStringLiteral("QTY")).setValue(QStringLiteral("many")), UsageError);
+    ds->fieldByName(QStringLiteral("QTY")).setValue(QString());
+    EXPECT_TRUE(ds->fieldByName(QStringLiteral("QTY")).isNull());
+    ds->cancel();
+}
+
+TEST_F(DataSetFixture, ControlsDisabledHoldViewSignals)
+{
+    auto ds = items();
+    ds->open();
+    QSignalSpy moved(ds.get(), &DataSet::currentRowChanged);
+    QSignalSpy changed(ds.get(), &DataSet::dataChanged);
+    QSignalSpy fetched(ds.get(), &DataSet::rowsFetched);
+    ds->disableControls();
+    ds->disableControls();
+    ds->next();
+    ds->last();
+    ds->enableControls();
+    EXPECT_EQ(changed.count(), 0);
+    ds->enableControls();
+    EXPECT_EQ(moved.count(), 0);
+    EXPECT_EQ(fetched.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), -1);
+    ds->prior();
+    EXPECT_EQ(moved.count(), 1);
+}
+
+TEST_F(DataSetFixture, LocateSearchesBeyondTheSlice)
+{
+    auto ds = items();
+    ds->fetchSize = 20;
+    ds->open();
+    EXPECT_TRUE(ds->locate(QStringLiteral("NAME"), QStringLiteral("item 77"), LocateCaseInsensitive));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 77);
+    EXPECT_GE(ds->recordCount(), 77);
+    EXPECT_LT(ds->recordCount(), 120);
+    EXPECT_FALSE(ds->locate(QStringLiteral("NAME"), QStringLiteral("item 77"))); // case matters without the option
+    EXPECT_EQ(ds->recNo(), 76); // did not move
+    EXPECT_TRUE(ds->locate(QStringLiteral("CODE"), QStringLiteral("c01"), LocateCaseInsensitive | LocatePartialKey));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 100);
+    EXPECT_TRUE(ds->locate({QStringLiteral("GRP_ID"), QStringLiteral("PRICE")}, {1, QStringLiteral("3")}));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 2);
+    EXPECT_TRUE(ds->locate(QStringLiteral("PRICE"), 4.5));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 3);
+    EXPECT_FALSE(ds->locate(QStringLiteral("ID"), QStringLiteral("not a number")));
+}
+
+TEST_F(DataSetFixture, BookmarksAndRefreshKeepTheRecord)
+{
+    auto ds = items();
+    ds->open();
+    ASSERT_TRUE(ds->locate(QStringLiteral("ID"), 10));
+    const Bookmark b = ds->bookmark();
+    EXPECT_EQ(b.row, 9);
+    // Rows appear before it.
+    {
+        auto other = secondAttachment();
+        Transaction t(other.get());
+        execSql(*other, QStringLiteral("INSERT INTO ITEM (ID, CODE) VALUES (-1, 'N1')"), {}, &t);
+        execSql(*other, QStringLiteral("INSERT INTO ITEM (ID, CODE) VALUES (-2, 'N2')"), {}, &t);
+        execSql(*other, QStringLiteral("UPDATE ITEM SET NAME = 'changed' WHERE ID = 10"), {}, &t);
+        t.commit();
+    }
+    ds->refresh();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 10);
+    EXPECT_EQ(ds->recNo(), 11);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("changed"));
+    ds->first();
+    ds->gotoBookmark(b);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 10);
+
+    // A single record read again.
+    {
+        auto other = secondAttachment();
+        Transaction t(other.get());
+        execSql(*other, QStringLiteral("UPDATE ITEM SET NAME = 'again' WHERE ID = 10"), {}, &t);
+        t.commit();
+    }
+    read->commit();
+    ds->refreshRecord();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("again"));
+    EXPECT_EQ(ds->recordCount(), 50); // not reopened
+
+    // GoFirst stands on the first record after a reopen.
+    ds->description = QStringLiteral("list GoFirst");
+    ds->addCondition(QStringLiteral("grp"), QStringLiteral("I.GRP_ID = :GRP"));
+    ds->setParam(QStringLiteral("GRP"), 2);
+    ds->applyConditions();
+    EXPECT_EQ(ds->recNo(), 0);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 1);
+    ds->description.clear();
+    ds->moveTo(3);
+    const qint64 id = ds->fieldByName(QStringLiteral("ID")).asInt64();
+    ds->setConditionText(QStringLiteral("grp"), QStringLiteral("I.GRP_ID = :GRP OR I.ID < 0"));
+    ds->applyConditions(); // the parameter is kept, so is the record
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt64(), id);
+    EXPECT_EQ(ds->param(QStringLiteral("grp")).toInt(), 2);
+}
+
+TEST_F(DataSetFixture, DetailFollowsMaster)
+{
+    SqlDataSet master(db.get());
+    master.setSelectSql(QStringLiteral("SELECT ID, NAME FROM GRP ORDER BY ID"));
+    SqlDataSet detail(db.get());
+    detail.setSelectSql(QStringLiteral("SELECT ID, CODE FROM ITEM WHERE GRP_ID = :ID ORDER BY ID"));
+    detail.setMasterSource(&master);
+    master.open();
+    detail.open();
+    EXPECT_EQ(detail.fieldByName(QStringLiteral("ID")).asInt(), 2); // group 1 has the even items
+    int reopened = 0;
+    detail.afterOpen = [&](DataSet &) { ++reopened; };
+    master.next();
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(detail.fieldByName(QStringLiteral("ID")).asInt(), 1);
+    master.next(); // at the end: no move, no reopen
+    EXPECT_EQ(reopened, 1);
+    master.disableControls();
+    master.first();
+    EXPECT_EQ(reopened, 1);
+    master.enableControls();
+    EXPECT_EQ(reopened, 2);
+    EXPECT_EQ(detail.fieldByName(QStringLiteral("ID")).asInt(), 2);
+
+    // A posted master record is followed even when its key stayed.
+    master.setUpdateTable(QStringLiteral("GRP"));
+    master.setKeyFields({QStringLiteral("ID")});
+    master.edit();
+    master.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Tools2"));
+    EXPECT_EQ(reopened, 2); // not while the master is edited
+    master.post();
+    EXPECT_EQ(reopened, 3);
+    master.close();
+    EXPECT_TRUE(detail.isActive());
+    EXPECT_TRUE(detail.isEmpty()); // no master record, no details
+}
+
+TEST_F(DbFixture, LargeTableOpensWithItsFirstSliceOnly)
+{
+    exec({QStringLiteral("CREATE TABLE BIG (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, ITEMCODE VARCHAR(30), "
+                         "PRICE NUMERIC(15,4))"),
+          QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 200000) DO BEGIN "
+                         "INSERT INTO BIG VALUES (:I + 3000000000, 'I' || :I, :I * 0.0001); I = I + 1; END END")});
+    SqlDataSet ds(db.get());
+    ds.setSelectSql(QStringLiteral("SELECT * FROM BIG ORDER BY SYSUNIQUEID"));
+    QElapsedTimer t;
+    t.start();
+    ds.open();
+    const qint64 openMs = t.elapsed();
+    EXPECT_EQ(ds.recordCount(), 50);
+    EXPECT_FALSE(ds.isAllFetched());
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64(), 3000000001LL); // past 2^31
+    ds.moveTo(1234);
+    EXPECT_GE(ds.recordCount(), 1235);
+    EXPECT_LT(ds.recordCount(), 2000);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("I1235"));
+    t.restart();
+    ds.last();
+    const qint64 allMs = t.elapsed();
+    EXPECT_EQ(ds.recordCount(), 200000);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("PRICE")).value().value<Decimal>().toString(), QStringLiteral("20.0000"));
+    EXPECT_LT(openMs * 5, allMs + 50) << "open " << openMs << " ms, all " << allMs << " ms";
+}
+
+TEST_F(DbFixture, ColumnDomainsOnRequest)
+{
+    exec({QStringLiteral("CREATE DOMAIN D_CODE AS VARCHAR(20)"),
+          QStringLiteral("CREATE TABLE DOM (ID INTEGER NOT NULL, CODE D_CODE)")});
+    Query q(db.get(), QStringLiteral("SELECT ID, CODE, ID + 1 AS NEXT_ID FROM DOM"));
+    q.prepare();
+    EXPECT_TRUE(q.columns().at(1).domain.isEmpty());
+    q.loadDomains();
+    EXPECT_EQ(q.columns().at(1).domain, QStringLiteral("D_CODE"));
+    EXPECT_TRUE(q.columns().at(0).domain.startsWith(QStringLiteral("RDB$")));
+    EXPECT_TRUE(q.columns().at(2).domain.isEmpty());
+    EXPECT_EQ(q.columns().at(2).name, QStringLiteral("NEXT_ID"));
+    EXPECT_TRUE(q.columns().at(2).relation.isEmpty());
+    EXPECT_EQ(q.columns().at(1).field, QStringLiteral("CODE"));
+    EXPECT_EQ(q.preparedSql(), QStringLiteral("SELECT ID, CODE, ID + 1 AS NEXT_ID FROM DOM"));
+}
+
+TEST_F(DataSetFixture, OneTransactionForReadingAndWriting)
+{
+    auto ds = items();
+    ds->setTransaction(write.get());
+    ds->setUpdateTransaction(write.get());
+    ds->fetchSize = 20;
+    ds->open();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("same transaction"));
+    ds->post(); // commits the transaction that holds the cursor
+    ds->last();
+    EXPECT_EQ(ds->recordCount(), 120);
+    EXPECT_EQ(itemValue(1, QStringLiteral("NAME")).toString(), QStringLiteral("same transaction"));
+}

@@ -1,0 +1,9 @@
+tv_test_executable(platform_db_tests
+  platform/db/query_test.cpp
+  platform/db/transaction_test.cpp
+  platform/db/dataset_test.cpp
+  platform/db/memtable_test.cpp
+  platform/db/events_test.cpp
+  platform/db/services_test.cpp
+)
+target_link_libraries(platform_db_tests PRIVATE tv_platform_db)

@@ -1,0 +1,15 @@
+// The main of every test executable: a QApplication on the offscreen
+// platform, so screens can be created and driven without a display.
+#include "platform/db/engine.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    db::prepareEmbeddedEngine(QStringLiteral(TARVANE_BINARY_DIR "/firebird"));
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
