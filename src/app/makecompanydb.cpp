@@ -6,6 +6,7 @@
 // 2 the database could not be made (nothing is left behind at PATH).
 
 #include "platform/db/dberror.h"
+#include "buildpaths.h"
 #include "platform/db/engine.h"
 #include "platform/db/sqlscript.h"
 

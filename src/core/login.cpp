@@ -71,16 +71,10 @@ void AutoLoginSingleUser()
     q.close();
     r.SingleUserDatabase = count == 1;
 
-    bool passwordEmpty = false;
-    if (count == 1) {
-        try {
-            passwordEmpty = DecryptString(row.value(QStringLiteral("PWORD")).toString(), 0).isEmpty();
-        } catch (const CipherUnavailable &) {
-            // Without the cipher the stored password cannot be read: the user
-            // must go through the log-in dialog.
-            passwordEmpty = false;
-        }
-    }
+    // Passwords are kept as salted hashes; a blank column means the user has
+    // no password.
+    const bool passwordEmpty =
+        count == 1 && row.value(QStringLiteral("PWORD")).toString().trimmed().isEmpty();
 
     if (passwordEmpty) {
         r.IsAdministrator = true;

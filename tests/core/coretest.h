@@ -95,8 +95,8 @@ protected:
         return texts;
     }
 
-    // A company copy with one user whose password is the cipher of the
-    // empty text: the single-user company that logs in without the dialog.
+    // A company copy with one user who has no password (a blank hash column):
+    // the single-user company that logs in without the dialog.
     static QString singleUserCompany()
     {
         const QString path = testsupport::freshCompanyDatabase();
@@ -105,8 +105,8 @@ protected:
         database.open();
         db::runInOwnTransaction(database, [&](db::Transaction &t) {
             db::execSql(database,
-                        QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, PWORD) values ('ADMIN', 1, :PW)"),
-                        {{QStringLiteral("PW"), testCipher(QString(), 0, false)}}, &t);
+                        QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, PWORD) values ('ADMIN', 1, '')"),
+                        {}, &t);
         });
         database.close();
         return path;

@@ -171,19 +171,21 @@ TEST_F(StartupTest, WithoutTheLoginDialogNobodyIsLetIn)
     EXPECT_FALSE(shown.names.contains(QStringLiteral("frmMain")));
 }
 
-TEST_F(StartupTest, WithoutTheCipherTheSingleUserStillNeedsTheDialog)
+TEST_F(StartupTest, ASingleUserWithAPasswordStillNeedsTheDialog)
 {
-    // The stored password cannot be read without the cipher, so it is never
-    // taken for an empty one.
     const QString company = singleUserCompany();
-    // The company row is made with the cipher; the start then runs without.
     {
-        core::setCipher(coretest::testCipher);
-        writeOverride(company);
-        core::neighbours().RunCommandLineScript = [](const QString &) {};
-        core::RunTarvane({executable(), QStringLiteral("SCRIPT=x")});
-        core::setCipher({});
+        db::Database database;
+        database.setDatabaseName(company);
+        database.open();
+        db::runInOwnTransaction(database, [&](db::Transaction &t) {
+            db::execSql(database, QStringLiteral("update USERMASTER set PWORD = :PW"),
+                        {{QStringLiteral("PW"), QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA")}}, &t);
+        });
+        database.close();
     }
+    core::setCipher(coretest::testCipher);
+    writeOverride(company);
     ui::clearShownMessages();
     const int code = core::RunTarvane({executable()});
     EXPECT_EQ(code, 1);

@@ -3,6 +3,7 @@
 // the isql path that must make the same database, and tarvane-makedb.
 
 #include "platform/db/dberror.h"
+#include "buildpaths.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
 #include "schematestdb.h"
@@ -92,7 +93,7 @@ struct ToolRun {
 ToolRun runMakeDb(const QStringList &arguments)
 {
     QProcess process;
-    process.start(QStringLiteral(TARVANE_MAKEDB), arguments);
+    process.start(QStringLiteral(TARVANE_BINARY_DIR "/tarvane-makedb"), arguments);
     ToolRun run;
     if (!process.waitForFinished(600000)) {
         ADD_FAILURE() << "tarvane-makedb did not finish";

@@ -5,5 +5,3 @@ tv_test_executable(schema_tests
 target_link_libraries(schema_tests PRIVATE tv_platform_db)
 # The tool is run by the tests that check its exit codes and the demo data.
 add_dependencies(schema_tests tarvane-makedb)
-target_compile_definitions(schema_tests PRIVATE
-  TARVANE_MAKEDB="$<TARGET_FILE:tarvane-makedb>")

@@ -1,4 +1,5 @@
 #include "testdb.h"
+#include "buildpaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,7 @@
 // The main of every test executable: a QApplication on the offscreen
 // platform, so screens can be created and driven without a display.
 #include "platform/db/engine.h"
+#include "buildpaths.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
