@@ -1,13 +1,21 @@
 #include "companychoice.h"
 
+#include "common/messagedialog.h"
+#include "core/frmdbpath.h"
+#include "core/frmmain.h"
+#include "core/maindm.h"
+#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/settings/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace core {
 
@@ -16,6 +24,12 @@ namespace {
 QString defaultDatabaseValuePath()
 {
     return settings::productKey() + QStringLiteral("\\DefaultDatabase");
+}
+
+const QString &registryError()
+{
+    static const QString text = QStringLiteral("Error attempting to store default database information to registry");
+    return text;
 }
 
 // "override.ini" in any letter case, as the file system of the platform the
@@ -28,6 +42,41 @@ QString overrideIniPath()
         if (name.compare(QLatin1String("override.ini"), Qt::CaseInsensitive) == 0)
             return folder.filePath(name);
     return QString();
+}
+
+QString programFolder()
+{
+    const QString folder = run().AppPath;
+    return folder.isEmpty() ? ExecutableDirectory() : folder;
+}
+
+// A server string split into server, port and the path on the server.
+struct ServerParts {
+    QString server;
+    QString port;
+    QString path;
+};
+
+ServerParts splitServerString(const QString &connectionString)
+{
+    ServerParts parts;
+    const int colon = connectionString.indexOf(QLatin1Char(':'));
+    QString host = connectionString.left(colon);
+    parts.path = connectionString.mid(colon + 1);
+    const int slash = host.indexOf(QLatin1Char('/'), 1);
+    if (slash > 0) {
+        parts.port = host.mid(slash + 1);
+        host = host.left(slash);
+    }
+    parts.server = host;
+    return parts;
+}
+
+bool singleWorkStationNow()
+{
+    if (TdmModule *dm = dmModule())
+        return dm->SingleWorkStation();
+    return !IsClientServerInstallation();
 }
 
 } // namespace
@@ -52,6 +101,29 @@ void LoadOverrideIni()
     r.OverrideIniLoaded = true;
 }
 
+QString GetStartupCompanyID()
+{
+    const QStringList &parameters = run().CommandLineParams;
+    for (int i = 0; i < 10 && i < parameters.size(); ++i) {
+        const QString p = parameters.at(i);
+        if (p.isEmpty())
+            break;
+        const QString upper = p.toUpper();
+        QChar separator;
+        if (upper.contains(QLatin1String("STARTUPID:")))
+            separator = QLatin1Char(':');
+        else if (upper.contains(QLatin1String("STARTUPID=")))
+            separator = QLatin1Char('=');
+        else
+            continue;
+        // The prefix opens the parameter: what follows its separator is the
+        // identifier.
+        const int at = upper.indexOf(separator);
+        return upper.mid(at + 1, upper.size() - 10);
+    }
+    return QString();
+}
+
 QString ReadDefaultDatabaseSetting()
 {
     return settings::readString(settings::Hive::LocalMachine, defaultDatabaseValuePath());
@@ -64,25 +136,94 @@ bool SaveDefaultDatabasePath(const QString &connectionString)
 
 QString GetDefaultDatabasePath(bool SkipStartupID)
 {
-    Q_UNUSED(SkipStartupID);
     const RunState &r = run();
     if (!r.OverrideDatabaseFile.trimmed().isEmpty())
         return r.OverrideDatabaseFile;
-    // The start-up company of the command line (STARTUPID= and the company
-    // list "multico.dat") is looked up here too by the company-choice code.
+
+    if (!SkipStartupID) {
+        const QString companyID = GetStartupCompanyID();
+        if (!companyID.trimmed().isEmpty())
+            if (TdmModule *dm = dmModule()) {
+                const QString path = dm->StartUpCompany(companyID);
+                if (!path.trimmed().isEmpty())
+                    return path;
+            }
+    }
+
+    // An installation that never had a default database must have its key
+    // written first: without it nothing is asked.
+    if (!settings::keyExists(settings::Hive::LocalMachine, settings::productKey())) {
+        common::ShowMessageDialog(registryError(), common::MsgKind::Error, ui::BtnOK);
+        RequestTerminate();
+        return QString();
+    }
     const QString stored = ReadDefaultDatabaseSetting();
     if (!stored.trimmed().isEmpty())
         return stored;
-    // With nothing stored the "Set Default Database Path" dialog asks for
-    // the database here. Until it exists the run stops quietly, as it does
-    // when that dialog is cancelled.
-    RequestTerminate();
-    return QString();
+
+    QString chosen;
+    if (!ShowDBPath(chosen)) {
+        RequestTerminate();
+        return QString();
+    }
+    // Telling the user to restart when nothing was stored would bring the
+    // same dialog back at the next start.
+    if (!SaveDefaultDatabasePath(chosen)) {
+        common::ShowMessageDialog(registryError(), common::MsgKind::Error, ui::BtnOK);
+        RequestTerminate();
+        return QString();
+    }
+    if (!frmMain()) {
+        common::ShowMessageDialog(QStringLiteral("Please restart Tarvane"), common::MsgKind::Information, ui::BtnOK);
+        RequestTerminate();
+    }
+    return chosen;
+}
+
+QString TdmModule::StartUpCompany(const QString &companyID)
+{
+    if (!LoadCompanyList(*tblCompany))
+        return QString();
+    CompanyListEntry entry;
+    if (!FindCompanyListEntry(*tblCompany, companyID, entry))
+        return QString();
+    RunState &r = run();
+    const QString path = CompanyConnectionString(entry, SingleWorkStation());
+    r.CompanyColour = entry.CompanyColour;
+    r.CompanyID = entry.CompanyName;
+    return path;
+}
+
+QString GetCompanyDatabasePath(const QString &companyID)
+{
+    if (companyID.toUpper() == QLatin1String("DEFAULT"))
+        return ReadDefaultDatabaseSetting();
+    QString path;
+    if (!neighbours().LookupCompany(path, singleWorkStationNow(), true, companyID))
+        return QString();
+    return path;
+}
+
+bool ShowDBPath(QString &connectionString)
+{
+    // A dialog opened after the stop was requested closes as cancelled.
+    if (TerminationRequested())
+        return false;
+    TfrmDBPath form;
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        form.adjustSize();
+        const QRect area = screen->availableGeometry();
+        form.move(area.center() - QPoint(form.width() / 2, form.height() / 2));
+    }
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    connectionString = form.ConnectionString();
+    return true;
 }
 
 bool IsRemoteDatabasePath(const QString &connectionString)
 {
-    // Paths here have no drive letter: any host part ("host:" or
+    // Local paths here have no drive letter: any host part ("host:" or
     // "host/port:") makes the string a server one.
     return db::Database::isRemotePath(connectionString);
 }
@@ -92,9 +233,10 @@ bool IsClientServerInstallation()
     const RunState &r = run();
     // Before the workstation's defaults exist, the stored default database
     // tells what kind of installation this is. It is only looked at: the
-    // database chosen for this run (an override, a start-up company) stays.
+    // database chosen for this run (an override, a start-up company) stays
+    // the one connected.
     QString path = r.DatabasePath;
-    if (!QFileInfo::exists(r.AppPath + QStringLiteral("compdef.dat"))) {
+    if (!QFileInfo::exists(programFolder() + QStringLiteral("compdef.dat"))) {
         const QString stored = ReadDefaultDatabaseSetting();
         if (!stored.trimmed().isEmpty())
             path = stored;
@@ -102,12 +244,109 @@ bool IsClientServerInstallation()
     return IsRemoteDatabasePath(path);
 }
 
+bool IsConnectedToServer()
+{
+    const TdmModule *dm = dmModule();
+    return dm && IsRemoteDatabasePath(dm->IBDatabase->databaseName());
+}
+
+QString StripDatabaseHost(const QString &connectionString)
+{
+    if (!IsRemoteDatabasePath(connectionString))
+        return connectionString;
+    return connectionString.mid(connectionString.indexOf(QLatin1Char(':')) + 1);
+}
+
 QString LocalizeDatabasePath(const QString &connectionString)
 {
-    // A server string naming this computer would be rewritten to the loopback
-    // address on the Windows versions that needed it; everywhere else the
-    // string stays as it is.
-    return connectionString;
+    if (!IsRemoteDatabasePath(connectionString))
+        return connectionString;
+    const ServerParts parts = splitServerString(connectionString);
+    QString host = ResolveLocalServerName(parts.server);
+    if (!parts.port.trimmed().isEmpty())
+        host += QLatin1Char('/') + parts.port;
+    return host + QLatin1Char(':') + parts.path;
+}
+
+QString ResolveLocalServerName(const QString &serverName)
+{
+    // Only some Windows versions failed to reach a server under this
+    // computer's own name and needed the loopback address instead; the
+    // client here resolves its own name, so the name stays as it is.
+    return serverName;
+}
+
+QString BuildServerPrefix(const QString &server, const QString &port)
+{
+    QString prefix = server;
+    if (!port.trimmed().isEmpty())
+        prefix += QLatin1Char('/') + port;
+    if (!prefix.trimmed().isEmpty())
+        prefix += QLatin1Char(':');
+    return prefix;
+}
+
+QStringList GetCompanyNameList()
+{
+    QStringList names{QString::fromLatin1(kDefaultCompanyID)};
+    db::MemTable table;
+    if (!LoadCompanyList(table))
+        return names;
+    for (table.first(); !table.eof(); table.next())
+        names << table.fieldByName(QStringLiteral("CompanyName")).asString();
+    return names;
+}
+
+bool HasCompanyList()
+{
+    if (!QFileInfo::exists(CompanyListFile()))
+        return false;
+    return neighbours().CompanyListHasEntries();
+}
+
+// --- the company list file
+
+QString CompanyListFile()
+{
+    return programFolder() + QStringLiteral("multico.dat");
+}
+
+bool LoadCompanyList(db::MemTable &table)
+{
+    table.close();
+    const QString file = CompanyListFile();
+    if (!QFileInfo::exists(file))
+        return false;
+    table.loadFromFile(file);
+    if (!table.isActive())
+        table.open();
+    table.first();
+    return true;
+}
+
+bool FindCompanyListEntry(db::MemTable &table, const QString &companyID, CompanyListEntry &entry)
+{
+    if (!table.isActive())
+        return false;
+    for (table.first(); !table.eof(); table.next()) {
+        const QString name = table.fieldByName(QStringLiteral("CompanyName")).asString();
+        if (name.compare(companyID, Qt::CaseInsensitive) != 0)
+            continue;
+        entry.CompanyName = name;
+        entry.ComputerName = table.fieldByName(QStringLiteral("ComputerName")).asString();
+        entry.DatabasePath = table.fieldByName(QStringLiteral("DatabasePath")).asString();
+        const db::Field &colour = table.fieldByName(QStringLiteral("CompanyColour"));
+        entry.CompanyColour = colour.isNull() ? -1 : colour.asInt();
+        return true;
+    }
+    return false;
+}
+
+QString CompanyConnectionString(const CompanyListEntry &entry, bool singleWorkStation)
+{
+    if (!singleWorkStation && !entry.ComputerName.trimmed().isEmpty())
+        return entry.ComputerName + QLatin1Char(':') + entry.DatabasePath;
+    return entry.DatabasePath;
 }
 
 } // namespace core

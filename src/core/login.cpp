@@ -1,5 +1,8 @@
 #include "login.h"
 
+#include "common/messagedialog.h"
+#include "core/frmlogin.h"
+#include "core/frmmain.h"
 #include "core/maindm.h"
 #include "core/neighbours.h"
 #include "core/runstate.h"
@@ -7,47 +10,342 @@
 #include "core/skins.h"
 #include "core/startup.h"
 #include "core/systemsettings.h"
+#include "platform/crypto/passwordhash.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/settings/settings.h"
 
-#include <QDebug>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace core {
 
 namespace {
 
-// The rest of the user's USERMASTER row into the run's globals (approvals,
-// price rights, desktop and workflow switches, list and grid options, mail
-// settings, site and cost visibility, GL posting right, announcements read,
-// tiles) and the user's skin names; loaded with the log-in dialog's code.
-void LoadUserGlobals(const QVariantMap &row)
+template <typename F>
+void call(const F &f)
 {
-    Q_UNUSED(row);
+    if (f)
+        f();
 }
 
-// What a log-in sets going when a user sits in front of the program: the
-// related-screen scripts, the accounting-script update check, the patch
-// check, the log-in script timer, the shortcuts, the desktop tabs, tiles and
-// workflow buttons. Built with the log-in dialog and the main window.
-void RunInteractiveLoginTasks()
+bool flag(const QVariantMap &row, const char *column)
 {
+    return row.value(QString::fromLatin1(column)).toBool();
+}
+
+QString text(const QVariantMap &row, const char *column)
+{
+    return row.value(QString::fromLatin1(column)).toString();
+}
+
+QStringList columnValues(const QString &sql)
+{
+    TdmModule *dm = dmModule();
+    db::Query q(dm->IBDatabase, sql, dm->ReadTransaction);
+    q.execute();
+    QStringList values;
+    while (q.next())
+        values << q.value(0).toString();
+    return values;
+}
+
+QStringList allUserNames()
+{
+    return columnValues(QStringLiteral("select USERNAME from USERMASTER"));
+}
+
+bool userTableEmpty()
+{
+    TdmModule *dm = dmModule();
+    return !db::selectValue(*dm->IBDatabase, QStringLiteral("select first 1 1 from USERMASTER"), {},
+                            dm->ReadTransaction)
+                .isValid();
+}
+
+// The user's values from ALLOWAPPROVALS to TURNOFFTILES, in the order of
+// the user table: the quick-launch bar (dialog log-in only) and the granted
+// actions are applied where they come.
+void loadUserValues(const QVariantMap &row, bool withQuickLaunch)
+{
+    RunState &r = run();
+    LoginServices &s = loginServices();
+    r.AllowApprovals = flag(row, "ALLOWAPPROVALS");
+    r.CanChangeOrderPrices = !flag(row, "CANNOTCHANGEORDERPRICES");
+    r.EnableOptionPriceChange = flag(row, "ENABLEOPTIONPRICECHANGE");
+    r.AllowChangingCustomerPrice = flag(row, "ALLOWCHANGINGCUSTOMERPRICE");
+    if (withQuickLaunch && s.LoadQuickLaunchLayout)
+        s.LoadQuickLaunchLayout(row.value(QStringLiteral("QUICKLAUNCH")).toByteArray());
+    if (s.ApplyUserActionRights)
+        s.ApplyUserActionRights(text(row, "SECMOD"));
+    r.SystemStyle = row.value(QStringLiteral("SYSTEMSTYLE")).toInt();
+    const QString skin = text(row, "SKINNAME");
+    const qsizetype bar = skin.indexOf(QLatin1Char('|'));
+    r.SkinName = bar < 0 ? skin : skin.left(bar);
+    r.SkinPaletteName = bar < 0 ? QString() : skin.mid(bar + 1);
+    r.EnableDesktopViews = flag(row, "ENABLEDESKTOPVIEWS");
+    r.EnableWorkflow = flag(row, "ENABLEWORKFLOW");
+    r.StartOnWorkflow = flag(row, "STARTONWORKFLOW");
+    r.DisableWorkflowEdit = flag(row, "DISABLEWORKFLOWEDIT");
+    r.SaveListFilter = flag(row, "SAVELISTFILTER");
+    r.AutoActivateFilter = flag(row, "AUTOACTIVATEFILTER");
+    r.AllowListConfig = flag(row, "ALLOWLISTCONFIG");
+    r.AllowSiteChange = flag(row, "ALLOWSITECHANGE");
+    r.DisableGridOutputs = flag(row, "DISABLEGRIDOUTPUTS");
+    r.LoginScriptName = text(row, "LOGINSCRIPTNAME");
+    r.HideReceiptCost = flag(row, "HIDERECEIPTCOST");
+    r.DisablePreviewExport = flag(row, "DISABLEPREVIEWEXPORT");
+    r.DisplaySalesCosts = flag(row, "DISPLAYSALESCOSTS");
+    r.EmailPrefix = text(row, "EMAILPREFIX");
+    r.EmailClientType = text(row, "EMAILCLIENTTYPE");
+    r.IncludeOutlookSignature = flag(row, "INCLUDEOLSIGNATURE");
+    r.AllowInventorySiteChange = flag(row, "ALLOWINVENTORYSITECHANGE");
+    r.InventoryForSite = flag(row, "INVENTORYFORSITE");
+    r.AllowPricingMatrixExclusion = flag(row, "ALLOWPRICINGMATRIXEXCLUSION");
+    r.DisablePlantViewEdit = flag(row, "DISABLEPLANTVIEWEDIT");
+    r.GLPostingAllowed = !flag(row, "NOGLPOSTING");
+    r.HideAssemblyCosts = flag(row, "HIDEASSEMBLYCOSTS");
+    r.HideItemBuyPrices = flag(row, "HIDEITEMBUYPRICES");
+    r.HideDescriptorBuyPrices = flag(row, "HIDEDESCRIPTORBUYPRICES");
+    r.AllowPurchaseApprovals = flag(row, "ALLOWPURCHASEAPPROVALS");
+    r.CustomerOnlyProspect = flag(row, "CUSTOMERONLYPROSPECT");
+    r.DefaultOCCompanyType = text(row, "DEFAULTOCCOMPANYTYPE");
+    // Older databases lack the column: the value is kept then.
+    if (row.contains(QStringLiteral("ANNOUNCEMENTREADFLAG")))
+        r.AnnouncementRead = flag(row, "ANNOUNCEMENTREADFLAG");
+    r.TurnOffTiles = flag(row, "TURNOFFTILES");
+}
+
+QVariantMap firstRowOf(db::Query &q)
+{
+    QVariantMap row;
+    for (int i = 0; i < q.columnCount(); ++i)
+        row.insert(q.columns().at(i).name.toUpper(), q.value(i));
+    return row;
 }
 
 } // namespace
+
+LoginServices &loginServices()
+{
+    static LoginServices services;
+    return services;
+}
+
+// --- passwords
+
+QString defaultAdministratorPasswordSetting()
+{
+    return settings::productKey() + QStringLiteral("\\DefaultAdministratorPassword");
+}
+
+QString DefaultAdministratorPassword()
+{
+    return settings::readString(settings::Hive::LocalMachine, defaultAdministratorPasswordSetting(),
+                                QStringLiteral("ZORB"));
+}
+
+QString storedPasswordOf(const QString &password)
+{
+    return crypto::hashPassword(password);
+}
+
+bool passwordMatches(const QString &stored, const QString &typed)
+{
+    return crypto::verifyPassword(stored, typed);
+}
+
+// --- the current user
+
+void LoadLoggedInUser(const QVariantMap &row)
+{
+    RunState &r = run();
+    LoginServices &s = loginServices();
+    call(s.CloseDesktopViews);
+    r.CurrentUserName = text(row, "USERNAME");
+    r.ShowAlertsOnStartup = !flag(row, "NOALERTDISPLAYONSTARTUP");
+    LogUserSession(r.CurrentUserName, false);
+    r.IsAdministrator = flag(row, "ADLEVEL");
+    loadUserValues(row, true);
+
+    if (!IsServiceSession()) {
+        call(s.SetDesktopTabs);
+        call(s.GenerateWorkflowButtons);
+        if (TfrmMain *main = frmMain())
+            main->UpdateCaption();
+        neighbours().LoadRelatedScreenScripts();
+        neighbours().CheckAccountingScriptUpdate(false);
+        if (s.CheckForPatches)
+            s.CheckForPatches(false);
+        call(s.LoadUserShortcuts);
+        call(s.ReloadDesktopTiles);
+        if (!r.LoginScriptName.trimmed().isEmpty())
+            call(s.StartLoginScriptTimer);
+    }
+    ApplyUserSkin();
+}
+
+// --- entry routines
 
 bool LoginUser(const QString &UserName, const QString &Password)
 {
     // Started for an automation client: no dialog is shown and no log-in is
     // asked at start; callers that go on only on true must not stop here.
+    // Nobody is logged in by this answer: no user, no rights, no session.
     if (neighbours().IsAutomationServerStart())
         return true;
-    Q_UNUSED(UserName);
-    Q_UNUSED(Password);
-    // The log-in dialog checks the user and password. Until it is there
-    // nobody is let in: the start-up stops.
-    qWarning("Tarvane: the log-in dialog is not available; the run stops.");
-    return false;
+
+    LoginDialogState &s = loginDialogState();
+    s.CmdUserName = UserName;
+    s.CmdPassword = Password;
+    s.LoginMode = lmLogin;
+    if (userTableEmpty())
+        CreateDefaultAdministrator();
+
+    s.LoginResult = false;
+    s.FailedAttempts = 0;
+    s.LockPhase = 0;
+    TfrmLogin form;
+    form.edtUsername->setEnabled(true);
+    form.SetCaptions();
+    form.SetConfirmVisible(false);
+    form.SetUserNames(allUserNames());
+    form.exec();
+    return s.LoginResult;
+}
+
+void SetUserPassword(const QString &UserName)
+{
+    LoginDialogState &s = loginDialogState();
+    s.LoginMode = lmSetPassword;
+    s.LoginResult = false;
+    TfrmLogin form;
+    form.MakeTaller();
+    form.setUserNameText(UserName.trimmed().isEmpty() ? run().CurrentUserName : UserName);
+    form.edtUsername->setEnabled(false);
+    form.SetCaptions();
+    form.SetConfirmVisible(true);
+    form.exec();
+}
+
+void SetPosOperatorPassword(const QString &EmployeeName)
+{
+    LoginDialogState &s = loginDialogState();
+    s.LoginMode = lmPosSetPassword;
+    s.LoginResult = false;
+    TfrmLogin form;
+    form.MakeTaller();
+    form.setUserNameText(EmployeeName);
+    form.edtUsername->setEnabled(false);
+    form.SetCaptions();
+    form.SetConfirmVisible(true);
+    form.exec();
+}
+
+void SetAlternateDatabaseUser()
+{
+    LoginDialogState &s = loginDialogState();
+    s.LoginMode = lmAlternateDatabaseUser;
+    s.LoginResult = false;
+    TfrmLogin form;
+    form.MakeTaller();
+    form.SetUpperCase(false);
+    form.SetCaptions();
+    form.SetConfirmVisible(true);
+    form.chbxAlternate->show();
+
+    // What the workstation uses now, read without changing the file.
+    bool useAlternate = false;
+    QString user, password;
+    const QString file = TdmModule::compDefaultsFile();
+    if (QFileInfo::exists(file)) {
+        try {
+            db::MemTable defaults;
+            defaults.loadFromFile(file);
+            defaults.open();
+            defaults.first();
+            if (!defaults.isEmpty()) {
+                useAlternate = defaults.fieldByName(QStringLiteral("UseAlternate")).asBool();
+                user = defaults.fieldByName(QStringLiteral("DBUser")).asString();
+                const QString stored = defaults.fieldByName(QStringLiteral("DBPass")).asString();
+                try {
+                    password = stored.isEmpty() ? QString() : DecryptString(stored, 0);
+                } catch (const std::exception &) {
+                    // A password that cannot be deciphered is left blank.
+                }
+            }
+        } catch (const std::exception &) {
+        }
+    }
+    form.chbxAlternate->setChecked(useAlternate);
+    form.setUserNameText(user);
+    form.edtPassword->setText(password);
+    form.chbxAlternateClick();
+    form.exec();
+}
+
+bool ReLoginUser()
+{
+    LoginDialogState &s = loginDialogState();
+    s.LoginMode = lmReLogin;
+    s.LoginResult = false;
+    s.FailedAttempts = 0;
+    s.LockPhase = 0;
+    TfrmLogin form;
+    form.edtUsername->setEnabled(true);
+    form.SetCaptions();
+    form.SetConfirmVisible(false);
+    form.SetUserNames(allUserNames());
+    form.exec();
+    return s.LoginResult;
+}
+
+bool LoginPosOperator(QString &StationID, QString &OperatorName, QString &SiteName)
+{
+    LoginDialogState &s = loginDialogState();
+    s.LoginMode = lmPosLogin;
+    s.LoginResult = false;
+    s.FailedAttempts = 0;
+    s.LockPhase = 0;
+    TfrmLogin form;
+    SiteName = neighbours().GetUserPOSSiteName();
+    form.MakeTaller();
+    form.edtUsername->setEnabled(true);
+    form.SetCaptions();
+    form.SetConfirmVisible(false);
+    form.edtStationID->show();
+
+    if (!StationID.isEmpty()) {
+        form.edtStationID->setText(StationID);
+    } else {
+        QString computer, station;
+        if (!neighbours().FindPosStation(SiteName, computer, station)) {
+            common::ShowMessageDialog(
+                QStringLiteral("No POS Station record exists for this Site / Computer combination\nSite: ") + SiteName
+                    + QStringLiteral("\nComputer: ") + computer,
+                ui::MsgKind::Information, ui::BtnOK);
+            return false;
+        }
+        form.edtStationID->setText(station);
+    }
+    form.lblNewPass->setText(QStringLiteral("Station ID"));
+    form.lblNewPass->show();
+    form.SetUserNames(columnValues(QStringLiteral("select RESOURCENAME from RESOURCEMASTER "
+                                                  "where RESOURCETYPE='Employee' and RESOURCESTATUS<>'InActive' "
+                                                  "order by RESOURCENAME")));
+    // The station field cannot be changed: a cancelled log-in gives back the
+    // station it was opened with.
+    s.ChosenStationID = form.edtStationID->text();
+    form.exec();
+
+    StationID = s.ChosenStationID;
+    OperatorName = form.userNameText();
+    neighbours().LoadPosStationSettings(StationID, SiteName);
+    return s.LoginResult;
 }
 
 void AutoLoginSingleUser()
@@ -63,33 +361,59 @@ void AutoLoginSingleUser()
     int count = 0;
     while (q.next()) {
         if (++count == 1)
-            for (int i = 0; i < q.columnCount(); ++i)
-                row.insert(q.columns().at(i).name.toUpper(), q.value(i));
+            row = firstRowOf(q);
         if (count > 1)
             break;
     }
     q.close();
     r.SingleUserDatabase = count == 1;
 
-    // Passwords are kept as salted hashes; a blank column means the user has
-    // no password.
+    // A blank stored value is the one way a user has no password.
     const bool passwordEmpty =
-        count == 1 && row.value(QStringLiteral("PWORD")).toString().trimmed().isEmpty();
+        count == 1 && crypto::isBlankPassword(row.value(QStringLiteral("PWORD")).toString());
 
     if (passwordEmpty) {
+        LoginServices &s = loginServices();
         r.IsAdministrator = true;
-        r.CurrentUserName = row.value(QStringLiteral("USERNAME")).toString();
-        r.ShowAlertsOnStartup = !row.value(QStringLiteral("NOALERTDISPLAYONSTARTUP")).toBool();
+        r.CurrentUserName = text(row, "USERNAME");
+        r.ShowAlertsOnStartup = !flag(row, "NOALERTDISPLAYONSTARTUP");
         LogUserSession(r.CurrentUserName, false);
-        LoadUserGlobals(row);
-        if (!IsServiceSession())
-            RunInteractiveLoginTasks();
+        loadUserValues(row, false);
+        if (!IsServiceSession()) {
+            neighbours().LoadRelatedScreenScripts();
+            neighbours().CheckAccountingScriptUpdate(false);
+            if (s.CheckForPatches)
+                s.CheckForPatches(false);
+            call(s.StartLoginScriptTimer);
+            call(s.LoadUserShortcuts);
+            call(s.SetDesktopTabs);
+            call(s.ReloadDesktopTiles);
+            call(s.GenerateWorkflowButtons);
+        }
         r.LoginRequired = false;
     } else if (r.ReconnectAfterLoss) {
         // The new connection needs its own session row.
         LogUserSession(r.CurrentUserName, false);
     }
     ApplyUserSkin();
+}
+
+void CreateDefaultAdministrator()
+{
+    TdmModule *dm = dmModule();
+    const QString stored = storedPasswordOf(DefaultAdministratorPassword());
+    db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
+        db::execSql(*dm->IBDatabase,
+                    QStringLiteral("insert into USERMASTER (USERNAME,FIRSTNAME,LASTNAME,ADLEVEL,SYSTEMSTYLE,PWORD)\n"
+                                   "values (:USERNAME,:FIRSTNAME,:LASTNAME,:ADLEVEL,:SYSTEMSTYLE,:PWORD)"),
+                    {{QStringLiteral("USERNAME"), QStringLiteral("ADMIN")},
+                     {QStringLiteral("FIRSTNAME"), QStringLiteral("System")},
+                     {QStringLiteral("LASTNAME"), QStringLiteral("Administrator")},
+                     {QStringLiteral("ADLEVEL"), 1},
+                     {QStringLiteral("SYSTEMSTYLE"), 4},
+                     {QStringLiteral("PWORD"), stored}},
+                    &t);
+    });
 }
 
 void CreateDefaultCompanyRow()

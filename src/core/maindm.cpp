@@ -6,6 +6,7 @@
 #include "common/valuelists.h"
 #include "core/announcements.h"
 #include "core/companychoice.h"
+#include "core/dberrorhandler.h"
 #include "core/dbversion.h"
 #include "core/frmmain.h"
 #include "core/frmminorupdate.h"
@@ -120,6 +121,10 @@ TdmModule::TdmModule(QObject *parent) : QObject(parent)
     IBDatabase->setDefaultTransaction(ReadTransaction);
     IBDatabase->setDefaultUpdateTransaction(WriteTransaction);
     IBDatabase->beforeConnect = [](QString &name) { name = LocalizeDatabasePath(name); };
+    // Every error of the company database passes the one handler; every
+    // write of the screens runs the data triggers first.
+    IBDatabase->errorHandler = ErrorHandlerFIBErrorEvent;
+    WriteTransaction->beforeExecute = WriteTransactionBeforeSQLExecute;
     connect(IBDatabase, &db::Database::afterConnect, this, &TdmModule::IBDatabaseAfterConnect);
     connect(IBDatabase, &db::Database::afterDisconnect, this, &TdmModule::IBDatabaseAfterDisconnect);
     connect(IBDatabase, &db::Database::connectionLost, this, &TdmModule::IBDatabaseLostConnect);
@@ -290,7 +295,6 @@ bool TdmModule::ConnectToDatabase()
         // to start or wait for.
     }
 
-    const QString previousDatabaseError = LastDatabaseError;
     try {
         if (r.OverrideIniLoaded && !r.OverrideClientDll.trimmed().isEmpty())
             IBDatabase->setClientLibrary(r.OverrideClientDll);
@@ -329,7 +333,7 @@ bool TdmModule::ConnectToDatabase()
         if (!r.ScriptMode)
             common::ShowMessageDialog(QStringLiteral("Unable to establish a connection with the Tarvane database !!\n"
                                                      "The system error returned was:\n")
-                                          + errorText(e) + QLatin1Char('\n') + previousDatabaseError,
+                                          + errorText(e) + QLatin1Char('\n') + r.LastConnectionError,
                                       common::MsgKind::Error, ui::BtnOK);
         RequestTerminate();
         return false;

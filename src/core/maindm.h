@@ -52,6 +52,10 @@ public:
     void SetScriptPreferences(bool IncludeHttps);
     // The SingleUser switch of "compdef.dat", creating its row when missing.
     bool SingleWorkStation();
+    // The start-up company's connection string from "multico.dat" (loaded
+    // into tblCompany); empty when it is not listed. Defined with the
+    // company choice.
+    QString StartUpCompany(const QString &companyID);
     void LoadCompanySettings(bool NoEvents);
     bool IsFirebirdClientOlderThanServer();
     // The rule itself: server "major.minor" against the client library's

@@ -17,7 +17,22 @@ class Transaction;
 
 namespace core {
 
+// An address as the shared order routines give it.
+struct DeliveryAddress {
+    QString Name, Site, Address1, Address2, Address3, PostalCode, State, City, Country, Contact, Phone, Fax;
+};
+
 struct Neighbours {
+    // --- system set-up, security and customisation
+    // The company of "multico.dat" by its name (any letter case), or with
+    // silent false the "Select Company" dialog: the connection string (or
+    // "[DEFAULT]" for the default company) and true when one was found or
+    // chosen; the company becomes the run's CompanyID and CompanyColour.
+    std::function<bool(QString &databasePath, bool singleWorkStation, bool silent, const QString &companyID)>
+        LookupCompany = [](QString &, bool, bool, const QString &) { return false; };
+    // Whether the company list ("multico.dat") holds companies.
+    std::function<bool()> CompanyListHasEntries = [] { return false; };
+
     // --- items, inventory and pricing
     // Executes a parameterless stored procedure in a transaction of its own;
     // errors propagate.
@@ -31,11 +46,44 @@ struct Neighbours {
     std::function<void()> LoadComputedFieldNames = [] {};
     // Throws when the name may not be used as a database user.
     std::function<void(const QString &userName)> CheckDatabaseUserName = [](const QString &) {};
+    // "Point of Sale" for the numbered point-of-sale captions, "Assignment
+    // Board" for captions containing it, else the caption unchanged.
+    std::function<QString(const QString &caption)> NormaliseScreenCaption = [](const QString &c) { return c; };
+    // The point-of-sale site of the signed-in user (RETURN_POSSITENAME).
+    std::function<QString()> GetUserPOSSiteName = [] { return QString(); };
+    // The POSSTATIONIDS row of that site and this computer: false when there
+    // is none; gives the computer's name either way.
+    std::function<bool(const QString &siteName, QString &computerName, QString &stationId)> FindPosStation =
+        [](const QString &, QString &, QString &) { return false; };
+    // Loads that station's settings for the point of sale.
+    std::function<void(const QString &stationId, const QString &siteName)> LoadPosStationSettings =
+        [](const QString &, const QString &) {};
+    // The address fields of a CUSTOMERDADDRESSES or COMPANYADDRESSES row by
+    // its SYSUNIQUEID; false when there is none.
+    std::function<bool(double uniqueId, DeliveryAddress &address)> GetDeliveryAddressByID =
+        [](double, DeliveryAddress &) { return false; };
+
+    // --- sales orders and deliveries
+    // The question dialog: the number of the button pressed (1, 2 or 3), -1
+    // when it is closed; the button set chooses the captions (5: "Map" 1,
+    // "Directions" 2); a blank caption keeps the dialog's own.
+    std::function<int(const QString &question, int buttonSet, const QString &caption)> AskButtonQuestion =
+        [](const QString &, int, const QString &) { return -1; };
+    // The bar-code prompt: true on OK, with the text scanned or typed.
+    std::function<bool(QString &text, const QString &caption, const QString &prompt)> PromptScanBarcode =
+        [](QString &, const QString &, const QString &) { return false; };
 
     // --- reporting, inquiries and output
     std::function<void(const QString &text)> AddOutputWarning = [](const QString &) {};
     std::function<void()> CreateIntervalScheduleTimers = [] {};
     std::function<void(const QStringList &lines)> PrintTextLines = [](const QStringList &) {};
+    // Opens the message in the user's own mail client (shown for editing
+    // when asked); without recipients a placeholder recipient is used.
+    std::function<void(const QString &subject, const QString &body, const QString &senderAddress, bool showForEditing,
+                       bool requestReceipt, const QStringList &attachments, const QStringList &recipients,
+                       const QString &senderName)>
+        SendEmailThroughClient = [](const QString &, const QString &, const QString &, bool, bool, const QStringList &,
+                                    const QStringList &, const QString &) {};
     // The reports folder of the run, with a trailing separator.
     std::function<QString()> GetReportsDirectory = [] { return QString(); };
     std::function<bool(const QString &table, const QString &field)> FieldExists =
@@ -58,6 +106,13 @@ struct Neighbours {
     std::function<int(const QString &sql, db::Transaction *transaction, bool useTransaction, bool wantRowsAffected)>
         ExecuteSQLStatement = [](const QString &, db::Transaction *, bool, bool) { return 0; };
     std::function<void()> LoadSystemDataScripts = [] {};
+    // The current user's related-screen scripts.
+    std::function<void()> LoadRelatedScreenScripts = [] {};
+    std::function<void(bool weekly)> CheckAccountingScriptUpdate = [](bool) {};
+    // GENERALLEDGERSETTINGS.DATABASEPATH of an accounting-link style: the
+    // database the link was set up on ("site:file"); empty when none.
+    std::function<QString(const QString &accLinkOutputStyle)> GetLedgerDatabasePath =
+        [](const QString &) { return QString(); };
     std::function<void(bool forceCloseTransactions, bool reloadLibrary)> CloseMainDatabase = [](bool, bool) {};
 };
 

@@ -53,6 +53,9 @@ struct RunState {
     QString ReportsPath;  // with a trailing separator
     FormatSettings RunFormatSettings;
     bool DatabaseConnected = false;
+    // The server's message of the last lost-connection error met while the
+    // company database was not connected (the connection failure quotes it).
+    QString LastConnectionError;
     bool StartingUp = false;
     bool ReconnectAfterLoss = false;
     bool FirebirdClientIsOlder = false;
@@ -74,6 +77,24 @@ struct RunState {
     QString CompanyName;
     QString OverrideCurrencySymbol;
     bool SpellChecking = false;
+    // Database errors raised by stored procedures and triggers show the
+    // server's whole message (with its trace) instead of the short one.
+    bool EnableMessageTrace = false;
+    QString MultiValueSearchOperator; // "AND" unless the company sets one
+    QString SalesInvoiceName;
+    QString SalesCreditName;
+    bool UseEditLookupItems = false;
+    bool PdfEmbeddedFonts = false;
+    bool ActivateScreenLogging = false;
+    bool ViewGridWordWrap = false;
+    QString AccLinkOutputStyle;
+    QString ExternalARStyle;
+    bool GLPostingExternalAR = false;
+    bool CancelConfirmation = false;
+    // The accounting link is one of the online packages, and the database
+    // it was set up on is the one connected.
+    bool AccLinkIsOnline = false;
+    bool AccLinkDatabaseMatches = false;
 
     // --- the current user (USERMASTER)
     QString CurrentUserName;
@@ -82,9 +103,52 @@ struct RunState {
     bool SingleUserDatabase = false;
     int SystemStyle = 0;
     int UserConnectionID = 0;
+    // Loaded from the user's row at each log-in and kept until the next one
+    // (nothing clears them at log-out).
+    bool AllowApprovals = false;
+    bool CanChangeOrderPrices = false;
+    bool EnableOptionPriceChange = false;
+    bool AllowChangingCustomerPrice = false;
+    QString SkinName;
+    QString SkinPaletteName;
+    bool EnableDesktopViews = false;
+    bool EnableWorkflow = false;
+    bool StartOnWorkflow = false;
+    bool DisableWorkflowEdit = false;
+    bool SaveListFilter = false;
+    bool AutoActivateFilter = false;
+    bool AllowListConfig = false;
+    bool AllowSiteChange = false;
+    bool DisableGridOutputs = false;
+    QString LoginScriptName;
+    bool HideReceiptCost = false;
+    bool DisablePreviewExport = false;
+    bool DisplaySalesCosts = false;
+    QString EmailPrefix;
+    QString EmailClientType;
+    bool IncludeOutlookSignature = false;
+    bool AllowInventorySiteChange = false;
+    bool InventoryForSite = false;
+    bool AllowPricingMatrixExclusion = false;
+    bool DisablePlantViewEdit = false;
+    bool GLPostingAllowed = false;
+    bool HideAssemblyCosts = false;
+    bool HideItemBuyPrices = false;
+    bool HideDescriptorBuyPrices = false;
+    bool AllowPurchaseApprovals = false;
+    bool CustomerOnlyProspect = false;
+    QString DefaultOCCompanyType;
+    bool AnnouncementRead = false;
+    bool TurnOffTiles = false;
 
     // --- scripting
     bool GeneralScriptRunning = false;
+    // Screen-call parameters that a running script has set for the next
+    // screen it opens (the screen takes them as it opens).
+    QStringList ScriptScreenParameters;
+    // Set by the automation object while it runs a script for a client:
+    // nobody sits in front of the program then.
+    bool AutomationCallActive = false;
     // A script asked the program to close (the script procedure
     // CloseTarvane): the exit confirmation is not asked then.
     bool ScriptCloseRequested = false;

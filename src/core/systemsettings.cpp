@@ -1,21 +1,30 @@
 #include "systemsettings.h"
 
 #include "common/messagedialog.h"
+#include "core/companychoice.h"
+#include "core/frmmain.h"
 #include "core/maindm.h"
+#include "core/neighbours.h"
 #include "core/runstate.h"
-#include "platform/db/dataset.h"
+#include "core/workstation.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace core {
 
 namespace {
+
+// The program's own version: major, minor, release, build.
+constexpr int kProgramVersion[4] = {0, 1, 0, 0};
 
 QString withSeparator(const QString &folder)
 {
@@ -24,10 +33,24 @@ QString withSeparator(const QString &folder)
     return folder + QLatin1Char('/');
 }
 
-CipherFunction &cipher()
+struct Cipher {
+    CipherFunction function;
+    CipherFormatTest isEnciphered;
+};
+
+Cipher &cipher()
 {
-    static CipherFunction c;
+    static Cipher c;
     return c;
+}
+
+// The stored (enciphered) company name of the last load, written back
+// unchanged by a save that leaves the name alone: what follows its "|" is
+// not part of the name shown, and must not be lost.
+QString &lastStoredCompanyName()
+{
+    static QString stored;
+    return stored;
 }
 
 // Copies a select's columns and rows into a memory table (closed first).
@@ -47,7 +70,133 @@ void loadIntoMemTable(db::Query &q, db::MemTable &table)
     table.first();
 }
 
+TdmModule &module()
+{
+    TdmModule *dm = dmModule();
+    if (!dm)
+        throw db::UsageError(QStringLiteral("The main data module does not exist"));
+    return *dm;
+}
+
+// The column's name as the catalogue spells it, after checking that
+// SYSTEMMASTER has it: only then is it put into a statement.
+QString systemMasterColumn(const QString &column)
+{
+    TdmModule &dm = module();
+    const QString name = column.trimmed().toUpper();
+    static const QRegularExpression identifier(QStringLiteral("^[A-Z][A-Z0-9_$]{0,62}$"));
+    if (!identifier.match(name).hasMatch())
+        throw db::UsageError(QStringLiteral("SYSTEMMASTER has no column %1").arg(column));
+    const QVariant found = db::selectValue(*dm.IBDatabase,
+                                           QStringLiteral("select first 1 trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS "
+                                                          "where RDB$RELATION_NAME='SYSTEMMASTER' and RDB$FIELD_NAME=:F"),
+                                           {{QStringLiteral("F"), name}}, dm.ReadTransaction);
+    if (!found.isValid())
+        throw db::UsageError(QStringLiteral("SYSTEMMASTER has no column %1").arg(column));
+    return found.toString();
+}
+
+// The company name shown: the deciphered name up to its first "|".
+QString companyNameFrom(const QString &stored)
+{
+    if (stored.isEmpty())
+        return QString();
+    QString name;
+    const Cipher &c = cipher();
+    if (c.isEnciphered && !c.isEnciphered(stored)) {
+        // Older data (and the demonstration company) keeps the name in the
+        // clear. Only the company name is read this way.
+        name = stored;
+    } else if (!c.isEnciphered && c.function) {
+        try {
+            name = DecryptString(stored, 0);
+        } catch (const std::exception &) {
+            name = stored;
+        }
+    } else {
+        name = DecryptString(stored, 0);
+    }
+    const int bar = name.indexOf(QLatin1Char('|'));
+    return bar < 0 ? name : name.left(bar);
+}
+
+QVariant setupValue(db::MemTable &setup, const char *column)
+{
+    if (setup.isEmpty())
+        return QVariant();
+    db::Field *f = setup.findField(QString::fromLatin1(column));
+    return f ? f->value() : QVariant();
+}
+
+bool setupFlag(db::MemTable &setup, const char *column)
+{
+    if (setup.isEmpty())
+        return false;
+    db::Field *f = setup.findField(QString::fromLatin1(column));
+    return f && f->asBool();
+}
+
+// The connected database as the accounting link records it: the server's
+// name ":" the file's path on that server.
+QString connectedSiteAndFile(const db::Database &database)
+{
+    const QString name = database.databaseName();
+    if (IsRemoteDatabasePath(name)) {
+        QString server = name.left(name.indexOf(QLatin1Char(':')));
+        const int slash = server.indexOf(QLatin1Char('/'), 1);
+        if (slash > 0)
+            server = server.left(slash);
+        return server + QLatin1Char(':') + StripDatabaseHost(name);
+    }
+    return GetWorkstationName() + QLatin1Char(':') + QFileInfo(name).absoluteFilePath();
+}
+
+void writeSystemMaster(const QString &column, const QVariant &value)
+{
+    TdmModule &dm = module();
+    const QString name = systemMasterColumn(column);
+    db::runInOwnTransaction(*dm.IBDatabase, [&](db::Transaction &t) {
+        db::execSql(*dm.IBDatabase, QStringLiteral("update SYSTEMMASTER set ") + name + QStringLiteral("=:FV"),
+                    {{QStringLiteral("FV"), value}}, &t);
+    });
+}
+
+QString versionText(const int (&v)[4])
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]);
+}
+
+bool isOwnProgram(const QString &fileName)
+{
+    if (fileName.trimmed().isEmpty())
+        return true;
+    const QString own = run().ExecutablePath.isEmpty() ? QCoreApplication::applicationFilePath() : run().ExecutablePath;
+    return QFileInfo(fileName).absoluteFilePath() == QFileInfo(own).absoluteFilePath();
+}
+
+// Multiply-and-add constants of the scrambler's running key.
+constexpr quint16 kScrambleMultiplier = 40503;
+constexpr quint16 kScrambleIncrement = 12841;
+
+QString scramble(const QString &text, quint16 key, bool reverse)
+{
+    QString out;
+    out.reserve(text.size());
+    quint16 running = key;
+    for (const QChar c : text) {
+        const char16_t result = char16_t(c.unicode() ^ (running >> 8));
+        out += QChar(result);
+        // The key always advances from the scrambled character, so the
+        // reverse runs the same steps.
+        const quint16 scrambled = reverse ? c.unicode() : result;
+        running = quint16((scrambled + running) * kScrambleMultiplier + kScrambleIncrement);
+    }
+    return out;
+}
+
 } // namespace
+
+// --- folders
 
 QString ExecutableDirectory()
 {
@@ -71,9 +220,26 @@ QString GetApplicationDirectory()
     return folder;
 }
 
+QString GetTempDirectory()
+{
+    const QString folder = QDir::tempPath();
+    return folder.isEmpty() ? QStringLiteral("/tmp/") : withSeparator(folder);
+}
+
 QString GetMyDocumentsFolder()
 {
     return withSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+const QStringList &HelpFileNames()
+{
+    static const QStringList names{
+        QStringLiteral("Tarvane_Reference_Help.chm"),   QStringLiteral("Tarvane_Reporting_Help.chm"),
+        QStringLiteral("Tarvane_Functionality_Help.chm"), QStringLiteral("Tarvane_Scripting_Help.chm"),
+        QStringLiteral("Tarvane_Accounting_Help.chm"),  QStringLiteral("Tarvane_FAQ_Help.chm"),
+        QStringLiteral("Tarvane_Training_Help.chm"),    QStringLiteral("Tarvane_Tutorials_Help.chm"),
+        QStringLiteral("Tarvane_Glossary_Help.chm")};
+    return names;
 }
 
 QString GetLocalHelpFilePath(const QString &fileName, bool refresh)
@@ -104,32 +270,258 @@ QString GetLocalHelpFilePath(const QString &fileName, bool refresh)
     return local;
 }
 
+void RefreshLocalHelpFiles()
+{
+    for (const QString &name : HelpFileNames())
+        GetLocalHelpFilePath(name, true);
+}
+
+QString GetEnvironmentVariableText(const QString &name)
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+QString ExpandEnvironmentPrefix(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('%')))
+        return path;
+    // The first segment, up to the first separator of either kind.
+    int end = path.size();
+    for (const QChar separator : {QLatin1Char('\\'), QLatin1Char('/')}) {
+        const int at = path.indexOf(separator);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    const QString segment = path.left(end);
+    if (segment.size() < 3 || !segment.endsWith(QLatin1Char('%')))
+        return path;
+    const QString value = GetEnvironmentVariableText(segment.mid(1, segment.size() - 2));
+    if (value.trimmed().isEmpty())
+        return path;
+    QString expanded = path;
+    expanded.replace(segment, value);
+    return expanded;
+}
+
+QString ExpandPath(const QString &path)
+{
+    QString p = path;
+    if (p.contains(QLatin1String("{AppPath}"))) {
+        p.replace(QLatin1String("{AppPath}"), run().AppPath);
+        p.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+        // The program folder ends with its separator, so does a written
+        // "{AppPath}/": one of them goes.
+        p.replace(QLatin1String("//"), QLatin1String("/"));
+    }
+    if (!p.contains(QLatin1Char(':')))
+        p.replace(QLatin1String("\\\\\\"), QLatin1String("\\\\"));
+    return ExpandEnvironmentPrefix(p);
+}
+
+// --- company options
+
+bool IsOnlineAccLinkStyle(const QString &style)
+{
+    static const QStringList online{QStringLiteral("Xero"),
+                                    QStringLiteral("MoneyWorks"),
+                                    QStringLiteral("AccountRight Live Desktop"),
+                                    QStringLiteral("Sage Evolution Live"),
+                                    QStringLiteral("AccountRight Live Cloud"),
+                                    QStringLiteral("Quickbooks Online"),
+                                    QStringLiteral("NetSuite")};
+    return online.contains(style, Qt::CaseSensitive);
+}
+
 void LoadSystemSettings()
 {
-    // The whole SYSTEMMASTER row into SetupInformation.
-    TdmModule *dm = dmModule();
-    db::Query q(dm->IBDatabase, QStringLiteral("Select * from SYSTEMMASTER"), dm->ReadTransaction);
+    TdmModule &dm = module();
+    db::MemTable &setup = *dm.SetupInformation;
+    db::Query q(dm.IBDatabase, QStringLiteral("Select * from SYSTEMMASTER"), dm.ReadTransaction);
     q.execute();
-    loadIntoMemTable(q, *dm->SetupInformation);
+    loadIntoMemTable(q, setup);
 
-    // The company options copied into the run's globals (CompanyName
-    // deciphered, MultiValueSearchOperator, CancelConfirmation and the rest),
-    // the display decimals, the status and information bars and the
-    // accounting-link state are loaded here by the system-settings code.
+    // Everything is read first, so that a failure (a company name that
+    // cannot be deciphered) leaves the run's options as they were.
+    const QString storedName = setupValue(setup, "COMPANYNAME").toString();
+    const QString companyName = companyNameFrom(storedName);
+    QString searchOperator = setupValue(setup, "MULTIVALUESEARCHOPERATOR").toString();
+    if (searchOperator.trimmed().isEmpty())
+        searchOperator = QStringLiteral("AND");
+
     RunState &r = run();
-    if (db::Field *f = dm->SetupInformation->findField(QStringLiteral("OVERRIDECURRENCYSYMBOL")))
-        if (!dm->SetupInformation->isEmpty() && !f->asString().trimmed().isEmpty())
-            r.OverrideCurrencySymbol = f->asString();
-    if (db::Field *f = dm->SetupInformation->findField(QStringLiteral("SPELLCHECKING")))
-        if (!dm->SetupInformation->isEmpty())
-            r.SpellChecking = f->asBool();
+    r.MultiValueSearchOperator = searchOperator;
+    r.SalesInvoiceName = setupValue(setup, "SALESINVOICENAME").toString();
+    r.SalesCreditName = setupValue(setup, "SALESCREDITNAME").toString();
+
+    // The display decimals of the company are read by the display helpers
+    // from SetupInformation when they load.
+    r.CompanyName = companyName;
+    lastStoredCompanyName() = storedName;
+    if (!setup.isEmpty()) {
+        setup.edit();
+        setup.fieldByName(QStringLiteral("COMPANYNAME")).setValue(companyName);
+        setup.post();
+    }
+
+    r.UseEditLookupItems = setupFlag(setup, "USEEDITLOOKUPITEMS");
+    r.SpellChecking = setupFlag(setup, "SPELLCHECKING");
+    r.PdfEmbeddedFonts = setupFlag(setup, "PDFEMBEDDEDFONTS");
+    r.ActivateScreenLogging = setupFlag(setup, "ACTIVATESCREENLOGGING");
+    r.EnableMessageTrace = setupFlag(setup, "ENABLEMESSAGETRACE");
+    r.ViewGridWordWrap = setupFlag(setup, "VIEWGRIDWORDWRAP");
+    r.AccLinkOutputStyle = setupValue(setup, "ACCLINKOUTPUTSTYLE").toString();
+    r.ExternalARStyle = setupValue(setup, "EXTERNALARSTYLE").toString();
+    r.GLPostingExternalAR = setupFlag(setup, "GLPOSTINGEXTERNALAR");
+    r.CancelConfirmation = setupFlag(setup, "CANCELCONFIRMATION");
+    const QString currencySymbol = setupValue(setup, "OVERRIDECURRENCYSYMBOL").toString();
+    if (!currencySymbol.trimmed().isEmpty())
+        r.OverrideCurrencySymbol = currencySymbol;
+
+    // The status bar's accounting-link text and the spell checker's live
+    // checking follow these options once the main window and the spell
+    // checker show them.
+
+    r.AccLinkIsOnline = IsOnlineAccLinkStyle(r.AccLinkOutputStyle);
+    r.AccLinkDatabaseMatches = false;
+    if (r.AccLinkIsOnline)
+        r.AccLinkDatabaseMatches =
+            neighbours().GetLedgerDatabasePath(r.AccLinkOutputStyle) == connectedSiteAndFile(*dm.IBDatabase);
+
     ConfigureAccLinkTimer();
+    // The information bar shows the company once a user is signed in.
+    if (TfrmMain *main = frmMain())
+        if (!r.CurrentUserName.isEmpty())
+            main->UpdateCaption();
+}
+
+QString ReadStoredCompanyName()
+{
+    TdmModule &dm = module();
+    return db::selectValue(*dm.IBDatabase, QStringLiteral("Select COMPANYNAME from SYSTEMMASTER"), {},
+                           dm.ReadTransaction)
+        .toString();
+}
+
+void LoadCompanyName()
+{
+    TdmModule &dm = module();
+    QString stored;
+    if (dm.SetupInformation->isActive()) {
+        stored = setupValue(*dm.SetupInformation, "COMPANYNAME").toString();
+    } else {
+        const QVariant v = db::selectValue(*dm.IBDatabase, QStringLiteral("Select COMPANYNAME from SYSTEMMASTER"), {},
+                                           dm.ReadTransaction);
+        if (!v.isValid())
+            return;
+        stored = v.toString();
+    }
+    run().CompanyName = companyNameFrom(stored);
+}
+
+QString GetSystemMasterValue(const QString &column, bool Force)
+{
+    TdmModule &dm = module();
+    db::MemTable &setup = *dm.SetupInformation;
+    if (!Force && setup.isActive()) {
+        if (setup.isEmpty())
+            return QString();
+        return setup.fieldByName(column.trimmed()).asString();
+    }
+    const QString name = systemMasterColumn(column);
+    const QVariant v = db::selectValue(*dm.IBDatabase, QStringLiteral("Select ") + name +
+                                                           QStringLiteral(" from SYSTEMMASTER"),
+                                       {}, dm.ReadTransaction);
+    return v.isValid() ? v.toString() : QString();
+}
+
+void SetSystemMasterValue(const QString &column, const QString &value)
+{
+    if (column.trimmed().isEmpty())
+        return;
+    writeSystemMaster(column, value);
+    LoadSystemSettings();
+}
+
+void SetSystemMasterDate(const QString &column, const QDateTime &value)
+{
+    if (column.trimmed().isEmpty())
+        return;
+    writeSystemMaster(column, value);
+    LoadSystemSettings();
+}
+
+void SaveSystemSettings()
+{
+    TdmModule &dm = module();
+    db::MemTable &setup = *dm.SetupInformation;
+    try {
+        if (setup.isActive() && !setup.isEmpty()) {
+            if (setup.isEditing())
+                setup.post();
+            // Column names come from the table's own select.
+            QStringList columns;
+            for (const db::FieldDef &f : setup.fieldDefs())
+                if (f.name.compare(QLatin1String("RECID"), Qt::CaseInsensitive) != 0)
+                    columns << f.name;
+            QStringList assignments;
+            for (int i = 0; i < columns.size(); ++i)
+                assignments << columns.at(i) + (i + 1 < columns.size() ? QStringLiteral(" =:") : QStringLiteral(" = :"))
+                                   + columns.at(i);
+            const QString sql = QStringLiteral("Update SYSTEMMASTER set ") + assignments.join(QStringLiteral(", "));
+
+            QVariantMap values;
+            for (const QString &c : columns)
+                values.insert(c, setup.fieldByName(c).value());
+            // The memory copy holds the company name deciphered; the table
+            // keeps it enciphered.
+            if (values.contains(QStringLiteral("COMPANYNAME"))) {
+                const QString name = values.value(QStringLiteral("COMPANYNAME")).toString();
+                values[QStringLiteral("COMPANYNAME")] =
+                    name == run().CompanyName && !lastStoredCompanyName().isEmpty() ? lastStoredCompanyName()
+                                                                                     : EncryptString(name, 0);
+            }
+            db::runInOwnTransaction(*dm.IBDatabase,
+                                    [&](db::Transaction &t) { db::execSql(*dm.IBDatabase, sql, values, &t); });
+        }
+    } catch (...) {
+        LoadSystemSettings();
+        throw;
+    }
+    LoadSystemSettings();
+}
+
+bool UseNewPdfExport(const QString &outputName)
+{
+    if (outputName != QLatin1String("Service Sheet"))
+        return true;
+    TdmModule &dm = module();
+    const QVariant old = db::selectValue(*dm.IBDatabase, QStringLiteral("select OLDPDFEXPORT from SYSTEMMASTER"), {},
+                                         dm.ReadTransaction);
+    return !old.toBool();
 }
 
 void ConfigureAccLinkTimer()
 {
-    // The accounting-link posting timer is enabled here once the user's
-    // posting right and the link's state are known; until then it stays off.
+    const RunState &r = run();
+    TdmModule *dm = dmModule();
+    if (r.WebServiceMode || !dm)
+        return;
+    // A shorter interval for watching the posting run while debugging it.
+    if (r.CommandLineParams.value(0) == QLatin1String("BACKGROUNDPOSTDEBUG"))
+        dm->AccLinkTimer->setInterval(20000);
+    if (!r.DataScreensMode) {
+        if (r.GLPostingAllowed && r.AccLinkIsOnline && r.AccLinkDatabaseMatches)
+            dm->AccLinkTimer->start();
+        else
+            dm->AccLinkTimer->stop();
+    }
+    // The main window's posting indicator follows the timer's state once
+    // the status bar shows it.
+}
+
+bool IsMakerCompany()
+{
+    return run().CompanyName == QLatin1String("Varnholt-Tech Limited");
 }
 
 QString GetUserDefinedConstant(const QString &constantName)
@@ -151,28 +543,121 @@ QString GetUserDefinedConstant(const QString &constantName)
     return v.isValid() ? v.toString() : QString();
 }
 
-void setCipher(CipherFunction c)
+// --- program information
+
+bool GetFileVersionStrings(const QString &FileName, QStringList &Names, quint32 &ProductVersionMS,
+                           quint32 &ProductVersionLS)
 {
-    cipher() = std::move(c);
+    if (!isOwnProgram(FileName))
+        return false;
+    const QString version = versionText(kProgramVersion);
+    const QList<QPair<QString, QString>> strings{
+        {QStringLiteral("CompanyName"), QStringLiteral("Varnholt-Tech Limited")},
+        {QStringLiteral("FileDescription"), QStringLiteral("Tarvane")},
+        {QStringLiteral("FileVersion"), version},
+        {QStringLiteral("InternalName"), QStringLiteral("tarvane")},
+        {QStringLiteral("OriginalFilename"), QStringLiteral("tarvane")},
+        {QStringLiteral("ProductName"), QStringLiteral("Tarvane")},
+        {QStringLiteral("ProductVersion"), version},
+    };
+    for (QString &line : Names) {
+        const QString name = line.section(QLatin1Char('='), 0, 0);
+        QString value;
+        for (const auto &s : strings)
+            if (s.first == name)
+                value = s.second;
+        line = name + QLatin1Char('=') + value;
+    }
+    ProductVersionMS = quint32(kProgramVersion[0]) << 16 | quint32(kProgramVersion[1]);
+    ProductVersionLS = quint32(kProgramVersion[2]) << 16 | quint32(kProgramVersion[3]);
+    return true;
+}
+
+QString GetFileVersionText(const QString &FileName)
+{
+    return isOwnProgram(FileName) ? versionText(kProgramVersion) : QString();
+}
+
+QString GetProgramVersionPart(int part)
+{
+    if (part < 0 || part > 3)
+        return QString();
+    return QString::number(kProgramVersion[part]);
+}
+
+QString SystemInfoValue(const QString &text)
+{
+    QString t = text;
+    if (!t.contains(QLatin1Char('=')))
+        t += QLatin1Char('=');
+    const int eq = t.indexOf(QLatin1Char('='));
+    const QString name = t.left(eq);
+    const QString value = t.mid(eq + 1);
+    static const char *const versionNames[] = {"MajorVersion", "MinorVersion", "ReleaseNumber", "BuildNumber"};
+    for (int i = 0; i < 4; ++i)
+        if (name.compare(QLatin1String(versionNames[i]), Qt::CaseInsensitive) == 0)
+            return name + QLatin1Char('=') + GetProgramVersionPart(i);
+    if (name.compare(QLatin1String("Encrypt"), Qt::CaseInsensitive) == 0)
+        return name + QLatin1Char('=') + EncryptString(value, 0);
+    if (name.compare(QLatin1String("Decrypt"), Qt::CaseInsensitive) == 0)
+        return name + QLatin1Char('=') + DecryptString(value, 0);
+    return t;
+}
+
+// --- the string cipher
+
+void setCipher(CipherFunction c, CipherFormatTest isEnciphered)
+{
+    cipher() = Cipher{std::move(c), std::move(isEnciphered)};
 }
 
 bool cipherAvailable()
 {
-    return static_cast<bool>(cipher());
+    return static_cast<bool>(cipher().function);
 }
 
 QString EncryptString(const QString &text, int key)
 {
-    if (!cipher())
+    if (!cipher().function)
         throw CipherUnavailable();
-    return cipher()(text, key, false);
+    return cipher().function(text, key, false);
 }
 
 QString DecryptString(const QString &text, int key)
 {
-    if (!cipher())
+    if (!cipher().function)
         throw CipherUnavailable();
-    return cipher()(text, key, true);
+    return cipher().function(text, key, true);
+}
+
+QString ScrambleString(const QString &text, quint16 key)
+{
+    return scramble(text, key, false);
+}
+
+QString UnscrambleString(const QString &text, quint16 key)
+{
+    return scramble(text, key, true);
+}
+
+QString Base64EncodeText(const QString &text)
+{
+    return QString::fromLatin1(text.toLocal8Bit().toBase64());
+}
+
+QString Base64DecodeText(const QString &text)
+{
+    return QString::fromLocal8Bit(QByteArray::fromBase64(text.toLatin1()));
+}
+
+QString Base64EncodeUtf8(const QString &text)
+{
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+QString Base64DecodeUtf8(const QString &text)
+{
+    return QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
 }
 
 } // namespace core

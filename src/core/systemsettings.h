@@ -1,7 +1,10 @@
 #pragma once
-// Company options, the folders of the run and the string cipher.
+// Company options, the folders of the run, program information and the
+// string cipher.
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <stdexcept>
 
@@ -15,22 +18,80 @@ namespace core {
 QString GetApplicationDirectory();
 // The folder of the running executable, with a trailing separator.
 QString ExecutableDirectory();
+// The temporary folder with a trailing separator.
+QString GetTempDirectory();
+// The user's documents folder with a trailing separator (empty when the
+// desktop names none).
+QString GetMyDocumentsFolder();
 // The copy of a help file to use: the user's local copy (documents folder +
 // "Tarvane/") when present, else the one in the program folder. Refresh
-// copies newer files first (the start-up tasks do so).
+// copies the program folder's file over a missing or older local copy first.
 QString GetLocalHelpFilePath(const QString &fileName, bool refresh);
-QString GetMyDocumentsFolder();
+// Refreshes the local copies of every help file.
+void RefreshLocalHelpFiles();
+// The help files, in the order they are refreshed.
+const QStringList &HelpFileNames();
+
+// A configured path made usable: "{AppPath}" replaced by the program
+// folder (doubled separators collapsed), "\\\" reduced to "\\" in a path
+// without ":", and a leading %NAME% segment replaced by that environment
+// variable when it is set.
+QString ExpandPath(const QString &path);
+QString ExpandEnvironmentPrefix(const QString &path);
+QString GetEnvironmentVariableText(const QString &name);
 
 // --- company options
 
-// Loads SYSTEMMASTER into the main data module's SetupInformation and the
-// company options into the run's globals.
+// Loads SYSTEMMASTER into the main data module's SetupInformation (the
+// company name deciphered) and the company options into the run's globals;
+// a failed load leaves the globals as they were.
 void LoadSystemSettings();
+// A SYSTEMMASTER column's value as text: from SetupInformation, or, with
+// Force or while SetupInformation is closed, from the database. Empty when
+// the table has no row. The column must be one of SYSTEMMASTER's.
+QString GetSystemMasterValue(const QString &column, bool Force = false);
+// Writes one column in a transaction of its own, then reloads the settings.
+// A blank column name does nothing.
+void SetSystemMasterValue(const QString &column, const QString &value);
+void SetSystemMasterDate(const QString &column, const QDateTime &value);
+// Writes the whole SetupInformation row back (the company name enciphered
+// again), then reloads the settings whether or not the write succeeded;
+// errors propagate.
+void SaveSystemSettings();
+// CompanyName from the stored, enciphered COMPANYNAME: the text before the
+// first "|". A name that is not in the cipher's form is taken as it is:
+// older data keeps the company name in the clear.
+void LoadCompanyName();
+QString ReadStoredCompanyName();
+// False only for the output "Service Sheet" while OLDPDFEXPORT is set.
+bool UseNewPdfExport(const QString &outputName);
 // Switches the accounting-link posting timer on or off for this run.
 void ConfigureAccLinkTimer();
+// The accounting-link styles that post online (exact names).
+bool IsOnlineAccLinkStyle(const QString &style);
+// The maker's own company unlocks the maintenance of system-supplied data.
+bool IsMakerCompany();
 // CONSTANTVALUE of the USERDEFINEDCONSTANTS row with that name; empty when
 // there is none or the table does not exist.
 QString GetUserDefinedConstant(const QString &constantName);
+
+// --- program information
+
+// The version strings of a file's version resource: each name of Names
+// becomes name "=" value. Only the running program carries version
+// information here (FileName blank or its own path); false for any other
+// file. The fixed product version comes back as its two 32-bit numbers.
+bool GetFileVersionStrings(const QString &FileName, QStringList &Names, quint32 &ProductVersionMS,
+                           quint32 &ProductVersionLS);
+// "major.minor.release.build"; empty for a file without version information.
+QString GetFileVersionText(const QString &FileName);
+// 0 major, 1 minor, 2 release, 3 build of the running program.
+QString GetProgramVersionPart(int part);
+// The system-information lookup of reports: "MajorVersion", "MinorVersion",
+// "ReleaseNumber", "BuildNumber" (any letter case) give name "=" that part,
+// "Encrypt=text" and "Decrypt=text" the text through the cipher with key 0.
+// Any other name comes back as given (the report's own object answers it).
+QString SystemInfoValue(const QString &text);
 
 // --- the string cipher
 
@@ -41,15 +102,33 @@ public:
     CipherUnavailable() : std::runtime_error("The cipher is not available") {}
 };
 
-// Enciphers (decipher false) or deciphers a text with a key number.
+// Enciphers (decipher false) or deciphers a text with a key number; a value
+// that cannot be deciphered raises an error.
 using CipherFunction = std::function<QString(const QString &text, int key, bool decipher)>;
-// Installed by the program at start once the cipher exists; empty removes.
-void setCipher(CipherFunction cipher);
+// Whether a stored text is in the cipher's form.
+using CipherFormatTest = std::function<bool(const QString &text)>;
+// Installed by the program at start; empty removes. The format test tells
+// a company name kept in the clear by older data from an enciphered one;
+// without it, a company name that does not decipher is taken as clear text.
+void setCipher(CipherFunction cipher, CipherFormatTest isEnciphered = {});
 bool cipherAvailable();
 
 // Deciphering with a key gives back exactly what was enciphered with it.
-// Both throw CipherUnavailable while no cipher is installed.
+// Both throw CipherUnavailable while no cipher is installed. Callers use
+// key 0 for passwords and settings, key 1 for a few values of their own.
 QString EncryptString(const QString &text, int key);
 QString DecryptString(const QString &text, int key);
+
+// A reversible, position-dependent character scrambler with a 16-bit
+// running key. It hides nothing from anyone who has the program: use
+// EncryptString for anything secret.
+QString ScrambleString(const QString &text, quint16 key);
+QString UnscrambleString(const QString &text, quint16 key);
+
+// Base64 of the text in the workstation's own encoding, and of its UTF-8.
+QString Base64EncodeText(const QString &text);
+QString Base64DecodeText(const QString &text);
+QString Base64EncodeUtf8(const QString &text);
+QString Base64DecodeUtf8(const QString &text);
 
 } // namespace core

@@ -2,6 +2,7 @@
 // company database ends, and a start that reaches the message loop.
 #include "coretest.h"
 
+#include "core/frmlogin.h"
 #include "core/frmmain.h"
 #include "core/frmshutdown.h"
 
@@ -10,6 +11,24 @@
 #include <QTimer>
 
 namespace {
+// Closes the log-in dialog as a user pressing Escape would, so a start that
+// needs it ends as a refused log-in.
+struct LoginDialogCloser {
+    QTimer timer;
+    bool seen = false;
+    LoginDialogCloser()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (auto *login = qobject_cast<core::TfrmLogin *>(QApplication::activeModalWidget())) {
+                seen = true;
+                login->reject();
+            }
+        });
+        timer.start();
+    }
+};
+
 
 using coretest::CoreTest;
 
@@ -18,12 +37,17 @@ const QString kConnectionFailure = QStringLiteral(
 
 class StartupTest : public CoreTest {};
 
-TEST_F(StartupTest, NoCompanyDatabaseEndsQuietly)
+// A workstation that never had a default company: the settings key is
+// missing, so the run says so and stops before any dialog or connection.
+TEST_F(StartupTest, NoCompanyDatabaseSaysTheKeyIsMissingAndStops)
 {
     const int code = core::RunTarvane({executable()});
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(core::run().TerminateFlag);
-    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(ui::shownMessages().size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui::shownMessages().first().kind, ui::MsgKind::Error);
+    EXPECT_EQ(ui::shownMessages().first().text,
+              QStringLiteral("Error attempting to store default database information to registry"));
     EXPECT_EQ(core::dmModule(), nullptr);
     EXPECT_EQ(core::frmMain(), nullptr);
     EXPECT_TRUE(programFiles().isEmpty()) << programFiles().join(QLatin1Char(',')).toStdString();
@@ -53,10 +77,12 @@ TEST_P(UnreachableDatabaseTest, ShowsTheConnectionFailureAndStops)
     EXPECT_EQ(m.kind, ui::MsgKind::Error);
     EXPECT_EQ(m.buttons, ui::BtnOK);
     ASSERT_TRUE(m.text.startsWith(kConnectionFailure)) << m.text.toStdString();
-    // The error text, then the line of the last database error (none before).
+    // The error text, then the line of the last connection error: the
+    // server's message when the server did not answer, else empty.
     const QString rest = m.text.mid(kConnectionFailure.size());
     EXPECT_FALSE(rest.trimmed().isEmpty());
-    EXPECT_TRUE(rest.endsWith(QLatin1Char('\n')));
+    EXPECT_TRUE(rest.endsWith(QLatin1Char('\n') + core::run().LastConnectionError));
+    EXPECT_EQ(core::run().LastConnectionError.isEmpty(), QLatin1String(GetParam().name) != QLatin1String("ServerNotAnswering"));
     // Nothing written: no database file, no settings, no local files.
     EXPECT_EQ(QDir(scratch).entryList(QDir::Files), scratchBefore);
     EXPECT_EQ(programFiles(), QStringList{QStringLiteral("override.ini")});
@@ -162,7 +188,9 @@ TEST_F(StartupTest, WithoutTheLoginDialogNobodyIsLetIn)
     core::setCipher(coretest::testCipher);
     ShownWindows shown;
     qApp->installEventFilter(&shown);
+    LoginDialogCloser closer;
     const int code = core::RunTarvane({executable()});
+    EXPECT_TRUE(closer.seen);
     qApp->removeEventFilter(&shown);
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(core::run().LoginRequired);
@@ -187,7 +215,9 @@ TEST_F(StartupTest, ASingleUserWithAPasswordStillNeedsTheDialog)
     core::setCipher(coretest::testCipher);
     writeOverride(company);
     ui::clearShownMessages();
+    LoginDialogCloser closer;
     const int code = core::RunTarvane({executable()});
+    EXPECT_TRUE(closer.seen);
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(core::run().LoginRequired);
     EXPECT_TRUE(core::run().CurrentUserName.isEmpty());

@@ -4,5 +4,10 @@ tv_test_executable(core_tests
   core/maindm_test.cpp
   core/shutdown_test.cpp
   core/settings_test.cpp
+  core/companychoice_test.cpp
+  core/systemsettings_test.cpp
+  core/workstation_test.cpp
+  core/login_test.cpp
+  core/dberrorhandler_test.cpp
 )
 target_link_libraries(core_tests PRIVATE tv_app)

@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "dataset.h"
 #include "decimal.h"
 #include "fbapi.h"
 #include "query.h"
@@ -18,6 +19,12 @@ int infoInt(const unsigned char *p)
 {
     const int len = isc_vax_integer(reinterpret_cast<const char *>(p), 2);
     return isc_vax_integer(reinterpret_cast<const char *>(p + 2), short(len));
+}
+
+bool isProcedureCall(const QString &sql)
+{
+    SqlScanner s(sql);
+    return s.nextWord() == QLatin1String("EXECUTE") && s.nextWord() == QLatin1String("PROCEDURE");
 }
 
 } // namespace
@@ -103,7 +110,7 @@ bool Database::isRemotePath(const QString &connectionString)
 void Database::attach(bool create, int pageSize)
 {
     const bool remote = isRemotePath(m_attachName);
-    fb::guarded(nullptr, [&] {
+    fb::guarded(this, [&] {
         fb::Xpb dpb(Firebird::IXpbBuilder::DPB);
         fb::Status st;
         QString user = paramValue(QStringLiteral("user_name"));
@@ -191,6 +198,7 @@ void Database::close(bool forceCloseTransactions)
     if (m_cache)
         m_cache->invalidate(true);
     if (forceCloseTransactions) {
+        fb::HandlerPause pause;
         for (Transaction *t : std::as_const(m_transactions)) {
             if (!t->inTransaction())
                 continue;
@@ -228,13 +236,16 @@ void Database::dropDatabase()
     emit beforeDisconnect();
     if (m_cache)
         m_cache->invalidate(true);
-    for (Transaction *t : std::as_const(m_transactions)) {
-        if (!t->inTransaction())
-            continue;
-        try {
-            t->rollback();
-        } catch (const DbError &) {
-            t->forget();
+    {
+        fb::HandlerPause pause;
+        for (Transaction *t : std::as_const(m_transactions)) {
+            if (!t->inTransaction())
+                continue;
+            try {
+                t->rollback();
+            } catch (const DbError &) {
+                t->forget();
+            }
         }
     }
     fb::guarded(this, [&] {
@@ -250,6 +261,8 @@ bool Database::ping()
     if (!isConnected())
         return false;
     try {
+        // A probe: its answer is the result, not an error to report.
+        fb::HandlerPause pause;
         fb::guarded(this, [&] {
             fb::Status st;
             m_attachment->ping(&st);
@@ -293,6 +306,8 @@ void Database::tryReconnect()
     if (m_attachment)
         releaseAttachment(false);
     try {
+        // Every tick may fail while the server is away: nobody is told.
+        fb::HandlerPause pause;
         m_attachName = m_name;
         if (beforeConnect)
             beforeConnect(m_attachName);
@@ -392,6 +407,59 @@ qint64 Database::genId(const QString &generator, qint64 step)
     return value;
 }
 
+void Database::raiseError(const DbError &error)
+{
+    if (error.handled() || !errorHandler || fb::HandlerPause::active()) {
+        fb::reportIfLost(this, error);
+        throw error;
+    }
+    ErrorEvent event;
+    event.error = &error;
+    const fb::Sender sender = fb::currentSender();
+    if (sender.query) {
+        if (auto *ds = qobject_cast<DataSet *>(sender.query->errorOwner())) {
+            event.senderType = ErrorSenderType::DataSet;
+            event.sender = ds;
+            event.senderDescription = ds->description;
+            event.raiserName = ds->objectName();
+        } else {
+            event.senderType = isProcedureCall(sender.query->sql()) ? ErrorSenderType::Procedure
+                                                                    : ErrorSenderType::Query;
+            event.senderDescription = sender.query->description;
+            event.raiserName = sender.query->name;
+        }
+    } else if (sender.component) {
+        event.senderType = qobject_cast<DataSet *>(sender.component) ? ErrorSenderType::DataSet
+                                                                     : ErrorSenderType::Transaction;
+        event.sender = sender.component;
+        if (auto *ds = qobject_cast<DataSet *>(sender.component))
+            event.senderDescription = ds->description;
+        event.raiserName = sender.component->objectName();
+    } else {
+        event.senderType = ErrorSenderType::Database;
+        event.sender = this;
+        event.raiserName = objectName();
+    }
+    event.kind = errorEventKind(error);
+    event.message = composedMessage(error, event.kind);
+    event.serverMessage = error.serverMessage();
+    event.sqlCode = error.sqlCode();
+    {
+        // What the handler itself runs cannot come back to it.
+        fb::HandlerPause pause;
+        try {
+            errorHandler(event);
+        } catch (const std::exception &e) {
+            qWarning("database error handler failed: %s", e.what());
+            event.raise = true;
+        }
+    }
+    fb::reportIfLost(this, error);
+    if (!event.raise)
+        throw Abort();
+    throw error.handledWith(event.message);
+}
+
 StatementCache &Database::statementCache()
 {
     if (!m_cache)
@@ -433,6 +501,7 @@ Transaction::Transaction(Database *database, TransactionParams params, QObject *
 Transaction::~Transaction()
 {
     if (m_handle) {
+        fb::HandlerPause pause;
         try {
             rollback();
         } catch (const std::exception &) {
@@ -455,6 +524,7 @@ void Transaction::start()
     if (!m_database || !m_database->isConnected())
         throw UsageError(QStringLiteral("Database %1 is not connected")
                              .arg(m_database ? m_database->databaseName() : QString()));
+    fb::SenderScope scope(this);
     fb::guarded(m_database, [&] {
         fb::Xpb tpb(Firebird::IXpbBuilder::TPB);
         fb::Status st;
@@ -522,6 +592,7 @@ void Transaction::endTransaction(bool commit, bool retaining)
         return;
     if (!retaining && m_database && m_database->m_cache)
         m_database->m_cache->closeCursorsOf(this);
+    fb::SenderScope scope(this);
     fb::guarded(m_database, [&] {
         fb::Status st;
         if (commit && retaining) {
@@ -566,6 +637,8 @@ void Transaction::runTimeoutAction()
 {
     if (!m_handle)
         return;
+    // Nobody is asked anything on a time-out.
+    fb::HandlerPause pause;
     try {
         switch (m_timeoutAction) {
         case TimeoutAction::None: break;
@@ -606,6 +679,7 @@ void runInOwnTransaction(Database &database, const std::function<void(Transactio
         fn(t);
         t.commit();
     } catch (...) {
+        fb::HandlerPause pause;
         try {
             t.rollback();
         } catch (const DbError &) {

@@ -25,6 +25,33 @@ namespace db {
 
 class Transaction;
 class StatementCache;
+class Query;
+
+// What raised a database error: a statement, a procedure call, a dataset
+// (whose own statements fail on its behalf), a transaction or the
+// connection itself.
+enum class ErrorSenderType { Query, Procedure, DataSet, Transaction, Database };
+
+// One error on its way from the layer to the caller, as the database's
+// error handler sees it.
+struct ErrorEvent {
+    const DbError *error = nullptr;
+    ErrorSenderType senderType = ErrorSenderType::Database;
+    // The dataset, transaction or database; null for a plain statement.
+    QObject *sender = nullptr;
+    // A statement's or dataset's description (blank for the others).
+    QString senderDescription;
+    // The name of the component that raised it; blank for the statements
+    // that routines create and free on the spot.
+    QString raiserName;
+    ErrorEventKind kind = ErrorEventKind::Other;
+    // What the user would see; the handler may replace it.
+    QString message;
+    QString serverMessage;
+    int sqlCode = 0;
+    // Cleared by the handler: the error becomes the silent abort (Abort).
+    bool raise = true;
+};
 
 struct ServerVersion {
     int major = 0;
@@ -94,6 +121,15 @@ public:
 
     // Hooks run around connecting; beforeConnect may change the name passed.
     std::function<void(QString &name)> beforeConnect;
+
+    // Every database error raised by a statement, dataset, procedure call,
+    // transaction or the connection on this database passes here before it
+    // reaches the caller (probes and clean-up after an error excepted).
+    std::function<void(ErrorEvent &event)> errorHandler;
+    // Throws the error after the handler saw it: as DbError with the message
+    // the handler left, or as Abort when the handler cleared raise. A lost
+    // connection is reported (connectionLost) after the handler.
+    [[noreturn]] void raiseError(const DbError &error);
 
     Firebird::IAttachment *attachment() const { return m_attachment; }
     StatementCache &statementCache();
@@ -173,10 +209,12 @@ public:
     int timeout() const { return m_timeoutMs; }
     TimeoutAction timeoutAction() const { return m_timeoutAction; }
 
-    // Run before every statement executed in this transaction; it may throw
-    // (DbError or Abort) to stop the statement. The write transaction's data
-    // triggers hang here.
-    std::function<void(const QString &sql)> beforeExecute;
+    // Run before every statement executed in this transaction, before the
+    // statement is prepared (the hook may prepare it to look at it); it may
+    // throw (DbError or Abort) to stop it, or change its text, which keeps
+    // the values of its parameters. The write transaction's data triggers
+    // hang here.
+    std::function<void(Query &query)> beforeExecute;
 
     Firebird::ITransaction *handle();   // starts when needed
     Firebird::ITransaction *rawHandle() const { return m_handle; }

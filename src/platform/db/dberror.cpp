@@ -15,6 +15,14 @@ DbError::DbError(ErrorKind kind, const QString &message, QVector<qint64> gdsCode
 {
 }
 
+DbError DbError::handledWith(const QString &message) const
+{
+    DbError e(m_kind, message, m_codes, m_sqlCode);
+    e.m_serverMessage = serverMessage();
+    e.m_handled = true;
+    return e;
+}
+
 bool DbError::isConflict() const
 {
     return m_kind == ErrorKind::Deadlock || m_kind == ErrorKind::UpdateConflict
@@ -89,6 +97,46 @@ ErrorKind classifyGdsCodes(const QVector<qint64> &codes)
     if (codes.contains(isc_no_priv) || codes.contains(isc_login))
         return ErrorKind::Security;
     return ErrorKind::Other;
+}
+
+ErrorEventKind errorEventKind(const DbError &error)
+{
+    switch (error.kind()) {
+    case ErrorKind::LostConnection: return ErrorEventKind::LostConnection;
+    default: break;
+    }
+    if (error.hasCode(isc_except))
+        return ErrorEventKind::Exception;
+    switch (error.kind()) {
+    case ErrorKind::ForeignKey: return ErrorEventKind::ForeignKey;
+    case ErrorKind::Security: return ErrorEventKind::Security;
+    case ErrorKind::Check: return ErrorEventKind::Check;
+    case ErrorKind::Unique: return ErrorEventKind::Unique;
+    default: break;
+    }
+    return ErrorEventKind::Other;
+}
+
+QString composedMessage(const DbError &error, ErrorEventKind kind)
+{
+    const QString &server = error.serverMessage();
+    if (kind != ErrorEventKind::Exception)
+        return server;
+    // One line per code of the status vector: "exception N", the
+    // exception's name, its text (one or more lines), then the trace.
+    const QStringList lines = server.split(QLatin1Char('\n'));
+    const QVector<qint64> &codes = error.gdsCodes();
+    const int at = int(codes.indexOf(isc_except));
+    if (at < 0 || lines.size() != codes.size())
+        return server;
+    QStringList text;
+    for (int i = at + 2; i < lines.size(); ++i) {
+        if (codes.at(i) == isc_stack_trace || codes.at(i) == isc_except)
+            break;
+        text << lines.at(i);
+    }
+    const QString joined = text.join(QLatin1Char('\n')).trimmed();
+    return joined.isEmpty() ? server : joined;
 }
 
 } // namespace db

@@ -28,8 +28,17 @@ public:
     ErrorKind kind() const { return m_kind; }
     // True for the three kinds a user may answer by retrying the write.
     bool isConflict() const;
-    // The server's message, every line of it.
+    // What the user sees: the server's message, every line of it, unless
+    // the database's error handler composed a shorter one.
     const QString &message() const { return m_message; }
+    // The server's own message, whatever the handler made of it.
+    const QString &serverMessage() const { return m_serverMessage.isNull() ? m_message : m_serverMessage; }
+    // True once the error went through its database's error handler, which
+    // it then passes only once however many layers it travels through.
+    bool handled() const { return m_handled; }
+    // The same error after the handler let it go on, with the message the
+    // handler composed.
+    DbError handledWith(const QString &message) const;
     // All ISC codes of the status vector in order; the first is the main one.
     const QVector<qint64> &gdsCodes() const { return m_codes; }
     qint64 gdsCode() const { return m_codes.isEmpty() ? 0 : m_codes.first(); }
@@ -43,9 +52,23 @@ public:
 private:
     ErrorKind m_kind;
     QString m_message;
+    QString m_serverMessage;
     QVector<qint64> m_codes;
     int m_sqlCode;
+    bool m_handled = false;
 };
+
+// The kinds the database's error handler tells apart, in its order: an
+// exception raised by a stored procedure or trigger, a foreign key, a lost
+// connection, a refused permission or login, a check rule, a unique key,
+// and everything else (conflicts and deadlocks among them).
+enum class ErrorEventKind { NoError, Exception, ForeignKey, LostConnection, Security, Check, Unique, Other };
+
+ErrorEventKind errorEventKind(const DbError &error);
+// The message a user is shown for an error of that kind: for an exception
+// the exception's own text (without the "exception N", its name and the
+// procedure trace), otherwise the server's message.
+QString composedMessage(const DbError &error, ErrorEventKind kind);
 
 // Thrown by a before-event handler (or any routine) to end the operation in
 // progress without a message: the silent abort of the screens.

@@ -132,6 +132,7 @@ EventAlerter::EventAlerter(Database *database, QObject *parent)
         auto resume = [this] {
             if (m_resume && !m_registered) {
                 try {
+                    fb::HandlerPause pause;
                     registerEvents();
                 } catch (const DbError &e) {
                     qWarning("event registration after reconnect failed: %s", qPrintable(e.message()));
@@ -257,6 +258,7 @@ void EventAlerter::handleFired(int blockId)
     fb::releaseAndClear(b->events);
     if (m_database && m_database->isConnected()) {
         try {
+            fb::HandlerPause pause;
             queue(b);
         } catch (const DbError &e) {
             qWarning("events could not be queued again: %s", qPrintable(e.message()));

@@ -3,6 +3,7 @@
 #include "database.h"
 
 #include <array>
+#include <vector>
 #include <ibase.h>
 
 namespace db::fb {
@@ -79,6 +80,53 @@ void reportIfLost(Database *database, const DbError &e)
 {
     if (database && e.kind() == ErrorKind::LostConnection)
         database->reportLostConnection();
+}
+
+namespace {
+thread_local std::vector<Sender> t_senders;
+thread_local int t_pauses = 0;
+} // namespace
+
+SenderScope::SenderScope(const Query *query)
+{
+    t_senders.push_back(Sender{query, nullptr});
+}
+
+SenderScope::SenderScope(QObject *component)
+{
+    t_senders.push_back(Sender{nullptr, component});
+}
+
+SenderScope::~SenderScope()
+{
+    t_senders.pop_back();
+}
+
+Sender currentSender()
+{
+    return t_senders.empty() ? Sender{} : t_senders.back();
+}
+
+HandlerPause::HandlerPause()
+{
+    ++t_pauses;
+}
+
+HandlerPause::~HandlerPause()
+{
+    --t_pauses;
+}
+
+bool HandlerPause::active()
+{
+    return t_pauses > 0;
+}
+
+void throwThroughHandler(Database *database, const DbError &e)
+{
+    if (!database)
+        throw e;
+    database->raiseError(e);
 }
 
 Xpb::Xpb(unsigned kind, const unsigned char *buffer, unsigned length)

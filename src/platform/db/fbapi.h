@@ -6,8 +6,11 @@
 
 #include <firebird/Interface.h>
 
+class QObject;
+
 namespace db {
 class Database;
+class Query;
 }
 
 namespace db::fb {
@@ -29,9 +32,43 @@ DbError makeError(const Firebird::IStatus *status);
 DbError makeError(const Firebird::FbException &e);
 DbError clientError(ErrorKind kind, qint64 gdsCode, const QString &message);
 
-// Runs f; a Firebird failure becomes DbError. When the failure is a lost
-// connection and a database is given, the database hears of it first.
 void reportIfLost(Database *database, const DbError &e);
+
+// The component at work on this thread, innermost last: the database's
+// error handler names it as the raiser of an error met meanwhile.
+class SenderScope {
+public:
+    explicit SenderScope(const Query *query);
+    // A transaction, or a dataset failing outside its statements.
+    explicit SenderScope(QObject *component);
+    ~SenderScope();
+    SenderScope(const SenderScope &) = delete;
+    SenderScope &operator=(const SenderScope &) = delete;
+};
+
+struct Sender {
+    const Query *query = nullptr;
+    QObject *component = nullptr;
+};
+// The innermost component at work; both null when none.
+Sender currentSender();
+
+// While one lives on this thread, errors skip the error handler: probes of
+// the connection, retries of a reconnection, and the clean-up after an
+// error (whose own failure the caller swallows).
+class HandlerPause {
+public:
+    HandlerPause();
+    ~HandlerPause();
+    HandlerPause(const HandlerPause &) = delete;
+    HandlerPause &operator=(const HandlerPause &) = delete;
+    static bool active();
+};
+
+// Runs f; a Firebird failure becomes DbError and, like any DbError raised
+// inside f, goes through the database's error handler (raiseError) unless
+// it went through it already. Without a database it is thrown as it is.
+[[noreturn]] void throwThroughHandler(Database *database, const DbError &e);
 
 template <class F>
 auto guarded(Database *database, F &&f) -> decltype(f())
@@ -39,9 +76,11 @@ auto guarded(Database *database, F &&f) -> decltype(f())
     try {
         return f();
     } catch (const Firebird::FbException &e) {
-        DbError err = makeError(e);
-        reportIfLost(database, err);
-        throw err;
+        throwThroughHandler(database, makeError(e));
+    } catch (const DbError &e) {
+        if (e.handled())
+            throw;
+        throwThroughHandler(database, e);
     }
 }
 

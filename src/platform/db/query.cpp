@@ -1,6 +1,7 @@
 #include "query.h"
 
 #include "database.h"
+#include "dataset.h"
 #include "fbapi.h"
 #include "sqltext.h"
 #include "statementcache.h"
@@ -65,6 +66,55 @@ ParsedSql parseNamedParams(const QString &sql)
     if (scanEnd < n)
         result.text.append(sql.mid(scanEnd));
     return result;
+}
+
+// --------------------------------------------------------- modified table
+
+QString modifiedTable(const QString &sql)
+{
+    SqlScanner scan(sql);
+    const QString first = scan.nextWord();
+    bool ok = false;
+    int i = 0;
+    if (first == QLatin1String("INSERT") || first == QLatin1String("MERGE")) {
+        ok = scan.nextWord() == QLatin1String("INTO");
+        i = scan.position();
+    } else if (first == QLatin1String("DELETE")) {
+        ok = scan.nextWord() == QLatin1String("FROM");
+        i = scan.position();
+    } else if (first == QLatin1String("UPDATE")) {
+        // UPDATE OR INSERT INTO t, else UPDATE t.
+        i = scan.position();
+        SqlScanner ahead(sql, i);
+        if (ahead.nextWord() == QLatin1String("OR")) {
+            ok = ahead.nextWord() == QLatin1String("INSERT") && ahead.nextWord() == QLatin1String("INTO");
+            i = ahead.position();
+        } else {
+            ok = true;
+        }
+    }
+    if (!ok)
+        return QString();
+    const int n = int(sql.size());
+    // Blanks and comments before the name.
+    for (;;) {
+        while (i < n && sql.at(i).isSpace())
+            ++i;
+        if (i + 1 < n && ((sql.at(i) == QLatin1Char('-') && sql.at(i + 1) == QLatin1Char('-'))
+                          || (sql.at(i) == QLatin1Char('/') && sql.at(i + 1) == QLatin1Char('*')))) {
+            i = SqlScanner::skipNonCode(sql, i);
+            continue;
+        }
+        break;
+    }
+    if (i < n && sql.at(i) == QLatin1Char('"')) {
+        const int end = SqlScanner::skipNonCode(sql, i);
+        return sql.mid(i + 1, end - i - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    }
+    int j = i;
+    while (j < n && SqlScanner::isIdentChar(sql.at(j)))
+        ++j;
+    return j > i && SqlScanner::isIdentStart(sql.at(i)) ? sql.mid(i, j - i).toUpper() : QString();
 }
 
 // ------------------------------------------------------------------ Query
@@ -169,6 +219,7 @@ void Query::prepare()
 {
     if (d->st && !d->st->dead)
         return;
+    fb::SenderScope scope(this);
     d->releaseStatement();
     if (!m_database)
         throw UsageError(QStringLiteral("Query has no database"));
@@ -188,6 +239,43 @@ void Query::prepare()
 bool Query::isPrepared() const
 {
     return d->st && !d->st->dead;
+}
+
+StatementKind Query::statementKind() const
+{
+    if (!isPrepared())
+        const_cast<Query *>(this)->prepare();
+    switch (d->st->type) {
+    case isc_info_sql_stmt_select:
+    case isc_info_sql_stmt_select_for_upd: return StatementKind::Select;
+    case isc_info_sql_stmt_insert: return StatementKind::Insert;
+    case isc_info_sql_stmt_update: return StatementKind::Update;
+    case isc_info_sql_stmt_delete: return StatementKind::Delete;
+    case isc_info_sql_stmt_ddl: return StatementKind::Ddl;
+    case isc_info_sql_stmt_exec_procedure: {
+        // The server files a write with RETURNING under procedures.
+        SqlScanner scan(m_sql);
+        const QString first = scan.nextWord();
+        if (first == QLatin1String("INSERT"))
+            return StatementKind::Insert;
+        if (first == QLatin1String("UPDATE"))
+            return scan.nextWord() == QLatin1String("OR") ? StatementKind::Insert : StatementKind::Update;
+        if (first == QLatin1String("DELETE"))
+            return StatementKind::Delete;
+        return StatementKind::ExecuteProcedure;
+    }
+    default: return StatementKind::Other;
+    }
+}
+
+QString Query::modifiedTable() const
+{
+    return db::modifiedTable(m_sql);
+}
+
+void Query::setErrorOwner(DataSet *dataset)
+{
+    m_errorOwner = dataset;
 }
 
 QStringList Query::paramNames() const
@@ -222,11 +310,22 @@ void Query::clearParams()
 
 void Query::execute()
 {
+    fb::SenderScope scope(this);
     close();
-    prepare();
     Transaction *t = transaction();
-    if (t->beforeExecute)
-        t->beforeExecute(m_sql);
+    if (t && t->beforeExecute && d->parsed) {
+        const QString before = m_sql;
+        QVariantMap values;
+        for (int i = 0; i < d->parsed->names.size(); ++i)
+            values.insert(d->parsed->names.at(i), d->params.at(i));
+        t->beforeExecute(*this);
+        if (m_sql != before) {
+            // The hook changed the text: the same values go with it.
+            for (int i = 0; i < d->parsed->names.size(); ++i)
+                d->params[i] = values.value(d->parsed->names.at(i));
+        }
+    }
+    prepare();
     Firebird::ITransaction *tra = t->handle();
     CachedStatement *st = d->st;
     d->execTransaction = t;
@@ -279,6 +378,7 @@ bool Query::isActive() const
 
 bool Query::next()
 {
+    fb::SenderScope scope(this);
     CachedStatement *st = d->st;
     if (!st || !st->cursor) {
         m_eof = true;
@@ -326,6 +426,7 @@ int Query::rowsAffected() const
         return int(d->affected);
     if (!d->st || d->st->dead)
         return 0;
+    fb::SenderScope scope(this);
     if (d->st->isSelect())
         return d->fetched;
     d->affected = qint64(fb::guarded(m_database, [&] {
@@ -358,6 +459,7 @@ QVariant Query::value(int column) const
     if (!d->st || !d->haveRow || column < 0 || column >= int(d->st->out.size()))
         return QVariant();
     if (!d->decoded[size_t(column)]) {
+        fb::SenderScope scope(this);
         fb::guarded(m_database, [&] {
             decodeValue(d->st->out[size_t(column)], d->outBuf.data(), d->values[column], d->blobs());
         });

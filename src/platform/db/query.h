@@ -21,6 +21,7 @@
 #include "decimal.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,11 +32,21 @@ namespace db {
 
 class Database;
 class Transaction;
+class DataSet;
 
 enum class FieldType {
     Unknown, SmallInt, Integer, BigInt, Numeric, Float, Double, Char, VarChar,
     Date, Time, Timestamp, Boolean, BlobText, BlobBinary
 };
+
+// What a prepared statement does, as the server describes it (an INSERT,
+// UPDATE or DELETE with RETURNING counts as what it writes).
+enum class StatementKind { Select, Insert, Update, Delete, ExecuteProcedure, Ddl, Other };
+
+// The table an INSERT, UPDATE, DELETE, UPDATE OR INSERT or MERGE writes to,
+// as the catalogue names it (upper case unless quoted); blank for every
+// other statement.
+QString modifiedTable(const QString &sql);
 
 struct ColumnInfo {
     QString name;       // the alias (what the select list calls it)
@@ -78,6 +89,10 @@ public:
     // Prepares now (otherwise the first execute does). Throws DbError.
     void prepare();
     bool isPrepared() const;
+    // Prepares when needed.
+    StatementKind statementKind() const;
+    // The table the statement writes to (see modifiedTable).
+    QString modifiedTable() const;
 
     QStringList paramNames() const;
     bool hasParam(const QString &name) const;
@@ -116,7 +131,16 @@ public:
     // Description of the statement; a description containing "nodberror"
     // makes the error handler leave its errors to the caller.
     QString description;
+    // The component name the error handler gives as the raiser of this
+    // statement's errors; blank for the statements routines create and
+    // free on the spot.
+    QString name;
     int tag = 0;
+
+    // A dataset's own statements fail on its behalf: the error handler sees
+    // the dataset (its name and description) as the raiser.
+    void setErrorOwner(DataSet *dataset);
+    QObject *errorOwner() const { return m_errorOwner.data(); }
 
 private:
     struct Impl;
@@ -125,6 +149,7 @@ private:
     Transaction *m_transaction;
     QString m_sql;
     bool m_eof = true;
+    QPointer<QObject> m_errorOwner;
 };
 
 // One-line helpers over Query for the common cases.

@@ -1,6 +1,7 @@
 #include "dataset.h"
 
 #include "database.h"
+#include "fbapi.h"
 #include "sqltext.h"
 #include "statementcache.h"
 #include "values.h"
@@ -402,6 +403,7 @@ void SqlDataSet::doOpen()
     }
     d->cursor = std::make_unique<Query>(m_database, selectSql(), t);
     Query *q = d->cursor.get();
+    q->setErrorOwner(this);
     for (const QString &name : q->paramNames())
         q->setParam(name, d->params.value(name));
     q->execute();
@@ -473,6 +475,7 @@ public:
                                "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                                "WHERE RF.RDB$RELATION_NAME = :REL AND F.RDB$COMPUTED_BLR IS NOT NULL"),
                 t);
+        q.setErrorOwner(&ds);
         q.setParam(QStringLiteral("REL"), tbl);
         q.execute();
         while (q.next())
@@ -546,6 +549,7 @@ public:
     {
         generated = isGenerated;
         Query q(ds.database(), sql, t);
+        q.setErrorOwner(&ds);
         bind(q, r);
         return q.executeNonQuery();
     }
@@ -624,6 +628,7 @@ public:
                     return false;
         generated = isGenerated;
         Query q(ds.database(), sql, t);
+        q.setErrorOwner(&ds);
         // After a post the key is the new one; before, both are the same.
         SqlDataSet::Record keyed = r;
         keyed.original = r.values;
@@ -658,6 +663,7 @@ public:
             return;
         }
         try {
+            fb::HandlerPause pause;
             reread(r, readSees ? readTransaction : updateTransaction);
         } catch (const DbError &e) {
             // The write is committed; only the fresh copy is missing.
@@ -743,11 +749,14 @@ void SqlDataSet::doPost(Record &record, bool inserting)
                     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                             .arg(table, sets.join(QStringLiteral(", ")),
                                                  w.keyWhere(w.keyColumns(), QString()));
-                    if (w.run(sql, record, t, true) == 0)
-                        throw DbError(ErrorKind::Other,
-                                      QStringLiteral("The record was not found in %1: another user may have "
-                                                     "deleted it or changed its key")
-                                          .arg(m_updateTable));
+                    if (w.run(sql, record, t, true) == 0) {
+                        fb::SenderScope scope(this);
+                        m_database->raiseError(
+                            DbError(ErrorKind::Other,
+                                    QStringLiteral("The record was not found in %1: another user may have "
+                                                   "deleted it or changed its key")
+                                        .arg(m_updateTable)));
+                    }
                     wrote = true;
                 }
             }
@@ -758,6 +767,7 @@ void SqlDataSet::doPost(Record &record, bool inserting)
             w.rereadAfterWrite(record, t);
     } catch (...) {
         if (autoCommit && t->inTransaction()) {
+            fb::HandlerPause pause;
             try {
                 t->rollback();
             } catch (const DbError &) {
@@ -789,6 +799,7 @@ void SqlDataSet::doDelete(const Record &record)
             t->commit();
     } catch (...) {
         if (autoCommit && t->inTransaction()) {
+            fb::HandlerPause pause;
             try {
                 t->rollback();
             } catch (const DbError &) {

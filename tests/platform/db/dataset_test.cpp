@@ -152,7 +152,7 @@ TEST_F(DataSetFixture, PostWritesOnlyChangedFields)
 {
     auto ds = items();
     QStringList statements;
-    write->beforeExecute = [&](const QString &sql) { statements << sql; };
+    write->beforeExecute = [&](Query &q) { statements << q.sql(); };
     ds->open();
     ASSERT_TRUE(ds->locate(QStringLiteral("ID"), 5));
     // Meanwhile another user changes another column of the same row.

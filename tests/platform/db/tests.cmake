@@ -5,5 +5,6 @@ tv_test_executable(platform_db_tests
   platform/db/memtable_test.cpp
   platform/db/events_test.cpp
   platform/db/services_test.cpp
+  platform/db/errorhandler_test.cpp
 )
 target_link_libraries(platform_db_tests PRIVATE tv_platform_db)

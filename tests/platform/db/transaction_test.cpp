@@ -52,7 +52,7 @@ TEST_F(ConflictFixture, TransactionsOwnTheirWork)
 {
     Transaction second(db.get(), TransactionParams::write());
     QStringList seen;
-    second.beforeExecute = [&](const QString &sql) { seen << sql; };
+    second.beforeExecute = [&](Query &q) { seen << q.sql(); };
     execSql(*db, QStringLiteral("UPDATE ACC SET BAL = 5 WHERE ID = 1"), {}, &second);
     EXPECT_EQ(seen, QStringList{QStringLiteral("UPDATE ACC SET BAL = 5 WHERE ID = 1")});
     second.rollbackRetaining();
@@ -65,7 +65,7 @@ TEST_F(ConflictFixture, TransactionsOwnTheirWork)
     EXPECT_FALSE(second.inTransaction());
 
     // A hook that throws stops the statement.
-    second.beforeExecute = [](const QString &) { throw Abort(); };
+    second.beforeExecute = [](Query &) { throw Abort(); };
     EXPECT_THROW(execSql(*db, QStringLiteral("UPDATE ACC SET BAL = 7"), {}, &second), Abort);
     second.beforeExecute = nullptr;
     second.rollback();

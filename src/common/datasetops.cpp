@@ -1,0 +1,229 @@
+#include "datasetops.h"
+
+#include "common/messagedialog.h"
+#include "common/valuelists.h"
+#include "core/runstate.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+
+#include <QObject>
+
+namespace common {
+
+namespace {
+
+const QString kConflictQuestion = QStringLiteral("Concurrent Update Conflict, Do you want to retry posting?");
+const QString kCancelQuestion = QStringLiteral("Are you sure you wish to Cancel?");
+const QString kDeleteQuestion = QStringLiteral("Are you sure you wish to delete this Record?");
+const QString kTransactionNotActive = QStringLiteral("TRANSACTION IS NOT ACTIVE");
+
+// The message as the user sees it and as the server gave it.
+bool mentions(const db::DbError &e, const QString &upperWords)
+{
+    return e.message().toUpper().contains(upperWords) || e.serverMessage().toUpper().contains(upperWords);
+}
+
+bool isConflict(const db::DbError &e)
+{
+    return e.isConflict() || mentions(e, QStringLiteral("DEADLOCK"));
+}
+
+// A write whose transaction had already ended is left alone: the record
+// stays as it was (still edited after a save, still there after a delete),
+// so nothing is lost and the user can try again.
+bool isTransactionNotActive(const db::DbError &e)
+{
+    return mentions(e, kTransactionNotActive);
+}
+
+} // namespace
+
+void PostDataSetWithRetry(db::DataSet &DataSet)
+{
+    auto *sqlDataSet = qobject_cast<db::SqlDataSet *>(&DataSet);
+    // Each pass is one attempt; the user decides whether another follows.
+    for (;;) {
+        if (!DataSet.isActive() || !DataSet.isEditing())
+            return;
+        if (!sqlDataSet) {
+            DataSet.post();
+            return;
+        }
+        try {
+            DataSet.post();
+            return;
+        } catch (const db::DbError &e) {
+            if (isConflict(e)) {
+                // In a web request's script this raises, carrying the
+                // question, and nothing is rolled back.
+                const int answer = ShowMessageDialog(kConflictQuestion, MsgKind::Error, ui::BtnYes | ui::BtnNo, 0,
+                                                     false);
+                // The failed write is undone either way. A dataset that
+                // commits every post has had its transaction ended by the
+                // failure already; one that leaves the commit to its owner
+                // still holds it open.
+                if (db::Transaction *t = sqlDataSet->updateTransaction())
+                    if (t->inTransaction())
+                        t->rollbackRetaining();
+                if (answer == ui::mrYes)
+                    continue;
+                // No: the record stays in edit with the user's values.
+                return;
+            }
+            if (isTransactionNotActive(e))
+                return;
+            throw;
+        }
+    }
+}
+
+void CancelDataSetWithConfirm(db::DataSet &DataSet)
+{
+    if (!DataSet.isActive() || !DataSet.isEditing())
+        return;
+    if (core::run().CancelConfirmation
+        && ShowMessageDialog(kCancelQuestion, MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, false) != ui::mrYes)
+        return;
+    DataSet.cancel();
+}
+
+void DeleteRecordWithConfirm(db::DataSet &DataSet)
+{
+    if (!DataSet.isActive() || DataSet.isEmpty() || DataSet.recordCount() == 0)
+        return;
+    if (ShowMessageDialog(kDeleteQuestion, MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, false) != ui::mrYes)
+        return;
+    try {
+        DataSet.deleteRecord();
+    } catch (const db::DbError &e) {
+        if (!isTransactionNotActive(e))
+            throw;
+    }
+}
+
+void AppendDataSetRecord(db::DataSet &DataSet)
+{
+    if (!DataSet.isActive())
+        return;
+    if (DataSet.isEditing()) {
+        PostDataSetWithRetry(DataSet);
+        // The user chose to keep the unsaved record: no new one over it.
+        if (DataSet.isEditing())
+            return;
+    }
+    DataSet.append();
+}
+
+void InsertDataSetRecord(db::DataSet &DataSet, bool GoFirst)
+{
+    if (!DataSet.isActive())
+        return;
+    if (DataSet.isEditing()) {
+        PostDataSetWithRetry(DataSet);
+        if (DataSet.isEditing())
+            return;
+    }
+    if (GoFirst)
+        DataSet.first();
+    DataSet.insert();
+}
+
+void EnsureDataSetEditing(db::DataSet &DataSet)
+{
+    if (DataSet.isActive() && !DataSet.isEditing())
+        DataSet.edit();
+}
+
+void RefreshDataSet(db::DataSet &DataSet, bool Reserved, bool KeepPosition, bool KeepDisplayLabels)
+{
+    Q_UNUSED(Reserved);
+    db::Bookmark mark;
+    if (KeepPosition)
+        mark = DataSet.bookmark();
+    const bool keepLabels = KeepDisplayLabels && qobject_cast<db::SqlDataSet *>(&DataSet)
+        && DataSet.objectName() == QLatin1String("qryMaster_");
+    const QString labels = keepLabels ? GetFieldDisplayLabels(DataSet) : QString();
+
+    DataSet.disableControls();
+    std::exception_ptr failure;
+    try {
+        DataSet.close();
+        DataSet.open();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    DataSet.enableControls();
+    try {
+        if (DataSet.isActive()) {
+            if (KeepPosition)
+                DataSet.gotoBookmark(mark);
+            else if (DataSet.description.contains(QLatin1String("GoFirst")))
+                DataSet.first();
+            else
+                DataSet.last();
+        }
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    if (keepLabels)
+        ApplyFieldDisplayLabels(DataSet, labels);
+}
+
+bool FormHasEditingDataSet(const QObject *Form)
+{
+    if (!Form)
+        return false;
+    const QList<db::SqlDataSet *> dataSets = Form->findChildren<db::SqlDataSet *>();
+    for (db::SqlDataSet *ds : dataSets)
+        if (ds->isEditing())
+            return true;
+    return false;
+}
+
+bool DataSetHasRows(db::DataSet &DataSet)
+{
+    auto *sqlDataSet = qobject_cast<db::SqlDataSet *>(&DataSet);
+    if (!sqlDataSet || !sqlDataSet->database())
+        return false;
+    db::Transaction *t = sqlDataSet->transaction();
+    if (!t || !t->inTransaction())
+        return false;
+    // At most one key of the select's rows, instead of counting them. The
+    // select itself is left exactly as it is, so its own sub-selects keep
+    // their meaning.
+    db::Query q(sqlDataSet->database(),
+                QStringLiteral("Select First 1 SYSUNIQUEID from (") + sqlDataSet->selectSql() + QLatin1Char(')'), t);
+    for (const QString &name : q.paramNames())
+        q.setParam(name, sqlDataSet->param(name));
+    q.execute();
+    const bool found = q.next();
+    q.close();
+    return found;
+}
+
+QString GetFieldDisplayLabels(db::DataSet &DataSet)
+{
+    QStringList items;
+    for (int i = 0; i < DataSet.fieldCount(); ++i) {
+        db::Field &f = DataSet.field(i);
+        items << f.name() + QLatin1Char(';') + (f.displayLabel.isEmpty() ? f.name() : f.displayLabel);
+    }
+    return BuildCommaText(items);
+}
+
+void ApplyFieldDisplayLabels(db::DataSet &DataSet, const QString &Labels)
+{
+    for (const QString &item : ParseCommaText(Labels)) {
+        const int sep = item.indexOf(QLatin1Char(';'));
+        if (sep < 0)
+            continue;
+        if (db::Field *f = DataSet.findField(item.left(sep)))
+            f->displayLabel = item.mid(sep + 1);
+    }
+}
+
+} // namespace common

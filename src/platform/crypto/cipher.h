@@ -1,0 +1,44 @@
+#pragma once
+// The string cipher of stored passwords and settings.
+//
+// Authenticated encryption (AES-256-GCM) with a fresh random 96-bit nonce
+// per value; the key number is bound to the value as associated data, so a
+// value made with one key number never deciphers with another. The output is
+// printable text that fits a text column or a text field of a local file:
+// the prefix "TVC1:" followed by the base64 of nonce, cipher text and tag.
+//
+// The key (32 bytes, base64) is a setting of the installation: the value
+// "CipherKey" under the product's key of the local-machine store. It is never
+// part of the program. When the setting is missing, a key is made once and
+// stored there; every workstation of one company needs the same key.
+
+#include <QString>
+#include <stdexcept>
+
+namespace crypto {
+
+// Raised when a value is not in this cipher's format, was made with another
+// key or key number, or was altered; also when the installation's key is
+// unusable. The message never contains the value.
+class CipherError : public std::runtime_error {
+public:
+    explicit CipherError(const QString &message = defaultMessage());
+    QString message() const { return QString::fromUtf8(what()); }
+    static QString defaultMessage() { return QStringLiteral("The stored value cannot be deciphered"); }
+};
+
+// The setting that holds the key (local-machine store).
+QString cipherKeySetting();
+
+// Enciphers the text for a key number. Throws CipherError when the key
+// setting is unusable or cannot be made.
+QString encipher(const QString &text, int keyNumber);
+// Gives back exactly the text enciphered with the same key number. An empty
+// value (nothing stored) gives an empty text. Throws CipherError otherwise
+// when the value cannot be deciphered.
+QString decipher(const QString &text, int keyNumber);
+// True when the text has the form of an enciphered value (it may still fail
+// to decipher); older data keeps some values in the clear.
+bool isEnciphered(const QString &text);
+
+} // namespace crypto

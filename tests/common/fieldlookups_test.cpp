@@ -1,0 +1,311 @@
+// Key-based reads of single values: the results of each member for a blank
+// key, no row, a null, several rows and a key typed in another case; the
+// readers of a caller's condition; the lists; the copy into a record.
+#include "../core/coretest.h"
+
+#include "common/fieldlookups.h"
+#include "core/frmdberror.h"
+#include "platform/db/dataset.h"
+
+#include <cmath>
+
+namespace {
+
+using coretest::CoreTest;
+
+class FieldLookupsTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        const QString company = testsupport::freshCompanyDatabase();
+        {
+            db::Database setup;
+            setup.setDatabaseName(company);
+            setup.open();
+            const QStringList ddl = {
+                QStringLiteral("CREATE TABLE TAXCODES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, TAXCODE VARCHAR(20), "
+                               "CODEDESCRIPTION VARCHAR(50), TAXRATE NUMERIC(9,4), EFFECTIVEDATE DATE, "
+                               "INACTIVE SMALLINT, LINECOUNT INTEGER, REGION VARCHAR(10))"),
+                QStringLiteral("INSERT INTO TAXCODES VALUES (1, 'GST', 'Goods and services', 15.5, '2024-04-01', 1, "
+                               "3, 'NORTH')"),
+                QStringLiteral("INSERT INTO TAXCODES VALUES (2, 'NULLS', NULL, NULL, NULL, NULL, NULL, 'NORTH')"),
+                QStringLiteral("INSERT INTO TAXCODES VALUES (3, 'DUP', 'Twice', 2, '2020-01-01', 1, 7, 'SOUTH')"),
+                QStringLiteral("INSERT INTO TAXCODES VALUES (4, 'DUP', 'Twice', 2, '2020-01-01', 1, 7, 'SOUTH')"),
+                QStringLiteral("INSERT INTO TAXCODES VALUES (5, 'O''Brien', 'Irish', 9, NULL, 0, 1, 'WEST')"),
+                QStringLiteral("INSERT INTO TAXCODES VALUES (6, 'Nz', 'New Zealand', 15, NULL, 0, 2, 'EAST')"),
+                QStringLiteral("CREATE TABLE TAXRATES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, TAXCODE VARCHAR(20), "
+                               "REGION VARCHAR(10), RATE DOUBLE PRECISION)"),
+                QStringLiteral("INSERT INTO TAXRATES VALUES (1, 'GST', 'NORTH', 12.5)"),
+                QStringLiteral("INSERT INTO TAXRATES VALUES (2, 'GST', 'SOUTH', NULL)"),
+                QStringLiteral("CREATE TABLE WORKHOLIDAYS (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
+                               "HOLIDAYDATE DATE)"),
+                QStringLiteral("INSERT INTO WORKHOLIDAYS VALUES (1, '2000-01-01')"),
+                QStringLiteral("CREATE TABLE STANDARDPROPERTIES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
+                               "PROPERTYNAME VARCHAR(50), PROPERTYTYPE VARCHAR(20))"),
+                QStringLiteral("INSERT INTO STANDARDPROPERTIES VALUES (1, 'Weight', 'Numeric')"),
+            };
+            for (const QString &sql : ddl)
+                db::runInOwnTransaction(setup, [&](db::Transaction &t) { db::execSql(setup, sql, {}, &t); });
+            setup.close();
+        }
+        core::setCipher(coretest::testCipher);
+        writeOverride(company);
+        dm = core::TdmModule::create();
+        ASSERT_TRUE(core::run().DatabaseConnected) << messageTexts().join(QLatin1Char('|')).toStdString();
+        ui::clearShownMessages();
+        // Every statement the routines send passes here.
+        dm->ReadTransaction->beforeExecute = [this](db::Query &q) { sent << q.sql(); };
+    }
+
+    void TearDown() override
+    {
+        if (dm)
+            dm->ReadTransaction->beforeExecute = {};
+        CoreTest::TearDown();
+    }
+
+    core::TdmModule *dm = nullptr;
+    QStringList sent;
+};
+
+const QString T = QStringLiteral("TAXCODES");
+const QString K = QStringLiteral("TAXCODE");
+
+// --- the single-key family, one row of results per key
+
+TEST_F(FieldLookupsTest, SingleKeyMembersByCase)
+{
+    struct Case {
+        const char *key;
+        bool statement;        // whether any statement goes to the server
+        const char *text;      // GetFieldValueByKey, no retry
+        const char *textRetry; // GetFieldValueByKey, retry
+        int integer;           // GetIntegerFieldByKey, no retry
+        double number;         // GetFloatFieldByKey (never retries)
+        bool flag;             // GetBooleanFieldByKey (always retries)
+        QDate date;            // GetDateFieldByKey (always retries); null: the zero date
+        QVariant variant;      // GetFieldVariantByKey (no blank test, no retry)
+    };
+    const Case cases[] = {
+        {"   ", false, "", "", 0, 0, false, QDate(), QVariant(false)},
+        {"", false, "", "", 0, 0, false, QDate(), QVariant(false)},
+        {"NOPE", true, "", "", 0, 0, false, QDate(), QVariant(false)},
+        {"NULLS", true, "", "", 0, 0, false, QDate(), QVariant()},
+        {"DUP", true, "Twice", "Twice", 7, 2, true, QDate(2020, 1, 1), QVariant(false)},
+        {"GST", true, "Goods and services", "Goods and services", 3, 15.5, true, QDate(2024, 4, 1),
+         QVariant(QStringLiteral("Goods and services"))},
+        {"gst", true, "", "Goods and services", 0, 0, true, QDate(2024, 4, 1), QVariant(false)},
+        {"O'Brien", true, "Irish", "Irish", 1, 9, false, QDate(), QVariant(QStringLiteral("Irish"))},
+        {"NZ", true, "", "New Zealand", 0, 0, false, QDate(), QVariant(false)},
+    };
+    const QDateTime zero = common::ZeroDateTime();
+    for (const Case &c : cases) {
+        const QString key = QString::fromUtf8(c.key);
+        SCOPED_TRACE(c.key);
+        sent.clear();
+        EXPECT_EQ(common::GetFieldValueByKey(T, QStringLiteral("CODEDESCRIPTION"), key, K, false),
+                  QString::fromUtf8(c.text));
+        EXPECT_EQ(common::GetFieldValueByKey(T, QStringLiteral("CODEDESCRIPTION"), key, K, true),
+                  QString::fromUtf8(c.textRetry));
+        EXPECT_EQ(common::GetIntegerFieldByKey(T, QStringLiteral("LINECOUNT"), key, K, false), c.integer);
+        EXPECT_DOUBLE_EQ(common::GetFloatFieldByKey(T, QStringLiteral("TAXRATE"), key, K), c.number);
+        EXPECT_EQ(common::GetBooleanFieldByKey(T, QStringLiteral("INACTIVE"), key, K), c.flag);
+        EXPECT_EQ(common::GetDateFieldByKey(T, QStringLiteral("EFFECTIVEDATE"), key, K),
+                  c.date.isValid() ? c.date.startOfDay() : zero);
+        if (!c.statement) {
+            EXPECT_TRUE(sent.isEmpty()) << sent.join(QLatin1Char('|')).toStdString();
+        }
+        const QVariant v = common::GetFieldVariantByKey(T, QStringLiteral("CODEDESCRIPTION"), key, K);
+        EXPECT_EQ(v.isValid(), c.variant.isValid());
+        EXPECT_EQ(v, c.variant);
+    }
+    EXPECT_EQ(common::GetIntegerFieldByKey(T, QStringLiteral("LINECOUNT"), QStringLiteral("nz"), K, true), 2);
+}
+
+TEST_F(FieldLookupsTest, RetryRunsOnlyAfterTheExactSelectFoundNothing)
+{
+    sent.clear();
+    common::GetFieldValueByKey(T, QStringLiteral("CODEDESCRIPTION"), QStringLiteral("GST"), K, true);
+    EXPECT_EQ(sent.size(), 1);
+    sent.clear();
+    common::GetFieldValueByKey(T, QStringLiteral("CODEDESCRIPTION"), QStringLiteral("gst"), K, true);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_TRUE(sent.at(1).contains(QStringLiteral("upper(TAXCODE)"))) << sent.at(1).toStdString();
+    // The key is never part of the text: the same statement serves every key.
+    sent.clear();
+    common::GetFieldValueByKey(T, QStringLiteral("CODEDESCRIPTION"), QStringLiteral("O'Brien"), K);
+    common::GetFieldValueByKey(T, QStringLiteral("CODEDESCRIPTION"), QStringLiteral("VAT"), K);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(0), sent.at(1));
+    EXPECT_FALSE(sent.at(0).contains(QStringLiteral("Brien")));
+}
+
+TEST_F(FieldLookupsTest, NamesThatAreNotIdentifiersAreRefusedBeforeAnyStatement)
+{
+    const char *bad[] = {"TAXCODES where 1=1 --", "TAXCODES;", "\"TAXCODES\"", "1TAX", "TAX CODES", "", "T-1",
+                         "CODEDESCRIPTION from TAXCODES union select PWORD"};
+    for (const char *name : bad) {
+        SCOPED_TRACE(name);
+        const QString n = QString::fromUtf8(name);
+        sent.clear();
+        EXPECT_THROW(common::GetFieldValueByKey(n, QStringLiteral("CODEDESCRIPTION"), QStringLiteral("GST"), K),
+                     db::UsageError);
+        EXPECT_THROW(common::GetFieldValueByKey(T, n, QStringLiteral("GST"), K), db::UsageError);
+        EXPECT_THROW(common::GetFloatFieldByTwoKeys(T, QStringLiteral("TAXRATE"), n, K, 1, 2), db::UsageError);
+        EXPECT_THROW(common::GetSQLFieldAsString(T, n), db::UsageError);
+        EXPECT_TRUE(sent.isEmpty());
+    }
+    EXPECT_EQ(common::checkedIdentifier(QStringLiteral("RDB$FIELDS")), QStringLiteral("RDB$FIELDS"));
+    EXPECT_EQ(common::checkedIdentifier(QStringLiteral("Item_Code2")), QStringLiteral("Item_Code2"));
+}
+
+// The database's error reaches the caller: unchanged, or as the silent abort
+// once the module's handler has shown its report.
+template <class F>
+void expectDatabaseError(F &&f)
+{
+    core::clearShownDBErrors();
+    try {
+        f();
+        ADD_FAILURE() << "no error reached the caller";
+    } catch (const db::DbError &) {
+    } catch (const db::Abort &) {
+        EXPECT_FALSE(core::shownDBErrors().isEmpty());
+    }
+}
+
+TEST_F(FieldLookupsTest, AColumnThatDoesNotExistIsTheDatabasesError)
+{
+    expectDatabaseError(
+        [] { common::GetFieldValueByKey(T, QStringLiteral("NOSUCHCOLUMN"), QStringLiteral("GST"), K); });
+    expectDatabaseError([] { common::GetFieldValueByKey(QStringLiteral("NOSUCHTABLE"), K, QStringLiteral("GST"), K); });
+}
+
+TEST_F(FieldLookupsTest, KeyAsStoredGivesTheStoredSpelling)
+{
+    EXPECT_EQ(common::GetKeyAsStored(T, K, QStringLiteral("NZ"), false), QStringLiteral("Nz"));
+    EXPECT_EQ(common::GetKeyAsStored(T, K, QStringLiteral("o'brien"), false), QStringLiteral("O'Brien"));
+    EXPECT_EQ(common::GetKeyAsStored(T, K, QStringLiteral("NZ"), true), QStringLiteral("NZ"));
+    EXPECT_EQ(common::GetKeyAsStored(T, K, QStringLiteral("Nz"), true), QStringLiteral("Nz"));
+    EXPECT_EQ(common::GetKeyAsStored(T, K, QStringLiteral("missing"), false), QStringLiteral("missing"));
+}
+
+TEST_F(FieldLookupsTest, TwoKeyLookups)
+{
+    const QString R = QStringLiteral("TAXRATES");
+    const QString rate = QStringLiteral("RATE");
+    const QString code = QStringLiteral("TAXCODE");
+    const QString region = QStringLiteral("REGION");
+    EXPECT_DOUBLE_EQ(common::GetFloatFieldByTwoKeys(R, rate, code, region, QStringLiteral("GST"),
+                                                    QStringLiteral("NORTH")),
+                     12.5);
+    EXPECT_DOUBLE_EQ(common::GetFloatFieldByTwoKeys(R, rate, code, region, QStringLiteral("gst"),
+                                                    QStringLiteral("NORTH")),
+                     0.0)
+        << "exact only";
+    EXPECT_DOUBLE_EQ(common::GetFloatFieldByTwoKeys(R, rate, code, region, QStringLiteral("GST"),
+                                                    QStringLiteral("SOUTH")),
+                     0.0);
+    EXPECT_EQ(common::GetFieldVariantByTwoKeys(R, rate, code, region, QStringLiteral("GST"), QStringLiteral("NORTH")),
+              QVariant(12.5));
+    const QVariant none =
+        common::GetFieldVariantByTwoKeys(R, rate, code, region, QStringLiteral("GST"), QStringLiteral("WEST"));
+    EXPECT_FALSE(none.isValid()) << "the null variant, where the single-key variant gives false";
+    EXPECT_FALSE(
+        common::GetFieldVariantByTwoKeys(R, rate, code, region, QStringLiteral("GST"), QStringLiteral("SOUTH")).isValid());
+}
+
+TEST_F(FieldLookupsTest, ReadersOfACallersConditionNeedExactlyOneRow)
+{
+    const QString where = QStringLiteral("TAXCODES where REGION = :REGION");
+    auto region = [](const char *r) { return common::SqlParams{{QStringLiteral("REGION"), QString::fromUtf8(r)}}; };
+    EXPECT_EQ(common::GetSQLFieldAsString(where, K, region("WEST")), QStringLiteral("O'Brien"));
+    EXPECT_EQ(common::GetSQLFieldAsString(where, K, region("NORTH")), QString()) << "two rows";
+    EXPECT_EQ(common::GetSQLFieldAsString(where, K, region("NONE")), QString());
+    EXPECT_EQ(common::GetSQLFieldAsInteger(where, QStringLiteral("LINECOUNT"), region("EAST")), 2);
+    EXPECT_EQ(common::GetSQLFieldAsInteger(where, QStringLiteral("LINECOUNT"), region("SOUTH")), 0);
+    EXPECT_DOUBLE_EQ(common::GetSQLFieldAsFloat(where, QStringLiteral("TAXRATE"), region("WEST")), 9.0);
+    EXPECT_FALSE(common::GetSQLFieldAsBoolean(where, QStringLiteral("INACTIVE"), region("SOUTH")));
+    EXPECT_EQ(common::GetSQLFieldAsDateTime(where, QStringLiteral("EFFECTIVEDATE"), region("WEST")),
+              common::ZeroDateTime());
+    // A one-row rules table is read by its name alone.
+    EXPECT_EQ(common::GetSQLFieldAsString(QStringLiteral("STANDARDPROPERTIES"), QStringLiteral("PROPERTYTYPE")),
+              QStringLiteral("Numeric"));
+    // The value travels as a parameter: a quote in it is just a character.
+    EXPECT_EQ(common::GetSQLFieldAsString(QStringLiteral("TAXCODES where TAXCODE = :CODE"),
+                                          QStringLiteral("CODEDESCRIPTION"),
+                                          {{QStringLiteral("CODE"), QStringLiteral("O'Brien")}}),
+              QStringLiteral("Irish"));
+}
+
+TEST_F(FieldLookupsTest, ValueLists)
+{
+    EXPECT_EQ(common::GetFieldValueList(T, K, QStringLiteral("SYSUNIQUEID"), QString(), QString(), 1),
+              QStringLiteral("GST\r\n"));
+    EXPECT_EQ(common::GetFieldValueList(T, QStringLiteral("CODEDESCRIPTION"), QStringLiteral("SYSUNIQUEID"),
+                                        QStringLiteral("REGION = :REGION"), QString(), 0,
+                                        {{QStringLiteral("REGION"), QStringLiteral("NORTH")}}),
+              QStringLiteral("Goods and services\r\n\r\n"));
+    EXPECT_EQ(common::GetFieldValueList(QString(), QString(), QString(), QString(),
+                                        QStringLiteral("select TAXCODE from TAXCODES where REGION = 'SOUTH'"), 0),
+              QStringLiteral("DUP\r\nDUP\r\n"));
+
+    core::run().RunFormatSettings.decimalSeparator = QLatin1Char(',');
+    EXPECT_EQ(common::GetColumnDateValues(QStringLiteral("WORKHOLIDAYS"), QStringLiteral("HOLIDAYDATE")),
+              QStringLiteral("36526\r\n"));
+    EXPECT_DOUBLE_EQ(common::DateTimeToNumber(QDateTime(QDate(2000, 1, 1), QTime(18, 0))), 36526.75);
+}
+
+TEST_F(FieldLookupsTest, CompanySettingsInMemory)
+{
+    dm->SetupInformation->edit();
+    dm->SetupInformation->fieldByName(QStringLiteral("CANCELCONFIRMATION")).setValue(1);
+    dm->SetupInformation->post();
+    sent.clear();
+    EXPECT_TRUE(common::GetSystemMasterBoolean(QStringLiteral("CANCELCONFIRMATION")));
+    EXPECT_EQ(common::GetSystemMasterInteger(QStringLiteral("CANCELCONFIRMATION")), 1);
+    EXPECT_DOUBLE_EQ(common::GetSystemMasterFloat(QStringLiteral("CANCELCONFIRMATION")), 1.0);
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_THROW(common::GetSystemMasterBoolean(QStringLiteral("NOSUCHOPTION")), db::UsageError);
+
+    EXPECT_EQ(common::GetStandardPropertyType(QStringLiteral("Weight")), QStringLiteral("Numeric"));
+    EXPECT_EQ(common::GetStandardPropertyType(QStringLiteral("Colour")), QString());
+}
+
+TEST_F(FieldLookupsTest, AssignFieldsFromLookupCopiesIntoAnEditedRecord)
+{
+    db::MemTable line;
+    line.setObjectName(QStringLiteral("qryDetailLines_"));
+    line.addField(QStringLiteral("DESCRIPTION"), db::FieldType::VarChar, 50);
+    line.addField(QStringLiteral("RATE"), db::FieldType::Double);
+    line.open();
+    line.append();
+    line.post();
+
+    const QString map = QStringLiteral("CODEDESCRIPTION=DESCRIPTION, TAXRATE=RATE");
+    common::AssignFieldsFromLookup(line, T, map, K, QStringLiteral("gst"));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("DataSet is not in edit mode so values cannot be set"));
+    EXPECT_EQ(ui::shownMessages().first().kind, ui::MsgKind::Error);
+    EXPECT_TRUE(line.fieldByName(QStringLiteral("DESCRIPTION")).isNull());
+
+    line.edit();
+    common::AssignFieldsFromLookup(line, T, map, K, QStringLiteral("gst")); // found by the second select
+    EXPECT_EQ(line.fieldByName(QStringLiteral("DESCRIPTION")).asString(), QStringLiteral("Goods and services"));
+    EXPECT_DOUBLE_EQ(line.fieldByName(QStringLiteral("RATE")).asDouble(), 15.5);
+
+    // A blank key changes nothing; a key with no row neither.
+    common::AssignFieldsFromLookup(line, T, map, K, QStringLiteral("  "));
+    common::AssignFieldsFromLookup(line, T, map, K, QStringLiteral("NOPE"));
+    EXPECT_EQ(line.fieldByName(QStringLiteral("DESCRIPTION")).asString(), QStringLiteral("Goods and services"));
+
+    // A target the dataset lacks: the pairs before it were assigned.
+    EXPECT_THROW(common::AssignFieldsFromLookup(line, T, QStringLiteral("CODEDESCRIPTION=DESCRIPTION,TAXRATE=NOFIELD"),
+                                                K, QStringLiteral("O'Brien")),
+                 db::UsageError);
+    EXPECT_EQ(line.fieldByName(QStringLiteral("DESCRIPTION")).asString(), QStringLiteral("Irish"));
+    EXPECT_EQ(ui::shownMessages().size(), 1);
+}
+
+} // namespace

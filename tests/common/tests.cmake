@@ -1,0 +1,8 @@
+tv_test_executable(common_tests
+  common/fieldlookups_test.cpp
+  common/existencetests_test.cpp
+  common/datasetops_test.cpp
+  common/messagedialog_test.cpp
+  common/progress_test.cpp
+)
+target_link_libraries(common_tests PRIVATE tv_app)
