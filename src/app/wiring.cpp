@@ -1,27 +1,23 @@
 #include "wiring.h"
 
+#include "core/frmmain.h"
+#include "core/login.h"
 #include "core/neighbours.h"
 #include "core/systemsettings.h"
 #include "documents/documentservices.h"
 #include "items/itemservices.h"
-#include "platform/crypto/cipher.h"
 #include "reporting/reportingservices.h"
 #include "sales/salesservices.h"
 #include "scripting/scriptingservices.h"
 #include "setup/setupservices.h"
+
+#include <QTimer>
 
 namespace app {
 
 void installNeighbourServices()
 {
     core::Neighbours &n = core::neighbours();
-
-    // The string cipher of stored passwords and settings.
-    core::setCipher(
-        [](const QString &text, int key, bool decipher) {
-            return decipher ? crypto::decipher(text, key) : crypto::encipher(text, key);
-        },
-        crypto::isEnciphered);
 
     n.LookupCompany = setup::LookupCompany;
     n.CompanyListHasEntries = setup::CompanyListHasEntries;
@@ -32,6 +28,15 @@ void installNeighbourServices()
 
     n.LoadComputedFieldNames = documents::LoadComputedFieldNames;
     n.CheckDatabaseUserName = documents::CheckDatabaseUserName;
+    n.GetUserPOSSiteName = documents::GetUserPOSSiteName;
+    n.FindPosStation = [](const QString &site, QString &computer, QString &station) {
+        bool exists = false;
+        documents::FindPosStation(exists, computer, site, station);
+        return exists;
+    };
+    n.LoadPosStationSettings = [](const QString &station, const QString &site) {
+        documents::currentPosStationSettings() = documents::LoadPosStationSettings(station, site);
+    };
 
     n.AskButtonQuestion = sales::AskButtonQuestion;
     n.PromptScanBarcode = sales::PromptScanBarcode;
@@ -48,7 +53,20 @@ void installNeighbourServices()
     n.AppendScriptErrorLog = scripting::AppendScriptErrorLog;
     n.ExecuteSQLStatement = scripting::ExecuteSQLStatement;
     n.LoadSystemDataScripts = scripting::LoadSystemDataScripts;
+    n.LoadRelatedScreenScripts = scripting::LoadRelatedScreenScripts;
+    n.CheckAccountingScriptUpdate = scripting::CheckAccountingScriptUpdate;
     n.CloseMainDatabase = scripting::CloseMainDatabase;
+
+    // What the log-in asks of the main window, while there is one.
+    core::LoginServices &login = core::loginServices();
+    login.LoadQuickLaunchLayout = [](const QByteArray &layout) {
+        if (core::TfrmMain *main = core::frmMain())
+            main->LoadQuickLaunchLayout(layout);
+    };
+    login.StartLoginScriptTimer = [] {
+        if (core::TfrmMain *main = core::frmMain())
+            main->LoginScriptTimer->start();
+    };
 }
 
 } // namespace app

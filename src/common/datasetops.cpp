@@ -3,6 +3,7 @@
 #include "common/messagedialog.h"
 #include "common/valuelists.h"
 #include "core/runstate.h"
+#include "core/startup.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -29,9 +30,9 @@ bool isConflict(const db::DbError &e)
     return e.isConflict() || mentions(e, QStringLiteral("DEADLOCK"));
 }
 
-// A write whose transaction had already ended is left alone: the record
-// stays as it was (still edited after a save, still there after a delete),
-// so nothing is lost and the user can try again.
+// A save whose transaction had already ended is left alone: the record
+// stays in edit with the user's values, so nothing is lost and the user can
+// save again.
 bool isTransactionNotActive(const db::DbError &e)
 {
     return mentions(e, kTransactionNotActive);
@@ -60,14 +61,21 @@ void PostDataSetWithRetry(db::DataSet &DataSet)
                 const int answer = ShowMessageDialog(kConflictQuestion, MsgKind::Error, ui::BtnYes | ui::BtnNo, 0,
                                                      false);
                 // The failed write is undone either way. A dataset that
-                // commits every post has had its transaction ended by the
-                // failure already; one that leaves the commit to its owner
-                // still holds it open.
+                // commits every post has had its transaction rolled back by
+                // the failure already, and that transaction held nothing
+                // else. One whose owner commits keeps its transaction: the
+                // failed statement undid itself, and rolling the
+                // transaction back would take the owner's other posted,
+                // not yet committed work with it.
                 if (db::Transaction *t = sqlDataSet->updateTransaction())
-                    if (t->inTransaction())
+                    if (sqlDataSet->autoCommit && t->inTransaction())
                         t->rollbackRetaining();
                 if (answer == ui::mrYes)
                     continue;
+                // An unattended run answered for nobody: no one will save
+                // the record later, so the conflict is the caller's error.
+                if (core::IsServiceSession())
+                    throw;
                 // No: the record stays in edit with the user's values.
                 return;
             }
@@ -94,12 +102,9 @@ void DeleteRecordWithConfirm(db::DataSet &DataSet)
         return;
     if (ShowMessageDialog(kDeleteQuestion, MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, false) != ui::mrYes)
         return;
-    try {
-        DataSet.deleteRecord();
-    } catch (const db::DbError &e) {
-        if (!isTransactionNotActive(e))
-            throw;
-    }
+    // A delete that fails, for whatever reason, reaches the caller: the
+    // record is still there and the user must learn that it is.
+    DataSet.deleteRecord();
 }
 
 void AppendDataSetRecord(db::DataSet &DataSet)

@@ -21,8 +21,10 @@ namespace common {
 // Saves the current record. On a concurrent-update conflict asks "Concurrent
 // Update Conflict, Do you want to retry posting?" (Yes/No) and retries as
 // often as the user says Yes; No ends without an error, the record still
-// being edited with the user's values. Other errors reach the caller. A
-// memory table is posted plainly.
+// being edited with the user's values (in an unattended run, where nobody
+// answers, the conflict reaches the caller instead). A save whose
+// transaction is not active is left in edit the same way. Other errors reach
+// the caller. A memory table is posted plainly.
 void PostDataSetWithRetry(db::DataSet &DataSet);
 // Cancels pending changes; asks "Are you sure you wish to Cancel?" first
 // when the company option CANCELCONFIRMATION is on.

@@ -1,14 +1,41 @@
 #include "messagedialog.h"
 
 #include "core/runstate.h"
+#include "core/startup.h"
 
 namespace common {
 
+namespace {
+
+const char *kindWord(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Warning: return "warning";
+    case MsgKind::Error: return "error";
+    case MsgKind::Information: return "information";
+    case MsgKind::Confirmation: return "confirmation";
+    case MsgKind::Custom: break;
+    }
+    return "message";
+}
+
+} // namespace
+
 int ShowMessageDialog(const QString &Msg, MsgKind DlgType, MsgButtons Buttons, int HelpCtx, bool ForceDialog)
 {
-    const core::RunState &r = core::run();
-    if (r.WebServiceMode && r.GeneralScriptRunning && !ForceDialog)
-        throw MessageDialogError(Msg);
+    if (!ForceDialog && core::IsServiceSession()) {
+        const core::RunState &r = core::run();
+        // A script serving a web request: the message becomes its error,
+        // which ends the request with the text.
+        if (r.WebServiceMode && r.GeneralScriptRunning)
+            throw MessageDialogError(Msg);
+        // Nobody sits in front of a service: a box would hold the run for
+        // ever. The message goes to the log, and the answer is that of a
+        // box closed without a choice, so nothing is agreed to unseen.
+        const int answer = ui::closedResult(Buttons);
+        qWarning("Tarvane %s (answered %d, no one to ask): %s", kindWord(DlgType), answer, qPrintable(Msg));
+        return answer;
+    }
     ui::MessageRequest req;
     req.text = Msg;
     req.kind = DlgType;

@@ -3,9 +3,11 @@
 // error and information message goes through ShowMessageDialog, which hands
 // it to the one message routine of the platform layer.
 //
-// While the program serves web requests and a user script runs, a message
-// is turned into an error carrying its text (nobody sits in front of the
-// box), unless the caller forces the box.
+// Unattended runs (the web service and the queue service) show no box
+// unless the caller forces it: while a user script serves a web request the
+// message is turned into an error carrying its text; otherwise it is written
+// to the log and answered as a box closed without a choice would be
+// (Cancel, No or Abort when offered, OK for a box with OK only).
 
 #include "platform/ui/messagebox.h"
 

@@ -39,6 +39,22 @@ QString withoutNoCurrentRecord(const QString &message)
     return text.trimmed();
 }
 
+// Code that expects an error and handles it itself marks its statement
+// (in any letter case) or its dataset (in lower case) "nodberror".
+bool markedNoDbError(const db::ErrorEvent &e)
+{
+    static const QString mark = QStringLiteral("nodberror");
+    switch (e.senderType) {
+    case db::ErrorSenderType::Query:
+    case db::ErrorSenderType::Procedure:
+        return e.senderDescription.toLower().contains(mark);
+    case db::ErrorSenderType::DataSet:
+        return e.senderDescription.contains(mark);
+    default:
+        return false;
+    }
+}
+
 void handleOther(db::ErrorEvent &e)
 {
     RunState &r = run();
@@ -83,8 +99,7 @@ void handleLostConnection(db::ErrorEvent &e)
 void handle(db::ErrorEvent &e)
 {
     const RunState &r = run();
-    // Code that expects an error and handles it itself marks its statement.
-    if (e.senderDescription.toLower().contains(QLatin1String("nodberror")))
+    if (markedNoDbError(e))
         return;
     // Unattended runs: the script or the queue log records the error.
     if (r.AutomationCallActive || r.WebServiceMode || r.QueueServiceMode)
@@ -151,9 +166,11 @@ QString listValue(const QStringList &list, const QString &name)
     return QString();
 }
 
-// A trigger script's own writes do not run trigger scripts again: one on
-// its own table would otherwise call itself without end.
-bool g_triggerScriptRunning = false;
+// The trigger entries whose scripts are running. A script's own write
+// through the write transaction may run the trigger of another table, but
+// not its own again: one that writes to its own table would otherwise call
+// itself without end.
+QStringList g_runningTriggers;
 
 } // namespace
 
@@ -198,36 +215,34 @@ void WriteTransactionBeforeSQLExecute(db::Query &Query)
 {
     QWidget *form = activeForm();
     TdmModule *dm = dmModule();
-    if (!form || !dm || dm->ScreenDataScripts.isEmpty() || g_triggerScriptRunning)
+    if (!form || !dm || dm->ScreenDataScripts.isEmpty())
         return;
     DataTriggerContext &context = dataTrigger();
     removeScriptAbortedLines(Query);
     if (!Query.isPrepared())
         Query.prepare();
-    context.Query = &Query;
-    struct ClearQuery {
+    // A statement run by a trigger script hands the context back to the
+    // statement of that script when it is done.
+    struct RestoreQuery {
         DataTriggerContext &c;
-        ~ClearQuery() { c.Query = nullptr; }
-    } clearQuery{context};
+        db::Query *previous;
+        ~RestoreQuery() { c.Query = previous; }
+    } restoreQuery{context, context.Query};
+    context.Query = &Query;
 
     const QString table = Query.modifiedTable();
     const QString kind = statementKindText(Query.statementKind());
     const QString screen = dataTriggerScreenName(form, table, kind);
-    const QString script =
-        listValue(dm->ScreenDataScripts, screen + QLatin1Char(';') + table + QLatin1Char(';') + kind).trimmed();
-    if (script.isEmpty())
+    const QString entry = screen + QLatin1Char(';') + table + QLatin1Char(';') + kind;
+    const QString script = listValue(dm->ScreenDataScripts, entry).trimmed();
+    if (script.isEmpty() || g_runningTriggers.contains(entry, Qt::CaseInsensitive))
         return;
     context.Form = form;
-    bool passed = false;
-    g_triggerScriptRunning = true;
-    try {
-        passed = neighbours().RunCustomScript(script, false, false, false);
-    } catch (...) {
-        g_triggerScriptRunning = false;
-        throw;
-    }
-    g_triggerScriptRunning = false;
-    if (!passed) {
+    g_runningTriggers << entry;
+    struct Running {
+        ~Running() { g_runningTriggers.removeLast(); }
+    } running;
+    if (!neighbours().RunCustomScript(script, false, false, false)) {
         context.RefreshActiveScreenHeader = false;
         context.RefreshActiveScreenLine = false;
         throw db::Abort();

@@ -2,11 +2,12 @@
 
 #include "core/neighbours.h"
 #include "core/runstate.h"
+#include "core/systemsettings.h"
 #include "core/workstation.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/messagebox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace core {
@@ -119,7 +121,7 @@ void TfrmDBError::btnEmailClick()
 {
     const QString subject = QStringLiteral("Tarvane database error - (") + run().CompanyName + QLatin1Char(')');
     const QString body = memError->toPlainText() + QLatin1Char('\n') + QStringLiteral("Tarvane Version: ")
-        + QCoreApplication::applicationVersion();
+        + GetFileVersionText(QString());
     const QString address = SupportEmailAddress().trimmed();
     neighbours().SendEmailThroughClient(subject, body, QString(), true, false, {},
                                         address.isEmpty() ? QStringList() : QStringList{address}, QString());
@@ -139,6 +141,11 @@ bool ShowDBError(const QString &Text, bool ShowMail)
 {
     g_errorText = Text;
     g_shown << Text;
+    // A run without a screen (a console run) has nobody to show it to, and
+    // windows exist on the main thread only.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication *>(app) || QThread::currentThread() != app->thread())
+        return false;
     TfrmDBError form;
     form.memError->setPlainText(Text);
     form.btnEmail->setVisible(ShowMail);

@@ -38,6 +38,7 @@ public slots:
 // Shows the report modally with Text, the e-mail button only with ShowMail,
 // and keeps Text for the information look-up until the next report. True
 // when the dialog ended with OK (it has no OK button: in practice false).
+// Off the main thread, or in a run without a screen, nothing is shown.
 bool ShowDBError(const QString &Text, bool ShowMail);
 
 // The maker's support address: the installation setting

@@ -1,14 +1,75 @@
 #pragma once
-// The program's frame window. For now a plain shell: its information bar
-// with the user name and company captions; closing it asks the exit
-// confirmation.
+// The program's frame window, one for the run (frmMain). It carries the
+// four bars of the bar manager (main menu, quick launch, information bar,
+// workflow), the desktop pages, the status bar with the open-window buttons,
+// and the window's timers. Every menu and quick-launch entry is bound by
+// name to an action of the main data module's action list and mirrors its
+// caption, enabled and visible state; choosing it executes the action.
+//
+// Other parts reach the window's pieces by object name (bars, mnuCustom and
+// its sub-menus, StatusBar, pbInit, btnFailedBatches, btnAnnouncement, the
+// alert badges).
 
+#include "platform/ui/actions.h"
+
+#include <QAction>
+#include <QByteArray>
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
 
+class QDockWidget;
 class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QStatusBar;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTimer;
 class QToolBar;
+class QToolButton;
 
 namespace core {
+
+// First letter of each word upper case, the rest lower case; every space
+// is kept where it is ("aBC  dEF" gives "Abc  Def").
+QString MakeProperCase(const QString &Text);
+
+// The class name of a form without its namespace ("TfrmSalesOrders").
+QString FormClassName(const QObject *form);
+
+// Whether a top-level window counts as an open window of the program: the
+// open-window buttons and the windows list show only these (the main window,
+// previews, pop-ups, the working form, the designer's tool windows, forms
+// captioned "Confirm" or "Customization", blank captions and hidden forms
+// never count).
+bool IsOpenWindowCandidate(const QWidget *form, bool includeDesignerTools = false);
+
+// The design tag of the user-defined entries of the area menus.
+constexpr int UserMenuTag = 600000;
+
+// A menu or bar entry bound to an action: it mirrors the action's caption,
+// hint, enabled and visible state, and executes the action when chosen. The
+// entry has a visibility of its own besides (a quick-launch button the user
+// hid, a menu entry a rule hides): it shows only when both allow.
+class TBarItem : public QAction {
+    Q_OBJECT
+public:
+    TBarItem(ui::TAction *action, QObject *parent);
+
+    ui::TAction *action() const { return m_action; }
+    bool itemVisible() const { return m_itemVisible; }
+    void setItemVisible(bool visible);
+
+private:
+    void sync();
+
+    QPointer<ui::TAction> m_action;
+    bool m_itemVisible = true;
+};
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -16,16 +77,221 @@ public:
     explicit TfrmMain(QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    QToolBar *InfoBar = nullptr;
+    // --- bar manager: its bars in list order (index 0 to 3)
+    QMenuBar *MainMenuBar = nullptr;  // "Main Menu"
+    QToolBar *QuickLaunchBar = nullptr; // "Quick Launch"
+    QToolBar *InfoBar = nullptr;      // "Info Bar"
+    QToolBar *WFBar = nullptr;        // "Workflow", docked in WFDock on the workflow page
+    QWidget *WFDock = nullptr;
+    QList<QWidget *> Bars() const;
+
+    // --- main menu
+    QMenu *FileMenu = nullptr;
+    QMenu *GeneralMenu = nullptr;
+    QMenu *CRMMenu = nullptr;
+    QMenu *MobilityMenu = nullptr;
+    QMenu *LabourMenu = nullptr;
+    QMenu *InventoryMenu = nullptr;
+    QMenu *PricingMenu = nullptr;
+    QMenu *RequirementsMenu = nullptr;
+    QMenu *PurchasingMenu = nullptr;
+    QMenu *AssemblyMenu = nullptr;
+    QMenu *SalesMenu = nullptr;
+    QMenu *POSMenu = nullptr;
+    QMenu *ServiceMenu = nullptr;
+    QMenu *JobsMenu = nullptr;
+    QMenu *mnuCustom = nullptr;
+    QMenu *HelpMenu = nullptr;
+    // The user's scripts, links, data screens and edit views (filled when
+    // the menus are built).
+    QMenu *mnuSMCustomScripts = nullptr;
+    QMenu *mnuSMCustomLinks = nullptr;
+    QMenu *mnuCustomDataScreens = nullptr;
+    QMenu *mnuSMEditViews = nullptr;
+    QAction *mnuProductInfo = nullptr;    // "Release Notes"
+    QAction *mnuMobilitySite = nullptr;   // "Mobility"
+    TBarItem *mnuCompanyUserReportLayouts = nullptr;
+    // The area menus in menu order (GeneralMenu to JobsMenu).
+    QList<QMenu *> AreaMenus() const;
+    // A menu or sub-menu of the main menu by its object name.
+    QMenu *findMenu(const QString &name) const;
+
+    // --- quick launch: the buttons in design order, then the windows list
+    QList<TBarItem *> QuickLaunchButtons;
+    QToolButton *mnuWindows = nullptr;  // "Windows"
+    QAction *mnuWindowsItem = nullptr;  // its place on the bar
+    QMenu *mnuWindowsList = nullptr;
+    // The buttons' names in their current order (hidden ones with "-").
+    QStringList QuickLaunchButtonState() const;
+
+    // --- information bar
     QLabel *mnuInfoUserName = nullptr;
     QLabel *mnuInfoCompanyID = nullptr;
     QLabel *mnuInfoCompanyName = nullptr;
+    QLabel *mnuInfoMessage = nullptr;
+    QAction *mnuInfoMessageItem = nullptr;
+    QAction *mnuShortcuts = nullptr;   // "Your Shortcuts"
+    QAction *mnuSystemStyle = nullptr; // "Style"
+    QAction *mnuProgress = nullptr;    // holds pbInit
+    QProgressBar *pbInit = nullptr;
+    QAction *btnFailedBatches = nullptr;
+    QAction *btnAnnouncement = nullptr;
+    // The colour the bar shows (a colour value; -1: the default colour).
+    int InfoBarShownColour() const { return m_infoBarShownColour; }
 
-    // The window title: "Tarvane" and the company.
-    void UpdateCaption();
+    // --- pages
+    QTabWidget *pcDesktop = nullptr;
+    QWidget *tsDesktop = nullptr;
+    QWidget *tsWorkflow = nullptr;
+    QWidget *tsTiles = nullptr;
+
+    // --- status bar: panels 0 to 4
+    QStatusBar *StatusBar = nullptr;
+    QList<QWidget *> StatusPanels;
+    QLabel *lblAccLinkStatus = nullptr;  // panel 1
+    QLabel *imgPostingInOrder = nullptr; // panel 2, green
+    QLabel *imgPostingFailed = nullptr;  // panel 2, red
+    QList<QLabel *> OpenWindowButtons;   // ql1 .. ql12 on panel 3
+    QMenu *pumnuScreens = nullptr;
+    QLabel *ALLow = nullptr;
+    QLabel *ALMed = nullptr;
+    QLabel *ALHigh = nullptr;
+
+    // --- timers
+    QTimer *StartUpTimer = nullptr;
+    QTimer *AlertTimer = nullptr;
+    QTimer *DesktopViews = nullptr;
+    QTimer *RefreshView1 = nullptr;
+    QTimer *RefreshView2 = nullptr;
+    QTimer *RefreshView3 = nullptr;
+    QTimer *RefreshView4 = nullptr;
+    QTimer *WFAssignTimer = nullptr;
+    QTimer *TileAssignTimer = nullptr;
+    QTimer *QLTimer = nullptr;
+    QTimer *LoginScriptTimer = nullptr;
+
+    // --- notification area (web-service and queue modes)
+    QSystemTrayIcon *TrayIcon = nullptr;
+    QMenu *pumnuWebService = nullptr;
+    QAction *mnuWSClose = nullptr;
+
+    // --- state
+    // The assign modes: a click on an entry records it instead of running it.
+    bool WorkflowAssignMode = false;
+    bool TileAssignMode = false;
+    struct OpenWindow {
+        QString caption;
+        QPointer<QWidget> form;
+    };
+    QList<OpenWindow> OpenWindows;
+    int LastOpenWindowCount = 0;
+    // The layout that a report preview saved before borrowing the bars.
+    QByteArray PreviewLayout;
+
+    // --- routines
+    void UpdateMainInfoBar(bool TakeCompanyColour);
+    // The information bar and title as they are now (after log-in and
+    // company changes).
+    void UpdateCaption() { UpdateMainInfoBar(false); }
+    bool NoOtherWindowsOpen() const;
+    // From the user's row; or from a value the caller read.
+    void LoadQuickLaunchLayout();
+    void LoadQuickLaunchLayout(const QByteArray &Stored);
+    void SaveQuickLaunchLayout();
+    // The stream of all bars: their state and the quick-launch buttons.
+    QByteArray QuickLaunchLayout() const;
+    void ResetQuickLaunchBar();
+    void CreateCustomMenus();
+    void CustomLinkClick(QAction *item);
+    void RefreshStatusBarText();
+    void UpdateGLPostingIndicator(bool InOrder, const QString &Hint);
+    int GetMenuBarsHeight() const;
+    // The open-window buttons and list after the active form changed.
+    void ActiveFormChanged(QWidget *activeForm);
+    void RebuildWindowsList();
+    // Brings forward every form of the class (an open-window button's hint).
+    void BringFormsForward(const QString &formClass);
+    void CloseFormsOfClass(const QString &formClass);
+    void FileMenuPopup();
+    void HelpMenuPopup();
+    void ShortcutsClick();
+    // Runs the user's chosen shortcut (a script name, or "category;caption").
+    void RunShortcut(const QString &shortcut);
+    void LoginScriptTimerTimer();
+    void QLTimerTimer();
+    // Saves the layout before a report preview borrows the bars.
+    void SavePreviewLayout();
+    // The close query; true when the window may close.
+    bool FormCloseQuery();
+    void FormClose();
+    void FailedBatchesClick();
+    void WebServiceCloseClick();
+
+    // --- operations of the alerts, desktop views, workflow and tiles
+    // Shows an alert pop-up and its badge.
+    void ShowHighAlert(const QString &) {}
+    void ShowMedAlert(const QString &) {}
+    void ShowLowAlert(const QString &) {}
+    // Edits a workflow object; loads a workflow; builds the workflow bar.
+    void EditFlexObject() {}
+    void LoadWorkflow(const QString &) {}
+    void GenerateWorkflowButtons() {}
+    // Shows the desktop pages the user's settings allow.
+    void SetDesktopTabs() {}
+    // Loads the user's tiles (the stored arrangement unless reset).
+    void LoadTiles(bool) {}
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildQuickLaunch();
+    void buildInfoBar();
+    void buildPages();
+    void buildStatusBar();
+    void buildTimers();
+    void buildTray();
+    QMenu *addSubMenu(QMenu *parent, const QString &actionName);
+    void fillMenu(QMenu *menu, const QString &key);
+    ui::TAction *findAction(const QString &name) const;
+    void bindMenuToAction(QMenu *menu, ui::TAction *action);
+    void applyQuickLaunchButtons(const QStringList &state);
+    void resetInfoBar();
+    void afterLayoutLoad();
+    bool restoreLayout(const QByteArray &stored);
+    void placeCustomMenuEntry(QMenu *target, const QString &subMenuName, const QString &option, int kind,
+                              const QString &hint, QMenu *standardMenu);
+    QStringList userOutputRights() const;
+
+    // Later parts fill these in.
+    // Records a clicked entry as a tile's or workflow object's action reference.
+    void RecordAssignedEntry(QAction *) {}
+    // Logs the use of a screen, link or script when screen logging is on.
+    void LogScreenUsage(const QString &, const QString &, const QString &) {}
+    // The accounting link's status text and whether its script runs in the background.
+    QString AccLinkStatusText() const { return QString(); }
+    bool AccLinkScriptRunning() const { return false; }
+    // Whether the user's rights grant an action.
+    bool ActionGranted(const QString &) const { return true; }
+    // Brings the most recently used remaining screen to the front.
+    void BringLastUsedScreenToFront() {}
+    // The simple inquiry over the user's shortcuts: the SHORTCUT chosen.
+    QString ShowShortcutsInquiry() { return QString(); }
+    // Closes the desktop views; saves the tile arrangement.
+    void CloseDesktopViews() {}
+    void SaveTileLayout() {}
+    // Rebuilds the menus of outputs, scripts, links, data screens and edit views.
+    void RebuildOutputMenus() {}
+
+    int m_infoBarShownColour = -1;
+    int m_designQuickLaunchCount = 0;
+    bool m_resizing = false;
+    bool m_watchingActiveForm = false;
+    QLabel *m_screensMenuButton = nullptr;
 };
 
 // The main window of the run (null while there is none).

@@ -9,6 +9,7 @@
 #include "core/dberrorhandler.h"
 #include "core/dbversion.h"
 #include "core/frmmain.h"
+#include "core/actioncatalogue.h"
 #include "core/frmminorupdate.h"
 #include "core/login.h"
 #include "core/neighbours.h"
@@ -17,6 +18,7 @@
 #include "core/startup.h"
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
+#include "platform/ui/actions.h"
 #include "platform/db/dataset.h"
 #include "platform/db/events.h"
 #include "platform/db/query.h"
@@ -56,16 +58,6 @@ QString scriptStyleCheck(const QStringList &current)
            + QStringLiteral("))");
 }
 
-QString errorText(const std::exception &e)
-{
-    if (auto *d = dynamic_cast<const db::DbError *>(&e))
-        return d->message();
-    if (auto *u = dynamic_cast<const db::UsageError *>(&e))
-        return u->message();
-    if (auto *m = dynamic_cast<const common::MessageDialogError *>(&e))
-        return m->text();
-    return QString::fromUtf8(e.what());
-}
 
 // The platform's text-to-integer conversion, with its error text.
 int strToInt(const QString &text)
@@ -85,6 +77,17 @@ void setCaptionRed(QLabel *label, bool red)
 
 } // namespace
 
+QString ExceptionText(const std::exception &e)
+{
+    if (auto *d = dynamic_cast<const db::DbError *>(&e))
+        return d->message();
+    if (auto *u = dynamic_cast<const db::UsageError *>(&e))
+        return u->message();
+    if (auto *m = dynamic_cast<const common::MessageDialogError *>(&e))
+        return m->text();
+    return QString::fromUtf8(e.what());
+}
+
 TdmModule *dmModule()
 {
     return g_dmModule;
@@ -98,6 +101,9 @@ void setDmModule(TdmModule *module)
 TdmModule::TdmModule(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("dmModule"));
+
+    MainActions = new ui::TActionList(this, QStringLiteral("MainActions"));
+    FillMainActions(*MainActions);
 
     IBDatabase = new db::Database(this);
     IBDatabase->setObjectName(QStringLiteral("IBDatabase"));
@@ -248,7 +254,7 @@ void TdmModule::DataModuleCreate()
         }
     } catch (const db::Abort &) {
     } catch (const std::exception &e) {
-        common::ShowMessageDialog(errorText(e), common::MsgKind::Error, ui::BtnOK);
+        common::ShowMessageDialog(ExceptionText(e), common::MsgKind::Error, ui::BtnOK);
     }
 }
 
@@ -333,7 +339,7 @@ bool TdmModule::ConnectToDatabase()
         if (!r.ScriptMode)
             common::ShowMessageDialog(QStringLiteral("Unable to establish a connection with the Tarvane database !!\n"
                                                      "The system error returned was:\n")
-                                          + errorText(e) + QLatin1Char('\n') + r.LastConnectionError,
+                                          + ExceptionText(e) + QLatin1Char('\n') + r.LastConnectionError,
                                       common::MsgKind::Error, ui::BtnOK);
         RequestTerminate();
         return false;
@@ -355,7 +361,7 @@ void TdmModule::IBDatabaseAfterConnect()
             throw;
         } catch (const db::Abort &) {
         } catch (const std::exception &e) {
-            common::ShowMessageDialog(errorText(e), common::MsgKind::Error, ui::BtnOK);
+            common::ShowMessageDialog(ExceptionText(e), common::MsgKind::Error, ui::BtnOK);
         }
     }
 }
@@ -652,6 +658,18 @@ void TdmModule::StartChangeUserWarning()
     ChangeUserWarn->start();
 }
 
+void TdmModule::DisableActions()
+{
+    if (MainActions)
+        MainActions->setSuspended(true);
+}
+
+void TdmModule::EnableActions()
+{
+    if (MainActions)
+        MainActions->setSuspended(false);
+}
+
 void TdmModule::blinkCaption(const char *captionName, QTimer *timer, int &count, int &phase)
 {
     QLabel *caption = frmMain() ? frmMain()->findChild<QLabel *>(QString::fromLatin1(captionName)) : nullptr;
@@ -697,7 +715,7 @@ void TdmModule::ReportTimerTimer()
         neighbours().RunDueFixedSchedules();
         neighbours().ProcessOutputQueue();
     } catch (const std::exception &e) {
-        qWarning("Tarvane queue: %s", qPrintable(errorText(e)));
+        qWarning("Tarvane queue: %s", qPrintable(ExceptionText(e)));
     }
 }
 
@@ -721,7 +739,7 @@ void TdmModule::OutputScheduleOnTimer()
     try {
         neighbours().QueueScheduledOutput(id);
     } catch (const std::exception &e) {
-        qWarning("Tarvane queue: %s", qPrintable(errorText(e)));
+        qWarning("Tarvane queue: %s", qPrintable(ExceptionText(e)));
     }
 }
 
@@ -762,7 +780,7 @@ void TdmModule::DataModuleDestroy()
         if (IBDatabase->isConnected())
             IBDatabase->close(true);
     } catch (const std::exception &e) {
-        qWarning("Tarvane: closing the company database: %s", qPrintable(errorText(e)));
+        qWarning("Tarvane: closing the company database: %s", qPrintable(ExceptionText(e)));
     }
 }
 

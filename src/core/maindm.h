@@ -19,6 +19,10 @@ class QMenu;
 class QAction;
 class QWidget;
 
+namespace ui {
+class TActionList;
+}
+
 namespace db {
 class Database;
 class Transaction;
@@ -29,6 +33,10 @@ class MemTable;
 namespace core {
 
 class TfrmMinorUpdate;
+
+// The text a user is shown for an error: the server's message of a
+// database error, the text of a usage or message error, else what().
+QString ExceptionText(const std::exception &e);
 
 class TdmModule : public QObject {
     Q_OBJECT
@@ -79,6 +87,11 @@ public:
     void StartChangeCompanyWarning();
     void StartChangeUserWarning();
 
+    // Suspend the whole action list (no action executes) during long work,
+    // and return it to normal.
+    void DisableActions();
+    void EnableActions();
+
     // The file of a local memory table in the program folder.
     static QString compDefaultsFile();
 
@@ -98,6 +111,8 @@ public:
     QMenu *mnuTouchPanel = nullptr;
     std::unique_ptr<TWebServices> WebServices;
     EditRepository Repository;
+    // Every command of the desktop ("MainActions").
+    ui::TActionList *MainActions = nullptr;
 
     // --- public lists
     QStringList WarningList;

@@ -51,6 +51,9 @@ struct Neighbours {
     std::function<QString(const QString &caption)> NormaliseScreenCaption = [](const QString &c) { return c; };
     // The point-of-sale site of the signed-in user (RETURN_POSSITENAME).
     std::function<QString()> GetUserPOSSiteName = [] { return QString(); };
+    // An end-of-day count is open for this workstation's point-of-sale
+    // station at its site.
+    std::function<bool()> IsEndOfDayInProgress = [] { return false; };
     // The POSSTATIONIDS row of that site and this computer: false when there
     // is none; gives the computer's name either way.
     std::function<bool(const QString &siteName, QString &computerName, QString &stationId)> FindPosStation =
@@ -114,6 +117,28 @@ struct Neighbours {
     std::function<QString(const QString &accLinkOutputStyle)> GetLedgerDatabasePath =
         [](const QString &) { return QString(); };
     std::function<void(bool forceCloseTransactions, bool reloadLibrary)> CloseMainDatabase = [](bool, bool) {};
+    // The "System Action" script of the current user (or of all users) for
+    // an action key "category;caption": runs it, calls ScriptActionRefresh
+    // with the key and answers its result; true when there is none (or its
+    // query fails), so that the action runs.
+    std::function<bool(const QString &actionKey)> RunSystemActionScript = [](const QString &) { return true; };
+    // Runs a script's text under a name (the general script runner).
+    std::function<void(const QString &scriptText, const QString &scriptName)> RunGeneralScript =
+        [](const QString &, const QString &) {};
+    // The script of the custom data screen of that name; empty when the
+    // name is no data screen.
+    std::function<QString(const QString &name)> GetCustomDataScreenScript = [](const QString &) { return QString(); };
+
+    // --- reporting: runs an output by its name, kind (5: edit view) and level
+    std::function<void(const QString &outputName, int outputKind, const QString &level)> RunOutputByName =
+        [](const QString &, int, const QString &) {};
+    // Moves the report layout files into the database when so configured
+    // and not done yet.
+    std::function<void()> StoreReportLayoutsInDatabase = [] {};
+
+    // --- custom data screens: opens one with its script under its name
+    std::function<void(const QString &scriptText, const QString &screenName)> ShowDataScreen =
+        [](const QString &, const QString &) {};
 };
 
 Neighbours &neighbours();

@@ -4,8 +4,10 @@
 // flags false; the start-up sets them. Later subsystems add their own.
 
 #include <QLocale>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 namespace core {
 
@@ -49,6 +51,9 @@ struct RunState {
     QString DatabasePath;
     QString CompanyID;
     int CompanyColour = -1;
+    // The colour of the main window's information bar (a colour value as
+    // CompanyColour holds it); -1 until the company colour is taken.
+    int InfoBarColour = -1;
     QString AppPath;      // with a trailing separator
     QString ReportsPath;  // with a trailing separator
     FormatSettings RunFormatSettings;
@@ -153,11 +158,23 @@ struct RunState {
     // CloseTarvane): the exit confirmation is not asked then.
     bool ScriptCloseRequested = false;
 
+    // --- the command dispatch
+    // The screen that was active when the last action, related script or
+    // order script started; null when it was the main window or none.
+    QPointer<QWidget> LastActiveScreen;
+    // The background accounting-link posting is at work.
+    bool AccLinkPostingBusy = false;
+    // A change of company is under way (set for the whole change).
+    bool ChangingCompany = false;
+
     // --- lists loaded after each connection
     // Computed column names, each followed by ";".
     QString ComputedFieldNames;
     // "code=symbol", one per CURRENCYCODES row.
     QStringList CurrencySymbols;
+    // The current user's related-screen scripts, "RELATEDSCREEN=SCRIPTDESCRIPTION",
+    // loaded at log-in.
+    QStringList RelatedScreenScripts;
     // Names of the open screens, and one spare working list.
     QStringList OpenScreenNames;
     QStringList SpareList;

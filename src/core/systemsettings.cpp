@@ -6,7 +6,9 @@
 #include "core/maindm.h"
 #include "core/neighbours.h"
 #include "core/runstate.h"
+#include "core/startup.h"
 #include "core/workstation.h"
+#include "platform/crypto/cipher.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -38,10 +40,37 @@ struct Cipher {
     CipherFormatTest isEnciphered;
 };
 
+Cipher programCipher()
+{
+    return Cipher{[](const QString &text, int key, bool decipher) {
+                      return decipher ? crypto::decipher(text, key) : crypto::encipher(text, key);
+                  },
+                  crypto::isEnciphered};
+}
+
 Cipher &cipher()
 {
-    static Cipher c;
+    static Cipher c = programCipher();
     return c;
+}
+
+// Runs the cipher. When it cannot work on this installation at all, the
+// user is told and the run stops: a caller that went on would store or use
+// a value that was never enciphered.
+QString runCipher(const QString &text, int key, bool decipher)
+{
+    const Cipher &c = cipher();
+    if (!c.function)
+        throw CipherUnavailable();
+    try {
+        return c.function(text, key, decipher);
+    } catch (const crypto::CipherError &e) {
+        if (e.reason() == crypto::CipherError::Reason::Unavailable) {
+            common::ShowMessageDialog(e.message(), common::MsgKind::Error, ui::BtnOK);
+            RequestTerminate();
+        }
+        throw;
+    }
 }
 
 // The stored (enciphered) company name of the last load, written back
@@ -53,22 +82,51 @@ QString &lastStoredCompanyName()
     return stored;
 }
 
-// Copies a select's columns and rows into a memory table (closed first).
-void loadIntoMemTable(db::Query &q, db::MemTable &table)
-{
-    table.close();
-    table.clearFieldDefs();
-    for (const db::ColumnInfo &c : q.columns())
-        table.addField(c.name, c.type, c.charLength > 0 ? c.charLength : c.length, c.scale);
-    table.open();
-    while (q.next()) {
-        table.append();
-        for (int i = 0; i < q.columnCount(); ++i)
-            table.field(i).setValue(q.value(i));
-        table.post();
+// The columns and rows of a select, read to the end.
+struct SelectRows {
+    QVector<db::ColumnInfo> columns;
+    QList<QVariantList> rows;
+
+    explicit SelectRows(db::Query &q)
+    {
+        q.execute();
+        columns = q.columns();
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < q.columnCount(); ++i)
+                row << q.value(i);
+            rows << row;
+        }
     }
-    table.first();
-}
+
+    // The first row's value of a column; invalid when there is no row.
+    QVariant first(const char *column) const
+    {
+        if (rows.isEmpty())
+            return QVariant();
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0)
+                return rows.first().value(i);
+        return QVariant();
+    }
+
+    // Into a memory table (closed first).
+    void copyTo(db::MemTable &table) const
+    {
+        table.close();
+        table.clearFieldDefs();
+        for (const db::ColumnInfo &c : columns)
+            table.addField(c.name, c.type, c.charLength > 0 ? c.charLength : c.length, c.scale);
+        table.open();
+        for (const QVariantList &row : rows) {
+            table.append();
+            for (int i = 0; i < row.size(); ++i)
+                table.field(i).setValue(row.at(i));
+            table.post();
+        }
+        table.first();
+    }
+};
 
 TdmModule &module()
 {
@@ -136,20 +194,6 @@ bool setupFlag(db::MemTable &setup, const char *column)
     return f && f->asBool();
 }
 
-// The connected database as the accounting link records it: the server's
-// name ":" the file's path on that server.
-QString connectedSiteAndFile(const db::Database &database)
-{
-    const QString name = database.databaseName();
-    if (IsRemoteDatabasePath(name)) {
-        QString server = name.left(name.indexOf(QLatin1Char(':')));
-        const int slash = server.indexOf(QLatin1Char('/'), 1);
-        if (slash > 0)
-            server = server.left(slash);
-        return server + QLatin1Char(':') + StripDatabaseHost(name);
-    }
-    return GetWorkstationName() + QLatin1Char(':') + QFileInfo(name).absoluteFilePath();
-}
 
 void writeSystemMaster(const QString &column, const QVariant &value)
 {
@@ -195,6 +239,21 @@ QString scramble(const QString &text, quint16 key, bool reverse)
 }
 
 } // namespace
+
+// The connected database as the accounting link records it: the server's
+// name ":" the file's path on that server.
+QString ConnectedSiteAndFile(const db::Database &database)
+{
+    const QString name = database.databaseName();
+    if (IsRemoteDatabasePath(name)) {
+        QString server = name.left(name.indexOf(QLatin1Char(':')));
+        const int slash = server.indexOf(QLatin1Char('/'), 1);
+        if (slash > 0)
+            server = server.left(slash);
+        return server + QLatin1Char(':') + StripDatabaseHost(name);
+    }
+    return GetWorkstationName() + QLatin1Char(':') + QFileInfo(name).absoluteFilePath();
+}
 
 // --- folders
 
@@ -337,13 +396,14 @@ void LoadSystemSettings()
     TdmModule &dm = module();
     db::MemTable &setup = *dm.SetupInformation;
     db::Query q(dm.IBDatabase, QStringLiteral("Select * from SYSTEMMASTER"), dm.ReadTransaction);
-    q.execute();
-    loadIntoMemTable(q, setup);
+    const SelectRows row(q);
 
-    // Everything is read first, so that a failure (a company name that
-    // cannot be deciphered) leaves the run's options as they were.
-    const QString storedName = setupValue(setup, "COMPANYNAME").toString();
+    // The company name is deciphered before anything is replaced, so that a
+    // failure leaves the memory copy and the run's options as they were: a
+    // save after it would otherwise encipher the enciphered name again.
+    const QString storedName = row.first("COMPANYNAME").toString();
     const QString companyName = companyNameFrom(storedName);
+    row.copyTo(setup);
     QString searchOperator = setupValue(setup, "MULTIVALUESEARCHOPERATOR").toString();
     if (searchOperator.trimmed().isEmpty())
         searchOperator = QStringLiteral("AND");
@@ -377,21 +437,20 @@ void LoadSystemSettings()
     if (!currencySymbol.trimmed().isEmpty())
         r.OverrideCurrencySymbol = currencySymbol;
 
-    // The status bar's accounting-link text and the spell checker's live
-    // checking follow these options once the main window and the spell
-    // checker show them.
+    // The spell checker's live checking follows SpellChecking once there is
+    // a spell checker.
+    if (TfrmMain *main = frmMain())
+        main->RefreshStatusBarText();
 
     r.AccLinkIsOnline = IsOnlineAccLinkStyle(r.AccLinkOutputStyle);
     r.AccLinkDatabaseMatches = false;
     if (r.AccLinkIsOnline)
         r.AccLinkDatabaseMatches =
-            neighbours().GetLedgerDatabasePath(r.AccLinkOutputStyle) == connectedSiteAndFile(*dm.IBDatabase);
+            neighbours().GetLedgerDatabasePath(r.AccLinkOutputStyle) == ConnectedSiteAndFile(*dm.IBDatabase);
 
     ConfigureAccLinkTimer();
-    // The information bar shows the company once a user is signed in.
     if (TfrmMain *main = frmMain())
-        if (!r.CurrentUserName.isEmpty())
-            main->UpdateCaption();
+        main->UpdateMainInfoBar(false);
 }
 
 QString ReadStoredCompanyName()
@@ -515,8 +574,8 @@ void ConfigureAccLinkTimer()
         else
             dm->AccLinkTimer->stop();
     }
-    // The main window's posting indicator follows the timer's state once
-    // the status bar shows it.
+    if (TfrmMain *main = frmMain())
+        main->UpdateGLPostingIndicator(dm->AccLinkTimer->isActive(), QString());
 }
 
 bool IsMakerCompany()
@@ -611,6 +670,11 @@ void setCipher(CipherFunction c, CipherFormatTest isEnciphered)
     cipher() = Cipher{std::move(c), std::move(isEnciphered)};
 }
 
+void useProgramCipher()
+{
+    cipher() = programCipher();
+}
+
 bool cipherAvailable()
 {
     return static_cast<bool>(cipher().function);
@@ -618,16 +682,12 @@ bool cipherAvailable()
 
 QString EncryptString(const QString &text, int key)
 {
-    if (!cipher().function)
-        throw CipherUnavailable();
-    return cipher().function(text, key, false);
+    return runCipher(text, key, false);
 }
 
 QString DecryptString(const QString &text, int key)
 {
-    if (!cipher().function)
-        throw CipherUnavailable();
-    return cipher().function(text, key, true);
+    return runCipher(text, key, true);
 }
 
 QString ScrambleString(const QString &text, quint16 key)

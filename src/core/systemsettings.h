@@ -8,6 +8,10 @@
 #include <functional>
 #include <stdexcept>
 
+namespace db {
+class Database;
+}
+
 namespace core {
 
 // --- folders
@@ -15,6 +19,10 @@ namespace core {
 // The program folder with a trailing separator: the executable's folder, or
 // the alternate folder that "override.ini" names when that folder exists
 // (when it does not, a warning and the executable's folder).
+// The connected database as the accounting link records it: the server's
+// name ":" the file's path on that server.
+QString ConnectedSiteAndFile(const db::Database &database);
+
 QString GetApplicationDirectory();
 // The folder of the running executable, with a trailing separator.
 QString ExecutableDirectory();
@@ -95,8 +103,8 @@ QString SystemInfoValue(const QString &text);
 
 // --- the string cipher
 
-// Raised while no cipher is installed, so that nothing meant to be stored
-// enciphered is ever used or written in the clear.
+// Raised while the cipher has been removed (setCipher with nothing), so that
+// nothing meant to be stored enciphered is ever used or written in the clear.
 class CipherUnavailable : public std::runtime_error {
 public:
     CipherUnavailable() : std::runtime_error("The cipher is not available") {}
@@ -107,15 +115,24 @@ public:
 using CipherFunction = std::function<QString(const QString &text, int key, bool decipher)>;
 // Whether a stored text is in the cipher's form.
 using CipherFormatTest = std::function<bool(const QString &text)>;
-// Installed by the program at start; empty removes. The format test tells
-// a company name kept in the clear by older data from an enciphered one;
-// without it, a company name that does not decipher is taken as clear text.
+// The program's own cipher (the crypto layer, its key a setting of the
+// installation) is in place from the start. Tests and tools may put another
+// in its place; an empty function removes the cipher altogether. The format
+// test tells a company name kept in the clear by older data from an
+// enciphered one; without it, a company name that does not decipher is
+// taken as clear text.
 void setCipher(CipherFunction cipher, CipherFormatTest isEnciphered = {});
+// Puts the program's own cipher back.
+void useProgramCipher();
 bool cipherAvailable();
 
 // Deciphering with a key gives back exactly what was enciphered with it.
-// Both throw CipherUnavailable while no cipher is installed. Callers use
-// key 0 for passwords and settings, key 1 for a few values of their own.
+// Both throw CipherUnavailable while the cipher is removed. A value that is
+// not the cipher's, or was altered, raises crypto::CipherError. When the
+// cipher cannot work at all here (its key setting unusable), the error is
+// shown, the orderly stop is requested and crypto::CipherError is raised:
+// nothing is ever answered as if it had been enciphered. Callers use key 0
+// for passwords and settings, key 1 for a few values of their own.
 QString EncryptString(const QString &text, int key);
 QString DecryptString(const QString &text, int key);
 

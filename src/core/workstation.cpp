@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/os/services.h"
 #include "platform/os/shell.h"
 #include "platform/settings/settings.h"
 
@@ -343,21 +344,17 @@ QStringList ListFilesInFolder(const QString &Folder, const QString &Extension, b
 
 int GetWindowsServiceState(const QString &MachineName, const QString &ServiceName)
 {
-    Q_UNUSED(MachineName);
-    Q_UNUSED(ServiceName);
-    return 0;
+    return os::serviceState(MachineName, ServiceName);
 }
 
 bool IsWindowsServiceRunning(const QString &MachineName, const QString &ServiceName)
 {
-    return GetWindowsServiceState(MachineName, ServiceName) == 4;
+    return GetWindowsServiceState(MachineName, ServiceName) == os::ServiceRunning;
 }
 
 bool IsWindowsServiceInstalled(const QString &MachineName, const QString &ServiceName)
 {
-    Q_UNUSED(MachineName);
-    Q_UNUSED(ServiceName);
-    return false;
+    return os::serviceInstalled(MachineName, ServiceName);
 }
 
 void GetWindowsServiceStatusText(int State, QString &Text)
@@ -369,25 +366,22 @@ void GetWindowsServiceStatusText(int State, QString &Text)
 }
 
 namespace {
-bool noServiceManager(const QString &ServiceName, bool RaiseOnError)
+bool serviceAnswer(const os::ServiceAnswer &answer, bool RaiseOnError)
 {
-    if (RaiseOnError)
-        throw WorkstationError(
-            QStringLiteral("The specified service does not exist as an installed service: %1").arg(ServiceName));
-    return false;
+    if (!answer.ok && RaiseOnError)
+        throw WorkstationError(answer.message);
+    return answer.ok;
 }
 } // namespace
 
 bool StartWindowsService(const QString &MachineName, const QString &ServiceName, bool RaiseOnError)
 {
-    Q_UNUSED(MachineName);
-    return noServiceManager(ServiceName, RaiseOnError);
+    return serviceAnswer(os::startService(MachineName, ServiceName), RaiseOnError);
 }
 
 bool StopWindowsService(const QString &MachineName, const QString &ServiceName, bool RaiseOnError)
 {
-    Q_UNUSED(MachineName);
-    return noServiceManager(ServiceName, RaiseOnError);
+    return serviceAnswer(os::stopService(MachineName, ServiceName), RaiseOnError);
 }
 
 // --- version, screen and time

@@ -10,8 +10,9 @@
 //     opens web and mail addresses, folders and documents, and refuses
 //     programs and scripts: a text that names a program with parameters is
 //     split as before, then refused;
-//   - there is no service manager of the Windows kind: every service reads
-//     as not installed (state 0), and starting or stopping one fails;
+//   - services are systemd's units (os/services.h): a service is named as
+//     its unit, only this computer's manager is asked, and starting or
+//     stopping one is a request that does not wait and asks no password;
 //   - no Windows version matches;
 //   - screen scaling follows Qt's logical dots per inch.
 
@@ -84,17 +85,22 @@ int CountDatFilesInFolder(const QString &Folder);
 // front.
 QStringList ListFilesInFolder(const QString &Folder, const QString &Extension, bool WithPath);
 
-// --- services (none on this platform; MachineName blank is this computer)
+// --- services (MachineName blank is this computer; another computer's
+// manager cannot be opened)
 
-// The service's state number; always 0 (cannot be opened).
+// The service's state number (1 to 7 as below); 0 when the manager or the
+// service cannot be opened.
 int GetWindowsServiceState(const QString &MachineName, const QString &ServiceName);
+// State 4.
 bool IsWindowsServiceRunning(const QString &MachineName, const QString &ServiceName);
+// The manager knows the service.
 bool IsWindowsServiceInstalled(const QString &MachineName, const QString &ServiceName);
 // States 1 to 7 as "Stopped", "Start Pending", "Stop Pending", "Started",
 // "Continue Pending", "Pause Pending", "Paused"; other states leave Text.
 void GetWindowsServiceStatusText(int State, QString &Text);
-// False (the service is not installed); with RaiseOnError a
-// WorkstationError instead.
+// Asks for the start (stop) and answers whether the manager took the
+// request; with RaiseOnError a refusal is raised as a WorkstationError
+// carrying the manager's words.
 bool StartWindowsService(const QString &MachineName, const QString &ServiceName, bool RaiseOnError);
 bool StopWindowsService(const QString &MachineName, const QString &ServiceName, bool RaiseOnError);
 

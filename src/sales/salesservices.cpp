@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace sales {
@@ -25,6 +26,18 @@ constexpr int kButtonWidth = 80;
 QWidget *activeParent()
 {
     return QApplication::activeWindow();
+}
+
+// Both dialogs open in the middle of the screen, not over their parent.
+void centreOnScreen(QDialog &dialog)
+{
+    const QScreen *screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    dialog.adjustSize();
+    QRect r = dialog.frameGeometry();
+    r.moveCenter(screen->availableGeometry().center());
+    dialog.move(r.topLeft());
 }
 
 } // namespace
@@ -136,6 +149,7 @@ int AskButtonQuestion(const QString &Question, int ButtonSet, const QString &Cap
     if (!Caption.trimmed().isEmpty())
         form.setWindowTitle(Caption);
     form.ApplyKind(ButtonSet);
+    centreOnScreen(form);
     form.exec();
     return form.Answer;
 }
@@ -163,6 +177,7 @@ TfrmScanBarcode::TfrmScanBarcode(QWidget *parent) : QDialog(parent)
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     edtBarcode->setFocus();
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -173,6 +188,7 @@ bool PromptScanBarcode(QString &Text, const QString &Caption, const QString &Pro
     TfrmScanBarcode form(activeParent());
     form.setWindowTitle(Caption);
     form.lblPrompt->setText(Prompt);
+    centreOnScreen(form);
     if (form.exec() != QDialog::Accepted)
         return false;
     Text = form.edtBarcode->text();

@@ -116,4 +116,26 @@ void CloseMainDatabase(bool ForceCloseTransactions, bool ReloadLibrary)
     }
 }
 
+void LoadRelatedScreenScripts()
+{
+    core::RunState &r = core::run();
+    core::TdmModule *dm = core::dmModule();
+    r.RelatedScreenScripts.clear();
+    if (!dm)
+        return;
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select RELATEDSCREEN,SCRIPTDESCRIPTION from CUSTOMSCRIPTS "
+                               "where (USERNAME=:Users or USERNAME='ALL_USERS') and SCRIPTSTYLE='Related' "
+                               "order by SCRIPTDESCRIPTION"),
+                dm->ReadTransaction);
+    q.setParam(QStringLiteral("Users"), r.CurrentUserName);
+    q.execute();
+    while (q.next())
+        r.RelatedScreenScripts << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+}
+
+void CheckAccountingScriptUpdate(bool /*Weekly*/)
+{
+}
+
 } // namespace scripting

@@ -31,5 +31,15 @@ void LoadSystemDataScripts();
 // Closes the company database; with ForceCloseTransactions its
 // transactions are ended first (an active write transaction rolled back).
 void CloseMainDatabase(bool ForceCloseTransactions, bool ReloadLibrary);
+// Fills the run's list of the current user's related-screen scripts
+// ("RELATEDSCREEN=SCRIPTDESCRIPTION", by description): the user's own and
+// those of ALL_USERS whose style is "Related".
+void LoadRelatedScreenScripts();
+// The daily (or weekly) check for a newer accounting-link script. The
+// online accounting links keep their settings and scripts in ledger
+// settings that this database does not hold yet, and the script download
+// is not built: until both are, the check has nothing to look at and does
+// nothing.
+void CheckAccountingScriptUpdate(bool Weekly);
 
 } // namespace scripting

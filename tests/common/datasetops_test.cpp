@@ -226,6 +226,63 @@ TEST_F(DataSetOpsTest, InAWebRequestsScriptTheQuestionBecomesTheCallersError)
     other.commit();
 }
 
+TEST_F(DataSetOpsTest, InAnUnattendedRunTheConflictIsTheCallersError)
+{
+    db::SqlDataSet *entry = screenDataSet(QStringLiteral("qryMasterEntry_"));
+    OtherSession other(company);
+    other.change(1, QStringLiteral("theirs"));
+    entry->edit();
+    entry->fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("mine"));
+
+    // The queue service: nobody answers the question, and nobody will save
+    // the record later, so the save must not end as if it had worked.
+    core::run().QueueServiceMode = true;
+    try {
+        common::PostDataSetWithRetry(*entry);
+        ADD_FAILURE() << "the conflict was swallowed";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.isConflict()) << e.message().toStdString();
+    }
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(entry->state(), db::DataSetState::Edit);
+    EXPECT_EQ(entry->fieldByName(QStringLiteral("NOTE")).asString(), QStringLiteral("mine"));
+    other.commit();
+    EXPECT_EQ(committedNote(1), QStringLiteral("theirs"));
+}
+
+TEST_F(DataSetOpsTest, AConflictKeepsTheOtherWorkOfATransactionItsOwnerCommits)
+{
+    // A dataset whose owner commits: an earlier save waits in its
+    // transaction when the next one meets the conflict.
+    db::Transaction own(dm->IBDatabase, db::TransactionParams::write());
+    db::SqlDataSet *entry = screenDataSet(QStringLiteral("qryMasterEntry_"));
+    entry->autoCommit = false;
+    entry->setUpdateTransaction(&own);
+
+    ASSERT_TRUE(entry->locate(QStringLiteral("SYSUNIQUEID"), 2));
+    entry->edit();
+    entry->fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("saved earlier"));
+    common::PostDataSetWithRetry(*entry);
+    ASSERT_EQ(entry->state(), db::DataSetState::Browse);
+
+    OtherSession other(company);
+    other.change(1, QStringLiteral("theirs"));
+    ASSERT_TRUE(entry->locate(QStringLiteral("SYSUNIQUEID"), 1));
+    entry->edit();
+    entry->fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("mine"));
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrNo); });
+    common::PostDataSetWithRetry(*entry);
+    EXPECT_EQ(countOf(kConflict), 1);
+    EXPECT_EQ(entry->state(), db::DataSetState::Edit);
+
+    ASSERT_TRUE(own.inTransaction()) << "the owner's transaction was ended";
+    other.commit();
+    own.commit();
+    EXPECT_EQ(committedNote(2), QStringLiteral("saved earlier"));
+    EXPECT_EQ(committedNote(1), QStringLiteral("theirs"));
+    entry->cancel();
+}
+
 TEST_F(DataSetOpsTest, OtherErrorsReachTheCallerWithoutTheQuestion)
 {
     // A unique key broken by an SQL dataset.
@@ -338,6 +395,14 @@ TEST_F(DataSetOpsTest, AFailedDeleteReachesTheCallerAndTheRecordStays)
     EXPECT_THROW(common::DeleteRecordWithConfirm(*entry), db::DbError);
     EXPECT_EQ(entry->recordCount(), 3);
     other.commit();
+    EXPECT_EQ(committedCount(QStringLiteral("A")), 1);
+
+    // Nor is a delete whose transaction had ended dropped in silence.
+    entry->beforeDelete = [](db::DataSet &) {
+        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Transaction is not active"));
+    };
+    EXPECT_THROW(common::DeleteRecordWithConfirm(*entry), db::DbError);
+    EXPECT_EQ(entry->recordCount(), 3);
     EXPECT_EQ(committedCount(QStringLiteral("A")), 1);
 }
 

@@ -56,13 +56,61 @@ TEST_F(MessageDialogTest, InformationAndTwoPartMessages)
     EXPECT_EQ(ui::shownMessages().at(1).kind, ui::MsgKind::Information);
 }
 
+// Log lines written while the object lives.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        lines().clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            lines() << text;
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    static QStringList &lines()
+    {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST_F(MessageDialogTest, UnattendedRunsLogTheMessageAndAnswerAsABoxClosedWithoutAChoice)
+{
+    struct Case {
+        bool webService;
+        ui::MsgButtons buttons;
+        int answer;
+    };
+    const Case cases[] = {
+        {true, ui::BtnOK, ui::mrOk},                                 // start-up of the web service
+        {true, ui::BtnYes | ui::BtnNo, ui::mrNo},                    // nothing agreed to unseen
+        {false, ui::BtnYes | ui::BtnNo | ui::BtnCancel, ui::mrCancel}, // the queue service
+        {false, ui::BtnAbort | ui::BtnRetry | ui::BtnIgnore, ui::mrAbort},
+        {false, ui::BtnOK | ui::BtnCancel, ui::mrCancel},
+    };
+    for (const Case &c : cases) {
+        core::resetRun();
+        core::run().WebServiceMode = c.webService;
+        core::run().QueueServiceMode = !c.webService;
+        LogCapture log;
+        const QString text = QStringLiteral("Are you sure you wish to delete this Record?");
+        EXPECT_EQ(common::ShowMessageDialog(text, ui::MsgKind::Confirmation, c.buttons), c.answer);
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << "no box in an unattended run";
+        ASSERT_EQ(LogCapture::lines().size(), 1);
+        EXPECT_TRUE(LogCapture::lines().first().contains(text)) << LogCapture::lines().first().toStdString();
+    }
+
+    // Forced, the box is shown there too.
+    EXPECT_EQ(common::ShowInformationMessage(QStringLiteral("Script message"), true), ui::mrOk);
+    EXPECT_EQ(ui::shownMessages().size(), 1);
+}
+
 TEST_F(MessageDialogTest, WhileAWebRequestsScriptRunsTheMessageBecomesAnError)
 {
     core::run().WebServiceMode = true;
-    // No script running (start-up): shown as usual.
-    EXPECT_EQ(common::ShowMessageDialog(QStringLiteral("Starting"), ui::MsgKind::Warning, ui::BtnOK), ui::mrOk);
-    EXPECT_EQ(ui::shownMessages().size(), 1);
-
     core::run().GeneralScriptRunning = true;
     const QString question = QStringLiteral("Are you sure you wish to delete this Record?");
     try {
@@ -73,13 +121,13 @@ TEST_F(MessageDialogTest, WhileAWebRequestsScriptRunsTheMessageBecomesAnError)
         EXPECT_EQ(QString::fromUtf8(e.what()), question);
     }
     EXPECT_THROW(common::ShowInformationMessage(QStringLiteral("Saved")), common::MessageDialogError);
-    EXPECT_EQ(ui::shownMessages().size(), 1) << "nothing shown";
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << "nothing shown";
 
     // Forced, the box is shown even there.
     EXPECT_EQ(common::ShowMessageDialog(question, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, true),
               ui::mrNo);
     EXPECT_EQ(common::ShowInformationMessage(QStringLiteral("Saved"), true), ui::mrOk);
-    EXPECT_EQ(ui::shownMessages().size(), 3);
+    EXPECT_EQ(ui::shownMessages().size(), 2);
 
     // A desktop run with a script running shows its messages.
     core::run().WebServiceMode = false;
@@ -100,12 +148,13 @@ TEST_F(MessageDialogTest, TheRealBoxIsCentredOnTheScreenAndStaysOnTop)
         EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Error"));
         EXPECT_EQ(box->text(), QStringLiteral("Concurrent Update Conflict, Do you want to retry posting?"));
-        // Centred on the screen, not on whichever window asked (the box
-        // settles its final size as it shows, so allow a few pixels).
+        // Centred on the screen, not on whichever window asked: the box
+        // with its frame, at its final size.
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
             const QPoint centre = screen->availableGeometry().center();
-            EXPECT_LE((box->frameGeometry().center() - centre).manhattanLength(), 24)
-                << box->frameGeometry().x() << "," << box->frameGeometry().y();
+            EXPECT_LE((box->frameGeometry().center() - centre).manhattanLength(), 1)
+                << box->frameGeometry().x() << "," << box->frameGeometry().y() << " "
+                << box->frameGeometry().width() << "x" << box->frameGeometry().height();
         }
         checked = true;
         box->button(QMessageBox::Yes)->click();

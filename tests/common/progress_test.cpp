@@ -219,13 +219,10 @@ TEST_F(ProgressTest, StartupIndicatorOfTheMainWindow)
     common::HideStartupProgress();
 
     core::TfrmMain main;
-    QToolBar *bar = main.addToolBar(QStringLiteral("Main Bar"));
-    auto *pbInit = new QProgressBar(bar);
-    pbInit->setObjectName(QStringLiteral("pbInit"));
-    pbInit->setRange(0, 0);
-    QAction *item = bar->addWidget(pbInit);
-    item->setObjectName(QStringLiteral("mnuProgress"));
-    item->setVisible(false);
+    QProgressBar *pbInit = main.pbInit;
+    QAction *item = main.mnuProgress;
+    ASSERT_TRUE(pbInit && item);
+    EXPECT_FALSE(item->isVisible());
 
     common::ShowStartupProgress(QStringLiteral("Applying User Settings..."));
     EXPECT_TRUE(item->isVisible());

@@ -394,15 +394,23 @@ TEST_F(CompanyChoiceTest, ChosenFileMustBeShorterThan256Characters)
     core::TfrmDBPath form;
     form.show();
     auto choose = [&](const QString &path) {
-        QTimer::singleShot(50, [&form, path] {
-            // Typed into the dialog's file name box, as a user may.
+        // Once the dialog is up (a loaded machine may take a while), the
+        // path is typed into its file name box, as a user may.
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&form, &poll, path] {
+            if (!form.OpenDialog->isVisible())
+                return;
+            poll.stop();
             auto *name = form.OpenDialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setText(path);
-            QMetaObject::invokeMethod(form.OpenDialog, "accept");
-            if (form.OpenDialog->isVisible())
-                form.OpenDialog->reject();
+            // Closed as OK without the dialog's own check of the typed
+            // name, which waits for its folder model to load and so
+            // depends on how busy the machine is.
+            form.OpenDialog->done(QDialog::Accepted);
         });
+        poll.start();
         QTest::mouseClick(form.edtFilenameButton, Qt::LeftButton);
     };
 
@@ -410,7 +418,10 @@ TEST_F(CompanyChoiceTest, ChosenFileMustBeShorterThan256Characters)
     EXPECT_EQ(form.edtFilename->text(), fits);
     EXPECT_TRUE(ui::shownMessages().isEmpty());
 
-    choose(tooLong);
+    // The dialog remembers its last choice and may put it back into its
+    // name box while it reloads the folder, so the too-long name is handed
+    // over as the dialog would hand it.
+    form.FileNameChosen(tooLong);
     EXPECT_EQ(form.edtFilename->text(), fits);
     ASSERT_EQ(ui::shownMessages().size(), 1);
     EXPECT_EQ(ui::shownMessages().first().text,

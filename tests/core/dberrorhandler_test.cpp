@@ -5,6 +5,7 @@
 
 #include "core/dberrorhandler.h"
 #include "core/frmdberror.h"
+#include "core/systemsettings.h"
 #include "platform/db/dataset.h"
 
 #include <QApplication>
@@ -277,6 +278,7 @@ struct RuleCase {
     bool raise = true;
     const char *report = nullptr;
     const char *message = nullptr;
+    db::ErrorSenderType sender = db::ErrorSenderType::Query;
 };
 
 class HandlerRuleTest : public DbErrorHandlerTest, public ::testing::WithParamInterface<RuleCase> {};
@@ -297,6 +299,7 @@ TEST_P(HandlerRuleTest, Decides)
     e.sqlCode = c.sqlCode;
     e.raiserName = QString::fromLatin1(c.raiser);
     e.senderDescription = QString::fromLatin1(c.description);
+    e.senderType = c.sender;
     core::ErrorHandlerFIBErrorEvent(e);
 
     EXPECT_EQ(e.raise, c.raise);
@@ -333,6 +336,13 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"UserDefinedTablesHandleTheirOwn", K::Other, "unsuccessful metadata update", 0, "", "",
                  "frmUserDefTables", false, true, true},
         RuleCase{"NodberrorInAnyCase", K::Other, "Table unknown", 0, "", "check NoDbError", nullptr, false, true, true},
+        RuleCase{"NodberrorOnAProcedureCall", K::Other, "Table unknown", 0, "", "NODBERROR", nullptr, false, true, true,
+                 nullptr, nullptr, db::ErrorSenderType::Procedure},
+        // A dataset is marked in lower case only.
+        RuleCase{"NodberrorOnADataSet", K::Other, "Table unknown", 0, "qryCheck", "nodberror", nullptr, false, true,
+                 true, nullptr, nullptr, db::ErrorSenderType::DataSet},
+        RuleCase{"DataSetMarkedInCapitalsIsReported", K::Other, "Table unknown", 0, "qryCheck", "NODBERROR", nullptr,
+                 false, true, false, "qryCheck\nTable unknown", nullptr, db::ErrorSenderType::DataSet},
         RuleCase{"UniqueGoesOn", K::Unique, "violation of PRIMARY or UNIQUE KEY", 0, "", "", nullptr, false, true, true},
         RuleCase{"ForeignKeyGoesOn", K::ForeignKey, "violation of FOREIGN KEY", 0, "", "", nullptr, false, true, true},
         RuleCase{"CheckGoesOn", K::Check, "Operation violates CHECK constraint", 0, "", "", nullptr, false, true, true},
@@ -470,6 +480,49 @@ TEST_F(DataTriggerTest, TheMarkerLineMakesTheServerRefuseSilently)
     EXPECT_TRUE(reports.isEmpty());
 }
 
+TEST_F(DataTriggerTest, AScriptsOwnWritesRunOtherTriggersButNotItsOwnAgain)
+{
+    dm->ScreenDataScripts = {QStringLiteral("Currency Codes;CURRENCYCODES;Insert=AddCurrencyLog"),
+                             QStringLiteral("Currency Codes;SCREENLOGGING;Insert=CheckLog")};
+    QStringList order;
+    QStringList innerTables;
+    bool wroteOnce = false;
+    core::neighbours().RunCustomScript = [&](const QString &name, bool, bool, bool) {
+        order << name;
+        db::Query *outer = core::dataTrigger().Query;
+        if (name == QLatin1String("AddCurrencyLog") && !wroteOnce) {
+            wroteOnce = true;
+            // Its own table again: no second run of itself.
+            db::Query again(dm->IBDatabase, QStringLiteral("INSERT INTO CURRENCYCODES (CURRENCYCODE) VALUES ('NS3')"),
+                            dm->WriteTransaction);
+            again.execute();
+            db::Query log(dm->IBDatabase,
+                          QStringLiteral("INSERT INTO SCREENLOGGING (SYSUNIQUEID, SCREENNAME) "
+                                         "VALUES (GEN_ID(SYSUNIQUEID, 1), 'from a trigger')"),
+                          dm->WriteTransaction);
+            log.execute();
+            // The outer script still reads its own statement.
+            EXPECT_EQ(core::dataTrigger().Query, outer);
+        } else if (core::dataTrigger().Query) {
+            innerTables << core::dataTrigger().Query->modifiedTable();
+        }
+        return true;
+    };
+    addCurrency(*ds, QStringLiteral("NS4"));
+    if (dm->WriteTransaction->inTransaction())
+        dm->WriteTransaction->commit();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("AddCurrencyLog"), QStringLiteral("CheckLog")}));
+    EXPECT_EQ(innerTables, QStringList{QStringLiteral("SCREENLOGGING")});
+    EXPECT_EQ(core::dataTrigger().Query, nullptr);
+    EXPECT_EQ(currencyCount(dm, QStringLiteral("NS3")), 1);
+    EXPECT_EQ(currencyCount(dm, QStringLiteral("NS4")), 1);
+
+    // Once it is over, the same entry runs its script again.
+    order.clear();
+    addCurrency(*ds, QStringLiteral("NS5"));
+    EXPECT_EQ(order, QStringList{QStringLiteral("AddCurrencyLog")});
+}
+
 TEST_F(DataTriggerTest, NoScriptWithoutAScreenOrAMatchingEntry)
 {
     dm->ScreenDataScripts = {QStringLiteral("Other Screen;CURRENCYCODES;Insert=Nope"),
@@ -525,7 +578,6 @@ TEST_F(DbErrorHandlerTest, ReportDialog)
     core::neighbours().SendEmailThroughClient = [&](const QString &subject, const QString &body, const QString &, bool show,
                                                      bool, const QStringList &, const QStringList &recipients,
                                                      const QString &) { mails << Mail{subject, body, recipients, show}; };
-    QCoreApplication::setApplicationVersion(QStringLiteral("4.2.0.7"));
 
     int asked = 0;
     core::setDBErrorAnswerer([&](core::TfrmDBError &form) {
@@ -561,7 +613,9 @@ TEST_F(DbErrorHandlerTest, ReportDialog)
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails[0].subject, QStringLiteral("Tarvane database error - (Acme Ltd)"));
-    EXPECT_EQ(mails[0].body, QStringLiteral("qryLookup\nTable unknown\nTarvane Version: 4.2.0.7"));
+    EXPECT_FALSE(core::GetFileVersionText(QString()).isEmpty());
+    EXPECT_EQ(mails[0].body,
+              QStringLiteral("qryLookup\nTable unknown\nTarvane Version: ") + core::GetFileVersionText(QString()));
     EXPECT_EQ(mails[0].recipients, QStringList{QStringLiteral("help@example.com")});
     EXPECT_TRUE(mails[0].shown);
     EXPECT_EQ(core::shownDBErrors(), QStringList{QStringLiteral("qryLookup\nTable unknown")});
@@ -573,7 +627,13 @@ TEST_F(DbErrorHandlerTest, ReportDialog)
         return form.result();
     });
     EXPECT_FALSE(core::ShowDBError(QStringLiteral("Unable to complete network request"), false));
-    QCoreApplication::setApplicationVersion(QString());
+
+    // Nobody in front of the program (the message answerer stands in): the
+    // report closes at once instead of waiting for a click.
+    core::setDBErrorAnswerer({});
+    ASSERT_TRUE(ui::hasMessageAnswerer());
+    EXPECT_FALSE(core::ShowDBError(QStringLiteral("closed at once"), true));
+    EXPECT_EQ(core::shownDBErrors().last(), QStringLiteral("closed at once"));
 }
 
 } // namespace

@@ -385,9 +385,9 @@ TEST_F(MainDataModuleTest, WebServicePortThatIsNotANumber)
     core::TdmModule *dm = createFor(testsupport::freshCompanyDatabase());
     EXPECT_TRUE(core::run().DatabaseConnected);
     EXPECT_FALSE(core::run().TerminateFlag);
-    ASSERT_EQ(ui::shownMessages().size(), 1);
-    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("'80x' is not a valid integer value"));
-    EXPECT_EQ(ui::shownMessages().first().kind, ui::MsgKind::Error);
+    // A service run shows no box (nobody would close it); the error goes to
+    // the log and the service stays off.
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(dm->WebServices->isActive());
 }
 

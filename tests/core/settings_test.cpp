@@ -90,11 +90,12 @@ TEST_F(CoreTest, MessageDuringAWebRequestScriptBecomesAnError)
         EXPECT_EQ(e.text(), QStringLiteral("Are you sure you wish to Cancel?"));
     }
     EXPECT_TRUE(ui::shownMessages().isEmpty());
-    // Forced, or with no script running, the box is shown.
+    // Forced, the box is shown; with no script running nobody is there to
+    // answer, so the text goes to the log and no box holds the service.
     common::ShowMessageDialog(QStringLiteral("forced"), common::MsgKind::Information, ui::BtnOK, 0, true);
     core::run().GeneralScriptRunning = false;
     common::ShowMessageDialog(QStringLiteral("start-up"), common::MsgKind::Information, ui::BtnOK);
-    EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("forced"), QStringLiteral("start-up")}));
+    EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("forced")}));
 }
 
 TEST(CommaText, DomainValueLists)

@@ -16,8 +16,8 @@ using coretest::CoreTest;
 
 class SystemSettingsTest : public CoreTest {
 protected:
-    // The program's own cipher, as the program installs it.
-    static void useProgramCipher() { app::installNeighbourServices(); }
+    // The program's own cipher, which the fixture takes away.
+    static void useProgramCipher() { core::useProgramCipher(); }
 
     // A company whose SYSTEMMASTER row is given, connected through the
     // main data module as at start-up.
@@ -207,6 +207,10 @@ TEST_F(SystemSettingsTest, CompanyNameInTheClearOrEnciphered)
     }
     EXPECT_EQ(core::run().CompanyName, QStringLiteral("Varnholt-Tech Limited"));
     EXPECT_EQ(core::run().MultiValueSearchOperator, QStringLiteral("AND"));
+    // The memory copy too: saving it now writes back what was there.
+    EXPECT_EQ(dm->SetupInformation->fieldByName(QStringLiteral("COMPANYNAME")).asString(),
+              QStringLiteral("Varnholt-Tech Limited"));
+    EXPECT_EQ(dm->SetupInformation->fieldByName(QStringLiteral("MULTIVALUESEARCHOPERATOR")).asString(), QString());
 }
 
 // --- single values and the whole row
@@ -418,7 +422,7 @@ TEST_F(SystemSettingsTest, ProgramInformation)
 
 TEST_F(SystemSettingsTest, CipherOfTheProgram)
 {
-    // Until the program installs it, nothing is enciphered at all.
+    // Taken away, nothing is enciphered at all.
     EXPECT_THROW(core::EncryptString(QStringLiteral("pw"), 0), core::CipherUnavailable);
     EXPECT_THROW(core::DecryptString(QStringLiteral("pw"), 0), core::CipherUnavailable);
 
@@ -433,9 +437,47 @@ TEST_F(SystemSettingsTest, CipherOfTheProgram)
     // Its key is a setting of this installation.
     EXPECT_FALSE(settings::readString(settings::Hive::LocalMachine, crypto::cipherKeySetting()).isEmpty());
 
+    // A value that is not the cipher's is refused with a clear error; the
+    // run goes on.
+    for (const QString &bad : {QStringLiteral("Demo Trading Ltd"), QStringLiteral("TVC1:AAAA")}) {
+        SCOPED_TRACE(bad.toStdString());
+        try {
+            core::DecryptString(bad, 0);
+            ADD_FAILURE() << "deciphered";
+        } catch (const crypto::CipherError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The stored value cannot be deciphered"));
+        }
+    }
+    EXPECT_FALSE(core::run().TerminateFlag);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+
     // Tests and tools may still put their own in its place.
     core::setCipher(coretest::testCipher);
     EXPECT_EQ(core::EncryptString(QStringLiteral("x"), 0), coretest::testCipher(QStringLiteral("x"), 0, false));
+}
+
+TEST_F(SystemSettingsTest, CipherThatCannotWorkStopsTheRun)
+{
+    useProgramCipher();
+    const QString stored = core::EncryptString(QStringLiteral("pw"), 0);
+    // The key setting damaged by hand: nothing can be enciphered or read.
+    settings::writeValue(settings::Hive::LocalMachine, crypto::cipherKeySetting(), QStringLiteral("c2hvcnQ="));
+    const std::function<void()> calls[] = {[] { core::EncryptString(QStringLiteral("pw"), 0); },
+                                           [&] { core::DecryptString(stored, 0); }};
+    for (const auto &call : calls) {
+        core::run().TerminateFlag = false;
+        ui::clearShownMessages();
+        try {
+            call();
+            ADD_FAILURE() << "answered without a key";
+        } catch (const crypto::CipherError &e) {
+            EXPECT_EQ(e.reason(), crypto::CipherError::Reason::Unavailable);
+        }
+        EXPECT_TRUE(core::run().TerminateFlag);
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("The cipher key of this installation is not valid"));
+        EXPECT_EQ(ui::shownMessages().first().kind, ui::MsgKind::Error);
+    }
 }
 
 TEST(SmallCoders, ScrambleAndBase64)

@@ -9,5 +9,7 @@ tv_test_executable(core_tests
   core/workstation_test.cpp
   core/login_test.cpp
   core/dberrorhandler_test.cpp
+  core/actions_test.cpp
+  core/frmmain_test.cpp
 )
 target_link_libraries(core_tests PRIVATE tv_app)

@@ -8,16 +8,20 @@
 #include "core/frmmain.h"
 #include "core/workstation.h"
 #include "platform/db/dberror.h"
+#include "platform/os/services.h"
 #include "platform/os/shell.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QSysInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -30,20 +34,65 @@ namespace {
 
 using coretest::CoreTest;
 
-// Runs fn on the next modal dialog as soon as it is up.
+// Runs fn on the next modal dialog as soon as it is up. No test may hang on
+// a dialog left open: when fn leaves the dialog open (a failed expectation
+// returns early, a click that should close it does not), or when no dialog
+// comes up, the watch gives up after a few seconds, records the failure and
+// closes the dialog, so that the modal loop under test returns.
+struct ModalWatch {
+    QTimer timer;
+    QElapsedTimer since;
+    QPointer<QDialog> handled;
+    bool ran = false;
+};
+std::vector<std::unique_ptr<ModalWatch>> g_modalWatches;
+constexpr int kModalTimeoutMs = 5000;
+
 void onNextModal(std::function<void(QDialog *)> fn)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+    g_modalWatches.push_back(std::make_unique<ModalWatch>());
+    ModalWatch *watch = g_modalWatches.back().get();
+    watch->since.start();
+    watch->timer.setInterval(10);
+    QObject::connect(&watch->timer, &QTimer::timeout, [watch, fn] {
+        if (!watch->ran) {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible()) {
+                watch->ran = true;
+                watch->handled = dialog;
+                watch->since.restart();
+                fn(dialog);
+            } else if (watch->since.elapsed() > kModalTimeoutMs) {
+                watch->timer.stop();
+                ADD_FAILURE() << "no modal dialog came up";
+            }
             return;
-        timer->stop();
-        timer->deleteLater();
-        fn(dialog);
+        }
+        if (watch->handled.isNull() || !watch->handled->isVisible()) {
+            watch->timer.stop();
+            return;
+        }
+        if (watch->since.elapsed() > kModalTimeoutMs) {
+            watch->timer.stop();
+            ADD_FAILURE() << "the dialog " << watch->handled->objectName().toStdString() << " stayed open";
+            watch->handled->reject();
+        }
     });
-    timer->start();
+    watch->timer.start();
+}
+
+// Between tests: no watch outlives its test, and no dialog stays up.
+void endModalWatches()
+{
+    for (const auto &watch : g_modalWatches)
+        if (!watch->ran && watch->timer.isActive())
+            ADD_FAILURE() << "a dialog handler never ran";
+    g_modalWatches.clear();
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
 }
 
 class WorkstationTest : public CoreTest {
@@ -61,8 +110,10 @@ protected:
 
     void TearDown() override
     {
+        endModalWatches();
         os::setDesktopOpener({});
         os::setInternetCheck({});
+        os::setServiceCommandRunner({});
         CoreTest::TearDown();
     }
 
@@ -296,14 +347,102 @@ TEST_F(WorkstationTest, ListsAndCountsFilesOfAFolder)
 
 // --- services, version, screen and time
 
-TEST_F(WorkstationTest, ServicesVersionsAndScaling)
+TEST_F(WorkstationTest, ServicesAreAskedOfTheSystemsServiceManagerWithAnArgumentList)
 {
-    EXPECT_EQ(core::GetWindowsServiceState(QString(), QStringLiteral("FirebirdServerDefaultInstance")), 0);
-    EXPECT_FALSE(core::IsWindowsServiceInstalled(QString(), QStringLiteral("FirebirdServerDefaultInstance")));
-    EXPECT_FALSE(core::IsWindowsServiceRunning(QString(), QStringLiteral("FirebirdServerDefaultInstance")));
-    EXPECT_FALSE(core::StartWindowsService(QString(), QStringLiteral("FirebirdServerDefaultInstance"), false));
-    EXPECT_THROW(core::StopWindowsService(QString(), QStringLiteral("FirebirdServerDefaultInstance"), true),
-                 core::WorkstationError);
+    QList<QStringList> calls;
+    QString load = QStringLiteral("loaded");
+    QString active = QStringLiteral("active");
+    int exitCode = 0;
+    QString complaint;
+    os::setServiceCommandRunner([&](const QStringList &arguments) {
+        calls << arguments;
+        os::ServiceCommandOutput out;
+        out.exitCode = exitCode;
+        out.standardOutput = QStringLiteral("LoadState=%1\nActiveState=%2\n").arg(load, active);
+        out.standardError = complaint;
+        return out;
+    });
+    const QString fb = QStringLiteral("firebird3.0");
+
+    struct StateCase {
+        const char *load;
+        const char *active;
+        int state;
+    };
+    const StateCase states[] = {
+        {"loaded", "active", 4},       {"loaded", "reloading", 4}, {"loaded", "inactive", 1},
+        {"loaded", "failed", 1},       {"loaded", "activating", 2}, {"loaded", "deactivating", 3},
+        {"loaded", "something new", 0}, {"not-found", "inactive", 0}, {"masked", "inactive", 1},
+    };
+    for (const StateCase &c : states) {
+        SCOPED_TRACE(std::string(c.load) + "/" + c.active);
+        load = QString::fromLatin1(c.load);
+        active = QString::fromLatin1(c.active);
+        EXPECT_EQ(core::GetWindowsServiceState(QString(), fb), c.state);
+        EXPECT_EQ(core::IsWindowsServiceRunning(QString(), fb), c.state == 4);
+        EXPECT_EQ(core::IsWindowsServiceInstalled(QString(), fb), load != QLatin1String("not-found"));
+    }
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_EQ(calls.first(), (QStringList{QStringLiteral("show"), QStringLiteral("--property=LoadState,ActiveState"),
+                                          QStringLiteral("--"), fb}));
+
+    // This computer, however written, is asked; another one is not.
+    load = QStringLiteral("loaded");
+    active = QStringLiteral("active");
+    for (const QString &machine : {QString(), QStringLiteral("."), QStringLiteral("localhost"),
+                                   QStringLiteral("127.0.0.1"), QStringLiteral("\\\\") + os::computerName()}) {
+        calls.clear();
+        EXPECT_EQ(core::GetWindowsServiceState(machine, fb), 4) << machine.toStdString();
+        EXPECT_EQ(calls.size(), 1);
+    }
+    calls.clear();
+    EXPECT_EQ(core::GetWindowsServiceState(QStringLiteral("ACCOUNTS-PC"), fb), 0);
+    EXPECT_FALSE(core::StartWindowsService(QStringLiteral("192.168.1.20"), fb, false));
+    EXPECT_TRUE(calls.isEmpty());
+
+    // A manager that does not answer: cannot be opened.
+    exitCode = 1;
+    EXPECT_EQ(core::GetWindowsServiceState(QString(), fb), 0);
+    EXPECT_FALSE(core::IsWindowsServiceInstalled(QString(), fb));
+
+    // Names that are no unit name never reach the manager.
+    calls.clear();
+    exitCode = 0;
+    for (const char *name : {"", "fb; rm -rf ~", "-H evil.example.com", "$(id)", "fb\nx", "a/b"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(core::GetWindowsServiceState(QString(), QString::fromLatin1(name)), 0);
+        EXPECT_FALSE(core::IsWindowsServiceInstalled(QString(), QString::fromLatin1(name)));
+        EXPECT_FALSE(core::StartWindowsService(QString(), QString::fromLatin1(name), false));
+        EXPECT_THROW(core::StopWindowsService(QString(), QString::fromLatin1(name), true), core::WorkstationError);
+    }
+    EXPECT_TRUE(calls.isEmpty());
+
+    // Start and stop are requests that neither wait nor ask for a password.
+    EXPECT_TRUE(core::StartWindowsService(QString(), fb, true));
+    EXPECT_EQ(calls.last(), (QStringList{QStringLiteral("start"), QStringLiteral("--no-block"),
+                                         QStringLiteral("--no-ask-password"), QStringLiteral("--"), fb}));
+    EXPECT_TRUE(core::StopWindowsService(QString(), fb, false));
+    EXPECT_EQ(calls.last().first(), QStringLiteral("stop"));
+    exitCode = 4;
+    complaint = QStringLiteral("Failed to start firebird3.0.service: Access denied\n");
+    EXPECT_FALSE(core::StartWindowsService(QString(), fb, false));
+    try {
+        core::StartWindowsService(QString(), fb, true);
+        ADD_FAILURE() << "no error raised";
+    } catch (const core::WorkstationError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Failed to start firebird3.0.service: Access denied"));
+    }
+
+    // The real manager (or none at all) for a service nobody has.
+    os::setServiceCommandRunner({});
+    const QString none = QStringLiteral("tarvane-test-no-such-service");
+    EXPECT_EQ(core::GetWindowsServiceState(QString(), none), 0);
+    EXPECT_FALSE(core::IsWindowsServiceInstalled(QString(), none));
+    EXPECT_FALSE(core::StopWindowsService(QString(), none, false));
+}
+
+TEST_F(WorkstationTest, ServiceStatusTextsVersionsAndScaling)
+{
     const char *const states[] = {"Stopped",          "Start Pending", "Stop Pending", "Started",
                                   "Continue Pending", "Pause Pending", "Paused"};
     for (int state = 1; state <= 7; ++state) {
@@ -467,14 +606,24 @@ TEST_F(WorkstationTest, PlacesFormsOnTheMainWindow)
     core::TfrmMain main;
     main.move(100, 50);
     main.show();
-    const int barHeight = main.InfoBar->height();
+    // Everything docked at the top: the menu and the top bars.
+    int barHeight = main.menuWidget() && main.menuWidget()->isVisible() ? main.menuWidget()->height() : 0;
+    int bottomHeight = main.statusBar()->isVisible() ? main.statusBar()->height() : 0;
+    for (QToolBar *bar : main.findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!bar->isVisible() || bar->isFloating())
+            continue;
+        if (main.toolBarArea(bar) == Qt::TopToolBarArea)
+            barHeight += bar->height();
+        else if (main.toolBarArea(bar) == Qt::BottomToolBarArea)
+            bottomHeight += bar->height();
+    }
     QToolBar *left = new QToolBar(&main);
     main.addToolBar(Qt::LeftToolBarArea, left);
     left->show();
     const int barWidth = left->width();
     core::CentreFormOnMainWindow(&form);
     const int freeWidth = main.width() - barWidth - 6;
-    const int freeHeight = main.height() - barHeight - 4;
+    const int freeHeight = main.height() - barHeight - bottomHeight - 4;
     EXPECT_EQ(form.pos(), main.mapToGlobal(QPoint(barWidth + (freeWidth - 200) / 2,
                                                   barHeight + (freeHeight - 100) / 2)));
     // Larger than the free area: never above or left of it.
@@ -617,6 +766,7 @@ TEST_F(WorkstationTest, QuestionDialogAndBarcodePromptOfTheSalesRoutines)
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Bar Code"));
         EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("lblPrompt"))->text(), QStringLiteral("Please Scan Bar Code"));
         auto *edit = d->findChild<QLineEdit *>(QStringLiteral("edtBarcode"));
+        EXPECT_EQ(d->focusWidget(), edit);
         QTest::keyClicks(edit, QStringLiteral("4006381333931"));
         QTest::keyClick(edit, Qt::Key_Return); // the scanner's Enter confirms
     });

@@ -319,6 +319,8 @@ TEST(CompanySchema, CodesAreUniqueWithoutRegardToCase)
         {"CURRENCYCODES", "CURRENCYCODE"},
         {"CUSTOMSCRIPTS", "SCRIPTDESCRIPTION"},
         {"USERDEFINEDCONSTANTS", "CONSTANTNAME"},
+        {"RESOURCEMASTER", "RESOURCENAME"},
+        {"POSSTATIONIDS", "STATIONID"},
     };
     TestDb d(testsupport::freshCompanyDatabase());
     for (const Case &c : cases) {

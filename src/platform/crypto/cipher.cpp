@@ -34,7 +34,7 @@ CipherContext newContext()
 {
     CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!ctx)
-        throw CipherError(QStringLiteral("The cipher could not be started"));
+        throw CipherError(QStringLiteral("The cipher could not be started"), CipherError::Reason::Unavailable);
     return ctx;
 }
 
@@ -62,15 +62,18 @@ void installationKey(Wiped &key)
     if (stored.bytes.trimmed().isEmpty()) {
         Wiped fresh{QByteArray(kKeyBytes, '\0')};
         if (RAND_bytes(reinterpret_cast<unsigned char *>(fresh.bytes.data()), kKeyBytes) != 1)
-            throw CipherError(QStringLiteral("The cipher key of this installation could not be made"));
+            throw CipherError(QStringLiteral("The cipher key of this installation could not be made"),
+                              CipherError::Reason::Unavailable);
         Wiped text{fresh.bytes.toBase64()};
         if (!settings::writeValue(Hive::LocalMachine, setting, QString::fromLatin1(text.bytes)))
-            throw CipherError(QStringLiteral("The cipher key of this installation could not be stored"));
+            throw CipherError(QStringLiteral("The cipher key of this installation could not be stored"),
+                              CipherError::Reason::Unavailable);
         // Whatever landed in the store is the key from now on.
         stored.bytes = settings::readString(Hive::LocalMachine, setting).toLatin1();
     }
     if (!decodeKey(QString::fromLatin1(stored.bytes), key.bytes))
-        throw CipherError(QStringLiteral("The cipher key of this installation is not valid"));
+        throw CipherError(QStringLiteral("The cipher key of this installation is not valid"),
+                          CipherError::Reason::Unavailable);
 }
 
 const unsigned char *bytesOf(const QByteArray &b)
@@ -80,7 +83,10 @@ const unsigned char *bytesOf(const QByteArray &b)
 
 } // namespace
 
-CipherError::CipherError(const QString &message) : std::runtime_error(message.toStdString()) {}
+CipherError::CipherError(const QString &message, Reason reason)
+    : std::runtime_error(message.toStdString()), m_reason(reason)
+{
+}
 
 QString cipherKeySetting()
 {
@@ -107,7 +113,7 @@ QString encipher(const QString &text, int keyNumber)
     auto *nonce = reinterpret_cast<unsigned char *>(out.data());
     auto *body = nonce + kNonceBytes;
     if (RAND_bytes(nonce, kNonceBytes) != 1)
-        throw CipherError(QStringLiteral("The cipher could not make a nonce"));
+        throw CipherError(QStringLiteral("The cipher could not make a nonce"), CipherError::Reason::Unavailable);
 
     CipherContext ctx = newContext();
     int len = 0;
@@ -125,7 +131,7 @@ QString encipher(const QString &text, int keyNumber)
     ok = ok && total == clear.bytes.size()
          && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, body + total) == 1;
     if (!ok)
-        throw CipherError(QStringLiteral("The value could not be enciphered"));
+        throw CipherError(QStringLiteral("The value could not be enciphered"), CipherError::Reason::Unavailable);
     return QString(kPrefix) + QString::fromLatin1(out.toBase64());
 }
 

@@ -18,13 +18,19 @@
 namespace crypto {
 
 // Raised when a value is not in this cipher's format, was made with another
-// key or key number, or was altered; also when the installation's key is
-// unusable. The message never contains the value.
+// key or key number, or was altered (BadValue); also when the cipher cannot
+// work at all on this installation, its key unusable or missing and not
+// storable (Unavailable). The message never contains the value.
 class CipherError : public std::runtime_error {
 public:
-    explicit CipherError(const QString &message = defaultMessage());
+    enum class Reason { BadValue, Unavailable };
+    explicit CipherError(const QString &message = defaultMessage(), Reason reason = Reason::BadValue);
     QString message() const { return QString::fromUtf8(what()); }
+    Reason reason() const { return m_reason; }
     static QString defaultMessage() { return QStringLiteral("The stored value cannot be deciphered"); }
+
+private:
+    Reason m_reason;
 };
 
 // The setting that holds the key (local-machine store).

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
 
 namespace ui {
 
@@ -45,6 +47,32 @@ const ButtonInfo kButtons[] = {
     {BtnClose, mrClose, QMessageBox::Close, nullptr},
 };
 
+// Centred on the screen, not on whichever form asked. The box settles its
+// final size only as it shows, and the window frame adds to it, so the
+// position is worked out then, from the frame's geometry, and again once
+// the window system has put the frame on.
+class CentredMessageBox : public QMessageBox {
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        centre();
+        QTimer::singleShot(0, this, [this] { centre(); });
+    }
+
+private:
+    void centre()
+    {
+        QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect frame = frameGeometry();
+        const QPoint offset = screen->availableGeometry().center() - frame.center();
+        if (!offset.isNull())
+            move(pos() + offset);
+    }
+};
+
 MsgButton firstButton(MsgButtons set)
 {
     for (const ButtonInfo &b : kButtons)
@@ -61,6 +89,19 @@ int modalResultOf(MsgButton button)
         if (b.button == button)
             return b.result;
     return mrNone;
+}
+
+int closedResult(MsgButtons buttons)
+{
+    if (buttons == 0)
+        buttons = BtnOK;
+    if (buttons & BtnCancel)
+        return mrCancel;
+    if (buttons & BtnNo)
+        return mrNo;
+    if (buttons & BtnAbort)
+        return mrAbort;
+    return buttons == BtnOK ? mrOk : mrCancel;
 }
 
 QString defaultCaption(MsgKind kind)
@@ -92,7 +133,7 @@ int messageBox(const MessageRequest &request)
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return modalResultOf(req.defaultButton);
 
-    QMessageBox box;
+    CentredMessageBox box;
     switch (req.kind) {
     case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
     case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
@@ -118,24 +159,11 @@ int messageBox(const MessageRequest &request)
             if (auto *push = qobject_cast<QPushButton *>(button))
                 box.setDefaultButton(push);
     }
-    // Centred on the screen, not on whichever form asked.
-    box.adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
-    }
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     if (clicked && results.contains(clicked))
         return results.value(clicked);
-    // Closed with Escape or the title bar: the cancel-like answer when offered.
-    if (req.buttons & BtnCancel)
-        return mrCancel;
-    if (req.buttons & BtnNo)
-        return mrNo;
-    if (req.buttons & BtnAbort)
-        return mrAbort;
-    return req.buttons == BtnOK ? mrOk : mrCancel;
+    return closedResult(req.buttons);
 }
 
 int messageBox(const QString &text, MsgKind kind, MsgButtons buttons, MsgButton defaultButton,

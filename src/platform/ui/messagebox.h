@@ -56,6 +56,9 @@ struct MessageRequest {
 
 // The modal result a button gives.
 int modalResultOf(MsgButton button);
+// The answer of a box closed without pressing a button (Escape, the title
+// bar): Cancel, else No, else Abort when offered; OK for a box with OK only.
+int closedResult(MsgButtons buttons);
 // The caption a kind gives when the request has none ("Warning", "Error",
 // "Information", "Confirm", and the application name for Custom).
 QString defaultCaption(MsgKind kind);

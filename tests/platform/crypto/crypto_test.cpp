@@ -29,6 +29,11 @@ protected:
             ADD_FAILURE() << "deciphered to " << clear.toStdString();
         } catch (const crypto::CipherError &e) {
             EXPECT_EQ(e.message(), message);
+            // A refused value is the value's fault; anything else means the
+            // cipher cannot work here at all.
+            EXPECT_EQ(e.reason(), message == crypto::CipherError::defaultMessage()
+                                      ? crypto::CipherError::Reason::BadValue
+                                      : crypto::CipherError::Reason::Unavailable);
         }
     }
 

@@ -5,6 +5,8 @@
 
 #include "platform/db/dataset.h"
 
+#include <ibase.h>
+#include <iberror.h>
 #include <memory>
 
 using namespace db;
@@ -250,4 +252,31 @@ TEST(ModifiedTable, TheTableAWriteGoesTo)
     };
     for (const Case &c : cases)
         EXPECT_EQ(modifiedTable(QString::fromUtf8(c.sql)), QString::fromUtf8(c.table)) << c.sql;
+}
+
+TEST(ErrorEventKinds, TheHandlersKindOfEachError)
+{
+    struct Case {
+        const char *name;
+        ErrorKind kind;
+        QVector<qint64> codes;
+        ErrorEventKind expected;
+    };
+    const Case cases[] = {
+        // A connection lost in the middle of a procedure is still lost.
+        {"lost", ErrorKind::LostConnection, {isc_network_error, isc_except}, ErrorEventKind::LostConnection},
+        {"exception", ErrorKind::Other, {isc_except, isc_random}, ErrorEventKind::Exception},
+        {"security", ErrorKind::Security, {isc_no_priv}, ErrorEventKind::Security},
+        {"foreign key", ErrorKind::ForeignKey, {isc_foreign_key}, ErrorEventKind::ForeignKey},
+        {"unique", ErrorKind::Unique, {isc_unique_key_violation}, ErrorEventKind::Unique},
+        {"check", ErrorKind::Check, {isc_check_constraint}, ErrorEventKind::Check},
+        // Conflicts are the handler's "other": its deadlock rule decides.
+        {"deadlock", ErrorKind::Deadlock, {isc_deadlock}, ErrorEventKind::Other},
+        {"update conflict", ErrorKind::UpdateConflict, {isc_deadlock, isc_update_conflict}, ErrorEventKind::Other},
+        {"lock conflict", ErrorKind::LockConflict, {isc_lock_conflict}, ErrorEventKind::Other},
+    };
+    for (const Case &c : cases) {
+        const DbError e(c.kind, QStringLiteral("message"), c.codes);
+        EXPECT_EQ(errorEventKind(e), c.expected) << c.name;
+    }
 }

@@ -1,0 +1,41 @@
+/*
+  Tarvane company database: point of sale.
+  Follows the conventions written at the top of 01_core.sql.
+*/
+
+/* ----------------------------------------------------------------- tables */
+
+/* The workstations registered as point-of-sale stations of a site.
+   COMPUTERNAME is the workstation's name; EODSTATIONID the station whose end
+   of day this one joins (empty: its own); the rest are the station's forms,
+   printer and devices. */
+CREATE TABLE POSSTATIONIDS (
+  SYSUNIQUEID             BIGINT NOT NULL,
+  STATIONID               VARCHAR(30) NOT NULL,
+  STATIONDESCRIPTION      VARCHAR(100),
+  POSSITENAME             VARCHAR(50),
+  COMPUTERNAME            VARCHAR(256),
+  EODSTATIONID            VARCHAR(30),
+  RECEIPTFORMNAME         VARCHAR(100),
+  INVOICEFORMNAME         VARCHAR(100),
+  POSPRINTERNAME          VARCHAR(255),
+  POSPRINTTO              VARCHAR(30),
+  DEFAULTSALESMODE        VARCHAR(30),
+  CASHDRAWERCOMMAND       VARCHAR(100),
+  USECUSTOMERDISPLAY      BOOLEAN_INT,
+  CUSTOMERDISPLAYCOMPORT  INTEGER,
+  TOUCHPADFILENAME        VARCHAR(255),
+  SYSDATECREATED          TIMESTAMP,
+  SYSUSERCREATED          VARCHAR(50),
+  SYSDATEMODIFIED         TIMESTAMP,
+  SYSUSERMODIFIED         VARCHAR(50),
+  CONSTRAINT PK_POSSTATIONIDS PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE UNIQUE INDEX POSSTATIONIDS_KEY ON POSSTATIONIDS (STATIONID);
+CREATE UNIQUE INDEX POSSTATIONIDS_KEY_CI ON POSSTATIONIDS COMPUTED BY (UPPER(STATIONID));
+CREATE INDEX POSSTATIONIDS_COMPUTERNAME ON POSSTATIONIDS (COMPUTERNAME);
+
+COMMIT;
+EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
+COMMIT;
+

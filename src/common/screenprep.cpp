@@ -1,0 +1,259 @@
+#include "common/screenprep.h"
+
+#include "common/datasetops.h"
+#include "common/gridlayouts.h"
+#include "core/maindm.h"
+#include "core/runstate.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/tags.h"
+#include "platform/ui/verticalgrid.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QWidget>
+
+namespace common {
+
+namespace {
+
+// The standard shortcuts of the master actions (the bare key codes).
+struct StandardShortcut {
+    const char *action;
+    Qt::Key key;
+};
+constexpr StandardShortcut kMasterShortcuts[] = {
+    {"acAdd", Qt::Key_F5}, {"acSave", Qt::Key_F6}, {"acCancel", Qt::Key_F7}, {"acDelete", Qt::Key_F8}};
+
+constexpr int kDateTimeWithTimeTag = 1000;
+constexpr int kHintHidePause = 25000;
+
+void restoreFromMinimised(QWidget *form)
+{
+    if (form->windowState() & Qt::WindowMinimized)
+        form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowNoState);
+}
+
+QString shortTimeFormat()
+{
+    return core::run().RunFormatSettings.locale.timeFormat(QLocale::ShortFormat);
+}
+
+bool isExactly(const QObject *object, const QMetaObject &meta)
+{
+    return object->metaObject() == &meta;
+}
+
+void setupDataSet(db::SqlDataSet *ds)
+{
+    const QString date = core::run().RunFormatSettings.shortDateFormat;
+    const QString time = shortTimeFormat();
+    ds->setProperty("DisplayFormatDate", date);
+    ds->setProperty("DisplayFormatTime", time);
+    const bool withTime = ds->tag == kDateTimeWithTimeTag || ds->objectName() == QLatin1String("qryMaster_");
+    ds->setProperty("DateTimeDisplayFormat", withTime ? date + QLatin1Char(' ') + time : date);
+}
+
+void setupColumn(ui::TGridColumn *column)
+{
+    const QString style = core::run().ContainerTrackingStyle.trimmed().toUpper();
+    if ((column->tag() == 1013 && style == QLatin1String("GRADE"))
+        || (column->tag() == 1012 && style == QLatin1String("COLOUR")))
+        column->setCaption(QStringLiteral("Container"));
+}
+
+// Drop-down editors named after an edit-repository item get its items.
+void resolveRepositoryEditor(ui::EditorProperties &p)
+{
+    if (p.repositoryName.isEmpty() || !p.items.isEmpty() || !core::dmModule())
+        return;
+    if (core::RepositoryComboEditor *combo = core::dmModule()->Repository.findCombo(p.repositoryName)) {
+        p.kind = ui::EditorKind::Combo;
+        p.items = combo->items;
+    }
+}
+
+void addRelatedScriptItems(QWidget *form)
+{
+    const QStringList &list = RelatedScreenScripts();
+    if (list.isEmpty())
+        return;
+    const QString caption = form->windowTitle();
+    QString key = caption;
+    const bool forSales = screenPreparationHooks().configuredBomForSales && screenPreparationHooks().configuredBomForSales();
+    if (caption.toUpper().contains(QLatin1String("CONFIGURED BILL OF MATERIAL")) && !forSales)
+        key = caption + QStringLiteral("-Job");
+    bool found = false;
+    for (const QString &entry : list)
+        if (entry.section(QLatin1Char('='), 0, 0).compare(key, Qt::CaseInsensitive) == 0) {
+            found = true;
+            break;
+        }
+    auto *menu = form->findChild<QMenu *>(QStringLiteral("pmnuLinks"));
+    if (!found || !menu)
+        return;
+    const bool onSalesBom = form->objectName() == QLatin1String("frmSalesBOM");
+    bool separatorAdded = false;
+    for (const QString &entry : list) {
+        const int eq = entry.indexOf(QLatin1Char('='));
+        const QString name = eq < 0 ? entry : entry.left(eq);
+        bool belongs;
+        if (onSalesBom && name.toUpper().contains(QLatin1String("CONFIGURED BILL OF MATERIAL")))
+            belongs = forSales ? !name.toUpper().contains(QLatin1String("JOB")) : name.toUpper().contains(QLatin1String("JOB"));
+        else
+            belongs = name == caption;
+        if (!belongs)
+            continue;
+        if (!separatorAdded) {
+            menu->addSeparator();
+            separatorAdded = true;
+        }
+        const QString value = eq < 0 ? QString() : entry.mid(eq + 1);
+        const int groupEq = value.indexOf(QLatin1Char('='));
+        QAction *item;
+        if (groupEq < 0) {
+            item = menu->addAction(value);
+        } else {
+            const QString group = value.left(groupEq);
+            QMenu *groupMenu = nullptr;
+            for (QAction *a : menu->actions())
+                if (a->menu() && a->text() == group) {
+                    groupMenu = a->menu();
+                    break;
+                }
+            if (!groupMenu)
+                groupMenu = menu->addMenu(group);
+            item = groupMenu->addAction(value.mid(groupEq + 1));
+        }
+        item->setToolTip(value);
+        item->setStatusTip(value);
+        QObject::connect(item, &QAction::triggered, item, [item] {
+            if (screenPreparationHooks().relatedScriptClick)
+                screenPreparationHooks().relatedScriptClick(item);
+        });
+    }
+}
+
+} // namespace
+
+QStringList &RelatedScreenScripts()
+{
+    static QStringList list;
+    return list;
+}
+
+ScreenPreparationHooks &screenPreparationHooks()
+{
+    static ScreenPreparationHooks hooks;
+    return hooks;
+}
+
+bool BringFormToFront(QWidget *Form)
+{
+    if (!Form)
+        return false;
+    bool result = true;
+    if (!Form->isVisible()) {
+        Form->close();
+        result = false;
+    }
+    restoreFromMinimised(Form);
+    if (result) {
+        Form->raise();
+        Form->activateWindow();
+    }
+    return result;
+}
+
+void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCode)
+{
+    if (!Form)
+        return;
+    const QList<QObject *> components = Form->findChildren<QObject *>();
+    for (QObject *c : components) {
+        if (isExactly(c, db::SqlDataSet::staticMetaObject)) {
+            setupDataSet(static_cast<db::SqlDataSet *>(c));
+        } else if (auto *column = qobject_cast<ui::TGridColumn *>(c)) {
+            setupColumn(column);
+            resolveRepositoryEditor(column->properties);
+        } else if (auto *row = qobject_cast<ui::TVerticalGridRow *>(c)) {
+            resolveRepositoryEditor(row->properties);
+        } else if (ui::TGridView *view = ui::asGridView(c)) {
+            view->cellHints = true;
+            view->hintHidePause = kHintHidePause;
+        } else if (auto *vgrid = qobject_cast<ui::TDBVerticalGrid *>(c)) {
+            vgrid->cellHints = true;
+            vgrid->hintHidePause = kHintHidePause;
+        }
+    }
+    if (screenPreparationHooks().setCurrencyDecimalPlaces)
+        screenPreparationHooks().setCurrencyDecimalPlaces(Form, CurrencyCode, Decimals);
+}
+
+void PrepareScreen(QWidget *Form, int Decimals, const QString &CurrencyCode)
+{
+    if (!Form)
+        return;
+    restoreFromMinimised(Form);
+    SetupFormComponents(Form, Decimals, CurrencyCode);
+    if (screenPreparationHooks().applyListConfiguration) {
+        // The list configuration reports its own faults; the screen opens
+        // without it.
+        try {
+            screenPreparationHooks().applyListConfiguration(Form);
+        } catch (...) {
+        }
+    }
+    if (auto *actions = Form->findChild<ui::TActionList *>(QStringLiteral("MasterActions"))) {
+        for (const StandardShortcut &s : kMasterShortcuts)
+            if (ui::TAction *a = actions->find(QString::fromLatin1(s.action)))
+                a->setShortcut(QKeySequence(s.key));
+    }
+    addRelatedScriptItems(Form);
+    if (screenPreparationHooks().buildRelatedToolbar)
+        screenPreparationHooks().buildRelatedToolbar(Form);
+    if (screenPreparationHooks().buildScreenFilterBar)
+        screenPreparationHooks().buildScreenFilterBar(Form);
+}
+
+void FitFormToWorkArea(QWidget *Form)
+{
+    if (!Form)
+        return;
+    QScreen *screen = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        Form->setGeometry(screen->availableGeometry());
+}
+
+void PopupMenuBelowButton(QWidget *Button, QMenu *PopupMenu)
+{
+    if (!Button || !PopupMenu)
+        return;
+    PopupMenu->popup(Button->mapToGlobal(QPoint(0, Button->height())));
+}
+
+ui::ScreenDataContext companyScreenContext()
+{
+    ui::ScreenDataContext c;
+    if (core::TdmModule *dm = core::dmModule()) {
+        c.database = dm->IBDatabase;
+        c.readTransaction = dm->ReadTransaction;
+        c.writeTransaction = dm->WriteTransaction;
+    }
+    c.add = [](db::DataSet &ds) { AppendDataSetRecord(ds); };
+    c.save = [](db::DataSet &ds) { PostDataSetWithRetry(ds); };
+    c.cancel = [](db::DataSet &ds) { CancelDataSetWithConfirm(ds); };
+    c.remove = [](db::DataSet &ds) { DeleteRecordWithConfirm(ds); };
+    c.closing = [](ui::TScreenForm &form) {
+        // A layout that cannot be written must not keep the screen open.
+        try {
+            SaveGridLayout(&form, nullptr, nullptr, QString());
+        } catch (const std::exception &) {
+        }
+    };
+    return c;
+}
+
+} // namespace common

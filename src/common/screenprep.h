@@ -1,0 +1,95 @@
+#pragma once
+// Screen preparation: the one way a screen is opened and set up.
+//
+// Every screen has one open routine (ShowItemMaster and the like) that
+// reuses the open instance through BringFormToFront, or creates the form,
+// prepares it with PrepareScreen and shows it. OpenScreen is that pattern
+// written once:
+//
+//     static QPointer<TfrmItemMaster> frmItemMaster;
+//     void ShowItemMaster(const QString &ItemCode)
+//     {
+//         common::OpenScreen(frmItemMaster,
+//             [&](TfrmItemMaster &f) { f.locateItem(ItemCode); },   // reused
+//             [&](TfrmItemMaster &f) { f.locateItem(ItemCode); });  // created
+//     }
+
+#include "platform/ui/screenform.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <type_traits>
+
+class QMenu;
+class QWidget;
+
+namespace common {
+
+// True when the open form was brought to the front (restored when
+// minimised); false when there is none or it was hidden (a hidden leftover
+// is closed so that the caller creates a fresh one).
+bool BringFormToFront(QWidget *Form);
+
+// Sets a newly created screen up before it is shown: the component pass,
+// the user's list configuration, the shortcuts F5 to F8 of "MasterActions",
+// the related-script entries of "pmnuLinks", the related toolbar and the
+// filter bar. Decimals -1 is the company default; a blank CurrencyCode the
+// company currency.
+void PrepareScreen(QWidget *Form, int Decimals = -1, const QString &CurrencyCode = QString());
+// The component pass of PrepareScreen.
+void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCode);
+
+// The form's geometry becomes the screen's work area.
+void FitFormToWorkArea(QWidget *Form);
+// Pops the menu up at the button's left edge, just below it.
+void PopupMenuBelowButton(QWidget *Button, QMenu *PopupMenu);
+
+// The current user's related-screen scripts: "screen caption=description"
+// entries (a description may be "group=caption"), filled at log-in and when
+// the script editor closes.
+QStringList &RelatedScreenScripts();
+
+// The steps of preparation that other routines provide (list configuration,
+// related toolbar, filter bar, currency decimals, the related-script click
+// handler). Each is skipped while unset.
+struct ScreenPreparationHooks {
+    std::function<void(QWidget *form)> applyListConfiguration;
+    std::function<void(QWidget *form)> buildRelatedToolbar;
+    std::function<void(QWidget *form)> buildScreenFilterBar;
+    std::function<void(QWidget *form, const QString &currencyCode, int decimals)> setCurrencyDecimalPlaces;
+    // Runs the related script whose description is the item's hint.
+    std::function<void(QAction *item)> relatedScriptClick;
+    // Whether the configured bill-of-material screen is in its for-sales mode.
+    std::function<bool()> configuredBomForSales;
+};
+ScreenPreparationHooks &screenPreparationHooks();
+
+// The data context of screens on the company database: the main data
+// module's connection and transactions, the dataset operations with their
+// confirmations and the deadlock retry, and the saving of the screen's grid
+// layouts when it closes.
+ui::ScreenDataContext companyScreenContext();
+
+// The open routine's pattern: reuse the open instance or create, prepare
+// and show a new one. reused runs on an instance brought to the front,
+// created on a new one before it is shown.
+template <class Form, class... Args>
+Form *OpenScreen(QPointer<Form> &instance, const std::type_identity_t<std::function<void(Form &)>> &reused = {},
+                 const std::type_identity_t<std::function<void(Form &)>> &created = {}, Args &&...args)
+{
+    if (BringFormToFront(instance.data())) {
+        if (reused)
+            reused(*instance);
+        return instance.data();
+    }
+    instance = new Form(std::forward<Args>(args)...);
+    PrepareScreen(instance.data(), -1, QString());
+    if (created)
+        created(*instance);
+    instance->show();
+    return instance.data();
+}
+
+} // namespace common

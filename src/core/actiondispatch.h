@@ -1,0 +1,55 @@
+#pragma once
+// The dispatch of the desktop's commands. Every action of MainActions passes
+// MainActionsExecute before its own handler: the use is logged, the main
+// window's assign modes and "System Action" scripts may stop it, the
+// Reports, Views and Inquiries menus are filled, and an active screen that
+// owns an action of the same name answers the command instead.
+
+#include <QString>
+#include <functional>
+
+namespace ui {
+class TAction;
+}
+
+namespace core {
+
+// The tag a caller sets for a moment to run the global command even while a
+// screen with a same-named action is active.
+inline constexpr int kDirectRunTag = 15000;
+// The tag of the screen commands that the rights pass leaves alone.
+inline constexpr int kScreenCommandTag = -10;
+
+// The execute hook of MainActions; Handled set stops the action there.
+void MainActionsExecute(ui::TAction *Action, bool &Handled);
+
+// Executes the first action in list order with this category and caption
+// through the normal path (hook included); nothing when there is none.
+// False when no action ran.
+bool ExecuteMainAction(const QString &Category, const QString &Caption);
+// The same, with the direct-run tag set first: used by the script function
+// and by the desktop tiles' run-by-caption.
+bool ExecuteMainActionDirect(const QString &Category, const QString &Caption);
+
+// After a "System Action" script ran for an action key: the screens that
+// the posting commands concern reload their entry dataset.
+void ScriptActionRefresh(const QString &ActionKey);
+
+// What the dispatch asks of the main window, the output menus and the usage
+// log. Each owner fills its member when it is built; a member left unset
+// answers as a run without that part would.
+struct ActionDispatchServices {
+    // The usage log of screens and commands (it skips header actions).
+    std::function<void(const QString &name, const QString &screenName, const QString &category)> LogScreenUsage;
+    // The main window's workflow assign-function mode and tile assign mode.
+    std::function<bool()> WorkflowAssignMode;
+    std::function<bool()> TileAssignMode;
+    // Rebuilds the output menu bound to a Reports, Views or Inquiries
+    // action: the screen's Reports pop-up for a "BTN" action, else the main
+    // window's sub-menu of the category. False when the menu (or screen,
+    // pop-up, key dataset) is not there.
+    std::function<bool(ui::TAction *action)> FillOutputMenu;
+};
+ActionDispatchServices &actionDispatchServices();
+
+} // namespace core

@@ -1,0 +1,69 @@
+#pragma once
+// The own handlers of the actions of MainActions: what runs when the
+// dispatch leaves an action unhandled. Nearly every handler opens a screen
+// through its open routine with empty keys (core/screenregistry.h); the
+// code tables open the Types editor and the attachment commands the notes,
+// documents and images screens for their owner kind. The handlers below
+// carry logic of their own.
+
+#include <QString>
+#include <functional>
+
+namespace ui {
+class TActionList;
+}
+
+namespace core {
+
+// Gives every action of the list that has one its handler. Errors that a
+// handler raises are shown as error messages (a silent abort shows none).
+void InstallActionHandlers(ui::TActionList &list);
+
+// What the handlers need of parts of the program that are filled in by
+// their owners as they are built. A member left unset does nothing (and
+// answers false), so the handlers run without those parts.
+struct ActionHandlerServices {
+    // Re-reads the company's display decimals before the order screens open.
+    std::function<void()> LoadDisplayDecimals;
+    // The main window's bar layout and the desktop tiles of the user.
+    std::function<void()> SaveQuickLaunchLayout;
+    std::function<void()> SaveDesktopTiles;
+    // The main window's information bar; Reconnected after a return to the
+    // previous company.
+    std::function<void(bool Reconnected)> UpdateMainInfoBar;
+    // The main window's alert timer and its desktop-views timer (1,500 ms).
+    std::function<void()> StartDesktopTimers;
+    // The cache of drop-down lists of the lookup editors.
+    std::function<void()> ClearDropDownCache;
+    // Sets the tags of the repository's lookup editors EditOneButtonLookup
+    // and EditTwoButtonLookup back to 0.
+    std::function<void()> ResetLookupEditorTags;
+    // The main window's failed-batches button.
+    std::function<void()> UpdateFailedBatchesButton;
+    // True when this is the only connection to the company database; tells
+    // the user otherwise when asked to.
+    std::function<bool(bool ShowMessage)> CheckExclusiveDatabaseUse;
+    // The open-file dialog: the file chosen, empty when cancelled. The
+    // filter is written "Text|*.txt|All|*.*".
+    std::function<QString(const QString &Title, const QString &Filter, const QString &DefaultExt,
+                          const QString &Folder)>
+        PromptOpenFile;
+};
+ActionHandlerServices &actionHandlerServices();
+
+// --- handlers with logic of their own
+void acHelpContentsExecute();
+// The compiled help file of the Help menu entry, by its file name.
+void OpenHelpFile(const QString &FileName);
+void acAPIDocExecute();
+void acArchiveViewExecute();
+void acSwitchUserExecute();
+void acChangeCompanyExecute();
+void acChangePasswordExecute();
+void acRequiredOrdersExecute();
+void acMassRentalAvailabilityExecute();
+void acPOSExecute();
+void acOptimiseDatabaseExecute();
+void acTarvaneHotFixExecute();
+
+} // namespace core

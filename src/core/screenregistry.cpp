@@ -1,0 +1,160 @@
+#include "core/screenregistry.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace core {
+
+namespace {
+
+struct ScreenRow {
+    const char *routine;
+    const char *caption;
+    const char *formClass;
+};
+
+const ScreenRow kScreens[] = {
+#include "core/screenregistry_data.inc"
+};
+
+QHash<QString, OpenRoutine> &routines()
+{
+    static QHash<QString, OpenRoutine> table;
+    return table;
+}
+
+QHash<QString, QPointer<TfrmPlaceholder>> &placeholders()
+{
+    static QHash<QString, QPointer<TfrmPlaceholder>> table;
+    return table;
+}
+
+QString argumentText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("none");
+    if (value.typeId() == QMetaType::QString)
+        return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    if (value.canConvert<QString>())
+        return value.toString();
+    return QString::fromLatin1(value.typeName());
+}
+
+// Routine names are matched without regard to case, like the rest of the
+// names the system looks up.
+QString keyOf(const QString &name, const QVariantList &args)
+{
+    QStringList parts;
+    for (const QVariant &a : args)
+        parts << argumentText(a);
+    return name.toUpper() + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void bringForward(QWidget *w)
+{
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace
+
+void RegisterOpenRoutine(const QString &name, OpenRoutine routine)
+{
+    if (routine)
+        routines().insert(name.toUpper(), std::move(routine));
+    else
+        routines().remove(name.toUpper());
+}
+
+bool IsOpenRoutineRegistered(const QString &name)
+{
+    return routines().contains(name.toUpper());
+}
+
+ScreenInfo ScreenOfOpenRoutine(const QString &name)
+{
+    static const QHash<QString, ScreenInfo> byName = [] {
+        QHash<QString, ScreenInfo> h;
+        for (const ScreenRow &row : kScreens)
+            h.insert(QString::fromLatin1(row.routine).toUpper(),
+                     ScreenInfo{QString::fromUtf8(row.caption), QString::fromLatin1(row.formClass)});
+        return h;
+    }();
+    return byName.value(name.toUpper());
+}
+
+QVariant CallOpenRoutine(const QString &name, const QVariantList &args, const QString &PlaceholderCaption)
+{
+    const auto it = routines().constFind(name.toUpper());
+    if (it != routines().constEnd()) {
+        // A copy: the routine may register or remove routines itself.
+        const OpenRoutine routine = it.value();
+        return routine(args);
+    }
+
+    const QString key = keyOf(name, args);
+    if (TfrmPlaceholder *open = placeholders().value(key)) {
+        bringForward(open);
+        return {};
+    }
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return {}; // a run without screens has nothing to show
+
+    QString caption = ScreenOfOpenRoutine(name).caption;
+    if (caption.isEmpty())
+        caption = PlaceholderCaption;
+    if (caption.isEmpty())
+        caption = name.startsWith(QStringLiteral("Show")) ? name.mid(4) : name;
+    auto *form = new TfrmPlaceholder(name, args, caption);
+    placeholders().insert(key, form);
+    bringForward(form);
+    return {};
+}
+
+TfrmPlaceholder::TfrmPlaceholder(const QString &routine, const QVariantList &args, const QString &caption,
+                                 QWidget *parent)
+    : QWidget(parent, Qt::Window), m_routine(routine), m_args(args)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmPlaceholder"));
+    setWindowTitle(caption);
+
+    QStringList parts;
+    for (const QVariant &a : args)
+        parts << argumentText(a);
+    const QString formClass = ScreenOfOpenRoutine(routine).formClass;
+    QString text = QStringLiteral("%1 is not available yet.\n\nOpen routine: %2(%3)")
+                       .arg(caption, routine, parts.join(QStringLiteral(", ")));
+    if (!formClass.isEmpty())
+        text += QStringLiteral("\nScreen: %1").arg(formClass);
+
+    auto *layout = new QVBoxLayout(this);
+    lblScreen = new QLabel(text, this);
+    lblScreen->setObjectName(QStringLiteral("lblScreen"));
+    lblScreen->setAlignment(Qt::AlignCenter);
+    lblScreen->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(lblScreen);
+    resize(420, 200);
+}
+
+TfrmPlaceholder *FindPlaceholder(const QString &name, const QVariantList &args)
+{
+    return placeholders().value(keyOf(name, args));
+}
+
+QList<TfrmPlaceholder *> OpenPlaceholders()
+{
+    QList<TfrmPlaceholder *> open;
+    for (const auto &p : placeholders())
+        if (p)
+            open << p.data();
+    return open;
+}
+
+} // namespace core

@@ -1,0 +1,23 @@
+#pragma once
+// Services of customers, suppliers, contacts and CRM that other subsystems
+// call. Until the screens behind them are built each opens its placeholder
+// through the core's open-routine registry, under the same routine name the
+// actions use.
+
+#include <QString>
+
+namespace crm {
+
+// With -1 (no customer) the statement selection dialog comes first, then
+// the batch statement printing screen.
+void ShowBatchStatementPrinting(int Customer);
+// The modal "Tarvane Support" dialog with the support partner's details.
+void ShowTarvaneSupport();
+// The history notes, linked documents and linked images screens for one
+// kind of owner record ("Customer", "Item", "Call Ticket" ...); a blank kind
+// is every owner, a blank key every record of that kind.
+void ShowHistoryNotes(const QString &OwnerKind, const QString &Key);
+void ShowDocumentManagement(const QString &OwnerKind, const QString &Key);
+void ShowImageManagement(const QString &OwnerKind, const QString &Key, int Option1, int Option2);
+
+} // namespace crm

@@ -1,0 +1,35 @@
+#include "customscreens/customscreenservices.h"
+
+#include "core/screenregistry.h"
+#include "platform/db/dataset.h"
+
+namespace customscreens {
+
+namespace {
+
+QVariant dataSetArgument(db::DataSet *dataSet)
+{
+    return dataSet ? QVariant::fromValue<QObject *>(dataSet) : QVariant();
+}
+
+} // namespace
+
+void ShowDataScreen(const QString &ScriptText, const QString &ScriptName)
+{
+    core::CallOpenRoutine(QStringLiteral("ShowDataScreen"), {ScriptText, ScriptName, 0, 0}, ScriptName);
+}
+
+void ShowImportWizard(const QString &Table, db::DataSet *DataSet, int NumericPreset, int Mode1, int Mode2, int Mode3)
+{
+    core::CallOpenRoutine(QStringLiteral("ShowImportWizard"),
+                          {Table, dataSetArgument(DataSet), NumericPreset, Mode1, Mode2, Mode3},
+                          QStringLiteral("Data Importing"));
+}
+
+void ShowExportWizard(db::DataSet *DataSet, int Mode1, int Mode2, int NumericPreset)
+{
+    core::CallOpenRoutine(QStringLiteral("ShowExportWizard"), {dataSetArgument(DataSet), Mode1, Mode2, NumericPreset},
+                          QStringLiteral("Data Exporting"));
+}
+
+} // namespace customscreens

@@ -1,0 +1,16 @@
+#pragma once
+// Services of the point of sale that other subsystems call. Until the
+// screens behind them are built each opens its placeholder through the
+// core's open-routine registry, under the same routine name the actions use.
+
+#include <QString>
+
+namespace pos {
+
+// The point-of-sale screen: an open one comes to the front; otherwise the
+// operator signs in first.
+void ShowPOS();
+// The images view of a record; the action passes none.
+void ShowImageView(const QString &Kind, const QString &Key, int Option1, int Option2);
+
+} // namespace pos

@@ -1,0 +1,403 @@
+// The action list of the desktop: the catalogue, the dispatch every action
+// passes, the open routines and their placeholders, and the handlers with
+// logic of their own.
+
+#include "common/progress.h"
+#include "core/actioncatalogue.h"
+#include "core/actiondispatch.h"
+#include "core/actionhandlers.h"
+#include "core/screenregistry.h"
+#include "coretest.h"
+#include "platform/ui/actions.h"
+
+#include <QLabel>
+#include <QMap>
+#include <QSet>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+class ActionsTest : public coretest::CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        resetSeams();
+        dm = new core::TdmModule;
+        core::setDmModule(dm);
+        actions = dm->MainActions;
+    }
+
+    void TearDown() override
+    {
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+        delete screen;
+        for (const QString &r : registered)
+            core::RegisterOpenRoutine(r, {});
+        resetSeams();
+        CoreTest::TearDown();
+    }
+
+    static void resetSeams()
+    {
+        core::actionDispatchServices() = core::ActionDispatchServices{};
+        core::actionHandlerServices() = core::ActionHandlerServices{};
+    }
+
+    ui::TAction *action(const char *name) const
+    {
+        ui::TAction *a = actions->find(QString::fromLatin1(name));
+        EXPECT_NE(a, nullptr) << name;
+        return a;
+    }
+
+    void registerRoutine(const QString &name, core::OpenRoutine routine)
+    {
+        registered << name;
+        core::RegisterOpenRoutine(name, std::move(routine));
+    }
+
+    // An active screen whose own action list holds an action of this name.
+    ui::TAction *openScreenOwning(const QString &actionName, int *runs)
+    {
+        screen = new QWidget;
+        screen->setObjectName(QStringLiteral("frmItemMaster"));
+        screen->setWindowTitle(QStringLiteral("Items"));
+        auto *list = new ui::TActionList(screen, QStringLiteral("MasterActions"));
+        ui::TAction *own = list->add(actionName, QStringLiteral("Inventory"), QStringLiteral("Items"));
+        own->setHandler([runs] { ++*runs; });
+        screen->show();
+        screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
+        return own;
+    }
+
+    core::TdmModule *dm = nullptr;
+    ui::TActionList *actions = nullptr;
+    QWidget *screen = nullptr;
+    QStringList registered;
+};
+
+TEST_F(ActionsTest, CatalogueHoldsEveryActionWithItsCategoryAndTag)
+{
+    const QList<core::ActionDef> &catalogue = core::ActionCatalogue();
+    ASSERT_EQ(catalogue.size(), 727);
+
+    QMap<QString, int> perCategory;
+    QSet<QString> names;
+    QStringList screenCommands;
+    int reportButtons = 0, mainHeaders = 0, subHeaders = 0;
+    for (const core::ActionDef &d : catalogue) {
+        ++perCategory[d.category];
+        EXPECT_FALSE(names.contains(d.name.toUpper())) << qPrintable(d.name);
+        names.insert(d.name.toUpper());
+        EXPECT_FALSE(d.caption.isEmpty()) << qPrintable(d.name);
+        EXPECT_TRUE(d.tag == 0 || d.tag == core::kScreenCommandTag) << qPrintable(d.name);
+        if (d.tag == core::kScreenCommandTag)
+            screenCommands << d.name;
+        if (d.name.startsWith(QLatin1String("acBTN"))) {
+            ++reportButtons;
+            EXPECT_EQ(d.caption, QStringLiteral("Reports")) << qPrintable(d.name);
+        }
+        if (d.name.startsWith(QLatin1String("acMM"))) {
+            ++mainHeaders;
+            EXPECT_EQ(d.caption, d.category);
+        }
+        if (d.name.startsWith(QLatin1String("acSM")))
+            ++subHeaders;
+    }
+    const QMap<QString, int> expected{
+        {"Inventory", 106}, {"Sales", 73}, {"Jobs", 69}, {"Purchasing", 53}, {"Mobility", 50}, {"General", 50},
+        {"Assembly", 39}, {"CRM", 38}, {"Labour", 35}, {"System Configuration", 28}, {"Service", 28},
+        {"Pricing", 28}, {"Requirements", 27}, {"File", 21}, {"POS", 19}, {"Financial", 19}, {"Reporting", 12},
+        {"Help", 11}, {"EmailServices", 7}, {"Queue", 4}, {"Custom", 4}, {"API", 4}, {"Dashboards", 2}};
+    EXPECT_EQ(perCategory, expected);
+    EXPECT_EQ(reportButtons, 84);
+    EXPECT_EQ(mainHeaders, 14);
+    EXPECT_EQ(subHeaders, 69);
+    EXPECT_EQ(screenCommands.size(), 21);
+    for (const char *n : {"acCreateJobInvoice", "acScriptNewAssy", "acPostTimeSheets", "acInterpretTimesheets",
+                          "acPostAllAdjustments", "acSOAutoPick"})
+        EXPECT_TRUE(screenCommands.contains(QString::fromLatin1(n))) << n;
+
+    // The list made from it keeps the order and gives handlers to the
+    // commands only: headers, screen commands, Reports buttons and
+    // BatchMatrices have none.
+    ASSERT_EQ(actions->actions().size(), 727);
+    int withHandler = 0;
+    for (int i = 0; i < catalogue.size(); ++i) {
+        ui::TAction *a = actions->actions().at(i);
+        EXPECT_EQ(a->name(), catalogue[i].name);
+        EXPECT_EQ(a->text(), catalogue[i].caption);
+        EXPECT_EQ(a->category(), catalogue[i].category);
+        withHandler += a->hasHandler() ? 1 : 0;
+    }
+    EXPECT_EQ(withHandler, 727 - 83 - 70 - 84 - 1);
+    EXPECT_FALSE(action("acBatchMatrices")->hasHandler());
+    EXPECT_TRUE(action("acFileExit")->hasHandler());
+    EXPECT_EQ(action("acPostTimeSheets")->text(), QStringLiteral("Post all Timesheet Entries"));
+    EXPECT_EQ(action("acUserSecurity")->text(), QStringLiteral("User Security && Options"));
+}
+
+TEST_F(ActionsTest, ActiveScreenAnswersItsCommandUnlessRunDirect)
+{
+    int screenRuns = 0;
+    openScreenOwning(QStringLiteral("acItems"), &screenRuns);
+
+    // From a menu: the screen's own action runs, the global one does not.
+    ASSERT_TRUE(action("acItems")->execute());
+    EXPECT_EQ(screenRuns, 1);
+    EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowItemMaster")), nullptr);
+    EXPECT_EQ(core::run().LastActiveScreen.data(), screen);
+
+    // By the script function or a tile: the global command.
+    ASSERT_TRUE(core::ExecuteMainActionDirect(QStringLiteral("Inventory"), QStringLiteral("Items")));
+    EXPECT_EQ(screenRuns, 1);
+    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowItemMaster")), nullptr);
+    // The mark is gone after one run: the next menu click is the screen's.
+    EXPECT_EQ(action("acItems")->tag(), 0);
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    action("acItems")->execute();
+    EXPECT_EQ(screenRuns, 2);
+}
+
+TEST_F(ActionsTest, DisabledOrSuspendedActionNeverRuns)
+{
+    int logged = 0;
+    core::run().ActivateScreenLogging = true;
+    core::actionDispatchServices().LogScreenUsage = [&](const QString &, const QString &, const QString &) {
+        ++logged;
+    };
+    ui::TAction *items = action("acItems");
+
+    items->setEnabled(false);
+    EXPECT_FALSE(items->execute());
+    EXPECT_FALSE(core::ExecuteMainAction(QStringLiteral("Inventory"), QStringLiteral("Items")));
+    EXPECT_FALSE(core::ExecuteMainActionDirect(QStringLiteral("Inventory"), QStringLiteral("Items")));
+    EXPECT_EQ(items->tag(), 0);
+    items->trigger();
+    EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowItemMaster")), nullptr);
+    EXPECT_EQ(logged, 0);
+
+    items->setEnabled(true);
+    dm->DisableActions();
+    EXPECT_FALSE(items->execute());
+    EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowItemMaster")), nullptr);
+    dm->EnableActions();
+    EXPECT_TRUE(items->execute());
+    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowItemMaster")), nullptr);
+    EXPECT_EQ(logged, 1);
+}
+
+TEST_F(ActionsTest, LookupByCategoryAndCaptionTakesTheEarlierAction)
+{
+    // The Reports sub-menu of Sales comes before the Reports buttons of the
+    // sales screens, which share its category and caption.
+    ui::TAction *header = action("acSMSalesReports");
+    ui::TAction *button = action("acBTNCustomersReports");
+    ASSERT_LT(actions->actions().indexOf(header), actions->actions().indexOf(button));
+    QStringList ran;
+    header->setHandler([&] { ran << header->name(); });
+    button->setHandler([&] { ran << button->name(); });
+
+    EXPECT_EQ(actions->findByCaption(QStringLiteral("Sales"), QStringLiteral("Reports")), header);
+    // Without its menu the output action does nothing more than its handler.
+    EXPECT_TRUE(core::ExecuteMainAction(QStringLiteral("Sales"), QStringLiteral("Reports")));
+    EXPECT_EQ(ran, QStringList{QStringLiteral("acSMSalesReports")});
+    EXPECT_FALSE(core::ExecuteMainAction(QStringLiteral("Sales"), QStringLiteral("No Such Command")));
+}
+
+TEST_F(ActionsTest, MenuCommandOpensOnePlaceholderPerScreen)
+{
+    action("acItems")->execute();
+    core::TfrmPlaceholder *first = core::FindPlaceholder(QStringLiteral("ShowItemMaster"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Items"));
+    EXPECT_TRUE(first->lblScreen->text().contains(QStringLiteral("ShowItemMaster")));
+    EXPECT_TRUE(first->isVisible());
+
+    first->showMinimized();
+    action("acItems")->execute();
+    EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowItemMaster")), first);
+    EXPECT_EQ(core::OpenPlaceholders().size(), 1);
+    EXPECT_FALSE(first->isMinimized());
+
+    // Code tables: one editor window per table, with its type number.
+    action("acFrequentlyUsedText")->execute();
+    action("acCustomerTypes")->execute();
+    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowTypesEditor"), {36, 0}), nullptr);
+    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowTypesEditor"), {0, 1}), nullptr);
+    // Attachments carry their owner kind.
+    action("acSalesOrderNotes")->execute();
+    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowHistoryNotes"), {QStringLiteral("Sales"), QString()}),
+              nullptr);
+    EXPECT_EQ(core::OpenPlaceholders().size(), 4);
+
+    // Once the screen's subsystem registers its routine, that runs instead.
+    QVariantList passed{QStringLiteral("not called")};
+    registerRoutine(QStringLiteral("ShowSalesOrder"), [&](const QVariantList &args) {
+        passed = args;
+        return QVariant();
+    });
+    int decimals = 0;
+    core::actionHandlerServices().LoadDisplayDecimals = [&] { ++decimals; };
+    action("acSalesOrders")->execute();
+    EXPECT_TRUE(passed.isEmpty());
+    EXPECT_EQ(decimals, 1);
+    EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowSalesOrder")), nullptr);
+}
+
+TEST_F(ActionsTest, AssignModesAndSystemActionScriptsStopTheCommand)
+{
+    QStringList log, keys, menus;
+    core::run().ActivateScreenLogging = true;
+    core::ActionDispatchServices &s = core::actionDispatchServices();
+    s.LogScreenUsage = [&](const QString &name, const QString &, const QString &) { log << name; };
+    s.FillOutputMenu = [&](ui::TAction *a) {
+        menus << a->name();
+        return true;
+    };
+    bool scriptAllows = false;
+    core::neighbours().RunSystemActionScript = [&](const QString &key) {
+        keys << key;
+        return scriptAllows;
+    };
+
+    // A script that answers false replaces the command, which is still logged.
+    action("acItems")->execute();
+    EXPECT_EQ(keys, QStringList{QStringLiteral("Inventory;Items")});
+    EXPECT_EQ(log, QStringList{QStringLiteral("acItems")});
+    EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowItemMaster")), nullptr);
+    scriptAllows = true;
+    action("acItems")->execute();
+    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowItemMaster")), nullptr);
+
+    // Workflow assign mode: an option is recorded, not run; the output
+    // menus still fill.
+    keys.clear();
+    s.WorkflowAssignMode = [] { return true; };
+    action("acCustomers")->execute();
+    EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowCustomerMaster"), {QString(), false}), nullptr);
+    EXPECT_TRUE(keys.isEmpty());
+    action("acSMInventoryReports")->execute();
+    EXPECT_EQ(menus, QStringList{QStringLiteral("acSMInventoryReports")});
+
+    // Tile assign mode likewise.
+    s.WorkflowAssignMode = {};
+    s.TileAssignMode = [] { return true; };
+    action("acCustomers")->execute();
+    EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowCustomerMaster"), {QString(), false}), nullptr);
+    action("acSMSalesAnalysis")->execute();
+    EXPECT_EQ(menus.last(), QStringLiteral("acSMSalesAnalysis"));
+}
+
+TEST_F(ActionsTest, ChangeCompanyWaitsForTheAccountingLink)
+{
+    core::run().CompanyID = QStringLiteral("ACME");
+    core::run().DatabasePath = QStringLiteral("/data/acme.fdb");
+    int lookups = 0;
+    core::neighbours().LookupCompany = [&](QString &, bool, bool, const QString &) {
+        ++lookups;
+        return false;
+    };
+    core::run().AccLinkPostingBusy = true;
+
+    action("acChangeCompany")->execute();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral(
+                                  "Accounting Link Script is still running in background please wait for it to complete")});
+    EXPECT_EQ(lookups, 0);
+    EXPECT_EQ(core::run().CompanyID, QStringLiteral("ACME"));
+    EXPECT_EQ(core::run().DatabasePath, QStringLiteral("/data/acme.fdb"));
+    EXPECT_FALSE(core::run().ChangingCompany);
+
+    // Once the posting is done the company choice comes; cancelling it
+    // changes nothing either.
+    core::run().AccLinkPostingBusy = false;
+    ui::clearShownMessages();
+    action("acChangeCompany")->execute();
+    EXPECT_EQ(lookups, 1);
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_EQ(core::run().CompanyID, QStringLiteral("ACME"));
+    EXPECT_FALSE(core::run().ChangingCompany);
+}
+
+TEST_F(ActionsTest, RunCommandScriptOnlyAfterYes)
+{
+    QStringList runs;
+    core::neighbours().RunCustomScript = [&](const QString &file, bool isFile, bool library, bool hotFix) {
+        runs << QStringLiteral("%1 %2 %3 %4").arg(file).arg(isFile).arg(library).arg(hotFix);
+        return true;
+    };
+    QString chosen;
+    core::actionHandlerServices().PromptOpenFile = [&](const QString &, const QString &filter, const QString &ext,
+                                                       const QString &) {
+        EXPECT_EQ(filter, QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
+        EXPECT_EQ(ext, QStringLiteral("txt"));
+        return chosen;
+    };
+    int answer = ui::mrNo;
+    ui::setMessageAnswerer([&](const ui::MessageRequest &) { return answer; });
+    const QString question =
+        QStringLiteral("You are about to run a script that will modify your data, do you wish to continue?");
+
+    // No file chosen: no question, no run.
+    action("acTarvaneHotFix")->execute();
+    EXPECT_TRUE(messageTexts().isEmpty());
+
+    chosen = QStringLiteral("/tmp/fix.txt");
+    action("acTarvaneHotFix")->execute();
+    EXPECT_EQ(messageTexts(), QStringList{question});
+    EXPECT_TRUE(runs.isEmpty());
+
+    answer = ui::mrYes;
+    action("acTarvaneHotFix")->execute();
+    EXPECT_EQ(runs, QStringList{QStringLiteral("/tmp/fix.txt 1 0 1")});
+}
+
+TEST_F(ActionsTest, OptimizeDatabaseNeedsTheDatabaseAlone)
+{
+    QStringList procedures;
+    core::neighbours().ExecuteStoredProcedure = [&](const QString &p) {
+        procedures << p;
+        if (p == QLatin1String("UPDATE_STATISTICS") && procedures.size() > 1)
+            throw std::runtime_error("statistics failed");
+    };
+    bool alone = false;
+    core::actionHandlerServices().CheckExclusiveDatabaseUse = [&](bool showMessage) {
+        EXPECT_TRUE(showMessage);
+        return alone;
+    };
+
+    action("acOptimiseDatabase")->execute();
+    EXPECT_TRUE(procedures.isEmpty());
+
+    alone = true;
+    action("acOptimiseDatabase")->execute();
+    EXPECT_EQ(procedures, QStringList{QStringLiteral("UPDATE_STATISTICS")});
+    EXPECT_EQ(common::WorkingForm(), nullptr);
+
+    // A failure is reported and the wait message goes all the same.
+    action("acOptimiseDatabase")->execute();
+    EXPECT_EQ(common::WorkingForm(), nullptr);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("statistics failed")});
+}
+
+TEST_F(ActionsTest, PointOfSaleWaitsForAnOpenEndOfDay)
+{
+    bool endOfDay = true;
+    core::neighbours().IsEndOfDayInProgress = [&] { return endOfDay; };
+    action("acPOS")->execute();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("There is an End of Day In-Progress for this Station \u2013 You "
+                                                         "can either finish it or remove it to continue Sales")});
+    EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowPOS")), nullptr);
+
+    endOfDay = false;
+    action("acPOS")->execute();
+    ASSERT_NE(core::FindPlaceholder(QStringLiteral("ShowPOS")), nullptr);
+    EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowPOS"))->windowTitle(), QStringLiteral("Point of Sale"));
+}
+
+} // namespace

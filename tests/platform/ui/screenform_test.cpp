@@ -1,0 +1,268 @@
+// The screen framework driven as a user drives it: open routines that keep
+// one window per screen, F5 to F8 on the active screen only, grid cells
+// that show what the database holds, rows fetched in slices, the current
+// row shared between grid and dataset, and the component pass of screen
+// preparation.
+#include "uitest.h"
+
+#include "platform/ui/tags.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTabWidget>
+
+namespace {
+
+using namespace uitest;
+
+class ScreenFormTest : public UiTest {};
+
+TEST_F(ScreenFormTest, OpenRoutineKeepsOneWindowPerScreen)
+{
+    TfrmSampleItems *first = ShowSampleItems();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->objectName(), QStringLiteral("frmSampleItems"));
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Sample Items"));
+    EXPECT_TRUE(first->isVisible());
+
+    first->showMinimized();
+    TfrmSampleItems *second = ShowSampleItems();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(sampleItemsReused, 1);
+    EXPECT_FALSE(second->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(openScreensNamed(QStringLiteral("frmSampleItems")), 1);
+
+    // A hidden leftover is closed and a fresh screen takes its place.
+    first->hide();
+    QPointer<TfrmSampleItems> old(first);
+    TfrmSampleItems *third = ShowSampleItems();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(third->isVisible());
+    EXPECT_EQ(openScreensNamed(QStringLiteral("frmSampleItems")), 1);
+    EXPECT_EQ(sampleItemsReused, 1);
+}
+
+TEST_F(ScreenFormTest, ComponentsAreFoundByName)
+{
+    TfrmSampleItems *f = ShowSampleItems();
+    auto *actions = f->findChild<ui::TActionList *>(QStringLiteral("MasterActions"));
+    ASSERT_TRUE(actions);
+    for (const char *name : {"acAdd", "acSave", "acCancel", "acDelete"})
+        EXPECT_TRUE(actions->find(QString::fromLatin1(name))) << name;
+    for (const char *name : {"pcMaster", "pnlList", "ListGrid", "DBView", "GridSearch", "cbxFilter", "chbxListStatus"})
+        EXPECT_TRUE(f->findChild<QWidget *>(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(f->findChild<db::SqlDataSet *>(QStringLiteral("qryMaster_")));
+    EXPECT_TRUE(f->findChild<db::SqlDataSet *>(QStringLiteral("qryMasterEntry_")));
+    EXPECT_TRUE(ui::asGridView(f->findChild<QWidget *>(QStringLiteral("DBView"))));
+
+    // One way to read and write tags, whatever carries them.
+    ui::setTag(f->DBView, 10000);
+    ui::setTag(f->DBView->column(0), 1001);
+    ui::setTag(f->acAdd, 15000);
+    ui::setTag(f->qryMaster_, 1000);
+    ui::setTag(f->GridSearch, 7);
+    EXPECT_EQ(f->DBView->tag(), 10000);
+    EXPECT_EQ(static_cast<ui::TGridView *>(f->DBView)->tag(), 10000);
+    EXPECT_EQ(f->DBView->column(0)->tag(), 1001);
+    EXPECT_EQ(f->acAdd->tag(), 15000);
+    EXPECT_EQ(f->qryMaster_->tag, 1000);
+    EXPECT_EQ(ui::tagOf(f->GridSearch), 7);
+    EXPECT_EQ(ui::tagOf(f->DBView->column(0)), 1001);
+}
+
+TEST_F(ScreenFormTest, StandardKeysActOnTheActiveScreenOnly)
+{
+    TfrmSampleItems *items = ShowSampleItems();
+    TfrmSampleOther *other = ShowSampleOther();
+    EXPECT_EQ(items->acAdd->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(items->acSave->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(items->acCancel->shortcut(), QKeySequence(Qt::Key_F7));
+    EXPECT_EQ(items->acDelete->shortcut(), QKeySequence(Qt::Key_F8));
+
+    ASSERT_TRUE(activate(items));
+    items->DBView->setFocus();
+    QTest::keyClick(items->DBView, Qt::Key_F5);
+    EXPECT_EQ(items->adds, 1);
+    EXPECT_EQ(other->adds, 0);
+    EXPECT_EQ(items->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(items->pcMaster->currentWidget(), items->tsEntry);
+    QTest::keyClick(items->DBView, Qt::Key_F7);
+    EXPECT_EQ(items->cancels, 1);
+    EXPECT_EQ(items->qryMasterEntry_->state(), db::DataSetState::Browse);
+
+    ASSERT_TRUE(activate(other));
+    other->DBView->setFocus();
+    QTest::keyClick(other->DBView, Qt::Key_F8);
+    EXPECT_EQ(other->deletes, 1);
+    EXPECT_EQ(items->deletes, 0);
+
+    // A disabled action runs neither from its key nor when executed.
+    other->acDelete->setEnabled(false);
+    QTest::keyClick(other->DBView, Qt::Key_F8);
+    EXPECT_FALSE(other->acDelete->execute());
+    EXPECT_EQ(other->deletes, 1);
+}
+
+TEST_F(ScreenFormTest, ShortcutsOnlyForTheStandardActionNames)
+{
+    // No "MasterActions": nothing is given a shortcut.
+    auto *plain = new ui::TScreenForm(QStringLiteral("frmPlain"), QStringLiteral("Plain"));
+    auto *ownList = new ui::TActionList(plain, QStringLiteral("OtherActions"));
+    ui::TAction *a = ownList->add(QStringLiteral("acAdd"), QString(), QStringLiteral("Add"));
+    // "MasterActions" with other names: they keep their own keys.
+    auto *renamed = new ui::TScreenForm(QStringLiteral("frmRenamed"), QStringLiteral("Renamed"));
+    auto *list = new ui::TActionList(renamed, QStringLiteral("MasterActions"));
+    ui::TAction *b = list->add(QStringLiteral("acAddNew"), QString(), QStringLiteral("Add"), QKeySequence(Qt::Key_F9));
+    common::PrepareScreen(plain);
+    common::PrepareScreen(renamed);
+    EXPECT_TRUE(a->shortcut().isEmpty());
+    EXPECT_EQ(b->shortcut(), QKeySequence(Qt::Key_F9));
+    delete plain;
+    delete renamed;
+}
+
+TEST_F(ScreenFormTest, GridCellsShowWhatTheDatabaseHolds)
+{
+    TfrmSampleItems *f = ShowSampleItems();
+    ui::TDataSetModel *m = f->DBView->dataModel();
+    ASSERT_GT(m->rowCount(), 10);
+    for (int row : {0, 1, 9}) {
+        const qint64 id = row + 1;
+        EXPECT_EQ(m->index(row, 0).data().toString(),
+                  committed(QStringLiteral("select CODE from TESTITEMS where SYSUNIQUEID = %1").arg(id)).toString());
+        EXPECT_EQ(m->index(row, 1).data().toString(),
+                  committed(QStringLiteral("select DESCRIPTION from TESTITEMS where SYSUNIQUEID = %1").arg(id)).toString());
+        EXPECT_EQ(m->index(row, 2).data().toInt(),
+                  committed(QStringLiteral("select QTY from TESTITEMS where SYSUNIQUEID = %1").arg(id)).toInt());
+    }
+    EXPECT_EQ(m->index(1, 3).data().toString(), QStringLiteral("2.50"));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Description"));
+
+    // The list shows date-times with the time; another dataset without the
+    // date-time tag shows the date alone.
+    const QDateTime created(QDate(2026, 3, 1), QTime(8, 31));
+    const QString date = core::run().RunFormatSettings.shortDateFormat;
+    const QString time = core::run().RunFormatSettings.locale.timeFormat(QLocale::ShortFormat);
+    EXPECT_EQ(m->index(0, 4).data().toString(), created.toString(date + QLatin1Char(' ') + time));
+    EXPECT_EQ(f->historyView->dataModel()->index(0, 0).data().toString(), created.toString(date));
+    EXPECT_EQ(f->DBView->dataModel()->index(0, 1).data(Qt::ToolTipRole).toString(), QStringLiteral("Item number 1"));
+}
+
+TEST_F(ScreenFormTest, GridAndDataSetShareTheCurrentRow)
+{
+    TfrmSampleItems *f = ShowSampleItems();
+    ASSERT_TRUE(activate(f));
+    f->DBView->setCurrentIndex(f->DBView->dataModel()->index(3, 1));
+    EXPECT_EQ(f->qryMaster_->recNo(), 3);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("IT00004"));
+    EXPECT_EQ(f->EntryGrid->recordModel()->index(0, 0).data().toString(), QStringLiteral("IT00004"));
+
+    f->qryMaster_->moveTo(12);
+    EXPECT_EQ(f->DBView->currentIndex().row(), 12);
+
+    // An edit on the entry page, saved with F6, is in the database.
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    ASSERT_TRUE(f->EntryGrid->recordModel()->setData(f->EntryGrid->recordModel()->index(1, 0), QStringLiteral("Changed")));
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    f->EntryGrid->setFocus();
+    QTest::keyClick(f->EntryGrid, Qt::Key_F6);
+    EXPECT_EQ(f->saves, 1);
+    EXPECT_EQ(committed(QStringLiteral("select DESCRIPTION from TESTITEMS where SYSUNIQUEID = 13")).toString(),
+              QStringLiteral("Changed"));
+}
+
+TEST_F(ScreenFormTest, RowsArriveInSlicesAsTheViewScrolls)
+{
+    TfrmSampleItems *f = ShowSampleItems();
+    ASSERT_TRUE(activate(f));
+    ui::TDataSetModel *m = f->DBView->dataModel();
+    const int opened = f->qryMaster_->recordCount();
+    EXPECT_LT(opened, kRows);
+    EXPECT_EQ(m->rowCount(), opened);
+    EXPECT_TRUE(m->canFetchMore(QModelIndex()));
+
+    // Scrolling to the end of what is there asks for the next slice.
+    f->DBView->scrollToBottom();
+    f->DBView->verticalScrollBar()->setValue(f->DBView->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_GT(m->rowCount(), opened);
+    EXPECT_LT(m->rowCount(), kRows);
+    EXPECT_EQ(m->rowCount(), f->qryMaster_->recordCount());
+
+    // The footer sums what the grid holds.
+    qint64 sum = 0;
+    for (int row = 0; row < m->rowCount(); ++row)
+        sum += (row + 1) % 7;
+    EXPECT_EQ(f->DBView->footerText(f->DBView->column(2)), QString::number(double(sum), 'f', 2));
+
+    // Reading every row still ends on the last one, in step with the view.
+    f->qryMaster_->last();
+    EXPECT_EQ(m->rowCount(), kRows);
+    EXPECT_FALSE(m->canFetchMore(QModelIndex()));
+    EXPECT_EQ(f->DBView->currentIndex().row(), kRows - 1);
+    EXPECT_EQ(m->index(kRows - 1, 0).data().toString(), QStringLiteral("IT05000"));
+}
+
+TEST_F(ScreenFormTest, CardViewShowsOneCardPerRecord)
+{
+    TfrmSampleItems *f = ShowSampleItems();
+    ui::TGridDBCardView *cards = f->ListGrid->addCardView(QStringLiteral("CardView"));
+    cards->addColumn(QStringLiteral("CODE"), QStringLiteral("Code"));
+    cards->addColumn(QStringLiteral("DESCRIPTION"), QStringLiteral("Description"));
+    cards->setDataSet(f->qryMaster_);
+    f->ListGrid->setActiveView(cards);
+    EXPECT_EQ(cards->dataModel()->rowCount(), f->qryMaster_->recordCount());
+    EXPECT_EQ(cards->dataModel()->text(4, 0), QStringLiteral("IT00005"));
+    cards->setCurrentIndex(cards->dataModel()->index(6, 0));
+    EXPECT_EQ(f->qryMaster_->recNo(), 6);
+    f->qryMaster_->moveTo(2);
+    EXPECT_EQ(cards->currentIndex().row(), 2);
+}
+
+TEST_F(ScreenFormTest, RelatedScriptEntriesOfTheLinksMenu)
+{
+    auto makeScreen = [](const QString &caption) {
+        auto *f = new ui::TScreenForm(QStringLiteral("frmLinks"), caption);
+        f->linksMenu();
+        return f;
+    };
+    common::RelatedScreenScripts() = {
+        QStringLiteral("Customers=Send Statement"),
+        QStringLiteral("Customers=Letters=Welcome"),
+        QStringLiteral("Customers=Letters=Reminder"),
+        QStringLiteral("Suppliers=Not Here"),
+    };
+    QStringList clicked;
+    common::screenPreparationHooks().relatedScriptClick = [&](QAction *item) { clicked << item->toolTip(); };
+
+    ui::TScreenForm *f = makeScreen(QStringLiteral("Customers"));
+    common::PrepareScreen(f);
+    QList<QAction *> items = f->linksMenu()->actions();
+    ASSERT_EQ(items.size(), 3); // separator, plain entry, group
+    EXPECT_TRUE(items.at(0)->isSeparator());
+    EXPECT_EQ(items.at(1)->text(), QStringLiteral("Send Statement"));
+    ASSERT_TRUE(items.at(2)->menu());
+    EXPECT_EQ(items.at(2)->text(), QStringLiteral("Letters"));
+    const QList<QAction *> sub = items.at(2)->menu()->actions();
+    ASSERT_EQ(sub.size(), 2);
+    EXPECT_EQ(sub.at(0)->text(), QStringLiteral("Welcome"));
+    EXPECT_EQ(sub.at(0)->toolTip(), QStringLiteral("Letters=Welcome"));
+    sub.at(1)->trigger();
+    EXPECT_EQ(clicked, QStringList{QStringLiteral("Letters=Reminder")});
+
+    // The name search ignores case, the entry test does not.
+    ui::TScreenForm *g = makeScreen(QStringLiteral("CUSTOMERS"));
+    common::PrepareScreen(g);
+    ASSERT_EQ(g->linksMenu()->actions().size(), 0);
+
+    common::RelatedScreenScripts().clear();
+    common::screenPreparationHooks() = {};
+    delete f;
+    delete g;
+}
+
+} // namespace

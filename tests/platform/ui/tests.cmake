@@ -1,0 +1,5 @@
+tv_test_executable(ui_tests
+  platform/ui/screenform_test.cpp
+  platform/ui/gridlayouts_test.cpp
+)
+target_link_libraries(ui_tests PRIVATE tv_app)
