@@ -223,9 +223,13 @@ bool ShowDBPath(QString &connectionString)
 
 bool IsRemoteDatabasePath(const QString &connectionString)
 {
-    // Local paths here have no drive letter: any host part ("host:" or
-    // "host/port:") makes the string a server one.
-    return db::Database::isRemotePath(connectionString);
+    // Local paths here are plain file paths and have no drive letter: any
+    // host part ("host:" or "host/port:"), a one-letter host name included,
+    // makes the string a server one, as the client library reads it.
+    const QString s = connectionString.trimmed();
+    if (s.indexOf(QLatin1Char(':')) == 1 && s.at(0).isLetter())
+        return true;
+    return db::Database::isRemotePath(s);
 }
 
 bool IsClientServerInstallation()

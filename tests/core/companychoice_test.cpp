@@ -82,20 +82,33 @@ protected:
                           {QStringLiteral("Main"), QString(), QStringLiteral("/data/main.fdb"), QVariant()}});
     }
 
+    void TearDown() override
+    {
+        // The timers of this test must not reach into the next one's
+        // dialogs.
+        modalTimers.reset();
+        CoreTest::TearDown();
+    }
+
     // Runs fn when the next modal window is up; closes any modal window
     // left open so that a test never hangs on one.
-    static void whenModal(std::function<void(QWidget *)> fn)
+    void whenModal(std::function<void(QWidget *)> fn)
     {
-        QTimer::singleShot(50, [fn] {
+        if (!modalTimers)
+            modalTimers = std::make_unique<QObject>();
+        QObject *context = modalTimers.get();
+        QTimer::singleShot(50, context, [fn, context] {
             QWidget *modal = QApplication::activeModalWidget();
             if (modal)
                 fn(modal);
-            QTimer::singleShot(2000, [] {
+            QTimer::singleShot(2000, context, [] {
                 if (QWidget *left = QApplication::activeModalWidget())
                     left->close();
             });
         });
     }
+
+    std::unique_ptr<QObject> modalTimers;
 };
 
 // --- the order of the sources
@@ -261,7 +274,8 @@ TEST(ConnectionStrings, LocalAndServerForms)
     const Case cases[] = {
         {QStringLiteral("/data/x.fdb"), false, QStringLiteral("/data/x.fdb")},
         {QStringLiteral("/data/odd:name.fdb"), false, QStringLiteral("/data/odd:name.fdb")},
-        {QStringLiteral("C:\\Data\\X.FDB"), false, QStringLiteral("C:\\Data\\X.FDB")},
+        // No drive letters here: a one-letter host is a host.
+        {QStringLiteral("C:/data/x.fdb"), true, QStringLiteral("/data/x.fdb")},
         {QStringLiteral("SRV01:/data/x.fdb"), true, QStringLiteral("/data/x.fdb")},
         {QStringLiteral("SRV01/3051:/data/x.fdb"), true, QStringLiteral("/data/x.fdb")},
         {QStringLiteral("SRV01/3051:D:\\Data\\X.FDB"), true, QStringLiteral("D:\\Data\\X.FDB")},
@@ -408,7 +422,7 @@ TEST_F(CompanyChoiceTest, ChosenFileMustBeShorterThan256Characters)
             // Closed as OK without the dialog's own check of the typed
             // name, which waits for its folder model to load and so
             // depends on how busy the machine is.
-            form.OpenDialog->done(QDialog::Accepted);
+            static_cast<QDialog *>(form.OpenDialog)->done(QDialog::Accepted);
         });
         poll.start();
         QTest::mouseClick(form.edtFilenameButton, Qt::LeftButton);
