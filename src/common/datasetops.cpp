@@ -107,28 +107,32 @@ void DeleteRecordWithConfirm(db::DataSet &DataSet)
     DataSet.deleteRecord();
 }
 
-void AppendDataSetRecord(db::DataSet &DataSet)
+namespace {
+
+// An active dataset with nothing pending, after saving what was: false
+// when it is closed, or when the user chose to keep the unsaved record (no
+// new one goes over it).
+bool readyForNewRecord(db::DataSet &DataSet)
 {
     if (!DataSet.isActive())
-        return;
-    if (DataSet.isEditing()) {
+        return false;
+    if (DataSet.isEditing())
         PostDataSetWithRetry(DataSet);
-        // The user chose to keep the unsaved record: no new one over it.
-        if (DataSet.isEditing())
-            return;
-    }
-    DataSet.append();
+    return !DataSet.isEditing();
+}
+
+} // namespace
+
+void AppendDataSetRecord(db::DataSet &DataSet)
+{
+    if (readyForNewRecord(DataSet))
+        DataSet.append();
 }
 
 void InsertDataSetRecord(db::DataSet &DataSet, bool GoFirst)
 {
-    if (!DataSet.isActive())
+    if (!readyForNewRecord(DataSet))
         return;
-    if (DataSet.isEditing()) {
-        PostDataSetWithRetry(DataSet);
-        if (DataSet.isEditing())
-            return;
-    }
     if (GoFirst)
         DataSet.first();
     DataSet.insert();

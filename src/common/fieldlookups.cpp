@@ -5,10 +5,9 @@
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
-#include "platform/db/decimal.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 
-#include <cmath>
 
 namespace common {
 
@@ -27,113 +26,32 @@ bool isNullValue(const QVariant &v)
     return !v.isValid() || v.isNull();
 }
 
-// The conversions follow those of a dataset field, so a value read here
-// reads the same as it does on a screen.
+// Values read as a dataset field reads them, so a value reads the same
+// here as on a screen.
 QString asText(const QVariant &v)
 {
-    if (isNullValue(v))
-        return QString();
-    switch (v.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(v.toByteArray());
-    default:
-        break;
-    }
-    if (v.metaType().id() == qMetaTypeId<db::Decimal>())
-        return v.value<db::Decimal>().toString();
-    return v.toString();
+    return db::variantText(v);
 }
 
 qint64 asInteger(const QVariant &v)
 {
-    if (isNullValue(v))
-        return 0;
-    switch (v.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return qint64(std::llround(v.toDouble()));
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    case QMetaType::QString: {
-        const QString t = v.toString().trimmed();
-        bool ok = false;
-        const qint64 i = t.toLongLong(&ok);
-        if (ok)
-            return i;
-        db::Decimal d;
-        if (db::Decimal::fromString(t, &d))
-            return d.rescaled(0).scaledValue();
-        return 0;
-    }
-    default:
-        break;
-    }
-    if (v.metaType().id() == qMetaTypeId<db::Decimal>())
-        return v.value<db::Decimal>().rescaled(0).scaledValue();
-    return v.toLongLong();
+    return db::variantInt64(v);
 }
 
 double asFloat(const QVariant &v)
 {
-    if (isNullValue(v))
-        return 0.0;
-    if (v.metaType().id() == qMetaTypeId<db::Decimal>())
-        return v.value<db::Decimal>().toDouble();
-    if (v.metaType().id() == QMetaType::QString)
-        return v.toString().trimmed().toDouble();
-    return v.toDouble();
+    return db::variantDouble(v);
 }
 
 bool asBoolean(const QVariant &v)
 {
-    if (isNullValue(v))
-        return false;
-    if (v.metaType().id() == QMetaType::QString) {
-        const QString t = v.toString().trimmed();
-        return t.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0
-            || t.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
-            || t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-            || t.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1");
-    }
-    if (v.metaType().id() == qMetaTypeId<db::Decimal>())
-        return v.value<db::Decimal>().scaledValue() != 0;
-    return v.toBool();
+    return db::variantBool(v);
 }
 
 QDateTime asDateTime(const QVariant &v)
 {
-    if (isNullValue(v))
-        return ZeroDateTime();
-    switch (v.metaType().id()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime();
-    case QMetaType::QDate:
-        return v.toDate().startOfDay();
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
-    case QMetaType::QString: {
-        const QString t = v.toString().trimmed();
-        QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
-        if (!dt.isValid())
-            dt = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!dt.isValid())
-            dt = QDate::fromString(t, Qt::ISODate).startOfDay();
-        return dt.isValid() ? dt : ZeroDateTime();
-    }
-    default:
-        return ZeroDateTime();
-    }
+    const QDateTime dt = db::variantDateTime(v);
+    return dt.isValid() ? dt : ZeroDateTime();
 }
 
 // "select first 1 F from T where K = :PAR", or with upper() on both sides.

@@ -483,35 +483,34 @@ bool TfrmLogin::newPasswordAccepted()
     return true;
 }
 
-void TfrmLogin::loginClick()
+bool TfrmLogin::userAndPasswordMatch()
 {
     if (!openUser()) {
         message(QStringLiteral("Username was not found, please try again"), ui::MsgKind::Information);
         focusUserName();
-        return;
+        return false;
     }
     // As typed: not trimmed.
     if (!passwordMatches(qryUsers_->fieldByName(QStringLiteral("PWORD")).asString(), edtPassword->text())) {
         wrongPassword(QStringLiteral("You have exceded allowable login atempts, ") + applicationTitle()
                       + QStringLiteral(" will now exit"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void TfrmLogin::loginClick()
+{
+    if (!userAndPasswordMatch())
+        return;
     LoadLoggedInUser(currentRow(*qryUsers_));
     finish(true);
 }
 
 void TfrmLogin::reLoginClick()
 {
-    if (!openUser()) {
-        message(QStringLiteral("Username was not found, please try again"), ui::MsgKind::Information);
-        focusUserName();
+    if (!userAndPasswordMatch())
         return;
-    }
-    if (!passwordMatches(qryUsers_->fieldByName(QStringLiteral("PWORD")).asString(), edtPassword->text())) {
-        wrongPassword(QStringLiteral("You have exceded allowable login atempts, ") + applicationTitle()
-                      + QStringLiteral(" will now exit"));
-        return;
-    }
     RunState &r = run();
     r.CurrentUserName = qryUsers_->fieldByName(QStringLiteral("USERNAME")).asString();
     r.IsAdministrator = qryUsers_->fieldByName(QStringLiteral("ADLEVEL")).asBool();
@@ -520,23 +519,8 @@ void TfrmLogin::reLoginClick()
 
 void TfrmLogin::setPasswordClick()
 {
-    if (!newPasswordAccepted())
-        return;
-    try {
-        if (!openUser())
-            throw std::runtime_error("no such user");
-        qryUsers_->edit();
-        qryUsers_->fieldByName(QStringLiteral("PWORD")).setValue(storedPasswordOf(edtPassword->text().trimmed()));
-        qryUsers_->post();
-    } catch (...) {
-        if (qryUsers_ && qryUsers_->isEditing())
-            qryUsers_->cancel();
-        message(kSetPasswordFailed, ui::MsgKind::Error);
-        return;
-    }
-    loginDialogState().LoginResult = true;
-    message(kPasswordSet, ui::MsgKind::Information);
-    finish(true);
+    if (newPasswordAccepted())
+        storeNewPassword(openUser() ? qryUsers_ : nullptr, QStringLiteral("PWORD"), kPasswordSet);
 }
 
 void TfrmLogin::posSetPasswordClick()
@@ -547,23 +531,27 @@ void TfrmLogin::posSetPasswordClick()
         message(kSetPasswordFailed, ui::MsgKind::Error);
         return;
     }
-    if (!newPasswordAccepted())
-        return;
+    if (newPasswordAccepted())
+        storeNewPassword(qryEmployee_->isEmpty() ? nullptr : qryEmployee_, QStringLiteral("POSPWORD"),
+                         QStringLiteral("POS password has been set"));
+}
+
+void TfrmLogin::storeNewPassword(db::SqlDataSet *row, const QString &column, const QString &done)
+{
     try {
-        if (qryEmployee_->isEmpty())
-            throw std::runtime_error("no such employee");
-        qryEmployee_->edit();
-        qryEmployee_->fieldByName(QStringLiteral("POSPWORD"))
-            .setValue(storedPasswordOf(edtPassword->text().trimmed()));
-        qryEmployee_->post();
+        if (!row)
+            throw std::runtime_error("nobody of that name");
+        row->edit();
+        row->fieldByName(column).setValue(storedPasswordOf(edtPassword->text().trimmed()));
+        row->post();
     } catch (...) {
-        if (qryEmployee_->isEditing())
-            qryEmployee_->cancel();
+        if (row && row->isEditing())
+            row->cancel();
         message(kSetPasswordFailed, ui::MsgKind::Error);
         return;
     }
     loginDialogState().LoginResult = true;
-    message(QStringLiteral("POS password has been set"), ui::MsgKind::Information);
+    message(done, ui::MsgKind::Information);
     finish(true);
 }
 

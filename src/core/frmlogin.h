@@ -111,7 +111,15 @@ private:
     void openEmployee(bool activeOnly);
     // The checks on a new password and its confirmation shared by the
     // set-password modes; false when the dialog stays open.
+    // The user typed exists and the password matches; otherwise the
+    // message, and the failure counted (the dialog closed once the
+    // attempts are used up).
+    bool userAndPasswordMatch();
     bool newPasswordAccepted();
+    // Stores the typed password's hash in that column of the row (none: no
+    // such user or operator) and closes with the message done; "Set
+    // password failed" and the dialog stays open when it cannot.
+    void storeNewPassword(db::SqlDataSet *row, const QString &column, const QString &done);
     // A wrong password: true when the attempts are used up (the dialog then
     // closed with false).
     bool wrongPassword(const QString &exceededMessage);

@@ -120,6 +120,39 @@ void loadUserValues(const QVariantMap &row, bool withQuickLaunch)
     r.TurnOffTiles = flag(row, "TURNOFFTILES");
 }
 
+// The dialog of the log-in and of the re-authentication, in the mode set:
+// any user of the company may be typed, nothing is counted yet.
+bool askUserAndPassword()
+{
+    LoginDialogState &s = loginDialogState();
+    s.LoginResult = false;
+    s.FailedAttempts = 0;
+    s.LockPhase = 0;
+    TfrmLogin form;
+    form.edtUsername->setEnabled(true);
+    form.SetCaptions();
+    form.SetConfirmVisible(false);
+    form.SetUserNames(allUserNames());
+    form.exec();
+    return s.LoginResult;
+}
+
+// The dialog that sets the password of one user or operator, whose name
+// cannot be changed in it.
+void setPasswordOf(TLoginMode mode, const QString &name)
+{
+    LoginDialogState &s = loginDialogState();
+    s.LoginMode = mode;
+    s.LoginResult = false;
+    TfrmLogin form;
+    form.MakeTaller();
+    form.setUserNameText(name);
+    form.edtUsername->setEnabled(false);
+    form.SetCaptions();
+    form.SetConfirmVisible(true);
+    form.exec();
+}
+
 QVariantMap firstRowOf(db::Query &q)
 {
     QVariantMap row;
@@ -206,44 +239,17 @@ bool LoginUser(const QString &UserName, const QString &Password)
     if (userTableEmpty())
         CreateDefaultAdministrator();
 
-    s.LoginResult = false;
-    s.FailedAttempts = 0;
-    s.LockPhase = 0;
-    TfrmLogin form;
-    form.edtUsername->setEnabled(true);
-    form.SetCaptions();
-    form.SetConfirmVisible(false);
-    form.SetUserNames(allUserNames());
-    form.exec();
-    return s.LoginResult;
+    return askUserAndPassword();
 }
 
 void SetUserPassword(const QString &UserName)
 {
-    LoginDialogState &s = loginDialogState();
-    s.LoginMode = lmSetPassword;
-    s.LoginResult = false;
-    TfrmLogin form;
-    form.MakeTaller();
-    form.setUserNameText(UserName.trimmed().isEmpty() ? run().CurrentUserName : UserName);
-    form.edtUsername->setEnabled(false);
-    form.SetCaptions();
-    form.SetConfirmVisible(true);
-    form.exec();
+    setPasswordOf(lmSetPassword, UserName.trimmed().isEmpty() ? run().CurrentUserName : UserName);
 }
 
 void SetPosOperatorPassword(const QString &EmployeeName)
 {
-    LoginDialogState &s = loginDialogState();
-    s.LoginMode = lmPosSetPassword;
-    s.LoginResult = false;
-    TfrmLogin form;
-    form.MakeTaller();
-    form.setUserNameText(EmployeeName);
-    form.edtUsername->setEnabled(false);
-    form.SetCaptions();
-    form.SetConfirmVisible(true);
-    form.exec();
+    setPasswordOf(lmPosSetPassword, EmployeeName);
 }
 
 void SetAlternateDatabaseUser()
@@ -290,18 +296,8 @@ void SetAlternateDatabaseUser()
 
 bool ReLoginUser()
 {
-    LoginDialogState &s = loginDialogState();
-    s.LoginMode = lmReLogin;
-    s.LoginResult = false;
-    s.FailedAttempts = 0;
-    s.LockPhase = 0;
-    TfrmLogin form;
-    form.edtUsername->setEnabled(true);
-    form.SetCaptions();
-    form.SetConfirmVisible(false);
-    form.SetUserNames(allUserNames());
-    form.exec();
-    return s.LoginResult;
+    loginDialogState().LoginMode = lmReLogin;
+    return askUserAndPassword();
 }
 
 bool LoginPosOperator(QString &StationID, QString &OperatorName, QString &SiteName)

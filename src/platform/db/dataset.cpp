@@ -71,8 +71,6 @@ bool sameValue(const QVariant &a, const QVariant &b)
     return a == b;
 }
 
-namespace {
-
 QString variantText(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
@@ -98,6 +96,8 @@ QString variantText(const QVariant &v)
         return v.value<Decimal>().toString();
     return v.toString();
 }
+
+namespace {
 
 bool textIsTrue(const QString &s)
 {
@@ -168,7 +168,26 @@ int Field::asInt() const
 
 qint64 Field::asInt64() const
 {
-    const QVariant v = value();
+    return variantInt64(value());
+}
+
+double Field::asDouble() const
+{
+    return variantDouble(value());
+}
+
+bool Field::asBool() const
+{
+    return variantBool(value());
+}
+
+QDateTime Field::asDateTime() const
+{
+    return variantDateTime(value());
+}
+
+qint64 variantInt64(const QVariant &v)
+{
     if (!v.isValid() || v.isNull())
         return 0;
     switch (v.metaType().id()) {
@@ -196,9 +215,8 @@ qint64 Field::asInt64() const
     return v.toLongLong();
 }
 
-double Field::asDouble() const
+double variantDouble(const QVariant &v)
 {
-    const QVariant v = value();
     if (!v.isValid() || v.isNull())
         return 0.0;
     if (v.metaType().id() == qMetaTypeId<Decimal>())
@@ -208,9 +226,8 @@ double Field::asDouble() const
     return v.toDouble();
 }
 
-bool Field::asBool() const
+bool variantBool(const QVariant &v)
 {
-    const QVariant v = value();
     if (!v.isValid() || v.isNull())
         return false;
     if (v.metaType().id() == QMetaType::QString)
@@ -220,9 +237,8 @@ bool Field::asBool() const
     return v.toBool();
 }
 
-QDateTime Field::asDateTime() const
+QDateTime variantDateTime(const QVariant &v)
 {
-    const QVariant v = value();
     switch (v.metaType().id()) {
     case QMetaType::QDateTime: return v.toDateTime();
     case QMetaType::QDate: return v.toDate().startOfDay();

@@ -1,6 +1,8 @@
 #pragma once
 // Comparison of stored field values shared by the dataset engines.
 
+#include <QDateTime>
+#include <QString>
 #include <QVariant>
 
 namespace db {
@@ -8,5 +10,16 @@ namespace db {
 // Equal values; NULL equals only NULL, exact numbers compare by value
 // whatever their scale or C++ type.
 bool sameValue(const QVariant &a, const QVariant &b);
+
+// A stored value read as one type, as a dataset field reads it (so that a
+// value reads the same wherever it is read). NULL gives the empty text, 0,
+// false or an invalid date-time.
+QString variantText(const QVariant &v);
+qint64 variantInt64(const QVariant &v);
+double variantDouble(const QVariant &v);
+// "T", "Y", "True", "Yes" and "1" (any letter case) are true as text.
+bool variantBool(const QVariant &v);
+// ISO text is read as a date-time; a time alone lies on the zero date.
+QDateTime variantDateTime(const QVariant &v);
 
 } // namespace db
