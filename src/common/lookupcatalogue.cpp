@@ -82,6 +82,23 @@ QString text(const char *s)
     return QString::fromUtf8(s);
 }
 
+// The list of an entry, the same columns in both catalogues.
+template <class Row>
+void fillList(LookupEntry &e, const Row &row)
+{
+    e.Kind = row.kind;
+    e.Title = text(row.title);
+    e.TableName = text(row.table);
+    e.FieldList = text(row.fields);
+    e.ColumnCaptions = text(row.captions);
+    e.ColumnFlags = text(row.flags);
+    e.WhereClause = text(row.where);
+    e.OrderClause = text(row.order);
+    e.ReturnFields = text(row.returns);
+    e.KeyFieldNames = text(row.key);
+    e.SelectSQL = text(row.statement);
+}
+
 const QList<LookupEntry> &plainEntries()
 {
     static const QList<LookupEntry> entries = [] {
@@ -94,17 +111,7 @@ const QList<LookupEntry> &plainEntries()
                 e = list.at(firstRow.value(row.sharedWith));
                 e.Variant.clear();
             } else {
-                e.Kind = row.kind;
-                e.Title = text(row.title);
-                e.TableName = text(row.table);
-                e.FieldList = text(row.fields);
-                e.ColumnCaptions = text(row.captions);
-                e.ColumnFlags = text(row.flags);
-                e.WhereClause = text(row.where);
-                e.OrderClause = text(row.order);
-                e.ReturnFields = text(row.returns);
-                e.KeyFieldNames = text(row.key);
-                e.SelectSQL = text(row.statement);
+                fillList(e, row);
                 e.AdditionalFieldsModule = text(row.module);
                 e.Variant = text(row.variant);
             }
@@ -127,18 +134,8 @@ const QList<LookupEntry> &paramEntries()
         for (const ParamRow &row : kParamRows) {
             LookupEntry e;
             e.Number = row.number;
-            e.Kind = row.kind;
             e.Parameterised = true;
-            e.Title = text(row.title);
-            e.TableName = text(row.table);
-            e.FieldList = text(row.fields);
-            e.ColumnCaptions = text(row.captions);
-            e.ColumnFlags = text(row.flags);
-            e.WhereClause = text(row.where);
-            e.OrderClause = text(row.order);
-            e.ReturnFields = text(row.returns);
-            e.KeyFieldNames = text(row.key);
-            e.SelectSQL = text(row.statement);
+            fillList(e, row);
             list << e;
         }
         return list;
