@@ -1,5 +1,7 @@
 #include "wiring.h"
 
+#include "common/lookupstrings.h"
+#include "core/actionhandlers.h"
 #include "core/frmmain.h"
 #include "core/login.h"
 #include "core/neighbours.h"
@@ -25,9 +27,11 @@ void installNeighbourServices()
     n.ExecuteStoredProcedure = items::ExecuteStoredProcedure;
     n.LoadCurrencySymbols = items::LoadCurrencySymbols;
     n.GetCurrencySymbol = items::GetCurrencySymbol;
+    n.IsBuyPriceSupplier = items::IsBuyPriceSupplier;
 
     n.LoadComputedFieldNames = documents::LoadComputedFieldNames;
     n.CheckDatabaseUserName = documents::CheckDatabaseUserName;
+    n.IsSingleScheduleTaskTemplate = documents::IsSingleScheduleTaskTemplate;
     n.GetUserPOSSiteName = documents::GetUserPOSSiteName;
     n.FindPosStation = [](const QString &site, QString &computer, QString &station) {
         bool exists = false;
@@ -56,6 +60,9 @@ void installNeighbourServices()
     n.LoadRelatedScreenScripts = scripting::LoadRelatedScreenScripts;
     n.CheckAccountingScriptUpdate = scripting::CheckAccountingScriptUpdate;
     n.CloseMainDatabase = scripting::CloseMainDatabase;
+
+    // A change of company empties the auto-complete lists of the lookups.
+    core::actionHandlerServices().ClearDropDownCache = common::ClearLookupStringsCache;
 
     // What the log-in asks of the main window, while there is one.
     core::LoginServices &login = core::loginServices();

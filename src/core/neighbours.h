@@ -40,6 +40,10 @@ struct Neighbours {
     // Reloads CURRENCYCODES into the run's code-to-symbol list.
     std::function<void()> LoadCurrencySymbols = [] {};
     std::function<QString(const QString &code)> GetCurrencySymbol = [](const QString &) { return QString(); };
+    // Whether Supplier (any letter case) is the supplier of one of the buy
+    // prices of the item (IsItem) or descriptor Code.
+    std::function<bool(const QString &code, const QString &supplier, bool isItem)> IsBuyPriceSupplier =
+        [](const QString &, const QString &, bool) { return false; };
 
     // --- shared order and document routines
     // Reloads the run's list of computed column names.
@@ -49,6 +53,10 @@ struct Neighbours {
     // "Point of Sale" for the numbered point-of-sale captions, "Assignment
     // Board" for captions containing it, else the caption unchanged.
     std::function<QString(const QString &caption)> NormaliseScreenCaption = [](const QString &c) { return c; };
+    // Whether the job template has exactly one task that takes part in
+    // scheduling.
+    std::function<bool(const QString &templateCode)> IsSingleScheduleTaskTemplate =
+        [](const QString &) { return false; };
     // The point-of-sale site of the signed-in user (RETURN_POSSITENAME).
     std::function<QString()> GetUserPOSSiteName = [] { return QString(); };
     // An end-of-day count is open for this workstation's point-of-sale

@@ -31,6 +31,17 @@ void CheckDatabaseUserName(const QString &userName)
         throw std::runtime_error("You cannot use \"Reporting\" as a Database Username");
 }
 
+bool IsSingleScheduleTaskTemplate(const QString &TemplateCode)
+{
+    core::TdmModule *dm = core::dmModule();
+    const QVariant count = db::selectValue(
+        *dm->IBDatabase,
+        QStringLiteral("select count(*) from TEMPLATEMASTER M join TEMPLATETASKS T on T.TEMPLATECODE = M.TEMPLATECODE "
+                       "where M.TEMPLATECODE=:TEMPLATECODE and T.NOSCHEDULING=0"),
+        {{QStringLiteral("TEMPLATECODE"), TemplateCode}}, dm->ReadTransaction);
+    return count.toLongLong() == 1;
+}
+
 QString GetUserPOSSiteName()
 {
     core::TdmModule *dm = core::dmModule();

@@ -11,6 +11,10 @@ void LoadComputedFieldNames();
 // Refuses "reporting" (any letter case) as a database user name.
 void CheckDatabaseUserName(const QString &userName);
 
+// Whether the job template has exactly one task that takes part in
+// scheduling (TEMPLATETASKS.NOSCHEDULING = 0).
+bool IsSingleScheduleTaskTemplate(const QString &TemplateCode);
+
 // --- point-of-sale stations
 
 // The point-of-sale site of the signed-in user (RETURN_POSSITENAME).

@@ -46,4 +46,20 @@ QString GetCurrencySymbol(const QString &currencyCode)
     return r.RunFormatSettings.currencyString;
 }
 
+bool IsBuyPriceSupplier(const QString &Code, const QString &Supplier, bool IsItem)
+{
+    core::TdmModule *dm = core::dmModule();
+    const QString sql = IsItem ? QStringLiteral("select SUPPLIER from ITEMBUYPRICES where ITEMCODE=:CODE")
+                               : QStringLiteral("select SUPPLIER from DESCRIPTORBUYPRICES where DESCRIPTORCODE=:CODE");
+    db::Query q(dm->IBDatabase, sql, dm->ReadTransaction);
+    q.setParam(QStringLiteral("CODE"), Code);
+    q.execute();
+    const QString wanted = Supplier.toUpper();
+    bool found = false;
+    while (!found && q.next())
+        found = q.value(0).toString().toUpper() == wanted;
+    q.close();
+    return found;
+}
+
 } // namespace items

@@ -14,4 +14,10 @@ void LoadCurrencySymbols();
 // code is blank or unknown.
 QString GetCurrencySymbol(const QString &currencyCode);
 
+// Whether Supplier is one of the SUPPLIER values of the buy prices of the
+// item (IsItem: ITEMBUYPRICES by ITEMCODE) or descriptor (DESCRIPTORBUYPRICES
+// by DESCRIPTORCODE) Code, compared without regard to case; false when there
+// are none.
+bool IsBuyPriceSupplier(const QString &Code, const QString &Supplier, bool IsItem);
+
 } // namespace items

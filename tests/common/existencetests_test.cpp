@@ -19,12 +19,12 @@ protected:
             setup.setDatabaseName(company);
             setup.open();
             const QStringList ddl = {
-                QStringLiteral("CREATE TABLE CUSTOMERREGIONS (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
+                QStringLiteral("CREATE TABLE TESTREGIONS (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
                                "REGIONCODE VARCHAR(20), COUNTRY VARCHAR(20), AREA VARCHAR(20), ZONE VARCHAR(20), "
                                "DESCRIPTORSTATUS VARCHAR(10))"),
-                QStringLiteral("INSERT INTO CUSTOMERREGIONS VALUES (1, 'NORTH', 'NZ', 'A1', 'Z1', 'Active')"),
-                QStringLiteral("INSERT INTO CUSTOMERREGIONS VALUES (2, 'O''Brien', 'IE', 'A2', 'Z2', 'Active')"),
-                QStringLiteral("INSERT INTO CUSTOMERREGIONS VALUES (3, 'OLD', 'NZ', 'A3', 'Z3', 'InActive')"),
+                QStringLiteral("INSERT INTO TESTREGIONS VALUES (1, 'NORTH', 'NZ', 'A1', 'Z1', 'Active')"),
+                QStringLiteral("INSERT INTO TESTREGIONS VALUES (2, 'O''Brien', 'IE', 'A2', 'Z2', 'Active')"),
+                QStringLiteral("INSERT INTO TESTREGIONS VALUES (3, 'OLD', 'NZ', 'A3', 'Z3', 'InActive')"),
                 QStringLiteral("CREATE TABLE SALESLINES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
                                "ORDERNUMBER INTEGER, LINECODE VARCHAR(20))"),
                 QStringLiteral("INSERT INTO SALESLINES VALUES (1, 1001, 'BOLT')"),
@@ -55,7 +55,7 @@ protected:
     QStringList sent;
 };
 
-const QString R = QStringLiteral("CUSTOMERREGIONS");
+const QString R = QStringLiteral("TESTREGIONS");
 const QString RC = QStringLiteral("REGIONCODE");
 const QString L = QStringLiteral("SALESLINES");
 

@@ -24,16 +24,16 @@ protected:
             setup.setDatabaseName(company);
             setup.open();
             const QStringList ddl = {
-                QStringLiteral("CREATE TABLE TAXCODES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, TAXCODE VARCHAR(20), "
+                QStringLiteral("CREATE TABLE TESTTAXCODES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, TAXCODE VARCHAR(20), "
                                "CODEDESCRIPTION VARCHAR(50), TAXRATE NUMERIC(9,4), EFFECTIVEDATE DATE, "
                                "INACTIVE SMALLINT, LINECOUNT INTEGER, REGION VARCHAR(10))"),
-                QStringLiteral("INSERT INTO TAXCODES VALUES (1, 'GST', 'Goods and services', 15.5, '2024-04-01', 1, "
+                QStringLiteral("INSERT INTO TESTTAXCODES VALUES (1, 'GST', 'Goods and services', 15.5, '2024-04-01', 1, "
                                "3, 'NORTH')"),
-                QStringLiteral("INSERT INTO TAXCODES VALUES (2, 'NULLS', NULL, NULL, NULL, NULL, NULL, 'NORTH')"),
-                QStringLiteral("INSERT INTO TAXCODES VALUES (3, 'DUP', 'Twice', 2, '2020-01-01', 1, 7, 'SOUTH')"),
-                QStringLiteral("INSERT INTO TAXCODES VALUES (4, 'DUP', 'Twice', 2, '2020-01-01', 1, 7, 'SOUTH')"),
-                QStringLiteral("INSERT INTO TAXCODES VALUES (5, 'O''Brien', 'Irish', 9, NULL, 0, 1, 'WEST')"),
-                QStringLiteral("INSERT INTO TAXCODES VALUES (6, 'Nz', 'New Zealand', 15, NULL, 0, 2, 'EAST')"),
+                QStringLiteral("INSERT INTO TESTTAXCODES VALUES (2, 'NULLS', NULL, NULL, NULL, NULL, NULL, 'NORTH')"),
+                QStringLiteral("INSERT INTO TESTTAXCODES VALUES (3, 'DUP', 'Twice', 2, '2020-01-01', 1, 7, 'SOUTH')"),
+                QStringLiteral("INSERT INTO TESTTAXCODES VALUES (4, 'DUP', 'Twice', 2, '2020-01-01', 1, 7, 'SOUTH')"),
+                QStringLiteral("INSERT INTO TESTTAXCODES VALUES (5, 'O''Brien', 'Irish', 9, NULL, 0, 1, 'WEST')"),
+                QStringLiteral("INSERT INTO TESTTAXCODES VALUES (6, 'Nz', 'New Zealand', 15, NULL, 0, 2, 'EAST')"),
                 QStringLiteral("CREATE TABLE TAXRATES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, TAXCODE VARCHAR(20), "
                                "REGION VARCHAR(10), RATE DOUBLE PRECISION)"),
                 QStringLiteral("INSERT INTO TAXRATES VALUES (1, 'GST', 'NORTH', 12.5)"),
@@ -41,9 +41,8 @@ protected:
                 QStringLiteral("CREATE TABLE WORKHOLIDAYS (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
                                "HOLIDAYDATE DATE)"),
                 QStringLiteral("INSERT INTO WORKHOLIDAYS VALUES (1, '2000-01-01')"),
-                QStringLiteral("CREATE TABLE STANDARDPROPERTIES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
-                               "PROPERTYNAME VARCHAR(50), PROPERTYTYPE VARCHAR(20))"),
-                QStringLiteral("INSERT INTO STANDARDPROPERTIES VALUES (1, 'Weight', 'Numeric')"),
+                QStringLiteral("INSERT INTO STANDARDPROPERTIES (SYSUNIQUEID, PROPERTYNAME, PROPERTYTYPE) "
+                               "VALUES (1, 'Weight', 'Numeric')"),
             };
             for (const QString &sql : ddl)
                 db::runInOwnTransaction(setup, [&](db::Transaction &t) { db::execSql(setup, sql, {}, &t); });
@@ -69,7 +68,7 @@ protected:
     QStringList sent;
 };
 
-const QString T = QStringLiteral("TAXCODES");
+const QString T = QStringLiteral("TESTTAXCODES");
 const QString K = QStringLiteral("TAXCODE");
 
 // --- the single-key family, one row of results per key
@@ -143,8 +142,8 @@ TEST_F(FieldLookupsTest, RetryRunsOnlyAfterTheExactSelectFoundNothing)
 
 TEST_F(FieldLookupsTest, NamesThatAreNotIdentifiersAreRefusedBeforeAnyStatement)
 {
-    const char *bad[] = {"TAXCODES where 1=1 --", "TAXCODES;", "\"TAXCODES\"", "1TAX", "TAX CODES", "", "T-1",
-                         "CODEDESCRIPTION from TAXCODES union select PWORD"};
+    const char *bad[] = {"TESTTAXCODES where 1=1 --", "TESTTAXCODES;", "\"TESTTAXCODES\"", "1TAX", "TAX CODES", "", "T-1",
+                         "CODEDESCRIPTION from TESTTAXCODES union select PWORD"};
     for (const char *name : bad) {
         SCOPED_TRACE(name);
         const QString n = QString::fromUtf8(name);
@@ -218,7 +217,7 @@ TEST_F(FieldLookupsTest, TwoKeyLookups)
 
 TEST_F(FieldLookupsTest, ReadersOfACallersConditionNeedExactlyOneRow)
 {
-    const QString where = QStringLiteral("TAXCODES where REGION = :REGION");
+    const QString where = QStringLiteral("TESTTAXCODES where REGION = :REGION");
     auto region = [](const char *r) { return common::SqlParams{{QStringLiteral("REGION"), QString::fromUtf8(r)}}; };
     EXPECT_EQ(common::GetSQLFieldAsString(where, K, region("WEST")), QStringLiteral("O'Brien"));
     EXPECT_EQ(common::GetSQLFieldAsString(where, K, region("NORTH")), QString()) << "two rows";
@@ -233,7 +232,7 @@ TEST_F(FieldLookupsTest, ReadersOfACallersConditionNeedExactlyOneRow)
     EXPECT_EQ(common::GetSQLFieldAsString(QStringLiteral("STANDARDPROPERTIES"), QStringLiteral("PROPERTYTYPE")),
               QStringLiteral("Numeric"));
     // The value travels as a parameter: a quote in it is just a character.
-    EXPECT_EQ(common::GetSQLFieldAsString(QStringLiteral("TAXCODES where TAXCODE = :CODE"),
+    EXPECT_EQ(common::GetSQLFieldAsString(QStringLiteral("TESTTAXCODES where TAXCODE = :CODE"),
                                           QStringLiteral("CODEDESCRIPTION"),
                                           {{QStringLiteral("CODE"), QStringLiteral("O'Brien")}}),
               QStringLiteral("Irish"));
@@ -248,7 +247,7 @@ TEST_F(FieldLookupsTest, ValueLists)
                                         {{QStringLiteral("REGION"), QStringLiteral("NORTH")}}),
               QStringLiteral("Goods and services\r\n\r\n"));
     EXPECT_EQ(common::GetFieldValueList(QString(), QString(), QString(), QString(),
-                                        QStringLiteral("select TAXCODE from TAXCODES where REGION = 'SOUTH'"), 0),
+                                        QStringLiteral("select TAXCODE from TESTTAXCODES where REGION = 'SOUTH'"), 0),
               QStringLiteral("DUP\r\nDUP\r\n"));
 
     core::run().RunFormatSettings.decimalSeparator = QLatin1Char(',');

@@ -4,5 +4,8 @@ tv_test_executable(common_tests
   common/datasetops_test.cpp
   common/messagedialog_test.cpp
   common/progress_test.cpp
+  common/lookupcatalogue_test.cpp
+  common/lookupvalidation_test.cpp
+  common/lookupstrings_test.cpp
 )
 target_link_libraries(common_tests PRIVATE tv_app)

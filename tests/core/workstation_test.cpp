@@ -848,10 +848,20 @@ TEST_F(WorkstationTest, DatabaseRoutines)
     expectUnknown([] { core::GetDisplayHistoryTab(QStringLiteral("Customer"), QStringLiteral("ACME")); },
                   "RETURN_DISPLAYHISTORYTAB");
     expectUnknown([] { core::ResetScheduleMapping(QStringLiteral("SO1"), 1, 10.0); }, "RESET_SCHEDULEMAPPING");
-    expectUnknown([] { core::HasMultipleReportLayouts(QStringLiteral("Invoice")); }, "GET_REPORTLAYOUTS");
-    expectUnknown([] { core::ShowLocationMap(QStringLiteral("C1"), QStringLiteral("Customer")); }, "CUSTOMERMASTER");
 
-    // A kind without a table does nothing.
+    // An output with more than one stored layout.
+    EXPECT_FALSE(core::HasMultipleReportLayouts(QStringLiteral("Invoice")));
+    db::Database &company = *core::dmModule()->IBDatabase;
+    db::runInOwnTransaction(company, [&](db::Transaction &t) {
+        db::execSql(company, QStringLiteral("insert into OUTPUTMASTERLAYOUTS (LAYOUTID, OUTPUTNAME) values ('L1', 'Invoice')"),
+                    {}, &t);
+        db::execSql(company, QStringLiteral("insert into OUTPUTMASTERLAYOUTS (LAYOUTID, OUTPUTNAME) values ('L2', 'Invoice')"),
+                    {}, &t);
+    });
+    EXPECT_TRUE(core::HasMultipleReportLayouts(QStringLiteral("Invoice")));
+
+    // A customer without an address, and a kind without a table, open nothing.
+    core::ShowLocationMap(QStringLiteral("C1"), QStringLiteral("Customer"));
     core::ShowLocationMap(QStringLiteral("C1"), QStringLiteral("Invoice"));
     EXPECT_TRUE(opened.isEmpty());
 }

@@ -321,6 +321,9 @@ TEST(CompanySchema, CodesAreUniqueWithoutRegardToCase)
         {"USERDEFINEDCONSTANTS", "CONSTANTNAME"},
         {"RESOURCEMASTER", "RESOURCENAME"},
         {"POSSTATIONIDS", "STATIONID"},
+        {"ITEMMASTER", "ITEMCODE"},
+        {"SUPPLIERMASTER", "SUPPLIER"},
+        {"TAXCODES", "TAXCODE"},
     };
     TestDb d(testsupport::freshCompanyDatabase());
     for (const Case &c : cases) {
@@ -337,18 +340,27 @@ TEST(CompanySchema, CodesAreUniqueWithoutRegardToCase)
         d.exec(insert, {{QStringLiteral("V"), QStringLiteral("W2")}});
     }
 
+    // A code within its parent (a batch of an item) is unique per parent,
+    // whatever the letter case; another parent may use it.
+    d.exec(QStringLiteral("insert into ITEMBATCHES (ITEMCODE, BATCHNO) values ('A', 'B1')"));
+    EXPECT_THROW(d.exec(QStringLiteral("insert into ITEMBATCHES (ITEMCODE, BATCHNO) values ('a', 'b1')")), db::DbError);
+    EXPECT_NO_THROW(d.exec(QStringLiteral("insert into ITEMBATCHES (ITEMCODE, BATCHNO) values ('B', 'b1')")));
+
     // Each case-insensitive key also has the plain unique index through which
-    // the program finds a table's key column.
+    // the program finds a table's key column(s): a code, or a code within its
+    // parent (such as a batch within its item), compared upper-cased.
     const QStringList ciKeys = d.column(QStringLiteral(
-        "select trim(rdb$relation_name) || '.' || cast(rdb$expression_source as varchar(200)) from rdb$indices "
+        "select trim(rdb$relation_name) || '.' || cast(rdb$expression_source as varchar(400)) from rdb$indices "
         "where trim(rdb$index_name) like '%\\_KEY\\_CI' escape '\\'"));
-    EXPECT_EQ(ciKeys.size(), int(std::size(cases)));
-    const QRegularExpression upper(QStringLiteral(R"(^(\w+)\.\(?UPPER\((\w+)\)\)?$)"),
-                                   QRegularExpression::CaseInsensitiveOption);
+    EXPECT_GE(ciKeys.size(), int(std::size(cases)));
+    const QRegularExpression form(QStringLiteral(R"(^(\w+)\.\(?(UPPER\(\w+\)( \|\| ASCII_CHAR\(31\) \|\| UPPER\(\w+\))*)\)?$)"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression upper(QStringLiteral(R"(UPPER\((\w+)\))"), QRegularExpression::CaseInsensitiveOption);
     for (const QString &key : ciKeys) {
-        const QRegularExpressionMatch m = upper.match(key);
+        const QRegularExpressionMatch m = form.match(key);
         ASSERT_TRUE(m.hasMatch()) << key.toStdString();
-        EXPECT_TRUE(isUniqueIndexField(d, m.captured(1), m.captured(2).toUpper())) << key.toStdString();
+        for (auto it = upper.globalMatch(m.captured(2)); it.hasNext();)
+            EXPECT_TRUE(isUniqueIndexField(d, m.captured(1), it.next().captured(1).toUpper())) << key.toStdString();
     }
 }
 

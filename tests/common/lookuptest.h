@@ -1,0 +1,72 @@
+#pragma once
+// Shared set-up of the lookup tests: a fresh company database with the rows
+// a test inserts, the main data module connected to it, and every statement
+// the routines send recorded.
+#include "../core/coretest.h"
+
+#include "common/lookupstrings.h"
+
+namespace lookuptest {
+
+class LookupTest : public coretest::CoreTest {
+protected:
+    // Statements run on the fresh company before the main data module opens it.
+    virtual QStringList fixtureRows() const { return {}; }
+
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        company = testsupport::freshCompanyDatabase();
+        {
+            db::Database setup;
+            setup.setDatabaseName(company);
+            setup.open();
+            for (const QString &sql : fixtureRows())
+                db::runInOwnTransaction(setup, [&](db::Transaction &t) { db::execSql(setup, sql, {}, &t); });
+            setup.close();
+        }
+        writeOverride(company);
+        dm = core::TdmModule::create();
+        ASSERT_TRUE(core::run().DatabaseConnected) << messageTexts().join(QLatin1Char('|')).toStdString();
+        ui::clearShownMessages();
+        common::ClearLookupStringsCache();
+        dm->ReadTransaction->beforeExecute = [this](db::Query &q) { sent << q.sql(); };
+    }
+
+    void TearDown() override
+    {
+        if (dm)
+            dm->ReadTransaction->beforeExecute = {};
+        common::ClearLookupStringsCache();
+        CoreTest::TearDown();
+    }
+
+    // Runs a statement of the test itself in a transaction of its own.
+    void exec(const QString &sql, const QVariantMap &params = {})
+    {
+        db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) { db::execSql(*dm->IBDatabase, sql, params, &t); });
+    }
+
+    // Every row of a statement, its columns joined by "|".
+    QStringList rows(const QString &sql, const QVariantMap &params = {})
+    {
+        QStringList out;
+        db::Query q(dm->IBDatabase, sql, dm->ReadTransaction);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.execute();
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.columnCount(); ++i)
+                values << q.value(i).toString();
+            out << values.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    QString company;
+    core::TdmModule *dm = nullptr;
+    QStringList sent;
+};
+
+} // namespace lookuptest
