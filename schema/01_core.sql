@@ -101,6 +101,11 @@ CREATE DOMAIN DESCRIPTOR_COSTMETHOD AS VARCHAR(20)
 CREATE DOMAIN INVENTORY_COSTMETHOD AS VARCHAR(20)
   CHECK (VALUE in ('Average','Standard'));
 
+/* Whether a code of a code table is still offered; shared by the code tables
+   of every subsystem. */
+CREATE DOMAIN ACTIVE_INACTIVE AS VARCHAR(10)
+  CHECK (VALUE in ('Active','InActive'));
+
 /* ------------------------------------------------------------- generators */
 
 /* The keys of every table. */

@@ -321,6 +321,10 @@ TEST(CompanySchema, CodesAreUniqueWithoutRegardToCase)
         {"USERDEFINEDCONSTANTS", "CONSTANTNAME"},
         {"RESOURCEMASTER", "RESOURCENAME"},
         {"POSSTATIONIDS", "STATIONID"},
+        {"CUSTOMERTYPES", "CUSTOMERTYPE"},
+        {"SUPPLIERTYPES", "SUPPLIERTYPE"},
+        {"TAXGROUPS", "TAXGROUP"},
+        {"SALESWORKFLOWSTATUSES", "WORKFLOWSTATUS"},
     };
     TestDb d(testsupport::freshCompanyDatabase());
     for (const Case &c : cases) {
