@@ -5,11 +5,26 @@
 #include "setup/typeseditor/frmeditdefault.h"
 #include "setup/users/frmeditusers.h"
 
+#include "platform/ui/actions.h"
+
 #include <QEventLoop>
+#include <QPushButton>
 #include <QPointer>
 #include <QWidget>
 
 namespace setup {
+
+QPushButton *ActionButton(QWidget *Parent, const QString &Name, ui::TAction *Action)
+{
+    auto *b = new QPushButton(Action->text(), Parent);
+    b->setObjectName(Name);
+    QObject::connect(b, &QPushButton::clicked, Action, [Action] { Action->execute(); });
+    QObject::connect(Action, &QAction::changed, b, [b, Action] {
+        b->setEnabled(Action->isEnabled());
+        b->setVisible(Action->isVisible());
+    });
+    return b;
+}
 
 void RunScreenModally(QWidget *Form)
 {

@@ -5,7 +5,12 @@
 #include <QString>
 #include <stdexcept>
 
+class QPushButton;
 class QWidget;
+
+namespace ui {
+class TAction;
+}
 
 namespace setup {
 
@@ -19,6 +24,10 @@ public:
 private:
     QString m_text;
 };
+
+// A side button of a screen that runs the action and follows its enabled
+// and visible state.
+QPushButton *ActionButton(QWidget *Parent, const QString &Name, ui::TAction *Action);
 
 // Shows the (prepared) screen modally and returns once it has closed. The
 // screen frees itself when it closes.

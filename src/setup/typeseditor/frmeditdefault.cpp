@@ -44,19 +44,6 @@ constexpr int kGeneralLedgerType = 141;
 constexpr int kBlockedTimesType = 164;
 constexpr int kItemRulesType = 1004;
 
-// A side button that runs an action and follows its state.
-QPushButton *actionButton(QWidget *parent, const QString &name, ui::TAction *action)
-{
-    auto *b = new QPushButton(action->text(), parent);
-    b->setObjectName(name);
-    QObject::connect(b, &QPushButton::clicked, action, [action] { action->execute(); });
-    QObject::connect(action, &QAction::changed, b, [b, action] {
-        b->setEnabled(action->isEnabled());
-        b->setVisible(action->isVisible());
-    });
-    return b;
-}
-
 } // namespace
 
 TfrmEditDefault::TfrmEditDefault(int TypeNumber, bool OfferDefault, const QString &ParentKey, QWidget *parent)
@@ -77,19 +64,7 @@ TfrmEditDefault::~TfrmEditDefault() = default;
 void TfrmEditDefault::buildComponents()
 {
     resize(784, 519);
-    MasterActions = new ui::TActionList(this, QStringLiteral("MasterActions"));
-    acAdd = MasterActions->add(QStringLiteral("acAdd"), QString(), QStringLiteral("Add"));
-    acSave = MasterActions->add(QStringLiteral("acSave"), QString(), QStringLiteral("Save"));
-    acCancel = MasterActions->add(QStringLiteral("acCancel"), QString(), QStringLiteral("Cancel"));
-    acDelete = MasterActions->add(QStringLiteral("acDelete"), QString(), QStringLiteral("Delete"));
-    acAdd->setHandler([this] { acAddExecute(); });
-    acSave->setHandler([this] { acSaveExecute(); });
-    acCancel->setHandler([this] { acCancelExecute(); });
-    acDelete->setHandler([this] { acDeleteExecute(); });
-    for (ui::TAction *a : MasterActions->actions()) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
+    createMasterActions();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -142,10 +117,10 @@ void TfrmEditDefault::buildComponents()
     btnOK->setObjectName(QStringLiteral("btnOK"));
     connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(btnOK);
-    btnAdd = actionButton(pnlButtons, QStringLiteral("btnAdd"), acAdd);
-    btnSave = actionButton(pnlButtons, QStringLiteral("btnSave"), acSave);
-    btnCancel = actionButton(pnlButtons, QStringLiteral("btnCancel"), acCancel);
-    btnDelete = actionButton(pnlButtons, QStringLiteral("btnDelete"), acDelete);
+    btnAdd = ActionButton(pnlButtons, QStringLiteral("btnAdd"), acAdd);
+    btnSave = ActionButton(pnlButtons, QStringLiteral("btnSave"), acSave);
+    btnCancel = ActionButton(pnlButtons, QStringLiteral("btnCancel"), acCancel);
+    btnDelete = ActionButton(pnlButtons, QStringLiteral("btnDelete"), acDelete);
     for (QPushButton *b : {btnAdd, btnSave, btnCancel, btnDelete})
         buttons->addWidget(b);
     buttons->addStretch(1);

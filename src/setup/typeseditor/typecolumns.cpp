@@ -323,10 +323,19 @@ FieldEditor rowEditor(const TypeColumnsSpec &spec, int i, const db::FieldDef &de
     return e;
 }
 
-void finishEditor(ui::EditorProperties &p, const QString &field)
+// Gives a column or row the editor decided for its field.
+template <class Item>
+void applyEditor(Item *item, const QObject *owner, const QString &ownerName, const db::FieldDef &def, int index,
+                 const FieldEditor &e)
 {
-    if (field == QLatin1String("FTPPASS"))
-        p.password = true;
+    item->setObjectName(componentName(owner, ownerName, def.name, index));
+    item->properties = e.properties;
+    // A stored password is shown masked.
+    if (def.name.toUpper() == QLatin1String("FTPPASS"))
+        item->properties.password = true;
+    item->readOnly = e.readOnly;
+    item->setProperty(kButtonAction, int(e.action));
+    item->setProperty(kButtonCaption, e.buttonCaption);
 }
 
 bool hiddenField(const QString &upperField)
@@ -353,15 +362,10 @@ int BuildListGridColumns(ui::TGridDBTableView &View, db::DataSet &DataSet, const
         const QString caption = Spec.ColumnCaptions.at(i);
         const FieldEditor e = listEditor(Spec, i, def, caption, domains.value(def.name));
         ui::TGridColumn *column = View.addColumn(def.name, caption, 100, e.tag);
-        column->setObjectName(componentName(&View, View.objectName(), def.name, i));
-        column->properties = e.properties;
-        finishEditor(column->properties, field);
-        column->readOnly = e.readOnly;
+        applyEditor(column, &View, View.objectName(), def, i, e);
         if (e.properties.kind == ui::EditorKind::DateTime && (field == QLatin1String("BLOCKEDSTARTTIME")
                                                                || field == QLatin1String("BLOCKEDENDTIME")))
             column->displayFormat = dateTimeFormat;
-        column->setProperty(kButtonAction, int(e.action));
-        column->setProperty(kButtonCaption, e.buttonCaption);
         if (hiddenField(field)) {
             column->setVisible(false);
             column->hiddenInCustomization = true;
@@ -400,12 +404,7 @@ void BuildVerticalGridRows(ui::TDBVerticalGrid &Grid, db::DataSet &DataSet, cons
         const QString caption = Spec.ColumnCaptions.at(i);
         const FieldEditor e = rowEditor(Spec, i, def, caption, domains.value(def.name));
         ui::TVerticalGridRow *row = Grid.addRow(def.name, caption, e.tag);
-        row->setObjectName(componentName(&Grid, Grid.objectName(), def.name, i));
-        row->properties = e.properties;
-        finishEditor(row->properties, field);
-        row->readOnly = e.readOnly;
-        row->setProperty(kButtonAction, int(e.action));
-        row->setProperty(kButtonCaption, e.buttonCaption);
+        applyEditor(row, &Grid, Grid.objectName(), def, i, e);
         row->setVisible(!hiddenField(field) && caption.toUpper() != QLatin1String("NOTVISIBLE"));
     }
     Grid.rowsChanged();

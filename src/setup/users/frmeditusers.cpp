@@ -43,18 +43,6 @@ bool copiedColumn(const QString &name)
     return !notCopied.contains(name.toUpper());
 }
 
-QPushButton *sideButton(QWidget *parent, const QString &name, ui::TAction *action)
-{
-    auto *b = new QPushButton(action->text(), parent);
-    b->setObjectName(name);
-    QObject::connect(b, &QPushButton::clicked, action, [action] { action->execute(); });
-    QObject::connect(action, &QAction::changed, b, [b, action] {
-        b->setEnabled(action->isEnabled());
-        b->setVisible(action->isVisible());
-    });
-    return b;
-}
-
 QList<SecurityRow> rowsOf(db::DataSet &detail)
 {
     QList<SecurityRow> rows;
@@ -85,22 +73,14 @@ TfrmEditUsers::~TfrmEditUsers() = default;
 void TfrmEditUsers::buildComponents()
 {
     resize(800, 560);
-    MasterActions = new ui::TActionList(this, QStringLiteral("MasterActions"));
-    acAdd = MasterActions->add(QStringLiteral("acAdd"), QString(), QStringLiteral("Add"));
-    acSave = MasterActions->add(QStringLiteral("acSave"), QString(), QStringLiteral("Save"));
-    acCancel = MasterActions->add(QStringLiteral("acCancel"), QString(), QStringLiteral("Cancel"));
-    acDelete = MasterActions->add(QStringLiteral("acDelete"), QString(), QStringLiteral("Delete"));
+    createMasterActions();
     acCopyUser = MasterActions->add(QStringLiteral("acCopyUser"), QString(), QStringLiteral("Copy User"));
     acResetPW = MasterActions->add(QStringLiteral("acResetPW"), QString(), QStringLiteral("Reset PW"));
     acCheckAll = MasterActions->add(QStringLiteral("acCheckAll"), QString(), QStringLiteral("Check All"));
     acClearAll = MasterActions->add(QStringLiteral("acClearAll"), QString(), QStringLiteral("Clear All"));
-    acAdd->setHandler([this] { acAddExecute(); });
-    acSave->setHandler([this] { acSaveExecute(); });
-    acCancel->setHandler([this] { acCancelExecute(); });
-    acDelete->setHandler([this] { acDeleteExecute(); });
     acCopyUser->setHandler([this] { common::RunShowingErrors([this] { acCopyUserExecute(); }); });
     acResetPW->setHandler([this] { common::RunShowingErrors([this] { acResetPWExecute(); }); });
-    for (ui::TAction *a : MasterActions->actions()) {
+    for (ui::TAction *a : {acCopyUser, acResetPW, acCheckAll, acClearAll}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
@@ -197,7 +177,7 @@ void TfrmEditUsers::buildComponents()
                                        std::pair{"btnCancel", acCancel}, std::pair{"btnDelete", acDelete},
                                        std::pair{"btnCopyUser", acCopyUser}, std::pair{"btnResetPW", acResetPW},
                                        std::pair{"btnCheckAll", acCheckAll}, std::pair{"btnClearAll", acClearAll}})
-        buttons->addWidget(sideButton(side, QLatin1String(name), action));
+        buttons->addWidget(ActionButton(side, QLatin1String(name), action));
     buttons->addStretch(1);
     layout->addWidget(side);
     for (const auto &[action, granting] : {std::pair{acCheckAll, true}, std::pair{acClearAll, false}})
