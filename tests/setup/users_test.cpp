@@ -140,6 +140,13 @@ TEST_F(UsersTest, AddedUserIsStoredInUpperCaseWithNoRights)
         EXPECT_FALSE(text.contains(QLatin1String("ZORB"))) << text.toStdString();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Users ( JSMITH )"));
     EXPECT_TRUE(f->pcMaster->isTabEnabled(TfrmEditUsers::SecurityPage));
+    // Enter on the list opens the user's rights.
+    QTest::keyClick(f->DBView, Qt::Key_Return);
+    EXPECT_EQ(f->pcMaster->currentIndex(), TfrmEditUsers::SecurityPage);
+    // An administrator's rights are all of them: there is nothing to tick.
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::UsersPage);
+    select(f, QStringLiteral("ADMIN"));
+    EXPECT_FALSE(f->pcMaster->isTabEnabled(TfrmEditUsers::SecurityPage));
 }
 
 TEST_F(UsersTest, TheInstallationsDefaultPasswordIsUsed)

@@ -338,6 +338,21 @@ void applyEditor(Item *item, const QObject *owner, const QString &ownerName, con
     item->setProperty(kButtonCaption, e.buttonCaption);
 }
 
+// Every field that gets a column or row: those with a caption, less the
+// audit users; fn(index, field, upper-case name, caption, domain).
+template <class Fn>
+void forEachShownField(db::DataSet &dataSet, const TypeColumnsSpec &spec, Fn fn)
+{
+    const QHash<QString, QString> domains = fieldDomains(dataSet);
+    const QVector<db::FieldDef> &defs = dataSet.fieldDefs();
+    for (int i = 0; i < defs.size() && i < spec.ColumnCaptions.size(); ++i) {
+        const db::FieldDef &def = defs.at(i);
+        const QString field = def.name.toUpper();
+        if (!isSystemUserField(field))
+            fn(i, def, field, spec.ColumnCaptions.at(i), domains.value(def.name));
+    }
+}
+
 bool hiddenField(const QString &upperField)
 {
     return upperField == QLatin1String("ID") || upperField == QLatin1String("IID");
@@ -349,18 +364,12 @@ int BuildListGridColumns(ui::TGridDBTableView &View, db::DataSet &DataSet, const
 {
     if (View.columnCount() > 0)
         return 0;
-    const QHash<QString, QString> domains = fieldDomains(DataSet);
     const QString dateTimeFormat = core::run().RunFormatSettings.shortDateFormat + QLatin1Char(' ')
         + core::run().RunFormatSettings.locale.timeFormat(QLocale::LongFormat);
     QList<QPair<ui::TGridColumn *, int>> setWidths;
-    const QVector<db::FieldDef> &defs = DataSet.fieldDefs();
-    for (int i = 0; i < defs.size(); ++i) {
-        const db::FieldDef &def = defs.at(i);
-        const QString field = def.name.toUpper();
-        if (i >= Spec.ColumnCaptions.size() || isSystemUserField(field))
-            continue;
-        const QString caption = Spec.ColumnCaptions.at(i);
-        const FieldEditor e = listEditor(Spec, i, def, caption, domains.value(def.name));
+    forEachShownField(DataSet, Spec, [&](int i, const db::FieldDef &def, const QString &field, const QString &caption,
+                                         const QString &domain) {
+        const FieldEditor e = listEditor(Spec, i, def, caption, domain);
         ui::TGridColumn *column = View.addColumn(def.name, caption, 100, e.tag);
         applyEditor(column, &View, View.objectName(), def, i, e);
         if (e.properties.kind == ui::EditorKind::DateTime && (field == QLatin1String("BLOCKEDSTARTTIME")
@@ -375,7 +384,7 @@ int BuildListGridColumns(ui::TGridDBTableView &View, db::DataSet &DataSet, const
         column->setMinWidth(Spec.TypeNumber == kLinkedAssetsType ? kLinkedAssetsMinimumWidth : kMinimumWidth);
         if (e.width > 0)
             setWidths << qMakePair(column, e.width);
-    }
+    });
     View.columnFiltering = Spec.ColumnFilteringAndSorting;
     View.columnSorting = Spec.ColumnFilteringAndSorting;
     View.bestFitColumns();
@@ -394,19 +403,13 @@ void BuildVerticalGridRows(ui::TDBVerticalGrid &Grid, db::DataSet &DataSet, cons
 {
     if (!Grid.rows().isEmpty())
         return;
-    const QHash<QString, QString> domains = fieldDomains(DataSet);
-    const QVector<db::FieldDef> &defs = DataSet.fieldDefs();
-    for (int i = 0; i < defs.size(); ++i) {
-        const db::FieldDef &def = defs.at(i);
-        const QString field = def.name.toUpper();
-        if (i >= Spec.ColumnCaptions.size() || isSystemUserField(field))
-            continue;
-        const QString caption = Spec.ColumnCaptions.at(i);
-        const FieldEditor e = rowEditor(Spec, i, def, caption, domains.value(def.name));
+    forEachShownField(DataSet, Spec, [&](int i, const db::FieldDef &def, const QString &field, const QString &caption,
+                                         const QString &domain) {
+        const FieldEditor e = rowEditor(Spec, i, def, caption, domain);
         ui::TVerticalGridRow *row = Grid.addRow(def.name, caption, e.tag);
         applyEditor(row, &Grid, Grid.objectName(), def, i, e);
         row->setVisible(!hiddenField(field) && caption.toUpper() != QLatin1String("NOTVISIBLE"));
-    }
+    });
     Grid.rowsChanged();
 }
 

@@ -16,6 +16,7 @@
 #include "setup/users/userrules.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPointer>
@@ -209,15 +210,32 @@ void TfrmEditUsers::bindEvents()
         });
     };
     connect(pcMaster, &QTabWidget::currentChanged, this, [this](int page) { pageChanged(page); });
-    connect(DBView, &QAbstractItemView::doubleClicked, this, [this] {
-        if (pcMaster->isTabEnabled(SecurityPage))
-            pcMaster->setCurrentIndex(SecurityPage);
-    });
+    connect(DBView, &QAbstractItemView::doubleClicked, this, [this] { showSecurityPage(); });
+    DBView->installEventFilter(this);
     // The lookup of the user to inherit from.
     connect(OptionsGrid->editorDelegate(), &ui::TGridEditorDelegate::lookupRequested, this, [](const QModelIndex &, int) {
         // The users' pick list (lookup 1123) opens here once the lookup
         // dialogs are wired in; a user name can be typed meanwhile.
     });
+}
+
+void TfrmEditUsers::showSecurityPage()
+{
+    if (qryUsers_->isActive() && !qryUsers_->isEmpty() && pcMaster->isTabEnabled(SecurityPage))
+        pcMaster->setCurrentIndex(SecurityPage);
+}
+
+bool TfrmEditUsers::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on the list opens the user's Security Access page.
+    if (watched == DBView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            showSecurityPage();
+            return true;
+        }
+    }
+    return TScreenForm::eventFilter(watched, event);
 }
 
 QString TfrmEditUsers::selectedUserName() const

@@ -62,8 +62,10 @@ protected:
     void acCancelExecute() override;
     void acDeleteExecute() override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showSecurityPage();
     void buildComponents();
     void bindEvents();
     void pageChanged(int page);
