@@ -10,10 +10,10 @@
    and the caller's suffix), pivot-grid layouts under user-chosen names and
    free text layouts: the grid's own layout stream. */
 CREATE TABLE GRIDLAYOUTS (
-  SYSUNIQUEID      BIGINT NOT NULL,
   USERNAME         VARCHAR(50),
   LAYOUTKEY        VARCHAR(250),
   GRIDLAYOUT       BLOB SUB_TYPE BINARY,
+  SYSUNIQUEID      BIGINT NOT NULL,
   SYSDATECREATED   TIMESTAMP,
   SYSUSERCREATED   VARCHAR(50),
   SYSDATEMODIFIED  TIMESTAMP,

@@ -57,12 +57,14 @@ void installNeighbourServices()
     n.AppendScriptErrorLog = scripting::AppendScriptErrorLog;
     n.ExecuteSQLStatement = scripting::ExecuteSQLStatement;
     n.LoadSystemDataScripts = scripting::LoadSystemDataScripts;
+    n.DeleteUserWorkflows = scripting::DeleteUserWorkflows;
     n.LoadRelatedScreenScripts = scripting::LoadRelatedScreenScripts;
     n.CheckAccountingScriptUpdate = scripting::CheckAccountingScriptUpdate;
     n.CloseMainDatabase = scripting::CloseMainDatabase;
 
     // A change of company empties the auto-complete lists of the lookups.
     core::actionHandlerServices().ClearDropDownCache = common::ClearLookupStringsCache;
+    setup::RegisterSetupScreens();
 
     // What the log-in asks of the main window, while there is one.
     core::LoginServices &login = core::loginServices();

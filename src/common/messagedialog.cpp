@@ -1,7 +1,9 @@
 #include "messagedialog.h"
 
+#include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/startup.h"
+#include "platform/db/dberror.h"
 
 namespace common {
 
@@ -52,6 +54,16 @@ int ShowInformationMessage(const QString &Msg, bool ForceDialog)
 void ShowTwoPartMessage(const QString &First, const QString &Second)
 {
     ShowInformationMessage(First + QStringLiteral(" :: ") + Second, false);
+}
+
+void RunShowingErrors(const std::function<void()> &Work)
+{
+    try {
+        Work();
+    } catch (const db::Abort &) {
+    } catch (const std::exception &e) {
+        ShowMessageDialog(core::ExceptionText(e), MsgKind::Error, ui::BtnOK);
+    }
 }
 
 } // namespace common

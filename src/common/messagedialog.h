@@ -12,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace common {
@@ -35,5 +36,10 @@ int ShowMessageDialog(const QString &Msg, MsgKind DlgType, MsgButtons Buttons, i
 int ShowInformationMessage(const QString &Msg, bool ForceDialog = false);
 // First + " :: " + Second as an information message.
 void ShowTwoPartMessage(const QString &First, const QString &Second);
+
+// Runs Work as a command of the user: the silent abort ends it without a
+// word, any other error is shown as an error message with its text (a
+// refused save shows the refusal). Nothing escapes into the event loop.
+void RunShowingErrors(const std::function<void()> &Work);
 
 } // namespace common

@@ -467,14 +467,7 @@ QHash<QString, Handler> ownHandlers()
 // The platform's default error display for what a handler raises.
 Handler guarded(Handler handler)
 {
-    return [handler = std::move(handler)] {
-        try {
-            handler();
-        } catch (const db::Abort &) {
-        } catch (const std::exception &e) {
-            common::ShowMessageDialog(ExceptionText(e), common::MsgKind::Error, ui::BtnOK);
-        }
-    };
+    return [handler = std::move(handler)] { common::RunShowingErrors(handler); };
 }
 
 } // namespace

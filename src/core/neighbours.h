@@ -117,6 +117,8 @@ struct Neighbours {
     std::function<int(const QString &sql, db::Transaction *transaction, bool useTransaction, bool wantRowsAffected)>
         ExecuteSQLStatement = [](const QString &, db::Transaction *, bool, bool) { return 0; };
     std::function<void()> LoadSystemDataScripts = [] {};
+    // Removes every WORKFLOWS row of the user, committed at once.
+    std::function<void(const QString &userName)> DeleteUserWorkflows = [](const QString &) {};
     // The current user's related-screen scripts.
     std::function<void()> LoadRelatedScreenScripts = [] {};
     std::function<void(bool weekly)> CheckAccountingScriptUpdate = [](bool) {};

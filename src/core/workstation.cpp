@@ -672,6 +672,19 @@ bool TableExists(const QString &Name)
         .isValid();
 }
 
+QStringList CompanyTableNames()
+{
+    db::Query q(&database(),
+                QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS where RDB$VIEW_BLR is null and "
+                               "coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by RDB$RELATION_NAME"),
+                readTransaction());
+    q.execute();
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
 void RemoveSystemTablesFromList(QStringList &List)
 {
     for (int i = List.size() - 1; i >= 0; --i)

@@ -179,6 +179,9 @@ QString PickFromValueList(const QString &Caption, const QString &CommaList);
 // A base table of that name (ignoring letter case; views and system tables
 // are not tables here).
 bool TableExists(const QString &Name);
+// The names of the company database's tables, without views and the
+// database's own system tables, in name order.
+QStringList CompanyTableNames();
 // Removes "USERMASTER" and every name containing "RDB$".
 void RemoveSystemTablesFromList(QStringList &List);
 // "SELECT " + fields joined by "," + " from " + Table. The names are spliced

@@ -96,6 +96,15 @@ void LoadSystemDataScripts()
     dm->ScreenDataScripts = list;
 }
 
+void DeleteUserWorkflows(const QString &UserName)
+{
+    core::TdmModule *dm = core::dmModule();
+    db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
+        db::execSql(*dm->IBDatabase, QStringLiteral("delete from WORKFLOWS where USERNAME=:USERNAME"),
+                    {{QStringLiteral("USERNAME"), UserName}}, &t);
+    });
+}
+
 void CloseMainDatabase(bool ForceCloseTransactions, bool ReloadLibrary)
 {
     core::TdmModule *dm = core::dmModule();

@@ -28,6 +28,9 @@ int ExecuteSQLStatement(const QString &sql, db::Transaction *transaction, bool U
 // Reloads the data-trigger list of the main data module from
 // SYSTEMDATASCRIPTS: "screen;table;kind=script".
 void LoadSystemDataScripts();
+// Removes every WORKFLOWS row of the user in a transaction of its own,
+// committed.
+void DeleteUserWorkflows(const QString &UserName);
 // Closes the company database; with ForceCloseTransactions its
 // transactions are ended first (an active write transaction rolled back).
 void CloseMainDatabase(bool ForceCloseTransactions, bool ReloadLibrary);

@@ -19,4 +19,9 @@ bool LookupCompany(QString &DatabasePath, bool SingleWorkStation, bool Silent, c
 // company list would be enabled).
 bool CompanyListHasEntries();
 
+// Registers the open routines of the set-up screens with the screen
+// registry: ShowTypesEditor (type number, offer-default flag, parent key)
+// and ShowEditUsers.
+void RegisterSetupScreens();
+
 } // namespace setup

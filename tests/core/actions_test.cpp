@@ -225,16 +225,21 @@ TEST_F(ActionsTest, MenuCommandOpensOnePlaceholderPerScreen)
     EXPECT_EQ(core::OpenPlaceholders().size(), 1);
     EXPECT_FALSE(first->isMinimized());
 
-    // Code tables: one editor window per table, with its type number.
+    // Code tables: the Types editor with each table's type number and
+    // whether it offers the company default.
+    QList<QVariantList> typesEditorCalls;
+    registerRoutine(QStringLiteral("ShowTypesEditor"), [&](const QVariantList &args) {
+        typesEditorCalls << args;
+        return QVariant();
+    });
     action("acFrequentlyUsedText")->execute();
     action("acCustomerTypes")->execute();
-    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowTypesEditor"), {36, 0}), nullptr);
-    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowTypesEditor"), {0, 1}), nullptr);
+    EXPECT_EQ(typesEditorCalls, (QList<QVariantList>{{36, 0}, {0, 1}}));
     // Attachments carry their owner kind.
     action("acSalesOrderNotes")->execute();
     EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowHistoryNotes"), {QStringLiteral("Sales"), QString()}),
               nullptr);
-    EXPECT_EQ(core::OpenPlaceholders().size(), 4);
+    EXPECT_EQ(core::OpenPlaceholders().size(), 2);
 
     // Once the screen's subsystem registers its routine, that runs instead.
     QVariantList passed{QStringLiteral("not called")};

@@ -324,6 +324,10 @@ TEST(CompanySchema, CodesAreUniqueWithoutRegardToCase)
         {"ITEMMASTER", "ITEMCODE"},
         {"SUPPLIERMASTER", "SUPPLIER"},
         {"TAXCODES", "TAXCODE"},
+        {"CUSTOMERTYPES", "CUSTOMERTYPE"},
+        {"SUPPLIERTYPES", "SUPPLIERTYPE"},
+        {"TAXGROUPS", "TAXGROUP"},
+        {"SALESWORKFLOWSTATUSES", "WORKFLOWSTATUS"},
     };
     TestDb d(testsupport::freshCompanyDatabase());
     for (const Case &c : cases) {

@@ -47,7 +47,33 @@ EditorProperties propertiesOf(const QModelIndex &index)
     return index.data(EditorPropertiesRole).value<EditorProperties>();
 }
 
+QIcon swatch(const QColor &colour)
+{
+    QPixmap p(16, 12);
+    p.fill(colour);
+    return QIcon(p);
+}
+
 } // namespace
+
+int colourToStoredValue(const QColor &colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+QColor storedValueToColour(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+QString storedColourName(int value)
+{
+    const QColor colour = storedValueToColour(value);
+    for (const QString &name : QColor::colorNames())
+        if (QColor(name) == colour)
+            return name;
+    return colour.name();
+}
 
 QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                            const QModelIndex &index) const
@@ -78,16 +104,34 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         connect(edit, &TButtonEdit::buttonClicked, this, [this, at](int button) { emit lookupRequested(at, button); });
         return edit;
     }
+    case EditorKind::ColorCombo: {
+        auto *combo = new QComboBox(parent);
+        for (const QString &name : QColor::colorNames())
+            combo->addItem(swatch(QColor(name)), name, colourToStoredValue(QColor(name)));
+        return combo;
+    }
     case EditorKind::CheckBox:
         return nullptr; // toggled in place through the check state
-    default:
-        return QStyledItemDelegate::createEditor(parent, option, index);
+    default: {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && p.password)
+            edit->setEchoMode(QLineEdit::Password);
+        return editor;
+    }
     }
 }
 
 void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     const QVariant value = index.data(Qt::EditRole);
+    if (propertiesOf(index).kind == EditorKind::ColorCombo) {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            bool ok = false;
+            const int stored = value.toInt(&ok);
+            combo->setCurrentIndex(ok ? combo->findData(stored) : -1);
+            return;
+        }
+    }
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         const int at = combo->findText(value.toString());
         if (at >= 0)
@@ -116,6 +160,13 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
 
 void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    if (propertiesOf(index).kind == EditorKind::ColorCombo) {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            if (combo->currentIndex() >= 0)
+                model->setData(index, combo->currentData(), Qt::EditRole);
+            return;
+        }
+    }
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         model->setData(index, combo->currentText(), Qt::EditRole);
         return;
@@ -143,6 +194,14 @@ QString displayText(const QVariant &value, const EditorProperties &properties, c
 {
     if (!value.isValid() || value.isNull())
         return QString();
+    if (properties.password)
+        return QString(value.toString().size(), QChar(0x25CF));
+    if (properties.kind == EditorKind::ColorCombo) {
+        bool ok = false;
+        const int stored = value.toInt(&ok);
+        if (ok)
+            return storedColourName(stored);
+    }
     switch (value.metaType().id()) {
     case QMetaType::QDate:
         return displayFormat.isEmpty() ? value.toDate().toString(Qt::ISODate) : value.toDate().toString(displayFormat);

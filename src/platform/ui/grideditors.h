@@ -7,6 +7,7 @@
 // named by repositoryName and filled by the layer that owns the repository
 // (the common routines resolve the drop-down editors of database domains).
 
+#include <QColor>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,7 @@ struct EditorProperties {
     QString displayMask;    // Currency, Calc: number format ("0.00" style decimals)
     int decimals = -1;      // Currency, Calc: decimal places (-1: as stored)
     bool readOnly = false;
+    bool password = false;  // Text: shown and typed masked
 };
 
 // A line edit with one or two buttons (the lookup editors). F3 presses the
@@ -82,6 +84,13 @@ signals:
     // The lookup button of a cell's button edit was pressed.
     void lookupRequested(const QModelIndex &index, int button) const;
 };
+
+// Colours kept as integers in the platform-neutral order of the stored data:
+// red in the low byte, then green, then blue (0x00BBGGRR).
+int colourToStoredValue(const QColor &colour);
+QColor storedValueToColour(int value);
+// The name of the X11 colour with that stored value, else "#rrggbb".
+QString storedColourName(int value);
 
 // The item-data role under which grid models answer a cell's EditorProperties.
 constexpr int EditorPropertiesRole = Qt::UserRole + 40;

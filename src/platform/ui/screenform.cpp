@@ -73,23 +73,8 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
             qryMasterEntry_->setMasterSource(qryMaster_);
     }
 
-    if (d.masterActions) {
-        MasterActions = new TActionList(this, QStringLiteral("MasterActions"));
-        // Shortcuts come from PrepareScreen; a window shortcut context keeps
-        // F5 to F8 on the screen that is active.
-        acAdd = MasterActions->add(QStringLiteral("acAdd"), QString(), QStringLiteral("Add"));
-        acSave = MasterActions->add(QStringLiteral("acSave"), QString(), QStringLiteral("Save"));
-        acCancel = MasterActions->add(QStringLiteral("acCancel"), QString(), QStringLiteral("Cancel"));
-        acDelete = MasterActions->add(QStringLiteral("acDelete"), QString(), QStringLiteral("Delete"));
-        acAdd->setHandler([this] { acAddExecute(); });
-        acSave->setHandler([this] { acSaveExecute(); });
-        acCancel->setHandler([this] { acCancelExecute(); });
-        acDelete->setHandler([this] { acDeleteExecute(); });
-        for (TAction *a : MasterActions->actions()) {
-            a->setShortcutContext(Qt::WindowShortcut);
-            addAction(a);
-        }
-    }
+    if (d.masterActions)
+        createMasterActions();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -150,6 +135,25 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         }
         EntryGrid->setDataSet(entryDataSet());
         pcMaster->addTab(tsEntry, d.entryPageCaption);
+    }
+}
+
+void TScreenForm::createMasterActions()
+{
+    MasterActions = new TActionList(this, QStringLiteral("MasterActions"));
+    // Shortcuts come from PrepareScreen; a window shortcut context keeps
+    // F5 to F8 on the screen that is active.
+    acAdd = MasterActions->add(QStringLiteral("acAdd"), QString(), QStringLiteral("Add"));
+    acSave = MasterActions->add(QStringLiteral("acSave"), QString(), QStringLiteral("Save"));
+    acCancel = MasterActions->add(QStringLiteral("acCancel"), QString(), QStringLiteral("Cancel"));
+    acDelete = MasterActions->add(QStringLiteral("acDelete"), QString(), QStringLiteral("Delete"));
+    acAdd->setHandler([this] { acAddExecute(); });
+    acSave->setHandler([this] { acSaveExecute(); });
+    acCancel->setHandler([this] { acCancelExecute(); });
+    acDelete->setHandler([this] { acDeleteExecute(); });
+    for (TAction *a : MasterActions->actions()) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
     }
 }
 

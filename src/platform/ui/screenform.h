@@ -158,6 +158,11 @@ protected:
     virtual void acCancelExecute();
     virtual void acDeleteExecute();
 
+    // Creates "MasterActions" with acAdd, acSave, acCancel and acDelete
+    // bound to the handlers above, for a screen that lays itself out
+    // without declare().
+    void createMasterActions();
+
     void closeEvent(QCloseEvent *event) override;
 
 private:

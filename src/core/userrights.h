@@ -1,0 +1,55 @@
+#pragma once
+// User rights as the user row keeps them, and the copies of inherited
+// rights.
+//
+// USERMASTER.SECMOD holds the names of the granted actions, SECREP the
+// granted outputs as name + "[" + kind + "]" ("Sales Order[0]"), both as
+// comma texts (common/valuelists.h): an item with a blank, comma or quote is
+// written between double quotes. Membership ignores letter case.
+//
+// A user whose COPYSECURITYRIGHTS is set takes the rights of the user named
+// in COPYSECURITYUSERNAME. The rights are stored as a copy, refreshed by
+// CopySecurityRights after every save of a user row. A chain (A takes B's
+// rights, B takes C's) resolves to the first user of the chain who keeps
+// rights of his own, so A has C's rights as soon as C's change is copied,
+// whatever the order of the rows. A chain that ends at a missing user or
+// runs in a circle gives empty rights: nobody's rights are borrowed from a
+// user who is not there.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace core {
+
+// The kind an output's entry carries: 0 report, 4 inquiry, 5 edit view, 1
+// every other type (the views 1, 2 and 3).
+int OutputRightsKind(int OutputType);
+// OutputName + "[" + kind + "]".
+QString OutputRightsEntry(const QString &OutputName, int OutputType);
+// True when the SECMOD or SECREP text holds the entry, letter case ignored.
+bool RightsListHolds(const QString &RightsText, const QString &Entry);
+
+// One user row as the copy of inherited rights sees it.
+struct InheritanceRow {
+    QString UserName;
+    bool CopySecurityRights = false;
+    QString CopySecurityUserName;
+    QString SecMod;
+    QString SecRep;
+};
+// The rows of the users who inherit, with the rights they end up with.
+QList<InheritanceRow> ResolveInheritedRights(const QList<InheritanceRow> &Rows);
+
+// Refreshes the stored rights of every user who inherits, in a transaction
+// of its own, committed.
+void CopySecurityRights();
+// The name other screens call it by.
+void ApplyInheritedRights();
+
+// True when UserName taking the rights of SourceUserName would close a
+// circle (the source is the user or inherits, directly or along a chain,
+// from him), as the stored rows stand now.
+bool InheritanceWouldCycle(const QString &UserName, const QString &SourceUserName);
+
+} // namespace core

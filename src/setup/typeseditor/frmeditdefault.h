@@ -1,0 +1,107 @@
+#pragma once
+// The Types editor: one screen for every code and rules table of the
+// company database, configured by the type number it is opened with
+// (typecatalogue.h). A list type shows its rows in the list grid with Add,
+// Save, Cancel and Delete; a rules type (1000 and above) its one row in the
+// vertical grid, edited only. A type with a company default shows the
+// default strip with "Set Default".
+//
+// Each post commits at once; the checks before a save are those of
+// typevalidation.h. Closing saves a pending edit: when that save is refused
+// the window stays open with the user's entries.
+
+#include "platform/ui/screenform.h"
+#include "setup/typeseditor/typebuttons.h"
+#include "setup/typeseditor/typecatalogue.h"
+
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QModelIndex;
+class QPushButton;
+
+namespace setup {
+
+class TfrmEditDefault : public ui::TScreenForm {
+    Q_OBJECT
+public:
+    TfrmEditDefault(int TypeNumber, bool OfferDefault, const QString &ParentKey, QWidget *parent = nullptr);
+    ~TfrmEditDefault() override;
+
+    int TypeNumber() const { return m_typeNumber; }
+    // The definition the editor was opened with; null for an undefined type.
+    const TypeDefinition *Definition() const { return m_definition; }
+    // A row was changed or added since the editor opened.
+    bool RecordsTouched() const { return m_recordsTouched; }
+
+    // --- handlers
+    void btnDefaultClick();
+    // The items of mnuSetDefOpt (tax groups): Sales true, Purchasing false.
+    void SetDefaultFromMenu(bool Sales);
+    // The screen column of "Screen filter by user" took a new value.
+    void FilterScreensComboPropertiesCloseUp(const QString &Text);
+    // A button of a cell editor of the list or vertical grid was pressed.
+    void TempOnButtonClick(const QString &FieldName, QObject *ColumnOrRow);
+
+    // --- components
+    db::SqlDataSet *qryTypes_ = nullptr;
+    ui::TDBVerticalGrid *VGrid = nullptr;
+    QWidget *pnlDefault = nullptr;
+    QLabel *lblDef1 = nullptr;
+    QLabel *lblDef2 = nullptr;
+    QPushButton *btnDefault = nullptr;
+    QMenu *mnuSetDefOpt = nullptr;
+    QAction *mnuSales = nullptr;
+    QAction *mnuPurchasing = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnAdd = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QPushButton *btnDelete = nullptr;
+
+protected:
+    void acAddExecute() override;
+    void acSaveExecute() override;
+    void acCancelExecute() override;
+    void acDeleteExecute() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildComponents();
+    void FormCreate();
+    void ShowDefaultPanel(bool Visible);
+    void BuildTableSQL();
+    void bindDataSetEvents();
+    void dsSourceStateChange();
+    void setKeyColumnsEditable(bool Editable);
+    // Closing: post a pending edit; false when it was refused.
+    bool FormClose();
+    void reloadAfterClose();
+    void writeDefault(const QString &Column, QLabel *Label, const QString &Prefix);
+
+    int m_typeNumber;
+    bool m_offerDefault;
+    QString m_parentKey;
+    const TypeDefinition *m_definition = nullptr;
+    QString m_editStartKey;
+    bool m_recordsTouched = false;
+    bool m_newRecordPending = false;
+    bool m_closed = false;
+    TypeButtonState m_buttonState;
+};
+
+// What closing the editor refreshes in parts of the program built
+// elsewhere; a member left unset does nothing.
+struct TypesEditorServices {
+    // Custom Links: the main window's user menus (edit views, custom links,
+    // scripts and data screens).
+    std::function<void()> BuildCustomMenus;
+};
+TypesEditorServices &typesEditorServices();
+
+// Opens the Types editor for the type modally and returns when it closes.
+void ShowTypesEditor(int TypeNumber, bool OfferDefault, const QString &ParentKey);
+
+} // namespace setup

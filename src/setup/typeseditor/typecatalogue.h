@@ -1,0 +1,70 @@
+#pragma once
+// The catalogue of the Types editor: what each type number opens. A type is
+// one code or rules table of the company database: its caption, the list
+// query of its dataset, the table and key column that the dataset writes
+// back to, the positional lists of column captions and editor
+// specifications, the company default kept in SYSTEMMASTER, and the one
+// parameter of the list query where it has one.
+//
+// Numbers 0 to 194 are list tables (many rows, a list grid), 1000 to 1021
+// one-row rules tables (one record, a vertical grid of settings). The
+// catalogue is data (typecatalogue_data.inc, one row per type): adding a
+// type is adding its row there (and its validation row in
+// typevalidation_data.inc when it has one). A number without a row opens the
+// editor unconfigured.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace setup {
+
+// Where the value of the list query's one parameter comes from.
+enum class TypeParameter {
+    None,
+    CurrentUser,     // the signed-in user's name
+    ParentKeyText,   // the text the editor was opened with
+    ParentKeyNumber, // that text read as a number
+};
+
+struct TypeDefinition {
+    int TypeNumber = -1;
+    QString Title;
+    QString TableName;
+    // The select of the dataset; its columns are the columns the editor
+    // shows and writes, in this order.
+    QString ListQuery;
+    // The column that identifies a row in the generated statements.
+    QString KeyColumn = QStringLiteral("SYSUNIQUEID");
+    TypeParameter Parameter = TypeParameter::None;
+    // The list query's parameter name, and the field a new row takes the
+    // parameter's value into (so that it shows in the list it was added to).
+    QString ParameterName;
+    QString ParameterField;
+    // One caption per column ("notvisible": bound but hidden), one editor
+    // specification per column (may be shorter, or empty).
+    QStringList ColumnCaptions;
+    QStringList ColumnEditors;
+    // The SYSTEMMASTER column of the company default, the second one (tax
+    // groups: the purchase default beside the sales default), and the
+    // column of the current row that Set Default copies into it.
+    QString DefaultColumn;
+    QString SecondDefaultColumn;
+    QString DefaultSourceColumn;
+    // Positions of the list-grid columns that can be edited only while a new
+    // row is entered (the key): the first column unless the type says
+    // otherwise.
+    QList<int> KeyColumnPositions{0};
+    // Users may filter and sort the list's columns.
+    bool ColumnFilteringAndSorting = false;
+
+    bool IsRulesTable() const { return TypeNumber >= 1000; }
+    bool HasDefault() const { return !DefaultColumn.isEmpty(); }
+};
+
+// Every defined type in ascending number.
+const QList<TypeDefinition> &TypeDefinitions();
+// The definition of a type number, or null when it has none.
+const TypeDefinition *FindTypeDefinition(int TypeNumber);
+
+} // namespace setup

@@ -1,0 +1,5 @@
+tv_test_executable(setup_tests
+  setup/typeseditor_test.cpp
+  setup/users_test.cpp
+)
+target_link_libraries(setup_tests PRIVATE tv_app)

@@ -1,0 +1,588 @@
+// The Types editor: opening a type, its columns and cell editors, saving
+// with the type's checks, the company default, the one-row rules tables,
+// and the dialogs that name a lookup for a screen filter.
+
+#include "setuptest.h"
+
+#include "common/columnproperties.h"
+#include "common/screenprep.h"
+#include "core/screenregistry.h"
+#include "core/systemsettings.h"
+#include "core/workstation.h"
+#include "platform/ui/verticalgrid.h"
+#include "setup/typeseditor/frmeditdefault.h"
+#include "setup/typeseditor/selecttablename.h"
+#include "setup/typeseditor/typecatalogue.h"
+#include "setup/typeseditor/typecolumns.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+using setup::TfrmEditDefault;
+
+class TypesEditorTest : public setuptest::SetupTest {
+protected:
+    TfrmEditDefault *open(int type, bool offerDefault, const QString &parentKey = QString())
+    {
+        auto *f = new TfrmEditDefault(type, offerDefault, parentKey);
+        common::PrepareScreen(f);
+        EXPECT_TRUE(activate(f));
+        return f;
+    }
+
+    static QStringList visibleCaptions(ui::TGridDBTableView *view)
+    {
+        QStringList captions;
+        for (ui::TGridColumn *c : view->visibleColumns())
+            captions << c->caption();
+        return captions;
+    }
+
+    QString lastMessage() const
+    {
+        const QStringList texts = messageTexts();
+        return texts.isEmpty() ? QString() : texts.last();
+    }
+};
+
+// The checks of the customer types: the caption and default strip, a blank
+// row refused, a duplicate that differs only in letter case refused, and
+// the default stored for the company.
+TEST_F(TypesEditorTest, CustomerTypesSaveAndSetTheCompanyDefault)
+{
+    TfrmEditDefault *f = open(0, true);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Customer Types"));
+    EXPECT_TRUE(f->btnDefault->isVisible());
+    EXPECT_EQ(f->btnDefault->text(), QStringLiteral("Set Default"));
+    EXPECT_EQ(f->lblDef1->text(), QStringLiteral("Default: "));
+    EXPECT_TRUE(f->ListGrid->isVisible());
+    EXPECT_FALSE(f->VGrid->isVisible());
+    EXPECT_TRUE(f->btnAdd->isVisible());
+    EXPECT_TRUE(f->btnDelete->isVisible());
+    EXPECT_EQ(visibleCaptions(f->DBView), (QStringList{QStringLiteral("Type"), QStringLiteral("Description")}));
+    EXPECT_EQ(f->DBView->columnByFieldName(QStringLiteral("SYSUSERCREATED")), nullptr);
+    EXPECT_FALSE(f->DBView->columnByFieldName(QStringLiteral("SYSUNIQUEID"))->isVisible());
+
+    const int type = columnOf(f->DBView, QStringLiteral("CUSTOMERTYPE"));
+    const int description = columnOf(f->DBView, QStringLiteral("TYPEDESCRIPTION"));
+
+    // A blank row is refused with the type's own message and stays open.
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    EXPECT_FALSE(f->DBView->column(type)->readOnly);
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Please enter the Customer Type"));
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), type, QStringLiteral("RETAIL"));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Please enter a Description"));
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), description, QStringLiteral("Retail customers"));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CUSTOMERTYPES where CUSTOMERTYPE='RETAIL'")).toInt(), 1);
+    // Once saved the key can no longer be typed over.
+    EXPECT_TRUE(f->DBView->column(type)->readOnly);
+
+    ui::clearShownMessages();
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), type, QStringLiteral("retail"));
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), description, QStringLiteral("Again"));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Sorry - Duplicates are not allowed"));
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("CUSTOMERTYPE")).asString(), QStringLiteral("retail"));
+    QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CUSTOMERTYPES")).toInt(), 1);
+
+    // Set Default writes the current row's type into the company settings.
+    ASSERT_TRUE(f->qryTypes_->locate(QStringLiteral("CUSTOMERTYPE"), QStringLiteral("RETAIL")));
+    QTest::mouseClick(f->btnDefault, Qt::LeftButton);
+    EXPECT_EQ(f->lblDef1->text(), QStringLiteral("Default: RETAIL"));
+    EXPECT_EQ(committed(QStringLiteral("select DEFAULTCUSTOMERTYPE from SYSTEMMASTER")).toString(),
+              QStringLiteral("RETAIL"));
+    EXPECT_EQ(core::GetSystemMasterValue(QStringLiteral("DEFAULTCUSTOMERTYPE")), QStringLiteral("RETAIL"));
+
+    // The next opening shows the stored default.
+    f->close();
+    TfrmEditDefault *again = open(0, true);
+    EXPECT_EQ(again->lblDef1->text(), QStringLiteral("Default: RETAIL"));
+}
+
+// Set Default saves a half-typed row first, with its checks.
+TEST_F(TypesEditorTest, SetDefaultSavesThePendingRowFirst)
+{
+    TfrmEditDefault *f = open(1, true);
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("SUPPLIERTYPE")),
+                 QStringLiteral("LOCAL"));
+    QTest::mouseClick(f->btnDefault, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Please enter a Description"));
+    EXPECT_TRUE(committed(QStringLiteral("select DEFAULTSUPPLIERTYPE from SYSTEMMASTER")).toString().isEmpty());
+
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("TYPEDESCRIPTION")),
+                 QStringLiteral("Local suppliers"));
+    QTest::mouseClick(f->btnDefault, Qt::LeftButton);
+    EXPECT_EQ(f->lblDef1->text(), QStringLiteral("Default: LOCAL"));
+    EXPECT_EQ(committed(QStringLiteral("select DEFAULTSUPPLIERTYPE from SYSTEMMASTER")).toString(),
+              QStringLiteral("LOCAL"));
+}
+
+TEST_F(TypesEditorTest, TaxGroupsChooseWhichDefaultToSet)
+{
+    exec(QStringLiteral("insert into TAXGROUPS (TAXGROUP, GROUPDESCRIPTION) values ('GST', 'Goods and services')"));
+    TfrmEditDefault *f = open(29, true);
+    EXPECT_EQ(f->lblDef1->text(), QStringLiteral("Sales Default: "));
+    EXPECT_TRUE(f->lblDef2->isVisible());
+    EXPECT_EQ(f->lblDef2->text(), QStringLiteral("Purchase Default: "));
+
+    f->mnuPurchasing->trigger();
+    EXPECT_EQ(f->lblDef2->text(), QStringLiteral("Purchase Default: GST"));
+    EXPECT_EQ(f->lblDef1->text(), QStringLiteral("Sales Default: "));
+    EXPECT_EQ(committed(QStringLiteral("select DEFAULTPURCTAXGROUP from SYSTEMMASTER")).toString(), QStringLiteral("GST"));
+    EXPECT_TRUE(committed(QStringLiteral("select DEFAULTSALESTAXGROUP from SYSTEMMASTER")).toString().isEmpty());
+
+    f->mnuSales->trigger();
+    EXPECT_EQ(f->lblDef1->text(), QStringLiteral("Sales Default: GST"));
+    EXPECT_EQ(committed(QStringLiteral("select DEFAULTSALESTAXGROUP from SYSTEMMASTER")).toString(), QStringLiteral("GST"));
+}
+
+TEST_F(TypesEditorTest, WithoutDefaultOrDefinitionTheStripShrinks)
+{
+    TfrmEditDefault *f = open(1, false);
+    EXPECT_FALSE(f->btnDefault->isVisible());
+    EXPECT_FALSE(f->lblDef1->isVisible());
+    EXPECT_EQ(f->pnlDefault->height(), core::ScaleToScreenDPI(5));
+
+    // A number without a definition opens the editor unconfigured.
+    TfrmEditDefault *blank = open(3, false);
+    EXPECT_EQ(blank->windowTitle(), QStringLiteral("Types Editor"));
+    EXPECT_EQ(blank->DBView->columnCount(), 0);
+    EXPECT_FALSE(blank->qryTypes_->isActive());
+    QTest::mouseClick(blank->btnAdd, Qt::LeftButton);
+    EXPECT_TRUE(messageTexts().isEmpty());
+}
+
+// A rules type edits its one row in the vertical grid and is never added
+// to or deleted from.
+TEST_F(TypesEditorTest, RulesTypesEditTheirOneRowInTheVerticalGrid)
+{
+    TfrmEditDefault *f = open(1013, false);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("General Rules"));
+    EXPECT_TRUE(f->VGrid->isVisible());
+    EXPECT_FALSE(f->ListGrid->isVisible());
+    EXPECT_FALSE(f->btnAdd->isVisible());
+    EXPECT_FALSE(f->btnDelete->isVisible());
+    EXPECT_EQ(f->qryTypes_->recordCount(), 1);
+
+    ui::TVerticalGridRow *folder = f->VGrid->rowByFieldName(QStringLiteral("FOLDERPATH"));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->caption(), QStringLiteral("Parent Folder Path"));
+    EXPECT_EQ(setup::ButtonActionOf(folder), setup::ButtonAction::TypeButton);
+    EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("BUDGETPIVOTSQL"))->tag(), 1153);
+    EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("ASSETCUSTOMERNAME"))->tag(), 1015);
+    EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("SYNCHRONISEDOCFOLDERS"))->properties.kind, ui::EditorKind::CheckBox);
+    EXPECT_FALSE(f->VGrid->rowByFieldName(QStringLiteral("SYSUNIQUEID"))->isVisible());
+    EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("SYSUSERCREATED")), nullptr);
+
+    // Cancelling the folder browser changes nothing; a folder is written.
+    QString folderAnswer;
+    setup::typesEditorPrompts().PromptFolder = [&] { return folderAnswer; };
+    f->TempOnButtonClick(QStringLiteral("FOLDERPATH"), folder);
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    folderAnswer = QStringLiteral("/srv/jobs");
+    f->TempOnButtonClick(QStringLiteral("FOLDERPATH"), folder);
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select FOLDERPATH from GENERALRULES")).toString(), QStringLiteral("/srv/jobs"));
+}
+
+// The file buttons of a rules type set their filter on the dialog, and the
+// filter stays for the general file dialog's later uses.
+TEST_F(TypesEditorTest, FileButtonsUseTheirFilters)
+{
+    TfrmEditDefault *f = open(1012, false);
+    QStringList filters;
+    setup::typesEditorPrompts().PromptFile = [&](const QString &filter, const QString &) {
+        filters << filter;
+        return QStringLiteral("/etc/ssl/site.pem");
+    };
+    ui::TVerticalGridRow *cert = f->VGrid->rowByFieldName(QStringLiteral("SSLCERTIFICATEFILENAME"));
+    ui::TVerticalGridRow *key = f->VGrid->rowByFieldName(QStringLiteral("SSLKEYFILENAME"));
+    ASSERT_NE(cert, nullptr);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(setup::ButtonActionOf(cert), setup::ButtonAction::TypeButton);
+    f->TempOnButtonClick(QStringLiteral("SSLCERTIFICATEFILENAME"), cert);
+    f->TempOnButtonClick(QStringLiteral("SSLKEYFILENAME"), key);
+    EXPECT_EQ(filters, (QStringList{
+                           QStringLiteral("Certificate File (*.cer)|*.cer|Certificate File (*.crt)|*.crt|All Files (*.*)|*.*"),
+                           QStringLiteral("Key File (*.pem)|*.pem|Key File (*.key)|*.key|All Files (*.*)|*.*")}));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select SSLKEYFILENAME from CUSTOMSCRIPTPREFERENCES")).toString(),
+              QStringLiteral("/etc/ssl/site.pem"));
+}
+
+// Custom links are each user's own: the list shows the signed-in user's,
+// and a new one is filed under that user.
+TEST_F(TypesEditorTest, CustomLinksBelongToTheSignedInUser)
+{
+    exec(QStringLiteral("insert into CUSTOMLINKS (USERNAME, LINKDESCRIPTION, CUSTOMLINKPATH) "
+                        "values ('OTHER', 'Their link', '/tmp/theirs')"));
+    TfrmEditDefault *f = open(25, false);
+    EXPECT_EQ(f->qryTypes_->recordCount(), 0);
+    setup::typesEditorPrompts().PromptFile = [](const QString &filter, const QString &) {
+        EXPECT_EQ(filter, QStringLiteral("All Files (*.*)|*.*"));
+        return QStringLiteral("/home/admin/manual.pdf");
+    };
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("LINKDESCRIPTION")),
+                 QStringLiteral("Manual"));
+    ui::TGridColumn *file = f->DBView->columnByFieldName(QStringLiteral("CUSTOMLINKPATH"));
+    EXPECT_EQ(setup::ButtonActionOf(file), setup::ButtonAction::TypeButton);
+    f->TempOnButtonClick(QStringLiteral("CUSTOMLINKPATH"), file);
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select USERNAME from CUSTOMLINKS where LINKDESCRIPTION='Manual'")).toString(),
+              QStringLiteral("ADMIN"));
+    EXPECT_EQ(committed(QStringLiteral("select CUSTOMLINKPATH from CUSTOMLINKS where LINKDESCRIPTION='Manual'")).toString(),
+              QStringLiteral("/home/admin/manual.pdf"));
+}
+
+// A lookup cell opens its lookup's pick list with the current value; the
+// pick is written, a cancelled pick changes nothing.
+TEST_F(TypesEditorTest, LookupCellsWriteThePick)
+{
+    TfrmEditDefault *f = open(35, false);
+    EXPECT_EQ(visibleCaptions(f->DBView),
+              (QStringList{QStringLiteral("Customer/Supplier Tax Group"), QStringLiteral("Item/Descriptor Tax Group"),
+                           QStringLiteral("Tax Code"), QStringLiteral("Effective From")}));
+    ui::TGridColumn *group = f->DBView->columnByFieldName(QStringLiteral("COMPANYTAXGROUP"));
+    EXPECT_EQ(group->tag(), 1017);
+    EXPECT_EQ(group->properties.kind, ui::EditorKind::ButtonLookup);
+    EXPECT_EQ(f->DBView->columnByFieldName(QStringLiteral("TAXCODE"))->tag(), 1022);
+    EXPECT_EQ(f->DBView->columnByFieldName(QStringLiteral("EFFECTIVEFROM"))->properties.kind, ui::EditorKind::Date);
+
+    QList<int> asked;
+    QString pick;
+    setup::typesEditorPrompts().PickLookup = [&](int number, const QString &, const QString &) {
+        asked << number;
+        return pick;
+    };
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    // Both key columns of the matrix are open on a new row.
+    EXPECT_FALSE(f->DBView->columnByFieldName(QStringLiteral("PRODUCTTAXGROUP"))->readOnly);
+    f->TempOnButtonClick(QStringLiteral("COMPANYTAXGROUP"), group);
+    EXPECT_TRUE(f->qryTypes_->fieldByName(QStringLiteral("COMPANYTAXGROUP")).isNull());
+    pick = QStringLiteral("DOMESTIC");
+    f->TempOnButtonClick(QStringLiteral("COMPANYTAXGROUP"), group);
+    EXPECT_EQ(asked, (QList<int>{1017, 1017}));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select COMPANYTAXGROUP from TAXMATRIX")).toString(), QStringLiteral("DOMESTIC"));
+    EXPECT_TRUE(f->DBView->columnByFieldName(QStringLiteral("PRODUCTTAXGROUP"))->readOnly);
+}
+
+// Columns and editors follow the positional captions and specifications.
+TEST_F(TypesEditorTest, ColumnsFollowCaptionsAndEditorSpecifications)
+{
+    exec(QStringLiteral(
+        "create table TESTCODES (CODE varchar(20), ID integer, TRACKINGCOLOUR integer, FLAG BOOLEAN_INT, "
+        "STATUS ACTIVE_INACTIVE, PICK varchar(30), LOOK varchar(30), FIXED varchar(30), FILEPATH varchar(100), "
+        "COMPUTER varchar(50), FTPPASS varchar(50), BLOCKEDSTARTTIME timestamp, NOTES blob sub_type text, "
+        "EXTRA varchar(10), SYSUNIQUEID bigint not null primary key, SYSDATECREATED timestamp, "
+        "SYSDATEMODIFIED timestamp, SYSUSERCREATED varchar(50), SYSUSERMODIFIED varchar(50))"));
+    exec(QStringLiteral("insert into CUSTOMERTYPES (CUSTOMERTYPE) values ('TRADE')"));
+    exec(QStringLiteral("insert into CUSTOMERTYPES (CUSTOMERTYPE) values ('RETAIL')"));
+    exec(QStringLiteral("insert into CUSTOMERTYPES (CUSTOMERTYPE) values ('X')"));
+
+    db::SqlDataSet ds(core::dmModule()->IBDatabase);
+    ds.setTransaction(core::dmModule()->ReadTransaction);
+    ds.setSelectSql(QStringLiteral("select * from TESTCODES"));
+    ds.open();
+    setup::TypeColumnsSpec spec;
+    spec.TypeNumber = 500;
+    spec.ColumnCaptions = QStringLiteral("Code|Identifier|Tracking Colour|Flag|Status|Pick|Look|Fixed|Filename|"
+                                         "Computer Name|Ftp Password|Start|Notes|NotVisible|notvisible|notvisible|"
+                                         "notvisible|Created By|Modified By")
+                              .split(QLatin1Char('|'));
+    spec.ColumnEditors = QStringLiteral("NONE|NONE|NONE|NONE|Repositry;ACTIVE_INACTIVE;0|"
+                                        "CUSTOMERTYPES;CUSTOMERTYPE;CUSTOMERTYPE<>'X'|Repositry;GridOneButtonLookup;1;1028|"
+                                        "READONLY|NONE|NONE|NONE|NONE")
+                             .split(QLatin1Char('|'));
+    auto *view = new ui::TGridDBTableView(QStringLiteral("DBView"));
+    std::unique_ptr<QWidget> owner(view);
+    view->setDataSet(&ds);
+    setup::BuildListGridColumns(*view, ds, spec);
+
+    struct Expected {
+        const char *field;
+        ui::EditorKind kind;
+        bool visible;
+        bool readOnly;
+        int tag;
+        setup::ButtonAction action;
+    };
+    using K = ui::EditorKind;
+    using A = setup::ButtonAction;
+    const Expected cases[] = {
+        {"CODE", K::Text, true, false, 0, A::None},
+        {"ID", K::Text, false, false, 0, A::None},
+        {"TRACKINGCOLOUR", K::ColorCombo, true, false, 0, A::None},
+        {"FLAG", K::CheckBox, true, false, 0, A::None},
+        {"STATUS", K::Combo, true, false, 0, A::None},
+        {"PICK", K::Combo, true, false, 0, A::None},
+        {"LOOK", K::ButtonLookup, true, false, 1028, A::Lookup},
+        {"FIXED", K::Text, true, true, 0, A::None},
+        {"FILEPATH", K::ButtonLookup, true, false, 0, A::TypeButton},
+        {"COMPUTER", K::ButtonLookup, true, false, 0, A::ComputerBrowser},
+        {"FTPPASS", K::Text, true, false, 0, A::None},
+        {"BLOCKEDSTARTTIME", K::DateTime, true, false, 0, A::None},
+        {"NOTES", K::Memo, true, false, 0, A::None},
+        {"EXTRA", K::Text, false, false, 0, A::None},
+        {"SYSUNIQUEID", K::Text, false, false, 0, A::None},
+    };
+    for (const Expected &e : cases) {
+        SCOPED_TRACE(e.field);
+        ui::TGridColumn *c = view->columnByFieldName(QLatin1String(e.field));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->properties.kind, e.kind);
+        EXPECT_EQ(c->isVisible(), e.visible);
+        EXPECT_EQ(c->readOnly, e.readOnly);
+        EXPECT_EQ(c->tag(), e.tag);
+        EXPECT_EQ(setup::ButtonActionOf(c), e.action);
+        EXPECT_EQ(c->objectName(), QStringLiteral("cxColumn_DBView") + QLatin1String(e.field));
+    }
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("SYSUSERCREATED")), nullptr);
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("SYSUSERMODIFIED")), nullptr);
+    EXPECT_TRUE(view->columnByFieldName(QStringLiteral("ID"))->hiddenInCustomization);
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("STATUS"))->properties.items,
+              (QStringList{QStringLiteral("Active"), QStringLiteral("InActive")}));
+    const ui::TGridColumn *pick = view->columnByFieldName(QStringLiteral("PICK"));
+    EXPECT_EQ(pick->properties.items, (QStringList{QStringLiteral("RETAIL"), QStringLiteral("TRADE")}));
+    EXPECT_FALSE(pick->properties.dropDownListOnly);
+    EXPECT_TRUE(view->columnByFieldName(QStringLiteral("FTPPASS"))->properties.password);
+    EXPECT_FALSE(view->columnByFieldName(QStringLiteral("BLOCKEDSTARTTIME"))->displayFormat.isEmpty());
+    EXPECT_GE(view->columnByFieldName(QStringLiteral("TRACKINGCOLOUR"))->width(), 250);
+    EXPECT_GE(view->columnByFieldName(QStringLiteral("FILEPATH"))->width(), 200);
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("NOTES"))->width(), 250);
+
+    // Fewer captions than fields: only those fields get columns. Without
+    // editor specifications the colour captions still get the colour list.
+    auto *shortView = new ui::TGridDBTableView(QStringLiteral("ShortView"));
+    std::unique_ptr<QWidget> shortOwner(shortView);
+    shortView->setDataSet(&ds);
+    setup::TypeColumnsSpec brief;
+    brief.ColumnCaptions = {QStringLiteral("Code"), QStringLiteral("Id"), QStringLiteral("Tracking Colour")};
+    setup::BuildListGridColumns(*shortView, ds, brief);
+    EXPECT_EQ(shortView->columnCount(), 3);
+    EXPECT_EQ(shortView->columnByFieldName(QStringLiteral("TRACKINGCOLOUR"))->properties.kind, K::ColorCombo);
+    EXPECT_FALSE(shortView->columnFiltering);
+}
+
+// The colours of a colour column are kept as numbers and shown by name.
+TEST(TypeColumns, ColoursAreStoredAsNumbersAndShownByName)
+{
+    const int red = ui::colourToStoredValue(QColor(Qt::red));
+    EXPECT_EQ(red, 0x0000FF);
+    EXPECT_EQ(ui::storedValueToColour(12549120), QColor(0x00, 0x7C, 0xBF));
+    ui::EditorProperties p;
+    common::SetupColorComboProperties(p);
+    EXPECT_EQ(ui::displayText(red, p, QString()), QStringLiteral("red"));
+    EXPECT_EQ(ui::displayText(0x123456, p, QString()), QStringLiteral("#563412"));
+}
+
+TEST(TypeColumns, EditorSpecificationGrammar)
+{
+    using K = setup::EditorSpec::Kind;
+    struct Case {
+        const char *spec;
+        K kind;
+        const char *item;
+        int lookup;
+    };
+    const Case cases[] = {
+        {"", K::Missing, "", 0},
+        {"none", K::None, "", 0},
+        {"READONLY", K::ReadOnly, "", 0},
+        {"Repositry;TAX_TYPE;0", K::RepositoryDropDown, "TAX_TYPE", 0},
+        {"Repositry;GridOneButtonLookup;1;1086", K::RepositoryLookup, "GridOneButtonLookup", 1086},
+        {"Repositry;ComboPaymentTypeImage;2", K::RepositoryImages, "ComboPaymentTypeImage", 0},
+        {"Repositry;Odd;7", K::RepositoryOther, "Odd", 0},
+        // "Repositry" is compared as written: anything else names a table.
+        {"repositry;TAX_TYPE;0", K::TableValues, "repositry", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.spec);
+        const setup::EditorSpec s = setup::ParseEditorSpec(QLatin1String(c.spec));
+        EXPECT_EQ(s.kind, c.kind);
+        EXPECT_EQ(s.item, QLatin1String(c.item));
+        EXPECT_EQ(s.lookupNumber, c.lookup);
+    }
+}
+
+// The catalogue: every type's captions and editors line up with its list
+// query, and every type opens on the schema without an error.
+TEST_F(TypesEditorTest, EveryCatalogueTypeOpens)
+{
+    for (const setup::TypeDefinition &d : setup::TypeDefinitions()) {
+        SCOPED_TRACE(d.TypeNumber);
+        ui::clearShownMessages();
+        TfrmEditDefault *f = open(d.TypeNumber, d.HasDefault());
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(f->windowTitle(), d.Title);
+        EXPECT_TRUE(f->qryTypes_->isActive());
+        EXPECT_LE(d.ColumnEditors.size(), d.ColumnCaptions.size());
+        // The visible captions are the definition's, in its order.
+        QStringList expected;
+        for (const QString &c : d.ColumnCaptions.mid(0, f->qryTypes_->fieldCount()))
+            if (c.toUpper() != QLatin1String("NOTVISIBLE"))
+                expected << c;
+        QStringList shown;
+        if (d.IsRulesTable()) {
+            for (ui::TVerticalGridRow *r : f->VGrid->rows())
+                if (r->isVisible())
+                    shown << r->caption();
+        } else {
+            shown = visibleCaptions(f->DBView);
+        }
+        EXPECT_EQ(shown, expected);
+        f->close();
+    }
+}
+
+// Closing saves the pending row; when its save is refused the window stays
+// open with the user's entries.
+TEST_F(TypesEditorTest, ClosingSavesThePendingRowOrStaysOpen)
+{
+    TfrmEditDefault *f = open(0, false);
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("CUSTOMERTYPE")),
+                 QStringLiteral("WHOLESALE"));
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(lastMessage(), QStringLiteral("Please enter a Description"));
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("TYPEDESCRIPTION")),
+                 QStringLiteral("Wholesale"));
+    QPointer<TfrmEditDefault> guard(f);
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(committed(QStringLiteral("select TYPEDESCRIPTION from CUSTOMERTYPES where CUSTOMERTYPE='WHOLESALE'"))
+                  .toString(),
+              QStringLiteral("Wholesale"));
+}
+
+// Deleting asks first and re-reads the list.
+TEST_F(TypesEditorTest, DeleteAsksAndRemovesTheRow)
+{
+    exec(QStringLiteral("insert into SUPPLIERTYPES (SUPPLIERTYPE, TYPEDESCRIPTION) values ('A', 'First')"));
+    exec(QStringLiteral("insert into SUPPLIERTYPES (SUPPLIERTYPE, TYPEDESCRIPTION) values ('B', 'Second')"));
+    TfrmEditDefault *f = open(1, false);
+    ASSERT_TRUE(f->qryTypes_->locate(QStringLiteral("SUPPLIERTYPE"), QStringLiteral("A")));
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrNo); });
+    QTest::mouseClick(f->btnDelete, Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from SUPPLIERTYPES")).toInt(), 2);
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+    QTest::mouseClick(f->btnDelete, Qt::LeftButton);
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Are you sure you wish to delete this Record?")));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from SUPPLIERTYPES")).toInt(), 1);
+    EXPECT_EQ(f->qryTypes_->recordCount(), 1);
+    EXPECT_TRUE(f->btnDelete->isEnabled());
+}
+
+// The screen filter names a lookup by table or number through the two
+// select dialogs; a cancelled dialog leaves the chosen text.
+TEST_F(TypesEditorTest, ScreenFilterNamesALookupThroughTheSelectDialogs)
+{
+    TfrmEditDefault *f = open(92, false);
+    const int screen = columnOf(f->DBView, QStringLiteral("SCREENNAME"));
+    EXPECT_TRUE(f->DBView->column(screen)->properties.items.contains(QStringLiteral("Add Lookup by Tablename")));
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    const int row = f->qryTypes_->recNo();
+    auto choose = [&](const QString &text) {
+        f->DBView->model()->setData(f->DBView->model()->index(row, screen), text, Qt::EditRole);
+        return f->qryTypes_->fieldByName(QStringLiteral("SCREENNAME")).asString();
+    };
+
+    QStringList offered;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<setup::TfrmSelectTable *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select Tablename"));
+        for (int i = 0; i < dialog->cbxTablename->count(); ++i)
+            offered << dialog->cbxTablename->itemText(i);
+        dialog->cbxTablename->setEditText(QStringLiteral("CUSTOMERTYPES"));
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(choose(QStringLiteral("Add Lookup by Tablename")), QStringLiteral("Lookup-CUSTOMERTYPES"));
+    EXPECT_TRUE(offered.contains(QStringLiteral("CUSTOMERTYPES")));
+    for (const QString &table : offered)
+        EXPECT_FALSE(table.startsWith(QLatin1String("RDB$")) || table.startsWith(QLatin1String("MON$")))
+            << table.toStdString();
+
+    whenModal([](QWidget *modal) { QTest::mouseClick(qobject_cast<setup::TfrmSelectTable *>(modal)->btnCancel, Qt::LeftButton); });
+    EXPECT_EQ(choose(QStringLiteral("Add Lookup by Tablename")), QStringLiteral("Add Lookup by Tablename"));
+
+    struct Pick {
+        const char *entry;
+        const char *stored;
+    };
+    for (const Pick &p : {Pick{"Customers=1015", "1015"}, Pick{"General / Kitsets / Task Bill=  10", "10"}}) {
+        SCOPED_TRACE(p.entry);
+        whenModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<setup::TfrmSelectLookup *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->cbxLookup->setCurrentIndex(dialog->cbxLookup->findText(QLatin1String(p.entry)));
+            QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        });
+        EXPECT_EQ(choose(QStringLiteral("Add Lookup by Index")), QLatin1String(p.stored));
+    }
+    // Any other screen is kept as chosen.
+    EXPECT_EQ(choose(QStringLiteral("Sales Orders")), QStringLiteral("Sales Orders"));
+}
+
+TEST_F(TypesEditorTest, SelectLookupListsEveryLookupSorted)
+{
+    const QStringList entries = setup::SelectLookupEntries();
+    EXPECT_EQ(entries.size(), 137);
+    for (int i = 1; i < entries.size(); ++i)
+        EXPECT_LE(entries.at(i - 1).compare(entries.at(i), Qt::CaseInsensitive), 0);
+    // Typed without the list: the number is taken as it is.
+    whenModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<setup::TfrmSelectLookup *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->sedtLUIndex->setValue(2999);
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    QString index;
+    EXPECT_TRUE(setup::SelectLookupIndex(index));
+    EXPECT_EQ(index, QStringLiteral("2999"));
+    whenModal([](QWidget *modal) { modal->close(); });
+    EXPECT_FALSE(setup::SelectLookupIndex(index));
+}
+
+// The menu actions of the code tables and of user security open these
+// screens, not their placeholders.
+TEST_F(TypesEditorTest, MenuActionsOpenTheScreens)
+{
+    QString caption;
+    whenModal([&](QWidget *modal) {
+        caption = modal->windowTitle();
+        modal->close();
+    });
+    core::dmModule()->MainActions->find(QStringLiteral("acCustomerTypes"))->execute();
+    EXPECT_EQ(caption, QStringLiteral("Customer Types"));
+    EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowTypesEditor"), {0, 1}), nullptr);
+
+    whenModal([&](QWidget *modal) {
+        caption = modal->windowTitle();
+        modal->close();
+    });
+    core::dmModule()->MainActions->find(QStringLiteral("acUserSecurity"))->execute();
+    EXPECT_EQ(caption, QStringLiteral("Users ( ADMIN )"));
+    EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowEditUsers")), nullptr);
+}
+
+} // namespace

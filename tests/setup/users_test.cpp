@@ -1,0 +1,474 @@
+// The user security screen: new users, granted actions and outputs as the
+// rest of the program reads them, inherited rights, the refusals before a
+// save or a delete, passwords, and what only an administrator may do.
+
+#include "setuptest.h"
+
+#include "common/messagedialog.h"
+#include "common/screenprep.h"
+#include "common/valuelists.h"
+#include "core/login.h"
+#include "core/userrights.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/verticalgrid.h"
+#include "setup/setupscreens.h"
+#include "setup/users/frmeditusers.h"
+#include "setup/users/frmnewuser.h"
+#include "setup/users/userrules.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+using setup::TfrmEditUsers;
+
+class UsersTest : public setuptest::SetupTest {
+protected:
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        exec(QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTGROUP) values "
+                            "('Sales Order', 0, 'Sales Reports')"));
+        exec(QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTGROUP) values "
+                            "('Sales Chart', 2, 'Sales Reports')"));
+    }
+
+    TfrmEditUsers *openUsers()
+    {
+        auto *f = new TfrmEditUsers;
+        common::PrepareScreen(f);
+        EXPECT_TRUE(activate(f));
+        return f;
+    }
+
+    void insertUser(const QString &name, bool admin = false, const QString &inheritFrom = QString(),
+                    const QString &secMod = QString(), const QString &secRep = QString())
+    {
+        exec(QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, COPYSECURITYRIGHTS, COPYSECURITYUSERNAME, "
+                            "SECMOD, SECREP) values (:U, :A, :C, :F, :M, :R)"),
+             {{QStringLiteral("U"), name},
+              {QStringLiteral("A"), admin ? 1 : 0},
+              {QStringLiteral("C"), inheritFrom.isEmpty() ? 0 : 1},
+              {QStringLiteral("F"), inheritFrom.isEmpty() ? QVariant() : QVariant(inheritFrom)},
+              {QStringLiteral("M"), secMod},
+              {QStringLiteral("R"), secRep}});
+    }
+
+    QString stored(const QString &user, const char *column) const
+    {
+        return committed(QStringLiteral("select %1 from USERMASTER where USERNAME=:U").arg(QLatin1String(column)),
+                         {{QStringLiteral("U"), user}})
+            .toString();
+    }
+
+    // Add with the New User dialog, the name typed as the user types it.
+    void addUser(TfrmEditUsers *f, const QString &typed, bool administrator = false)
+    {
+        whenModal([typed, administrator](QWidget *modal) {
+            auto *dialog = qobject_cast<setup::TfrmNewUser *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            QTest::keyClicks(dialog->edtUsername, typed);
+            if (administrator)
+                dialog->rbAdministrator->setChecked(true);
+            QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("btnAdd")), Qt::LeftButton);
+    }
+
+    static void select(TfrmEditUsers *f, const QString &user)
+    {
+        ASSERT_TRUE(f->qryUsers_->locate(QStringLiteral("USERNAME"), user));
+    }
+
+    static int securityRow(TfrmEditUsers *f, const QString &name)
+    {
+        for (int i = 0; i < f->DetailLevel->recordCount(); ++i)
+            if (f->DetailLevel->valueAt(i, QStringLiteral("ActionName")).toString() == name)
+                return i;
+        return -1;
+    }
+
+    // Ticks (or clears) a row of the Security Access grid as a click does.
+    static void tick(TfrmEditUsers *f, const QString &name, bool granted)
+    {
+        const int row = securityRow(f, name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        const int column = columnOf(f->SecurityView, QStringLiteral("AccessGranted"));
+        f->SecurityView->model()->setData(f->SecurityView->model()->index(row, column),
+                                          granted ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+
+    // Sets a user's inheritance on the Options page and saves.
+    static void inherit(TfrmEditUsers *f, const QString &user, const QString &from)
+    {
+        select(f, user);
+        f->pcMaster->setCurrentIndex(TfrmEditUsers::OptionsPage);
+        ui::TRecordModel *m = f->OptionsGrid->recordModel();
+        const int inheritRow = int(f->OptionsGrid->rows().indexOf(f->OptionsGrid->rowByFieldName(QStringLiteral("COPYSECURITYRIGHTS"))));
+        const int fromRow = int(f->OptionsGrid->rows().indexOf(f->OptionsGrid->rowByFieldName(QStringLiteral("COPYSECURITYUSERNAME"))));
+        m->setData(m->index(inheritRow, 0), Qt::Checked, Qt::CheckStateRole);
+        m->setData(m->index(fromRow, 0), from, Qt::EditRole);
+        QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
+    }
+
+    QString lastMessage() const
+    {
+        const QStringList texts = messageTexts();
+        return texts.isEmpty() ? QString() : texts.last();
+    }
+};
+
+TEST_F(UsersTest, AddedUserIsStoredInUpperCaseWithNoRights)
+{
+    TfrmEditUsers *f = openUsers();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Users ( ADMIN )"));
+    addUser(f, QStringLiteral("jsmith"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from USERMASTER where USERNAME='JSMITH'")).toInt(), 1);
+    EXPECT_TRUE(stored(QStringLiteral("JSMITH"), "SECMOD").isEmpty());
+    EXPECT_TRUE(stored(QStringLiteral("JSMITH"), "SECREP").isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("JSMITH"), "ADLEVEL"), QStringLiteral("0"));
+    // The initial password is the installation's, kept as a hash and never
+    // shown.
+    EXPECT_TRUE(core::passwordMatches(stored(QStringLiteral("JSMITH"), "PWORD"), QStringLiteral("ZORB")));
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral(
+        "The password for this user will be set to the default password you may change this after logging in and "
+        "selecting \"Change Password\" from the File menu")));
+    for (const QString &text : messageTexts())
+        EXPECT_FALSE(text.contains(QLatin1String("ZORB"))) << text.toStdString();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Users ( JSMITH )"));
+    EXPECT_TRUE(f->pcMaster->isTabEnabled(TfrmEditUsers::SecurityPage));
+    // Enter on the list opens the user's rights.
+    QTest::keyClick(f->DBView, Qt::Key_Return);
+    EXPECT_EQ(f->pcMaster->currentIndex(), TfrmEditUsers::SecurityPage);
+    // An administrator's rights are all of them: there is nothing to tick.
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::UsersPage);
+    select(f, QStringLiteral("ADMIN"));
+    EXPECT_FALSE(f->pcMaster->isTabEnabled(TfrmEditUsers::SecurityPage));
+}
+
+TEST_F(UsersTest, TheInstallationsDefaultPasswordIsUsed)
+{
+    settings::writeValue(settings::Hive::LocalMachine, core::defaultAdministratorPasswordSetting(),
+                         QStringLiteral("TIGER"));
+    TfrmEditUsers *f = openUsers();
+    addUser(f, QStringLiteral("clerk"));
+    EXPECT_TRUE(core::passwordMatches(stored(QStringLiteral("CLERK"), "PWORD"), QStringLiteral("TIGER")));
+    EXPECT_FALSE(core::passwordMatches(stored(QStringLiteral("CLERK"), "PWORD"), QStringLiteral("ZORB")));
+    for (const QString &text : messageTexts())
+        EXPECT_FALSE(text.contains(QLatin1String("TIGER"))) << text.toStdString();
+}
+
+TEST_F(UsersTest, NewUserDialogRefusesBadNames)
+{
+    struct Case {
+        const char *typed;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"admin", "Sorry, this user already exists"},
+        {"   ", "You must provide a username"},
+        {"j smith", "The username contains spaces, please remove them"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui::clearShownMessages();
+        setup::TfrmNewUser dialog;
+        QTest::keyClicks(dialog.edtUsername, QLatin1String(c.typed));
+        dialog.btnOKClick();
+        EXPECT_EQ(messageTexts(), QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+    }
+    // Closed with the window's close box: nothing is accepted.
+    whenModal([](QWidget *modal) { modal->close(); });
+    EXPECT_FALSE(setup::AddNewUser(false).Accepted);
+    // Locked, the user type cannot be changed.
+    whenModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<setup::TfrmNewUser *>(modal);
+        EXPECT_FALSE(dialog->gbxUserType->isEnabled());
+        dialog->rbAdministrator->setChecked(true);
+        dialog->edtUsername->setText(QStringLiteral("COPYUSER"));
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    const setup::NewUserResult r = setup::AddNewUser(true);
+    EXPECT_TRUE(r.Accepted);
+    EXPECT_FALSE(r.IsAdministrator);
+}
+
+// Ticks are stored as the action names and output entries the rest of the
+// program reads.
+TEST_F(UsersTest, TicksAreStoredAsTheRightsLists)
+{
+    insertUser(QStringLiteral("JSMITH"));
+    TfrmEditUsers *f = openUsers();
+    select(f, QStringLiteral("JSMITH"));
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::SecurityPage);
+    ASSERT_EQ(f->pcMaster->currentIndex(), TfrmEditUsers::SecurityPage);
+
+    // What the grid lists: no help, report-button or exempt actions, no "&".
+    EXPECT_LT(securityRow(f, QStringLiteral("acFileExit")), 0);
+    EXPECT_LT(securityRow(f, QStringLiteral("acHelpContents")), 0);
+    for (int i = 0; i < f->DetailLevel->recordCount(); ++i) {
+        EXPECT_FALSE(f->DetailLevel->valueAt(i, QStringLiteral("ActionName")).toString().contains(QLatin1String("acBTN")));
+        EXPECT_FALSE(f->DetailLevel->valueAt(i, QStringLiteral("ActionDescription")).toString().contains(QLatin1Char('&')));
+    }
+    EXPECT_EQ(f->DetailLevel->valueAt(securityRow(f, QStringLiteral("Sales Order")), QStringLiteral("ActionDescription")),
+              QStringLiteral("Sales Order (Report)"));
+    EXPECT_EQ(f->DetailLevel->valueAt(securityRow(f, QStringLiteral("Sales Chart")), QStringLiteral("ActionDescription")),
+              QStringLiteral("Sales Chart (View)"));
+
+    tick(f, QStringLiteral("Sales Order"), true);
+    EXPECT_EQ(stored(QStringLiteral("JSMITH"), "SECREP"), QStringLiteral("\"Sales Order[0]\""));
+    EXPECT_TRUE(core::RightsListHolds(stored(QStringLiteral("JSMITH"), "SECREP"), QStringLiteral("sales order[0]")));
+    tick(f, QStringLiteral("Sales Chart"), true);
+    tick(f, QStringLiteral("acSalesOrders"), true);
+    EXPECT_EQ(common::ParseCommaText(stored(QStringLiteral("JSMITH"), "SECREP")),
+              (QStringList{QStringLiteral("Sales Chart[1]"), QStringLiteral("Sales Order[0]")}));
+    EXPECT_EQ(stored(QStringLiteral("JSMITH"), "SECMOD"), QStringLiteral("acSalesOrders"));
+
+    // Shown again, the grid finds the stored entries.
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::UsersPage);
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::SecurityPage);
+    for (const char *name : {"Sales Order", "Sales Chart", "acSalesOrders"})
+        EXPECT_TRUE(f->DetailLevel->valueAt(securityRow(f, QLatin1String(name)), QStringLiteral("AccessGranted")).toBool())
+            << name;
+
+    // Clearing one category clears only its rows and saves once.
+    select(f, QStringLiteral("JSMITH"));
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::UsersPage);
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::SecurityPage);
+    f->DetailLevel->moveTo(securityRow(f, QStringLiteral("Sales Order")));
+    f->SetAllAccess(false, true);
+    EXPECT_TRUE(stored(QStringLiteral("JSMITH"), "SECREP").isEmpty());
+    EXPECT_FALSE(stored(QStringLiteral("JSMITH"), "SECMOD").isEmpty());
+}
+
+// A user who inherits from JSMITH (directly or through another who does)
+// has JSMITH's new right as soon as it is ticked, whatever the order of the
+// rows.
+TEST_F(UsersTest, InheritorsTakeNewRightsAtOnce)
+{
+    insertUser(QStringLiteral("CAROL"), false, QStringLiteral("BOB"));
+    insertUser(QStringLiteral("JSMITH"));
+    insertUser(QStringLiteral("BOB"));
+    TfrmEditUsers *f = openUsers();
+    inherit(f, QStringLiteral("BOB"), QStringLiteral("JSMITH"));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("BOB"), "COPYSECURITYUSERNAME"), QStringLiteral("JSMITH"));
+    select(f, QStringLiteral("BOB"));
+    EXPECT_FALSE(f->pcMaster->isTabEnabled(TfrmEditUsers::SecurityPage));
+
+    select(f, QStringLiteral("JSMITH"));
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::SecurityPage);
+    tick(f, QStringLiteral("Sales Order"), true);
+    for (const char *user : {"JSMITH", "BOB", "CAROL"})
+        EXPECT_EQ(stored(QLatin1String(user), "SECREP"), QStringLiteral("\"Sales Order[0]\"")) << user;
+}
+
+TEST(UserRights, InheritanceResolvesAlongTheChain)
+{
+    using core::InheritanceRow;
+    const QList<InheritanceRow> rows = {
+        {QStringLiteral("A"), true, QStringLiteral("B"), QStringLiteral("old"), QString()},
+        {QStringLiteral("B"), true, QStringLiteral("C"), QStringLiteral("old"), QString()},
+        {QStringLiteral("C"), false, QString(), QStringLiteral("acItems"), QStringLiteral("\"Sales Order[0]\"")},
+        {QStringLiteral("D"), true, QStringLiteral("GONE"), QStringLiteral("acItems"), QString()},
+        {QStringLiteral("E"), true, QStringLiteral("F"), QStringLiteral("acItems"), QString()},
+        {QStringLiteral("F"), true, QStringLiteral("E"), QStringLiteral("acItems"), QString()},
+    };
+    QHash<QString, QPair<QString, QString>> got;
+    for (const InheritanceRow &r : core::ResolveInheritedRights(rows))
+        got.insert(r.UserName, {r.SecMod, r.SecRep});
+    EXPECT_EQ(got.size(), 5);
+    const QPair<QString, QString> fromC{QStringLiteral("acItems"), QStringLiteral("\"Sales Order[0]\"")};
+    EXPECT_EQ(got.value(QStringLiteral("A")), fromC);
+    EXPECT_EQ(got.value(QStringLiteral("B")), fromC);
+    // A missing source or a circle gives no rights.
+    for (const char *user : {"D", "E", "F"})
+        EXPECT_EQ(got.value(QLatin1String(user)), (QPair<QString, QString>{})) << user;
+    EXPECT_EQ(core::OutputRightsEntry(QStringLiteral("Stock"), 3), QStringLiteral("Stock[1]"));
+    EXPECT_EQ(core::OutputRightsEntry(QStringLiteral("Stock"), 4), QStringLiteral("Stock[4]"));
+}
+
+// Inheriting is refused without a source, from an administrator, and where
+// it would close a circle; the row stays as the user left it.
+TEST_F(UsersTest, InheritanceRefusals)
+{
+    insertUser(QStringLiteral("JSMITH"), false, QStringLiteral("BOB"));
+    insertUser(QStringLiteral("BOB"));
+    struct Case {
+        const char *user;
+        const char *from;
+        QString message;
+    };
+    const Case cases[] = {
+        {"BOB", "", setup::kInheritWithoutSource},
+        {"BOB", "ADMIN", QStringLiteral("Sorry you cannot inherit security from an Admin user")},
+        {"BOB", "admin", QStringLiteral("Sorry you cannot inherit security from an Admin user")},
+        {"BOB", "JSMITH", setup::kInheritCircle},
+        {"BOB", "BOB", setup::kInheritCircle},
+    };
+    TfrmEditUsers *f = openUsers();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " from " + c.from);
+        ui::clearShownMessages();
+        inherit(f, QLatin1String(c.user), QLatin1String(c.from));
+        EXPECT_EQ(lastMessage(), c.message);
+        EXPECT_TRUE(f->qryUsers_->isEditing());
+        EXPECT_EQ(stored(QLatin1String(c.user), "COPYSECURITYRIGHTS"), QStringLiteral("0"));
+        f->qryUsers_->cancel();
+    }
+}
+
+TEST_F(UsersTest, DeletingUsers)
+{
+    insertUser(QStringLiteral("JSMITH"));
+    exec(QStringLiteral("insert into WORKFLOWS (USERNAME, WORKFLOWCAPTION, WORKFLOWSEQUENCE) values ('JSMITH', 'Sales', 10)"));
+    TfrmEditUsers *f = openUsers();
+    auto *del = f->findChild<QPushButton *>(QStringLiteral("btnDelete"));
+
+    select(f, QStringLiteral("ADMIN"));
+    QTest::mouseClick(del, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("You cannot delete the user that you are currently logged on as"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from USERMASTER")).toInt(), 2);
+
+    select(f, QStringLiteral("JSMITH"));
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrNo); });
+    QTest::mouseClick(del, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Delete This User?"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from USERMASTER")).toInt(), 2);
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+    QTest::mouseClick(del, Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from USERMASTER where USERNAME='JSMITH'")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from WORKFLOWS")).toInt(), 0);
+
+    // The last administrator of a table of one stays.
+    signIn(QStringLiteral("SUPPORT"), true);
+    select(f, QStringLiteral("ADMIN"));
+    QTest::mouseClick(del, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("You cannot delete the default administrator"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from USERMASTER")).toInt(), 1);
+}
+
+// When the last user goes the table gets the default administrator again.
+TEST_F(UsersTest, DeletingTheLastUserRecreatesTheAdministrator)
+{
+    exec(QStringLiteral("delete from USERMASTER"));
+    insertUser(QStringLiteral("CLERK"));
+    signIn(QStringLiteral("SUPPORT"), true);
+    TfrmEditUsers *f = openUsers();
+    select(f, QStringLiteral("CLERK"));
+    QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("btnDelete")), Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select USERNAME || ':' || ADLEVEL from USERMASTER")).toString(),
+              QStringLiteral("ADMIN:1"));
+    EXPECT_TRUE(core::passwordMatches(stored(QStringLiteral("ADMIN"), "PWORD"), QStringLiteral("ZORB")));
+    EXPECT_EQ(f->qryUsers_->recordCount(), 1);
+}
+
+TEST_F(UsersTest, ResetAndCopyGiveTheDefaultPassword)
+{
+    insertUser(QStringLiteral("JSMITH"), false, QString(), QStringLiteral("acSalesOrders"),
+               QStringLiteral("\"Sales Order[0]\""));
+    exec(QStringLiteral("update USERMASTER set PWORD='', FIRSTNAME='John', HIDEITEMBUYPRICES=1 where USERNAME='JSMITH'"));
+    exec(QStringLiteral("insert into WORKFLOWS (USERNAME, WORKFLOWCAPTION, WORKFLOWFILENAME, WORKFLOWSEQUENCE) "
+                        "values ('JSMITH', 'Sales', 'sales.dat', 10)"));
+    TfrmEditUsers *f = openUsers();
+    select(f, QStringLiteral("JSMITH"));
+    QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("btnResetPW")), Qt::LeftButton);
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Reset This User's Password To the default password")));
+    EXPECT_EQ(lastMessage(), QStringLiteral("User's Password Reset To the default password"));
+    EXPECT_TRUE(core::passwordMatches(stored(QStringLiteral("JSMITH"), "PWORD"), QStringLiteral("ZORB")));
+
+    select(f, QStringLiteral("JSMITH"));
+    whenModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<setup::TfrmNewUser *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->gbxUserType->isEnabled());
+        QTest::keyClicks(dialog->edtUsername, QStringLiteral("jcopy"));
+        QTest::keyClicks(dialog->edtFirstName, QStringLiteral("Jane"));
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("btnCopyUser")), Qt::LeftButton);
+    EXPECT_EQ(stored(QStringLiteral("JCOPY"), "FIRSTNAME"), QStringLiteral("Jane"));
+    EXPECT_EQ(stored(QStringLiteral("JCOPY"), "SECMOD"), QStringLiteral("acSalesOrders"));
+    EXPECT_EQ(stored(QStringLiteral("JCOPY"), "SECREP"), QStringLiteral("\"Sales Order[0]\""));
+    EXPECT_EQ(stored(QStringLiteral("JCOPY"), "HIDEITEMBUYPRICES"), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("JCOPY"), "ADLEVEL"), QStringLiteral("0"));
+    EXPECT_TRUE(core::passwordMatches(stored(QStringLiteral("JCOPY"), "PWORD"), QStringLiteral("ZORB")));
+    EXPECT_EQ(committed(QStringLiteral("select WORKFLOWCAPTION || ':' || WORKFLOWFILENAME from WORKFLOWS "
+                                       "where USERNAME='JCOPY'"))
+                  .toString(),
+              QStringLiteral("Sales:sales.dat"));
+    for (const QString &text : messageTexts())
+        EXPECT_FALSE(text.contains(QLatin1String("ZORB"))) << text.toStdString();
+}
+
+// A user who is no administrator may use the screen but cannot raise a
+// level, grant rights, copy users or reset another user's password.
+TEST_F(UsersTest, OnlyAnAdministratorRaisesLevelsOrGrantsRights)
+{
+    insertUser(QStringLiteral("CLERK"), false, QString(), QStringLiteral("acUserSecurity"));
+    insertUser(QStringLiteral("JSMITH"));
+    signIn(QStringLiteral("CLERK"), false);
+    TfrmEditUsers *f = openUsers();
+
+    // The level, directly in the row.
+    select(f, QStringLiteral("JSMITH"));
+    f->qryUsers_->edit();
+    f->qryUsers_->fieldByName(QStringLiteral("ADLEVEL")).setValue(1);
+    QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), setup::kAdministratorOnly);
+    EXPECT_EQ(stored(QStringLiteral("JSMITH"), "ADLEVEL"), QStringLiteral("0"));
+    f->qryUsers_->cancel();
+
+    // The rights of others and his own, by tick or by inheritance.
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::SecurityPage);
+    EXPECT_TRUE(f->SecurityView->columnByFieldName(QStringLiteral("AccessGranted"))->readOnly);
+    tick(f, QStringLiteral("acSalesOrders"), true);
+    EXPECT_TRUE(stored(QStringLiteral("JSMITH"), "SECMOD").isEmpty());
+    ui::clearShownMessages();
+    common::RunShowingErrors([&] { f->SetAllAccess(true, false); });
+    EXPECT_EQ(lastMessage(), setup::kAdministratorOnly);
+    EXPECT_TRUE(stored(QStringLiteral("JSMITH"), "SECMOD").isEmpty());
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::UsersPage);
+    ui::clearShownMessages();
+    inherit(f, QStringLiteral("CLERK"), QStringLiteral("JSMITH"));
+    EXPECT_EQ(lastMessage(), setup::kAdministratorOnly);
+    EXPECT_EQ(stored(QStringLiteral("CLERK"), "COPYSECURITYRIGHTS"), QStringLiteral("0"));
+    f->qryUsers_->cancel();
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::UsersPage);
+
+    // Copying (which copies rights) and resetting another's password.
+    select(f, QStringLiteral("JSMITH"));
+    ui::clearShownMessages();
+    QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("btnCopyUser")), Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Only an administrator can copy a user"));
+    QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("btnResetPW")), Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Only an administrator can reset another user's password"));
+
+    // A new user can only be a normal one.
+    bool typeLocked = false;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<setup::TfrmNewUser *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        typeLocked = !dialog->gbxUserType->isEnabled();
+        dialog->rbAdministrator->setChecked(true);
+        QTest::keyClicks(dialog->edtUsername, QStringLiteral("temp"));
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("btnAdd")), Qt::LeftButton);
+    EXPECT_TRUE(typeLocked);
+    EXPECT_EQ(stored(QStringLiteral("TEMP"), "ADLEVEL"), QStringLiteral("0"));
+
+    // Nor can the rule be gone round by a new row made an administrator.
+    f->qryUsers_->append();
+    f->qryUsers_->fieldByName(QStringLiteral("USERNAME")).setValue(QStringLiteral("SNEAKY"));
+    f->qryUsers_->fieldByName(QStringLiteral("ADLEVEL")).setValue(1);
+    EXPECT_THROW(f->qryUsers_->post(), setup::RecordRefused);
+    f->qryUsers_->cancel();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from USERMASTER where USERNAME='SNEAKY'")).toInt(), 0);
+}
+
+} // namespace
