@@ -51,11 +51,10 @@ void PopupMenuBelowButton(QWidget *Button, QMenu *PopupMenu);
 // the script editor closes.
 QStringList &RelatedScreenScripts();
 
-// The steps of preparation that other routines provide (list configuration,
-// related toolbar, filter bar, currency decimals, the related-script click
-// handler). Each is skipped while unset.
+// The steps of preparation that other routines provide (related toolbar,
+// filter bar, currency decimals, the related-script click handler). Each is
+// skipped while unset.
 struct ScreenPreparationHooks {
-    std::function<void(QWidget *form)> applyListConfiguration;
     std::function<void(QWidget *form)> buildRelatedToolbar;
     std::function<void(QWidget *form)> buildScreenFilterBar;
     std::function<void(QWidget *form, const QString &currencyCode, int decimals)> setCurrencyDecimalPlaces;
@@ -68,8 +67,10 @@ ScreenPreparationHooks &screenPreparationHooks();
 
 // The data context of screens on the company database: the main data
 // module's connection and transactions, the dataset operations with their
-// confirmations and the deadlock retry, and the saving of the screen's grid
-// layouts when it closes.
+// confirmations and the deadlock retry, the list page's set-up and search
+// (SetListGrid, SearchListGrid with the declared connector), the refresh
+// of the list after a save, "Do you wish to save pending changes?" on
+// close, and the saving of the screen's grid layouts when it closes.
 ui::ScreenDataContext companyScreenContext();
 
 // The open routine's pattern: reuse the open instance or create, prepare

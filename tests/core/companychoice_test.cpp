@@ -408,7 +408,7 @@ TEST_F(CompanyChoiceTest, ChosenFileMustBeShorterThan256Characters)
             // Closed as OK without the dialog's own check of the typed
             // name, which waits for its folder model to load and so
             // depends on how busy the machine is.
-            form.OpenDialog->done(QDialog::Accepted);
+            static_cast<QDialog *>(form.OpenDialog)->done(QDialog::Accepted);
         });
         poll.start();
         QTest::mouseClick(form.edtFilenameButton, Qt::LeftButton);

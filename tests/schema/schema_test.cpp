@@ -321,6 +321,7 @@ TEST(CompanySchema, CodesAreUniqueWithoutRegardToCase)
         {"USERDEFINEDCONSTANTS", "CONSTANTNAME"},
         {"RESOURCEMASTER", "RESOURCENAME"},
         {"POSSTATIONIDS", "STATIONID"},
+        {"ITEMMASTER", "ITEMCODE"},
     };
     TestDb d(testsupport::freshCompanyDatabase());
     for (const Case &c : cases) {

@@ -89,7 +89,10 @@ TEST_F(GridLayoutsTest, UnreadableLayoutIsDeletedAndTheDesignShown)
     EXPECT_FALSE(common::GridLayoutExists(kListKey));
     EXPECT_EQ(order(f->DBView), (QStringList{QStringLiteral("CODE"), QStringLiteral("DESCRIPTION"), QStringLiteral("QTY"),
                                              QStringLiteral("PRICE"), QStringLiteral("CREATED")}));
-    EXPECT_EQ(f->DBView->column(1)->width(), 200);
+    // The widths are those of a user with no layout at all.
+    TfrmSampleOther *fresh = ShowSampleOther();
+    for (int i = 0; i < f->DBView->columnCount(); ++i)
+        EXPECT_EQ(f->DBView->column(i)->width(), fresh->DBView->column(i)->width()) << i;
     EXPECT_EQ(f->DBView->column(2)->footerKind(), ui::SummaryKind::Sum);
 }
 
