@@ -312,9 +312,23 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Sea
     ui::TGridView *active = Grid ? Grid->activeView() : View;
     bool disabled = false;
     bool updating = false;
+    const QString previous = DataSet->baseSelectSql();
+    // A failed search leaves the list as it was before it, open, so that
+    // the user can search again.
+    auto restorePrevious = [&] {
+        try {
+            if (DataSet->isActive() && DataSet->baseSelectSql() == previous)
+                return;
+            DataSet->close();
+            DataSet->setSelectSql(previous);
+            DataSet->open();
+            ui::positionListDataSet(DataSet);
+        } catch (const std::exception &) {
+        }
+    };
     try {
         // 1-2: what the search starts from.
-        const QString selectText = DataSet->baseSelectSql();
+        const QString selectText = previous;
         const QString fields = DataSet->fieldsClause;
         const QString table = GetFromClauseTable(selectText, fields).section(QLatin1Char(','), 0, 0).trimmed();
         const QString labels = GetFieldDisplayLabels(*DataSet);
@@ -401,11 +415,13 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Sea
             ExpandCrossReferenceMatches(active, keyField, hits);
     } catch (const db::Abort &) {
         // The database's error handler has reported it already.
+        restorePrevious();
         if (disabled)
             DataSet->enableControls();
         if (updating)
             Grid->setUpdatesEnabled(true);
     } catch (const std::exception &) {
+        restorePrevious();
         if (disabled)
             DataSet->enableControls();
         if (updating)

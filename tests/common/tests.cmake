@@ -4,5 +4,7 @@ tv_test_executable(common_tests
   common/datasetops_test.cpp
   common/messagedialog_test.cpp
   common/progress_test.cpp
+  common/listgrid_test.cpp
+  common/listconfiguration_test.cpp
 )
 target_link_libraries(common_tests PRIVATE tv_app)

@@ -612,14 +612,21 @@ void TGridView::sortInDatabase(TGridColumn *column, Qt::SortOrder order)
     auto *sql = qobject_cast<db::SqlDataSet *>(dataSet());
     if (!sql)
         return;
+    db::Field *field = column ? sql->findField(column->fieldName()) : nullptr;
+    if (!field && !m_orderChanged) {
+        // Never sorted: the list is in its own order already.
+        sortFieldName.clear();
+        optionsChanged();
+        return;
+    }
     if (!m_orderChanged) {
         m_designOrderBy = sql->orderByClause;
         m_orderChanged = true;
     }
-    db::Field *field = column ? sql->findField(column->fieldName()) : nullptr;
     if (!field) {
         sortFieldName.clear();
         sql->orderByClause = m_designOrderBy;
+        m_orderChanged = false;
     } else {
         sortFieldName = column->fieldName();
         sortOrder = order;
@@ -960,9 +967,12 @@ void TGridView::restoreFromStream(const QByteArray &stream, unsigned options)
     m_applying = false;
     m_model->columnsChanged();
     applyColumns();
-    // The stored order and filter are the database's to apply.
-    if (!sortField.isEmpty() && columnByFieldName(sortField))
-        sortInDatabase(columnByFieldName(sortField), storedOrder);
+    // The stored order and filter are the database's to apply; the order
+    // only while sorting is allowed (otherwise when it is switched on).
+    sortFieldName = columnByFieldName(sortField) ? sortField : QString();
+    sortOrder = storedOrder;
+    if (columnSorting && !sortFieldName.isEmpty())
+        sortInDatabase(columnByFieldName(sortFieldName), storedOrder);
     if (filter != filterText)
         setColumnFilters(parseFilterText(filter));
 }

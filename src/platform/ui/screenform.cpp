@@ -256,6 +256,9 @@ void TScreenForm::setFilteringAndSorting(bool on)
             c->setFooterKind(SummaryKind::None);
     if (on && !visible.isEmpty() && visible.first()->footerKind() == SummaryKind::None)
         visible.first()->setFooterKind(SummaryKind::Count);
+    // A sort the user's layout brought along applies now.
+    if (on && !DBView->sortFieldName.isEmpty())
+        DBView->sortInDatabase(DBView->columnByFieldName(DBView->sortFieldName), DBView->sortOrder);
     if (!on) {
         if (!DBView->sortFieldName.isEmpty())
             DBView->sortInDatabase(nullptr, Qt::AscendingOrder);
@@ -293,6 +296,9 @@ void TScreenForm::showEvent(QShowEvent *event)
     m_listShown = true;
     if (m_context.listShown)
         m_context.listShown(*this);
+    // The entry page shows the list's current record from the start.
+    if (qryMasterEntry_ && !qryMasterEntry_->isActive() && qryMaster_->isActive())
+        qryMasterEntry_->open();
     updateActions();
 }
 
