@@ -3,11 +3,13 @@
 // the stored bar layout and the close query.
 
 #include "coretest.h"
+#include "core/frmdberror.h"
 #include "core/frmlogin.h"
 #include "core/frmmain.h"
 #include "core/frmshutdown.h"
 #include "core/login.h"
 #include "core/screenregistry.h"
+#include "core/sessions.h"
 #include "core/startup.h"
 #include "platform/ui/actions.h"
 
@@ -650,6 +652,44 @@ TEST_F(FirstRunTest, LogInOpenAMenuCommandAndOpenItAgain)
     EXPECT_EQ(placeholdersAfterSecond, 1);
     EXPECT_TRUE(secondActive) << "the open window did not come to the front";
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+class ExclusiveUseTest : public coretest::CoreTest {};
+
+TEST_F(ExclusiveUseTest, OptimizeDatabaseRunsOnlyWithTheDatabaseAlone)
+{
+    core::setCipher(coretest::testCipher);
+    const QString company = singleUserCompany();
+    writeOverride(company);
+    core::TdmModule *dm = core::TdmModule::create();
+    ASSERT_TRUE(dm->IBDatabase->isConnected());
+    EXPECT_EQ(core::CountDatabaseUsers(true), 1);
+    EXPECT_TRUE(core::CheckExclusiveDatabaseUse(true));
+
+    ui::TAction *optimize = dm->MainActions->find(QStringLiteral("acOptimiseDatabase"));
+    ASSERT_NE(optimize, nullptr);
+    ui::clearShownMessages();
+    optimize->execute();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(core::shownDBErrors().isEmpty());
+
+    // Another program on the same database: the action says why it waits.
+    db::Database other;
+    other.setDatabaseName(company);
+    other.open();
+    EXPECT_EQ(core::CountDatabaseUsers(true), 2);
+    optimize->execute();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text,
+              QStringLiteral("This screen or action requires exclusive use of the database, please log out other "
+                             "users and try again"));
+    other.close();
+    delete dm;
+    core::setDmModule(nullptr);
 }
 
 } // namespace
