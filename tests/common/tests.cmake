@@ -6,5 +6,6 @@ tv_test_executable(common_tests
   common/progress_test.cpp
   common/listgrid_test.cpp
   common/listconfiguration_test.cpp
+  common/masterscreen_test.cpp
 )
 target_link_libraries(common_tests PRIVATE tv_app)
