@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 #include <QWidget>
@@ -233,6 +234,21 @@ void PopupMenuBelowButton(QWidget *Button, QMenu *PopupMenu)
     if (!Button || !PopupMenu)
         return;
     PopupMenu->popup(Button->mapToGlobal(QPoint(0, Button->height())));
+}
+
+void ScaleBarManagerToMonitor(QWidget *Control, QWidget *BarManager)
+{
+    if (!Control || QGuiApplication::screens().size() < 2)
+        return;
+    QWidget *bars = BarManager ? BarManager : Control->window()->findChild<QWidget *>(QStringLiteral("BarManager"));
+    QWidget *target = bars ? bars : Control->window();
+    // An error of the given bar manager is of no consequence.
+    try {
+        target->updateGeometry();
+        if (target->layout())
+            target->layout()->invalidate();
+    } catch (...) {
+    }
 }
 
 ui::ScreenDataContext companyScreenContext()

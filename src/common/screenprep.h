@@ -45,6 +45,11 @@ void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCod
 void FitFormToWorkArea(QWidget *Form);
 // Pops the menu up at the button's left edge, just below it.
 void PopupMenuBelowButton(QWidget *Button, QMenu *PopupMenu);
+// With more than one monitor, the bars of the control's window follow the
+// pixel density of the monitor the window is on. Qt scales every window by
+// its screen's density already, so this only has the bars laid out again
+// for it.
+void ScaleBarManagerToMonitor(QWidget *Control, QWidget *BarManager = nullptr);
 
 // The current user's related-screen scripts: "screen caption=description"
 // entries (a description may be "group=caption"), filled at log-in and when
