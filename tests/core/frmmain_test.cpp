@@ -284,6 +284,27 @@ TEST_F(MainWindowTest, OpenWindowButtonsAndWindowsList)
     EXPECT_TRUE(main.NoOtherWindowsOpen());
 }
 
+TEST_F(MainWindowTest, AClosedScreenGivesTheFrontToTheLastUsedOne)
+{
+    plainModule();
+    core::TfrmMain main;
+    main.show();
+    QWidget *a = openForm(QStringLiteral("Screen A"));
+    QWidget *b = openForm(QStringLiteral("Screen B"));
+    QWidget *c = openForm(QStringLiteral("Screen C"));
+    for (QWidget *w : {a, c, b})
+        main.ActiveFormChanged(w);
+    // The main window comes forward without a window closing: nothing moves.
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.ActiveFormChanged(&main);
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    // B, the last used, closes: C, used before it, comes forward.
+    b->hide();
+    main.ActiveFormChanged(&main);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(c));
+}
+
 TEST_F(MainWindowTest, InformationBarColourAndTitle)
 {
     plainModule();
