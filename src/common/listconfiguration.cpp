@@ -275,24 +275,31 @@ bool UserListConfigExists(const QString &Key)
         .isValid();
 }
 
-QString GetListFieldInformation(const QString &Key)
+namespace {
+
+// FIELDINFORMATION or ORDERINFORMATION of the user's row; empty without one.
+QString listConfigurationText(const QString &sql, const QString &key)
 {
-    const QVariant v = db::selectValue(companyDatabase(),
-                                       QStringLiteral("Select FIELDINFORMATION from LISTCONFIGURATION "
-                                                      "where GRIDKEY=:GRIDKEY and USERNAME=:USERNAME"),
-                                       {{QStringLiteral("GRIDKEY"), Key}, {QStringLiteral("USERNAME"), currentUser()}},
+    const QVariant v = db::selectValue(companyDatabase(), sql,
+                                       {{QStringLiteral("GRIDKEY"), key}, {QStringLiteral("USERNAME"), currentUser()}},
                                        companyReadTransaction());
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
+} // namespace
+
+QString GetListFieldInformation(const QString &Key)
+{
+    return listConfigurationText(QStringLiteral("Select FIELDINFORMATION from LISTCONFIGURATION "
+                                                "where GRIDKEY=:GRIDKEY and USERNAME=:USERNAME"),
+                                 Key);
+}
+
 QString GetListOrderInformation(const QString &Key)
 {
-    const QVariant v = db::selectValue(companyDatabase(),
-                                       QStringLiteral("Select ORDERINFORMATION from LISTCONFIGURATION "
-                                                      "where GRIDKEY=:GRIDKEY and USERNAME=:USERNAME"),
-                                       {{QStringLiteral("GRIDKEY"), Key}, {QStringLiteral("USERNAME"), currentUser()}},
-                                       companyReadTransaction());
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
+    return listConfigurationText(QStringLiteral("Select ORDERINFORMATION from LISTCONFIGURATION "
+                                                "where GRIDKEY=:GRIDKEY and USERNAME=:USERNAME"),
+                                 Key);
 }
 
 void DeleteUserListConfig(const QString &Key)

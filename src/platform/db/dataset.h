@@ -375,6 +375,7 @@ private:
     QString buildSelect(bool withConditions, const QString &orderBy) const;
     QString keyOf(const QVariantList &values) const;
     int fetchTailRows(int count);
+    int readIntoGap(bool fromEnd, int want);
     void closeGap();
     void keepCursorThroughCommit(Transaction *updateTransaction);
     struct Impl;

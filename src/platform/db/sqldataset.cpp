@@ -522,41 +522,8 @@ int SqlDataSet::fetchMore(int count)
     if (isAllFetched())
         return 0;
     const int want = count > 0 ? count : (fetchSize > 0 ? fetchSize : INT_MAX);
-    if (m_gap >= 0) {
-        // Into the gap, until the records read from the end are reached.
-        const int columns = int(m_defs.size());
-        QVector<Record> batch;
-        bool met = false;
-        Query *q = d->cursor.get();
-        while (int(batch.size()) < want) {
-            Record r;
-            r.values.resize(columns);
-            if (!q->nextInto(r.values.data())) {
-                d->allFetched = true;
-                break;
-            }
-            const QString key = keyOf(r.values);
-            if (d->tailKeys.contains(key)) {
-                met = true;
-                break;
-            }
-            d->headKeys.insert(key);
-            r.original = r.values;
-            batch << std::move(r);
-        }
-        const int at = m_gap;
-        const int got = int(batch.size());
-        if (got > 0) {
-            m_records.insert(at, got, Record());
-            for (int i = 0; i < got; ++i)
-                m_records[at + i] = std::move(batch[i]);
-            recordsInsertedAt(at, got);
-        }
-        if (met || d->allFetched)
-            closeGap();
-        notifyFetched(at, got);
-        return got;
-    }
+    if (m_gap >= 0) // into the gap, until the records read from the end
+        return readIntoGap(false, want);
     const int columns = int(m_defs.size());
     const int first = int(m_records.size());
     Query *q = d->cursor.get();
@@ -808,24 +775,35 @@ int SqlDataSet::fetchTailRows(int count)
 {
     if (m_gap < 0 || d->tailDone || !d->tailCursor)
         return 0;
-    const int want = count > 0 ? count : (fetchSize > 0 ? fetchSize : INT_MAX);
+    return readIntoGap(true, count > 0 ? count : (fetchSize > 0 ? fetchSize : INT_MAX));
+}
+
+// Reads up to want records into the gap: from the start, after the records
+// read from the start, or (fromEnd) going backwards from the end, before
+// those read from the end. Where the two ends meet, or a cursor ends, every
+// record is here and the gap closes.
+int SqlDataSet::readIntoGap(bool fromEnd, int want)
+{
+    Query *q = fromEnd ? d->tailCursor.get() : d->cursor.get();
+    QSet<QString> &own = fromEnd ? d->tailKeys : d->headKeys;
+    const QSet<QString> &other = fromEnd ? d->headKeys : d->tailKeys;
     const int columns = int(m_defs.size());
-    Query *q = d->tailCursor.get();
     QVector<Record> batch;
     bool met = false;
+    bool ended = false;
     while (int(batch.size()) < want) {
         Record r;
         r.values.resize(columns);
-        if (!q->isActive() || !q->nextInto(r.values.data())) {
-            d->tailDone = true;
+        if (!q || !q->isActive() || !q->nextInto(r.values.data())) {
+            ended = true;
             break;
         }
         const QString key = keyOf(r.values);
-        if (d->headKeys.contains(key) || d->tailKeys.contains(key)) {
+        if (other.contains(key) || own.contains(key)) {
             met = true;
             break;
         }
-        d->tailKeys.insert(key);
+        own.insert(key);
         r.original = r.values;
         batch << std::move(r);
     }
@@ -834,13 +812,14 @@ int SqlDataSet::fetchTailRows(int count)
     if (got > 0) {
         m_records.insert(at, got, Record());
         for (int i = 0; i < got; ++i)
-            m_records[at + i] = std::move(batch[got - 1 - i]);
-        // The gap stays where it is: these records come after it.
+            m_records[at + i] = std::move(batch[fromEnd ? got - 1 - i : i]);
         const int gap = m_gap;
         recordsInsertedAt(at, got);
-        m_gap = gap;
+        // Records read from the end come after the gap, which stays.
+        if (fromEnd)
+            m_gap = gap;
     }
-    if (met || d->tailDone)
+    if (met || ended)
         closeGap();
     notifyFetched(at, got);
     return got;
