@@ -7,6 +7,7 @@
 
 #include "common/schemaqueries.h"
 #include "core/frmdberror.h"
+#include "core/frmmain.h"
 #include "common/valuelists.h"
 #include "platform/db/query.h"
 
@@ -21,6 +22,9 @@ class ListGridTest : public ListScreenTest {};
 
 TEST_F(ListGridTest, TypedWordsAreSearchedInTheDatabaseAsTheyAreTyped)
 {
+    // The desktop as the user has it: the main window, the list screen on it.
+    core::TfrmMain main;
+    main.show();
     TfrmTestItems *f = ShowTestItems();
     ASSERT_TRUE(activate(f));
     db::SqlDataSet *ds = f->qryMaster_;
