@@ -670,6 +670,20 @@ BEGIN
   SUSPEND;
 END^
 
+/* "Optimize Database": the selectivity of every active index of the
+   company's own tables computed afresh, so the optimizer chooses its plans
+   from the data as it is now. */
+CREATE PROCEDURE UPDATE_STATISTICS
+AS
+DECLARE VARIABLE INDEXNAME VARCHAR(63);
+BEGIN
+  FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES
+       WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0
+        INTO :INDEXNAME
+  DO
+    EXECUTE STATEMENT 'SET STATISTICS INDEX "' || REPLACE(INDEXNAME, '"', '""') || '"';
+END^
+
 SET TERM ; ^
 
 COMMIT;

@@ -1,8 +1,11 @@
 #include "wiring.h"
 
 #include "common/lookupstrings.h"
+#include "common/currencydisplay.h"
+#include "core/actiondispatch.h"
 #include "core/actionhandlers.h"
 #include "core/frmmain.h"
+#include "core/sessions.h"
 #include "core/login.h"
 #include "core/neighbours.h"
 #include "core/systemsettings.h"
@@ -75,6 +78,29 @@ void installNeighbourServices()
     login.StartLoginScriptTimer = [] {
         if (core::TfrmMain *main = core::frmMain())
             main->LoginScriptTimer->start();
+    };
+
+    // What the dispatch and the action handlers ask of the main window and
+    // the common routines.
+    core::ActionDispatchServices &dispatch = core::actionDispatchServices();
+    dispatch.WorkflowAssignMode = [] { return core::frmMain() && core::frmMain()->WorkflowAssignMode; };
+    dispatch.TileAssignMode = [] { return core::frmMain() && core::frmMain()->TileAssignMode; };
+    core::ActionHandlerServices &handlers = core::actionHandlerServices();
+    handlers.LoadDisplayDecimals = common::LoadDisplayDecimals;
+    handlers.CheckExclusiveDatabaseUse = core::CheckExclusiveDatabaseUse;
+    handlers.SaveQuickLaunchLayout = [] {
+        if (core::TfrmMain *main = core::frmMain())
+            main->SaveQuickLaunchLayout();
+    };
+    handlers.UpdateMainInfoBar = [](bool reconnected) {
+        if (core::TfrmMain *main = core::frmMain())
+            main->UpdateMainInfoBar(reconnected);
+    };
+    handlers.StartDesktopTimers = [] {
+        if (core::TfrmMain *main = core::frmMain()) {
+            main->AlertTimer->start();
+            main->DesktopViews->start(1500);
+        }
     };
 }
 

@@ -1,5 +1,7 @@
 #include "common/columnproperties.h"
 
+#include <QColor>
+
 namespace common {
 
 namespace {
@@ -33,7 +35,7 @@ void SetupColorComboProperties(ui::EditorProperties &Properties)
 {
     Properties.kind = ui::EditorKind::ColorCombo;
     Properties.dropDownListOnly = true;
-    Properties.items.clear();
+    Properties.items = QColor::colorNames();
 }
 
 ui::EditorProperties GetColumnPropertiesClass(db::FieldType FieldType, const QString &FieldName, const QString &Domain)

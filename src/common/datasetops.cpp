@@ -231,7 +231,7 @@ void ApplyFieldDisplayLabels(db::DataSet &DataSet, const QString &Labels)
         if (sep < 0)
             continue;
         if (db::Field *f = DataSet.findField(item.left(sep)))
-            f->displayLabel = item.mid(sep + 1);
+            f->displayLabel = item.section(QLatin1Char(';'), 1, 1); // further parts are not captions
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/layoutstream.h"
 
 #include <QWidget>
 
@@ -242,6 +243,107 @@ void RestoreGridLayout(QWidget *Form, ui::TGrid *Grid, ui::TGridView *View, cons
             hideColumnsWithoutField(view);
         }
     }
+}
+
+namespace {
+
+QString pivotKey(const ui::TLayoutStreamable *pivot, const QString &key, const QString &suffix)
+{
+    return key + pivot->layoutName() + (suffix.trimmed().isEmpty() ? QString() : QLatin1Char('=') + suffix);
+}
+
+struct SchedulerColumn {
+    const char *update;
+    const char *select;
+};
+
+// The statements of a scheduler kind; null for a kind there is none of.
+const SchedulerColumn *schedulerColumn(int kind)
+{
+    static const SchedulerColumn columns[] = {
+        {"update USERMASTER set JOBSCHEDULELAYOUT=:SCHEDULELAYOUT where USERNAME=:USERNAME",
+         "select JOBSCHEDULELAYOUT as SLAYOUT from USERMASTER where USERNAME=:UN"},
+        {"update USERMASTER set SCHEDULELAYOUT=:SCHEDULELAYOUT where USERNAME=:USERNAME",
+         "select SCHEDULELAYOUT as SLAYOUT from USERMASTER where USERNAME=:UN"},
+        {"update USERMASTER set CONSTRAINTLAYOUT=:SCHEDULELAYOUT where USERNAME=:USERNAME",
+         "select CONSTRAINTLAYOUT as SLAYOUT from USERMASTER where USERNAME=:UN"},
+        {"update ASSIGNMENTPROFILE set ASSIGNMENTLAYOUT=:SCHEDULELAYOUT where PROFILENAME=:PROFILENAME",
+         "select ASSIGNMENTLAYOUT as SLAYOUT from ASSIGNMENTPROFILE where PROFILENAME=:PROFILENAME"},
+    };
+    return kind >= 0 && kind < int(std::size(columns)) ? &columns[kind] : nullptr;
+}
+
+const QString kAddInfoMarker = QStringLiteral("[ADDINFO]");
+
+} // namespace
+
+void SavePivotLayout(ui::TLayoutStreamable *PivotGrid, const QString &Key, const QString &Suffix)
+{
+    if (!PivotGrid || Key.trimmed().isEmpty())
+        return;
+    storeStream(pivotKey(PivotGrid, Key, Suffix), PivotGrid->storeLayoutToStream());
+}
+
+void RestorePivotLayout(ui::TLayoutStreamable *PivotGrid, const QString &Key, const QString &Suffix)
+{
+    if (!PivotGrid || Key.trimmed().isEmpty())
+        return;
+    const QString key = pivotKey(PivotGrid, Key, Suffix);
+    if (!GridLayoutExists(key))
+        return;
+    try {
+        PivotGrid->restoreLayoutFromStream(LoadGridLayoutStream(key));
+    } catch (const ui::LayoutError &) {
+        ShowMessageDialog(QStringLiteral("Failed to load Pivot Layout, the layout will be reset"), MsgKind::Information,
+                          ui::BtnOK);
+        DeleteGridLayout(key);
+    }
+}
+
+void SaveSchedulerLayout(ui::TLayoutStreamable *Scheduler, int Kind, const QString &AddInfo, const QString &ProfileName)
+{
+    const SchedulerColumn *column = schedulerColumn(Kind);
+    if (!Scheduler || !column)
+        return;
+    try {
+        const QString value = QString::fromUtf8(Scheduler->storeLayoutToStream()) + QLatin1Char('\r') + kAddInfoMarker
+            + QLatin1Char('\r') + AddInfo;
+        QVariantMap params{{QStringLiteral("SCHEDULELAYOUT"), value.toUtf8()}};
+        if (Kind == 3)
+            params.insert(QStringLiteral("PROFILENAME"), ProfileName);
+        else
+            params.insert(QStringLiteral("USERNAME"), currentUser());
+        writeInOwnTransaction(QString::fromLatin1(column->update), params);
+    } catch (const std::exception &) {
+        // A layout that cannot be saved is not worth a message.
+    }
+}
+
+QString LoadSchedulerLayout(ui::TLayoutStreamable *Scheduler, int Kind, const QString &ProfileName)
+{
+    const SchedulerColumn *column = schedulerColumn(Kind);
+    if (!Scheduler || !column)
+        return QString();
+    QVariantMap params;
+    if (Kind == 3)
+        params.insert(QStringLiteral("PROFILENAME"), ProfileName);
+    else
+        params.insert(QStringLiteral("UN"), currentUser());
+    const QVariant v = db::selectValue(companyDatabase(), QString::fromLatin1(column->select), params,
+                                       companyReadTransaction());
+    const QByteArray stored = v.metaType().id() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
+    const QString text = QString::fromUtf8(stored);
+    const int at = text.indexOf(kAddInfoMarker);
+    const QString addInfo = at < 0 ? text : text.mid(at);
+    // The scheduler reads its own part, the text before the marker line.
+    if (!stored.isEmpty()) {
+        try {
+            Scheduler->restoreLayoutFromStream(at < 0 ? stored : text.left(qMax(0, at - 1)).toUtf8());
+        } catch (const ui::LayoutError &) {
+            // The scheduler keeps its designed layout.
+        }
+    }
+    return addInfo;
 }
 
 QString ListSavedPivotLayoutNames(const QString &KeyPart)

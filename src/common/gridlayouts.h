@@ -17,6 +17,7 @@ class QWidget;
 namespace ui {
 class TGrid;
 class TGridView;
+class TLayoutStreamable;
 }
 
 namespace common {
@@ -36,6 +37,25 @@ void SaveGridLayout(QWidget *Form, ui::TGrid *Grid, ui::TGridView *View, const Q
 void RestoreGridLayout(QWidget *Form, ui::TGrid *Grid, ui::TGridView *View, const QString &Suffix);
 // The key of a view of a form (form name + grid name + view name + suffix).
 QString GridLayoutKey(const QWidget *Form, const ui::TGrid *Grid, const ui::TGridView *View, const QString &Suffix);
+
+// --- pivot grids: key + pivot-grid name, or key + pivot-grid name + "=" +
+// suffix (a layout name of the user's, "_" for blanks). Nothing for a null
+// grid or a blank key. A stored layout the grid cannot read is reported
+// ("Failed to load Pivot Layout, the layout will be reset") and deleted.
+void SavePivotLayout(ui::TLayoutStreamable *PivotGrid, const QString &Key, const QString &Suffix);
+void RestorePivotLayout(ui::TLayoutStreamable *PivotGrid, const QString &Key, const QString &Suffix);
+
+// --- schedulers, by kind: 0 the job calendar (USERMASTER.JOBSCHEDULELAYOUT),
+// 1 activities (SCHEDULELAYOUT), 2 constraint scheduling
+// (CONSTRAINTLAYOUT), 3 the assignment board
+// (ASSIGNMENTPROFILE.ASSIGNMENTLAYOUT of ProfileName). The stored value is
+// the layout as text, CR, "[ADDINFO]", CR and the caller's AddInfo. Saving
+// ignores every error (nothing is saved); loading answers the stored text
+// from the marker on (the whole text without one) and gives the whole
+// value to the scheduler.
+void SaveSchedulerLayout(ui::TLayoutStreamable *Scheduler, int Kind, const QString &AddInfo,
+                         const QString &ProfileName = QString());
+QString LoadSchedulerLayout(ui::TLayoutStreamable *Scheduler, int Kind, const QString &ProfileName = QString());
 
 // --- names and resets
 // The layout names (text after "="; "_" shown as blanks), one per line, of

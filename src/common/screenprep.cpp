@@ -2,6 +2,9 @@
 
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
+#include "common/listconfiguration.h"
+#include "common/listgrid.h"
+#include "common/messagedialog.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
@@ -11,6 +14,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 #include <QWidget>
@@ -198,13 +202,11 @@ void PrepareScreen(QWidget *Form, int Decimals, const QString &CurrencyCode)
         return;
     restoreFromMinimised(Form);
     SetupFormComponents(Form, Decimals, CurrencyCode);
-    if (screenPreparationHooks().applyListConfiguration) {
-        // The list configuration reports its own faults; the screen opens
-        // without it.
-        try {
-            screenPreparationHooks().applyListConfiguration(Form);
-        } catch (...) {
-        }
+    // The list configuration reports its own faults; the screen opens
+    // without it.
+    try {
+        ApplyListConfiguration(Form, nullptr, false, 0);
+    } catch (...) {
     }
     if (auto *actions = Form->findChild<ui::TActionList *>(QStringLiteral("MasterActions"))) {
         for (const StandardShortcut &s : kMasterShortcuts)
@@ -234,6 +236,21 @@ void PopupMenuBelowButton(QWidget *Button, QMenu *PopupMenu)
     PopupMenu->popup(Button->mapToGlobal(QPoint(0, Button->height())));
 }
 
+void ScaleBarManagerToMonitor(QWidget *Control, QWidget *BarManager)
+{
+    if (!Control || QGuiApplication::screens().size() < 2)
+        return;
+    QWidget *bars = BarManager ? BarManager : Control->window()->findChild<QWidget *>(QStringLiteral("BarManager"));
+    QWidget *target = bars ? bars : Control->window();
+    // An error of the given bar manager is of no consequence.
+    try {
+        target->updateGeometry();
+        if (target->layout())
+            target->layout()->invalidate();
+    } catch (...) {
+    }
+}
+
 ui::ScreenDataContext companyScreenContext()
 {
     ui::ScreenDataContext c;
@@ -253,6 +270,24 @@ ui::ScreenDataContext companyScreenContext()
         } catch (const std::exception &) {
         }
     };
+    c.listShown = [](ui::TScreenForm &form) {
+        if (form.DBView)
+            SetListGrid(form.DBView, false);
+    };
+    c.search = [](ui::TScreenForm &form, const QString &text) {
+        const QString connector = form.declaration().searchConnector;
+        SearchListGrid(form.ListGrid, form.qryMaster_, text, nullptr, connector, connector.trimmed().isEmpty());
+    };
+    c.refreshList = [](ui::TScreenForm &form) {
+        if (form.qryMaster_ && form.qryMaster_->isActive())
+            RefreshDataSet(*form.qryMaster_, false, true, true);
+    };
+    c.confirmSavePending = [](ui::TScreenForm &) {
+        return ShowMessageDialog(QStringLiteral("Do you wish to save pending changes?"), MsgKind::Confirmation,
+                                 ui::BtnYes | ui::BtnNo)
+            == ui::mrYes;
+    };
+    c.showWarning = [](const QString &message) { ShowMessageDialog(message, MsgKind::Warning, ui::BtnOK); };
     return c;
 }
 

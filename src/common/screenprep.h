@@ -45,17 +45,21 @@ void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCod
 void FitFormToWorkArea(QWidget *Form);
 // Pops the menu up at the button's left edge, just below it.
 void PopupMenuBelowButton(QWidget *Button, QMenu *PopupMenu);
+// With more than one monitor, the bars of the control's window follow the
+// pixel density of the monitor the window is on. Qt scales every window by
+// its screen's density already, so this only has the bars laid out again
+// for it.
+void ScaleBarManagerToMonitor(QWidget *Control, QWidget *BarManager = nullptr);
 
 // The current user's related-screen scripts: "screen caption=description"
 // entries (a description may be "group=caption"), filled at log-in and when
 // the script editor closes.
 QStringList &RelatedScreenScripts();
 
-// The steps of preparation that other routines provide (list configuration,
-// related toolbar, filter bar, currency decimals, the related-script click
-// handler). Each is skipped while unset.
+// The steps of preparation that other routines provide (related toolbar,
+// filter bar, currency decimals, the related-script click handler). Each is
+// skipped while unset.
 struct ScreenPreparationHooks {
-    std::function<void(QWidget *form)> applyListConfiguration;
     std::function<void(QWidget *form)> buildRelatedToolbar;
     std::function<void(QWidget *form)> buildScreenFilterBar;
     std::function<void(QWidget *form, const QString &currencyCode, int decimals)> setCurrencyDecimalPlaces;
@@ -68,8 +72,10 @@ ScreenPreparationHooks &screenPreparationHooks();
 
 // The data context of screens on the company database: the main data
 // module's connection and transactions, the dataset operations with their
-// confirmations and the deadlock retry, and the saving of the screen's grid
-// layouts when it closes.
+// confirmations and the deadlock retry, the list page's set-up and search
+// (SetListGrid, SearchListGrid with the declared connector), the refresh
+// of the list after a save, "Do you wish to save pending changes?" on
+// close, and the saving of the screen's grid layouts when it closes.
 ui::ScreenDataContext companyScreenContext();
 
 // The open routine's pattern: reuse the open instance or create, prepare

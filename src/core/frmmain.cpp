@@ -1280,8 +1280,40 @@ void TfrmMain::CustomLinkClick(QAction *item)
 
 // --- open windows
 
+void TfrmMain::BringLastUsedScreenToFront()
+{
+    // From the front: the last screen that was active and still shows, not
+    // modal and not one of those that never count as windows.
+    for (int i = int(m_recentScreens.size()) - 1; i >= 0; --i) {
+        QWidget *w = m_recentScreens.at(i);
+        if (!w || w == this || w->isModal() || !IsOpenWindowCandidate(w, true))
+            continue;
+        bringForward(w);
+        return;
+    }
+}
+
 void TfrmMain::ActiveFormChanged(QWidget *activeForm)
 {
+    // The report developer, the analysis viewer (not as a desktop view) and
+    // the output listing stay in front of the main window while they show.
+    if (activeForm == this) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            const QString cls = FormClassName(w);
+            const bool keepsFront = cls == QLatin1String("TfrmCreator") || cls == QLatin1String("TfrmOutputListing")
+                || (cls == QLatin1String("TfrmAnalysis") && !w->property("desktopView").toBool());
+            if (keepsFront && w->isVisible()) {
+                bringForward(w);
+                setEnabled(false);
+                return;
+            }
+        }
+    }
+    if (activeForm && activeForm != this) {
+        m_recentScreens.removeAll(QPointer<QWidget>(activeForm));
+        m_recentScreens.removeAll(QPointer<QWidget>());
+        m_recentScreens << activeForm;
+    }
     try {
         for (QLabel *b : OpenWindowButtons)
             b->setVisible(false);

@@ -278,7 +278,7 @@ private:
     // Whether the user's rights grant an action.
     bool ActionGranted(const QString &) const { return true; }
     // Brings the most recently used remaining screen to the front.
-    void BringLastUsedScreenToFront() {}
+    void BringLastUsedScreenToFront();
     // The simple inquiry over the user's shortcuts: the SHORTCUT chosen.
     QString ShowShortcutsInquiry() { return QString(); }
     // Closes the desktop views; saves the tile arrangement.
@@ -287,6 +287,9 @@ private:
     // Rebuilds the menus of outputs, scripts, links, data screens and edit views.
     void RebuildOutputMenus() {}
 
+    // The screens in the order they were last active, most recent last:
+    // the front of the z-order among them.
+    QList<QPointer<QWidget>> m_recentScreens;
     int m_infoBarShownColour = -1;
     int m_designQuickLaunchCount = 0;
     bool m_resizing = false;

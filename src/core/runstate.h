@@ -20,6 +20,11 @@ struct FormatSettings {
     QChar thousandSeparator;
     QString shortDateFormat;
     QString longTimeFormat;
+    // Where the symbol stands (0 before, 1 after, 2 before with a blank,
+    // 3 after with a blank) and the form of negative amounts (0 to 15, as
+    // the display masks number them).
+    int currencyFormat = 0;
+    int negCurrencyFormat = 1;
 
     static FormatSettings capture();
 };

@@ -1,5 +1,6 @@
 #include "sessions.h"
 
+#include "common/messagedialog.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
@@ -76,6 +77,64 @@ bool IsGlobalNameChangeRunning()
                             {QStringLiteral("CONNECTIONID"), -999}},
                            dm->ReadTransaction)
         .isValid();
+}
+
+int CountDatabaseUsers(bool ExcludeServiceSessions)
+{
+    TdmModule *dm = dmModule();
+    db::Database &database = *dm->IBDatabase;
+    // Read in a transaction of its own, so the counts are the server's now.
+    db::Transaction read(&database, db::TransactionParams::read());
+    int count = db::selectValue(database,
+                                // The server's own attachments do not count; an embedded
+                                // attachment (no protocol) names no remote process.
+                                QStringLiteral("select count(MON$ATTACHMENT_ID) as cnt from MON$ATTACHMENTS "
+                                               "where MON$USER<>:MONUSER and MON$SYSTEM_FLAG = 0 "
+                                               "and (coalesce(MON$REMOTE_PROCESS, '') not Containing :EXCLUDEDEXE) "
+                                               "and (coalesce(MON$REMOTE_PROCESS, '') not Containing :EXCLUDEDEXE2) "
+                                               "and (MON$REMOTE_PROCESS is not null or MON$REMOTE_PROTOCOL is null)"),
+                                {{QStringLiteral("MONUSER"), QStringLiteral("REPORTING")},
+                                 {QStringLiteral("EXCLUDEDEXE"), QStringLiteral("tarvaneapi.exe")},
+                                 {QStringLiteral("EXCLUDEDEXE2"), QStringLiteral("datascreens.exe")}},
+                                &read)
+                    .toInt();
+    if (db::selectValue(database,
+                        QStringLiteral("select count(MON$ATTACHMENT_ID) as cnt from MON$ATTACHMENTS "
+                                       "where MON$REMOTE_PROCESS Containing :INCLUDEDEXE2"),
+                        {{QStringLiteral("INCLUDEDEXE2"), QStringLiteral("datascreens.exe")}}, &read)
+            .toInt()
+        > 0)
+        ++count;
+    if (ExcludeServiceSessions) {
+        QList<qint64> attachments;
+        {
+            db::Query q(&database, QStringLiteral("select MON$ATTACHMENT_ID from MON$ATTACHMENTS"), &read);
+            q.execute();
+            while (q.next())
+                attachments << q.value(0).toLongLong();
+        }
+        for (qint64 id : std::as_const(attachments)) {
+            const QString type = db::selectValue(database,
+                                                 QStringLiteral("select SESSIONTYPE from USERLOG where CONNECTIONID=:CONNECTIONID"),
+                                                 {{QStringLiteral("CONNECTIONID"), id}}, &read)
+                                     .toString();
+            if (type == QLatin1String("Queue Services") || type == QLatin1String("Web Services")
+                || type == QLatin1String("Script"))
+                --count;
+        }
+    }
+    read.commit();
+    return count;
+}
+
+bool CheckExclusiveDatabaseUse(bool ShowMessage)
+{
+    const int users = CountDatabaseUsers(true);
+    if (users != 1 && ShowMessage)
+        common::ShowMessageDialog(QStringLiteral("This screen or action requires exclusive use of the database, "
+                                                 "please log out other users and try again"),
+                                  common::MsgKind::Information, ui::BtnOK);
+    return users == 1;
 }
 
 } // namespace core

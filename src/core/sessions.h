@@ -14,5 +14,13 @@ void RemoveUserSession(const QString &UserName);
 bool IsGlobalNameChangeRunning();
 // "Web Services", "Queue Services", "Script" or "Tarvane User".
 QString CurrentSessionType();
+// The programs attached to the company database (this one included), from
+// the server's monitoring tables; all data-screen attachments count as one,
+// and with ExcludeServiceSessions the queue, web-service and script runs
+// do not count.
+int CountDatabaseUsers(bool ExcludeServiceSessions);
+// True when this is the only program attached; otherwise, with
+// ShowMessage, tells the user to log the others out.
+bool CheckExclusiveDatabaseUse(bool ShowMessage);
 
 } // namespace core

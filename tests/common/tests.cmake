@@ -7,5 +7,8 @@ tv_test_executable(common_tests
   common/lookupcatalogue_test.cpp
   common/lookupvalidation_test.cpp
   common/lookupstrings_test.cpp
+  common/listgrid_test.cpp
+  common/listconfiguration_test.cpp
+  common/masterscreen_test.cpp
 )
 target_link_libraries(common_tests PRIVATE tv_app)

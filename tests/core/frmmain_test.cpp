@@ -3,7 +3,14 @@
 // the stored bar layout and the close query.
 
 #include "coretest.h"
+#include "core/frmdberror.h"
+#include "core/frmlogin.h"
 #include "core/frmmain.h"
+#include "core/frmshutdown.h"
+#include "core/login.h"
+#include "core/screenregistry.h"
+#include "core/sessions.h"
+#include "core/startup.h"
 #include "platform/ui/actions.h"
 
 #include <QApplication>
@@ -11,6 +18,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -271,6 +282,27 @@ TEST_F(MainWindowTest, OpenWindowButtonsAndWindowsList)
     EXPECT_TRUE(main.OpenWindowButtons.first()->isHidden());
     EXPECT_FALSE(main.mnuWindowsItem->isVisible());
     EXPECT_TRUE(main.NoOtherWindowsOpen());
+}
+
+TEST_F(MainWindowTest, AClosedScreenGivesTheFrontToTheLastUsedOne)
+{
+    plainModule();
+    core::TfrmMain main;
+    main.show();
+    QWidget *a = openForm(QStringLiteral("Screen A"));
+    QWidget *b = openForm(QStringLiteral("Screen B"));
+    QWidget *c = openForm(QStringLiteral("Screen C"));
+    for (QWidget *w : {a, c, b})
+        main.ActiveFormChanged(w);
+    // The main window comes forward without a window closing: nothing moves.
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.ActiveFormChanged(&main);
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    // B, the last used, closes: C, used before it, comes forward.
+    b->hide();
+    main.ActiveFormChanged(&main);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(c));
 }
 
 TEST_F(MainWindowTest, InformationBarColourAndTitle)
@@ -537,6 +569,148 @@ TEST_F(MainWindowTest, CloseIsRefusedWhilePointOfSaleIsOpen)
     EXPECT_FALSE(valueFrom(company, QStringLiteral("select QUICKLAUNCH from USERMASTER where USERNAME='ADMIN'"))
                      .toByteArray()
                      .isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The program as a new user meets it: started, logged in through the
+// dialog, a menu command chosen twice.
+class FirstRunTest : public coretest::CoreTest {};
+
+TEST_F(FirstRunTest, LogInOpenAMenuCommandAndOpenItAgain)
+{
+    core::setCipher(coretest::testCipher);
+    const QString company = testsupport::freshCompanyDatabase();
+    {
+        db::Database database;
+        database.setDatabaseName(company);
+        database.open();
+        db::runInOwnTransaction(database, [&](db::Transaction &t) {
+            for (const char *user : {"ADMIN", "JSMITH"})
+                db::execSql(database,
+                            QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, PWORD) values (:U, 1, :P)"),
+                            {{QStringLiteral("U"), QString::fromLatin1(user)},
+                             {QStringLiteral("P"), core::storedPasswordOf(QStringLiteral("PW1"))}},
+                            &t);
+        });
+        database.close();
+    }
+    writeOverride(company);
+
+    enum Step { LoggingIn, FirstOpen, SecondOpen, Done } step = LoggingIn;
+    QPointer<QWidget> first;
+    QPointer<QWidget> second;
+    QString firstTitle;
+    int placeholdersAfterSecond = -1;
+    bool secondActive = false;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (auto *shutdown = qobject_cast<core::TfrmShutdown *>(QApplication::activeModalWidget())) {
+            shutdown->btnOK->click();
+            return;
+        }
+        if (auto *login = qobject_cast<core::TfrmLogin *>(QApplication::activeModalWidget())) {
+            if (step != LoggingIn)
+                return;
+            login->edtUsername->lineEdit()->clear();
+            QTest::keyClicks(login->edtUsername, QStringLiteral("jsmith"));
+            login->edtPassword->clear();
+            // The box takes the password in capitals.
+            QTest::keyClicks(login->edtPassword, QStringLiteral("pw1"));
+            QTest::mouseClick(login->btnLogin, Qt::LeftButton);
+            step = FirstOpen;
+            return;
+        }
+        core::TfrmMain *main = core::frmMain();
+        if (!main || !main->isVisible())
+            return;
+        if (step == FirstOpen) {
+            // Inventory > Items, as chosen from the menu.
+            main->InventoryMenu->popup(QPoint(0, 0));
+            QAction *items = nullptr;
+            for (QAction *a : main->InventoryMenu->actions())
+                if (a->text() == QLatin1String("Items"))
+                    items = a;
+            main->InventoryMenu->hide();
+            ASSERT_NE(items, nullptr);
+            items->trigger();
+            first = core::FindPlaceholder(QStringLiteral("ShowItemMaster"));
+            if (first)
+                firstTitle = first->windowTitle();
+            // Back to the main window, then the same command from the
+            // quick-launch bar.
+            main->activateWindow();
+            QTest::qWaitForWindowActive(main, 2000);
+            step = SecondOpen;
+            return;
+        }
+        if (step == SecondOpen) {
+            for (core::TBarItem *b : main->QuickLaunchButtons)
+                if (b->action() && b->action()->name() == QLatin1String("acItems"))
+                    b->trigger();
+            second = core::FindPlaceholder(QStringLiteral("ShowItemMaster"));
+            placeholdersAfterSecond = int(core::OpenPlaceholders().size());
+            if (second)
+                secondActive = QTest::qWaitForWindowActive(second.data(), 2000);
+            step = Done;
+            if (second)
+                second->close();
+            QTimer::singleShot(0, main, [main] { main->close(); });
+        }
+    });
+    driver.start();
+    const int code = core::RunTarvane({executable()});
+    driver.stop();
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(step, Done);
+    EXPECT_EQ(core::run().CurrentUserName, QStringLiteral("JSMITH"));
+    EXPECT_EQ(firstTitle, QStringLiteral("Items"));
+    EXPECT_TRUE(first.data() == second.data()) << "a second window opened";
+    EXPECT_EQ(placeholdersAfterSecond, 1);
+    EXPECT_TRUE(secondActive) << "the open window did not come to the front";
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+class ExclusiveUseTest : public coretest::CoreTest {};
+
+TEST_F(ExclusiveUseTest, OptimizeDatabaseRunsOnlyWithTheDatabaseAlone)
+{
+    core::setCipher(coretest::testCipher);
+    const QString company = singleUserCompany();
+    writeOverride(company);
+    core::TdmModule *dm = core::TdmModule::create();
+    ASSERT_TRUE(dm->IBDatabase->isConnected());
+    EXPECT_EQ(core::CountDatabaseUsers(true), 1);
+    EXPECT_TRUE(core::CheckExclusiveDatabaseUse(true));
+
+    ui::TAction *optimize = dm->MainActions->find(QStringLiteral("acOptimiseDatabase"));
+    ASSERT_NE(optimize, nullptr);
+    ui::clearShownMessages();
+    optimize->execute();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(core::shownDBErrors().isEmpty());
+
+    // Another program on the same database: the action says why it waits.
+    db::Database other;
+    other.setDatabaseName(company);
+    other.open();
+    EXPECT_EQ(core::CountDatabaseUsers(true), 2);
+    optimize->execute();
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text,
+              QStringLiteral("This screen or action requires exclusive use of the database, please log out other "
+                             "users and try again"));
+    other.close();
+    delete dm;
+    core::setDmModule(nullptr);
 }
 
 } // namespace

@@ -390,7 +390,9 @@ void DataSet::last()
 {
     checkActive();
     checkBrowseMode();
-    fetchAll();
+    // With the end already read (a gap) there is nothing more to fetch.
+    if (!isAllFetched() && m_gap < 0 && !fetchLastSlice())
+        fetchAll();
     if (m_records.isEmpty()) {
         m_bof = m_eof = true;
         return;
@@ -404,7 +406,9 @@ void DataSet::next()
 {
     checkActive();
     checkBrowseMode();
-    if (m_row + 1 >= int(m_records.size()) && !isAllFetched())
+    // The next record in order is unread when it lies at the end or in the
+    // gap before the records read from the end.
+    if ((m_row + 1 >= int(m_records.size()) || m_row + 1 == m_gap) && !isAllFetched())
         fetchMore(-1);
     if (m_row + 1 < int(m_records.size())) {
         scrollTo(m_row + 1);
@@ -419,6 +423,9 @@ void DataSet::prior()
 {
     checkActive();
     checkBrowseMode();
+    // From the first record read from the end the one before is unread.
+    if (m_gap >= 0 && m_row == m_gap && !isAllFetched())
+        fetchBeforeTail(-1);
     if (m_row > 0) {
         scrollTo(m_row - 1);
         m_bof = false;
@@ -494,6 +501,9 @@ void DataSet::insert()
         fire(beforeScroll, *this);
     m_rowBeforeInsert = m_row;
     m_records.insert(pos, rec);
+    // After the last record read from the start it belongs to those.
+    if (m_gap >= 0 && pos <= m_gap)
+        ++m_gap;
     m_insertRow = pos;
     m_row = pos;
     m_editBuffer = rec;
@@ -579,8 +589,10 @@ void DataSet::discardEdit()
 {
     if (!isEditing())
         return;
-    if (m_state == DataSetState::Insert && m_insertRow >= 0 && m_insertRow < int(m_records.size()))
+    if (m_state == DataSetState::Insert && m_insertRow >= 0 && m_insertRow < int(m_records.size())) {
         m_records.removeAt(m_insertRow);
+        recordRemovedAt(m_insertRow);
+    }
     m_insertRow = -1;
     m_editBuffer = Record();
     m_state = DataSetState::Browse; // the caller announces the state
@@ -593,8 +605,10 @@ void DataSet::cancel()
     fire(beforeCancel, *this);
     if (m_state == DataSetState::Insert) {
         const int removed = m_insertRow;
-        if (removed >= 0 && removed < int(m_records.size()))
+        if (removed >= 0 && removed < int(m_records.size())) {
             m_records.removeAt(removed);
+            recordRemovedAt(removed);
+        }
         m_insertRow = -1;
         m_editBuffer = Record();
         m_row = m_records.isEmpty() ? -1 : qBound(0, m_rowBeforeInsert, int(m_records.size()) - 1);
@@ -635,7 +649,8 @@ void DataSet::deleteRecord()
         setState(DataSetState::Browse);
     }
     m_records.removeAt(removed);
-    if (removed >= int(m_records.size()) && !isAllFetched())
+    recordRemovedAt(removed);
+    if ((removed >= int(m_records.size()) || removed == m_gap) && !isAllFetched())
         fetchMore(-1);
     m_row = m_records.isEmpty() ? -1 : qMin(removed, int(m_records.size()) - 1);
     m_eof = m_records.isEmpty();
@@ -720,6 +735,11 @@ bool DataSet::locate(const QStringList &fields, const QVariantList &values, int 
         return true;
     };
     for (int row = 0;; ++row) {
+        // Records in reading order: the unread ones of a gap come before
+        // those read from the end.
+        while (row == m_gap && !isAllFetched())
+            if (fetchMore(-1) == 0)
+                break;
         if (row >= int(m_records.size())) {
             if (isAllFetched() || fetchMore(-1) == 0)
                 return false;
@@ -770,15 +790,23 @@ int DataSet::findBookmarkRow(const Bookmark &b)
                 return false;
         return true;
     };
-    // The old row first (nothing moved), then a search for the key.
+    // The old row first (nothing moved), then the records read so far,
+    // then the unread ones as they arrive.
     if (b.row < int(m_records.size()) && matches(b.row))
         return b.row;
-    for (int row = 0;; ++row) {
-        if (row >= int(m_records.size()) && (isAllFetched() || fetchMore(-1) == 0))
-            return -1;
+    for (int row = 0; row < int(m_records.size()); ++row)
         if (matches(row))
             return row;
+    while (!isAllFetched()) {
+        const int at = m_gap >= 0 ? m_gap : int(m_records.size());
+        const int got = fetchMore(-1);
+        if (got == 0)
+            break;
+        for (int row = at; row < at + got && row < int(m_records.size()); ++row)
+            if (matches(row))
+                return row;
     }
+    return -1;
 }
 
 void DataSet::gotoBookmark(const Bookmark &b)
@@ -905,9 +933,28 @@ DataSet::Record *DataSet::currentRecord()
     return &m_records[m_row];
 }
 
+void DataSet::recordsInsertedAt(int pos, int count)
+{
+    if (count <= 0)
+        return;
+    if (m_gap >= 0 && pos <= m_gap)
+        m_gap += count;
+    if (m_row >= pos)
+        m_row += count;
+    if (m_insertRow >= pos)
+        m_insertRow += count;
+}
+
+void DataSet::recordRemovedAt(int pos)
+{
+    if (m_gap > pos)
+        --m_gap;
+}
+
 void DataSet::clearRecords()
 {
     m_records.clear();
+    m_gap = -1;
     m_row = -1;
     m_bof = m_eof = true;
     m_insertRow = -1;

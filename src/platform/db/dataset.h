@@ -31,6 +31,7 @@ struct FieldDef {
     bool required = false;
     QString relation;          // table of origin, blank for expressions
     QString origin;            // column of origin
+    QString domain;            // the column's domain (SqlDataSet::loadFieldDomains)
 };
 
 // A field of the current record. Obtained from DataSet::fieldByName; stays
@@ -111,14 +112,25 @@ public:
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
     void first();
-    void last();              // fetches every remaining record
+    // The last record. A dataset that can read its records from the end
+    // (SqlDataSet) fetches only the last slice: the records between the
+    // first slices and the last ones stay unread (a gap, see gapRow) and
+    // arrive as navigation or a view reaches them. Others fetch everything.
+    void last();
     void next();
     void prior();
     void moveTo(int row);     // fetches up to that row as needed
     virtual bool isAllFetched() const { return true; }
-    // Fetches up to count more records; returns how many arrived.
+    // Fetches up to count more records in reading order (into the gap when
+    // there is one); returns how many arrived.
     virtual int fetchMore(int count) { Q_UNUSED(count); return 0; }
     void fetchAll();
+    // The row where the unread records would go: rows before it were read
+    // from the start, rows from it on from the end. -1 when there is no gap.
+    int gapRow() const { return m_gap; }
+    // Fetches up to count more of the records just before the ones read
+    // from the end (into the gap from its far side); returns how many came.
+    virtual int fetchBeforeTail(int count) { Q_UNUSED(count); return 0; }
 
     // --- values of any record without moving (for grids)
     QVariant valueAt(int row, int column) const;
@@ -188,6 +200,9 @@ protected:
     };
     // Subclasses fill the structure and records.
     virtual void doOpen() = 0;           // set m_defs, read first records
+    // Reads the last records (setting the gap); false when the dataset
+    // cannot read from its end, and last() fetches everything instead.
+    virtual bool fetchLastSlice() { return false; }
     virtual void doClose() {}
     // Write a posted record (insert or update); may change values (keys).
     virtual void doPost(Record &record, bool inserting) = 0;
@@ -229,6 +244,11 @@ protected:
     int m_row = -1;
     bool m_bof = true;
     bool m_eof = true;
+    int m_gap = -1;
+    // Keep m_gap and m_row right when records are inserted into or removed
+    // from m_records at a position.
+    void recordsInsertedAt(int pos, int count);
+    void recordRemovedAt(int pos);
 
 private:
     void discardEdit();
@@ -285,6 +305,8 @@ public:
     void setConditionText(const QString &name, const QString &condition);
     bool hasCondition(const QString &name) const;
     bool conditionEnabled(const QString &name) const;
+    // The names of the conditions in the order they were added.
+    QStringList conditionNames() const;
     void clearConditions();
     // Reopens the dataset (when open) so changed conditions take effect,
     // keeping the current record when it is still there.
@@ -313,11 +335,26 @@ public:
     // Reopens, keeping the position on the same key when possible.
     void refresh();
 
+    // The statement without the named conditions (the select's own parts).
+    QString baseSelectSql() const;
+    // Fills FieldDef::domain of every field from the catalogue (once per
+    // statement; the data layer caches it with the prepared statement).
+    void loadFieldDomains();
+
     // --- fetching
     // How many records a slice holds (default 50); 0 reads everything at open.
     int fetchSize = 50;
+    // last() reads only the last slice, in reverse order of the select's
+    // ORDER BY (default on). It needs key fields in the select and an
+    // ORDER BY; when the order does not decide between all rows (no key or
+    // unique not-null columns in it) the key fields are added to the order
+    // of datasets that start on their last row (no "GoFirst"). Otherwise
+    // last() fetches everything. A descending index on the order's columns
+    // keeps the reverse read as quick as the forward one.
+    bool readLastSliceOnLast = true;
     bool isAllFetched() const override;
     int fetchMore(int count) override;
+    int fetchBeforeTail(int count) override;
 
     // --- master and detail
     // When the master scrolls or is posted, this dataset reopens with every
@@ -331,9 +368,15 @@ protected:
     void doPost(Record &record, bool inserting) override;
     void doDelete(const Record &record) override;
     void doInitNewRecord(Record &record) override;
+    bool fetchLastSlice() override;
 
 private:
     friend class SqlWriter;
+    QString buildSelect(bool withConditions, const QString &orderBy) const;
+    QString keyOf(const QVariantList &values) const;
+    int fetchTailRows(int count);
+    int readIntoGap(bool fromEnd, int want);
+    void closeGap();
     void keepCursorThroughCommit(Transaction *updateTransaction);
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -37,6 +37,106 @@ bool isJoinKeyword(const QString &w)
     return words.contains(w);
 }
 
+// One item of an ORDER BY: the expression and its direction.
+struct OrderItem {
+    QString expression;
+    bool descending = false;
+    int nulls = 0; // 0 as the server decides, 1 NULLS FIRST, 2 NULLS LAST
+};
+
+QList<OrderItem> orderItems(const QString &orderBy)
+{
+    // Split at the commas outside parentheses and literals.
+    QStringList parts;
+    int depth = 0;
+    int from = 0;
+    for (int i = 0; i < orderBy.size();) {
+        const int skipped = SqlScanner::skipNonCode(orderBy, i);
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
+        const QChar c = orderBy.at(i);
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (c == QLatin1Char(',') && depth == 0) {
+            parts << orderBy.mid(from, i - from);
+            from = i + 1;
+        }
+        ++i;
+    }
+    parts << orderBy.mid(from);
+    QList<OrderItem> items;
+    for (const QString &part : std::as_const(parts)) {
+        QString text = part.trimmed();
+        if (text.isEmpty())
+            continue;
+        OrderItem item;
+        QVector<SqlScanner::Word> words;
+        for (const auto &w : SqlScanner::words(text))
+            if (w.depth == 0)
+                words << w;
+        int end = int(text.size());
+        if (words.size() >= 2 && words.last().end == end && words.at(words.size() - 2).upper == QLatin1String("NULLS")) {
+            if (words.last().upper == QLatin1String("FIRST"))
+                item.nulls = 1;
+            else if (words.last().upper == QLatin1String("LAST"))
+                item.nulls = 2;
+            if (item.nulls) {
+                end = words.at(words.size() - 2).start;
+                words.resize(words.size() - 2);
+            }
+        }
+        if (!words.isEmpty() && text.left(end).trimmed().size() == words.last().end) {
+            const QString &w = words.last().upper;
+            if (w == QLatin1String("ASC") || w == QLatin1String("ASCENDING")) {
+                end = words.last().start;
+            } else if (w == QLatin1String("DESC") || w == QLatin1String("DESCENDING")) {
+                item.descending = true;
+                end = words.last().start;
+            }
+        }
+        item.expression = text.left(end).trimmed();
+        items << item;
+    }
+    return items;
+}
+
+QString orderText(const QList<OrderItem> &items, bool reversed)
+{
+    QStringList out;
+    for (const OrderItem &item : items) {
+        const bool desc = item.descending != reversed;
+        QString t = item.expression + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        // The server's default puts nulls first going up and last going
+        // down, so only an explicit placement needs turning round.
+        int nulls = item.nulls;
+        if (reversed && nulls)
+            nulls = nulls == 1 ? 2 : 1;
+        if (nulls == 1)
+            t += QStringLiteral(" NULLS FIRST");
+        else if (nulls == 2)
+            t += QStringLiteral(" NULLS LAST");
+        out << t;
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+// A name as the catalogue holds it: upper case unless quoted.
+QString storedName(const QString &name)
+{
+    const QString t = name.trimmed();
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
+        return t.mid(1, t.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return t.toUpper();
+}
+
+struct ColumnName {
+    QString name, relation, origin;
+};
+
 } // namespace
 
 struct SqlDataSet::Impl {
@@ -51,6 +151,15 @@ struct SqlDataSet::Impl {
     QSet<QString> computed; // columns of the update table with COMPUTED BY
     QList<QMetaObject::Connection> masterConnections;
     bool reopeningForMaster = false;
+    // Reading from the end: the reverse cursor, and the keys of the records
+    // read from either end, so that the two meet without a record twice.
+    std::unique_ptr<Query> tailCursor;
+    bool tailDone = true;
+    QSet<QString> headKeys, tailKeys;
+    QString orderUsed;        // the ORDER BY the cursor runs with
+    bool orderTotal = false;  // it decides between every two records
+    // Columns of the unique indices without nulls, per table.
+    QHash<QString, QList<QStringList>> uniqueColumns;
     // The statement text built from the parts, rebuilt when a part changed.
     struct {
         QStringList parts;
@@ -206,12 +315,26 @@ QString SqlDataSet::selectSql() const
             key << c.text;
     if (key == d->built.parts && !d->built.sql.isEmpty())
         return d->built.sql;
+    const QString sql = buildSelect(true, orderByClause);
+    d->built.parts = key;
+    d->built.sql = sql;
+    return sql;
+}
+
+QString SqlDataSet::baseSelectSql() const
+{
+    return buildSelect(false, orderByClause);
+}
+
+QString SqlDataSet::buildSelect(bool withConditions, const QString &orderBy) const
+{
     QStringList parts;
     if (!whereClause.trimmed().isEmpty())
         parts << whereClause.trimmed();
-    for (const Condition &c : d->conditions)
-        if (c.enabled && !c.text.trimmed().isEmpty())
-            parts << c.text.trimmed();
+    if (withConditions)
+        for (const Condition &c : d->conditions)
+            if (c.enabled && !c.text.trimmed().isEmpty())
+                parts << c.text.trimmed();
     QString where;
     if (parts.size() == 1)
         where = parts.first();
@@ -241,13 +364,23 @@ QString SqlDataSet::selectSql() const
         sql += QStringLiteral("\nHAVING ") + havingClause.trimmed();
     if (!planClause.trimmed().isEmpty())
         sql += QStringLiteral("\nPLAN ") + planClause.trimmed();
-    if (!orderByClause.trimmed().isEmpty())
-        sql += QStringLiteral("\nORDER BY ") + orderByClause.trimmed();
+    if (!orderBy.trimmed().isEmpty())
+        sql += QStringLiteral("\nORDER BY ") + orderBy.trimmed();
     if (!d->tail.isEmpty())
         sql += QLatin1Char('\n') + d->tail;
-    d->built.parts = key;
-    d->built.sql = sql;
     return sql;
+}
+
+void SqlDataSet::loadFieldDomains()
+{
+    if (!m_database || m_defs.isEmpty())
+        return;
+    Query q(m_database, selectSql(), transaction());
+    q.setErrorOwner(this);
+    q.loadDomains();
+    const QVector<ColumnInfo> &cols = q.columns();
+    for (int i = 0; i < m_defs.size() && i < cols.size(); ++i)
+        m_defs[i].domain = cols.at(i).domain;
 }
 
 void SqlDataSet::addCondition(const QString &name, const QString &condition, bool enabled)
@@ -293,6 +426,14 @@ bool SqlDataSet::conditionEnabled(const QString &name) const
 {
     const int i = d->conditionIndex(name);
     return i >= 0 && d->conditions.at(i).enabled;
+}
+
+QStringList SqlDataSet::conditionNames() const
+{
+    QStringList names;
+    for (const Condition &c : d->conditions)
+        names << c.name;
+    return names;
 }
 
 void SqlDataSet::clearConditions()
@@ -353,11 +494,36 @@ bool SqlDataSet::isAllFetched() const
     return d->allFetched || !d->cursor || !d->cursor->isActive();
 }
 
+QString SqlDataSet::keyOf(const QVariantList &values) const
+{
+    QString key;
+    for (const QString &k : keyFields()) {
+        const int c = indexOfField(k);
+        const QVariant v = c >= 0 ? values.value(c) : QVariant();
+        key += (v.isValid() && !v.isNull() ? QLatin1Char('=') + v.toString() : QStringLiteral("~")) + QLatin1Char('\x1f');
+    }
+    return key;
+}
+
+// Both ends have met (or one cursor ended): every record is here.
+void SqlDataSet::closeGap()
+{
+    m_gap = -1;
+    d->allFetched = true;
+    d->cursor.reset();
+    d->tailCursor.reset();
+    d->tailDone = true;
+    d->headKeys.clear();
+    d->tailKeys.clear();
+}
+
 int SqlDataSet::fetchMore(int count)
 {
     if (isAllFetched())
         return 0;
     const int want = count > 0 ? count : (fetchSize > 0 ? fetchSize : INT_MAX);
+    if (m_gap >= 0) // into the gap, until the records read from the end
+        return readIntoGap(false, want);
     const int columns = int(m_defs.size());
     const int first = int(m_records.size());
     Query *q = d->cursor.get();
@@ -388,6 +554,16 @@ int SqlDataSet::fetchMore(int count)
     return got;
 }
 
+namespace {
+
+bool hasRowLimit(const QString &fieldsClause)
+{
+    const QVector<SqlScanner::Word> words = SqlScanner::words(fieldsClause);
+    return !words.isEmpty() && (words.first().upper == QLatin1String("FIRST") || words.first().upper == QLatin1String("SKIP"));
+}
+
+} // namespace
+
 void SqlDataSet::doOpen()
 {
     if (!m_database)
@@ -401,9 +577,119 @@ void SqlDataSet::doOpen()
                 d->params.insert(name, m_master->isActive() ? f->value() : QVariant());
         }
     }
+    d->tailCursor.reset();
+    d->tailDone = true;
+    d->headKeys.clear();
+    d->tailKeys.clear();
+    d->orderUsed = orderByClause.trimmed();
+    d->orderTotal = false;
     d->cursor = std::make_unique<Query>(m_database, selectSql(), t);
     Query *q = d->cursor.get();
     q->setErrorOwner(this);
+    // Reading from the end needs an order that decides between every two
+    // records; a list that starts on its last record gets its key fields
+    // added to the order when its own does not, before the first row is
+    // read (the prepared statement tells the columns).
+    const bool mayReadFromEnd = readLastSliceOnLast && fetchSize > 0 && !d->orderUsed.isEmpty()
+        && !keyFields().isEmpty() && d->tail.isEmpty() && !hasRowLimit(fieldsClause);
+    if (mayReadFromEnd) {
+        q->prepare();
+        QVector<ColumnName> cols;
+        for (const ColumnInfo &c : q->columns())
+            cols << ColumnName{c.name, c.relation, c.field};
+        QStringList keyPositions;
+        for (const QString &k : keyFields()) {
+            for (int i = 0; i < cols.size(); ++i)
+                if (cols.at(i).name.compare(k, Qt::CaseInsensitive) == 0) {
+                    keyPositions << QString::number(i + 1);
+                    break;
+                }
+        }
+        if (keyPositions.size() == keyFields().size()) {
+            auto total = [&] {
+                QSet<QString> names;
+                QHash<QString, QSet<QString>> origins;
+                for (const OrderItem &item : orderItems(d->orderUsed)) {
+                    const QString e = item.expression;
+                    int at = -1;
+                    bool isNumber = false;
+                    const int position = e.toInt(&isNumber);
+                    if (isNumber) {
+                        at = position - 1;
+                    } else {
+                        const int dot = e.lastIndexOf(QLatin1Char('.'));
+                        const QString name = storedName(dot >= 0 ? e.mid(dot + 1) : e);
+                        for (int i = 0; at < 0 && i < cols.size(); ++i)
+                            if (cols.at(i).name == name)
+                                at = i;
+                        for (int i = 0; at < 0 && i < cols.size(); ++i)
+                            if (cols.at(i).origin == name)
+                                at = i;
+                    }
+                    if (at < 0 || at >= cols.size())
+                        continue;
+                    names.insert(cols.at(at).name.toUpper());
+                    if (!cols.at(at).relation.isEmpty() && !cols.at(at).origin.isEmpty())
+                        origins[cols.at(at).relation].insert(cols.at(at).origin);
+                }
+                bool keysInOrder = true;
+                for (const QString &k : keyFields())
+                    keysInOrder = keysInOrder && names.contains(k.toUpper());
+                if (keysInOrder)
+                    return true;
+                for (auto it = origins.cbegin(); it != origins.cend(); ++it) {
+                    if (!d->uniqueColumns.contains(it.key())) {
+                        // The unique indices of the table whose columns
+                        // all refuse nulls (a null would repeat).
+                        Query u(m_database,
+                                QStringLiteral("SELECT I.RDB$INDEX_NAME, S.RDB$FIELD_NAME, "
+                                               "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) "
+                                               "FROM RDB$INDICES I "
+                                               "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                                               "JOIN RDB$RELATION_FIELDS RF ON RF.RDB$RELATION_NAME = I.RDB$RELATION_NAME "
+                                               "AND RF.RDB$FIELD_NAME = S.RDB$FIELD_NAME "
+                                               "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                               "WHERE I.RDB$RELATION_NAME = :REL AND I.RDB$UNIQUE_FLAG = 1 "
+                                               "AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 "
+                                               "ORDER BY I.RDB$INDEX_NAME"),
+                                t);
+                        u.setErrorOwner(this);
+                        u.setParam(QStringLiteral("REL"), it.key());
+                        u.execute();
+                        QHash<QString, QStringList> byIndex;
+                        QSet<QString> withNulls;
+                        while (u.next()) {
+                            const QString index = u.value(0).toString();
+                            byIndex[index] << u.value(1).toString();
+                            if (u.value(2).toInt() != 1)
+                                withNulls.insert(index);
+                        }
+                        QList<QStringList> sets;
+                        for (auto ix = byIndex.cbegin(); ix != byIndex.cend(); ++ix)
+                            if (!withNulls.contains(ix.key()))
+                                sets << ix.value();
+                        d->uniqueColumns.insert(it.key(), sets);
+                    }
+                    for (const QStringList &set : d->uniqueColumns.value(it.key())) {
+                        bool covered = true;
+                        for (const QString &c : set)
+                            covered = covered && it.value().contains(c);
+                        if (covered)
+                            return true;
+                    }
+                }
+                return false;
+            };
+            d->orderTotal = total();
+            if (!d->orderTotal && !description.contains(QLatin1String("GoFirst"))) {
+                d->orderUsed += QStringLiteral(", ") + keyPositions.join(QStringLiteral(", "));
+                d->orderTotal = true;
+                d->cursor = std::make_unique<Query>(m_database, buildSelect(true, d->orderUsed), t);
+                q = d->cursor.get();
+                q->setErrorOwner(this);
+            }
+        }
+    }
     for (const QString &name : q->paramNames())
         q->setParam(name, d->params.value(name));
     q->execute();
@@ -441,7 +727,102 @@ void SqlDataSet::doOpen()
 void SqlDataSet::doClose()
 {
     d->cursor.reset();
+    d->tailCursor.reset();
+    d->tailDone = true;
+    d->headKeys.clear();
+    d->tailKeys.clear();
     d->allFetched = true;
+}
+
+bool SqlDataSet::fetchLastSlice()
+{
+    if (m_gap >= 0)
+        return true;
+    if (!readLastSliceOnLast || !d->orderTotal || fetchSize <= 0 || isAllFetched())
+        return false;
+    for (const QString &k : keyFields())
+        if (indexOfField(k) < 0)
+            return false;
+    Transaction *t = transaction();
+    const QString reversed = orderText(orderItems(d->orderUsed), true);
+    d->tailCursor = std::make_unique<Query>(m_database, buildSelect(true, reversed), t);
+    Query *q = d->tailCursor.get();
+    q->setErrorOwner(this);
+    for (const QString &name : q->paramNames())
+        q->setParam(name, d->params.value(name));
+    q->execute();
+    d->tailDone = false;
+    d->tailKeys.clear();
+    d->headKeys.clear();
+    for (const Record &r : std::as_const(m_records))
+        d->headKeys.insert(keyOf(r.values));
+    m_gap = int(m_records.size());
+    fetchTailRows(fetchSize);
+    return true;
+}
+
+int SqlDataSet::fetchBeforeTail(int count)
+{
+    if (m_gap < 0 || isAllFetched())
+        return 0;
+    return fetchTailRows(count);
+}
+
+// The next records from the end, going backwards, placed before the ones
+// already read from the end; stops where the records read from the start
+// begin.
+int SqlDataSet::fetchTailRows(int count)
+{
+    if (m_gap < 0 || d->tailDone || !d->tailCursor)
+        return 0;
+    return readIntoGap(true, count > 0 ? count : (fetchSize > 0 ? fetchSize : INT_MAX));
+}
+
+// Reads up to want records into the gap: from the start, after the records
+// read from the start, or (fromEnd) going backwards from the end, before
+// those read from the end. Where the two ends meet, or a cursor ends, every
+// record is here and the gap closes.
+int SqlDataSet::readIntoGap(bool fromEnd, int want)
+{
+    Query *q = fromEnd ? d->tailCursor.get() : d->cursor.get();
+    QSet<QString> &own = fromEnd ? d->tailKeys : d->headKeys;
+    const QSet<QString> &other = fromEnd ? d->headKeys : d->tailKeys;
+    const int columns = int(m_defs.size());
+    QVector<Record> batch;
+    bool met = false;
+    bool ended = false;
+    while (int(batch.size()) < want) {
+        Record r;
+        r.values.resize(columns);
+        if (!q || !q->isActive() || !q->nextInto(r.values.data())) {
+            ended = true;
+            break;
+        }
+        const QString key = keyOf(r.values);
+        if (other.contains(key) || own.contains(key)) {
+            met = true;
+            break;
+        }
+        own.insert(key);
+        r.original = r.values;
+        batch << std::move(r);
+    }
+    const int at = m_gap;
+    const int got = int(batch.size());
+    if (got > 0) {
+        m_records.insert(at, got, Record());
+        for (int i = 0; i < got; ++i)
+            m_records[at + i] = std::move(batch[fromEnd ? got - 1 - i : i]);
+        const int gap = m_gap;
+        recordsInsertedAt(at, got);
+        // Records read from the end come after the gap, which stays.
+        if (fromEnd)
+            m_gap = gap;
+    }
+    if (met || ended)
+        closeGap();
+    notifyFetched(at, got);
+    return got;
 }
 
 // ---------------------------------------------------------------- writing
@@ -832,9 +1213,13 @@ void SqlDataSet::refresh()
     }
     checkBrowseMode();
     const Bookmark b = bookmark();
+    // A record read from the end is looked for among the last ones again.
+    const bool fromEnd = m_gap >= 0 && b.row >= m_gap;
     doClose();
     clearRecords();
     doOpen();
+    if (fromEnd && !description.contains(QLatin1String("GoFirst")))
+        fetchLastSlice();
     // Stand where we stood, without the scroll events of a move: the same
     // record, only read again.
     int row = -1;

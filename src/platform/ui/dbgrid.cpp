@@ -2,8 +2,14 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
+#include "platform/db/query.h"
+#include "platform/db/sqltext.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,7 +67,82 @@ double toNumber(const QVariant &v)
     return v.toDouble();
 }
 
+const QString kFilterCondition = QStringLiteral("GridFilter");
+const QString kFilterParam = QStringLiteral("TVGF");
+
+QMap<QString, QString> parseFilterText(const QString &text)
+{
+    QMap<QString, QString> out;
+    const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+    for (auto it = o.begin(); it != o.end(); ++it)
+        out.insert(it.key().toUpper(), it.value().toString());
+    return out;
+}
+
 } // namespace
+
+void positionListDataSet(db::DataSet *dataSet)
+{
+    if (!dataSet || !dataSet->isActive())
+        return;
+    if (dataSet->description.contains(QLatin1String("GoFirst")))
+        dataSet->first();
+    else
+        dataSet->last();
+}
+
+// The text boxes of a view's filter row, one per visible column, lined up
+// with the header's sections.
+class TGridFilterRow : public QWidget {
+public:
+    explicit TGridFilterRow(TGridDBTableView *view) : QWidget(view), m_view(view) { hide(); }
+
+    void rebuild()
+    {
+        const QMap<QString, QString> filters = m_view->columnFilters();
+        qDeleteAll(m_edits);
+        m_edits.clear();
+        for (TGridColumn *c : m_view->columns()) {
+            auto *edit = new QLineEdit(this);
+            edit->setObjectName(QStringLiteral("flt") + c->fieldName());
+            edit->setPlaceholderText(c->caption());
+            edit->setText(filters.value(c->fieldName().toUpper()));
+            QObject::connect(edit, &QLineEdit::returnPressed, this, [this] { apply(); });
+            m_edits << edit;
+        }
+        place();
+    }
+
+    void place()
+    {
+        QHeaderView *header = m_view->horizontalHeader();
+        const int left = m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0;
+        for (int i = 0; i < m_edits.size(); ++i) {
+            QLineEdit *e = m_edits.at(i);
+            if (i >= header->count() || header->isSectionHidden(i)) {
+                e->hide();
+                continue;
+            }
+            e->setGeometry(left + header->sectionViewportPosition(i), 0, header->sectionSize(i), height());
+            e->show();
+        }
+    }
+
+    // Every box's text becomes the column's filter.
+    void apply()
+    {
+        QMap<QString, QString> filters;
+        for (int i = 0; i < m_edits.size(); ++i)
+            if (TGridColumn *c = m_view->column(i))
+                if (!m_edits.at(i)->text().trimmed().isEmpty())
+                    filters.insert(c->fieldName().toUpper(), m_edits.at(i)->text().trimmed());
+        m_view->setColumnFilters(filters);
+    }
+
+private:
+    TGridDBTableView *m_view;
+    QList<QLineEdit *> m_edits;
+};
 
 // ---------------------------------------------------------------- column
 
@@ -160,7 +241,8 @@ void TDataSetModel::reset()
 
 void TDataSetModel::onFetched(int first, int count)
 {
-    if (!m_dataSet || first != m_rows || m_dataSet->recordCount() != m_rows + count) {
+    // Records arrive at the end, or inside the list where a gap is read.
+    if (!m_dataSet || first < 0 || first > m_rows || m_dataSet->recordCount() != m_rows + count) {
         reset();
         return;
     }
@@ -310,6 +392,8 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
         if (TGridColumn *c = m_view->column(section))
             return c->caption();
     }
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole && !m_view->expandKeyField.isEmpty())
+        return m_view->isRowExpanded(section) ? QStringLiteral("-") : QStringLiteral("+");
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -347,7 +431,31 @@ bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
 
 bool TDataSetModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_dataSet && m_dataSet->isActive() && !m_dataSet->isAllFetched();
+    // With a gap the end is already there: the gap is read as the view
+    // reaches it (fillGap).
+    return !parent.isValid() && m_dataSet && m_dataSet->isActive() && !m_dataSet->isAllFetched()
+        && m_dataSet->gapRow() < 0;
+}
+
+void TDataSetModel::fillGap(int first, int last)
+{
+    if (!m_dataSet || !m_dataSet->isActive() || m_dataSet->isAllFetched())
+        return;
+    const int gap = m_dataSet->gapRow();
+    if (gap < 0 || gap < first - 1 || gap > last + 1)
+        return;
+    int slice = fetchSlice;
+    if (slice <= 0) {
+        auto *sql = qobject_cast<db::SqlDataSet *>(m_dataSet.data());
+        slice = sql && sql->fetchSize > 0 ? sql->fetchSize : 50;
+    }
+    if (first < gap)
+        m_dataSet->fetchMore(slice);
+    else
+        m_dataSet->fetchBeforeTail(slice);
+    // With the dataset's controls disabled no signal came.
+    if (m_dataSet->recordCount() != m_rows)
+        reset();
 }
 
 void TDataSetModel::fetchMore(const QModelIndex &parent)
@@ -499,6 +607,170 @@ void TGridView::bestFitColumns()
     applyColumns();
 }
 
+void TGridView::sortInDatabase(TGridColumn *column, Qt::SortOrder order)
+{
+    auto *sql = qobject_cast<db::SqlDataSet *>(dataSet());
+    if (!sql)
+        return;
+    db::Field *field = column ? sql->findField(column->fieldName()) : nullptr;
+    if (!field && !m_orderChanged) {
+        // Never sorted: the list is in its own order already.
+        sortFieldName.clear();
+        optionsChanged();
+        return;
+    }
+    if (!m_orderChanged) {
+        m_designOrderBy = sql->orderByClause;
+        m_orderChanged = true;
+    }
+    if (!field) {
+        sortFieldName.clear();
+        sql->orderByClause = m_designOrderBy;
+        m_orderChanged = false;
+    } else {
+        sortFieldName = column->fieldName();
+        sortOrder = order;
+        // By the field's place in the select: right whatever its alias or
+        // table. The key fields follow so that equal values keep one order.
+        QString orderBy = QString::number(field->index() + 1) + (order == Qt::DescendingOrder ? QStringLiteral(" DESC")
+                                                                                             : QStringLiteral(" ASC"));
+        for (const QString &k : sql->keyFields())
+            if (db::Field *kf = sql->findField(k); kf && kf != field)
+                orderBy += QStringLiteral(", ") + QString::number(kf->index() + 1);
+        sql->orderByClause = orderBy;
+    }
+    reopenForQuery();
+    optionsChanged();
+}
+
+QString TGridView::fieldExpression(const TGridColumn *column) const
+{
+    if (!column)
+        return QString();
+    if (column->alternateCaption.contains(QLatin1Char('.')))
+        return column->alternateCaption;
+    db::DataSet *ds = dataSet();
+    db::Field *f = ds ? ds->findField(column->fieldName()) : nullptr;
+    if (f && !f->def().relation.isEmpty() && !f->def().origin.isEmpty())
+        return f->def().relation + QLatin1Char('.') + f->def().origin;
+    return QString();
+}
+
+QMap<QString, QString> TGridView::columnFilters() const
+{
+    return parseFilterText(filterText);
+}
+
+void TGridView::setColumnFilters(const QMap<QString, QString> &filters)
+{
+    QJsonObject o;
+    for (auto it = filters.cbegin(); it != filters.cend(); ++it)
+        if (!it.value().trimmed().isEmpty())
+            o.insert(it.key().toUpper(), it.value().trimmed());
+    const QString text = o.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    if (!text.isEmpty() && !filterMru.contains(text))
+        filterMru.prepend(text);
+    filterText = text;
+    auto *sql = qobject_cast<db::SqlDataSet *>(dataSet());
+    if (!sql)
+        return;
+    // One condition of the dataset; every typed text a bound parameter.
+    QStringList terms;
+    int n = 0;
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        TGridColumn *c = columnByFieldName(it.key());
+        db::Field *f = c ? sql->findField(c->fieldName()) : nullptr;
+        const QString expr = fieldExpression(c);
+        if (!f || expr.isEmpty())
+            continue;
+        const QString param = kFilterParam + QString::number(n);
+        const QString value = it.value().toString().trimmed();
+        switch (f->type()) {
+        case db::FieldType::Char:
+        case db::FieldType::VarChar:
+        case db::FieldType::BlobText:
+            terms << expr + QStringLiteral(" CONTAINING :") + param;
+            sql->setParam(param, value);
+            break;
+        case db::FieldType::Date:
+        case db::FieldType::Timestamp: {
+            // A day: the typed date in the form the column shows or ISO.
+            QDate day = QDate::fromString(value, Qt::ISODate);
+            if (!day.isValid() && !sql->property("DisplayFormatDate").toString().isEmpty())
+                day = QDate::fromString(value, sql->property("DisplayFormatDate").toString());
+            if (!day.isValid())
+                continue;
+            terms << QStringLiteral("CAST(") + expr + QStringLiteral(" AS DATE) = :") + param;
+            sql->setParam(param, day);
+            break;
+        }
+        case db::FieldType::Boolean:
+        case db::FieldType::BlobBinary:
+        case db::FieldType::Time:
+        case db::FieldType::Unknown:
+            continue;
+        default: {
+            // A number; a text that is none filters nothing.
+            bool ok = false;
+            QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            if (!ok)
+                continue;
+            terms << expr + QStringLiteral(" = :") + param;
+            sql->setParam(param, QString(value).replace(QLatin1Char(','), QLatin1Char('.')));
+            break;
+        }
+        }
+        ++n;
+    }
+    if (terms.isEmpty())
+        sql->removeCondition(kFilterCondition);
+    else
+        sql->addCondition(kFilterCondition, terms.join(QStringLiteral(" AND ")));
+    reopenForQuery();
+    optionsChanged();
+}
+
+void TGridView::reopenForQuery()
+{
+    db::DataSet *ds = dataSet();
+    m_dbFooterValid = false;
+    if (!ds || !ds->isActive())
+        return;
+    ds->close();
+    ds->open();
+    positionListDataSet(ds);
+}
+
+bool TGridView::isRowExpanded(int row) const
+{
+    db::DataSet *ds = dataSet();
+    if (expandKeyField.isEmpty() || !ds || !ds->isActive())
+        return false;
+    const QVariant v = ds->valueAt(row, expandKeyField);
+    return v.isValid() && m_expandedKeys.contains(v.toString());
+}
+
+void TGridView::setRowExpanded(int row, bool expanded)
+{
+    db::DataSet *ds = dataSet();
+    if (expandKeyField.isEmpty() || !ds || !ds->isActive())
+        return;
+    const QVariant v = ds->valueAt(row, expandKeyField);
+    if (!v.isValid())
+        return;
+    if (expanded)
+        m_expandedKeys.insert(v.toString());
+    else
+        m_expandedKeys.remove(v.toString());
+    expansionChanged();
+}
+
+void TGridView::collapseAll()
+{
+    m_expandedKeys.clear();
+    expansionChanged();
+}
+
 bool TGridView::trimFilterMru()
 {
     if (filterMru.size() < filterMruMaxCount + 2)
@@ -521,6 +793,49 @@ QVariant TGridView::footerValue(const TGridColumn *column) const
     const int col = int(m_columns.indexOf(const_cast<TGridColumn *>(column)));
     if (col < 0 || column->footerKind() == SummaryKind::None)
         return QVariant();
+    // Out of grid mode the summary covers the whole list: the database
+    // computes it over the dataset's statement.
+    auto *sql = qobject_cast<db::SqlDataSet *>(dataSet());
+    if (!gridMode && sql && sql->isActive() && sql->database()) {
+        if (!m_dbFooterValid) {
+            m_dbFooter.clear();
+            m_dbFooterValid = true;
+            QStringList exprs;
+            QList<const TGridColumn *> cols;
+            for (TGridColumn *c : m_columns) {
+                if (c->footerKind() == SummaryKind::None || !sql->findField(c->fieldName()))
+                    continue;
+                const QString f = db::SqlScanner::quoteIdentifier(sql->findField(c->fieldName())->name());
+                switch (c->footerKind()) {
+                case SummaryKind::Count: exprs << QStringLiteral("COUNT(*)"); break;
+                case SummaryKind::Sum: exprs << QStringLiteral("SUM(") + f + QLatin1Char(')'); break;
+                case SummaryKind::Min: exprs << QStringLiteral("MIN(") + f + QLatin1Char(')'); break;
+                case SummaryKind::Max: exprs << QStringLiteral("MAX(") + f + QLatin1Char(')'); break;
+                case SummaryKind::Average: exprs << QStringLiteral("AVG(") + f + QLatin1Char(')'); break;
+                case SummaryKind::None: break;
+                }
+                cols << c;
+            }
+            if (!exprs.isEmpty()) {
+                try {
+                    db::Query q(sql->database(),
+                                QStringLiteral("SELECT ") + exprs.join(QStringLiteral(", ")) + QStringLiteral(" FROM (")
+                                    + sql->selectSql() + QStringLiteral(") TV_FOOTER"),
+                                sql->transaction());
+                    for (const QString &name : q.paramNames())
+                        q.setParam(name, sql->param(name));
+                    q.execute();
+                    if (q.next())
+                        for (int i = 0; i < cols.size(); ++i)
+                            m_dbFooter.insert(cols.at(i), q.value(i));
+                    q.close();
+                } catch (const std::exception &) {
+                    // No summary rather than a broken list.
+                }
+            }
+        }
+        return m_dbFooter.value(column);
+    }
     const int rows = m_model->rowCount();
     if (column->footerKind() == SummaryKind::Count)
         return rows;
@@ -560,6 +875,7 @@ void TGridView::columnsChanged()
 {
     if (m_applying)
         return;
+    m_dbFooterValid = false;
     m_model->columnsChanged();
     applyColumns();
 }
@@ -582,7 +898,7 @@ QByteArray TGridView::storeToStream(unsigned options) const
         cols.append(o);
     }
     root.insert(QStringLiteral("columns"), cols);
-    if (!sortFieldName.isEmpty()) {
+    if (!sortFieldName.isEmpty() && columnSorting) {
         root.insert(QStringLiteral("sortField"), sortFieldName);
         root.insert(QStringLiteral("sortOrder"), sortOrder == Qt::AscendingOrder ? QStringLiteral("asc")
                                                                                  : QStringLiteral("desc"));
@@ -637,11 +953,13 @@ void TGridView::restoreFromStream(const QByteArray &stream, unsigned options)
         if (!order.contains(c))
             order << c;
     m_order = order;
-    sortFieldName = root.value(QStringLiteral("sortField")).toString();
-    sortOrder = root.value(QStringLiteral("sortOrder")).toString() == QLatin1String("desc") ? Qt::DescendingOrder
-                                                                                            : Qt::AscendingOrder;
+    const QString sortField = root.value(QStringLiteral("sortField")).toString();
+    const Qt::SortOrder storedOrder = root.value(QStringLiteral("sortOrder")).toString() == QLatin1String("desc")
+        ? Qt::DescendingOrder
+        : Qt::AscendingOrder;
+    QString filter = filterText;
     if (options & StoreFilter) {
-        filterText = root.value(QStringLiteral("filter")).toString();
+        filter = root.value(QStringLiteral("filter")).toString();
         filterMru.clear();
         for (const QJsonValue &v : root.value(QStringLiteral("filterMru")).toArray())
             filterMru << v.toString();
@@ -649,6 +967,14 @@ void TGridView::restoreFromStream(const QByteArray &stream, unsigned options)
     m_applying = false;
     m_model->columnsChanged();
     applyColumns();
+    // The stored order and filter are the database's to apply; the order
+    // only while sorting is allowed (otherwise when it is switched on).
+    sortFieldName = columnByFieldName(sortField) ? sortField : QString();
+    sortOrder = storedOrder;
+    if (columnSorting && !sortFieldName.isEmpty())
+        sortInDatabase(columnByFieldName(sortFieldName), storedOrder);
+    if (filter != filterText)
+        setColumnFilters(parseFilterText(filter));
 }
 
 // ---------------------------------------------------------------- table view
@@ -685,7 +1011,11 @@ private:
 };
 
 TGridDBTableView::TGridDBTableView(const QString &name, QWidget *parent)
-    : QTableView(parent), TGridView(this), m_delegate(new TGridEditorDelegate(this)), m_footer(new TGridFooter(this))
+    : QTableView(parent)
+    , TGridView(this)
+    , m_delegate(new TGridEditorDelegate(this))
+    , m_footer(new TGridFooter(this))
+    , m_filterRow(new TGridFilterRow(this))
 {
     setObjectName(name);
     setModel(m_model);
@@ -721,13 +1051,95 @@ TGridDBTableView::TGridDBTableView(const QString &name, QWidget *parent)
         }
         updateFooter();
     });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TGridDBTableView::updateFooter);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TGridDBTableView::updateFooter);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        // Records read into a gap above what shows: the same records stay
+        // in sight.
+        const int top = rowAt(0);
+        if (top >= 0 && first <= top && first > 0)
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + (last - first + 1));
+        m_dbFooterValid = false;
+        updateFooter();
+        scheduleGapFill();
+    });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_dbFooterValid = false;
+        updateFooter();
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_dbFooterValid = false;
         applyColumns();
         followDataSet();
+        scheduleGapFill();
+        if (TGrid *g = grid())
+            g->updateDetail();
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this, &TGridDBTableView::updateFooter);
+    // A click on a header sorts by that column while sorting is allowed:
+    // ascending first, then descending, then the list's own order.
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (!columnSorting)
+            return;
+        TGridColumn *c = column(logical);
+        if (!c)
+            return;
+        if (sortFieldName.compare(c->fieldName(), Qt::CaseInsensitive) != 0)
+            sortInDatabase(c, Qt::AscendingOrder);
+        else if (sortOrder == Qt::AscendingOrder)
+            sortInDatabase(c, Qt::DescendingOrder);
+        else
+            sortInDatabase(nullptr, Qt::AscendingOrder);
+    });
+    // Expandable rows show their state in the row header; a click toggles.
+    connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) {
+        if (!expandKeyField.isEmpty())
+            setRowExpanded(row, !isRowExpanded(row));
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, m_filterRow, [this] { m_filterRow->place(); });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, m_filterRow, [this] { m_filterRow->place(); });
+    verticalHeader()->setVisible(false);
+}
+
+void TGridDBTableView::optionsChanged()
+{
+    horizontalHeader()->setSortIndicatorShown(columnSorting && !sortFieldName.isEmpty());
+    if (TGridColumn *c = columnByFieldName(sortFieldName); c && columnSorting)
+        horizontalHeader()->setSortIndicator(int(columns().indexOf(c)), sortOrder);
+    horizontalHeader()->setSectionsClickable(true);
+    if (columnFiltering && !gridMode) {
+        if (m_filterRow->isHidden())
+            m_filterRow->rebuild();
+        m_filterRow->show();
+    } else {
+        m_filterRow->hide();
+    }
+    m_dbFooterValid = false;
+    updateMargins();
+}
+
+void TGridDBTableView::expansionChanged()
+{
+    verticalHeader()->viewport()->update();
+    if (TGrid *g = grid())
+        g->updateDetail();
+}
+
+void TGridDBTableView::scheduleGapFill()
+{
+    if (m_gapFillQueued)
+        return;
+    db::DataSet *ds = dataSet();
+    if (!ds || ds->gapRow() < 0)
+        return;
+    m_gapFillQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_gapFillQueued = false;
+        const int top = rowAt(0);
+        int bottom = rowAt(viewport()->height() - 1);
+        if (bottom < 0)
+            bottom = m_model->rowCount() - 1;
+        if (top >= 0)
+            m_model->fillGap(top, bottom);
+    });
 }
 
 void TGridDBTableView::applyColumns()
@@ -749,16 +1161,53 @@ void TGridDBTableView::applyColumns()
     updateFooter();
 }
 
+void TGridDBTableView::updateMargins()
+{
+    updateGeometries();
+}
+
+// The table places its headers in the viewport's margins; the filter row
+// goes above the header and the footer below the rows in margins of their
+// own.
+void TGridDBTableView::updateGeometries()
+{
+    // Placing the headers can come back here; the outer call lays out.
+    if (m_inGeometries)
+        return;
+    m_inGeometries = true;
+    QTableView::updateGeometries();
+    const int top = !m_filterRow->isHidden() ? fontMetrics().height() + 10 : 0;
+    const int bottom = !m_footer->isHidden() ? fontMetrics().height() + 8 : 0;
+    if (top || bottom) {
+        QHeaderView *h = horizontalHeader();
+        QHeaderView *v = verticalHeader();
+        const int hh = h->isHidden() ? 0 : qMin(qMax(h->minimumHeight(), h->sizeHint().height()), h->maximumHeight());
+        const int vw = v->isHidden() ? 0 : qMin(qMax(v->minimumWidth(), v->sizeHint().width()), v->maximumWidth());
+        setViewportMargins(vw, hh + top, 0, bottom);
+        const QRect vg = viewport()->geometry();
+        if (!h->isHidden())
+            h->setGeometry(vg.left(), vg.top() - hh, vg.width(), hh);
+        if (!v->isHidden())
+            v->setGeometry(vg.left() - vw, vg.top(), vw, vg.height());
+        if (top) {
+            m_filterRow->setGeometry(vg.left() - vw, vg.top() - hh - top, vg.width() + vw, top);
+            m_filterRow->place();
+        }
+        if (bottom) {
+            m_footer->setGeometry(vg.left() - vw, vg.bottom() + 1, vg.width() + vw, bottom);
+            m_footer->update();
+        }
+    }
+    m_inGeometries = false;
+}
+
 void TGridDBTableView::updateFooter()
 {
     const bool show = hasFooterSummaries();
-    const int h = show ? fontMetrics().height() + 8 : 0;
-    setViewportMargins(0, 0, 0, h);
-    m_footer->setVisible(show);
-    if (show) {
-        const QRect vp = viewport()->geometry();
-        m_footer->setGeometry(vp.left() - (verticalHeader()->isVisible() ? verticalHeader()->width() : 0),
-                              vp.bottom() + 1, vp.width() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0), h);
+    if (show == m_footer->isHidden()) {
+        m_footer->setVisible(show);
+        updateGeometries();
+    } else if (show) {
         m_footer->update();
     }
 }
@@ -767,13 +1216,18 @@ void TGridDBTableView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     updateFooter();
+    scheduleGapFill();
 }
 
 void TGridDBTableView::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    if (dx)
+    if (dx) {
         m_footer->update();
+        m_filterRow->place();
+    }
+    if (dy)
+        scheduleGapFill();
 }
 
 int TGridDBTableView::focusedRow() const
@@ -795,8 +1249,11 @@ void TGridDBTableView::setFocusedRow(int row)
 void TGridDBTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    if (current.isValid() && (!previous.isValid() || current.row() != previous.row()))
+    if (current.isValid() && (!previous.isValid() || current.row() != previous.row())) {
         focusedRowChangedByUser(current.row());
+        if (TGrid *g = grid())
+            g->updateDetail();
+    }
 }
 
 // ---------------------------------------------------------------- card view
@@ -884,22 +1341,82 @@ void TGridDBCardView::currentChanged(const QModelIndex &current, const QModelInd
 
 // ---------------------------------------------------------------- grid
 
-TGrid::TGrid(const QString &name, QWidget *parent) : QWidget(parent), m_stack(new QStackedLayout(this))
+TGridLevel::TGridLevel(TGrid *grid, const QString &name, TGridView *view) : QObject(grid), m_grid(grid), m_view(view)
 {
     setObjectName(name);
+}
+
+void TGridLevel::setVisible(bool visible)
+{
+    m_visible = visible;
+    m_grid->updateDetail();
+}
+
+TGrid::TGrid(const QString &name, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(name);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto *views = new QWidget(this);
+    m_stack = new QStackedLayout(views);
     m_stack->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(views, 3);
+    m_detail = new QWidget(this);
+    m_detail->setObjectName(name + QStringLiteral("Detail"));
+    m_detailStack = new QStackedLayout(m_detail);
+    m_detailStack->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_detail, 1);
+    m_detail->hide();
+}
+
+TGridLevel *TGrid::addLevel(const QString &name, const QString &viewName)
+{
+    auto *v = new TGridDBTableView(viewName, m_detail);
+    m_detailStack->addWidget(v);
+    auto *level = new TGridLevel(this, name, v);
+    m_levels << level;
+    updateDetail();
+    return level;
+}
+
+TGridLevel *TGrid::level(const QString &name) const
+{
+    for (TGridLevel *l : m_levels)
+        if (l->objectName() == name)
+            return l;
+    return nullptr;
+}
+
+void TGrid::updateDetail()
+{
+    TGridLevel *shown = nullptr;
+    for (TGridLevel *l : m_levels)
+        if (l->isVisible()) {
+            shown = l;
+            break;
+        }
+    if (m_active)
+        m_active->expandKeyField = shown ? shown->masterKeyField : QString();
+    if (auto *table = qobject_cast<TGridDBTableView *>(m_active ? m_active->widget() : nullptr))
+        table->verticalHeader()->setVisible(shown != nullptr);
+    const int row = m_active ? m_active->focusedRow() : -1;
+    const bool expanded = shown && row >= 0 && m_active->isRowExpanded(row);
+    if (shown)
+        m_detailStack->setCurrentWidget(shown->view()->widget());
+    m_detail->setVisible(expanded);
 }
 
 TGridDBTableView *TGrid::addTableView(const QString &name)
 {
-    auto *v = new TGridDBTableView(name, this);
+    auto *v = new TGridDBTableView(name, m_stack->parentWidget());
     addView(v);
     return v;
 }
 
 TGridDBCardView *TGrid::addCardView(const QString &name)
 {
-    auto *v = new TGridDBCardView(name, this);
+    auto *v = new TGridDBCardView(name, m_stack->parentWidget());
     addView(v);
     return v;
 }
@@ -917,6 +1434,9 @@ TGridView *TGrid::view(const QString &name) const
     for (TGridView *v : m_views)
         if (v->name() == name)
             return v;
+    for (TGridLevel *l : m_levels)
+        if (l->view()->name() == name)
+            return l->view();
     return nullptr;
 }
 

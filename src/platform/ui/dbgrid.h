@@ -7,8 +7,21 @@
 // visibility, an integer tag (the lookup number) and a footer summary. The
 // model reads the dataset's records where they already are and asks the
 // dataset for the next slice only when the view scrolls to the end of what
-// has been fetched, so opening a list never reads the whole table. The
-// view's current row and the dataset's cursor follow each other.
+// has been fetched (or to the unread gap of a list that was opened on its
+// last record), so opening a list never reads the whole table. The view's
+// current row and the dataset's cursor follow each other.
+//
+// With column sorting on, a click on a column's header sorts the list by
+// that column; with column filtering on, a filter row above the header
+// takes a text per column. Both are done by the database: the view rewrites
+// the order and a named condition of its SQL dataset and reopens it, so the
+// rows still arrive in slices. Footer summaries are taken over the records
+// fetched so far in grid mode, and by the database over the whole list
+// otherwise.
+//
+// A grid may have detail levels: a named level holds a view over a detail
+// dataset shown under the list for the focused row while that row is
+// expanded (the view's expanded rows are kept by the level's key field).
 //
 // A view stores its layout (column order, widths, visibility, sorting, the
 // filter and the footer summaries) into a byte stream of our own format and
@@ -18,7 +31,10 @@
 #include "platform/ui/grideditors.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QListView>
+#include <QMap>
+#include <QSet>
 #include <QPointer>
 #include <QStringList>
 #include <QTableView>
@@ -31,8 +47,13 @@ namespace ui {
 
 class TGrid;
 class TGridView;
+class TGridFilterRow;
 
 enum class SummaryKind { None, Sum, Min, Max, Count, Average };
+
+// Positions a list dataset as lists open: on its first record when its
+// description holds "GoFirst", otherwise on its last.
+void positionListDataSet(db::DataSet *dataSet);
 
 class LayoutError : public std::runtime_error {
 public:
@@ -79,6 +100,10 @@ public:
     bool readOnly = false;
     // Overrides the dataset's date and time formats for this column.
     QString displayFormat;
+    // A second caption; one holding "." names the column's expression in
+    // the select ("I.ITEMCODE" of an aliased table) for searches and
+    // filters.
+    QString alternateCaption;
 
 private:
     friend class TGridView;
@@ -111,6 +136,9 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+    // Reads the unread records of a gap that the rows first..last reach:
+    // from the start when the gap lies below first, else from its far side.
+    void fillGap(int first, int last);
 
     // The raw value of a cell (the record's value of the column's field).
     QVariant value(int row, int column) const;
@@ -189,6 +217,27 @@ public:
     // long enough to trim (at least two items over the length).
     bool trimFilterMru();
 
+    // --- sorting and filtering in the database (SQL datasets)
+    // Orders the rows by the column (descending or ascending) and reopens
+    // the dataset; a null column returns to the dataset's own order.
+    void sortInDatabase(TGridColumn *column, Qt::SortOrder order);
+    // The filter texts per field ("FIELD" -> typed text) kept in
+    // filterText; applying reopens the dataset with the matching rows.
+    QMap<QString, QString> columnFilters() const;
+    void setColumnFilters(const QMap<QString, QString> &filters);
+    void clearFilter() { setColumnFilters({}); }
+    // The expression a column's field has in the dataset's statement: the
+    // alternate caption when it holds ".", else the field's table and
+    // column, else blank.
+    QString fieldExpression(const TGridColumn *column) const;
+
+    // --- expandable rows (detail levels)
+    // The field whose value marks a row as expanded; blank: rows don't expand.
+    QString expandKeyField;
+    bool isRowExpanded(int row) const;
+    void setRowExpanded(int row, bool expanded);
+    void collapseAll();
+
     // --- footer summaries over the records fetched so far
     QVariant footerValue(const TGridColumn *column) const;
     QString footerText(const TGridColumn *column) const;
@@ -203,9 +252,21 @@ public:
 
     // Called after columns or their properties changed.
     void columnsChanged();
+    // Called when the view's options (sorting, filtering, grid mode)
+    // changed, so that the widget shows them.
+    virtual void optionsChanged() {}
 
 protected:
     explicit TGridView(QObject *self);
+    // Reopens the list after its order or filter changed.
+    void reopenForQuery();
+    virtual void expansionChanged() {}
+    QSet<QString> m_expandedKeys;
+    QString m_designOrderBy;
+    bool m_orderChanged = false;
+    // Footer values of the database (not in grid mode), per column.
+    mutable QHash<const TGridColumn *, QVariant> m_dbFooter;
+    mutable bool m_dbFooterValid = false;
     // Applies columns (order, widths, visibility) to the widget.
     virtual void applyColumns() = 0;
     // The dataset's cursor moved: follow it.
@@ -239,18 +300,29 @@ public:
     TGridEditorDelegate *editorDelegate() const { return m_delegate; }
     // The footer's text under a column (blank when it has no summary).
     QString footerCellText(const TGridColumn *column) const { return footerText(column); }
+    // The filter row shown above the header while column filtering is on
+    // (a text box per visible column, "flt" + field name).
+    TGridFilterRow *filterRow() const { return m_filterRow; }
+    void optionsChanged() override;
 
 protected:
     void applyColumns() override;
     void resizeEvent(QResizeEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    void expansionChanged() override;
 
 private:
     void updateFooter();
+    void updateMargins();
+    void scheduleGapFill();
     int m_tag = 0;
     TGridEditorDelegate *m_delegate;
     TGridFooter *m_footer;
+    TGridFilterRow *m_filterRow;
+    bool m_gapFillQueued = false;
+    bool m_inGeometries = false;
 };
 
 class TGridDBCardView : public QListView, public TGridView {
@@ -274,7 +346,27 @@ private:
     int m_tag = 0;
 };
 
-// The grid control: its views (one shown at a time, the active view).
+// A detail level of a grid: a view over a detail dataset, shown under the
+// list for the focused row while that row is expanded. The grid owns it.
+class TGridLevel : public QObject {
+    Q_OBJECT
+public:
+    TGridLevel(TGrid *grid, const QString &name, TGridView *view);
+    TGridView *view() const { return m_view; }
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible);
+    // The list's field and the detail's field that link a row to its details.
+    QString masterKeyField;
+    QString detailKeyField;
+
+private:
+    TGrid *m_grid;
+    TGridView *m_view;
+    bool m_visible = true;
+};
+
+// The grid control: its views (one shown at a time, the active view) and
+// its detail levels.
 class TGrid : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int tag READ tag WRITE setTag)
@@ -290,11 +382,23 @@ public:
     TGridView *activeView() const { return m_active; }
     void setActiveView(TGridView *view);
 
+    // --- detail levels: a new table view of the level's own, shown under
+    // the active view; its rows expand by masterKeyField.
+    TGridLevel *addLevel(const QString &name, const QString &viewName);
+    TGridLevel *level(const QString &name) const;
+    const QList<TGridLevel *> &levels() const { return m_levels; }
+    // Shows the detail of the active view's focused row when a visible level
+    // exists and that row is expanded.
+    void updateDetail();
+
 private:
     void addView(TGridView *view);
     int m_tag = 0;
     QStackedLayout *m_stack;
+    QWidget *m_detail;
+    QStackedLayout *m_detailStack;
     QList<TGridView *> m_views;
+    QList<TGridLevel *> m_levels;
     TGridView *m_active = nullptr;
 };
 

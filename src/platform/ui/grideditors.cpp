@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QTimeEdit>
+#include <cmath>
 
 namespace ui {
 
@@ -190,6 +191,70 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
+QString formatWithMask(double value, const QString &mask)
+{
+    const QStringList sections = mask.split(QLatin1Char(';'));
+    const bool negativeSection = value < 0 && sections.size() > 1 && !sections.at(1).isEmpty();
+    const QString section = negativeSection ? sections.at(1) : sections.at(0);
+    const double v = negativeSection ? -value : value;
+    auto isDigitMark = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); };
+    int first = -1, last = -1;
+    for (int i = 0; i < section.size(); ++i)
+        if (isDigitMark(section.at(i))) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first < 0)
+        return section;
+    auto isSeparator = [](QChar c) {
+        return c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char(' ') || c == QChar(0x00A0)
+            || c == QLatin1Char('\'');
+    };
+    // The separator just before the first digit mark groups thousands; the
+    // last separator inside (or right after) the marks is the decimal one.
+    QChar thousands;
+    int start = first;
+    if (first > 0 && isSeparator(section.at(first - 1))) {
+        thousands = section.at(first - 1);
+        start = first - 1;
+    }
+    const QString pattern = section.mid(first, last - first + 1);
+    QChar decimal;
+    int decimals = 0;
+    int end = last + 1;
+    const int sep = [&] {
+        for (int i = int(pattern.size()) - 1; i >= 0; --i)
+            if (!isDigitMark(pattern.at(i)))
+                return i;
+        return -1;
+    }();
+    if (sep >= 0) {
+        decimal = pattern.at(sep);
+        decimals = int(pattern.size()) - sep - 1;
+        if (thousands.isNull())
+            for (int i = 0; i < sep; ++i)
+                if (!isDigitMark(pattern.at(i))) {
+                    thousands = pattern.at(i);
+                    break;
+                }
+    } else if (end < section.size() && isSeparator(section.at(end)) && section.at(end) != thousands) {
+        decimal = section.at(end); // a separator with no decimals after it
+        ++end;
+    }
+    QString number = QString::number(std::abs(v), 'f', decimals);
+    QString whole = number.section(QLatin1Char('.'), 0, 0);
+    const QString fraction = number.section(QLatin1Char('.'), 1, 1);
+    if (!thousands.isNull())
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(i, thousands);
+    QString text = whole;
+    if (decimals > 0)
+        text += (decimal.isNull() ? QLatin1Char('.') : decimal) + fraction;
+    const QString sign = v < 0 && !negativeSection ? QStringLiteral("-") : QString();
+    return section.left(start) + sign + text + section.mid(end);
+}
+
 QString displayText(const QVariant &value, const EditorProperties &properties, const QString &displayFormat)
 {
     if (!value.isValid() || value.isNull())
@@ -201,6 +266,15 @@ QString displayText(const QVariant &value, const EditorProperties &properties, c
         const int stored = value.toInt(&ok);
         if (ok)
             return storedColourName(stored);
+    }
+    // Money and numbers with a display mask ("$,0.00;($,0.00)") show by it.
+    if (!properties.displayMask.isEmpty()
+        && (properties.kind == EditorKind::Currency || properties.kind == EditorKind::Calc)) {
+        bool ok = false;
+        const double d = value.metaType() == QMetaType::fromType<db::Decimal>() ? (ok = true, value.value<db::Decimal>().toDouble())
+                                                                               : value.toDouble(&ok);
+        if (ok)
+            return formatWithMask(d, properties.displayMask);
     }
     switch (value.metaType().id()) {
     case QMetaType::QDate:

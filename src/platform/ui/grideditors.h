@@ -98,6 +98,10 @@ constexpr int EditorPropertiesRole = Qt::UserRole + 40;
 // The text a value shows with the given properties and display format
 // (date and time formats, decimals). Shared by the grids' models.
 QString displayText(const QVariant &value, const EditorProperties &properties, const QString &displayFormat);
+// A number by a display mask of a positive and an optional negative
+// section ("$,0.00;($,0.00)"): the separator before the first digit mark
+// groups thousands, the last one among the marks separates the decimals.
+QString formatWithMask(double value, const QString &mask);
 
 } // namespace ui
 

@@ -3,11 +3,15 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/tags.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -65,8 +69,11 @@ db::SqlDataSet *TScreenForm::entryDataSet() const
 void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &context)
 {
     m_context = context;
+    m_declaration = d;
     if (!d.master.selectSql.isEmpty())
         qryMaster_ = makeDataSet(QStringLiteral("qryMaster_"), d.master);
+    if (qryMaster_ && !d.statusConditionName.isEmpty())
+        qryMaster_->addCondition(d.statusConditionName, d.statusCondition, true);
     if (!d.entry.selectSql.isEmpty()) {
         qryMasterEntry_ = makeDataSet(QStringLiteral("qryMasterEntry_"), d.entry);
         if (qryMaster_)
@@ -93,16 +100,32 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         auto *panelLayout = new QVBoxLayout(pnlList);
         panelLayout->setContentsMargins(0, 0, 0, 0);
         auto *searchRow = new QHBoxLayout;
-        GridSearch = new QLineEdit(pnlList);
-        GridSearch->setObjectName(QStringLiteral("GridSearch"));
-        GridSearch->setClearButtonEnabled(true);
         cbxFilter = new QCheckBox(d.filterCaption, pnlList);
         cbxFilter->setObjectName(QStringLiteral("cbxFilter"));
+        auto *lblSearch = new QLabel(QStringLiteral("Search"), pnlList);
+        lblSearch->setObjectName(QStringLiteral("lblSearch"));
+        GridSearch = new QLineEdit(pnlList);
+        GridSearch->setObjectName(QStringLiteral("GridSearch"));
+        lblSearch->setBuddy(GridSearch);
+        // Button 0 clears the text and searches again, button 1 searches.
+        QAction *clear = GridSearch->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
+                                               QLineEdit::TrailingPosition);
+        clear->setObjectName(QStringLiteral("GridSearchClear"));
+        QAction *search = GridSearch->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                                QLineEdit::TrailingPosition);
+        search->setObjectName(QStringLiteral("GridSearchSearch"));
+        connect(clear, &QAction::triggered, this, [this] {
+            GridSearch->clear();
+            searchList();
+        });
+        connect(search, &QAction::triggered, this, &TScreenForm::searchList);
+        connect(GridSearch, &QLineEdit::returnPressed, this, &TScreenForm::searchList);
         chbxListStatus = new QCheckBox(d.statusCaption, pnlList);
         chbxListStatus->setObjectName(QStringLiteral("chbxListStatus"));
         chbxListStatus->setVisible(!d.statusCaption.isEmpty());
-        searchRow->addWidget(GridSearch, 1);
         searchRow->addWidget(cbxFilter);
+        searchRow->addWidget(lblSearch);
+        searchRow->addWidget(GridSearch, 1);
         searchRow->addWidget(chbxListStatus);
         panelLayout->addLayout(searchRow);
         ListGrid = new TGrid(QStringLiteral("ListGrid"), pnlList);
@@ -110,14 +133,30 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         DBView = ListGrid->addTableView(QStringLiteral("DBView"));
         DBView->setTag(d.listViewTag);
         DBView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // The list starts in grid mode: rows in slices, no column sorting
+        // or filtering until "Filtering && Sorting" is ticked.
+        DBView->gridMode = true;
+        DBView->columnSorting = false;
+        DBView->columnFiltering = false;
         for (const ColumnDecl &c : d.listColumns) {
             TGridColumn *col = DBView->addColumn(c.field, c.caption, c.width, c.tag);
             col->setVisible(c.visible);
             col->setFooterKind(c.footer);
             col->properties = c.properties;
             col->readOnly = c.readOnly;
+            col->alternateCaption = c.alternateCaption;
         }
         DBView->setDataSet(qryMaster_);
+        DBView->installEventFilter(this);
+        connect(DBView, &QAbstractItemView::doubleClicked, this, [this] { showEntryPage(); });
+        connect(cbxFilter, &QCheckBox::toggled, this, &TScreenForm::setFilteringAndSorting);
+        connect(chbxListStatus, &QCheckBox::toggled, this, [this](bool checked) {
+            if (!qryMaster_ || m_declaration.statusConditionName.isEmpty())
+                return;
+            qryMaster_->setConditionEnabled(m_declaration.statusConditionName, !checked);
+            if (qryMaster_->isActive())
+                searchList();
+        });
         pcMaster->addTab(tsList, d.listPageCaption);
     }
 
@@ -136,6 +175,128 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         EntryGrid->setDataSet(entryDataSet());
         pcMaster->addTab(tsEntry, d.entryPageCaption);
     }
+
+    if (db::SqlDataSet *entry = entryDataSet()) {
+        connect(entry, &db::DataSet::stateChanged, this, &TScreenForm::updateActions);
+        connect(entry, &db::DataSet::opened, this, &TScreenForm::updateActions);
+        connect(entry, &db::DataSet::closed, this, &TScreenForm::updateActions);
+        connect(entry, &db::DataSet::currentRowChanged, this, &TScreenForm::updateActions);
+        if (entry != qryMaster_)
+            connect(entry, &db::DataSet::recordPosted, this, [this] { m_listStale = true; });
+    }
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
+        // Back on the list after a save: the list shows what was saved.
+        if (tsList && pcMaster->currentWidget() == tsList && m_listStale && m_listShown) {
+            m_listStale = false;
+            if (m_context.refreshList)
+                m_context.refreshList(*this);
+        }
+        updateActions();
+    });
+    updateActions();
+}
+
+void TScreenForm::updateActions()
+{
+    if (!MasterActions)
+        return;
+    db::SqlDataSet *ds = entryDataSet();
+    const bool editing = ds && ds->isEditing();
+    const bool onList = !tsEntry || (pcMaster && pcMaster->currentWidget() == tsList);
+    const bool hasRecord = ds && ds->isActive() && !ds->isEmpty();
+    if (acAdd)
+        acAdd->setEnabled(true);
+    if (acSave)
+        acSave->setEnabled(editing);
+    if (acCancel)
+        acCancel->setEnabled(editing);
+    if (acDelete)
+        acDelete->setEnabled(!editing && onList && hasRecord);
+}
+
+void TScreenForm::searchList()
+{
+    if (!qryMaster_ || !GridSearch)
+        return;
+    if (m_context.search)
+        m_context.search(*this, GridSearch->text());
+}
+
+void TScreenForm::setFilteringAndSorting(bool on)
+{
+    if (!DBView)
+        return;
+    if (cbxFilter && cbxFilter->isChecked() != on) {
+        cbxFilter->setChecked(on); // comes back here through its signal
+        return;
+    }
+    // Sorting and filtering are the database's, so the rows still come in
+    // slices; the footer counts the list under its first visible column.
+    DBView->gridMode = !on;
+    DBView->columnSorting = on;
+    DBView->columnFiltering = on;
+    const QList<TGridColumn *> visible = DBView->visibleColumns();
+    for (TGridColumn *c : DBView->columns())
+        if (c->footerKind() == SummaryKind::Count)
+            c->setFooterKind(SummaryKind::None);
+    if (on && !visible.isEmpty() && visible.first()->footerKind() == SummaryKind::None)
+        visible.first()->setFooterKind(SummaryKind::Count);
+    // A sort the user's layout brought along applies now.
+    if (on && !DBView->sortFieldName.isEmpty())
+        DBView->sortInDatabase(DBView->columnByFieldName(DBView->sortFieldName), DBView->sortOrder);
+    if (!on) {
+        if (!DBView->sortFieldName.isEmpty())
+            DBView->sortInDatabase(nullptr, Qt::AscendingOrder);
+        if (!DBView->filterText.isEmpty())
+            DBView->clearFilter();
+    }
+    DBView->optionsChanged();
+}
+
+void TScreenForm::showEntryPage()
+{
+    if (!tsEntry || !qryMaster_ || !qryMaster_->isActive() || qryMaster_->isEmpty())
+        return;
+    pcMaster->setCurrentWidget(tsEntry);
+}
+
+bool TScreenForm::validateEntry(db::DataSet &entry)
+{
+    for (const RequiredFieldDecl &r : std::as_const(m_declaration.requiredFields)) {
+        db::Field *f = entry.findField(r.field);
+        if (f && f->asString().trimmed().isEmpty()) {
+            if (m_context.showWarning)
+                m_context.showWarning(r.message);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TScreenForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_listShown || !DBView || !qryMaster_)
+        return;
+    m_listShown = true;
+    if (m_context.listShown)
+        m_context.listShown(*this);
+    // The entry page shows the list's current record from the start.
+    if (qryMasterEntry_ && !qryMasterEntry_->isActive() && qryMaster_->isActive())
+        qryMasterEntry_->open();
+    updateActions();
+}
+
+bool TScreenForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            showEntryPage();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TScreenForm::createMasterActions()
@@ -177,6 +338,8 @@ void TScreenForm::acSaveExecute()
     db::SqlDataSet *ds = entryDataSet();
     if (!ds || !ds->isEditing())
         return;
+    if (!validateEntry(*ds))
+        return;
     if (m_context.save)
         m_context.save(*ds);
     else
@@ -208,6 +371,34 @@ void TScreenForm::acDeleteExecute()
 void TScreenForm::closeEvent(QCloseEvent *event)
 {
     if (!m_closed) {
+        // Pending changes: saved on the user's word, otherwise dropped. A
+        // save that fails keeps the screen open with the changes.
+        db::SqlDataSet *ds = entryDataSet();
+        if (ds && ds->isEditing()) {
+            try {
+                if (m_context.confirmSavePending && m_context.confirmSavePending(*this)) {
+                    if (!validateEntry(*ds)) {
+                        event->ignore();
+                        return;
+                    }
+                    if (m_context.save)
+                        m_context.save(*ds);
+                    else
+                        ds->post();
+                } else {
+                    ds->cancel();
+                }
+            } catch (...) {
+                if (ds->isEditing()) {
+                    event->ignore();
+                    return;
+                }
+            }
+            if (ds->isEditing()) {
+                event->ignore();
+                return;
+            }
+        }
         m_closed = true;
         if (m_context.closing)
             m_context.closing(*this);

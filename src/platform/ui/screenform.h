@@ -11,11 +11,31 @@
 // edited).
 //
 // A concrete screen declares only what is its own (the statements of its
-// datasets, its list columns, its entry fields, the captions of its pages)
-// and overrides the handlers of its rules; the base class builds the
-// components. The standard handlers of F5 to F8 add, save, cancel and
-// delete on the entry dataset through the operations of the data context
-// (the common routines give the confirmations and the deadlock retry).
+// datasets, its list columns, its entry fields, the captions of its pages,
+// its required fields) and overrides the handlers of its rules
+// (validateEntry, the ac...Execute handlers); the base class builds the
+// components and gives every list-and-detail screen the same behaviour:
+//
+// - F5 to F8 add, save, cancel and delete on the entry dataset through the
+//   operations of the data context (the common routines give the
+//   confirmations and the deadlock retry); Add, Save, Cancel and Delete
+//   are enabled as the entry's state allows (browse: Add, and Delete on the
+//   list page with a record; editing: Add, Save and Cancel).
+// - The list page is set up the first time the screen shows (the context's
+//   listShown: the common list set-up with the user's layout); Enter in
+//   "GridSearch" or its search button searches the list (the context's
+//   search), its clear button clears the text and searches again.
+// - "Filtering && Sorting" ("cbxFilter") lets the user sort and filter the
+//   list's columns (done by the database) and shows the footer count;
+//   cleared, the list is back in its plain order.
+// - The status box ("chbxListStatus", when the declaration gives it a
+//   caption and a condition) switches the list's status condition off while
+//   ticked and searches again.
+// - Enter or a double click in the list opens the entry page when the list
+//   has rows; returning to the list after a save refreshes it.
+// - Closing with pending changes asks the context (the common routines ask
+//   "Do you wish to save pending changes?"): yes saves, anything else drops
+//   them; then the layouts are saved (the context's closing).
 //
 // The screen's datasets read in the context's read transaction and write
 // in its write transaction.
@@ -64,6 +84,16 @@ struct ColumnDecl {
     SummaryKind footer = SummaryKind::None;
     EditorProperties properties;
     bool readOnly = false;
+    // "I.ITEMCODE" when the select names the column through a table alias:
+    // what searches and filters use.
+    QString alternateCaption;
+};
+
+// A field that must not be left blank, and the message saying so ("Please
+// enter a Code").
+struct RequiredFieldDecl {
+    QString field;
+    QString message;
 };
 
 struct FieldDecl {
@@ -85,9 +115,19 @@ struct ScreenDeclaration {
     int listViewTag = 0;
     QList<FieldDecl> entryFields;    // "EntryGrid" on the entry page
     QString listPageCaption = QStringLiteral("List");
-    QString entryPageCaption = QStringLiteral("Details");
-    QString filterCaption = QStringLiteral("Filter");
+    QString entryPageCaption = QStringLiteral("Detail");
+    QString filterCaption = QStringLiteral("Filtering && Sorting");
     QString statusCaption;           // blank: the status box is hidden
+    // The condition of qryMaster_ that the status box switches off while
+    // ticked ("StatusExclude", "ITEMSTATUS<>'Obsolete'"); on when the
+    // screen opens.
+    QString statusConditionName;
+    QString statusCondition;
+    // How the search joins the list's statement: blank replaces the
+    // statement, "and" appends to a statement with a fixed WHERE part.
+    QString searchConnector;
+    // Checked in order before a save; the first blank one is reported.
+    QList<RequiredFieldDecl> requiredFields;
     bool masterActions = true;
 };
 
@@ -100,6 +140,16 @@ struct ScreenDataContext {
     std::function<void(db::DataSet &)> add, save, cancel, remove;
     // Runs when the screen closes (the grid layouts are saved there).
     std::function<void(TScreenForm &)> closing;
+    // The list page's set-up, the first time the screen shows.
+    std::function<void(TScreenForm &)> listShown;
+    // The search of the list for the text typed in "GridSearch".
+    std::function<void(TScreenForm &, const QString &text)> search;
+    // The list again after the entry was saved (keeping the position).
+    std::function<void(TScreenForm &)> refreshList;
+    // Asked on close with pending changes: true saves them.
+    std::function<bool(TScreenForm &)> confirmSavePending;
+    // Tells the user why a save is refused.
+    std::function<void(const QString &message)> showWarning;
 };
 
 class TScreenForm : public QWidget {
@@ -127,6 +177,16 @@ public:
     // The dataset the standard handlers act on: qryMasterEntry_ when the
     // screen has one, else qryMaster_.
     db::SqlDataSet *entryDataSet() const;
+    const ScreenDeclaration &declaration() const { return m_declaration; }
+
+    // The list page's standard behaviour, callable by screens that drive it
+    // themselves: search the list for the box's text, switch filtering and
+    // sorting, show the entry page of the list's current row.
+    void searchList();
+    void setFilteringAndSorting(bool on);
+    void showEntryPage();
+    // Enables the master actions as the entry's state and the page allow.
+    void updateActions();
 
     // --- components (null when the declaration leaves them out)
     TActionList *MasterActions = nullptr;
@@ -157,6 +217,9 @@ protected:
     virtual void acSaveExecute();
     virtual void acCancelExecute();
     virtual void acDeleteExecute();
+    // The screen's own checks before a save; false refuses it (the screen
+    // has told the user why). The declared required fields come first.
+    virtual bool validateEntry(db::DataSet &entry);
 
     // Creates "MasterActions" with acAdd, acSave, acCancel and acDelete
     // bound to the handlers above, for a screen that lays itself out
@@ -164,12 +227,17 @@ protected:
     void createMasterActions();
 
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     db::SqlDataSet *makeDataSet(const QString &name, const DataSetDecl &declaration);
     int m_tag = 0;
     ScreenDataContext m_context;
+    ScreenDeclaration m_declaration;
     bool m_closed = false;
+    bool m_listShown = false;
+    bool m_listStale = false;
 };
 
 } // namespace ui

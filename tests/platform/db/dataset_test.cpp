@@ -6,6 +6,7 @@
 #include "platform/db/decimal.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QSignalSpy>
 
 using namespace db;
@@ -423,6 +424,140 @@ TEST_F(DataSetFixture, BookmarksAndRefreshKeepTheRecord)
     ds->applyConditions(); // the parameter is kept, so is the record
     EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt64(), id);
     EXPECT_EQ(ds->param(QStringLiteral("grp")).toInt(), 2);
+}
+
+namespace {
+
+// The ID of every record in the order the dataset holds them.
+QList<qint64> idsInOrder(DataSet &ds)
+{
+    QList<qint64> ids;
+    for (int row = 0; row < ds.recordCount(); ++row)
+        ids << ds.valueAt(row, QStringLiteral("ID")).toLongLong();
+    return ids;
+}
+
+} // namespace
+
+TEST_F(DataSetFixture, LastReadsOnlyTheEndAndTheGapFillsFromBothSides)
+{
+    auto ds = items();
+    ds->fetchSize = 20;
+    QSignalSpy fetched(ds.get(), &DataSet::rowsFetched);
+    ds->open();
+    ds->last();
+    EXPECT_EQ(ds->recordCount(), 40);
+    EXPECT_EQ(ds->gapRow(), 20);
+    EXPECT_FALSE(ds->isAllFetched());
+    EXPECT_EQ(ds->recNo(), 39);
+    EXPECT_TRUE(ds->eof());
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 120);
+    EXPECT_EQ(ds->valueAt(20, QStringLiteral("ID")).toInt(), 101); // the last slice, in order
+    ASSERT_EQ(fetched.count(), 1);
+    EXPECT_EQ(fetched.at(0).at(0).toInt(), 20);
+    EXPECT_EQ(fetched.at(0).at(1).toInt(), 20);
+
+    // Going back from the first record read from the end reads the ones
+    // before it; the current record stays the same record.
+    ds->moveTo(20);
+    ds->prior();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 100);
+    EXPECT_EQ(ds->gapRow(), 20);
+    EXPECT_EQ(ds->recordCount(), 60);
+
+    // A record in the gap is found, reading forward into it.
+    EXPECT_TRUE(ds->locate(QStringLiteral("ID"), 45));
+    EXPECT_EQ(ds->recNo(), 44);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("C0045"));
+
+    // Read to the end: every record once, in order, and the gap is gone.
+    ds->fetchAll();
+    EXPECT_EQ(ds->gapRow(), -1);
+    EXPECT_TRUE(ds->isAllFetched());
+    QList<qint64> expected;
+    for (int i = 1; i <= 120; ++i)
+        expected << i;
+    EXPECT_EQ(idsInOrder(*ds), expected);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 45);
+}
+
+TEST_F(DataSetFixture, ReadingFromTheEndNeedsAnOrderThatDecides)
+{
+    // Ordered by a column many records share: a list that starts on its
+    // last record has its key added to the order, so that no record is
+    // read twice or missed where the two ends meet.
+    auto ds = items();
+    ds->fetchSize = 15;
+    ds->orderByClause = QStringLiteral("I.GRP_ID DESC");
+    ds->open();
+    ds->last();
+    EXPECT_GE(ds->gapRow(), 0);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("GRP_ID")).asInt(), 1);
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 120);
+    while (ds->gapRow() >= 0)
+        ds->fetchBeforeTail(7);
+    QList<qint64> ids = idsInOrder(*ds);
+    EXPECT_EQ(ids.size(), 120);
+    EXPECT_EQ(QSet<qint64>(ids.begin(), ids.end()).size(), 120);
+    for (int row = 1; row < ds->recordCount(); ++row) {
+        const int g0 = ds->valueAt(row - 1, QStringLiteral("GRP_ID")).toInt();
+        const int g1 = ds->valueAt(row, QStringLiteral("GRP_ID")).toInt();
+        ASSERT_TRUE(g0 > g1 || (g0 == g1 && ds->valueAt(row - 1, QStringLiteral("ID")).toInt()
+                                                < ds->valueAt(row, QStringLiteral("ID")).toInt()))
+            << row;
+    }
+
+    // A list that starts on its first record keeps its own order; asked for
+    // its last record it reads them all.
+    ds->close();
+    ds->description = QStringLiteral("GoFirst");
+    ds->open();
+    ds->last();
+    EXPECT_TRUE(ds->isAllFetched());
+    EXPECT_EQ(ds->recordCount(), 120);
+    EXPECT_EQ(ds->gapRow(), -1);
+
+    // Without key fields nothing can be read from the end.
+    ds->close();
+    ds->description.clear();
+    ds->setKeyFields({});
+    ds->open();
+    ds->last();
+    EXPECT_TRUE(ds->isAllFetched());
+    EXPECT_EQ(ds->recordCount(), 120);
+}
+
+TEST_F(DataSetFixture, EditingAndRefreshWhileTheMiddleIsUnread)
+{
+    auto ds = items();
+    ds->fetchSize = 20;
+    ds->open();
+    ds->last();
+    ASSERT_EQ(ds->gapRow(), 20);
+    // A record posted at the end, and one deleted from the end.
+    ds->append();
+    ds->fieldByName(QStringLiteral("ID")).setValue(500);
+    ds->fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("C0500"));
+    ds->post();
+    EXPECT_EQ(ds->gapRow(), 20);
+    EXPECT_EQ(ds->recordCount(), 41);
+    ds->moveTo(21);
+    const int deleted = ds->fieldByName(QStringLiteral("ID")).asInt();
+    ds->deleteRecord();
+    EXPECT_EQ(ds->gapRow(), 20);
+    EXPECT_EQ(ds->recordCount(), 40);
+    // A refresh on a record of the end finds it among the last ones.
+    ds->last();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 500);
+    ds->refresh();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt(), 500);
+    EXPECT_FALSE(ds->isAllFetched());
+    EXPECT_LT(ds->recordCount(), 60);
+    ds->fetchAll();
+    QList<qint64> ids = idsInOrder(*ds);
+    EXPECT_EQ(ids.size(), 120);
+    EXPECT_FALSE(ids.contains(deleted));
+    EXPECT_EQ(ids.last(), 500);
 }
 
 TEST_F(DataSetFixture, DetailFollowsMaster)

@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 
+#include "platform/ui/layoutstream.h"
+
 namespace {
 
 using namespace uitest;
@@ -89,7 +91,10 @@ TEST_F(GridLayoutsTest, UnreadableLayoutIsDeletedAndTheDesignShown)
     EXPECT_FALSE(common::GridLayoutExists(kListKey));
     EXPECT_EQ(order(f->DBView), (QStringList{QStringLiteral("CODE"), QStringLiteral("DESCRIPTION"), QStringLiteral("QTY"),
                                              QStringLiteral("PRICE"), QStringLiteral("CREATED")}));
-    EXPECT_EQ(f->DBView->column(1)->width(), 200);
+    // The widths are those of a user with no layout at all.
+    TfrmSampleOther *fresh = ShowSampleOther();
+    for (int i = 0; i < f->DBView->columnCount(); ++i)
+        EXPECT_EQ(f->DBView->column(i)->width(), fresh->DBView->column(i)->width()) << i;
     EXPECT_EQ(f->DBView->column(2)->footerKind(), ui::SummaryKind::Sum);
 }
 
@@ -168,6 +173,58 @@ TEST_F(GridLayoutsTest, RowRoutinesNamesResetsAndTextLayouts)
     EXPECT_FALSE(common::GridLayoutExists(QStringLiteral("frmXListGridDBView")));
     common::DeleteGridLayout(QStringLiteral("frmXAnalysisGridView"));
     EXPECT_FALSE(common::GridLayoutExists(QStringLiteral("frmXAnalysisGridView")));
+}
+
+// A component with a layout stream of its own (a pivot grid, a scheduler).
+class StreamedComponent : public ui::TLayoutStreamable {
+public:
+    explicit StreamedComponent(QString name) : m_name(std::move(name)) {}
+    QString layoutName() const override { return m_name; }
+    QByteArray storeLayoutToStream() const override { return "layout:" + state.toUtf8(); }
+    void restoreLayoutFromStream(const QByteArray &stream) override
+    {
+        if (!stream.startsWith("layout:"))
+            throw ui::LayoutError("not a layout");
+        state = QString::fromUtf8(stream.mid(7));
+    }
+    QString state;
+
+private:
+    QString m_name;
+};
+
+TEST_F(GridLayoutsTest, PivotAndSchedulerLayouts)
+{
+    StreamedComponent pivot(QStringLiteral("PivotGrid"));
+    pivot.state = QStringLiteral("rows=site");
+    common::SavePivotLayout(&pivot, QStringLiteral("frmAnalysis"), QString());
+    pivot.state = QStringLiteral("rows=item");
+    common::SavePivotLayout(&pivot, QStringLiteral("frmAnalysis"), QStringLiteral("By_Item"));
+    common::SavePivotLayout(&pivot, QString(), QStringLiteral("ignored"));
+    EXPECT_TRUE(common::GridLayoutExists(QStringLiteral("frmAnalysisPivotGrid")));
+    EXPECT_TRUE(common::GridLayoutExists(QStringLiteral("frmAnalysisPivotGrid=By_Item")));
+    EXPECT_EQ(common::ListSavedPivotLayoutNames(QStringLiteral("frmAnalysis")), QStringLiteral("By Item\n"));
+    common::RestorePivotLayout(&pivot, QStringLiteral("frmAnalysis"), QString());
+    EXPECT_EQ(pivot.state, QStringLiteral("rows=site"));
+    // One the grid cannot read is reported and deleted.
+    common::UpdateGridLayout(QStringLiteral("frmAnalysisPivotGrid=By_Item"), "garbage");
+    common::RestorePivotLayout(&pivot, QStringLiteral("frmAnalysis"), QStringLiteral("By_Item"));
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("Failed to load Pivot Layout, the layout will be reset"));
+    EXPECT_FALSE(common::GridLayoutExists(QStringLiteral("frmAnalysisPivotGrid=By_Item")));
+    EXPECT_EQ(pivot.state, QStringLiteral("rows=site"));
+
+    // A scheduler keeps its settings lines after its layout.
+    StreamedComponent calendar(QStringLiteral("Scheduler"));
+    calendar.state = QStringLiteral("week view");
+    common::SaveSchedulerLayout(&calendar, 0, QStringLiteral("ShowWeekends=1"));
+    calendar.state.clear();
+    EXPECT_EQ(common::LoadSchedulerLayout(&calendar, 0), QStringLiteral("[ADDINFO]\rShowWeekends=1"));
+    EXPECT_EQ(calendar.state, QStringLiteral("week view"));
+    // Each kind has its own column; a kind with nothing saved gives nothing.
+    EXPECT_EQ(common::LoadSchedulerLayout(&calendar, 1), QString());
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from USERMASTER where USERNAME='ADMIN' and "
+                                       "JOBSCHEDULELAYOUT is not null and SCHEDULELAYOUT is null")).toInt(),
+              1);
 }
 
 } // namespace

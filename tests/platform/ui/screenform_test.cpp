@@ -177,34 +177,51 @@ TEST_F(ScreenFormTest, GridAndDataSetShareTheCurrentRow)
 
 TEST_F(ScreenFormTest, RowsArriveInSlicesAsTheViewScrolls)
 {
+    // The list starts on its last row (no "GoFirst"): the first slice and
+    // the last one are read, the rows between them only as they are needed.
     TfrmSampleItems *f = ShowSampleItems();
     ASSERT_TRUE(activate(f));
     ui::TDataSetModel *m = f->DBView->dataModel();
-    const int opened = f->qryMaster_->recordCount();
-    EXPECT_LT(opened, kRows);
-    EXPECT_EQ(m->rowCount(), opened);
-    EXPECT_TRUE(m->canFetchMore(QModelIndex()));
+    db::SqlDataSet *ds = f->qryMaster_;
+    const int slice = ds->fetchSize;
+    EXPECT_EQ(ds->recordCount(), 2 * slice);
+    EXPECT_EQ(ds->gapRow(), slice);
+    EXPECT_EQ(m->rowCount(), ds->recordCount());
+    EXPECT_FALSE(m->canFetchMore(QModelIndex())); // the end is there already
+    EXPECT_EQ(f->DBView->currentIndex().row(), m->rowCount() - 1);
+    EXPECT_EQ(m->index(m->rowCount() - 1, 0).data().toString(), QStringLiteral("IT05000"));
+    EXPECT_EQ(m->index(slice, 0).data().toString(), QStringLiteral("IT04951"));
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("IT05000"));
 
-    // Scrolling to the end of what is there asks for the next slice.
-    f->DBView->scrollToBottom();
-    f->DBView->verticalScrollBar()->setValue(f->DBView->verticalScrollBar()->maximum());
+    // Scrolling to where the rows read from the start end fills the gap from
+    // there, in order.
+    f->DBView->scrollTo(m->index(slice - 5, 0), QAbstractItemView::PositionAtTop);
     QCoreApplication::processEvents();
-    EXPECT_GT(m->rowCount(), opened);
-    EXPECT_LT(m->rowCount(), kRows);
-    EXPECT_EQ(m->rowCount(), f->qryMaster_->recordCount());
+    QCoreApplication::processEvents();
+    EXPECT_GT(ds->recordCount(), 2 * slice);
+    EXPECT_LT(ds->recordCount(), kRows);
+    EXPECT_EQ(m->rowCount(), ds->recordCount());
+    EXPECT_EQ(m->index(slice, 0).data().toString(), QStringLiteral("IT00051"));
+    EXPECT_EQ(m->index(m->rowCount() - 1, 0).data().toString(), QStringLiteral("IT05000"));
 
     // The footer sums what the grid holds.
     qint64 sum = 0;
     for (int row = 0; row < m->rowCount(); ++row)
-        sum += (row + 1) % 7;
+        sum += m->index(row, 2).data(Qt::EditRole).toInt();
     EXPECT_EQ(f->DBView->footerText(f->DBView->column(2)), QString::number(double(sum), 'f', 2));
 
-    // Reading every row still ends on the last one, in step with the view.
-    f->qryMaster_->last();
+    // Walking on from the last row read from the start reads the rows in
+    // between; nothing is read twice and nothing is left out.
+    ds->moveTo(ds->gapRow() - 1);
+    int guard = 0;
+    while (ds->gapRow() >= 0 && ++guard < kRows)
+        ds->next();
+    EXPECT_EQ(ds->gapRow(), -1);
+    EXPECT_TRUE(ds->isAllFetched());
+    EXPECT_EQ(ds->recordCount(), kRows);
     EXPECT_EQ(m->rowCount(), kRows);
-    EXPECT_FALSE(m->canFetchMore(QModelIndex()));
-    EXPECT_EQ(f->DBView->currentIndex().row(), kRows - 1);
-    EXPECT_EQ(m->index(kRows - 1, 0).data().toString(), QStringLiteral("IT05000"));
+    for (int row : {0, 99, 2500, 4950, 4999})
+        EXPECT_EQ(m->index(row, 0).data().toString(), QStringLiteral("IT%1").arg(row + 1, 5, 10, QLatin1Char('0')));
 }
 
 TEST_F(ScreenFormTest, CardViewShowsOneCardPerRecord)

@@ -1,0 +1,109 @@
+#include "common/currencydisplay.h"
+
+#include "core/maindm.h"
+#include "core/runstate.h"
+#include "platform/db/dataset.h"
+
+namespace common {
+
+namespace {
+
+struct Decimals {
+    bool loaded = false;
+    int display = 2;
+    int places = 2;
+};
+
+Decimals &decimals()
+{
+    static Decimals d;
+    return d;
+}
+
+int setupInteger(const char *column, int fallback)
+{
+    core::TdmModule *dm = core::dmModule();
+    if (!dm || !dm->SetupInformation || !dm->SetupInformation->isActive())
+        return fallback;
+    db::Field *f = dm->SetupInformation->findField(QString::fromLatin1(column));
+    return f && !f->isNull() ? f->asInt() : fallback;
+}
+
+} // namespace
+
+bool IsCurrencyFormat(const QString &DomainName)
+{
+    const QString d = DomainName.trimmed().toUpper();
+    return d == QLatin1String("CURRENCY_2DEC") || d == QLatin1String("CURRENCY_4DEC") || IsLocalCurrencyFormat(d);
+}
+
+bool IsLocalCurrencyFormat(const QString &DomainName)
+{
+    const QString d = DomainName.trimmed().toUpper();
+    return d == QLatin1String("LOCALCURRENCY_2DEC") || d == QLatin1String("LOCALCURRENCY_4DEC");
+}
+
+void LoadDisplayDecimals()
+{
+    Decimals &d = decimals();
+    d.display = setupInteger("DISPLAYDECIMALS", 2);
+    const int places = setupInteger("NOOFDECIMALPLACES", 2);
+    d.places = places < 0 || places > 6 ? 2 : places;
+    d.loaded = true;
+}
+
+int DisplayDecimals()
+{
+    if (!decimals().loaded)
+        LoadDisplayDecimals();
+    return decimals().display;
+}
+
+int NumberOfDecimalPlaces()
+{
+    if (!decimals().loaded)
+        LoadDisplayDecimals();
+    return decimals().places;
+}
+
+QString ZeroDecimals(int Count)
+{
+    const int n = Count == -1 ? NumberOfDecimalPlaces() : Count;
+    return n > 0 ? QString(n, QLatin1Char('0')) : QString();
+}
+
+QString BuildCurrencyFormatMask(const QString &Symbol, int Decimals)
+{
+    const core::FormatSettings &f = core::run().RunFormatSettings;
+    const QString S = Symbol.trimmed().isEmpty() ? f.currencyString : Symbol;
+    const QString N = QString(f.thousandSeparator) + QLatin1Char('0') + QString(f.decimalSeparator) + ZeroDecimals(Decimals);
+    QString positive;
+    switch (f.currencyFormat) {
+    case 1: positive = N + S; break;
+    case 2: positive = S + QLatin1Char(' ') + N; break;
+    case 3: positive = N + QLatin1Char(' ') + S; break;
+    default: positive = S + N; break;
+    }
+    QString negative;
+    switch (f.negCurrencyFormat) {
+    case 0: negative = QLatin1Char('(') + S + N + QLatin1Char(')'); break;
+    case 2: negative = S + QLatin1Char('-') + N; break;
+    case 3: negative = S + N + QLatin1Char('-'); break;
+    case 4: negative = QLatin1Char('(') + N + S + QLatin1Char(')'); break;
+    case 5: negative = QLatin1Char('-') + N + S; break;
+    case 6: negative = N + QLatin1Char('-') + S; break;
+    case 7: negative = N + S + QLatin1Char('-'); break;
+    case 8: negative = QLatin1Char('-') + N + QLatin1Char(' ') + S; break;
+    case 9: negative = QLatin1Char('-') + S + QLatin1Char(' ') + N; break;
+    case 10: negative = N + QLatin1Char(' ') + S + QLatin1Char('-'); break;
+    case 11: negative = S + QLatin1Char(' ') + N + QLatin1Char('-'); break;
+    case 12: negative = S + QStringLiteral(" -") + N; break;
+    case 13: negative = N + QStringLiteral("- ") + S; break;
+    case 14: negative = QLatin1Char('(') + S + QLatin1Char(' ') + N + QLatin1Char(')'); break;
+    case 15: negative = QLatin1Char('(') + N + QLatin1Char(' ') + S + QLatin1Char(')'); break;
+    default: negative = QLatin1Char('-') + S + N; break;
+    }
+    return positive + QLatin1Char(';') + negative;
+}
+
+} // namespace common

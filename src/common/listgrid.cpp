@@ -1,0 +1,433 @@
+#include "common/listgrid.h"
+
+#include "common/currencydisplay.h"
+#include "common/datasetops.h"
+#include "common/fieldlookups.h"
+#include "common/gridlayouts.h"
+#include "common/messagedialog.h"
+#include "common/schemaqueries.h"
+#include "common/screenfilters.h"
+#include "common/valuelists.h"
+#include "core/maindm.h"
+#include "core/runstate.h"
+#include "platform/db/dataset.h"
+#include "platform/db/sqltext.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace common {
+
+namespace {
+
+const QString kWordParam = QStringLiteral("TVSW");
+const QString kCrossRefParam = QStringLiteral("TVSX");
+constexpr int kCrossReferenceTextLimit = 50000;
+
+// A typed value as a parameter of its own length: CONTAINING takes the
+// type of the column it searches, which a longer word or a number column
+// would not fit.
+QString textParam(const QString &name, const QString &value)
+{
+    return QStringLiteral("CAST(:%1 AS VARCHAR(%2))").arg(name).arg(qMax(1, int(value.size())));
+}
+
+bool searchableType(db::FieldType t)
+{
+    switch (t) {
+    case db::FieldType::Char:
+    case db::FieldType::VarChar:
+    case db::FieldType::BlobText:
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool companyOption(const char *column)
+{
+    core::TdmModule *dm = core::dmModule();
+    if (!dm || !dm->SetupInformation || !dm->SetupInformation->isActive())
+        return false;
+    db::Field *f = dm->SetupInformation->findField(QString::fromLatin1(column));
+    return f && f->asBool();
+}
+
+QString multiValueSearchOperator()
+{
+    const QString op = core::run().MultiValueSearchOperator.trimmed().toUpper();
+    return op == QLatin1String("OR") ? op : QStringLiteral("AND");
+}
+
+bool isCatalogueName(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*(\\.[A-Za-z][A-Za-z0-9_$]*)?$"));
+    return re.match(name).hasMatch();
+}
+
+bool containsWord(const QString &sql, const QString &word)
+{
+    for (const auto &w : db::SqlScanner::words(sql))
+        if (w.upper == word)
+            return true;
+    return false;
+}
+
+template <class T>
+T *screenChild(QWidget *screen, const char *name)
+{
+    return screen ? screen->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The cross-reference hits as expandable detail rows under the list: the
+// level "lvl_" + screen name with the view "LDetailView" over the rows of
+// the table's cross-reference view for the focused row.
+void showCrossReferenceLevel(ui::TGrid *grid, QWidget *screen, db::SqlDataSet *list, const QString &table,
+                             const QString &keyField)
+{
+    const QString levelName = QStringLiteral("lvl_") + (screen ? screen->objectName() : QString());
+    ui::TGridLevel *level = grid->level(levelName);
+    if (!level) {
+        level = grid->addLevel(levelName, QStringLiteral("LDetailView"));
+        ui::TGridView *view = level->view();
+        auto *detail = new db::SqlDataSet(list->database(), screen ? static_cast<QObject *>(screen) : grid);
+        detail->setObjectName(QStringLiteral("qryCrossReference_"));
+        detail->setTransaction(list->transaction());
+        // The rows of the focused list row only: the database does the
+        // matching, not the grid.
+        detail->setSelectSql(QStringLiteral("select * from ") + db::SqlScanner::quoteIdentifier(GetCrossReferenceViewName(table))
+                             + QStringLiteral(" where ") + db::SqlScanner::quoteIdentifier(keyField) + QStringLiteral(" = :")
+                             + keyField + QStringLiteral(" order by CROSSREFTYPE, CROSSREFNAME"));
+        detail->setMasterSource(list);
+        view->setDataSet(detail);
+        view->gridMode = false;
+        view->addColumn(QStringLiteral("CROSSREFTYPE"), QStringLiteral("Type"), 120);
+        view->addColumn(QStringLiteral("CROSSREFNAME"), QStringLiteral("Name"), 250);
+        view->addColumn(QStringLiteral("CROSSREFVALUE"), QStringLiteral("Value"), 250);
+        if (auto *table = qobject_cast<ui::TGridDBTableView *>(view->widget()))
+            table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        detail->open();
+    }
+    level->masterKeyField = keyField;
+    level->detailKeyField = keyField;
+    level->setVisible(true);
+}
+
+void hideCrossReferenceLevel(ui::TGrid *grid, QWidget *screen)
+{
+    if (ui::TGridLevel *level = grid->level(QStringLiteral("lvl_") + (screen ? screen->objectName() : QString())))
+        level->setVisible(false);
+}
+
+} // namespace
+
+bool IsDateParameterType(int SqlType)
+{
+    return SqlType == 510 || SqlType == 570;
+}
+
+void FocusFirstGridItem(ui::TGrid *Grid)
+{
+    if (!Grid)
+        return;
+    ui::TGridView *view = Grid->activeView();
+    QWidget *target = view ? view->widget() : Grid;
+    if (target->isEnabled() && target->isVisible() && target->focusPolicy() != Qt::NoFocus)
+        target->setFocus();
+    auto *table = qobject_cast<ui::TGridDBTableView *>(target);
+    if (!table || table->model()->rowCount() == 0)
+        return;
+    const QList<ui::TGridColumn *> visible = view->visibleColumns();
+    if (visible.isEmpty())
+        return;
+    const int row = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
+    table->setCurrentIndex(table->model()->index(row, int(view->columns().indexOf(visible.first()))));
+}
+
+SearchCondition BuildSearchCondition(ui::TGrid *Grid, const QString &Table, const QString &Fields, ui::TGridView *View,
+                                     const QStringList &CrossReferenceList, const QString &Connector,
+                                     bool FullStatement, const QString &SearchText, const QString &OrderBy,
+                                     const QString &GroupBy)
+{
+    ui::TGridView *view = View ? View : (Grid ? Grid->activeView() : nullptr);
+    const QString connector = Connector.trimmed().isEmpty() ? QStringLiteral("where") : Connector;
+    SearchCondition result;
+    QString sql = FullStatement ? QStringLiteral("SELECT ") + Fields + QStringLiteral(" from ") + Table + QLatin1Char(' ')
+                                      + connector + QStringLiteral(" (")
+                                : QLatin1Char(' ') + connector + QStringLiteral(" (");
+
+    // The words as the list's comma text splits them (blanks and commas
+    // separate, double quotes group); each one a parameter.
+    const QStringList words = ParseCommaText(SearchText);
+    QStringList wordParams;
+    if (words.isEmpty()) {
+        result.params.insert(kWordParam + QLatin1Char('0'), SearchText);
+        wordParams << textParam(kWordParam + QLatin1Char('0'), SearchText);
+    } else {
+        for (int i = 0; i < words.size(); ++i) {
+            result.params.insert(kWordParam + QString::number(i), words.at(i));
+            wordParams << textParam(kWordParam + QString::number(i), words.at(i));
+        }
+    }
+    const QString op = multiValueSearchOperator();
+
+    bool first = true;
+    if (view) {
+        db::DataSet *ds = view->dataSet();
+        for (ui::TGridColumn *c : view->columns()) {
+            db::Field *f = ds ? ds->findField(c->fieldName()) : nullptr;
+            QString expression;
+            if (f) {
+                if (!searchableType(f->type()))
+                    continue;
+                expression = view->fieldExpression(c);
+            } else if (!c->fieldName().contains(QLatin1String("DISPLAYCOLOR_"))) {
+                // A column without a field of the dataset is searched by its
+                // own name, when that is a name at all.
+                if (db::SqlScanner::isIdentifier(c->fieldName()))
+                    expression = c->fieldName();
+            }
+            if (expression.isEmpty())
+                continue;
+            QString terms;
+            for (int i = 0; i < wordParams.size(); ++i) {
+                if (i > 0)
+                    terms += QLatin1Char(' ') + op + QLatin1Char(' ');
+                terms += expression + QStringLiteral(" Containing ") + wordParams.at(i);
+            }
+            sql += (first ? QString() : QStringLiteral(" or ")) + terms;
+            first = false;
+        }
+    }
+
+    int n = 0;
+    for (const QString &hit : CrossReferenceList) {
+        if (sql.size() > kCrossReferenceTextLimit)
+            break;
+        const int eq = hit.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = hit.left(eq).trimmed();
+        if (!isCatalogueName(key))
+            continue;
+        const QString value = hit.mid(eq + 1).toUpper();
+        const QString param = kCrossRefParam + QString::number(n++);
+        result.params.insert(param, value);
+        sql += (first ? QString() : QStringLiteral(" or ")) + QStringLiteral("upper(") + key + QStringLiteral(") = ")
+            + textParam(param, value);
+        first = false;
+    }
+    // Nothing to search in: no row can match.
+    if (first)
+        sql += QStringLiteral("1=0");
+    sql += QLatin1Char(')');
+    if (!GroupBy.trimmed().isEmpty())
+        sql += QStringLiteral(" group by ") + GroupBy;
+    if (!OrderBy.trimmed().isEmpty())
+        sql += QStringLiteral(" order by ") + OrderBy;
+    result.text = sql;
+    return result;
+}
+
+void ExpandCrossReferenceMatches(ui::TGridView *View, const QString &KeyField, const QStringList &CrossReferenceList)
+{
+    if (!View || !View->dataSet() || !View->dataSet()->isActive() || !View->columnByFieldName(KeyField))
+        return;
+    QSet<QString> hits;
+    for (const QString &hit : CrossReferenceList) {
+        const int eq = hit.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            hits.insert(hit.left(eq).section(QLatin1Char('.'), -1).trimmed().toUpper() + QLatin1Char('=')
+                        + hit.mid(eq + 1));
+    }
+    db::DataSet *ds = View->dataSet();
+    const QString key = KeyField.toUpper();
+    for (int row = 0; row < ds->recordCount(); ++row) {
+        const QVariant v = ds->valueAt(row, KeyField);
+        if (v.isValid() && hits.contains(key + QLatin1Char('=') + v.toString()))
+            View->setRowExpanded(row, true);
+    }
+}
+
+void SetListGrid(ui::TGridView *View, bool SkipLayoutRestore)
+{
+    db::DataSet *ds = View ? View->dataSet() : nullptr;
+    if (!ds) {
+        ShowMessageDialog(QStringLiteral("SetListGrid failed, DataSet not assigned"), MsgKind::Error, ui::BtnOK);
+        return;
+    }
+    QWidget *form = const_cast<QWidget *>(View->widget())->window();
+    auto *sql = qobject_cast<db::SqlDataSet *>(ds);
+    if (!ds->isActive()) {
+        ds->disableControls();
+        // The user's stored filter of the screen opens it when there is one.
+        if (!sql || !ApplyScreenFilterConditions(form, *sql))
+            ds->open();
+    }
+    for (ui::TGridColumn *c : View->columns())
+        c->setMinWidth(15);
+    // Balances this routine's own disabling, or the list configuration's.
+    ds->enableControls();
+    if (!GridLayoutExists(GridLayoutKey(form, View->grid(), View, QString())))
+        View->bestFitColumns();
+    FocusFirstGridItem(View->grid());
+    // The layouts of the screen the list belongs to.
+    if (!SkipLayoutRestore)
+        RestoreGridLayout(form, nullptr, nullptr, QString());
+    if (sql) {
+        sql->loadFieldDomains();
+        for (ui::TGridColumn *c : View->columns()) {
+            db::Field *f = sql->findField(c->fieldName());
+            if (!f || !IsCurrencyFormat(f->def().domain))
+                continue;
+            c->properties.kind = ui::EditorKind::Currency;
+            c->properties.decimals = NumberOfDecimalPlaces();
+            c->properties.displayMask = BuildCurrencyFormatMask(QString(), DisplayDecimals());
+        }
+        View->columnsChanged();
+        ui::positionListDataSet(sql);
+    }
+    if (!View->filterText.isEmpty()) {
+        const core::RunState &r = core::run();
+        if (r.AutoActivateFilter) {
+            if (auto *box = screenChild<QCheckBox>(form, "cbxFilter"))
+                box->setChecked(true);
+        } else if (!r.SaveListFilter) {
+            View->clearFilter();
+        }
+    }
+}
+
+void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &SearchText, ui::TGridView *View,
+                    const QString &Connector, bool FullStatement)
+{
+    if (!DataSet || !DataSet->isActive())
+        return;
+    QWidget *screen = Grid ? Grid->window() : (View ? const_cast<QWidget *>(View->widget())->window() : nullptr);
+    ui::TGridView *active = Grid ? Grid->activeView() : View;
+    bool disabled = false;
+    bool updating = false;
+    const QString previous = DataSet->baseSelectSql();
+    // A failed search leaves the list as it was before it, open, so that
+    // the user can search again.
+    auto restorePrevious = [&] {
+        try {
+            if (DataSet->isActive() && DataSet->baseSelectSql() == previous)
+                return;
+            DataSet->close();
+            DataSet->setSelectSql(previous);
+            DataSet->open();
+            ui::positionListDataSet(DataSet);
+        } catch (const std::exception &) {
+        }
+    };
+    try {
+        // 1-2: what the search starts from.
+        const QString selectText = previous;
+        const QString fields = DataSet->fieldsClause;
+        const QString table = GetFromClauseTable(selectText, fields).section(QLatin1Char(','), 0, 0).trimmed();
+        const QString labels = GetFieldDisplayLabels(*DataSet);
+        if (Grid) {
+            Grid->setUpdatesEnabled(false);
+            updating = true;
+        }
+        DataSet->disableControls();
+        disabled = true;
+
+        // 3-4: cross-reference hits, shown as detail rows.
+        QStringList hits;
+        if (!screen || screen->objectName() != QLatin1String("frmInquiry"))
+            hits = ParseCommaText(FindCrossReferenceMatches(*DataSet, SearchText));
+        QString keyField;
+        if (!hits.isEmpty()) {
+            if (auto *box = screenChild<QCheckBox>(screen, "cbxFilter"); box && !box->isChecked())
+                box->setChecked(true);
+            keyField = hits.first().section(QLatin1Char('='), 0, 0).section(QLatin1Char('.'), -1).trimmed();
+            if (Grid && db::SqlScanner::isIdentifier(keyField))
+                showCrossReferenceLevel(Grid, screen, DataSet, table, keyField);
+        } else if (Grid) {
+            hideCrossReferenceLevel(Grid, screen);
+        }
+
+        // 5-6: the parts the new statement is built from. The dataset's
+        // named conditions and parameters stay with it.
+        const QString orderBy = DataSet->orderByClause;
+        const QString groupBy = DataSet->groupByClause;
+        const QString tablePart = containsWord(selectText, QStringLiteral("JOIN")) ? DataSet->fromClause : table;
+
+        // 7-8
+        DataSet->close();
+        SearchCondition condition;
+        if (!Connector.trimmed().isEmpty()) {
+            DataSet->orderByClause.clear();
+            DataSet->groupByClause.clear();
+            QStringList lines = DataSet->baseSelectSql().split(QLatin1Char('\n'));
+            for (int i = 0; i < lines.size(); ++i)
+                if (lines.at(i).contains(QLatin1String("CONTAINING"), Qt::CaseInsensitive)) {
+                    lines.removeAt(i);
+                    break;
+                }
+            QString connector = Connector;
+            if (connector.trimmed().compare(QLatin1String("and"), Qt::CaseInsensitive) == 0
+                && DataSet->whereClause.trimmed().isEmpty())
+                connector = QStringLiteral("where");
+            condition = BuildSearchCondition(Grid, tablePart, fields, View, hits, connector, FullStatement, SearchText,
+                                             orderBy, groupBy);
+            DataSet->setSelectSql(lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + condition.text.trimmed());
+        } else {
+            condition = BuildSearchCondition(Grid, tablePart, fields, View, hits, QString(), true, SearchText, orderBy,
+                                             groupBy);
+            DataSet->setSelectSql(condition.text);
+        }
+        // 9: the search's own parameters with the dataset's.
+        for (auto it = condition.params.cbegin(); it != condition.params.cend(); ++it)
+            DataSet->setParam(it.key(), it.value());
+
+        // 10
+        ApplyScreenFilterConditions(screen, *DataSet);
+        if (!DataSet->isActive())
+            DataSet->open();
+        ApplyFieldDisplayLabels(*DataSet, labels);
+        ui::positionListDataSet(DataSet);
+        DataSet->enableControls();
+        disabled = false;
+        if (updating)
+            Grid->setUpdatesEnabled(true);
+        updating = false;
+
+        // 11
+        if (DataSet->isEmpty()) {
+            if (auto *box = screenChild<QLineEdit>(screen, "GridSearch"))
+                box->selectAll();
+        } else if (Grid) {
+            QWidget *target = active ? active->widget() : Grid;
+            if (target->isEnabled() && target->isVisible())
+                target->setFocus();
+        }
+
+        // 12
+        if (!hits.isEmpty() && !companyOption("COLLAPSEONADVANCEDSEARCH"))
+            ExpandCrossReferenceMatches(active, keyField, hits);
+    } catch (const db::Abort &) {
+        // The database's error handler has reported it already.
+        restorePrevious();
+        if (disabled)
+            DataSet->enableControls();
+        if (updating)
+            Grid->setUpdatesEnabled(true);
+    } catch (const std::exception &) {
+        restorePrevious();
+        if (disabled)
+            DataSet->enableControls();
+        if (updating)
+            Grid->setUpdatesEnabled(true);
+        ShowMessageDialog(QStringLiteral("Search has encountered an unexpected error"), MsgKind::Error, ui::BtnOK);
+    }
+}
+
+} // namespace common
