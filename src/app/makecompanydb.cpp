@@ -1,6 +1,6 @@
 // tarvane-makedb: makes a new company database from the schema files.
 //
-//   tarvane-makedb [--replace] [--demo] [--schema DIR] PATH
+//   tarvane-makedb [--replace] [--demo] [--no-sync] [--schema DIR] PATH
 //
 // Exit codes: 0 made, 1 wrong use or PATH exists without --replace,
 // 2 the database could not be made (nothing is left behind at PATH).
@@ -53,7 +53,11 @@ int main(int argc, char **argv)
     const QCommandLineOption schemaOption(QStringLiteral("schema"),
                                           QStringLiteral("Take the schema files from DIR."),
                                           QStringLiteral("DIR"), QStringLiteral(TARVANE_SCHEMA_DIR));
+    const QCommandLineOption noSyncOption(
+        QStringLiteral("no-sync"),
+        QStringLiteral("Leave synchronous writes off (a throw-away database, such as the tests' template)."));
     parser.addOption(replaceOption);
+    parser.addOption(noSyncOption);
     parser.addOption(demoOption);
     parser.addOption(schemaOption);
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("The database file to make."));
@@ -93,7 +97,7 @@ int main(int argc, char **argv)
     try {
         db::createDatabaseFromSchema(path, schemaDir, extraFiles, [](const QString &file) {
             out() << "  " << QFileInfo(file).fileName() << Qt::endl;
-        });
+        }, !parser.isSet(noSyncOption));
     } catch (const db::DbError &error) {
         QFile::remove(path);
         return fail(2, error.message());

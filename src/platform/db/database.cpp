@@ -124,6 +124,11 @@ void Database::attach(bool create, int pageSize)
         const QString role = paramValue(QStringLiteral("sql_role_name"));
         if (!role.isEmpty())
             dpb->insertString(&st, isc_dpb_sql_role_name, role.toUtf8().constData());
+        // "force_write=0|1" sets the file's synchronous-write mode (kept in
+        // the file); only a database's maker needs it.
+        const QString forceWrite = paramValue(QStringLiteral("force_write"));
+        if (!forceWrite.isEmpty())
+            dpb->insertInt(&st, isc_dpb_force_write, forceWrite.toInt() != 0 ? 1 : 0);
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(&st, isc_dpb_sql_dialect, SQL_DIALECT_V6);
         if (create) {

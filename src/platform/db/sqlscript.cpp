@@ -411,7 +411,7 @@ QStringList schemaFiles(const QString &schemaDir)
 }
 
 void createDatabaseFromSchema(const QString &path, const QString &schemaDir, const QStringList &extraFiles,
-                              const std::function<void(const QString &file)> &progress)
+                              const std::function<void(const QString &file)> &progress, bool forcedWrites)
 {
     const QStringList files = schemaFiles(schemaDir);
     if (files.isEmpty())
@@ -419,7 +419,11 @@ void createDatabaseFromSchema(const QString &path, const QString &schemaDir, con
 
     Database database;
     database.setDatabaseName(path);
-    database.setParams({QStringLiteral("user_name=SYSDBA")});
+    // Every DDL statement commits; with synchronous writes each commit
+    // waits for the disk, which makes a new database take a minute. The
+    // file is built without them and they are switched on once it is whole
+    // (a half-made file is dropped anyway).
+    database.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=0")});
     database.createDatabase();
     try {
         for (const QString &file : files + extraFiles) {
@@ -436,6 +440,11 @@ void createDatabaseFromSchema(const QString &path, const QString &schemaDir, con
         throw;
     }
     database.close();
+    if (forcedWrites) {
+        database.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=1")});
+        database.open();
+        database.close();
+    }
 }
 
 } // namespace db

@@ -53,9 +53,12 @@ QStringList schemaFiles(const QString &schemaDir);
 // Creates a new database file at path (dialect 3, UTF8) and runs every
 // "*.sql" file of schemaDir in file-name order, then each of extraFiles;
 // progress is told each file before it runs. On failure the half-made
-// database is dropped and the error is thrown on.
+// database is dropped and the error is thrown on. Without forcedWrites
+// the file keeps writing without waiting for the disk (for throw-away
+// databases such as the tests' template; a company's file always has them).
 void createDatabaseFromSchema(const QString &path, const QString &schemaDir,
                               const QStringList &extraFiles = {},
-                              const std::function<void(const QString &file)> &progress = {});
+                              const std::function<void(const QString &file)> &progress = {},
+                              bool forcedWrites = true);
 
 } // namespace db
