@@ -8,13 +8,13 @@
 // makes a data module and attaches its database to a scratch file, without
 // the start-up steps of a company connection.
 
+#include "benchsupport.h"
+
 #include "common/existencetests.h"
 #include "common/fieldlookups.h"
 #include "core/maindm.h"
 #include "platform/db/database.h"
-#include "platform/db/engine.h"
 #include "platform/db/query.h"
-#include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,12 +43,6 @@ std::vector<double> bestOf(const std::vector<std::function<void()>> &variants)
         }
     }
     return best;
-}
-
-void report(const char *name, double value, const char *unit)
-{
-    std::printf("BENCH %s %.*f %s\n", name, unit[0] == 'x' ? 2 : 1, value, unit);
-    std::fflush(stdout);
 }
 
 QString codeOf(int i)
@@ -89,12 +83,9 @@ struct PlainSelect {
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
-    db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
-    // Nobody sits in front of a benchmark.
-    ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+    bench::prepareRun(false);
 
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/keyreads.fdb");
@@ -192,13 +183,13 @@ int main(int argc, char **argv)
         std::printf("# results differ: value %lld / plain %lld, exists %lld / plain %lld\n", sumValue, sumPlainValue,
                     sumExists, sumPlainExists);
 
-    report("getfieldvaluebykey10k", t[0], "ms");
-    report("getfieldvaluebykey10k_plain", t[1], "ms");
-    report("getfieldvaluebykey10k_ratio", t[0] / t[1], "x");
-    report("recordexists10k", t[2], "ms");
-    report("recordexists10k_plain", t[3], "ms");
-    report("recordexists10k_ratio", t[2] / t[3], "x");
-    report("keyreads20k_ratio", (t[0] + t[2]) / (t[1] + t[3]), "x");
+    bench::report("getfieldvaluebykey10k", t[0], "ms");
+    bench::report("getfieldvaluebykey10k_plain", t[1], "ms");
+    bench::report("getfieldvaluebykey10k_ratio", t[0] / t[1], "x");
+    bench::report("recordexists10k", t[2], "ms");
+    bench::report("recordexists10k_plain", t[3], "ms");
+    bench::report("recordexists10k_ratio", t[2] / t[3], "x");
+    bench::report("keyreads20k_ratio", (t[0] + t[2]) / (t[1] + t[3]), "x");
 
     value.release(&st);
     exists.release(&st);

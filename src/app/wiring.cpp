@@ -31,11 +31,21 @@ void installNeighbourServices()
     n.LoadCurrencySymbols = items::LoadCurrencySymbols;
     n.GetCurrencySymbol = items::GetCurrencySymbol;
     n.IsBuyPriceSupplier = items::IsBuyPriceSupplier;
+    n.AskButtonChoice = items::AskButtonChoice;
+    n.IsTrackingFieldName = items::IsTrackingFieldName;
+    n.TrackingFieldInUse = items::TrackingFieldInUse;
+    n.ItemTrackedForField = items::ItemTrackedForField;
+    n.IsContainerTrackingColumn = items::IsContainerTrackingColumn;
 
     n.LoadComputedFieldNames = documents::LoadComputedFieldNames;
     n.CheckDatabaseUserName = documents::CheckDatabaseUserName;
     n.IsSingleScheduleTaskTemplate = documents::IsSingleScheduleTaskTemplate;
     n.GetUserPOSSiteName = documents::GetUserPOSSiteName;
+    n.GetTextBeforeCursor = documents::GetTextBeforeCursor;
+    n.GetColumnFieldNameByTag = documents::GetColumnFieldNameByTag;
+    n.GetRowFieldNameByTag = documents::GetRowFieldNameByTag;
+    n.AdditionalFieldsExist = documents::AdditionalFieldsExist;
+    n.BuildAdditionalFieldLists = documents::BuildAdditionalFieldLists;
     n.FindPosStation = [](const QString &site, QString &computer, QString &station) {
         bool exists = false;
         documents::FindPosStation(exists, computer, site, station);

@@ -1,5 +1,7 @@
 #include "common/gridlayouts.h"
 
+#include "common/listconfiguration.h"
+
 #include "common/fieldlookups.h"
 #include "common/messagedialog.h"
 #include "core/runstate.h"
@@ -97,7 +99,9 @@ QString GridLayoutKey(const QWidget *Form, const ui::TGrid *Grid, const ui::TGri
     const QString view = View ? View->name() : QString();
     if (!Form)
         return Suffix + grid + view;
-    return Form->objectName() + grid + view + (Suffix.trimmed().isEmpty() ? QString() : Suffix);
+    // The shared pick forms keep a layout per list: their key has the view's tag.
+    return GetLayoutFormKey(Form->objectName(), View ? View->widget() : nullptr) + grid + view
+        + (Suffix.trimmed().isEmpty() ? QString() : Suffix);
 }
 
 bool GridLayoutExists(const QString &Key)

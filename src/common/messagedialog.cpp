@@ -56,14 +56,13 @@ void ShowTwoPartMessage(const QString &First, const QString &Second)
     ShowInformationMessage(First + QStringLiteral(" :: ") + Second, false);
 }
 
-void RunShowingErrors(const std::function<void()> &Work)
+void ReportHandlerError(const std::exception &Error)
 {
-    try {
-        Work();
-    } catch (const db::Abort &) {
-    } catch (const std::exception &e) {
-        ShowMessageDialog(core::ExceptionText(e), MsgKind::Error, ui::BtnOK);
-    }
+    if (dynamic_cast<const db::Abort *>(&Error))
+        return;
+    if (auto *e = dynamic_cast<const db::DbError *>(&Error); e && e->handled())
+        return;
+    ShowMessageDialog(core::ExceptionText(Error), MsgKind::Error, ui::BtnOK);
 }
 
 } // namespace common

@@ -37,9 +37,18 @@ int ShowInformationMessage(const QString &Msg, bool ForceDialog = false);
 // First + " :: " + Second as an information message.
 void ShowTwoPartMessage(const QString &First, const QString &Second);
 
-// Runs Work as a command of the user: the silent abort ends it without a
-// word, any other error is shown as an error message with its text (a
-// refused save shows the refusal). Nothing escapes into the event loop.
-void RunShowingErrors(const std::function<void()> &Work);
+// An error that ends an event handler of a dialog or editor (nothing may
+// escape into the event loop): the silent abort and a database error that
+// its handler has reported already pass quietly, anything else is shown.
+void ReportHandlerError(const std::exception &Error);
+template <class Work>
+void RunHandler(Work work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        ReportHandlerError(e);
+    }
+}
 
 } // namespace common

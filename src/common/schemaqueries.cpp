@@ -133,7 +133,9 @@ QString FindCrossReferenceMatches(db::DataSet &DataSet, const QString &SearchTex
     // Names from the catalogue, quoted; the text a parameter.
     db::Query q(&companyDatabase(),
                 QStringLiteral("select ") + db::SqlScanner::quoteIdentifier(keyField) + QStringLiteral(" from ")
-                    + db::SqlScanner::quoteIdentifier(view) + QStringLiteral(" where CROSSREFVALUE containing :ST"),
+                    + db::SqlScanner::quoteIdentifier(view)
+                    + QStringLiteral(" where CROSSREFVALUE containing CAST(:ST AS VARCHAR(%1))")
+                          .arg(qMax(1, int(SearchText.size()))),
                 companyReadTransaction());
     q.setParam(QStringLiteral("ST"), SearchText.toUpper());
     q.execute();

@@ -6,6 +6,7 @@
 #include "common/listgrid.h"
 #include "common/messagedialog.h"
 #include "core/maindm.h"
+#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
@@ -62,9 +63,7 @@ void setupDataSet(db::SqlDataSet *ds)
 
 void setupColumn(ui::TGridColumn *column)
 {
-    const QString style = core::run().ContainerTrackingStyle.trimmed().toUpper();
-    if ((column->tag() == 1013 && style == QLatin1String("GRADE"))
-        || (column->tag() == 1012 && style == QLatin1String("COLOUR")))
+    if (core::neighbours().IsContainerTrackingColumn(column->tag()))
         column->setCaption(QStringLiteral("Container"));
 }
 

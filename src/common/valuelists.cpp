@@ -71,4 +71,28 @@ QString BuildCommaText(const QStringList &items)
     return out.join(QLatin1Char(','));
 }
 
+namespace {
+
+QString listItem(const QString &text, int n, QChar separator)
+{
+    if (n < 1)
+        return QString();
+    const QStringList items = (text.endsWith(separator) ? text : text + separator).split(separator);
+    // The split leaves one empty piece after the final separator.
+    return n < items.size() ? items.at(n - 1) : QString();
+}
+
+} // namespace
+
+QString GetSemicolonItem(const QString &Text, int N)
+{
+    return listItem(Text, N, QLatin1Char(';'));
+}
+
+QString GetCommaItem(const QString &Text, int N, bool TrimItem)
+{
+    const QString item = listItem(Text, N, QLatin1Char(','));
+    return TrimItem ? item.trimmed() : item;
+}
+
 } // namespace common

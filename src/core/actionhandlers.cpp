@@ -467,7 +467,7 @@ QHash<QString, Handler> ownHandlers()
 // The platform's default error display for what a handler raises.
 Handler guarded(Handler handler)
 {
-    return [handler = std::move(handler)] { common::RunShowingErrors(handler); };
+    return [handler = std::move(handler)] { common::RunHandler(handler); };
 }
 
 } // namespace

@@ -1,6 +1,34 @@
 #include "editrepository.h"
 
+#include "common/lookupeditors.h"
+
 namespace core {
+
+namespace {
+
+using Edit = ui::TButtonEdit;
+
+// The check of a typed text through a handler of the lookup editors.
+using Validator = void (*)(Edit *, QString &, QString &, bool &);
+std::function<bool(Edit &, QString &, QString &)> validation(Validator handler)
+{
+    return [handler](Edit &edit, QString &displayValue, QString &errorText) {
+        bool error = false;
+        handler(&edit, displayValue, errorText, error);
+        return error;
+    };
+}
+
+std::unique_ptr<ui::ButtonEditorItem> buttonItem(const QString &name, int buttons)
+{
+    auto item = std::make_unique<ui::ButtonEditorItem>();
+    item->name = name;
+    item->buttons = buttons;
+    item->buttonCaptions = QStringList(buttons, QString());
+    return item;
+}
+
+} // namespace
 
 EditRepository::EditRepository()
 {
@@ -28,6 +56,55 @@ EditRepository::EditRepository()
          QStringLiteral("Purchase Orders"), QStringLiteral("Purchase Receipts"),
          QStringLiteral("Purchase Shipments"), QStringLiteral("Sales Deliveries"), QStringLiteral("Sales Orders"),
          QStringLiteral("Service Orders Required"), QStringLiteral("Suppliers"), QStringLiteral("Timesheets")}};
+    const auto gridClick = [](Edit &e, int button) { common::GridOneButtonLookupPropertiesButtonClick(&e, button); };
+    const auto formClick = [](Edit &e, int button) { common::EditTwoButtonLookupPropertiesButtonClick(&e, button); };
+    const auto formChange = [](Edit &e) { common::EditTwoButtonLookupPropertiesChange(&e); };
+
+    auto grid = buttonItem(kGridOneButtonLookup, 1);
+    grid->buttonClick = gridClick;
+    grid->validate = validation(common::GridOneButtonLookupPropertiesValidate);
+    grid->enter = [](Edit &e) { common::cxGridViewOnEditing(&e); };
+
+    auto gridReadOnly = buttonItem(kGridOneButtonLookupReadOnly, 1);
+    gridReadOnly->readOnly = true;
+    gridReadOnly->buttonClick = gridClick;
+    gridReadOnly->validate = validation(common::GridOneButtonLookupPropertiesValidate);
+
+    auto paramGrid = buttonItem(kParamGridOneButtonLookup, 1);
+    paramGrid->buttonClick = [](Edit &e, int button) {
+        common::ParamGridOneButtonLookupPropertiesButtonClick(&e, button);
+    };
+
+    auto twoButtons = buttonItem(kEditTwoButtonLookup, 2);
+    twoButtons->validateOnEnter = false;
+    twoButtons->buttonClick = formClick;
+    twoButtons->change = formChange;
+    twoButtons->validate = validation(common::EditTwoButtonLookupPropertiesValidate);
+    twoButtons->enter = [](Edit &e) { common::cxEditOnEnterTwoButton(&e); };
+
+    auto oneButton = buttonItem(kEditOneButtonLookup, 1);
+    oneButton->validateOnEnter = false;
+    oneButton->buttonClick = formClick;
+    oneButton->change = formChange;
+    oneButton->validate = validation(common::EditTwoButtonLookupPropertiesValidate);
+    oneButton->enter = [](Edit &e) { common::cxEditOnEnterOneButton(&e); };
+
+    auto scan = buttonItem(kEditLookupAndScan, 2);
+    scan->buttonCaptions = {QString(), QStringLiteral("Bar Code")};
+    scan->validateOnEnter = false;
+    scan->buttonClick = formClick;
+    scan->enter = [](Edit &e) { common::cxEditOnEnterScan(&e); };
+
+    for (auto *item : {&grid, &gridReadOnly, &paramGrid, &twoButtons, &oneButton, &scan})
+        m_buttons.push_back(std::move(*item));
+    for (const auto &item : m_buttons)
+        ui::registerButtonEditorItem(item.get());
+}
+
+EditRepository::~EditRepository()
+{
+    for (const auto &item : m_buttons)
+        ui::unregisterButtonEditorItem(item.get());
 }
 
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)
@@ -36,6 +113,32 @@ RepositoryComboEditor *EditRepository::findCombo(const QString &name)
         if (c.name.compare(name, Qt::CaseInsensitive) == 0)
             return &c;
     return nullptr;
+}
+
+QList<ui::ButtonEditorItem *> EditRepository::buttonEditors() const
+{
+    QList<ui::ButtonEditorItem *> list;
+    for (const auto &item : m_buttons)
+        list << item.get();
+    return list;
+}
+
+ui::ButtonEditorItem *EditRepository::findButtonEditor(const QString &name) const
+{
+    for (const auto &item : m_buttons)
+        if (item->name.compare(name, Qt::CaseInsensitive) == 0)
+            return item.get();
+    return nullptr;
+}
+
+ui::EditorProperties RepositoryEditor(const QString &Name, const QString &FirstButtonCaption)
+{
+    ui::EditorProperties p;
+    p.kind = ui::EditorKind::ButtonLookup;
+    p.repositoryName = Name;
+    if (!FirstButtonCaption.isEmpty())
+        p.buttonCaptions = {FirstButtonCaption};
+    return p;
 }
 
 } // namespace core

@@ -1,12 +1,36 @@
 #pragma once
 // The edit repository: named editor definitions that screens bind to by
-// name. For now it holds the drop-down editors whose items are the allowed
-// values of a database domain (tag 4000, named after the domain); the other
-// editors and their shared behaviour join it with the screens.
+// name. It holds the drop-down editors whose items are the allowed values
+// of a database domain (tag 4000, named after the domain), and the six
+// button editors of the lookup fields with their shared handlers.
+//
+// A lookup field of a screen is declared by binding its column, row or
+// edit to one of the button editors and putting its lookup number into the
+// tag; everything else (F3 and the button opening the pick list, the
+// choice written into the field, the check of a typed code, dependent
+// lookups, the type-ahead list) is the editors' work:
+//
+//     ColumnDecl{.field = "SUPPLIER", .caption = "Supplier", .tag = 1001,
+//                .properties = core::RepositoryEditor(core::kGridOneButtonLookup)}
+//     FieldDecl{.field = "LOCATIONCODE", .caption = "Location", .tag = 1003,
+//               .properties = core::RepositoryEditor(core::kGridOneButtonLookup)}
+//     auto *edit = new ui::TButtonEdit(form);
+//     edit->setRepositoryItem(core::kEditTwoButtonLookup);
+//     edit->setTag(1015);
+//     edit->setDataBinding(qryMasterEntry_, "CUSTOMER");
+//
+// A parameterised lookup (3000 and up) names its parameter source in the
+// first button's caption: "DS;dataset;FIELD" (a field of a dataset of the
+// form) or "ST;editor" (the value of an editor of the form), with a fourth
+// item "NOVAL" to switch the check of typed values off.
+
+#include "platform/ui/grideditors.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace core {
 
@@ -16,21 +40,44 @@ struct RepositoryComboEditor {
     QStringList items;
 };
 
+// The button editors of the lookup fields.
+inline const QString kGridOneButtonLookup = QStringLiteral("GridOneButtonLookup");
+inline const QString kGridOneButtonLookupReadOnly = QStringLiteral("GridOneButtonLookupReadOnly");
+inline const QString kParamGridOneButtonLookup = QStringLiteral("ParamGridOneButtonLookup");
+inline const QString kEditTwoButtonLookup = QStringLiteral("EditTwoButtonLookup");
+inline const QString kEditOneButtonLookup = QStringLiteral("EditOneButtonLookup");
+inline const QString kEditLookupAndScan = QStringLiteral("EditLookupAndScan");
+
 class EditRepository {
 public:
-    // The editors of the system, in their order.
+    // The editors of the system, in their order; the button editors are
+    // registered with the editors of the user interface while the
+    // repository lives.
     EditRepository();
+    ~EditRepository();
+    EditRepository(const EditRepository &) = delete;
+    EditRepository &operator=(const EditRepository &) = delete;
 
     QList<RepositoryComboEditor> &comboEditors() { return m_combos; }
     const QList<RepositoryComboEditor> &comboEditors() const { return m_combos; }
     RepositoryComboEditor *findCombo(const QString &name);
     void addCombo(const RepositoryComboEditor &editor) { m_combos << editor; }
 
+    QList<ui::ButtonEditorItem *> buttonEditors() const;
+    // By name, without regard to case; null when there is none.
+    ui::ButtonEditorItem *findButtonEditor(const QString &name) const;
+
     // Tag of the editors whose items come from the domain they are named after.
     static constexpr int DomainTag = 4000;
 
 private:
     QList<RepositoryComboEditor> m_combos;
+    std::vector<std::unique_ptr<ui::ButtonEditorItem>> m_buttons;
 };
+
+// The properties of a grid column or vertical-grid row edited through a
+// button editor of the repository; FirstButtonCaption gives a
+// parameterised lookup its parameter source.
+ui::EditorProperties RepositoryEditor(const QString &Name, const QString &FirstButtonCaption = QString());
 
 } // namespace core

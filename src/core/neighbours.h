@@ -11,8 +11,15 @@
 #include <QStringList>
 #include <functional>
 
+class QLineEdit;
+
 namespace db {
 class Transaction;
+}
+
+namespace ui {
+class TDBVerticalGrid;
+class TGridView;
 }
 
 namespace core {
@@ -45,6 +52,19 @@ struct Neighbours {
     std::function<bool(const QString &code, const QString &supplier, bool isItem)> IsBuyPriceSupplier =
         [](const QString &, const QString &, bool) { return false; };
 
+    // The general question dialog with the buttons of a style (2:
+    // "Customer" 1, "Supplier" 2): the button pressed, -1 when closed.
+    std::function<int(const QString &question, int style, const QString &caption)> AskButtonChoice =
+        [](const QString &, int, const QString &) { return -1; };
+    // Item tracking by attribute: the seven tracking field names; some
+    // item tracked by the field's kind; that item tracked by it.
+    std::function<bool(const QString &fieldName)> IsTrackingFieldName = [](const QString &) { return false; };
+    std::function<bool(const QString &fieldName)> TrackingFieldInUse = [](const QString &) { return false; };
+    std::function<bool(const QString &fieldName, const QString &itemCode)> ItemTrackedForField =
+        [](const QString &, const QString &) { return false; };
+    // A colour (1012) or grade (1013) column that holds containers.
+    std::function<bool(int tag)> IsContainerTrackingColumn = [](int) { return false; };
+
     // --- shared order and document routines
     // Reloads the run's list of computed column names.
     std::function<void()> LoadComputedFieldNames = [] {};
@@ -73,6 +93,26 @@ struct Neighbours {
     // its SYSUNIQUEID; false when there is none.
     std::function<bool(double uniqueId, DeliveryAddress &address)> GetDeliveryAddressByID =
         [](double, DeliveryAddress &) { return false; };
+
+    // The text a lookup button starts its search with (the whole text
+    // unless the company's edit lookup items are on).
+    std::function<void(const QLineEdit *edit, QString &text)> GetTextBeforeCursor =
+        [](const QLineEdit *, QString &) {};
+    // The field of the first column (vertical-grid row) of that tag; left
+    // as it is when there is none.
+    std::function<void(int tag, const ui::TGridView *view, QString &fieldName)> GetColumnFieldNameByTag =
+        [](int, const ui::TGridView *, QString &) {};
+    std::function<void(int tag, const ui::TDBVerticalGrid *grid, QString &fieldName)> GetRowFieldNameByTag =
+        [](int, const ui::TDBVerticalGrid *, QString &) {};
+    // The user-defined fields of a module: whether it has any, and its
+    // field list (",COL" each), captions and flags ("T," each).
+    std::function<bool(const QString &moduleName)> AdditionalFieldsExist = [](const QString &) { return false; };
+    std::function<bool(const QString &moduleName, QString &fields, QString &captions, const QString &alias,
+                       int &count, QString &flags)>
+        BuildAdditionalFieldLists = [](const QString &, QString &, QString &, const QString &, int &count, QString &) {
+            count = 0;
+            return false;
+        };
 
     // --- sales orders and deliveries
     // The question dialog: the number of the button pressed (1, 2 or 3), -1

@@ -163,6 +163,26 @@ struct RunState {
     // CloseTarvane): the exit confirmation is not asked then.
     bool ScriptCloseRequested = false;
 
+    // --- lookups
+    // The pick list a script asks for with lookup 1149: its statement,
+    // caption, result field and size, set by the script hosts.
+    QString ScriptLookupSQL;
+    QString ScriptLookupCaption;
+    QString ScriptLookupResultField;
+    int ScriptLookupHeight = 0;
+    int ScriptLookupWidth = 0;
+    // The CUSTOMOPTIONTYPE of the menu option last chosen through lookup
+    // 1163 (read by the code-table editor when it saves a custom menu).
+    QString LastCustomMenuOptionType;
+    // A value chosen or created on a maintenance screen opened from a
+    // lookup editor's second button goes back into that editor while
+    // LookupReturnPending is set; the customer-assets screen gets its
+    // customer and says whether an asset was added.
+    bool LookupReturnPending = false;
+    QPointer<QWidget> LookupReturnEdit;
+    QString LookupReturnCustomer;
+    bool LookupReturnAssetAdded = false;
+
     // --- the command dispatch
     // The screen that was active when the last action, related script or
     // order script started; null when it was the main window or none.

@@ -5,6 +5,10 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/os/shell.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/verticalgrid.h"
+
+#include <QLineEdit>
 
 #include <stdexcept>
 
@@ -101,6 +105,87 @@ PosStationSettings &currentPosStationSettings()
 {
     static PosStationSettings settings;
     return settings;
+}
+
+void GetTextBeforeCursor(const QLineEdit *Edit, QString &Text)
+{
+    if (!Edit)
+        return;
+    if (!core::run().UseEditLookupItems) {
+        Text = Edit->text();
+        return;
+    }
+    const int end = Edit->hasSelectedText() ? Edit->selectionStart() : Edit->cursorPosition();
+    Text = Edit->text().left(end);
+}
+
+void GetColumnFieldNameByTag(int Tag, const ui::TGridView *View, QString &FieldName)
+{
+    if (!View)
+        return;
+    for (const ui::TGridColumn *c : View->columns())
+        if (c->tag() == Tag) {
+            FieldName = c->fieldName();
+            return;
+        }
+}
+
+void GetRowFieldNameByTag(int Tag, const ui::TDBVerticalGrid *Grid, QString &FieldName)
+{
+    if (!Grid)
+        return;
+    for (const ui::TVerticalGridRow *r : Grid->rows())
+        if (r->tag() == Tag) {
+            FieldName = r->fieldName();
+            return;
+        }
+}
+
+namespace {
+
+bool additionalFieldsTableExists()
+{
+    core::TdmModule *dm = core::dmModule();
+    return db::selectValue(*dm->IBDatabase,
+                           QStringLiteral("select first 1 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'ADDITIONALFIELDS'"),
+                           {}, dm->ReadTransaction)
+        .isValid();
+}
+
+} // namespace
+
+bool AdditionalFieldsExist(const QString &ModuleName)
+{
+    if (!additionalFieldsTableExists())
+        return false;
+    core::TdmModule *dm = core::dmModule();
+    return db::selectValue(*dm->IBDatabase,
+                           QStringLiteral("select first 1 SYSUNIQUEID from ADDITIONALFIELDS where MODULENAME=:MODULENAME"),
+                           {{QStringLiteral("MODULENAME"), ModuleName}}, dm->ReadTransaction)
+        .isValid();
+}
+
+bool BuildAdditionalFieldLists(const QString &ModuleName, QString &Fields, QString &Captions, const QString &Alias,
+                               int &Count, QString &Flags)
+{
+    Count = 0;
+    if (!additionalFieldsTableExists())
+        return true;
+    core::TdmModule *dm = core::dmModule();
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select FIELDASSIGNEDTO, ADDFIELDCAPTION from ADDITIONALFIELDS "
+                               "where MODULENAME=:MODULENAME order by SORTSEQUENCE"),
+                dm->ReadTransaction);
+    q.setParam(QStringLiteral("MODULENAME"), ModuleName);
+    q.execute();
+    while (q.next()) {
+        const QString column = q.value(0).toString().trimmed();
+        Fields += QLatin1Char(',') + (Alias.trimmed().isEmpty() ? column : Alias + QLatin1Char('.') + column);
+        Captions += q.value(1).toString() + QLatin1Char(',');
+        Flags += QStringLiteral("T,");
+        ++Count;
+    }
+    return true;
 }
 
 } // namespace documents

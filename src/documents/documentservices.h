@@ -4,6 +4,13 @@
 
 #include <QString>
 
+class QLineEdit;
+
+namespace ui {
+class TDBVerticalGrid;
+class TGridView;
+}
+
 namespace documents {
 
 // Reloads the run's list of computed column names (each followed by ";").
@@ -35,5 +42,25 @@ struct PosStationSettings {
 PosStationSettings LoadPosStationSettings(const QString &StationId, const QString &SiteName);
 // The settings of the station last chosen at the point-of-sale log-in.
 PosStationSettings &currentPosStationSettings();
+
+// --- editors and grids
+// The text a lookup starts its search with: with the company setting
+// USEEDITLOOKUPITEMS on, the editor's text before the cursor (before the
+// selection when there is one), else its whole text.
+void GetTextBeforeCursor(const QLineEdit *Edit, QString &Text);
+// The field of the first column (row) whose tag is Tag; FieldName is left
+// as it is when there is none.
+void GetColumnFieldNameByTag(int Tag, const ui::TGridView *View, QString &FieldName);
+void GetRowFieldNameByTag(int Tag, const ui::TDBVerticalGrid *Grid, QString &FieldName);
+
+// --- additional fields (user-defined columns of a module's table)
+// ADDITIONALFIELDS has a row for the module; false where the company has
+// no such table.
+bool AdditionalFieldsExist(const QString &ModuleName);
+// Appends, per field of the module in its sort sequence, "," and the
+// column (Alias + "." + column when Alias is given) to Fields, its caption
+// and "," to Captions and "T," to Flags; Count := the number of fields.
+bool BuildAdditionalFieldLists(const QString &ModuleName, QString &Fields, QString &Captions, const QString &Alias,
+                               int &Count, QString &Flags);
 
 } // namespace documents

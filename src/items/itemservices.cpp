@@ -1,6 +1,7 @@
 #include "itemservices.h"
 
 #include "core/maindm.h"
+#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -60,6 +61,74 @@ bool IsBuyPriceSupplier(const QString &Code, const QString &Supplier, bool IsIte
         found = q.value(0).toString().toUpper() == wanted;
     q.close();
     return found;
+}
+
+int AskButtonChoice(const QString &Question, int Style, const QString &Caption)
+{
+    return core::neighbours().AskButtonQuestion(Question, Style, Caption);
+}
+
+namespace {
+
+// The tracking flag of ITEMMASTER behind a tracking field name; null for
+// any other name.
+const char *trackingFlag(const QString &FieldName)
+{
+    struct Kind {
+        const char *field;
+        const char *flag;
+    };
+    static constexpr Kind kinds[] = {
+        {"SERIALNO", "SERIALTRACKED"},   {"EXPIRYDATE", "EXPIRYTRACKED"}, {"REVISIONNO", "REVISIONTRACKED"},
+        {"BATCHNO", "BATCHTRACKED"},     {"ITEMCOLOUR", "COLOURTRACKED"}, {"ITEMGRADE", "GRADETRACKED"},
+        {"ITEMSIZE", "SIZETRACKED"},
+    };
+    const QString name = FieldName.trimmed().toUpper();
+    for (const Kind &k : kinds)
+        if (name == QLatin1String(k.field))
+            return k.flag;
+    return nullptr;
+}
+
+} // namespace
+
+bool IsTrackingFieldName(const QString &FieldName)
+{
+    return trackingFlag(FieldName) != nullptr;
+}
+
+bool TrackingFieldInUse(const QString &FieldName)
+{
+    const char *flag = trackingFlag(FieldName);
+    if (!flag)
+        return false;
+    core::TdmModule *dm = core::dmModule();
+    return db::selectValue(*dm->IBDatabase,
+                           QStringLiteral("select first 1 SYSUNIQUEID from ITEMMASTER where %1 = 1")
+                               .arg(QString::fromLatin1(flag)),
+                           {}, dm->ReadTransaction)
+        .isValid();
+}
+
+bool ItemTrackedForField(const QString &FieldName, const QString &ItemCode)
+{
+    const char *flag = trackingFlag(FieldName);
+    if (!flag)
+        return false;
+    core::TdmModule *dm = core::dmModule();
+    return db::selectValue(*dm->IBDatabase,
+                           QStringLiteral("select %1 as TRKRESULT from ITEMMASTER where ITEMCODE=:ITEMCODE")
+                               .arg(QString::fromLatin1(flag)),
+                           {{QStringLiteral("ITEMCODE"), ItemCode}}, dm->ReadTransaction)
+               .toInt()
+        == 1;
+}
+
+bool IsContainerTrackingColumn(int Tag)
+{
+    const QString style = core::run().ContainerTrackingStyle;
+    return (Tag == 1013 && style == QLatin1String("Use Grade for Tracking"))
+        || (Tag == 1012 && style == QLatin1String("Use Colour for Tracking"));
 }
 
 } // namespace items

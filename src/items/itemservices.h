@@ -20,4 +20,26 @@ QString GetCurrencySymbol(const QString &currencyCode);
 // are none.
 bool IsBuyPriceSupplier(const QString &Code, const QString &Supplier, bool IsItem);
 
+// The general question dialog with the buttons of the style (2: "Customer"
+// and "Supplier") and Caption when not blank: the number of the button
+// pressed (1 for the first), -1 when it is closed otherwise.
+int AskButtonChoice(const QString &Question, int Style, const QString &Caption);
+
+// --- item tracking by attribute
+// The seven tracking field names (SERIALNO, EXPIRYDATE, REVISIONNO,
+// BATCHNO, ITEMCOLOUR, ITEMGRADE, ITEMSIZE), in any letter case.
+bool IsTrackingFieldName(const QString &FieldName);
+// For a tracking field name: some item is tracked by that kind; false for
+// any other name (without asking the database).
+bool TrackingFieldInUse(const QString &FieldName);
+// For a tracking field name: that item is tracked by that kind; false for
+// any other name and for an unknown item.
+bool ItemTrackedForField(const QString &FieldName, const QString &ItemCode);
+
+// --- containers
+// True for 1013 while the item rules use the grade for containers ("Use
+// Grade for Tracking") and for 1012 while they use the colour ("Use Colour
+// for Tracking"): such a column picks and checks containers (1260).
+bool IsContainerTrackingColumn(int Tag);
+
 } // namespace items

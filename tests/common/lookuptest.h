@@ -4,9 +4,53 @@
 // the routines send recorded.
 #include "../core/coretest.h"
 
+#include <QDialog>
+
 #include "common/lookupstrings.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
 namespace lookuptest {
+
+// Runs Action on the next modal dialog as soon as it shows; the modal call
+// that opened it returns when Action closes it. A dialog that Action leaves
+// open is rejected, so that a failing test cannot hang.
+inline QList<QPointer<QTimer>> &modalDrivers()
+{
+    static QList<QPointer<QTimer>> drivers;
+    return drivers;
+}
+
+inline void onNextModal(std::function<void(QWidget *dialog)> Action)
+{
+    auto *timer = new QTimer(qApp);
+    modalDrivers() << timer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, Action] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QPointer<QWidget> dialog(w);
+        Action(w);
+        if (dialog && dialog->isVisible())
+            if (auto *d = qobject_cast<QDialog *>(dialog.data()))
+                d->reject();
+    });
+    timer->start();
+}
+
+// No modal dialog is waiting to be driven any more.
+inline void stopModalDrivers()
+{
+    for (const QPointer<QTimer> &t : modalDrivers())
+        delete t.data();
+    modalDrivers().clear();
+}
 
 class LookupTest : public coretest::CoreTest {
 protected:
@@ -35,6 +79,7 @@ protected:
 
     void TearDown() override
     {
+        stopModalDrivers();
         if (dm)
             dm->ReadTransaction->beforeExecute = {};
         common::ClearLookupStringsCache();

@@ -10,5 +10,7 @@ tv_test_executable(common_tests
   common/listgrid_test.cpp
   common/listconfiguration_test.cpp
   common/masterscreen_test.cpp
+  common/lookupdialog_test.cpp
+  common/lookupeditors_test.cpp
 )
 target_link_libraries(common_tests PRIVATE tv_app)

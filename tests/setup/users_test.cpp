@@ -429,7 +429,7 @@ TEST_F(UsersTest, OnlyAnAdministratorRaisesLevelsOrGrantsRights)
     tick(f, QStringLiteral("acSalesOrders"), true);
     EXPECT_TRUE(stored(QStringLiteral("JSMITH"), "SECMOD").isEmpty());
     ui::clearShownMessages();
-    common::RunShowingErrors([&] { f->SetAllAccess(true, false); });
+    common::RunHandler([&] { f->SetAllAccess(true, false); });
     EXPECT_EQ(lastMessage(), setup::kAdministratorOnly);
     EXPECT_TRUE(stored(QStringLiteral("JSMITH"), "SECMOD").isEmpty());
     f->pcMaster->setCurrentIndex(TfrmEditUsers::UsersPage);

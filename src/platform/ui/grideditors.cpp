@@ -1,34 +1,222 @@
 #include "platform/ui/grideditors.h"
 
+#include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
+#include "platform/ui/messagebox.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QStringListModel>
 #include <QStyle>
+#include <QTimer>
 #include <QTimeEdit>
 #include <cmath>
 
 namespace ui {
 
+namespace {
+
+QHash<QString, ButtonEditorItem *> &registeredItems()
+{
+    static QHash<QString, ButtonEditorItem *> items;
+    return items;
+}
+
+} // namespace
+
+void registerButtonEditorItem(ButtonEditorItem *item)
+{
+    if (item && !item->name.isEmpty())
+        registeredItems().insert(item->name.toUpper(), item);
+}
+
+void unregisterButtonEditorItem(ButtonEditorItem *item)
+{
+    if (!item)
+        return;
+    const auto it = registeredItems().constFind(item->name.toUpper());
+    if (it != registeredItems().constEnd() && it.value() == item)
+        registeredItems().remove(item->name.toUpper());
+}
+
+ButtonEditorItem *buttonEditorItem(const QString &name)
+{
+    return name.isEmpty() ? nullptr : registeredItems().value(name.toUpper());
+}
+
 TButtonEdit::TButtonEdit(QWidget *parent, int buttons) : QLineEdit(parent)
 {
-    for (int i = 0; i < qMax(1, buttons); ++i) {
+    setButtons(buttons);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (ButtonEditorItem *item = repositoryItem(); item && item->change)
+            item->change(*this);
+    });
+}
+
+void TButtonEdit::setButtons(int count)
+{
+    for (QAction *a : std::as_const(m_buttons)) {
+        removeAction(a);
+        delete a;
+    }
+    m_buttons.clear();
+    for (int i = 0; i < qMax(1, count); ++i) {
         QAction *button = addAction(style()->standardIcon(i == 0 ? QStyle::SP_FileDialogContentsView
                                                                  : QStyle::SP_FileDialogNewFolder),
                                     QLineEdit::TrailingPosition);
-        connect(button, &QAction::triggered, this, [this, i] { emit buttonClicked(i); });
+        connect(button, &QAction::triggered, this, [this, i] {
+            if (m_buttonRunning)
+                return;
+            QPointer<TButtonEdit> self(this);
+            m_buttonRunning = true;
+            if (ButtonEditorItem *item = repositoryItem(); item && item->buttonClick)
+                item->buttonClick(*this, i);
+            if (!self)
+                return;
+            m_buttonRunning = false;
+            emit buttonClicked(i);
+        });
         m_buttons << button;
     }
+}
+
+void TButtonEdit::setRepositoryItem(const QString &name)
+{
+    repositoryName = name;
+    ButtonEditorItem *item = buttonEditorItem(name);
+    if (!item)
+        return;
+    setButtons(item->buttons);
+    setReadOnly(item->readOnly);
+    pressF3 = true;
+}
+
+ButtonEditorItem *TButtonEdit::repositoryItem() const
+{
+    return buttonEditorItem(repositoryName);
+}
+
+QString TButtonEdit::buttonCaption(int index) const
+{
+    if (!buttonCaptions.isEmpty())
+        return buttonCaptions.value(index);
+    const ButtonEditorItem *item = repositoryItem();
+    return item ? item->buttonCaptions.value(index) : QString();
 }
 
 void TButtonEdit::clickButton(int index)
 {
     if (index >= 0 && index < m_buttons.size())
         m_buttons.at(index)->trigger();
+}
+
+void TButtonEdit::setDataBinding(db::DataSet *dataSet, const QString &fieldName)
+{
+    for (const auto &c : std::as_const(m_dataConnections))
+        disconnect(c);
+    m_dataConnections.clear();
+    m_dataSet = dataSet;
+    m_dataField = fieldName;
+    m_dataBound = true;
+    if (dataSet) {
+        const auto show = [this] { showField(); };
+        m_dataConnections << connect(dataSet, &db::DataSet::opened, this, show)
+                          << connect(dataSet, &db::DataSet::closed, this, show)
+                          << connect(dataSet, &db::DataSet::currentRowChanged, this, show)
+                          << connect(dataSet, &db::DataSet::rowChanged, this, show)
+                          << connect(dataSet, &db::DataSet::dataChanged, this, show);
+    }
+    showField();
+}
+
+db::Field *TButtonEdit::field() const
+{
+    if (!m_dataSet || !m_dataSet->isActive() || m_dataField.isEmpty())
+        return nullptr;
+    return m_dataSet->findField(m_dataField);
+}
+
+void TButtonEdit::showField()
+{
+    // What the user is typing stays until it is accepted.
+    if (hasFocus() && isModified())
+        return;
+    db::Field *f = field();
+    setText(f && m_dataSet->recNo() >= 0 ? f->asString() : QString());
+}
+
+void TButtonEdit::writeField(const QString &text)
+{
+    db::Field *f = field();
+    if (!f || m_dataSet->recNo() < 0 || f->asString() == text)
+        return;
+    if (!m_dataSet->isEditing())
+        m_dataSet->edit();
+    f->setValue(text);
+}
+
+void TButtonEdit::setContainer(QAbstractItemView *view, const QModelIndex &index)
+{
+    m_view = view;
+    m_index = index;
+}
+
+void TButtonEdit::setLookupItems(const QStringList &items)
+{
+    QCompleter *c = completer();
+    if (!c) {
+        c = new QCompleter(this);
+        c->setModel(new QStringListModel(c));
+        c->setCaseSensitivity(Qt::CaseInsensitive);
+        c->setFilterMode(Qt::MatchStartsWith);
+        c->setCompletionMode(QCompleter::PopupCompletion);
+        setCompleter(c);
+    }
+    if (auto *model = qobject_cast<QStringListModel *>(c->model()))
+        model->setStringList(items);
+}
+
+QStringList TButtonEdit::lookupItems() const
+{
+    const QCompleter *c = completer();
+    const auto *model = c ? qobject_cast<const QStringListModel *>(c->model()) : nullptr;
+    return model ? model->stringList() : QStringList();
+}
+
+bool TButtonEdit::validateText()
+{
+    if (m_validating)
+        return true;
+    ButtonEditorItem *item = repositoryItem();
+    QString value = text();
+    if (item && item->validate) {
+        QString error;
+        QPointer<TButtonEdit> self(this);
+        m_validating = true;
+        const bool refused = item->validate(*this, value, error);
+        if (!self)
+            return !refused;
+        if (refused) {
+            if (!error.isEmpty())
+                messageBox(error, MsgKind::Error, BtnOK);
+            if (self)
+                m_validating = false;
+            return false;
+        }
+        m_validating = false;
+        if (value != text())
+            setText(value);
+    }
+    setModified(false);
+    if (m_dataBound)
+        writeField(value);
+    return true;
 }
 
 void TButtonEdit::keyPressEvent(QKeyEvent *event)
@@ -38,7 +226,29 @@ void TButtonEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_view) {
+        if (ButtonEditorItem *item = repositoryItem(); item && item->validateOnEnter && isModified())
+            validateText();
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void TButtonEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (ButtonEditorItem *item = repositoryItem(); item && item->enter)
+        item->enter(*this);
+}
+
+void TButtonEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A grid cell's text is checked when the cell is written; a completer's
+    // pop-up is part of the editing.
+    if (m_view || m_buttonRunning || event->reason() == Qt::PopupFocusReason)
+        return;
+    if (isModified())
+        validateText();
 }
 
 namespace {
@@ -53,6 +263,17 @@ QIcon swatch(const QColor &colour)
     QPixmap p(16, 12);
     p.fill(colour);
     return QIcon(p);
+}
+
+bool isButtonEditor(const EditorProperties &p)
+{
+    return p.kind == EditorKind::ButtonLookup || buttonEditorItem(p.repositoryName);
+}
+
+QString cellText(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<db::Decimal>() ? value.value<db::Decimal>().toString()
+                                                                  : value.toString();
 }
 
 } // namespace
@@ -76,10 +297,56 @@ QString storedColourName(int value)
     return colour.name();
 }
 
+TGridEditorDelegate::TGridEditorDelegate(QObject *parent) : QStyledItemDelegate(parent)
+{
+    if (auto *view = qobject_cast<QAbstractItemView *>(parent))
+        view->installEventFilter(this);
+}
+
+bool TGridEditorDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != parent()) {
+        // The pick list of a cell's button takes the focus for a while:
+        // the cell stays in edit, to receive the choice.
+        if (event->type() == QEvent::FocusOut)
+            if (auto *edit = qobject_cast<TButtonEdit *>(watched); edit && edit->buttonRunning())
+                return true;
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+    // The view itself: F3 on a cell of a button editor opens the editor
+    // and presses its lookup button.
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_F3 || key->modifiers() != Qt::NoModifier)
+        return false;
+    auto *view = static_cast<QAbstractItemView *>(parent());
+    const QModelIndex index = view->currentIndex();
+    if (!index.isValid() || !isButtonEditor(propertiesOf(index)) || !(index.flags() & Qt::ItemIsEditable))
+        return false;
+    view->edit(index);
+    if (auto *edit = qobject_cast<TButtonEdit *>(view->indexWidget(index)))
+        edit->clickButton(0);
+    return true;
+}
+
 QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                            const QModelIndex &index) const
 {
     const EditorProperties p = propertiesOf(index);
+    if (isButtonEditor(p)) {
+        ButtonEditorItem *item = buttonEditorItem(p.repositoryName);
+        auto *edit = new TButtonEdit(parent, item ? item->buttons : 1);
+        if (item)
+            edit->setRepositoryItem(p.repositoryName);
+        edit->buttonCaptions = p.buttonCaptions;
+        if (p.readOnly)
+            edit->setReadOnly(true);
+        edit->setContainer(qobject_cast<QAbstractItemView *>(this->parent()), index);
+        const QPersistentModelIndex at(index);
+        connect(edit, &TButtonEdit::buttonClicked, this, [this, at](int button) { emit lookupRequested(at, button); });
+        return edit;
+    }
     switch (p.kind) {
     case EditorKind::Combo: {
         auto *combo = new QComboBox(parent);
@@ -99,12 +366,6 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     }
     case EditorKind::Time:
         return new QTimeEdit(parent);
-    case EditorKind::ButtonLookup: {
-        auto *edit = new TButtonEdit(parent);
-        const QPersistentModelIndex at(index);
-        connect(edit, &TButtonEdit::buttonClicked, this, [this, at](int button) { emit lookupRequested(at, button); });
-        return edit;
-    }
     case EditorKind::ColorCombo: {
         auto *combo = new QComboBox(parent);
         for (const QString &name : QColor::colorNames())
@@ -150,10 +411,21 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
             edit->setDateTime(value.toDateTime());
         return;
     }
+    if (auto *edit = qobject_cast<TButtonEdit *>(editor)) {
+        // A text refused a moment ago comes back to be corrected.
+        const auto refused = m_refused.constFind(QPersistentModelIndex(index));
+        if (refused != m_refused.constEnd()) {
+            edit->setText(refused.value());
+            edit->selectAll();
+            m_refused.remove(QPersistentModelIndex(index));
+            return;
+        }
+        edit->setText(cellText(value));
+        edit->setModified(false);
+        return;
+    }
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-        edit->setText(value.canConvert<db::Decimal>() && value.metaType() == QMetaType::fromType<db::Decimal>()
-                          ? value.value<db::Decimal>().toString()
-                          : value.toString());
+        edit->setText(cellText(value));
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -167,6 +439,43 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
                 model->setData(index, combo->currentData(), Qt::EditRole);
             return;
         }
+    }
+    if (auto *edit = qobject_cast<TButtonEdit *>(editor)) {
+        QString value = edit->text();
+        const QString current = cellText(index.data(Qt::EditRole));
+        if (value == current)
+            return;
+        ButtonEditorItem *item = edit->repositoryItem();
+        if (item && item->validate) {
+            QString error;
+            const QString typed = value;
+            if (item->validate(*edit, value, error)) {
+                // Not written: the message shows, and the cell is edited
+                // again with the refused text selected.
+                const QPersistentModelIndex at(index);
+                m_refused.insert(at, typed);
+                QPointer<QAbstractItemView> view = qobject_cast<QAbstractItemView *>(parent());
+                QTimer::singleShot(0, this, [this, view, at, error] {
+                    if (!error.isEmpty())
+                        messageBox(error, MsgKind::Error, BtnOK);
+                    if (!view || !at.isValid()) {
+                        m_refused.remove(at);
+                        return;
+                    }
+                    view->setFocus();
+                    view->setCurrentIndex(at);
+                    view->edit(at);
+                    if (!view->indexWidget(at))
+                        m_refused.remove(at);
+                });
+                return;
+            }
+            // The handler may have written the value as stored already.
+            if (value == cellText(index.data(Qt::EditRole)))
+                return;
+        }
+        model->setData(index, value, Qt::EditRole);
+        return;
     }
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         model->setData(index, combo->currentText(), Qt::EditRole);

@@ -8,11 +8,18 @@
 // (the common routines resolve the drop-down editors of database domains).
 
 #include <QColor>
+#include "platform/db/dataset.h"
+
+#include <QHash>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <functional>
 
+class QAbstractItemView;
 class QAction;
 
 namespace ui {
@@ -42,10 +49,54 @@ struct EditorProperties {
     int decimals = -1;      // Currency, Calc: decimal places (-1: as stored)
     bool readOnly = false;
     bool password = false;  // Text: shown and typed masked
+    // Button editors: the buttons' captions (the first names the parameter
+    // source of a parameterised lookup); blank takes the item's.
+    QStringList buttonCaptions;
 };
 
+class TButtonEdit;
+
+// An item of the edit repository that button editors bind to by name: its
+// buttons, its settings and the handlers every editor bound to it shares.
+// The layer that owns the repository fills and registers the items; an
+// editor finds its item by name whenever it needs it.
+struct ButtonEditorItem {
+    QString name;
+    int buttons = 1;
+    // The buttons are glyph buttons: a caption is data, not shown. The
+    // first button's caption of a parameterised lookup names where its
+    // parameter comes from ("DS;dataset;field" or "ST;editor").
+    QStringList buttonCaptions;
+    bool readOnly = false;
+    // Enter validates the text (otherwise only leaving the editor does).
+    bool validateOnEnter = true;
+    // The type-ahead list the item holds now, and the lookup number it
+    // was filled for.
+    QStringList lookupItems;
+    int tag = 0;
+
+    std::function<void(TButtonEdit &edit, int button)> buttonClick;
+    std::function<void(TButtonEdit &edit)> change;
+    // True refuses the value, ErrorText saying why; DisplayValue may come
+    // back corrected.
+    std::function<bool(TButtonEdit &edit, QString &displayValue, QString &errorText)> validate;
+    // The editor was entered.
+    std::function<void(TButtonEdit &edit)> enter;
+};
+
+// The items by name (compared without regard to case). The owner keeps the
+// item alive while it is registered.
+void registerButtonEditorItem(ButtonEditorItem *item);
+void unregisterButtonEditorItem(ButtonEditorItem *item);
+ButtonEditorItem *buttonEditorItem(const QString &name);
+
 // A line edit with one or two buttons (the lookup editors). F3 presses the
-// first button when pressF3 is on (the scanning lookup editor).
+// first button when pressF3 is on. An editor bound to a repository item
+// takes the item's buttons and settings and runs its handlers: a button
+// press, a change of text, entering, and the validation of a typed text
+// when the editor is left (in a grid cell, when the cell's value is
+// written). An editor may be bound to a field of a dataset: it shows the
+// field of the current record and writes the text it accepts into it.
 class TButtonEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int tag READ tag WRITE setTag)
@@ -55,34 +106,92 @@ public:
     void setTag(int tag) { m_tag = tag; }
     bool pressF3 = false;
     QString repositoryName;
+    // Binds the editor to the repository item of that name (its buttons,
+    // read-only setting and F3); an unknown name binds nothing.
+    void setRepositoryItem(const QString &name);
+    ButtonEditorItem *repositoryItem() const;
+    int buttonCount() const { return int(m_buttons.size()); }
+    // The editor's own captions; where it has none, its item's.
+    QStringList buttonCaptions;
+    QString buttonCaption(int index) const;
     // Presses button index (0 the lookup button).
     void clickButton(int index = 0);
+    // A button's handler is at work (it may show a dialog): leaving the
+    // editor then neither checks nor writes its text.
+    bool buttonRunning() const { return m_buttonRunning; }
+
+    // --- data binding
+    void setDataBinding(db::DataSet *dataSet, const QString &fieldName);
+    db::DataSet *dataSet() const { return m_dataSet.data(); }
+    QString dataField() const { return m_dataField; }
+    bool isDataBound() const { return m_dataBound; }
+    // The bound field of the current record, or null.
+    db::Field *field() const;
+
+    // --- an editor in a grid cell: the view and the cell it edits
+    void setContainer(QAbstractItemView *view, const QModelIndex &index);
+    QAbstractItemView *containerView() const { return m_view.data(); }
+    QModelIndex containerIndex() const { return m_index; }
+
+    // --- type-ahead: the codes offered while typing (those that start
+    // with the text typed, in any letter case)
+    void setLookupItems(const QStringList &items);
+    QStringList lookupItems() const;
+
+    // Runs the item's validation of the text as leaving the editor does:
+    // false when it is refused (its message has been shown).
+    bool validateText();
 
 signals:
     void buttonClicked(int index);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void setButtons(int count);
+    void showField();
+    void writeField(const QString &text);
     int m_tag = 0;
     QList<QAction *> m_buttons;
+    QPointer<db::DataSet> m_dataSet;
+    QString m_dataField;
+    bool m_dataBound = false;
+    QList<QMetaObject::Connection> m_dataConnections;
+    QPointer<QAbstractItemView> m_view;
+    QPersistentModelIndex m_index;
+    bool m_validating = false;
+    bool m_buttonRunning = false;
 };
 
 // Creates the editor of a cell from the properties that the view gives for
 // the cell's column (the model answers them under EditorPropertiesRole).
+// A column or row whose properties name a registered button editor item
+// (or are of the button-lookup kind) is edited in a TButtonEdit bound to
+// that item; F3 on such a cell opens its editor and presses its lookup
+// button. A typed text that the item's validation refuses is not written:
+// its message shows and the cell is edited again with the text selected.
 class TGridEditorDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // A parent that is an item view gets the F3 key of button editors.
+    explicit TGridEditorDelegate(QObject *parent = nullptr);
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // The lookup button of a cell's button edit was pressed.
     void lookupRequested(const QModelIndex &index, int button) const;
+
+private:
+    // A refused text, kept for the editor that opens again on its cell.
+    mutable QHash<QPersistentModelIndex, QString> m_refused;
 };
 
 // Colours kept as integers in the platform-neutral order of the stored data:

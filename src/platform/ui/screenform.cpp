@@ -230,27 +230,34 @@ void TScreenForm::setFilteringAndSorting(bool on)
         cbxFilter->setChecked(on); // comes back here through its signal
         return;
     }
+    ui::setFilteringAndSorting(DBView, on);
+}
+
+void setFilteringAndSorting(TGridView *view, bool on)
+{
+    if (!view)
+        return;
     // Sorting and filtering are the database's, so the rows still come in
     // slices; the footer counts the list under its first visible column.
-    DBView->gridMode = !on;
-    DBView->columnSorting = on;
-    DBView->columnFiltering = on;
-    const QList<TGridColumn *> visible = DBView->visibleColumns();
-    for (TGridColumn *c : DBView->columns())
+    view->gridMode = !on;
+    view->columnSorting = on;
+    view->columnFiltering = on;
+    const QList<TGridColumn *> visible = view->visibleColumns();
+    for (TGridColumn *c : view->columns())
         if (c->footerKind() == SummaryKind::Count)
             c->setFooterKind(SummaryKind::None);
     if (on && !visible.isEmpty() && visible.first()->footerKind() == SummaryKind::None)
         visible.first()->setFooterKind(SummaryKind::Count);
     // A sort the user's layout brought along applies now.
-    if (on && !DBView->sortFieldName.isEmpty())
-        DBView->sortInDatabase(DBView->columnByFieldName(DBView->sortFieldName), DBView->sortOrder);
+    if (on && !view->sortFieldName.isEmpty())
+        view->sortInDatabase(view->columnByFieldName(view->sortFieldName), view->sortOrder);
     if (!on) {
-        if (!DBView->sortFieldName.isEmpty())
-            DBView->sortInDatabase(nullptr, Qt::AscendingOrder);
-        if (!DBView->filterText.isEmpty())
-            DBView->clearFilter();
+        if (!view->sortFieldName.isEmpty())
+            view->sortInDatabase(nullptr, Qt::AscendingOrder);
+        if (!view->filterText.isEmpty())
+            view->clearFilter();
     }
-    DBView->optionsChanged();
+    view->optionsChanged();
 }
 
 void TScreenForm::showEntryPage()

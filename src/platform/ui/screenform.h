@@ -240,4 +240,10 @@ private:
     bool m_listStale = false;
 };
 
+// "Filtering && Sorting" of a list view. On: the user sorts and filters its
+// columns (done by the database, the rows still come in slices) and the
+// footer counts the list under its first visible column. Off: back to the
+// list's own order, without a filter or footer count.
+void setFilteringAndSorting(TGridView *view, bool on);
+
 } // namespace ui

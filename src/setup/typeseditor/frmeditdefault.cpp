@@ -56,7 +56,7 @@ TfrmEditDefault::TfrmEditDefault(int TypeNumber, bool OfferDefault, const QStrin
     buildComponents();
     // A table or column the database lacks is reported; the screen opens
     // with what was configured before it.
-    common::RunShowingErrors([this] { FormCreate(); });
+    common::RunHandler([this] { FormCreate(); });
 }
 
 TfrmEditDefault::~TfrmEditDefault() = default;
@@ -90,11 +90,11 @@ void TfrmEditDefault::buildComponents()
     mnuSetDefOpt->setObjectName(QStringLiteral("mnuSetDefOpt"));
     mnuSales = mnuSetDefOpt->addAction(QStringLiteral("Sales"));
     mnuPurchasing = mnuSetDefOpt->addAction(QStringLiteral("Purchasing"));
-    connect(btnDefault, &QPushButton::clicked, this, [this] { common::RunShowingErrors([this] { btnDefaultClick(); }); });
+    connect(btnDefault, &QPushButton::clicked, this, [this] { common::RunHandler([this] { btnDefaultClick(); }); });
     connect(mnuSales, &QAction::triggered, this,
-            [this] { common::RunShowingErrors([this] { SetDefaultFromMenu(true); }); });
+            [this] { common::RunHandler([this] { SetDefaultFromMenu(true); }); });
     connect(mnuPurchasing, &QAction::triggered, this,
-            [this] { common::RunShowingErrors([this] { SetDefaultFromMenu(false); }); });
+            [this] { common::RunHandler([this] { SetDefaultFromMenu(false); }); });
 
     auto *body = new QHBoxLayout;
     layout->addLayout(body, 1);
@@ -138,7 +138,7 @@ void TfrmEditDefault::buildComponents()
                 ui::TGridColumn *column = DBView->column(index.column());
                 if (!column)
                     return;
-                common::RunShowingErrors([&] {
+                common::RunHandler([&] {
                     if (qryTypes_->recNo() != index.row())
                         qryTypes_->moveTo(index.row());
                     TempOnButtonClick(column->fieldName(), column);
@@ -148,7 +148,7 @@ void TfrmEditDefault::buildComponents()
             [this](const QModelIndex &index, int) {
                 ui::TVerticalGridRow *row = VGrid->rows().value(index.row());
                 if (row)
-                    common::RunShowingErrors([&] { TempOnButtonClick(row->fieldName(), row); });
+                    common::RunHandler([&] { TempOnButtonClick(row->fieldName(), row); });
             });
 }
 
@@ -326,7 +326,7 @@ void TfrmEditDefault::setKeyColumnsEditable(bool Editable)
 
 void TfrmEditDefault::acAddExecute()
 {
-    common::RunShowingErrors([this] {
+    common::RunHandler([this] {
         if (qryTypes_->isActive())
             common::AppendDataSetRecord(*qryTypes_);
     });
@@ -334,17 +334,17 @@ void TfrmEditDefault::acAddExecute()
 
 void TfrmEditDefault::acSaveExecute()
 {
-    common::RunShowingErrors([this] { common::PostDataSetWithRetry(*qryTypes_); });
+    common::RunHandler([this] { common::PostDataSetWithRetry(*qryTypes_); });
 }
 
 void TfrmEditDefault::acCancelExecute()
 {
-    common::RunShowingErrors([this] { common::CancelDataSetWithConfirm(*qryTypes_); });
+    common::RunHandler([this] { common::CancelDataSetWithConfirm(*qryTypes_); });
 }
 
 void TfrmEditDefault::acDeleteExecute()
 {
-    common::RunShowingErrors([this] { common::DeleteRecordWithConfirm(*qryTypes_); });
+    common::RunHandler([this] { common::DeleteRecordWithConfirm(*qryTypes_); });
 }
 
 void TfrmEditDefault::writeDefault(const QString &Column, QLabel *Label, const QString &Prefix)
@@ -438,7 +438,7 @@ bool TfrmEditDefault::FormClose()
     if (!qryTypes_->isEditing())
         return true;
     bool saved = false;
-    common::RunShowingErrors([&] {
+    common::RunHandler([&] {
         common::PostDataSetWithRetry(*qryTypes_);
         saved = !qryTypes_->isEditing();
     });
@@ -484,7 +484,7 @@ void TfrmEditDefault::closeEvent(QCloseEvent *event)
             return;
         }
         m_closed = true;
-        common::RunShowingErrors([this] { reloadAfterClose(); });
+        common::RunHandler([this] { reloadAfterClose(); });
         qryTypes_->close();
     }
     TScreenForm::closeEvent(event);

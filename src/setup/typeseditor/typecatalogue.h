@@ -42,7 +42,7 @@ struct TypeDefinition {
     QString ParameterName;
     QString ParameterField;
     // One caption per column ("notvisible": bound but hidden), one editor
-    // specification per column (may be shorter, or empty).
+    // definition per column (may be shorter, or empty).
     QStringList ColumnCaptions;
     QStringList ColumnEditors;
     // The SYSTEMMASTER column of the company default, the second one (tax

@@ -3,7 +3,7 @@
 // grid, made from a type's positional lists of captions and editor
 // specifications (typecatalogue.h), one entry per field of the dataset.
 //
-// Editor specification grammar (items separated by ";"):
+// Editor definition grammar (items separated by ";"):
 //   "NONE"                    the field type's editor
 //   "READONLY"                the field type's editor, read-only
 //   "Repositry;X;0"           the drop-down X of the edit repository

@@ -63,7 +63,7 @@ TfrmEditUsers::TfrmEditUsers(QWidget *parent) : TScreenForm(QStringLiteral("frmE
 {
     buildComponents();
     bindEvents();
-    common::RunShowingErrors([this] { qryUsers_->open(); });
+    common::RunHandler([this] { qryUsers_->open(); });
     rowChanged();
     pcMaster->setCurrentIndex(UsersPage);
     applyActionStates();
@@ -79,8 +79,8 @@ void TfrmEditUsers::buildComponents()
     acResetPW = MasterActions->add(QStringLiteral("acResetPW"), QString(), QStringLiteral("Reset PW"));
     acCheckAll = MasterActions->add(QStringLiteral("acCheckAll"), QString(), QStringLiteral("Check All"));
     acClearAll = MasterActions->add(QStringLiteral("acClearAll"), QString(), QStringLiteral("Clear All"));
-    acCopyUser->setHandler([this] { common::RunShowingErrors([this] { acCopyUserExecute(); }); });
-    acResetPW->setHandler([this] { common::RunShowingErrors([this] { acResetPWExecute(); }); });
+    acCopyUser->setHandler([this] { common::RunHandler([this] { acCopyUserExecute(); }); });
+    acResetPW->setHandler([this] { common::RunHandler([this] { acResetPWExecute(); }); });
     for (ui::TAction *a : {acCopyUser, acResetPW, acCheckAll, acClearAll}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
@@ -91,9 +91,9 @@ void TfrmEditUsers::buildComponents()
     QAction *all = mnuCheckOptions->addAction(QStringLiteral("All Categories"));
     QAction *selected = mnuCheckOptions->addAction(QStringLiteral("Selected Category"));
     connect(all, &QAction::triggered, this,
-            [this] { common::RunShowingErrors([this] { SetAllAccess(m_checkGranted, false); }); });
+            [this] { common::RunHandler([this] { SetAllAccess(m_checkGranted, false); }); });
     connect(selected, &QAction::triggered, this,
-            [this] { common::RunShowingErrors([this] { SetAllAccess(m_checkGranted, true); }); });
+            [this] { common::RunHandler([this] { SetAllAccess(m_checkGranted, true); }); });
 
     const ui::ScreenDataContext context = common::companyScreenContext();
     qryUsers_ = new db::SqlDataSet(context.database, this);
@@ -204,7 +204,7 @@ void TfrmEditUsers::bindEvents()
     DetailLevel->onFieldChange = [this](db::DataSet &d, db::Field &f) {
         if (m_batch || f.name() != QLatin1String("AccessGranted"))
             return;
-        common::RunShowingErrors([&] {
+        common::RunHandler([&] {
             d.post();
             SaveSecurityGrid();
         });
@@ -281,7 +281,7 @@ void TfrmEditUsers::applyActionStates()
 
 void TfrmEditUsers::pageChanged(int page)
 {
-    common::RunShowingErrors([&] {
+    common::RunHandler([&] {
         const int left = m_page;
         if (qryUsers_->isActive() && qryUsers_->isEmpty() && page != UsersPage) {
             pcMaster->setCurrentIndex(UsersPage);
@@ -415,7 +415,7 @@ void TfrmEditUsers::refreshSignedInUserRights()
 
 void TfrmEditUsers::acAddExecute()
 {
-    common::RunShowingErrors([this] {
+    common::RunHandler([this] {
         if (m_page != UsersPage)
             return;
         // Only an administrator may create another administrator.
@@ -501,7 +501,7 @@ void TfrmEditUsers::acResetPWExecute()
 
 void TfrmEditUsers::acSaveExecute()
 {
-    common::RunShowingErrors([this] {
+    common::RunHandler([this] {
         if (DetailLevel->isEditing())
             DetailLevel->post();
         if (qryUsers_->isEditing())
@@ -515,7 +515,7 @@ void TfrmEditUsers::acSaveExecute()
 
 void TfrmEditUsers::acCancelExecute()
 {
-    common::RunShowingErrors([this] {
+    common::RunHandler([this] {
         if (m_page == SecurityPage)
             common::CancelDataSetWithConfirm(*DetailLevel);
         else
@@ -525,7 +525,7 @@ void TfrmEditUsers::acCancelExecute()
 
 void TfrmEditUsers::acDeleteExecute()
 {
-    common::RunShowingErrors([this] {
+    common::RunHandler([this] {
         if (m_page != UsersPage || !qryUsers_->isActive() || qryUsers_->isEmpty())
             return;
         const QString name = selectedUserName();
@@ -552,7 +552,7 @@ void TfrmEditUsers::closeEvent(QCloseEvent *event)
 {
     if (!m_closed) {
         bool mayClose = true;
-        common::RunShowingErrors([&] {
+        common::RunHandler([&] {
             if (DetailLevel->isEditing())
                 DetailLevel->post();
             if (qryUsers_->isEditing()) {
@@ -571,7 +571,7 @@ void TfrmEditUsers::closeEvent(QCloseEvent *event)
             return;
         }
         m_closed = true;
-        common::RunShowingErrors([this] { setSingleUserFlag(); });
+        common::RunHandler([this] { setSingleUserFlag(); });
         qryUsers_->close();
     }
     TScreenForm::closeEvent(event);

@@ -78,7 +78,7 @@ TfrmNewUser::TfrmNewUser(QWidget *parent) : QDialog(parent)
     btnOK->setDefault(true);
     strip->addWidget(btnOK);
     layout->addLayout(strip);
-    connect(btnOK, &QPushButton::clicked, this, [this] { common::RunShowingErrors([this] { btnOKClick(); }); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { common::RunHandler([this] { btnOKClick(); }); });
 }
 
 void TfrmNewUser::refuse(const QString &message, bool asError)

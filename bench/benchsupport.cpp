@@ -1,0 +1,131 @@
+#include "benchsupport.h"
+
+#include "buildpaths.h"
+#include "core/maindm.h"
+#include "core/runstate.h"
+#include "platform/db/database.h"
+#include "platform/db/engine.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlscript.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCoreApplication>
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+namespace bench {
+
+void preferOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void prepareRun(bool Log)
+{
+    db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
+    // Nobody sits in front of a benchmark.
+    ui::setMessageAnswerer([Log](const ui::MessageRequest &r) {
+        if (Log)
+            std::printf("# message: %s\n", qPrintable(r.text));
+        return ui::modalResultOf(r.defaultButton);
+    });
+}
+
+void report(const char *name, double value, const char *unit)
+{
+    std::printf("BENCH %s %.*f %s\n", name, unit[0] == 'x' ? 2 : 1, value, unit);
+    std::fflush(stdout);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void makeItemsCompany(const QString &Path, int Rows)
+{
+    QElapsedTimer made;
+    made.start();
+    db::createDatabaseFromSchema(Path, QStringLiteral(TARVANE_SCHEMA_DIR));
+    db::Database fill;
+    fill.setDatabaseName(Path);
+    fill.setParams({QStringLiteral("user_name=SYSDBA")});
+    fill.open();
+    db::runInOwnTransaction(fill, [&](db::Transaction &t) {
+        db::execSql(fill,
+                    QStringLiteral(
+                        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                        "INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMBARCODE) VALUES ("
+                        "'ITM' || LPAD(CAST(:I AS VARCHAR(10)), 7, '0'), "
+                        "DECODE(MOD(:I, 3), 0, 'Steel', 1, 'Brass', 'Nylon') || ' ' || "
+                        "DECODE(MOD(:I, 4), 0, 'bolt', 1, 'nut', 2, 'washer', 'screw') || ' M' || (6 + MOD(:I, 5) * 2) "
+                        "|| ' ' || DECODE(MOD(:I, 7), 0, 'zinc plated', 1, 'hex head', 2, 'fine thread', 3, "
+                        "'coarse thread', 4, 'stainless', 5, 'marine grade', 'bulk pack'), "
+                        "DECODE(MOD(:I, 2), 0, 'EA', 'BOX'), IIF(MOD(:I, 997) = 0, 'Obsolete', 'Active'), "
+                        "'94' || LPAD(CAST(:I AS VARCHAR(10)), 10, '0')); I = I + 1; END END")
+                        .arg(Rows),
+                    {}, &t);
+    });
+    db::runInOwnTransaction(fill, [&](db::Transaction &t) {
+        db::execSql(fill, QStringLiteral("SET STATISTICS INDEX ITEMMASTER_KEY"), {}, &t);
+    });
+    fill.close();
+    std::printf("# company with %d items made in %lld ms\n", Rows, made.elapsed());
+}
+
+void attachModule(core::TdmModule &Module, const QString &Path)
+{
+    core::setDmModule(&Module);
+    QObject::disconnect(Module.IBDatabase, &db::Database::afterConnect, &Module, nullptr);
+    Module.IBDatabase->setDatabaseName(Path);
+    Module.IBDatabase->setParams({QStringLiteral("user_name=SYSDBA")});
+    Module.IBDatabase->open();
+    Module.ReadTransaction->ensureStarted();
+    core::run().CurrentUserName = QStringLiteral("BENCH");
+}
+
+DirectRun::DirectRun(Firebird::ThrowStatusWrapper *Status, Firebird::IAttachment *Attachment,
+                     Firebird::ITransaction *Transaction, const QString &Sql, const QVariantMap &Params)
+    : m_status(Status)
+{
+    const db::ParsedSql parsed = db::parseNamedParams(Sql);
+    m_statement = Attachment->prepare(m_status, Transaction, 0, parsed.text.toUtf8().constData(), SQL_DIALECT_V6,
+                                      Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    m_in = m_statement->getInputMetadata(m_status);
+    m_out = m_statement->getOutputMetadata(m_status);
+    m_inBuffer.assign(m_in->getMessageLength(m_status), 0);
+    m_outBuffer.assign(m_out->getMessageLength(m_status), 0);
+    for (unsigned i = 0; i < m_in->getCount(m_status); ++i) {
+        const QByteArray value = Params.value(parsed.names.at(int(i))).toString().toUtf8();
+        unsigned char *p = m_inBuffer.data() + m_in->getOffset(m_status, i);
+        *reinterpret_cast<short *>(m_inBuffer.data() + m_in->getNullOffset(m_status, i)) = 0;
+        *reinterpret_cast<ISC_USHORT *>(p) = ISC_USHORT(value.size());
+        std::memcpy(p + 2, value.constData(), size_t(value.size()));
+    }
+}
+
+int DirectRun::run(Firebird::ITransaction *Transaction)
+{
+    Firebird::IResultSet *rs = m_statement->openCursor(m_status, Transaction, m_in, m_inBuffer.data(), m_out, 0);
+    int rows = 0;
+    while (rs->fetchNext(m_status, m_outBuffer.data()) == Firebird::IStatus::RESULT_OK)
+        ++rows;
+    rs->close(m_status);
+    return rows;
+}
+
+DirectRun::~DirectRun()
+{
+    m_in->release();
+    m_out->release();
+    m_statement->free(m_status);
+}
+
+} // namespace bench

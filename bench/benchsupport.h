@@ -1,0 +1,67 @@
+#pragma once
+// What the benchmarks share: the BENCH lines they print, the median of
+// repeated runs, a company database with many items, the main data module
+// attached to it without the company start-up, and a statement run
+// directly over the Firebird client to compare with.
+
+#include <QString>
+#include <QVariantMap>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class IMessageMetadata;
+class IStatement;
+class ITransaction;
+class ThrowStatusWrapper;
+}
+
+namespace core {
+class TdmModule;
+}
+
+namespace bench {
+
+// Before the application object: screens run off the screen unless the
+// caller chose a platform.
+void preferOffscreen();
+// After it: the embedded engine of the build, and every message answered
+// with its default button (and, with Log, written as a "#" line).
+void prepareRun(bool Log);
+
+// "BENCH name value unit" on its own line (ratios with two decimals).
+void report(const char *name, double value, const char *unit);
+double median(std::vector<double> values);
+
+// A company database made from schema/ at Path with Rows items: codes
+// ITM0000001 …, descriptions of a material ("Steel", "Brass", "Nylon": a
+// third each), a kind ("bolt", "nut", "washer", "screw": a quarter each),
+// a size and a finish ("steel bolt" is in a twelfth of the items), units
+// EA and BOX, every 997th item obsolete, and a bar code each.
+void makeItemsCompany(const QString &Path, int Rows);
+
+// The main data module of the run on the database, connected without the
+// company's start-up steps; the current user is BENCH.
+void attachModule(core::TdmModule &Module, const QString &Path);
+
+// A statement run directly over the client: prepared once, its named text
+// parameters bound by hand, every row fetched.
+class DirectRun {
+public:
+    DirectRun(Firebird::ThrowStatusWrapper *Status, Firebird::IAttachment *Attachment,
+              Firebird::ITransaction *Transaction, const QString &Sql, const QVariantMap &Params);
+    ~DirectRun();
+    DirectRun(const DirectRun &) = delete;
+    DirectRun &operator=(const DirectRun &) = delete;
+    // The number of rows fetched.
+    int run(Firebird::ITransaction *Transaction);
+
+private:
+    Firebird::ThrowStatusWrapper *m_status;
+    Firebird::IStatement *m_statement = nullptr;
+    Firebird::IMessageMetadata *m_in = nullptr;
+    Firebird::IMessageMetadata *m_out = nullptr;
+    std::vector<unsigned char> m_inBuffer, m_outBuffer;
+};
+
+} // namespace bench

@@ -1,0 +1,75 @@
+#pragma once
+// The simple inquiry dialog: one modal grid that shows the rows of a table
+// or a statement, searched like every list, and on OK hands back a column
+// of the chosen row (or rows). The rows arrive in slices.
+
+#include "common/fieldlookups.h"
+
+#include <QDialog>
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace db {
+class SqlDataSet;
+}
+
+namespace ui {
+class TButtonEdit;
+class TGrid;
+class TGridDBTableView;
+}
+
+namespace common {
+
+class TfrmSimpleInquiry : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSimpleInquiry(QWidget *parent = nullptr);
+
+    QTabWidget *pcSimpleInquiry = nullptr;
+    QWidget *tsLineInfo = nullptr;
+    ui::TGrid *ListGrid = nullptr;
+    ui::TGridDBTableView *DBView = nullptr;
+    QGroupBox *gbNotes = nullptr;
+    QPlainTextEdit *memNotes = nullptr;
+    QPushButton *btnClose = nullptr;
+    QLabel *lblSearch = nullptr;
+    ui::TButtonEdit *GridSearch = nullptr;
+    db::SqlDataSet *qrySearch_ = nullptr;
+
+    // A query of its own (SelectFromSqlInquiry) rather than a table.
+    bool QueryMode = false;
+    // Searches the rows for the text of the search box.
+    void RunSearch();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool m_shown = false;
+};
+
+// Shows the rows of Table (Fields with their flags and captions, the
+// condition and order, whose named parameters take Params) for viewing
+// only; NotesText shows under the grid in a box captioned NotesCaption.
+void ShowTableInquiry(const QString &TableName, const QString &FieldList, const QString &ColumnFlags,
+                      const QString &ColumnCaptions, const QString &KeyFieldNames, const QString &Caption,
+                      const QString &Condition, const QString &Order, bool AllowColumnFiltering,
+                      const QString &NotesText = QString(), const QString &NotesCaption = QString(),
+                      const SqlParams &Params = {});
+
+// Shows the rows of a statement (its first parameter, when ParamValue is
+// not blank, takes that text) and hands back ResultField of the chosen row
+// (with MultiSelect of every selected row, one per line) when the user
+// closes with OK; empty otherwise. Result receives the same text.
+QString SelectFromSqlInquiry(const QString &SQL, const QString &Caption, const QString &ResultField, int Height,
+                             int Width, bool ShowSearch, const QString &ParamValue, bool MultiSelect, bool StayOnTop,
+                             QString &Result);
+
+} // namespace common
