@@ -1,5 +1,6 @@
 tv_test_executable(ui_tests
   platform/ui/screenform_test.cpp
   platform/ui/gridlayouts_test.cpp
+  platform/ui/dbcontrols_test.cpp
 )
 target_link_libraries(ui_tests PRIVATE tv_app)

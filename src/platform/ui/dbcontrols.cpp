@@ -1,0 +1,314 @@
+#include "platform/ui/dbcontrols.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+
+namespace ui {
+
+namespace {
+
+bool isNumberType(db::FieldType t)
+{
+    switch (t) {
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+    case db::FieldType::BigInt:
+    case db::FieldType::Numeric:
+    case db::FieldType::Float:
+    case db::FieldType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Marks a control whose text is not yet a value of its field.
+void markInvalid(QWidget *w, bool invalid)
+{
+    w->setProperty("invalidValue", invalid);
+    w->setStyleSheet(invalid ? QStringLiteral("background-color: #ffd8d8;") : QString());
+}
+
+} // namespace
+
+// --------------------------------------------------------- TFieldDataLink
+
+TFieldDataLink::TFieldDataLink(QObject *control, std::function<void()> show) : QObject(control), m_show(std::move(show))
+{
+}
+
+void TFieldDataLink::setDataBinding(db::DataSet *dataSet, const QString &fieldName)
+{
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_dataSet = dataSet;
+    m_field = fieldName;
+    if (dataSet) {
+        const auto refresh = [this] {
+            if (!m_writing)
+                show();
+        };
+        m_connections << connect(dataSet, &db::DataSet::opened, this, refresh)
+                      << connect(dataSet, &db::DataSet::closed, this, refresh)
+                      << connect(dataSet, &db::DataSet::currentRowChanged, this, refresh)
+                      << connect(dataSet, &db::DataSet::rowChanged, this, refresh)
+                      << connect(dataSet, &db::DataSet::dataChanged, this, refresh)
+                      << connect(dataSet, &db::DataSet::stateChanged, this, refresh);
+    }
+    show();
+}
+
+db::Field *TFieldDataLink::field() const
+{
+    if (!m_dataSet || !m_dataSet->isActive() || m_field.isEmpty() || m_dataSet->recNo() < 0)
+        return nullptr;
+    return m_dataSet->findField(m_field);
+}
+
+bool TFieldDataLink::write(const QVariant &value)
+{
+    db::Field *f = field();
+    if (!f)
+        return false;
+    // Nothing to write: the field holds it (an empty text and no value are
+    // one thing to the user).
+    const QVariant have = f->value();
+    const bool haveEmpty = !have.isValid() || have.isNull() || (have.typeId() == QMetaType::QString && have.toString().isEmpty());
+    const bool wantEmpty = !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+    if (haveEmpty && wantEmpty)
+        return true;
+    m_writing = true;
+    try {
+        if (!m_dataSet->isEditing())
+            m_dataSet->edit();
+        f = field();
+        if (f)
+            f->setValue(value);
+    } catch (const db::UsageError &) {
+        m_writing = false;
+        return false;
+    } catch (...) {
+        m_writing = false;
+        // The dataset refused the edit (a before-edit rule): show the field
+        // as it is, then let the refusal reach the caller.
+        show();
+        throw;
+    }
+    m_writing = false;
+    return f != nullptr;
+}
+
+void TFieldDataLink::show()
+{
+    if (!m_show)
+        return;
+    m_showing = true;
+    m_show();
+    m_showing = false;
+}
+
+// ------------------------------------------------------------------ TDBEdit
+
+TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent), m_link(this, [this] { showField(); })
+{
+    connect(this, &QLineEdit::textEdited, this, &TDBEdit::textWasEdited);
+}
+
+void TDBEdit::showField()
+{
+    // What the user is typing stays while it cannot be written yet.
+    if (hasFocus() && property("invalidValue").toBool())
+        return;
+    db::Field *f = m_link.field();
+    QString text;
+    if (f && !f->isNull()) {
+        if (decimals >= 0 && isNumberType(f->type()))
+            text = QString::number(f->asDouble(), 'f', decimals);
+        else
+            text = f->asString();
+    }
+    if (text != this->text()) {
+        const int cursor = cursorPosition();
+        setText(text);
+        if (hasFocus())
+            setCursorPosition(qMin(cursor, int(text.size())));
+    }
+    markInvalid(this, false);
+}
+
+void TDBEdit::textWasEdited(const QString &text)
+{
+    db::Field *f = m_link.field();
+    if (!f)
+        return;
+    QVariant value = text;
+    if (isNumberType(f->type())) {
+        // The user's own decimal separator is accepted too.
+        QString t = text.trimmed();
+        bool ok = false;
+        if (!t.isEmpty()) {
+            QLocale().toDouble(t, &ok);
+            if (ok && QLocale().decimalPoint() != QLatin1String("."))
+                t = QString::number(QLocale().toDouble(t), 'g', 17);
+        }
+        value = t;
+    }
+    markInvalid(this, !m_link.write(value));
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (property("invalidValue").toBool()) {
+        markInvalid(this, false);
+        showField();
+    }
+}
+
+// -------------------------------------------------------------- TDBCheckBox
+
+TDBCheckBox::TDBCheckBox(const QString &caption, QWidget *parent)
+    : QCheckBox(caption, parent), m_link(this, [this] { showField(); })
+{
+    connect(this, &QCheckBox::clicked, this, [this](bool checked) {
+        db::Field *f = m_link.field();
+        if (!f) {
+            showField();
+            return;
+        }
+        const bool text = f->type() == db::FieldType::VarChar || f->type() == db::FieldType::Char;
+        const QVariant value = text ? QVariant(checked ? QStringLiteral("T") : QStringLiteral("F")) : QVariant(checked ? 1 : 0);
+        if (m_link.write(value))
+            emit valueChanged(checked);
+        else
+            showField();
+    });
+}
+
+void TDBCheckBox::showField()
+{
+    db::Field *f = m_link.field();
+    setChecked(f && f->asBool());
+}
+
+// -------------------------------------------------------------- TDBComboBox
+
+TDBComboBox::TDBComboBox(QWidget *parent) : QComboBox(parent), m_link(this, [this] { showField(); })
+{
+    connect(this, &QComboBox::textActivated, this, &TDBComboBox::userChose);
+    connect(this, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (!m_link.showing() && isEditable() && hasFocus())
+            userChose(text);
+    });
+}
+
+void TDBComboBox::setValues(const QStringList &values)
+{
+    {
+        const QSignalBlocker block(this);
+        clear();
+        addItems(values);
+    }
+    m_link.show();
+}
+
+void TDBComboBox::showField()
+{
+    db::Field *f = m_link.field();
+    const QString value = f ? f->asString() : QString();
+    const QSignalBlocker block(this);
+    int i = findText(value, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (i < 0 && !value.isEmpty()) {
+        // A stored value that the list no longer offers still shows.
+        addItem(value);
+        i = count() - 1;
+    }
+    if (isEditable())
+        setEditText(value);
+    setCurrentIndex(value.isEmpty() ? -1 : i);
+}
+
+void TDBComboBox::userChose(const QString &text)
+{
+    if (m_link.showing())
+        return;
+    if (m_link.write(text))
+        emit valueChanged(text);
+    else
+        showField();
+}
+
+// ------------------------------------------------------------------ TDBMemo
+
+TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(this, [this] { showField(); })
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_link.showing())
+            m_link.write(toPlainText());
+    });
+}
+
+void TDBMemo::showField()
+{
+    db::Field *f = m_link.field();
+    const QString text = f ? f->asString() : QString();
+    if (text != toPlainText())
+        setPlainText(text);
+}
+
+// -------------------------------------------------------------- TDBDateEdit
+
+TDBDateEdit::TDBDateEdit(QWidget *parent) : QDateEdit(parent), m_link(this, [this] { showField(); })
+{
+    setCalendarPopup(true);
+    // The lowest date stands for no date and shows blank.
+    setMinimumDate(QDate(1752, 9, 14));
+    setSpecialValueText(QStringLiteral(" "));
+    setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+        if (m_link.showing())
+            return;
+        if (!m_link.write(d == minimumDate() ? QVariant() : QVariant(d.startOfDay())))
+            showField();
+    });
+}
+
+void TDBDateEdit::showField()
+{
+    db::Field *f = m_link.field();
+    const QDateTime value = f && !f->isNull() ? f->asDateTime() : QDateTime();
+    setDate(value.isValid() ? value.date() : minimumDate());
+}
+
+void TDBDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && lineEdit()->selectedText() == lineEdit()->text()) {
+        setDate(minimumDate());
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+// -------------------------------------------------------------- TDBSpinEdit
+
+TDBSpinEdit::TDBSpinEdit(QWidget *parent) : QSpinBox(parent), m_link(this, [this] { showField(); })
+{
+    setRange(-999999999, 999999999);
+    connect(this, &QSpinBox::valueChanged, this, [this](int v) {
+        if (!m_link.showing() && !m_link.write(v))
+            showField();
+    });
+}
+
+void TDBSpinEdit::showField()
+{
+    db::Field *f = m_link.field();
+    setValue(f ? f->asInt() : 0);
+}
+
+} // namespace ui

@@ -1,0 +1,168 @@
+#pragma once
+// Data-aware controls of the entry pages: each shows one field of the
+// current record of a dataset and writes what the user enters into it,
+// putting the dataset into edit first. They follow the dataset as it
+// opens, closes, moves and changes, so a screen binds a control once:
+//
+//     auto *edit = new ui::TDBEdit(page);
+//     edit->setDataBinding(qryMasterEntry_, "ITEMDESCRIPTION");
+//     auto *box = new ui::TDBCheckBox(tr("Serial No"), page);
+//     box->setDataBinding(qryMasterEntry_, "SERIALTRACKED");
+//
+// A value is written as it is entered (each key of a text, each tick of a
+// box), so a save that follows at once (F6) posts what the user sees. A
+// number or date that cannot be read is not written; the control is
+// marked, and leaving it shows the field's value again. Lookup fields use
+// the button edit of the lookup editors (ui::TButtonEdit), which binds the
+// same way.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <functional>
+
+namespace db {
+class DataSet;
+class Field;
+}
+
+namespace ui {
+
+// The link of one control to one field: it asks the control to show the
+// field whenever the dataset changes, and writes values for it.
+class TFieldDataLink : public QObject {
+    Q_OBJECT
+public:
+    TFieldDataLink(QObject *control, std::function<void()> show);
+
+    void setDataBinding(db::DataSet *dataSet, const QString &fieldName);
+    db::DataSet *dataSet() const { return m_dataSet.data(); }
+    QString dataField() const { return m_field; }
+    // The field of the current record; null when the dataset is closed,
+    // has no record or no field of that name.
+    db::Field *field() const;
+    // Writes the value (edit mode as needed); false when the field cannot
+    // take it (no record, or a text that is no such value). Nothing is
+    // written when the value is the field's already.
+    bool write(const QVariant &value);
+    // The control is showing the field now: changes it makes to itself are
+    // not the user's.
+    bool showing() const { return m_showing; }
+    void show();
+
+private:
+    QPointer<db::DataSet> m_dataSet;
+    QString m_field;
+    std::function<void()> m_show;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_showing = false;
+    bool m_writing = false;
+};
+
+// A one-line text; on numeric and date fields the text is read as such.
+class TDBEdit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(int tag READ tag WRITE setTag)
+public:
+    explicit TDBEdit(QWidget *parent = nullptr);
+    void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
+    TFieldDataLink &dataLink() { return m_link; }
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    // Decimals shown for a number (-1: as stored).
+    int decimals = -1;
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void showField();
+    void textWasEdited(const QString &text);
+    TFieldDataLink m_link;
+    int m_tag = 0;
+};
+
+// A yes/no field: ticked is 1 (or "T" in a text field), cleared 0 ("F").
+class TDBCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit TDBCheckBox(const QString &caption = QString(), QWidget *parent = nullptr);
+    void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
+    TFieldDataLink &dataLink() { return m_link; }
+
+signals:
+    // The user ticked or cleared the box and the field holds the new value.
+    void valueChanged(bool checked);
+
+private:
+    void showField();
+    TFieldDataLink m_link;
+};
+
+// A drop-down of fixed values; editable ones also take typed text.
+class TDBComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TDBComboBox(QWidget *parent = nullptr);
+    void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
+    TFieldDataLink &dataLink() { return m_link; }
+    // The values offered (a value of the field not among them still shows).
+    void setValues(const QStringList &values);
+
+signals:
+    void valueChanged(const QString &value);
+
+private:
+    void showField();
+    void userChose(const QString &text);
+    TFieldDataLink m_link;
+};
+
+// A long text.
+class TDBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TDBMemo(QWidget *parent = nullptr);
+    void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
+    TFieldDataLink &dataLink() { return m_link; }
+
+private:
+    void showField();
+    TFieldDataLink m_link;
+};
+
+// A date; an empty field shows blank, and Delete or Backspace on the whole
+// date empties it.
+class TDBDateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit TDBDateEdit(QWidget *parent = nullptr);
+    void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
+    TFieldDataLink &dataLink() { return m_link; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void showField();
+    TFieldDataLink m_link;
+};
+
+// A whole number with up and down buttons.
+class TDBSpinEdit : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit TDBSpinEdit(QWidget *parent = nullptr);
+    void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
+    TFieldDataLink &dataLink() { return m_link; }
+
+private:
+    void showField();
+    TFieldDataLink m_link;
+};
+
+} // namespace ui

@@ -1,0 +1,170 @@
+// The data-aware controls of entry pages, driven with keys and clicks over
+// an in-memory table: what they show follows the current record, what the
+// user enters reaches the field at once (the dataset put into edit), and a
+// number that cannot be read is not written.
+#include "platform/db/dataset.h"
+#include "platform/ui/dbcontrols.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DbControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        table.setObjectName(QStringLiteral("tblItems"));
+        table.addField(QStringLiteral("CODE"), db::FieldType::VarChar, 20);
+        table.addField(QStringLiteral("QTY"), db::FieldType::Double);
+        table.addField(QStringLiteral("TRACKED"), db::FieldType::SmallInt);
+        table.addField(QStringLiteral("FLAG"), db::FieldType::VarChar, 1);
+        table.addField(QStringLiteral("STATUS"), db::FieldType::VarChar, 20);
+        table.addField(QStringLiteral("NOTES"), db::FieldType::BlobText);
+        table.addField(QStringLiteral("INTRODATE"), db::FieldType::Timestamp);
+        table.addField(QStringLiteral("SEQ"), db::FieldType::Integer);
+        table.open();
+        add({"A1", 2.5, 1, "T", "Active", "first", QDateTime(QDate(2026, 3, 1), QTime()), 4});
+        add({"B2", 7.0, 0, "F", "Obsolete", "", QVariant(), 0});
+        table.first();
+        window.resize(300, 300);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    static void tick(QWidget *box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+
+    void add(const QVariantList &values)
+    {
+        table.append();
+        for (int i = 0; i < values.size(); ++i)
+            table.field(i).setValue(values.at(i));
+        table.post();
+    }
+
+    db::MemTable table;
+    QWidget window;
+};
+
+TEST_F(DbControlsTest, ControlsFollowTheCurrentRecord)
+{
+    auto *code = new ui::TDBEdit(&window);
+    code->setDataBinding(&table, QStringLiteral("CODE"));
+    auto *tracked = new ui::TDBCheckBox(QStringLiteral("Tracked"), &window);
+    tracked->setDataBinding(&table, QStringLiteral("TRACKED"));
+    auto *flag = new ui::TDBCheckBox(QStringLiteral("Flag"), &window);
+    flag->setDataBinding(&table, QStringLiteral("FLAG"));
+    auto *status = new ui::TDBComboBox(&window);
+    status->setValues({QStringLiteral("Active"), QStringLiteral("Planned")});
+    status->setDataBinding(&table, QStringLiteral("STATUS"));
+    auto *notes = new ui::TDBMemo(&window);
+    notes->setDataBinding(&table, QStringLiteral("NOTES"));
+    auto *date = new ui::TDBDateEdit(&window);
+    date->setDataBinding(&table, QStringLiteral("INTRODATE"));
+
+    EXPECT_EQ(code->text(), QStringLiteral("A1"));
+    EXPECT_TRUE(tracked->isChecked());
+    EXPECT_TRUE(flag->isChecked());
+    EXPECT_EQ(status->currentText(), QStringLiteral("Active"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("first"));
+    EXPECT_EQ(date->date(), QDate(2026, 3, 1));
+
+    table.next();
+    EXPECT_EQ(code->text(), QStringLiteral("B2"));
+    EXPECT_FALSE(tracked->isChecked());
+    EXPECT_FALSE(flag->isChecked());
+    // A stored value the list does not offer still shows.
+    EXPECT_EQ(status->currentText(), QStringLiteral("Obsolete"));
+    EXPECT_TRUE(notes->toPlainText().isEmpty());
+    EXPECT_EQ(date->date(), date->minimumDate());
+
+    table.close();
+    EXPECT_TRUE(code->text().isEmpty());
+    EXPECT_FALSE(tracked->isChecked());
+}
+
+TEST_F(DbControlsTest, WhatTheUserEntersIsWrittenAtOnce)
+{
+    auto *code = new ui::TDBEdit(&window);
+    code->setDataBinding(&table, QStringLiteral("CODE"));
+    auto *tracked = new ui::TDBCheckBox(QStringLiteral("Tracked"), &window);
+    tracked->setDataBinding(&table, QStringLiteral("TRACKED"));
+    auto *flag = new ui::TDBCheckBox(QStringLiteral("Flag"), &window);
+    flag->setDataBinding(&table, QStringLiteral("FLAG"));
+    auto *status = new ui::TDBComboBox(&window);
+    status->setValues({QStringLiteral("Active"), QStringLiteral("Planned")});
+    status->setDataBinding(&table, QStringLiteral("STATUS"));
+    auto *notes = new ui::TDBMemo(&window);
+    notes->setDataBinding(&table, QStringLiteral("NOTES"));
+    auto *seq = new ui::TDBSpinEdit(&window);
+    seq->setDataBinding(&table, QStringLiteral("SEQ"));
+
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("Z9"));
+    EXPECT_EQ(table.state(), db::DataSetState::Edit);
+    EXPECT_EQ(table.fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("Z9"));
+    EXPECT_EQ(code->text(), QStringLiteral("Z9"));
+
+    int changes = 0;
+    QObject::connect(tracked, &ui::TDBCheckBox::valueChanged, [&changes] { ++changes; });
+    tick(tracked);
+    EXPECT_EQ(table.fieldByName(QStringLiteral("TRACKED")).value().toInt(), 0);
+    EXPECT_EQ(changes, 1);
+    tick(flag);
+    EXPECT_EQ(table.fieldByName(QStringLiteral("FLAG")).asString(), QStringLiteral("F"));
+
+    status->textActivated(QStringLiteral("Planned"));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("STATUS")).asString(), QStringLiteral("Planned"));
+
+    notes->setFocus();
+    notes->moveCursor(QTextCursor::End);
+    QTest::keyClicks(notes, QStringLiteral(" more"));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("NOTES")).asString(), QStringLiteral("first more"));
+
+    seq->setFocus();
+    QTest::keyClick(seq, Qt::Key_Up);
+    EXPECT_EQ(table.fieldByName(QStringLiteral("SEQ")).asInt(), 5);
+
+    table.post();
+    table.first();
+    EXPECT_EQ(code->text(), QStringLiteral("Z9"));
+    // Cancelling shows the stored values again.
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("X"));
+    table.cancel();
+    EXPECT_EQ(code->text(), QStringLiteral("Z9"));
+}
+
+TEST_F(DbControlsTest, ANumberThatCannotBeReadIsNotWritten)
+{
+    auto *qty = new ui::TDBEdit(&window);
+    qty->setDataBinding(&table, QStringLiteral("QTY"));
+    auto *other = new ui::TDBEdit(&window);
+    other->setDataBinding(&table, QStringLiteral("CODE"));
+    other->move(0, 40);
+    qty->show();
+    other->show();
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("12.75"));
+    EXPECT_DOUBLE_EQ(table.fieldByName(QStringLiteral("QTY")).asDouble(), 12.75);
+    QTest::keyClicks(qty, QStringLiteral("x"));
+    EXPECT_DOUBLE_EQ(table.fieldByName(QStringLiteral("QTY")).asDouble(), 12.75);
+    EXPECT_TRUE(qty->property("invalidValue").toBool());
+    EXPECT_EQ(qty->text(), QStringLiteral("12.75x"));
+    // Leaving it shows the field's value again.
+    other->setFocus();
+    EXPECT_EQ(qty->text(), QStringLiteral("12.75"));
+    // An emptied number is no value.
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClick(qty, Qt::Key_Delete);
+    EXPECT_TRUE(table.fieldByName(QStringLiteral("QTY")).isNull());
+}
+
+} // namespace
