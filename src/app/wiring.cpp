@@ -10,6 +10,7 @@
 #include "core/neighbours.h"
 #include "core/systemsettings.h"
 #include "documents/documentservices.h"
+#include "items/itemscreens.h"
 #include "items/itemservices.h"
 #include "reporting/reportingservices.h"
 #include "sales/salesservices.h"
@@ -78,6 +79,7 @@ void installNeighbourServices()
     // A change of company empties the auto-complete lists of the lookups.
     core::actionHandlerServices().ClearDropDownCache = common::ClearLookupStringsCache;
     setup::RegisterSetupScreens();
+    items::RegisterItemScreens();
 
     // What the log-in asks of the main window, while there is one.
     core::LoginServices &login = core::loginServices();

@@ -35,7 +35,9 @@ EditRepository::EditRepository()
     // Domain-named drop-downs start empty and are filled from the database
     // after each connection.
     for (const char *domain :
-         {"SCRIPT_STYLE", "SQL_TYPE", "SCHEDULE_TYPE", "SCHEDULE_OUTPUTTYPE", "CONTAINER_TRACKING", "ACTIVE_INACTIVE"})
+         {"SCRIPT_STYLE", "SQL_TYPE", "SCHEDULE_TYPE", "SCHEDULE_OUTPUTTYPE", "CONTAINER_TRACKING", "ACTIVE_INACTIVE",
+          "ITEM_STATUS", "SOURCED_BY", "CONFIGURED_BY", "SUPPLY_METHOD", "ABC_CLASS", "REORDER_BASIS",
+          "CODE_STRUCTURE", "FREQUENCY_PERIOD", "PREDICTIVE_STYLE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 
     // The screens whose lists a per-user filter may narrow, after the two

@@ -1,0 +1,12 @@
+#include "items/itemscreens.h"
+
+namespace items {
+
+void RegisterItemScreens()
+{
+    RegisterMasterScreens();
+    RegisterSubformScreens();
+    RegisterDescriptorScreens();
+}
+
+} // namespace items

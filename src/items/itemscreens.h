@@ -1,0 +1,15 @@
+#pragma once
+// The open routines of the item screens, registered by name when the
+// program starts (core/screenregistry.h). Each area of the item side
+// registers its own screens.
+
+namespace items {
+
+void RegisterItemScreens();
+
+// By area (each in its own folder).
+void RegisterMasterScreens();     // master/: items, item code creation, pricing, costing
+void RegisterSubformScreens();    // subforms/: the item sub-form family
+void RegisterDescriptorScreens(); // descriptors/
+
+} // namespace items
