@@ -5,6 +5,7 @@ namespace items {
 void RegisterItemScreens()
 {
     RegisterMasterScreens();
+    RegisterPricingScreens();
     RegisterSubformScreens();
     RegisterDescriptorScreens();
 }

@@ -8,7 +8,8 @@ namespace items {
 void RegisterItemScreens();
 
 // By area (each in its own folder).
-void RegisterMasterScreens();     // master/: items, item code creation, pricing, costing
+void RegisterMasterScreens();     // master/: items and item code creation
+void RegisterPricingScreens();    // master/: item pricing and costing
 void RegisterSubformScreens();    // subforms/: the item sub-form family
 void RegisterDescriptorScreens(); // descriptors/
 

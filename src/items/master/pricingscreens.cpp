@@ -1,0 +1,9 @@
+#include "items/itemscreens.h"
+
+namespace items {
+
+void RegisterPricingScreens()
+{
+}
+
+} // namespace items
