@@ -188,4 +188,57 @@ bool BuildAdditionalFieldLists(const QString &ModuleName, QString &Fields, QStri
     return true;
 }
 
+void ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *View, const QString &ModuleName)
+{
+    if (!View)
+        return;
+    QHash<QString, QString> captions;
+    if (additionalFieldsTableExists()) {
+        core::TdmModule *dm = core::dmModule();
+        db::Query q(dm->IBDatabase,
+                    QStringLiteral("select FIELDASSIGNEDTO, ADDFIELDCAPTION from ADDITIONALFIELDS "
+                                   "where MODULENAME=:MODULENAME order by SORTSEQUENCE"),
+                    dm->ReadTransaction);
+        q.setParam(QStringLiteral("MODULENAME"), ModuleName);
+        q.execute();
+        while (q.next())
+            captions.insert(q.value(0).toString().trimmed().toUpper(), q.value(1).toString());
+    }
+    for (ui::TVerticalGridRow *row : View->rows()) {
+        const auto found = captions.constFind(row->fieldName().toUpper());
+        row->setVisible(found != captions.constEnd());
+        if (found != captions.constEnd())
+            row->setCaption(found.value());
+    }
+}
+
+bool LocateDataSourceByKey(db::DataSet *DataSet, const QString &KeyField, const QString &Value)
+{
+    if (!DataSet || Value.trimmed().isEmpty() || !DataSet->isActive())
+        return false;
+    return DataSet->locate(KeyField, Value);
+}
+
+void FocusFieldControl(QWidget *Control, const QString &FieldName)
+{
+    if (!Control)
+        return;
+    if (auto *grid = qobject_cast<ui::TDBVerticalGrid *>(Control)) {
+        if (ui::TVerticalGridRow *row = grid->rowByFieldName(FieldName)) {
+            const int r = int(grid->rows().indexOf(row));
+            grid->setCurrentIndex(grid->model()->index(r, 0));
+        }
+    } else if (auto *view = dynamic_cast<ui::TGridView *>(Control)) {
+        if (ui::TGridColumn *column = view->columnByFieldName(FieldName))
+            if (auto *table = qobject_cast<QAbstractItemView *>(Control)) {
+                const QModelIndex current = table->currentIndex();
+                const int c = int(view->columns().indexOf(column));
+                table->setCurrentIndex(table->model()->index(current.isValid() ? current.row() : 0, c));
+            }
+    }
+    Control->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(Control))
+        edit->selectAll();
+}
+
 } // namespace documents

@@ -5,6 +5,11 @@
 #include <QString>
 
 class QLineEdit;
+class QWidget;
+
+namespace db {
+class DataSet;
+}
 
 namespace ui {
 class TDBVerticalGrid;
@@ -62,5 +67,18 @@ bool AdditionalFieldsExist(const QString &ModuleName);
 // and "," to Captions and "T," to Flags; Count := the number of fields.
 bool BuildAdditionalFieldLists(const QString &ModuleName, QString &Fields, QString &Captions, const QString &Alias,
                                int &Count, QString &Flags);
+
+// The captions and visibility of the module's additional fields on the
+// rows of an entry grid: a row of a field that the module uses shows under
+// the field's caption, the rows of unused fields are hidden.
+void ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *View, const QString &ModuleName);
+
+// --- positioning and focus
+// Moves the dataset to the row whose KeyField equals Value; false for a
+// blank value or when no row has it.
+bool LocateDataSourceByKey(db::DataSet *DataSet, const QString &KeyField, const QString &Value);
+// After a validation message: the focus goes back to the control (in a
+// grid, to the cell of the field that was refused).
+void FocusFieldControl(QWidget *Control, const QString &FieldName = QString());
 
 } // namespace documents
