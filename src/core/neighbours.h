@@ -113,6 +113,10 @@ struct Neighbours {
             count = 0;
             return false;
         };
+    // The captions and visibility of the module's additional fields on the
+    // rows of an entry grid (rows of unused fields hidden).
+    std::function<void(ui::TDBVerticalGrid *grid, const QString &moduleName)> ApplyAdditionalFieldsToCardView =
+        [](ui::TDBVerticalGrid *, const QString &) {};
 
     // --- sales orders and deliveries
     // The question dialog: the number of the button pressed (1, 2 or 3), -1

@@ -120,6 +120,8 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         });
         connect(search, &QAction::triggered, this, &TScreenForm::searchList);
         connect(GridSearch, &QLineEdit::returnPressed, this, &TScreenForm::searchList);
+        // Ctrl+C in the box clears it and searches again, as its button does.
+        GridSearch->installEventFilter(this);
         chbxListStatus = new QCheckBox(d.statusCaption, pnlList);
         chbxListStatus->setObjectName(QStringLiteral("chbxListStatus"));
         chbxListStatus->setVisible(!d.statusCaption.isEmpty());
@@ -296,6 +298,14 @@ void TScreenForm::showEvent(QShowEvent *event)
 
 bool TScreenForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == GridSearch && GridSearch && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier) {
+            GridSearch->clear();
+            searchList();
+            return true;
+        }
+    }
     if (watched == DBView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -343,9 +353,8 @@ void TScreenForm::acAddExecute()
 void TScreenForm::acSaveExecute()
 {
     db::SqlDataSet *ds = entryDataSet();
-    if (!ds || !ds->isEditing())
-        return;
-    if (!validateEntry(*ds))
+    // What was typed into the lookup field still focused is saved too.
+    if (!ds || !commitFocusedButtonEdit(this) || !ds->isEditing() || !validateEntry(*ds))
         return;
     if (m_context.save)
         m_context.save(*ds);

@@ -24,7 +24,8 @@
 // - The list page is set up the first time the screen shows (the context's
 //   listShown: the common list set-up with the user's layout); Enter in
 //   "GridSearch" or its search button searches the list (the context's
-//   search), its clear button clears the text and searches again.
+//   search), its clear button (or Ctrl+C in the box) clears the text and
+//   searches again.
 // - "Filtering && Sorting" ("cbxFilter") lets the user sort and filter the
 //   list's columns (done by the database) and shows the footer count;
 //   cleared, the list is back in its plain order.
