@@ -120,6 +120,7 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         });
         connect(search, &QAction::triggered, this, &TScreenForm::searchList);
         connect(GridSearch, &QLineEdit::returnPressed, this, &TScreenForm::searchList);
+        GridSearch->installEventFilter(this);
         chbxListStatus = new QCheckBox(d.statusCaption, pnlList);
         chbxListStatus->setObjectName(QStringLiteral("chbxListStatus"));
         chbxListStatus->setVisible(!d.statusCaption.isEmpty());
@@ -165,14 +166,18 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         tsEntry->setObjectName(QStringLiteral("tsEntry"));
         auto *entryLayout = new QVBoxLayout(tsEntry);
         entryLayout->setContentsMargins(0, 0, 0, 0);
-        EntryGrid = new TDBVerticalGrid(QStringLiteral("EntryGrid"), tsEntry);
-        entryLayout->addWidget(EntryGrid);
-        for (const FieldDecl &f : d.entryFields) {
-            TVerticalGridRow *row = EntryGrid->addRow(f.field, f.caption, f.tag);
-            row->properties = f.properties;
-            row->readOnly = f.readOnly;
+        // A screen that lays its entry page out itself declares no fields
+        // and fills the page's layout.
+        if (!d.entryFields.isEmpty()) {
+            EntryGrid = new TDBVerticalGrid(QStringLiteral("EntryGrid"), tsEntry);
+            entryLayout->addWidget(EntryGrid);
+            for (const FieldDecl &f : d.entryFields) {
+                TVerticalGridRow *row = EntryGrid->addRow(f.field, f.caption, f.tag);
+                row->properties = f.properties;
+                row->readOnly = f.readOnly;
+            }
+            EntryGrid->setDataSet(entryDataSet());
         }
-        EntryGrid->setDataSet(entryDataSet());
         pcMaster->addTab(tsEntry, d.entryPageCaption);
     }
 
@@ -181,19 +186,116 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         connect(entry, &db::DataSet::opened, this, &TScreenForm::updateActions);
         connect(entry, &db::DataSet::closed, this, &TScreenForm::updateActions);
         connect(entry, &db::DataSet::currentRowChanged, this, &TScreenForm::updateActions);
-        if (entry != qryMaster_)
-            connect(entry, &db::DataSet::recordPosted, this, [this] { m_listStale = true; });
+        if (entry != qryMaster_) {
+            // A record posted from insert is the one the list is positioned
+            // on when it shows again.
+            connect(entry, &db::DataSet::stateChanged, this, [this](db::DataSetState state) {
+                if (state == db::DataSetState::Browse)
+                    m_entryWasInserting = m_entryState == int(db::DataSetState::Insert);
+                m_entryState = int(state);
+            });
+            connect(entry, &db::DataSet::recordPosted, this, [this, entry] {
+                m_listStale = true;
+                if (!m_entryWasInserting)
+                    return;
+                m_newRecordKey.clear();
+                for (const QString &key : entry->keyFields())
+                    if (db::Field *f = entry->findField(key))
+                        m_newRecordKey << f->value();
+            });
+        }
     }
-    connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
-        // Back on the list after a save: the list shows what was saved.
-        if (tsList && pcMaster->currentWidget() == tsList && m_listStale && m_listShown) {
-            m_listStale = false;
+    m_page = pcMaster->currentWidget();
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] { pageChanged(); });
+    updateActions();
+}
+
+void TScreenForm::showPage(QWidget *page)
+{
+    m_changingPage = true;
+    pcMaster->setCurrentWidget(page);
+    m_changingPage = false;
+    m_page = pcMaster->currentWidget();
+}
+
+void TScreenForm::pageChanged()
+{
+    QWidget *previous = m_page;
+    QWidget *current = pcMaster->currentWidget();
+    m_page = current;
+    if (m_changingPage)
+        return;
+    db::SqlDataSet *entry = entryDataSet();
+    // Leaving the entry page saves what is pending; a refused save keeps it.
+    if (tsEntry && previous == tsEntry && current != tsEntry && entry && entry->isEditing() && !saveEntry()) {
+        showPage(tsEntry);
+        updateActions();
+        return;
+    }
+    // Nothing to show on the entry page unless a record is being added.
+    if (tsEntry && current == tsEntry && qryMaster_
+        && (!qryMaster_->isActive() || qryMaster_->isEmpty())
+        && !(entry && entry->state() == db::DataSetState::Insert)) {
+        showPage(previous && previous != tsEntry ? previous : tsList);
+        updateActions();
+        return;
+    }
+    // Back on the list after a save: the list shows what was saved, on the
+    // new record after one was added.
+    if (tsList && current == tsList && m_listStale && m_listShown) {
+        m_listStale = false;
+        const QVariantList key = m_newRecordKey;
+        m_newRecordKey.clear();
+        runGuarded([&] {
             if (m_context.refreshList)
                 m_context.refreshList(*this);
-        }
-        updateActions();
-    });
+            if (!key.isEmpty() && entry && qryMaster_ && qryMaster_->isActive()) {
+                QStringList fields;
+                for (const QString &k : entry->keyFields())
+                    if (qryMaster_->findField(k))
+                        fields << k;
+                if (fields.size() == key.size())
+                    qryMaster_->locate(fields, key);
+            }
+        });
+    }
     updateActions();
+}
+
+bool TScreenForm::runGuarded(const std::function<void()> &work)
+{
+    if (!m_context.reportError) {
+        work();
+        return true;
+    }
+    try {
+        work();
+        return true;
+    } catch (const std::exception &e) {
+        m_context.reportError(e);
+    }
+    return false;
+}
+
+bool TScreenForm::saveEntry()
+{
+    db::SqlDataSet *ds = entryDataSet();
+    // A code typed into the focused lookup field is checked and written
+    // first, as leaving the field would.
+    if (auto *lookup = qobject_cast<TButtonEdit *>(focusWidget()); lookup && lookup->isModified()
+        && lookup->isDataBound() && lookup->dataSet() == ds && !lookup->validateText())
+        return false;
+    if (!ds || !ds->isEditing())
+        return true;
+    runGuarded([&] {
+        if (!validateEntry(*ds))
+            return;
+        if (m_context.save)
+            m_context.save(*ds);
+        else
+            ds->post();
+    });
+    return !ds->isEditing();
 }
 
 void TScreenForm::updateActions()
@@ -296,6 +398,16 @@ void TScreenForm::showEvent(QShowEvent *event)
 
 bool TScreenForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Ctrl+C in the search box clears it and searches again, as its clear
+    // button does.
+    if (watched == GridSearch && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier) {
+            GridSearch->clear();
+            searchList();
+            return true;
+        }
+    }
     if (watched == DBView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -315,10 +427,10 @@ void TScreenForm::createMasterActions()
     acSave = MasterActions->add(QStringLiteral("acSave"), QString(), QStringLiteral("Save"));
     acCancel = MasterActions->add(QStringLiteral("acCancel"), QString(), QStringLiteral("Cancel"));
     acDelete = MasterActions->add(QStringLiteral("acDelete"), QString(), QStringLiteral("Delete"));
-    acAdd->setHandler([this] { acAddExecute(); });
-    acSave->setHandler([this] { acSaveExecute(); });
-    acCancel->setHandler([this] { acCancelExecute(); });
-    acDelete->setHandler([this] { acDeleteExecute(); });
+    acAdd->setHandler([this] { runGuarded([this] { acAddExecute(); }); });
+    acSave->setHandler([this] { runGuarded([this] { acSaveExecute(); }); });
+    acCancel->setHandler([this] { runGuarded([this] { acCancelExecute(); }); });
+    acDelete->setHandler([this] { runGuarded([this] { acDeleteExecute(); }); });
     for (TAction *a : MasterActions->actions()) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
@@ -342,15 +454,7 @@ void TScreenForm::acAddExecute()
 
 void TScreenForm::acSaveExecute()
 {
-    db::SqlDataSet *ds = entryDataSet();
-    if (!ds || !ds->isEditing())
-        return;
-    if (!validateEntry(*ds))
-        return;
-    if (m_context.save)
-        m_context.save(*ds);
-    else
-        ds->post();
+    saveEntry();
 }
 
 void TScreenForm::acCancelExecute()
@@ -358,10 +462,14 @@ void TScreenForm::acCancelExecute()
     db::SqlDataSet *ds = entryDataSet();
     if (!ds || !ds->isEditing())
         return;
+    const bool inserting = ds->state() == db::DataSetState::Insert;
     if (m_context.cancel)
         m_context.cancel(*ds);
     else
         ds->cancel();
+    // A new record given up: back to the list it was added to.
+    if (inserting && !ds->isEditing() && tsList && tsEntry)
+        pcMaster->setCurrentWidget(tsList);
 }
 
 void TScreenForm::acDeleteExecute()
@@ -383,18 +491,11 @@ void TScreenForm::closeEvent(QCloseEvent *event)
         db::SqlDataSet *ds = entryDataSet();
         if (ds && ds->isEditing()) {
             try {
-                if (m_context.confirmSavePending && m_context.confirmSavePending(*this)) {
-                    if (!validateEntry(*ds)) {
-                        event->ignore();
-                        return;
-                    }
-                    if (m_context.save)
-                        m_context.save(*ds);
-                    else
-                        ds->post();
-                } else {
+                // A refused save tells the user why and keeps the screen.
+                if (m_context.confirmSavePending && m_context.confirmSavePending(*this))
+                    saveEntry();
+                else
                     ds->cancel();
-                }
             } catch (...) {
                 if (ds->isEditing()) {
                     event->ignore();

@@ -31,8 +31,13 @@
 // - The status box ("chbxListStatus", when the declaration gives it a
 //   caption and a condition) switches the list's status condition off while
 //   ticked and searches again.
+// - Ctrl+C in "GridSearch" clears it and searches again.
 // - Enter or a double click in the list opens the entry page when the list
-//   has rows; returning to the list after a save refreshes it.
+//   has rows; returning to the list after a save refreshes it and, after a
+//   new record, positions it on that record.
+// - Leaving the entry page saves pending edits first (a refused save keeps
+//   the entry page); the entry page cannot be shown while the list is empty
+//   and nothing is being added; cancelling a new record shows the list.
 // - Closing with pending changes asks the context (the common routines ask
 //   "Do you wish to save pending changes?"): yes saves, anything else drops
 //   them; then the layouts are saved (the context's closing).
@@ -45,7 +50,9 @@
 #include "platform/ui/verticalgrid.h"
 
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
+#include <exception>
 #include <functional>
 
 class QCheckBox;
@@ -150,6 +157,10 @@ struct ScreenDataContext {
     std::function<bool(TScreenForm &)> confirmSavePending;
     // Tells the user why a save is refused.
     std::function<void(const QString &message)> showWarning;
+    // Reports an error that ended a handler of the screen (the master
+    // actions, the save on leaving the entry page); when empty the error
+    // propagates.
+    std::function<void(const std::exception &error)> reportError;
 };
 
 class TScreenForm : public QWidget {
@@ -220,6 +231,13 @@ protected:
     // The screen's own checks before a save; false refuses it (the screen
     // has told the user why). The declared required fields come first.
     virtual bool validateEntry(db::DataSet &entry);
+    // Saves pending edits of the entry as acSave does; false when they are
+    // still pending afterwards (refused, or the retry declined). Errors
+    // are reported through the context.
+    bool saveEntry();
+    // Runs a handler; an error it raises goes to the context's reportError.
+    // False when it raised one.
+    bool runGuarded(const std::function<void()> &work);
 
     // Creates "MasterActions" with acAdd, acSave, acCancel and acDelete
     // bound to the handlers above, for a screen that lays itself out
@@ -232,12 +250,23 @@ protected:
 
 private:
     db::SqlDataSet *makeDataSet(const QString &name, const DataSetDecl &declaration);
+    void pageChanged();
+    void showPage(QWidget *page);
     int m_tag = 0;
     ScreenDataContext m_context;
     ScreenDeclaration m_declaration;
     bool m_closed = false;
     bool m_listShown = false;
     bool m_listStale = false;
+    // The page shown before the current one, and a page change of the
+    // screen's own in progress.
+    QWidget *m_page = nullptr;
+    bool m_changingPage = false;
+    // The entry's last state, and the key of the new record posted since
+    // the list was last shown (empty when none).
+    int m_entryState = 0;
+    bool m_entryWasInserting = false;
+    QVariantList m_newRecordKey;
 };
 
 // "Filtering && Sorting" of a list view. On: the user sorts and filters its
