@@ -39,6 +39,8 @@ EditRepository::EditRepository()
           "ITEM_STATUS", "SOURCED_BY", "CONFIGURED_BY", "SUPPLY_METHOD", "ABC_CLASS", "REORDER_BASIS",
           "CODE_STRUCTURE", "FREQUENCY_PERIOD", "PREDICTIVE_STYLE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // Whether an item's bar code is the company's own or a supplier's.
+    m_combos << RepositoryComboEditor{QStringLiteral("INTERNAL_EXTERNAL"), DomainTag, {}};
 
     // The screens whose lists a per-user filter may narrow, after the two
     // entries that name a lookup instead.

@@ -120,6 +120,7 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         });
         connect(search, &QAction::triggered, this, &TScreenForm::searchList);
         connect(GridSearch, &QLineEdit::returnPressed, this, &TScreenForm::searchList);
+        GridSearch->installEventFilter(this);
         chbxListStatus = new QCheckBox(d.statusCaption, pnlList);
         chbxListStatus->setObjectName(QStringLiteral("chbxListStatus"));
         chbxListStatus->setVisible(!d.statusCaption.isEmpty());
@@ -165,14 +166,16 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         tsEntry->setObjectName(QStringLiteral("tsEntry"));
         auto *entryLayout = new QVBoxLayout(tsEntry);
         entryLayout->setContentsMargins(0, 0, 0, 0);
-        EntryGrid = new TDBVerticalGrid(QStringLiteral("EntryGrid"), tsEntry);
-        entryLayout->addWidget(EntryGrid);
-        for (const FieldDecl &f : d.entryFields) {
-            TVerticalGridRow *row = EntryGrid->addRow(f.field, f.caption, f.tag);
-            row->properties = f.properties;
-            row->readOnly = f.readOnly;
+        if (!d.entryHoldsRows) {
+            EntryGrid = new TDBVerticalGrid(QStringLiteral("EntryGrid"), tsEntry);
+            entryLayout->addWidget(EntryGrid);
+            for (const FieldDecl &f : d.entryFields) {
+                TVerticalGridRow *row = EntryGrid->addRow(f.field, f.caption, f.tag);
+                row->properties = f.properties;
+                row->readOnly = f.readOnly;
+            }
+            EntryGrid->setDataSet(entryDataSet());
         }
-        EntryGrid->setDataSet(entryDataSet());
         pcMaster->addTab(tsEntry, d.entryPageCaption);
     }
 
@@ -203,6 +206,7 @@ void TScreenForm::updateActions()
     db::SqlDataSet *ds = entryDataSet();
     const bool editing = ds && ds->isEditing();
     const bool onList = !tsEntry || (pcMaster && pcMaster->currentWidget() == tsList);
+    const bool onDeletePage = m_declaration.entryHoldsRows ? tsEntry && !onList : onList;
     const bool hasRecord = ds && ds->isActive() && !ds->isEmpty();
     if (acAdd)
         acAdd->setEnabled(true);
@@ -211,7 +215,7 @@ void TScreenForm::updateActions()
     if (acCancel)
         acCancel->setEnabled(editing);
     if (acDelete)
-        acDelete->setEnabled(!editing && onList && hasRecord);
+        acDelete->setEnabled(!editing && onDeletePage && hasRecord);
 }
 
 void TScreenForm::searchList()
@@ -296,6 +300,14 @@ void TScreenForm::showEvent(QShowEvent *event)
 
 bool TScreenForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == GridSearch && GridSearch && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier) {
+            GridSearch->clear();
+            searchList();
+            return true;
+        }
+    }
     if (watched == DBView && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -24,7 +24,7 @@
 // - The list page is set up the first time the screen shows (the context's
 //   listShown: the common list set-up with the user's layout); Enter in
 //   "GridSearch" or its search button searches the list (the context's
-//   search), its clear button clears the text and searches again.
+//   search), its clear button or Ctrl+C clears the text and searches again.
 // - "Filtering && Sorting" ("cbxFilter") lets the user sort and filter the
 //   list's columns (done by the database) and shows the footer count;
 //   cleared, the list is back in its plain order.
@@ -129,6 +129,12 @@ struct ScreenDeclaration {
     // Checked in order before a save; the first blank one is reported.
     QList<RequiredFieldDecl> requiredFields;
     bool masterActions = true;
+    // The entry page holds the rows that belong to the list's record
+    // (qryMasterEntry_ follows qryMaster_ and has many rows): the screen
+    // lays that page out itself (no "EntryGrid" is built there), and
+    // Delete removes the entry's current row, so it is enabled on the
+    // entry page while the entry has rows, not on the list.
+    bool entryHoldsRows = false;
 };
 
 // Where a screen's datasets live and what the standard handlers call.
