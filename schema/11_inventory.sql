@@ -5,6 +5,20 @@
 
 /* ----------------------------------------------------------------- tables */
 
+/* The stock of items: one row per item, unit and place. The item screens
+   test only whether an item (or an item in one unit) has any row here. */
+CREATE TABLE INVENTORY (
+  ITEMCODE        VARCHAR(50) NOT NULL,
+  INVENTORYUNIT   VARCHAR(50),
+  SYSUNIQUEID     BIGINT NOT NULL,
+  SYSDATECREATED  TIMESTAMP,
+  SYSUSERCREATED  VARCHAR(50),
+  SYSDATEMODIFIED TIMESTAMP,
+  SYSUSERMODIFIED VARCHAR(50),
+  CONSTRAINT PK_INVENTORY PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX INVENTORY_ITEMCODE ON INVENTORY (ITEMCODE, INVENTORYUNIT);
+
 /* Re-stocking templates. */
 CREATE TABLE INVENTORYTEMPLATES (
   TEMPLATECODE        VARCHAR(50) NOT NULL,

@@ -9,6 +9,7 @@
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
+#include "common/lookupvalidation.h"
 #include "items/descriptors/descriptorlines.h"
 #include "items/descriptors/frmdescriptormaster.h"
 #include "items/descriptors/frmnewdescriptorcode.h"
@@ -46,6 +47,14 @@ protected:
         refreshReads();
         core::LoadSystemSettings();
         ui::clearShownMessages();
+    }
+
+    void TearDown() override
+    {
+        // The sub-screens not built yet opened as placeholders.
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+        ItemsTest::TearDown();
     }
 
     static void refreshReads()
@@ -420,6 +429,32 @@ TEST_F(DescriptorsTest, OpenRoutinePositionsOrStartsANewDescriptor)
     EXPECT_EQ(committed(QStringLiteral("select count(*) from DESCRIPTORMASTER where DESCRIPTORCODE = 'FREIGHT-NZ'")).toInt(), 1);
 }
 
+// A descriptor code typed on a purchase order that does not exist: the
+// check offers to create it, and the descriptor master opens on a new
+// descriptor under that code; an open master that is editing refuses.
+TEST_F(DescriptorsTest, ATypedCodeOnAPurchaseOrderStartsANewDescriptor)
+{
+    QWidget purchaseOrders;
+    purchaseOrders.setObjectName(QStringLiteral("frmPurchaseOrders"));
+    purchaseOrders.resize(300, 200);
+    ASSERT_TRUE(activate(&purchaseOrders));
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
+    QString error;
+    EXPECT_FALSE(common::DuplicateError(1010, QStringLiteral("HIRE-VAN"), error));
+    auto *f = qobject_cast<TfrmDescriptorMaster *>(screenNamed(QStringLiteral("frmDescriptorMaster")));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(messagesShown(), QStringList{QStringLiteral("This Descriptor does not exist, do you wish to create it")});
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(entryText(f, "DESCRIPTORCODE"), QStringLiteral("HIRE-VAN"));
+
+    // A second code while this one is still being entered is refused.
+    ASSERT_TRUE(activate(&purchaseOrders));
+    ui::clearShownMessages();
+    EXPECT_TRUE(common::DuplicateError(1010, QStringLiteral("HIRE-UTE"), error));
+    EXPECT_EQ(messagesShown().value(1), QStringLiteral("Sorry - You cannot add a Descriptor while one is currently being edited"));
+    EXPECT_EQ(entryText(f, "DESCRIPTORCODE"), QStringLiteral("HIRE-VAN"));
+}
+
 // Fields that follow others, the lookup of the primary supplier, the
 // screen's own actions on the current code, and delete.
 TEST_F(DescriptorsTest, DetailFieldsFollowTheRecordAndActionsTakeItsCode)
@@ -475,6 +510,75 @@ TEST_F(DescriptorsTest, DetailFieldsFollowTheRecordAndActionsTakeItsCode)
     EXPECT_EQ(f->qryMaster_->recNo(), 0);
     EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("DESCRIPTORCODE")).asString(), QStringLiteral("DELIVERY"));
     EXPECT_TRUE(f->acDelete->isEnabled());
+}
+
+// The pages: leaving the Detail page saves what is pending (a refused save
+// stays there), an empty list has no Detail page, Ctrl+C in the search box
+// clears the search.
+TEST_F(DescriptorsTest, LeavingTheDetailPageSavesAndAnEmptyListHasNone)
+{
+    TfrmDescriptorMaster *f = open(QStringLiteral("DELIVERY"));
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    type(f->edtDescription, QStringLiteral("Delivery within the city"));
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select DESCRIPTORDESCRIPTION from DESCRIPTORMASTER where DESCRIPTORCODE = 'DELIVERY'"))
+                  .toString(),
+              QStringLiteral("Delivery within the city"));
+    EXPECT_EQ(f->DBView->dataModel()->index(f->qryMaster_->recNo(), 1).data().toString(),
+              QStringLiteral("Delivery within the city"));
+
+    f->showEntryPage();
+    f->chkWarrantyApplies->click();
+    ui::clearShownMessages();
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("If you choose to apply a warranty, you must select one"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    // Cancelling an edit stays on the Detail page.
+    QTest::keyClick(f, Qt::Key_F7);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+
+    f->pcMaster->setCurrentWidget(f->tsList);
+    type(f->GridSearch, QStringLiteral("nothing like this"));
+    QTest::keyClick(f->GridSearch, Qt::Key_Return);
+    ASSERT_TRUE(f->qryMaster_->isEmpty());
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    QTest::keyClick(f->GridSearch, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(f->GridSearch->text().isEmpty());
+    EXPECT_EQ(f->qryMaster_->recordCount(), 2);
+}
+
+// Additional fields of descriptors show under their captions on their
+// page, or beside the main group when the screen is wide.
+TEST_F(DescriptorsTest, AdditionalFieldsShowUnderTheirCaptions)
+{
+    TfrmDescriptorMaster *f = open(QStringLiteral("CONSULT"));
+    EXPECT_FALSE(f->pcSettings->isTabVisible(f->pcSettings->indexOf(f->tsAdditional)));
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    exec(QStringLiteral("insert into ADDITIONALFIELDS (MODULENAME, ADDFIELDTYPE, ADDFIELDCAPTION, FIELDASSIGNEDTO, "
+                        "SORTSEQUENCE) values ('Descriptors', 'TEXT', 'Contract Ref', 'ADDITIONALFIELD_2', 1)"));
+    refreshReads();
+    f = open(QStringLiteral("CONSULT"));
+    f->resize(700, 600);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->pcSettings->isTabVisible(f->pcSettings->indexOf(f->tsAdditional)));
+    EXPECT_FALSE(f->gbxAdditionalFields->isVisible());
+    ui::TVerticalGridRow *ref = f->AdditionalFieldsView->rowByFieldName(QStringLiteral("ADDITIONALFIELD_2"));
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->caption(), QStringLiteral("Contract Ref"));
+    EXPECT_TRUE(ref->isVisible());
+    EXPECT_FALSE(f->AdditionalFieldsView->rowByFieldName(QStringLiteral("ADDITIONALFIELD_1"))->isVisible());
+
+    f->resize(1600, 700);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->gbxAdditionalFields->isVisible());
+    EXPECT_EQ(f->AdditionalFieldsView->parentWidget(), f->gbxAdditionalFields);
+    EXPECT_FALSE(f->pcSettings->isTabVisible(f->pcSettings->indexOf(f->tsAdditional)));
 }
 
 // The values a sales order line takes from a descriptor reach the line's

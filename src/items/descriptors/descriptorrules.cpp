@@ -2,6 +2,7 @@
 
 #include "common/existencetests.h"
 #include "common/fieldlookups.h"
+#include "common/messagedialog.h"
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -38,18 +39,18 @@ void SetNewDescriptorDefaults(db::DataSet &Entry, const QString &Code)
 void CheckDescriptorBeforePost(db::DataSet &Entry)
 {
     if (blank(Entry, "DESCRIPTORCODE"))
-        throw DescriptorRefused(QStringLiteral("Please enter an Descriptor Code"));
+        throw common::RecordRefused(QStringLiteral("Please enter an Descriptor Code"));
     if (blank(Entry, "DESCRIPTORUNIT"))
-        throw DescriptorRefused(QStringLiteral("Please select a Descriptor Unit"));
+        throw common::RecordRefused(QStringLiteral("Please select a Descriptor Unit"));
     if (Entry.fieldByName(QStringLiteral("WARRANTYAPPLIES")).asBool() && blank(Entry, "WARRANTYCODE"))
-        throw DescriptorRefused(QStringLiteral("If you choose to apply a warranty, you must select one"));
+        throw common::RecordRefused(QStringLiteral("If you choose to apply a warranty, you must select one"));
     if (Entry.state() == db::DataSetState::Insert) {
         if (common::RecordExists(kTable, QStringLiteral("DESCRIPTORCODE"),
                                  Entry.fieldByName(QStringLiteral("DESCRIPTORCODE")).asString()))
-            throw DescriptorRefused(QStringLiteral("Sorry - Duplicate Item Codes are not allowed"));
+            throw common::RecordRefused(QStringLiteral("Sorry - Duplicate Item Codes are not allowed"));
         if (common::RecordExists(kTable, QStringLiteral("DESCRIPTORBARCODE"),
                                  Entry.fieldByName(QStringLiteral("DESCRIPTORBARCODE")).asString()))
-            throw DescriptorRefused(QStringLiteral("Sorry - Duplicate Barcodes are not allowed"));
+            throw common::RecordRefused(QStringLiteral("Sorry - Duplicate Barcodes are not allowed"));
     }
     db::Field &freeForm = Entry.fieldByName(QStringLiteral("FREEFORMCODESTYLE"));
     if (Entry.fieldByName(QStringLiteral("DESCRIPTORUSE")).asString() != kGeneralPurpose && freeForm.asBool())

@@ -4,7 +4,6 @@
 // the copy of a descriptor in the database.
 
 #include <QString>
-#include <stdexcept>
 
 namespace db {
 class DataSet;
@@ -19,17 +18,6 @@ inline const QString kTaskBillCode = QStringLiteral("Task Bill Code");
 // The "Log Quantities against" value that links the quantities to an asset.
 inline const QString kCompanyAsset = QStringLiteral("Company Asset");
 
-// A save or a new code refused by a rule: the text is the message the user
-// is shown; the record stays as the user left it.
-class DescriptorRefused : public std::runtime_error {
-public:
-    explicit DescriptorRefused(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString &text() const { return m_text; }
-
-private:
-    QString m_text;
-};
-
 // The values of a descriptor made from scratch under Code, on the entry
 // being inserted: the company's default purchase tax group, introduced
 // today, "Active", sourced by "Purchasing", no warranty, prices rounded to
@@ -37,7 +25,7 @@ private:
 void SetNewDescriptorDefaults(db::DataSet &Entry, const QString &Code);
 
 // The checks before the entry is saved, in order; the first that fails
-// throws DescriptorRefused. A code and a bar code are checked against the
+// throws common::RecordRefused. A code and a bar code are checked against the
 // other descriptors only when the descriptor is new (a blank bar code
 // never clashes). A descriptor that is not "General Purpose" is saved with
 // FREEFORMCODESTYLE cleared.

@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -44,6 +46,7 @@ const QString kCode = QStringLiteral("DESCRIPTORCODE");
 // the main group instead of on their page.
 constexpr int kSideBySideWidth = 840;
 constexpr int kMainGroupWidth = 700;
+constexpr int kSideMinimumWidth = 250;
 
 QPointer<TfrmDescriptorMaster> frmDescriptorMaster;
 
@@ -80,11 +83,31 @@ QStringList repositoryValues(const QString &name)
     return combo ? combo->items : QStringList();
 }
 
+QWidget *newPage(QTabWidget *tabs, const QString &name, const QString &caption)
+{
+    auto *page = new QWidget(tabs);
+    page->setObjectName(name);
+    tabs->addTab(page, caption);
+    return page;
+}
+
 // Builds the controls of one page, each bound to a field of the entry.
 class PageBuilder {
 public:
-    PageBuilder(QWidget *page, db::DataSet *entry) : m_page(page), m_entry(entry), m_form(new QFormLayout) {}
-    QFormLayout *form() const { return m_form; }
+    PageBuilder(QWidget *page, db::DataSet *entry) : m_page(page), m_entry(entry) {}
+    // A new page of the tabs laid out as one form.
+    PageBuilder(QTabWidget *tabs, const QString &name, const QString &caption, db::DataSet *entry)
+        : PageBuilder(newPage(tabs, name, caption), entry)
+    {
+        m_page->setLayout(form());
+    }
+    // The form of captions and controls (made when first asked for).
+    QFormLayout *form()
+    {
+        if (!m_form)
+            m_form = new QFormLayout;
+        return m_form;
+    }
     QWidget *page() const { return m_page; }
 
     QLabel *add(const QString &caption, QWidget *control, const QString &labelName = QString())
@@ -93,7 +116,7 @@ public:
         if (!labelName.isEmpty())
             label->setObjectName(labelName);
         label->setBuddy(control);
-        m_form->addRow(label, control);
+        form()->addRow(label, control);
         return label;
     }
     ui::TDBEdit *edit(const QString &name, const QString &field, int maxLength = 0)
@@ -135,23 +158,15 @@ public:
     ui::TDBCheckBox *checkRow(const QString &name, const QString &caption, const QString &field)
     {
         ui::TDBCheckBox *c = check(name, caption, field);
-        m_form->addRow(c);
+        form()->addRow(c);
         return c;
     }
 
 private:
     QWidget *m_page;
     db::DataSet *m_entry;
-    QFormLayout *m_form;
+    QFormLayout *m_form = nullptr;
 };
-
-QWidget *newPage(QTabWidget *tabs, const QString &name, const QString &caption)
-{
-    auto *page = new QWidget(tabs);
-    page->setObjectName(name);
-    tabs->addTab(page, caption);
-    return page;
-}
 
 QToolButton *toolButton(QWidget *parent, const QString &name, const QString &caption)
 {
@@ -318,13 +333,15 @@ void TfrmDescriptorMaster::buildDetailPage()
 {
     auto *page = new QHBoxLayout;
     static_cast<QVBoxLayout *>(tsEntry->layout())->addLayout(page, 1);
+    // The main group keeps its width; the additional fields beside it take
+    // what is left (placeAdditionalFields).
     auto *left = new QVBoxLayout;
-    page->addLayout(left, 1);
+    page->addLayout(left, 0);
 
     gbxMain = new QGroupBox(tsEntry);
     gbxMain->setObjectName(QStringLiteral("gbxMain"));
     auto *main = new QVBoxLayout(gbxMain);
-    left->addWidget(gbxMain, 3);
+    left->addWidget(gbxMain, 4);
 
     // The header: code, unit and classification.
     auto *header = new QWidget(gbxMain);
@@ -370,20 +387,30 @@ void TfrmDescriptorMaster::buildDetailPage()
     buildOtherSettingPages();
 
     buildNotes(tsEntry);
-    left->addWidget(pcNotes, 2);
+    left->addWidget(pcNotes, 1);
 
     // Beside the main group when the page is wide enough (placeAdditionalFields).
     gbxAdditionalFields = new QGroupBox(QStringLiteral("Additional Fields"), tsEntry);
     gbxAdditionalFields->setObjectName(QStringLiteral("gbxAdditionalFields"));
     new QVBoxLayout(gbxAdditionalFields);
+    gbxAdditionalFields->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     gbxAdditionalFields->hide();
-    page->addWidget(gbxAdditionalFields);
+    page->addWidget(gbxAdditionalFields, 1);
 }
 
 QWidget *TfrmDescriptorMaster::buildSettingsPage()
 {
-    QWidget *page = newPage(pcSettings, QStringLiteral("tsSettings"), QStringLiteral("Settings"));
-    auto *columns = new QHBoxLayout(page);
+    QWidget *tab = newPage(pcSettings, QStringLiteral("tsSettings"), QStringLiteral("Settings"));
+    // The page scrolls rather than making the screen tall.
+    auto *scroll = new QScrollArea(tab);
+    scroll->setObjectName(QStringLiteral("sbxSettings"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget(scroll);
+    page->setObjectName(QStringLiteral("pnlSettings"));
+    // Classification and purchasing beside prices and sales settings; the
+    // web and mobility settings below them.
+    auto *columns = new QGridLayout(page);
     db::SqlDataSet *e = qryMasterEntry_;
 
     PageBuilder a(page, e);
@@ -415,7 +442,7 @@ QWidget *TfrmDescriptorMaster::buildSettingsPage()
     a.add(QStringLiteral("Introduction Date"), edtIntroDate);
     a.add(QStringLiteral("Lead Time"), edtLeadTime);
     a.add(QStringLiteral("Primary Supplier"), edtPrimarySupplier);
-    columns->addLayout(a.form());
+    columns->addLayout(a.form(), 0, 0);
 
     PageBuilder b(page, e);
     edtSellPrice = b.edit(QStringLiteral("edtSellPrice"), QStringLiteral("STDSELLPRICE"));
@@ -441,7 +468,7 @@ QWidget *TfrmDescriptorMaster::buildSettingsPage()
     b.add(QStringLiteral("Unit Weight"), edtUnitWeight);
     b.add(QStringLiteral("Unit Volume"), edtUnitVolume);
     b.add(QStringLiteral("Unit Area"), edtUnitArea);
-    columns->addLayout(b.form());
+    columns->addLayout(b.form(), 0, 1);
 
     PageBuilder c(page, e);
     chkExcludeFromWeb = c.checkRow(QStringLiteral("chkExcludeFromWeb"), QStringLiteral("Exclude from Web Sales"),
@@ -477,9 +504,20 @@ QWidget *TfrmDescriptorMaster::buildSettingsPage()
         if (!file.isEmpty())
             common::RunHandler([&] { imgMobilityImage->loadFromFile(file); });
     });
-    c.add(QStringLiteral("Mobility Image"), imgMobilityImage);
-    columns->addLayout(c.form());
-    return page;
+    columns->addLayout(c.form(), 1, 0);
+    auto *image = new QFormLayout;
+    auto *lblImage = new QLabel(QStringLiteral("Mobility Image"), page);
+    lblImage->setBuddy(imgMobilityImage);
+    image->addRow(lblImage, imgMobilityImage);
+    columns->addLayout(image, 1, 1);
+    scroll->setWidget(page);
+    // Only the height scrolls: the page is as wide as its settings.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(page->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 4);
+    auto *tabLayout = new QVBoxLayout(tab);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->addWidget(scroll);
+    return tab;
 }
 
 void TfrmDescriptorMaster::buildOtherSettingPages()
@@ -499,9 +537,8 @@ void TfrmDescriptorMaster::buildOtherSettingPages()
     AdditionalFieldsView->setDataSet(e);
     additional->addWidget(AdditionalFieldsView);
 
-    tsRental = newPage(pcSettings, QStringLiteral("tsRental"), QStringLiteral("Rental"));
-    PageBuilder r(tsRental, e);
-    tsRental->setLayout(r.form());
+    PageBuilder r(pcSettings, QStringLiteral("tsRental"), QStringLiteral("Rental"), e);
+    tsRental = r.page();
     chkRentalFlag = r.checkRow(QStringLiteral("chkRentalFlag"), QStringLiteral("Rental Descriptor"), QStringLiteral("RENTALFLAG"));
     edtRentalItemCode = r.lookup(QStringLiteral("edtRentalItemCode"), QStringLiteral("RENTALITEMCODE"), 1004);
     r.add(QStringLiteral("Rental Item Code"), edtRentalItemCode);
@@ -510,9 +547,8 @@ void TfrmDescriptorMaster::buildOtherSettingPages()
     chkRentalQtyLinked = r.checkRow(QStringLiteral("chkRentalQtyLinked"), QStringLiteral("Rental Qty Same as the Order Qty"),
                                     QStringLiteral("RENTALQTYLINKEDTODESCRIPTOR"));
 
-    tsFreight = newPage(pcSettings, QStringLiteral("tsFreight"), QStringLiteral("Freight"));
-    PageBuilder f(tsFreight, e);
-    tsFreight->setLayout(f.form());
+    PageBuilder f(pcSettings, QStringLiteral("tsFreight"), QStringLiteral("Freight"), e);
+    tsFreight = f.page();
     chkFreightFlag = f.checkRow(QStringLiteral("chkFreightFlag"), QStringLiteral("Freight Descriptor"), QStringLiteral("FREIGHTFLAG"));
     btnFreightRates = new QPushButton(QStringLiteral("Freight Rates"), tsFreight);
     btnFreightRates->setObjectName(QStringLiteral("btnFreightRates"));
@@ -520,9 +556,8 @@ void TfrmDescriptorMaster::buildOtherSettingPages()
             [this] { runMainAction(QStringLiteral("acFreightRates"), acFreightRates); });
     f.form()->addRow(btnFreightRates);
 
-    tsOnCharge = newPage(pcSettings, QStringLiteral("tsOnCharge"), QStringLiteral("On Charge"));
-    PageBuilder o(tsOnCharge, e);
-    tsOnCharge->setLayout(o.form());
+    PageBuilder o(pcSettings, QStringLiteral("tsOnCharge"), QStringLiteral("On Charge"), e);
+    tsOnCharge = o.page();
     chkOnChargeFlag = o.checkRow(QStringLiteral("chkOnChargeFlag"), QStringLiteral("On-Charge"), QStringLiteral("ONCHARGEFLAG"));
     edtOnChargeCustomer = o.lookup(QStringLiteral("edtOnChargeCustomer"), QStringLiteral("ONCHARGECUSTOMER"), 1015);
     o.add(QStringLiteral("On-Charge Customer"), edtOnChargeCustomer);
@@ -530,18 +565,16 @@ void TfrmDescriptorMaster::buildOtherSettingPages()
                                 QStringLiteral("ONCHARGE_ACTION"));
     o.add(QStringLiteral("Action"), cbxOnChargeAction);
 
-    tsBudget = newPage(pcSettings, QStringLiteral("tsBudget"), QStringLiteral("Budget"));
-    PageBuilder g(tsBudget, e);
-    tsBudget->setLayout(g.form());
+    PageBuilder g(pcSettings, QStringLiteral("tsBudget"), QStringLiteral("Budget"), e);
+    tsBudget = g.page();
     edtBudgetRepresentative = g.lookup(QStringLiteral("edtBudgetRepresentative"),
                                        QStringLiteral("BUDGETREPRESENTATIVECODE"), 1010);
     g.add(QStringLiteral("Representative Code for Budgets"), edtBudgetRepresentative);
     edtAccumulateCode = g.lookup(QStringLiteral("edtAccumulateCode"), QStringLiteral("ACCUMULATECODE"), 1004);
     g.add(QStringLiteral("Accumulation Code"), edtAccumulateCode);
 
-    tsTimes = newPage(pcSettings, QStringLiteral("tsTimes"), QStringLiteral("Times"));
-    PageBuilder t(tsTimes, e);
-    tsTimes->setLayout(t.form());
+    PageBuilder t(pcSettings, QStringLiteral("tsTimes"), QStringLiteral("Times"), e);
+    tsTimes = t.page();
     chkOverridePickTime = t.checkRow(QStringLiteral("chkOverridePickTime"), QStringLiteral("Override Pick Time"),
                                      QStringLiteral("OVERRIDEPICKTIME"));
     edtPickMinutes = t.edit(QStringLiteral("edtPickMinutes"), QStringLiteral("PICKTIMEINMINUTES"));
@@ -575,9 +608,7 @@ void TfrmDescriptorMaster::buildNotes(QWidget *parent)
         layout->addWidget(memo);
         *n.memo = memo;
     }
-    QWidget *messages = newPage(pcNotes, QStringLiteral("tsMessages"), QStringLiteral("Messages"));
-    PageBuilder m(messages, e);
-    messages->setLayout(m.form());
+    PageBuilder m(pcNotes, QStringLiteral("tsMessages"), QStringLiteral("Messages"), e);
     edtSalesMessage = m.edit(QStringLiteral("edtSalesMessage"), QStringLiteral("SALESMESSAGE"), 200);
     edtJobMessage = m.edit(QStringLiteral("edtJobMessage"), QStringLiteral("JOBMESSAGE"), 200);
     edtPurchaseMessage = m.edit(QStringLiteral("edtPurchaseMessage"), QStringLiteral("PURCHASEMESSAGE"), 200);
@@ -845,14 +876,21 @@ void TfrmDescriptorMaster::placeAdditionalFields()
 {
     QLayout *side = gbxAdditionalFields->layout();
     QLayout *page = tsAdditional->layout();
-    const int available = gbxMain->width() + (gbxAdditionalFields->isVisible() ? gbxAdditionalFields->width() : 0);
-    const bool beside = m_additionalFields && available > core::ScaleToScreenDPI(kSideBySideWidth);
+    // The width the main group has when it is alone on the page, and what
+    // it needs to show its settings without scrolling sideways.
+    const int available = tsEntry->contentsRect().width();
+    auto *settings = tsSettings->findChild<QWidget *>(QStringLiteral("pnlSettings"));
+    const int mainNeeds = qMax(core::ScaleToScreenDPI(kMainGroupWidth),
+                               settings ? settings->sizeHint().width() + core::ScaleToScreenDPI(60) : 0);
+    const int sideWidth = available - mainNeeds;
+    const bool beside = m_additionalFields && available > core::ScaleToScreenDPI(kSideBySideWidth)
+        && sideWidth >= core::ScaleToScreenDPI(kSideMinimumWidth);
     if (beside) {
         if (AdditionalFieldsView->parentWidget() != gbxAdditionalFields) {
             AdditionalFieldsView->setParent(gbxAdditionalFields);
             side->addWidget(AdditionalFieldsView);
         }
-        gbxAdditionalFields->setFixedWidth(qMax(200, available - core::ScaleToScreenDPI(kMainGroupWidth)));
+        gbxAdditionalFields->setMaximumWidth(sideWidth);
         AdditionalFieldsView->show();
         gbxAdditionalFields->show();
     } else {

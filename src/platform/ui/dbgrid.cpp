@@ -4,6 +4,7 @@
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
 #include "platform/db/sqltext.h"
+#include "platform/ui/messagebox.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +22,29 @@
 namespace ui {
 
 namespace {
+
+// Tells the user why the dataset refused what the grid asked of it (a rule
+// before an edit or a post, a text that is no number), once the grid's own
+// event is over; the silent abort and database errors that their handler
+// has reported already pass quietly.
+void reportRefusal(QObject *context, const std::exception_ptr &error)
+{
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::Abort &) {
+        return;
+    } catch (const db::DbError &e) {
+        if (e.handled())
+            return;
+        text = e.message();
+    } catch (const std::exception &e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        return;
+    }
+    QTimer::singleShot(0, context, [text] { messageBox(text, MsgKind::Error, BtnOK); });
+}
 
 const char *const kLayoutFormat = "TarvaneGridLayout";
 const int kLayoutVersion = 1;
@@ -420,11 +444,18 @@ bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
         v = value.toInt() == Qt::Checked ? 1 : 0;
     else if (role != Qt::EditRole)
         return false;
-    if (m_dataSet->recNo() != index.row())
-        m_dataSet->moveTo(index.row());
-    if (!m_dataSet->isEditing())
-        m_dataSet->edit();
-    m_dataSet->field(f).setValue(v);
+    // A value the dataset refuses is not written; nothing escapes into the
+    // event loop.
+    try {
+        if (m_dataSet->recNo() != index.row())
+            m_dataSet->moveTo(index.row());
+        if (!m_dataSet->isEditing())
+            m_dataSet->edit();
+        m_dataSet->field(f).setValue(v);
+    } catch (...) {
+        reportRefusal(this, std::current_exception());
+        return false;
+    }
     onRowChanged(index.row());
     return true;
 }
@@ -522,8 +553,9 @@ void TGridView::focusedRowChangedByUser(int row)
         ds->moveTo(row);
     } catch (...) {
         // Leaving the row failed (a pending edit that could not be
-        // posted): the dataset stays where it is and so does the view. The
-        // error has been reported by the database error handler.
+        // posted): the dataset stays where it is and so does the view, and
+        // the user learns why.
+        reportRefusal(m_model, std::current_exception());
         m_following = false;
         followDataSet();
         return;

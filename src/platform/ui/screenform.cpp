@@ -167,8 +167,8 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         auto *entryLayout = new QVBoxLayout(tsEntry);
         entryLayout->setContentsMargins(0, 0, 0, 0);
         // A screen that lays its entry page out itself declares no fields
-        // and fills the page's layout.
-        if (!d.entryFields.isEmpty()) {
+        // (or holds rows there) and fills the page's layout.
+        if (!d.entryHoldsRows && !d.entryFields.isEmpty()) {
             EntryGrid = new TDBVerticalGrid(QStringLiteral("EntryGrid"), tsEntry);
             entryLayout->addWidget(EntryGrid);
             for (const FieldDecl &f : d.entryFields) {
@@ -196,7 +196,7 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
             });
             connect(entry, &db::DataSet::recordPosted, this, [this, entry] {
                 m_listStale = true;
-                if (!m_entryWasInserting)
+                if (!m_entryWasInserting || m_declaration.entryHoldsRows)
                     return;
                 m_newRecordKey.clear();
                 for (const QString &key : entry->keyFields())
@@ -226,14 +226,18 @@ void TScreenForm::pageChanged()
     if (m_changingPage)
         return;
     db::SqlDataSet *entry = entryDataSet();
+    // The page rules of a record's list and detail; an entry page of rows
+    // keeps rules of its own.
+    const bool recordPage = !m_declaration.entryHoldsRows;
     // Leaving the entry page saves what is pending; a refused save keeps it.
-    if (tsEntry && previous == tsEntry && current != tsEntry && entry && entry->isEditing() && !saveEntry()) {
+    if (recordPage && tsEntry && previous == tsEntry && current != tsEntry && entry && entry->isEditing()
+        && !saveEntry()) {
         showPage(tsEntry);
         updateActions();
         return;
     }
     // Nothing to show on the entry page unless a record is being added.
-    if (tsEntry && current == tsEntry && qryMaster_
+    if (recordPage && tsEntry && current == tsEntry && qryMaster_
         && (!qryMaster_->isActive() || qryMaster_->isEmpty())
         && !(entry && entry->state() == db::DataSetState::Insert)) {
         showPage(previous && previous != tsEntry ? previous : tsList);
@@ -305,6 +309,7 @@ void TScreenForm::updateActions()
     db::SqlDataSet *ds = entryDataSet();
     const bool editing = ds && ds->isEditing();
     const bool onList = !tsEntry || (pcMaster && pcMaster->currentWidget() == tsList);
+    const bool onDeletePage = m_declaration.entryHoldsRows ? tsEntry && !onList : onList;
     const bool hasRecord = ds && ds->isActive() && !ds->isEmpty();
     if (acAdd)
         acAdd->setEnabled(true);
@@ -313,7 +318,7 @@ void TScreenForm::updateActions()
     if (acCancel)
         acCancel->setEnabled(editing);
     if (acDelete)
-        acDelete->setEnabled(!editing && onList && hasRecord);
+        acDelete->setEnabled(!editing && onDeletePage && hasRecord);
 }
 
 void TScreenForm::searchList()
@@ -398,10 +403,8 @@ void TScreenForm::showEvent(QShowEvent *event)
 
 bool TScreenForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // Ctrl+C in the search box clears it and searches again, as its clear
-    // button does.
-    if (watched == GridSearch && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == GridSearch && GridSearch && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier) {
             GridSearch->clear();
             searchList();
@@ -468,7 +471,7 @@ void TScreenForm::acCancelExecute()
     else
         ds->cancel();
     // A new record given up: back to the list it was added to.
-    if (inserting && !ds->isEditing() && tsList && tsEntry)
+    if (inserting && !ds->isEditing() && tsList && tsEntry && !m_declaration.entryHoldsRows)
         pcMaster->setCurrentWidget(tsList);
 }
 

@@ -24,20 +24,20 @@
 // - The list page is set up the first time the screen shows (the context's
 //   listShown: the common list set-up with the user's layout); Enter in
 //   "GridSearch" or its search button searches the list (the context's
-//   search), its clear button clears the text and searches again.
+//   search), its clear button or Ctrl+C clears the text and searches again.
 // - "Filtering && Sorting" ("cbxFilter") lets the user sort and filter the
 //   list's columns (done by the database) and shows the footer count;
 //   cleared, the list is back in its plain order.
 // - The status box ("chbxListStatus", when the declaration gives it a
 //   caption and a condition) switches the list's status condition off while
 //   ticked and searches again.
-// - Ctrl+C in "GridSearch" clears it and searches again.
 // - Enter or a double click in the list opens the entry page when the list
 //   has rows; returning to the list after a save refreshes it and, after a
 //   new record, positions it on that record.
-// - Leaving the entry page saves pending edits first (a refused save keeps
-//   the entry page); the entry page cannot be shown while the list is empty
-//   and nothing is being added; cancelling a new record shows the list.
+// - Leaving the entry page of a record saves pending edits first (a refused
+//   save keeps the entry page); the entry page cannot be shown while the
+//   list is empty and nothing is being added; cancelling a new record shows
+//   the list. (An entry page of rows, entryHoldsRows, keeps its own rules.)
 // - Closing with pending changes asks the context (the common routines ask
 //   "Do you wish to save pending changes?"): yes saves, anything else drops
 //   them; then the layouts are saved (the context's closing).
@@ -136,6 +136,12 @@ struct ScreenDeclaration {
     // Checked in order before a save; the first blank one is reported.
     QList<RequiredFieldDecl> requiredFields;
     bool masterActions = true;
+    // The entry page holds the rows that belong to the list's record
+    // (qryMasterEntry_ follows qryMaster_ and has many rows): the screen
+    // lays that page out itself (no "EntryGrid" is built there), and
+    // Delete removes the entry's current row, so it is enabled on the
+    // entry page while the entry has rows, not on the list.
+    bool entryHoldsRows = false;
 };
 
 // Where a screen's datasets live and what the standard handlers call.
