@@ -3,6 +3,10 @@
 
 #include <QString>
 
+namespace ui {
+class TGridView;
+}
+
 namespace items {
 
 // Executes the parameterless stored procedure in a transaction started and
@@ -35,6 +39,12 @@ bool TrackingFieldInUse(const QString &FieldName);
 // For a tracking field name: that item is tracked by that kind; false for
 // any other name and for an unknown item.
 bool ItemTrackedForField(const QString &FieldName, const QString &ItemCode);
+
+// --- grids of prices
+// Money columns of the view (their fields on a currency domain) show
+// amounts by the currency of their row's CURRENCYCODE (the company's when
+// the dataset has none); the last two arguments are not used.
+void SetGridCurrencyFormats(ui::TGridView *View, int, int);
 
 // --- containers
 // True for 1013 while the item rules use the grade for containers ("Use
