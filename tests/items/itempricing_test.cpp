@@ -6,6 +6,7 @@
 #include "itemstest.h"
 
 #include "core/screenregistry.h"
+#include "items/itemservices.h"
 #include "items/master/frmitempricing.h"
 #include "items/master/itempricing.h"
 #include "platform/ui/dbcontrols.h"
@@ -449,6 +450,13 @@ TEST_F(PricingTest, BuyRowsAndRestrictedPurchasing)
                                        "from ITEMBUYPRICES where ITEMCODE='WIDGET'"))
                   .toString(),
               QStringLiteral("ACME/USD/BOX/4.5000"));
+    // Amounts show in the supplier's currency.
+    exec(QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('USD', 'US$')"));
+    items::LoadCurrencySymbols();
+    f->pcPrices->setCurrentWidget(f->tsSell);
+    f->pcPrices->setCurrentWidget(f->tsBuy);
+    EXPECT_TRUE(cell(v, 0, QStringLiteral("UNITBUYPRICE")).contains(QLatin1String("US$"))) << cell(v, 0, QStringLiteral("UNITBUYPRICE")).toStdString();
+    EXPECT_TRUE(cell(v, 0, QStringLiteral("UNITBUYPRICE")).contains(QLatin1String("4.50")));
     // A second row for the supplier is the database's to refuse.
     EXPECT_THROW(exec(QStringLiteral("insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, UNITBUYPRICE) values ('WIDGET', 'acme', 1)")),
                  db::DbError);
@@ -534,6 +542,38 @@ TEST_F(PricingTest, ListPageAndRelatedCommands)
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("WIDGET"));
     EXPECT_EQ(f->DBViewSell->model()->rowCount(), 3);
+
+    // A double click on a price level opens the price levels.
+    QList<QVariantList> &typesEditor = stubRoutine(QStringLiteral("ShowTypesEditor"));
+    const QRect level = f->DBViewSell->visualRect(f->DBViewSell->model()->index(0, 0));
+    QTest::mouseClick(f->DBViewSell->viewport(), Qt::LeftButton, {}, level.center());
+    QTest::mouseDClick(f->DBViewSell->viewport(), Qt::LeftButton, {}, level.center());
+    ASSERT_EQ(typesEditor.size(), 1);
+    EXPECT_EQ(typesEditor.first().value(0).toInt(), 42);
+    if (QWidget *editor = f->DBViewSell->indexWidget(f->DBViewSell->model()->index(0, 0)))
+        QTest::keyClick(editor, Qt::Key_Escape);
+
+    // Leaving the entry page saves the item row; on the list no price row
+    // can be deleted unseen.
+    QTest::mouseClick(f->chkRestrictPurchasing, Qt::LeftButton);
+    EXPECT_FALSE(f->chkRestrictPurchasing->isEnabled()); // no buy rows
+    f->qryMasterEntry_->edit();
+    f->qryMasterEntry_->fieldByName(QStringLiteral("PRIMARYSUPPLIER")).setValue(QStringLiteral("BETA"));
+    EXPECT_TRUE(f->acDelete->isEnabled());
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select PRIMARYSUPPLIER from ITEMMASTER where ITEMCODE='WIDGET'")).toString(),
+              QStringLiteral("BETA"));
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    // An empty list has no entry page.
+    QTest::keyClicks(f->GridSearch, QStringLiteral("nothing like it"));
+    QTest::keyClick(f->GridSearch, Qt::Key_Return);
+    ASSERT_EQ(f->DBView->model()->rowCount(), 0);
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    f->GridSearch->clear();
+    QTest::keyClick(f->GridSearch, Qt::Key_Return);
+    ASSERT_TRUE(f->locateItem(QStringLiteral("WIDGET")));
 
     // "Items" of the Related menu opens the item master at this item.
     QAction *items = f->pmnuRelated->findChild<QAction *>(QStringLiteral("mnuacItems"));

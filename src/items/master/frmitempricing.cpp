@@ -286,6 +286,14 @@ db::SqlDataSet *TfrmItemPricing::actionDataSet() const
     return sellPageShown() ? qryItemSell_ : qryItemBuy_;
 }
 
+void TfrmItemPricing::updateActions()
+{
+    TItemScreenBase::updateActions();
+    // A price row is deleted only where the user sees it.
+    if (acDelete && pcMaster && pcMaster->currentWidget() != tsEntry)
+        acDelete->setEnabled(false);
+}
+
 db::SqlDataSet *TfrmItemPricing::saveTarget() const
 {
     return cbxRoundToNearest->hasFocus() ? qryMasterEntry_ : actionDataSet();

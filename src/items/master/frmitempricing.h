@@ -31,6 +31,7 @@ public:
     TfrmItemPricing();
 
     db::SqlDataSet *actionDataSet() const override;
+    void updateActions() override;
     // What the sell grid shows for a row: its unit price and its breaks'.
     SellRowPrices sellRowPrices(int Row) const;
 
