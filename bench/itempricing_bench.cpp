@@ -45,25 +45,17 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/itempricing.fdb");
     bench::makeItemsCompany(path, kItems);
-    {
-        db::Database fill;
-        fill.setDatabaseName(path);
-        fill.setParams({QStringLiteral("user_name=SYSDBA")});
-        fill.open();
-        db::runInOwnTransaction(fill, [&](db::Transaction &t) {
-            db::execSql(fill,
-                        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                                       "INSERT INTO PRICELEVELS (PRICELEVEL) VALUES ('LEVEL' || LPAD(:I, 2, '0')); "
-                                       "I = I + 1; END END")
-                            .arg(kLevels),
-                        {}, &t);
-            db::execSql(fill, QStringLiteral("UPDATE ITEMMASTER SET STDSELLPRICE = 20, NEARESTAMOUNT = 0.01"), {}, &t);
-        });
-        fill.close();
-    }
-
     core::TdmModule dm;
     bench::attachModule(dm, path);
+    db::runInOwnTransaction(*dm.IBDatabase, [&](db::Transaction &t) {
+        db::execSql(*dm.IBDatabase,
+                    QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                   "INSERT INTO PRICELEVELS (PRICELEVEL) VALUES ('LEVEL' || LPAD(:I, 2, '0')); "
+                                   "I = I + 1; END END")
+                        .arg(kLevels),
+                    {}, &t);
+        db::execSql(*dm.IBDatabase, QStringLiteral("UPDATE ITEMMASTER SET STDSELLPRICE = 20, NEARESTAMOUNT = 0.01"), {}, &t);
+    });
 
     // Twenty rows added to the item and saved one after the other; false
     // when a row stayed unsaved.

@@ -1,9 +1,8 @@
 // Item costing: correcting an item's company costs by hand, the history
 // the database keeps of every cost change with its reason, the lock while
 // costs are kept per site, and the screen's actions and buttons.
-#include "itemstest.h"
+#include "pricingtest.h"
 
-#include "core/screenregistry.h"
 #include "items/master/frmitemcosting.h"
 #include "items/master/itempricing.h"
 #include "platform/ui/dbcontrols.h"
@@ -15,11 +14,11 @@ namespace {
 
 using namespace items;
 
-class CostingTest : public itemstest::ItemsTest {
+class CostingTest : public pricingtest::PricingScreensTest {
 protected:
     void SetUp() override
     {
-        ItemsTest::SetUp();
+        PricingScreensTest::SetUp();
         for (const char *code : {"BOLT", "NUT"})
             exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, SOURCEDBY, "
                                 "STDSELLPRICE, STDBUYPRICE, LASTCOST, AVERAGECOST, STANDARDCOST, ONHANDQTY) "
@@ -30,34 +29,10 @@ protected:
                             "values ('BOLT', '2020-05-01 10:00', 'Average Cost', 1.2, 1.25)"));
     }
 
-    void TearDown() override
-    {
-        for (const QString &routine : stubs)
-            core::RegisterOpenRoutine(routine, {});
-        ItemsTest::TearDown();
-    }
-
-    QList<QVariantList> &stubRoutine(const QString &routine)
-    {
-        stubs << routine;
-        QList<QVariantList> &calls = stubCalls[routine];
-        core::RegisterOpenRoutine(routine, [&calls](const QVariantList &args) {
-            calls << args;
-            return QVariant();
-        });
-        return calls;
-    }
-
-    TfrmItemCosting *openOn(const QString &code)
+    static TfrmItemCosting *openOn(const QString &code)
     {
         ShowItemCosting(code);
-        TfrmItemCosting *f = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if ((f = qobject_cast<TfrmItemCosting *>(w)) && f->isVisible())
-                break;
-        if (f)
-            activate(f);
-        return f;
+        return shownScreen<TfrmItemCosting>();
     }
 
     static QString historyCell(TfrmItemCosting *f, int row, int column)
@@ -74,8 +49,6 @@ protected:
                                 "SYSUNIQUEID bigint not null primary key)"));
     }
 
-    QStringList stubs;
-    QHash<QString, QList<QVariantList>> stubCalls;
 };
 
 TEST_F(CostingTest, AManualCorrectionIsRecordedFirstInTheHistory)

@@ -3,9 +3,8 @@
 // database, and the item pricing screen as a user works it (sell and buy
 // rows, their checks, the rounding amount, restricted purchasing, closing
 // with pending rows).
-#include "itemstest.h"
+#include "pricingtest.h"
 
-#include "core/screenregistry.h"
 #include "items/itemservices.h"
 #include "items/master/frmitempricing.h"
 #include "items/master/itempricing.h"
@@ -134,11 +133,11 @@ TEST(ItemPriceArithmetic, RoundingToTheNearestAmount)
 
 // ------------------------------------------------------------------ screen
 
-class PricingTest : public itemstest::ItemsTest {
+class PricingTest : public pricingtest::PricingScreensTest {
 protected:
     void SetUp() override
     {
-        ItemsTest::SetUp();
+        PricingScreensTest::SetUp();
         exec(QStringLiteral("insert into PRICELEVELS (PRICELEVEL, CURRENCYCODE) values ('RETAIL', 'NZD')"));
         exec(QStringLiteral("insert into PRICELEVELS (PRICELEVEL, CURRENCYCODE) values ('TRADE', 'AUD')"));
         exec(QStringLiteral("insert into PRICELEVELS (PRICELEVEL) values ('WEB')"));
@@ -156,31 +155,12 @@ protected:
                             "values ('WIDGET', 'WEB', 'Std Sell Price', 99)"));
     }
 
-    void TearDown() override
-    {
-        for (const QString &routine : stubs)
-            core::RegisterOpenRoutine(routine, {});
-        ItemsTest::TearDown();
-    }
-
     void addItem(const QString &code, double nearest)
     {
         exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, STDSELLPRICE, "
                             "STDBUYPRICE, LASTCOST, AVERAGECOST, STANDARDCOST, NEARESTAMOUNT) "
                             "values (:C, 'Test item', 'EA', 'Active', 200, 120, 110, 105, 100, :N)"),
              {{QStringLiteral("C"), code}, {QStringLiteral("N"), nearest}});
-    }
-
-    // Remembers the calls of an open routine instead of opening its screen.
-    QList<QVariantList> &stubRoutine(const QString &routine)
-    {
-        stubs << routine;
-        QList<QVariantList> &calls = stubCalls[routine];
-        core::RegisterOpenRoutine(routine, [&calls](const QVariantList &args) {
-            calls << args;
-            return QVariant();
-        });
-        return calls;
     }
 
     static QString cell(ui::TGridDBTableView *view, int row, const QString &field)
@@ -213,21 +193,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    TfrmItemPricing *openOn(const QString &code)
+    static TfrmItemPricing *openOn(const QString &code)
     {
         ShowItemPricing(code);
-        auto *f = QApplication::activeWindow() ? qobject_cast<TfrmItemPricing *>(QApplication::activeWindow()) : nullptr;
-        if (!f)
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if ((f = qobject_cast<TfrmItemPricing *>(w)))
-                    break;
-        if (f)
-            activate(f);
-        return f;
+        return shownScreen<TfrmItemPricing>();
     }
-
-    QStringList stubs;
-    QHash<QString, QList<QVariantList>> stubCalls;
 };
 
 TEST_F(PricingTest, ShowsEachLevelWithTheUnitPricesOfItsRuleAndBreaks)

@@ -80,14 +80,8 @@ TfrmItemCosting::TfrmItemCosting()
             common::RunHandler([this] { applyCostLock(); });
     });
 
-    addRelatedEntry(QStringLiteral("acItems"), QStringLiteral("Items"));
-    addRelatedEntry(QStringLiteral("acItemPricing"), QStringLiteral("Item Pricing"));
-    addScreenCommand(QStringLiteral("acItems"), QStringLiteral("Items"), [this] {
-        core::CallOpenRoutine(QStringLiteral("ShowItemMaster"), {currentItemCode(), false});
-    });
-    addScreenCommand(QStringLiteral("acItemPricing"), QStringLiteral("Item Pricing"), [this] {
-        core::CallOpenRoutine(QStringLiteral("ShowItemPricing"), {currentItemCode()});
-    });
+    addItemCommand(QStringLiteral("acItems"), QStringLiteral("Items"), QStringLiteral("ShowItemMaster"), true, {false});
+    addItemCommand(QStringLiteral("acItemPricing"), QStringLiteral("Item Pricing"), QStringLiteral("ShowItemPricing"), true);
     setReportsAction(QStringLiteral("acBTNItemCostingReports"));
     updateActions();
 }

@@ -102,15 +102,11 @@ TfrmItemPricing::TfrmItemPricing()
     buildBuyGrid();
 
     addRelatedEntry(QStringLiteral("acPriceInquiry"), QStringLiteral("Price Inquiry"));
-    addRelatedEntry(QStringLiteral("acItems"), QStringLiteral("Items"));
+    addItemCommand(QStringLiteral("acItems"), QStringLiteral("Items"), QStringLiteral("ShowItemMaster"), true, {false});
     addRelatedEntry(QStringLiteral("acPriceLevels"), QStringLiteral("Price Levels"));
     addRelatedEntry(QStringLiteral("acItemPricingGroups"), QStringLiteral("Pricing Groups"));
-    addScreenCommand(QStringLiteral("acItems"), QStringLiteral("Items"), [this] {
-        core::CallOpenRoutine(QStringLiteral("ShowItemMaster"), {currentItemCode(), false});
-    });
-    addScreenCommand(QStringLiteral("acItemCosting"), QStringLiteral("Item Costing"), [this] {
-        core::CallOpenRoutine(QStringLiteral("ShowItemCosting"), {currentItemCode()});
-    });
+    // A costing command while this screen is in front is for its item.
+    addItemCommand(QStringLiteral("acItemCosting"), QStringLiteral("Item Costing"), QStringLiteral("ShowItemCosting"), false);
     setReportsAction(QStringLiteral("acBTNItemPricingReports"));
 
     bindEvents();

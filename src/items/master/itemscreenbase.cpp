@@ -5,6 +5,7 @@
 #include "common/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/maindm.h"
+#include "core/screenregistry.h"
 #include "items/master/itempricing.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
@@ -179,6 +180,16 @@ void TItemScreenBase::addRelatedEntry(const QString &ActionName, const QString &
     QAction *entry = pmnuRelated->addAction(Caption);
     entry->setObjectName(QStringLiteral("mnu") + ActionName);
     connect(entry, &QAction::triggered, this, [ActionName] { common::RunHandler([&] { runMainAction(ActionName); }); });
+}
+
+void TItemScreenBase::addItemCommand(const QString &ActionName, const QString &Caption, const QString &Routine,
+                                     bool Related, const QVariantList &MoreArgs)
+{
+    if (Related)
+        addRelatedEntry(ActionName, Caption);
+    addScreenCommand(ActionName, Caption, [this, Routine, MoreArgs] {
+        core::CallOpenRoutine(Routine, QVariantList{currentItemCode()} + MoreArgs);
+    });
 }
 
 void TItemScreenBase::setReportsAction(const QString &ReportsAction)

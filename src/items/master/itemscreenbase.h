@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 class QGridLayout;
@@ -73,6 +74,10 @@ protected:
     void addRelatedEntry(const QString &ActionName, const QString &Caption);
     // The screen's own action of that name, run for the current item.
     ui::TAction *addScreenCommand(const QString &ActionName, const QString &Caption, std::function<void()> Handler);
+    // An own action opening Routine's screen at the current item (MoreArgs
+    // after the code); Related adds it to the Related menu too.
+    void addItemCommand(const QString &ActionName, const QString &Caption, const QString &Routine, bool Related,
+                        const QVariantList &MoreArgs = {});
     // The Reports button runs the main data module's action of that name,
     // which fills the button's menu with the screen's report outputs.
     void setReportsAction(const QString &ReportsAction);
