@@ -121,6 +121,17 @@ TEST_F(CostingTest, AManualCorrectionIsRecordedFirstInTheHistory)
     QTest::keyClick(f->edtAverageCost, Qt::Key_F7);
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
     EXPECT_DOUBLE_EQ(committed(QStringLiteral("select AVERAGECOST from ITEMMASTER where ITEMCODE='BOLT'")).toDouble(), 1.3);
+
+    // The same cost typed again changes nothing and leaves no reason for
+    // the next change made elsewhere.
+    f->qryMasterEntry_->refreshRecord();
+    f->edtAverageCost->setFocus();
+    f->edtAverageCost->selectAll();
+    QTest::keyClicks(f->edtAverageCost, QStringLiteral("1.3"));
+    QTest::keyClick(f->edtAverageCost, Qt::Key_F6);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(committed(QStringLiteral("select COSTCHANGEREASON from ITEMMASTER where ITEMCODE='BOLT'")).isNull());
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMCOSTHISTORY where ITEMCODE='BOLT'")).toInt(), 4);
 }
 
 TEST_F(CostingTest, CostsKeptPerSiteAreNotEditedHere)

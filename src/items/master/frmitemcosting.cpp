@@ -64,8 +64,15 @@ TfrmItemCosting::TfrmItemCosting()
     acAdd->setVisible(false);
     acDelete->setVisible(false);
 
+    // The reason goes with the next cost change the database records: only
+    // a save that changes a cost gives one, so that none is left behind
+    // for a later change made elsewhere.
     qryMasterEntry_->beforePost = [](db::DataSet &d) {
-        d.fieldByName(QStringLiteral("COSTCHANGEREASON")).setValue(QStringLiteral("Manual Change"));
+        for (const char *cost : {"LASTCOST", "AVERAGECOST", "STANDARDCOST"})
+            if (d.fieldByName(QLatin1String(cost)).isChanged()) {
+                d.fieldByName(QStringLiteral("COSTCHANGEREASON")).setValue(QStringLiteral("Manual Change"));
+                return;
+            }
     };
     // The change the database recorded shows at the top.
     qryMasterEntry_->afterPost = [this](db::DataSet &) { common::RefreshDataSet(*qryHistory_, false, false, false); };
