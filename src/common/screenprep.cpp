@@ -322,6 +322,7 @@ ui::ScreenDataContext companyScreenContext()
             == ui::mrYes;
     };
     c.showWarning = [](const QString &message) { ShowMessageDialog(message, MsgKind::Warning, ui::BtnOK); };
+    c.reportError = [](const std::exception &error) { ReportHandlerError(error); };
     return c;
 }
 

@@ -187,23 +187,82 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         if (entry != qryMaster_)
             connect(entry, &db::DataSet::recordPosted, this, [this] { m_listStale = true; });
     }
-    connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
-        // Back on the list after a save: the list shows what was saved.
-        if (tsList && pcMaster->currentWidget() == tsList && m_listStale && m_listShown) {
-            m_listStale = false;
-            if (m_context.refreshList)
-                m_context.refreshList(*this);
-        }
-        updateActions();
-    });
+    m_page = pcMaster->currentWidget();
+    connect(pcMaster, &QTabWidget::currentChanged, this, &TScreenForm::pageChanged);
     updateActions();
+}
+
+void TScreenForm::pageChanged()
+{
+    if (m_turningPage)
+        return;
+    QWidget *left = m_page;
+    QWidget *shown = pcMaster->currentWidget();
+    db::SqlDataSet *entry = qryMasterEntry_;
+    const auto turnBack = [this, left] {
+        m_turningPage = true;
+        pcMaster->setCurrentWidget(left);
+        m_turningPage = false;
+    };
+    // Nothing to show on the entry page while the list is empty, unless a
+    // new record is being added.
+    if (shown == tsEntry && left && qryMaster_ && qryMaster_->isActive() && qryMaster_->isEmpty()
+        && !(entry && entry->state() == db::DataSetState::Insert)) {
+        turnBack();
+        return;
+    }
+    // Leaving the entry page saves what is pending there; a save that is
+    // refused keeps the user on the page with the entries.
+    if (left == tsEntry && shown != tsEntry && entry && entry->isEditing()) {
+        try {
+            if (validateEntry(*entry)) {
+                if (m_context.save)
+                    m_context.save(*entry);
+                else
+                    entry->post();
+            }
+        } catch (const std::exception &e) {
+            if (m_context.reportError)
+                m_context.reportError(e);
+        }
+        if (entry->isEditing()) {
+            turnBack();
+            return;
+        }
+    }
+    m_page = shown;
+    // Back on the list after a save: the list shows what was saved.
+    if (tsList && shown == tsList && m_listStale && m_listShown) {
+        m_listStale = false;
+        if (m_context.refreshList)
+            m_context.refreshList(*this);
+    }
+    updateActions();
+}
+
+void TScreenForm::followActionDataSet(db::DataSet *dataSet)
+{
+    if (!dataSet)
+        return;
+    connect(dataSet, &db::DataSet::stateChanged, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::opened, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::closed, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::currentRowChanged, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::rowRemoved, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::rowsFetched, this, &TScreenForm::updateActions);
+}
+
+void TScreenForm::watchPendingChanges(db::DataSet *dataSet)
+{
+    if (dataSet && !m_pendingWatch.contains(dataSet))
+        m_pendingWatch << dataSet;
 }
 
 void TScreenForm::updateActions()
 {
     if (!MasterActions)
         return;
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     const bool editing = ds && ds->isEditing();
     const bool onList = !tsEntry || (pcMaster && pcMaster->currentWidget() == tsList);
     const bool onDeletePage = m_declaration.entryHoldsRows ? tsEntry && !onList : onList;
@@ -215,7 +274,7 @@ void TScreenForm::updateActions()
     if (acCancel)
         acCancel->setEnabled(editing);
     if (acDelete)
-        acDelete->setEnabled(!editing && onDeletePage && hasRecord);
+        acDelete->setEnabled(!editing && hasRecord && (onDeletePage || ds != entryDataSet()));
 }
 
 void TScreenForm::searchList()
@@ -339,7 +398,7 @@ void TScreenForm::createMasterActions()
 
 void TScreenForm::acAddExecute()
 {
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     if (!ds)
         return;
     if (!ds->isActive())
@@ -354,7 +413,7 @@ void TScreenForm::acAddExecute()
 
 void TScreenForm::acSaveExecute()
 {
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     if (!ds || !ds->isEditing())
         return;
     if (!validateEntry(*ds))
@@ -367,7 +426,7 @@ void TScreenForm::acSaveExecute()
 
 void TScreenForm::acCancelExecute()
 {
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     if (!ds || !ds->isEditing())
         return;
     if (m_context.cancel)
@@ -378,7 +437,7 @@ void TScreenForm::acCancelExecute()
 
 void TScreenForm::acDeleteExecute()
 {
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     if (!ds || !ds->isActive() || (ds->isEmpty() && !ds->isEditing()))
         return;
     if (m_context.remove)
@@ -392,31 +451,40 @@ void TScreenForm::closeEvent(QCloseEvent *event)
     if (!m_closed) {
         // Pending changes: saved on the user's word, otherwise dropped. A
         // save that fails keeps the screen open with the changes.
-        db::SqlDataSet *ds = entryDataSet();
-        if (ds && ds->isEditing()) {
+        QList<db::DataSet *> pending;
+        if (db::SqlDataSet *entry = entryDataSet(); entry && entry->isEditing())
+            pending << entry;
+        for (const QPointer<db::DataSet> &ds : std::as_const(m_pendingWatch))
+            if (ds && ds->isEditing() && !pending.contains(ds.data()))
+                pending << ds.data();
+        if (!pending.isEmpty()) {
             try {
                 if (m_context.confirmSavePending && m_context.confirmSavePending(*this)) {
-                    if (!validateEntry(*ds)) {
-                        event->ignore();
-                        return;
+                    for (db::DataSet *ds : std::as_const(pending)) {
+                        if (ds == entryDataSet() && !validateEntry(*ds)) {
+                            event->ignore();
+                            return;
+                        }
+                        if (m_context.save)
+                            m_context.save(*ds);
+                        else
+                            ds->post();
+                        if (ds->isEditing())
+                            break;
                     }
-                    if (m_context.save)
-                        m_context.save(*ds);
-                    else
-                        ds->post();
                 } else {
-                    ds->cancel();
+                    for (db::DataSet *ds : std::as_const(pending))
+                        ds->cancel();
                 }
-            } catch (...) {
+            } catch (const std::exception &e) {
+                if (m_context.reportError)
+                    m_context.reportError(e);
+            }
+            for (db::DataSet *ds : std::as_const(pending))
                 if (ds->isEditing()) {
                     event->ignore();
                     return;
                 }
-            }
-            if (ds->isEditing()) {
-                event->ignore();
-                return;
-            }
         }
         m_closed = true;
         if (m_context.closing)

@@ -32,7 +32,10 @@
 //   caption and a condition) switches the list's status condition off while
 //   ticked and searches again.
 // - Enter or a double click in the list opens the entry page when the list
-//   has rows; returning to the list after a save refreshes it.
+//   has rows; returning to the list after a save refreshes it. Leaving the
+//   entry page saves its pending edits first (a refused save stays on the
+//   page); the entry page does not show while the list is empty unless a
+//   new record is being added.
 // - Closing with pending changes asks the context (the common routines ask
 //   "Do you wish to save pending changes?"): yes saves, anything else drops
 //   them; then the layouts are saved (the context's closing).
@@ -47,6 +50,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <stdexcept>
 
 class QCheckBox;
 class QLineEdit;
@@ -156,6 +160,9 @@ struct ScreenDataContext {
     std::function<bool(TScreenForm &)> confirmSavePending;
     // Tells the user why a save is refused.
     std::function<void(const QString &message)> showWarning;
+    // Reports an error that ended one of the standard handlers (a refused
+    // or failed save when the page changes or the screen closes).
+    std::function<void(const std::exception &error)> reportError;
 };
 
 class TScreenForm : public QWidget {
@@ -183,6 +190,17 @@ public:
     // The dataset the standard handlers act on: qryMasterEntry_ when the
     // screen has one, else qryMaster_.
     db::SqlDataSet *entryDataSet() const;
+    // The dataset the master actions act on and follow: the entry unless
+    // the screen says otherwise (on screens with several datasets, the one
+    // of the page shown). Delete is offered for the entry's record on the
+    // list page only, for any other dataset's record while it has one.
+    virtual db::SqlDataSet *actionDataSet() const { return entryDataSet(); }
+    // The master actions follow the states and rows of this dataset too
+    // (one the screen's actionDataSet may answer).
+    void followActionDataSet(db::DataSet *dataSet);
+    // Pending changes of this dataset are offered for saving on close with
+    // those of the entry (one question for all of them).
+    void watchPendingChanges(db::DataSet *dataSet);
     const ScreenDeclaration &declaration() const { return m_declaration; }
 
     // The list page's standard behaviour, callable by screens that drive it
@@ -191,8 +209,9 @@ public:
     void searchList();
     void setFilteringAndSorting(bool on);
     void showEntryPage();
-    // Enables the master actions as the entry's state and the page allow.
-    void updateActions();
+    // Enables the master actions as the state of the action dataset and the
+    // page allow.
+    virtual void updateActions();
 
     // --- components (null when the declaration leaves them out)
     TActionList *MasterActions = nullptr;
@@ -241,9 +260,13 @@ private:
     int m_tag = 0;
     ScreenDataContext m_context;
     ScreenDeclaration m_declaration;
+    void pageChanged();
     bool m_closed = false;
     bool m_listShown = false;
     bool m_listStale = false;
+    QPointer<QWidget> m_page;
+    bool m_turningPage = false;
+    QList<QPointer<db::DataSet>> m_pendingWatch;
 };
 
 // "Filtering && Sorting" of a list view. On: the user sorts and filters its
