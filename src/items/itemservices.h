@@ -46,6 +46,12 @@ bool ItemTrackedForField(const QString &FieldName, const QString &ItemCode);
 // row's ITEMCODE.
 void SetupTrackingColumns(const QString &ItemCode, ui::TGridView *View);
 
+// --- grids of prices
+// Money columns of the view (their fields on a currency domain) show
+// amounts by the currency of their row's CURRENCYCODE (the company's when
+// the dataset has none); the last two arguments are not used.
+void SetGridCurrencyFormats(ui::TGridView *View, int, int);
+
 // --- containers
 // True for 1013 while the item rules use the grade for containers ("Use
 // Grade for Tracking") and for 1012 while they use the colour ("Use Colour

@@ -142,8 +142,12 @@ protected:
 
 TEST_F(DescriptorsTest, NewDescriptorFromScratchTakesItsDefaultsAndKeepsItsCodeOnceSaved)
 {
-    TfrmDescriptorMaster *f = open();
+    // The desktop's command opens the screen.
+    core::dmModule()->MainActions->find(QStringLiteral("acDescriptors"))->trigger();
+    auto *f = qobject_cast<TfrmDescriptorMaster *>(screenNamed(QStringLiteral("frmDescriptorMaster")));
     ASSERT_TRUE(f);
+    ASSERT_TRUE(activate(f));
+    EXPECT_FALSE(f->edtBuyPrice->isHidden());
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Descriptors"));
     // The inactive descriptor is hidden until asked for.
     EXPECT_EQ(f->qryMaster_->recordCount(), 2);
@@ -400,8 +404,12 @@ TEST_F(DescriptorsTest, CopyMakesTheNewDescriptorInTheDatabase)
 // descriptor with the add flag, only positioning when already open.
 TEST_F(DescriptorsTest, OpenRoutinePositionsOrStartsANewDescriptor)
 {
+    // A user who may not see buy prices does not see this one either.
+    core::run().HideDescriptorBuyPrices = true;
     TfrmDescriptorMaster *f = open(QStringLiteral("NOSUCH"));
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    EXPECT_TRUE(f->edtBuyPrice->isHidden());
+    EXPECT_TRUE(f->lblBuyPrice->isHidden());
 
     open(QStringLiteral("DELIVERY"));
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);

@@ -331,6 +331,8 @@ void TfrmDescriptorMaster::buildButtons(QWidget *strip)
 
 void TfrmDescriptorMaster::buildDetailPage()
 {
+    // The entry page is laid out here, not as a vertical grid.
+    EntryGrid->hide();
     auto *page = new QHBoxLayout;
     static_cast<QVBoxLayout *>(tsEntry->layout())->addLayout(page, 1);
     // The main group keeps its width; the additional fields beside it take

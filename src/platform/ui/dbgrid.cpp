@@ -183,8 +183,13 @@ void TGridColumn::setFieldName(const QString &name)
 
 void TGridColumn::setCaption(const QString &caption)
 {
+    if (caption == m_caption)
+        return;
     m_caption = caption;
-    m_view->columnsChanged();
+    // Only the header shows it: the rows, an open editor and the focused
+    // cell stay as they are.
+    m_view->dataModel()->headerChanged(int(m_view->columns().indexOf(this)));
+    m_view->widget()->update();
 }
 
 void TGridColumn::setWidth(int width)
@@ -344,6 +349,11 @@ int TDataSetModel::fieldIndex(int column) const
 
 QVariant TDataSetModel::value(int row, int column) const
 {
+    if (TGridColumn *c = m_view->column(column); c && c->calculatedValue) {
+        if (!m_dataSet || !m_dataSet->isActive() || row < 0 || row >= m_rows || row >= m_dataSet->recordCount())
+            return QVariant();
+        return c->calculatedValue(row);
+    }
     const int f = fieldIndex(column);
     if (f < 0 || row < 0 || row >= m_rows || row >= m_dataSet->recordCount())
         return QVariant();
@@ -371,7 +381,16 @@ QString TDataSetModel::text(int row, int column) const
 {
     const QVariant v = value(row, column);
     TGridColumn *c = m_view->column(column);
-    return displayText(v, c ? c->properties : EditorProperties(), formatFor(column, v));
+    EditorProperties properties = c ? c->properties : EditorProperties();
+    if (c && c->cellStyle) {
+        TGridColumn::CellStyle style;
+        c->cellStyle(row, style);
+        if (style.textHidden)
+            return QString();
+        if (!style.displayMask.isEmpty())
+            properties.displayMask = style.displayMask;
+    }
+    return displayText(v, properties, formatFor(column, v));
 }
 
 QVariant TDataSetModel::data(const QModelIndex &index, int role) const
@@ -425,10 +444,16 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     TGridColumn *c = m_view->column(index.column());
-    if (!c || c->readOnly || c->properties.readOnly || fieldIndex(index.column()) < 0)
+    if (!c || c->readOnly || c->properties.readOnly || c->calculatedValue || fieldIndex(index.column()) < 0)
         return f;
     if (m_dataSet->field(fieldIndex(index.column())).readOnly)
         return f;
+    if (c->cellStyle) {
+        TGridColumn::CellStyle style;
+        c->cellStyle(index.row(), style);
+        if (style.readOnly)
+            return f;
+    }
     if (c->properties.kind == EditorKind::CheckBox)
         return f | Qt::ItemIsUserCheckable;
     return f | Qt::ItemIsEditable;

@@ -166,9 +166,7 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         tsEntry->setObjectName(QStringLiteral("tsEntry"));
         auto *entryLayout = new QVBoxLayout(tsEntry);
         entryLayout->setContentsMargins(0, 0, 0, 0);
-        // A screen that lays its entry page out itself declares no fields
-        // (or holds rows there) and fills the page's layout.
-        if (!d.entryHoldsRows && !d.entryFields.isEmpty()) {
+        if (!d.entryHoldsRows) {
             EntryGrid = new TDBVerticalGrid(QStringLiteral("EntryGrid"), tsEntry);
             entryLayout->addWidget(EntryGrid);
             for (const FieldDecl &f : d.entryFields) {
@@ -206,47 +204,39 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         }
     }
     m_page = pcMaster->currentWidget();
-    connect(pcMaster, &QTabWidget::currentChanged, this, [this] { pageChanged(); });
+    connect(pcMaster, &QTabWidget::currentChanged, this, &TScreenForm::pageChanged);
     updateActions();
-}
-
-void TScreenForm::showPage(QWidget *page)
-{
-    m_changingPage = true;
-    pcMaster->setCurrentWidget(page);
-    m_changingPage = false;
-    m_page = pcMaster->currentWidget();
 }
 
 void TScreenForm::pageChanged()
 {
-    QWidget *previous = m_page;
-    QWidget *current = pcMaster->currentWidget();
-    m_page = current;
-    if (m_changingPage)
+    if (m_turningPage)
         return;
-    db::SqlDataSet *entry = entryDataSet();
-    // The page rules of a record's list and detail; an entry page of rows
-    // keeps rules of its own.
-    const bool recordPage = !m_declaration.entryHoldsRows;
-    // Leaving the entry page saves what is pending; a refused save keeps it.
-    if (recordPage && tsEntry && previous == tsEntry && current != tsEntry && entry && entry->isEditing()
-        && !saveEntry()) {
-        showPage(tsEntry);
-        updateActions();
-        return;
-    }
-    // Nothing to show on the entry page unless a record is being added.
-    if (recordPage && tsEntry && current == tsEntry && qryMaster_
-        && (!qryMaster_->isActive() || qryMaster_->isEmpty())
+    QWidget *left = m_page;
+    QWidget *shown = pcMaster->currentWidget();
+    db::SqlDataSet *entry = qryMasterEntry_;
+    const auto turnBack = [this, left] {
+        m_turningPage = true;
+        pcMaster->setCurrentWidget(left);
+        m_turningPage = false;
+    };
+    // Nothing to show on the entry page while the list is empty, unless a
+    // new record is being added.
+    if (shown == tsEntry && left && qryMaster_ && qryMaster_->isActive() && qryMaster_->isEmpty()
         && !(entry && entry->state() == db::DataSetState::Insert)) {
-        showPage(previous && previous != tsEntry ? previous : tsList);
-        updateActions();
+        turnBack();
         return;
     }
+    // Leaving the entry page saves what is pending there; a save that is
+    // refused keeps the user on the page with the entries.
+    if (left == tsEntry && shown != tsEntry && entry && entry->isEditing() && !saveEntry()) {
+        turnBack();
+        return;
+    }
+    m_page = shown;
     // Back on the list after a save: the list shows what was saved, on the
     // new record after one was added.
-    if (tsList && current == tsList && m_listStale && m_listShown) {
+    if (tsList && shown == tsList && m_listStale && m_listShown) {
         m_listStale = false;
         const QVariantList key = m_newRecordKey;
         m_newRecordKey.clear();
@@ -283,7 +273,11 @@ bool TScreenForm::runGuarded(const std::function<void()> &work)
 
 bool TScreenForm::saveEntry()
 {
-    db::SqlDataSet *ds = entryDataSet();
+    return saveDataSet(entryDataSet());
+}
+
+bool TScreenForm::saveDataSet(db::SqlDataSet *ds)
+{
     // A code typed into the focused lookup field is checked and written
     // first, as leaving the field would.
     if (auto *lookup = qobject_cast<TButtonEdit *>(focusWidget()); lookup && lookup->isModified()
@@ -302,11 +296,29 @@ bool TScreenForm::saveEntry()
     return !ds->isEditing();
 }
 
+void TScreenForm::followActionDataSet(db::DataSet *dataSet)
+{
+    if (!dataSet)
+        return;
+    connect(dataSet, &db::DataSet::stateChanged, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::opened, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::closed, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::currentRowChanged, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::rowRemoved, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::rowsFetched, this, &TScreenForm::updateActions);
+}
+
+void TScreenForm::watchPendingChanges(db::DataSet *dataSet)
+{
+    if (dataSet && !m_pendingWatch.contains(dataSet))
+        m_pendingWatch << dataSet;
+}
+
 void TScreenForm::updateActions()
 {
     if (!MasterActions)
         return;
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     const bool editing = ds && ds->isEditing();
     const bool onList = !tsEntry || (pcMaster && pcMaster->currentWidget() == tsList);
     const bool onDeletePage = m_declaration.entryHoldsRows ? tsEntry && !onList : onList;
@@ -318,7 +330,7 @@ void TScreenForm::updateActions()
     if (acCancel)
         acCancel->setEnabled(editing);
     if (acDelete)
-        acDelete->setEnabled(!editing && onDeletePage && hasRecord);
+        acDelete->setEnabled(!editing && hasRecord && (onDeletePage || ds != entryDataSet()));
 }
 
 void TScreenForm::searchList()
@@ -442,7 +454,7 @@ void TScreenForm::createMasterActions()
 
 void TScreenForm::acAddExecute()
 {
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     if (!ds)
         return;
     if (!ds->isActive())
@@ -457,27 +469,27 @@ void TScreenForm::acAddExecute()
 
 void TScreenForm::acSaveExecute()
 {
-    saveEntry();
+    saveDataSet(actionDataSet());
 }
 
 void TScreenForm::acCancelExecute()
 {
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     if (!ds || !ds->isEditing())
         return;
-    const bool inserting = ds->state() == db::DataSetState::Insert;
+    const bool newRecord = ds == entryDataSet() && ds->state() == db::DataSetState::Insert;
     if (m_context.cancel)
         m_context.cancel(*ds);
     else
         ds->cancel();
     // A new record given up: back to the list it was added to.
-    if (inserting && !ds->isEditing() && tsList && tsEntry && !m_declaration.entryHoldsRows)
+    if (newRecord && !ds->isEditing() && tsList && tsEntry && !m_declaration.entryHoldsRows)
         pcMaster->setCurrentWidget(tsList);
 }
 
 void TScreenForm::acDeleteExecute()
 {
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     if (!ds || !ds->isActive() || (ds->isEmpty() && !ds->isEditing()))
         return;
     if (m_context.remove)
@@ -491,24 +503,40 @@ void TScreenForm::closeEvent(QCloseEvent *event)
     if (!m_closed) {
         // Pending changes: saved on the user's word, otherwise dropped. A
         // save that fails keeps the screen open with the changes.
-        db::SqlDataSet *ds = entryDataSet();
-        if (ds && ds->isEditing()) {
+        QList<db::DataSet *> pending;
+        if (db::SqlDataSet *entry = entryDataSet(); entry && entry->isEditing())
+            pending << entry;
+        for (const QPointer<db::DataSet> &ds : std::as_const(m_pendingWatch))
+            if (ds && ds->isEditing() && !pending.contains(ds.data()))
+                pending << ds.data();
+        if (!pending.isEmpty()) {
             try {
-                // A refused save tells the user why and keeps the screen.
-                if (m_context.confirmSavePending && m_context.confirmSavePending(*this))
-                    saveEntry();
-                else
-                    ds->cancel();
-            } catch (...) {
+                if (m_context.confirmSavePending && m_context.confirmSavePending(*this)) {
+                    for (db::DataSet *ds : std::as_const(pending)) {
+                        if (ds == entryDataSet() && !validateEntry(*ds)) {
+                            event->ignore();
+                            return;
+                        }
+                        if (m_context.save)
+                            m_context.save(*ds);
+                        else
+                            ds->post();
+                        if (ds->isEditing())
+                            break;
+                    }
+                } else {
+                    for (db::DataSet *ds : std::as_const(pending))
+                        ds->cancel();
+                }
+            } catch (const std::exception &e) {
+                if (m_context.reportError)
+                    m_context.reportError(e);
+            }
+            for (db::DataSet *ds : std::as_const(pending))
                 if (ds->isEditing()) {
                     event->ignore();
                     return;
                 }
-            }
-            if (ds->isEditing()) {
-                event->ignore();
-                return;
-            }
         }
         m_closed = true;
         if (m_context.closing)

@@ -33,11 +33,13 @@
 //   ticked and searches again.
 // - Enter or a double click in the list opens the entry page when the list
 //   has rows; returning to the list after a save refreshes it and, after a
-//   new record, positions it on that record.
-// - Leaving the entry page of a record saves pending edits first (a refused
-//   save keeps the entry page); the entry page cannot be shown while the
-//   list is empty and nothing is being added; cancelling a new record shows
-//   the list. (An entry page of rows, entryHoldsRows, keeps its own rules.)
+//   new record, positions it on that record. Leaving the entry page saves
+//   its pending edits first (a refused save stays on the page); the entry
+//   page does not show while the list is empty unless a new record is being
+//   added; cancelling a new record (of a record entry page) shows the list.
+// - A save first checks and writes a code typed into the focused lookup
+//   field, as leaving the field would; an error that ends one of the master
+//   actions goes to the context's reportError.
 // - Closing with pending changes asks the context (the common routines ask
 //   "Do you wish to save pending changes?"): yes saves, anything else drops
 //   them; then the layouts are saved (the context's closing).
@@ -52,8 +54,8 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
-#include <exception>
 #include <functional>
+#include <stdexcept>
 
 class QCheckBox;
 class QLineEdit;
@@ -163,9 +165,8 @@ struct ScreenDataContext {
     std::function<bool(TScreenForm &)> confirmSavePending;
     // Tells the user why a save is refused.
     std::function<void(const QString &message)> showWarning;
-    // Reports an error that ended a handler of the screen (the master
-    // actions, the save on leaving the entry page); when empty the error
-    // propagates.
+    // Reports an error that ended one of the standard handlers (a refused
+    // or failed save when the page changes or the screen closes).
     std::function<void(const std::exception &error)> reportError;
 };
 
@@ -194,6 +195,17 @@ public:
     // The dataset the standard handlers act on: qryMasterEntry_ when the
     // screen has one, else qryMaster_.
     db::SqlDataSet *entryDataSet() const;
+    // The dataset the master actions act on and follow: the entry unless
+    // the screen says otherwise (on screens with several datasets, the one
+    // of the page shown). Delete is offered for the entry's record on the
+    // list page only, for any other dataset's record while it has one.
+    virtual db::SqlDataSet *actionDataSet() const { return entryDataSet(); }
+    // The master actions follow the states and rows of this dataset too
+    // (one the screen's actionDataSet may answer).
+    void followActionDataSet(db::DataSet *dataSet);
+    // Pending changes of this dataset are offered for saving on close with
+    // those of the entry (one question for all of them).
+    void watchPendingChanges(db::DataSet *dataSet);
     const ScreenDeclaration &declaration() const { return m_declaration; }
 
     // The list page's standard behaviour, callable by screens that drive it
@@ -202,8 +214,9 @@ public:
     void searchList();
     void setFilteringAndSorting(bool on);
     void showEntryPage();
-    // Enables the master actions as the entry's state and the page allow.
-    void updateActions();
+    // Enables the master actions as the state of the action dataset and the
+    // page allow.
+    virtual void updateActions();
 
     // --- components (null when the declaration leaves them out)
     TActionList *MasterActions = nullptr;
@@ -256,23 +269,22 @@ protected:
 
 private:
     db::SqlDataSet *makeDataSet(const QString &name, const DataSetDecl &declaration);
-    void pageChanged();
-    void showPage(QWidget *page);
     int m_tag = 0;
     ScreenDataContext m_context;
     ScreenDeclaration m_declaration;
+    void pageChanged();
     bool m_closed = false;
     bool m_listShown = false;
     bool m_listStale = false;
-    // The page shown before the current one, and a page change of the
-    // screen's own in progress.
-    QWidget *m_page = nullptr;
-    bool m_changingPage = false;
+    QPointer<QWidget> m_page;
+    bool m_turningPage = false;
+    QList<QPointer<db::DataSet>> m_pendingWatch;
     // The entry's last state, and the key of the new record posted since
     // the list was last shown (empty when none).
     int m_entryState = 0;
     bool m_entryWasInserting = false;
     QVariantList m_newRecordKey;
+    bool saveDataSet(db::SqlDataSet *ds);
 };
 
 // "Filtering && Sorting" of a list view. On: the user sorts and filters its
