@@ -46,6 +46,7 @@ void installNeighbourServices()
     n.GetColumnFieldNameByTag = documents::GetColumnFieldNameByTag;
     n.GetRowFieldNameByTag = documents::GetRowFieldNameByTag;
     n.AdditionalFieldsExist = documents::AdditionalFieldsExist;
+    n.ApplyAdditionalFieldsToCardView = documents::ApplyAdditionalFieldsToCardView;
     n.BuildAdditionalFieldLists = documents::BuildAdditionalFieldLists;
     n.FindPosStation = [](const QString &site, QString &computer, QString &station) {
         bool exists = false;

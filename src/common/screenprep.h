@@ -88,7 +88,8 @@ ScreenPreparationHooks &screenPreparationHooks();
 // confirmations and the deadlock retry, the list page's set-up and search
 // (SetListGrid, SearchListGrid with the declared connector), the refresh
 // of the list after a save, "Do you wish to save pending changes?" on
-// close, and the saving of the screen's grid layouts when it closes.
+// close, the saving of the screen's grid layouts when it closes, and the
+// report of an error that ends one of the screen's handlers.
 ui::ScreenDataContext companyScreenContext();
 
 // The open routine's pattern: reuse the open instance or create, prepare

@@ -184,8 +184,24 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         connect(entry, &db::DataSet::opened, this, &TScreenForm::updateActions);
         connect(entry, &db::DataSet::closed, this, &TScreenForm::updateActions);
         connect(entry, &db::DataSet::currentRowChanged, this, &TScreenForm::updateActions);
-        if (entry != qryMaster_)
-            connect(entry, &db::DataSet::recordPosted, this, [this] { m_listStale = true; });
+        if (entry != qryMaster_) {
+            // A record posted from insert is the one the list is positioned
+            // on when it shows again.
+            connect(entry, &db::DataSet::stateChanged, this, [this](db::DataSetState state) {
+                if (state == db::DataSetState::Browse)
+                    m_entryWasInserting = m_entryState == int(db::DataSetState::Insert);
+                m_entryState = int(state);
+            });
+            connect(entry, &db::DataSet::recordPosted, this, [this, entry] {
+                m_listStale = true;
+                if (!m_entryWasInserting || m_declaration.entryHoldsRows)
+                    return;
+                m_newRecordKey.clear();
+                for (const QString &key : entry->keyFields())
+                    if (db::Field *f = entry->findField(key))
+                        m_newRecordKey << f->value();
+            });
+        }
     }
     m_page = pcMaster->currentWidget();
     connect(pcMaster, &QTabWidget::currentChanged, this, &TScreenForm::pageChanged);
@@ -213,31 +229,71 @@ void TScreenForm::pageChanged()
     }
     // Leaving the entry page saves what is pending there; a save that is
     // refused keeps the user on the page with the entries.
-    if (left == tsEntry && shown != tsEntry && entry && entry->isEditing()) {
-        try {
-            if (validateEntry(*entry)) {
-                if (m_context.save)
-                    m_context.save(*entry);
-                else
-                    entry->post();
-            }
-        } catch (const std::exception &e) {
-            if (m_context.reportError)
-                m_context.reportError(e);
-        }
-        if (entry->isEditing()) {
-            turnBack();
-            return;
-        }
+    if (left == tsEntry && shown != tsEntry && entry && entry->isEditing() && !saveEntry()) {
+        turnBack();
+        return;
     }
     m_page = shown;
-    // Back on the list after a save: the list shows what was saved.
+    // Back on the list after a save: the list shows what was saved, on the
+    // new record after one was added.
     if (tsList && shown == tsList && m_listStale && m_listShown) {
         m_listStale = false;
-        if (m_context.refreshList)
-            m_context.refreshList(*this);
+        const QVariantList key = m_newRecordKey;
+        m_newRecordKey.clear();
+        runGuarded([&] {
+            if (m_context.refreshList)
+                m_context.refreshList(*this);
+            if (!key.isEmpty() && entry && qryMaster_ && qryMaster_->isActive()) {
+                QStringList fields;
+                for (const QString &k : entry->keyFields())
+                    if (qryMaster_->findField(k))
+                        fields << k;
+                if (fields.size() == key.size())
+                    qryMaster_->locate(fields, key);
+            }
+        });
     }
     updateActions();
+}
+
+bool TScreenForm::runGuarded(const std::function<void()> &work)
+{
+    if (!m_context.reportError) {
+        work();
+        return true;
+    }
+    try {
+        work();
+        return true;
+    } catch (const std::exception &e) {
+        m_context.reportError(e);
+    }
+    return false;
+}
+
+bool TScreenForm::saveEntry()
+{
+    return saveDataSet(entryDataSet());
+}
+
+bool TScreenForm::saveDataSet(db::SqlDataSet *ds)
+{
+    // A code typed into the focused lookup field is checked and written
+    // first, as leaving the field would.
+    if (auto *lookup = qobject_cast<TButtonEdit *>(focusWidget()); lookup && lookup->isModified()
+        && lookup->isDataBound() && lookup->dataSet() == ds && !lookup->validateText())
+        return false;
+    if (!ds || !ds->isEditing())
+        return true;
+    runGuarded([&] {
+        if (!validateEntry(*ds))
+            return;
+        if (m_context.save)
+            m_context.save(*ds);
+        else
+            ds->post();
+    });
+    return !ds->isEditing();
 }
 
 void TScreenForm::followActionDataSet(db::DataSet *dataSet)
@@ -386,10 +442,10 @@ void TScreenForm::createMasterActions()
     acSave = MasterActions->add(QStringLiteral("acSave"), QString(), QStringLiteral("Save"));
     acCancel = MasterActions->add(QStringLiteral("acCancel"), QString(), QStringLiteral("Cancel"));
     acDelete = MasterActions->add(QStringLiteral("acDelete"), QString(), QStringLiteral("Delete"));
-    acAdd->setHandler([this] { acAddExecute(); });
-    acSave->setHandler([this] { acSaveExecute(); });
-    acCancel->setHandler([this] { acCancelExecute(); });
-    acDelete->setHandler([this] { acDeleteExecute(); });
+    acAdd->setHandler([this] { runGuarded([this] { acAddExecute(); }); });
+    acSave->setHandler([this] { runGuarded([this] { acSaveExecute(); }); });
+    acCancel->setHandler([this] { runGuarded([this] { acCancelExecute(); }); });
+    acDelete->setHandler([this] { runGuarded([this] { acDeleteExecute(); }); });
     for (TAction *a : MasterActions->actions()) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
@@ -413,15 +469,7 @@ void TScreenForm::acAddExecute()
 
 void TScreenForm::acSaveExecute()
 {
-    db::SqlDataSet *ds = actionDataSet();
-    if (!ds || !ds->isEditing())
-        return;
-    if (!validateEntry(*ds))
-        return;
-    if (m_context.save)
-        m_context.save(*ds);
-    else
-        ds->post();
+    saveDataSet(actionDataSet());
 }
 
 void TScreenForm::acCancelExecute()
@@ -429,10 +477,14 @@ void TScreenForm::acCancelExecute()
     db::SqlDataSet *ds = actionDataSet();
     if (!ds || !ds->isEditing())
         return;
+    const bool newRecord = ds == entryDataSet() && ds->state() == db::DataSetState::Insert;
     if (m_context.cancel)
         m_context.cancel(*ds);
     else
         ds->cancel();
+    // A new record given up: back to the list it was added to.
+    if (newRecord && !ds->isEditing() && tsList && tsEntry && !m_declaration.entryHoldsRows)
+        pcMaster->setCurrentWidget(tsList);
 }
 
 void TScreenForm::acDeleteExecute()

@@ -32,10 +32,14 @@
 //   caption and a condition) switches the list's status condition off while
 //   ticked and searches again.
 // - Enter or a double click in the list opens the entry page when the list
-//   has rows; returning to the list after a save refreshes it. Leaving the
-//   entry page saves its pending edits first (a refused save stays on the
-//   page); the entry page does not show while the list is empty unless a
-//   new record is being added.
+//   has rows; returning to the list after a save refreshes it and, after a
+//   new record, positions it on that record. Leaving the entry page saves
+//   its pending edits first (a refused save stays on the page); the entry
+//   page does not show while the list is empty unless a new record is being
+//   added; cancelling a new record (of a record entry page) shows the list.
+// - A save first checks and writes a code typed into the focused lookup
+//   field, as leaving the field would; an error that ends one of the master
+//   actions goes to the context's reportError.
 // - Closing with pending changes asks the context (the common routines ask
 //   "Do you wish to save pending changes?"): yes saves, anything else drops
 //   them; then the layouts are saved (the context's closing).
@@ -48,6 +52,7 @@
 #include "platform/ui/verticalgrid.h"
 
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <stdexcept>
@@ -245,6 +250,13 @@ protected:
     // The screen's own checks before a save; false refuses it (the screen
     // has told the user why). The declared required fields come first.
     virtual bool validateEntry(db::DataSet &entry);
+    // Saves pending edits of the entry as acSave does; false when they are
+    // still pending afterwards (refused, or the retry declined). Errors
+    // are reported through the context.
+    bool saveEntry();
+    // Runs a handler; an error it raises goes to the context's reportError.
+    // False when it raised one.
+    bool runGuarded(const std::function<void()> &work);
 
     // Creates "MasterActions" with acAdd, acSave, acCancel and acDelete
     // bound to the handlers above, for a screen that lays itself out
@@ -267,6 +279,12 @@ private:
     QPointer<QWidget> m_page;
     bool m_turningPage = false;
     QList<QPointer<db::DataSet>> m_pendingWatch;
+    // The entry's last state, and the key of the new record posted since
+    // the list was last shown (empty when none).
+    int m_entryState = 0;
+    bool m_entryWasInserting = false;
+    QVariantList m_newRecordKey;
+    bool saveDataSet(db::SqlDataSet *ds);
 };
 
 // "Filtering && Sorting" of a list view. On: the user sorts and filters its
