@@ -9,17 +9,14 @@
 // searches are the quick search typed into its box. Each figure is the
 // median of several runs.
 
+#include "benchsupport.h"
+
 #include "common/listgrid.h"
 #include "common/screenprep.h"
 #include "core/maindm.h"
-#include "core/runstate.h"
-#include "buildpaths.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
-#include "platform/db/engine.h"
 #include "platform/db/query.h"
-#include "platform/db/sqlscript.h"
-#include "platform/ui/messagebox.h"
 #include "platform/ui/screenform.h"
 
 #include <QApplication>
@@ -27,28 +24,13 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <firebird/Interface.h>
-#include <ibase.h>
 
 namespace {
 
 constexpr int kRows = 200000;
 constexpr int kRuns = 9;
-
-void report(const char *name, double value, const char *unit)
-{
-    std::printf("BENCH %s %.*f %s\n", name, unit[0] == 'x' ? 2 : 1, value, unit);
-    std::fflush(stdout);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // The items list as the item screens declare it.
 class TfrmBenchItems : public ui::TScreenForm {
@@ -90,110 +72,19 @@ void closeScreen()
     QCoreApplication::processEvents();
 }
 
-// The statement run directly over the client: prepared once, its text
-// parameters bound by hand, every row fetched.
-struct DirectRun {
-    Firebird::ThrowStatusWrapper *st;
-    Firebird::IStatement *statement = nullptr;
-    Firebird::IMessageMetadata *in = nullptr;
-    Firebird::IMessageMetadata *out = nullptr;
-    std::vector<unsigned char> inBuffer, outBuffer;
-
-    DirectRun(Firebird::ThrowStatusWrapper *status, Firebird::IAttachment *att, Firebird::ITransaction *tra,
-              const QString &sql, const QVariantMap &params)
-        : st(status)
-    {
-        const db::ParsedSql parsed = db::parseNamedParams(sql);
-        statement = att->prepare(st, tra, 0, parsed.text.toUtf8().constData(), SQL_DIALECT_V6,
-                                 Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-        in = statement->getInputMetadata(st);
-        out = statement->getOutputMetadata(st);
-        inBuffer.assign(in->getMessageLength(st), 0);
-        outBuffer.assign(out->getMessageLength(st), 0);
-        for (unsigned i = 0; i < in->getCount(st); ++i) {
-            const QByteArray value = params.value(parsed.names.at(int(i))).toString().toUtf8();
-            unsigned char *p = inBuffer.data() + in->getOffset(st, i);
-            *reinterpret_cast<short *>(inBuffer.data() + in->getNullOffset(st, i)) = 0;
-            *reinterpret_cast<ISC_USHORT *>(p) = ISC_USHORT(value.size());
-            std::memcpy(p + 2, value.constData(), size_t(value.size()));
-        }
-    }
-
-    int run(Firebird::ITransaction *tra)
-    {
-        Firebird::IResultSet *rs = statement->openCursor(st, tra, in, inBuffer.data(), out, 0);
-        int rows = 0;
-        while (rs->fetchNext(st, outBuffer.data()) == Firebird::IStatus::RESULT_OK)
-            ++rows;
-        rs->close(st);
-        return rows;
-    }
-
-    ~DirectRun()
-    {
-        in->release();
-        out->release();
-        statement->free(st);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreen();
     QApplication app(argc, argv);
-    db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
-    ui::setMessageAnswerer([](const ui::MessageRequest &r) {
-        std::printf("# message: %s\n", qPrintable(r.text));
-        return ui::modalResultOf(r.defaultButton);
-    });
+    bench::prepareRun(true);
 
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/listgrid.fdb");
-    {
-        QElapsedTimer made;
-        made.start();
-        db::createDatabaseFromSchema(path, QStringLiteral(TARVANE_SCHEMA_DIR));
-        db::Database fill;
-        fill.setDatabaseName(path);
-        fill.setParams({QStringLiteral("user_name=SYSDBA")});
-        fill.open();
-        // Descriptions of a material, a kind and a size: "steel" and "bolt"
-        // are each in a third and a quarter of the items, both in one
-        // twelfth.
-        db::runInOwnTransaction(fill, [&](db::Transaction &t) {
-            db::execSql(fill,
-                        QStringLiteral(
-                            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                            "INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMBARCODE) VALUES ("
-                            "'ITM' || LPAD(CAST(:I AS VARCHAR(10)), 7, '0'), "
-                            "DECODE(MOD(:I, 3), 0, 'Steel', 1, 'Brass', 'Nylon') || ' ' || "
-                            "DECODE(MOD(:I, 4), 0, 'bolt', 1, 'nut', 2, 'washer', 'screw') || ' M' || (6 + MOD(:I, 5) * 2) "
-                            "|| ' ' || DECODE(MOD(:I, 7), 0, 'zinc plated', 1, 'hex head', 2, 'fine thread', 3, "
-                            "'coarse thread', 4, 'stainless', 5, 'marine grade', 'bulk pack'), "
-                            "DECODE(MOD(:I, 2), 0, 'EA', 'BOX'), IIF(MOD(:I, 997) = 0, 'Obsolete', 'Active'), "
-                            "'94' || LPAD(CAST(:I AS VARCHAR(10)), 10, '0')); I = I + 1; END END")
-                            .arg(kRows),
-                        {}, &t);
-        });
-        db::runInOwnTransaction(fill, [&](db::Transaction &t) {
-            db::execSql(fill, QStringLiteral("SET STATISTICS INDEX ITEMMASTER_KEY"), {}, &t);
-        });
-        fill.close();
-        std::printf("# company with %d items made in %lld ms\n", kRows, made.elapsed());
-    }
-
+    bench::makeItemsCompany(path, kRows);
     core::TdmModule dm;
-    core::setDmModule(&dm);
-    // Only the connection: the company start-up steps have nothing to do here.
-    QObject::disconnect(dm.IBDatabase, &db::Database::afterConnect, &dm, nullptr);
-    dm.IBDatabase->setDatabaseName(path);
-    dm.IBDatabase->setParams({QStringLiteral("user_name=SYSDBA")});
-    dm.IBDatabase->open();
-    dm.ReadTransaction->ensureStarted();
-    core::run().CurrentUserName = QStringLiteral("BENCH");
+    bench::attachModule(dm, path);
 
     // --- the list page opening: first rows shown
     auto openTimes = [&](bool goFirst, const char *firstCode) {
@@ -212,7 +103,7 @@ int main(int argc, char **argv)
             times.push_back(ms);
             closeScreen();
         }
-        return median(times);
+        return bench::median(times);
     };
     const double openFirst = openTimes(true, "ITM0000001");
     const double openLast = openTimes(false, "");
@@ -231,7 +122,7 @@ int main(int argc, char **argv)
             times.push_back(double(t.nsecsElapsed()) / 1e6);
             *rows = f->DBView->dataModel()->rowCount();
         }
-        return median(times);
+        return bench::median(times);
     };
     int commonRows = 0, noRows = 0;
     const double commonSearch = searchTime(QStringLiteral("steel bolt"), &commonRows);
@@ -249,7 +140,7 @@ int main(int argc, char **argv)
     Firebird::ITransaction *tra = dm.ReadTransaction->handle();
     double direct = 0;
     {
-        DirectRun run(&st, dm.IBDatabase->attachment(), tra, sql, params);
+        bench::DirectRun run(&st, dm.IBDatabase->attachment(), tra, sql, params);
         std::vector<double> times;
         int rows = -1;
         for (int i = 0; i < kRuns; ++i) {
@@ -260,16 +151,16 @@ int main(int argc, char **argv)
         }
         if (rows != noRows)
             std::printf("# the direct statement found %d rows\n", rows);
-        direct = median(times);
+        direct = bench::median(times);
     }
     closeScreen();
 
-    report("listpage_open_first_rows", openFirst, "ms");
-    report("listpage_open_on_last_row", openLast, "ms");
-    report("quicksearch_two_common_words_first_rows", commonSearch, "ms");
-    report("quicksearch_no_match", emptySearch, "ms");
-    report("quicksearch_no_match_direct", direct, "ms");
-    report("quicksearch_no_match_ratio", emptySearch / direct, "x");
+    bench::report("listpage_open_first_rows", openFirst, "ms");
+    bench::report("listpage_open_on_last_row", openLast, "ms");
+    bench::report("quicksearch_two_common_words_first_rows", commonSearch, "ms");
+    bench::report("quicksearch_no_match", emptySearch, "ms");
+    bench::report("quicksearch_no_match_direct", direct, "ms");
+    bench::report("quicksearch_no_match_ratio", emptySearch / direct, "x");
 
     st.dispose();
     dm.ReadTransaction->commit();

@@ -5,6 +5,20 @@
 
 /* ----------------------------------------------------------------- tables */
 
+/* The stock of items: one row per item, unit and place. The item screens
+   test only whether an item (or an item in one unit) has any row here. */
+CREATE TABLE INVENTORY (
+  ITEMCODE        VARCHAR(50) NOT NULL,
+  INVENTORYUNIT   VARCHAR(50),
+  SYSUNIQUEID     BIGINT NOT NULL,
+  SYSDATECREATED  TIMESTAMP,
+  SYSUSERCREATED  VARCHAR(50),
+  SYSDATEMODIFIED TIMESTAMP,
+  SYSUSERMODIFIED VARCHAR(50),
+  CONSTRAINT PK_INVENTORY PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX INVENTORY_ITEMCODE ON INVENTORY (ITEMCODE, INVENTORYUNIT);
+
 /* Re-stocking templates. */
 CREATE TABLE INVENTORYTEMPLATES (
   TEMPLATECODE        VARCHAR(50) NOT NULL,
@@ -50,19 +64,6 @@ CREATE TABLE SCHEDULERESOURCES (
   CONSTRAINT PK_SCHEDULERESOURCES PRIMARY KEY (SYSUNIQUEID)
 );
 CREATE INDEX SCHEDULERESOURCES_ORDERNUMBER ON SCHEDULERESOURCES (ORDERNUMBER);
-
-/* Stock records: one row per item and place of its stock. The item
-   screens ask only whether an item has any. */
-CREATE TABLE INVENTORY (
-  ITEMCODE            VARCHAR(50) NOT NULL,
-  SYSUNIQUEID         BIGINT NOT NULL,
-  SYSDATECREATED      TIMESTAMP,
-  SYSUSERCREATED      VARCHAR(50),
-  SYSDATEMODIFIED     TIMESTAMP,
-  SYSUSERMODIFIED     VARCHAR(50),
-  CONSTRAINT PK_INVENTORY PRIMARY KEY (SYSUNIQUEID)
-);
-CREATE INDEX INVENTORY_ITEMCODE ON INVENTORY (ITEMCODE);
 
 /* The container set-up of an item's stock records and the container types
    proposed for them; an item's rows go when it stops being tracked by

@@ -4,6 +4,8 @@
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
 
+#include <cmath>
+
 namespace common {
 
 namespace {
@@ -104,6 +106,15 @@ QString BuildCurrencyFormatMask(const QString &Symbol, int Decimals)
     default: negative = QLatin1Char('-') + S + N; break;
     }
     return positive + QLatin1Char(';') + negative;
+}
+
+double RoundToDecimals(int Decimals, double Value)
+{
+    const double scale = std::pow(10.0, Decimals);
+    double scaled = (std::fabs(Value) + 1e-7) * scale;
+    const double whole = std::trunc(scaled);
+    scaled = scaled - whole >= 0.5 ? whole + 1 : whole;
+    return std::copysign(scaled / scale, Value);
 }
 
 } // namespace common

@@ -27,4 +27,9 @@ QString ZeroDecimals(int Count);
 // the company's currency symbol), with the run's separators.
 QString BuildCurrencyFormatMask(const QString &Symbol, int Decimals);
 
+// The value rounded half away from zero to that many decimals (a hair is
+// added first, so that a half stored a little below itself still rounds
+// up).
+double RoundToDecimals(int Decimals, double Value);
+
 } // namespace common

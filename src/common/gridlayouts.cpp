@@ -404,6 +404,10 @@ QString LoadTextLayout(const QString &Key)
 }
 
 namespace {
+// The window states as the stored values have them.
+constexpr int kWindowStateNormal = 0;
+constexpr int kWindowStateMaximised = 2;
+
 QString formSizeKey(const QString &storeName)
 {
     return QStringLiteral("\\SOFTWARE\\Tarvane\\") + storeName;
@@ -414,8 +418,14 @@ void SaveFormSizeToRegistry(QWidget *Form, const QString &StoreName)
 {
     if (!Form)
         return;
-    settings::writeValue(settings::Hive::CurrentUser, formSizeKey(StoreName) + QStringLiteral("\\Height"), Form->height());
-    settings::writeValue(settings::Hive::CurrentUser, formSizeKey(StoreName) + QStringLiteral("\\Width"), Form->width());
+    // A maximised window keeps the size it returns to; a minimised one is
+    // stored as normal, so that it never opens out of sight.
+    const bool maximised = Form->isMaximized();
+    const QSize size = maximised && Form->normalGeometry().isValid() ? Form->normalGeometry().size() : Form->size();
+    settings::writeValue(settings::Hive::CurrentUser, formSizeKey(StoreName) + QStringLiteral("\\Height"), size.height());
+    settings::writeValue(settings::Hive::CurrentUser, formSizeKey(StoreName) + QStringLiteral("\\Width"), size.width());
+    settings::writeValue(settings::Hive::CurrentUser, formSizeKey(StoreName) + QStringLiteral("\\WindowState"),
+                         maximised ? kWindowStateMaximised : kWindowStateNormal);
 }
 
 void RestoreFormSizeFromRegistry(QWidget *Form, const QString &StoreName)
@@ -427,6 +437,10 @@ void RestoreFormSizeFromRegistry(QWidget *Form, const QString &StoreName)
     const int w = settings::readValue(settings::Hive::CurrentUser, formSizeKey(StoreName) + QStringLiteral("\\Width"),
                                       Form->width()).toInt();
     Form->resize(w, h);
+    const int state = settings::readValue(settings::Hive::CurrentUser, formSizeKey(StoreName)
+                                          + QStringLiteral("\\WindowState"), kWindowStateNormal).toInt();
+    if (state == kWindowStateMaximised)
+        Form->setWindowState(Form->windowState() | Qt::WindowMaximized);
 }
 
 } // namespace common

@@ -70,7 +70,8 @@ void SaveTextLayout(const QString &Key, const QString &Text);
 // Blank when there is no row or it cannot be read.
 QString LoadTextLayout(const QString &Key);
 
-// --- window size in the current user's settings
+// --- window size and state (normal or maximised) in the current user's
+// settings
 void SaveFormSizeToRegistry(QWidget *Form, const QString &StoreName);
 void RestoreFormSizeFromRegistry(QWidget *Form, const QString &StoreName);
 

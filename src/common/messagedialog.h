@@ -30,6 +30,18 @@ private:
     QString m_text;
 };
 
+// Raised by a rule that refuses a save or an action: the text is the
+// message the user is shown (the handler that ends the action shows it);
+// the record stays as the user left it.
+class RecordRefused : public std::runtime_error {
+public:
+    explicit RecordRefused(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
 int ShowMessageDialog(const QString &Msg, MsgKind DlgType, MsgButtons Buttons, int HelpCtx = 0,
                       bool ForceDialog = false);
 // ShowMessageDialog(Msg, information, { OK }, 0, ForceDialog).

@@ -14,9 +14,12 @@
 #include "platform/ui/verticalgrid.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -219,6 +222,38 @@ void PrepareScreen(QWidget *Form, int Decimals, const QString &CurrencyCode)
         screenPreparationHooks().buildScreenFilterBar(Form);
 }
 
+void RunScreenModally(QWidget *Form)
+{
+    if (!Form)
+        return;
+    QPointer<QWidget> form(Form);
+    QEventLoop loop;
+    QObject::connect(Form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    Form->setWindowModality(Qt::ApplicationModal);
+    Form->show();
+    Form->raise();
+    Form->activateWindow();
+    // The screen frees itself when it closes; a screen hidden without
+    // closing is closed here so that the caller is not held for ever.
+    while (form) {
+        loop.exec();
+        if (form && !form->isVisible())
+            form->close();
+    }
+}
+
+QPushButton *ActionButton(QWidget *Parent, const QString &Name, ui::TAction *Action)
+{
+    auto *b = new QPushButton(Action->text(), Parent);
+    b->setObjectName(Name);
+    QObject::connect(b, &QPushButton::clicked, Action, [Action] { Action->execute(); });
+    QObject::connect(Action, &QAction::changed, b, [b, Action] {
+        b->setEnabled(Action->isEnabled());
+        b->setVisible(Action->isVisible());
+    });
+    return b;
+}
+
 void FitFormToWorkArea(QWidget *Form)
 {
     if (!Form)
@@ -287,6 +322,7 @@ ui::ScreenDataContext companyScreenContext()
             == ui::mrYes;
     };
     c.showWarning = [](const QString &message) { ShowMessageDialog(message, MsgKind::Warning, ui::BtnOK); };
+    c.reportError = [](const std::exception &error) { ReportHandlerError(error); };
     return c;
 }
 

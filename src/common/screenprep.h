@@ -23,7 +23,12 @@
 #include <type_traits>
 
 class QMenu;
+class QPushButton;
 class QWidget;
+
+namespace ui {
+class TAction;
+}
 
 namespace common {
 
@@ -31,6 +36,14 @@ namespace common {
 // minimised); false when there is none or it was hidden (a hidden leftover
 // is closed so that the caller creates a fresh one).
 bool BringFormToFront(QWidget *Form);
+
+// Shows the (prepared) screen modally and returns once it has closed. The
+// screen frees itself when it closes.
+void RunScreenModally(QWidget *Form);
+
+// A side button of a screen that runs the action and follows its enabled
+// and visible state.
+QPushButton *ActionButton(QWidget *Parent, const QString &Name, ui::TAction *Action);
 
 // Sets a newly created screen up before it is shown: the component pass,
 // the user's list configuration, the shortcuts F5 to F8 of "MasterActions",
@@ -75,7 +88,8 @@ ScreenPreparationHooks &screenPreparationHooks();
 // confirmations and the deadlock retry, the list page's set-up and search
 // (SetListGrid, SearchListGrid with the declared connector), the refresh
 // of the list after a save, "Do you wish to save pending changes?" on
-// close, and the saving of the screen's grid layouts when it closes.
+// close, the saving of the screen's grid layouts when it closes, and the
+// report of an error that ends one of the screen's handlers.
 ui::ScreenDataContext companyScreenContext();
 
 // The open routine's pattern: reuse the open instance or create, prepare

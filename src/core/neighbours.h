@@ -107,16 +107,16 @@ struct Neighbours {
     // The user-defined fields of a module: whether it has any, and its
     // field list (",COL" each), captions and flags ("T," each).
     std::function<bool(const QString &moduleName)> AdditionalFieldsExist = [](const QString &) { return false; };
+    // Shows the rows of a module's additional fields under their captions
+    // and hides the rows of the fields the module does not use.
+    std::function<void(ui::TDBVerticalGrid *grid, const QString &moduleName)> ApplyAdditionalFieldsToCardView =
+        [](ui::TDBVerticalGrid *, const QString &) {};
     std::function<bool(const QString &moduleName, QString &fields, QString &captions, const QString &alias,
                        int &count, QString &flags)>
         BuildAdditionalFieldLists = [](const QString &, QString &, QString &, const QString &, int &count, QString &) {
             count = 0;
             return false;
         };
-    // The captions and visibility of the module's additional fields on the
-    // rows of an entry grid (rows of unused fields hidden).
-    std::function<void(ui::TDBVerticalGrid *grid, const QString &moduleName)> ApplyAdditionalFieldsToCardView =
-        [](ui::TDBVerticalGrid *, const QString &) {};
 
     // --- sales orders and deliveries
     // The question dialog: the number of the button pressed (1, 2 or 3), -1

@@ -1,10 +1,12 @@
 #include "itemservices.h"
 
+#include "core/editrepository.h"
 #include "core/maindm.h"
 #include "core/neighbours.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/ui/dbgrid.h"
 
 #include <QRegularExpression>
 
@@ -122,6 +124,28 @@ bool ItemTrackedForField(const QString &FieldName, const QString &ItemCode)
                            {{QStringLiteral("ITEMCODE"), ItemCode}}, dm->ReadTransaction)
                .toInt()
         == 1;
+}
+
+void SetupTrackingColumns(const QString &ItemCode, ui::TGridView *View)
+{
+    if (!View)
+        return;
+    struct Pick {
+        const char *field;
+        int lookup;
+    };
+    static constexpr Pick picks[] = {
+        {"BATCHNO", 1011}, {"ITEMCOLOUR", 1012}, {"ITEMGRADE", 1013}, {"ITEMSIZE", 1014}, {"REVISIONNO", 1112},
+    };
+    for (const Pick &p : picks) {
+        const QString field = QString::fromLatin1(p.field);
+        ui::TGridColumn *column = View->columnByFieldName(field);
+        if (!column || !ItemTrackedForField(field, ItemCode))
+            continue;
+        column->setTag(p.lookup);
+        column->properties = core::RepositoryEditor(core::kGridOneButtonLookup);
+    }
+    View->columnsChanged();
 }
 
 bool IsContainerTrackingColumn(int Tag)

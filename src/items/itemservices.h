@@ -3,6 +3,10 @@
 
 #include <QString>
 
+namespace ui {
+class TGridView;
+}
+
 namespace items {
 
 // Executes the parameterless stored procedure in a transaction started and
@@ -35,6 +39,18 @@ bool TrackingFieldInUse(const QString &FieldName);
 // For a tracking field name: that item is tracked by that kind; false for
 // any other name and for an unknown item.
 bool ItemTrackedForField(const QString &FieldName, const QString &ItemCode);
+// Each column of the view bound to BATCHNO, ITEMCOLOUR, ITEMGRADE, ITEMSIZE
+// or REVISIONNO by whose kind the item is tracked becomes a pick-list
+// column of the item's batches (1011), colours (1012), grades (1013),
+// sizes (1014) or revisions (1112); the pick list takes the item from the
+// row's ITEMCODE.
+void SetupTrackingColumns(const QString &ItemCode, ui::TGridView *View);
+
+// --- grids of prices
+// Money columns of the view (their fields on a currency domain) show
+// amounts by the currency of their row's CURRENCYCODE (the company's when
+// the dataset has none); the last two arguments are not used.
+void SetGridCurrencyFormats(ui::TGridView *View, int, int);
 
 // --- containers
 // True for 1013 while the item rules use the grade for containers ("Use

@@ -25,13 +25,13 @@ protected:
                 QStringLiteral("INSERT INTO TESTREGIONS VALUES (1, 'NORTH', 'NZ', 'A1', 'Z1', 'Active')"),
                 QStringLiteral("INSERT INTO TESTREGIONS VALUES (2, 'O''Brien', 'IE', 'A2', 'Z2', 'Active')"),
                 QStringLiteral("INSERT INTO TESTREGIONS VALUES (3, 'OLD', 'NZ', 'A3', 'Z3', 'InActive')"),
-                QStringLiteral("CREATE TABLE SALESLINES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
+                QStringLiteral("CREATE TABLE TESTLINES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
                                "ORDERNUMBER INTEGER, LINECODE VARCHAR(20))"),
-                QStringLiteral("INSERT INTO SALESLINES VALUES (1, 1001, 'BOLT')"),
-                QStringLiteral("INSERT INTO SALESLINES VALUES (2, 1001, 'BOLT')"),
-                QStringLiteral("INSERT INTO SALESLINES VALUES (3, 1001, 'BOLT')"),
-                QStringLiteral("INSERT INTO SALESLINES VALUES (4, 1001, 'NUT')"),
-                QStringLiteral("INSERT INTO SALESLINES VALUES (5, 1002, 'BOLT')"),
+                QStringLiteral("INSERT INTO TESTLINES VALUES (1, 1001, 'BOLT')"),
+                QStringLiteral("INSERT INTO TESTLINES VALUES (2, 1001, 'BOLT')"),
+                QStringLiteral("INSERT INTO TESTLINES VALUES (3, 1001, 'BOLT')"),
+                QStringLiteral("INSERT INTO TESTLINES VALUES (4, 1001, 'NUT')"),
+                QStringLiteral("INSERT INTO TESTLINES VALUES (5, 1002, 'BOLT')"),
             };
             for (const QString &sql : ddl)
                 db::runInOwnTransaction(setup, [&](db::Transaction &t) { db::execSql(setup, sql, {}, &t); });
@@ -57,7 +57,7 @@ protected:
 
 const QString R = QStringLiteral("TESTREGIONS");
 const QString RC = QStringLiteral("REGIONCODE");
-const QString L = QStringLiteral("SALESLINES");
+const QString L = QStringLiteral("TESTLINES");
 
 TEST_F(ExistenceTestsTest, RecordExistsExactThenIgnoringCase)
 {
@@ -203,7 +203,7 @@ TEST_F(ExistenceTestsTest, FullCounts)
     EXPECT_EQ(common::CountTableRows(L), 5);
     EXPECT_EQ(common::CountRowsByKey(L, QStringLiteral("LINECODE"), QStringLiteral("BOLT")), 4);
     EXPECT_EQ(common::CountRowsByKey(L, QStringLiteral("ORDERNUMBER"), 1001), 4);
-    EXPECT_THROW(common::CountTableRows(QStringLiteral("SALESLINES where 1=0")), db::UsageError);
+    EXPECT_THROW(common::CountTableRows(QStringLiteral("TESTLINES where 1=0")), db::UsageError);
 }
 
 TEST_F(ExistenceTestsTest, RecordExistsByFieldList)

@@ -112,4 +112,41 @@ TEST_F(MasterScreenTest, ClosingWithPendingChangesAsksFirst)
     ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
 }
 
+TEST_F(MasterScreenTest, LeavingTheEntryPageSavesItFirst)
+{
+    TfrmTestItems *f = ShowTestItems();
+    ASSERT_TRUE(activate(f));
+    f->showEntryPage();
+    ui::TRecordModel *entry = f->EntryGrid->recordModel();
+
+    // Back to the list: what was entered is saved.
+    ASSERT_TRUE(entry->setData(entry->index(1, 0), QStringLiteral("Saved on leaving")));
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select ITEMDESCRIPTION from ITEMMASTER where ITEMCODE='ITM00001'")).toString(),
+              QStringLiteral("Saved on leaving"));
+
+    // A save that is refused keeps the user on the entry page.
+    f->showEntryPage();
+    ASSERT_TRUE(entry->setData(entry->index(0, 0), QString()));
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("Please enter a Code"));
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    QTest::keyClick(f->EntryGrid, Qt::Key_F7);
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+
+    // With nothing in the list there is no entry page to show, unless a new
+    // record is being added.
+    search(f, QStringLiteral("nothing of the sort"));
+    ASSERT_EQ(f->DBView->dataModel()->rowCount(), 0);
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    QTest::keyClick(f->DBView, Qt::Key_F5);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+}
+
 } // namespace

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <map>
 
 namespace {
 
@@ -39,9 +40,27 @@ protected:
 
     void TearDown() override
     {
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+        // Stubs hold on to this test's lists; every test registers the
+        // routines of the program again.
         core::RegisterOpenRoutine(QStringLiteral("ShowInvContainerPopup"), {});
+        for (const auto &[routine, calls] : stubCalls)
+            core::RegisterOpenRoutine(routine, {});
         ItemsTest::TearDown();
     }
+
+    // The calls of an open routine, recorded instead of opening its screen.
+    QList<QVariantList> &stubRoutine(const QString &routine)
+    {
+        QList<QVariantList> &calls = stubCalls[routine];
+        core::RegisterOpenRoutine(routine, [&calls](const QVariantList &args) {
+            calls << args;
+            return QVariant();
+        });
+        return calls;
+    }
+    std::map<QString, QList<QVariantList>> stubCalls;
 
     // Items as the menu opens them.
     TfrmItemMaster *openFromMenu()
@@ -528,30 +547,29 @@ TEST_F(ItemMasterTest, LinksTakeTheCurrentItemAndDeleteTakesItsUnits)
     ASSERT_NE(f, nullptr);
     f->qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("B1"));
 
+    QList<QVariantList> &properties = stubRoutine(QStringLiteral("ShowItemProperties"));
+    QList<QVariantList> &notes = stubRoutine(QStringLiteral("ShowHistoryNotes"));
+    QList<QVariantList> &pricing = stubRoutine(QStringLiteral("ShowItemPricing"));
+    QList<QVariantList> &availability = stubRoutine(QStringLiteral("ShowInventoryAvailability"));
+
     // From the Related menu on the list: the list's row.
-    QAction *properties = f->linksMenu()->findChild<QAction *>(QStringLiteral("mnuItemProperties"));
-    ASSERT_NE(properties, nullptr);
-    EXPECT_EQ(properties->text(), QStringLiteral("Item Properties"));
-    properties->trigger();
-    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowItemProperties"), {QStringLiteral("B1")}), nullptr);
-    activate(f);
+    QAction *entry = f->linksMenu()->findChild<QAction *>(QStringLiteral("mnuItemProperties"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("Item Properties"));
+    entry->trigger();
+    EXPECT_EQ(properties, QList<QVariantList>{{QStringLiteral("B1")}});
     f->findChild<QAction *>(QStringLiteral("mnuItemNotes"))->trigger();
-    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowHistoryNotes"), {QStringLiteral("Item"), QStringLiteral("B1")}),
-              nullptr);
+    EXPECT_EQ(notes, (QList<QVariantList>{{QStringLiteral("Item"), QStringLiteral("B1")}}));
 
     // The Detail page's buttons: the entry's item; pricing is remembered.
-    activate(f);
     f->pcMaster->setCurrentWidget(f->tsEntry);
     QTest::mouseClick(f->btnPricing, Qt::LeftButton);
-    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowItemPricing"), {QStringLiteral("B1")}), nullptr);
+    EXPECT_EQ(pricing, QList<QVariantList>{{QStringLiteral("B1")}});
     EXPECT_TRUE(f->pricingOpened());
-    activate(f);
     QTest::mouseClick(f->btnAvailability, Qt::LeftButton);
-    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowInventoryAvailability"), {QStringLiteral("B1"), QString()}),
-              nullptr);
+    EXPECT_EQ(availability, (QList<QVariantList>{{QStringLiteral("B1"), QString()}}));
 
     // Delete (on the list, confirmed): the item and its units.
-    activate(f);
     f->pcMaster->setCurrentWidget(f->tsList);
     f->qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("B1"));
     ASSERT_TRUE(f->acDelete->isEnabled());

@@ -1,9 +1,41 @@
 #include "items/itemscreens.h"
 
+#include "core/screenregistry.h"
+#include "items/subforms/frmitembarcodes.h"
+#include "items/subforms/frmitemcustomers.h"
+#include "items/subforms/frmitemdimensions.h"
+#include "items/subforms/frmitemmarketcodes.h"
+#include "items/subforms/frmitemmarkups.h"
+#include "items/subforms/frmitempacksizes.h"
+#include "items/subforms/frmitemshipperlabels.h"
+#include "items/subforms/frmitemunits.h"
+
 namespace items {
 
 void RegisterSubformScreens()
 {
+    // Every member takes one argument, the item code (may be empty).
+    struct Member {
+        const char *routine;
+        void (*show)(const QString &ItemCode);
+    };
+    static constexpr Member members[] = {
+        {"ShowItemUnits", &ShowItemUnits},
+        {"ShowItemDimensions", &ShowItemDimensions},
+        {"ShowItemPackSizes", &ShowItemPackSizes},
+        {"ShowItemCustomers", &ShowItemCustomers},
+        {"ShowItemBarcodes", &ShowItemBarcodes},
+        {"ShowItemMarkups", &ShowItemMarkups},
+        {"ShowItemMarketCodes", &ShowItemMarketCodes},
+        {"ShowItemShipperLabels", &ShowItemShipperLabels},
+    };
+    for (const Member &m : members) {
+        const auto show = m.show;
+        core::RegisterOpenRoutine(QString::fromLatin1(m.routine), [show](const QVariantList &args) {
+            show(args.value(0).toString());
+            return QVariant();
+        });
+    }
 }
 
 } // namespace items

@@ -4,8 +4,10 @@
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPixmap>
 
 namespace ui {
 
@@ -309,6 +311,60 @@ void TDBSpinEdit::showField()
 {
     db::Field *f = m_link.field();
     setValue(f ? f->asInt() : 0);
+}
+
+// ----------------------------------------------------------------- TDBImage
+
+TDBImage::TDBImage(QWidget *parent) : QLabel(parent), m_link(this, [this] { showField(); })
+{
+    setAlignment(Qt::AlignCenter);
+    setFrameShape(QFrame::StyledPanel);
+    setMinimumSize(64, 64);
+    // The picture follows the control's size, never the other way round.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
+
+bool TDBImage::loadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QPixmap picture;
+    if (!picture.loadFromData(bytes))
+        return false;
+    return m_link.write(bytes);
+}
+
+void TDBImage::clearPicture()
+{
+    m_link.write(QVariant());
+    showField();
+}
+
+void TDBImage::showField()
+{
+    db::Field *f = m_link.field();
+    m_picture = QPixmap();
+    if (f && !f->isNull())
+        m_picture.loadFromData(f->value().toByteArray());
+    if (m_picture.isNull())
+        clear();
+    else
+        setPixmap(m_picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TDBImage::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLabel::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
+void TDBImage::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    if (!m_picture.isNull())
+        setPixmap(m_picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace ui

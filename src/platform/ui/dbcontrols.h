@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -163,6 +164,34 @@ public:
 private:
     void showField();
     TFieldDataLink m_link;
+};
+
+// A picture held in a field (the bytes of an image file), shown scaled to
+// the control; blank when the field is empty or holds no picture.
+class TDBImage : public QLabel {
+    Q_OBJECT
+public:
+    explicit TDBImage(QWidget *parent = nullptr);
+    void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
+    TFieldDataLink &dataLink() { return m_link; }
+    // Writes the file's bytes into the field; false, and nothing written,
+    // when the file cannot be read or holds no picture.
+    bool loadFromFile(const QString &path);
+    // Empties the field.
+    void clearPicture();
+
+signals:
+    // A double click: the screen offers a picture file to load.
+    void doubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showField();
+    TFieldDataLink m_link;
+    QPixmap m_picture;
 };
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
 #include "platform/db/sqltext.h"
+#include "platform/ui/messagebox.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,6 +22,29 @@
 namespace ui {
 
 namespace {
+
+// Tells the user why the dataset refused what the grid asked of it (a rule
+// before an edit or a post, a text that is no number), once the grid's own
+// event is over; the silent abort and database errors that their handler
+// has reported already pass quietly.
+void reportRefusal(QObject *context, const std::exception_ptr &error)
+{
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::Abort &) {
+        return;
+    } catch (const db::DbError &e) {
+        if (e.handled())
+            return;
+        text = e.message();
+    } catch (const std::exception &e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        return;
+    }
+    QTimer::singleShot(0, context, [text] { messageBox(text, MsgKind::Error, BtnOK); });
+}
 
 const char *const kLayoutFormat = "TarvaneGridLayout";
 const int kLayoutVersion = 1;
@@ -159,8 +183,13 @@ void TGridColumn::setFieldName(const QString &name)
 
 void TGridColumn::setCaption(const QString &caption)
 {
+    if (caption == m_caption)
+        return;
     m_caption = caption;
-    m_view->columnsChanged();
+    // Only the header shows it: the rows, an open editor and the focused
+    // cell stay as they are.
+    m_view->dataModel()->headerChanged(int(m_view->columns().indexOf(this)));
+    m_view->widget()->update();
 }
 
 void TGridColumn::setWidth(int width)
@@ -320,6 +349,11 @@ int TDataSetModel::fieldIndex(int column) const
 
 QVariant TDataSetModel::value(int row, int column) const
 {
+    if (TGridColumn *c = m_view->column(column); c && c->calculatedValue) {
+        if (!m_dataSet || !m_dataSet->isActive() || row < 0 || row >= m_rows || row >= m_dataSet->recordCount())
+            return QVariant();
+        return c->calculatedValue(row);
+    }
     const int f = fieldIndex(column);
     if (f < 0 || row < 0 || row >= m_rows || row >= m_dataSet->recordCount())
         return QVariant();
@@ -347,7 +381,16 @@ QString TDataSetModel::text(int row, int column) const
 {
     const QVariant v = value(row, column);
     TGridColumn *c = m_view->column(column);
-    return displayText(v, c ? c->properties : EditorProperties(), formatFor(column, v));
+    EditorProperties properties = c ? c->properties : EditorProperties();
+    if (c && c->cellStyle) {
+        TGridColumn::CellStyle style;
+        c->cellStyle(row, style);
+        if (style.textHidden)
+            return QString();
+        if (!style.displayMask.isEmpty())
+            properties.displayMask = style.displayMask;
+    }
+    return displayText(v, properties, formatFor(column, v));
 }
 
 QVariant TDataSetModel::data(const QModelIndex &index, int role) const
@@ -401,10 +444,16 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     TGridColumn *c = m_view->column(index.column());
-    if (!c || c->readOnly || c->properties.readOnly || fieldIndex(index.column()) < 0)
+    if (!c || c->readOnly || c->properties.readOnly || c->calculatedValue || fieldIndex(index.column()) < 0)
         return f;
     if (m_dataSet->field(fieldIndex(index.column())).readOnly)
         return f;
+    if (c->cellStyle) {
+        TGridColumn::CellStyle style;
+        c->cellStyle(index.row(), style);
+        if (style.readOnly)
+            return f;
+    }
     if (c->properties.kind == EditorKind::CheckBox)
         return f | Qt::ItemIsUserCheckable;
     return f | Qt::ItemIsEditable;
@@ -420,11 +469,18 @@ bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
         v = value.toInt() == Qt::Checked ? 1 : 0;
     else if (role != Qt::EditRole)
         return false;
-    if (m_dataSet->recNo() != index.row())
-        m_dataSet->moveTo(index.row());
-    if (!m_dataSet->isEditing())
-        m_dataSet->edit();
-    m_dataSet->field(f).setValue(v);
+    // A value the dataset refuses is not written; nothing escapes into the
+    // event loop.
+    try {
+        if (m_dataSet->recNo() != index.row())
+            m_dataSet->moveTo(index.row());
+        if (!m_dataSet->isEditing())
+            m_dataSet->edit();
+        m_dataSet->field(f).setValue(v);
+    } catch (...) {
+        reportRefusal(this, std::current_exception());
+        return false;
+    }
     onRowChanged(index.row());
     return true;
 }
@@ -522,8 +578,9 @@ void TGridView::focusedRowChangedByUser(int row)
         ds->moveTo(row);
     } catch (...) {
         // Leaving the row failed (a pending edit that could not be
-        // posted): the dataset stays where it is and so does the view. The
-        // error has been reported by the database error handler.
+        // posted): the dataset stays where it is and so does the view, and
+        // the user learns why.
+        reportRefusal(m_model, std::current_exception());
         m_following = false;
         followDataSet();
         return;

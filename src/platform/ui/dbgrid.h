@@ -104,6 +104,18 @@ public:
     // the select ("I.ITEMCODE" of an aliased table) for searches and
     // filters.
     QString alternateCaption;
+    // A calculated column: its cells show what this answers for their row
+    // (the row's values are the dataset's valueAt, an edited row's as
+    // edited), and are never edited.
+    std::function<QVariant(int row)> calculatedValue;
+    // What one row's cell of the column does differently: not editable,
+    // its text not shown, another display mask.
+    struct CellStyle {
+        bool readOnly = false;
+        bool textHidden = false;
+        QString displayMask;
+    };
+    std::function<void(int row, CellStyle &style)> cellStyle;
 
 private:
     friend class TGridView;
@@ -146,6 +158,8 @@ public:
     QString text(int row, int column) const;
     // Rebuilds after the view's columns changed.
     void columnsChanged();
+    // A column's caption changed.
+    void headerChanged(int column) { emit headerDataChanged(Qt::Horizontal, column, column); }
 
 private:
     void reset();

@@ -1,7 +1,5 @@
 #include "platform/ui/grideditors.h"
 
-#include <QApplication>
-
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/ui/messagebox.h"
@@ -387,6 +385,14 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     case EditorKind::CheckBox:
         return nullptr; // toggled in place through the check state
     default: {
+        // A fraction is typed as text: the spin box Qt would give a double
+        // keeps two decimals only and cuts the rest off.
+        const int type = index.data(Qt::EditRole).metaType().id();
+        if (type == QMetaType::Double || type == QMetaType::Float) {
+            auto *edit = new QLineEdit(parent);
+            edit->setFrame(false);
+            return edit;
+        }
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && p.password)
             edit->setEchoMode(QLineEdit::Password);

@@ -120,7 +120,6 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         });
         connect(search, &QAction::triggered, this, &TScreenForm::searchList);
         connect(GridSearch, &QLineEdit::returnPressed, this, &TScreenForm::searchList);
-        // Ctrl+C in the box clears it and searches again, as its button does.
         GridSearch->installEventFilter(this);
         chbxListStatus = new QCheckBox(d.statusCaption, pnlList);
         chbxListStatus->setObjectName(QStringLiteral("chbxListStatus"));
@@ -167,14 +166,16 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         tsEntry->setObjectName(QStringLiteral("tsEntry"));
         auto *entryLayout = new QVBoxLayout(tsEntry);
         entryLayout->setContentsMargins(0, 0, 0, 0);
-        EntryGrid = new TDBVerticalGrid(QStringLiteral("EntryGrid"), tsEntry);
-        entryLayout->addWidget(EntryGrid);
-        for (const FieldDecl &f : d.entryFields) {
-            TVerticalGridRow *row = EntryGrid->addRow(f.field, f.caption, f.tag);
-            row->properties = f.properties;
-            row->readOnly = f.readOnly;
+        if (!d.entryHoldsRows) {
+            EntryGrid = new TDBVerticalGrid(QStringLiteral("EntryGrid"), tsEntry);
+            entryLayout->addWidget(EntryGrid);
+            for (const FieldDecl &f : d.entryFields) {
+                TVerticalGridRow *row = EntryGrid->addRow(f.field, f.caption, f.tag);
+                row->properties = f.properties;
+                row->readOnly = f.readOnly;
+            }
+            EntryGrid->setDataSet(entryDataSet());
         }
-        EntryGrid->setDataSet(entryDataSet());
         pcMaster->addTab(tsEntry, d.entryPageCaption);
     }
 
@@ -183,28 +184,144 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         connect(entry, &db::DataSet::opened, this, &TScreenForm::updateActions);
         connect(entry, &db::DataSet::closed, this, &TScreenForm::updateActions);
         connect(entry, &db::DataSet::currentRowChanged, this, &TScreenForm::updateActions);
-        if (entry != qryMaster_)
-            connect(entry, &db::DataSet::recordPosted, this, [this] { m_listStale = true; });
+        if (entry != qryMaster_) {
+            // A record posted from insert is the one the list is positioned
+            // on when it shows again.
+            connect(entry, &db::DataSet::stateChanged, this, [this](db::DataSetState state) {
+                if (state == db::DataSetState::Browse)
+                    m_entryWasInserting = m_entryState == int(db::DataSetState::Insert);
+                m_entryState = int(state);
+            });
+            connect(entry, &db::DataSet::recordPosted, this, [this, entry] {
+                m_listStale = true;
+                if (!m_entryWasInserting || m_declaration.entryHoldsRows)
+                    return;
+                m_newRecordKey.clear();
+                for (const QString &key : entry->keyFields())
+                    if (db::Field *f = entry->findField(key))
+                        m_newRecordKey << f->value();
+            });
+        }
     }
-    connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
-        // Back on the list after a save: the list shows what was saved.
-        if (tsList && pcMaster->currentWidget() == tsList && m_listStale && m_listShown) {
-            m_listStale = false;
+    m_page = pcMaster->currentWidget();
+    connect(pcMaster, &QTabWidget::currentChanged, this, &TScreenForm::pageChanged);
+    updateActions();
+}
+
+void TScreenForm::pageChanged()
+{
+    if (m_turningPage)
+        return;
+    QWidget *left = m_page;
+    QWidget *shown = pcMaster->currentWidget();
+    db::SqlDataSet *entry = qryMasterEntry_;
+    const auto turnBack = [this, left] {
+        m_turningPage = true;
+        pcMaster->setCurrentWidget(left);
+        m_turningPage = false;
+    };
+    // Nothing to show on the entry page while the list is empty, unless a
+    // new record is being added.
+    if (shown == tsEntry && left && qryMaster_ && qryMaster_->isActive() && qryMaster_->isEmpty()
+        && !(entry && entry->state() == db::DataSetState::Insert)) {
+        turnBack();
+        return;
+    }
+    // Leaving the entry page saves what is pending there; a save that is
+    // refused keeps the user on the page with the entries.
+    if (left == tsEntry && shown != tsEntry && entry && entry->isEditing() && !saveEntry()) {
+        turnBack();
+        return;
+    }
+    m_page = shown;
+    // Back on the list after a save: the list shows what was saved, on the
+    // new record after one was added.
+    if (tsList && shown == tsList && m_listStale && m_listShown) {
+        m_listStale = false;
+        const QVariantList key = m_newRecordKey;
+        m_newRecordKey.clear();
+        runGuarded([&] {
             if (m_context.refreshList)
                 m_context.refreshList(*this);
-        }
-        updateActions();
-    });
+            if (!key.isEmpty() && entry && qryMaster_ && qryMaster_->isActive()) {
+                QStringList fields;
+                for (const QString &k : entry->keyFields())
+                    if (qryMaster_->findField(k))
+                        fields << k;
+                if (fields.size() == key.size())
+                    qryMaster_->locate(fields, key);
+            }
+        });
+    }
     updateActions();
+}
+
+bool TScreenForm::runGuarded(const std::function<void()> &work)
+{
+    if (!m_context.reportError) {
+        work();
+        return true;
+    }
+    try {
+        work();
+        return true;
+    } catch (const std::exception &e) {
+        m_context.reportError(e);
+    }
+    return false;
+}
+
+bool TScreenForm::saveEntry()
+{
+    return saveDataSet(entryDataSet());
+}
+
+bool TScreenForm::saveDataSet(db::SqlDataSet *ds)
+{
+    // A code typed into the focused lookup field is checked and written
+    // first, as leaving the field would.
+    if (auto *lookup = qobject_cast<TButtonEdit *>(focusWidget()); lookup && lookup->isModified()
+        && lookup->isDataBound() && lookup->dataSet() == ds && !lookup->validateText())
+        return false;
+    if (!ds || !ds->isEditing())
+        return true;
+    runGuarded([&] {
+        if (!validateEntry(*ds))
+            return;
+        if (m_context.save)
+            m_context.save(*ds);
+        else
+            ds->post();
+    });
+    return !ds->isEditing();
+}
+
+void TScreenForm::followActionDataSet(db::DataSet *dataSet)
+{
+    if (!dataSet)
+        return;
+    connect(dataSet, &db::DataSet::stateChanged, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::opened, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::closed, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::currentRowChanged, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::rowRemoved, this, &TScreenForm::updateActions);
+    connect(dataSet, &db::DataSet::rowsFetched, this, &TScreenForm::updateActions);
+}
+
+void TScreenForm::watchPendingChanges(db::DataSet *dataSet)
+{
+    if (dataSet && !m_pendingWatch.contains(dataSet))
+        m_pendingWatch << dataSet;
 }
 
 void TScreenForm::updateActions()
 {
     if (!MasterActions)
         return;
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     const bool editing = ds && ds->isEditing();
     const bool onList = !tsEntry || (pcMaster && pcMaster->currentWidget() == tsList);
+    const bool onDeletePage = m_declaration.entryHoldsRows ? tsEntry && !onList : onList;
     const bool hasRecord = ds && ds->isActive() && !ds->isEmpty();
     if (acAdd)
         acAdd->setEnabled(true);
@@ -213,7 +330,7 @@ void TScreenForm::updateActions()
     if (acCancel)
         acCancel->setEnabled(editing);
     if (acDelete)
-        acDelete->setEnabled(!editing && onList && hasRecord);
+        acDelete->setEnabled(!editing && hasRecord && (onDeletePage || ds != entryDataSet()));
 }
 
 void TScreenForm::searchList()
@@ -299,7 +416,7 @@ void TScreenForm::showEvent(QShowEvent *event)
 bool TScreenForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == GridSearch && GridSearch && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier) {
             GridSearch->clear();
             searchList();
@@ -325,10 +442,10 @@ void TScreenForm::createMasterActions()
     acSave = MasterActions->add(QStringLiteral("acSave"), QString(), QStringLiteral("Save"));
     acCancel = MasterActions->add(QStringLiteral("acCancel"), QString(), QStringLiteral("Cancel"));
     acDelete = MasterActions->add(QStringLiteral("acDelete"), QString(), QStringLiteral("Delete"));
-    acAdd->setHandler([this] { acAddExecute(); });
-    acSave->setHandler([this] { acSaveExecute(); });
-    acCancel->setHandler([this] { acCancelExecute(); });
-    acDelete->setHandler([this] { acDeleteExecute(); });
+    acAdd->setHandler([this] { runGuarded([this] { acAddExecute(); }); });
+    acSave->setHandler([this] { runGuarded([this] { acSaveExecute(); }); });
+    acCancel->setHandler([this] { runGuarded([this] { acCancelExecute(); }); });
+    acDelete->setHandler([this] { runGuarded([this] { acDeleteExecute(); }); });
     for (TAction *a : MasterActions->actions()) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
@@ -337,7 +454,7 @@ void TScreenForm::createMasterActions()
 
 void TScreenForm::acAddExecute()
 {
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     if (!ds)
         return;
     if (!ds->isActive())
@@ -352,30 +469,27 @@ void TScreenForm::acAddExecute()
 
 void TScreenForm::acSaveExecute()
 {
-    db::SqlDataSet *ds = entryDataSet();
-    // What was typed into the lookup field still focused is saved too.
-    if (!ds || !commitFocusedButtonEdit(this) || !ds->isEditing() || !validateEntry(*ds))
-        return;
-    if (m_context.save)
-        m_context.save(*ds);
-    else
-        ds->post();
+    saveDataSet(actionDataSet());
 }
 
 void TScreenForm::acCancelExecute()
 {
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     if (!ds || !ds->isEditing())
         return;
+    const bool newRecord = ds == entryDataSet() && ds->state() == db::DataSetState::Insert;
     if (m_context.cancel)
         m_context.cancel(*ds);
     else
         ds->cancel();
+    // A new record given up: back to the list it was added to.
+    if (newRecord && !ds->isEditing() && tsList && tsEntry && !m_declaration.entryHoldsRows)
+        pcMaster->setCurrentWidget(tsList);
 }
 
 void TScreenForm::acDeleteExecute()
 {
-    db::SqlDataSet *ds = entryDataSet();
+    db::SqlDataSet *ds = actionDataSet();
     if (!ds || !ds->isActive() || (ds->isEmpty() && !ds->isEditing()))
         return;
     if (m_context.remove)
@@ -389,31 +503,40 @@ void TScreenForm::closeEvent(QCloseEvent *event)
     if (!m_closed) {
         // Pending changes: saved on the user's word, otherwise dropped. A
         // save that fails keeps the screen open with the changes.
-        db::SqlDataSet *ds = entryDataSet();
-        if (ds && ds->isEditing()) {
+        QList<db::DataSet *> pending;
+        if (db::SqlDataSet *entry = entryDataSet(); entry && entry->isEditing())
+            pending << entry;
+        for (const QPointer<db::DataSet> &ds : std::as_const(m_pendingWatch))
+            if (ds && ds->isEditing() && !pending.contains(ds.data()))
+                pending << ds.data();
+        if (!pending.isEmpty()) {
             try {
                 if (m_context.confirmSavePending && m_context.confirmSavePending(*this)) {
-                    if (!validateEntry(*ds)) {
-                        event->ignore();
-                        return;
+                    for (db::DataSet *ds : std::as_const(pending)) {
+                        if (ds == entryDataSet() && !validateEntry(*ds)) {
+                            event->ignore();
+                            return;
+                        }
+                        if (m_context.save)
+                            m_context.save(*ds);
+                        else
+                            ds->post();
+                        if (ds->isEditing())
+                            break;
                     }
-                    if (m_context.save)
-                        m_context.save(*ds);
-                    else
-                        ds->post();
                 } else {
-                    ds->cancel();
+                    for (db::DataSet *ds : std::as_const(pending))
+                        ds->cancel();
                 }
-            } catch (...) {
+            } catch (const std::exception &e) {
+                if (m_context.reportError)
+                    m_context.reportError(e);
+            }
+            for (db::DataSet *ds : std::as_const(pending))
                 if (ds->isEditing()) {
                     event->ignore();
                     return;
                 }
-            }
-            if (ds->isEditing()) {
-                event->ignore();
-                return;
-            }
         }
         m_closed = true;
         if (m_context.closing)

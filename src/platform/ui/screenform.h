@@ -24,8 +24,7 @@
 // - The list page is set up the first time the screen shows (the context's
 //   listShown: the common list set-up with the user's layout); Enter in
 //   "GridSearch" or its search button searches the list (the context's
-//   search), its clear button (or Ctrl+C in the box) clears the text and
-//   searches again.
+//   search), its clear button or Ctrl+C clears the text and searches again.
 // - "Filtering && Sorting" ("cbxFilter") lets the user sort and filter the
 //   list's columns (done by the database) and shows the footer count;
 //   cleared, the list is back in its plain order.
@@ -33,7 +32,14 @@
 //   caption and a condition) switches the list's status condition off while
 //   ticked and searches again.
 // - Enter or a double click in the list opens the entry page when the list
-//   has rows; returning to the list after a save refreshes it.
+//   has rows; returning to the list after a save refreshes it and, after a
+//   new record, positions it on that record. Leaving the entry page saves
+//   its pending edits first (a refused save stays on the page); the entry
+//   page does not show while the list is empty unless a new record is being
+//   added; cancelling a new record (of a record entry page) shows the list.
+// - A save first checks and writes a code typed into the focused lookup
+//   field, as leaving the field would; an error that ends one of the master
+//   actions goes to the context's reportError.
 // - Closing with pending changes asks the context (the common routines ask
 //   "Do you wish to save pending changes?"): yes saves, anything else drops
 //   them; then the layouts are saved (the context's closing).
@@ -46,8 +52,10 @@
 #include "platform/ui/verticalgrid.h"
 
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <stdexcept>
 
 class QCheckBox;
 class QLineEdit;
@@ -130,6 +138,12 @@ struct ScreenDeclaration {
     // Checked in order before a save; the first blank one is reported.
     QList<RequiredFieldDecl> requiredFields;
     bool masterActions = true;
+    // The entry page holds the rows that belong to the list's record
+    // (qryMasterEntry_ follows qryMaster_ and has many rows): the screen
+    // lays that page out itself (no "EntryGrid" is built there), and
+    // Delete removes the entry's current row, so it is enabled on the
+    // entry page while the entry has rows, not on the list.
+    bool entryHoldsRows = false;
 };
 
 // Where a screen's datasets live and what the standard handlers call.
@@ -151,6 +165,9 @@ struct ScreenDataContext {
     std::function<bool(TScreenForm &)> confirmSavePending;
     // Tells the user why a save is refused.
     std::function<void(const QString &message)> showWarning;
+    // Reports an error that ended one of the standard handlers (a refused
+    // or failed save when the page changes or the screen closes).
+    std::function<void(const std::exception &error)> reportError;
 };
 
 class TScreenForm : public QWidget {
@@ -178,6 +195,17 @@ public:
     // The dataset the standard handlers act on: qryMasterEntry_ when the
     // screen has one, else qryMaster_.
     db::SqlDataSet *entryDataSet() const;
+    // The dataset the master actions act on and follow: the entry unless
+    // the screen says otherwise (on screens with several datasets, the one
+    // of the page shown). Delete is offered for the entry's record on the
+    // list page only, for any other dataset's record while it has one.
+    virtual db::SqlDataSet *actionDataSet() const { return entryDataSet(); }
+    // The master actions follow the states and rows of this dataset too
+    // (one the screen's actionDataSet may answer).
+    void followActionDataSet(db::DataSet *dataSet);
+    // Pending changes of this dataset are offered for saving on close with
+    // those of the entry (one question for all of them).
+    void watchPendingChanges(db::DataSet *dataSet);
     const ScreenDeclaration &declaration() const { return m_declaration; }
 
     // The list page's standard behaviour, callable by screens that drive it
@@ -186,8 +214,9 @@ public:
     void searchList();
     void setFilteringAndSorting(bool on);
     void showEntryPage();
-    // Enables the master actions as the entry's state and the page allow.
-    void updateActions();
+    // Enables the master actions as the state of the action dataset and the
+    // page allow.
+    virtual void updateActions();
 
     // --- components (null when the declaration leaves them out)
     TActionList *MasterActions = nullptr;
@@ -221,6 +250,13 @@ protected:
     // The screen's own checks before a save; false refuses it (the screen
     // has told the user why). The declared required fields come first.
     virtual bool validateEntry(db::DataSet &entry);
+    // Saves pending edits of the entry as acSave does; false when they are
+    // still pending afterwards (refused, or the retry declined). Errors
+    // are reported through the context.
+    bool saveEntry();
+    // Runs a handler; an error it raises goes to the context's reportError.
+    // False when it raised one.
+    bool runGuarded(const std::function<void()> &work);
 
     // Creates "MasterActions" with acAdd, acSave, acCancel and acDelete
     // bound to the handlers above, for a screen that lays itself out
@@ -236,9 +272,19 @@ private:
     int m_tag = 0;
     ScreenDataContext m_context;
     ScreenDeclaration m_declaration;
+    void pageChanged();
     bool m_closed = false;
     bool m_listShown = false;
     bool m_listStale = false;
+    QPointer<QWidget> m_page;
+    bool m_turningPage = false;
+    QList<QPointer<db::DataSet>> m_pendingWatch;
+    // The entry's last state, and the key of the new record posted since
+    // the list was last shown (empty when none).
+    int m_entryState = 0;
+    bool m_entryWasInserting = false;
+    QVariantList m_newRecordKey;
+    bool saveDataSet(db::SqlDataSet *ds);
 };
 
 // "Filtering && Sorting" of a list view. On: the user sorts and filters its

@@ -46,25 +46,34 @@ protected:
         table.post();
     }
 
+    // A control of each kind, bound to its field and shown.
+    template <typename Control, typename... Args>
+    Control *bound(const char *field, Args &&...args)
+    {
+        auto *c = new Control(std::forward<Args>(args)..., &window);
+        c->setDataBinding(&table, QString::fromLatin1(field));
+        c->show();
+        return c;
+    }
+    ui::TDBComboBox *statusBox()
+    {
+        auto *c = bound<ui::TDBComboBox>("STATUS");
+        c->setValues({QStringLiteral("Active"), QStringLiteral("Planned")});
+        return c;
+    }
+
     db::MemTable table;
     QWidget window;
 };
 
 TEST_F(DbControlsTest, ControlsFollowTheCurrentRecord)
 {
-    auto *code = new ui::TDBEdit(&window);
-    code->setDataBinding(&table, QStringLiteral("CODE"));
-    auto *tracked = new ui::TDBCheckBox(QStringLiteral("Tracked"), &window);
-    tracked->setDataBinding(&table, QStringLiteral("TRACKED"));
-    auto *flag = new ui::TDBCheckBox(QStringLiteral("Flag"), &window);
-    flag->setDataBinding(&table, QStringLiteral("FLAG"));
-    auto *status = new ui::TDBComboBox(&window);
-    status->setValues({QStringLiteral("Active"), QStringLiteral("Planned")});
-    status->setDataBinding(&table, QStringLiteral("STATUS"));
-    auto *notes = new ui::TDBMemo(&window);
-    notes->setDataBinding(&table, QStringLiteral("NOTES"));
-    auto *date = new ui::TDBDateEdit(&window);
-    date->setDataBinding(&table, QStringLiteral("INTRODATE"));
+    auto *code = bound<ui::TDBEdit>("CODE");
+    auto *tracked = bound<ui::TDBCheckBox>("TRACKED", QStringLiteral("Tracked"));
+    auto *flag = bound<ui::TDBCheckBox>("FLAG", QStringLiteral("Flag"));
+    auto *status = statusBox();
+    auto *notes = bound<ui::TDBMemo>("NOTES");
+    auto *date = bound<ui::TDBDateEdit>("INTRODATE");
 
     EXPECT_EQ(code->text(), QStringLiteral("A1"));
     EXPECT_TRUE(tracked->isChecked());
@@ -89,19 +98,12 @@ TEST_F(DbControlsTest, ControlsFollowTheCurrentRecord)
 
 TEST_F(DbControlsTest, WhatTheUserEntersIsWrittenAtOnce)
 {
-    auto *code = new ui::TDBEdit(&window);
-    code->setDataBinding(&table, QStringLiteral("CODE"));
-    auto *tracked = new ui::TDBCheckBox(QStringLiteral("Tracked"), &window);
-    tracked->setDataBinding(&table, QStringLiteral("TRACKED"));
-    auto *flag = new ui::TDBCheckBox(QStringLiteral("Flag"), &window);
-    flag->setDataBinding(&table, QStringLiteral("FLAG"));
-    auto *status = new ui::TDBComboBox(&window);
-    status->setValues({QStringLiteral("Active"), QStringLiteral("Planned")});
-    status->setDataBinding(&table, QStringLiteral("STATUS"));
-    auto *notes = new ui::TDBMemo(&window);
-    notes->setDataBinding(&table, QStringLiteral("NOTES"));
-    auto *seq = new ui::TDBSpinEdit(&window);
-    seq->setDataBinding(&table, QStringLiteral("SEQ"));
+    auto *code = bound<ui::TDBEdit>("CODE");
+    auto *tracked = bound<ui::TDBCheckBox>("TRACKED", QStringLiteral("Tracked"));
+    auto *flag = bound<ui::TDBCheckBox>("FLAG", QStringLiteral("Flag"));
+    auto *status = statusBox();
+    auto *notes = bound<ui::TDBMemo>("NOTES");
+    auto *seq = bound<ui::TDBSpinEdit>("SEQ");
 
     code->setFocus();
     code->selectAll();
@@ -142,13 +144,9 @@ TEST_F(DbControlsTest, WhatTheUserEntersIsWrittenAtOnce)
 
 TEST_F(DbControlsTest, ANumberThatCannotBeReadIsNotWritten)
 {
-    auto *qty = new ui::TDBEdit(&window);
-    qty->setDataBinding(&table, QStringLiteral("QTY"));
-    auto *other = new ui::TDBEdit(&window);
-    other->setDataBinding(&table, QStringLiteral("CODE"));
+    auto *qty = bound<ui::TDBEdit>("QTY");
+    auto *other = bound<ui::TDBEdit>("CODE");
     other->move(0, 40);
-    qty->show();
-    other->show();
     qty->setFocus();
     qty->selectAll();
     QTest::keyClicks(qty, QStringLiteral("12.75"));

@@ -1,0 +1,137 @@
+#include "items/master/frmitemcosting.h"
+
+#include "common/datasetops.h"
+#include "common/messagedialog.h"
+#include "common/screenprep.h"
+#include "core/screenregistry.h"
+#include "items/master/itempricing.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbcontrols.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace items {
+
+namespace {
+
+QPointer<TfrmItemCosting> frmItemCosting;
+
+} // namespace
+
+TfrmItemCosting::TfrmItemCosting()
+    : TItemScreenBase(QStringLiteral("frmItemCosting"), QStringLiteral("Item Costing"),
+                      QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS from ITEMMASTER "
+                                     "order by ITEMCODE"),
+                      {listColumn("ITEMCODE", "Item Code", 120),
+                       listColumn("ITEMDESCRIPTION", "Description", 260),
+                       listColumn("ITEMUNIT", "Unit", 60),
+                       listColumn("ITEMSTATUS", "Status", 80)})
+{
+    addHeaderField(QStringLiteral("Onhand Qty"), QStringLiteral("ONHANDQTY"), 1);
+    addHeaderField(QStringLiteral("Sourced By"), QStringLiteral("SOURCEDBY"), 1);
+    edtLastCost = addEditableField(QStringLiteral("Last Cost"), QStringLiteral("LASTCOST"), 1);
+    edtAverageCost = addEditableField(QStringLiteral("Average Cost"), QStringLiteral("AVERAGECOST"), 1);
+    edtStandardCost = addEditableField(QStringLiteral("Standard Cost"), QStringLiteral("STANDARDCOST"), 1);
+
+    auto *bar = new QHBoxLayout;
+    btnInventoryAvailability = new QPushButton(QStringLiteral("Inventory Availability"), tsEntry);
+    btnInventoryAvailability->setObjectName(QStringLiteral("btnInventoryAvailability"));
+    bar->addWidget(btnInventoryAvailability);
+    bar->addStretch(1);
+    entryBody()->addLayout(bar);
+
+    ui::DataSetDecl history;
+    history.selectSql = QStringLiteral("select * from ITEMCOSTHISTORY where ITEMCODE=:ITEMCODE "
+                                       "order by COSTCHANGEDATE desc, SYSDATECREATED desc");
+    qryHistory_ = addDataSet(QStringLiteral("qryHistory_"), history);
+    addItemDetail(qryHistory_, false);
+    watchPendingChanges(qryHistory_);
+    GridHistory = new ui::TGrid(QStringLiteral("GridHistory"), tsEntry);
+    DBViewHistory = GridHistory->addTableView(QStringLiteral("DBViewHistory"));
+    DBViewHistory->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (const auto &[field, caption] :
+         {std::pair{"COSTCHANGEDATE", "Date Changed"}, std::pair{"COSTTYPE", "Cost Type"},
+          std::pair{"OLDCOST", "Old Cost"}, std::pair{"NEWCOST", "New Cost"}})
+        DBViewHistory->addColumn(QLatin1String(field), QLatin1String(caption), 130)->readOnly = true;
+    DBViewHistory->setDataSet(qryHistory_);
+    entryBody()->addWidget(GridHistory, 1);
+
+    // Costing neither adds nor deletes items.
+    acAdd->setVisible(false);
+    acDelete->setVisible(false);
+
+    // The reason goes with the next cost change the database records: only
+    // a save that changes a cost gives one, so that none is left behind
+    // for a later change made elsewhere.
+    qryMasterEntry_->beforePost = [](db::DataSet &d) {
+        for (const char *cost : {"LASTCOST", "AVERAGECOST", "STANDARDCOST"})
+            if (d.fieldByName(QLatin1String(cost)).isChanged()) {
+                d.fieldByName(QStringLiteral("COSTCHANGEREASON")).setValue(QStringLiteral("Manual Change"));
+                return;
+            }
+    };
+    // The change the database recorded shows at the top.
+    qryMasterEntry_->afterPost = [this](db::DataSet &) { common::RefreshDataSet(*qryHistory_, false, false, false); };
+
+    connect(btnInventoryAvailability, &QPushButton::clicked, this, [this] {
+        common::RunHandler([this] {
+            core::CallOpenRoutine(QStringLiteral("ShowInventoryAvailability"), {currentItemCode(), QString()});
+        });
+    });
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
+        if (pcMaster->currentWidget() == tsEntry)
+            common::RunHandler([this] { applyCostLock(); });
+    });
+
+    addItemCommand(QStringLiteral("acItems"), QStringLiteral("Items"), QStringLiteral("ShowItemMaster"), true, {false});
+    addItemCommand(QStringLiteral("acItemPricing"), QStringLiteral("Item Pricing"), QStringLiteral("ShowItemPricing"), true);
+    setReportsAction(QStringLiteral("acBTNItemCostingReports"));
+    updateActions();
+}
+
+void TfrmItemCosting::updateActions()
+{
+    TItemScreenBase::updateActions();
+    if (acAdd)
+        acAdd->setEnabled(false);
+    if (acDelete)
+        acDelete->setEnabled(false);
+}
+
+void TfrmItemCosting::applyCostLock()
+{
+    const bool item = qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0;
+    const bool editable =
+        item && CanEditItemCompanyCosts(qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString());
+    for (ui::TDBEdit *edit : {edtLastCost, edtAverageCost, edtStandardCost})
+        edit->setEnabled(editable);
+}
+
+void TfrmItemCosting::itemShown()
+{
+    TItemScreenBase::itemShown();
+    applyCostLock();
+}
+
+void TfrmItemCosting::acSaveExecute()
+{
+    common::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+}
+
+void TfrmItemCosting::acCancelExecute()
+{
+    common::RunHandler([this] { common::CancelDataSetWithConfirm(*qryMasterEntry_); });
+}
+
+void ShowItemCosting(const QString &ItemCode)
+{
+    common::OpenScreen(
+        frmItemCosting, [&](TfrmItemCosting &f) { common::RunHandler([&] { f.locateItem(ItemCode); }); },
+        [&](TfrmItemCosting &f) { f.keepItemCode(ItemCode); });
+}
+
+} // namespace items

@@ -1,0 +1,486 @@
+#include "items/master/frmitempricing.h"
+
+#include "common/datasetops.h"
+#include "common/fieldlookups.h"
+#include "common/messagedialog.h"
+#include "common/screenprep.h"
+#include "core/editrepository.h"
+#include "core/maindm.h"
+#include "core/screenregistry.h"
+#include "items/itemservices.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbcontrols.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace items {
+
+namespace {
+
+QPointer<TfrmItemPricing> frmItemPricing;
+
+const QString kPriceFactor = QStringLiteral("PRICEFACTOR");
+const QString kNearestAmount = QStringLiteral("NEARESTAMOUNT");
+const QString kRestrict = QStringLiteral("RESTRICTPURCHASING");
+const QString kPrimarySupplier = QStringLiteral("PRIMARYSUPPLIER");
+
+ui::TGridColumn *addColumn(ui::TGridDBTableView *view, const QString &field, const QString &caption, int width = 90)
+{
+    return view->addColumn(field, caption, width);
+}
+
+ui::TGridColumn *addLookupColumn(ui::TGridDBTableView *view, const QString &field, const QString &caption, int tag)
+{
+    ui::TGridColumn *c = view->addColumn(field, caption, 120, tag);
+    c->properties = core::RepositoryEditor(core::kGridOneButtonLookup);
+    return c;
+}
+
+QVariant optionalValue(const std::optional<double> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+} // namespace
+
+TfrmItemPricing::TfrmItemPricing()
+    : TItemScreenBase(QStringLiteral("frmItemPricing"), QStringLiteral("Item Pricing"),
+                      QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, "
+                                     "STDSELLPRICE, STDBUYPRICE from ITEMMASTER order by ITEMCODE"),
+                      {listColumn("ITEMCODE", "Item Code", 120),
+                       listColumn("ITEMDESCRIPTION", "Description", 260),
+                       listColumn("ITEMUNIT", "Unit", 60),
+                       listColumn("ITEMSTATUS", "Status", 80),
+                       listColumn("STDBUYPRICE", "Std Buy Price", 100),
+                       listColumn("STDSELLPRICE", "Std Sell Price", 100)})
+{
+    addHeaderField(QStringLiteral("Last Cost"), QStringLiteral("LASTCOST"), 1);
+    addHeaderField(QStringLiteral("Average Cost"), QStringLiteral("AVERAGECOST"), 1);
+    addHeaderField(QStringLiteral("Standard Cost"), QStringLiteral("STANDARDCOST"), 1);
+
+    // The rounding amount of the item's calculated sell prices.
+    auto *rounding = new QHBoxLayout;
+    lblRoundToNearest = new QLabel(QStringLiteral("Round Up To the Nearest"), tsEntry);
+    lblRoundToNearest->setObjectName(QStringLiteral("lblRoundToNearest"));
+    cbxRoundToNearest = new QComboBox(tsEntry);
+    cbxRoundToNearest->setObjectName(QStringLiteral("cbxRoundToNearest"));
+    cbxRoundToNearest->addItems(RoundToNearestAmounts());
+    lblRoundToNearest->setBuddy(cbxRoundToNearest);
+    rounding->addWidget(lblRoundToNearest);
+    rounding->addWidget(cbxRoundToNearest);
+    rounding->addStretch(1);
+    entryBody()->addLayout(rounding);
+
+    pcPrices = new QTabWidget(tsEntry);
+    pcPrices->setObjectName(QStringLiteral("pcPrices"));
+    entryBody()->addWidget(pcPrices, 1);
+
+    const ui::ScreenDataContext context = dataContext();
+    ui::DataSetDecl sell;
+    sell.selectSql = QStringLiteral("select * from ITEMSELLPRICES where ITEMCODE=:ITEMCODE order by PRICELEVEL");
+    sell.updateTable = QStringLiteral("ITEMSELLPRICES");
+    qryItemSell_ = addDataSet(QStringLiteral("qryItemSell_"), sell);
+    ui::DataSetDecl buy;
+    buy.selectSql = QStringLiteral("select * from ITEMBUYPRICES where ITEMCODE=:ITEMCODE order by SUPPLIER");
+    buy.updateTable = QStringLiteral("ITEMBUYPRICES");
+    qryItemBuy_ = addDataSet(QStringLiteral("qryItemBuy_"), buy);
+    addItemDetail(qryItemSell_, true);
+    addItemDetail(qryItemBuy_, true);
+    followActionDataSet(qryItemSell_);
+    followActionDataSet(qryItemBuy_);
+
+    buildSellGrid();
+    buildBuyGrid();
+
+    addRelatedEntry(QStringLiteral("acPriceInquiry"), QStringLiteral("Price Inquiry"));
+    addItemCommand(QStringLiteral("acItems"), QStringLiteral("Items"), QStringLiteral("ShowItemMaster"), true, {false});
+    addRelatedEntry(QStringLiteral("acPriceLevels"), QStringLiteral("Price Levels"));
+    addRelatedEntry(QStringLiteral("acItemPricingGroups"), QStringLiteral("Pricing Groups"));
+    // A costing command while this screen is in front is for its item.
+    addItemCommand(QStringLiteral("acItemCosting"), QStringLiteral("Item Costing"), QStringLiteral("ShowItemCosting"), false);
+    setReportsAction(QStringLiteral("acBTNItemPricingReports"));
+
+    bindEvents();
+    m_roundStyle = RoundStyleOf(CompanyRoundStyle());
+    updateSellCaptions();
+    pricePageChanged();
+}
+
+void TfrmItemPricing::buildSellGrid()
+{
+    tsSell = new QWidget(pcPrices);
+    tsSell->setObjectName(QStringLiteral("tsSell"));
+    auto *layout = new QVBoxLayout(tsSell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    GridSell = new ui::TGrid(QStringLiteral("GridSell"), tsSell);
+    DBViewSell = GridSell->addTableView(QStringLiteral("DBViewSell"));
+    layout->addWidget(GridSell);
+    pcPrices->addTab(tsSell, QStringLiteral("Sell Prices"));
+
+    addLookupColumn(DBViewSell, QStringLiteral("PRICELEVEL"), QStringLiteral("Price Level"), 1000);
+    ui::TGridColumn *method =
+        addColumn(DBViewSell, QStringLiteral("CALCULATIONMETHOD"), QStringLiteral("Price Calculation Method"), 180);
+    method->properties.kind = ui::EditorKind::Combo;
+    method->properties.items = ItemPriceCalculationMethods();
+    method->properties.items << QString();
+    method->properties.dropDownListOnly = true;
+    ui::TGridColumn *currency = addColumn(DBViewSell, QStringLiteral("CurrencyCode"), QStringLiteral("Currency"), 60);
+    currency->calculatedValue = [this](int row) -> QVariant {
+        return levelCurrency(qryItemSell_->valueAt(row, QStringLiteral("PRICELEVEL")).toString());
+    };
+    ui::TGridColumn *value = addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value"));
+    // The standard sell price has no value to give.
+    value->cellStyle = [this](int row, ui::TGridColumn::CellStyle &style) {
+        if (PriceMethodIndex(qryItemSell_->valueAt(row, QStringLiteral("CALCULATIONMETHOD")).toString()) == 0) {
+            style.readOnly = true;
+            style.textHidden = true;
+        }
+    };
+    ui::TGridColumn *unit = addColumn(DBViewSell, QStringLiteral("UnitPrice"), QStringLiteral("Unit Price"));
+    unit->calculatedValue = [this](int row) -> QVariant { return sellRowPrices(row).UnitPrice; };
+    for (int i = 0; i < 5; ++i) {
+        const QString n = QString::number(i + 1);
+        addColumn(DBViewSell, QStringLiteral("BREAK%1QTY").arg(n), QStringLiteral("Qty %1 ( >)").arg(n), 70);
+        addColumn(DBViewSell, QStringLiteral("BREAK%1PERCENT").arg(n), QStringLiteral("Discount % %1").arg(n), 80);
+        ui::TGridColumn *price =
+            addColumn(DBViewSell, QStringLiteral("UnitPrice%1").arg(n), QStringLiteral("Unit Price %1").arg(n));
+        price->calculatedValue = [this, i](int row) -> QVariant {
+            return optionalValue(sellRowPrices(row).BreakPrices[i]);
+        };
+    }
+    DBViewSell->setDataSet(qryItemSell_);
+}
+
+void TfrmItemPricing::buildBuyGrid()
+{
+    tsBuy = new QWidget(pcPrices);
+    tsBuy->setObjectName(QStringLiteral("tsBuy"));
+    auto *layout = new QVBoxLayout(tsBuy);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *restrict = new QHBoxLayout;
+    chkRestrictPurchasing =
+        new ui::TDBCheckBox(QStringLiteral("Restrict Purchasing this Item to Suppliers in the list below "), tsBuy);
+    chkRestrictPurchasing->setObjectName(QStringLiteral("chkRestrictPurchasing"));
+    chkRestrictPurchasing->setDataBinding(qryMasterEntry_, kRestrict);
+    lblPrimarySupplier = new QLabel(QStringLiteral("Primary Supplier"), tsBuy);
+    lblPrimarySupplier->setObjectName(QStringLiteral("lblPrimarySupplier"));
+    edtPrimarySupplier = new ui::TButtonEdit(tsBuy);
+    edtPrimarySupplier->setObjectName(QStringLiteral("edtPrimarySupplier"));
+    edtPrimarySupplier->setRepositoryItem(core::kEditTwoButtonLookup);
+    edtPrimarySupplier->setTag(3005);
+    edtPrimarySupplier->buttonCaptions = {QStringLiteral("DS1;qryMasterEntry_;ITEMCODE;")};
+    edtPrimarySupplier->setDataBinding(qryMasterEntry_, kPrimarySupplier);
+    lblPrimarySupplier->setBuddy(edtPrimarySupplier);
+    restrict->addWidget(chkRestrictPurchasing);
+    restrict->addWidget(lblPrimarySupplier);
+    restrict->addWidget(edtPrimarySupplier);
+    restrict->addStretch(1);
+    layout->addLayout(restrict);
+
+    GridBuy = new ui::TGrid(QStringLiteral("GridBuy"), tsBuy);
+    DBViewBuy = GridBuy->addTableView(QStringLiteral("DBViewBuy"));
+    layout->addWidget(GridBuy, 1);
+    pcPrices->addTab(tsBuy, QStringLiteral("Buy Prices"));
+
+    addLookupColumn(DBViewBuy, QStringLiteral("SUPPLIER"), QStringLiteral("Supplier"), 1001);
+    addColumn(DBViewBuy, QStringLiteral("CURRENCYCODE"), QStringLiteral("Currency Code"), 60);
+    addLookupColumn(DBViewBuy, QStringLiteral("PURCHASEUNIT"), QStringLiteral("Unit"), 1002);
+    addColumn(DBViewBuy, QStringLiteral("PURCHASECONVERSION"), QStringLiteral("Conversion"), 70);
+    addColumn(DBViewBuy, QStringLiteral("SUPPLIERCODE"), QStringLiteral("Supplier Item Code"), 120);
+    addColumn(DBViewBuy, QStringLiteral("SUPPLIERDESCRIPTION"), QStringLiteral("Supplier Description"), 200);
+    addColumn(DBViewBuy, QStringLiteral("UNITBUYPRICE"), QStringLiteral("Unit Price"));
+    for (int i = 1; i <= 5; ++i) {
+        addColumn(DBViewBuy, QStringLiteral("BREAK%1QTY").arg(i), QStringLiteral("Qty %1 ( > )").arg(i), 70);
+        addColumn(DBViewBuy, QStringLiteral("BREAK%1BUYPRICE").arg(i), QStringLiteral("Unit Price %1").arg(i));
+    }
+    DBViewBuy->setDataSet(qryItemBuy_);
+}
+
+void TfrmItemPricing::bindEvents()
+{
+    qryItemSell_->onNewRecord = [this](db::DataSet &d) {
+        d.fieldByName(QStringLiteral("CALCULATIONMETHOD"))
+            .setValue(common::GetSQLFieldAsString(QStringLiteral("PRICINGRULES"), QStringLiteral("ITEMPRICEMETHOD")));
+        d.fieldByName(QStringLiteral("ITEMCODE")).setValue(qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).value());
+    };
+    qryItemSell_->beforePost = [](db::DataSet &d) { checkRowBeforePost([&] { CheckSellPriceRow(d); }); };
+    qryItemSell_->onFieldChange = [this](db::DataSet &, db::Field &f) {
+        if (f.name() == QLatin1String("CALCULATIONMETHOD"))
+            updateSellCaptions();
+    };
+    connect(qryItemSell_, &db::DataSet::currentRowChanged, this, [this] { updateSellCaptions(); });
+    connect(qryItemSell_, &db::DataSet::opened, this, [this] {
+        m_levelCurrencies.clear();
+        updateSellCaptions();
+    });
+
+    qryItemBuy_->onNewRecord = [this](db::DataSet &d) {
+        d.fieldByName(QStringLiteral("ITEMCODE")).setValue(qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).value());
+        d.fieldByName(QStringLiteral("PURCHASEUNIT")).setValue(qryMasterEntry_->fieldByName(QStringLiteral("ITEMUNIT")).value());
+        d.fieldByName(QStringLiteral("PURCHASECONVERSION")).setValue(1);
+    };
+    qryItemBuy_->beforePost = [](db::DataSet &d) { checkRowBeforePost([&] { CheckBuyPriceRow(d); }); };
+    qryItemBuy_->onFieldChange = [](db::DataSet &d, db::Field &f) {
+        if (f.name() != QLatin1String("SUPPLIER"))
+            return;
+        d.fieldByName(QStringLiteral("CURRENCYCODE"))
+            .setValue(common::GetFieldValueByKey(QStringLiteral("SUPPLIERMASTER"), QStringLiteral("CURRENCYCODE"),
+                                                 f.asString(), QStringLiteral("SUPPLIER"), true));
+    };
+    connect(qryItemBuy_, &db::DataSet::opened, this, [this] { updateRestrictControls(); });
+    connect(qryItemBuy_, &db::DataSet::closed, this, [this] { updateRestrictControls(); });
+    connect(qryItemBuy_, &db::DataSet::rowRemoved, this, [this] { updateRestrictControls(); });
+    connect(qryItemBuy_, &db::DataSet::stateChanged, this, [this] { updateRestrictControls(); });
+
+    connect(chkRestrictPurchasing, &ui::TDBCheckBox::valueChanged, this, [this](bool checked) {
+        common::RunHandler([&] {
+            if (checked)
+                qryMasterEntry_->fieldByName(kPrimarySupplier).clear();
+            updateRestrictControls();
+        });
+    });
+    chkRestrictPurchasing->installEventFilter(this);
+    edtPrimarySupplier->installEventFilter(this);
+
+    connect(cbxRoundToNearest, &QComboBox::textActivated, this, [this](const QString &text) {
+        common::RunHandler([&] { roundingAmountChosen(text); });
+    });
+    connect(pcPrices, &QTabWidget::currentChanged, this, [this] { common::RunHandler([this] { pricePageChanged(); }); });
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
+        if (pcMaster->currentWidget() == tsEntry && sellPageShown())
+            common::RunHandler([this] { SetGridCurrencyFormats(DBViewSell, 1, 1); });
+    });
+    connect(DBViewSell, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        ui::TGridColumn *c = DBViewSell->column(index.column());
+        if (c && c->fieldName() == QLatin1String("PRICELEVEL"))
+            common::RunHandler([] {
+                if (core::TdmModule *dm = core::dmModule())
+                    if (ui::TAction *a = dm->MainActions->find(QStringLiteral("acPriceLevels")))
+                        a->execute();
+            });
+    });
+}
+
+bool TfrmItemPricing::sellPageShown() const
+{
+    return pcPrices->currentWidget() == tsSell;
+}
+
+db::SqlDataSet *TfrmItemPricing::actionDataSet() const
+{
+    if (!pcPrices)
+        return qryMasterEntry_;
+    return sellPageShown() ? qryItemSell_ : qryItemBuy_;
+}
+
+void TfrmItemPricing::updateActions()
+{
+    TItemScreenBase::updateActions();
+    // A price row is deleted only where the user sees it.
+    if (acDelete && pcMaster && pcMaster->currentWidget() != tsEntry)
+        acDelete->setEnabled(false);
+}
+
+db::SqlDataSet *TfrmItemPricing::saveTarget() const
+{
+    return cbxRoundToNearest->hasFocus() ? qryMasterEntry_ : actionDataSet();
+}
+
+void TfrmItemPricing::pricePageChanged()
+{
+    cbxRoundToNearest->setEnabled(sellPageShown());
+    if (!sellPageShown() && qryItemBuy_->isActive()) {
+        qryItemBuy_->fetchAll();
+        SetGridCurrencyFormats(DBViewBuy, 1, 1);
+    }
+    updateRestrictControls();
+    updateActions();
+}
+
+SellRowPrices TfrmItemPricing::sellRowPrices(int Row) const
+{
+    ItemPriceBases bases;
+    double nearest = 0;
+    if (qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0) {
+        bases = ItemPriceBasesOf(*qryMasterEntry_);
+        nearest = qryMasterEntry_->fieldByName(kNearestAmount).asDouble();
+    }
+    return CalculateSellRowPrices(SellPriceRuleAt(*qryItemSell_, Row), bases, nearest, m_roundStyle);
+}
+
+QString TfrmItemPricing::levelCurrency(const QString &PriceLevel) const
+{
+    if (PriceLevel.trimmed().isEmpty())
+        return QString();
+    const auto found = m_levelCurrencies.constFind(PriceLevel);
+    if (found != m_levelCurrencies.constEnd())
+        return found.value();
+    QString currency;
+    try {
+        currency = common::GetFieldValueByKey(QStringLiteral("PRICELEVELS"), QStringLiteral("CURRENCYCODE"), PriceLevel,
+                                              QStringLiteral("PRICELEVEL"));
+    } catch (const std::exception &) {
+        // Drawn again with the next paint; nothing to show meanwhile.
+        return QString();
+    }
+    m_levelCurrencies.insert(PriceLevel, currency);
+    return currency;
+}
+
+void TfrmItemPricing::updateSellCaptions()
+{
+    const bool current = qryItemSell_->isActive() && qryItemSell_->recNo() >= 0;
+    const QString method =
+        current ? qryItemSell_->fieldByName(QStringLiteral("CALCULATIONMETHOD")).asString() : QString();
+    // The captions speak of the row in hand.
+    if (ui::TGridColumn *value = DBViewSell->columnByFieldName(kPriceFactor))
+        value->setCaption(!current                                     ? QStringLiteral("Value")
+                          : PriceMethodValueIsAmount(PriceMethodIndex(method)) ? QStringLiteral("$ Value")
+                                                                        : QStringLiteral("% Value"));
+    const bool fixed = current && PriceMethodIndex(method) == PriceMethodIndex(kFixedPriceMethod);
+    for (int i = 1; i <= 5; ++i)
+        if (ui::TGridColumn *c = DBViewSell->columnByFieldName(QStringLiteral("BREAK%1PERCENT").arg(i)))
+            c->setCaption((fixed ? QStringLiteral("Fixed Price %1") : QStringLiteral("Discount % %1")).arg(i));
+    DBViewSell->viewport()->update();
+}
+
+void TfrmItemPricing::updateRestrictControls()
+{
+    const bool item = qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0;
+    const bool restricted = item && qryMasterEntry_->fieldByName(kRestrict).asInt() == 1;
+    edtPrimarySupplier->setEnabled(restricted);
+    lblPrimarySupplier->setEnabled(restricted);
+    chkRestrictPurchasing->setEnabled(item && qryItemBuy_->isActive() && !qryItemBuy_->isEmpty());
+}
+
+void TfrmItemPricing::showRoundingAmount()
+{
+    m_showingRounding = true;
+    const bool item = qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0;
+    const double amount = item ? qryMasterEntry_->fieldByName(kNearestAmount).asDouble() : 0;
+    int at = -1;
+    for (int i = 0; i < cbxRoundToNearest->count(); ++i)
+        if (std::fabs(cbxRoundToNearest->itemText(i).toDouble() - amount) < 1e-9) {
+            at = i;
+            break;
+        }
+    if (at < 0 && amount != 0) {
+        cbxRoundToNearest->addItem(QString::number(amount, 'g', 10));
+        at = cbxRoundToNearest->count() - 1;
+    }
+    cbxRoundToNearest->setCurrentIndex(at);
+    m_showingRounding = false;
+}
+
+void TfrmItemPricing::roundingAmountChosen(const QString &Text)
+{
+    if (m_showingRounding || !qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
+        return;
+    common::EnsureDataSetEditing(*qryMasterEntry_);
+    qryMasterEntry_->fieldByName(kNearestAmount).setValue(Text.toDouble());
+    common::PostDataSetWithRetry(*qryMasterEntry_);
+    // The unit prices follow the new amount.
+    if (!qryMasterEntry_->isEditing()) {
+        db::SqlDataSet *grid = actionDataSet();
+        if (grid->isActive() && !grid->isEditing())
+            common::RefreshDataSet(*grid, false, true, false);
+    }
+}
+
+void TfrmItemPricing::giveDefaultRoundingAmount()
+{
+    if (qryMasterEntry_->fieldByName(kNearestAmount).asDouble() != 0)
+        return;
+    common::EnsureDataSetEditing(*qryMasterEntry_);
+    qryMasterEntry_->fieldByName(kNearestAmount).setValue(GetDefaultNearestAmount());
+    common::PostDataSetWithRetry(*qryMasterEntry_);
+}
+
+void TfrmItemPricing::itemRowChanged()
+{
+    TItemScreenBase::itemRowChanged();
+    showRoundingAmount();
+    updateRestrictControls();
+}
+
+void TfrmItemPricing::showEvent(QShowEvent *event)
+{
+    TItemScreenBase::showEvent(event);
+    common::RunHandler([this] {
+        const QString style = CompanyRoundStyle();
+        m_roundStyle = RoundStyleOf(style);
+        lblRoundToNearest->setText(style + QStringLiteral(" to the nearest"));
+    });
+}
+
+bool TfrmItemPricing::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the restriction's controls saves the item row; the lookup
+    // edit writes a typed supplier on its own way out first.
+    if ((watched == chkRestrictPurchasing || watched == edtPrimarySupplier) && event->type() == QEvent::FocusOut)
+        QTimer::singleShot(0, this, [this] { common::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); }); });
+    return TItemScreenBase::eventFilter(watched, event);
+}
+
+void TfrmItemPricing::acAddExecute()
+{
+    common::RunHandler([this] {
+        if (!qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
+            return;
+        pcMaster->setCurrentWidget(tsEntry);
+        if (pcMaster->currentWidget() != tsEntry)
+            return;
+        giveDefaultRoundingAmount();
+        if (qryMasterEntry_->isEditing())
+            return;
+        db::SqlDataSet *grid = actionDataSet();
+        if (!grid->isActive())
+            grid->open();
+        common::AppendDataSetRecord(*grid);
+        (sellPageShown() ? DBViewSell : DBViewBuy)->setFocus();
+    });
+}
+
+void TfrmItemPricing::acSaveExecute()
+{
+    common::RunHandler([this] { common::PostDataSetWithRetry(*saveTarget()); });
+}
+
+void TfrmItemPricing::acCancelExecute()
+{
+    common::RunHandler([this] { common::CancelDataSetWithConfirm(*saveTarget()); });
+}
+
+void TfrmItemPricing::acDeleteExecute()
+{
+    common::RunHandler([this] {
+        db::SqlDataSet *grid = actionDataSet();
+        if (!grid->isActive() || grid->isEmpty() || grid->isEditing())
+            return;
+        common::DeleteRecordWithConfirm(*grid);
+        // Without buy prices there is nobody to restrict purchasing to.
+        if (grid == qryItemBuy_ && qryItemBuy_->isEmpty() && qryMasterEntry_->fieldByName(kRestrict).asInt() == 1) {
+            common::EnsureDataSetEditing(*qryMasterEntry_);
+            qryMasterEntry_->fieldByName(kRestrict).setValue(0);
+            common::PostDataSetWithRetry(*qryMasterEntry_);
+        }
+    });
+}
+
+void ShowItemPricing(const QString &ItemCode)
+{
+    common::OpenScreen(
+        frmItemPricing, [&](TfrmItemPricing &f) { common::RunHandler([&] { f.locateItem(ItemCode); }); },
+        [&](TfrmItemPricing &f) { f.keepItemCode(ItemCode); });
+}
+
+} // namespace items

@@ -1,0 +1,88 @@
+#pragma once
+// The item pricing screen "Item Pricing": an item's sell-price rule for
+// each price level (ITEMSELLPRICES) with the unit price each rule and each
+// of its quantity breaks gives from the item's standard prices and costs,
+// and its buy prices per supplier (ITEMBUYPRICES); the item's rounding
+// amount of calculated prices and whether purchasing is restricted to the
+// suppliers listed.
+//
+// The master actions act on the grid of the page shown ("Sell Prices" or
+// "Buy Prices"); Save and Cancel on the item row while the rounding box
+// has the focus.
+
+#include "items/master/itemscreenbase.h"
+#include "items/master/itempricing.h"
+
+#include <QHash>
+
+class QComboBox;
+class QLabel;
+
+namespace ui {
+class TButtonEdit;
+class TDBCheckBox;
+}
+
+namespace items {
+
+class TfrmItemPricing : public TItemScreenBase {
+    Q_OBJECT
+public:
+    TfrmItemPricing();
+
+    db::SqlDataSet *actionDataSet() const override;
+    void updateActions() override;
+    // What the sell grid shows for a row: its unit price and its breaks'.
+    SellRowPrices sellRowPrices(int Row) const;
+
+    // --- components
+    QTabWidget *pcPrices = nullptr;
+    QWidget *tsSell = nullptr;
+    QWidget *tsBuy = nullptr;
+    ui::TGrid *GridSell = nullptr;
+    ui::TGridDBTableView *DBViewSell = nullptr;
+    ui::TGrid *GridBuy = nullptr;
+    ui::TGridDBTableView *DBViewBuy = nullptr;
+    db::SqlDataSet *qryItemSell_ = nullptr;
+    db::SqlDataSet *qryItemBuy_ = nullptr;
+    QLabel *lblRoundToNearest = nullptr;
+    QComboBox *cbxRoundToNearest = nullptr;
+    ui::TDBCheckBox *chkRestrictPurchasing = nullptr;
+    QLabel *lblPrimarySupplier = nullptr;
+    ui::TButtonEdit *edtPrimarySupplier = nullptr;
+
+protected:
+    void acAddExecute() override;
+    void acSaveExecute() override;
+    void acCancelExecute() override;
+    void acDeleteExecute() override;
+    void itemRowChanged() override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildSellGrid();
+    void buildBuyGrid();
+    void bindEvents();
+    bool sellPageShown() const;
+    // The dataset of the page shown, or the item row while the rounding
+    // box has the focus.
+    db::SqlDataSet *saveTarget() const;
+    void giveDefaultRoundingAmount();
+    void roundingAmountChosen(const QString &Text);
+    void showRoundingAmount();
+    void updateSellCaptions();
+    void updateRestrictControls();
+    QString levelCurrency(const QString &PriceLevel) const;
+    void pricePageChanged();
+
+    RoundStyle m_roundStyle = RoundStyle::None;
+    mutable QHash<QString, QString> m_levelCurrencies;
+    bool m_showingRounding = false;
+};
+
+// Opens the item pricing screen on the item (or brings the open one to the
+// front, positioned on it).
+void ShowItemPricing(const QString &ItemCode);
+
+} // namespace items

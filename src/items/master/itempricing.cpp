@@ -1,0 +1,303 @@
+#include "items/master/itempricing.h"
+
+#include "common/currencydisplay.h"
+#include "common/existencetests.h"
+#include "common/fieldlookups.h"
+#include "core/maindm.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+
+#include <cmath>
+
+namespace items {
+
+namespace {
+
+enum class Step { Base, MinusAmount, PlusAmount, MinusPercent, PlusPercent, Factor };
+
+struct Method {
+    const char *name;
+    PriceBase base;
+    Step step;
+};
+
+// The methods in drop-down order: the position is what the screens and the
+// price engine look up.
+constexpr Method kMethods[] = {
+    {"Std Sell Price", PriceBase::StdSellPrice, Step::Base},
+    {"Std Sell Price - ($Value)", PriceBase::StdSellPrice, Step::MinusAmount},
+    {"Std Sell Price + ($Value)", PriceBase::StdSellPrice, Step::PlusAmount},
+    {"Std Sell Price - (%Value)", PriceBase::StdSellPrice, Step::MinusPercent},
+    {"Std Sell Price + (%Value)", PriceBase::StdSellPrice, Step::PlusPercent},
+    {"Std Buy Price - ($Value)", PriceBase::StdBuyPrice, Step::MinusAmount},
+    {"Std Buy Price + ($Value)", PriceBase::StdBuyPrice, Step::PlusAmount},
+    {"Std Buy Price - (%Value)", PriceBase::StdBuyPrice, Step::MinusPercent},
+    {"Std Buy Price + (%Value)", PriceBase::StdBuyPrice, Step::PlusPercent},
+    {"Fixed Price ($Value)", PriceBase::None, Step::Factor},
+    {"Last Cost - ($Value)", PriceBase::LastCost, Step::MinusAmount},
+    {"Last Cost + ($Value)", PriceBase::LastCost, Step::PlusAmount},
+    {"Last Cost - (%Value)", PriceBase::LastCost, Step::MinusPercent},
+    {"Last Cost + (%Value)", PriceBase::LastCost, Step::PlusPercent},
+    {"Avg Cost- ($Value)", PriceBase::AverageCost, Step::MinusAmount},
+    {"Avg Cost + ($Value)", PriceBase::AverageCost, Step::PlusAmount},
+    {"Avg Cost - (%Value)", PriceBase::AverageCost, Step::MinusPercent},
+    {"Avg Cost + (%Value)", PriceBase::AverageCost, Step::PlusPercent},
+    {"Std Cost - ($Value)", PriceBase::StandardCost, Step::MinusAmount},
+    {"Std Cost + ($Value)", PriceBase::StandardCost, Step::PlusAmount},
+    {"Std Cost - (%Value)", PriceBase::StandardCost, Step::MinusPercent},
+    {"Std Cost + (%Value)", PriceBase::StandardCost, Step::PlusPercent},
+};
+constexpr int kMethodCount = int(std::size(kMethods));
+
+double applyStep(Step step, double factor, double base)
+{
+    switch (step) {
+    case Step::Base: return base;
+    case Step::MinusAmount: return base - factor;
+    case Step::PlusAmount: return base + factor;
+    case Step::MinusPercent: return base - factor / 100 * base;
+    case Step::PlusPercent: return base + factor / 100 * base;
+    case Step::Factor: return factor;
+    }
+    return 0;
+}
+
+// A multiple of a rounding step as the amount it stands for: steps go down
+// to a millionth, so the figure is exact to six decimals.
+double snapToSixDecimals(double value)
+{
+    return std::round(value * 1e6) / 1e6;
+}
+
+double numberAt(const db::DataSet &ds, int row, const QString &field)
+{
+    return ds.valueAt(row, field).toDouble();
+}
+
+const QString kItemSellPrices = QStringLiteral("ITEMSELLPRICES");
+
+} // namespace
+
+const QStringList &ItemPriceCalculationMethods()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const Method &m : kMethods)
+            list << QString::fromLatin1(m.name);
+        return list;
+    }();
+    return names;
+}
+
+int PriceMethodIndex(const QString &Method)
+{
+    const QStringList &names = ItemPriceCalculationMethods();
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(Method, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+PriceBase PriceMethodBase(int MethodIndex)
+{
+    return MethodIndex >= 0 && MethodIndex < kMethodCount ? kMethods[MethodIndex].base : PriceBase::None;
+}
+
+bool PriceMethodValueIsAmount(int MethodIndex)
+{
+    if (MethodIndex < 0 || MethodIndex >= kMethodCount)
+        return false;
+    const Step s = kMethods[MethodIndex].step;
+    return s == Step::Base || s == Step::MinusAmount || s == Step::PlusAmount || s == Step::Factor;
+}
+
+double ItemPriceBases::of(PriceBase Base) const
+{
+    switch (Base) {
+    case PriceBase::StdSellPrice: return StdSellPrice;
+    case PriceBase::StdBuyPrice: return StdBuyPrice;
+    case PriceBase::LastCost: return LastCost;
+    case PriceBase::AverageCost: return AverageCost;
+    case PriceBase::StandardCost: return StandardCost;
+    case PriceBase::None: return 0;
+    }
+    return 0;
+}
+
+double ApplyPriceRule(const QString &RuleName, double Factor, double BaseValue)
+{
+    const int i = PriceMethodIndex(RuleName);
+    return i < 0 ? 0 : applyStep(kMethods[i].step, Factor, BaseValue);
+}
+
+RoundStyle RoundStyleOf(const QString &Text)
+{
+    if (Text == QLatin1String("Round Up"))
+        return RoundStyle::Up;
+    if (Text == QLatin1String("Round Down"))
+        return RoundStyle::Down;
+    if (Text == QLatin1String("Round Standard"))
+        return RoundStyle::Standard;
+    return RoundStyle::None;
+}
+
+QString CompanyRoundStyle()
+{
+    return common::GetSQLFieldAsString(QStringLiteral("PRICINGRULES"), QStringLiteral("ROUNDSTYLE"));
+}
+
+double RoundPriceToNearest(double Step, double Price, RoundStyle Style)
+{
+    if (Step == 0 || (Step < 0.01 && (Price > 800000 || Price < -800000)))
+        Step = 0.01;
+    double multiples = 0;
+    switch (Style) {
+    case RoundStyle::None:
+        return Price;
+    case RoundStyle::Up:
+        multiples = std::trunc(Price / Step + 0.999999);
+        break;
+    case RoundStyle::Down:
+        multiples = std::trunc((Price + 0.0000001) / Step);
+        break;
+    case RoundStyle::Standard: {
+        // A half is rounded away from zero. The quotient of a price that
+        // lies on a half or a whole step may come out a hair below it in
+        // binary (12.5 / 0.01 is 1249.9999…), which must not round down.
+        const double q = std::fabs(Price) / Step;
+        double whole = std::trunc(q);
+        const double fraction = q - whole;
+        if (fraction >= 0.5 - 1e-9)
+            whole += 1;
+        multiples = Price < 0 ? -whole : whole;
+        break;
+    }
+    }
+    return snapToSixDecimals(multiples * Step);
+}
+
+double RoundPriceToNearest(double Step, double Price)
+{
+    return RoundPriceToNearest(Step, Price, RoundStyleOf(CompanyRoundStyle()));
+}
+
+const QStringList &RoundToNearestAmounts()
+{
+    static const QStringList amounts = {
+        QStringLiteral("0.000001"), QStringLiteral("0.00001"), QStringLiteral("0.0001"), QStringLiteral("0.001"),
+        QStringLiteral("0.01"),     QStringLiteral("0.05"),    QStringLiteral("0.10"),   QStringLiteral("0.25"),
+        QStringLiteral("0.50"),     QStringLiteral("1.00"),    QStringLiteral("5.00"),   QStringLiteral("10.00"),
+        QStringLiteral("25.00"),    QStringLiteral("50.00"),   QStringLiteral("100.00")};
+    return amounts;
+}
+
+double GetDefaultNearestAmount(int CurrencyDecimals)
+{
+    switch (CurrencyDecimals) {
+    case 3: return 0.001;
+    case 4: return 0.0001;
+    case 5: return 0.00001;
+    case 6: return 0.000001;
+    default: return 0.01;
+    }
+}
+
+double GetDefaultNearestAmount()
+{
+    return GetDefaultNearestAmount(common::NumberOfDecimalPlaces());
+}
+
+SellRowPrices CalculateSellRowPrices(const SellPriceRule &Rule, const ItemPriceBases &Bases, double NearestAmount,
+                                     RoundStyle Style)
+{
+    SellRowPrices p;
+    const int method = PriceMethodIndex(Rule.CalculationMethod);
+    const double raw =
+        method < 0 ? 0 : applyStep(kMethods[method].step, Rule.PriceFactor, Bases.of(kMethods[method].base));
+    p.UnitPrice = RoundPriceToNearest(NearestAmount, raw, Style);
+    const bool fixed = method >= 0 && kMethods[method].step == Step::Factor;
+    for (int i = 0; i < int(Rule.Breaks.size()); ++i) {
+        const PriceBreak &b = Rule.Breaks[i];
+        if (b.Qty <= 0)
+            continue;
+        p.BreakPrices[i] = fixed ? b.Percent
+                                 : RoundPriceToNearest(NearestAmount, p.UnitPrice - p.UnitPrice * b.Percent / 100, Style);
+    }
+    return p;
+}
+
+SellPriceRule SellPriceRuleAt(const db::DataSet &Prices, int Row)
+{
+    SellPriceRule rule;
+    rule.CalculationMethod = Prices.valueAt(Row, QStringLiteral("CALCULATIONMETHOD")).toString();
+    rule.PriceFactor = numberAt(Prices, Row, QStringLiteral("PRICEFACTOR"));
+    for (int i = 0; i < int(rule.Breaks.size()); ++i) {
+        const QString n = QString::number(i + 1);
+        rule.Breaks[i].Qty = numberAt(Prices, Row, QStringLiteral("BREAK%1QTY").arg(n));
+        rule.Breaks[i].Percent = numberAt(Prices, Row, QStringLiteral("BREAK%1PERCENT").arg(n));
+    }
+    return rule;
+}
+
+ItemPriceBases ItemPriceBasesOf(db::DataSet &Item)
+{
+    ItemPriceBases b;
+    if (!Item.isActive() || Item.recNo() < 0)
+        return b;
+    b.StdSellPrice = Item.fieldByName(QStringLiteral("STDSELLPRICE")).asDouble();
+    b.StdBuyPrice = Item.fieldByName(QStringLiteral("STDBUYPRICE")).asDouble();
+    b.LastCost = Item.fieldByName(QStringLiteral("LASTCOST")).asDouble();
+    b.AverageCost = Item.fieldByName(QStringLiteral("AVERAGECOST")).asDouble();
+    b.StandardCost = Item.fieldByName(QStringLiteral("STANDARDCOST")).asDouble();
+    return b;
+}
+
+std::optional<double> StandardMarginPercent(double StdSellPrice, double StdBuyPrice)
+{
+    if (StdSellPrice == 0)
+        return std::nullopt;
+    return common::RoundToDecimals(2, (StdSellPrice - StdBuyPrice) / StdSellPrice * 100);
+}
+
+void CheckSellPriceRow(db::DataSet &Row)
+{
+    const QString level = Row.fieldByName(QStringLiteral("PRICELEVEL")).asString();
+    if (level.trimmed().isEmpty())
+        throw PricingRuleRefused(QStringLiteral("Please select a Price Level"));
+    if (Row.fieldByName(QStringLiteral("CALCULATIONMETHOD")).asString().trimmed().isEmpty())
+        throw PricingRuleRefused(QStringLiteral("Please select a Calculation Method"));
+    if (Row.state() == db::DataSetState::Insert
+        && common::RecordExistsByTwoKeys(kItemSellPrices, QStringLiteral("ITEMCODE"), QStringLiteral("PRICELEVEL"),
+                                         Row.fieldByName(QStringLiteral("ITEMCODE")).asString(), level))
+        throw PricingRuleRefused(QStringLiteral("Sorry - Duplicate Price Levels are not allowed"));
+}
+
+void CheckBuyPriceRow(db::DataSet &Row)
+{
+    if (Row.fieldByName(QStringLiteral("SUPPLIER")).asString().trimmed().isEmpty())
+        throw PricingRuleRefused(QStringLiteral("Please select a Supplier"));
+    if (Row.fieldByName(QStringLiteral("PURCHASEUNIT")).asString().trimmed().isEmpty())
+        throw PricingRuleRefused(QStringLiteral("Please select a Unit"));
+    if (Row.fieldByName(QStringLiteral("UNITBUYPRICE")).asDouble() == 0)
+        throw PricingRuleRefused(QStringLiteral("Please enter a Unit Price"));
+}
+
+bool CanEditItemCompanyCosts(const QString &ItemCode)
+{
+    // Costs kept per site live in the item's site rows; the company figures
+    // are then theirs to keep.
+    if (!common::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("COSTBYSITE")))
+        return true;
+    return !common::CheckRowCountByKey(QStringLiteral("ITEMSITEMASTER"), QStringLiteral("ITEMCODE"), ItemCode,
+                                       QStringLiteral("Exists"));
+}
+
+double ConvertPriceForTax(const QString &Mode, const QString &TaxGroup, double Price)
+{
+    const QVariantMap out = db::executeProcedure(common::companyDatabase(), QStringLiteral("RETURN_PRICEWITHTAX"),
+                                                 {Mode, Price, TaxGroup}, common::companyReadTransaction());
+    return out.value(QStringLiteral("THERETURNEDPRICE")).toDouble();
+}
+
+} // namespace items

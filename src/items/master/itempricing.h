@@ -1,0 +1,168 @@
+#pragma once
+// The price arithmetic of items: the calculation methods of price-level
+// rules, the unit price a rule gives from an item's standard prices and
+// costs, its five quantity breaks, and the rounding of calculated prices to
+// an item's rounding amount. The pricing screens show these figures, and
+// the price engine of document lines applies the same rules; everything up
+// to the rounding works without a database.
+//
+// A price-level rule (a row of ITEMSELLPRICES, DESCRIPTORSELLPRICES) has a
+// calculation method stored as its name, a value PRICEFACTOR and five
+// breaks of a quantity and a percentage:
+//
+//     SellPriceRule rule{"Std Sell Price - (%Value)", 10, {{{5, 20}}}};
+//     ItemPriceBases bases;
+//     bases.StdSellPrice = 200;
+//     const SellRowPrices p = CalculateSellRowPrices(rule, bases, 0.01, RoundStyle::Standard);
+//     // p.UnitPrice == 180, *p.BreakPrices[0] == 144
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <stdexcept>
+
+namespace db {
+class DataSet;
+}
+
+namespace items {
+
+// A rule of the pricing screens refused a row; the text is the message the
+// user is shown and the row stays as the user left it.
+class PricingRuleRefused : public std::runtime_error {
+public:
+    explicit PricingRuleRefused(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// --- calculation methods
+
+inline const QString kStdSellPriceMethod = QStringLiteral("Std Sell Price");
+inline const QString kFixedPriceMethod = QStringLiteral("Fixed Price ($Value)");
+
+// The 22 calculation methods of item price levels, in the order their
+// drop-downs offer them. "Avg Cost- ($Value)" is stored without a blank
+// before the minus, and only so.
+const QStringList &ItemPriceCalculationMethods();
+// The position of a method in that list, compared without regard to case;
+// -1 for any other text (blank included).
+int PriceMethodIndex(const QString &Method);
+
+// What a method's unit price starts from.
+enum class PriceBase { StdSellPrice, StdBuyPrice, LastCost, AverageCost, StandardCost, None };
+// The base of the method at that position (None for "Fixed Price ($Value)"
+// and for -1).
+PriceBase PriceMethodBase(int MethodIndex);
+// The method's value is an amount ("$ Value") rather than a percentage
+// ("% Value"); false for -1.
+bool PriceMethodValueIsAmount(int MethodIndex);
+
+// The standard prices and costs of an item (ITEMMASTER), the bases of its
+// price-level rules.
+struct ItemPriceBases {
+    double StdSellPrice = 0;
+    double StdBuyPrice = 0;
+    double LastCost = 0;
+    double AverageCost = 0;
+    double StandardCost = 0;
+    double of(PriceBase Base) const;
+};
+
+// The price a method gives from a base value: "Std Sell Price" the base,
+// the "- ($Value)" methods base - Factor, "+ ($Value)" base + Factor,
+// "- (%Value)" base - base x Factor / 100, "+ (%Value)" base + base x
+// Factor / 100, "Fixed Price ($Value)" the factor; 0 for any other name.
+double ApplyPriceRule(const QString &RuleName, double Factor, double BaseValue);
+
+// --- rounding
+
+// The company's rounding of calculated prices (PRICINGRULES.ROUNDSTYLE).
+enum class RoundStyle { Up, Down, Standard, None };
+// "Round Up", "Round Down", "Round Standard"; None for any other text.
+RoundStyle RoundStyleOf(const QString &Text);
+// PRICINGRULES.ROUNDSTYLE as stored (blank when the rules row is missing).
+QString CompanyRoundStyle();
+
+// A price rounded to a multiple of Step: up as trunc(Price / Step +
+// 0.999999) x Step, down as trunc((Price + 0.0000001) / Step) x Step,
+// standard to the nearer multiple (a half goes away from zero). A Step of 0
+// is 0.01, and so is a Step below 0.01 for prices above 800,000 or below
+// -800,000. Style None leaves the price as it is.
+double RoundPriceToNearest(double Step, double Price, RoundStyle Style);
+// The same by the company's rounding style.
+double RoundPriceToNearest(double Step, double Price);
+
+// The rounding amounts an item may have, as the rounding drop-downs offer
+// them.
+const QStringList &RoundToNearestAmounts();
+// The rounding amount a new price row gives an item that has none: 0.001,
+// 0.0001, 0.00001 or 0.000001 for money of 3, 4, 5 or 6 decimals, else
+// 0.01. The second form uses the company's decimal places.
+double GetDefaultNearestAmount(int CurrencyDecimals);
+double GetDefaultNearestAmount();
+
+// --- the figures of a sell-price row
+
+struct PriceBreak {
+    double Qty = 0;
+    double Percent = 0;
+};
+
+struct SellPriceRule {
+    QString CalculationMethod;
+    double PriceFactor = 0;
+    std::array<PriceBreak, 5> Breaks{};
+};
+
+struct SellRowPrices {
+    double UnitPrice = 0;
+    // Empty for a break whose quantity is 0 or less.
+    std::array<std::optional<double>, 5> BreakPrices{};
+};
+
+// The unit price of a row (its method applied to its base, 0 for an
+// unknown method, then rounded to NearestAmount) and of each break with a
+// quantity above 0: the break's percentage taken as the price itself
+// (unrounded) under "Fixed Price ($Value)", else the unit price less that
+// percentage, rounded.
+SellRowPrices CalculateSellRowPrices(const SellPriceRule &Rule, const ItemPriceBases &Bases, double NearestAmount,
+                                     RoundStyle Style);
+
+// The row's rule read from a dataset of sell prices (CALCULATIONMETHOD,
+// PRICEFACTOR, BREAKnQTY, BREAKnPERCENT), of any record.
+SellPriceRule SellPriceRuleAt(const db::DataSet &Prices, int Row);
+// The bases read from the current record of an item dataset.
+ItemPriceBases ItemPriceBasesOf(db::DataSet &Item);
+
+// (STDSELLPRICE - STDBUYPRICE) / STDSELLPRICE x 100 to 2 decimals; none
+// when the sell price is 0.
+std::optional<double> StandardMarginPercent(double StdSellPrice, double StdBuyPrice);
+
+// --- rules of the rows the pricing screens keep
+
+// Refuses a sell-price row before it is saved: no price level ("Please
+// select a Price Level"), no method ("Please select a Calculation
+// Method"), and, for a new row, a price level the item has a row for
+// already, in any letter case ("Sorry - Duplicate Price Levels are not
+// allowed").
+void CheckSellPriceRow(db::DataSet &Row);
+// Refuses a buy-price row before it is saved: no supplier ("Please select
+// a Supplier"), no unit ("Please select a Unit"), a unit price of 0
+// ("Please enter a Unit Price").
+void CheckBuyPriceRow(db::DataSet &Row);
+
+// The company costs of an item may be changed by hand: not when costs are
+// kept per site (ITEMRULES.COSTBYSITE) and the item has site rows
+// (ITEMSITEMASTER).
+bool CanEditItemCompanyCosts(const QString &ItemCode);
+
+// A price with or without tax (stored procedure RETURN_PRICEWITHTAX):
+// Mode "Nett" gives the price including the tax of the tax group's tax
+// code, "IncTax" the price without it.
+double ConvertPriceForTax(const QString &Mode, const QString &TaxGroup, double Price);
+
+} // namespace items

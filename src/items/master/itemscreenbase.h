@@ -1,0 +1,111 @@
+#pragma once
+// What the item pricing and item costing screens share: a list of the
+// items (search, "Include Obsolete Status", "Filtering && Sorting") with an
+// entry page over the item row, whose head shows the item's identity,
+// standard prices and dates read-only; the open routine's positioning on an
+// item code; the Related and Reports buttons bound to the main data
+// module's actions; and the screen's own actions that answer those of the
+// same names for the item shown.
+
+#include "platform/ui/screenform.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ui {
+class TDBEdit;
+}
+
+namespace items {
+
+class TItemScreenBase : public ui::TScreenForm {
+    Q_OBJECT
+public:
+    // ListSql selects the list page's rows from ITEMMASTER; the columns
+    // are its fields with their captions.
+    TItemScreenBase(const QString &FormName, const QString &Caption, const QString &ListSql,
+                    const QList<ui::ColumnDecl> &ListColumns);
+
+    // A column of the list page.
+    static ui::ColumnDecl listColumn(const char *Field, const char *Caption, int Width);
+
+    // Positions the list on the item and shows its entry page; false when
+    // the code is blank or not in the list.
+    bool locateItem(const QString &ItemCode);
+    // The code the open routine gave a new screen: positioned on once the
+    // list is set up.
+    void keepItemCode(const QString &ItemCode) { m_keptItemCode = ItemCode; }
+    // The item code of the list's current row on the list page, of the
+    // entry on the entry page.
+    QString currentItemCode() const;
+
+    // --- components
+    QWidget *pnlHeader = nullptr;
+    // "Standard Margin %": the margin of the standard prices, worked out.
+    QLineEdit *edtStdMargin = nullptr;
+    QPushButton *btnRelated = nullptr;
+    QMenu *pmnuRelated = nullptr;
+    QPushButton *btnReports = nullptr;
+    QMenu *pumnuReports = nullptr;
+    ui::TActionList *ScreenActions = nullptr;
+
+protected:
+    // --- building the entry page's head
+    // A read-only field of the item row under its caption; the next free
+    // place of the head's grid (Column 0 to 2).
+    QWidget *addHeaderField(const QString &Caption, const QString &Field, int Column);
+    // An editable number field of the item row.
+    ui::TDBEdit *addEditableField(const QString &Caption, const QString &Field, int Column);
+    // A box under the head for the rest of the entry page.
+    QVBoxLayout *entryBody() const { return m_body; }
+
+    // An entry of the Related menu: runs the main data module's action of
+    // that name, which the screen's own action of the name answers while
+    // the screen is active.
+    void addRelatedEntry(const QString &ActionName, const QString &Caption);
+    // The screen's own action of that name, run for the current item.
+    ui::TAction *addScreenCommand(const QString &ActionName, const QString &Caption, std::function<void()> Handler);
+    // An own action opening Routine's screen at the current item (MoreArgs
+    // after the code); Related adds it to the Related menu too.
+    void addItemCommand(const QString &ActionName, const QString &Caption, const QString &Routine, bool Related,
+                        const QVariantList &MoreArgs = {});
+    // The Reports button runs the main data module's action of that name,
+    // which fills the button's menu with the screen's report outputs.
+    void setReportsAction(const QString &ReportsAction);
+
+    // A detail dataset of the item shown (its parameters named after item
+    // fields). An editable one's pending edits are saved before the list
+    // moves to another item and offered for saving on close.
+    void addItemDetail(db::SqlDataSet *DataSet, bool Editable);
+    // Runs a check of a row before it is saved: a refusal is shown to the
+    // user and ends the save silently, the row staying as it was entered.
+    static void checkRowBeforePost(const std::function<void()> &Check);
+
+    // Another item is shown (or its row was read again).
+    virtual void itemShown();
+    // The item row changed: a value was entered, saved or cancelled.
+    virtual void itemRowChanged();
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void updateMargin();
+    void postPendingEdits();
+    QLabel *addCaption(const QString &Caption, int Column);
+    QList<db::SqlDataSet *> m_itemDataSets;
+    QGridLayout *m_header = nullptr;
+    QVBoxLayout *m_body = nullptr;
+    int m_headerRows[3] = {0, 0, 0};
+    QString m_keptItemCode;
+};
+
+} // namespace items

@@ -1,0 +1,424 @@
+#include "items/subforms/frmitemsubform.h"
+
+#include "common/datasetops.h"
+#include "common/existencetests.h"
+#include "common/gridlayouts.h"
+#include "common/messagedialog.h"
+#include "core/editrepository.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbcontrols.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace items {
+
+namespace {
+
+const QString kItemCode = QStringLiteral("ITEMCODE");
+const QString kDuplicatesNotAllowed = QStringLiteral("Sorry - Duplicates are not allowed");
+const QString kSavePending = QStringLiteral("Do you wish to save pending changes?");
+
+// The list is long: it comes in slices of this many items.
+constexpr int kListSlice = 100;
+
+ui::ScreenDeclaration screenDeclarationOf(const SubformDeclaration &s)
+{
+    ui::ScreenDeclaration d;
+    QStringList fields{QStringLiteral("SYSUNIQUEID"), kItemCode, QStringLiteral("ITEMDESCRIPTION"),
+                       QStringLiteral("ITEMUNIT")};
+    fields << s.listFields;
+    QString select = QStringLiteral("select ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" from ITEMMASTER");
+    if (!s.listCondition.isEmpty())
+        select += QStringLiteral(" where ") + s.listCondition;
+    d.master.selectSql = select + QStringLiteral(" order by ITEMCODE");
+    d.master.description = s.listGoFirst ? QStringLiteral("GoFirst") : QString();
+    d.master.fetchSize = kListSlice;
+    if (s.listEditable) {
+        d.master.updateTable = QStringLiteral("ITEMMASTER");
+        d.master.readOnlyFields = {kItemCode};
+    }
+    d.entry.selectSql =
+        QStringLiteral("select * from ") + s.table + QStringLiteral(" where ITEMCODE=:ITEMCODE order by SYSUNIQUEID");
+    d.entry.updateTable = s.table;
+    d.entry.description = QStringLiteral("GoFirst");
+    d.listColumns = {{kItemCode, QStringLiteral("Item Code"), 120},
+                     {QStringLiteral("ITEMDESCRIPTION"), QStringLiteral("Description"), 300},
+                     {QStringLiteral("ITEMUNIT"), QStringLiteral("Unit"), 70}};
+    // A list narrowed by its own condition joins the search to it.
+    d.searchConnector = s.listCondition.isEmpty() ? QString() : QStringLiteral("and");
+    d.entryHoldsRows = true;
+    return d;
+}
+
+ui::ScreenDataContext screenContext()
+{
+    ui::ScreenDataContext c = common::companyScreenContext();
+    // The members change no column the list shows: the list is not read
+    // again after a save.
+    c.refreshList = nullptr;
+    return c;
+}
+
+ui::TDBEdit *headerEdit(QWidget *parent, const char *name, db::DataSet *list, const QString &field)
+{
+    auto *e = new ui::TDBEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setDataBinding(list, field);
+    return e;
+}
+
+} // namespace
+
+ui::ColumnDecl SubformColumn(const QString &Field, const QString &Caption, int Width)
+{
+    ui::ColumnDecl c;
+    c.field = Field;
+    c.caption = Caption;
+    c.width = Width;
+    return c;
+}
+
+ui::ColumnDecl SubformLookupColumn(const QString &Field, const QString &Caption, int LookupNumber, int Width)
+{
+    ui::ColumnDecl c = SubformColumn(Field, Caption, Width);
+    c.tag = LookupNumber;
+    c.properties = core::RepositoryEditor(core::kGridOneButtonLookup);
+    return c;
+}
+
+ui::ColumnDecl SubformItemLookupColumn(const QString &Field, const QString &Caption, int LookupNumber, int Width)
+{
+    ui::ColumnDecl c = SubformColumn(Field, Caption, Width);
+    c.tag = LookupNumber;
+    c.properties = core::RepositoryEditor(core::kGridOneButtonLookup, QStringLiteral("DS1;qryMasterEntry_;ITEMCODE;"));
+    return c;
+}
+
+ui::ColumnDecl SubformComboColumn(const QString &Field, const QString &Caption, const QString &RepositoryName,
+                                  int Width)
+{
+    ui::ColumnDecl c = SubformColumn(Field, Caption, Width);
+    c.properties.kind = ui::EditorKind::Combo;
+    c.properties.dropDownListOnly = true;
+    c.properties.repositoryName = RepositoryName;
+    return c;
+}
+
+ui::ColumnDecl SubformDateColumn(const QString &Field, const QString &Caption, int Width)
+{
+    ui::ColumnDecl c = SubformColumn(Field, Caption, Width);
+    c.properties.kind = ui::EditorKind::Date;
+    return c;
+}
+
+TfrmItemSubform::TfrmItemSubform(const SubformDeclaration &declaration, QWidget *parent)
+    : TScreenForm(declaration.formName, declaration.caption, parent), m_subform(declaration)
+{
+    declare(screenDeclarationOf(m_subform), screenContext());
+    qryItemMaster_ = qryMaster_;
+    qryItemMaster_->setObjectName(QStringLiteral("qryItemMaster_"));
+    tsDetail = tsEntry;
+    tsDetail->setObjectName(QStringLiteral("tsDetail"));
+    buildComponents();
+    bindEntryEvents();
+    resize(760, 480);
+    common::RestoreFormSizeFromRegistry(this, m_subform.storeName);
+    m_page = pcMaster->currentWidget();
+}
+
+TfrmItemSubform::~TfrmItemSubform() = default;
+
+void TfrmItemSubform::buildComponents()
+{
+    // The pages on the left, the buttons on the right.
+    auto *outer = static_cast<QVBoxLayout *>(layout());
+    outer->removeWidget(pcMaster);
+    auto *row = new QHBoxLayout;
+    outer->addLayout(row, 1);
+    row->addWidget(pcMaster, 1);
+
+    pnlButtons = new QWidget(this);
+    pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
+    auto *buttons = new QVBoxLayout(pnlButtons);
+    buttons->setContentsMargins(4, 0, 0, 0);
+    btnClose = new QPushButton(QStringLiteral("Close"), pnlButtons);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(btnClose);
+    pnlDBButtons = new QWidget(pnlButtons);
+    pnlDBButtons->setObjectName(QStringLiteral("pnlDBButtons"));
+    auto *dbButtons = new QVBoxLayout(pnlDBButtons);
+    dbButtons->setContentsMargins(0, 8, 0, 0);
+    btnAdd = common::ActionButton(pnlDBButtons, QStringLiteral("btnAdd"), acAdd);
+    btnSave = common::ActionButton(pnlDBButtons, QStringLiteral("btnSave"), acSave);
+    btnCancel = common::ActionButton(pnlDBButtons, QStringLiteral("btnCancel"), acCancel);
+    btnDelete = common::ActionButton(pnlDBButtons, QStringLiteral("btnDelete"), acDelete);
+    for (QPushButton *b : {btnAdd, btnSave, btnCancel, btnDelete})
+        dbButtons->addWidget(b);
+    buttons->addWidget(pnlDBButtons);
+    m_memberButtons = new QVBoxLayout;
+    m_memberButtons->setContentsMargins(0, 8, 0, 0);
+    buttons->addLayout(m_memberButtons);
+    buttons->addStretch(1);
+    row->addWidget(pnlButtons);
+    // The buttons start as the actions are now.
+    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete})
+        emit a->changed();
+
+    // The Detail page: the item read-only above its rows.
+    m_detailLayout = static_cast<QVBoxLayout *>(tsDetail->layout());
+    m_detailLayout->setContentsMargins(4, 4, 4, 4);
+    gbMain = new QGroupBox(tsDetail);
+    gbMain->setObjectName(QStringLiteral("gbMain"));
+    gbMain->setEnabled(false);
+    m_headerLayout = new QFormLayout(gbMain);
+    edtItemCode = headerEdit(gbMain, "edtItemCode", qryItemMaster_, kItemCode);
+    edtItemDescription = headerEdit(gbMain, "edtItemDescription", qryItemMaster_, QStringLiteral("ITEMDESCRIPTION"));
+    edtItemUnit = headerEdit(gbMain, "edtItemUnit", qryItemMaster_, QStringLiteral("ITEMUNIT"));
+    m_headerLayout->addRow(QStringLiteral("Item Code"), edtItemCode);
+    m_headerLayout->addRow(QStringLiteral("Description"), edtItemDescription);
+    m_headerLayout->addRow(QStringLiteral("Unit"), edtItemUnit);
+    m_detailLayout->addWidget(gbMain);
+
+    gbNotes = new QGroupBox(tsDetail);
+    gbNotes->setObjectName(QStringLiteral("gbNotes"));
+    auto *notes = new QVBoxLayout(gbNotes);
+    cxGrid1 = new ui::TGrid(QStringLiteral("cxGrid1"), gbNotes);
+    DBEntryView = cxGrid1->addTableView(QStringLiteral("DBEntryView"));
+    // Cells edit in place; rows come and go only through the actions.
+    DBEntryView->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                 | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    for (const ui::ColumnDecl &c : std::as_const(m_subform.columns)) {
+        ui::TGridColumn *col = DBEntryView->addColumn(c.field, c.caption, c.width, c.tag);
+        col->setVisible(c.visible);
+        col->properties = c.properties;
+        col->readOnly = c.readOnly;
+    }
+    DBEntryView->setDataSet(qryMasterEntry_);
+    notes->addWidget(cxGrid1);
+    m_detailLayout->addWidget(gbNotes, 1);
+
+    connect(pcMaster, &QTabWidget::currentChanged, this, &TfrmItemSubform::pageChanged);
+}
+
+void TfrmItemSubform::bindEntryEvents()
+{
+    db::SqlDataSet &entry = *qryMasterEntry_;
+    entry.onNewRecord = [this](db::DataSet &ds) {
+        setPage(tsDetail);
+        ds.fieldByName(kItemCode).setValue(currentItemCode());
+        for (auto it = m_subform.newRowValues.cbegin(); it != m_subform.newRowValues.cend(); ++it)
+            ds.fieldByName(it.key()).setValue(it.value());
+        newRowDefaults(ds);
+    };
+    entry.afterInsert = [this](db::DataSet &) { focusNewRow(); };
+    entry.beforeEdit = [this](db::DataSet &ds) { beforeEntryEdit(ds); };
+    entry.beforePost = [this](db::DataSet &ds) {
+        checkDeclaredFields(ds);
+        checkBeforePost(ds);
+    };
+    entry.beforeDelete = [this](db::DataSet &ds) { beforeEntryDelete(ds); };
+    auto focused = [this] { common::RunHandler([this] { entryRowFocused(); }); };
+    connect(&entry, &db::DataSet::opened, this, focused);
+    connect(&entry, &db::DataSet::currentRowChanged, this, focused);
+    connect(&entry, &db::DataSet::recordPosted, this, focused);
+    connect(&entry, &db::DataSet::stateChanged, this, [this, focused](db::DataSetState state) {
+        if (state != db::DataSetState::Edit)
+            focused();
+    });
+}
+
+void TfrmItemSubform::checkDeclaredFields(db::DataSet &entry)
+{
+    for (const ui::RequiredFieldDecl &r : std::as_const(m_subform.requiredFields)) {
+        db::Field *f = entry.findField(r.field);
+        if (f && f->asString().trimmed().isEmpty()) {
+            focusEntryField(r.field);
+            throw common::RecordRefused(r.message);
+        }
+    }
+    if (m_subform.duplicateKey.isEmpty() || entry.state() != db::DataSetState::Insert)
+        return;
+    const QString key = entry.fieldByName(m_subform.duplicateKey).asString();
+    if (common::RecordExistsByTwoKeys(m_subform.table, kItemCode, m_subform.duplicateKey,
+                                      entry.fieldByName(kItemCode).asString(), key)) {
+        focusEntryField(m_subform.duplicateKey);
+        throw common::RecordRefused(kDuplicatesNotAllowed);
+    }
+}
+
+QString TfrmItemSubform::currentItemCode() const
+{
+    if (!qryItemMaster_->isActive() || qryItemMaster_->isEmpty())
+        return QString();
+    return qryItemMaster_->fieldByName(kItemCode).asString();
+}
+
+bool TfrmItemSubform::onDetailPage() const
+{
+    return pcMaster->currentWidget() == tsDetail;
+}
+
+ui::TGridColumn *TfrmItemSubform::entryColumn(const QString &Field) const
+{
+    return DBEntryView->columnByFieldName(Field);
+}
+
+void TfrmItemSubform::focusEntryField(const QString &Field)
+{
+    ui::TGridColumn *column = entryColumn(Field);
+    if (!column || !qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
+        return;
+    const int c = int(DBEntryView->columns().indexOf(column));
+    DBEntryView->setFocus();
+    DBEntryView->setCurrentIndex(DBEntryView->model()->index(qryMasterEntry_->recNo(), c));
+}
+
+void TfrmItemSubform::focusNewRow()
+{
+    const QList<ui::TGridColumn *> visible = DBEntryView->visibleColumns();
+    if (!visible.isEmpty())
+        focusEntryField(visible.first()->fieldName());
+}
+
+bool TfrmItemSubform::positionOnItem(const QString &ItemCode)
+{
+    if (ItemCode.trimmed().isEmpty() || !qryItemMaster_->isActive())
+        return false;
+    // The row being edited belongs to the item shown now.
+    if (qryMasterEntry_->isEditing()) {
+        common::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+        if (qryMasterEntry_->isEditing())
+            return false;
+    }
+    bool found = false;
+    common::RunHandler([&] {
+        found = qryItemMaster_->locate(kItemCode, ItemCode,
+                                       m_subform.locateIgnoringCase ? db::LocateCaseInsensitive : 0);
+    });
+    if (found)
+        setPage(tsDetail);
+    return found;
+}
+
+void TfrmItemSubform::setPage(QWidget *page)
+{
+    if (pcMaster->currentWidget() != page)
+        pcMaster->setCurrentWidget(page);
+}
+
+void TfrmItemSubform::pageChanged(int index)
+{
+    if (m_changingPage)
+        return;
+    QWidget *page = pcMaster->widget(index);
+    QWidget *left = m_page;
+    auto back = [this](QWidget *to) {
+        m_changingPage = true;
+        pcMaster->setCurrentWidget(to);
+        m_changingPage = false;
+        updateActions();
+    };
+    if (left == tsDetail && page != tsDetail && qryMasterEntry_->isEditing()) {
+        common::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+        if (qryMasterEntry_->isEditing()) {
+            back(tsDetail);
+            return;
+        }
+    }
+    if (page == tsDetail) {
+        const bool listEmpty = !qryItemMaster_->isActive() || qryItemMaster_->isEmpty();
+        if (listEmpty && qryMasterEntry_->state() != db::DataSetState::Insert) {
+            back(left ? left : tsList);
+            return;
+        }
+    }
+    m_page = page;
+    if (page == tsDetail) {
+        common::RunHandler([this] {
+            if (!qryMasterEntry_->isActive())
+                qryMasterEntry_->open();
+            detailShown();
+        });
+    } else if (page == tsList) {
+        DBView->setFocus();
+    }
+    updateActions();
+}
+
+void TfrmItemSubform::showEvent(QShowEvent *event)
+{
+    TScreenForm::showEvent(event);
+    if (m_positioned)
+        return;
+    m_positioned = true;
+    positionOnItem(m_itemCode);
+}
+
+void TfrmItemSubform::acAddExecute()
+{
+    common::RunHandler([this] {
+        // A row belongs to an item: with no item listed there is none to add.
+        if (currentItemCode().isEmpty())
+            return;
+        if (!qryMasterEntry_->isActive())
+            qryMasterEntry_->open();
+        common::AppendDataSetRecord(*qryMasterEntry_);
+    });
+}
+
+void TfrmItemSubform::acSaveExecute()
+{
+    common::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+}
+
+void TfrmItemSubform::acCancelExecute()
+{
+    common::RunHandler([this] { common::CancelDataSetWithConfirm(*qryMasterEntry_); });
+}
+
+void TfrmItemSubform::acDeleteExecute()
+{
+    common::RunHandler([this] {
+        db::SqlDataSet &entry = *qryMasterEntry_;
+        if (!entry.isActive() || entry.isEmpty() || entry.isEditing())
+            return;
+        if (!deleteAllowed(entry))
+            return;
+        common::DeleteRecordWithConfirm(entry);
+    });
+}
+
+void TfrmItemSubform::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        // The item's own columns (a member that writes the list row) are
+        // saved as they were changed; a pending row is the user's to keep.
+        if (qryItemMaster_->isEditing())
+            common::RunHandler([this] { common::PostDataSetWithRetry(*qryItemMaster_); });
+        if (qryMasterEntry_->isEditing()) {
+            const int answer = common::ShowMessageDialog(kSavePending, common::MsgKind::Confirmation,
+                                                         ui::BtnYes | ui::BtnNo);
+            if (answer == ui::mrYes)
+                common::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+            else
+                qryMasterEntry_->cancel();
+        }
+        // A refused save keeps the screen open with the user's entries.
+        if (qryMasterEntry_->isEditing() || qryItemMaster_->isEditing()) {
+            event->ignore();
+            return;
+        }
+        m_closed = true;
+        common::SaveFormSizeToRegistry(this, m_subform.storeName);
+    }
+    TScreenForm::closeEvent(event);
+}
+
+} // namespace items

@@ -1,0 +1,217 @@
+#pragma once
+// The item sub-form family: the small screens that keep one detail table of
+// an item (its unit conversions, bar codes, customer codes, markups ...).
+// Every member has the same shape: the items on the "List" page and, on the
+// "Detail" page, the chosen item read-only ("gbMain") above an editable grid
+// of its rows in the member's table ("cxGrid1", view "DBEntryView"), with
+// Close, Add, Save, Cancel and Delete at the right.
+//
+// A member is a declaration (SubformDeclaration: its table, the columns of
+// the grid with their lookup numbers, which items it lists, the fields a row
+// needs, the key a new row may not repeat, the values a new row starts
+// with) and, where it has rules of its own, a small subclass overriding the
+// hooks of TfrmItemSubform. Its open routine is ShowItemSubform:
+//
+//     SubformDeclaration itemMarketCodes() { ... }
+//     class TfrmItemMarketCodes : public TfrmItemSubform {
+//         Q_OBJECT
+//     public:
+//         TfrmItemMarketCodes() : TfrmItemSubform(itemMarketCodes()) {}
+//     };
+//     static QPointer<TfrmItemMarketCodes> frmItemMarketCodes;
+//     void ShowItemMarketCodes(const QString &ItemCode) { ShowItemSubform(frmItemMarketCodes, ItemCode); }
+//
+// What every member does:
+// - Opening on a code positions the list on that item and shows its
+//   Detail page; a blank or unknown code leaves the List page at its first
+//   item (at its last for a list that is not "GoFirst").
+// - The rows shown are those of the list's item, read again whenever the
+//   list moves; a new row takes that item's code and the declared values.
+// - Before a save: the declared fields must not be blank (in their order,
+//   each with its message), a new row may not repeat the declared key of
+//   another row of the item, in any letter case ("Sorry - Duplicates are not
+//   allowed"), then the member's own checks. A refused save shows its
+//   message and leaves the row as the user typed it.
+// - Leaving the Detail page saves a pending row first (a refused save keeps
+//   the page); the Detail page is not shown while the list is empty, unless
+//   a row is being added. Add does nothing while the list is empty: a row
+//   must belong to an item.
+// - Delete works on the Detail page, on the grid's current row, after the
+//   member's own guard and the confirmation.
+// - Closing with a pending row asks "Do you wish to save pending changes?":
+//   Yes saves it (a refused save keeps the screen open), No discards it. The
+//   grid layouts and the window's size are kept for the next opening.
+
+#include "platform/ui/screenform.h"
+
+#include "common/screenprep.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class QFormLayout;
+class QGroupBox;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ui {
+class TDBEdit;
+}
+
+namespace items {
+
+struct SubformDeclaration {
+    QString formName;      // "frmItemUnits"
+    QString caption;       // "Item Unit Conversions"
+    QString storeName;     // the registry store of the window size ("ItemUnits")
+    bool modal = true;     // modal members live for one call of their routine
+    // A modeless member opened again while open moves to the given code.
+    bool repositionWhenOpen = false;
+
+    // --- the list of items
+    // Narrows the items listed ("QTYDIMPACKSIZE=1"); blank: all items.
+    QString listCondition;
+    // Further ITEMMASTER columns the list reads (and, with listEditable,
+    // writes back by SYSUNIQUEID).
+    QStringList listFields;
+    bool listEditable = false;
+    // The list opens at its first item (else at its last).
+    bool listGoFirst = true;
+    // Opening on a code finds the item in any letter case.
+    bool locateIgnoringCase = false;
+
+    // --- the member's rows
+    QString table;                      // "ITEMUNITS", keyed by ITEMCODE
+    QList<ui::ColumnDecl> columns;      // of DBEntryView
+    QList<ui::RequiredFieldDecl> requiredFields;
+    // The key a new row may not repeat for the item (blank: none).
+    QString duplicateKey;
+    // Values a new row starts with, beside the item's code.
+    QVariantMap newRowValues;
+};
+
+// The columns of a member's grid as members declare them: a plain column;
+// one that picks a code of a lookup number; one that picks among the item's
+// own rows (lookups 3000 and up, their parameter the row's ITEMCODE); a
+// drop-down of an edit-repository list; a date.
+ui::ColumnDecl SubformColumn(const QString &Field, const QString &Caption, int Width = 100);
+ui::ColumnDecl SubformLookupColumn(const QString &Field, const QString &Caption, int LookupNumber, int Width = 100);
+ui::ColumnDecl SubformItemLookupColumn(const QString &Field, const QString &Caption, int LookupNumber,
+                                       int Width = 100);
+ui::ColumnDecl SubformComboColumn(const QString &Field, const QString &Caption, const QString &RepositoryName,
+                                  int Width = 100);
+ui::ColumnDecl SubformDateColumn(const QString &Field, const QString &Caption, int Width = 100);
+
+class TfrmItemSubform : public ui::TScreenForm {
+    Q_OBJECT
+public:
+    explicit TfrmItemSubform(const SubformDeclaration &declaration, QWidget *parent = nullptr);
+    ~TfrmItemSubform() override;
+
+    const SubformDeclaration &subform() const { return m_subform; }
+
+    // The code the screen opens on (the open routine's argument).
+    void setItemCode(const QString &ItemCode) { m_itemCode = ItemCode; }
+    // Positions the list on the item and shows its Detail page; false
+    // (and the List page stays) for a blank or unknown code.
+    bool positionOnItem(const QString &ItemCode);
+    // The code of the list's current item; blank when the list is empty.
+    QString currentItemCode() const;
+
+    // --- components
+    db::SqlDataSet *qryItemMaster_ = nullptr; // the list (qryMaster_)
+    QWidget *tsDetail = nullptr;              // the Detail page (tsEntry)
+    QGroupBox *gbMain = nullptr;
+    ui::TDBEdit *edtItemCode = nullptr;
+    ui::TDBEdit *edtItemDescription = nullptr;
+    ui::TDBEdit *edtItemUnit = nullptr;
+    QGroupBox *gbNotes = nullptr;
+    ui::TGrid *cxGrid1 = nullptr;
+    ui::TGridDBTableView *DBEntryView = nullptr;
+    QWidget *pnlButtons = nullptr;
+    QPushButton *btnClose = nullptr;
+    QWidget *pnlDBButtons = nullptr;
+    QPushButton *btnAdd = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QPushButton *btnDelete = nullptr;
+
+protected:
+    // --- the hooks of members with rules of their own
+    // The Detail page was entered (for the list's current item).
+    virtual void detailShown() {}
+    // The grid's current row changed (another row, a new row, a saved row).
+    virtual void entryRowFocused() {}
+    // A new row, after the item's code and the declared values.
+    virtual void newRowDefaults(db::DataSet &entry) { Q_UNUSED(entry); }
+    // Before an existing row is edited, a save and a delete: throw
+    // common::RecordRefused to refuse with a message.
+    virtual void beforeEntryEdit(db::DataSet &entry) { Q_UNUSED(entry); }
+    virtual void checkBeforePost(db::DataSet &entry) { Q_UNUSED(entry); }
+    virtual void beforeEntryDelete(db::DataSet &entry) { Q_UNUSED(entry); }
+    // Delete's guard before the confirmation: false refuses it (the member
+    // has told the user why).
+    virtual bool deleteAllowed(db::DataSet &entry) { Q_UNUSED(entry); return true; }
+
+    // Where members put what they add: read-only fields of the header, a
+    // row of controls above the grid, buttons under the standard ones.
+    QFormLayout *headerLayout() const { return m_headerLayout; }
+    QVBoxLayout *detailLayout() const { return m_detailLayout; }
+    QVBoxLayout *memberButtonsLayout() const { return m_memberButtons; }
+    // The grid's column of the field (null when there is none).
+    ui::TGridColumn *entryColumn(const QString &Field) const;
+    // The grid's current cell goes to the field's column of the current row.
+    void focusEntryField(const QString &Field);
+    bool onDetailPage() const;
+
+    void acAddExecute() override;
+    void acSaveExecute() override;
+    void acCancelExecute() override;
+    void acDeleteExecute() override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildComponents();
+    void bindEntryEvents();
+    void pageChanged(int index);
+    void setPage(QWidget *page);
+    void checkDeclaredFields(db::DataSet &entry);
+    void focusNewRow();
+
+    SubformDeclaration m_subform;
+    QString m_itemCode;
+    QFormLayout *m_headerLayout = nullptr;
+    QVBoxLayout *m_detailLayout = nullptr;
+    QVBoxLayout *m_memberButtons = nullptr;
+    QWidget *m_page = nullptr;   // the page shown before the current change
+    bool m_changingPage = false;
+    bool m_positioned = false;
+    bool m_closed = false;
+};
+
+// The entry routine of a member: an open instance is only brought to the
+// front (a modeless member that repositions moves to the code as well);
+// otherwise the form is created for the code, prepared and shown, modal
+// members until they close.
+template <class Form>
+void ShowItemSubform(QPointer<Form> &instance, const QString &ItemCode)
+{
+    if (common::BringFormToFront(instance.data())) {
+        if (instance->subform().repositionWhenOpen)
+            instance->positionOnItem(ItemCode);
+        return;
+    }
+    auto *form = new Form;
+    instance = form;
+    form->setItemCode(ItemCode);
+    common::PrepareScreen(form);
+    if (form->subform().modal)
+        common::RunScreenModally(form);
+    else
+        form->show();
+}
+
+} // namespace items

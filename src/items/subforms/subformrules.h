@@ -1,0 +1,24 @@
+#pragma once
+// The rules of the item sub-forms that need no window: which unit
+// conversion is an item's default, whether stock exists for an item or for
+// one of its units, and the selection the shipper labels are printed for.
+
+#include <QString>
+
+namespace items {
+
+// The unit conversion of Unit is the item's default conversion: Unit is the
+// item's own unit (ITEMMASTER.ITEMUNIT), compared exactly, then ignoring
+// case.
+bool IsDefaultConversion(const QString &ItemCode, const QString &Unit);
+
+// INVENTORY has a row of the item.
+bool ItemHoldsStock(const QString &ItemCode);
+// INVENTORY has a row of the item in that unit.
+bool UnitHoldsStock(const QString &ItemCode, const QString &Unit);
+
+// What the "Shipper Labels" output selects: a double quote, "SCREENPARAM;",
+// the item code, "||", the shipper quantity and a closing double quote.
+QString ShipperLabelSelection(const QString &ItemCode, const QString &ShipperQty);
+
+} // namespace items

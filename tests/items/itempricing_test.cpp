@@ -1,0 +1,593 @@
+// Item prices: the unit price of every calculation method and break, the
+// rounding to an item's rounding amount, the tax conversion of the
+// database, and the item pricing screen as a user works it (sell and buy
+// rows, their checks, the rounding amount, restricted purchasing, closing
+// with pending rows).
+#include "pricingtest.h"
+
+#include "items/itemservices.h"
+#include "items/master/frmitempricing.h"
+#include "items/master/itempricing.h"
+#include "platform/ui/dbcontrols.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+
+namespace {
+
+using namespace items;
+
+// --------------------------------------------------------------- arithmetic
+
+TEST(ItemPriceArithmetic, EveryMethodAndBreakGivesItsUnitPrice)
+{
+    ItemPriceBases bases;
+    bases.StdSellPrice = 200;
+    bases.StdBuyPrice = 120;
+    bases.LastCost = 110;
+    bases.AverageCost = 105;
+    bases.StandardCost = 100;
+    struct Case {
+        const char *method;
+        double factor;
+        double unit;
+    };
+    // Value 10 on each base; the value of "Std Sell Price" means nothing.
+    const Case cases[] = {
+        {"Std Sell Price", 10, 200},           {"Std Sell Price - ($Value)", 10, 190},
+        {"Std Sell Price + ($Value)", 10, 210}, {"Std Sell Price - (%Value)", 10, 180},
+        {"Std Sell Price + (%Value)", 10, 220}, {"Std Buy Price - ($Value)", 10, 110},
+        {"Std Buy Price + ($Value)", 10, 130},  {"Std Buy Price - (%Value)", 10, 108},
+        {"Std Buy Price + (%Value)", 10, 132},  {"Fixed Price ($Value)", 12.5, 12.5},
+        {"Last Cost - ($Value)", 10, 100},      {"Last Cost + ($Value)", 10, 120},
+        {"Last Cost - (%Value)", 10, 99},       {"Last Cost + (%Value)", 10, 121},
+        {"Avg Cost- ($Value)", 10, 95},         {"Avg Cost + ($Value)", 10, 115},
+        {"Avg Cost - (%Value)", 10, 94.5},      {"Avg Cost + (%Value)", 10, 115.5},
+        {"Std Cost - ($Value)", 10, 90},        {"Std Cost + ($Value)", 10, 110},
+        {"Std Cost - (%Value)", 10, 90},        {"Std Cost + (%Value)", 10, 110},
+        // Not among the names: no price.
+        {"Avg Cost - ($Value)", 10, 0},         {"", 10, 0},
+        {"Cost Plus", 10, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.method);
+        SellPriceRule rule{QString::fromLatin1(c.method), c.factor, {}};
+        EXPECT_DOUBLE_EQ(CalculateSellRowPrices(rule, bases, 0.01, RoundStyle::Standard).UnitPrice, c.unit);
+        if (c.unit != 0)
+            EXPECT_DOUBLE_EQ(ApplyPriceRule(rule.CalculationMethod, c.factor, bases.of(PriceMethodBase(PriceMethodIndex(rule.CalculationMethod)))),
+                             c.unit);
+    }
+    EXPECT_EQ(ItemPriceCalculationMethods().size(), 22);
+    EXPECT_EQ(PriceMethodIndex(QStringLiteral("avg cost- ($value)")), 14);
+
+    // The breaks: a percentage off the level's price, rounded; under a
+    // fixed price the break's own price, as it is; a quantity of 0 or less
+    // gives none.
+    SellPriceRule discount{QStringLiteral("Std Sell Price - (%Value)"), 10, {{{5, 20}, {0, 30}, {-1, 30}, {50, 33.3333}, {100, 100}}}};
+    SellRowPrices p = CalculateSellRowPrices(discount, bases, 0.01, RoundStyle::Standard);
+    EXPECT_DOUBLE_EQ(p.UnitPrice, 180);
+    EXPECT_DOUBLE_EQ(*p.BreakPrices[0], 144);
+    EXPECT_FALSE(p.BreakPrices[1]);
+    EXPECT_FALSE(p.BreakPrices[2]);
+    EXPECT_DOUBLE_EQ(*p.BreakPrices[3], 120);
+    EXPECT_DOUBLE_EQ(*p.BreakPrices[4], 0);
+
+    SellPriceRule fixed{kFixedPriceMethod, 12.5, {{{10, 11.123456}}}};
+    p = CalculateSellRowPrices(fixed, bases, 0.25, RoundStyle::Up);
+    EXPECT_DOUBLE_EQ(p.UnitPrice, 12.5);
+    EXPECT_DOUBLE_EQ(*p.BreakPrices[0], 11.123456);
+
+    // "$ Value" for the amounts, "% Value" for percentages and unknown names.
+    for (int i = -1; i < 22; ++i) {
+        const QString name = i < 0 ? QString() : ItemPriceCalculationMethods().at(i);
+        EXPECT_EQ(PriceMethodValueIsAmount(i), !name.isEmpty() && !name.contains(QLatin1String("%Value"))) << i;
+    }
+}
+
+TEST(ItemPriceArithmetic, RoundingToTheNearestAmount)
+{
+    struct Case {
+        RoundStyle style;
+        double step;
+        double price;
+        double rounded;
+    };
+    const Case cases[] = {
+        {RoundStyle::Up, 0.05, 12.01, 12.05},
+        {RoundStyle::Up, 0.05, 12.05, 12.05},
+        {RoundStyle::Up, 0.01, 180, 180},
+        {RoundStyle::Down, 0.05, 12.04, 12.0},
+        {RoundStyle::Down, 0.1, 0.3, 0.3},
+        {RoundStyle::Standard, 0.05, 12.02, 12.0},
+        {RoundStyle::Standard, 0.05, 12.025, 12.05},
+        {RoundStyle::Standard, 0.01, 0.125, 0.13},
+        {RoundStyle::Standard, 1.0, 2.5, 3.0},
+        {RoundStyle::Standard, 0.01, -12.345, -12.35},
+        {RoundStyle::Standard, 0.000001, 1.2345674, 1.234567},
+        // No step, or a fine step on a large price: to the cent.
+        {RoundStyle::Standard, 0, 12.345, 12.35},
+        {RoundStyle::Standard, 0.001, 900000.1234, 900000.12},
+        {RoundStyle::Standard, 0.001, 799999.1234, 799999.123},
+        {RoundStyle::None, 0.05, 12.02, 12.02},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 by %2").arg(c.price).arg(c.step).toStdString());
+        EXPECT_DOUBLE_EQ(RoundPriceToNearest(c.step, c.price, c.style), c.rounded);
+    }
+    EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Up")), RoundStyle::Up);
+    EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Down")), RoundStyle::Down);
+    EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Standard")), RoundStyle::Standard);
+    EXPECT_EQ(RoundStyleOf(QStringLiteral("round up")), RoundStyle::None);
+
+    for (const auto &[decimals, amount] : {std::pair{2, 0.01}, std::pair{3, 0.001}, std::pair{4, 0.0001},
+                                           std::pair{5, 0.00001}, std::pair{6, 0.000001}, std::pair{0, 0.01}})
+        EXPECT_DOUBLE_EQ(GetDefaultNearestAmount(decimals), amount) << decimals;
+
+    EXPECT_DOUBLE_EQ(*StandardMarginPercent(200, 120), 40);
+    EXPECT_DOUBLE_EQ(*StandardMarginPercent(3, 2), 33.33);
+    EXPECT_DOUBLE_EQ(*StandardMarginPercent(3, 1), 66.67);
+    EXPECT_FALSE(StandardMarginPercent(0, 10));
+}
+
+// ------------------------------------------------------------------ screen
+
+class PricingTest : public pricingtest::PricingScreensTest {
+protected:
+    void SetUp() override
+    {
+        PricingScreensTest::SetUp();
+        exec(QStringLiteral("insert into PRICELEVELS (PRICELEVEL, CURRENCYCODE) values ('RETAIL', 'NZD')"));
+        exec(QStringLiteral("insert into PRICELEVELS (PRICELEVEL, CURRENCYCODE) values ('TRADE', 'AUD')"));
+        exec(QStringLiteral("insert into PRICELEVELS (PRICELEVEL) values ('WEB')"));
+        exec(QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER, CURRENCYCODE) values ('ACME', 'USD')"));
+        exec(QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER) values ('BETA')"));
+        exec(QStringLiteral("insert into STANDARDUNITS (STANDARDUNIT) values ('EA')"));
+        exec(QStringLiteral("insert into STANDARDUNITS (STANDARDUNIT) values ('BOX')"));
+        addItem(QStringLiteral("WIDGET"), 0.01);
+        addItem(QStringLiteral("GADGET"), 0);
+        exec(QStringLiteral("insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR, "
+                            "BREAK1QTY, BREAK1PERCENT) values ('WIDGET', 'RETAIL', 'Fixed Price ($Value)', 12.5, 10, 11)"));
+        exec(QStringLiteral("insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR, "
+                            "BREAK1QTY, BREAK1PERCENT) values ('WIDGET', 'TRADE', 'Std Sell Price - (%Value)', 10, 5, 20)"));
+        exec(QStringLiteral("insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR) "
+                            "values ('WIDGET', 'WEB', 'Std Sell Price', 99)"));
+    }
+
+    void addItem(const QString &code, double nearest)
+    {
+        exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, STDSELLPRICE, "
+                            "STDBUYPRICE, LASTCOST, AVERAGECOST, STANDARDCOST, NEARESTAMOUNT) "
+                            "values (:C, 'Test item', 'EA', 'Active', 200, 120, 110, 105, 100, :N)"),
+             {{QStringLiteral("C"), code}, {QStringLiteral("N"), nearest}});
+    }
+
+    static QString cell(ui::TGridDBTableView *view, int row, const QString &field)
+    {
+        return view->model()->index(row, columnOf(view, field)).data().toString();
+    }
+
+    static QString caption(ui::TGridDBTableView *view, const QString &field)
+    {
+        return view->model()->headerData(columnOf(view, field), Qt::Horizontal).toString();
+    }
+
+    static void focusRow(ui::TGridDBTableView *view, int row)
+    {
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, 0));
+    }
+
+    // Chooses a value of a drop-down cell as a user does.
+    static void chooseInCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
+    {
+        const QModelIndex at = view->model()->index(row, columnOf(view, field));
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *combo = qobject_cast<QComboBox *>(view->indexWidget(at));
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(combo->findText(text));
+        QTest::keyClick(combo, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    static TfrmItemPricing *openOn(const QString &code)
+    {
+        ShowItemPricing(code);
+        return shownScreen<TfrmItemPricing>();
+    }
+};
+
+TEST_F(PricingTest, ShowsEachLevelWithTheUnitPricesOfItsRuleAndBreaks)
+{
+    TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Item Pricing"));
+    EXPECT_EQ(f->objectName(), QStringLiteral("frmItemPricing"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("edtITEMCODE"))->text(), QStringLiteral("WIDGET"));
+    EXPECT_EQ(f->edtStdMargin->text(), QStringLiteral("40.00"));
+    EXPECT_EQ(f->lblRoundToNearest->text(), QStringLiteral("Round Standard to the nearest"));
+    EXPECT_EQ(f->cbxRoundToNearest->currentText(), QStringLiteral("0.01"));
+    EXPECT_EQ(f->pcPrices->tabText(0), QStringLiteral("Sell Prices"));
+    EXPECT_EQ(f->pcPrices->tabText(1), QStringLiteral("Buy Prices"));
+
+    ui::TGridDBTableView *v = f->DBViewSell;
+    ASSERT_EQ(v->model()->rowCount(), 3);
+    QStringList captions;
+    for (int c = 0; c < v->model()->columnCount(); ++c)
+        captions << v->model()->headerData(c, Qt::Horizontal).toString();
+    focusRow(v, 1);
+    EXPECT_EQ(captions.mid(0, 8), (QStringList{QStringLiteral("Price Level"), QStringLiteral("Price Calculation Method"),
+                                               QStringLiteral("Currency"), QStringLiteral("$ Value"),
+                                               QStringLiteral("Unit Price"), QStringLiteral("Qty 1 ( >)"),
+                                               QStringLiteral("Fixed Price 1"), QStringLiteral("Unit Price 1")}));
+    EXPECT_EQ(captions.last(), QStringLiteral("Unit Price 5"));
+
+    // RETAIL: a fixed price, its break at its own price.
+    EXPECT_EQ(cell(v, 0, QStringLiteral("CurrencyCode")), QStringLiteral("NZD"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.5"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice2")), QString());
+    // TRADE: 10% off the standard sell price, the break 20% off that.
+    EXPECT_EQ(cell(v, 1, QStringLiteral("CurrencyCode")), QStringLiteral("AUD"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("180"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice1")), QStringLiteral("144"));
+    // WEB: the standard sell price; its value is neither shown nor edited.
+    EXPECT_EQ(cell(v, 2, QStringLiteral("UnitPrice")), QStringLiteral("200"));
+    EXPECT_EQ(cell(v, 2, QStringLiteral("PRICEFACTOR")), QString());
+    EXPECT_FALSE(v->model()->flags(v->model()->index(2, columnOf(v, QStringLiteral("PRICEFACTOR")))) & Qt::ItemIsEditable);
+    EXPECT_TRUE(v->model()->flags(v->model()->index(1, columnOf(v, QStringLiteral("PRICEFACTOR")))) & Qt::ItemIsEditable);
+    EXPECT_FALSE(v->model()->flags(v->model()->index(1, columnOf(v, QStringLiteral("UnitPrice")))) & Qt::ItemIsEditable);
+
+    // The captions follow the focused row's method.
+    focusRow(v, 1);
+    EXPECT_EQ(caption(v, QStringLiteral("PRICEFACTOR")), QStringLiteral("% Value"));
+    EXPECT_EQ(caption(v, QStringLiteral("BREAK1PERCENT")), QStringLiteral("Discount % 1"));
+    EXPECT_EQ(caption(v, QStringLiteral("BREAK5PERCENT")), QStringLiteral("Discount % 5"));
+    focusRow(v, 0);
+    EXPECT_EQ(caption(v, QStringLiteral("PRICEFACTOR")), QStringLiteral("$ Value"));
+    EXPECT_EQ(caption(v, QStringLiteral("BREAK3PERCENT")), QStringLiteral("Fixed Price 3"));
+
+    // Changing a row's value or method shows its new prices at once.
+    typeIntoCell(v, 1, columnOf(v, QStringLiteral("PRICEFACTOR")), QStringLiteral("25"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("150"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice1")), QStringLiteral("120"));
+    chooseInCell(v, 1, QStringLiteral("CALCULATIONMETHOD"), QStringLiteral("Last Cost + ($Value)"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("135"));
+    EXPECT_EQ(caption(v, QStringLiteral("PRICEFACTOR")), QStringLiteral("$ Value"));
+    QTest::keyClick(v, Qt::Key_F6);
+    EXPECT_EQ(committed(QStringLiteral("select CALCULATIONMETHOD from ITEMSELLPRICES "
+                                       "where ITEMCODE='WIDGET' and PRICELEVEL='TRADE'"))
+                  .toString(),
+              QStringLiteral("Last Cost + ($Value)"));
+    EXPECT_DOUBLE_EQ(committed(QStringLiteral("select PRICEFACTOR from ITEMSELLPRICES "
+                                              "where ITEMCODE='WIDGET' and PRICELEVEL='TRADE'"))
+                         .toDouble(),
+                     25);
+
+    // The open screen is positioned on another item when asked again.
+    ShowItemPricing(QStringLiteral("GADGET"));
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("GADGET"));
+    EXPECT_EQ(f->DBViewSell->model()->rowCount(), 0);
+    EXPECT_EQ(f->cbxRoundToNearest->currentIndex(), -1);
+}
+
+TEST_F(PricingTest, SellRowsAreCheckedBeforeTheyAreSaved)
+{
+    TfrmItemPricing *f = openOn(QStringLiteral("GADGET"));
+    ASSERT_NE(f, nullptr);
+    ui::TGridDBTableView *v = f->DBViewSell;
+
+    // The first row gives the item its rounding amount and the company's
+    // method for new rows.
+    QTest::keyClick(v, Qt::Key_F5);
+    EXPECT_DOUBLE_EQ(committed(QStringLiteral("select NEARESTAMOUNT from ITEMMASTER where ITEMCODE='GADGET'")).toDouble(), 0.01);
+    EXPECT_EQ(f->cbxRoundToNearest->currentText(), QStringLiteral("0.01"));
+    ASSERT_EQ(f->qryItemSell_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(cell(v, 0, QStringLiteral("CALCULATIONMETHOD")), QStringLiteral("Std Sell Price"));
+    EXPECT_TRUE(f->acSave->isEnabled());
+    EXPECT_FALSE(f->acDelete->isEnabled());
+
+    struct Refusal {
+        const char *level;
+        const char *method;
+        const char *message;
+    };
+    const Refusal refusals[] = {
+        {"  ", "Std Sell Price", "Please select a Price Level"},
+        {"RETAIL", "", "Please select a Calculation Method"},
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.message);
+        f->qryItemSell_->fieldByName(QStringLiteral("PRICELEVEL")).setValue(QString::fromLatin1(r.level));
+        chooseInCell(v, 0, QStringLiteral("CALCULATIONMETHOD"), QString::fromLatin1(r.method));
+        QTest::keyClick(v, Qt::Key_F6);
+        EXPECT_EQ(lastMessageText(), QString::fromLatin1(r.message));
+        EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Insert);
+    }
+    // A row without a method is worth nothing.
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("0"));
+
+    // A level typed in another case is the level as stored.
+    chooseInCell(v, 0, QStringLiteral("CALCULATIONMETHOD"), QStringLiteral("Std Sell Price + (%Value)"));
+    typeIntoCell(v, 0, columnOf(v, QStringLiteral("PRICELEVEL")), QStringLiteral("retail"));
+    typeIntoCell(v, 0, columnOf(v, QStringLiteral("PRICEFACTOR")), QStringLiteral("10"));
+    QTest::keyClick(v, Qt::Key_F6);
+    EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select PRICELEVEL from ITEMSELLPRICES where ITEMCODE='GADGET'")).toString(),
+              QStringLiteral("RETAIL"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("220"));
+    EXPECT_TRUE(f->acDelete->isEnabled());
+
+    // A second row for the level, in any letter case, is refused.
+    ui::clearShownMessages();
+    QTest::keyClick(v, Qt::Key_F5);
+    f->qryItemSell_->fieldByName(QStringLiteral("PRICELEVEL")).setValue(QStringLiteral("Retail"));
+    QTest::keyClick(v, Qt::Key_F6);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - Duplicate Price Levels are not allowed"));
+    EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMSELLPRICES where ITEMCODE='GADGET'")).toInt(), 1);
+    // The database refuses one too, should anything else try.
+    EXPECT_THROW(exec(QStringLiteral("insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD) "
+                                     "values ('GADGET', 'retail', 'Std Sell Price')")),
+                 db::DbError);
+    QTest::keyClick(v, Qt::Key_F7);
+    EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(v->model()->rowCount(), 1);
+
+    // Delete asks first and removes the row.
+    QTest::keyClick(v, Qt::Key_F8);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Are you sure you wish to delete this Record?"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMSELLPRICES where ITEMCODE='GADGET'")).toInt(), 0);
+    EXPECT_FALSE(f->acDelete->isEnabled());
+}
+
+TEST_F(PricingTest, ChoosingARoundingAmountRecalculatesThePrices)
+{
+    exec(QStringLiteral("update ITEMSELLPRICES set PRICEFACTOR = 12.4 where PRICELEVEL='RETAIL'"));
+    exec(QStringLiteral("update ITEMSELLPRICES set PRICEFACTOR = 3.3 where PRICELEVEL='TRADE'"));
+    TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    ui::TGridDBTableView *v = f->DBViewSell;
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.4"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("193.4"));
+
+    f->cbxRoundToNearest->setFocus();
+    const int at = f->cbxRoundToNearest->findText(QStringLiteral("0.25"));
+    f->cbxRoundToNearest->setCurrentIndex(at);
+    emit f->cbxRoundToNearest->textActivated(QStringLiteral("0.25"));
+    EXPECT_DOUBLE_EQ(committed(QStringLiteral("select NEARESTAMOUNT from ITEMMASTER where ITEMCODE='WIDGET'")).toDouble(), 0.25);
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.5"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("193.5"));
+    // The break of a fixed price stays as it is.
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice1")), QStringLiteral("154.75"));
+
+    // Rounding applies to sell prices only.
+    f->pcPrices->setCurrentWidget(f->tsBuy);
+    EXPECT_FALSE(f->cbxRoundToNearest->isEnabled());
+    f->pcPrices->setCurrentWidget(f->tsSell);
+    EXPECT_TRUE(f->cbxRoundToNearest->isEnabled());
+}
+
+TEST_F(PricingTest, BuyRowsAndRestrictedPurchasing)
+{
+    TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    f->pcPrices->setCurrentWidget(f->tsBuy);
+    ui::TGridDBTableView *v = f->DBViewBuy;
+    QStringList captions;
+    for (int c = 0; c < v->model()->columnCount(); ++c)
+        captions << v->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions.mid(0, 9), (QStringList{QStringLiteral("Supplier"), QStringLiteral("Currency Code"),
+                                               QStringLiteral("Unit"), QStringLiteral("Conversion"),
+                                               QStringLiteral("Supplier Item Code"), QStringLiteral("Supplier Description"),
+                                               QStringLiteral("Unit Price"), QStringLiteral("Qty 1 ( > )"),
+                                               QStringLiteral("Unit Price 1")}));
+    // Nothing to restrict purchasing to yet; the actions follow this page.
+    EXPECT_FALSE(f->chkRestrictPurchasing->isEnabled());
+    EXPECT_FALSE(f->edtPrimarySupplier->isEnabled());
+    EXPECT_FALSE(f->acDelete->isEnabled());
+
+    QTest::keyClick(v, Qt::Key_F5);
+    ASSERT_EQ(f->qryItemBuy_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(cell(v, 0, QStringLiteral("PURCHASEUNIT")), QStringLiteral("EA"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("PURCHASECONVERSION")), QStringLiteral("1"));
+    // The checks, in order.
+    QTest::keyClick(v, Qt::Key_F6);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Supplier"));
+    typeIntoCell(v, 0, columnOf(v, QStringLiteral("SUPPLIER")), QStringLiteral("acme"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("SUPPLIER")), QStringLiteral("ACME"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("CURRENCYCODE")), QStringLiteral("USD"));
+    f->qryItemBuy_->fieldByName(QStringLiteral("PURCHASEUNIT")).setValue(QString());
+    QTest::keyClick(v, Qt::Key_F6);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Unit"));
+    typeIntoCell(v, 0, columnOf(v, QStringLiteral("PURCHASEUNIT")), QStringLiteral("BOX"));
+    QTest::keyClick(v, Qt::Key_F6);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Please enter a Unit Price"));
+    typeIntoCell(v, 0, columnOf(v, QStringLiteral("UNITBUYPRICE")), QStringLiteral("0"));
+    QTest::keyClick(v, Qt::Key_F6);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Please enter a Unit Price"));
+    EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMBUYPRICES")).toInt(), 0);
+    typeIntoCell(v, 0, columnOf(v, QStringLiteral("UNITBUYPRICE")), QStringLiteral("4.5"));
+    QTest::keyClick(v, Qt::Key_F6);
+    EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select SUPPLIER || '/' || CURRENCYCODE || '/' || PURCHASEUNIT || '/' || UNITBUYPRICE "
+                                       "from ITEMBUYPRICES where ITEMCODE='WIDGET'"))
+                  .toString(),
+              QStringLiteral("ACME/USD/BOX/4.5000"));
+    // Amounts show in the supplier's currency.
+    exec(QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('USD', 'US$')"));
+    items::LoadCurrencySymbols();
+    f->pcPrices->setCurrentWidget(f->tsSell);
+    f->pcPrices->setCurrentWidget(f->tsBuy);
+    EXPECT_TRUE(cell(v, 0, QStringLiteral("UNITBUYPRICE")).contains(QLatin1String("US$"))) << cell(v, 0, QStringLiteral("UNITBUYPRICE")).toStdString();
+    EXPECT_TRUE(cell(v, 0, QStringLiteral("UNITBUYPRICE")).contains(QLatin1String("4.50")));
+    // A second row for the supplier is the database's to refuse.
+    EXPECT_THROW(exec(QStringLiteral("insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, UNITBUYPRICE) values ('WIDGET', 'acme', 1)")),
+                 db::DbError);
+
+    // Restricting purchasing clears the primary supplier and lets one of
+    // the listed suppliers be chosen; leaving the box saves the item.
+    exec(QStringLiteral("update ITEMMASTER set PRIMARYSUPPLIER='BETA' where ITEMCODE='WIDGET'"));
+    f->qryMasterEntry_->refreshRecord();
+    EXPECT_TRUE(f->chkRestrictPurchasing->isEnabled());
+    EXPECT_EQ(f->edtPrimarySupplier->text(), QStringLiteral("BETA"));
+    QTest::mouseClick(f->chkRestrictPurchasing, Qt::LeftButton);
+    EXPECT_TRUE(f->chkRestrictPurchasing->isChecked());
+    EXPECT_TRUE(f->edtPrimarySupplier->isEnabled());
+    EXPECT_EQ(f->edtPrimarySupplier->text(), QString());
+    f->chkRestrictPurchasing->setFocus();
+    v->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select RESTRICTPURCHASING || '/' || coalesce(PRIMARYSUPPLIER, '-') from ITEMMASTER "
+                                       "where ITEMCODE='WIDGET'"))
+                  .toString(),
+              QStringLiteral("1/-"));
+
+    // Deleting the only supplier lifts the restriction.
+    focusRow(v, 0);
+    EXPECT_TRUE(f->acDelete->isEnabled());
+    QTest::keyClick(v, Qt::Key_F8);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMBUYPRICES")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select RESTRICTPURCHASING from ITEMMASTER where ITEMCODE='WIDGET'")).toInt(), 0);
+    EXPECT_FALSE(f->chkRestrictPurchasing->isChecked());
+    EXPECT_FALSE(f->chkRestrictPurchasing->isEnabled());
+    EXPECT_FALSE(f->edtPrimarySupplier->isEnabled());
+}
+
+TEST_F(PricingTest, ClosingOffersToSaveEveryPendingRow)
+{
+    TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    typeIntoCell(f->DBViewSell, 1, columnOf(f->DBViewSell, QStringLiteral("PRICEFACTOR")), QStringLiteral("15"));
+    ASSERT_EQ(f->qryItemSell_->state(), db::DataSetState::Edit);
+    QPointer<TfrmItemPricing> guard(f);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Do you wish to save pending changes?"));
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_DOUBLE_EQ(committed(QStringLiteral("select PRICEFACTOR from ITEMSELLPRICES where PRICELEVEL='TRADE'")).toDouble(), 15);
+
+    // A pending row that is refused keeps the screen open with it.
+    f = openOn(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    f->pcPrices->setCurrentWidget(f->tsBuy);
+    QTest::keyClick(f->DBViewBuy, Qt::Key_F5);
+    guard = f;
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard.isNull());
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Supplier"));
+    EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Insert);
+}
+
+TEST_F(PricingTest, ListPageAndRelatedCommands)
+{
+    QList<QVariantList> &itemMaster = stubRoutine(QStringLiteral("ShowItemMaster"));
+    exec(QStringLiteral("update ITEMMASTER set ITEMSTATUS='Obsolete' where ITEMCODE='GADGET'"));
+    TfrmItemPricing *f = openOn(QString());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    EXPECT_EQ(f->DBView->model()->rowCount(), 1);
+    EXPECT_EQ(f->chbxListStatus->text(), QStringLiteral("Include Obsolete Status"));
+    QTest::mouseClick(f->chbxListStatus, Qt::LeftButton);
+    EXPECT_EQ(f->DBView->model()->rowCount(), 2);
+    QStringList captions;
+    for (int c = 0; c < f->DBView->model()->columnCount(); ++c)
+        captions << f->DBView->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Item Code"), QStringLiteral("Description"), QStringLiteral("Unit"),
+                                     QStringLiteral("Status"), QStringLiteral("Std Buy Price"),
+                                     QStringLiteral("Std Sell Price")}));
+
+    // Enter opens the row's entry page.
+    f->DBView->setFocus();
+    f->DBView->setCurrentIndex(f->DBView->model()->index(1, 0));
+    QTest::keyClick(f->DBView, Qt::Key_Return);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("WIDGET"));
+    EXPECT_EQ(f->DBViewSell->model()->rowCount(), 3);
+
+    // A double click on a price level opens the price levels.
+    QList<QVariantList> &typesEditor = stubRoutine(QStringLiteral("ShowTypesEditor"));
+    const QRect level = f->DBViewSell->visualRect(f->DBViewSell->model()->index(0, 0));
+    QTest::mouseClick(f->DBViewSell->viewport(), Qt::LeftButton, {}, level.center());
+    QTest::mouseDClick(f->DBViewSell->viewport(), Qt::LeftButton, {}, level.center());
+    ASSERT_EQ(typesEditor.size(), 1);
+    EXPECT_EQ(typesEditor.first().value(0).toInt(), 42);
+    if (QWidget *editor = f->DBViewSell->indexWidget(f->DBViewSell->model()->index(0, 0)))
+        QTest::keyClick(editor, Qt::Key_Escape);
+
+    // Leaving the entry page saves the item row; on the list no price row
+    // can be deleted unseen.
+    QTest::mouseClick(f->chkRestrictPurchasing, Qt::LeftButton);
+    EXPECT_FALSE(f->chkRestrictPurchasing->isEnabled()); // no buy rows
+    f->qryMasterEntry_->edit();
+    f->qryMasterEntry_->fieldByName(QStringLiteral("PRIMARYSUPPLIER")).setValue(QStringLiteral("BETA"));
+    EXPECT_TRUE(f->acDelete->isEnabled());
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select PRIMARYSUPPLIER from ITEMMASTER where ITEMCODE='WIDGET'")).toString(),
+              QStringLiteral("BETA"));
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    // An empty list has no entry page.
+    QTest::keyClicks(f->GridSearch, QStringLiteral("nothing like it"));
+    QTest::keyClick(f->GridSearch, Qt::Key_Return);
+    ASSERT_EQ(f->DBView->model()->rowCount(), 0);
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    f->GridSearch->clear();
+    QTest::keyClick(f->GridSearch, Qt::Key_Return);
+    ASSERT_TRUE(f->locateItem(QStringLiteral("WIDGET")));
+
+    // "Items" of the Related menu opens the item master at this item.
+    QAction *items = f->pmnuRelated->findChild<QAction *>(QStringLiteral("mnuacItems"));
+    ASSERT_NE(items, nullptr);
+    items->trigger();
+    ASSERT_EQ(itemMaster.size(), 1);
+    EXPECT_EQ(itemMaster.first().value(0).toString(), QStringLiteral("WIDGET"));
+    QStringList related;
+    for (QAction *a : f->pmnuRelated->actions())
+        related << a->text();
+    EXPECT_EQ(related.mid(0, 4), (QStringList{QStringLiteral("Price Inquiry"), QStringLiteral("Items"),
+                                              QStringLiteral("Price Levels"), QStringLiteral("Pricing Groups")}));
+
+    // The costing command opens costing for the item shown.
+    core::dmModule()->MainActions->find(QStringLiteral("acItemCosting"))->execute();
+    QWidget *costing = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmItemCosting") && w->isVisible())
+            costing = w;
+    ASSERT_NE(costing, nullptr);
+    EXPECT_EQ(costing->findChild<db::SqlDataSet *>(QStringLiteral("qryMasterEntry_"))->fieldByName(QStringLiteral("ITEMCODE")).asString(),
+              QStringLiteral("WIDGET"));
+}
+
+TEST_F(PricingTest, TaxOfTheItemsTaxGroup)
+{
+    if (committed(QStringLiteral("select count(*) from SYSTEMMASTER")).toInt() == 0)
+        exec(QStringLiteral("insert into SYSTEMMASTER (COMPANYNAME) values ('T')"));
+    exec(QStringLiteral("update SYSTEMMASTER set DEFAULTSALESTAXGROUP = 'LOCAL', DEFAULTTAXCODE = 'ZERO'"));
+    exec(QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"));
+    exec(QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('OLD', 12.5)"));
+    exec(QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('ZERO', 0)"));
+    exec(QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
+                        "values ('LOCAL', 'STD', 'OLD', '2000-01-01')"));
+    exec(QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
+                        "values ('LOCAL', 'STD', 'GST', '2010-10-01')"));
+    exec(QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
+                        "values ('LOCAL', 'STD', 'ZERO', '2999-01-01')"));
+    exec(QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE) values ('EXPORT', 'STD', 'ZERO')"));
+    EXPECT_NEAR(ConvertPriceForTax(QStringLiteral("Nett"), QStringLiteral("STD"), 100), 115, 1e-9);
+    EXPECT_NEAR(ConvertPriceForTax(QStringLiteral("IncTax"), QStringLiteral("std"), 115), 100, 1e-9);
+    // A group the matrix does not know takes the company's default code.
+    EXPECT_NEAR(ConvertPriceForTax(QStringLiteral("Nett"), QStringLiteral("NONE"), 100), 100, 1e-9);
+    EXPECT_NEAR(ConvertPriceForTax(QStringLiteral("Other"), QStringLiteral("STD"), 100), 100, 1e-9);
+}
+
+} // namespace
