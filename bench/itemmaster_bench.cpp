@@ -24,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
-#include <firebird/Interface.h>
 
 namespace {
 
@@ -103,26 +102,9 @@ int main(int argc, char **argv)
         emptyTimes.push_back(typedSearch(f, QStringLiteral("walnut veneer"), &noRows));
 
     // The same statement, as the search left it, run directly.
-    const QString sql = f->qryMaster_->selectSql();
-    QVariantMap params;
-    for (const QString &name : db::parseNamedParams(sql).names)
-        params.insert(name, f->qryMaster_->param(name));
-    std::printf("# statement: %s\n", qPrintable(QString(sql).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-    {
-        Firebird::IMaster *master = Firebird::fb_get_master_interface();
-        Firebird::ThrowStatusWrapper st(master->getStatus());
-        Firebird::ITransaction *tra = dm.ReadTransaction->handle();
-        {
-            bench::DirectRun run(&st, dm.IBDatabase->attachment(), tra, sql, params);
-            for (int i = 0; i < kRuns; ++i) {
-                QElapsedTimer t;
-                t.start();
-                directRows = run.run(tra);
-                directTimes.push_back(double(t.nsecsElapsed()) / 1e6);
-            }
-        }
-        st.dispose();
-    }
+    std::printf("# statement: %s\n",
+                qPrintable(f->qryMaster_->selectSql().replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    directTimes = bench::timeDirectRuns(dm, *f->qryMaster_, kRuns, &directRows);
     std::printf("# \"steel bolt\": %d rows shown first; \"walnut veneer\": %d rows, directly %d\n", commonRows, noRows,
                 directRows);
 

@@ -285,8 +285,9 @@ TEST_F(ItemMasterTest, EveryFieldOfTheDetailPageIsAColumnOfTheItem)
         ++bound;
         if (!f->qryMasterEntry_->findField(edit->dataField()))
             missing << edit->dataField();
-        if (edit->repositoryName == core::kEditTwoButtonLookup)
+        if (edit->repositoryName == core::kEditTwoButtonLookup) {
             EXPECT_NE(edit->tag(), 0) << edit->objectName().toStdString();
+        }
     }
     EXPECT_GT(bound, 100);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(',')).toStdString();
@@ -615,6 +616,44 @@ TEST_F(ItemMasterTest, FieldsFollowTheBoxesThatControlThem)
     f->qryMasterEntry_->fieldByName(QStringLiteral("RESTRICTPURCHASING")).setValue(1);
     EXPECT_EQ(f->edtPrimarySupplier->tag(), 3005);
     QTest::keyClick(f->edtDescription, Qt::Key_F7);
+}
+
+// The pop-up panels drop down under their buttons; the company's item
+// rules and the user's options hide what they rule out.
+TEST_F(ItemMasterTest, PanelsAndWhatTheCompanyAndUserHide)
+{
+    exec(QStringLiteral("update ITEMRULES set DISABLENEGATIVESTOCK=1"));
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('A1', 'EA')"));
+    core::run().HideItemBuyPrices = true;
+    items::ShowItemMaster(QStringLiteral("A1"));
+    TfrmItemMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->edtBuyPrice->isHidden());
+    EXPECT_TRUE(f->lblBuyPrice->isHidden());
+    EXPECT_FALSE(f->edtSellPrice->isHidden());
+
+    QTest::mouseClick(f->btnAdditionalInventorySettings, Qt::LeftButton);
+    auto *panel = f->findChild<QWidget *>(QStringLiteral("pnlAdditionalInventorySettings"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(f->chbxNoNegativeStock->isHidden());
+    // A value given there is the item's.
+    f->chbxExcludeFromWeb->click();
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("EXCLUDEFROMWEB")).asInt(), 1);
+    panel->hide();
+    EXPECT_FALSE(panel->isVisible());
+
+    // The asset options only while the item creates customer assets.
+    EXPECT_FALSE(f->btnCustomerAssetOptions->isEnabled());
+    f->chbxCreateCustAsset->click();
+    EXPECT_TRUE(f->btnCustomerAssetOptions->isEnabled());
+    EXPECT_FALSE(f->edtTemplateCode->isEnabled());
+    f->chbxCreateAssetRecurring->click();
+    EXPECT_TRUE(f->edtTemplateCode->isEnabled());
+    QTest::keyClick(f->edtDescription, Qt::Key_F6);
+    EXPECT_EQ(stored(QStringLiteral("A1"), "EXCLUDEFROMWEB").toInt(), 1);
+    EXPECT_EQ(stored(QStringLiteral("A1"), "CREATEASSETRECURRING").toInt(), 1);
+    core::run().HideItemBuyPrices = false;
 }
 
 // Wide, the Detail page shows the item's pictures beside it.

@@ -307,13 +307,7 @@ TfrmItemMaster::TfrmItemMaster(QWidget *parent) : TScreenForm(QStringLiteral("fr
     d.statusCaption = QStringLiteral("Include Obsolete Status");
     d.statusConditionName = QStringLiteral("StatusExclude");
     d.statusCondition = QStringLiteral("ITEMSTATUS<>'Obsolete'");
-    ui::ScreenDataContext context = common::companyScreenContext();
-    // A refused save tells the user why and keeps the record as it is.
-    context.save = [](db::DataSet &ds) { common::RunHandler([&] { common::PostDataSetWithRetry(ds); }); };
-    // The list is read again by this screen's own page rules.
-    context.refreshList = {};
-    declare(d, context);
-    qryMasterEntry_->setReadOnlyFields({QStringLiteral("SYSUNIQUEID")});
+    declare(d, common::companyScreenContext());
 
     qryItemImages_ = addDataSet(
         QStringLiteral("qryItemImages_"),
@@ -327,7 +321,6 @@ TfrmItemMaster::TfrmItemMaster(QWidget *parent) : TScreenForm(QStringLiteral("fr
     buildDetailPage();
     buildPopupPanels();
     bindEvents();
-    m_lastPage = pcMaster->currentWidget();
     itemChanged();
 }
 
@@ -379,11 +372,7 @@ void TfrmItemMaster::buildActions()
                                         QStringLiteral("acDelete")};
         if (own.contains(a->name()) || !qryMasterEntry_->isEditing())
             return false;
-        common::RunHandler([this] {
-            if (ui::commitFocusedButtonEdit(this))
-                common::PostDataSetWithRetry(*qryMasterEntry_);
-        });
-        return qryMasterEntry_->isEditing();
+        return !saveEntry();
     });
 
     // The Related menu: the same commands through the main data module.
@@ -964,7 +953,6 @@ void TfrmItemMaster::bindEvents()
         // A new item that is not made: back to the list on the item shown
         // before.
         m_cancellingInsert = false;
-        m_cancelledInsert = true;
         common::RefreshDataSet(ds, false, false, false);
         pcMaster->setCurrentWidget(tsList);
         itemChanged();
@@ -1116,10 +1104,7 @@ void TfrmItemMaster::acAddExecute()
         db::SqlDataSet *entry = qryMasterEntry_;
         if (!entry->isActive())
             entry->open();
-        if (!ui::commitFocusedButtonEdit(this))
-            return;
-        common::PostDataSetWithRetry(*entry);
-        if (entry->isEditing())
+        if (!saveEntry())
             return;
         m_pendingCopy.reset();
         try {
@@ -1132,28 +1117,6 @@ void TfrmItemMaster::acAddExecute()
             m_pendingCopy.reset();
             copyNewItem(answer);
         }
-    });
-}
-
-void TfrmItemMaster::acSaveExecute()
-{
-    common::RunHandler([this] {
-        if (ui::commitFocusedButtonEdit(this))
-            common::PostDataSetWithRetry(*qryMasterEntry_);
-    });
-}
-
-void TfrmItemMaster::acCancelExecute()
-{
-    common::RunHandler([this] { common::CancelDataSetWithConfirm(*qryMasterEntry_); });
-}
-
-void TfrmItemMaster::acDeleteExecute()
-{
-    common::RunHandler([this] {
-        if (pcMaster->currentWidget() != tsList || !qryMasterEntry_->isActive() || qryMasterEntry_->isEmpty())
-            return;
-        common::DeleteRecordWithConfirm(*qryMasterEntry_);
     });
 }
 
@@ -1178,7 +1141,6 @@ void TfrmItemMaster::entryNewRecord(db::DataSet &entry)
         }
         code = answer.NewItemCode;
     }
-    m_newItemAdded = true;
     ApplyNewItemDefaults(entry, code);
     pcMaster->setCurrentWidget(tsEntry);
     itemChanged();
@@ -1213,7 +1175,6 @@ void TfrmItemMaster::entryAfterPost(db::DataSet &entry)
 {
     if (qryMaster_->isActive() && qryMaster_->isEmpty())
         common::RefreshDataSet(*qryMaster_, false, false, true);
-    m_listNeedsRefresh = true;
     m_addingWithGivenCode = false;
     itemChanged();
     updateImage();
@@ -1250,69 +1211,13 @@ void TfrmItemMaster::afterContainerTrackingTurnedOn(const QString &ItemCode)
 
 void TfrmItemMaster::pageChanged()
 {
-    if (m_pageGuard)
-        return;
-    QWidget *now = pcMaster->currentWidget();
-    QWidget *before = m_lastPage;
-    auto back = [this](QWidget *page) {
-        m_pageGuard = true;
-        pcMaster->setCurrentWidget(page);
-        m_pageGuard = false;
-    };
-    db::SqlDataSet *entry = qryMasterEntry_;
-    if (before == tsEntry && now != tsEntry && entry->isEditing()) {
-        // Leaving the Detail page saves first; a refused save stays.
-        common::RunHandler([this, entry] {
-            if (ui::commitFocusedButtonEdit(this))
-                common::PostDataSetWithRetry(*entry);
-        });
-        if (entry->isEditing()) {
-            back(tsEntry);
-            return;
-        }
-    }
-    if (now == tsEntry && qryMaster_->isActive() && qryMaster_->isEmpty()
-        && entry->state() != db::DataSetState::Insert) {
-        back(before ? before : tsList);
-        return;
-    }
-    m_lastPage = now;
+    // The framework has saved what the Detail page left pending, and read
+    // the list again after a save.
     pcSettings->setCurrentWidget(tsSettings);
-    if (now == tsEntry)
+    if (pcMaster->currentWidget() == tsEntry)
         updateImage();
-    if (now == tsList) {
-        if (m_listNeedsRefresh)
-            refreshListAfterSave();
+    else if (pcMaster->currentWidget() == tsList)
         ListGrid->setFocus();
-    }
-    updateActions();
-}
-
-void TfrmItemMaster::refreshListAfterSave()
-{
-    m_listNeedsRefresh = false;
-    if (!qryMaster_->isActive())
-        return;
-    common::RunHandler([this] {
-        const QVariant key = qryMasterEntry_->isActive() && !qryMasterEntry_->isEmpty()
-            ? qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value()
-            : QVariant();
-        qryMaster_->disableControls();
-        try {
-            if (m_newItemAdded) {
-                m_newItemAdded = false;
-                common::RefreshDataSet(*qryMaster_, false, false, true);
-                if (key.isValid())
-                    qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
-            } else {
-                common::RefreshDataSet(*qryMaster_, false, true, true);
-            }
-        } catch (...) {
-            qryMaster_->enableControls();
-            throw;
-        }
-        qryMaster_->enableControls();
-    });
 }
 
 void TfrmItemMaster::listRowChanged()

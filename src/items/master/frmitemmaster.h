@@ -251,9 +251,6 @@ public:
 
 protected:
     void acAddExecute() override;
-    void acSaveExecute() override;
-    void acCancelExecute() override;
-    void acDeleteExecute() override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -275,7 +272,6 @@ private:
 
     // pages and the list
     void pageChanged();
-    void refreshListAfterSave();
     void listRowChanged();
     // The entry shows the list's current row.
     void entryFollowsList();
@@ -305,16 +301,11 @@ private:
     QString m_keptCode;
     bool m_createWithCode = false;
     bool m_addingWithGivenCode = false;
-    bool m_newItemAdded = false;
-    bool m_listNeedsRefresh = false;
-    bool m_cancelledInsert = false;
     bool m_cancellingInsert = false;
     bool m_containerTrackingOn = false;
     bool m_pricingOpened = false;
     bool m_costingOpened = false;
     bool m_shownOnce = false;
-    bool m_pageGuard = false;
-    QWidget *m_lastPage = nullptr;
     QString m_deletedCode;
     std::unique_ptr<NewItemCodeAnswer> m_pendingCopy;
     std::unique_ptr<ui::ButtonEditorItem> m_revisionEditor;
