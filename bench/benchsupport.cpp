@@ -4,6 +4,7 @@
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/engine.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
@@ -89,6 +90,29 @@ void attachModule(core::TdmModule &Module, const QString &Path)
     Module.IBDatabase->open();
     Module.ReadTransaction->ensureStarted();
     core::run().CurrentUserName = QStringLiteral("BENCH");
+}
+
+std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &DataSet, int Runs, int *Rows)
+{
+    const QString sql = DataSet.selectSql();
+    QVariantMap params;
+    for (const QString &name : db::parseNamedParams(sql).names)
+        params.insert(name, DataSet.param(name));
+    Firebird::IMaster *master = Firebird::fb_get_master_interface();
+    Firebird::ThrowStatusWrapper status(master->getStatus());
+    Firebird::ITransaction *transaction = Module.ReadTransaction->handle();
+    std::vector<double> times;
+    {
+        DirectRun run(&status, Module.IBDatabase->attachment(), transaction, sql, params);
+        for (int i = 0; i < Runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            *Rows = run.run(transaction);
+            times.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    status.dispose();
+    return times;
 }
 
 DirectRun::DirectRun(Firebird::ThrowStatusWrapper *Status, Firebird::IAttachment *Attachment,

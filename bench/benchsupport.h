@@ -20,6 +20,10 @@ namespace core {
 class TdmModule;
 }
 
+namespace db {
+class SqlDataSet;
+}
+
 namespace bench {
 
 // Before the application object: screens run off the screen unless the
@@ -43,6 +47,11 @@ void makeItemsCompany(const QString &Path, int Rows);
 // The main data module of the run on the database, connected without the
 // company's start-up steps; the current user is BENCH.
 void attachModule(core::TdmModule &Module, const QString &Path);
+
+// The dataset's statement as it stands (a search's condition and values
+// included) run Runs times directly over the client on the module's read
+// transaction: the time of each run in ms; Rows the rows of the last.
+std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &DataSet, int Runs, int *Rows);
 
 // A statement run directly over the client: prepared once, its named text
 // parameters bound by hand, every row fetched.

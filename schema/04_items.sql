@@ -1216,6 +1216,165 @@ CREATE INDEX TAXMATRIX_GROUPS ON TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, EF
    quickly as its first. */
 CREATE DESCENDING INDEX ITEMMASTER_KEY_DESC ON ITEMMASTER (ITEMCODE);
 
+/* ------------------------------------- item codes: numbering and copying */
+
+/* The day an item was introduced; a new item on the item master starts
+   with the day it is made. */
+ALTER TABLE ITEMMASTER ADD INTRODATE TIMESTAMP;
+
+/* A new item's bar code is compared with the others' without regard to
+   case before it is saved. */
+CREATE INDEX ITEMMASTER_BARCODE_CI ON ITEMMASTER COMPUTED BY (UPPER(ITEMBARCODE));
+
+/* The numbers behind automatic item codes (ITEMRULES.AUTOITEMCODE). */
+CREATE SEQUENCE ITEMCODE;
+
+/* Raised with its own text when an item cannot be copied. */
+CREATE EXCEPTION ITEMCODE_COPY_ERROR 'The item cannot be copied';
+
+SET TERM ^ ;
+
+/* The next automatic item code: the generator's next number that no item
+   has as its code yet (a code typed by hand may have taken it). A number
+   once drawn is not given back. */
+CREATE PROCEDURE GET_ITEMCODE
+RETURNS (NEWITEMCODE VARCHAR(50))
+AS
+BEGIN
+  NEWITEMCODE = CAST(GEN_ID(ITEMCODE, 1) AS VARCHAR(50));
+  WHILE (EXISTS (SELECT 1 FROM ITEMMASTER WHERE UPPER(ITEMCODE) = UPPER(:NEWITEMCODE))) DO
+    NEWITEMCODE = CAST(GEN_ID(ITEMCODE, 1) AS VARCHAR(50));
+END^
+
+/* Copies the rows of one item in TABLENAME (the item's code in KEYCOLUMN)
+   to another item: every stored column as it is, except the key and audit
+   columns (the table's trigger gives new ones), the code column (the new
+   code) and the columns ASSIGNMENTS gives an expression of their own
+   ("|COLUMN=expression|..."); CONDITION, when not blank, narrows the rows.
+   A table or code column the database does not have is left alone, so a
+   sub-table takes part in copies from the day it is created, with whatever
+   columns it has then. Only ITEMCODE_COPY calls this, with constant names,
+   conditions and expressions; the codes travel as parameters. */
+CREATE PROCEDURE ITEMCODE_COPYROWS (
+  TABLENAME   VARCHAR(63),
+  KEYCOLUMN   VARCHAR(63),
+  FROMCODE    VARCHAR(50),
+  TOCODE      VARCHAR(50),
+  CONDITION   VARCHAR(1000),
+  ASSIGNMENTS VARCHAR(2000))
+AS
+  DECLARE COLNAME VARCHAR(63);
+  DECLARE EXPR VARCHAR(1000);
+  DECLARE COLLIST BLOB SUB_TYPE TEXT;
+  DECLARE VALLIST BLOB SUB_TYPE TEXT;
+  DECLARE STMT BLOB SUB_TYPE TEXT;
+  DECLARE STARTPOS INTEGER;
+  DECLARE STOPPOS INTEGER;
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS RF
+                  JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME
+                  WHERE RF.RDB$RELATION_NAME = :TABLENAME AND RF.RDB$FIELD_NAME = :KEYCOLUMN
+                    AND R.RDB$VIEW_BLR IS NULL)) THEN
+    EXIT;
+  ASSIGNMENTS = COALESCE(ASSIGNMENTS, '');
+  FOR SELECT TRIM(RF.RDB$FIELD_NAME)
+      FROM RDB$RELATION_FIELDS RF
+      JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+      WHERE RF.RDB$RELATION_NAME = :TABLENAME
+        AND F.RDB$COMPUTED_BLR IS NULL
+        AND RF.RDB$FIELD_NAME NOT IN ('SYSUNIQUEID', 'SYSDATECREATED', 'SYSUSERCREATED',
+                                      'SYSDATEMODIFIED', 'SYSUSERMODIFIED')
+      ORDER BY RF.RDB$FIELD_POSITION
+      INTO :COLNAME
+  DO
+  BEGIN
+    STARTPOS = POSITION('|' || COLNAME || '=' IN ASSIGNMENTS);
+    IF (COLNAME = KEYCOLUMN) THEN
+      EXPR = ':NEWCODE';
+    ELSE IF (STARTPOS > 0) THEN
+    BEGIN
+      STARTPOS = STARTPOS + CHAR_LENGTH(COLNAME) + 2;
+      STOPPOS = POSITION('|', ASSIGNMENTS, STARTPOS);
+      EXPR = SUBSTRING(ASSIGNMENTS FROM STARTPOS FOR STOPPOS - STARTPOS);
+    END
+    ELSE
+      EXPR = '"' || COLNAME || '"';
+    IF (COLLIST IS NULL) THEN
+    BEGIN
+      COLLIST = '"' || COLNAME || '"';
+      VALLIST = EXPR;
+    END
+    ELSE
+    BEGIN
+      COLLIST = COLLIST || ', "' || COLNAME || '"';
+      VALLIST = VALLIST || ', ' || EXPR;
+    END
+  END
+  STMT = 'INSERT INTO "' || TABLENAME || '" (' || COLLIST || ') SELECT ' || VALLIST ||
+         ' FROM "' || TABLENAME || '" WHERE "' || KEYCOLUMN || '" = :OLDCODE';
+  IF (COALESCE(TRIM(CONDITION), '') <> '') THEN
+    STMT = STMT || ' AND (' || CONDITION || ')';
+  EXECUTE STATEMENT (STMT) (NEWCODE := TOCODE, OLDCODE := FROMCODE);
+END^
+
+/* Makes the item NEWITEMCODE as a copy of COPIEDFROMITEMCODE (found
+   without regard to case): the item row with its settings, prices and costs
+   (its stock figures, movement dates, bar code and attachment flags start
+   afresh), its unit conversions, and per flag its sell prices per price
+   level and its own special prices (customer pricing), its buy prices
+   (supplier pricing), its add-on sales and its forecasts. Refuses a blank
+   or existing new code and a code to copy from that no item has. */
+CREATE PROCEDURE ITEMCODE_COPY (
+  NEWITEMCODE        VARCHAR(50),
+  COPIEDFROMITEMCODE VARCHAR(50),
+  INCCUSTPRICING     SMALLINT,
+  INCSUPPPRICING     SMALLINT,
+  INCADDONSALES      SMALLINT,
+  INCFORECAST        SMALLINT)
+AS
+  DECLARE SOURCECODE VARCHAR(50);
+BEGIN
+  NEWITEMCODE = TRIM(NEWITEMCODE);
+  IF (COALESCE(NEWITEMCODE, '') = '') THEN
+    EXCEPTION ITEMCODE_COPY_ERROR 'Please enter a New Item Code';
+  IF (EXISTS (SELECT 1 FROM ITEMMASTER WHERE UPPER(ITEMCODE) = UPPER(:NEWITEMCODE))) THEN
+    EXCEPTION ITEMCODE_COPY_ERROR 'Sorry - The Item Code already exists';
+  SELECT FIRST 1 ITEMCODE FROM ITEMMASTER WHERE ITEMCODE = :COPIEDFROMITEMCODE INTO :SOURCECODE;
+  IF (SOURCECODE IS NULL) THEN
+    SELECT FIRST 1 ITEMCODE FROM ITEMMASTER WHERE UPPER(ITEMCODE) = UPPER(TRIM(:COPIEDFROMITEMCODE))
+    INTO :SOURCECODE;
+  IF (SOURCECODE IS NULL) THEN
+    EXCEPTION ITEMCODE_COPY_ERROR 'Sorry - The Item Code to be Copied does not exist';
+
+  EXECUTE PROCEDURE ITEMCODE_COPYROWS ('ITEMMASTER', 'ITEMCODE', :SOURCECODE, :NEWITEMCODE, '',
+    '|ITEMBARCODE=NULL|ONHANDQTY=0|SUPPLYQTY=0|DEMANDQTY=0|AVAILABLEQTY=0|FREEQTY=0|NEXTSUPPLYDATE=NULL|' ||
+    'SIZEONHANDQTY=NULL|LASTRECEIPTDATE=NULL|LASTSALEDATE=NULL|LASTCOUNTDATE=NULL|QTYUPDATEDFROMINVENTORY=0|' ||
+    'LINKEDIMAGES=0|LINKEDDOCUMENTS=0|LINKEDPROPERTIES=0|LINKEDHISTORYNOTES=0|' ||
+    IIF(COALESCE(INCFORECAST, 0) = 1, '', 'FORECASTEXISTS=0|DAILYFORECASTEXISTS=0|'));
+  EXECUTE PROCEDURE ITEMCODE_COPYROWS ('ITEMUNITS', 'ITEMCODE', :SOURCECODE, :NEWITEMCODE, '', '');
+  IF (COALESCE(INCCUSTPRICING, 0) = 1) THEN
+  BEGIN
+    EXECUTE PROCEDURE ITEMCODE_COPYROWS ('ITEMSELLPRICES', 'ITEMCODE', :SOURCECODE, :NEWITEMCODE, '', '');
+    /* Special prices of this one item; each copied row takes a number of
+       its own. */
+    IF (EXISTS (SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'SPECIALPRICINGNO')) THEN
+      EXECUTE PROCEDURE ITEMCODE_COPYROWS ('SPECIALPRICING', 'CODESELECTION', :SOURCECODE, :NEWITEMCODE,
+        'ITEMORDESCRIPTOR = ''Items'' AND CODEPRICINGFOR = ''Specific Item''',
+        '|SPECIALPRICINGNO=GEN_ID(SPECIALPRICINGNO, 1)|');
+  END
+  IF (COALESCE(INCSUPPPRICING, 0) = 1) THEN
+    EXECUTE PROCEDURE ITEMCODE_COPYROWS ('ITEMBUYPRICES', 'ITEMCODE', :SOURCECODE, :NEWITEMCODE, '', '');
+  IF (COALESCE(INCADDONSALES, 0) = 1) THEN
+    EXECUTE PROCEDURE ITEMCODE_COPYROWS ('ITEMADDONS', 'ITEMCODE', :SOURCECODE, :NEWITEMCODE, '', '');
+  IF (COALESCE(INCFORECAST, 0) = 1) THEN
+  BEGIN
+    EXECUTE PROCEDURE ITEMCODE_COPYROWS ('INVENTORYFORECAST', 'ITEMCODE', :SOURCECODE, :NEWITEMCODE, '', '');
+    EXECUTE PROCEDURE ITEMCODE_COPYROWS ('INVENTORYDAILYFORECAST', 'ITEMCODE', :SOURCECODE, :NEWITEMCODE, '', '');
+  END
+END^
+
+SET TERM ; ^
+
 /* ------------------------------------------------------------- procedures */
 
 SET TERM ^ ;

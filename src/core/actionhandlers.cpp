@@ -472,6 +472,11 @@ Handler guarded(Handler handler)
 
 } // namespace
 
+QString PromptOpenFile(const QString &Title, const QString &Filter, const QString &DefaultExt, const QString &Folder)
+{
+    return promptOpenFile(Title, Filter, DefaultExt, Folder);
+}
+
 void InstallActionHandlers(ui::TActionList &list)
 {
     auto install = [&list](const QString &name, Handler handler) {

@@ -51,6 +51,12 @@ struct ActionHandlerServices {
 };
 ActionHandlerServices &actionHandlerServices();
 
+// The open-file dialog of the program (the service above when it is set):
+// the file chosen, empty when cancelled. The filter is written
+// "Text|*.txt|All|*.*".
+QString PromptOpenFile(const QString &Title, const QString &Filter, const QString &DefaultExt = QString(),
+                       const QString &Folder = QString());
+
 // --- handlers with logic of their own
 void acHelpContentsExecute();
 // The compiled help file of the Help menu entry, by its file name.

@@ -221,6 +221,13 @@ TEST_F(LookupValidationTest, EveryNumberChecksWithoutAnError)
 
 class LookupCreationTest : public LookupValidationTest {
 protected:
+    void SetUp() override
+    {
+        LookupValidationTest::SetUp();
+        // What the offer opens is seen on the item master's placeholder.
+        core::RegisterOpenRoutine(QStringLiteral("ShowItemMaster"), {});
+    }
+
     void TearDown() override
     {
         QApplication::setActiveWindow(nullptr);

@@ -24,6 +24,9 @@ protected:
     {
         CoreTest::SetUp();
         resetSeams();
+        // The item master is the sample screen of these tests: its
+        // placeholder shows what the commands open.
+        core::RegisterOpenRoutine(QStringLiteral("ShowItemMaster"), {});
         dm = new core::TdmModule;
         core::setDmModule(dm);
         actions = dm->MainActions;

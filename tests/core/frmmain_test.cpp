@@ -577,7 +577,15 @@ namespace {
 
 // The program as a new user meets it: started, logged in through the
 // dialog, a menu command chosen twice.
-class FirstRunTest : public coretest::CoreTest {};
+class FirstRunTest : public coretest::CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        // The menu command's screen is the item master's placeholder.
+        core::RegisterOpenRoutine(QStringLiteral("ShowItemMaster"), {});
+    }
+};
 
 TEST_F(FirstRunTest, LogInOpenAMenuCommandAndOpenItAgain)
 {

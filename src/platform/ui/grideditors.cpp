@@ -5,6 +5,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
@@ -217,6 +218,15 @@ bool TButtonEdit::validateText()
     if (m_dataBound)
         writeField(value);
     return true;
+}
+
+bool commitFocusedButtonEdit(QWidget *Window)
+{
+    auto *edit = qobject_cast<TButtonEdit *>(QApplication::focusWidget());
+    if (!edit || edit->containerView() || !edit->isModified() || edit->buttonRunning()
+        || (Window && edit->window() != Window->window()))
+        return true;
+    return edit->validateText();
 }
 
 void TButtonEdit::keyPressEvent(QKeyEvent *event)

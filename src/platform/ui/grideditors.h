@@ -166,6 +166,13 @@ private:
     bool m_buttonRunning = false;
 };
 
+// A value typed into the focused button edit of Window (a lookup field of
+// a form, not a grid cell) is checked and written only when the edit is
+// left; a save started from the keyboard (F6) leaves it focused. This runs
+// its check and writes it now: false when the check refuses it (its
+// message has been shown), true when it was accepted or there was none.
+bool commitFocusedButtonEdit(QWidget *Window);
+
 // Creates the editor of a cell from the properties that the view gives for
 // the cell's column (the model answers them under EditorPropertiesRole).
 // A column or row whose properties name a registered button editor item

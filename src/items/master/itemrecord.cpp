@@ -1,0 +1,96 @@
+#include "items/master/itemrecord.h"
+
+#include "common/existencetests.h"
+#include "core/maindm.h"
+#include "core/runstate.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+namespace items {
+
+namespace {
+
+db::Database &companyDatabase()
+{
+    core::TdmModule *dm = core::dmModule();
+    if (!dm || !dm->IBDatabase)
+        throw db::UsageError(QStringLiteral("The item routines need the main data module"));
+    return *dm->IBDatabase;
+}
+
+// One statement in a transaction of its own, committed at once.
+void execOnItem(const QString &sql, const QString &ItemCode)
+{
+    db::Database &database = companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database, sql, {{QStringLiteral("ITEMCODE"), ItemCode}}, &t);
+    });
+}
+
+} // namespace
+
+QString GetNextItemCode()
+{
+    db::Database &database = companyDatabase();
+    QString code;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        code = db::executeProcedure(database, QStringLiteral("GET_ITEMCODE"), {}, &t)
+                   .value(QStringLiteral("NEWITEMCODE"))
+                   .toString();
+    });
+    return code;
+}
+
+void CopyItem(const QString &NewCode, const QString &CopyFromCode, bool IncludeCustomerPricing,
+              bool IncludeSupplierPricing, bool IncludeAddOnSales, bool IncludeForecast)
+{
+    db::Database &database = companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::executeProcedure(database, QStringLiteral("ITEMCODE_COPY"),
+                             {NewCode, CopyFromCode, IncludeCustomerPricing ? 1 : 0, IncludeSupplierPricing ? 1 : 0,
+                              IncludeAddOnSales ? 1 : 0, IncludeForecast ? 1 : 0},
+                             &t);
+    });
+}
+
+void DeleteItemUnits(const QString &ItemCode)
+{
+    execOnItem(QStringLiteral("delete from ITEMUNITS where ITEMCODE=:ITEMCODE"), ItemCode);
+}
+
+void DeleteItemContainerSetup(const QString &ItemCode)
+{
+    db::Database &database = companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        const QVariantMap key{{QStringLiteral("ITEMCODE"), ItemCode}};
+        db::execSql(database, QStringLiteral("delete from INVENTORYCONTAINERS where ITEMCODE=:ITEMCODE"), key, &t);
+        db::execSql(database, QStringLiteral("delete from INVENTORYCONTTYPES where ITEMCODE=:ITEMCODE"), key, &t);
+    });
+}
+
+bool IsGradeUsedForContainers()
+{
+    return core::run().ContainerTrackingStyle == QLatin1String("Use Grade for Tracking");
+}
+
+bool IsColourUsedForContainers()
+{
+    return core::run().ContainerTrackingStyle == QLatin1String("Use Colour for Tracking");
+}
+
+QString ContainerTrackingFlag()
+{
+    if (IsColourUsedForContainers())
+        return QStringLiteral("COLOURTRACKED");
+    if (IsGradeUsedForContainers())
+        return QStringLiteral("GRADETRACKED");
+    return QString();
+}
+
+bool ItemHasInventory(const QString &ItemCode)
+{
+    return common::CheckRowCountByKey(QStringLiteral("INVENTORY"), QStringLiteral("ITEMCODE"), ItemCode,
+                                      QStringLiteral("Exists"));
+}
+
+} // namespace items

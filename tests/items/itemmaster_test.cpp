@@ -1,0 +1,676 @@
+// The item master as a user works it: opening it from the menu, the Item
+// Code Creation dialog, a new item's defaults and the checks before it is
+// saved, the entry routine's create mode, copies, the tracking lock and
+// container tracking, the links and the wide layout.
+#include "itemstest.h"
+
+#include "core/maindm.h"
+#include "core/runstate.h"
+#include "core/screenregistry.h"
+#include "items/master/frmitemmaster.h"
+#include "items/master/frmnewitemcode.h"
+#include "items/master/itemmasterrules.h"
+#include "items/master/itemrecord.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grideditors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <map>
+
+namespace {
+
+using items::TfrmItemMaster;
+using items::TfrmNewItemCode;
+
+class ItemMasterTest : public itemstest::ItemsTest {
+protected:
+    void SetUp() override
+    {
+        ItemsTest::SetUp();
+        exec(QStringLiteral("insert into STANDARDUNITS (STANDARDUNIT, UNITDESCRIPTION) values ('EA', 'Each')"));
+        exec(QStringLiteral("insert into STANDARDUNITS (STANDARDUNIT, UNITDESCRIPTION) values ('BOX', 'Box')"));
+        core::run().ContainerTrackingStyle = QStringLiteral("No Tracking");
+    }
+
+    void TearDown() override
+    {
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+        // Stubs hold on to this test's lists; every test registers the
+        // routines of the program again.
+        core::RegisterOpenRoutine(QStringLiteral("ShowInvContainerPopup"), {});
+        for (const auto &[routine, calls] : stubCalls)
+            core::RegisterOpenRoutine(routine, {});
+        ItemsTest::TearDown();
+    }
+
+    // The calls of an open routine, recorded instead of opening its screen.
+    QList<QVariantList> &stubRoutine(const QString &routine)
+    {
+        QList<QVariantList> &calls = stubCalls[routine];
+        core::RegisterOpenRoutine(routine, [&calls](const QVariantList &args) {
+            calls << args;
+            return QVariant();
+        });
+        return calls;
+    }
+    std::map<QString, QList<QVariantList>> stubCalls;
+
+    // Items as the menu opens them.
+    TfrmItemMaster *openFromMenu()
+    {
+        core::dmModule()->MainActions->find(QStringLiteral("acItems"))->execute();
+        auto *f = openScreen();
+        return f;
+    }
+
+    static TfrmItemMaster *openScreen()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TfrmItemMaster *>(w); f && f->isVisible()) {
+                activate(f);
+                return f;
+            }
+        return nullptr;
+    }
+
+    // The next Add answered in the Item Code Creation dialog.
+    void answerCodeDialog(std::function<void(TfrmNewItemCode *)> fn)
+    {
+        whenModal([fn](QWidget *modal) {
+            auto *dialog = qobject_cast<TfrmNewItemCode *>(modal);
+            ASSERT_NE(dialog, nullptr) << "no code dialog";
+            fn(dialog);
+        });
+    }
+
+    void addWithCode(TfrmItemMaster *f, const QString &code)
+    {
+        answerCodeDialog([code](TfrmNewItemCode *d) {
+            QTest::keyClicks(d->edtNewCode, code);
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        QTest::keyClick(f, Qt::Key_F5);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    }
+
+    // Types into a field and presses F6 there, as a user saves.
+    static void typeAndSave(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_F6);
+    }
+
+    static QString field(TfrmItemMaster *f, const char *name)
+    {
+        return f->qryMasterEntry_->fieldByName(QLatin1String(name)).asString();
+    }
+
+    QVariant stored(const QString &code, const char *column) const
+    {
+        return committed(QStringLiteral("select %1 from ITEMMASTER where ITEMCODE=:C").arg(QLatin1String(column)),
+                         {{QStringLiteral("C"), code}});
+    }
+
+    int count(const QString &sql) const { return committed(sql).toInt(); }
+};
+
+TEST_F(ItemMasterTest, NewItemFromTheMenuAsANewUserMakesIt)
+{
+    TfrmItemMaster *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Items"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+
+    // Add asks for the code; W1 from scratch.
+    bool scratchByDefault = false;
+    answerCodeDialog([&](TfrmNewItemCode *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Item Code Creation"));
+        scratchByDefault = d->rbScratch->isChecked() && d->edtNewCode->isEnabled() && !d->edtCopyFromCode->isEnabled();
+        QTest::keyClicks(d->edtNewCode, QStringLiteral("W1"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    QTest::keyClick(f, Qt::Key_F5);
+    EXPECT_TRUE(scratchByDefault);
+    // The screen that asked is the active one again.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+
+    // The Detail page with the defaults of a new item.
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->edtItemCode->text(), QStringLiteral("W1"));
+    EXPECT_TRUE(f->edtItemCode->isEnabled());
+    EXPECT_TRUE(f->edtItemUnit->isEnabled());
+    EXPECT_TRUE(f->edtItemUnit->hasFocus());
+    EXPECT_EQ(f->cbxItemStatus->currentText(), QStringLiteral("Active"));
+    EXPECT_EQ(f->cbxSourcedBy->currentText(), QStringLiteral("Purchasing"));
+    EXPECT_EQ(f->cbxSupplyMethod->currentText(), QStringLiteral("Supply from Stock"));
+    EXPECT_EQ(f->cbxABCClass->currentText(), QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("NEARESTAMOUNT")).asDouble(), 0.001);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("INTRODATE")).asDateTime().date(), QDate::currentDate());
+    for (QCheckBox *box : {static_cast<QCheckBox *>(f->chbxWarrantyApplies), static_cast<QCheckBox *>(f->chbxExpiryTracked),
+                           static_cast<QCheckBox *>(f->chbxRevisionTracked), static_cast<QCheckBox *>(f->chbxBatchTracked),
+                           static_cast<QCheckBox *>(f->chbxColourTracked), static_cast<QCheckBox *>(f->chbxGradeTracked),
+                           static_cast<QCheckBox *>(f->chbxSizeTracked)})
+        EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+    EXPECT_TRUE(f->acSave->isEnabled());
+    EXPECT_FALSE(f->acDelete->isEnabled());
+
+    // Saved without a unit: refused, the new item stays as typed.
+    QTest::keyClick(f->edtDescription, Qt::Key_F6);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Item Unit"));
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER")), 0);
+
+    // With the unit typed (F6 pressed in the unit field) it is saved once.
+    typeAndSave(f->edtItemUnit, QStringLiteral("EA"));
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER where ITEMCODE='W1' and ITEMUNIT='EA'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER")), 1);
+    EXPECT_EQ(stored(QStringLiteral("W1"), "ITEMSTATUS").toString(), QStringLiteral("Active"));
+    EXPECT_EQ(stored(QStringLiteral("W1"), "REORDERBASIS").toString(), QStringLiteral("Fixed Qty"));
+    EXPECT_FALSE(f->edtItemCode->isEnabled());
+    EXPECT_FALSE(f->edtItemUnit->isEnabled());
+
+    // Back on the list, the list shows it.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    ASSERT_EQ(f->DBView->dataModel()->rowCount(), 1);
+    EXPECT_EQ(f->DBView->dataModel()->index(0, 0).data().toString(), QStringLiteral("W1"));
+
+    // "w1" is the same code: the dialog refuses it and stays open.
+    QStringList afterRefusal;
+    bool stillOpen = false;
+    answerCodeDialog([&](TfrmNewItemCode *d) {
+        QTest::keyClicks(d->edtNewCode, QStringLiteral("w1"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        afterRefusal << lastMessageText();
+        stillOpen = d->isVisible();
+        QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    });
+    QTest::keyClick(f, Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(afterRefusal, QStringList{QStringLiteral("Sorry - The Item Code already exists")});
+    EXPECT_TRUE(stillOpen);
+    // Cancelled: browsing the item shown before.
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(field(f, "ITEMCODE"), QStringLiteral("W1"));
+
+    // W1 gets a bar code; a second item with it is refused.
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    typeAndSave(f->edtBarcode, QStringLiteral("9400001"));
+    EXPECT_EQ(stored(QStringLiteral("W1"), "ITEMBARCODE").toString(), QStringLiteral("9400001"));
+    addWithCode(f, QStringLiteral("W2"));
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    f->edtItemUnit->setFocus();
+    QTest::keyClicks(f->edtItemUnit, QStringLiteral("EA"));
+    typeAndSave(f->edtBarcode, QStringLiteral("9400001"));
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - Duplicate Barcodes are not allowed"));
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER")), 1);
+    // Another bar code saves it.
+    typeAndSave(f->edtBarcode, QStringLiteral("9400002"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER")), 2);
+}
+
+// The list: its columns, the quick search (Ctrl+C clears it), obsolete
+// items only on request, and no Detail page while the list is empty.
+TEST_F(ItemMasterTest, ListSearchesAndHidesObsoleteItems)
+{
+    TfrmItemMaster *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    // Empty: the Detail page stays closed.
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS) values "
+                        "('A1', 'Brass hinge', 'EA', 'Active')"));
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS) values "
+                        "('B1', 'Steel hinge', 'EA', 'Obsolete')"));
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS) values "
+                        "('C1', 'Steel bolt', 'BOX', 'Planned')"));
+    f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    QStringList captions;
+    for (ui::TGridColumn *c : f->DBView->columns())
+        captions << c->caption();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Item Code"), QStringLiteral("Description"), QStringLiteral("Unit"),
+                                     QStringLiteral("Status"), QStringLiteral("Barcode")}));
+    auto codes = [f] {
+        QStringList out;
+        for (int row = 0; row < f->DBView->dataModel()->rowCount(); ++row)
+            out << f->DBView->dataModel()->index(row, 0).data().toString();
+        return out;
+    };
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("A1"), QStringLiteral("C1")}));
+    f->chbxListStatus->click();
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1")}));
+
+    QTest::keyClicks(f->GridSearch, QStringLiteral("steel"));
+    QTest::keyClick(f->GridSearch, Qt::Key_Return);
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("B1"), QStringLiteral("C1")}));
+    QTest::keyClick(f->GridSearch, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(f->GridSearch->text().isEmpty());
+    EXPECT_EQ(codes().size(), 3);
+}
+
+// Every control of the Detail page and its pop-up panels shows a column
+// of the item record.
+TEST_F(ItemMasterTest, EveryFieldOfTheDetailPageIsAColumnOfTheItem)
+{
+    items::ShowItemMaster();
+    TfrmItemMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    QStringList missing;
+    int bound = 0;
+    for (ui::TFieldDataLink *link : f->findChildren<ui::TFieldDataLink *>()) {
+        if (link->dataSet() != f->qryMasterEntry_)
+            continue;
+        ++bound;
+        if (!f->qryMasterEntry_->findField(link->dataField()))
+            missing << link->dataField();
+    }
+    for (ui::TButtonEdit *edit : f->findChildren<ui::TButtonEdit *>()) {
+        if (edit->dataSet() != f->qryMasterEntry_)
+            continue;
+        ++bound;
+        if (!f->qryMasterEntry_->findField(edit->dataField()))
+            missing << edit->dataField();
+        if (edit->repositoryName == core::kEditTwoButtonLookup) {
+            EXPECT_NE(edit->tag(), 0) << edit->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(bound, 100);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char(',')).toStdString();
+}
+
+// The checks before a save, in their order (the item rules without a
+// window).
+TEST_F(ItemMasterTest, ChecksBeforeAnItemIsSaved)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT, ITEMBARCODE) values ('W1', 'EA', 'Ab12')"));
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('W2', 'EA')"));
+    core::dmModule()->ReadTransaction->commitRetaining();
+    struct Case {
+        const char *name;
+        bool inserting;
+        QVariantMap values;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"blank code", true, {{"ITEMCODE", " "}, {"ITEMUNIT", "EA"}}, "Please enter an Item Code"},
+        {"blank unit", true, {{"ITEMCODE", "N1"}, {"ITEMUNIT", " "}}, "Please select a Item Unit"},
+        {"warranty without code", true, {{"ITEMCODE", "N1"}, {"ITEMUNIT", "EA"}, {"WARRANTYAPPLIES", 1}},
+         "If you choose to apply a warranty, you must select one"},
+        {"alternate of a revision item without code", true,
+         {{"ITEMCODE", "N1"}, {"ITEMUNIT", "EA"}, {"REVISIONTRACKED", 1}, {"ALTERNATEAVAILABLE", 1}},
+         "If you choose to apply an Alternate Item, you must select one"},
+        {"alternate without revision tracking", true,
+         {{"ITEMCODE", "N1"}, {"ITEMUNIT", "EA"}, {"ALTERNATEAVAILABLE", 1}}, ""},
+        {"code of another item in another case", true, {{"ITEMCODE", "w1"}, {"ITEMUNIT", "EA"}},
+         "Sorry - Duplicate Item Codes are not allowed"},
+        {"bar code of another item in another case", true,
+         {{"ITEMCODE", "N1"}, {"ITEMUNIT", "EA"}, {"ITEMBARCODE", "AB12"}}, "Sorry - Duplicate Barcodes are not allowed"},
+        {"blank bar code beside other blank ones", true, {{"ITEMCODE", "N1"}, {"ITEMUNIT", "EA"}, {"ITEMBARCODE", ""}},
+         ""},
+        {"an existing item taking another's bar code", false, {{"ITEMBARCODE", "Ab12"}}, ""},
+    };
+    db::SqlDataSet ds(core::dmModule()->IBDatabase);
+    ds.setSelectSql(QStringLiteral("select * from ITEMMASTER where ITEMCODE='W2'"));
+    ds.setUpdateTable(QStringLiteral("ITEMMASTER"));
+    ds.setTransaction(core::dmModule()->ReadTransaction);
+    ds.setUpdateTransaction(core::dmModule()->WriteTransaction);
+    ds.open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.inserting)
+            ds.append();
+        else
+            ds.edit();
+        for (auto it = c.values.constBegin(); it != c.values.constEnd(); ++it)
+            ds.fieldByName(it.key()).setValue(it.value());
+        EXPECT_EQ(items::ItemRecordRefusal(ds, c.inserting), QString::fromLatin1(c.message));
+        ds.cancel();
+    }
+}
+
+// Other screens start a new item under a code a user typed there.
+TEST_F(ItemMasterTest, CreateFlagStartsTheItemUnderTheGivenCode)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('W1', 'EA')"));
+    bool asked = false;
+    whenModal([&](QWidget *modal) {
+        asked = true;
+        modal->close();
+    });
+    core::CallOpenRoutine(QStringLiteral("ShowItemMaster"), {QStringLiteral("NEWX"), true});
+    TfrmItemMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(field(f, "ITEMCODE"), QStringLiteral("NEWX"));
+    EXPECT_EQ(field(f, "ITEMSTATUS"), QStringLiteral("Active"));
+    EXPECT_TRUE(f->addingWithGivenCode());
+
+    // The unit is still needed.
+    QTest::keyClick(f->edtDescription, Qt::Key_F6);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Item Unit"));
+
+    // Cancelled: back on the list; the next Add starts NEWX again without
+    // the dialog.
+    QTest::keyClick(f->edtDescription, Qt::Key_F7);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    QTest::keyClick(f, Qt::Key_F5);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(field(f, "ITEMCODE"), QStringLiteral("NEWX"));
+    typeAndSave(f->edtItemUnit, QStringLiteral("EA"));
+    EXPECT_EQ(stored(QStringLiteral("NEWX"), "ITEMUNIT").toString(), QStringLiteral("EA"));
+    EXPECT_FALSE(f->addingWithGivenCode());
+
+    // Opened again with a code: positioned on it, the create flag of a
+    // running screen left alone.
+    items::ShowItemMaster(QStringLiteral("W1"), true);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(field(f, "ITEMCODE"), QStringLiteral("W1"));
+    f->close();
+
+    // A code another item has in another case is refused when saved.
+    items::ShowItemMaster(QStringLiteral("w1"), true);
+    f = openScreen();
+    ASSERT_NE(f, nullptr);
+    typeAndSave(f->edtItemUnit, QStringLiteral("EA"));
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - Duplicate Item Codes are not allowed"));
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER where upper(ITEMCODE)='W1'")), 1);
+}
+
+// A copy through the dialog: the item and, per box, its sub-rows; the
+// copy shows on the Detail page.
+TEST_F(ItemMasterTest, CopyMakesTheItemWithTheChosenRows)
+{
+    // The sell prices per level, as the pricing tables define them.
+    exec(QStringLiteral(
+        "EXECUTE BLOCK AS BEGIN IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+        "'ITEMSELLPRICES')) THEN EXECUTE STATEMENT 'CREATE TABLE ITEMSELLPRICES (ITEMCODE VARCHAR(50), PRICELEVEL "
+        "VARCHAR(20), CALCULATIONMETHOD VARCHAR(30), PRICEFACTOR DOUBLE PRECISION, SYSUNIQUEID BIGINT NOT NULL, "
+        "SYSDATECREATED TIMESTAMP, SYSUSERCREATED VARCHAR(50), SYSDATEMODIFIED TIMESTAMP, SYSUSERMODIFIED VARCHAR(50))'; "
+        "END"));
+    exec(QStringLiteral("EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS"));
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT, ITEMDESCRIPTION, ITEMBARCODE, STDSELLPRICE, "
+                        "ONHANDQTY, FORECASTEXISTS, LINKEDIMAGES) values ('SRC', 'EA', 'Source item', '777', 12.5, 40, 1, 1)"));
+    exec(QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('SRC', 'BOX', 12)"));
+    exec(QStringLiteral("insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, UNITBUYPRICE) values ('SRC', 'ACME', 3.5)"));
+    exec(QStringLiteral("insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR) "
+                        "values ('SRC', 'Retail', 'Std Sell Price', 0)"));
+
+    TfrmItemMaster *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    answerCodeDialog([](TfrmNewItemCode *d) {
+        d->rbCopy->click();
+        EXPECT_TRUE(d->edtCopyFromCode->hasFocus());
+        EXPECT_FALSE(d->edtNewCode->isEnabled());
+        QTest::keyClicks(d->edtCopyFromCode, QStringLiteral("src"));
+        QTest::keyClicks(d->edtCopyNewCode, QStringLiteral("CPY"));
+        d->chbxIncCustPricing->click();
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    QTest::keyClick(f, Qt::Key_F5);
+
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(field(f, "ITEMCODE"), QStringLiteral("CPY"));
+    EXPECT_EQ(field(f, "ITEMDESCRIPTION"), QStringLiteral("Source item"));
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("CPY"), "STDSELLPRICE").toDouble(), 12.5);
+    // What belongs to the source's own stock and attachments is not copied;
+    // nor is its bar code, which must stay unique.
+    EXPECT_FALSE(stored(QStringLiteral("CPY"), "ITEMBARCODE").isValid());
+    EXPECT_DOUBLE_EQ(stored(QStringLiteral("CPY"), "ONHANDQTY").toDouble(), 0);
+    EXPECT_EQ(stored(QStringLiteral("CPY"), "FORECASTEXISTS").toInt(), 0);
+    EXPECT_EQ(stored(QStringLiteral("CPY"), "LINKEDIMAGES").toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMUNITS where ITEMCODE='CPY' and TOUNIT='BOX'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMSELLPRICES where ITEMCODE='CPY' and PRICELEVEL='Retail'")), 1);
+    // Supplier pricing was not ticked.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMBUYPRICES where ITEMCODE='CPY'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMBUYPRICES where ITEMCODE='SRC'")), 1);
+
+    // The routine itself: supplier pricing along, the source's rows kept.
+    items::CopyItem(QStringLiteral("CPY2"), QStringLiteral("SRC"), false, true, false, true);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMBUYPRICES where ITEMCODE='CPY2'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMSELLPRICES where ITEMCODE='CPY2'")), 0);
+    EXPECT_EQ(stored(QStringLiteral("CPY2"), "FORECASTEXISTS").toInt(), 1);
+    // A code to copy from that no item has is an error, not a silent nothing.
+    EXPECT_THROW(items::CopyItem(QStringLiteral("CPY3"), QStringLiteral("NOSUCH"), false, false, false, false),
+                 db::DbError);
+    EXPECT_FALSE(stored(QStringLiteral("CPY3"), "ITEMCODE").isValid());
+}
+
+// Stock locks the tracking flags, except the one that carries containers.
+TEST_F(ItemMasterTest, StockLocksTheTrackingFlags)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('A1', 'EA')"));
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('B1', 'EA')"));
+    exec(QStringLiteral("insert into INVENTORY (ITEMCODE) values ('B1')"));
+    struct Case {
+        const char *style;
+        const char *code;
+        bool gradeEnabled;
+        bool serialEnabled;
+        const char *gradeCaption;
+    };
+    const Case cases[] = {
+        {"No Tracking", "A1", true, true, "Grade"},
+        {"No Tracking", "B1", false, false, "Grade"},
+        {"Use Grade for Tracking", "B1", true, false, "Container"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " " + c.code);
+        core::run().ContainerTrackingStyle = QLatin1String(c.style);
+        items::ShowItemMaster(QLatin1String(c.code));
+        TfrmItemMaster *f = openScreen();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(field(f, "ITEMCODE"), QLatin1String(c.code));
+        EXPECT_EQ(f->chbxGradeTracked->isEnabled(), c.gradeEnabled);
+        EXPECT_EQ(f->chbxSerialTracked->isEnabled(), c.serialEnabled);
+        EXPECT_EQ(f->chbxColourTracked->isEnabled(), c.serialEnabled);
+        EXPECT_EQ(f->chbxGradeTracked->text(), QLatin1String(c.gradeCaption));
+        EXPECT_EQ(f->btnGrades->isHidden(), QLatin1String(c.gradeCaption) == QLatin1String("Container"));
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Turning container tracking on: the container dialog; declined on an
+// item with stock, the flag goes back off and the container set-up goes.
+TEST_F(ItemMasterTest, ContainerTrackingDeclinedOnStockIsUndone)
+{
+    core::run().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('B1', 'EA')"));
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('C1', 'EA')"));
+    exec(QStringLiteral("insert into INVENTORY (ITEMCODE) values ('B1')"));
+    exec(QStringLiteral("insert into INVENTORYCONTAINERS (ITEMCODE) values ('B1')"));
+    exec(QStringLiteral("insert into INVENTORYCONTTYPES (ITEMCODE) values ('B1')"));
+    QStringList asked;
+    bool answer = false;
+    core::RegisterOpenRoutine(QStringLiteral("ShowInvContainerPopup"), [&](const QVariantList &args) {
+        asked << args.value(0).toString();
+        return QVariant(answer);
+    });
+
+    for (const char *code : {"B1", "C1"}) {
+        items::ShowItemMaster(QLatin1String(code));
+        TfrmItemMaster *f = openScreen();
+        ASSERT_NE(f, nullptr);
+        f->chbxGradeTracked->click();
+        QTest::keyClick(f->chbxGradeTracked, Qt::Key_F6);
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("B1"), QStringLiteral("C1")}));
+    EXPECT_EQ(stored(QStringLiteral("B1"), "GRADETRACKED").toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INVENTORYCONTAINERS where ITEMCODE='B1'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from INVENTORYCONTTYPES where ITEMCODE='B1'")), 0);
+    // Without stock nothing is undone.
+    EXPECT_EQ(stored(QStringLiteral("C1"), "GRADETRACKED").toInt(), 1);
+
+    // Accepted: the containers screen opens.
+    answer = true;
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('D1', 'EA')"));
+    items::ShowItemMaster(QStringLiteral("D1"));
+    TfrmItemMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    f->chbxGradeTracked->click();
+    QTest::keyClick(f->chbxGradeTracked, Qt::Key_F6);
+    EXPECT_EQ(stored(QStringLiteral("D1"), "GRADETRACKED").toInt(), 1);
+    EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowContainers"), {0, QString()}), nullptr);
+}
+
+// The links open their screens with the current item; Delete removes the
+// item's unit conversions with it.
+TEST_F(ItemMasterTest, LinksTakeTheCurrentItemAndDeleteTakesItsUnits)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('A1', 'EA')"));
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('B1', 'EA')"));
+    exec(QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('B1', 'BOX', 6)"));
+    TfrmItemMaster *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    f->qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("B1"));
+
+    QList<QVariantList> &properties = stubRoutine(QStringLiteral("ShowItemProperties"));
+    QList<QVariantList> &notes = stubRoutine(QStringLiteral("ShowHistoryNotes"));
+    QList<QVariantList> &pricing = stubRoutine(QStringLiteral("ShowItemPricing"));
+    QList<QVariantList> &availability = stubRoutine(QStringLiteral("ShowInventoryAvailability"));
+
+    // From the Related menu on the list: the list's row.
+    QAction *entry = f->linksMenu()->findChild<QAction *>(QStringLiteral("mnuItemProperties"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QStringLiteral("Item Properties"));
+    entry->trigger();
+    EXPECT_EQ(properties, QList<QVariantList>{{QStringLiteral("B1")}});
+    f->findChild<QAction *>(QStringLiteral("mnuItemNotes"))->trigger();
+    EXPECT_EQ(notes, (QList<QVariantList>{{QStringLiteral("Item"), QStringLiteral("B1")}}));
+
+    // The Detail page's buttons: the entry's item; pricing is remembered.
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    QTest::mouseClick(f->btnPricing, Qt::LeftButton);
+    EXPECT_EQ(pricing, QList<QVariantList>{{QStringLiteral("B1")}});
+    EXPECT_TRUE(f->pricingOpened());
+    QTest::mouseClick(f->btnAvailability, Qt::LeftButton);
+    EXPECT_EQ(availability, (QList<QVariantList>{{QStringLiteral("B1"), QString()}}));
+
+    // Delete (on the list, confirmed): the item and its units.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    f->qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("B1"));
+    ASSERT_TRUE(f->acDelete->isEnabled());
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
+    QTest::keyClick(f, Qt::Key_F8);
+    EXPECT_FALSE(stored(QStringLiteral("B1"), "ITEMCODE").isValid());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMUNITS where ITEMCODE='B1'")), 0);
+    EXPECT_EQ(f->DBView->dataModel()->rowCount(), 1);
+}
+
+// Enabling follows the fields that control it.
+TEST_F(ItemMasterTest, FieldsFollowTheBoxesThatControlThem)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT, REORDERBASIS) values ('A1', 'EA', 'Fixed Qty')"));
+    items::ShowItemMaster(QStringLiteral("A1"));
+    TfrmItemMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->edtWarrantyCode->isEnabled());
+    f->chbxWarrantyApplies->click();
+    EXPECT_TRUE(f->edtWarrantyCode->isEnabled());
+    // A warranty needs its code.
+    QTest::keyClick(f->chbxWarrantyApplies, Qt::Key_F6);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("If you choose to apply a warranty, you must select one"));
+    f->chbxWarrantyApplies->click();
+    EXPECT_FALSE(f->edtWarrantyCode->isEnabled());
+
+    EXPECT_FALSE(f->edtCurrentRevision->isEnabled());
+    f->chbxRevisionTracked->click();
+    EXPECT_TRUE(f->edtCurrentRevision->isEnabled());
+
+    EXPECT_EQ(f->lblReorderQty->text(), QStringLiteral("ReOrder (Qty)"));
+    f->cbxReorderBasis->setFocus();
+    f->cbxReorderBasis->setCurrentText(QStringLiteral("Days of Demand"));
+    emit f->cbxReorderBasis->textActivated(QStringLiteral("Days of Demand"));
+    EXPECT_EQ(f->lblReorderLevel->text(), QStringLiteral("Level (Days)"));
+
+    EXPECT_TRUE(f->cbxConfiguredBy->isHidden());
+    emit f->cbxSourcedBy->textActivated(QStringLiteral("Custom"));
+    EXPECT_FALSE(f->cbxConfiguredBy->isHidden());
+
+    // Purchasing restricted: the suppliers of the item's buy prices.
+    EXPECT_EQ(f->edtPrimarySupplier->tag(), 1001);
+    f->qryMasterEntry_->fieldByName(QStringLiteral("RESTRICTPURCHASING")).setValue(1);
+    EXPECT_EQ(f->edtPrimarySupplier->tag(), 3005);
+    QTest::keyClick(f->edtDescription, Qt::Key_F7);
+}
+
+// The pop-up panels drop down under their buttons; the company's item
+// rules and the user's options hide what they rule out.
+TEST_F(ItemMasterTest, PanelsAndWhatTheCompanyAndUserHide)
+{
+    exec(QStringLiteral("update ITEMRULES set DISABLENEGATIVESTOCK=1"));
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('A1', 'EA')"));
+    core::run().HideItemBuyPrices = true;
+    items::ShowItemMaster(QStringLiteral("A1"));
+    TfrmItemMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->edtBuyPrice->isHidden());
+    EXPECT_TRUE(f->lblBuyPrice->isHidden());
+    EXPECT_FALSE(f->edtSellPrice->isHidden());
+
+    QTest::mouseClick(f->btnAdditionalInventorySettings, Qt::LeftButton);
+    auto *panel = f->findChild<QWidget *>(QStringLiteral("pnlAdditionalInventorySettings"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(f->chbxNoNegativeStock->isHidden());
+    // A value given there is the item's.
+    f->chbxExcludeFromWeb->click();
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("EXCLUDEFROMWEB")).asInt(), 1);
+    panel->hide();
+    EXPECT_FALSE(panel->isVisible());
+
+    // The asset options only while the item creates customer assets.
+    EXPECT_FALSE(f->btnCustomerAssetOptions->isEnabled());
+    f->chbxCreateCustAsset->click();
+    EXPECT_TRUE(f->btnCustomerAssetOptions->isEnabled());
+    EXPECT_FALSE(f->edtTemplateCode->isEnabled());
+    f->chbxCreateAssetRecurring->click();
+    EXPECT_TRUE(f->edtTemplateCode->isEnabled());
+    QTest::keyClick(f->edtDescription, Qt::Key_F6);
+    EXPECT_EQ(stored(QStringLiteral("A1"), "EXCLUDEFROMWEB").toInt(), 1);
+    EXPECT_EQ(stored(QStringLiteral("A1"), "CREATEASSETRECURRING").toInt(), 1);
+    core::run().HideItemBuyPrices = false;
+}
+
+// Wide, the Detail page shows the item's pictures beside it.
+TEST_F(ItemMasterTest, WideLayoutShowsTheImagePanel)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('A1', 'EA')"));
+    items::ShowItemMaster(QStringLiteral("A1"));
+    TfrmItemMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    f->resize(1400, 800);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->pnlRight->isVisible());
+    EXPECT_FALSE(f->pcSettings->isTabVisible(f->pcSettings->indexOf(f->tsAdditional)));
+    EXPECT_EQ(f->pnlRight->width(), f->grpDetail->width() - 700);
+    f->resize(800, 700);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->pnlRight->isVisible());
+}
+
+} // namespace
