@@ -49,14 +49,6 @@ protected:
         ui::clearShownMessages();
     }
 
-    void TearDown() override
-    {
-        // The sub-screens not built yet opened as placeholders.
-        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
-            delete p;
-        ItemsTest::TearDown();
-    }
-
     static void refreshReads()
     {
         if (core::dmModule()->ReadTransaction->inTransaction())

@@ -40,27 +40,9 @@ protected:
 
     void TearDown() override
     {
-        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
-            delete p;
-        // Stubs hold on to this test's lists; every test registers the
-        // routines of the program again.
         core::RegisterOpenRoutine(QStringLiteral("ShowInvContainerPopup"), {});
-        for (const auto &[routine, calls] : stubCalls)
-            core::RegisterOpenRoutine(routine, {});
         ItemsTest::TearDown();
     }
-
-    // The calls of an open routine, recorded instead of opening its screen.
-    QList<QVariantList> &stubRoutine(const QString &routine)
-    {
-        QList<QVariantList> &calls = stubCalls[routine];
-        core::RegisterOpenRoutine(routine, [&calls](const QVariantList &args) {
-            calls << args;
-            return QVariant();
-        });
-        return calls;
-    }
-    std::map<QString, QList<QVariantList>> stubCalls;
 
     // Items as the menu opens them.
     TfrmItemMaster *openFromMenu()

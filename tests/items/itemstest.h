@@ -6,10 +6,38 @@
 
 #include "../setup/setuptest.h"
 
+#include "core/screenregistry.h"
+
+#include <map>
+
 namespace itemstest {
 
 class ItemsTest : public setuptest::SetupTest {
 protected:
+    void TearDown() override
+    {
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+        // The stand-ins hold on to this test's lists; every test registers
+        // the routines of the program again.
+        for (const auto &[routine, calls] : stubCalls)
+            core::RegisterOpenRoutine(routine, {});
+        SetupTest::TearDown();
+    }
+
+    // The calls of an open routine, recorded instead of opening its screen.
+    QList<QVariantList> &stubRoutine(const QString &routine)
+    {
+        QList<QVariantList> &calls = stubCalls[routine];
+        core::RegisterOpenRoutine(routine, [&calls](const QVariantList &args) {
+            calls << args;
+            return QVariant();
+        });
+        return calls;
+    }
+    // A map keeps each list where it is as more routines are stubbed.
+    std::map<QString, QList<QVariantList>> stubCalls;
+
     // The text of the last message shown, or empty.
     static QString lastMessageText()
     {

@@ -7,31 +7,11 @@
 
 #include "core/screenregistry.h"
 
-#include <QHash>
 
 namespace pricingtest {
 
 class PricingScreensTest : public itemstest::ItemsTest {
 protected:
-    void TearDown() override
-    {
-        for (const QString &routine : stubs)
-            core::RegisterOpenRoutine(routine, {});
-        ItemsTest::TearDown();
-    }
-
-    // Remembers the calls of an open routine instead of opening its screen.
-    QList<QVariantList> &stubRoutine(const QString &routine)
-    {
-        stubs << routine;
-        QList<QVariantList> &calls = stubCalls[routine];
-        core::RegisterOpenRoutine(routine, [&calls](const QVariantList &args) {
-            calls << args;
-            return QVariant();
-        });
-        return calls;
-    }
-
     // The open screen of that class, active; null when none is shown.
     template <class Screen>
     static Screen *shownScreen()
@@ -44,8 +24,6 @@ protected:
         return nullptr;
     }
 
-    QStringList stubs;
-    QHash<QString, QList<QVariantList>> stubCalls;
 };
 
 } // namespace pricingtest

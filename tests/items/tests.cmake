@@ -1,7 +1,10 @@
-# The item screens and their routines: one executable, every *_test.cpp of
-# this folder.
-file(GLOB TV_ITEMS_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*_test.cpp)
-if(TV_ITEMS_TESTS)
-  tv_test_executable(items_tests ${TV_ITEMS_TESTS})
-  target_link_libraries(items_tests PRIVATE tv_app)
-endif()
+tv_test_executable(items_tests
+  items/descriptors_test.cpp
+  items/itemcosting_test.cpp
+  items/itemmaster_test.cpp
+  items/itempricing_test.cpp
+  items/itemunits_test.cpp
+  items/newitemcode_test.cpp
+  items/subforms_test.cpp
+)
+target_link_libraries(items_tests PRIVATE tv_app)

@@ -77,7 +77,9 @@ TItemScreenBase::TItemScreenBase(const QString &FormName, const QString &Caption
     btnReports->hide();
     // The main data module fills it with the screen's report outputs.
     pumnuReports = new QMenu(this);
-    pumnuReports->setObjectName(QStringLiteral("pumnu") + FormName + QStringLiteral("Reports"));
+    // "pumnuItemPricingReports": the screen's name without its "frm".
+    const QString screen = FormName.startsWith(QLatin1String("frm")) ? FormName.mid(3) : FormName;
+    pumnuReports->setObjectName(QStringLiteral("pumnu") + screen + QStringLiteral("Reports"));
     buttons->addWidget(btnRelated);
     buttons->addWidget(btnReports);
     buttons->addStretch(1);

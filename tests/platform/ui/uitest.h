@@ -163,13 +163,20 @@ protected:
     // Closing (as the user does, which saves layouts) or freeing outright.
     static void closeScreens(bool asUser)
     {
+        // Screens own top-level children (their pop-up menus), which go with
+        // them: guard every screen before the first one goes.
+        QList<QPointer<ui::TScreenForm>> screens;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *s = qobject_cast<ui::TScreenForm *>(w)) {
-                if (asUser)
-                    s->close();
-                else
-                    delete s;
-            }
+            if (auto *s = qobject_cast<ui::TScreenForm *>(w))
+                screens << s;
+        for (const QPointer<ui::TScreenForm> &s : screens) {
+            if (!s)
+                continue;
+            if (asUser)
+                s->close();
+            else
+                delete s.data();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
