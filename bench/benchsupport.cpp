@@ -8,9 +8,12 @@
 #include "platform/db/engine.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlscript.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -79,6 +82,19 @@ void makeItemsCompany(const QString &Path, int Rows)
     });
     fill.close();
     std::printf("# company with %d items made in %lld ms\n", Rows, made.elapsed());
+}
+
+double timeTypedSearch(QLineEdit *Box, ui::TGridView *View, const QString &Text, int *Rows)
+{
+    Box->setFocus();
+    Box->setText(Text);
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(Box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    *Rows = View->dataModel()->rowCount();
+    return ms;
 }
 
 void attachModule(core::TdmModule &Module, const QString &Path)

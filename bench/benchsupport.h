@@ -20,6 +20,12 @@ namespace core {
 class TdmModule;
 }
 
+namespace ui {
+class TGridView;
+}
+
+class QLineEdit;
+
 namespace db {
 class SqlDataSet;
 }
@@ -43,6 +49,11 @@ double median(std::vector<double> values);
 // a size and a finish ("steel bolt" is in a twelfth of the items), units
 // EA and BOX, every 997th item obsolete, and a bar code each.
 void makeItemsCompany(const QString &Path, int Rows);
+
+// The quick search as a user runs it: Text typed into the search Box and
+// Enter pressed; the time until the rows are on the screen, in ms, and how
+// many rows View shows then.
+double timeTypedSearch(QLineEdit *Box, ui::TGridView *View, const QString &Text, int *Rows);
 
 // The main data module of the run on the database, connected without the
 // company's start-up steps; the current user is BENCH.

@@ -57,19 +57,6 @@ void openPickList(const QString &search, const std::function<void(common::Tfrmqr
 }
 
 // The search typed into the open dialog's box: the time until its rows show.
-double typedSearch(common::TfrmqryLookup &f, const QString &text, int *rows)
-{
-    f.GridSearch->setFocus();
-    f.GridSearch->setText(text);
-    QElapsedTimer t;
-    t.start();
-    QTest::keyClick(f.GridSearch, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    *rows = f.DBView->dataModel()->rowCount();
-    return ms;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -109,9 +96,9 @@ int main(int argc, char **argv)
     int commonRows = 0, noRows = -1, directRows = -1;
     openPickList(QString(), [&](common::TfrmqryLookup &f, double) {
         for (int i = 0; i < kRuns; ++i)
-            commonTimes.push_back(typedSearch(f, QStringLiteral("steel bolt"), &commonRows));
+            commonTimes.push_back(bench::timeTypedSearch(f.GridSearch, f.DBView, QStringLiteral("steel bolt"), &commonRows));
         for (int i = 0; i < kRuns; ++i)
-            emptyTimes.push_back(typedSearch(f, QStringLiteral("walnut veneer"), &noRows));
+            emptyTimes.push_back(bench::timeTypedSearch(f.GridSearch, f.DBView, QStringLiteral("walnut veneer"), &noRows));
 
         // The same statement, as the search left it, run directly.
         const QString sql = f.qrySearch_->selectSql();
