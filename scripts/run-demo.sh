@@ -7,6 +7,12 @@ bash scripts/build.sh
 DATA="${XDG_DATA_HOME:-$HOME/.local/share}/tarvane/demo"
 DB="$DATA/DEMO.FDB"
 mkdir -p "$DATA"
+# The demo company is made again whenever the schema has changed since it
+# was made (it holds nothing but the demo data).
+if [ -f "$DB" ] && [ -n "$(find schema -name '*.sql' -newer "$DB" -print -quit)" ]; then
+  echo "The schema has changed: the demo company database is made again"
+  rm -f "$DB"
+fi
 if [ ! -f "$DB" ]; then
   echo "Creating the demo company database at $DB"
   build/tarvane-makedb --demo "$DB"
