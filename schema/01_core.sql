@@ -30,10 +30,11 @@
             that choice.
 
   Trigger   One trigger per table, <table>_BIU, BEFORE INSERT OR UPDATE
-            POSITION 0, doing exactly the key and audit work above (copy the
-            pattern of USERMASTER_BIU). A table that needs more (a default
-            that must survive an explicit null, a connection number) adds
-            its lines to that same trigger after the common part.
+            POSITION 0, doing exactly the key and audit work above; it is
+            made by TVN_ADD_AUDIT_TRIGGERS, never written by hand. A table
+            that needs more (a default that must survive an explicit null,
+            a connection number) writes only those lines, in a trigger
+            <table>_RULES, BEFORE INSERT OR UPDATE POSITION 1.
 
   Flags     Yes/no columns are SMALLINT 0/1 on the domain BOOLEAN_INT
             (default 0). The program compares them with =1 and <>1; a null
@@ -129,8 +130,7 @@ END^
 /* Gives every table with a SYSUNIQUEID column that has no <table>_BIU
    trigger yet the plain key-and-audit trigger: the key from the generator
    when none is given, the creation date and user kept from the insert, the
-   modification date and user set on every write. A table that needs more in
-   its trigger writes its own under that name and is left alone. Each schema
+   modification date and user set on every write. Each schema
    file runs this once its tables are made (and committed), before its seed
    rows; running it again only adds what is missing. */
 CREATE PROCEDURE TVN_ADD_AUDIT_TRIGGERS
@@ -547,69 +547,32 @@ CREATE UNIQUE INDEX TILECOLLECTION_KEY_CI ON TILECOLLECTION COMPUTED BY (UPPER(C
 
 SET TERM ^ ;
 
-/* Tables whose insert trigger does more than fill the key and audit columns
-   have their own; 99_audit.sql gives every other table the plain one. */
-/* Also: the connection number of the run that signs in. */
-CREATE TRIGGER USERLOG_BIU FOR USERLOG
-ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+/* Every table gets the trigger that fills its key and audit columns from
+   TVN_ADD_AUDIT_TRIGGERS (POSITION 0); a table with rules of its own keeps
+   them in a trigger of their own, TABLE_RULES, that runs after it. */
+
+/* The connection number of the run that signs in. */
+CREATE TRIGGER USERLOG_RULES FOR USERLOG
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
 AS
 BEGIN
-  IF (INSERTING) THEN
-  BEGIN
-    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
-    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
-    NEW.SYSUSERCREATED = TVN_USERNAME();
-    IF (NEW.CONNECTIONID IS NULL) THEN NEW.CONNECTIONID = CURRENT_CONNECTION;
-  END
-  ELSE
-  BEGIN
-    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
-    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
-  END
-  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
-  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+  IF (INSERTING AND NEW.CONNECTIONID IS NULL) THEN NEW.CONNECTIONID = CURRENT_CONNECTION;
 END^
 
-/* Also: the connection number of the copy that answers. */
-CREATE TRIGGER USERCONNECTIONS_BIU FOR USERCONNECTIONS
-ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+/* The connection number of the copy that answers. */
+CREATE TRIGGER USERCONNECTIONS_RULES FOR USERCONNECTIONS
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
 AS
 BEGIN
-  IF (INSERTING) THEN
-  BEGIN
-    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
-    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
-    NEW.SYSUSERCREATED = TVN_USERNAME();
-    IF (NEW.CONNECTIONID IS NULL) THEN NEW.CONNECTIONID = CURRENT_CONNECTION;
-  END
-  ELSE
-  BEGIN
-    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
-    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
-  END
-  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
-  NEW.SYSUSERMODIFIED = TVN_USERNAME();
+  IF (INSERTING AND NEW.CONNECTIONID IS NULL) THEN NEW.CONNECTIONID = CURRENT_CONNECTION;
 END^
 
-/* Also: the unread count tests ANNOUCEMENTREAD<>1, which a null would
+/* The unread count tests ANNOUCEMENTREAD<>1, which a null would
    escape; an announcement without the flag is unread. */
-CREATE TRIGGER ANNOUNCEMENTS_BIU FOR ANNOUNCEMENTS
-ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+CREATE TRIGGER ANNOUNCEMENTS_RULES FOR ANNOUNCEMENTS
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
 AS
 BEGIN
-  IF (INSERTING) THEN
-  BEGIN
-    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);
-    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;
-    NEW.SYSUSERCREATED = TVN_USERNAME();
-  END
-  ELSE
-  BEGIN
-    NEW.SYSDATECREATED = OLD.SYSDATECREATED;
-    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;
-  END
-  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;
-  NEW.SYSUSERMODIFIED = TVN_USERNAME();
   NEW.ANNOUCEMENTREAD = COALESCE(NEW.ANNOUCEMENTREAD, 0);
 END^
 
