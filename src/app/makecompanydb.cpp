@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QCommandLineOption>
 
 namespace {
 
