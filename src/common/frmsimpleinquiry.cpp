@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kDefaultWidth = 432;
 constexpr int kDefaultHeight = 286;
-constexpr int kMinWidth = 440;
+constexpr int kInquiryMinWidth = 440;
 constexpr int kMinHeight = 220;
 
 // The columns as every list of the dialog has them: best widths, at least
@@ -49,7 +49,7 @@ TfrmSimpleInquiry::TfrmSimpleInquiry(QWidget *parent) : QDialog(parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     if (core::neighbours().IsAutomationServerStart())
         setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    setMinimumSize(kMinWidth, kMinHeight);
+    setMinimumSize(kInquiryMinWidth, kMinHeight);
     resize(kDefaultWidth, kDefaultHeight);
 
     core::TdmModule *dm = core::dmModule();

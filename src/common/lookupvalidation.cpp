@@ -1,4 +1,5 @@
 #include "lookupvalidation.h"
+#include "common/textutil.h"
 
 #include "common/fieldlookups.h"
 #include "common/lookupcatalogue.h"
@@ -72,11 +73,6 @@ const QString kNoLookup = QStringLiteral("No lookup assigned to this field");
 constexpr qint64 kConvertError = 335544334;  // conversion error from string
 constexpr qint64 kArithError = 335544321;    // numeric overflow or string truncation
 constexpr qint64 kTruncationError = 335544914;
-
-QString text(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString plainMessage(const QString &thing)
 {

@@ -24,6 +24,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QPen>
 
 namespace core {
 

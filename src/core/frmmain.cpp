@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWidgetAction>
+#include <QMainWindow>
 
 namespace core {
 

@@ -13,6 +13,7 @@
 #include "platform/settings/settings.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>

@@ -46,6 +46,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QListWidgetItem>
 #include <memory>
 
 namespace core {

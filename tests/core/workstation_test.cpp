@@ -29,6 +29,9 @@
 #include <QTimer>
 #include <QTimeZone>
 #include <QToolBar>
+#include <QHostAddress>
+#include <QListWidgetItem>
+#include <QUrl>
 
 namespace {
 

@@ -10,7 +10,7 @@
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    db::prepareEmbeddedEngine(QStringLiteral(TARVANE_BINARY_DIR "/firebird"));
+    db::prepareEmbeddedEngine(buildpaths::binaryDir() + QStringLiteral("/firebird"));
     QApplication app(argc, argv);
     // Numbers read and show the same on every machine; a test of another
     // locale sets its own.

@@ -42,6 +42,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QHideEvent>
 
 namespace items {
 

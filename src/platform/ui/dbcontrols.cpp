@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QTimer>
 #include <QPixmap>
+#include <QDateEdit>
+#include <QSpinBox>
 
 namespace ui {
 

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTimeEdit>
+#include <QStyledItemDelegate>
 #include <cmath>
 
 namespace ui {

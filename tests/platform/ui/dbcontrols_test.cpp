@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QCoreApplication>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
