@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <firebird/Interface.h>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <ibase.h>
 
@@ -140,7 +141,7 @@ int main(int argc, char **argv)
     QStringList blobColumns, blobValues;
     for (int i = 1; i <= 8; ++i) {
         blobColumns << QStringLiteral("NOTE%1 BLOB SUB_TYPE TEXT").arg(i);
-        blobValues << QStringLiteral("'Note %1 of item ' || :I").arg(i);
+        blobValues << QStringLiteral("'Note %1 of item ' || SYSUNIQUEID").arg(i);
     }
     execSql(database,
             QStringLiteral("CREATE TABLE BENCH_NOTES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
@@ -149,10 +150,8 @@ int main(int argc, char **argv)
             {}, &write);
     write.commit();
     execSql(database,
-            QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                           "INSERT INTO BENCH_NOTES SELECT SYSUNIQUEID, ITEMCODE, DESCRIPTION, PRICE, QTY, %2 "
-                           "FROM BENCH_ITEMS WHERE SYSUNIQUEID = :I; I = I + 1; END END")
-                .arg(kRows)
+            QStringLiteral("INSERT INTO BENCH_NOTES SELECT SYSUNIQUEID, ITEMCODE, DESCRIPTION, PRICE, QTY, %1 "
+                           "FROM BENCH_ITEMS")
                 .arg(blobValues.join(QStringLiteral(", "))),
             {}, &write);
     write.commit();
@@ -242,10 +241,45 @@ int main(int argc, char **argv)
         ds.fetchAll();
         check = ds.recordCount();
     };
-    const std::vector<double> blobs = medianOf({fetchLayerRun, fetchBlobsRun});
+    // The plain loop over the same table keeps the rows and the blob ids:
+    // what the engine itself spends on the wider table.
+    const QByteArray withBlobsText = withBlobs.toUtf8();
+    Firebird::IStatement *notes = att->prepare(&st, read.handle(), 0, withBlobsText.constData(), SQL_DIALECT_V6,
+                                               Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IMessageMetadata *notesMeta = notes->getOutputMetadata(&st);
+    const Layout notesLayout = layoutOf(&st, notesMeta);
+    std::vector<unsigned> noteOffsets;
+    for (unsigned i = 5; i < 13; ++i)
+        noteOffsets.push_back(notesMeta->getOffset(&st, i));
+    auto fetchBlobsPlainRun = [&] {
+        std::vector<unsigned char> buffer(notesLayout.length);
+        std::vector<std::pair<PlainRow, std::array<ISC_QUAD, 8>>> rows;
+        rows.reserve(kRows);
+        Firebird::IResultSet *rs = notes->openCursor(&st, read.handle(), nullptr, nullptr, notesMeta, 0);
+        const unsigned char *b = buffer.data();
+        while (rs->fetchNext(&st, buffer.data()) == Firebird::IStatus::RESULT_OK) {
+            PlainRow r;
+            r.id = *reinterpret_cast<const ISC_INT64 *>(b + notesLayout.offset[0]);
+            r.code = varchar(b + notesLayout.offset[1]);
+            r.description = varchar(b + notesLayout.offset[2]);
+            r.priceScaled = *reinterpret_cast<const ISC_INT64 *>(b + notesLayout.offset[3]);
+            r.qty = *reinterpret_cast<const ISC_LONG *>(b + notesLayout.offset[4]);
+            std::array<ISC_QUAD, 8> ids;
+            for (size_t i = 0; i < ids.size(); ++i)
+                ids[i] = *reinterpret_cast<const ISC_QUAD *>(b + noteOffsets[i]);
+            rows.emplace_back(std::move(r), ids);
+        }
+        rs->close(&st);
+        check = qint64(rows.size());
+    };
+    const std::vector<double> blobs = medianOf({fetchLayerRun, fetchBlobsRun, fetchBlobsPlainRun});
     report("fetch200k_blobs", blobs[1], "ms");
     report("fetch200k_noblobs", blobs[0], "ms");
+    report("fetch200k_blobs_plain", blobs[2], "ms");
     report("fetch200k_blobs_ratio", blobs[1] / blobs[0], "x");
+    report("fetch200k_blobs_plain_ratio", blobs[1] / blobs[2], "x");
+    notesMeta->release();
+    notes->free(&st);
 
     // ---- (b) 10,000 look-ups by code
     QStringList codes;

@@ -9,6 +9,8 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QThread>
 #include <QRegularExpression>
 #include <ibase.h>
@@ -485,6 +487,21 @@ StatementCache &Database::statementCache()
 
 namespace {
 
+// The transactions that are active now, by the serial number of their
+// current run: what a blob id fetched in a run needs to be read, and a
+// stale id finds nothing (the run ended, or the object is gone).
+struct LiveTransactions {
+    QMutex mutex;
+    QHash<quint64, Transaction *> bySerial;
+    quint64 next = 0;
+};
+
+LiveTransactions &liveTransactions()
+{
+    static LiveTransactions live;
+    return live;
+}
+
 // A rollback never goes unseen: the log says what it undid.
 void logDiscarded(const Transaction *t, const QStringList &writes)
 {
@@ -525,6 +542,23 @@ Transaction::Transaction(Database *database, TransactionParams params, QObject *
     connect(&m_timer, &QTimer::timeout, this, &Transaction::runTimeoutAction);
 }
 
+void Transaction::endRun()
+{
+    if (!m_serial)
+        return;
+    LiveTransactions &live = liveTransactions();
+    QMutexLocker lock(&live.mutex);
+    live.bySerial.remove(m_serial);
+    m_serial = 0;
+}
+
+Transaction *Transaction::bySerial(quint64 serial)
+{
+    LiveTransactions &live = liveTransactions();
+    QMutexLocker lock(&live.mutex);
+    return live.bySerial.value(serial, nullptr);
+}
+
 Transaction::~Transaction()
 {
     if (m_handle) {
@@ -535,6 +569,7 @@ Transaction::~Transaction()
             forget();
         }
     }
+    endRun();
     if (m_database) {
         m_database->m_transactions.removeAll(this);
         if (m_database->m_defaultTransaction == this)
@@ -583,6 +618,12 @@ void Transaction::start()
         }
         m_handle = m_database->attachment()->startTransaction(&st, tpb.length(), tpb.buffer());
     });
+    {
+        LiveTransactions &live = liveTransactions();
+        QMutexLocker lock(&live.mutex);
+        m_serial = ++live.next;
+        live.bySerial.insert(m_serial, this);
+    }
     touch();
     emit started();
 }
@@ -649,6 +690,8 @@ void Transaction::endTransaction(bool commit, bool retaining)
     if (!commit && !m_pendingWrites.isEmpty())
         logDiscarded(this, m_pendingWrites);
     m_pendingWrites.clear();
+    if (!m_handle)
+        endRun();
     if (m_handle)
         touch();
     else
@@ -738,6 +781,7 @@ void Transaction::forget()
         m_database->m_cache->closeCursorsOf(this);
     m_handle->release();
     m_handle = nullptr;
+    endRun();
     m_timer.stop();
 }
 

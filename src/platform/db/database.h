@@ -239,6 +239,12 @@ public:
     // join it and nothing commits before the unit does.
     bool inUnitOfWork() const { return m_unitDepth > 0; }
 
+    // A number for the current run of the transaction (from start to the
+    // end that is not retaining), unique in the process; 0 when not active.
+    quint64 serial() const { return m_serial; }
+    // The active transaction whose run has that number, or null.
+    static Transaction *bySerial(quint64 serial);
+
     Firebird::ITransaction *handle();   // starts when needed
     Firebird::ITransaction *rawHandle() const { return m_handle; }
     // Drops the handle without talking to the server (lost connection).
@@ -259,6 +265,7 @@ private:
     void touch();
     void endTransaction(bool commit, bool retaining);
     void runTimeoutAction();
+    void endRun();
     Database *m_database;
     TransactionParams m_params;
     Firebird::ITransaction *m_handle = nullptr;
@@ -266,6 +273,7 @@ private:
     TimeoutAction m_timeoutAction = TimeoutAction::None;
     QTimer m_timer;
     QStringList m_pendingWrites;
+    quint64 m_serial = 0;
     int m_unitDepth = 0;
     // An inner unit failed: the work of the outer one is gone with it.
     bool m_unitFailed = false;

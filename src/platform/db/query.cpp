@@ -409,6 +409,7 @@ bool Query::nextInto(QVariant *out, bool lazyBlobs)
     const BlobContext blobs = d->blobs();
     const std::vector<ColumnCodec> &codecs = d->st->out;
     const unsigned char *buf = d->outBuf.data();
+    const quint64 serial = d->execTransaction ? d->execTransaction->serial() : 0;
     fb::guarded(m_database, [&] {
         for (size_t i = 0; i < codecs.size(); ++i) {
             const ColumnCodec &c = codecs[i];
@@ -418,7 +419,7 @@ bool Query::nextInto(QVariant *out, bool lazyBlobs)
                 ref.high = quint32(id.gds_quad_high);
                 ref.low = quint32(id.gds_quad_low);
                 ref.text = c.subType == 1;
-                ref.transaction = d->execTransaction;
+                ref.transactionSerial = serial;
                 out[i] = QVariant::fromValue(ref);
                 continue;
             }
@@ -427,6 +428,8 @@ bool Query::nextInto(QVariant *out, bool lazyBlobs)
     });
     return true;
 }
+
+static_assert(sizeof(BlobRef) <= 3 * sizeof(void *), "a BlobRef must fit inside a QVariant");
 
 bool isBlobRef(const QVariant &v)
 {
@@ -438,7 +441,7 @@ QVariant resolveBlob(const QVariant &v)
     if (!isBlobRef(v))
         return v;
     const BlobRef ref = v.value<BlobRef>();
-    Transaction *t = ref.transaction.data();
+    Transaction *t = Transaction::bySerial(ref.transactionSerial);
     if (!t || !t->rawHandle() || !t->database())
         throw DbError(ErrorKind::Other, QStringLiteral("The blob cannot be read: its transaction has ended"));
     Database *database = t->database();

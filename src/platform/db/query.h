@@ -157,11 +157,12 @@ private:
 // its id and reads it when a field first wants the value. It is readable
 // while the transaction that fetched it lasts (datasets read what is left
 // before that transaction ends).
+// Small enough for a QVariant to hold without an allocation of its own.
 struct BlobRef {
     quint32 high = 0;
     quint32 low = 0;
+    quint64 transactionSerial = 0; // Transaction::serial() of the fetch
     bool text = false;
-    QPointer<Transaction> transaction;
     bool operator==(const BlobRef &o) const { return high == o.high && low == o.low; }
 };
 bool isBlobRef(const QVariant &v);
