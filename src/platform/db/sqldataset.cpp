@@ -8,6 +8,7 @@
 #include "statementcache.h"
 #include "values.h"
 
+#include <QPointer>
 #include <QSet>
 #include <climits>
 
@@ -148,6 +149,7 @@ struct SqlDataSet::Impl {
     QSet<QString> computed; // columns of the update table with COMPUTED BY
     QList<QMetaObject::Connection> masterConnections;
     QMetaObject::Connection blobGuard;
+    QPointer<Transaction> blobGuardOn; // the transaction blobGuard listens to
     bool reopeningForMaster = false;
     // Reading from the end: the reverse cursor, and the keys of the records
     // read from either end, so that the two meet without a record twice.
@@ -586,14 +588,17 @@ void SqlDataSet::doOpen()
     q->setErrorOwner(this);
     // Blobs are fetched as ids and read when asked for; what was not asked
     // for is read before the transaction that can read it ends.
-    QObject::disconnect(d->blobGuard);
-    d->blobGuard = connect(t, &Transaction::aboutToEnd, this, [this] {
+    if (d->blobGuardOn != t) {
+        QObject::disconnect(d->blobGuard);
+        d->blobGuardOn = t;
+        d->blobGuard = connect(t, &Transaction::aboutToEnd, this, [this] {
         for (const FieldDef &f : fieldDefs())
             if (f.type == FieldType::BlobText || f.type == FieldType::BlobBinary) {
                 resolveBlobs();
                 return;
             }
-    });
+        });
+    }
     // Reading from the end needs an order that decides between every two
     // records; a list that starts on its last record gets its key fields
     // added to the order when its own does not, before the first row is
