@@ -1,6 +1,6 @@
 #include "lookupcatalogue.h"
+#include "core/poshost.h"
 
-#include "core/neighbours.h"
 
 #include <QHash>
 #include <QMap>
@@ -205,7 +205,7 @@ const LookupEntry *FindParamLookupEntry(int Number)
 
 bool JobQuoteCostsAllowed()
 {
-    return GetSQLFieldAsBoolean(QStringLiteral("JOBRULES"), QStringLiteral("ALLOWQUOTECOSTS"));
+    return core::GetSQLFieldAsBoolean(QStringLiteral("JOBRULES"), QStringLiteral("ALLOWQUOTECOSTS"));
 }
 
 const LookupEntry *CurrentLookupEntry(int Number)
@@ -281,14 +281,14 @@ QString LookupListStatement(const LookupEntry &Entry, const QString &ExtraFields
     return sql;
 }
 
-SqlParams LookupStatementParams(const LookupEntry &Entry, const QString &ParamOne)
+core::SqlParams LookupStatementParams(const LookupEntry &Entry, const QString &ParamOne)
 {
     const QString sql = Entry.SelectSQL + QLatin1Char(' ') + Entry.WhereClause;
-    SqlParams params;
+    core::SqlParams params;
     if (namesParam(sql, kLookupParamOne))
         params.insert(kLookupParamOne, ParamOne);
     if (namesParam(sql, kLookupPosSiteParam))
-        params.insert(kLookupPosSiteParam, core::neighbours().GetUserPOSSiteName());
+        params.insert(kLookupPosSiteParam, core::UserPOSSiteName());
     return params;
 }
 

@@ -1,16 +1,18 @@
 #include "lookupvalidation.h"
 
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "common/lookupcatalogue.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/dberrorhandler.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/screenregistry.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ui/actions.h"
+#include "core/poshost.h"
+#include "core/documenthost.h"
+#include "common/itemhost.h"
 
 #include <QApplication>
 #include <QHash>
@@ -125,8 +127,8 @@ struct Match {
 
 QString matchStatement(const Match &m, bool ignoringCase)
 {
-    const QString key = checkedIdentifier(m.key, "key field");
-    QString sql = QStringLiteral("select first 1 ") + key + QStringLiteral(" from ") + checkedIdentifier(m.table, "table");
+    const QString key = core::checkedIdentifier(m.key, "key field");
+    QString sql = QStringLiteral("select first 1 ") + key + QStringLiteral(" from ") + core::checkedIdentifier(m.table, "table");
     if (m.procedureInput)
         sql += QStringLiteral("(:") + kLookupParamOne + QLatin1Char(')');
     auto compared = [ignoringCase](const QString &column, const QString &param) {
@@ -135,7 +137,7 @@ QString matchStatement(const Match &m, bool ignoringCase)
     };
     sql += QStringLiteral(" where ") + compared(key, kValue);
     if (!m.parent.isEmpty())
-        sql += QStringLiteral(" and ") + compared(checkedIdentifier(m.parent, "key field"), kLookupParamOne);
+        sql += QStringLiteral(" and ") + compared(core::checkedIdentifier(m.parent, "key field"), kLookupParamOne);
     if (!m.condition.isEmpty())
         sql += QStringLiteral(" and (") + m.condition + QLatin1Char(')');
     return sql;
@@ -146,8 +148,8 @@ QString matchStatement(const Match &m, bool ignoringCase)
 // nothing; any other error goes through the database error handler.
 bool findStored(const Match &m, const QString &value, const QString &parentValue, bool ignoringCase, QString *stored)
 {
-    db::Database &database = companyDatabase();
-    db::Query q(&database, matchStatement(m, ignoringCase), companyReadTransaction());
+    db::Database &database = core::companyDatabase();
+    db::Query q(&database, matchStatement(m, ignoringCase), core::companyReadTransaction());
     // The errors of an impossible comparison are the answer "no match", not
     // a fault to report.
     q.description = QStringLiteral("nodberror");
@@ -156,7 +158,7 @@ bool findStored(const Match &m, const QString &value, const QString &parentValue
         if (q.hasParam(kLookupParamOne))
             q.setParam(kLookupParamOne, ignoringCase && !m.procedureInput ? parentValue.toUpper() : parentValue);
         if (q.hasParam(kLookupPosSiteParam))
-            q.setParam(kLookupPosSiteParam, core::neighbours().GetUserPOSSiteName());
+            q.setParam(kLookupPosSiteParam, core::UserPOSSiteName());
         q.execute();
         if (!q.next())
             return false;
@@ -270,18 +272,18 @@ bool offerToCreate(V behaviour, const QString &value, const QString &thing, cons
         return true;
     }
     if ((c.purchasingRule
-         && GetSQLFieldAsBoolean(QStringLiteral("PURCHASERULES"), QStringLiteral("NOAUTOCODECREATION")))
+         && core::GetSQLFieldAsBoolean(QStringLiteral("PURCHASERULES"), QStringLiteral("NOAUTOCODECREATION")))
         || !actionEnabled(c.action)) {
         ErrorText = plainMessage(thing);
         return true;
     }
-    if (ShowMessageDialog(c.question, MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) != ui::mrYes) {
+    if (core::ShowMessageDialog(c.question, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) != ui::mrYes) {
         ErrorText = declined;
         return true;
     }
     if (QWidget *master = openScreen(c.formName)) {
         if (entryBeingEdited(master)) {
-            ShowMessageDialog(c.busyMessage, MsgKind::Information, ui::BtnOK);
+            core::ShowMessageDialog(c.busyMessage, core::MsgKind::Information, ui::BtnOK);
             ErrorText = declined;
             return true;
         }
@@ -307,7 +309,7 @@ bool DuplicateError(int iLookupIndex, const QString &DisplayValue, QString &Erro
     if (isBlank(DisplayValue))
         return false;
     if (iLookupIndex == 0) {
-        ShowMessageDialog(kNoLookup, MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(kNoLookup, core::MsgKind::Error, ui::BtnOK);
         return false;
     }
 
@@ -338,7 +340,8 @@ bool DuplicateError(int iLookupIndex, const QString &DisplayValue, QString &Erro
     m.exactOnly = behaviour == V::ExactOnly;
 
     if (behaviour == V::SingleScheduleTemplate) {
-        if (core::neighbours().IsSingleScheduleTaskTemplate(DisplayValue))
+        bool single = false;
+        if (core::documentHost().IsSingleScheduleTaskTemplate(DisplayValue, single) && single)
             return false;
         ErrorText = message;
         return true;
@@ -367,22 +370,23 @@ bool DuplicateErrorWithParams(int iLookupIndex, const QString &DisplayValue, con
     const QString message = text(rule->message);
 
     if (*rule->restrictedFlag
-        && !GetBooleanFieldByKey(QStringLiteral("ITEMMASTER"), text(rule->restrictedFlag), ParamOne,
+        && !core::GetBooleanFieldByKey(QStringLiteral("ITEMMASTER"), text(rule->restrictedFlag), ParamOne,
                                  QStringLiteral("ITEMCODE"))) {
         // Any value will do for an item that is not restricted to its own
         // rows; a pack size still takes the form some item stores.
         if (rule->behaviour == P::PackSize)
-            ErrorText = GetKeyAsStored(text(rule->table), text(rule->key), DisplayValue, false);
+            ErrorText = core::GetKeyAsStored(text(rule->table), text(rule->key), DisplayValue, false);
         return false;
     }
 
     if (rule->behaviour == P::ItemBuyPriceSupplier || rule->behaviour == P::DescriptorBuyPriceSupplier) {
         const bool isItem = rule->behaviour == P::ItemBuyPriceSupplier;
-        if (!core::neighbours().IsBuyPriceSupplier(ParamOne, DisplayValue, isItem)) {
+        bool found = false;
+        if (!itemHost().IsBuyPriceSupplier(ParamOne, DisplayValue, isItem, found) || !found) {
             ErrorText = message;
             return true;
         }
-        ErrorText = GetKeyAsStored(QStringLiteral("SUPPLIERMASTER"), QStringLiteral("SUPPLIER"), DisplayValue, false);
+        ErrorText = core::GetKeyAsStored(QStringLiteral("SUPPLIERMASTER"), QStringLiteral("SUPPLIER"), DisplayValue, false);
         return false;
     }
 

@@ -1,10 +1,10 @@
 #include "core/actiondispatch.h"
 
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
+#include "core/scripthost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,7 +108,7 @@ void MainActionsExecute(ui::TAction *Action, bool &Handled)
         Handled = true;
         return;
     }
-    if (!neighbours().RunSystemActionScript(category + QLatin1Char(';') + caption)) {
+    if (scriptHostInstalled() && !scriptHost().RunSystemActionScript(category + QLatin1Char(';') + caption)) {
         Handled = true;
         return;
     }

@@ -1,5 +1,7 @@
 #include "customscreens/customscreenservices.h"
 
+#include "core/datascreenhost.h"
+#include "core/providers.h"
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
 
@@ -30,6 +32,31 @@ void ShowExportWizard(db::DataSet *DataSet, int Mode1, int Mode2, int NumericPre
 {
     core::CallOpenRoutine(QStringLiteral("ShowExportWizard"), {dataSetArgument(DataSet), Mode1, Mode2, NumericPreset},
                           QStringLiteral("Data Exporting"));
+}
+
+namespace {
+
+class CustomDataScreens final : public core::DataScreenHost {
+public:
+    // The stored data screens are not built.
+    bool GetCustomDataScreenScript(const QString &, QString &Script) override
+    {
+        Script.clear();
+        return core::ReportUnavailable(core::kDataScreensUnavailable);
+    }
+    bool ShowDataScreen(const QString &ScriptText, const QString &ScreenName) override
+    {
+        customscreens::ShowDataScreen(ScriptText, ScreenName);
+        return true;
+    }
+};
+
+} // namespace
+
+core::DataScreenHost &dataScreenHost()
+{
+    static CustomDataScreens host;
+    return host;
 }
 
 } // namespace customscreens

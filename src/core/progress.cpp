@@ -1,6 +1,6 @@
-#include "progress.h"
+#include "core/progress.h"
 
-#include "common/frmworking.h"
+#include "core/frmworking.h"
 #include "core/frmmain.h"
 
 #include <QApplication>
@@ -9,7 +9,7 @@
 #include <QProgressBar>
 #include <QScreen>
 
-namespace common {
+namespace core {
 
 namespace {
 
@@ -205,4 +205,4 @@ void HideStartupProgress()
     setStartupItemVisible(false);
 }
 
-} // namespace common
+} // namespace core
