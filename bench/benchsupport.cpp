@@ -57,7 +57,7 @@ void makeItemsCompany(const QString &Path, int Rows)
 {
     QElapsedTimer made;
     made.start();
-    db::createDatabaseFromSchema(Path, QStringLiteral(TARVANE_SCHEMA_DIR));
+    db::createDatabaseFromSchema(Path, buildpaths::schemaDir());
     db::Database fill;
     fill.setDatabaseName(Path);
     fill.setParams({QStringLiteral("user_name=SYSDBA")});

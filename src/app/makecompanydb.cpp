@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QCommandLineOption>
 
 namespace {
 
@@ -52,7 +53,7 @@ int main(int argc, char **argv)
                                         QStringLiteral("Add the demonstration company's data."));
     const QCommandLineOption schemaOption(QStringLiteral("schema"),
                                           QStringLiteral("Take the schema files from DIR."),
-                                          QStringLiteral("DIR"), QStringLiteral(TARVANE_SCHEMA_DIR));
+                                          QStringLiteral("DIR"), buildpaths::schemaDir());
     const QCommandLineOption noSyncOption(
         QStringLiteral("no-sync"),
         QStringLiteral("Leave synchronous writes off (a throw-away database, such as the tests' template)."));

@@ -1,4 +1,5 @@
 #include "common/frmqrylookup.h"
+#include "common/textutil.h"
 
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
@@ -60,7 +61,7 @@ constexpr int kClientWidth = 672;
 constexpr int kClientHeight = 366;
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 34;
-constexpr int kMinWidth = 680;
+constexpr int kLookupMinWidth = 680;
 constexpr int kMaxWidth = 770;
 constexpr int kMinHeight = 400;
 constexpr int kMaxHeight = 540;
@@ -70,14 +71,6 @@ constexpr int kSearchSlice = 50;
 const QString kWhereClause = QStringLiteral("whereclause");
 
 QPointer<TfrmqryLookup> g_form;
-
-bool isOneOf(const QString &name, std::initializer_list<const char *> names)
-{
-    for (const char *n : names)
-        if (name == QLatin1String(n))
-            return true;
-    return false;
-}
 
 // The company keeps the rows of cross-reference hits folded.
 bool collapseCrossReferences()
@@ -221,7 +214,7 @@ TfrmqryLookup::TfrmqryLookup(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmqryLookup"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::WindowStaysOnTopHint);
-    setMinimumSize(kMinWidth - kFrameWidth, kMinHeight - kFrameHeight);
+    setMinimumSize(kLookupMinWidth - kFrameWidth, kMinHeight - kFrameHeight);
     setMaximumSize(kMaxWidth - kFrameWidth, kMaxHeight - kFrameHeight);
     resize(kClientWidth, kClientHeight);
 
@@ -711,7 +704,7 @@ void TfrmqryLookup::fitToColumns(ui::TGridView *View)
         width = sum + 150;
     if (chbxClosedStatus->isVisibleTo(this) || chbxInActiveStatus->isVisibleTo(this))
         width = qMax(width, kStatusBoxMinWidth);
-    resize(qBound(kMinWidth, width, kMaxWidth) - kFrameWidth, height());
+    resize(qBound(kLookupMinWidth, width, kMaxWidth) - kFrameWidth, height());
 }
 
 void TfrmqryLookup::RunLookupSearch()

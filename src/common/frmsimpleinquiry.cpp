@@ -27,10 +27,10 @@ namespace common {
 
 namespace {
 
-constexpr int kDefaultWidth = 432;
-constexpr int kDefaultHeight = 286;
-constexpr int kMinWidth = 440;
-constexpr int kMinHeight = 220;
+constexpr int kInquiryDefaultWidth = 432;
+constexpr int kInquiryDefaultHeight = 286;
+constexpr int kInquiryMinWidth = 440;
+constexpr int kInquiryMinHeight = 220;
 
 // The columns as every list of the dialog has them: best widths, at least
 // 15 wide.
@@ -50,8 +50,8 @@ TfrmSimpleInquiry::TfrmSimpleInquiry(QWidget *parent) : QDialog(parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     if (core::IsAutomationServerStart())
         setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    setMinimumSize(kMinWidth, kMinHeight);
-    resize(kDefaultWidth, kDefaultHeight);
+    setMinimumSize(kInquiryMinWidth, kInquiryMinHeight);
+    resize(kInquiryDefaultWidth, kInquiryDefaultHeight);
 
     core::TdmModule *dm = core::dmModule();
     qrySearch_ = new db::SqlDataSet(dm ? dm->IBDatabase : nullptr, this);

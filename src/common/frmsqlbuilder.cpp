@@ -14,13 +14,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QListWidgetItem>
+#include <QTextCursor>
 #include <memory>
 
 namespace common {
 
 namespace {
 
-constexpr int kMinWidth = 618;
+constexpr int kBuilderMinWidth = 618;
 constexpr int kOkModeHeight = 340;
 constexpr int kRunModeHeight = 524;
 
@@ -43,7 +45,7 @@ TfrmSqlBuilder::TfrmSqlBuilder(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmSqlBuilder"));
     setWindowTitle(QStringLiteral("Query Builder"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setMinimumWidth(kMinWidth);
+    setMinimumWidth(kBuilderMinWidth);
 
     auto *layout = new QHBoxLayout(this);
     auto *lists = new QVBoxLayout;

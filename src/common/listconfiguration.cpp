@@ -1,4 +1,5 @@
 #include "common/listconfiguration.h"
+#include "common/textutil.h"
 
 #include "common/currencydisplay.h"
 #include "core/fieldlookups.h"
@@ -25,19 +26,6 @@ namespace {
 
 const QString kInvalidConfiguration =
     QStringLiteral("Customized field information is invalid and will be removed, please run this screen again");
-
-QString currentUser()
-{
-    return core::run().CurrentUserName;
-}
-
-bool isOneOf(const QString &name, std::initializer_list<const char *> names)
-{
-    for (const char *n : names)
-        if (name == QLatin1String(n))
-            return true;
-    return false;
-}
 
 QWidget *formOf(const ui::TGridView *view)
 {
@@ -270,7 +258,7 @@ bool UserListConfigExists(const QString &Key)
     return db::selectValue(core::companyDatabase(),
                            QStringLiteral("select FIRST 1 SYSUNIQUEID from LISTCONFIGURATION "
                                           "where USERNAME=:UN and GRIDKEY=:GRIDKEY"),
-                           {{QStringLiteral("UN"), currentUser()}, {QStringLiteral("GRIDKEY"), Key}},
+                           {{QStringLiteral("UN"), core::run().CurrentUserName}, {QStringLiteral("GRIDKEY"), Key}},
                            core::companyReadTransaction())
         .isValid();
 }
@@ -281,7 +269,7 @@ namespace {
 QString listConfigurationText(const QString &sql, const QString &key)
 {
     const QVariant v = db::selectValue(core::companyDatabase(), sql,
-                                       {{QStringLiteral("GRIDKEY"), key}, {QStringLiteral("USERNAME"), currentUser()}},
+                                       {{QStringLiteral("GRIDKEY"), key}, {QStringLiteral("USERNAME"), core::run().CurrentUserName}},
                                        core::companyReadTransaction());
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
@@ -307,7 +295,7 @@ void DeleteUserListConfig(const QString &Key)
     db::Database &database = core::companyDatabase();
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
         db::execSql(database, QStringLiteral("delete from LISTCONFIGURATION where USERNAME=:UN and GRIDKEY=:GRIDKEY"),
-                    {{QStringLiteral("UN"), currentUser()}, {QStringLiteral("GRIDKEY"), Key}}, &t);
+                    {{QStringLiteral("UN"), core::run().CurrentUserName}, {QStringLiteral("GRIDKEY"), Key}}, &t);
     });
 }
 

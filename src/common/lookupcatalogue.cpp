@@ -1,4 +1,5 @@
 #include "lookupcatalogue.h"
+#include "common/textutil.h"
 #include "core/poshost.h"
 
 
@@ -76,11 +77,6 @@ const IndexRow kEditorKinds[] = {
 const IndexRow kNamedWithoutEntry[] = {
     {1076, "Contract Number", "Lookup"},
 };
-
-QString text(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The list of an entry, the same columns in both catalogues.
 template <class Row>

@@ -35,7 +35,6 @@ namespace {
 const QString kOnlyGridColumns = QStringLiteral("This repositry is only for grid columns");
 const QString kOnlyButtonEdits = QStringLiteral("This repositry is only for button edit objects");
 const QString kFieldNotAssigned = QStringLiteral("Field is not Assigned!");
-const QString kBlankStatement = QStringLiteral("[blank]");
 
 constexpr int kLocation = 1003;
 constexpr int kWarehouse = 1059;

@@ -1,4 +1,5 @@
 #include "lookupstrings.h"
+#include "common/textutil.h"
 
 #include "core/fieldlookups.h"
 #include "common/lookupcatalogue.h"
@@ -39,11 +40,6 @@ const ListRow *listRuleOf(int number)
         return h;
     }();
     return rules.value(number);
-}
-
-QString text(const char *s)
-{
-    return QString::fromUtf8(s);
 }
 
 // The cache of the run: the list text of each number, and the main data

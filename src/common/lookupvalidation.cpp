@@ -1,4 +1,5 @@
 #include "lookupvalidation.h"
+#include "common/textutil.h"
 
 #include "core/fieldlookups.h"
 #include "common/lookupcatalogue.h"
@@ -74,11 +75,6 @@ const QString kNoLookup = QStringLiteral("No lookup assigned to this field");
 constexpr qint64 kConvertError = 335544334;  // conversion error from string
 constexpr qint64 kArithError = 335544321;    // numeric overflow or string truncation
 constexpr qint64 kTruncationError = 335544914;
-
-QString text(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString plainMessage(const QString &thing)
 {
@@ -297,7 +293,7 @@ bool offerToCreate(V behaviour, const QString &value, const QString &thing, cons
     return false;
 }
 
-bool isBlank(const QString &value)
+bool isBlankValue(const QString &value)
 {
     return value.trimmed().isEmpty();
 }
@@ -306,7 +302,7 @@ bool isBlank(const QString &value)
 
 bool DuplicateError(int iLookupIndex, const QString &DisplayValue, QString &ErrorText)
 {
-    if (isBlank(DisplayValue))
+    if (isBlankValue(DisplayValue))
         return false;
     if (iLookupIndex == 0) {
         core::ShowMessageDialog(kNoLookup, core::MsgKind::Error, ui::BtnOK);
@@ -362,7 +358,7 @@ bool DuplicateError(int iLookupIndex, const QString &DisplayValue, QString &Erro
 bool DuplicateErrorWithParams(int iLookupIndex, const QString &DisplayValue, const QString &ParamOne,
                               QString &ErrorText)
 {
-    if (isBlank(DisplayValue))
+    if (isBlankValue(DisplayValue))
         return false;
     const ParamRuleRow *rule = paramRuleOf(iLookupIndex);
     if (!rule)

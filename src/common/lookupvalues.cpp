@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kMenuOptionLookup = 1163;
 constexpr int kCustomerOrSupplierEmail = 1152;
-const QString kBlankStatement = QStringLiteral("[blank]");
 
 QString pick(const LookupEntry &Entry, const QString &InitSearchValue, const QString &ParamOne)
 {

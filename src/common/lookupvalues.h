@@ -13,6 +13,9 @@
 
 namespace common {
 
+// What a lookup cell of a statement shows when the statement is empty.
+inline const QString kBlankStatement = QStringLiteral("[blank]");
+
 // The value chosen, or empty when the user cancels or the number has no
 // entry (which opens nothing). Special numbers: 0 says "No lookup assigned
 // to this field"; 1149 is the script's own list (the run's ScriptLookup

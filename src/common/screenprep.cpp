@@ -4,6 +4,7 @@
 #include "common/gridlayouts.h"
 #include "common/listconfiguration.h"
 #include "common/listgrid.h"
+#include "core/editrepository.h"
 #include "core/messagedialog.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
@@ -75,7 +76,7 @@ void resolveRepositoryEditor(ui::EditorProperties &p)
 {
     if (p.repositoryName.isEmpty() || !p.items.isEmpty() || !core::dmModule())
         return;
-    if (core::RepositoryComboEditor *combo = core::dmModule()->Repository.findCombo(p.repositoryName)) {
+    if (core::RepositoryComboEditor *combo = core::dmModule()->Repository->findCombo(p.repositoryName)) {
         p.kind = ui::EditorKind::Combo;
         p.items = combo->items;
     }

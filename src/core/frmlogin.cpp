@@ -23,6 +23,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QPen>
 
 namespace core {
 

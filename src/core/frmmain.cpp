@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWidgetAction>
+#include <QMainWindow>
 
 namespace core {
 

@@ -25,6 +25,8 @@
 #include "core/scripthost.h"
 #include "core/outputhost.h"
 #include "core/dbroutines.h"
+#include "core/editrepository.h"
+#include "core/webservices.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -102,6 +104,7 @@ void setDmModule(TdmModule *module)
 
 TdmModule::TdmModule(QObject *parent) : QObject(parent)
 {
+    Repository = std::make_unique<EditRepository>();
     setObjectName(QStringLiteral("dmModule"));
 
     MainActions = new ui::TActionList(this, QStringLiteral("MainActions"));
@@ -463,7 +466,7 @@ void TdmModule::AfterConnection()
             return;
         }
 
-    for (RepositoryComboEditor &editor : Repository.comboEditors())
+    for (RepositoryComboEditor &editor : Repository->comboEditors())
         if (editor.tag == EditRepository::DomainTag && editor.items.isEmpty())
             editor.items = core::ParseCommaText(core::GetDomainCheckValues(editor.name));
 
@@ -474,7 +477,7 @@ void TdmModule::AfterConnection()
 
     // Databases made before edit views existed lack that script style.
     ScriptStylePatched = false;
-    if (RepositoryComboEditor *style = Repository.findCombo(QStringLiteral("SCRIPT_STYLE")))
+    if (RepositoryComboEditor *style = Repository->findCombo(QStringLiteral("SCRIPT_STYLE")))
         if (!style->items.contains(QStringLiteral("Edit View"))) {
             db::Transaction patch(IBDatabase, db::TransactionParams::write());
             ExecuteSQLStatement(QStringLiteral("ALTER DOMAIN SCRIPT_STYLE DROP CONSTRAINT"), &patch, true, false);

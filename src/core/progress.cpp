@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QEventLoop>
 
 namespace core {
 

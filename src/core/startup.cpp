@@ -13,6 +13,7 @@
 #include "core/scripthost.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPointer>

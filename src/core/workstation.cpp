@@ -48,6 +48,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QListWidgetItem>
 #include <memory>
 
 namespace core {

@@ -39,6 +39,11 @@ struct AutomationStart {
     AutomationStart &operator=(const AutomationStart &) = delete;
 };
 
+// The first lines of the message shown when the company database cannot be
+// reached; the server's own text follows.
+inline const QString kConnectionFailure = QStringLiteral(
+    "Unable to establish a connection with the Tarvane database !!\nThe system error returned was:\n");
+
 // A reversible stand-in for the cipher: enough to tell enciphered from clear.
 inline QString testCipher(const QString &text, int key, bool decipher)
 {

@@ -19,8 +19,7 @@ namespace {
 
 using coretest::CoreTest;
 
-const QString kConnectionFailure = QStringLiteral(
-    "Unable to establish a connection with the Tarvane database !!\nThe system error returned was:\n");
+using coretest::kConnectionFailure;
 
 class DbErrorHandlerTest : public CoreTest {
 protected:

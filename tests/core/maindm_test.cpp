@@ -2,6 +2,8 @@
 // files, the service modes and the lost connection.
 #include "coretest.h"
 
+#include "core/webservices.h"
+#include "core/editrepository.h"
 #include "core/companychoice.h"
 #include "core/frmmain.h"
 #include "core/frmminorupdate.h"
@@ -60,7 +62,7 @@ TEST_F(MainDataModuleTest, ScriptStyleWithoutEditViewIsAlteredOnce)
     core::TdmModule *dm = createFor(company);
     EXPECT_TRUE(core::run().DatabaseConnected);
     EXPECT_TRUE(dm->ScriptStylePatched);
-    EXPECT_TRUE(dm->Repository.findCombo(QStringLiteral("SCRIPT_STYLE"))->items.contains(QStringLiteral("Edit View")));
+    EXPECT_TRUE(dm->Repository->findCombo(QStringLiteral("SCRIPT_STYLE"))->items.contains(QStringLiteral("Edit View")));
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     delete dm;
 
@@ -96,9 +98,9 @@ TEST_F(MainDataModuleTest, DomainEditorsGetTheDomainsValues)
     core::setCipher(coretest::testCipher);
     core::TdmModule *dm = createFor(testsupport::freshCompanyDatabase());
     EXPECT_FALSE(dm->ScriptStylePatched);
-    EXPECT_EQ(dm->Repository.findCombo(QStringLiteral("SQL_TYPE"))->items,
+    EXPECT_EQ(dm->Repository->findCombo(QStringLiteral("SQL_TYPE"))->items,
               (QStringList{QStringLiteral("Insert"), QStringLiteral("Update"), QStringLiteral("Delete")}));
-    EXPECT_EQ(dm->Repository.findCombo(QStringLiteral("SCHEDULE_TYPE"))->items,
+    EXPECT_EQ(dm->Repository->findCombo(QStringLiteral("SCHEDULE_TYPE"))->items,
               (QStringList{QStringLiteral("Fixed"), QStringLiteral("Interval"), QStringLiteral("Fixed Date")}));
 }
 

@@ -32,8 +32,7 @@ struct LoginDialogCloser {
 
 using coretest::CoreTest;
 
-const QString kConnectionFailure = QStringLiteral(
-    "Unable to establish a connection with the Tarvane database !!\nThe system error returned was:\n");
+using coretest::kConnectionFailure;
 
 class StartupTest : public CoreTest {};
 

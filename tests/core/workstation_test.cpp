@@ -30,6 +30,9 @@
 #include <QTimer>
 #include <QTimeZone>
 #include <QToolBar>
+#include <QHostAddress>
+#include <QListWidgetItem>
+#include <QUrl>
 
 namespace {
 

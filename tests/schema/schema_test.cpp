@@ -93,7 +93,7 @@ struct ToolRun {
 ToolRun runMakeDb(const QStringList &arguments)
 {
     QProcess process;
-    process.start(QStringLiteral(TARVANE_BINARY_DIR "/tarvane-makedb"), arguments);
+    process.start(buildpaths::binaryDir() + QStringLiteral("/tarvane-makedb"), arguments);
     ToolRun run;
     if (!process.waitForFinished(600000)) {
         ADD_FAILURE() << "tarvane-makedb did not finish";

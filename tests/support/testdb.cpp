@@ -45,7 +45,7 @@ QString freshCompanyDatabase(const QString &name)
 
 QString schemaDir()
 {
-    return QStringLiteral(TARVANE_SOURCE_DIR "/schema");
+    return buildpaths::schemaDir();
 }
 
 } // namespace testsupport

@@ -9,7 +9,7 @@
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    db::prepareEmbeddedEngine(QStringLiteral(TARVANE_BINARY_DIR "/firebird"));
+    db::prepareEmbeddedEngine(buildpaths::binaryDir() + QStringLiteral("/firebird"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -79,7 +79,7 @@ ui::ScreenDeclaration descriptorDeclaration()
 QStringList repositoryValues(const QString &name)
 {
     core::TdmModule *dm = core::dmModule();
-    core::RepositoryComboEditor *combo = dm ? dm->Repository.findCombo(name) : nullptr;
+    core::RepositoryComboEditor *combo = dm ? dm->Repository->findCombo(name) : nullptr;
     return combo ? combo->items : QStringList();
 }
 

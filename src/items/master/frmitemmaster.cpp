@@ -42,6 +42,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QHideEvent>
 
 namespace items {
 
@@ -209,7 +210,7 @@ struct Builder {
         auto *c = new ui::TDBComboBox(owner);
         c->setObjectName(QLatin1String(name));
         if (core::TdmModule *dm = core::dmModule())
-            if (core::RepositoryComboEditor *values = dm->Repository.findCombo(QLatin1String(domain)))
+            if (core::RepositoryComboEditor *values = dm->Repository->findCombo(QLatin1String(domain)))
                 c->setValues(values->items);
         c->setDataBinding(entry, QLatin1String(field));
         return c;

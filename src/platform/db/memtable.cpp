@@ -15,11 +15,6 @@ namespace {
 const char kMagic[8] = {'T', 'V', 'M', 'E', 'M', 'T', 'B', 'L'};
 constexpr quint32 kVersion = 1;
 
-bool isNullValue(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
 int compareValues(const QVariant &a, const QVariant &b, FieldType type)
 {
     const bool an = isNullValue(a), bn = isNullValue(b);

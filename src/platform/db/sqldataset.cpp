@@ -19,11 +19,6 @@ struct Condition {
     bool enabled = true;
 };
 
-bool isNullValue(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
 // The words that may follow a table in FROM but are not its alias.
 bool isJoinKeyword(const QString &w)
 {

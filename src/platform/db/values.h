@@ -7,6 +7,12 @@
 
 namespace db {
 
+// A field value that stands for NULL: no value at all, or a null one.
+inline bool isNullValue(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
 // Equal values; NULL equals only NULL, exact numbers compare by value
 // whatever their scale or C++ type.
 bool sameValue(const QVariant &a, const QVariant &b);

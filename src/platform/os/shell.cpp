@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
+#include <QMimeType>
+#include <QNetworkAddressEntry>
+#include <QUrl>
 
 namespace os {
 

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPixmap>
+#include <QDateEdit>
+#include <QSpinBox>
 
 namespace ui {
 

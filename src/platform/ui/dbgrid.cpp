@@ -18,6 +18,11 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
+#include <QAbstractTableModel>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QListView>
+#include <QPaintEvent>
 
 namespace ui {
 

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTimeEdit>
+#include <QStyledItemDelegate>
 #include <cmath>
 
 namespace ui {
@@ -134,6 +135,11 @@ void TButtonEdit::setDataBinding(db::DataSet *dataSet, const QString &fieldName)
                           << connect(dataSet, &db::DataSet::dataChanged, this, show);
     }
     showField();
+}
+
+db::DataSet *TButtonEdit::dataSet() const
+{
+    return m_dataSet.data();
 }
 
 db::Field *TButtonEdit::field() const

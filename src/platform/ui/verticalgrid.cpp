@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 
 #include <QHeaderView>
+#include <QAbstractTableModel>
 
 namespace ui {
 

@@ -1,6 +1,7 @@
 #include "setup/typeseditor/typecolumns.h"
 
 #include "common/columnproperties.h"
+#include "core/editrepository.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
@@ -106,7 +107,7 @@ QStringList repositoryItems(const QString &name, bool *found)
     core::TdmModule *dm = core::dmModule();
     if (!dm)
         return {};
-    if (core::RepositoryComboEditor *combo = dm->Repository.findCombo(name)) {
+    if (core::RepositoryComboEditor *combo = dm->Repository->findCombo(name)) {
         *found = true;
         return combo->items;
     }

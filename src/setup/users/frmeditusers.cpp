@@ -27,7 +27,6 @@ namespace setup {
 
 namespace {
 
-const QString kUsers = QStringLiteral("USERMASTER");
 const QString kSaveQuestion = QStringLiteral("Do you wish to save pending changes?");
 // The initial password is an installation setting and is never shown.
 const QString kResetQuestion = QStringLiteral("Reset This User's Password To the default password");

@@ -20,7 +20,6 @@ namespace setup {
 
 namespace {
 
-const QString kUsers = QStringLiteral("USERMASTER");
 const QString kListCustomizingQuestion =
     QStringLiteral("Turning on List Customizing will reset Grid Layouts, Do you wish to continue?");
 

@@ -19,6 +19,9 @@ class DataSet;
 
 namespace setup {
 
+// The table of the users.
+inline const QString kUsers = QStringLiteral("USERMASTER");
+
 // One row of the Security Access grid.
 struct SecurityRow {
     QString Category;          // the action's category, the output's group

@@ -6,6 +6,7 @@
 #include "platform/ui/dbcontrols.h"
 
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
