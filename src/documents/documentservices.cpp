@@ -1,5 +1,6 @@
 #include "documentservices.h"
 
+#include "platform/db/dataset.h"
 #include "core/documenthost.h"
 #include "core/maindm.h"
 #include "core/providers.h"
