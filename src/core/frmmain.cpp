@@ -1491,7 +1491,7 @@ void TfrmMain::LoginScriptTimerTimer()
         return;
     // A name that is no data screen is a script's.
     QString dataScreen;
-    if (dataScreenHostInstalled() && dataScreenHost().GetCustomDataScreenScript(name, dataScreen))
+    if (dataScreenHost().GetCustomDataScreenScript(name, dataScreen))
         dataScreenHost().ShowDataScreen(dataScreen, name);
     else
         scriptHost().RunCustomScript(name, false, false, false);

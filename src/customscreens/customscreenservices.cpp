@@ -1,9 +1,10 @@
 #include "customscreens/customscreenservices.h"
 
 #include "core/datascreenhost.h"
-#include "core/providers.h"
+#include "core/maindm.h"
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 
 namespace customscreens {
 
@@ -38,11 +39,17 @@ namespace {
 
 class CustomDataScreens final : public core::DataScreenHost {
 public:
-    // The stored data screens are not built.
-    bool GetCustomDataScreenScript(const QString &, QString &Script) override
+    // A data screen is a stored script of the style "Custom Data Screen".
+    bool GetCustomDataScreenScript(const QString &Name, QString &Script) override
     {
-        Script.clear();
-        return core::ReportUnavailable(core::kDataScreensUnavailable);
+        core::TdmModule *dm = core::dmModule();
+        const QVariant text = db::selectValue(*dm->IBDatabase,
+                                              QStringLiteral("select CUSTOMSCRIPT from CUSTOMSCRIPTS "
+                                                             "where SCRIPTDESCRIPTION=:NAME "
+                                                             "and SCRIPTSTYLE='Custom Data Screen'"),
+                                              {{QStringLiteral("NAME"), Name}}, dm->ReadTransaction);
+        Script = text.toString();
+        return text.isValid();
     }
     bool ShowDataScreen(const QString &ScriptText, const QString &ScreenName) override
     {

@@ -2,6 +2,7 @@
 // providers installed as the program installs them.
 #include "core/coretest.h"
 
+#include "core/datascreenhost.h"
 #include "core/maindm.h"
 #include "core/outputhost.h"
 #include "core/scripthost.h"
@@ -112,6 +113,24 @@ TEST_F(ProgramTest, AdditionalFieldsShowUnderTheirCaptions)
     EXPECT_EQ(ref->caption(), QStringLiteral("Contract Ref"));
     EXPECT_TRUE(ref->isVisible());
     EXPECT_FALSE(grid.rowByFieldName(QStringLiteral("ADDITIONALFIELD_1"))->isVisible());
+}
+
+TEST_F(ProgramTest, ADataScreenIsAStoredScriptOfItsStyle)
+{
+    core::setCipher(coretest::testCipher);
+    const QString company = testsupport::freshCompanyDatabase();
+    execOn(company, {QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, CUSTOMSCRIPT, SCRIPTSTYLE) "
+                                    "values ('Visits', 'begin end.', 'Custom Data Screen')"),
+                     QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, CUSTOMSCRIPT, SCRIPTSTYLE) "
+                                    "values ('Nightly', 'begin end.', 'Standard')")});
+    createFor(company);
+    ASSERT_TRUE(core::run().DatabaseConnected);
+    QString script;
+    EXPECT_TRUE(core::dataScreenHost().GetCustomDataScreenScript(QStringLiteral("Visits"), script));
+    EXPECT_EQ(script, QStringLiteral("begin end."));
+    EXPECT_FALSE(core::dataScreenHost().GetCustomDataScreenScript(QStringLiteral("Nightly"), script));
+    EXPECT_TRUE(script.isEmpty());
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
 } // namespace
