@@ -36,6 +36,7 @@ public:
 };
 
 inline const QString kScriptsUnavailable = QStringLiteral("Scripts are not available yet");
+inline const QString kAccountingLinksUnavailable = QStringLiteral("The accounting links are not available yet");
 
 ScriptHost &scriptHost();
 // Null restores the null provider.

@@ -117,11 +117,11 @@ public:
         scripting::CheckAccountingScriptUpdate(Weekly);
         return true;
     }
-    // The ledger settings of the online accounting links are not built.
+    // The ledger settings of the accounting links are not built.
     bool GetLedgerDatabasePath(const QString &, QString &DatabasePath) override
     {
         DatabasePath.clear();
-        return unavailable();
+        return core::ReportUnavailable(core::kAccountingLinksUnavailable);
     }
     // No script engine, so no "System Action" script runs: the action goes
     // on as it does where none is set up.
