@@ -4,6 +4,7 @@
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
+#include "core/outputhost.h"
 #include "core/scripthost.h"
 
 #include <QAction>
@@ -116,7 +117,7 @@ void MainActionsExecute(ui::TAction *Action, bool &Handled)
     // 6. The output menus are built from the output definitions; without
     // the menu the command has nothing more to do.
     if (outputMenu) {
-        if (!services.FillOutputMenu || !services.FillOutputMenu(Action))
+        if (!outputHost().FillOutputMenu(Action))
             return;
     }
 

@@ -1,11 +1,16 @@
 #pragma once
 // Output as the core asks it of the reporting subsystem: the output
 // schedules of the queue service, printing plain text, mail through the
-// user's own client, outputs by name and the report layouts. Each answers
+// user's own client, outputs by name, the report layouts and the output
+// menus. Each answers
 // false when it could not do what was asked.
 
 #include <QString>
 #include <QStringList>
+
+namespace ui {
+class TAction;
+}
 
 namespace core {
 
@@ -32,6 +37,11 @@ public:
     // Moves the report layout files into the database when so configured
     // and not done yet.
     virtual bool StoreReportLayoutsInDatabase() = 0;
+    // Rebuilds the output menu bound to a Reports, Views or Inquiries
+    // action: the screen's Reports pop-up for a "BTN" action, else the main
+    // window's sub-menu of the category. False when the menu (or screen,
+    // pop-up, key dataset) is not there.
+    virtual bool FillOutputMenu(ui::TAction *Action) = 0;
 };
 
 inline const QString kReportsUnavailable = QStringLiteral("Reports are not available yet");

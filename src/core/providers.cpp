@@ -41,6 +41,7 @@ public:
     }
     bool RunOutputByName(const QString &, int, const QString &) override { return unavailable(); }
     bool StoreReportLayoutsInDatabase() override { return unavailable(); }
+    bool FillOutputMenu(ui::TAction *) override { return unavailable(); }
 
 private:
     static bool unavailable() { return ReportUnavailable(kReportsUnavailable); }

@@ -100,6 +100,8 @@ public:
     bool RunOutputByName(const QString &, int, const QString &) override { return unavailable(); }
     // Nothing to move unless the company keeps its layouts in the database.
     bool StoreReportLayoutsInDatabase() override { return !core::run().ReportsInDatabase || unavailable(); }
+    // The outputs behind the menus are not built.
+    bool FillOutputMenu(ui::TAction *) override { return unavailable(); }
 
 private:
     static bool unavailable() { return core::ReportUnavailable(core::kReportsUnavailable); }

@@ -264,7 +264,7 @@ TEST_F(ActionsTest, AssignModesAndSystemActionScriptsStopTheCommand)
     core::run().ActivateScreenLogging = true;
     core::ActionDispatchServices &s = core::actionDispatchServices();
     s.LogScreenUsage = [&](const QString &name, const QString &, const QString &) { log << name; };
-    s.FillOutputMenu = [&](ui::TAction *a) {
+    coretest::standIns().FillOutputMenu = [&](ui::TAction *a) {
         menus << a->name();
         return true;
     };

@@ -73,6 +73,7 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
          [] { return core::outputHost().RunOutputByName(QStringLiteral("Invoice"), 5, QStringLiteral("Default")); },
          reports},
         {"StoreReportLayoutsInDatabase", [] { return core::outputHost().StoreReportLayoutsInDatabase(); }, reports},
+        {"FillOutputMenu", [] { return core::outputHost().FillOutputMenu(nullptr); }, reports},
 
         {"RunCommandLineScript", [] { return core::scriptHost().RunCommandLineScript(QStringLiteral("SCRIPT=x")); },
          scripts},

@@ -75,6 +75,11 @@ public:
         return true;
     }
 
+    bool FillOutputMenu(ui::TAction *action) override
+    {
+        return standIns().FillOutputMenu && standIns().FillOutputMenu(action);
+    }
+
     bool RunCommandLineScript(const QString &parameter) override
     {
         callIfSet(standIns().RunCommandLineScript, parameter);

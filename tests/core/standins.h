@@ -34,6 +34,7 @@ struct StandIns {
                        const QString &senderName)>
         SendEmailThroughClient;
     std::function<void(const QString &outputName, int outputKind, const QString &level)> RunOutputByName;
+    std::function<bool(ui::TAction *action)> FillOutputMenu;
 
     std::function<void(const QString &parameter)> RunCommandLineScript;
     std::function<bool(const QString &nameOrFile, bool isFile, bool libraryCall, bool hotFix)> RunCustomScript;
