@@ -4,6 +4,7 @@
 // container tracking, the links and the wide layout.
 #include "itemstest.h"
 
+#include "core/editrepository.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
