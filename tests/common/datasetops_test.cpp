@@ -4,7 +4,7 @@
 #include "../core/coretest.h"
 
 #include "common/datasetops.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/frmdberror.h"
 #include "platform/db/dataset.h"
 
@@ -218,7 +218,7 @@ TEST_F(DataSetOpsTest, InAWebRequestsScriptTheQuestionBecomesTheCallersError)
     try {
         common::PostDataSetWithRetry(*entry);
         ADD_FAILURE() << "no error reached the caller";
-    } catch (const common::MessageDialogError &e) {
+    } catch (const core::MessageDialogError &e) {
         EXPECT_EQ(e.text(), kConflict);
     }
     EXPECT_TRUE(ui::shownMessages().isEmpty());

@@ -384,7 +384,7 @@ protected:
         dm = connectCompany();
         showScreen(QStringLiteral("frmCurrencyCodes"), QStringLiteral("Currency Codes"));
         ds = currencies(dm);
-        core::neighbours().RunCustomScript = [this](const QString &name, bool, bool, bool) {
+        coretest::standIns().RunCustomScript = [this](const QString &name, bool, bool, bool) {
             ran << name;
             db::Query *q = core::dataTrigger().Query;
             EXPECT_NE(q, nullptr);
@@ -465,7 +465,7 @@ TEST_F(DataTriggerTest, TheMarkerLineMakesTheServerRefuseSilently)
 
     // The same statement run again after a veto loses the line it kept.
     int runs = 0;
-    core::neighbours().RunCustomScript = [&](const QString &, bool, bool, bool) {
+    coretest::standIns().RunCustomScript = [&](const QString &, bool, bool, bool) {
         db::Query *q = core::dataTrigger().Query;
         if (++runs == 1)
             q->setSql(q->sql() + QStringLiteral("\nSCRIPTABORTED"));
@@ -491,7 +491,7 @@ TEST_F(DataTriggerTest, AScriptsOwnWritesRunOtherTriggersButNotItsOwnAgain)
     QStringList order;
     QStringList innerTables;
     bool wroteOnce = false;
-    core::neighbours().RunCustomScript = [&](const QString &name, bool, bool, bool) {
+    coretest::standIns().RunCustomScript = [&](const QString &name, bool, bool, bool) {
         order << name;
         db::Query *outer = core::dataTrigger().Query;
         if (name == QLatin1String("AddCurrencyLog") && !wroteOnce) {
@@ -544,9 +544,6 @@ TEST_F(DataTriggerTest, NoScriptWithoutAScreenOrAMatchingEntry)
 
 TEST_F(DataTriggerTest, ScreenNames)
 {
-    core::neighbours().NormaliseScreenCaption = [](const QString &c) {
-        return c.startsWith(QLatin1String("Point of Sale")) ? QStringLiteral("Point of Sale") : c;
-    };
     QWidget form;
     form.setWindowTitle(QStringLiteral("Job Order Creation"));
     EXPECT_EQ(core::dataTriggerScreenName(&form, QStringLiteral("JOBHEADER"), QStringLiteral("Insert")),
@@ -572,14 +569,14 @@ TEST_F(DbErrorHandlerTest, ReportDialog)
     settings::writeValue(settings::Hive::LocalMachine,
                          settings::productKey() + QStringLiteral("\\SupportEmailAddress"), QStringLiteral("help@example.com"));
     QStringList printed;
-    core::neighbours().PrintTextLines = [&](const QStringList &lines) { printed = lines; };
+    coretest::standIns().PrintTextLines = [&](const QStringList &lines) { printed = lines; };
     struct Mail {
         QString subject, body;
         QStringList recipients;
         bool shown = false;
     };
     QList<Mail> mails;
-    core::neighbours().SendEmailThroughClient = [&](const QString &subject, const QString &body, const QString &, bool show,
+    coretest::standIns().SendEmailThroughClient = [&](const QString &subject, const QString &body, const QString &, bool show,
                                                      bool, const QStringList &, const QStringList &recipients,
                                                      const QString &) { mails << Mail{subject, body, recipients, show}; };
 

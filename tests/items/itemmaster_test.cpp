@@ -5,6 +5,7 @@
 #include "itemstest.h"
 #include "core/frmdberror.h"
 
+#include "core/editrepository.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"

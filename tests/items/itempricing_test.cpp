@@ -3,6 +3,7 @@
 // database, and the item pricing screen as a user works it (sell and buy
 // rows, their checks, the rounding amount, restricted purchasing, closing
 // with pending rows).
+#include "core/dbroutines.h"
 #include "pricingtest.h"
 
 #include "items/itemservices.h"
@@ -423,7 +424,7 @@ TEST_F(PricingTest, BuyRowsAndRestrictedPurchasing)
               QStringLiteral("ACME/USD/BOX/4.5000"));
     // Amounts show in the supplier's currency.
     exec(QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('USD', 'US$')"));
-    items::LoadCurrencySymbols();
+    core::LoadCurrencySymbols();
     f->pcPrices->setCurrentWidget(f->tsSell);
     f->pcPrices->setCurrentWidget(f->tsBuy);
     EXPECT_TRUE(cell(v, 0, QStringLiteral("UNITBUYPRICE")).contains(QLatin1String("US$"))) << cell(v, 0, QStringLiteral("UNITBUYPRICE")).toStdString();

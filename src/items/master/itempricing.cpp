@@ -2,7 +2,7 @@
 
 #include "common/currencydisplay.h"
 #include "common/existencetests.h"
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -156,7 +156,7 @@ RoundStyle RoundStyleOf(const QString &Text)
 
 QString CompanyRoundStyle()
 {
-    return common::GetSQLFieldAsString(QStringLiteral("PRICINGRULES"), QStringLiteral("ROUNDSTYLE"));
+    return core::GetSQLFieldAsString(QStringLiteral("PRICINGRULES"), QStringLiteral("ROUNDSTYLE"));
 }
 
 db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price, RoundStyle Style)
@@ -299,7 +299,7 @@ bool CanEditItemCompanyCosts(const QString &ItemCode)
 {
     // Costs kept per site live in the item's site rows; the company figures
     // are then theirs to keep.
-    if (!common::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("COSTBYSITE")))
+    if (!core::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("COSTBYSITE")))
         return true;
     return !common::CheckRowCountByKey(QStringLiteral("ITEMSITEMASTER"), QStringLiteral("ITEMCODE"), ItemCode,
                                        QStringLiteral("Exists"));
@@ -307,8 +307,8 @@ bool CanEditItemCompanyCosts(const QString &ItemCode)
 
 double ConvertPriceForTax(const QString &Mode, const QString &TaxGroup, double Price)
 {
-    const QVariantMap out = db::executeProcedure(common::companyDatabase(), QStringLiteral("RETURN_PRICEWITHTAX"),
-                                                 {Mode, Price, TaxGroup}, common::companyReadTransaction());
+    const QVariantMap out = db::executeProcedure(core::companyDatabase(), QStringLiteral("RETURN_PRICEWITHTAX"),
+                                                 {Mode, Price, TaxGroup}, core::companyReadTransaction());
     return out.value(QStringLiteral("THERETURNEDPRICE")).toDouble();
 }
 

@@ -71,6 +71,11 @@ void TFieldDataLink::setDataBinding(db::DataSet *dataSet, const QString &fieldNa
     show();
 }
 
+db::DataSet *TFieldDataLink::dataSet() const
+{
+    return m_dataSet.data();
+}
+
 db::Field *TFieldDataLink::field() const
 {
     if (!m_dataSet || !m_dataSet->isActive() || m_field.isEmpty() || m_dataSet->recNo() < 0)

@@ -42,7 +42,7 @@ public:
     TFieldDataLink(QObject *control, std::function<void()> show);
 
     void setDataBinding(db::DataSet *dataSet, const QString &fieldName);
-    db::DataSet *dataSet() const { return m_dataSet.data(); }
+    db::DataSet *dataSet() const;
     QString dataField() const { return m_field; }
     // The field of the current record; null when the dataset is closed,
     // has no record or no field of that name.

@@ -1519,4 +1519,9 @@ TGridView *asGridView(QObject *object)
     return nullptr;
 }
 
+db::DataSet *TDataSetModel::dataSet() const
+{
+    return m_dataSet;
+}
+
 } // namespace ui

@@ -139,6 +139,11 @@ void TButtonEdit::setDataBinding(db::DataSet *dataSet, const QString &fieldName)
     showField();
 }
 
+db::DataSet *TButtonEdit::dataSet() const
+{
+    return m_dataSet.data();
+}
+
 db::Field *TButtonEdit::field() const
 {
     if (!m_dataSet || !m_dataSet->isActive() || m_dataField.isEmpty())

@@ -8,8 +8,6 @@
 // (the common routines resolve the drop-down editors of database domains).
 
 #include <QColor>
-#include "platform/db/dataset.h"
-
 #include <QHash>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
@@ -21,6 +19,11 @@
 
 class QAbstractItemView;
 class QAction;
+
+namespace db {
+class DataSet;
+class Field;
+}
 
 namespace ui {
 
@@ -122,7 +125,7 @@ public:
 
     // --- data binding
     void setDataBinding(db::DataSet *dataSet, const QString &fieldName);
-    db::DataSet *dataSet() const { return m_dataSet.data(); }
+    db::DataSet *dataSet() const;
     QString dataField() const { return m_dataField; }
     bool isDataBound() const { return m_dataBound; }
     // The bound field of the current record, or null.

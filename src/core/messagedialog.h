@@ -15,7 +15,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace common {
+namespace core {
 
 using ui::MsgKind;
 using ui::MsgButtons;
@@ -63,4 +63,4 @@ void RunHandler(Work work)
     }
 }
 
-} // namespace common
+} // namespace core

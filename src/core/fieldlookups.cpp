@@ -1,6 +1,6 @@
-#include "fieldlookups.h"
+#include "core/fieldlookups.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
@@ -12,7 +12,7 @@
 #include "platform/db/values.h"
 
 
-namespace common {
+namespace core {
 
 namespace {
 
@@ -491,4 +491,4 @@ void AssignFieldsFromLookup(db::DataSet &DataSet, const QString &Table, const QS
         own.commit();
 }
 
-} // namespace common
+} // namespace core

@@ -25,7 +25,7 @@ class Database;
 class Transaction;
 }
 
-namespace common {
+namespace core {
 
 // Values of the named parameters of a caller's condition text.
 using SqlParams = QVariantMap;
@@ -124,4 +124,4 @@ QString GetStandardPropertyType(const QString &PropertyName);
 void AssignFieldsFromLookup(db::DataSet &DataSet, const QString &Table, const QString &FieldMap,
                             const QString &KeyField, const QString &KeyValue, bool ToParams = false);
 
-} // namespace common
+} // namespace core

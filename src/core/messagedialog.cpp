@@ -1,11 +1,11 @@
-#include "messagedialog.h"
+#include "core/messagedialog.h"
 
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "platform/db/dberror.h"
 
-namespace common {
+namespace core {
 
 namespace {
 
@@ -66,4 +66,4 @@ void ReportHandlerError(const std::exception &Error)
     ShowMessageDialog(core::ExceptionText(Error), MsgKind::Error, ui::BtnOK);
 }
 
-} // namespace common
+} // namespace core
