@@ -318,14 +318,14 @@ namespace {
 TEST_F(FieldLookupsTest, AnotherThreadReadsThroughItsOwnAttachment)
 {
     const QString connection = QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE");
-    const qint64 desktop = db::selectValue(common::companyDatabase(), connection, {}, common::companyReadTransaction())
+    const qint64 desktop = db::selectValue(core::companyDatabase(), connection, {}, core::companyReadTransaction())
                                .toLongLong();
     qint64 worker = 0;
     QString description;
     std::thread request([&] {
-        worker = db::selectValue(common::companyDatabase(), connection, {}, common::companyReadTransaction())
+        worker = db::selectValue(core::companyDatabase(), connection, {}, core::companyReadTransaction())
                      .toLongLong();
-        description = common::GetFieldValueByKey(T, QStringLiteral("CODEDESCRIPTION"), QStringLiteral("GST"), K);
+        description = core::GetFieldValueByKey(T, QStringLiteral("CODEDESCRIPTION"), QStringLiteral("GST"), K);
         db::endThreadSession();
     });
     request.join();

@@ -1,7 +1,7 @@
 #include "items/master/itemrecord.h"
 
 #include "common/existencetests.h"
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
@@ -18,8 +18,8 @@ namespace {
 // commits at once.
 void inWriteUnit(const std::function<void(db::Database &, db::Transaction &)> &work)
 {
-    db::Database &database = common::companyDatabase();
-    db::Transaction *write = common::companyWriteTransaction();
+    db::Database &database = core::companyDatabase();
+    db::Transaction *write = core::companyWriteTransaction();
     db::UnitOfWork unit(write);
     work(database, *write);
     unit.commit();
@@ -36,7 +36,7 @@ void execOnItem(const QString &sql, const QString &ItemCode)
 
 QString GetNextItemCode()
 {
-    db::Database &database = common::companyDatabase();
+    db::Database &database = core::companyDatabase();
     QString code;
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
         code = db::executeProcedure(database, QStringLiteral("GET_ITEMCODE"), {}, &t)

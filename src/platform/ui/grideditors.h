@@ -21,6 +21,8 @@ class QAbstractItemView;
 class QAction;
 
 namespace db {
+class Decimal;
+enum class FieldType;
 class DataSet;
 class Field;
 }
