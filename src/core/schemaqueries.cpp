@@ -377,10 +377,20 @@ CatalogueNames &cataloguesOf(db::Database &database)
     return *it;
 }
 
+// A letter, then letters, digits, "_" and "$": a name the server takes
+// unquoted, so nothing in it can end the name. Checked by hand: the
+// generators are read in loops of thousands.
 bool isPlainIdentifier(const QString &name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
-    return plain.match(name).hasMatch();
+    if (name.isEmpty() || name.size() > 63)
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        if (!letter && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'_' || c == u'$')))
+            return false;
+    }
+    return true;
 }
 
 [[noreturn]] void invalidIdentifier(const QString &name)
