@@ -76,8 +76,7 @@ qint64 GetMaxSequence(const QString &Table, const QString &SequenceField, const 
 qint64 GetInquiryPackStatMaxSeq(const QString &PackName, const QString &InquiryName, bool AddTen)
 {
     db::Query q(&core::companyDatabase(),
-                QStringLiteral("Select max(STATISTICSSEQUENCE) as MAXSEQ from MOBILITYINQUIRYPACKSTATS where "
-                               "PACKNAME=:PACKNAME and INQUIRYNAME=:INQUIRYNAME"),
+                QStringLiteral("Select max(STATISTICSSEQUENCE) as MAXSEQ from MOBILITYINQUIRYPACKSTATS where PACKNAME=:PACKNAME and INQUIRYNAME=:INQUIRYNAME"),
                 core::companyReadTransaction());
     q.setParam(QStringLiteral("PACKNAME"), PackName);
     q.setParam(QStringLiteral("INQUIRYNAME"), InquiryName);

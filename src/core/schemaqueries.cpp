@@ -283,8 +283,8 @@ bool IsSimpleView(const QString &Name)
 bool StoredProcedureExists(const QString &Name)
 {
     return db::selectValue(companyDatabase(),
-                           QStringLiteral("SELECT first 1 RDB$PROCEDURE_NAME FROM RDB$PROCEDURES where "
-                                          "RDB$PROCEDURE_NAME=:SP"),
+                           QStringLiteral(
+                               "SELECT first 1 RDB$PROCEDURE_NAME FROM RDB$PROCEDURES where RDB$PROCEDURE_NAME=:SP"),
                            {{QStringLiteral("SP"), Name}}, companyReadTransaction())
         .isValid();
 }
