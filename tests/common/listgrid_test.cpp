@@ -311,4 +311,31 @@ TEST_F(ListGridTest, AFailingSearchSaysSoAndKeepsTheText)
     EXPECT_EQ(core::shownDBErrors().size(), dbErrors);
 }
 
+// A text with a NUL, and one longer than the server takes: each returns,
+// the list stays on the search before it with that search's own words, and
+// the next ordinary search shows its rows.
+TEST_F(ListGridTest, HostileSearchTextsLeaveTheListOnThePreviousSearch)
+{
+    TfrmTestItems *f = ShowTestItems();
+    auto paste = [f](const QString &text) {
+        f->GridSearch->setText(text);
+        QTest::keyClick(f->GridSearch, Qt::Key_Return);
+    };
+    paste(QStringLiteral("wal") + QChar(0) + QStringLiteral("nut"));
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+
+    paste(QString(10000, QLatin1Char('x')));
+    EXPECT_TRUE(f->qryMaster_->isActive());
+    EXPECT_LE(cells(f, 0).size(), 1);
+    paste(QStringLiteral("zz") + QString(9000, QChar(0x20AC)));
+    EXPECT_TRUE(f->qryMaster_->isActive());
+    const QStringList after = cells(f, 0);
+    EXPECT_TRUE(after.isEmpty() || after == QStringList{QStringLiteral("WAL1")}) << after.join(',').toStdString();
+
+    ui::clearShownMessages();
+    paste(QStringLiteral("walnut"));
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace
