@@ -18,6 +18,12 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace core {
 
@@ -47,6 +53,17 @@ void processMessages()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+}
+
+int g_signalPipe[2] = {-1, -1};
+
+// Runs in signal context: one write to the pipe and nothing else.
+void onTerminateSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
 }
 
 } // namespace
@@ -144,6 +161,40 @@ void RequestTerminate()
     }
 }
 
+void TerminateOnSignal()
+{
+    RunState &r = run();
+    // No exit confirmation and no close questions: the main window's close
+    // and the screens go without asking.
+    r.ScriptCloseRequested = true;
+    r.TerminateFlag = true;
+    // Every event loop ends, modal ones included; what runs now finishes
+    // first.
+    if (QCoreApplication::instance())
+        QCoreApplication::exit(0);
+}
+
+void InstallTerminateSignalHandlers()
+{
+    if (g_signalPipe[0] < 0) {
+        if (!QCoreApplication::instance() || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, [] {
+            char drained[16];
+            while (::read(g_signalPipe[0], drained, sizeof drained) > 0) {
+            }
+            TerminateOnSignal();
+        });
+    }
+    struct sigaction action {};
+    action.sa_handler = onTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
 bool TerminationRequested()
 {
     return run().TerminateFlag || QCoreApplication::closingDown();
@@ -221,7 +272,10 @@ int RunTarvane(const QStringList &arguments)
     if (!ReadCommandLine(r.ExecutablePath, r.CommandLineParams))
         return 0;
 
+    InstallTerminateSignalHandlers();
     TdmModule *dm = TdmModule::create();
+    // The engine, loaded by the connection, took the signals for itself.
+    InstallTerminateSignalHandlers();
 
     // Script mode: the script and nothing else.
     if (r.ScriptMode) {
@@ -259,6 +313,11 @@ int RunTarvane(const QStringList &arguments)
     }
 
     CloseSplash();
+    // A terminate signal may have come while the splash was up.
+    if (TerminationRequested()) {
+        cleanUp();
+        return exitCode();
+    }
 
     if (r.LoginRequired && !LoginUser(r.CommandLineUserName, r.CommandLinePassword)) {
         RequestTerminate();
@@ -270,7 +329,8 @@ int RunTarvane(const QStringList &arguments)
         main->UpdateCaption();
         main->show();
     }
-    QApplication::exec();
+    if (!TerminationRequested())
+        QApplication::exec();
     processMessages();
     cleanUp();
     return exitCode();

@@ -6,7 +6,9 @@ target_link_libraries(tv_counterworker PRIVATE tv_platform_db tv_buildpaths Qt6:
 tv_test_executable(reliability_tests
   reliability/lostupdate_test.cpp
   reliability/hostiletext_test.cpp
+  reliability/terminate_test.cpp
 )
 target_link_libraries(reliability_tests PRIVATE tv_app)
-target_compile_definitions(reliability_tests PRIVATE TV_COUNTERWORKER="$<TARGET_FILE:tv_counterworker>")
-add_dependencies(reliability_tests tv_counterworker)
+target_compile_definitions(reliability_tests PRIVATE TV_COUNTERWORKER="$<TARGET_FILE:tv_counterworker>"
+                                                  TV_TARVANE="$<TARGET_FILE:tarvane>")
+add_dependencies(reliability_tests tv_counterworker tarvane)
