@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "common/messagedialog.h"
 #include "core/frmcomblank.h"
 #include "core/frmmain.h"
 #include "core/frmshutdown.h"
@@ -53,6 +54,23 @@ void processMessages()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+}
+
+// One start-up step that reads the database. A connection lost meanwhile
+// has been put to the user (Retry or Abort) by the connection's own
+// handler by the time its error arrives here: the step ends, and after
+// Abort the start-up ends in order. False when the step did not finish.
+template <typename Step>
+bool startupStep(Step &&step)
+{
+    try {
+        step();
+        return true;
+    } catch (const db::Abort &) {
+    } catch (const std::exception &e) {
+        common::ShowMessageDialog(ExceptionText(e), common::MsgKind::Error, ui::BtnOK);
+    }
+    return false;
 }
 
 int g_signalPipe[2] = {-1, -1};
@@ -297,8 +315,10 @@ int RunTarvane(const QStringList &arguments)
     };
 
     if (!TerminationRequested()) {
-        main = new TfrmMain;
-        if (neighbours().IsAutomationServerStart()) {
+        // Without its main window the run cannot go on.
+        if (!startupStep([&] { main = new TfrmMain; }))
+            RequestTerminate();
+        else if (neighbours().IsAutomationServerStart()) {
             TfrmComBlank blank;
             blank.show();
             blank.close();
@@ -319,16 +339,20 @@ int RunTarvane(const QStringList &arguments)
         return exitCode();
     }
 
-    if (r.LoginRequired && !LoginUser(r.CommandLineUserName, r.CommandLinePassword)) {
+    bool loggedIn = !r.LoginRequired;
+    if (r.LoginRequired)
+        startupStep([&] { loggedIn = LoginUser(r.CommandLineUserName, r.CommandLinePassword); });
+    if (!loggedIn || TerminationRequested()) {
         RequestTerminate();
         cleanUp();
         return exitCode();
     }
 
-    if (r.ShowMainForm && main) {
-        main->UpdateCaption();
-        main->show();
-    }
+    if (r.ShowMainForm && main)
+        startupStep([&] {
+            main->UpdateCaption();
+            main->show();
+        });
     if (!TerminationRequested())
         QApplication::exec();
     processMessages();

@@ -1,0 +1,55 @@
+// The connection lost in the first moments of a start-up: the program asks
+// the lost-connection question, and Abort ends the run in order instead of
+// an error nobody catches.
+#include "../core/coretest.h"
+
+#include "core/frmmain.h"
+
+namespace {
+
+using coretest::CoreTest;
+
+const QString kLost = QStringLiteral("Connectivity with Database has been lost, Retry?");
+
+class StartupLossTest : public CoreTest {};
+
+// Every other attachment of the company ends, as when its server stops.
+void endOtherAttachments(const QString &company)
+{
+    db::Database admin;
+    admin.setDatabaseName(company);
+    admin.open();
+    db::runInOwnTransaction(admin, [&](db::Transaction &t) {
+        db::execSql(admin, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+                    {}, &t);
+    });
+    admin.close();
+}
+
+TEST_F(StartupLossTest, LostWhileTheMainWindowIsBuiltAsksAndAbortEndsInOrder)
+{
+    const QString company = singleUserCompany();
+    writeOverride(company);
+    core::setCipher(coretest::testCipher);
+    // The main window reads the user's site while it is built: the server
+    // goes away just then.
+    core::neighbours().GetUserPOSSiteName = [company] {
+        endOtherAttachments(company);
+        return db::selectValue(*core::dmModule()->IBDatabase, QStringLiteral("select first 1 1 from SYSTEMMASTER"),
+                               {}, core::dmModule()->ReadTransaction)
+            .toString();
+    };
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+        return r.text == kLost ? int(ui::mrAbort) : ui::modalResultOf(r.defaultButton);
+    });
+
+    const int code = core::RunTarvane({executable()});
+
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(core::run().TerminateFlag);
+    EXPECT_TRUE(messageTexts().contains(kLost)) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(core::frmMain(), nullptr);
+    EXPECT_EQ(core::dmModule(), nullptr);
+}
+
+} // namespace
