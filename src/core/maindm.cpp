@@ -321,7 +321,17 @@ bool TdmModule::ConnectToDatabase()
             IBDatabase->setParams({QStringLiteral("user_name=") + user, QStringLiteral("password=") + pass});
         }
 
+        // Seconds a server may take to answer before the connection counts
+        // as failed (an installation setting).
+        bool timeoutSet = false;
+        const int timeout = settings::readValue(settings::Hive::LocalMachine,
+                                                settings::productKey() + QStringLiteral("\\ConnectTimeout"))
+                                .toInt(&timeoutSet);
+        IBDatabase->connectTimeoutSeconds =
+            timeoutSet && timeout > 0 ? timeout : db::Database::kDefaultConnectTimeoutSeconds;
+
         IBDatabase->setDatabaseName(r.DatabasePath);
+        ShowSplashStatus(QStringLiteral("Connecting to ") + r.DatabasePath + QStringLiteral("..."));
         m_afterConnectError = nullptr;
         m_inConnect = true;
         IBDatabase->open();

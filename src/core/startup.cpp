@@ -246,6 +246,14 @@ void ShowSplash()
     g_splash->repaint();
 }
 
+void ShowSplashStatus(const QString &text)
+{
+    if (!g_splash)
+        return;
+    g_splash->pb->setFormat(text);
+    g_splash->repaint();
+}
+
 void CloseSplash()
 {
     if (!g_splash)
@@ -291,7 +299,12 @@ int RunTarvane(const QStringList &arguments)
         return 0;
 
     InstallTerminateSignalHandlers();
+    // The connection may take a while: the splash says what is going on.
+    if (!r.ScriptMode && !neighbours().IsAutomationServerStart())
+        ShowSplash();
     TdmModule *dm = TdmModule::create();
+    if (g_splash)
+        g_splash->pb->setFormat(g_splash->lblProduct->text());
     // The engine, loaded by the connection, took the signals for itself.
     InstallTerminateSignalHandlers();
 

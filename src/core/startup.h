@@ -32,6 +32,8 @@ void RequestTerminate();
 // again after the database engine is loaded, which puts handlers of its
 // own on these signals.
 void InstallTerminateSignalHandlers();
+// Tells on the splash, when it is up, what the start-up is doing.
+void ShowSplashStatus(const QString &text);
 // What a terminate signal does once the event loop sees it.
 void TerminateOnSignal();
 bool TerminationRequested();

@@ -32,6 +32,11 @@ int sessionRows(const QString &path)
     return rows;
 }
 
+void PrintTo(const TerminateCase &c, std::ostream *os)
+{
+    *os << (c.mode[0] ? c.mode : "desktop") << " " << (c.signal == SIGTERM ? "SIGTERM" : "SIGINT");
+}
+
 class TerminateTest : public ::testing::TestWithParam<TerminateCase> {};
 
 TEST_P(TerminateTest, EndsInOrderWithinFiveSecondsAndRemovesItsSession)
