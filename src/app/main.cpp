@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     db::prepareEmbeddedEngine(QDir(QFileInfo(executable).absolutePath()).filePath(QStringLiteral("firebird")));
 
     TarvaneApplication application(argc, argv);
-    app::installNeighbourServices();
+    app::installProviders();
 
     QStringList arguments = QCoreApplication::arguments();
     if (arguments.isEmpty())

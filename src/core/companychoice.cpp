@@ -1,10 +1,9 @@
 #include "companychoice.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/frmdbpath.h"
 #include "core/frmmain.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "core/systemsettings.h"
@@ -153,7 +152,7 @@ QString GetDefaultDatabasePath(bool SkipStartupID)
     // An installation that never had a default database must have its key
     // written first: without it nothing is asked.
     if (!settings::keyExists(settings::Hive::LocalMachine, settings::productKey())) {
-        common::ShowMessageDialog(registryError(), common::MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(registryError(), core::MsgKind::Error, ui::BtnOK);
         RequestTerminate();
         return QString();
     }
@@ -169,12 +168,12 @@ QString GetDefaultDatabasePath(bool SkipStartupID)
     // Telling the user to restart when nothing was stored would bring the
     // same dialog back at the next start.
     if (!SaveDefaultDatabasePath(chosen)) {
-        common::ShowMessageDialog(registryError(), common::MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(registryError(), core::MsgKind::Error, ui::BtnOK);
         RequestTerminate();
         return QString();
     }
     if (!frmMain()) {
-        common::ShowMessageDialog(QStringLiteral("Please restart Tarvane"), common::MsgKind::Information, ui::BtnOK);
+        core::ShowMessageDialog(QStringLiteral("Please restart Tarvane"), core::MsgKind::Information, ui::BtnOK);
         RequestTerminate();
     }
     return chosen;
@@ -199,9 +198,30 @@ QString GetCompanyDatabasePath(const QString &companyID)
     if (companyID.toUpper() == QLatin1String("DEFAULT"))
         return ReadDefaultDatabaseSetting();
     QString path;
-    if (!neighbours().LookupCompany(path, singleWorkStationNow(), true, companyID))
+    if (!LookupCompanyByID(path, singleWorkStationNow(), companyID))
         return QString();
     return path;
+}
+
+bool LookupCompanyByID(QString &DatabasePath, bool SingleWorkStation, const QString &CompanyID)
+{
+    RunState &r = run();
+    if (CompanyID.compare(QLatin1String(kDefaultCompanyID), Qt::CaseInsensitive) == 0) {
+        DatabasePath = QStringLiteral("[DEFAULT]");
+        r.CompanyID = QString::fromLatin1(kDefaultCompanyID);
+        r.CompanyColour = -1;
+        return true;
+    }
+    db::MemTable companies;
+    if (!LoadCompanyList(companies))
+        return false;
+    CompanyListEntry entry;
+    if (!FindCompanyListEntry(companies, CompanyID, entry))
+        return false;
+    DatabasePath = CompanyConnectionString(entry, SingleWorkStation);
+    r.CompanyID = entry.CompanyName;
+    r.CompanyColour = entry.CompanyColour;
+    return true;
 }
 
 bool ShowDBPath(QString &connectionString)
@@ -305,7 +325,8 @@ bool HasCompanyList()
 {
     if (!QFileInfo::exists(CompanyListFile()))
         return false;
-    return neighbours().CompanyListHasEntries();
+    db::MemTable companies;
+    return LoadCompanyList(companies) && !companies.isEmpty();
 }
 
 // --- the company list file

@@ -1,17 +1,17 @@
 #include "startup.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/frmcomblank.h"
 #include "core/frmmain.h"
 #include "core/frmshutdown.h"
 #include "core/frmsplash.h"
 #include "core/login.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/skins.h"
 #include "core/systemsettings.h"
 #include "platform/settings/settings.h"
+#include "core/scripthost.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -68,7 +68,7 @@ bool startupStep(Step &&step)
         return true;
     } catch (const db::Abort &) {
     } catch (const std::exception &e) {
-        common::ShowMessageDialog(ExceptionText(e), common::MsgKind::Error, ui::BtnOK);
+        ShowMessageDialog(ExceptionText(e), MsgKind::Error, ui::BtnOK);
     }
     return false;
 }
@@ -111,7 +111,7 @@ bool ReadCommandLine(const QString &executablePath, const QStringList &parameter
     r.ScriptMode = false;
     r.WebServiceMode = false;
     r.QueueServiceMode = false;
-    r.ShowMainForm = !neighbours().IsAutomationServerStart();
+    r.ShowMainForm = !IsAutomationServerStart();
 
     r.DataScreensMode = IsDataScreensExecutable(executablePath);
     r.CommandLineUserName.clear();
@@ -300,7 +300,7 @@ int RunTarvane(const QStringList &arguments)
 
     InstallTerminateSignalHandlers();
     // The connection may take a while: the splash says what is going on.
-    if (!r.ScriptMode && !neighbours().IsAutomationServerStart())
+    if (!r.ScriptMode && !IsAutomationServerStart())
         ShowSplash();
     TdmModule *dm = TdmModule::create();
     if (g_splash)
@@ -312,7 +312,7 @@ int RunTarvane(const QStringList &arguments)
     if (r.ScriptMode) {
         r.SystemStyle = 4;
         ApplyUserSkin();
-        neighbours().RunCommandLineScript(r.CommandLineScript);
+        scriptHost().RunCommandLineScript(r.CommandLineScript);
         processMessages();
         delete dm;
         return exitCode();
@@ -331,7 +331,7 @@ int RunTarvane(const QStringList &arguments)
         // Without its main window the run cannot go on.
         if (!startupStep([&] { main = new TfrmMain; }))
             RequestTerminate();
-        else if (neighbours().IsAutomationServerStart()) {
+        else if (IsAutomationServerStart()) {
             TfrmComBlank blank;
             blank.show();
             blank.close();
@@ -371,6 +371,26 @@ int RunTarvane(const QStringList &arguments)
     processMessages();
     cleanUp();
     return exitCode();
+}
+
+bool IsAutomationServerStart()
+{
+    // The session bus names the bus it started us on in our environment;
+    // a program started by hand has no such variable.
+    return !qEnvironmentVariableIsEmpty("DBUS_STARTER_BUS_TYPE");
+}
+
+QString GetReportsDirectory()
+{
+    const RunState &r = run();
+    QString folder;
+    if (r.OverrideIniLoaded && !r.OverrideReportsDir.trimmed().isEmpty())
+        folder = r.OverrideReportsDir.trimmed();
+    else
+        folder = r.AppPath + QStringLiteral("Reports");
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
 }
 
 } // namespace core

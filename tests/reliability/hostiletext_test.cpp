@@ -3,7 +3,7 @@
 // statement. None may hang, crash or grow without bound.
 #include "common/frmqrylookup.h"
 #include "common/listgrid.h"
-#include "common/valuelists.h"
+#include "core/valuelists.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
 
@@ -40,7 +40,7 @@ TEST(HostileText, RandomTextsThroughTheSplitTheSearchConditionAndTheLookupStatem
     // A million texts, or as many as twenty seconds allow.
     for (; done < 1000000 && clock.elapsed() < 20000; ++done) {
         const QString text = randomText(random);
-        const QStringList items = common::ParseCommaText(text);
+        const QStringList items = core::ParseCommaText(text);
         // Every item holds characters of the text: never more items than
         // separators allow.
         ASSERT_LE(items.size(), text.size() + 1) << done;
@@ -70,9 +70,9 @@ TEST(HostileText, ControlCharactersLeaveTypedTextButMemosKeepTheirLines)
     const QString typed = QStringLiteral("a") + QChar(0) + QStringLiteral("b\tc\r\nd") + QChar(0x1b) + QStringLiteral("e");
     EXPECT_EQ(ui::cleanTypedText(typed), QStringLiteral("abcde"));
     EXPECT_EQ(ui::cleanTypedText(typed, true), QStringLiteral("ab\tc\r\nde"));
-    EXPECT_EQ(common::ParseCommaText(QStringLiteral("one") + QChar(0) + QStringLiteral("two")),
+    EXPECT_EQ(core::ParseCommaText(QStringLiteral("one") + QChar(0) + QStringLiteral("two")),
               (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
-    EXPECT_EQ(common::ParseCommaText(QString(QChar(0))), QStringList{});
+    EXPECT_EQ(core::ParseCommaText(QString(QChar(0))), QStringList{});
 }
 
 } // namespace

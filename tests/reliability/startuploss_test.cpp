@@ -4,14 +4,13 @@
 #include "../core/coretest.h"
 
 #include "core/frmmain.h"
+#include "core/poshost.h"
 
 namespace {
 
 using coretest::CoreTest;
 
 const QString kLost = QStringLiteral("Connectivity with Database has been lost, Retry?");
-
-class StartupLossTest : public CoreTest {};
 
 // Every other attachment of the company ends, as when its server stops.
 void endOtherAttachments(const QString &company)
@@ -26,19 +25,50 @@ void endOtherAttachments(const QString &company)
     admin.close();
 }
 
+// The point of sale, asked for the user's site while the main window is
+// built: the server goes away just then, and the site is read all the same.
+class LosingPosHost : public core::PosHost {
+public:
+    QString company;
+    bool GetUserPOSSiteName(QString &SiteName) override
+    {
+        endOtherAttachments(company);
+        SiteName = db::selectValue(*core::dmModule()->IBDatabase,
+                                   QStringLiteral("select first 1 1 from SYSTEMMASTER"), {},
+                                   core::dmModule()->ReadTransaction)
+                       .toString();
+        return true;
+    }
+    bool FindPosStation(const QString &, bool &Exists, QString &, QString &) override
+    {
+        Exists = false;
+        return false;
+    }
+    bool LoadPosStationSettings(const QString &, const QString &) override { return false; }
+    bool IsEndOfDayInProgress(bool &InProgress) override
+    {
+        InProgress = false;
+        return false;
+    }
+};
+
+class StartupLossTest : public CoreTest {
+protected:
+    void TearDown() override
+    {
+        core::installPosHost(nullptr);
+        CoreTest::TearDown();
+    }
+    LosingPosHost pos;
+};
+
 TEST_F(StartupLossTest, LostWhileTheMainWindowIsBuiltAsksAndAbortEndsInOrder)
 {
     const QString company = singleUserCompany();
     writeOverride(company);
     core::setCipher(coretest::testCipher);
-    // The main window reads the user's site while it is built: the server
-    // goes away just then.
-    core::neighbours().GetUserPOSSiteName = [company] {
-        endOtherAttachments(company);
-        return db::selectValue(*core::dmModule()->IBDatabase, QStringLiteral("select first 1 1 from SYSTEMMASTER"),
-                               {}, core::dmModule()->ReadTransaction)
-            .toString();
-    };
+    pos.company = company;
+    core::installPosHost(&pos);
     ui::setMessageAnswerer([](const ui::MessageRequest &r) {
         return r.text == kLost ? int(ui::mrAbort) : ui::modalResultOf(r.defaultButton);
     });

@@ -9,6 +9,8 @@ tv_test_executable(reliability_tests
   reliability/terminate_test.cpp
   reliability/startuploss_test.cpp
   reliability/connecttimeout_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
 )
 target_link_libraries(reliability_tests PRIVATE tv_app)
 target_compile_definitions(reliability_tests PRIVATE TV_COUNTERWORKER="$<TARGET_FILE:tv_counterworker>"

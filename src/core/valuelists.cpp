@@ -1,6 +1,6 @@
-#include "valuelists.h"
+#include "core/valuelists.h"
 
-namespace common {
+namespace core {
 
 namespace {
 // A NUL counts as a blank too, so that no character stops the scan.
@@ -96,4 +96,4 @@ QString GetCommaItem(const QString &Text, int N, bool TrimItem)
     return TrimItem ? item.trimmed() : item;
 }
 
-} // namespace common
+} // namespace core
