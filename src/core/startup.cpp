@@ -288,6 +288,11 @@ int RunTarvane(const QStringList &arguments)
     r.ExecutablePath = QFileInfo(arguments.value(0)).absoluteFilePath();
     r.CommandLineParams = arguments.mid(1);
     settings::setProgramFolder(QFileInfo(r.ExecutablePath).absolutePath());
+    // The user's own settings: a file that cannot be read is set aside and
+    // the settings start again from their defaults.
+    const QString userSettingsProblem = settings::hiveFileProblem(settings::Hive::CurrentUser);
+    if (!userSettingsProblem.isEmpty())
+        ReportDamagedSettingsFile(settings::hiveFile(settings::Hive::CurrentUser), userSettingsProblem, true);
 
     r.HelpFile = GetLocalHelpFilePath(QStringLiteral("Tarvane_Reference_Help.chm"), false);
     r.ApplicationTitle = QStringLiteral("Tarvane");

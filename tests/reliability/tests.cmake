@@ -9,6 +9,7 @@ tv_test_executable(reliability_tests
   reliability/terminate_test.cpp
   reliability/startuploss_test.cpp
   reliability/connecttimeout_test.cpp
+  reliability/settingsfiles_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )
