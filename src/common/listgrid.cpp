@@ -10,12 +10,14 @@
 #include "core/valuelists.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqltext.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QWidget>
@@ -335,6 +337,23 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Typ
             DataSet->open();
             ui::positionListDataSet(DataSet);
         } catch (const std::exception &) {
+            // The connection is gone: the list opens again once it is back
+            // (after the user's Retry), so that the screen stays usable.
+            db::Database *database = DataSet->database();
+            if (!database || database->isConnected())
+                return;
+            QPointer<db::SqlDataSet> list(DataSet);
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = QObject::connect(database, &db::Database::reconnected, DataSet, [list, once] {
+                QObject::disconnect(*once);
+                if (!list || list->isActive())
+                    return;
+                try {
+                    list->open();
+                    ui::positionListDataSet(list);
+                } catch (const std::exception &) {
+                }
+            });
         }
     };
     try {

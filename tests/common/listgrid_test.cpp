@@ -338,4 +338,38 @@ TEST_F(ListGridTest, HostileSearchTextsLeaveTheListOnThePreviousSearch)
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
+// The connection lost in the middle of a search: once the user's Retry has
+// brought it back, the list is open on the previous search again and the
+// next search works.
+TEST_F(ListGridTest, AConnectionLostMidSearchLeavesTheListUsableAfterRetry)
+{
+    TfrmTestItems *f = ShowTestItems();
+    search(f, QStringLiteral("walnut"));
+    ASSERT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+
+    // Another attachment ends this program's, as a stopped server would.
+    db::Database &ours = *core::dmModule()->IBDatabase;
+    {
+        db::Database admin;
+        admin.setDatabaseName(ours.databaseName());
+        admin.open();
+        db::runInOwnTransaction(admin, [&](db::Transaction &t) {
+            db::execSql(admin, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+                        {}, &t);
+        });
+        admin.close();
+    }
+    const QString lost = QStringLiteral("Connectivity with Database has been lost, Retry?");
+    ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+        return r.text == lost ? int(ui::mrRetry) : ui::modalResultOf(r.defaultButton);
+    });
+    search(f, QStringLiteral("bolt"));
+    EXPECT_TRUE(messageTexts().contains(lost)) << messageTexts().join(QLatin1Char('|')).toStdString();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->qryMaster_->isActive(); }, 15000));
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+    search(f, QStringLiteral("O'Brien"));
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("OB1")});
+}
+
 } // namespace
