@@ -75,4 +75,25 @@ TEST(HostileText, ControlCharactersLeaveTypedTextButMemosKeepTheirLines)
     EXPECT_EQ(core::ParseCommaText(QString(QChar(0))), QStringList{});
 }
 
+// What a user pastes into the data-aware editors reaches the field without
+// its control characters; a memo keeps its line breaks and tabs.
+TEST(HostileText, PastedTextReachesFieldsWithoutControlCharacters)
+{
+    db::MemTable table;
+    table.addField(QStringLiteral("NAME"), db::FieldType::VarChar, 40);
+    table.addField(QStringLiteral("NOTES"), db::FieldType::BlobText);
+    table.open();
+    table.append();
+    table.post();
+    ui::TDBEdit name;
+    name.setDataBinding(&table, QStringLiteral("NAME"));
+    ui::TDBMemo notes;
+    notes.setDataBinding(&table, QStringLiteral("NOTES"));
+
+    name.insert(QStringLiteral("Acme") + QChar(0) + QStringLiteral("\tLtd") + QChar(0x07));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("AcmeLtd"));
+    notes.setPlainText(QStringLiteral("first\tline\nsecond") + QChar(0) + QStringLiteral(" line"));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("NOTES")).asString(), QStringLiteral("first\tline\nsecond line"));
+}
+
 } // namespace
