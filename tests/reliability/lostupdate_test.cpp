@@ -6,6 +6,7 @@
 #include "../core/coretest.h"
 
 #include "common/datasetops.h"
+#include "core/frmdberror.h"
 #include "platform/db/dataset.h"
 
 #include <QProcess>
@@ -108,6 +109,8 @@ TEST_F(LostUpdateTest, ASaveOverAChangeCommittedSinceTheReadAsksAndYesKeepsBothU
     common::PostDataSetWithRetry(*ds);
 
     EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(ui::shownMessages().size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(core::shownDBErrors().isEmpty());
     EXPECT_EQ(ds->state(), db::DataSetState::Browse);
     // The user's own change wins the field the user changed; the field only
     // the other user changed keeps the other user's value.
