@@ -12,11 +12,18 @@ qint64 GetNextGeneratorValue(const QString &Generator, qint64 Step)
 {
     const QString generator = core::CheckIdentifier(core::IdentifierKind::Generator, Generator);
     // One text per generator and step: the prepared statement is reused
-    // from the attachment's cache on every later call.
-    db::Query q(&core::companyDatabase(),
-                QStringLiteral("SELECT GEN_ID(") + generator + QLatin1Char(',') + QString::number(Step)
-                    + QStringLiteral(") FROM RDB$DATABASE"),
-                core::companyReadTransaction());
+    // from the attachment's cache on every later call. Callers draw from
+    // one generator in loops, so the last text is kept too.
+    thread_local QString lastGenerator;
+    thread_local qint64 lastStep = 0;
+    thread_local QString lastSql;
+    if (lastSql.isEmpty() || lastStep != Step || lastGenerator != generator) {
+        lastSql = QStringLiteral("SELECT GEN_ID(") + generator + QLatin1Char(',') + QString::number(Step)
+            + QStringLiteral(") FROM RDB$DATABASE");
+        lastGenerator = generator;
+        lastStep = Step;
+    }
+    db::Query q(&core::companyDatabase(), lastSql, core::companyReadTransaction());
     q.execute();
     const qint64 value = q.next() ? q.value(0).toLongLong() : 0;
     q.close();
