@@ -136,6 +136,15 @@ bool ExecuteMainAction(const QString &Category, const QString &Caption)
     return action && action->execute();
 }
 
+bool ExecuteActionByName(const QString &Name)
+{
+    TdmModule *dm = dmModule();
+    if (!dm || !dm->MainActions)
+        return false;
+    ui::TAction *action = dm->MainActions->find(Name);
+    return action && action->execute();
+}
+
 bool ExecuteMainActionDirect(const QString &Category, const QString &Caption)
 {
     TdmModule *dm = dmModule();
