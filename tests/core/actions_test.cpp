@@ -290,16 +290,16 @@ TEST_F(ActionsTest, AssignModesAndSystemActionScriptsStopTheCommand)
     action("acCustomers")->execute();
     EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowCustomerMaster"), {QString(), false}), nullptr);
     EXPECT_TRUE(keys.isEmpty());
-    action("acSMInventoryReports")->execute();
-    EXPECT_EQ(menus, QStringList{QStringLiteral("acSMInventoryReports")});
+    action("acBTNItemsReports")->execute();
+    EXPECT_EQ(menus, QStringList{QStringLiteral("acBTNItemsReports")});
 
     // Tile assign mode likewise.
     s.WorkflowAssignMode = {};
     s.TileAssignMode = [] { return true; };
     action("acCustomers")->execute();
     EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowCustomerMaster"), {QString(), false}), nullptr);
-    action("acSMSalesAnalysis")->execute();
-    EXPECT_EQ(menus.last(), QStringLiteral("acSMSalesAnalysis"));
+    action("acBTNSalesOrdersReports")->execute();
+    EXPECT_EQ(menus.last(), QStringLiteral("acBTNSalesOrdersReports"));
 }
 
 TEST_F(ActionsTest, ChangeCompanyWaitsForTheAccountingLink)

@@ -5,6 +5,7 @@
 #include "core/actiondispatch.h"
 #include "core/frmmain.h"
 #include "core/login.h"
+#include "core/outputmenus.h"
 #include "core/outputhost.h"
 #include "core/userrights.h"
 #include "platform/ui/actions.h"
@@ -170,6 +171,67 @@ TEST_F(RightsTest, OutputRightsOfTheUserRow)
     core::run().IsAdministrator = true;
     EXPECT_TRUE(core::CanRunReport(QStringLiteral("Anything")));
     EXPECT_TRUE(core::RunOutputWithRights(QStringLiteral("Stock Turnover"), 1, false));
+    core::installOutputHost(nullptr);
+}
+
+TEST_F(RightsTest, OutputMenusComeFromTheDefinitionsAndTheRights)
+{
+    const QString insert = QStringLiteral(
+        "insert into OUTPUTMASTER (SYSUNIQUEID, OUTPUTGROUP, OUTPUTLEVEL, OUTPUTNAME, OUTPUTTYPE, INCLUDEMAIN, "
+        "MENUORDER, SPECIFICSCREEN, REPORTORFORM) values (%1)");
+    execOn(company, {insert.arg("1, 'Inventory', 'System', 'Stock Ageing', 2, 1, 20, null, null"),
+                     insert.arg("2, 'Inventory', 'Company', 'stock ageing', 1, 1, 10, null, null"),
+                     insert.arg("3, 'Inventory', 'System', 'Stock Turnover', 1, 1, 30, null, null"),
+                     insert.arg("4, 'Inventory', 'System', 'Bin Labels', 0, 0, 40, 'Items', 'Report'"),
+                     insert.arg("5, 'Inventory', 'System', 'Bin Label Form', 0, 1, 50, 'Items', 'Form'"),
+                     insert.arg("6, 'Sales', 'System', 'Stock Ageing', 1, 1, 10, null, null")});
+    RecordingOutputs outputs;
+    core::installOutputHost(&outputs);
+    QStringList logged;
+    core::run().ActivateScreenLogging = true;
+    core::actionDispatchServices().LogScreenUsage = [&](const QString &, const QString &screen,
+                                                        const QString &category) {
+        logged << screen + QLatin1Char('/') + category;
+    };
+    core::TfrmMain main;
+    signIn(QStringLiteral("PICKER"), false, QStringLiteral("acMMInventory,acSMInventoryAnalysis,ACITEMS"));
+
+    auto captions = [&](const char *menuName) {
+        QStringList list;
+        if (QMenu *menu = main.findMenu(QLatin1String(menuName)))
+            for (QAction *a : menu->actions())
+                list << a->text();
+        return list;
+    };
+    // The company's own output replaces the system one of its group.
+    EXPECT_TRUE(action("acSMInventoryAnalysis")->execute());
+    EXPECT_EQ(captions("mnuInventoryAnalysis"), QStringList{QStringLiteral("stock ageing")});
+    logged.clear();
+    QAction *entry = main.findMenu(QStringLiteral("mnuInventoryAnalysis"))->actions().value(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->data().toInt(), 1);
+    entry->trigger();
+    EXPECT_EQ(logged, QStringList{QStringLiteral("stock ageing/Views")});
+    EXPECT_EQ(outputs.runs, QStringList{QStringLiteral("stock ageing|1|Default")});
+
+    // Reports: one left off the main window, one without the right.
+    core::run().IsAdministrator = true;
+    core::ApplyUserActionRights(QString());
+    EXPECT_TRUE(action("acSMInventoryReports")->execute());
+    EXPECT_EQ(captions("mnuInventoryReports"), QStringList{QStringLiteral("Bin Label Form")});
+    EXPECT_TRUE(action("acSMInventoryAnalysis")->execute());
+    EXPECT_EQ(captions("mnuInventoryAnalysis"), (QStringList{QStringLiteral("stock ageing"),
+                                                             QStringLiteral("Stock Turnover")}));
+    EXPECT_TRUE(action("acSMSalesAnalysis")->execute());
+    EXPECT_EQ(captions("mnuSalesAnalysis"), QStringList{QStringLiteral("Stock Ageing")});
+
+    // Without "[1]" rights the Views menu is empty although views exist.
+    execOn(company, {QStringLiteral("update USERMASTER set SECREP='\"Bin Labels[0]\"' where USERNAME='PICKER'")});
+    core::run().IsAdministrator = false;
+    core::ApplyUserActionRights(QStringLiteral("acSMInventoryAnalysis"));
+    EXPECT_TRUE(action("acSMInventoryAnalysis")->execute());
+    EXPECT_TRUE(captions("mnuInventoryAnalysis").isEmpty());
+    core::actionDispatchServices().LogScreenUsage = {};
     core::installOutputHost(nullptr);
 }
 
