@@ -6,6 +6,7 @@ tv_test_executable(items_tests
   items/itemunits_test.cpp
   items/newitemcode_test.cpp
   items/subforms_test.cpp
+  items/trackingvalues_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

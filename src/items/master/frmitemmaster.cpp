@@ -108,6 +108,7 @@ constexpr LinkDef kLinks[] = {
     {"acItemNotes", "Item History Notes", "ShowHistoryNotes", CodeArg::AfterKind, "Item"},
     {"acItemMobilityandWeb", "Item Mobility and Web", "ShowItemMobilityandWeb", CodeArg::Only, nullptr},
     {"acItemHazards", "Item Hazards", "ShowItemHazards", CodeArg::Only, nullptr},
+    {"acItemRevisions", "Item Revisions", "ShowItemRevisions", CodeArg::Only, nullptr},
     {"acItemBatches", "Item Batches", "ShowItemBatches", CodeArg::Only, nullptr},
     {"acItemGrades", "Item Grades", "ShowItemGrades", CodeArg::Only, nullptr},
     {"acItemSizes", "Item Sizes", "ShowItemSizes", CodeArg::Only, nullptr},
@@ -1489,7 +1490,7 @@ void TfrmItemMaster::revisionButtonClick(ui::TButtonEdit &edit, int button)
             return;
         const QString code = entryText("ITEMCODE");
         if (button == 1) {
-            core::CallOpenRoutine(QStringLiteral("ShowItemRevisionsForm"), {code}, QStringLiteral("Item Revisions"));
+            core::CallOpenRoutine(QStringLiteral("ShowItemRevisions"), {code}, QStringLiteral("Item Revisions"));
             return;
         }
         QString chosen;

@@ -5,6 +5,7 @@
 #include "common/gridlayouts.h"
 #include "core/messagedialog.h"
 #include "core/editrepository.h"
+#include "items/subforms/subformrules.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
 
@@ -117,6 +118,29 @@ ui::ColumnDecl SubformDateColumn(const QString &Field, const QString &Caption, i
     return c;
 }
 
+SubformDeclaration TrackingSubform(const QString &FormName, const QString &Caption, const QString &StoreName,
+                                   const QString &Table, const TrackingKind &Kind)
+{
+    SubformDeclaration d;
+    d.formName = FormName;
+    d.caption = Caption;
+    d.storeName = StoreName;
+    d.listCondition = Kind.trackedFlag + QStringLiteral("=1");
+    if (!Kind.restrictionField.isEmpty()) {
+        d.listFields = {Kind.restrictionField};
+        d.listEditable = true;
+        d.restrictionField = Kind.restrictionField;
+        d.restrictionCaption = Kind.restrictionCaption;
+    }
+    d.table = Table;
+    d.columns = {SubformColumn(Kind.keyField, Kind.keyCaption, 120)};
+    d.requiredFields = {{Kind.keyField, Kind.keyRequired}};
+    d.duplicateKey = Kind.keyField;
+    d.stockColumn = Kind.stockColumn;
+    d.stockInUseMessage = Kind.stockInUse;
+    return d;
+}
+
 TfrmItemSubform::TfrmItemSubform(const SubformDeclaration &declaration, QWidget *parent)
     : TScreenForm(declaration.formName, declaration.caption, parent), m_subform(declaration)
 {
@@ -204,7 +228,46 @@ void TfrmItemSubform::buildComponents()
     notes->addWidget(cxGrid1);
     m_detailLayout->addWidget(gbNotes, 1);
 
+    buildRestriction();
     connect(pcMaster, &QTabWidget::currentChanged, this, &TfrmItemSubform::pageChanged);
+}
+
+void TfrmItemSubform::buildRestriction()
+{
+    if (m_subform.restrictionField.isEmpty())
+        return;
+    chbxRestricts = new ui::TDBCheckBox(m_subform.restrictionCaption, tsDetail);
+    chbxRestricts->setObjectName(QStringLiteral("chbxRestricts"));
+    chbxRestricts->setDataBinding(qryItemMaster_, m_subform.restrictionField);
+    m_detailLayout->insertWidget(m_detailLayout->indexOf(gbNotes), chbxRestricts);
+    connect(chbxRestricts, &ui::TDBCheckBox::valueChanged, this,
+            [this] { core::RunHandler([this] { postListRowNow(); }); });
+}
+
+void TfrmItemSubform::postListRowNow()
+{
+    if (!qryItemMaster_->isEditing())
+        return;
+    // Saving the item reads its rows again: a pending row is saved first.
+    if (qryMasterEntry_->isEditing())
+        common::PostDataSetWithRetry(*qryMasterEntry_);
+    if (qryMasterEntry_->isEditing()) {
+        qryItemMaster_->cancel();
+        return;
+    }
+    common::PostDataSetWithRetry(*qryItemMaster_);
+}
+
+void TfrmItemSubform::guardTrackingValue()
+{
+    if (m_subform.stockColumn.isEmpty())
+        return;
+    db::SqlDataSet &entry = *qryMasterEntry_;
+    m_valueInStock = entry.isActive() && !entry.isEmpty() && entry.state() != db::DataSetState::Insert
+        && ValueHoldsStock(entry.fieldByName(kItemCode).asString(), m_subform.stockColumn,
+                           entry.fieldByName(m_subform.duplicateKey).asString());
+    if (ui::TGridColumn *key = entryColumn(m_subform.duplicateKey))
+        key->readOnly = m_valueInStock;
 }
 
 void TfrmItemSubform::bindEntryEvents()
@@ -224,7 +287,12 @@ void TfrmItemSubform::bindEntryEvents()
         checkBeforePost(ds);
     };
     entry.beforeDelete = [this](db::DataSet &ds) { beforeEntryDelete(ds); };
-    auto focused = [this] { core::RunHandler([this] { entryRowFocused(); }); };
+    auto focused = [this] {
+        core::RunHandler([this] {
+            guardTrackingValue();
+            entryRowFocused();
+        });
+    };
     connect(&entry, &db::DataSet::opened, this, focused);
     connect(&entry, &db::DataSet::currentRowChanged, this, focused);
     connect(&entry, &db::DataSet::recordPosted, this, focused);
@@ -344,6 +412,9 @@ void TfrmItemSubform::pageChanged(int index)
         core::RunHandler([this] {
             if (!qryMasterEntry_->isActive())
                 qryMasterEntry_->open();
+            // Stock was counted under the restriction as it is.
+            if (chbxRestricts)
+                chbxRestricts->setEnabled(!ItemHoldsStock(currentItemCode()));
             detailShown();
         });
     } else if (page == tsList) {
@@ -389,6 +460,10 @@ void TfrmItemSubform::acDeleteExecute()
         db::SqlDataSet &entry = *qryMasterEntry_;
         if (!entry.isActive() || entry.isEmpty() || entry.isEditing())
             return;
+        if (m_valueInStock) {
+            core::ShowMessageDialog(m_subform.stockInUseMessage, core::MsgKind::Information, ui::BtnOK);
+            return;
+        }
         if (!deleteAllowed(entry))
             return;
         common::DeleteRecordWithConfirm(entry);

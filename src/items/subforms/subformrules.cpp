@@ -20,8 +20,16 @@ bool ItemHoldsStock(const QString &ItemCode)
 
 bool UnitHoldsStock(const QString &ItemCode, const QString &Unit)
 {
+    return ValueHoldsStock(ItemCode, QStringLiteral("INVENTORYUNIT"), Unit);
+}
+
+bool ValueHoldsStock(const QString &ItemCode, const QString &StockColumn, const QString &Value)
+{
+    if (Value.trimmed().isEmpty())
+        return false;
     return common::CheckRowCountByTwoKeys(QStringLiteral("INVENTORY"), QStringLiteral("ITEMCODE"), ItemCode,
-                                          QStringLiteral(" and INVENTORYUNIT="), Unit, QStringLiteral("Exists"));
+                                          QStringLiteral(" and ") + StockColumn + QLatin1Char('='), Value,
+                                          QStringLiteral("Exists"));
 }
 
 QString ShipperLabelSelection(const QString &ItemCode, const QString &ShipperQty)

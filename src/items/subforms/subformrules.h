@@ -16,6 +16,10 @@ bool IsDefaultConversion(const QString &ItemCode, const QString &Unit);
 bool ItemHoldsStock(const QString &ItemCode);
 // INVENTORY has a row of the item in that unit.
 bool UnitHoldsStock(const QString &ItemCode, const QString &Unit);
+// INVENTORY has a row of the item whose StockColumn (a tracking column:
+// ITEMCOLOUR, ITEMSIZE, ITEMGRADE, REVISIONNO, BATCHNO) carries Value. A
+// blank value is carried by nothing.
+bool ValueHoldsStock(const QString &ItemCode, const QString &StockColumn, const QString &Value);
 
 // What the "Shipper Labels" output selects: a double quote, "SCREENPARAM;",
 // the item code, "||", the shipper quantity and a closing double quote.

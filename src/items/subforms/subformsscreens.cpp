@@ -2,12 +2,16 @@
 
 #include "core/screenregistry.h"
 #include "items/subforms/frmitembarcodes.h"
+#include "items/subforms/frmitemcolours.h"
 #include "items/subforms/frmitemcustomers.h"
 #include "items/subforms/frmitemdimensions.h"
+#include "items/subforms/frmitemgrades.h"
 #include "items/subforms/frmitemmarketcodes.h"
 #include "items/subforms/frmitemmarkups.h"
 #include "items/subforms/frmitempacksizes.h"
+#include "items/subforms/frmitemrevisions.h"
 #include "items/subforms/frmitemshipperlabels.h"
+#include "items/subforms/frmitemsizes.h"
 #include "items/subforms/frmitemunits.h"
 
 namespace items {
@@ -28,6 +32,10 @@ void RegisterSubformScreens()
         {"ShowItemMarkups", &ShowItemMarkups},
         {"ShowItemMarketCodes", &ShowItemMarketCodes},
         {"ShowItemShipperLabels", &ShowItemShipperLabels},
+        {"ShowItemColours", &ShowItemColours},
+        {"ShowItemSizes", &ShowItemSizes},
+        {"ShowItemGrades", &ShowItemGrades},
+        {"ShowItemRevisions", &ShowItemRevisions},
     };
     for (const Member &m : members) {
         const auto show = m.show;
