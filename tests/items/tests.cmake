@@ -7,6 +7,7 @@ tv_test_executable(items_tests
   items/newitemcode_test.cpp
   items/subforms_test.cpp
   items/trackingvalues_test.cpp
+  items/propertieshazards_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

@@ -6,9 +6,11 @@
 #include "items/subforms/frmitemcustomers.h"
 #include "items/subforms/frmitemdimensions.h"
 #include "items/subforms/frmitemgrades.h"
+#include "items/subforms/frmitemhazards.h"
 #include "items/subforms/frmitemmarketcodes.h"
 #include "items/subforms/frmitemmarkups.h"
 #include "items/subforms/frmitempacksizes.h"
+#include "items/subforms/frmitemproperties.h"
 #include "items/subforms/frmitemrevisions.h"
 #include "items/subforms/frmitemshipperlabels.h"
 #include "items/subforms/frmitemsizes.h"
@@ -36,6 +38,8 @@ void RegisterSubformScreens()
         {"ShowItemSizes", &ShowItemSizes},
         {"ShowItemGrades", &ShowItemGrades},
         {"ShowItemRevisions", &ShowItemRevisions},
+        {"ShowItemProperties", &ShowItemProperties},
+        {"ShowItemHazards", &ShowItemHazards},
     };
     for (const Member &m : members) {
         const auto show = m.show;
