@@ -17,25 +17,18 @@ namespace {
 const QString kConflictQuestion = QStringLiteral("Concurrent Update Conflict, Do you want to retry posting?");
 const QString kCancelQuestion = QStringLiteral("Are you sure you wish to Cancel?");
 const QString kDeleteQuestion = QStringLiteral("Are you sure you wish to delete this Record?");
-const QString kTransactionNotActive = QStringLiteral("TRANSACTION IS NOT ACTIVE");
-
-// The message as the user sees it and as the server gave it.
-bool mentions(const db::DbError &e, const QString &upperWords)
-{
-    return e.message().toUpper().contains(upperWords) || e.serverMessage().toUpper().contains(upperWords);
-}
 
 bool isConflict(const db::DbError &e)
 {
-    return e.isConflict() || mentions(e, QStringLiteral("DEADLOCK"));
+    return e.isConflict();
 }
 
 // A save whose transaction had already ended is left alone: the record
 // stays in edit with the user's values, so nothing is lost and the user can
-// save again.
+// save again. Known by the server's status code, never by its wording.
 bool isTransactionNotActive(const db::DbError &e)
 {
-    return mentions(e, kTransactionNotActive);
+    return e.isTransactionNotActive();
 }
 
 } // namespace

@@ -66,7 +66,7 @@ void handleOther(db::ErrorEvent &e)
         return;
     }
     // A named component's deadlock goes to its caller's retry question.
-    if (upper.contains(QLatin1String("DEADLOCK")) && !e.raiserName.trimmed().isEmpty())
+    if (e.error && e.error->isConflict() && !e.raiserName.trimmed().isEmpty())
         return;
     if (e.sqlCode == -508) {
         e.raise = false;

@@ -127,7 +127,10 @@ TdmModule::TdmModule(QObject *parent) : QObject(parent)
     writeParams.wait = false;
     WriteTransaction = new db::Transaction(IBDatabase, writeParams, this);
     WriteTransaction->setObjectName(QStringLiteral("WriteTransaction"));
-    WriteTransaction->setTimeout(10000, db::TimeoutAction::RollbackRetaining);
+    // No clock ends the write transaction: a time-out that rolled back
+    // would drop posted work unseen. Posts commit at once, and a unit of
+    // work commits when its routine is done.
+    WriteTransaction->setTimeout(0, db::TimeoutAction::None);
 
     IBDatabase->setDefaultTransaction(ReadTransaction);
     IBDatabase->setDefaultUpdateTransaction(WriteTransaction);

@@ -58,9 +58,10 @@ void ShowTwoPartMessage(const QString &First, const QString &Second)
 
 void ReportHandlerError(const std::exception &Error)
 {
+    // A database error its handler reported became the silent abort; one
+    // that still travels (a procedure's exception, a key or check refusal)
+    // carries the message the handler composed for the caller to show.
     if (dynamic_cast<const db::Abort *>(&Error))
-        return;
-    if (auto *e = dynamic_cast<const db::DbError *>(&Error); e && e->handled())
         return;
     ShowMessageDialog(core::ExceptionText(Error), MsgKind::Error, ui::BtnOK);
 }

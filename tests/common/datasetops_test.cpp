@@ -311,7 +311,7 @@ TEST_F(DataSetOpsTest, OtherErrorsReachTheCallerWithoutTheQuestion)
     // A write whose transaction had ended is tolerated; the edit stays.
     auto *sql = screenDataSet(QStringLiteral("qryEnded_"));
     sql->beforePost = [](db::DataSet &) {
-        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Transaction is not active"));
+        throw db::DbError(db::ErrorKind::Other, QStringLiteral("invalid transaction handle"), {db::kGdsInvalidTransactionHandle});
     };
     sql->edit();
     EXPECT_NO_THROW(common::PostDataSetWithRetry(*sql));
@@ -399,7 +399,7 @@ TEST_F(DataSetOpsTest, AFailedDeleteReachesTheCallerAndTheRecordStays)
 
     // Nor is a delete whose transaction had ended dropped in silence.
     entry->beforeDelete = [](db::DataSet &) {
-        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Transaction is not active"));
+        throw db::DbError(db::ErrorKind::Other, QStringLiteral("invalid transaction handle"), {db::kGdsInvalidTransactionHandle});
     };
     EXPECT_THROW(common::DeleteRecordWithConfirm(*entry), db::DbError);
     EXPECT_EQ(entry->recordCount(), 3);

@@ -6,8 +6,10 @@
 #include "core/fieldlookups.h"
 #include "core/frmdberror.h"
 #include "platform/db/dataset.h"
+#include "platform/db/session.h"
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -305,6 +307,33 @@ TEST_F(FieldLookupsTest, AssignFieldsFromLookupCopiesIntoAnEditedRecord)
                  db::UsageError);
     EXPECT_EQ(line.fieldByName(QStringLiteral("DESCRIPTION")).asString(), QStringLiteral("Irish"));
     EXPECT_EQ(ui::shownMessages().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A thread other than the main data module's (a web request, the queue)
+// reads through an attachment of its own, never the desktop's.
+TEST_F(FieldLookupsTest, AnotherThreadReadsThroughItsOwnAttachment)
+{
+    const QString connection = QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE");
+    const qint64 desktop = db::selectValue(core::companyDatabase(), connection, {}, core::companyReadTransaction())
+                               .toLongLong();
+    qint64 worker = 0;
+    QString description;
+    std::thread request([&] {
+        worker = db::selectValue(core::companyDatabase(), connection, {}, core::companyReadTransaction())
+                     .toLongLong();
+        description = core::GetFieldValueByKey(T, QStringLiteral("CODEDESCRIPTION"), QStringLiteral("GST"), K);
+        db::endThreadSession();
+    });
+    request.join();
+    EXPECT_NE(worker, 0);
+    EXPECT_NE(worker, desktop);
+    EXPECT_EQ(description, QStringLiteral("Goods and services"));
+    // The desktop's read transaction saw its own statement only.
+    EXPECT_EQ(sent.count(connection), 1);
 }
 
 } // namespace

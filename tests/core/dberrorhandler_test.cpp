@@ -278,6 +278,8 @@ struct RuleCase {
     const char *report = nullptr;
     const char *message = nullptr;
     db::ErrorSenderType sender = db::ErrorSenderType::Query;
+    // What the server's status codes made of it.
+    db::ErrorKind errorKind = db::ErrorKind::Other;
 };
 
 class HandlerRuleTest : public DbErrorHandlerTest, public ::testing::WithParamInterface<RuleCase> {};
@@ -290,7 +292,7 @@ TEST_P(HandlerRuleTest, Decides)
     core::run().ScriptMode = c.scriptMode;
     core::run().DatabaseConnected = c.connected;
     core::run().LastConnectionError = QStringLiteral("left from before");
-    db::DbError error(db::ErrorKind::Other, QString::fromUtf8(c.serverMessage), {}, c.sqlCode);
+    db::DbError error(c.errorKind, QString::fromUtf8(c.serverMessage), {}, c.sqlCode);
     db::ErrorEvent e;
     e.error = &error;
     e.kind = c.kind;
@@ -324,9 +326,12 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"BlankRaiserStillReported", K::Other, "Table unknown", 0, "", "", "frmItems", false, true, false,
                  "\nTable unknown"},
         RuleCase{"NamedDeadlockGoesOn", K::Other, "lock conflict\ndeadlock", 0, "qryMaster_", "", nullptr, false, true,
-                 true},
+                 true, nullptr, nullptr, db::ErrorSenderType::Query, db::ErrorKind::Deadlock},
+        // Known by its status codes, not by the words of its message.
+        RuleCase{"NamedDeadlockWordsAloneAreReported", K::Other, "lock conflict\ndeadlock", 0, "qryMaster_", "",
+                 nullptr, false, true, false, "qryMaster_\nlock conflict\ndeadlock"},
         RuleCase{"BlankDeadlockIsReported", K::Other, "lock conflict\ndeadlock", 0, "  ", "", nullptr, false, true,
-                 false, "  \nlock conflict\ndeadlock"},
+                 false, "  \nlock conflict\ndeadlock", nullptr, db::ErrorSenderType::Query, db::ErrorKind::Deadlock},
         RuleCase{"NoCurrentRecord", K::Other, "No current record for fetch operation.\nAt block line: 1, col: 73", -508,
                  "", "", nullptr, false, true, false, nullptr, "At block line: 1, col: 73"},
         RuleCase{"ScriptVeto", K::Other, "Dynamic SQL Error\nToken unknown - line 3, column 1\nScriptAborted", -104,

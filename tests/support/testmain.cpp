@@ -4,6 +4,7 @@
 #include "buildpaths.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -11,6 +12,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     db::prepareEmbeddedEngine(buildpaths::binaryDir() + QStringLiteral("/firebird"));
     QApplication app(argc, argv);
+    // Numbers read and show the same on every machine; a test of another
+    // locale sets its own.
+    QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -960,8 +960,13 @@ void TfrmItemMaster::bindEvents()
         itemChanged();
     };
     entry->beforeDelete = [this](db::DataSet &ds) { m_deletedCode = ds.fieldByName(QStringLiteral("ITEMCODE")).asString(); };
+    // The item's units go with it, in the same unit of work: when they
+    // cannot be deleted, neither is the item.
+    entry->writeDependants = [this](db::SqlDataSet &, bool deleting) {
+        if (deleting)
+            DeleteItemUnits(m_deletedCode);
+    };
     entry->afterDelete = [this](db::DataSet &) {
-        DeleteItemUnits(m_deletedCode);
         common::RefreshDataSet(*qryMaster_, false, false, false);
         updateActions();
     };

@@ -366,15 +366,19 @@ void TfrmItemPricing::showRoundingAmount()
 {
     m_showingRounding = true;
     const bool item = qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0;
-    const double amount = item ? qryMasterEntry_->fieldByName(kNearestAmount).asDouble() : 0;
+    db::Decimal amount;
+    if (item)
+        amount = db::Decimal::fromDouble(qryMasterEntry_->fieldByName(kNearestAmount).asDouble());
     int at = -1;
-    for (int i = 0; i < cbxRoundToNearest->count(); ++i)
-        if (std::fabs(cbxRoundToNearest->itemText(i).toDouble() - amount) < 1e-9) {
+    for (int i = 0; i < cbxRoundToNearest->count(); ++i) {
+        db::Decimal offered;
+        if (db::Decimal::fromString(cbxRoundToNearest->itemText(i), &offered) && offered == amount) {
             at = i;
             break;
         }
-    if (at < 0 && amount != 0) {
-        cbxRoundToNearest->addItem(QString::number(amount, 'g', 10));
+    }
+    if (at < 0 && !amount.isZero()) {
+        cbxRoundToNearest->addItem(amount.normalized().toString());
         at = cbxRoundToNearest->count() - 1;
     }
     cbxRoundToNearest->setCurrentIndex(at);
@@ -386,7 +390,10 @@ void TfrmItemPricing::roundingAmountChosen(const QString &Text)
     if (m_showingRounding || !qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
         return;
     common::EnsureDataSetEditing(*qryMasterEntry_);
-    qryMasterEntry_->fieldByName(kNearestAmount).setValue(Text.toDouble());
+    db::Decimal amount;
+    if (!db::Decimal::fromString(Text, &amount))
+        return;
+    qryMasterEntry_->fieldByName(kNearestAmount).setValue(QVariant::fromValue(amount));
     common::PostDataSetWithRetry(*qryMasterEntry_);
     // The unit prices follow the new amount.
     if (!qryMasterEntry_->isEditing()) {

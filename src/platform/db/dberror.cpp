@@ -29,6 +29,12 @@ bool DbError::isConflict() const
         || m_kind == ErrorKind::LockConflict;
 }
 
+bool DbError::isTransactionNotActive() const
+{
+    static_assert(kGdsInvalidTransactionHandle == isc_bad_trans_handle);
+    return hasCode(isc_bad_trans_handle);
+}
+
 QString DbError::constraintName() const
 {
     // The server quotes constraint and index names, except in the CHECK

@@ -28,6 +28,9 @@ public:
     ErrorKind kind() const { return m_kind; }
     // True for the three kinds a user may answer by retrying the write.
     bool isConflict() const;
+    // The statement ran in a transaction that had ended (the server's
+    // invalid transaction handle).
+    bool isTransactionNotActive() const;
     // What the user sees: the server's message, every line of it, unless
     // the database's error handler composed a shorter one.
     const QString &message() const { return m_message; }
@@ -85,5 +88,9 @@ public:
 };
 
 ErrorKind classifyGdsCodes(const QVector<qint64> &codes);
+
+// The server's status code for a statement in a transaction that ended
+// (isc_bad_trans_handle), for callers that make such an error.
+constexpr qint64 kGdsInvalidTransactionHandle = 335544332;
 
 } // namespace db
