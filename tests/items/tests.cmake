@@ -8,6 +8,7 @@ tv_test_executable(items_tests
   items/subforms_test.cpp
   items/trackingvalues_test.cpp
   items/propertieshazards_test.cpp
+  items/itembatches_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

@@ -47,6 +47,7 @@ ui::ScreenDeclaration screenDeclarationOf(const SubformDeclaration &s)
     d.entry.selectSql =
         QStringLiteral("select * from ") + s.table + QStringLiteral(" where ITEMCODE=:ITEMCODE order by SYSUNIQUEID");
     d.entry.updateTable = s.table;
+    d.entry.readOnlyFields = s.entryReadOnlyFields;
     d.entry.description = QStringLiteral("GoFirst");
     d.listColumns = {{kItemCode, QStringLiteral("Item Code"), 120},
                      {QStringLiteral("ITEMDESCRIPTION"), QStringLiteral("Description"), 300},
@@ -258,6 +259,29 @@ void TfrmItemSubform::postListRowNow()
     common::PostDataSetWithRetry(*qryItemMaster_);
 }
 
+void TfrmItemSubform::addDetailDataSet(db::SqlDataSet *dataSet)
+{
+    m_details << dataSet;
+    followActionDataSet(dataSet);
+}
+
+QList<db::SqlDataSet *> TfrmItemSubform::detailDataSets() const
+{
+    return QList<db::SqlDataSet *>{qryMasterEntry_} + m_details;
+}
+
+bool TfrmItemSubform::postDetailDataSets()
+{
+    for (db::SqlDataSet *ds : detailDataSets()) {
+        if (!ds->isEditing())
+            continue;
+        core::RunHandler([ds] { common::PostDataSetWithRetry(*ds); });
+        if (ds->isEditing())
+            return false;
+    }
+    return true;
+}
+
 void TfrmItemSubform::guardTrackingValue()
 {
     if (m_subform.stockColumn.isEmpty())
@@ -393,12 +417,9 @@ void TfrmItemSubform::pageChanged(int index)
         m_changingPage = false;
         updateActions();
     };
-    if (left == tsDetail && page != tsDetail && qryMasterEntry_->isEditing()) {
-        core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
-        if (qryMasterEntry_->isEditing()) {
-            back(tsDetail);
-            return;
-        }
+    if (left == tsDetail && page != tsDetail && !postDetailDataSets()) {
+        back(tsDetail);
+        return;
     }
     if (page == tsDetail) {
         const bool listEmpty = !qryItemMaster_->isActive() || qryItemMaster_->isEmpty();
@@ -438,26 +459,33 @@ void TfrmItemSubform::acAddExecute()
         // A row belongs to an item: with no item listed there is none to add.
         if (currentItemCode().isEmpty())
             return;
-        if (!qryMasterEntry_->isActive())
-            qryMasterEntry_->open();
-        common::AppendDataSetRecord(*qryMasterEntry_);
+        db::SqlDataSet *ds = actionDataSet();
+        if (!ds)
+            return;
+        if (!ds->isActive())
+            ds->open();
+        common::AppendDataSetRecord(*ds);
     });
 }
 
 void TfrmItemSubform::acSaveExecute()
 {
-    core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+    if (db::SqlDataSet *ds = actionDataSet())
+        core::RunHandler([ds] { common::PostDataSetWithRetry(*ds); });
 }
 
 void TfrmItemSubform::acCancelExecute()
 {
-    core::RunHandler([this] { common::CancelDataSetWithConfirm(*qryMasterEntry_); });
+    if (db::SqlDataSet *ds = actionDataSet())
+        core::RunHandler([ds] { common::CancelDataSetWithConfirm(*ds); });
 }
 
 void TfrmItemSubform::acDeleteExecute()
 {
     core::RunHandler([this] {
-        db::SqlDataSet &entry = *qryMasterEntry_;
+        if (!actionDataSet())
+            return;
+        db::SqlDataSet &entry = *actionDataSet();
         if (!entry.isActive() || entry.isEmpty() || entry.isEditing())
             return;
         if (m_valueInStock) {
@@ -477,16 +505,23 @@ void TfrmItemSubform::closeEvent(QCloseEvent *event)
         // saved as they were changed; a pending row is the user's to keep.
         if (qryItemMaster_->isEditing())
             core::RunHandler([this] { common::PostDataSetWithRetry(*qryItemMaster_); });
-        if (qryMasterEntry_->isEditing()) {
+        const QList<db::SqlDataSet *> details = detailDataSets();
+        const bool pending =
+            std::any_of(details.cbegin(), details.cend(), [](db::SqlDataSet *ds) { return ds->isEditing(); });
+        if (pending) {
             const int answer = core::ShowMessageDialog(kSavePending, core::MsgKind::Confirmation,
                                                          ui::BtnYes | ui::BtnNo);
             if (answer == ui::mrYes)
-                core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+                postDetailDataSets();
             else
-                qryMasterEntry_->cancel();
+                for (db::SqlDataSet *ds : details)
+                    if (ds->isEditing())
+                        ds->cancel();
         }
         // A refused save keeps the screen open with the user's entries.
-        if (qryMasterEntry_->isEditing() || qryItemMaster_->isEditing()) {
+        const bool kept =
+            std::any_of(details.cbegin(), details.cend(), [](db::SqlDataSet *ds) { return ds->isEditing(); });
+        if (kept || qryItemMaster_->isEditing()) {
             event->ignore();
             return;
         }

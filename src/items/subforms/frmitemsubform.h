@@ -94,6 +94,8 @@ struct SubformDeclaration {
     QString duplicateKey;
     // Values a new row starts with, beside the item's code.
     QVariantMap newRowValues;
+    // Columns of the table the member shows but never writes.
+    QStringList entryReadOnlyFields;
 
     // --- tracking values (colours, sizes, grades, revisions, batches)
     // The item's restriction flag, a list column (listFields, listEditable):
@@ -206,6 +208,11 @@ protected:
     // The grid's current cell goes to the field's column of the current row.
     void focusEntryField(const QString &Field);
     bool onDetailPage() const;
+    // A further dataset of the Detail page (the rows of a sub-page): its
+    // pending changes are saved on leaving the Detail page and offered for
+    // saving on close with the entry's, and the actions may follow it
+    // (actionDataSet).
+    void addDetailDataSet(db::SqlDataSet *dataSet);
     // Saves the list row (the item's own columns) at once, as a change of a
     // header field of the item does; a pending row of the grid is saved
     // first, and while it cannot be, the item's change is undone.
@@ -227,6 +234,10 @@ private:
     void focusNewRow();
     void buildRestriction();
     void guardTrackingValue();
+    // The entry and the further datasets of the Detail page.
+    QList<db::SqlDataSet *> detailDataSets() const;
+    // Saves what they have pending; false when a save was refused.
+    bool postDetailDataSets();
 
     SubformDeclaration m_subform;
     QString m_itemCode;
@@ -238,6 +249,7 @@ private:
     bool m_positioned = false;
     bool m_closed = false;
     bool m_valueInStock = false;
+    QList<db::SqlDataSet *> m_details;
 };
 
 // The entry routine of a member: an open instance is only brought to the

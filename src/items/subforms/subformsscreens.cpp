@@ -2,6 +2,7 @@
 
 #include "core/screenregistry.h"
 #include "items/subforms/frmitembarcodes.h"
+#include "items/subforms/frmitembatches.h"
 #include "items/subforms/frmitemcolours.h"
 #include "items/subforms/frmitemcustomers.h"
 #include "items/subforms/frmitemdimensions.h"
@@ -40,6 +41,7 @@ void RegisterSubformScreens()
         {"ShowItemRevisions", &ShowItemRevisions},
         {"ShowItemProperties", &ShowItemProperties},
         {"ShowItemHazards", &ShowItemHazards},
+        {"ShowItemBatches", &ShowItemBatches},
     };
     for (const Member &m : members) {
         const auto show = m.show;
