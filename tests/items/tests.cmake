@@ -9,6 +9,7 @@ tv_test_executable(items_tests
   items/trackingvalues_test.cpp
   items/propertieshazards_test.cpp
   items/itembatches_test.cpp
+  items/itemsites_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

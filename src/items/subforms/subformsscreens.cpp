@@ -14,6 +14,8 @@
 #include "items/subforms/frmitemproperties.h"
 #include "items/subforms/frmitemrevisions.h"
 #include "items/subforms/frmitemshipperlabels.h"
+#include "items/subforms/frmitemsitemaster.h"
+#include "items/subforms/frmitemsitesettings.h"
 #include "items/subforms/frmitemsizes.h"
 #include "items/subforms/frmitemunits.h"
 
@@ -42,6 +44,8 @@ void RegisterSubformScreens()
         {"ShowItemProperties", &ShowItemProperties},
         {"ShowItemHazards", &ShowItemHazards},
         {"ShowItemBatches", &ShowItemBatches},
+        {"ShowItemSiteMaster", &ShowItemSiteMaster},
+        {"ShowItemSiteSettings", &ShowItemSiteSettings},
     };
     for (const Member &m : members) {
         const auto show = m.show;
