@@ -10,6 +10,7 @@ tv_test_executable(items_tests
   items/propertieshazards_test.cpp
   items/itembatches_test.cpp
   items/itemsites_test.cpp
+  items/itemforecast_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

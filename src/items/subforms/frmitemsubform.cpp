@@ -35,25 +35,33 @@ ui::ScreenDeclaration screenDeclarationOf(const SubformDeclaration &s)
                        QStringLiteral("ITEMUNIT")};
     fields << s.listFields;
     QString select = QStringLiteral("select ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" from ITEMMASTER");
-    if (!s.listCondition.isEmpty())
+    if (!s.listSelect.isEmpty())
+        select = s.listSelect;
+    else if (!s.listCondition.isEmpty())
         select += QStringLiteral(" where ") + s.listCondition;
     d.master.selectSql = select + QStringLiteral(" order by ITEMCODE");
+    d.statusCaption = s.statusCaption;
+    d.statusConditionName = s.statusConditionName;
+    d.statusCondition = s.statusCondition;
     d.master.description = s.listGoFirst ? QStringLiteral("GoFirst") : QString();
     d.master.fetchSize = kListSlice;
     if (s.listEditable) {
         d.master.updateTable = QStringLiteral("ITEMMASTER");
         d.master.readOnlyFields = {kItemCode};
     }
-    d.entry.selectSql =
-        QStringLiteral("select * from ") + s.table + QStringLiteral(" where ITEMCODE=:ITEMCODE order by SYSUNIQUEID");
+    d.entry.selectSql = !s.entrySelect.isEmpty()
+        ? s.entrySelect
+        : QStringLiteral("select * from ") + s.table + QStringLiteral(" where ITEMCODE=:ITEMCODE order by SYSUNIQUEID");
     d.entry.updateTable = s.table;
     d.entry.readOnlyFields = s.entryReadOnlyFields;
     d.entry.description = QStringLiteral("GoFirst");
     d.listColumns = {{kItemCode, QStringLiteral("Item Code"), 120},
                      {QStringLiteral("ITEMDESCRIPTION"), QStringLiteral("Description"), 300},
                      {QStringLiteral("ITEMUNIT"), QStringLiteral("Unit"), 70}};
+    if (!s.listColumns.isEmpty())
+        d.listColumns = s.listColumns;
     // A list narrowed by its own condition joins the search to it.
-    d.searchConnector = s.listCondition.isEmpty() ? QString() : QStringLiteral("and");
+    d.searchConnector = s.listCondition.isEmpty() && s.listConditions.isEmpty() ? QString() : QStringLiteral("and");
     d.entryHoldsRows = true;
     return d;
 }
@@ -146,6 +154,8 @@ TfrmItemSubform::TfrmItemSubform(const SubformDeclaration &declaration, QWidget 
     : TScreenForm(declaration.formName, declaration.caption, parent), m_subform(declaration)
 {
     declare(screenDeclarationOf(m_subform), screenContext());
+    for (const auto &[name, condition] : std::as_const(m_subform.listConditions))
+        qryMaster_->addCondition(name, condition);
     qryItemMaster_ = qryMaster_;
     qryItemMaster_->setObjectName(QStringLiteral("qryItemMaster_"));
     tsDetail = tsEntry;

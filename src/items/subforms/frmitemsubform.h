@@ -85,6 +85,19 @@ struct SubformDeclaration {
     bool listGoFirst = true;
     // Opening on a code finds the item in any letter case.
     bool locateIgnoringCase = false;
+    // A list that is not the plain item list: its own statement (without
+    // WHERE and ORDER BY; listFields and listCondition are then not used),
+    // named conditions that are always on ("Tablelink"), its columns,
+    // and the status box with the condition it switches off while ticked.
+    QString listSelect;
+    QList<std::pair<QString, QString>> listConditions;
+    QList<ui::ColumnDecl> listColumns;
+    QString statusCaption;
+    QString statusConditionName;
+    QString statusCondition;
+    // The member's rows are those of the list row (the statement's
+    // parameters named after list fields), not all of the item's.
+    QString entrySelect;
 
     // --- the member's rows
     QString table;                      // "ITEMUNITS", keyed by ITEMCODE

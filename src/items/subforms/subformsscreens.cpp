@@ -6,6 +6,7 @@
 #include "items/subforms/frmitemcolours.h"
 #include "items/subforms/frmitemcustomers.h"
 #include "items/subforms/frmitemdimensions.h"
+#include "items/subforms/frmitemforecast.h"
 #include "items/subforms/frmitemgrades.h"
 #include "items/subforms/frmitemhazards.h"
 #include "items/subforms/frmitemmarketcodes.h"
@@ -45,6 +46,7 @@ void RegisterSubformScreens()
         {"ShowItemHazards", &ShowItemHazards},
         {"ShowItemBatches", &ShowItemBatches},
         {"ShowItemSiteMaster", &ShowItemSiteMaster},
+        {"ShowItemForecast", &ShowItemForecast},
         {"ShowItemSiteSettings", &ShowItemSiteSettings},
     };
     for (const Member &m : members) {
