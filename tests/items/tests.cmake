@@ -11,6 +11,7 @@ tv_test_executable(items_tests
   items/itembatches_test.cpp
   items/itemsites_test.cpp
   items/itemforecast_test.cpp
+  items/itemaddonsales_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

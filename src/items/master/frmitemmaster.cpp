@@ -123,7 +123,7 @@ constexpr LinkDef kLinks[] = {
     {"acItemCustomers", "Item Customers", "ShowItemCustomers", CodeArg::Only, nullptr},
     {"acItemDimensions", "Item Dimensions", "ShowItemDimensions", CodeArg::Only, nullptr},
     {"acItemBarcodes", "Item Barcodes", "ShowItemBarcodes", CodeArg::Only, nullptr},
-    {"acItemAddOnSales", "Item Add-On Sales", "ShowItemAddonSales", CodeArg::Only, nullptr},
+    {"acItemAddOnSales", "Item Add-On Sales", "ShowItemAddOnSales", CodeArg::Only, nullptr},
     {"acItemForecast", "Item Forecast", "ShowItemForecast", CodeArg::Only, nullptr},
     {"acItemPricing", "Item Pricing", "ShowItemPricing", CodeArg::Only, nullptr},
     {"acItemCosting", "Item Costing", "ShowItemCosting", CodeArg::Only, nullptr},

@@ -1,6 +1,7 @@
 #include "items/itemscreens.h"
 
 #include "core/screenregistry.h"
+#include "items/subforms/frmitemaddonsales.h"
 #include "items/subforms/frmitembarcodes.h"
 #include "items/subforms/frmitembatches.h"
 #include "items/subforms/frmitemcolours.h"
@@ -47,6 +48,7 @@ void RegisterSubformScreens()
         {"ShowItemBatches", &ShowItemBatches},
         {"ShowItemSiteMaster", &ShowItemSiteMaster},
         {"ShowItemForecast", &ShowItemForecast},
+        {"ShowItemAddOnSales", &ShowItemAddOnSales},
         {"ShowItemSiteSettings", &ShowItemSiteSettings},
     };
     for (const Member &m : members) {
