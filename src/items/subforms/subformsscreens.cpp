@@ -1,6 +1,7 @@
 #include "items/itemscreens.h"
 
 #include "core/screenregistry.h"
+#include "items/subforms/frminvcontainerpopup.h"
 #include "items/subforms/frmitemaddonsales.h"
 #include "items/subforms/frmitembarcodes.h"
 #include "items/subforms/frmitembatches.h"
@@ -51,6 +52,10 @@ void RegisterSubformScreens()
         {"ShowItemAddOnSales", &ShowItemAddOnSales},
         {"ShowItemSiteSettings", &ShowItemSiteSettings},
     };
+    // The container dialog answers whether containers were made.
+    core::RegisterOpenRoutine(QStringLiteral("ShowInvContainerPopup"), [](const QVariantList &args) {
+        return QVariant(ShowInvContainerPopup(args.value(0).toString()));
+    });
     for (const Member &m : members) {
         const auto show = m.show;
         core::RegisterOpenRoutine(QString::fromLatin1(m.routine), [show](const QVariantList &args) {
