@@ -522,6 +522,32 @@ TEST_F(ItemMasterTest, ContainerTrackingDeclinedOnStockIsUndone)
     EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowContainers"), {0, QString()}), nullptr);
 }
 
+// Giving up the code dialog cancels the new item, asking first where the
+// company asks: Yes is back on the list with no new item.
+TEST_F(ItemMasterTest, GivingUpTheCodeDialogAsksWhereTheCompanyAsks)
+{
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm);
+        core::run().CancelConfirmation = confirm;
+        TfrmItemMaster *f = openFromMenu();
+        ASSERT_NE(f, nullptr);
+        ui::clearShownMessages();
+        ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+        answerCodeDialog([&](TfrmNewItemCode *d) { QTest::mouseClick(d->btnCancel, Qt::LeftButton); });
+        QTest::keyClick(f, Qt::Key_F5);
+        const auto shown = ui::shownMessages();
+        const bool asked = std::any_of(shown.cbegin(), shown.cend(), [](const ui::MessageRequest &m) {
+            return m.text == QLatin1String("Are you sure you wish to Cancel?");
+        });
+        EXPECT_EQ(asked, confirm);
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+        EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+        EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER")), 0);
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The container dialog itself: the stock records proposed, a type row
 // with the company's default, Create making the containers (and refusing
 // more than the stock holds), Cancel undoing the flag.

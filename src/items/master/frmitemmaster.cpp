@@ -1138,13 +1138,21 @@ void TfrmItemMaster::entryNewRecord(db::DataSet &entry)
         const NewItemCodeAnswer answer = AskNewItemCode();
         // The screen that asked takes the keys again.
         activateWindow();
-        // Not accepted: the new record goes again (the dataset cancels it).
-        if (!answer.Accepted)
-            throw db::Abort();
+        // Not accepted: the cancel of an insert (asked where the company
+        // asks), back to the list.
+        if (!answer.Accepted) {
+            common::CancelDataSetWithConfirm(entry);
+            pcMaster->setCurrentWidget(entry.isEditing() ? tsEntry : tsList);
+            return;
+        }
         if (!answer.CopiedFromItemCode.trimmed().isEmpty()) {
-            // The database makes the copy once the new record has gone.
+            // The database makes the copy once the new record has gone;
+            // the entry is read again after it, whatever the answer.
             m_pendingCopy = std::make_unique<NewItemCodeAnswer>(answer);
-            throw db::Abort();
+            common::CancelDataSetWithConfirm(entry);
+            if (entry.isEditing())
+                entry.cancel();
+            return;
         }
         code = answer.NewItemCode;
     }
