@@ -4,6 +4,7 @@
 #include "buildpaths.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -11,6 +12,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     db::prepareEmbeddedEngine(buildpaths::binaryDir() + QStringLiteral("/firebird"));
     QApplication app(argc, argv);
+    // Settings written by a test never reach the real configuration folder.
+    QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

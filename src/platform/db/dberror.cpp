@@ -68,6 +68,17 @@ UsageError::UsageError(const QString &message)
 {
 }
 
+QString ValueError::userMessage() const
+{
+    switch (m_expected) {
+    case Expected::Number: return QStringLiteral("Please enter a number");
+    case Expected::Date: return QStringLiteral("Please enter a date that exists");
+    case Expected::Time: return QStringLiteral("Please enter a time that exists");
+    case Expected::Other: break;
+    }
+    return QStringLiteral("Please enter a value of the right kind");
+}
+
 ErrorKind classifyGdsCodes(const QVector<qint64> &codes)
 {
     // A conflict arrives as "deadlock" followed by the precise reason, and a
