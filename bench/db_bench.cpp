@@ -1,6 +1,8 @@
 // Measures the data layer against plain loops over the Firebird object
 // interface on the same embedded database: fetching 200,000 rows, and
-// 10,000 single-row look-ups by code. Each figure is the best of a few runs.
+// 10,000 single-row look-ups by code, the same 200,000 rows from a table
+// that also has eight blob columns no one reads, and exact money arithmetic.
+// Each figure is the median of five runs.
 //
 // The plain loops do the work a hand-written program would do to use the
 // rows: they keep every fetched row in memory with its texts as QString (the
@@ -18,6 +20,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <firebird/Interface.h>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <ibase.h>
 
@@ -27,7 +31,7 @@ namespace {
 
 constexpr int kRows = 200000;
 constexpr int kLookups = 10000;
-constexpr int kRepeats = 7;
+constexpr int kRepeats = 5;
 
 const char *const kSelectAll =
     "SELECT SYSUNIQUEID, ITEMCODE, DESCRIPTION, PRICE, QTY FROM BENCH_ITEMS ORDER BY SYSUNIQUEID";
@@ -35,19 +39,24 @@ const char *const kLookup =
     "SELECT SYSUNIQUEID, ITEMCODE, DESCRIPTION, PRICE, QTY FROM BENCH_ITEMS WHERE ITEMCODE = ?";
 
 // Runs the variants in turn, a round at a time, so that a busy moment of
-// the machine hits all of them alike; keeps the best time of each.
-std::vector<double> bestOf(const std::vector<std::function<void()>> &variants)
+// the machine hits all of them alike; the median time of each.
+std::vector<double> medianOf(const std::vector<std::function<void()>> &variants)
 {
-    std::vector<double> best(variants.size(), 1e300);
+    std::vector<std::vector<double>> times(variants.size());
     for (int round = 0; round < kRepeats; ++round) {
         for (size_t v = 0; v < variants.size(); ++v) {
             QElapsedTimer t;
             t.start();
             variants[v]();
-            best[v] = qMin(best[v], double(t.nsecsElapsed()) / 1e6);
+            times[v].push_back(double(t.nsecsElapsed()) / 1e6);
         }
     }
-    return best;
+    std::vector<double> medians;
+    for (std::vector<double> &t : times) {
+        std::sort(t.begin(), t.end());
+        medians.push_back(t[t.size() / 2]);
+    }
+    return medians;
 }
 
 void report(const char *name, double value, const char *unit)
@@ -127,6 +136,25 @@ int main(int argc, char **argv)
     write.commit();
     execSql(database, QStringLiteral("CREATE UNIQUE INDEX IX_BENCH_CODE ON BENCH_ITEMS (ITEMCODE)"), {}, &write);
     write.commit();
+    // The same rows with eight text blobs each, as a master table with its
+    // notes, instructions and the like has them.
+    QStringList blobColumns, blobValues;
+    for (int i = 1; i <= 8; ++i) {
+        blobColumns << QStringLiteral("NOTE%1 BLOB SUB_TYPE TEXT").arg(i);
+        blobValues << QStringLiteral("'Note %1 of item ' || SYSUNIQUEID").arg(i);
+    }
+    execSql(database,
+            QStringLiteral("CREATE TABLE BENCH_NOTES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
+                           "ITEMCODE VARCHAR(30) NOT NULL, DESCRIPTION VARCHAR(100), PRICE NUMERIC(15,4), QTY INTEGER, %1)")
+                .arg(blobColumns.join(QStringLiteral(", "))),
+            {}, &write);
+    write.commit();
+    execSql(database,
+            QStringLiteral("INSERT INTO BENCH_NOTES SELECT SYSUNIQUEID, ITEMCODE, DESCRIPTION, PRICE, QTY, %1 "
+                           "FROM BENCH_ITEMS")
+                .arg(blobValues.join(QStringLiteral(", "))),
+            {}, &write);
+    write.commit();
     std::printf("# %d rows made in %lld ms\n", kRows, fill.elapsed());
 
     Firebird::IMaster *master = Firebird::fb_get_master_interface();
@@ -188,7 +216,7 @@ int main(int argc, char **argv)
         rs->close(&st);
         check = sum;
     };
-    const std::vector<double> fetch = bestOf({fetchLayerRun, fetchQueryRun, fetchPlainRun, fetchRawRun});
+    const std::vector<double> fetch = medianOf({fetchLayerRun, fetchQueryRun, fetchPlainRun, fetchRawRun});
     const double fetchLayer = fetch[0], fetchQuery = fetch[1], fetchPlain = fetch[2], fetchRaw = fetch[3];
 
     report("fetch200k_layer", fetchLayer, "ms");
@@ -197,6 +225,61 @@ int main(int argc, char **argv)
     report("fetch200k_plain_nodecode", fetchRaw, "ms");
     report("fetch200k_ratio", fetchLayer / fetchPlain, "x");
     report("fetch200k_query_ratio", fetchQuery / fetchPlain, "x");
+
+    // ---- (a2) the same rows from the table with eight blob columns that no
+    // one reads: their ids are kept, their contents never fetched.
+    QString withBlobs = QString::fromLatin1(kSelectAll);
+    QStringList noteNames;
+    for (int i = 1; i <= 8; ++i)
+        noteNames << QStringLiteral("NOTE%1").arg(i);
+    withBlobs.replace(QStringLiteral(", QTY FROM BENCH_ITEMS"),
+                      QStringLiteral(", QTY, %1 FROM BENCH_NOTES").arg(noteNames.join(QStringLiteral(", "))));
+    auto fetchBlobsRun = [&] {
+        SqlDataSet ds(&database);
+        ds.setSelectSql(withBlobs);
+        ds.open();
+        ds.fetchAll();
+        check = ds.recordCount();
+    };
+    // The plain loop over the same table keeps the rows and the blob ids:
+    // what the engine itself spends on the wider table.
+    const QByteArray withBlobsText = withBlobs.toUtf8();
+    Firebird::IStatement *notes = att->prepare(&st, read.handle(), 0, withBlobsText.constData(), SQL_DIALECT_V6,
+                                               Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IMessageMetadata *notesMeta = notes->getOutputMetadata(&st);
+    const Layout notesLayout = layoutOf(&st, notesMeta);
+    std::vector<unsigned> noteOffsets;
+    for (unsigned i = 5; i < 13; ++i)
+        noteOffsets.push_back(notesMeta->getOffset(&st, i));
+    auto fetchBlobsPlainRun = [&] {
+        std::vector<unsigned char> buffer(notesLayout.length);
+        std::vector<std::pair<PlainRow, std::array<ISC_QUAD, 8>>> rows;
+        rows.reserve(kRows);
+        Firebird::IResultSet *rs = notes->openCursor(&st, read.handle(), nullptr, nullptr, notesMeta, 0);
+        const unsigned char *b = buffer.data();
+        while (rs->fetchNext(&st, buffer.data()) == Firebird::IStatus::RESULT_OK) {
+            PlainRow r;
+            r.id = *reinterpret_cast<const ISC_INT64 *>(b + notesLayout.offset[0]);
+            r.code = varchar(b + notesLayout.offset[1]);
+            r.description = varchar(b + notesLayout.offset[2]);
+            r.priceScaled = *reinterpret_cast<const ISC_INT64 *>(b + notesLayout.offset[3]);
+            r.qty = *reinterpret_cast<const ISC_LONG *>(b + notesLayout.offset[4]);
+            std::array<ISC_QUAD, 8> ids;
+            for (size_t i = 0; i < ids.size(); ++i)
+                ids[i] = *reinterpret_cast<const ISC_QUAD *>(b + noteOffsets[i]);
+            rows.emplace_back(std::move(r), ids);
+        }
+        rs->close(&st);
+        check = qint64(rows.size());
+    };
+    const std::vector<double> blobs = medianOf({fetchLayerRun, fetchBlobsRun, fetchBlobsPlainRun});
+    report("fetch200k_blobs", blobs[1], "ms");
+    report("fetch200k_noblobs", blobs[0], "ms");
+    report("fetch200k_blobs_plain", blobs[2], "ms");
+    report("fetch200k_blobs_ratio", blobs[1] / blobs[0], "x");
+    report("fetch200k_blobs_plain_ratio", blobs[1] / blobs[2], "x");
+    notesMeta->release();
+    notes->free(&st);
 
     // ---- (b) 10,000 look-ups by code
     QStringList codes;
@@ -288,7 +371,7 @@ int main(int argc, char **argv)
         }
         foundPlainAll = found;
     };
-    const std::vector<double> lookup = bestOf({lookupLayerRun, lookupDataSetRun, lookupPlainRun, lookupPlainAllRun});
+    const std::vector<double> lookup = medianOf({lookupLayerRun, lookupDataSetRun, lookupPlainRun, lookupPlainAllRun});
     const double lookupLayer = lookup[0], lookupDataSet = lookup[1], lookupPlain = lookup[2],
                  lookupPlainAll = lookup[3];
     if (foundPlain != foundLayer || foundPlain != foundDataSet || foundPlain != foundPlainAll)
@@ -301,6 +384,24 @@ int main(int argc, char **argv)
     report("lookup10k_plain_toend", lookupPlainAll, "ms");
     report("lookup10k_ratio", lookupLayer / lookupPlain, "x");
     report("lookup10k_dataset_ratio", lookupDataSet / lookupPlainAll, "x");
+
+    // ---- (c) a million additions and a million products rounded to cents
+    qint64 moneyCheck = 0;
+    auto decimalRun = [&] {
+        Money total;
+        Money extended;
+        const Money rate(10825, 4); // 1.0825
+        for (int i = 0; i < 1000000; ++i) {
+            const Money price(1999 + i % 1000, 2);
+            total += price;
+            extended += price.multipliedBy(rate, 2);
+        }
+        moneyCheck = total.scaledValue() + extended.scaledValue();
+    };
+    const std::vector<double> money = medianOf({decimalRun});
+    report("decimal_sum_1m", money[0], "ms");
+    if (moneyCheck == 0)
+        std::printf("# no money summed\n");
 
     inMeta->release();
     outMeta->release();

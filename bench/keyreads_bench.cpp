@@ -11,7 +11,7 @@
 #include "benchsupport.h"
 
 #include "common/existencetests.h"
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -134,7 +134,7 @@ int main(int argc, char **argv)
     auto valueRun = [&] {
         qint64 n = 0;
         for (const QString &code : std::as_const(codes))
-            n += common::GetFieldValueByKey(T, F, code, K).size();
+            n += core::GetFieldValueByKey(T, F, code, K).size();
         sumValue = n;
     };
     auto existsRun = [&] {

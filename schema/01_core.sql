@@ -41,11 +41,19 @@
             flag reads as "no". Where a query tests "<>1" the table's
             trigger turns null into 0 so that such rows are not lost.
 
-  Money     Amounts use the currency domains: CURRENCY_2DEC and CURRENCY_4DEC
+  Money     Every column that holds an amount, a price, a cost or a rate of
+            money uses a currency domain: CURRENCY_2DEC and CURRENCY_4DEC
             for amounts in the currency of their document,
             LOCALCURRENCY_2DEC and LOCALCURRENCY_4DEC for amounts in the
-            company's own currency. The program recognises money columns by
-            these four domain names, so a money column must use one of them.
+            company's own currency. Never DOUBLE PRECISION or FLOAT: money is
+            exact, and the program computes it exactly. The program
+            recognises money columns by these four domain names (it shows
+            them with the currency editors and the domain's decimals), so a
+            money column must use one of them. The step that prices are
+            rounded to (NEARESTAMOUNT: 0.05, 0.10 … down to 0.000001) is
+            exact too, on PRICE_STEP. Stored-procedure parameters and
+            variables that carry money use the same domains. Quantities,
+            conversion factors and percentages keep their own types.
 
   Words     Statuses, styles and kinds are English words stored as written.
             A column whose words are a fixed list uses a domain whose rule
@@ -87,6 +95,8 @@ CREATE DOMAIN CURRENCY_2DEC AS NUMERIC(18,2);
 CREATE DOMAIN CURRENCY_4DEC AS NUMERIC(18,4);
 CREATE DOMAIN LOCALCURRENCY_2DEC AS NUMERIC(18,2);
 CREATE DOMAIN LOCALCURRENCY_4DEC AS NUMERIC(18,4);
+/* The amount a price is rounded to a multiple of. */
+CREATE DOMAIN PRICE_STEP AS NUMERIC(18,6);
 
 /* The kind of run a USERLOG row belongs to. */
 CREATE DOMAIN SESSION_TYPE AS VARCHAR(20)

@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     db::prepareEmbeddedEngine(QDir(QFileInfo(executable).absolutePath()).filePath(QStringLiteral("firebird")));
 
     QApplication application(argc, argv);
-    app::installNeighbourServices();
+    app::installProviders();
 
     QStringList arguments = QCoreApplication::arguments();
     if (arguments.isEmpty())

@@ -1,10 +1,11 @@
 #pragma once
-// Fills the core's registry of neighbouring services with the routines of
-// the higher subsystems. The program calls it before the start-up; tests
-// call it too.
+// Installs the higher subsystems' implementations of the interfaces that
+// the lower levels declare (core/providers.h), and what the log-in, the
+// dispatch and the action handlers ask of the main window. The program calls
+// it before the start-up.
 
 namespace app {
 
-void installNeighbourServices();
+void installProviders();
 
 } // namespace app

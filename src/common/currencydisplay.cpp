@@ -1,5 +1,7 @@
 #include "common/currencydisplay.h"
 
+#include "platform/db/decimal.h"
+
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
@@ -110,11 +112,8 @@ QString BuildCurrencyFormatMask(const QString &Symbol, int Decimals)
 
 double RoundToDecimals(int Decimals, double Value)
 {
-    const double scale = std::pow(10.0, Decimals);
-    double scaled = (std::fabs(Value) + 1e-7) * scale;
-    const double whole = std::trunc(scaled);
-    scaled = scaled - whole >= 0.5 ? whole + 1 : whole;
-    return std::copysign(scaled / scale, Value);
+    // Exactly, on the decimal the double stands for: 2.675 is 2.68.
+    return db::Decimal::fromDouble(Value).rounded(qBound(0, Decimals, db::Decimal::kMaxScale)).toDouble();
 }
 
 } // namespace common

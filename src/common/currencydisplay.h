@@ -27,9 +27,8 @@ QString ZeroDecimals(int Count);
 // the company's currency symbol), with the run's separators.
 QString BuildCurrencyFormatMask(const QString &Symbol, int Decimals);
 
-// The value rounded half away from zero to that many decimals (a hair is
-// added first, so that a half stored a little below itself still rounds
-// up).
+// The value rounded half away from zero to that many decimals, exactly on
+// the decimal the double was written as (2.675 gives 2.68).
 double RoundToDecimals(int Decimals, double Value);
 
 } // namespace common

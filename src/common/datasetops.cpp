@@ -1,7 +1,7 @@
 #include "datasetops.h"
 
-#include "common/messagedialog.h"
-#include "common/valuelists.h"
+#include "core/messagedialog.h"
+#include "core/valuelists.h"
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "platform/db/database.h"
@@ -17,25 +17,18 @@ namespace {
 const QString kConflictQuestion = QStringLiteral("Concurrent Update Conflict, Do you want to retry posting?");
 const QString kCancelQuestion = QStringLiteral("Are you sure you wish to Cancel?");
 const QString kDeleteQuestion = QStringLiteral("Are you sure you wish to delete this Record?");
-const QString kTransactionNotActive = QStringLiteral("TRANSACTION IS NOT ACTIVE");
-
-// The message as the user sees it and as the server gave it.
-bool mentions(const db::DbError &e, const QString &upperWords)
-{
-    return e.message().toUpper().contains(upperWords) || e.serverMessage().toUpper().contains(upperWords);
-}
 
 bool isConflict(const db::DbError &e)
 {
-    return e.isConflict() || mentions(e, QStringLiteral("DEADLOCK"));
+    return e.isConflict();
 }
 
 // A save whose transaction had already ended is left alone: the record
 // stays in edit with the user's values, so nothing is lost and the user can
-// save again.
+// save again. Known by the server's status code, never by its wording.
 bool isTransactionNotActive(const db::DbError &e)
 {
-    return mentions(e, kTransactionNotActive);
+    return e.isTransactionNotActive();
 }
 
 } // namespace
@@ -58,7 +51,7 @@ void PostDataSetWithRetry(db::DataSet &DataSet)
             if (isConflict(e)) {
                 // In a web request's script this raises, carrying the
                 // question, and nothing is rolled back.
-                const int answer = ShowMessageDialog(kConflictQuestion, MsgKind::Error, ui::BtnYes | ui::BtnNo, 0,
+                const int answer = core::ShowMessageDialog(kConflictQuestion, core::MsgKind::Error, ui::BtnYes | ui::BtnNo, 0,
                                                      false);
                 // The failed write is undone either way. A dataset that
                 // commits every post has had its transaction rolled back by
@@ -91,7 +84,7 @@ void CancelDataSetWithConfirm(db::DataSet &DataSet)
     if (!DataSet.isActive() || !DataSet.isEditing())
         return;
     if (core::run().CancelConfirmation
-        && ShowMessageDialog(kCancelQuestion, MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, false) != ui::mrYes)
+        && core::ShowMessageDialog(kCancelQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, false) != ui::mrYes)
         return;
     DataSet.cancel();
 }
@@ -100,7 +93,7 @@ void DeleteRecordWithConfirm(db::DataSet &DataSet)
 {
     if (!DataSet.isActive() || DataSet.isEmpty() || DataSet.recordCount() == 0)
         return;
-    if (ShowMessageDialog(kDeleteQuestion, MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, false) != ui::mrYes)
+    if (core::ShowMessageDialog(kDeleteQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, false) != ui::mrYes)
         return;
     // A delete that fails, for whatever reason, reaches the caller: the
     // record is still there and the user must learn that it is.
@@ -221,12 +214,12 @@ QString GetFieldDisplayLabels(db::DataSet &DataSet)
         db::Field &f = DataSet.field(i);
         items << f.name() + QLatin1Char(';') + (f.displayLabel.isEmpty() ? f.name() : f.displayLabel);
     }
-    return BuildCommaText(items);
+    return core::BuildCommaText(items);
 }
 
 void ApplyFieldDisplayLabels(db::DataSet &DataSet, const QString &Labels)
 {
-    for (const QString &item : ParseCommaText(Labels)) {
+    for (const QString &item : core::ParseCommaText(Labels)) {
         const int sep = item.indexOf(QLatin1Char(';'));
         if (sep < 0)
             continue;

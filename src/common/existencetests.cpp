@@ -1,6 +1,6 @@
 #include "existencetests.h"
 
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -48,11 +48,11 @@ int countRows(db::Query &q)
 bool existsByKeys(const QString &table, const QString &selectField, const QStringList &keyFields,
                   const QStringList &values, bool exactOnly, bool ignoreCaseOnly, const QString &condition)
 {
-    const QString head = QStringLiteral("select first 1 ") + checkedIdentifier(selectField, "field")
-        + QStringLiteral(" from ") + checkedIdentifier(table, "table") + QStringLiteral(" where ");
+    const QString head = QStringLiteral("select first 1 ") + core::checkedIdentifier(selectField, "field")
+        + QStringLiteral(" from ") + core::checkedIdentifier(table, "table") + QStringLiteral(" where ");
     QStringList keys;
     for (const QString &k : keyFields)
-        keys << checkedIdentifier(k, "key field");
+        keys << core::checkedIdentifier(k, "key field");
     const QString tail = condition.trimmed().isEmpty() ? QString()
                                                        : QStringLiteral("\nand (") + condition + QLatin1Char(')');
 
@@ -65,7 +65,7 @@ bool existsByKeys(const QString &table, const QString &selectField, const QStrin
             sql += QStringLiteral(" = :") + kKeyParams[i];
         }
         sql += tail;
-        db::Query q(&companyDatabase(), sql, companyReadTransaction());
+        db::Query q(&core::companyDatabase(), sql, core::companyReadTransaction());
         for (int i = 0; i < keys.size(); ++i)
             q.setParam(kKeyParams[i], ignoringCase ? values.at(i).toUpper() : values.at(i));
         return anyRow(q);
@@ -88,16 +88,16 @@ QString secondKeyColumn(const QString &clause)
     if (!m.hasMatch())
         throw db::UsageError(
             QStringLiteral("Invalid second key clause \"%1\": expected \" and \", a column name and \"=\"").arg(clause));
-    return checkedIdentifier(m.captured(1), "key field");
+    return core::checkedIdentifier(m.captured(1), "key field");
 }
 
 // "select first N SYSUNIQUEID from T [where K1=:PAR [and K2=:PARTWO]]".
 QString countedSelect(int first, const QString &table, const QString *keyField1, const QString *secondKeyClause)
 {
     QString sql = QStringLiteral("select first ") + QString::number(first) + QStringLiteral(" SYSUNIQUEID from ")
-        + checkedIdentifier(table, "table");
+        + core::checkedIdentifier(table, "table");
     if (keyField1)
-        sql += QStringLiteral(" where ") + checkedIdentifier(*keyField1, "key field") + QStringLiteral("=:PAR");
+        sql += QStringLiteral(" where ") + core::checkedIdentifier(*keyField1, "key field") + QStringLiteral("=:PAR");
     if (secondKeyClause)
         sql += QStringLiteral(" and ") + secondKeyColumn(*secondKeyClause) + QStringLiteral("=:PARTWO");
     return sql;
@@ -105,7 +105,7 @@ QString countedSelect(int first, const QString &table, const QString *keyField1,
 
 int countMatches(const QString &sql, const QVariant *value1, const QVariant *value2)
 {
-    db::Query q(&companyDatabase(), sql, companyReadTransaction());
+    db::Query q(&core::companyDatabase(), sql, core::companyReadTransaction());
     if (value1)
         q.setParam(kKeyParams[0], *value1);
     if (value2)
@@ -190,9 +190,9 @@ bool RecordExistsByFourKeys(const QString &Table, const QString &Ignored, const 
 
 qint64 CountTableRows(const QString &Table)
 {
-    db::Query q(&companyDatabase(),
-                QStringLiteral("select count(SYSUNIQUEID) as cnt from ") + checkedIdentifier(Table, "table"),
-                companyReadTransaction());
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("select count(SYSUNIQUEID) as cnt from ") + core::checkedIdentifier(Table, "table"),
+                core::companyReadTransaction());
     q.execute();
     const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
     q.close();
@@ -203,10 +203,10 @@ qint64 CountRowsByKey(const QString &Table, const QString &KeyField, const QVari
 {
     if (isBlank(Table))
         return 0;
-    db::Query q(&companyDatabase(),
-                QStringLiteral("select count(SYSUNIQUEID) as cnt from ") + checkedIdentifier(Table, "table")
-                    + QStringLiteral(" where ") + checkedIdentifier(KeyField, "key field") + QStringLiteral("=:PAR"),
-                companyReadTransaction());
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("select count(SYSUNIQUEID) as cnt from ") + core::checkedIdentifier(Table, "table")
+                    + QStringLiteral(" where ") + core::checkedIdentifier(KeyField, "key field") + QStringLiteral("=:PAR"),
+                core::companyReadTransaction());
     q.setParam(kKeyParams[0], Value);
     q.execute();
     const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
@@ -253,12 +253,12 @@ bool RecordExistsByFieldList(const QString &Table, const QString &FieldLines, co
 {
     if (isBlank(Table))
         return false;
-    QString sql = QStringLiteral("select first 1 SYSUNIQUEID from ") + checkedIdentifier(Table, "table");
+    QString sql = QStringLiteral("select first 1 SYSUNIQUEID from ") + core::checkedIdentifier(Table, "table");
     const QStringList fields = textLines(FieldLines);
     for (int i = 0; i < fields.size(); ++i)
         sql += (i == 0 ? QStringLiteral("\nwhere ") : QStringLiteral("\nand "))
-            + checkedIdentifier(fields.at(i).trimmed(), "field") + QStringLiteral("=:PAR_") + QString::number(i);
-    db::Query q(&companyDatabase(), sql, companyReadTransaction());
+            + core::checkedIdentifier(fields.at(i).trimmed(), "field") + QStringLiteral("=:PAR_") + QString::number(i);
+    db::Query q(&core::companyDatabase(), sql, core::companyReadTransaction());
     const QStringList values = textLines(ValueLines);
     for (int i = 0; i < values.size(); ++i)
         q.setParam(QStringLiteral("PAR_") + QString::number(i), values.at(i));

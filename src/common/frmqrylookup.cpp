@@ -6,15 +6,14 @@
 #include "common/gridlayouts.h"
 #include "common/listconfiguration.h"
 #include "common/listgrid.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "common/lookupcatalogue.h"
-#include "common/schemaqueries.h"
+#include "core/schemaqueries.h"
 #include "common/screenfilters.h"
 #include "common/screenprep.h"
-#include "common/valuelists.h"
+#include "core/valuelists.h"
 #include "core/editrepository.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "platform/db/dataset.h"
@@ -22,6 +21,8 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/screenform.h"
+#include "core/documenthost.h"
+#include "common/itemhost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +40,20 @@
 namespace common {
 
 namespace {
+
+// Tracking by attribute as the items subsystem answers it; no answer hides
+// the column.
+bool trackingInUse(const QString &field)
+{
+    bool inUse = false;
+    return itemHost().TrackingFieldInUse(field, inUse) && inUse;
+}
+
+bool itemTracked(const QString &field, const QString &item)
+{
+    bool tracked = false;
+    return itemHost().ItemTrackedForField(field, item, tracked) && tracked;
+}
 
 // The designed client area and the size limits of the window (the limits
 // are those of the whole window; the frame takes about this much).
@@ -61,7 +76,7 @@ QPointer<TfrmqryLookup> g_form;
 bool collapseCrossReferences()
 {
     try {
-        return GetSystemMasterBoolean(QStringLiteral("COLLAPSEONADVANCEDSEARCH"));
+        return core::GetSystemMasterBoolean(QStringLiteral("COLLAPSEONADVANCEDSEARCH"));
     } catch (const std::exception &) {
         return false;
     }
@@ -77,7 +92,7 @@ QString dateTimeNumberText(const QVariant &value)
         dt = value.toDate().startOfDay();
     QLocale locale = core::run().RunFormatSettings.locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(DateTimeToNumber(dt), 'g', 15);
+    return locale.toString(core::DateTimeToNumber(dt), 'g', 15);
 }
 
 // The fields of the list's own statement that the key names, when the
@@ -101,19 +116,20 @@ QStringList gridKey(db::DataSet &ds, const QString &keyFieldNames, const QString
 // The user-defined columns of a module that are columns of the table.
 void additionalFields(const QString &module, const QString &table, QString &fields, QString &captions)
 {
-    core::Neighbours &n = core::neighbours();
-    if (module.trimmed().isEmpty() || !n.AdditionalFieldsExist(module))
+    core::DocumentHost &documents = core::documentHost();
+    bool exist = false;
+    if (module.trimmed().isEmpty() || !documents.AdditionalFieldsExist(module, exist) || !exist)
         return;
     QString moduleFields, moduleCaptions, flags;
     int count = 0;
-    n.BuildAdditionalFieldLists(module, moduleFields, moduleCaptions, QString(), count, flags);
+    documents.BuildAdditionalFieldLists(module, moduleFields, moduleCaptions, QString(), count, flags);
     const QStringList names = moduleFields.split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QStringList labels = moduleCaptions.split(QLatin1Char(','));
     QStringList keptFields, keptCaptions;
     for (int i = 0; i < names.size(); ++i) {
         const QString name = names.at(i).trimmed();
         // A stored name goes into the statement only as a column of the table.
-        if (!db::SqlScanner::isIdentifier(name) || !n.FieldExists(table, name))
+        if (!db::SqlScanner::isIdentifier(name) || !core::FieldExists(table, name))
             continue;
         keptFields << name;
         keptCaptions << labels.value(i);
@@ -151,8 +167,8 @@ void CreateFlaggedColumns(ui::TGridView *View, const FlaggedColumns &Columns)
     db::DataSet *ds = View->dataSet();
     if (!ds || !ds->isActive())
         return;
-    const QString editField = GetSemicolonItem(Columns.EditColumn, 1).trimmed();
-    const int editTag = GetSemicolonItem(Columns.EditColumn, 2).trimmed().toInt();
+    const QString editField = core::GetSemicolonItem(Columns.EditColumn, 1).trimmed();
+    const int editTag = core::GetSemicolonItem(Columns.EditColumn, 2).trimmed().toInt();
     const core::FormatSettings &formats = core::run().RunFormatSettings;
     QSet<QString> names;
     for (int i = 0; i < ds->fieldCount(); ++i) {
@@ -161,10 +177,10 @@ void CreateFlaggedColumns(ui::TGridView *View, const FlaggedColumns &Columns)
         const QString upper = fieldName.toUpper();
         if (upper == QLatin1String("RECID"))
             continue;
-        const QString caption = GetCommaItem(Columns.Captions, i + 1);
+        const QString caption = core::GetCommaItem(Columns.Captions, i + 1);
         ui::TGridColumn *c = View->addColumn(
             fieldName, !caption.isEmpty() ? caption : (f.displayLabel.isEmpty() ? fieldName : f.displayLabel), 100);
-        c->setVisible(GetCommaItem(Columns.Flags, i + 1, true) != QLatin1String("F")
+        c->setVisible(core::GetCommaItem(Columns.Flags, i + 1, true) != QLatin1String("F")
                       && !(Columns.HideUniqueId && upper == QLatin1String("SYSUNIQUEID")));
         c->readOnly = true;
         if (upper == QLatin1String("TRACKINGCOLOUR") || upper == QLatin1String("STATUSCOLOUR")) {
@@ -361,12 +377,12 @@ TfrmqryLookup::TfrmqryLookup(QWidget *parent) : QDialog(parent)
 
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cbxFilter, &QCheckBox::clicked, this, [this] { RunHandler([this] { cbxFilterClick(); }); });
-    connect(chbxClosedStatus, &QCheckBox::clicked, this, [this] { RunHandler([this] { chbxClosedStatusClick(); }); });
-    connect(chbxInActiveStatus, &QCheckBox::clicked, this, [this] { RunHandler([this] { chbxInActiveStatusClick(); }); });
-    connect(chbxShowImages, &QCheckBox::clicked, this, [this] { RunHandler([this] { chbxShowImagesClick(); }); });
+    connect(cbxFilter, &QCheckBox::clicked, this, [this] { core::RunHandler([this] { cbxFilterClick(); }); });
+    connect(chbxClosedStatus, &QCheckBox::clicked, this, [this] { core::RunHandler([this] { chbxClosedStatusClick(); }); });
+    connect(chbxInActiveStatus, &QCheckBox::clicked, this, [this] { core::RunHandler([this] { chbxInActiveStatusClick(); }); });
+    connect(chbxShowImages, &QCheckBox::clicked, this, [this] { core::RunHandler([this] { chbxShowImagesClick(); }); });
     connect(GridSearch, &ui::TButtonEdit::buttonClicked, this,
-            [this](int index) { RunHandler([this, index] { GridSearchPropertiesButtonClick(index); }); });
+            [this](int index) { core::RunHandler([this, index] { GridSearchPropertiesButtonClick(index); }); });
     connect(DBView, &QAbstractItemView::doubleClicked, this, [this] { DBViewCellDblClick(); });
     connect(qrySearch_, &db::DataSet::currentRowChanged, this, [this] { DBViewFocusedRecordChanged(); });
     GridSearch->installEventFilter(this);
@@ -391,7 +407,7 @@ bool TfrmqryLookup::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress: {
             auto *key = static_cast<QKeyEvent *>(event);
             bool handled = false;
-            RunHandler([&] { handled = GridSearchKeyPress(key->key(), key->modifiers()); });
+            core::RunHandler([&] { handled = GridSearchKeyPress(key->key(), key->modifiers()); });
             if (handled)
                 return true;
             break;
@@ -446,13 +462,12 @@ void TfrmqryLookup::FormShow()
         chbxShowImagesClick();
 
     // Tracking columns show only where they mean something.
-    core::Neighbours &n = core::neighbours();
     for (ui::TGridColumn *c : DBView->columns()) {
-        if (!n.IsTrackingFieldName(c->fieldName()))
+        if (!IsTrackingFieldName(c->fieldName()))
             continue;
         const bool wanted = st.MultiMatchTrackingFields
                                 ? st.MultiMatchTrackingFields->contains(c->fieldName().toUpper())
-                                : n.TrackingFieldInUse(c->fieldName());
+                                : trackingInUse(c->fieldName());
         if (!wanted)
             c->setVisible(false);
     }
@@ -486,7 +501,7 @@ void TfrmqryLookup::applyUserCaptions()
     if (information.trimmed().isEmpty())
         return;
     ApplyFieldDisplayLabels(*qrySearch_, information);
-    for (const QString &item : ParseCommaText(information)) {
+    for (const QString &item : core::ParseCommaText(information)) {
         const QString label = item.section(QLatin1Char(';'), 1, 1);
         if (label.isEmpty())
             continue;
@@ -613,7 +628,7 @@ void TfrmqryLookup::tblMultiCodes_BeforePost(db::DataSet &DataSet)
     const QString item = DataSet.fieldByName(QStringLiteral("LineCode")).asString();
     for (const char *kind : {"SERIALNO", "EXPIRYDATE", "BATCHNO", "REVISIONNO", "ITEMGRADE", "ITEMCOLOUR", "ITEMSIZE"}) {
         const QString name = QString::fromLatin1(kind);
-        if (!st.MultiMatchTrackingFields->contains(name) && core::neighbours().ItemTrackedForField(name, item))
+        if (!st.MultiMatchTrackingFields->contains(name) && itemTracked(name, item))
             *st.MultiMatchTrackingFields << name;
     }
 }
@@ -711,7 +726,7 @@ void TfrmqryLookup::RunLookupSearch()
         // other names hold the text, with those names shown under them.
         QStringList hits;
         if (!text.trimmed().isEmpty())
-            hits = ParseCommaText(FindCrossReferenceMatches(*ds, text));
+            hits = core::ParseCommaText(core::FindCrossReferenceMatches(*ds, text));
         const QString labels = GetFieldDisplayLabels(*ds);
         QString key;
         if (!hits.isEmpty()) {
@@ -723,7 +738,7 @@ void TfrmqryLookup::RunLookupSearch()
             if (db::SqlScanner::isIdentifier(key)) {
                 qryCR_->close();
                 qryCR_->setSelectSql(QStringLiteral("select * from ")
-                                     + db::SqlScanner::quoteIdentifier(GetCrossReferenceViewName(st.LookupTableName))
+                                     + db::SqlScanner::quoteIdentifier(core::GetCrossReferenceViewName(st.LookupTableName))
                                      + QStringLiteral(" where ") + key + QStringLiteral(" = :") + key
                                      + QStringLiteral("\nOrder By CROSSREFTYPE,CROSSREFNAME"));
                 qryCR_->setMasterSource(ds);
@@ -797,7 +812,7 @@ void LookupRecord(const QString &TableName, const QString &FieldList, const QStr
                   const QString &ColumnCaptions, const QString &ReturnFields, const QString &KeyFieldNames,
                   const QString &Title, const QString &InitialSearch, const QString &WhereClause,
                   const QString &OrderClause, const QString &SelectSQL, const QString &EditColumn,
-                  const QString &AdditionalFieldsModule, int LookupNumber, QString &Result, const SqlParams &Params)
+                  const QString &AdditionalFieldsModule, int LookupNumber, QString &Result, const core::SqlParams &Params)
 {
     LookupState &st = lookupState();
     st.LookupImagesPossible = TableName == QLatin1String("ITEMMASTER") || TableName == QLatin1String("BOMOPTIONS");
@@ -859,7 +874,7 @@ void LookupRecord(const QString &TableName, const QString &FieldList, const QStr
         ds->open();
     PrepareScreen(form.get());
     if (statement && TableName.contains(QLatin1Char(',')))
-        st.LookupTableName = GetDataSetTableName(*ds, false);
+        st.LookupTableName = core::GetDataSetTableName(*ds, false);
 
     form->SetupLookupColumns(form->DBView);
     ds->setKeyFields(gridKey(*ds, KeyFieldNames, ReturnFields));
@@ -871,7 +886,7 @@ void LookupRecord(const QString &TableName, const QString &FieldList, const QStr
 
     if (Title == QLatin1String("Select a Catalogue Item") && ds->findField(QStringLiteral("CATALOGUENO")))
         form->setWindowTitle(form->windowTitle() + QStringLiteral(" From The ")
-                             + GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENAME"),
+                             + core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENAME"),
                                                   ds->fieldByName(QStringLiteral("CATALOGUENO")).asString(),
                                                   QStringLiteral("CATALOGUENO"))
                              + QStringLiteral(" Catalogue"));
@@ -901,7 +916,7 @@ void LookupRecordByIndex(int LookupNumber, const QString &TableName, const QStri
                          const QString &KeyFieldNames, const QString &Title, const QString &InitialSearch,
                          const QString &WhereClause, const QString &OrderClause, const QString &SelectSQL,
                          const QString &EditColumn, const QString &AdditionalFieldsModule, QString &Result,
-                         const SqlParams &Params)
+                         const core::SqlParams &Params)
 {
     if (LookupNumber < 1 || LookupNumber > 8999)
         LookupNumber = -1;

@@ -23,7 +23,7 @@
 //                          "COMMONTEXTBODY", "SYSUNIQUEID", "Select Text", "", "", "COMMONDTEXTCODE",
 //                          "", "", "", -1, result);
 
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -191,14 +191,14 @@ void LookupRecord(const QString &TableName, const QString &FieldList, const QStr
                   const QString &Title, const QString &InitialSearch, const QString &WhereClause,
                   const QString &OrderClause, const QString &SelectSQL, const QString &EditColumn,
                   const QString &AdditionalFieldsModule, int LookupNumber, QString &Result,
-                  const SqlParams &Params = {});
+                  const core::SqlParams &Params = {});
 // LookupRecord with the number first; a number outside 1 to 8999 becomes -1.
 void LookupRecordByIndex(int LookupNumber, const QString &TableName, const QString &FieldList,
                          const QString &ColumnFlags, const QString &ColumnCaptions, const QString &ReturnFields,
                          const QString &KeyFieldNames, const QString &Title, const QString &InitialSearch,
                          const QString &WhereClause, const QString &OrderClause, const QString &SelectSQL,
                          const QString &EditColumn, const QString &AdditionalFieldsModule, QString &Result,
-                         const SqlParams &Params = {});
+                         const core::SqlParams &Params = {});
 
 // The columns of a list built from its dataset's fields, as the pick list
 // and the inquiry dialog build them: per field (RECID skipped) a column,

@@ -1,15 +1,16 @@
 #include "common/frmsimpleinquiry.h"
 
 #include "common/frmqrylookup.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/maindm.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+#include "core/startup.h"
+#include "common/itemhost.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -26,10 +27,10 @@ namespace common {
 
 namespace {
 
-constexpr int kDefaultWidth = 432;
-constexpr int kDefaultHeight = 286;
+constexpr int kInquiryDefaultWidth = 432;
+constexpr int kInquiryDefaultHeight = 286;
 constexpr int kInquiryMinWidth = 440;
-constexpr int kMinHeight = 220;
+constexpr int kInquiryMinHeight = 220;
 
 // The columns as every list of the dialog has them: best widths, at least
 // 15 wide.
@@ -47,10 +48,10 @@ TfrmSimpleInquiry::TfrmSimpleInquiry(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSimpleInquiry"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    if (core::neighbours().IsAutomationServerStart())
+    if (core::IsAutomationServerStart())
         setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    setMinimumSize(kInquiryMinWidth, kMinHeight);
-    resize(kDefaultWidth, kDefaultHeight);
+    setMinimumSize(kInquiryMinWidth, kInquiryMinHeight);
+    resize(kInquiryDefaultWidth, kInquiryDefaultHeight);
 
     core::TdmModule *dm = core::dmModule();
     qrySearch_ = new db::SqlDataSet(dm ? dm->IBDatabase : nullptr, this);
@@ -143,16 +144,17 @@ void TfrmSimpleInquiry::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    core::Neighbours &n = core::neighbours();
-    for (ui::TGridColumn *c : DBView->columns())
-        if (n.IsTrackingFieldName(c->fieldName()) && !n.TrackingFieldInUse(c->fieldName()))
+    for (ui::TGridColumn *c : DBView->columns()) {
+        bool inUse = false;
+        if (IsTrackingFieldName(c->fieldName()) && (!itemHost().TrackingFieldInUse(c->fieldName(), inUse) || !inUse))
             c->setVisible(false);
+    }
     DBView->setFocus();
 }
 
 void TfrmSimpleInquiry::RunSearch()
 {
-    RunHandler([this] {
+    core::RunHandler([this] {
         SetSearchStatement(*qrySearch_, ListGrid, DBView, GridSearch->text());
         qrySearch_->open();
         if (!QueryMode && m_shown && !qrySearch_->isEmpty())
@@ -163,7 +165,7 @@ void TfrmSimpleInquiry::RunSearch()
 void ShowTableInquiry(const QString &TableName, const QString &FieldList, const QString &ColumnFlags,
                       const QString &ColumnCaptions, const QString &KeyFieldNames, const QString &Caption,
                       const QString &Condition, const QString &Order, bool AllowColumnFiltering,
-                      const QString &NotesText, const QString &NotesCaption, const SqlParams &Params)
+                      const QString &NotesText, const QString &NotesCaption, const core::SqlParams &Params)
 {
     auto form = std::make_unique<TfrmSimpleInquiry>(QApplication::activeWindow());
     if (TableName == QLatin1String("POSSESSIONS"))
@@ -232,9 +234,9 @@ QString SelectFromSqlInquiry(const QString &SQL, const QString &Caption, const Q
     if (form->exec() != QDialog::Accepted || ResultField.trimmed().isEmpty())
         return Result;
     if (!ds->isActive() || !ds->findField(ResultField)) {
-        ShowMessageDialog(QStringLiteral("The result field (") + ResultField
+        core::ShowMessageDialog(QStringLiteral("The result field (") + ResultField
                               + QStringLiteral(") requested was not included in your sql statement"),
-                          MsgKind::Warning, ui::BtnOK);
+                          core::MsgKind::Warning, ui::BtnOK);
         return Result;
     }
     if (ds->isEmpty())

@@ -3,7 +3,7 @@
 // or a statement, searched like every list, and on OK hands back a column
 // of the chosen row (or rows). The rows arrive in slices.
 
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 
 #include <QDialog>
 #include <QString>
@@ -62,7 +62,7 @@ void ShowTableInquiry(const QString &TableName, const QString &FieldList, const 
                       const QString &ColumnCaptions, const QString &KeyFieldNames, const QString &Caption,
                       const QString &Condition, const QString &Order, bool AllowColumnFiltering,
                       const QString &NotesText = QString(), const QString &NotesCaption = QString(),
-                      const SqlParams &Params = {});
+                      const core::SqlParams &Params = {});
 
 // Shows the rows of a statement (its first parameter, when ParamValue is
 // not blank, takes that text) and hands back ResultField of the chosen row

@@ -1,8 +1,8 @@
 #include "common/frmsqlbuilder.h"
 
-#include "common/fieldlookups.h"
-#include "common/messagedialog.h"
-#include "common/schemaqueries.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
+#include "core/schemaqueries.h"
 #include "common/screenprep.h"
 #include "core/workstation.h"
 #include "platform/db/query.h"
@@ -29,7 +29,7 @@ constexpr int kRunModeHeight = 524;
 QStringList columnsOf(const QString &sql, const QString &param = QString(), const QString &value = QString())
 {
     QStringList names;
-    db::Query q(&companyDatabase(), sql, companyReadTransaction());
+    db::Query q(&core::companyDatabase(), sql, core::companyReadTransaction());
     if (!param.isEmpty())
         q.setParam(param, value);
     q.execute();
@@ -137,7 +137,7 @@ void TfrmSqlBuilder::listFields()
 
 void TfrmSqlBuilder::selectStatementTable(const QString &sql)
 {
-    const QString table = GetFromClauseTable(sql, QString()).section(QLatin1Char(','), 0, 0).trimmed();
+    const QString table = core::GetFromClauseTable(sql, QString()).section(QLatin1Char(','), 0, 0).trimmed();
     const QList<QListWidgetItem *> found = ListTables->findItems(table, Qt::MatchFixedString);
     if (!table.isEmpty() && !found.isEmpty())
         ListTables->setCurrentItem(found.first());
@@ -176,7 +176,7 @@ void TfrmSqlBuilder::runClick()
         return;
     const QString refused = RefusedStatementMessage(sql);
     if (!refused.isEmpty()) {
-        ShowMessageDialog(refused, MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(refused, core::MsgKind::Error, ui::BtnOK);
         memSQL->setFocus();
         return;
     }

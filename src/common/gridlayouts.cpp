@@ -2,8 +2,8 @@
 
 #include "common/listconfiguration.h"
 
-#include "common/fieldlookups.h"
-#include "common/messagedialog.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -27,7 +27,7 @@ QString currentUser()
 
 void writeInOwnTransaction(const QString &sql, const QVariantMap &params)
 {
-    db::Database &database = companyDatabase();
+    db::Database &database = core::companyDatabase();
     db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, sql, params, &t); });
 }
 
@@ -36,7 +36,7 @@ bool mayUseGridLayouts(const ui::TGrid *grid)
 {
     if (grid && grid->objectName() == QLatin1String("AnalysisGrid"))
         return true;
-    return GetBooleanFieldByKey(QStringLiteral("USERMASTER"), QStringLiteral("SAVEGRIDLAYOUT"), currentUser(),
+    return core::GetBooleanFieldByKey(QStringLiteral("USERMASTER"), QStringLiteral("SAVEGRIDLAYOUT"), currentUser(),
                                 QStringLiteral("USERNAME"));
 }
 
@@ -80,7 +80,7 @@ bool restoreView(ui::TGridView *view, const QString &key)
     try {
         view->restoreFromStream(LoadGridLayoutStream(key), ui::StoreFilter | ui::StoreSummary);
     } catch (const ui::LayoutError &) {
-        ShowMessageDialog(kFailedToLoad, MsgKind::Information, ui::BtnOK);
+        core::ShowMessageDialog(kFailedToLoad, core::MsgKind::Information, ui::BtnOK);
         DeleteGridLayout(key);
     }
     return true;
@@ -106,18 +106,18 @@ QString GridLayoutKey(const QWidget *Form, const ui::TGrid *Grid, const ui::TGri
 
 bool GridLayoutExists(const QString &Key)
 {
-    return db::selectValue(companyDatabase(),
+    return db::selectValue(core::companyDatabase(),
                            QStringLiteral("select FIRST 1 SYSUNIQUEID from GRIDLAYOUTS where USERNAME=:UN and LAYOUTKEY=:LK"),
                            {{QStringLiteral("UN"), currentUser()}, {QStringLiteral("LK"), Key}},
-                           companyReadTransaction())
+                           core::companyReadTransaction())
         .isValid();
 }
 
 QByteArray LoadGridLayoutStream(const QString &Key, const QString &Column)
 {
-    const QString column = checkedIdentifier(Column, "layout column");
-    db::Query q(&companyDatabase(), QStringLiteral("select * from GRIDLAYOUTS where USERNAME=:UN and LAYOUTKEY=:LK"),
-                companyReadTransaction());
+    const QString column = core::checkedIdentifier(Column, "layout column");
+    db::Query q(&core::companyDatabase(), QStringLiteral("select * from GRIDLAYOUTS where USERNAME=:UN and LAYOUTKEY=:LK"),
+                core::companyReadTransaction());
     q.setParam(QStringLiteral("UN"), currentUser());
     q.setParam(QStringLiteral("LK"), Key);
     q.execute();
@@ -132,7 +132,7 @@ QByteArray LoadGridLayoutStream(const QString &Key, const QString &Column)
 
 void InsertGridLayout(const QString &Key, const QByteArray &Stream, const QString &Column)
 {
-    const QString column = checkedIdentifier(Column, "layout column");
+    const QString column = core::checkedIdentifier(Column, "layout column");
     writeInOwnTransaction(QStringLiteral("insert into GRIDLAYOUTS (USERNAME,LAYOUTKEY,") + column
                               + QStringLiteral(") values (:USERNAME,:LAYOUTKEY,:GRIDLAYOUT)"),
                           {{QStringLiteral("USERNAME"), currentUser()},
@@ -142,7 +142,7 @@ void InsertGridLayout(const QString &Key, const QByteArray &Stream, const QStrin
 
 void UpdateGridLayout(const QString &Key, const QByteArray &Stream, const QString &Column)
 {
-    const QString column = checkedIdentifier(Column, "layout column");
+    const QString column = core::checkedIdentifier(Column, "layout column");
     writeInOwnTransaction(QStringLiteral("update GRIDLAYOUTS set ") + column
                               + QStringLiteral("=:GRIDLAYOUT where LAYOUTKEY=:LAYOUTKEY and USERNAME=:USERNAME"),
                           {{QStringLiteral("USERNAME"), currentUser()},
@@ -298,7 +298,7 @@ void RestorePivotLayout(ui::TLayoutStreamable *PivotGrid, const QString &Key, co
     try {
         PivotGrid->restoreLayoutFromStream(LoadGridLayoutStream(key));
     } catch (const ui::LayoutError &) {
-        ShowMessageDialog(QStringLiteral("Failed to load Pivot Layout, the layout will be reset"), MsgKind::Information,
+        core::ShowMessageDialog(QStringLiteral("Failed to load Pivot Layout, the layout will be reset"), core::MsgKind::Information,
                           ui::BtnOK);
         DeleteGridLayout(key);
     }
@@ -333,8 +333,8 @@ QString LoadSchedulerLayout(ui::TLayoutStreamable *Scheduler, int Kind, const QS
         params.insert(QStringLiteral("PROFILENAME"), ProfileName);
     else
         params.insert(QStringLiteral("UN"), currentUser());
-    const QVariant v = db::selectValue(companyDatabase(), QString::fromLatin1(column->select), params,
-                                       companyReadTransaction());
+    const QVariant v = db::selectValue(core::companyDatabase(), QString::fromLatin1(column->select), params,
+                                       core::companyReadTransaction());
     const QByteArray stored = v.metaType().id() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
     const QString text = QString::fromUtf8(stored);
     const int at = text.indexOf(kAddInfoMarker);
@@ -352,8 +352,8 @@ QString LoadSchedulerLayout(ui::TLayoutStreamable *Scheduler, int Kind, const QS
 
 QString ListSavedPivotLayoutNames(const QString &KeyPart)
 {
-    db::Query q(&companyDatabase(), QStringLiteral("select LAYOUTKEY from GRIDLAYOUTS where USERNAME=:USERNAME"),
-                companyReadTransaction());
+    db::Query q(&core::companyDatabase(), QStringLiteral("select LAYOUTKEY from GRIDLAYOUTS where USERNAME=:USERNAME"),
+                core::companyReadTransaction());
     q.setParam(QStringLiteral("USERNAME"), currentUser());
     q.execute();
     QStringList names;
@@ -368,8 +368,8 @@ QString ListSavedPivotLayoutNames(const QString &KeyPart)
 void ResetUserGridLayouts(const QString &UserName, bool Confirm)
 {
     if (Confirm
-        && ShowMessageDialog(QStringLiteral("Are you sure you wish to reset grid layouts for ") + UserName + QLatin1Char('?'),
-                             MsgKind::Information, ui::BtnYes | ui::BtnNo)
+        && core::ShowMessageDialog(QStringLiteral("Are you sure you wish to reset grid layouts for ") + UserName + QLatin1Char('?'),
+                             core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
                != ui::mrYes)
         return;
     writeInOwnTransaction(QStringLiteral("delete from GRIDLAYOUTS where USERNAME=:USERNAME"

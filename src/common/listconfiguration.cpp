@@ -2,12 +2,12 @@
 #include "common/textutil.h"
 
 #include "common/currencydisplay.h"
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "common/gridlayouts.h"
-#include "common/messagedialog.h"
-#include "common/schemaqueries.h"
+#include "core/messagedialog.h"
+#include "core/schemaqueries.h"
 #include "common/screenfilters.h"
-#include "common/valuelists.h"
+#include "core/valuelists.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -35,9 +35,9 @@ QWidget *formOf(const ui::TGridView *view)
 // The columns of a table as the catalogue names them.
 QSet<QString> tableColumns(const QString &table)
 {
-    db::Query q(&companyDatabase(),
+    db::Query q(&core::companyDatabase(),
                 QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME=:TN"),
-                companyReadTransaction());
+                core::companyReadTransaction());
     q.setParam(QStringLiteral("TN"), table);
     q.execute();
     QSet<QString> columns;
@@ -95,7 +95,7 @@ QString checkedOrderClause(const QString &table, const QSet<QString> &columns, c
 
 QString firstTable(db::SqlDataSet &ds)
 {
-    return GetFromClauseTable(ds.selectSql(), ds.fieldsClause).section(QLatin1Char(','), 0, 0).trimmed();
+    return core::GetFromClauseTable(ds.selectSql(), ds.fieldsClause).section(QLatin1Char(','), 0, 0).trimmed();
 }
 
 bool hasConditions(const db::SqlDataSet &ds)
@@ -194,7 +194,7 @@ Outcome configureListView(QWidget *form, ui::TGridView *view, bool reopen)
     } catch (const std::exception &) {
         if (disabled)
             ds->enableControls();
-        ShowMessageDialog(kInvalidConfiguration, MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(kInvalidConfiguration, core::MsgKind::Error, ui::BtnOK);
         DeleteUserListConfig(key);
         return Outcome::EndWalk;
     }
@@ -255,11 +255,11 @@ QString ListConfigurationKey(const QWidget *Form, const ui::TGridView *View)
 
 bool UserListConfigExists(const QString &Key)
 {
-    return db::selectValue(companyDatabase(),
+    return db::selectValue(core::companyDatabase(),
                            QStringLiteral("select FIRST 1 SYSUNIQUEID from LISTCONFIGURATION "
                                           "where USERNAME=:UN and GRIDKEY=:GRIDKEY"),
                            {{QStringLiteral("UN"), core::run().CurrentUserName}, {QStringLiteral("GRIDKEY"), Key}},
-                           companyReadTransaction())
+                           core::companyReadTransaction())
         .isValid();
 }
 
@@ -268,9 +268,9 @@ namespace {
 // FIELDINFORMATION or ORDERINFORMATION of the user's row; empty without one.
 QString listConfigurationText(const QString &sql, const QString &key)
 {
-    const QVariant v = db::selectValue(companyDatabase(), sql,
+    const QVariant v = db::selectValue(core::companyDatabase(), sql,
                                        {{QStringLiteral("GRIDKEY"), key}, {QStringLiteral("USERNAME"), core::run().CurrentUserName}},
-                                       companyReadTransaction());
+                                       core::companyReadTransaction());
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
@@ -292,7 +292,7 @@ QString GetListOrderInformation(const QString &Key)
 
 void DeleteUserListConfig(const QString &Key)
 {
-    db::Database &database = companyDatabase();
+    db::Database &database = core::companyDatabase();
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
         db::execSql(database, QStringLiteral("delete from LISTCONFIGURATION where USERNAME=:UN and GRIDKEY=:GRIDKEY"),
                     {{QStringLiteral("UN"), core::run().CurrentUserName}, {QStringLiteral("GRIDKEY"), Key}}, &t);
@@ -302,12 +302,12 @@ void DeleteUserListConfig(const QString &Key)
 void ResetUserListFields(const QString &UserName, bool Confirm)
 {
     if (Confirm
-        && ShowMessageDialog(QStringLiteral("Are you sure you wish to reset list fields for ") + UserName
+        && core::ShowMessageDialog(QStringLiteral("Are you sure you wish to reset list fields for ") + UserName
                                  + QLatin1Char('?'),
-                             MsgKind::Information, ui::BtnYes | ui::BtnNo)
+                             core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
                != ui::mrYes)
         return;
-    db::Database &database = companyDatabase();
+    db::Database &database = core::companyDatabase();
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
         db::execSql(database, QStringLiteral("delete from LISTCONFIGURATION where USERNAME=:USERNAME"),
                     {{QStringLiteral("USERNAME"), UserName}}, &t);
@@ -319,7 +319,7 @@ void ResetUserListFields(const QString &UserName, bool Confirm)
 QString BuildFieldsClause(const QString &FieldInformation)
 {
     QStringList fields;
-    for (const QString &item : ParseCommaText(FieldInformation))
+    for (const QString &item : core::ParseCommaText(FieldInformation))
         fields << item.section(QLatin1Char(';'), 0, 0);
     return fields.join(QLatin1Char(','));
 }
@@ -385,7 +385,7 @@ void ApplyListConfigurationToView(QWidget *Form, ui::TGridView *View, bool Reope
         }
     } catch (const std::exception &) {
         ds->enableControls();
-        ShowMessageDialog(kInvalidConfiguration, MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(kInvalidConfiguration, core::MsgKind::Error, ui::BtnOK);
         DeleteUserListConfig(key);
         return;
     }

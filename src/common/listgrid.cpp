@@ -2,12 +2,12 @@
 
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "common/gridlayouts.h"
-#include "common/messagedialog.h"
-#include "common/schemaqueries.h"
+#include "core/messagedialog.h"
+#include "core/schemaqueries.h"
 #include "common/screenfilters.h"
-#include "common/valuelists.h"
+#include "core/valuelists.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
@@ -100,7 +100,7 @@ void showCrossReferenceLevel(ui::TGrid *grid, QWidget *screen, db::SqlDataSet *l
         detail->setTransaction(list->transaction());
         // The rows of the focused list row only: the database does the
         // matching, not the grid.
-        detail->setSelectSql(QStringLiteral("select * from ") + db::SqlScanner::quoteIdentifier(GetCrossReferenceViewName(table))
+        detail->setSelectSql(QStringLiteral("select * from ") + db::SqlScanner::quoteIdentifier(core::GetCrossReferenceViewName(table))
                              + QStringLiteral(" where ") + db::SqlScanner::quoteIdentifier(keyField) + QStringLiteral(" = :")
                              + keyField + QStringLiteral(" order by CROSSREFTYPE, CROSSREFNAME"));
         detail->setMasterSource(list);
@@ -163,7 +163,7 @@ SearchCondition BuildSearchCondition(ui::TGrid *Grid, const QString &Table, cons
 
     // The words as the list's comma text splits them (blanks and commas
     // separate, double quotes group); each one a parameter.
-    const QStringList words = ParseCommaText(SearchText);
+    const QStringList words = core::ParseCommaText(SearchText);
     QStringList wordParams;
     if (words.isEmpty()) {
         result.params.insert(kWordParam + QLatin1Char('0'), SearchText);
@@ -258,7 +258,7 @@ void SetListGrid(ui::TGridView *View, bool SkipLayoutRestore)
 {
     db::DataSet *ds = View ? View->dataSet() : nullptr;
     if (!ds) {
-        ShowMessageDialog(QStringLiteral("SetListGrid failed, DataSet not assigned"), MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(QStringLiteral("SetListGrid failed, DataSet not assigned"), core::MsgKind::Error, ui::BtnOK);
         return;
     }
     QWidget *form = const_cast<QWidget *>(View->widget())->window();
@@ -330,7 +330,7 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Sea
         // 1-2: what the search starts from.
         const QString selectText = previous;
         const QString fields = DataSet->fieldsClause;
-        const QString table = GetFromClauseTable(selectText, fields).section(QLatin1Char(','), 0, 0).trimmed();
+        const QString table = core::GetFromClauseTable(selectText, fields).section(QLatin1Char(','), 0, 0).trimmed();
         const QString labels = GetFieldDisplayLabels(*DataSet);
         if (Grid) {
             Grid->setUpdatesEnabled(false);
@@ -342,7 +342,7 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Sea
         // 3-4: cross-reference hits, shown as detail rows.
         QStringList hits;
         if (!screen || screen->objectName() != QLatin1String("frmInquiry"))
-            hits = ParseCommaText(FindCrossReferenceMatches(*DataSet, SearchText));
+            hits = core::ParseCommaText(core::FindCrossReferenceMatches(*DataSet, SearchText));
         QString keyField;
         if (!hits.isEmpty()) {
             if (auto *box = screenChild<QCheckBox>(screen, "cbxFilter"); box && !box->isChecked())
@@ -426,7 +426,7 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Sea
             DataSet->enableControls();
         if (updating)
             Grid->setUpdatesEnabled(true);
-        ShowMessageDialog(QStringLiteral("Search has encountered an unexpected error"), MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(QStringLiteral("Search has encountered an unexpected error"), core::MsgKind::Error, ui::BtnOK);
     }
 }
 

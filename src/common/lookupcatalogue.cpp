@@ -1,7 +1,7 @@
 #include "lookupcatalogue.h"
 #include "common/textutil.h"
+#include "core/poshost.h"
 
-#include "core/neighbours.h"
 
 #include <QHash>
 #include <QMap>
@@ -201,7 +201,7 @@ const LookupEntry *FindParamLookupEntry(int Number)
 
 bool JobQuoteCostsAllowed()
 {
-    return GetSQLFieldAsBoolean(QStringLiteral("JOBRULES"), QStringLiteral("ALLOWQUOTECOSTS"));
+    return core::GetSQLFieldAsBoolean(QStringLiteral("JOBRULES"), QStringLiteral("ALLOWQUOTECOSTS"));
 }
 
 const LookupEntry *CurrentLookupEntry(int Number)
@@ -277,14 +277,14 @@ QString LookupListStatement(const LookupEntry &Entry, const QString &ExtraFields
     return sql;
 }
 
-SqlParams LookupStatementParams(const LookupEntry &Entry, const QString &ParamOne)
+core::SqlParams LookupStatementParams(const LookupEntry &Entry, const QString &ParamOne)
 {
     const QString sql = Entry.SelectSQL + QLatin1Char(' ') + Entry.WhereClause;
-    SqlParams params;
+    core::SqlParams params;
     if (namesParam(sql, kLookupParamOne))
         params.insert(kLookupParamOne, ParamOne);
     if (namesParam(sql, kLookupPosSiteParam))
-        params.insert(kLookupPosSiteParam, core::neighbours().GetUserPOSSiteName());
+        params.insert(kLookupPosSiteParam, core::UserPOSSiteName());
     return params;
 }
 

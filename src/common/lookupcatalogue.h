@@ -19,7 +19,7 @@
 // :POSSITENAME (kLookupPosSiteParam). LookupStatementParams gives the values
 // to bind for an entry.
 
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 
 #include <QList>
 #include <QString>
@@ -153,6 +153,6 @@ QString LookupListStatement(const LookupEntry &Entry, const QString &ExtraFields
 // The values of the named parameters that the entry's condition or
 // statement uses: PARAMONE := ParamOne (as given, also when empty),
 // POSSITENAME := the signed-in user's point-of-sale site.
-SqlParams LookupStatementParams(const LookupEntry &Entry, const QString &ParamOne = QString());
+core::SqlParams LookupStatementParams(const LookupEntry &Entry, const QString &ParamOne = QString());
 
 } // namespace common

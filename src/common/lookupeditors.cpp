@@ -1,21 +1,24 @@
 #include "common/lookupeditors.h"
 
 #include "common/datasetops.h"
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
+#include "common/currencydisplay.h"
 #include "common/lookupstrings.h"
 #include "common/lookupvalidation.h"
 #include "common/lookupvalues.h"
-#include "common/messagedialog.h"
-#include "common/valuelists.h"
+#include "core/messagedialog.h"
+#include "core/valuelists.h"
 #include "core/editrepository.h"
+#include "core/commonhost.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/verticalgrid.h"
+#include "core/questiondialogs.h"
+#include "common/itemhost.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,14 +57,14 @@ bool dependsOnItem(int number)
 // the containers.
 int lookupNumberOf(int tag)
 {
-    return core::neighbours().IsContainerTrackingColumn(tag) ? kContainer : tag;
+    return IsContainerTrackingColumn(tag) ? kContainer : tag;
 }
 
 // What the user has typed, as the pick list's first search.
 QString searchTextOf(const ui::TButtonEdit *edit)
 {
     QString text = edit->text();
-    core::neighbours().GetTextBeforeCursor(edit, text);
+    GetTextBeforeCursor(edit, text);
     return text;
 }
 
@@ -80,9 +83,9 @@ struct Cell {
     {
         QString name;
         if (view)
-            core::neighbours().GetColumnFieldNameByTag(Tag, view, name);
+            GetColumnFieldNameByTag(Tag, view, name);
         else
-            core::neighbours().GetRowFieldNameByTag(Tag, vgrid, name);
+            GetRowFieldNameByTag(Tag, vgrid, name);
         return name;
     }
     bool showsField(const QString &name) const
@@ -160,7 +163,7 @@ bool gridCellOf(ui::TButtonEdit *edit, Cell &cell)
 {
     if (edit && cellOf(edit, cell))
         return true;
-    ShowMessageDialog(kOnlyGridColumns, MsgKind::Error, ui::BtnOK);
+    core::ShowMessageDialog(kOnlyGridColumns, core::MsgKind::Error, ui::BtnOK);
     return false;
 }
 
@@ -188,16 +191,16 @@ ParamSource paramSourceOf(const ui::TButtonEdit *edit)
 {
     ParamSource source;
     const QString caption = edit->buttonCaption(0);
-    const QString prefix = GetSemicolonItem(caption, 1).trimmed();
-    const QString name = GetSemicolonItem(caption, 2).trimmed();
-    source.noCheck = GetSemicolonItem(caption, 4).trimmed() == QLatin1String("NOVAL");
+    const QString prefix = core::GetSemicolonItem(caption, 1).trimmed();
+    const QString name = core::GetSemicolonItem(caption, 2).trimmed();
+    source.noCheck = core::GetSemicolonItem(caption, 4).trimmed() == QLatin1String("NOVAL");
     QWidget *form = const_cast<ui::TButtonEdit *>(edit)->window();
     QObject *component = name.isEmpty() || !form ? nullptr : form->findChild<QObject *>(name);
     if (!component)
         return source;
     if (prefix.startsWith(QLatin1String("DS"))) {
         auto *ds = qobject_cast<db::DataSet *>(component);
-        db::Field *f = ds && ds->isActive() ? ds->findField(GetSemicolonItem(caption, 3).trimmed()) : nullptr;
+        db::Field *f = ds && ds->isActive() ? ds->findField(core::GetSemicolonItem(caption, 3).trimmed()) : nullptr;
         if (!f)
             return source;
         source.value = f->asString();
@@ -238,7 +241,7 @@ void setEditValue(ui::TButtonEdit *edit, const QString &value)
     }
     db::Field *f = edit->field();
     if (!f) {
-        ShowMessageDialog(kFieldNotAssigned, MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(kFieldNotAssigned, core::MsgKind::Error, ui::BtnOK);
         return;
     }
     EnsureDataSetEditing(*edit->dataSet());
@@ -253,8 +256,8 @@ bool locationById(const QString &id, QString &warehouse, QString &location)
     if (id.isEmpty())
         return false;
     const QString table = QStringLiteral("LOCATIONMASTER");
-    warehouse = GetFieldValueByKey(table, QStringLiteral("WAREHOUSECODE"), id, QStringLiteral("SYSUNIQUEID"));
-    location = GetFieldValueByKey(table, QStringLiteral("LOCATIONCODE"), id, QStringLiteral("SYSUNIQUEID"));
+    warehouse = core::GetFieldValueByKey(table, QStringLiteral("WAREHOUSECODE"), id, QStringLiteral("SYSUNIQUEID"));
+    location = core::GetFieldValueByKey(table, QStringLiteral("LOCATIONCODE"), id, QStringLiteral("SYSUNIQUEID"));
     return true;
 }
 
@@ -313,7 +316,7 @@ void writeChoice(const Cell &cell, ui::TButtonEdit *edit, const QString &result,
 {
     if (result.isEmpty() && !erased)
         return;
-    RunHandler([&] { cell.setValue(cell.field, result); });
+    core::RunHandler([&] { cell.setValue(cell.field, result); });
     if (edit) {
         edit->setText(result);
         edit->setModified(false);
@@ -386,7 +389,7 @@ bool makeRoomForScreen(const char *formName, const QString &busyMessage)
             continue;
         auto *entry = w->findChild<db::DataSet *>(QStringLiteral("qryMasterEntry_"));
         if (entry && entry->isEditing()) {
-            ShowMessageDialog(busyMessage, MsgKind::Information, ui::BtnOK);
+            core::ShowMessageDialog(busyMessage, core::MsgKind::Information, ui::BtnOK);
             return false;
         }
         w->close();
@@ -401,20 +404,20 @@ QString codeOfBarcode(int number, const QString &barcode)
     case 1004:
     case 1180:
     case 1192: {
-        QString code = GetFieldValueByKey(QStringLiteral("ITEMBARCODES"), QStringLiteral("ITEMCODE"), barcode,
+        QString code = core::GetFieldValueByKey(QStringLiteral("ITEMBARCODES"), QStringLiteral("ITEMCODE"), barcode,
                                           QStringLiteral("ITEMBARCODE"), true);
         if (code.trimmed().isEmpty())
-            code = GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE"), barcode,
+            code = core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE"), barcode,
                                       QStringLiteral("ITEMBARCODE"), true);
         return code;
     }
     case 1010:
     case 1047:
     case 1145:
-        return GetFieldValueByKey(QStringLiteral("DESCRIPTORMASTER"), QStringLiteral("DESCRIPTORCODE"), barcode,
+        return core::GetFieldValueByKey(QStringLiteral("DESCRIPTORMASTER"), QStringLiteral("DESCRIPTORCODE"), barcode,
                                   QStringLiteral("DESCRIPTORBARCODE"), true);
     case 1063:
-        return GetFieldValueByKey(QStringLiteral("LABOURMASTER"), QStringLiteral("LABOURCODE"), barcode,
+        return core::GetFieldValueByKey(QStringLiteral("LABOURMASTER"), QStringLiteral("LABOURCODE"), barcode,
                                   QStringLiteral("LABOURBARCODE"), true);
     default:
         return QString();
@@ -449,9 +452,9 @@ void openMaintenanceFor(ui::TButtonEdit *edit, int number)
     }
     r.LookupReturnCustomer.clear();
     const QString caption = edit->buttonCaption(0);
-    const QString prefix = GetSemicolonItem(caption, 1).trimmed();
+    const QString prefix = core::GetSemicolonItem(caption, 1).trimmed();
     QWidget *form = edit->window();
-    QObject *component = form ? form->findChild<QObject *>(GetSemicolonItem(caption, 2).trimmed()) : nullptr;
+    QObject *component = form ? form->findChild<QObject *>(core::GetSemicolonItem(caption, 2).trimmed()) : nullptr;
     if (!component)
         return;
     if (prefix.startsWith(QLatin1String("ST"))) {
@@ -481,7 +484,7 @@ void fillOnEnter(ui::TButtonEdit *edit, int number, bool needsFocus, bool passEd
     if (!item)
         return;
     ui::TButtonEdit *actual = passEditor ? edit : nullptr;
-    RunHandler([&] {
+    core::RunHandler([&] {
         if (!isParameterised(number)) {
             if (number != item->tag) {
                 item->lookupItems.clear();
@@ -511,7 +514,7 @@ void GridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButt
         return;
     QPointer<ui::TButtonEdit> edit(Sender);
     QString result;
-    RunHandler([&] { result = gridLookup(Sender, cell); });
+    core::RunHandler([&] { result = gridLookup(Sender, cell); });
     const bool erased = cell.tag == kSqlText && result == kBlankStatement;
     writeChoice(cell, edit, erased ? QString() : result, erased);
 }
@@ -527,7 +530,7 @@ void GridOneButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &Dis
         return;
     const int number = lookupNumberOf(cell.tag);
     bool checked = false;
-    RunHandler([&] {
+    core::RunHandler([&] {
         if (number == kLocation) {
             const QString warehouseField = cell.fieldOfTag(kWarehouse);
             if (!warehouseField.isEmpty())
@@ -546,7 +549,7 @@ void GridOneButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &Dis
     });
     if (!Error && checked && isStoredForm(ErrorText, DisplayValue)) {
         DisplayValue = ErrorText;
-        RunHandler([&] { cell.setValue(cell.field, DisplayValue); });
+        core::RunHandler([&] { cell.setValue(cell.field, DisplayValue); });
     }
 }
 
@@ -558,7 +561,7 @@ void ParamGridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int 
         return;
     QPointer<ui::TButtonEdit> edit(Sender);
     QString result;
-    RunHandler([&] { result = GetLookupValue(lookupNumberOf(cell.tag)); });
+    core::RunHandler([&] { result = GetLookupValue(lookupNumberOf(cell.tag)); });
     writeChoice(cell, edit, result);
 }
 
@@ -569,21 +572,20 @@ void EditTwoButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButt
     if (!Sender)
         return;
     if (Sender->containerView()) {
-        ShowMessageDialog(kOnlyButtonEdits, MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(kOnlyButtonEdits, core::MsgKind::Error, ui::BtnOK);
         return;
     }
     const int number = lookupNumberOf(Sender->tag());
     QPointer<ui::TButtonEdit> edit(Sender);
 
     if (AButtonIndex == 1) {
-        RunHandler([&] {
+        core::RunHandler([&] {
             if (Sender->repositoryName.compare(core::kEditLookupAndScan, Qt::CaseInsensitive) != 0) {
                 openMaintenanceFor(Sender, number);
                 return;
             }
             QString barcode;
-            if (!core::neighbours().PromptScanBarcode(barcode, QStringLiteral("Bar Code"),
-                                                      QStringLiteral("Please Scan Bar Code")))
+            if (!core::PromptScanBarcode(barcode, QStringLiteral("Bar Code"), QStringLiteral("Please Scan Bar Code")))
                 return;
             const QString code = codeOfBarcode(number, barcode);
             if (!code.isEmpty() && edit)
@@ -593,7 +595,7 @@ void EditTwoButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButt
     }
 
     QString result;
-    RunHandler([&] {
+    core::RunHandler([&] {
         const QString text = searchTextOf(Sender);
         if (number == kLocation) {
             ui::TButtonEdit *partner =
@@ -630,7 +632,7 @@ void EditTwoButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButt
         return;
     if (number == kSqlText && result == kBlankStatement)
         result.clear();
-    RunHandler([&] { setEditValue(edit, result); });
+    core::RunHandler([&] { setEditValue(edit, result); });
 }
 
 void EditTwoButtonLookupPropertiesChange(ui::TButtonEdit *Sender)
@@ -649,12 +651,12 @@ void EditTwoButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &Dis
     if (!Sender || DisplayValue.trimmed().isEmpty())
         return;
     if (Sender->containerView()) {
-        ShowMessageDialog(kOnlyButtonEdits, MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(kOnlyButtonEdits, core::MsgKind::Error, ui::BtnOK);
         return;
     }
     const int number = lookupNumberOf(Sender->tag());
     bool checked = false;
-    RunHandler([&] {
+    core::RunHandler([&] {
         if (number == kLocation) {
             ui::TButtonEdit *partner = partnerOf(Sender, QStringLiteral("Location"), QStringLiteral("Warehouse"));
             if (partner && partner->isDataBound())
@@ -681,7 +683,7 @@ void EditTwoButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &Dis
 void OpenLookupMaintenance(int LookupNumber)
 {
     if (LookupNumber == 0) {
-        ShowMessageDialog(QStringLiteral("No lookup assigned to this field"), MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(QStringLiteral("No lookup assigned to this field"), core::MsgKind::Error, ui::BtnOK);
         return;
     }
     const char *action = maintenanceAction(LookupNumber);
@@ -757,6 +759,123 @@ void DeQuoteTextPropertiesChange(QLineEdit *Sender)
     Sender->setText(text);
     Sender->setCursorPosition(at);
     Sender->setModified(modified);
+}
+
+void GetTextBeforeCursor(const QLineEdit *Edit, QString &Text)
+{
+    if (!Edit)
+        return;
+    if (!core::run().UseEditLookupItems) {
+        Text = Edit->text();
+        return;
+    }
+    const int end = Edit->hasSelectedText() ? Edit->selectionStart() : Edit->cursorPosition();
+    Text = Edit->text().left(end);
+}
+
+void GetColumnFieldNameByTag(int Tag, const ui::TGridView *View, QString &FieldName)
+{
+    if (!View)
+        return;
+    for (const ui::TGridColumn *c : View->columns())
+        if (c->tag() == Tag) {
+            FieldName = c->fieldName();
+            return;
+        }
+}
+
+void GetRowFieldNameByTag(int Tag, const ui::TDBVerticalGrid *Grid, QString &FieldName)
+{
+    if (!Grid)
+        return;
+    for (const ui::TVerticalGridRow *r : Grid->rows())
+        if (r->tag() == Tag) {
+            FieldName = r->fieldName();
+            return;
+        }
+}
+
+namespace {
+
+class CommonRoutinesHost final : public core::CommonHost {
+public:
+    bool GridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex) override
+    {
+        common::GridOneButtonLookupPropertiesButtonClick(Sender, AButtonIndex);
+        return true;
+    }
+    bool ParamGridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex) override
+    {
+        common::ParamGridOneButtonLookupPropertiesButtonClick(Sender, AButtonIndex);
+        return true;
+    }
+    bool EditTwoButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex) override
+    {
+        common::EditTwoButtonLookupPropertiesButtonClick(Sender, AButtonIndex);
+        return true;
+    }
+    bool EditTwoButtonLookupPropertiesChange(ui::TButtonEdit *Sender) override
+    {
+        common::EditTwoButtonLookupPropertiesChange(Sender);
+        return true;
+    }
+    bool GridOneButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &DisplayValue, QString &ErrorText,
+                                               bool &Error) override
+    {
+        common::GridOneButtonLookupPropertiesValidate(Sender, DisplayValue, ErrorText, Error);
+        return true;
+    }
+    bool EditTwoButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &DisplayValue, QString &ErrorText,
+                                               bool &Error) override
+    {
+        common::EditTwoButtonLookupPropertiesValidate(Sender, DisplayValue, ErrorText, Error);
+        return true;
+    }
+    bool cxEditOnEnterOneButton(ui::TButtonEdit *Sender) override
+    {
+        common::cxEditOnEnterOneButton(Sender);
+        return true;
+    }
+    bool cxEditOnEnterTwoButton(ui::TButtonEdit *Sender) override
+    {
+        common::cxEditOnEnterTwoButton(Sender);
+        return true;
+    }
+    bool cxEditOnEnterScan(ui::TButtonEdit *Sender) override
+    {
+        common::cxEditOnEnterScan(Sender);
+        return true;
+    }
+    bool cxGridViewOnEditing(ui::TButtonEdit *Sender) override
+    {
+        common::cxGridViewOnEditing(Sender);
+        return true;
+    }
+    bool ClearLookupStringsCache() override
+    {
+        common::ClearLookupStringsCache();
+        return true;
+    }
+    bool LoadDisplayDecimals() override
+    {
+        common::LoadDisplayDecimals();
+        return true;
+    }
+    bool SelectFromSqlInquiry(const QString &SQL, const QString &Caption, const QString &ResultField, int Height,
+                              int Width, const QString &ParamValue, QString &Result) override
+    {
+        common::SelectFromSqlInquiry(SQL, Caption, ResultField, Height, Width, false, ParamValue, false, false,
+                                     Result);
+        return true;
+    }
+};
+
+} // namespace
+
+core::CommonHost &commonHost()
+{
+    static CommonRoutinesHost editors;
+    return editors;
 }
 
 } // namespace common

@@ -28,10 +28,20 @@ class QLineEdit;
 
 namespace ui {
 class TButtonEdit;
+class TDBVerticalGrid;
+class TGridView;
 struct ButtonEditorItem;
 }
 
+namespace core {
+class CommonHost;
+}
+
 namespace common {
+
+// The handlers below as the edit repository's button editors call them; the
+// program installs it (core::installCommonHost).
+core::CommonHost &commonHost();
 
 // --- grid columns and vertical-grid rows (GridOneButtonLookup and its
 // read-only twin)
@@ -70,5 +80,16 @@ void cxGridViewOnEditing(ui::TButtonEdit *Sender);
 // An apostrophe typed just before the cursor becomes a backquote (names of
 // customers, suppliers and their contacts).
 void DeQuoteTextPropertiesChange(QLineEdit *Sender);
+
+// --- the text and field of an editor
+// The text a lookup starts its search with: with the company setting
+// USEEDITLOOKUPITEMS on, the editor's text before the cursor (before the
+// selection when there is one), else its whole text.
+void GetTextBeforeCursor(const QLineEdit *Edit, QString &Text);
+// The field of the first column (row) whose tag is Tag; FieldName is left
+// as it is when there is none.
+void GetColumnFieldNameByTag(int Tag, const ui::TGridView *View, QString &FieldName);
+void GetRowFieldNameByTag(int Tag, const ui::TDBVerticalGrid *Grid, QString &FieldName);
+
 
 } // namespace common

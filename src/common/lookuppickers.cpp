@@ -1,6 +1,6 @@
 #include "common/lookuppickers.h"
 
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "common/frmqrylookup.h"
 #include "common/screenprep.h"
 #include "common/sqlbuilders.h"
@@ -127,10 +127,10 @@ void SelectFieldName(const QString &TableName, QString &FieldName)
         QStringLiteral("Select a Field Name"), &TfrmqryLookup::tblFieldNames_, QStringLiteral("F,T,"),
         QStringLiteral("RecID,Field Name,"),
         [&](TfrmqryLookup &, db::MemTable &t) {
-            db::Query q(&companyDatabase(),
+            db::Query q(&core::companyDatabase(),
                         QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS "
                                        "where RDB$RELATION_NAME=:TN order by RDB$FIELD_POSITION"),
-                        companyReadTransaction());
+                        core::companyReadTransaction());
             q.setParam(QStringLiteral("TN"), TableName.trimmed().toUpper());
             q.execute();
             while (q.next()) {
@@ -188,9 +188,9 @@ void SelectSystemAction(QString &Result)
                            {"ActionDescription", description},
                            {"ActionType", QStringLiteral("Standard")}});
             }
-            db::Query q(&companyDatabase(),
+            db::Query q(&core::companyDatabase(),
                         QStringLiteral("Select distinct OUTPUTNAME, OUTPUTGROUP, OUTPUTTYPE from OUTPUTMASTER"),
-                        companyReadTransaction());
+                        core::companyReadTransaction());
             q.execute();
             static const char *const kinds[] = {"Report", "Analysis", "Chart", "Pivot", "Inquiry", "Edit View"};
             while (q.next()) {

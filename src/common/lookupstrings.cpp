@@ -1,7 +1,7 @@
 #include "lookupstrings.h"
 #include "common/textutil.h"
 
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "common/lookupcatalogue.h"
 #include "core/maindm.h"
 #include "platform/db/database.h"
@@ -87,8 +87,8 @@ QString listStatement(const ListRow &row)
         condition = text(row.alternative);
     if (order.isEmpty())
         order = column;
-    QString sql = QStringLiteral("select ") + checkedIdentifier(column, "field") + QStringLiteral(" from ")
-        + checkedIdentifier(table, "table");
+    QString sql = QStringLiteral("select ") + core::checkedIdentifier(column, "field") + QStringLiteral(" from ")
+        + core::checkedIdentifier(table, "table");
     if (!condition.trimmed().isEmpty())
         sql += QStringLiteral(" where ") + condition;
     sql += QStringLiteral(" order by ") + order;
@@ -100,7 +100,7 @@ QStringList buildList(const ListRow &row, const QString &parentValue)
     const QString sql = listStatement(row);
     if (sql.isEmpty())
         return {};
-    db::Query q(&companyDatabase(), sql, companyReadTransaction());
+    db::Query q(&core::companyDatabase(), sql, core::companyReadTransaction());
     // A list that cannot be built leaves the editor's list as it was.
     q.description = QStringLiteral("nodberror");
     if (q.hasParam(kLookupParamOne))

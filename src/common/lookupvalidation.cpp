@@ -1,17 +1,19 @@
 #include "lookupvalidation.h"
 #include "common/textutil.h"
 
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "common/lookupcatalogue.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/dberrorhandler.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/screenregistry.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ui/actions.h"
+#include "core/poshost.h"
+#include "core/documenthost.h"
+#include "common/itemhost.h"
 
 #include <QApplication>
 #include <QHash>
@@ -121,8 +123,8 @@ struct Match {
 
 QString matchStatement(const Match &m, bool ignoringCase)
 {
-    const QString key = checkedIdentifier(m.key, "key field");
-    QString sql = QStringLiteral("select first 1 ") + key + QStringLiteral(" from ") + checkedIdentifier(m.table, "table");
+    const QString key = core::checkedIdentifier(m.key, "key field");
+    QString sql = QStringLiteral("select first 1 ") + key + QStringLiteral(" from ") + core::checkedIdentifier(m.table, "table");
     if (m.procedureInput)
         sql += QStringLiteral("(:") + kLookupParamOne + QLatin1Char(')');
     auto compared = [ignoringCase](const QString &column, const QString &param) {
@@ -131,7 +133,7 @@ QString matchStatement(const Match &m, bool ignoringCase)
     };
     sql += QStringLiteral(" where ") + compared(key, kValue);
     if (!m.parent.isEmpty())
-        sql += QStringLiteral(" and ") + compared(checkedIdentifier(m.parent, "key field"), kLookupParamOne);
+        sql += QStringLiteral(" and ") + compared(core::checkedIdentifier(m.parent, "key field"), kLookupParamOne);
     if (!m.condition.isEmpty())
         sql += QStringLiteral(" and (") + m.condition + QLatin1Char(')');
     return sql;
@@ -142,8 +144,8 @@ QString matchStatement(const Match &m, bool ignoringCase)
 // nothing; any other error goes through the database error handler.
 bool findStored(const Match &m, const QString &value, const QString &parentValue, bool ignoringCase, QString *stored)
 {
-    db::Database &database = companyDatabase();
-    db::Query q(&database, matchStatement(m, ignoringCase), companyReadTransaction());
+    db::Database &database = core::companyDatabase();
+    db::Query q(&database, matchStatement(m, ignoringCase), core::companyReadTransaction());
     // The errors of an impossible comparison are the answer "no match", not
     // a fault to report.
     q.description = QStringLiteral("nodberror");
@@ -152,7 +154,7 @@ bool findStored(const Match &m, const QString &value, const QString &parentValue
         if (q.hasParam(kLookupParamOne))
             q.setParam(kLookupParamOne, ignoringCase && !m.procedureInput ? parentValue.toUpper() : parentValue);
         if (q.hasParam(kLookupPosSiteParam))
-            q.setParam(kLookupPosSiteParam, core::neighbours().GetUserPOSSiteName());
+            q.setParam(kLookupPosSiteParam, core::UserPOSSiteName());
         q.execute();
         if (!q.next())
             return false;
@@ -266,18 +268,18 @@ bool offerToCreate(V behaviour, const QString &value, const QString &thing, cons
         return true;
     }
     if ((c.purchasingRule
-         && GetSQLFieldAsBoolean(QStringLiteral("PURCHASERULES"), QStringLiteral("NOAUTOCODECREATION")))
+         && core::GetSQLFieldAsBoolean(QStringLiteral("PURCHASERULES"), QStringLiteral("NOAUTOCODECREATION")))
         || !actionEnabled(c.action)) {
         ErrorText = plainMessage(thing);
         return true;
     }
-    if (ShowMessageDialog(c.question, MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) != ui::mrYes) {
+    if (core::ShowMessageDialog(c.question, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) != ui::mrYes) {
         ErrorText = declined;
         return true;
     }
     if (QWidget *master = openScreen(c.formName)) {
         if (entryBeingEdited(master)) {
-            ShowMessageDialog(c.busyMessage, MsgKind::Information, ui::BtnOK);
+            core::ShowMessageDialog(c.busyMessage, core::MsgKind::Information, ui::BtnOK);
             ErrorText = declined;
             return true;
         }
@@ -291,7 +293,7 @@ bool offerToCreate(V behaviour, const QString &value, const QString &thing, cons
     return false;
 }
 
-bool isBlank(const QString &value)
+bool isBlankValue(const QString &value)
 {
     return value.trimmed().isEmpty();
 }
@@ -300,10 +302,10 @@ bool isBlank(const QString &value)
 
 bool DuplicateError(int iLookupIndex, const QString &DisplayValue, QString &ErrorText)
 {
-    if (isBlank(DisplayValue))
+    if (isBlankValue(DisplayValue))
         return false;
     if (iLookupIndex == 0) {
-        ShowMessageDialog(kNoLookup, MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(kNoLookup, core::MsgKind::Error, ui::BtnOK);
         return false;
     }
 
@@ -334,7 +336,8 @@ bool DuplicateError(int iLookupIndex, const QString &DisplayValue, QString &Erro
     m.exactOnly = behaviour == V::ExactOnly;
 
     if (behaviour == V::SingleScheduleTemplate) {
-        if (core::neighbours().IsSingleScheduleTaskTemplate(DisplayValue))
+        bool single = false;
+        if (core::documentHost().IsSingleScheduleTaskTemplate(DisplayValue, single) && single)
             return false;
         ErrorText = message;
         return true;
@@ -355,7 +358,7 @@ bool DuplicateError(int iLookupIndex, const QString &DisplayValue, QString &Erro
 bool DuplicateErrorWithParams(int iLookupIndex, const QString &DisplayValue, const QString &ParamOne,
                               QString &ErrorText)
 {
-    if (isBlank(DisplayValue))
+    if (isBlankValue(DisplayValue))
         return false;
     const ParamRuleRow *rule = paramRuleOf(iLookupIndex);
     if (!rule)
@@ -363,22 +366,23 @@ bool DuplicateErrorWithParams(int iLookupIndex, const QString &DisplayValue, con
     const QString message = text(rule->message);
 
     if (*rule->restrictedFlag
-        && !GetBooleanFieldByKey(QStringLiteral("ITEMMASTER"), text(rule->restrictedFlag), ParamOne,
+        && !core::GetBooleanFieldByKey(QStringLiteral("ITEMMASTER"), text(rule->restrictedFlag), ParamOne,
                                  QStringLiteral("ITEMCODE"))) {
         // Any value will do for an item that is not restricted to its own
         // rows; a pack size still takes the form some item stores.
         if (rule->behaviour == P::PackSize)
-            ErrorText = GetKeyAsStored(text(rule->table), text(rule->key), DisplayValue, false);
+            ErrorText = core::GetKeyAsStored(text(rule->table), text(rule->key), DisplayValue, false);
         return false;
     }
 
     if (rule->behaviour == P::ItemBuyPriceSupplier || rule->behaviour == P::DescriptorBuyPriceSupplier) {
         const bool isItem = rule->behaviour == P::ItemBuyPriceSupplier;
-        if (!core::neighbours().IsBuyPriceSupplier(ParamOne, DisplayValue, isItem)) {
+        bool found = false;
+        if (!itemHost().IsBuyPriceSupplier(ParamOne, DisplayValue, isItem, found) || !found) {
             ErrorText = message;
             return true;
         }
-        ErrorText = GetKeyAsStored(QStringLiteral("SUPPLIERMASTER"), QStringLiteral("SUPPLIER"), DisplayValue, false);
+        ErrorText = core::GetKeyAsStored(QStringLiteral("SUPPLIERMASTER"), QStringLiteral("SUPPLIER"), DisplayValue, false);
         return false;
     }
 

@@ -1,14 +1,14 @@
 #include "common/lookupvalues.h"
 
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "common/frmqrylookup.h"
 #include "common/frmsimpleinquiry.h"
 #include "common/frmsqlbuilder.h"
 #include "common/lookupcatalogue.h"
 #include "common/lookuppickers.h"
-#include "common/messagedialog.h"
-#include "core/neighbours.h"
+#include "core/messagedialog.h"
 #include "core/runstate.h"
+#include "core/questiondialogs.h"
 
 namespace common {
 
@@ -32,13 +32,13 @@ QString pick(const LookupEntry &Entry, const QString &InitSearchValue, const QSt
 QString GetLookupValue(int iLookupIndex, const QString &InitSearchValue)
 {
     if (iLookupIndex == 0) {
-        ShowMessageDialog(QStringLiteral("No lookup assigned to this field"), MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(QStringLiteral("No lookup assigned to this field"), core::MsgKind::Error, ui::BtnOK);
         return QString();
     }
     const LookupEntry *entry = CurrentLookupEntry(iLookupIndex);
     if (entry && iLookupIndex == kCustomerOrSupplierEmail) {
         const int answer =
-            core::neighbours().AskButtonChoice(QStringLiteral("Please choose Customer or Supplier"), 2, QString());
+            core::AskButtonChoice(QStringLiteral("Please choose Customer or Supplier"), 2, QString());
         entry = FindLookupEntry(iLookupIndex, answer == 1 ? kLookupVariantCustomer : kLookupVariantSupplier);
     }
     if (!entry)
@@ -79,8 +79,8 @@ QString GetLookupValue(int iLookupIndex, const QString &InitSearchValue)
         // The pick answers the option's key; the caller wants its name.
         const QString view = QStringLiteral("CUSTOMMENUOPTIONS_VIEW");
         core::run().LastCustomMenuOptionType =
-            GetFieldValueByKey(view, QStringLiteral("CUSTOMOPTIONTYPE"), result, QStringLiteral("SYSUNIQUEID"));
-        result = GetFieldValueByKey(view, QStringLiteral("CUSTOMOPTIONNAME"), result, QStringLiteral("SYSUNIQUEID"));
+            core::GetFieldValueByKey(view, QStringLiteral("CUSTOMOPTIONTYPE"), result, QStringLiteral("SYSUNIQUEID"));
+        result = core::GetFieldValueByKey(view, QStringLiteral("CUSTOMOPTIONNAME"), result, QStringLiteral("SYSUNIQUEID"));
     }
     return result;
 }

@@ -4,14 +4,15 @@
 #include "common/gridlayouts.h"
 #include "common/listconfiguration.h"
 #include "common/listgrid.h"
-#include "common/messagedialog.h"
+#include "core/editrepository.h"
+#include "core/messagedialog.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
 #include "platform/ui/verticalgrid.h"
+#include "common/itemhost.h"
 
 #include <QAction>
 #include <QEventLoop>
@@ -66,7 +67,7 @@ void setupDataSet(db::SqlDataSet *ds)
 
 void setupColumn(ui::TGridColumn *column)
 {
-    if (core::neighbours().IsContainerTrackingColumn(column->tag()))
+    if (IsContainerTrackingColumn(column->tag()))
         column->setCaption(QStringLiteral("Container"));
 }
 
@@ -75,7 +76,7 @@ void resolveRepositoryEditor(ui::EditorProperties &p)
 {
     if (p.repositoryName.isEmpty() || !p.items.isEmpty() || !core::dmModule())
         return;
-    if (core::RepositoryComboEditor *combo = core::dmModule()->Repository.findCombo(p.repositoryName)) {
+    if (core::RepositoryComboEditor *combo = core::dmModule()->Repository->findCombo(p.repositoryName)) {
         p.kind = ui::EditorKind::Combo;
         p.items = combo->items;
     }
@@ -317,12 +318,12 @@ ui::ScreenDataContext companyScreenContext()
             RefreshDataSet(*form.qryMaster_, false, true, true);
     };
     c.confirmSavePending = [](ui::TScreenForm &) {
-        return ShowMessageDialog(QStringLiteral("Do you wish to save pending changes?"), MsgKind::Confirmation,
+        return core::ShowMessageDialog(QStringLiteral("Do you wish to save pending changes?"), core::MsgKind::Confirmation,
                                  ui::BtnYes | ui::BtnNo)
             == ui::mrYes;
     };
-    c.showWarning = [](const QString &message) { ShowMessageDialog(message, MsgKind::Warning, ui::BtnOK); };
-    c.reportError = [](const std::exception &error) { ReportHandlerError(error); };
+    c.showWarning = [](const QString &message) { core::ShowMessageDialog(message, core::MsgKind::Warning, ui::BtnOK); };
+    c.reportError = [](const std::exception &error) { core::ReportHandlerError(error); };
     return c;
 }
 

@@ -1,10 +1,11 @@
 #include "core/actiondispatch.h"
 
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
+#include "core/outputhost.h"
+#include "core/scripthost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,7 +109,7 @@ void MainActionsExecute(ui::TAction *Action, bool &Handled)
         Handled = true;
         return;
     }
-    if (!neighbours().RunSystemActionScript(category + QLatin1Char(';') + caption)) {
+    if (scriptHostInstalled() && !scriptHost().RunSystemActionScript(category + QLatin1Char(';') + caption)) {
         Handled = true;
         return;
     }
@@ -116,7 +117,7 @@ void MainActionsExecute(ui::TAction *Action, bool &Handled)
     // 6. The output menus are built from the output definitions; without
     // the menu the command has nothing more to do.
     if (outputMenu) {
-        if (!services.FillOutputMenu || !services.FillOutputMenu(Action))
+        if (!outputHost().FillOutputMenu(Action))
             return;
     }
 

@@ -35,8 +35,7 @@ bool ExecuteMainActionDirect(const QString &Category, const QString &Caption);
 // the posting commands concern reload their entry dataset.
 void ScriptActionRefresh(const QString &ActionKey);
 
-// What the dispatch asks of the main window, the output menus and the usage
-// log. Each owner fills its member when it is built; a member left unset
+// What the dispatch asks of the main window and the usage log. Each owner fills its member when it is built; a member left unset
 // answers as a run without that part would.
 struct ActionDispatchServices {
     // The usage log of screens and commands (it skips header actions).
@@ -44,11 +43,6 @@ struct ActionDispatchServices {
     // The main window's workflow assign-function mode and tile assign mode.
     std::function<bool()> WorkflowAssignMode;
     std::function<bool()> TileAssignMode;
-    // Rebuilds the output menu bound to a Reports, Views or Inquiries
-    // action: the screen's Reports pop-up for a "BTN" action, else the main
-    // window's sub-menu of the category. False when the menu (or screen,
-    // pop-up, key dataset) is not there.
-    std::function<bool(ui::TAction *action)> FillOutputMenu;
 };
 ActionDispatchServices &actionDispatchServices();
 

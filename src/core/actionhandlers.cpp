@@ -1,12 +1,11 @@
 #include "core/actionhandlers.h"
 
-#include "common/messagedialog.h"
-#include "common/progress.h"
+#include "core/messagedialog.h"
+#include "core/progress.h"
 #include "core/companychoice.h"
 #include "core/frmmain.h"
 #include "core/login.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/sessions.h"
@@ -16,6 +15,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/actions.h"
+#include "core/scripthost.h"
+#include "core/poshost.h"
+#include "core/dbroutines.h"
+#include "core/commonhost.h"
+#include "core/companylist.h"
 
 #include <QDate>
 #include <QDir>
@@ -54,7 +58,7 @@ const QString kAccLinkBusy =
 
 void information(const QString &text)
 {
-    common::ShowMessageDialog(text, common::MsgKind::Information, ui::BtnOK);
+    core::ShowMessageDialog(text, core::MsgKind::Information, ui::BtnOK);
 }
 
 void call(const std::function<void()> &f)
@@ -65,7 +69,7 @@ void call(const std::function<void()> &f)
 
 void loadDisplayDecimals()
 {
-    call(actionHandlerServices().LoadDisplayDecimals);
+    commonHost().LoadDisplayDecimals();
 }
 
 // "Text Files (*.txt)|*.txt|All Files (*.*)|*.*" as the file dialog writes it.
@@ -106,7 +110,7 @@ void closeCompanyDatabase(TdmModule *dm)
             if (t->inTransaction())
                 t->commit();
     }
-    neighbours().CloseMainDatabase(false, false);
+    CloseMainDatabase(false, false);
     if (dm && dm->IBDatabase && dm->IBDatabase->isConnected())
         dm->IBDatabase->close(false);
 }
@@ -142,7 +146,8 @@ void refreshAfterCompanyChange(bool reconnected)
     ActionHandlerServices &s = actionHandlerServices();
     if (s.UpdateMainInfoBar)
         s.UpdateMainInfoBar(reconnected);
-    neighbours().LoadSystemDataScripts();
+    if (scriptHostInstalled())
+        scriptHost().LoadSystemDataScripts();
     call(loginServices().LoadUserShortcuts);
     call(loginServices().ReloadDesktopTiles);
     call(s.StartDesktopTimers);
@@ -233,7 +238,7 @@ void acChangeCompanyExecute()
 
     QString chosen;
     const bool singleWorkStation = dm && dm->SingleWorkStation();
-    if (!neighbours().LookupCompany(chosen, singleWorkStation, false, QString()))
+    if (!companyList().LookupCompany(chosen, singleWorkStation, false, QString()))
         return;
 
     RemoveUserSession(userName);
@@ -269,7 +274,7 @@ void acChangeCompanyExecute()
     }
 
     if (r.CompanyID != previousCompany) {
-        call(actionHandlerServices().ClearDropDownCache);
+        commonHost().ClearLookupStringsCache();
         call(actionHandlerServices().ResetLookupEditorTags);
         if (dm)
             dm->StartChangeCompanyWarning();
@@ -314,7 +319,10 @@ void acMassRentalAvailabilityExecute()
 
 void acPOSExecute()
 {
-    if (neighbours().IsEndOfDayInProgress()) {
+    bool endOfDay = false;
+    if (!posHost().IsEndOfDayInProgress(endOfDay))
+        return;
+    if (endOfDay) {
         information(QStringLiteral("There is an End of Day In-Progress for this Station \u2013 You can either finish "
                                    "it or remove it to continue Sales"));
         return;
@@ -329,14 +337,14 @@ void acOptimiseDatabaseExecute()
     const auto &check = actionHandlerServices().CheckExclusiveDatabaseUse;
     if (!check || !check(true))
         return;
-    common::ShowWaitMessage(QStringLiteral("Optimizing Database..."));
+    core::ShowWaitMessage(QStringLiteral("Optimizing Database..."));
     try {
-        neighbours().ExecuteStoredProcedure(QStringLiteral("UPDATE_STATISTICS"));
+        ExecuteStoredProcedure(QStringLiteral("UPDATE_STATISTICS"));
     } catch (...) {
-        common::HideProgress();
+        core::HideProgress();
         throw;
     }
-    common::HideProgress();
+    core::HideProgress();
 }
 
 void acTarvaneHotFixExecute()
@@ -345,12 +353,12 @@ void acTarvaneHotFixExecute()
                                         QStringLiteral("txt"), QString());
     if (file.isEmpty())
         return;
-    if (common::ShowMessageDialog(
+    if (core::ShowMessageDialog(
             QStringLiteral("You are about to run a script that will modify your data, do you wish to continue?"),
-            common::MsgKind::Warning, ui::BtnYes | ui::BtnNo)
+            core::MsgKind::Warning, ui::BtnYes | ui::BtnNo)
         != ui::mrYes)
         return;
-    neighbours().RunCustomScript(file, true, false, true);
+    scriptHost().RunCustomScript(file, true, false, true);
 }
 
 // --- installing
@@ -467,7 +475,7 @@ QHash<QString, Handler> ownHandlers()
 // The platform's default error display for what a handler raises.
 Handler guarded(Handler handler)
 {
-    return [handler = std::move(handler)] { common::RunHandler(handler); };
+    return [handler = std::move(handler)] { core::RunHandler(handler); };
 }
 
 } // namespace

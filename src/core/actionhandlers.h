@@ -23,8 +23,6 @@ void InstallActionHandlers(ui::TActionList &list);
 // their owners as they are built. A member left unset does nothing (and
 // answers false), so the handlers run without those parts.
 struct ActionHandlerServices {
-    // Re-reads the company's display decimals before the order screens open.
-    std::function<void()> LoadDisplayDecimals;
     // The main window's bar layout and the desktop tiles of the user.
     std::function<void()> SaveQuickLaunchLayout;
     std::function<void()> SaveDesktopTiles;
@@ -33,8 +31,6 @@ struct ActionHandlerServices {
     std::function<void(bool Reconnected)> UpdateMainInfoBar;
     // The main window's alert timer and its desktop-views timer (1,500 ms).
     std::function<void()> StartDesktopTimers;
-    // The cache of drop-down lists of the lookup editors.
-    std::function<void()> ClearDropDownCache;
     // Sets the tags of the repository's lookup editors EditOneButtonLookup
     // and EditTwoButtonLookup back to 0.
     std::function<void()> ResetLookupEditorTags;

@@ -1,10 +1,9 @@
 #include "companychoice.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/frmdbpath.h"
 #include "core/frmmain.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "core/systemsettings.h"
@@ -34,7 +33,7 @@ const QString &registryError()
 
 void showRegistryError(const QString &failure)
 {
-    common::ShowMessageDialog(registryError() + QStringLiteral("\n\n") + failure, common::MsgKind::Error, ui::BtnOK);
+    core::ShowMessageDialog(registryError() + QStringLiteral("\n\n") + failure, core::MsgKind::Error, ui::BtnOK);
 }
 
 // "override.ini" in any letter case, as the file system of the platform the
@@ -184,7 +183,7 @@ QString GetDefaultDatabasePath(bool SkipStartupID)
         return QString();
     }
     if (!frmMain()) {
-        common::ShowMessageDialog(QStringLiteral("Please restart Tarvane"), common::MsgKind::Information, ui::BtnOK);
+        core::ShowMessageDialog(QStringLiteral("Please restart Tarvane"), core::MsgKind::Information, ui::BtnOK);
         RequestTerminate();
     }
     return chosen;
@@ -209,9 +208,30 @@ QString GetCompanyDatabasePath(const QString &companyID)
     if (companyID.toUpper() == QLatin1String("DEFAULT"))
         return ReadDefaultDatabaseSetting();
     QString path;
-    if (!neighbours().LookupCompany(path, singleWorkStationNow(), true, companyID))
+    if (!LookupCompanyByID(path, singleWorkStationNow(), companyID))
         return QString();
     return path;
+}
+
+bool LookupCompanyByID(QString &DatabasePath, bool SingleWorkStation, const QString &CompanyID)
+{
+    RunState &r = run();
+    if (CompanyID.compare(QLatin1String(kDefaultCompanyID), Qt::CaseInsensitive) == 0) {
+        DatabasePath = QStringLiteral("[DEFAULT]");
+        r.CompanyID = QString::fromLatin1(kDefaultCompanyID);
+        r.CompanyColour = -1;
+        return true;
+    }
+    db::MemTable companies;
+    if (!LoadCompanyList(companies))
+        return false;
+    CompanyListEntry entry;
+    if (!FindCompanyListEntry(companies, CompanyID, entry))
+        return false;
+    DatabasePath = CompanyConnectionString(entry, SingleWorkStation);
+    r.CompanyID = entry.CompanyName;
+    r.CompanyColour = entry.CompanyColour;
+    return true;
 }
 
 bool ShowDBPath(QString &connectionString)
@@ -315,7 +335,8 @@ bool HasCompanyList()
 {
     if (!QFileInfo::exists(CompanyListFile()))
         return false;
-    return neighbours().CompanyListHasEntries();
+    db::MemTable companies;
+    return LoadCompanyList(companies) && !companies.isEmpty();
 }
 
 // --- the company list file

@@ -34,6 +34,10 @@ QString GetDefaultDatabasePath(bool SkipStartupID);
 // The connection string of a company by its identifier: "Default" (any
 // letter case) is the stored default database, any other is looked up in
 // the company list. Empty when not found. The automation interface uses it.
+// The company of the company list by its name (any letter case), or the
+// default company: its connection string (or "[DEFAULT]") and true when
+// there is one; the company becomes the run's CompanyID and CompanyColour.
+bool LookupCompanyByID(QString &DatabasePath, bool SingleWorkStation, const QString &CompanyID);
 QString GetCompanyDatabasePath(const QString &companyID);
 
 // The value "DefaultDatabase" under the product's key of the local machine.

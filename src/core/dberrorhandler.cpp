@@ -1,13 +1,14 @@
 #include "dberrorhandler.h"
 
-#include "common/messagedialog.h"
-#include "common/progress.h"
+#include "core/messagedialog.h"
+#include "core/progress.h"
 #include "core/frmdberror.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "core/scripthost.h"
+#include "core/screenregistry.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -65,11 +66,11 @@ void handleOther(db::ErrorEvent &e)
         return;
     }
     // A named component's deadlock goes to its caller's retry question.
-    if (upper.contains(QLatin1String("DEADLOCK")) && !e.raiserName.trimmed().isEmpty())
+    if (e.error && e.error->isConflict() && !e.raiserName.trimmed().isEmpty())
         return;
     if (e.sqlCode == -508) {
         e.raise = false;
-        common::ShowMessageDialog(withoutNoCurrentRecord(e.serverMessage), common::MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(withoutNoCurrentRecord(e.serverMessage), core::MsgKind::Error, ui::BtnOK);
         return;
     }
     QWidget *form = activeForm();
@@ -107,7 +108,7 @@ void handle(db::ErrorEvent &e)
     // Unattended runs: the script or the queue log records the error.
     if (r.AutomationCallActive || r.WebServiceMode || r.QueueServiceMode)
         return;
-    common::HideProgress();
+    core::HideProgress();
     if (e.kind == db::ErrorEventKind::Exception && r.EnableMessageTrace)
         e.message = e.serverMessage;
     restoreSqlWaitCursor();
@@ -211,7 +212,7 @@ QString dataTriggerScreenName(QWidget *form, const QString &table, const QString
     if (screen == QLatin1String("Job Order Creation") && table == QLatin1String("JOBHEADER")
         && kind == QLatin1String("Insert"))
         screen = QStringLiteral("Job Orders");
-    return neighbours().NormaliseScreenCaption(screen);
+    return NormaliseScreenCaption(screen);
 }
 
 void WriteTransactionBeforeSQLExecute(db::Query &Query)
@@ -245,7 +246,7 @@ void WriteTransactionBeforeSQLExecute(db::Query &Query)
     struct Running {
         ~Running() { g_runningTriggers.removeLast(); }
     } running;
-    if (!neighbours().RunCustomScript(script, false, false, false)) {
+    if (!scriptHost().RunCustomScript(script, false, false, false)) {
         context.RefreshActiveScreenHeader = false;
         context.RefreshActiveScreenLine = false;
         throw db::Abort();

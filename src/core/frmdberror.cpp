@@ -1,11 +1,11 @@
 #include "frmdberror.h"
 
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "core/workstation.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/messagebox.h"
+#include "core/outputhost.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -114,7 +114,7 @@ void TfrmDBError::btnPrintClick()
     QStringList lines = linesOf(memError->toPlainText());
     lines << QString();
     lines << linesOf(memInfo->toPlainText());
-    neighbours().PrintTextLines(lines);
+    outputHost().PrintTextLines(lines);
 }
 
 void TfrmDBError::btnEmailClick()
@@ -123,7 +123,7 @@ void TfrmDBError::btnEmailClick()
     const QString body = memError->toPlainText() + QLatin1Char('\n') + QStringLiteral("Tarvane Version: ")
         + GetFileVersionText(QString());
     const QString address = SupportEmailAddress().trimmed();
-    neighbours().SendEmailThroughClient(subject, body, QString(), true, false, {},
+    outputHost().SendEmailThroughClient(subject, body, QString(), true, false, {},
                                         address.isEmpty() ? QStringList() : QStringList{address}, QString());
 }
 

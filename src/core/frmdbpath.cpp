@@ -1,6 +1,6 @@
 #include "frmdbpath.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/workstation.h"
 
 #include <QCheckBox>
@@ -123,9 +123,9 @@ void TfrmDBPath::edtFilenamePropertiesButtonClick()
 void TfrmDBPath::FileNameChosen(const QString &fileName)
 {
     if (fileName.size() > kLongestPath) {
-        common::ShowMessageDialog(
+        core::ShowMessageDialog(
             QStringLiteral("The database path is too long, please move the file to another directory"),
-            common::MsgKind::Error, ui::BtnOK);
+            core::MsgKind::Error, ui::BtnOK);
         return;
     }
     edtFilename->setText(fileName);

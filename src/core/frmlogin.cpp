@@ -1,9 +1,8 @@
 #include "frmlogin.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/login.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
@@ -93,7 +92,7 @@ QVariantMap currentRow(db::DataSet &ds)
 
 int message(const QString &text, ui::MsgKind kind, ui::MsgButtons buttons = ui::BtnOK)
 {
-    return common::ShowMessageDialog(text, kind, buttons);
+    return core::ShowMessageDialog(text, kind, buttons);
 }
 
 } // namespace
@@ -628,7 +627,7 @@ void TfrmLogin::alternateUserClick()
             defaults->append();
         else
             defaults->edit();
-        neighbours().CheckDatabaseUserName(user);
+        CheckDatabaseUserName(user);
         defaults->fieldByName(QStringLiteral("DBUser")).setValue(user);
         // The connection needs this password back: it is kept enciphered.
         defaults->fieldByName(QStringLiteral("DBPass")).setValue(EncryptString(password, 0));

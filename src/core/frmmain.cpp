@@ -1,13 +1,15 @@
 #include "frmmain.h"
 
 #include "core/announcements.h"
-
-#include "common/frmsimpleinquiry.h"
-#include "common/messagedialog.h"
-#include "common/progress.h"
+#include "core/commonhost.h"
+#include "core/messagedialog.h"
+#include "core/progress.h"
 #include "core/companychoice.h"
+#include "core/sessions.h"
+#include "core/login.h"
+#include "core/actionhandlers.h"
+#include "core/actiondispatch.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "core/systemsettings.h"
@@ -15,6 +17,10 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/actions.h"
+#include "core/scripthost.h"
+#include "core/poshost.h"
+#include "core/outputhost.h"
+#include "core/datascreenhost.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -360,7 +366,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     resize(1024, 700);
 
     const RunState &r = run();
-    if (TerminationRequested() || neighbours().IsAutomationServerStart())
+    if (TerminationRequested() || IsAutomationServerStart())
         return;
     if (r.WebServiceMode || r.QueueServiceMode) {
         buildTray();
@@ -822,7 +828,7 @@ void TfrmMain::WebServiceCloseClick()
 void TfrmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (event->spontaneous() || TerminationRequested() || neighbours().IsAutomationServerStart())
+    if (event->spontaneous() || TerminationRequested() || IsAutomationServerStart())
         return;
     const RunState &r = run();
     if (QScreen *s = screen())
@@ -838,11 +844,11 @@ void TfrmMain::showEvent(QShowEvent *event)
     QuickLaunchBar->show();
     // AlertTimer starts here when the log-in found alerts pending.
     LoadTiles(false);
-    common::ShowStartupProgress(QStringLiteral("Applying User Settings..."));
+    core::ShowStartupProgress(QStringLiteral("Applying User Settings..."));
     RefreshStatusBarText();
     // The style choice marks the user's skin entry when the style is "Skin".
     StartUpTimer->start();
-    neighbours().StoreReportLayoutsInDatabase();
+    outputHost().StoreReportLayoutsInDatabase();
     if (mnuCompanyUserReportLayouts)
         mnuCompanyUserReportLayouts->setItemVisible(r.ReportsInDatabase);
 }
@@ -857,7 +863,7 @@ void TfrmMain::UpdateMainInfoBar(bool TakeCompanyColour)
     if (TakeCompanyColour)
         r.InfoBarColour = r.CompanyColour;
     // Our labels show their text as it is, so "&" needs no doubling here.
-    QString site = neighbours().GetUserPOSSiteName();
+    QString site = UserPOSSiteName();
     mnuInfoCompanyName->setText(r.CompanyName + QStringLiteral(" (") + site + QStringLiteral(")"));
     mnuInfoUserName->setText(MakeProperCase(r.CurrentUserName));
     mnuInfoCompanyID->setText(MakeProperCase(r.CompanyID));
@@ -901,8 +907,9 @@ void TfrmMain::UpdateGLPostingIndicator(bool InOrder, const QString &Hint)
         QString hint = Hint;
         if (hint.isEmpty()) {
             TdmModule *dm = connectedModule();
-            if (dm && neighbours().GetLedgerDatabasePath(r.AccLinkOutputStyle) !=
-                          ConnectedSiteAndFile(*dm->IBDatabase))
+            QString ledger;
+            scriptHost().GetLedgerDatabasePath(r.AccLinkOutputStyle, ledger);
+            if (dm && ledger != ConnectedSiteAndFile(*dm->IBDatabase))
                 hint = QStringLiteral(" GL Posting Database Missmatch");
         }
         StatusBar->setToolTip(hint);
@@ -1276,9 +1283,9 @@ void TfrmMain::CustomLinkClick(QAction *item)
     }
     switch (kind) {
     case 0: OpenFileWithShell(hint, QStringLiteral("OPEN")); break;
-    case 1: neighbours().RunGeneralScript(hint, caption); break;
-    case 2: neighbours().ShowDataScreen(hint, caption); break;
-    case 3: neighbours().RunOutputByName(caption, 5, QStringLiteral("Default")); break;
+    case 1: scriptHost().RunGeneralScript(hint, caption); break;
+    case 2: dataScreenHost().ShowDataScreen(hint, caption); break;
+    case 3: outputHost().RunOutputByName(caption, 5, QStringLiteral("Default")); break;
     default: break;
     }
 }
@@ -1449,7 +1456,7 @@ void TfrmMain::StartUpTimerTimer()
     run().StartingUp = false;
     RunStartUpTasks();
     // Whatever the tasks did, the start-up is over: the bar goes.
-    common::HideStartupProgress();
+    core::HideStartupProgress();
 }
 
 void TfrmMain::RunStartUpTasks()
@@ -1465,11 +1472,10 @@ void TfrmMain::RunStartUpTasks()
 QString TfrmMain::ShowShortcutsInquiry()
 {
     QString chosen;
-    common::SelectFromSqlInquiry(
+    commonHost().SelectFromSqlInquiry(
         QStringLiteral("select SYSUNIQUEID, SHORTCUT as \"Shortcut\", SYSTEMACTION as \"System Action\", "
                        "SCRIPTNAME as \"Script name\" from SYSTEMSHORTCUTS where USERNAME=:UN"),
-        QStringLiteral("Your Shortcuts"), QStringLiteral("Shortcut"), 320, 440, false, run().CurrentUserName,
-        false, false, chosen);
+        QStringLiteral("Your Shortcuts"), QStringLiteral("Shortcut"), 320, 440, run().CurrentUserName, chosen);
     return chosen;
 }
 
@@ -1499,7 +1505,7 @@ void TfrmMain::RunShortcut(const QString &shortcut)
     if (!found)
         return;
     if (!value.contains(QLatin1Char(';'))) {
-        neighbours().RunCustomScript(value, false, false, false);
+        scriptHost().RunCustomScript(value, false, false, false);
         return;
     }
     const QStringList parts = value.split(QLatin1Char(';'));
@@ -1516,11 +1522,12 @@ void TfrmMain::LoginScriptTimerTimer()
     const QString name = run().LoginScriptName;
     if (name.trimmed().isEmpty())
         return;
-    const QString dataScreen = neighbours().GetCustomDataScreenScript(name);
-    if (!dataScreen.isEmpty())
-        neighbours().ShowDataScreen(dataScreen, name);
+    // A name that is no data screen is a script's.
+    QString dataScreen;
+    if (dataScreenHost().GetCustomDataScreenScript(name, dataScreen))
+        dataScreenHost().ShowDataScreen(dataScreen, name);
     else
-        neighbours().RunCustomScript(name, false, false, false);
+        scriptHost().RunCustomScript(name, false, false, false);
 }
 
 // --- closing
@@ -1529,16 +1536,16 @@ bool TfrmMain::FormCloseQuery()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w->objectName() == QLatin1String("frmPOS")) {
-            common::ShowMessageDialog(QStringLiteral("Please close Point of Sale before attempting to exit"),
-                                      common::MsgKind::Information, ui::BtnOK);
+            core::ShowMessageDialog(QStringLiteral("Please close Point of Sale before attempting to exit"),
+                                      core::MsgKind::Information, ui::BtnOK);
             bringForward(w);
             return false;
         }
     }
     if (AccLinkScriptRunning()) {
-        common::ShowMessageDialog(
+        core::ShowMessageDialog(
             QStringLiteral("Accounting Link Script is still running in background please wait for it to complete"),
-            common::MsgKind::Information, ui::BtnOK);
+            core::MsgKind::Information, ui::BtnOK);
         return false;
     }
     // No separate help viewer runs here that would need telling to quit.
@@ -1579,6 +1586,41 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         // A layout that cannot be saved does not keep the program open.
     }
     event->accept();
+}
+
+void InstallMainWindowServices()
+{
+    // What the log-in asks of the main window, while there is one.
+    LoginServices &login = loginServices();
+    login.LoadQuickLaunchLayout = [](const QByteArray &layout) {
+        if (TfrmMain *main = frmMain())
+            main->LoadQuickLaunchLayout(layout);
+    };
+    login.StartLoginScriptTimer = [] {
+        if (TfrmMain *main = frmMain())
+            main->LoginScriptTimer->start();
+    };
+
+    // What the dispatch and the action handlers ask of it.
+    ActionDispatchServices &dispatch = actionDispatchServices();
+    dispatch.WorkflowAssignMode = [] { return frmMain() && frmMain()->WorkflowAssignMode; };
+    dispatch.TileAssignMode = [] { return frmMain() && frmMain()->TileAssignMode; };
+    ActionHandlerServices &handlers = actionHandlerServices();
+    handlers.CheckExclusiveDatabaseUse = CheckExclusiveDatabaseUse;
+    handlers.SaveQuickLaunchLayout = [] {
+        if (TfrmMain *main = frmMain())
+            main->SaveQuickLaunchLayout();
+    };
+    handlers.UpdateMainInfoBar = [](bool reconnected) {
+        if (TfrmMain *main = frmMain())
+            main->UpdateMainInfoBar(reconnected);
+    };
+    handlers.StartDesktopTimers = [] {
+        if (TfrmMain *main = frmMain()) {
+            main->AlertTimer->start();
+            main->DesktopViews->start(1500);
+        }
+    };
 }
 
 } // namespace core

@@ -304,4 +304,10 @@ private:
 // The main window of the run (null while there is none).
 TfrmMain *frmMain();
 
+// Fills what the log-in, the dispatch and the action handlers ask of the
+// main window (its quick-launch layout, timers, assign modes, information
+// bar) with the main window's own routines, each doing nothing while there
+// is no main window.
+void InstallMainWindowServices();
+
 } // namespace core

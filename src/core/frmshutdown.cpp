@@ -1,8 +1,8 @@
 #include "frmshutdown.h"
 
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
+#include "core/outputhost.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -92,7 +92,7 @@ bool TfrmShutdown::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_P && (key->modifiers() & Qt::ControlModifier)) {
-            neighbours().PrintTextLines(memWarn->toPlainText().split(QLatin1Char('\n')));
+            outputHost().PrintTextLines(memWarn->toPlainText().split(QLatin1Char('\n')));
             return true;
         }
     }

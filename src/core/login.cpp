@@ -1,10 +1,9 @@
 #include "login.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/frmlogin.h"
 #include "core/frmmain.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/sessions.h"
 #include "core/skins.h"
@@ -15,7 +14,10 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/settings/settings.h"
+#include "core/scripthost.h"
+#include "core/poshost.h"
 
+#include <stdexcept>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -25,6 +27,17 @@
 namespace core {
 
 namespace {
+
+// The user's related-screen scripts and the accounting-link check, asked
+// only of an installed script host: without one there are no scripts.
+void loadUserScripts()
+{
+    if (!scriptHostInstalled())
+        return;
+    ScriptHost &scripts = scriptHost();
+    scripts.LoadRelatedScreenScripts();
+    scripts.CheckAccountingScriptUpdate(false);
+}
 
 template <typename F>
 void call(const F &f)
@@ -210,8 +223,7 @@ void LoadLoggedInUser(const QVariantMap &row)
         call(s.GenerateWorkflowButtons);
         if (TfrmMain *main = frmMain())
             main->UpdateCaption();
-        neighbours().LoadRelatedScreenScripts();
-        neighbours().CheckAccountingScriptUpdate(false);
+        loadUserScripts();
         if (s.CheckForPatches)
             s.CheckForPatches(false);
         call(s.LoadUserShortcuts);
@@ -229,7 +241,7 @@ bool LoginUser(const QString &UserName, const QString &Password)
     // Started for an automation client: no dialog is shown and no log-in is
     // asked at start; callers that go on only on true must not stop here.
     // Nobody is logged in by this answer: no user, no rights, no session.
-    if (neighbours().IsAutomationServerStart())
+    if (IsAutomationServerStart())
         return true;
 
     LoginDialogState &s = loginDialogState();
@@ -308,7 +320,7 @@ bool LoginPosOperator(QString &StationID, QString &OperatorName, QString &SiteNa
     s.FailedAttempts = 0;
     s.LockPhase = 0;
     TfrmLogin form;
-    SiteName = neighbours().GetUserPOSSiteName();
+    SiteName = UserPOSSiteName();
     form.MakeTaller();
     form.edtUsername->setEnabled(true);
     form.SetCaptions();
@@ -319,8 +331,11 @@ bool LoginPosOperator(QString &StationID, QString &OperatorName, QString &SiteNa
         form.edtStationID->setText(StationID);
     } else {
         QString computer, station;
-        if (!neighbours().FindPosStation(SiteName, computer, station)) {
-            common::ShowMessageDialog(
+        bool exists = false;
+        if (!posHost().FindPosStation(SiteName, exists, computer, station))
+            return false;
+        if (!exists) {
+            core::ShowMessageDialog(
                 QStringLiteral("No POS Station record exists for this Site / Computer combination\nSite: ") + SiteName
                     + QStringLiteral("\nComputer: ") + computer,
                 ui::MsgKind::Information, ui::BtnOK);
@@ -340,7 +355,7 @@ bool LoginPosOperator(QString &StationID, QString &OperatorName, QString &SiteNa
 
     StationID = s.ChosenStationID;
     OperatorName = form.userNameText();
-    neighbours().LoadPosStationSettings(StationID, SiteName);
+    posHost().LoadPosStationSettings(StationID, SiteName);
     return s.LoginResult;
 }
 
@@ -376,8 +391,7 @@ void AutoLoginSingleUser()
         LogUserSession(r.CurrentUserName, false);
         loadUserValues(row, false);
         if (!IsServiceSession()) {
-            neighbours().LoadRelatedScreenScripts();
-            neighbours().CheckAccountingScriptUpdate(false);
+            loadUserScripts();
             if (s.CheckForPatches)
                 s.CheckForPatches(false);
             call(s.StartLoginScriptTimer);
@@ -423,6 +437,12 @@ void CreateDefaultCompanyRow()
         db::execSql(*dm->IBDatabase, QStringLiteral("insert into SYSTEMMASTER (COMPANYNAME) values (:COMPANYNAME)"),
                     {{QStringLiteral("COMPANYNAME"), stored}}, &t);
     });
+}
+
+void CheckDatabaseUserName(const QString &userName)
+{
+    if (userName.compare(QLatin1String("reporting"), Qt::CaseInsensitive) == 0)
+        throw std::runtime_error("You cannot use \"Reporting\" as a Database Username");
 }
 
 } // namespace core

@@ -90,4 +90,7 @@ struct LoginServices {
 };
 LoginServices &loginServices();
 
+// Refuses "reporting" (any letter case) as a database user name.
+void CheckDatabaseUserName(const QString &userName);
+
 } // namespace core

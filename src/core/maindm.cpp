@@ -1,9 +1,9 @@
 #include "maindm.h"
 
-#include "common/messagedialog.h"
-#include "common/progress.h"
-#include "common/schemaqueries.h"
-#include "common/valuelists.h"
+#include "core/messagedialog.h"
+#include "core/progress.h"
+#include "core/schemaqueries.h"
+#include "core/valuelists.h"
 #include "core/announcements.h"
 #include "core/companychoice.h"
 #include "core/dberrorhandler.h"
@@ -12,7 +12,6 @@
 #include "core/actioncatalogue.h"
 #include "core/frmminorupdate.h"
 #include "core/login.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/sessions.h"
 #include "core/startup.h"
@@ -23,6 +22,11 @@
 #include "platform/db/events.h"
 #include "platform/db/query.h"
 #include "platform/settings/settings.h"
+#include "core/scripthost.h"
+#include "core/outputhost.h"
+#include "core/dbroutines.h"
+#include "core/editrepository.h"
+#include "core/webservices.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -83,7 +87,7 @@ QString ExceptionText(const std::exception &e)
         return d->message();
     if (auto *u = dynamic_cast<const db::UsageError *>(&e))
         return u->message();
-    if (auto *m = dynamic_cast<const common::MessageDialogError *>(&e))
+    if (auto *m = dynamic_cast<const core::MessageDialogError *>(&e))
         return m->text();
     return QString::fromUtf8(e.what());
 }
@@ -100,6 +104,7 @@ void setDmModule(TdmModule *module)
 
 TdmModule::TdmModule(QObject *parent) : QObject(parent)
 {
+    Repository = std::make_unique<EditRepository>();
     setObjectName(QStringLiteral("dmModule"));
 
     MainActions = new ui::TActionList(this, QStringLiteral("MainActions"));
@@ -122,7 +127,10 @@ TdmModule::TdmModule(QObject *parent) : QObject(parent)
     writeParams.wait = false;
     WriteTransaction = new db::Transaction(IBDatabase, writeParams, this);
     WriteTransaction->setObjectName(QStringLiteral("WriteTransaction"));
-    WriteTransaction->setTimeout(10000, db::TimeoutAction::RollbackRetaining);
+    // No clock ends the write transaction: a time-out that rolled back
+    // would drop posted work unseen. Posts commit at once, and a unit of
+    // work commits when its routine is done.
+    WriteTransaction->setTimeout(0, db::TimeoutAction::None);
 
     IBDatabase->setDefaultTransaction(ReadTransaction);
     IBDatabase->setDefaultUpdateTransaction(WriteTransaction);
@@ -249,12 +257,12 @@ void TdmModule::DataModuleCreate()
             OutputQueueRepeatList.clear();
             for (QStringList &l : OutputQueueWorkLists)
                 l.clear();
-            neighbours().CreateIntervalScheduleTimers();
+            outputHost().CreateIntervalScheduleTimers();
             ReportTimer->start();
         }
     } catch (const db::Abort &) {
     } catch (const std::exception &e) {
-        common::ShowMessageDialog(ExceptionText(e), common::MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(ExceptionText(e), core::MsgKind::Error, ui::BtnOK);
     }
 }
 
@@ -281,11 +289,11 @@ bool TdmModule::ConnectToDatabase()
     RunState &r = run();
     LoadOverrideIni();
     r.AppPath = GetApplicationDirectory();
-    r.ReportsPath = neighbours().GetReportsDirectory();
+    r.ReportsPath = GetReportsDirectory();
     if (r.ReportsPath.isEmpty())
         r.ReportsPath = r.AppPath + QStringLiteral("Reports/");
 
-    if (neighbours().IsAutomationServerStart()) {
+    if (IsAutomationServerStart()) {
         if (r.AutomationDatabasePath.isEmpty())
             return false;
         r.DatabasePath = r.AutomationDatabasePath;
@@ -316,7 +324,7 @@ bool TdmModule::ConnectToDatabase()
         loadCompDefaults();
         if (!tblCompDefaults_->isEmpty() && tblCompDefaults_->fieldByName(QStringLiteral("UseAlternate")).asBool()) {
             const QString user = tblCompDefaults_->fieldByName(QStringLiteral("DBUser")).asString();
-            neighbours().CheckDatabaseUserName(user);
+            CheckDatabaseUserName(user);
             const QString pass = DecryptString(tblCompDefaults_->fieldByName(QStringLiteral("DBPass")).asString(), 0);
             IBDatabase->setParams({QStringLiteral("user_name=") + user, QStringLiteral("password=") + pass});
         }
@@ -346,10 +354,10 @@ bool TdmModule::ConnectToDatabase()
                 text = server;
             else if (!server.isEmpty() && !text.contains(server))
                 text += QLatin1Char('\n') + server;
-            common::ShowMessageDialog(QStringLiteral("Unable to establish a connection with the Tarvane database !!\n"
+            core::ShowMessageDialog(QStringLiteral("Unable to establish a connection with the Tarvane database !!\n"
                                                      "The system error returned was:\n")
                                           + text,
-                                      common::MsgKind::Error, ui::BtnOK);
+                                      core::MsgKind::Error, ui::BtnOK);
         }
         RequestTerminate();
         return false;
@@ -371,7 +379,7 @@ void TdmModule::IBDatabaseAfterConnect()
             throw;
         } catch (const db::Abort &) {
         } catch (const std::exception &e) {
-            common::ShowMessageDialog(ExceptionText(e), common::MsgKind::Error, ui::BtnOK);
+            core::ShowMessageDialog(ExceptionText(e), core::MsgKind::Error, ui::BtnOK);
         }
     }
 }
@@ -380,29 +388,29 @@ void TdmModule::AfterConnectSequence()
 {
     RunState &r = run();
     r.DatabaseConnected = true;
-    neighbours().LoadComputedFieldNames();
+    LoadComputedFieldNames();
 
     if (IsGlobalNameChangeRunning()) {
-        common::ShowMessageDialog(QStringLiteral("You are currently unable to Login - System Maintenance is in progress"),
-                                  common::MsgKind::Information, ui::BtnOK);
+        core::ShowMessageDialog(QStringLiteral("You are currently unable to Login - System Maintenance is in progress"),
+                                  core::MsgKind::Information, ui::BtnOK);
         RequestTerminate();
         return;
     }
 
     const db::ServerVersion server = IBDatabase->serverVersion();
     if (ServerTooOld(server.major, server.minor, server.release))
-        common::ShowMessageDialog(
+        core::ShowMessageDialog(
             QStringLiteral("The version of Firebird Database Server you have installed is too old, please update it "
                            "to at least version 1.5.3. You may receive errors and cause data integrity issues if "
                            "you continue using this version"),
-            common::MsgKind::Warning, ui::BtnOK);
+            core::MsgKind::Warning, ui::BtnOK);
 
     r.FirebirdClientIsOlder = false;
     if (IsFirebirdClientOlderThanServer()) {
         r.FirebirdClientIsOlder = true;
         const QString library =
             IBDatabase->clientLibrary().isEmpty() ? QStringLiteral("libfbclient.so.2") : IBDatabase->clientLibrary();
-        neighbours().AddOutputWarning(QStringLiteral("Firebird Client ( ") + library
+        AddOutputWarning(QStringLiteral("Firebird Client ( ") + library
                                       + QStringLiteral(" ) version is older than Firebird server version\n"
                                                        "please correct to prevent errors occuring"));
     }
@@ -415,10 +423,10 @@ void TdmModule::AfterConnectSequence()
     CountUnreadAnnouncements(unread);
     UpdateAnnouncementButton(unread);
 
-    neighbours().ExecuteStoredProcedure(QStringLiteral("CHECK_NAMECHANGELOG"));
+    ExecuteStoredProcedure(QStringLiteral("CHECK_NAMECHANGELOG"));
 
     if (r.ReconnectAfterLoss)
-        common::HideProgress();
+        core::HideProgress();
 }
 
 void TdmModule::LoadCompanySettings(bool NoEvents)
@@ -448,7 +456,7 @@ void TdmModule::LoadCompanySettings(bool NoEvents)
         db::selectValue(*IBDatabase, QStringLiteral("select first 1 DEACTIVATEORDERPRICINGMATRIX from SALESRULES"), {},
                         ReadTransaction)
             .toBool();
-    if (neighbours().FieldExists(QStringLiteral("ITEMRULES"), QStringLiteral("CONTAINERTRACKING")))
+    if (FieldExists(QStringLiteral("ITEMRULES"), QStringLiteral("CONTAINERTRACKING")))
         r.ContainerTrackingStyle =
             db::selectValue(*IBDatabase, QStringLiteral("select first 1 CONTAINERTRACKING from ITEMRULES"), {},
                             ReadTransaction)
@@ -464,29 +472,29 @@ void TdmModule::AfterConnection()
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         if (screen->geometry().width() == 640) {
-            common::ShowMessageDialog(QStringLiteral("Your current screen area is 640x480 pixels, please change it to "
+            core::ShowMessageDialog(QStringLiteral("Your current screen area is 640x480 pixels, please change it to "
                                                      "at least 800x600 pixels"),
-                                      common::MsgKind::Warning, ui::BtnOK);
+                                      core::MsgKind::Warning, ui::BtnOK);
             RequestTerminate();
             return;
         }
 
-    for (RepositoryComboEditor &editor : Repository.comboEditors())
+    for (RepositoryComboEditor &editor : Repository->comboEditors())
         if (editor.tag == EditRepository::DomainTag && editor.items.isEmpty())
-            editor.items = common::ParseCommaText(common::GetDomainCheckValues(editor.name));
+            editor.items = core::ParseCommaText(core::GetDomainCheckValues(editor.name));
 
     r.CurrencySymbols.clear();
-    neighbours().LoadCurrencySymbols();
-    neighbours().LoadSystemDataScripts();
+    LoadCurrencySymbols();
+    if (scriptHostInstalled())
+        scriptHost().LoadSystemDataScripts();
 
     // Databases made before edit views existed lack that script style.
     ScriptStylePatched = false;
-    if (RepositoryComboEditor *style = Repository.findCombo(QStringLiteral("SCRIPT_STYLE")))
+    if (RepositoryComboEditor *style = Repository->findCombo(QStringLiteral("SCRIPT_STYLE")))
         if (!style->items.contains(QStringLiteral("Edit View"))) {
             db::Transaction patch(IBDatabase, db::TransactionParams::write());
-            neighbours().ExecuteSQLStatement(QStringLiteral("ALTER DOMAIN SCRIPT_STYLE DROP CONSTRAINT"), &patch,
-                                             true, false);
-            neighbours().ExecuteSQLStatement(scriptStyleCheck(style->items), &patch, true, false);
+            ExecuteSQLStatement(QStringLiteral("ALTER DOMAIN SCRIPT_STYLE DROP CONSTRAINT"), &patch, true, false);
+            ExecuteSQLStatement(scriptStyleCheck(style->items), &patch, true, false);
             style->items << QStringLiteral("Edit View");
             ScriptStylePatched = true;
         }
@@ -589,16 +597,16 @@ void TdmModule::IBDatabaseAfterDisconnect()
 void TdmModule::IBDatabaseLostConnect()
 {
     RunState &r = run();
-    common::HideProgress();
+    core::HideProgress();
     if (!r.DatabaseConnected)
         return;
     r.DatabaseConnected = false;
-    const int answer = common::ShowMessageDialog(QStringLiteral("Connectivity with Database has been lost, Retry?"),
-                                                 common::MsgKind::Error, ui::BtnRetry | ui::BtnAbort);
+    const int answer = core::ShowMessageDialog(QStringLiteral("Connectivity with Database has been lost, Retry?"),
+                                                 core::MsgKind::Error, ui::BtnRetry | ui::BtnAbort);
     if (answer == ui::mrRetry) {
         r.ReconnectAfterLoss = true;
         IBDatabase->reconnectLater(5000);
-        common::ShowWaitMessage(QStringLiteral("Reconnecting"));
+        core::ShowWaitMessage(QStringLiteral("Reconnecting"));
     } else {
         IBDatabase->stopReconnecting();
         RequestTerminate();
@@ -638,7 +646,7 @@ void TdmModule::Item1Click()
         if (auto *menu = qobject_cast<QMenu *>(item->parent()))
             parentCaption = menu->title();
     }
-    common::ShowTwoPartMessage(parentCaption, caption);
+    core::ShowTwoPartMessage(parentCaption, caption);
 }
 
 void TdmModule::ShowMinorUpdateMessage(const QString &caption)
@@ -721,9 +729,10 @@ void TdmModule::ReportTimerTimer()
     // The output queue's jobs of each tick, in their order. Nobody watches a
     // queue service: errors are logged, and the next tick tries again.
     try {
-        neighbours().RefreshIntervalScheduleTimers();
-        neighbours().RunDueFixedSchedules();
-        neighbours().ProcessOutputQueue();
+        OutputHost &output = outputHost();
+        output.RefreshIntervalScheduleTimers();
+        output.RunDueFixedSchedules();
+        output.ProcessOutputQueue();
     } catch (const std::exception &e) {
         qWarning("Tarvane queue: %s", qPrintable(ExceptionText(e)));
     }
@@ -747,7 +756,7 @@ void TdmModule::OutputScheduleOnTimer()
     if (id.trimmed().isEmpty())
         return;
     try {
-        neighbours().QueueScheduledOutput(id);
+        outputHost().QueueScheduledOutput(id);
     } catch (const std::exception &e) {
         qWarning("Tarvane queue: %s", qPrintable(ExceptionText(e)));
     }
@@ -786,7 +795,7 @@ void TdmModule::DataModuleDestroy()
         WebServices->setActive(false);
 
     try {
-        neighbours().CloseMainDatabase(true, true);
+        CloseMainDatabase(true, true);
         if (IBDatabase->isConnected())
             IBDatabase->close(true);
     } catch (const std::exception &e) {

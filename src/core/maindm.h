@@ -5,9 +5,6 @@
 // HTTP server of the web-service mode, the timers of the run and the working
 // lists that the screens share.
 
-#include "core/editrepository.h"
-#include "core/webservices.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -32,7 +29,9 @@ class MemTable;
 
 namespace core {
 
+class EditRepository;
 class TfrmMinorUpdate;
+class TWebServices;
 
 // The text a user is shown for an error: the server's message of a
 // database error, the text of a usage or message error, else what().
@@ -110,7 +109,8 @@ public:
     QTimer *AccLinkTimer = nullptr;
     QMenu *mnuTouchPanel = nullptr;
     std::unique_ptr<TWebServices> WebServices;
-    EditRepository Repository;
+    // The editors screens bind to by name (core/editrepository.h).
+    std::unique_ptr<EditRepository> Repository;
     // Every command of the desktop ("MainActions").
     ui::TActionList *MainActions = nullptr;
 

@@ -169,4 +169,14 @@ QList<TfrmPlaceholder *> OpenPlaceholders()
     return open;
 }
 
+QString NormaliseScreenCaption(const QString &Caption)
+{
+    QString name = Caption;
+    if (name.left(13) == QLatin1String("Point of Sale"))
+        name = QStringLiteral("Point of Sale");
+    if (name.contains(QLatin1String("Assignment Board")))
+        name = QStringLiteral("Assignment Board");
+    return name;
+}
+
 } // namespace core

@@ -62,4 +62,10 @@ TfrmPlaceholder *FindPlaceholder(const QString &name, const QVariantList &args =
 // Every open placeholder (tests, the window list).
 QList<TfrmPlaceholder *> OpenPlaceholders();
 
+// A screen's caption as screen logging and the data triggers record it:
+// "Point of Sale" for a caption whose first 13 characters are "Point of
+// Sale" (the numbered stations), "Assignment Board" for one that contains
+// it anywhere (applied last), else the caption unchanged.
+QString NormaliseScreenCaption(const QString &Caption);
+
 } // namespace core

@@ -1,6 +1,6 @@
 #include "sessions.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
@@ -131,9 +131,9 @@ bool CheckExclusiveDatabaseUse(bool ShowMessage)
 {
     const int users = CountDatabaseUsers(true);
     if (users != 1 && ShowMessage)
-        common::ShowMessageDialog(QStringLiteral("This screen or action requires exclusive use of the database, "
+        core::ShowMessageDialog(QStringLiteral("This screen or action requires exclusive use of the database, "
                                                  "please log out other users and try again"),
-                                  common::MsgKind::Information, ui::BtnOK);
+                                  core::MsgKind::Information, ui::BtnOK);
     return users == 1;
 }
 

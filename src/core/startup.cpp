@@ -6,11 +6,11 @@
 #include "core/frmsplash.h"
 #include "core/login.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/skins.h"
 #include "core/systemsettings.h"
 #include "platform/settings/settings.h"
+#include "core/scripthost.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -76,7 +76,7 @@ bool ReadCommandLine(const QString &executablePath, const QStringList &parameter
     r.ScriptMode = false;
     r.WebServiceMode = false;
     r.QueueServiceMode = false;
-    r.ShowMainForm = !neighbours().IsAutomationServerStart();
+    r.ShowMainForm = !IsAutomationServerStart();
 
     r.DataScreensMode = IsDataScreensExecutable(executablePath);
     r.CommandLineUserName.clear();
@@ -227,7 +227,7 @@ int RunTarvane(const QStringList &arguments)
     if (r.ScriptMode) {
         r.SystemStyle = 4;
         ApplyUserSkin();
-        neighbours().RunCommandLineScript(r.CommandLineScript);
+        scriptHost().RunCommandLineScript(r.CommandLineScript);
         processMessages();
         delete dm;
         return exitCode();
@@ -244,7 +244,7 @@ int RunTarvane(const QStringList &arguments)
 
     if (!TerminationRequested()) {
         main = new TfrmMain;
-        if (neighbours().IsAutomationServerStart()) {
+        if (IsAutomationServerStart()) {
             TfrmComBlank blank;
             blank.show();
             blank.close();
@@ -274,6 +274,26 @@ int RunTarvane(const QStringList &arguments)
     processMessages();
     cleanUp();
     return exitCode();
+}
+
+bool IsAutomationServerStart()
+{
+    // The session bus names the bus it started us on in our environment;
+    // a program started by hand has no such variable.
+    return !qEnvironmentVariableIsEmpty("DBUS_STARTER_BUS_TYPE");
+}
+
+QString GetReportsDirectory()
+{
+    const RunState &r = run();
+    QString folder;
+    if (r.OverrideIniLoaded && !r.OverrideReportsDir.trimmed().isEmpty())
+        folder = r.OverrideReportsDir.trimmed();
+    else
+        folder = r.AppPath + QStringLiteral("Reports");
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
 }
 
 } // namespace core

@@ -39,4 +39,11 @@ int splashMinimumMs();
 // The exit confirmation; true when the program may close.
 bool ConfirmShutdown();
 
+// True when the program was started by the session bus to serve the
+// automation interface.
+bool IsAutomationServerStart();
+// The reports folder: the alternate one of "override.ini", else the
+// program folder + "Reports/" (with a trailing separator).
+QString GetReportsDirectory();
+
 } // namespace core

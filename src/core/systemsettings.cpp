@@ -1,10 +1,9 @@
 #include "systemsettings.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/companychoice.h"
 #include "core/frmmain.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "core/workstation.h"
@@ -12,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "core/scripthost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +66,7 @@ QString runCipher(const QString &text, int key, bool decipher)
         return c.function(text, key, decipher);
     } catch (const crypto::CipherError &e) {
         if (e.reason() == crypto::CipherError::Reason::Unavailable) {
-            common::ShowMessageDialog(e.message(), common::MsgKind::Error, ui::BtnOK);
+            core::ShowMessageDialog(e.message(), core::MsgKind::Error, ui::BtnOK);
             RequestTerminate();
         }
         throw;
@@ -272,9 +272,9 @@ QString GetApplicationDirectory()
     if (r.OverrideIniLoaded && !r.OverrideApplicationDir.trimmed().isEmpty()) {
         if (QFileInfo(r.OverrideApplicationDir).isDir())
             return withSeparator(r.OverrideApplicationDir);
-        common::ShowMessageDialog(QStringLiteral("The alternate appllication directory you have specified does not "
+        core::ShowMessageDialog(QStringLiteral("The alternate appllication directory you have specified does not "
                                                  "exist, the default will be used"),
-                                  common::MsgKind::Warning, ui::BtnOK);
+                                  core::MsgKind::Warning, ui::BtnOK);
     }
     return folder;
 }
@@ -445,8 +445,8 @@ void LoadSystemSettings()
     r.AccLinkIsOnline = IsOnlineAccLinkStyle(r.AccLinkOutputStyle);
     r.AccLinkDatabaseMatches = false;
     if (r.AccLinkIsOnline)
-        r.AccLinkDatabaseMatches =
-            neighbours().GetLedgerDatabasePath(r.AccLinkOutputStyle) == ConnectedSiteAndFile(*dm.IBDatabase);
+        if (QString ledger; scriptHost().GetLedgerDatabasePath(r.AccLinkOutputStyle, ledger))
+            r.AccLinkDatabaseMatches = ledger == ConnectedSiteAndFile(*dm.IBDatabase);
 
     ConfigureAccLinkTimer();
     if (TfrmMain *main = frmMain())

@@ -1,6 +1,6 @@
 #include "core/userrights.h"
 
-#include "common/valuelists.h"
+#include "core/valuelists.h"
 #include "core/maindm.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -55,7 +55,7 @@ QString OutputRightsEntry(const QString &OutputName, int OutputType)
 
 bool RightsListHolds(const QString &RightsText, const QString &Entry)
 {
-    return common::ParseCommaText(RightsText).contains(Entry, Qt::CaseInsensitive);
+    return core::ParseCommaText(RightsText).contains(Entry, Qt::CaseInsensitive);
 }
 
 QList<InheritanceRow> ResolveInheritedRights(const QList<InheritanceRow> &Rows)

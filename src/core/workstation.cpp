@@ -1,11 +1,10 @@
 #include "workstation.h"
 
-#include "common/fieldlookups.h"
-#include "common/messagedialog.h"
-#include "common/valuelists.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
+#include "core/valuelists.h"
 #include "core/frmmain.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "core/systemsettings.h"
@@ -15,6 +14,9 @@
 #include "platform/os/services.h"
 #include "platform/os/shell.h"
 #include "platform/settings/settings.h"
+#include "core/questiondialogs.h"
+#include "core/poshost.h"
+#include "core/documenthost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,7 +67,7 @@ void reportError(const QString &text)
 {
     if (IsServiceSession())
         throw WorkstationError(text);
-    common::ShowMessageDialog(text, common::MsgKind::Error, ui::BtnOK);
+    core::ShowMessageDialog(text, core::MsgKind::Error, ui::BtnOK);
 }
 
 QString shellMessage(int code)
@@ -261,7 +263,7 @@ bool CopyFilesWithShell(const QStringList &Files, const QString &TargetFolder)
     const bool quiet = IsServiceSession() || !qobject_cast<QApplication *>(QCoreApplication::instance());
     auto fail = [quiet](const QString &text) {
         if (!quiet)
-            common::ShowMessageDialog(text, common::MsgKind::Error, ui::BtnOK);
+            core::ShowMessageDialog(text, core::MsgKind::Error, ui::BtnOK);
         return false;
     };
 
@@ -434,8 +436,8 @@ QString FetchMakerWebPage(const QString &Path)
 {
     if (!IsInternetConnected()) {
         if (!IsServiceSession())
-            common::ShowMessageDialog(QStringLiteral("You must have an active Internet connection to use this feature"),
-                                      common::MsgKind::Information, ui::BtnOK);
+            core::ShowMessageDialog(QStringLiteral("You must have an active Internet connection to use this feature"),
+                                      core::MsgKind::Information, ui::BtnOK);
         return QString();
     }
     const QString base = MakerWebAddress();
@@ -628,7 +630,7 @@ TfrmGridList::TfrmGridList(const QString &Caption, const QString &CommaList, QWi
     auto *layout = new QVBoxLayout(this);
     lbValues = new QListWidget(this);
     lbValues->setObjectName(QStringLiteral("lbValues"));
-    lbValues->addItems(common::ParseCommaText(CommaList));
+    lbValues->addItems(core::ParseCommaText(CommaList));
     layout->addWidget(lbValues);
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -767,7 +769,7 @@ QString FindEntryByLastField(const QString &CommaList, const QString &Value)
 {
     const QStringList entries = CommaList.split(QLatin1Char(','));
     for (const QString &entry : entries) {
-        const QStringList fields = common::ParseCommaText(entry);
+        const QStringList fields = core::ParseCommaText(entry);
         if (!fields.isEmpty() && fields.last().compare(Value, Qt::CaseInsensitive) == 0)
             return fields.first();
     }
@@ -933,10 +935,10 @@ int ShowPrintOptions(QString &ReportFile, const QString &Message)
         // which the lookup catalogue provides.
         form.btnReport->setEnabled(false);
         form.edtReport->setText(
-            common::GetFieldValueByKey(QStringLiteral("OUTPUTMASTERLAYOUTS"), QStringLiteral("LAYOUTDESCRIPTION"),
+            core::GetFieldValueByKey(QStringLiteral("OUTPUTMASTERLAYOUTS"), QStringLiteral("LAYOUTDESCRIPTION"),
                                        first, QStringLiteral("LAYOUTID")));
     } else {
-        form.ReportsFolder = neighbours().GetReportsDirectory();
+        form.ReportsFolder = GetReportsDirectory();
         form.edtReport->setText(QFileInfo(first).fileName());
         form.edtReport->setToolTip(first);
     }
@@ -1050,16 +1052,17 @@ void ShowLocationMap(const QString &KeyValue, const QString &Kind)
         return;
     }
     const int answer =
-        neighbours().AskButtonQuestion(QStringLiteral("Would you like a Map or Directions?"), 5, QString());
+        AskButtonQuestion(QStringLiteral("Would you like a Map or Directions?"), 5, QString());
     if (answer == 1) {
         OpenFileWithShell(link + encodedAddress, QStringLiteral("OPEN"));
     } else if (answer == 2) {
-        const QString site = neighbours().GetUserPOSSiteName();
-        const double siteId = common::GetFloatFieldByKey(QStringLiteral("COMPANYADDRESSES"),
+        const QString site = UserPOSSiteName();
+        const double siteId = core::GetFloatFieldByKey(QStringLiteral("COMPANYADDRESSES"),
                                                          QStringLiteral("SYSUNIQUEID"), site,
                                                          QStringLiteral("SITENAME"));
         DeliveryAddress from;
-        neighbours().GetDeliveryAddressByID(siteId, from);
+        if (!documentHost().GetDeliveryAddressByID(siteId, from))
+            return;
         const QString start = QStringList{from.Address1, from.Address2, from.Address3, from.PostalCode, from.State,
                                           from.City, from.Country}
                                   .join(QLatin1Char(','));

@@ -1,7 +1,10 @@
 #include "customscreens/customscreenservices.h"
 
+#include "core/datascreenhost.h"
+#include "core/maindm.h"
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 
 namespace customscreens {
 
@@ -30,6 +33,37 @@ void ShowExportWizard(db::DataSet *DataSet, int Mode1, int Mode2, int NumericPre
 {
     core::CallOpenRoutine(QStringLiteral("ShowExportWizard"), {dataSetArgument(DataSet), Mode1, Mode2, NumericPreset},
                           QStringLiteral("Data Exporting"));
+}
+
+namespace {
+
+class CustomDataScreens final : public core::DataScreenHost {
+public:
+    // A data screen is a stored script of the style "Custom Data Screen".
+    bool GetCustomDataScreenScript(const QString &Name, QString &Script) override
+    {
+        core::TdmModule *dm = core::dmModule();
+        const QVariant text = db::selectValue(*dm->IBDatabase,
+                                              QStringLiteral("select CUSTOMSCRIPT from CUSTOMSCRIPTS "
+                                                             "where SCRIPTDESCRIPTION=:NAME "
+                                                             "and SCRIPTSTYLE='Custom Data Screen'"),
+                                              {{QStringLiteral("NAME"), Name}}, dm->ReadTransaction);
+        Script = text.toString();
+        return text.isValid();
+    }
+    bool ShowDataScreen(const QString &ScriptText, const QString &ScreenName) override
+    {
+        customscreens::ShowDataScreen(ScriptText, ScreenName);
+        return true;
+    }
+};
+
+} // namespace
+
+core::DataScreenHost &dataScreenHost()
+{
+    static CustomDataScreens host;
+    return host;
 }
 
 } // namespace customscreens

@@ -10,7 +10,15 @@ namespace db {
 class DataSet;
 }
 
+namespace core {
+class DataScreenHost;
+}
+
 namespace customscreens {
+
+// The data screens as the main window asks them; the program installs it
+// (core::installDataScreenHost).
+core::DataScreenHost &dataScreenHost();
 
 // The custom data screen of that name with its script.
 void ShowDataScreen(const QString &ScriptText, const QString &ScriptName);

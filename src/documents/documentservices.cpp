@@ -1,6 +1,9 @@
 #include "documentservices.h"
 
+#include "platform/db/dataset.h"
+#include "core/documenthost.h"
 #include "core/maindm.h"
+#include "core/providers.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -8,32 +11,8 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/verticalgrid.h"
 
-#include <QLineEdit>
-
-#include <stdexcept>
 
 namespace documents {
-
-void LoadComputedFieldNames()
-{
-    core::TdmModule *dm = core::dmModule();
-    QString names;
-    db::Query q(dm->IBDatabase,
-                QStringLiteral("select RF.RDB$FIELD_NAME from RDB$RELATION_FIELDS RF "
-                               "join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                               "where F.RDB$COMPUTED_SOURCE is not null"),
-                dm->ReadTransaction);
-    q.execute();
-    while (q.next())
-        names += q.value(0).toString().trimmed() + QLatin1Char(';');
-    core::run().ComputedFieldNames = names;
-}
-
-void CheckDatabaseUserName(const QString &userName)
-{
-    if (userName.compare(QLatin1String("reporting"), Qt::CaseInsensitive) == 0)
-        throw std::runtime_error("You cannot use \"Reporting\" as a Database Username");
-}
 
 bool IsSingleScheduleTaskTemplate(const QString &TemplateCode)
 {
@@ -105,40 +84,6 @@ PosStationSettings &currentPosStationSettings()
 {
     static PosStationSettings settings;
     return settings;
-}
-
-void GetTextBeforeCursor(const QLineEdit *Edit, QString &Text)
-{
-    if (!Edit)
-        return;
-    if (!core::run().UseEditLookupItems) {
-        Text = Edit->text();
-        return;
-    }
-    const int end = Edit->hasSelectedText() ? Edit->selectionStart() : Edit->cursorPosition();
-    Text = Edit->text().left(end);
-}
-
-void GetColumnFieldNameByTag(int Tag, const ui::TGridView *View, QString &FieldName)
-{
-    if (!View)
-        return;
-    for (const ui::TGridColumn *c : View->columns())
-        if (c->tag() == Tag) {
-            FieldName = c->fieldName();
-            return;
-        }
-}
-
-void GetRowFieldNameByTag(int Tag, const ui::TDBVerticalGrid *Grid, QString &FieldName)
-{
-    if (!Grid)
-        return;
-    for (const ui::TVerticalGridRow *r : Grid->rows())
-        if (r->tag() == Tag) {
-            FieldName = r->fieldName();
-            return;
-        }
 }
 
 namespace {
@@ -239,6 +184,46 @@ void FocusFieldControl(QWidget *Control, const QString &FieldName)
     Control->setFocus();
     if (auto *edit = qobject_cast<QLineEdit *>(Control))
         edit->selectAll();
+}
+
+namespace {
+
+class DocumentServicesHost final : public core::DocumentHost {
+public:
+    // The shared order routines that give delivery addresses are not built.
+    bool GetDeliveryAddressByID(double, core::DeliveryAddress &) override
+    {
+        return core::ReportUnavailable(core::kDocumentsUnavailable);
+    }
+    bool IsSingleScheduleTaskTemplate(const QString &TemplateCode, bool &Single) override
+    {
+        Single = documents::IsSingleScheduleTaskTemplate(TemplateCode);
+        return true;
+    }
+    bool AdditionalFieldsExist(const QString &ModuleName, bool &Exist) override
+    {
+        Exist = documents::AdditionalFieldsExist(ModuleName);
+        return true;
+    }
+    bool ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *Grid, const QString &ModuleName) override
+    {
+        documents::ApplyAdditionalFieldsToCardView(Grid, ModuleName);
+        return true;
+    }
+    bool BuildAdditionalFieldLists(const QString &ModuleName, QString &Fields, QString &Captions,
+                                   const QString &Alias, int &Count, QString &Flags) override
+    {
+        documents::BuildAdditionalFieldLists(ModuleName, Fields, Captions, Alias, Count, Flags);
+        return true;
+    }
+};
+
+} // namespace
+
+core::DocumentHost &documentHost()
+{
+    static DocumentServicesHost host;
+    return host;
 }
 
 } // namespace documents

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class QLineEdit;
 class QWidget;
 
 namespace db {
@@ -16,12 +15,16 @@ class TDBVerticalGrid;
 class TGridView;
 }
 
+namespace core {
+class DocumentHost;
+}
+
 namespace documents {
 
-// Reloads the run's list of computed column names (each followed by ";").
-void LoadComputedFieldNames();
-// Refuses "reporting" (any letter case) as a database user name.
-void CheckDatabaseUserName(const QString &userName);
+// The routines below as the core and the common routines ask them; the
+// program installs it (core::installDocumentHost).
+core::DocumentHost &documentHost();
+
 
 // Whether the job template has exactly one task that takes part in
 // scheduling (TEMPLATETASKS.NOSCHEDULING = 0).
@@ -47,16 +50,6 @@ struct PosStationSettings {
 PosStationSettings LoadPosStationSettings(const QString &StationId, const QString &SiteName);
 // The settings of the station last chosen at the point-of-sale log-in.
 PosStationSettings &currentPosStationSettings();
-
-// --- editors and grids
-// The text a lookup starts its search with: with the company setting
-// USEEDITLOOKUPITEMS on, the editor's text before the cursor (before the
-// selection when there is one), else its whole text.
-void GetTextBeforeCursor(const QLineEdit *Edit, QString &Text);
-// The field of the first column (row) whose tag is Tag; FieldName is left
-// as it is when there is none.
-void GetColumnFieldNameByTag(int Tag, const ui::TGridView *View, QString &FieldName);
-void GetRowFieldNameByTag(int Tag, const ui::TDBVerticalGrid *Grid, QString &FieldName);
 
 // --- additional fields (user-defined columns of a module's table)
 // ADDITIONALFIELDS has a row for the module; false where the company has

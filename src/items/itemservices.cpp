@@ -2,52 +2,13 @@
 
 #include "core/editrepository.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
+#include "common/itemhost.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 
-#include <QRegularExpression>
-
 namespace items {
-
-void ExecuteStoredProcedure(const QString &procedure)
-{
-    // The name is spliced into the statement: only a plain identifier passes.
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
-    if (!identifier.match(procedure).hasMatch())
-        throw db::UsageError(QStringLiteral("Not a stored procedure name: %1").arg(procedure));
-    core::TdmModule *dm = core::dmModule();
-    db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
-        db::Query q(dm->IBDatabase, QStringLiteral("EXECUTE PROCEDURE ") + procedure.toUpper(), &t);
-        q.execute();
-    });
-}
-
-void LoadCurrencySymbols()
-{
-    core::TdmModule *dm = core::dmModule();
-    QStringList symbols;
-    db::Query q(dm->IBDatabase, QStringLiteral("select CURRENCYCODE, CURRENCYSYMBOL from CURRENCYCODES"),
-                dm->ReadTransaction);
-    q.execute();
-    while (q.next())
-        symbols << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
-    core::run().CurrencySymbols = symbols;
-}
-
-QString GetCurrencySymbol(const QString &currencyCode)
-{
-    const core::RunState &r = core::run();
-    if (!currencyCode.trimmed().isEmpty()) {
-        const QString prefix = currencyCode + QLatin1Char('=');
-        for (const QString &entry : r.CurrencySymbols)
-            if (entry.startsWith(prefix))
-                return entry.mid(prefix.size());
-    }
-    return r.RunFormatSettings.currencyString;
-}
 
 bool IsBuyPriceSupplier(const QString &Code, const QString &Supplier, bool IsItem)
 {
@@ -65,43 +26,9 @@ bool IsBuyPriceSupplier(const QString &Code, const QString &Supplier, bool IsIte
     return found;
 }
 
-int AskButtonChoice(const QString &Question, int Style, const QString &Caption)
-{
-    return core::neighbours().AskButtonQuestion(Question, Style, Caption);
-}
-
-namespace {
-
-// The tracking flag of ITEMMASTER behind a tracking field name; null for
-// any other name.
-const char *trackingFlag(const QString &FieldName)
-{
-    struct Kind {
-        const char *field;
-        const char *flag;
-    };
-    static constexpr Kind kinds[] = {
-        {"SERIALNO", "SERIALTRACKED"},   {"EXPIRYDATE", "EXPIRYTRACKED"}, {"REVISIONNO", "REVISIONTRACKED"},
-        {"BATCHNO", "BATCHTRACKED"},     {"ITEMCOLOUR", "COLOURTRACKED"}, {"ITEMGRADE", "GRADETRACKED"},
-        {"ITEMSIZE", "SIZETRACKED"},
-    };
-    const QString name = FieldName.trimmed().toUpper();
-    for (const Kind &k : kinds)
-        if (name == QLatin1String(k.field))
-            return k.flag;
-    return nullptr;
-}
-
-} // namespace
-
-bool IsTrackingFieldName(const QString &FieldName)
-{
-    return trackingFlag(FieldName) != nullptr;
-}
-
 bool TrackingFieldInUse(const QString &FieldName)
 {
-    const char *flag = trackingFlag(FieldName);
+    const char *flag = common::TrackingFlagOfField(FieldName);
     if (!flag)
         return false;
     core::TdmModule *dm = core::dmModule();
@@ -114,7 +41,7 @@ bool TrackingFieldInUse(const QString &FieldName)
 
 bool ItemTrackedForField(const QString &FieldName, const QString &ItemCode)
 {
-    const char *flag = trackingFlag(FieldName);
+    const char *flag = common::TrackingFlagOfField(FieldName);
     if (!flag)
         return false;
     core::TdmModule *dm = core::dmModule();
@@ -148,11 +75,33 @@ void SetupTrackingColumns(const QString &ItemCode, ui::TGridView *View)
     View->columnsChanged();
 }
 
-bool IsContainerTrackingColumn(int Tag)
+namespace {
+
+class ItemServicesHost final : public common::ItemHost {
+public:
+    bool IsBuyPriceSupplier(const QString &Code, const QString &Supplier, bool IsItem, bool &Found) override
+    {
+        Found = items::IsBuyPriceSupplier(Code, Supplier, IsItem);
+        return true;
+    }
+    bool TrackingFieldInUse(const QString &FieldName, bool &InUse) override
+    {
+        InUse = items::TrackingFieldInUse(FieldName);
+        return true;
+    }
+    bool ItemTrackedForField(const QString &FieldName, const QString &ItemCode, bool &Tracked) override
+    {
+        Tracked = items::ItemTrackedForField(FieldName, ItemCode);
+        return true;
+    }
+};
+
+} // namespace
+
+common::ItemHost &itemHost()
 {
-    const QString style = core::run().ContainerTrackingStyle;
-    return (Tag == 1013 && style == QLatin1String("Use Grade for Tracking"))
-        || (Tag == 1012 && style == QLatin1String("Use Colour for Tracking"));
+    static ItemServicesHost host;
+    return host;
 }
 
 } // namespace items

@@ -7,16 +7,15 @@ namespace ui {
 class TGridView;
 }
 
+namespace common {
+class ItemHost;
+}
+
 namespace items {
 
-// Executes the parameterless stored procedure in a transaction started and
-// committed for the call; errors propagate.
-void ExecuteStoredProcedure(const QString &procedure);
-// Loads CURRENCYCODES into the run's code-to-symbol list.
-void LoadCurrencySymbols();
-// The symbol of a currency code; the default symbol of the run when the
-// code is blank or unknown.
-QString GetCurrencySymbol(const QString &currencyCode);
+// The routines below as the common routines ask them; the program installs
+// it (common::installItemHost).
+common::ItemHost &itemHost();
 
 // Whether Supplier is one of the SUPPLIER values of the buy prices of the
 // item (IsItem: ITEMBUYPRICES by ITEMCODE) or descriptor (DESCRIPTORBUYPRICES
@@ -24,15 +23,7 @@ QString GetCurrencySymbol(const QString &currencyCode);
 // are none.
 bool IsBuyPriceSupplier(const QString &Code, const QString &Supplier, bool IsItem);
 
-// The general question dialog with the buttons of the style (2: "Customer"
-// and "Supplier") and Caption when not blank: the number of the button
-// pressed (1 for the first), -1 when it is closed otherwise.
-int AskButtonChoice(const QString &Question, int Style, const QString &Caption);
-
 // --- item tracking by attribute
-// The seven tracking field names (SERIALNO, EXPIRYDATE, REVISIONNO,
-// BATCHNO, ITEMCOLOUR, ITEMGRADE, ITEMSIZE), in any letter case.
-bool IsTrackingFieldName(const QString &FieldName);
 // For a tracking field name: some item is tracked by that kind; false for
 // any other name (without asking the database).
 bool TrackingFieldInUse(const QString &FieldName);
@@ -52,10 +43,5 @@ void SetupTrackingColumns(const QString &ItemCode, ui::TGridView *View);
 // the dataset has none); the last two arguments are not used.
 void SetGridCurrencyFormats(ui::TGridView *View, int, int);
 
-// --- containers
-// True for 1013 while the item rules use the grade for containers ("Use
-// Grade for Tracking") and for 1012 while they use the colour ("Use Colour
-// for Tracking"): such a column picks and checks containers (1260).
-bool IsContainerTrackingColumn(int Tag);
 
 } // namespace items

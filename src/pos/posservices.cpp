@@ -1,6 +1,9 @@
 #include "pos/posservices.h"
 
+#include "core/poshost.h"
+#include "core/providers.h"
 #include "core/screenregistry.h"
+#include "documents/documentservices.h"
 
 namespace pos {
 
@@ -12,6 +15,41 @@ void ShowPOS()
 void ShowImageView(const QString &Kind, const QString &Key, int Option1, int Option2)
 {
     core::CallOpenRoutine(QStringLiteral("ShowImageView"), {Kind, Key, Option1, Option2});
+}
+
+namespace {
+
+class PosStationsHost final : public core::PosHost {
+public:
+    bool GetUserPOSSiteName(QString &SiteName) override
+    {
+        SiteName = documents::GetUserPOSSiteName();
+        return true;
+    }
+    bool FindPosStation(const QString &SiteName, bool &Exists, QString &ComputerName, QString &StationId) override
+    {
+        documents::FindPosStation(Exists, ComputerName, SiteName, StationId);
+        return true;
+    }
+    bool LoadPosStationSettings(const QString &StationId, const QString &SiteName) override
+    {
+        documents::currentPosStationSettings() = documents::LoadPosStationSettings(StationId, SiteName);
+        return true;
+    }
+    // The end-of-day count is not built.
+    bool IsEndOfDayInProgress(bool &InProgress) override
+    {
+        InProgress = false;
+        return core::ReportUnavailable(core::kPosUnavailable);
+    }
+};
+
+} // namespace
+
+core::PosHost &posHost()
+{
+    static PosStationsHost host;
+    return host;
 }
 
 } // namespace pos

@@ -5,7 +5,15 @@
 
 #include <QString>
 
+namespace core {
+class PosHost;
+}
+
 namespace pos {
+
+// The point of sale as the core and the common routines ask it; the program
+// installs it (core::installPosHost).
+core::PosHost &posHost();
 
 // The point-of-sale screen: an open one comes to the front; otherwise the
 // operator signs in first.

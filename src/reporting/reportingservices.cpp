@@ -1,7 +1,9 @@
 #include "reportingservices.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/maindm.h"
+#include "core/outputhost.h"
+#include "core/providers.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -14,12 +16,6 @@
 
 namespace reporting {
 
-void AddOutputWarning(const QString &Text)
-{
-    if (core::TdmModule *dm = core::dmModule())
-        dm->WarningList.append(QStringLiteral("Warning: ") + Text);
-}
-
 QString GetWeekdayScheduleCondition()
 {
     static const char *const days[] = {"and MONDAY=1", "and TUESDAY=1", "and WEDNESDAY=1", "and THURSDAY=1",
@@ -27,11 +23,11 @@ QString GetWeekdayScheduleCondition()
     return QString::fromLatin1(days[QDate::currentDate().dayOfWeek() - 1]);
 }
 
-void CreateIntervalScheduleTimers()
+bool CreateIntervalScheduleTimers()
 {
     core::TdmModule *dm = core::dmModule();
     if (!dm || !core::run().QueueServiceMode)
-        return;
+        return true;
     db::Query q(dm->IBDatabase,
                 QStringLiteral("select SYSUNIQUEID, INTERVAL from OUTPUTSCHEDULE "
                                "where SCHEDULETYPE=:ST and ISACTIVE=1 ")
@@ -47,9 +43,10 @@ void CreateIntervalScheduleTimers()
         dm->IntervalScheduleTimers.append({q.value(0).toString(), timer});
         timer->start();
     }
+    return true;
 }
 
-void PrintTextLines(const QStringList &Lines)
+bool PrintTextLines(const QStringList &Lines)
 {
     try {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -76,38 +73,46 @@ void PrintTextLines(const QStringList &Lines)
         }
         if (!painter.end())
             throw std::runtime_error("the print job failed");
+        return true;
     } catch (const std::exception &) {
-        common::ShowMessageDialog(QStringLiteral("Error Printing text."), common::MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(QStringLiteral("Error Printing text."), core::MsgKind::Error, ui::BtnOK);
+        return false;
     }
 }
 
-QString GetReportsDirectory()
-{
-    const core::RunState &r = core::run();
-    QString folder;
-    if (r.OverrideIniLoaded && !r.OverrideReportsDir.trimmed().isEmpty())
-        folder = r.OverrideReportsDir.trimmed();
-    else
-        folder = r.AppPath + QStringLiteral("Reports");
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
+namespace {
 
-bool FieldExists(const QString &Table, const QString &FieldName)
+class ReportingOutputHost final : public core::OutputHost {
+public:
+    bool CreateIntervalScheduleTimers() override { return reporting::CreateIntervalScheduleTimers(); }
+    // The output queue and its schedules are not built: the queue service
+    // logs so on each tick.
+    bool RefreshIntervalScheduleTimers() override { return unavailable(); }
+    bool RunDueFixedSchedules() override { return unavailable(); }
+    bool ProcessOutputQueue() override { return unavailable(); }
+    bool QueueScheduledOutput(const QString &) override { return unavailable(); }
+    bool PrintTextLines(const QStringList &Lines) override { return reporting::PrintTextLines(Lines); }
+    bool SendEmailThroughClient(const QString &, const QString &, const QString &, bool, bool, const QStringList &,
+                                const QStringList &, const QString &) override
+    {
+        return unavailable();
+    }
+    bool RunOutputByName(const QString &, int, const QString &) override { return unavailable(); }
+    // Nothing to move unless the company keeps its layouts in the database.
+    bool StoreReportLayoutsInDatabase() override { return !core::run().ReportsInDatabase || unavailable(); }
+    // The outputs behind the menus are not built.
+    bool FillOutputMenu(ui::TAction *) override { return unavailable(); }
+
+private:
+    static bool unavailable() { return core::ReportUnavailable(core::kReportsUnavailable); }
+};
+
+} // namespace
+
+core::OutputHost &outputHost()
 {
-    core::TdmModule *dm = core::dmModule();
-    db::Query q(dm->IBDatabase,
-                QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME=:TN"),
-                dm->ReadTransaction);
-    q.setParam(QStringLiteral("TN"), Table.trimmed().toUpper());
-    q.execute();
-    while (q.next())
-        if (q.value(0).toString().trimmed().compare(FieldName.trimmed(), Qt::CaseInsensitive) == 0) {
-            q.close();
-            return true;
-        }
-    return false;
+    static ReportingOutputHost host;
+    return host;
 }
 
 } // namespace reporting

@@ -1,6 +1,8 @@
 #include "scriptingservices.h"
 
 #include "core/maindm.h"
+#include "core/providers.h"
+#include "core/scripthost.h"
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "platform/db/database.h"
@@ -9,16 +11,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 namespace scripting {
-
-bool IsAutomationServerStart()
-{
-    // The session bus names the bus it started us on in our environment;
-    // a program started by hand has no such variable.
-    return !qEnvironmentVariableIsEmpty("DBUS_STARTER_BUS_TYPE");
-}
 
 void RunCommandLineScript(const QString &parameter)
 {
@@ -58,31 +52,6 @@ void AppendScriptErrorLog(const QString &line)
     log.write((line + QLatin1Char('\n')).toUtf8());
 }
 
-int ExecuteSQLStatement(const QString &sql, db::Transaction *transaction, bool UseTransaction,
-                        bool WantRowsAffected)
-{
-    core::TdmModule *dm = core::dmModule();
-    db::Database *database = transaction ? transaction->database() : dm->IBDatabase;
-    if (!transaction)
-        transaction = database->defaultUpdateTransaction();
-    db::Query q(database, sql, transaction);
-    if (!UseTransaction) {
-        q.execute();
-        return WantRowsAffected ? q.rowsAffected() : 0;
-    }
-    transaction->ensureStarted();
-    try {
-        q.execute();
-        const int rows = WantRowsAffected ? q.rowsAffected() : 0;
-        transaction->commit();
-        return rows;
-    } catch (...) {
-        if (transaction->inTransaction())
-            transaction->rollback();
-        throw;
-    }
-}
-
 void LoadSystemDataScripts()
 {
     core::TdmModule *dm = core::dmModule();
@@ -94,35 +63,6 @@ void LoadSystemDataScripts()
         list << q.value(0).toString() + QLatin1Char(';') + q.value(1).toString() + QLatin1Char(';')
                     + q.value(2).toString() + QLatin1Char('=') + q.value(3).toString();
     dm->ScreenDataScripts = list;
-}
-
-void DeleteUserWorkflows(const QString &UserName)
-{
-    core::TdmModule *dm = core::dmModule();
-    db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
-        db::execSql(*dm->IBDatabase, QStringLiteral("delete from WORKFLOWS where USERNAME=:USERNAME"),
-                    {{QStringLiteral("USERNAME"), UserName}}, &t);
-    });
-}
-
-void CloseMainDatabase(bool ForceCloseTransactions, bool ReloadLibrary)
-{
-    core::TdmModule *dm = core::dmModule();
-    if (!dm)
-        return;
-    // Work not yet committed is not kept: every open transaction, the write
-    // transaction above all, is rolled back.
-    if (ForceCloseTransactions)
-        for (db::Transaction *t : dm->IBDatabase->transactions())
-            if (t->inTransaction())
-                t->rollback();
-    if (dm->IBDatabase->isConnected())
-        dm->IBDatabase->close(ForceCloseTransactions);
-    if (ReloadLibrary) {
-        // The client library is linked into the program and stays loaded;
-        // the pause gives the engine time to let go of the file.
-        QThread::msleep(200);
-    }
 }
 
 void LoadRelatedScreenScripts()
@@ -145,6 +85,58 @@ void LoadRelatedScreenScripts()
 
 void CheckAccountingScriptUpdate(bool /*Weekly*/)
 {
+}
+
+namespace {
+
+class ScriptingHost final : public core::ScriptHost {
+public:
+    bool RunCommandLineScript(const QString &Parameter) override
+    {
+        scripting::RunCommandLineScript(Parameter);
+        return true;
+    }
+    bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix) override
+    {
+        return scripting::RunCustomScript(NameOrFile, IsFile, LibraryCall, HotFix);
+    }
+    // The script engine is not built.
+    bool RunGeneralScript(const QString &, const QString &) override { return unavailable(); }
+    bool LoadSystemDataScripts() override
+    {
+        scripting::LoadSystemDataScripts();
+        return true;
+    }
+    bool LoadRelatedScreenScripts() override
+    {
+        scripting::LoadRelatedScreenScripts();
+        return true;
+    }
+    bool CheckAccountingScriptUpdate(bool Weekly) override
+    {
+        scripting::CheckAccountingScriptUpdate(Weekly);
+        return true;
+    }
+    // The ledger settings of the accounting links are not built.
+    bool GetLedgerDatabasePath(const QString &, QString &DatabasePath) override
+    {
+        DatabasePath.clear();
+        return core::ReportUnavailable(core::kAccountingLinksUnavailable);
+    }
+    // No script engine, so no "System Action" script runs: the action goes
+    // on as it does where none is set up.
+    bool RunSystemActionScript(const QString &) override { return true; }
+
+private:
+    static bool unavailable() { return core::ReportUnavailable(core::kScriptsUnavailable); }
+};
+
+} // namespace
+
+core::ScriptHost &scriptHost()
+{
+    static ScriptingHost host;
+    return host;
 }
 
 } // namespace scripting

@@ -3,15 +3,16 @@
 
 #include <QString>
 
-namespace db {
-class Transaction;
+namespace core {
+class ScriptHost;
 }
 
 namespace scripting {
 
-// True when the program was started by the session bus to serve the
-// automation interface.
-bool IsAutomationServerStart();
+// The script routines as the core asks them; the program installs it
+// (core::installScriptHost).
+core::ScriptHost &scriptHost();
+
 // The SCRIPT= or SCRIPT_DLL= parameter of the command line: runs the named
 // stored script or script file, unless termination was requested.
 void RunCommandLineScript(const QString &parameter);
@@ -20,20 +21,9 @@ void RunCommandLineScript(const QString &parameter);
 bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix);
 // Appends a line to "scripterr.log" in the program folder; errors ignored.
 void AppendScriptErrorLog(const QString &line);
-// Runs one statement. With UseTransaction it runs in the given transaction,
-// started and committed for the call (rolled back when it fails). Returns
-// the rows affected when asked, else 0. Errors propagate.
-int ExecuteSQLStatement(const QString &sql, db::Transaction *transaction, bool UseTransaction,
-                        bool WantRowsAffected);
 // Reloads the data-trigger list of the main data module from
 // SYSTEMDATASCRIPTS: "screen;table;kind=script".
 void LoadSystemDataScripts();
-// Removes every WORKFLOWS row of the user in a transaction of its own,
-// committed.
-void DeleteUserWorkflows(const QString &UserName);
-// Closes the company database; with ForceCloseTransactions its
-// transactions are ended first (an active write transaction rolled back).
-void CloseMainDatabase(bool ForceCloseTransactions, bool ReloadLibrary);
 // Fills the run's list of the current user's related-screen scripts
 // ("RELATEDSCREEN=SCRIPTDESCRIPTION", by description): the user's own and
 // those of ALL_USERS whose style is "Related".

@@ -3,13 +3,13 @@
 // a save, the side buttons of the actions and the modal run of a screen
 // (the common routines' own, which every screen uses).
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
 
 namespace setup {
 
 using common::ActionButton;
-using common::RecordRefused;
+using core::RecordRefused;
 using common::RunScreenModally;
 
 } // namespace setup

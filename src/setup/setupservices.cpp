@@ -1,38 +1,35 @@
 #include "setupservices.h"
 
 #include "core/companychoice.h"
-#include "core/runstate.h"
-#include "platform/db/dataset.h"
+#include "core/companylist.h"
+#include "core/providers.h"
 
 namespace setup {
 
 bool LookupCompany(QString &DatabasePath, bool SingleWorkStation, bool Silent, const QString &CompanyID)
 {
-    if (!Silent)
-        return false;
-    core::RunState &r = core::run();
-    if (CompanyID.compare(QLatin1String(core::kDefaultCompanyID), Qt::CaseInsensitive) == 0) {
-        DatabasePath = QStringLiteral("[DEFAULT]");
-        r.CompanyID = QString::fromLatin1(core::kDefaultCompanyID);
-        r.CompanyColour = -1;
-        return true;
-    }
-    db::MemTable companies;
-    if (!core::LoadCompanyList(companies))
-        return false;
-    core::CompanyListEntry entry;
-    if (!core::FindCompanyListEntry(companies, CompanyID, entry))
-        return false;
-    DatabasePath = core::CompanyConnectionString(entry, SingleWorkStation);
-    r.CompanyID = entry.CompanyName;
-    r.CompanyColour = entry.CompanyColour;
-    return true;
+    if (Silent)
+        return core::LookupCompanyByID(DatabasePath, SingleWorkStation, CompanyID);
+    // The "Select Company" dialog is not built.
+    return core::ReportUnavailable(core::kCompanyListUnavailable);
 }
 
-bool CompanyListHasEntries()
+namespace {
+
+class SetupCompanyList final : public core::CompanyList {
+public:
+    bool LookupCompany(QString &DatabasePath, bool SingleWorkStation, bool Silent, const QString &CompanyID) override
+    {
+        return setup::LookupCompany(DatabasePath, SingleWorkStation, Silent, CompanyID);
+    }
+};
+
+} // namespace
+
+core::CompanyList &companyList()
 {
-    db::MemTable companies;
-    return core::LoadCompanyList(companies) && !companies.isEmpty();
+    static SetupCompanyList list;
+    return list;
 }
 
 } // namespace setup

@@ -4,7 +4,7 @@
 #include "../core/coretest.h"
 
 #include "common/datasetops.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/frmdberror.h"
 #include "platform/db/dataset.h"
 
@@ -218,7 +218,7 @@ TEST_F(DataSetOpsTest, InAWebRequestsScriptTheQuestionBecomesTheCallersError)
     try {
         common::PostDataSetWithRetry(*entry);
         ADD_FAILURE() << "no error reached the caller";
-    } catch (const common::MessageDialogError &e) {
+    } catch (const core::MessageDialogError &e) {
         EXPECT_EQ(e.text(), kConflict);
     }
     EXPECT_TRUE(ui::shownMessages().isEmpty());
@@ -311,7 +311,7 @@ TEST_F(DataSetOpsTest, OtherErrorsReachTheCallerWithoutTheQuestion)
     // A write whose transaction had ended is tolerated; the edit stays.
     auto *sql = screenDataSet(QStringLiteral("qryEnded_"));
     sql->beforePost = [](db::DataSet &) {
-        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Transaction is not active"));
+        throw db::DbError(db::ErrorKind::Other, QStringLiteral("invalid transaction handle"), {db::kGdsInvalidTransactionHandle});
     };
     sql->edit();
     EXPECT_NO_THROW(common::PostDataSetWithRetry(*sql));
@@ -399,7 +399,7 @@ TEST_F(DataSetOpsTest, AFailedDeleteReachesTheCallerAndTheRecordStays)
 
     // Nor is a delete whose transaction had ended dropped in silence.
     entry->beforeDelete = [](db::DataSet &) {
-        throw db::DbError(db::ErrorKind::Other, QStringLiteral("Transaction is not active"));
+        throw db::DbError(db::ErrorKind::Other, QStringLiteral("invalid transaction handle"), {db::kGdsInvalidTransactionHandle});
     };
     EXPECT_THROW(common::DeleteRecordWithConfirm(*entry), db::DbError);
     EXPECT_EQ(entry->recordCount(), 3);

@@ -5,7 +5,7 @@
 #include "listscreen.h"
 
 #include "common/listconfiguration.h"
-#include "common/valuelists.h"
+#include "core/valuelists.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST_F(ListConfigurationTest, TheUsersFieldsCaptionsAndOrderMakeTheList)
     closeScreens(false);
 
     storeConfiguration(key,
-                       common::BuildCommaText({QStringLiteral("ITEMDESCRIPTION;Item Name;w=200"),
+                       core::BuildCommaText({QStringLiteral("ITEMDESCRIPTION;Item Name;w=200"),
                                                QStringLiteral("ITEMCODE;Code"), QStringLiteral("itemunit;Unit of Sale")}),
                        QStringLiteral("ITEMDESCRIPTION DESC, itemcode"));
     TfrmTestItems *f = ShowTestItems(common::kUserConfiguredListTag);
@@ -188,7 +188,7 @@ TEST_F(ListConfigurationTest, ColumnEditorsByFieldTypeAndName)
     common::SetupColorComboProperties(p);
     EXPECT_EQ(p.kind, K::ColorCombo);
     EXPECT_TRUE(p.items.contains(QStringLiteral("red")));
-    EXPECT_EQ(common::BuildFieldsClause(common::BuildCommaText({QStringLiteral("A;x;y"), QStringLiteral("B"),
+    EXPECT_EQ(common::BuildFieldsClause(core::BuildCommaText({QStringLiteral("A;x;y"), QStringLiteral("B"),
                                                                 QStringLiteral("C;Caption with, comma")})),
               QStringLiteral("A,B,C"));
 }

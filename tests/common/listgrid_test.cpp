@@ -5,10 +5,10 @@
 // condition the pick lists share.
 #include "listscreen.h"
 
-#include "common/schemaqueries.h"
+#include "core/schemaqueries.h"
 #include "core/frmdberror.h"
 #include "core/frmmain.h"
-#include "common/valuelists.h"
+#include "core/valuelists.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>

@@ -395,15 +395,21 @@ TEST_F(PickListTest, SpecialNumbers)
     EXPECT_EQ(common::RefusedStatementMessage(QStringLiteral("UPDATE X set A=1")), QStringLiteral("Update is not permitted"));
 
     // Customer or supplier e-mail.
-    core::neighbours().AskButtonChoice = [](const QString &question, int style, const QString &) {
-        EXPECT_EQ(question, QStringLiteral("Please choose Customer or Supplier"));
-        EXPECT_EQ(style, 2);
-        return 2;
-    };
-    onNextModal([&](QWidget *) {
-        EXPECT_EQ(frmqryLookup()->windowTitle(), QStringLiteral("Select a Supplier Email"));
-        search(frmqryLookup(), QStringLiteral("example"));
-        choose(frmqryLookup(), QStringLiteral("SUPPLIER"), QStringLiteral("O'Brien Supplies"));
+    onNextModal([&](QWidget *question) {
+        EXPECT_EQ(question->objectName(), QStringLiteral("frmTvnQuestion"));
+        EXPECT_EQ(question->findChild<QLabel *>(QStringLiteral("lblQuestion"))->text(),
+                  QStringLiteral("Please choose Customer or Supplier"));
+        onNextModal([&](QWidget *) {
+            EXPECT_EQ(frmqryLookup()->windowTitle(), QStringLiteral("Select a Supplier Email"));
+            search(frmqryLookup(), QStringLiteral("example"));
+            choose(frmqryLookup(), QStringLiteral("SUPPLIER"), QStringLiteral("O'Brien Supplies"));
+        });
+        QPushButton *supplier = nullptr;
+        for (QPushButton *b : question->findChildren<QPushButton *>())
+            if (b->isVisible() && b->text() == QLatin1String("Supplier"))
+                supplier = b;
+        ASSERT_NE(supplier, nullptr);
+        supplier->click();
     });
     EXPECT_EQ(GetLookupValue(1152), QStringLiteral("ob@example.com"));
 

@@ -427,12 +427,14 @@ TEST_F(LookupEditorsTest, FormEditorsAndTheirSecondButtons)
     EXPECT_FALSE(core::run().LookupReturnPending);
 
     // The scanning editor reads a labour code from its bar code.
-    core::neighbours().PromptScanBarcode = [](QString &text, const QString &caption, const QString &prompt) {
-        EXPECT_EQ(caption, QStringLiteral("Bar Code"));
-        EXPECT_EQ(prompt, QStringLiteral("Please Scan Bar Code"));
-        text = QStringLiteral("9400");
-        return true;
-    };
+    onNextModal([](QWidget *prompt) {
+        EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Bar Code"));
+        EXPECT_EQ(prompt->findChild<QLabel *>(QStringLiteral("lblPrompt"))->text(),
+                  QStringLiteral("Please Scan Bar Code"));
+        auto *edit = prompt->findChild<QLineEdit *>(QStringLiteral("edtBarcode"));
+        QTest::keyClicks(edit, QStringLiteral("9400"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
     form->edtScan->clickButton(1);
     EXPECT_EQ(form->edtScan->text(), QStringLiteral("FIT"));
 

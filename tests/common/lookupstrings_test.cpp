@@ -1,5 +1,6 @@
 // Auto-complete lists by lookup number: the codes a number offers, the
 // parameterised lists, the cache, and errors that leave the list alone.
+#include "core/commonhost.h"
 #include "lookuptest.h"
 
 #include "core/actionhandlers.h"
@@ -88,8 +89,7 @@ TEST_F(LookupStringsTest, TheCacheSparesTheQuery)
     EXPECT_TRUE(LookupStrings(3001, QString()).isEmpty());
 
     // A change of company empties the cache.
-    ASSERT_TRUE(bool(core::actionHandlerServices().ClearDropDownCache));
-    core::actionHandlerServices().ClearDropDownCache();
+    EXPECT_TRUE(core::commonHost().ClearLookupStringsCache());
     EXPECT_EQ(LookupStrings(1002).size(), 4);
 }
 

@@ -2,6 +2,7 @@
 // Shared set-up of the lookup tests: a fresh company database with the rows
 // a test inserts, the main data module connected to it, and every statement
 // the routines send recorded.
+#include "core/standins.h"
 #include "../core/coretest.h"
 
 #include <QDialog>
@@ -72,9 +73,33 @@ protected:
         writeOverride(company);
         dm = core::TdmModule::create();
         ASSERT_TRUE(core::run().DatabaseConnected) << messageTexts().join(QLatin1Char('|')).toStdString();
+        standInDocuments();
         ui::clearShownMessages();
         common::ClearLookupStringsCache();
         dm->ReadTransaction->beforeExecute = [this](db::Query &q) { sent << q.sql(); };
+    }
+
+    // What the lookups ask of the point of sale and the job templates, as
+    // the documents subsystem answers it.
+    void standInDocuments()
+    {
+        coretest::StandIns &s = coretest::standIns();
+        s.GetUserPOSSiteName = [] {
+            core::TdmModule *dm = core::dmModule();
+            return db::executeProcedure(*dm->IBDatabase, QStringLiteral("RETURN_POSSITENAME"),
+                                        {core::run().CurrentUserName}, dm->ReadTransaction)
+                .value(QStringLiteral("THESITENAME"))
+                .toString();
+        };
+        s.IsSingleScheduleTaskTemplate = [](const QString &code) {
+            core::TdmModule *dm = core::dmModule();
+            return db::selectValue(*dm->IBDatabase,
+                                   QStringLiteral("select count(*) from TEMPLATETASKS where TEMPLATECODE=:T "
+                                                  "and NOSCHEDULING=0"),
+                                   {{QStringLiteral("T"), code}}, dm->ReadTransaction)
+                       .toLongLong()
+                == 1;
+        };
     }
 
     void TearDown() override

@@ -1,6 +1,6 @@
 // The one message dialog: what it asks, what it answers, and the rule that
 // turns a message into an error while a web request's script runs.
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "platform/ui/messagebox.h"
 
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(MessageDialogTest, AsksWithTheGivenKindButtonsAndHelpContext)
 {
-    EXPECT_EQ(common::ShowMessageDialog(QStringLiteral("Delete it?"), ui::MsgKind::Confirmation,
+    EXPECT_EQ(core::ShowMessageDialog(QStringLiteral("Delete it?"), ui::MsgKind::Confirmation,
                                         ui::BtnYes | ui::BtnNo, 42, false),
               ui::mrNo);
     ASSERT_EQ(ui::shownMessages().size(), 1);
@@ -47,8 +47,8 @@ TEST_F(MessageDialogTest, AsksWithTheGivenKindButtonsAndHelpContext)
 
 TEST_F(MessageDialogTest, InformationAndTwoPartMessages)
 {
-    EXPECT_EQ(common::ShowInformationMessage(QStringLiteral("Done")), ui::mrOk);
-    common::ShowTwoPartMessage(QStringLiteral("Item"), QStringLiteral("Widget"));
+    EXPECT_EQ(core::ShowInformationMessage(QStringLiteral("Done")), ui::mrOk);
+    core::ShowTwoPartMessage(QStringLiteral("Item"), QStringLiteral("Widget"));
     ASSERT_EQ(ui::shownMessages().size(), 2);
     EXPECT_EQ(ui::shownMessages().at(0).kind, ui::MsgKind::Information);
     EXPECT_EQ(ui::shownMessages().at(0).buttons, unsigned(ui::BtnOK));
@@ -97,14 +97,14 @@ TEST_F(MessageDialogTest, UnattendedRunsLogTheMessageAndAnswerAsABoxClosedWithou
         core::run().QueueServiceMode = !c.webService;
         LogCapture log;
         const QString text = QStringLiteral("Are you sure you wish to delete this Record?");
-        EXPECT_EQ(common::ShowMessageDialog(text, ui::MsgKind::Confirmation, c.buttons), c.answer);
+        EXPECT_EQ(core::ShowMessageDialog(text, ui::MsgKind::Confirmation, c.buttons), c.answer);
         EXPECT_TRUE(ui::shownMessages().isEmpty()) << "no box in an unattended run";
         ASSERT_EQ(LogCapture::lines().size(), 1);
         EXPECT_TRUE(LogCapture::lines().first().contains(text)) << LogCapture::lines().first().toStdString();
     }
 
     // Forced, the box is shown there too.
-    EXPECT_EQ(common::ShowInformationMessage(QStringLiteral("Script message"), true), ui::mrOk);
+    EXPECT_EQ(core::ShowInformationMessage(QStringLiteral("Script message"), true), ui::mrOk);
     EXPECT_EQ(ui::shownMessages().size(), 1);
 }
 
@@ -114,24 +114,24 @@ TEST_F(MessageDialogTest, WhileAWebRequestsScriptRunsTheMessageBecomesAnError)
     core::run().GeneralScriptRunning = true;
     const QString question = QStringLiteral("Are you sure you wish to delete this Record?");
     try {
-        common::ShowMessageDialog(question, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo);
+        core::ShowMessageDialog(question, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo);
         ADD_FAILURE() << "no error";
-    } catch (const common::MessageDialogError &e) {
+    } catch (const core::MessageDialogError &e) {
         EXPECT_EQ(e.text(), question);
         EXPECT_EQ(QString::fromUtf8(e.what()), question);
     }
-    EXPECT_THROW(common::ShowInformationMessage(QStringLiteral("Saved")), common::MessageDialogError);
+    EXPECT_THROW(core::ShowInformationMessage(QStringLiteral("Saved")), core::MessageDialogError);
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << "nothing shown";
 
     // Forced, the box is shown even there.
-    EXPECT_EQ(common::ShowMessageDialog(question, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, true),
+    EXPECT_EQ(core::ShowMessageDialog(question, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, true),
               ui::mrNo);
-    EXPECT_EQ(common::ShowInformationMessage(QStringLiteral("Saved"), true), ui::mrOk);
+    EXPECT_EQ(core::ShowInformationMessage(QStringLiteral("Saved"), true), ui::mrOk);
     EXPECT_EQ(ui::shownMessages().size(), 2);
 
     // A desktop run with a script running shows its messages.
     core::run().WebServiceMode = false;
-    EXPECT_EQ(common::ShowInformationMessage(QStringLiteral("Saved")), ui::mrOk);
+    EXPECT_EQ(core::ShowInformationMessage(QStringLiteral("Saved")), ui::mrOk);
 }
 
 TEST_F(MessageDialogTest, TheRealBoxIsCentredOnTheScreenAndStaysOnTop)
@@ -159,7 +159,7 @@ TEST_F(MessageDialogTest, TheRealBoxIsCentredOnTheScreenAndStaysOnTop)
         checked = true;
         box->button(QMessageBox::Yes)->click();
     });
-    EXPECT_EQ(common::ShowMessageDialog(QStringLiteral("Concurrent Update Conflict, Do you want to retry posting?"),
+    EXPECT_EQ(core::ShowMessageDialog(QStringLiteral("Concurrent Update Conflict, Do you want to retry posting?"),
                                         ui::MsgKind::Error, ui::BtnYes | ui::BtnNo),
               ui::mrYes);
     EXPECT_TRUE(checked);

@@ -1,7 +1,7 @@
 // The wait form: its two shapes, the captions, Escape on a cancellable
 // progress form, and the events that keep running inside a long operation.
-#include "common/frmworking.h"
-#include "common/progress.h"
+#include "core/frmworking.h"
+#include "core/progress.h"
 #include "core/frmmain.h"
 
 #include <QAction>
@@ -17,11 +17,11 @@
 
 namespace {
 
-using common::WorkingForm;
+using core::WorkingForm;
 
 class ProgressTest : public ::testing::Test {
 protected:
-    void TearDown() override { common::HideProgress(); }
+    void TearDown() override { core::HideProgress(); }
 
     static QString caption() { return WorkingForm() ? WorkingForm()->pnlCaption->text() : QString(); }
 
@@ -34,20 +34,20 @@ protected:
 
 TEST_F(ProgressTest, WithoutAFormHideAndCaptionDoNothingAndUpdateStillRunsEvents)
 {
-    common::HideProgress();
-    common::SetProgressCaption(QStringLiteral("Nobody sees this"));
+    core::HideProgress();
+    core::SetProgressCaption(QStringLiteral("Nobody sees this"));
     EXPECT_EQ(WorkingForm(), nullptr);
 
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
-    common::UpdateProgress(1);
+    core::UpdateProgress(1);
     EXPECT_TRUE(ran);
     EXPECT_EQ(WorkingForm(), nullptr);
 
     // After a show (and a hide) the answer is the continue flag: true.
-    common::ShowProgress(QStringLiteral("Work"), 3, false);
-    common::HideProgress();
-    EXPECT_TRUE(common::UpdateProgress(1));
+    core::ShowProgress(QStringLiteral("Work"), 3, false);
+    core::HideProgress();
+    EXPECT_TRUE(core::UpdateProgress(1));
 }
 
 TEST_F(ProgressTest, ProgressFormShapeAndCaptions)
@@ -63,8 +63,8 @@ TEST_F(ProgressTest, ProgressFormShapeAndCaptions)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shown);
-        common::ShowProgress(QStringLiteral("Processing..."), 250, c.cancellable);
-        common::TfrmWorking *form = WorkingForm();
+        core::ShowProgress(QStringLiteral("Processing..."), 250, c.cancellable);
+        core::TfrmWorking *form = WorkingForm();
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->objectName(), QStringLiteral("frmWorking"));
         EXPECT_TRUE(form->isVisible());
@@ -79,43 +79,43 @@ TEST_F(ProgressTest, ProgressFormShapeAndCaptions)
         EXPECT_EQ(form->pb->value(), 0);
         EXPECT_FALSE(form->pb->isTextVisible());
 
-        EXPECT_TRUE(common::UpdateProgress(120));
+        EXPECT_TRUE(core::UpdateProgress(120));
         EXPECT_EQ(form->pb->value(), 120);
         // Beyond the bar: the bar's end, not a wrapped or ignored value.
-        EXPECT_TRUE(common::UpdateProgress(70000));
+        EXPECT_TRUE(core::UpdateProgress(70000));
         EXPECT_EQ(form->pb->value(), 250);
 
-        common::SetProgressCaption(QStringLiteral("Phase 2"));
+        core::SetProgressCaption(QStringLiteral("Phase 2"));
         EXPECT_EQ(caption(), QString::fromLatin1(c.changed));
-        common::HideProgress();
+        core::HideProgress();
         EXPECT_EQ(WorkingForm(), nullptr);
     }
 }
 
 TEST_F(ProgressTest, EscapeCancelsACancellableProgressFormAtTheNextUpdate)
 {
-    common::ShowProgress(QStringLiteral("Processing..."), 10, true);
-    common::TfrmWorking *form = WorkingForm();
+    core::ShowProgress(QStringLiteral("Processing..."), 10, true);
+    core::TfrmWorking *form = WorkingForm();
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(common::UpdateProgress(1));
+    EXPECT_TRUE(core::UpdateProgress(1));
 
     pressEscapeLater(form);
     // Not seen until events run.
     EXPECT_EQ(caption(), QStringLiteral("  Processing... (ESC to Cancel)"));
-    EXPECT_FALSE(common::UpdateProgress(2));
+    EXPECT_FALSE(core::UpdateProgress(2));
     EXPECT_EQ(caption(), QStringLiteral("  Cancelling... please wait"));
     EXPECT_EQ(form->pb->value(), 2);
 
     // The flag outlives the form: a late update still says stop ...
-    common::HideProgress();
-    EXPECT_FALSE(common::UpdateProgress(3));
+    core::HideProgress();
+    EXPECT_FALSE(core::UpdateProgress(3));
     // ... until the next show.
-    common::ShowProgress(QStringLiteral("Again"), 10, true);
-    EXPECT_TRUE(common::UpdateProgress(0));
+    core::ShowProgress(QStringLiteral("Again"), 10, true);
+    EXPECT_TRUE(core::UpdateProgress(0));
 
     // Escape on the bar goes to the same handler.
     QTest::keyClick(WorkingForm()->pb, Qt::Key_Escape);
-    EXPECT_FALSE(common::UpdateProgress(1));
+    EXPECT_FALSE(core::UpdateProgress(1));
 }
 
 TEST_F(ProgressTest, EscapeChangesNothingWhereTheFormIsNotCancellable)
@@ -126,12 +126,12 @@ TEST_F(ProgressTest, EscapeChangesNothingWhereTheFormIsNotCancellable)
         const char *caption;
     };
     const Case cases[] = {
-        {"progress, not cancellable", [] { common::ShowProgress(QStringLiteral("Loading"), 5, false); }, "  Loading"},
-        {"wait message", [] { common::ShowWaitMessage(QStringLiteral("Reconnecting")); }, "  Reconnecting"},
+        {"progress, not cancellable", [] { core::ShowProgress(QStringLiteral("Loading"), 5, false); }, "  Loading"},
+        {"wait message", [] { core::ShowWaitMessage(QStringLiteral("Reconnecting")); }, "  Reconnecting"},
         {"wait message over a cancellable progress form",
          [] {
-             common::ShowProgress(QStringLiteral("Loading"), 5, true);
-             common::ShowWaitMessage(QStringLiteral("Reconnecting"));
+             core::ShowProgress(QStringLiteral("Loading"), 5, true);
+             core::ShowWaitMessage(QStringLiteral("Reconnecting"));
          },
          "  Reconnecting"},
     };
@@ -141,50 +141,50 @@ TEST_F(ProgressTest, EscapeChangesNothingWhereTheFormIsNotCancellable)
         ASSERT_NE(WorkingForm(), nullptr);
         pressEscapeLater(WorkingForm());
         QTest::keyClick(WorkingForm(), Qt::Key_Escape);
-        EXPECT_TRUE(common::UpdateProgress(1));
+        EXPECT_TRUE(core::UpdateProgress(1));
         EXPECT_EQ(caption(), QString::fromLatin1(c.caption));
-        common::HideProgress();
+        core::HideProgress();
     }
 }
 
 TEST_F(ProgressTest, WaitMessageShapeAndSwitchingInPlace)
 {
-    common::ShowWaitMessage(QStringLiteral("Reconnecting"));
-    QPointer<common::TfrmWorking> form = WorkingForm();
+    core::ShowWaitMessage(QStringLiteral("Reconnecting"));
+    QPointer<core::TfrmWorking> form = WorkingForm();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(caption(), QStringLiteral("  Reconnecting"));
     EXPECT_TRUE(form->lblWait->isVisible());
     EXPECT_EQ(form->lblWait->text(), QStringLiteral("Please Wait..."));
     EXPECT_FALSE(form->pb->isVisible());
-    EXPECT_EQ(common::currentWaitMessage(), QStringLiteral("Reconnecting"));
+    EXPECT_EQ(core::currentWaitMessage(), QStringLiteral("Reconnecting"));
     // The wait message never carries the Escape hint, even when changed.
-    common::SetProgressCaption(QStringLiteral("Still reconnecting"));
+    core::SetProgressCaption(QStringLiteral("Still reconnecting"));
     EXPECT_EQ(caption(), QStringLiteral("  Still reconnecting"));
 
     // A progress show turns the same window into the bar form.
-    common::ShowProgress(QStringLiteral("Importing"), 4, true);
+    core::ShowProgress(QStringLiteral("Importing"), 4, true);
     EXPECT_EQ(WorkingForm(), form.data());
     EXPECT_TRUE(form->pb->isVisible());
     EXPECT_FALSE(form->lblWait->isVisible());
     EXPECT_EQ(caption(), QStringLiteral("  Importing (ESC to Cancel)"));
-    EXPECT_TRUE(common::currentWaitMessage().isEmpty());
+    EXPECT_TRUE(core::currentWaitMessage().isEmpty());
 
     // And back.
-    common::ShowWaitMessage(QStringLiteral("Finishing"));
+    core::ShowWaitMessage(QStringLiteral("Finishing"));
     EXPECT_EQ(WorkingForm(), form.data());
     EXPECT_FALSE(form->pb->isVisible());
     EXPECT_EQ(caption(), QStringLiteral("  Finishing"));
 
     // Hiding frees it; the next show makes a new one.
-    common::HideProgress();
+    core::HideProgress();
     EXPECT_TRUE(form.isNull());
-    EXPECT_TRUE(common::currentWaitMessage().isEmpty());
+    EXPECT_TRUE(core::currentWaitMessage().isEmpty());
 }
 
 TEST_F(ProgressTest, UpdateProgressKeepsOtherHandlersRunning)
 {
-    common::ShowProgress(QStringLiteral("Recalculating"), 50, false);
+    core::ShowProgress(QStringLiteral("Recalculating"), 50, false);
     int ticks = 0;
     QTimer timer;
     timer.setInterval(0);
@@ -206,7 +206,7 @@ TEST_F(ProgressTest, UpdateProgressKeepsOtherHandlersRunning)
     QCoreApplication::postEvent(&other, new QMouseEvent(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1),
                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     for (int i = 1; i <= 20; ++i)
-        ASSERT_TRUE(common::UpdateProgress(i));
+        ASSERT_TRUE(core::UpdateProgress(i));
     EXPECT_GT(ticks, 0);
     EXPECT_TRUE(clickSeen.seen);
     EXPECT_EQ(WorkingForm()->pb->value(), 20);
@@ -215,8 +215,8 @@ TEST_F(ProgressTest, UpdateProgressKeepsOtherHandlersRunning)
 TEST_F(ProgressTest, StartupIndicatorOfTheMainWindow)
 {
     // Without a main window these do nothing.
-    common::ShowStartupProgress(QStringLiteral("Applying User Settings..."));
-    common::HideStartupProgress();
+    core::ShowStartupProgress(QStringLiteral("Applying User Settings..."));
+    core::HideStartupProgress();
 
     core::TfrmMain main;
     QProgressBar *pbInit = main.pbInit;
@@ -224,13 +224,13 @@ TEST_F(ProgressTest, StartupIndicatorOfTheMainWindow)
     ASSERT_TRUE(pbInit && item);
     EXPECT_FALSE(item->isVisible());
 
-    common::ShowStartupProgress(QStringLiteral("Applying User Settings..."));
+    core::ShowStartupProgress(QStringLiteral("Applying User Settings..."));
     EXPECT_TRUE(item->isVisible());
     EXPECT_EQ(pbInit->format(), QStringLiteral("Applying User Settings..."));
-    common::SetStartupProgressText(QStringLiteral("Checking for Updates..."));
+    core::SetStartupProgressText(QStringLiteral("Checking for Updates..."));
     EXPECT_EQ(pbInit->format(), QStringLiteral("Checking for Updates..."));
     EXPECT_TRUE(item->isVisible());
-    common::HideStartupProgress();
+    core::HideStartupProgress();
     EXPECT_FALSE(item->isVisible());
 }
 

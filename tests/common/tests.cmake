@@ -12,5 +12,8 @@ tv_test_executable(common_tests
   common/masterscreen_test.cpp
   common/lookupdialog_test.cpp
   common/lookupeditors_test.cpp
+  core/standins.cpp
+  common/levelproviders.cpp
+  common/nullproviders_test.cpp
 )
-target_link_libraries(common_tests PRIVATE tv_app)
+target_link_libraries(common_tests PRIVATE tv_common)

@@ -1,6 +1,7 @@
 // The command line: the four passes over parameters 1 to 10 and the
 // executable's name.
 #include "coretest.h"
+#include "core/startup.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest, ::testing::ValuesIn(cases()),
 
 TEST_F(RunModeTest, AutomationStartHidesTheMainForm)
 {
-    core::neighbours().IsAutomationServerStart = [] { return true; };
+    const coretest::AutomationStart automation;
     ASSERT_TRUE(core::ReadCommandLine(executable(), {}));
     EXPECT_FALSE(core::run().ShowMainForm);
 }
@@ -177,9 +178,9 @@ TEST_F(RunModeTest, AutomationStartHidesTheMainForm)
 TEST_F(RunModeTest, AutomationStartIsTheBusActivation)
 {
     qunsetenv("DBUS_STARTER_BUS_TYPE");
-    EXPECT_FALSE(core::neighbours().IsAutomationServerStart());
+    EXPECT_FALSE(core::IsAutomationServerStart());
     qputenv("DBUS_STARTER_BUS_TYPE", "session");
-    EXPECT_TRUE(core::neighbours().IsAutomationServerStart());
+    EXPECT_TRUE(core::IsAutomationServerStart());
     qunsetenv("DBUS_STARTER_BUS_TYPE");
 }
 

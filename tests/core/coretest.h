@@ -1,13 +1,13 @@
 #pragma once
 // Shared set-up of the core tests: a program folder of its own for each test
 // (the executable's folder, where "override.ini", "compdef.dat" and the
-// local-machine settings live), the services of the higher subsystems wired
-// in as the program does, every message answered and recorded, and a cipher
-// that tests may switch on.
+// local-machine settings live), the providers of the levels above the tested
+// one stood in for (installLevelProviders, one per test executable), every
+// message answered and recorded, and a cipher that tests may switch on.
 
-#include "app/wiring.h"
+#include "core/frmmain.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
+#include "core/standins.h"
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "core/systemsettings.h"
@@ -23,6 +23,21 @@
 #include <gtest/gtest.h>
 
 namespace coretest {
+
+// The providers of the levels above the one a test executable tests: the
+// stand-ins of core/standins.h and, above the core, the real ones of the
+// levels the executable links. Each test executable defines them once.
+void installLevelProviders();
+void uninstallLevelProviders();
+
+// The program started by the session bus to serve the automation interface,
+// while this lives.
+struct AutomationStart {
+    AutomationStart() { qputenv("DBUS_STARTER_BUS_TYPE", "session"); }
+    ~AutomationStart() { qunsetenv("DBUS_STARTER_BUS_TYPE"); }
+    AutomationStart(const AutomationStart &) = delete;
+    AutomationStart &operator=(const AutomationStart &) = delete;
+};
 
 // The first lines of the message shown when the company database cannot be
 // reached; the server's own text follows.
@@ -51,8 +66,8 @@ protected:
         settings::setHiveFile(settings::Hive::CurrentUser, testsupport::scratchDir() + QStringLiteral("/user.ini"));
         core::resetRun();
         core::run().ExecutablePath = executable();
-        core::neighbours() = core::Neighbours{};
-        app::installNeighbourServices();
+        installLevelProviders();
+        core::InstallMainWindowServices();
         core::setCipher({});
         core::setSplashMinimumMs(30);
         ui::clearShownMessages();
@@ -67,11 +82,30 @@ protected:
         core::setDmModule(nullptr);
         ui::setMessageAnswerer({});
         core::setCipher({});
-        core::neighbours() = core::Neighbours{};
+        uninstallLevelProviders();
         core::resetRun();
     }
 
     QString executable() const { return programDir + QStringLiteral("/tarvane"); }
+
+    // Creates the main data module for the company database named by the
+    // override file, as the start-up does.
+    core::TdmModule *createFor(const QString &databasePath)
+    {
+        writeOverride(databasePath);
+        return core::TdmModule::create();
+    }
+
+    // Runs the statements on a company database, each committed.
+    static void execOn(const QString &databasePath, const QStringList &statements)
+    {
+        db::Database database;
+        database.setDatabaseName(databasePath);
+        database.open();
+        for (const QString &sql : statements)
+            db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, sql, {}, &t); });
+        database.close();
+    }
 
     void writeFile(const QString &name, const QByteArray &content) const
     {

@@ -278,6 +278,8 @@ struct RuleCase {
     const char *report = nullptr;
     const char *message = nullptr;
     db::ErrorSenderType sender = db::ErrorSenderType::Query;
+    // What the server's status codes made of it.
+    db::ErrorKind errorKind = db::ErrorKind::Other;
 };
 
 class HandlerRuleTest : public DbErrorHandlerTest, public ::testing::WithParamInterface<RuleCase> {};
@@ -290,7 +292,7 @@ TEST_P(HandlerRuleTest, Decides)
     core::run().ScriptMode = c.scriptMode;
     core::run().DatabaseConnected = c.connected;
     core::run().LastConnectionError = QStringLiteral("left from before");
-    db::DbError error(db::ErrorKind::Other, QString::fromUtf8(c.serverMessage), {}, c.sqlCode);
+    db::DbError error(c.errorKind, QString::fromUtf8(c.serverMessage), {}, c.sqlCode);
     db::ErrorEvent e;
     e.error = &error;
     e.kind = c.kind;
@@ -324,9 +326,12 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"BlankRaiserStillReported", K::Other, "Table unknown", 0, "", "", "frmItems", false, true, false,
                  "\nTable unknown"},
         RuleCase{"NamedDeadlockGoesOn", K::Other, "lock conflict\ndeadlock", 0, "qryMaster_", "", nullptr, false, true,
-                 true},
+                 true, nullptr, nullptr, db::ErrorSenderType::Query, db::ErrorKind::Deadlock},
+        // Known by its status codes, not by the words of its message.
+        RuleCase{"NamedDeadlockWordsAloneAreReported", K::Other, "lock conflict\ndeadlock", 0, "qryMaster_", "",
+                 nullptr, false, true, false, "qryMaster_\nlock conflict\ndeadlock"},
         RuleCase{"BlankDeadlockIsReported", K::Other, "lock conflict\ndeadlock", 0, "  ", "", nullptr, false, true,
-                 false, "  \nlock conflict\ndeadlock"},
+                 false, "  \nlock conflict\ndeadlock", nullptr, db::ErrorSenderType::Query, db::ErrorKind::Deadlock},
         RuleCase{"NoCurrentRecord", K::Other, "No current record for fetch operation.\nAt block line: 1, col: 73", -508,
                  "", "", nullptr, false, true, false, nullptr, "At block line: 1, col: 73"},
         RuleCase{"ScriptVeto", K::Other, "Dynamic SQL Error\nToken unknown - line 3, column 1\nScriptAborted", -104,
@@ -379,7 +384,7 @@ protected:
         dm = connectCompany();
         showScreen(QStringLiteral("frmCurrencyCodes"), QStringLiteral("Currency Codes"));
         ds = currencies(dm);
-        core::neighbours().RunCustomScript = [this](const QString &name, bool, bool, bool) {
+        coretest::standIns().RunCustomScript = [this](const QString &name, bool, bool, bool) {
             ran << name;
             db::Query *q = core::dataTrigger().Query;
             EXPECT_NE(q, nullptr);
@@ -460,7 +465,7 @@ TEST_F(DataTriggerTest, TheMarkerLineMakesTheServerRefuseSilently)
 
     // The same statement run again after a veto loses the line it kept.
     int runs = 0;
-    core::neighbours().RunCustomScript = [&](const QString &, bool, bool, bool) {
+    coretest::standIns().RunCustomScript = [&](const QString &, bool, bool, bool) {
         db::Query *q = core::dataTrigger().Query;
         if (++runs == 1)
             q->setSql(q->sql() + QStringLiteral("\nSCRIPTABORTED"));
@@ -486,7 +491,7 @@ TEST_F(DataTriggerTest, AScriptsOwnWritesRunOtherTriggersButNotItsOwnAgain)
     QStringList order;
     QStringList innerTables;
     bool wroteOnce = false;
-    core::neighbours().RunCustomScript = [&](const QString &name, bool, bool, bool) {
+    coretest::standIns().RunCustomScript = [&](const QString &name, bool, bool, bool) {
         order << name;
         db::Query *outer = core::dataTrigger().Query;
         if (name == QLatin1String("AddCurrencyLog") && !wroteOnce) {
@@ -539,9 +544,6 @@ TEST_F(DataTriggerTest, NoScriptWithoutAScreenOrAMatchingEntry)
 
 TEST_F(DataTriggerTest, ScreenNames)
 {
-    core::neighbours().NormaliseScreenCaption = [](const QString &c) {
-        return c.startsWith(QLatin1String("Point of Sale")) ? QStringLiteral("Point of Sale") : c;
-    };
     QWidget form;
     form.setWindowTitle(QStringLiteral("Job Order Creation"));
     EXPECT_EQ(core::dataTriggerScreenName(&form, QStringLiteral("JOBHEADER"), QStringLiteral("Insert")),
@@ -567,14 +569,14 @@ TEST_F(DbErrorHandlerTest, ReportDialog)
     settings::writeValue(settings::Hive::LocalMachine,
                          settings::productKey() + QStringLiteral("\\SupportEmailAddress"), QStringLiteral("help@example.com"));
     QStringList printed;
-    core::neighbours().PrintTextLines = [&](const QStringList &lines) { printed = lines; };
+    coretest::standIns().PrintTextLines = [&](const QStringList &lines) { printed = lines; };
     struct Mail {
         QString subject, body;
         QStringList recipients;
         bool shown = false;
     };
     QList<Mail> mails;
-    core::neighbours().SendEmailThroughClient = [&](const QString &subject, const QString &body, const QString &, bool show,
+    coretest::standIns().SendEmailThroughClient = [&](const QString &subject, const QString &body, const QString &, bool show,
                                                      bool, const QStringList &, const QStringList &recipients,
                                                      const QString &) { mails << Mail{subject, body, recipients, show}; };
 

@@ -308,7 +308,7 @@ TEST_F(MainWindowTest, AClosedScreenGivesTheFrontToTheLastUsedOne)
 TEST_F(MainWindowTest, InformationBarColourAndTitle)
 {
     plainModule();
-    core::neighbours().GetUserPOSSiteName = [] { return QString(); };
+    coretest::standIns().GetUserPOSSiteName = [] { return QString(); };
     core::TfrmMain main;
     core::RunState &r = core::run();
     // Without a user nothing changes.
@@ -343,7 +343,7 @@ TEST_F(MainWindowTest, InformationBarColourAndTitle)
     EXPECT_EQ(main.mnuInfoUserName->text(), QStringLiteral("Jane Doe"));
     EXPECT_EQ(main.mnuInfoCompanyID->text(), QStringLiteral("Acme"));
     EXPECT_EQ(main.mnuInfoCompanyName->text(), QStringLiteral("Smith & Sons ()"));
-    core::neighbours().GetUserPOSSiteName = [] { return QStringLiteral("Main Street"); };
+    coretest::standIns().GetUserPOSSiteName = [] { return QStringLiteral("Main Street"); };
     main.UpdateCaption();
     EXPECT_EQ(main.mnuInfoCompanyName->text(), QStringLiteral("Smith & Sons (Main Street)"));
 }
@@ -449,9 +449,9 @@ TEST_F(MainWindowTest, UserDefinedMenuEntriesArePlacedByTheirRules)
     EXPECT_EQ(sheet->property("description").toString(), QStringLiteral("USERDEFINEDMENUITEM"));
     EXPECT_EQ(sheet->property("tag").toInt(), 2);
     QStringList calls;
-    core::neighbours().ShowDataScreen = [&](const QString &s, const QString &n) { calls << n + QLatin1Char('|') + s; };
-    core::neighbours().RunGeneralScript = [&](const QString &s, const QString &n) { calls << n + QLatin1Char('|') + s; };
-    core::neighbours().RunOutputByName = [&](const QString &n, int kind, const QString &level) {
+    coretest::standIns().ShowDataScreen = [&](const QString &s, const QString &n) { calls << n + QLatin1Char('|') + s; };
+    coretest::standIns().RunGeneralScript = [&](const QString &s, const QString &n) { calls << n + QLatin1Char('|') + s; };
+    coretest::standIns().RunOutputByName = [&](const QString &n, int kind, const QString &level) {
         calls << QStringLiteral("%1|%2|%3").arg(n).arg(kind).arg(level);
     };
     sheet->trigger();

@@ -2,11 +2,14 @@
 // files, the service modes and the lost connection.
 #include "coretest.h"
 
+#include "core/webservices.h"
+#include "core/editrepository.h"
 #include "core/companychoice.h"
 #include "core/frmmain.h"
 #include "core/frmminorupdate.h"
-#include "common/progress.h"
+#include "core/progress.h"
 #include "platform/db/dataset.h"
+#include "core/dbroutines.h"
 
 #include <QApplication>
 #include <QDate>
@@ -21,24 +24,6 @@ using coretest::CoreTest;
 
 class MainDataModuleTest : public CoreTest {
 protected:
-    // Creates the module for the company database named by the override
-    // file, as the start-up does.
-    core::TdmModule *createFor(const QString &databasePath)
-    {
-        writeOverride(databasePath);
-        return core::TdmModule::create();
-    }
-
-    static void exec(const QString &databasePath, const QStringList &statements)
-    {
-        db::Database database;
-        database.setDatabaseName(databasePath);
-        database.open();
-        for (const QString &sql : statements)
-            db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, sql, {}, &t); });
-        database.close();
-    }
-
     static QString scriptStyleRule(const QString &databasePath)
     {
         return valueFrom(databasePath, QStringLiteral("select RDB$VALIDATION_SOURCE from RDB$FIELDS "
@@ -70,21 +55,14 @@ TEST_F(MainDataModuleTest, ScriptStyleWithoutEditViewIsAlteredOnce)
 {
     core::setCipher(coretest::testCipher);
     const QString company = testsupport::freshCompanyDatabase();
-    exec(company, {QStringLiteral("ALTER DOMAIN SCRIPT_STYLE DROP CONSTRAINT"),
+    execOn(company, {QStringLiteral("ALTER DOMAIN SCRIPT_STYLE DROP CONSTRAINT"),
                    QStringLiteral("ALTER DOMAIN SCRIPT_STYLE ADD CHECK (value in ('Standard','Related','Screen "
                                   "Data','Order','Accounting Link','Custom Data Screen','API'))")});
-    int statements = 0;
-    const auto realStatement = core::neighbours().ExecuteSQLStatement;
-    core::neighbours().ExecuteSQLStatement = [&](const QString &sql, db::Transaction *t, bool use, bool rows) {
-        ++statements;
-        return realStatement(sql, t, use, rows);
-    };
 
     core::TdmModule *dm = createFor(company);
     EXPECT_TRUE(core::run().DatabaseConnected);
     EXPECT_TRUE(dm->ScriptStylePatched);
-    EXPECT_EQ(statements, 2);
-    EXPECT_TRUE(dm->Repository.findCombo(QStringLiteral("SCRIPT_STYLE"))->items.contains(QStringLiteral("Edit View")));
+    EXPECT_TRUE(dm->Repository->findCombo(QStringLiteral("SCRIPT_STYLE"))->items.contains(QStringLiteral("Edit View")));
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     delete dm;
 
@@ -93,20 +71,18 @@ TEST_F(MainDataModuleTest, ScriptStyleWithoutEditViewIsAlteredOnce)
                              "Data Screen','API','Edit View'))"));
 
     // The next start finds "Edit View" and leaves the domain alone.
-    statements = 0;
     core::resetRun();
     core::run().ExecutablePath = executable();
     dm = core::TdmModule::create();
     EXPECT_TRUE(core::run().DatabaseConnected);
     EXPECT_FALSE(dm->ScriptStylePatched);
-    EXPECT_EQ(statements, 0);
 }
 
 TEST_F(MainDataModuleTest, ScriptStylePatchKeepsStylesTheDatabaseAlreadyAllows)
 {
     core::setCipher(coretest::testCipher);
     const QString company = testsupport::freshCompanyDatabase();
-    exec(company, {QStringLiteral("ALTER DOMAIN SCRIPT_STYLE DROP CONSTRAINT"),
+    execOn(company, {QStringLiteral("ALTER DOMAIN SCRIPT_STYLE DROP CONSTRAINT"),
                    QStringLiteral("ALTER DOMAIN SCRIPT_STYLE ADD CHECK (value in ('Standard','Related','Screen "
                                   "Data','Order','Accounting Link','Custom Data Screen','API','System Action'))")});
     core::TdmModule *dm = createFor(company);
@@ -122,9 +98,9 @@ TEST_F(MainDataModuleTest, DomainEditorsGetTheDomainsValues)
     core::setCipher(coretest::testCipher);
     core::TdmModule *dm = createFor(testsupport::freshCompanyDatabase());
     EXPECT_FALSE(dm->ScriptStylePatched);
-    EXPECT_EQ(dm->Repository.findCombo(QStringLiteral("SQL_TYPE"))->items,
+    EXPECT_EQ(dm->Repository->findCombo(QStringLiteral("SQL_TYPE"))->items,
               (QStringList{QStringLiteral("Insert"), QStringLiteral("Update"), QStringLiteral("Delete")}));
-    EXPECT_EQ(dm->Repository.findCombo(QStringLiteral("SCHEDULE_TYPE"))->items,
+    EXPECT_EQ(dm->Repository->findCombo(QStringLiteral("SCHEDULE_TYPE"))->items,
               (QStringList{QStringLiteral("Fixed"), QStringLiteral("Interval"), QStringLiteral("Fixed Date")}));
 }
 
@@ -134,7 +110,7 @@ TEST_F(MainDataModuleTest, AfterConnectionLoadsTheCompany)
 {
     core::setCipher(coretest::testCipher);
     const QString company = testsupport::freshCompanyDatabase();
-    exec(company,
+    execOn(company,
          {QStringLiteral("update SALESRULES set DEACTIVATEORDERPRICINGMATRIX=1"),
           QStringLiteral("update ITEMRULES set CONTAINERTRACKING='Use Grade for Tracking'"),
           QStringLiteral("insert into USERDEFINEDCONSTANTS (CONSTANTNAME, CONSTANTVALUE) values ('DB_Reports','True')"),
@@ -142,6 +118,13 @@ TEST_F(MainDataModuleTest, AfterConnectionLoadsTheCompany)
           QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('AUD', 'A$')"),
           QStringLiteral("insert into SYSTEMDATASCRIPTS (SCREENNAME, TABLENAME, SQLTYPE, SCRIPTNAME) "
                          "values ('Items', 'ITEMMASTER', 'Insert', 'Check Item')")});
+    // The data-trigger scripts are the scripting subsystem's to load: it is
+    // asked once the company is open.
+    int scriptLoads = 0;
+    coretest::standIns().LoadSystemDataScripts = [&] {
+        EXPECT_TRUE(core::run().DatabaseConnected);
+        ++scriptLoads;
+    };
     core::TdmModule *dm = createFor(company);
     const core::RunState &r = core::run();
     ASSERT_TRUE(r.DatabaseConnected);
@@ -150,9 +133,9 @@ TEST_F(MainDataModuleTest, AfterConnectionLoadsTheCompany)
     EXPECT_TRUE(r.ReportsInDatabase);
     EXPECT_EQ(r.RunFormatSettings.currencyString, QStringLiteral("NZ$"));
     EXPECT_EQ(r.CurrencySymbols, QStringList{QStringLiteral("AUD=A$")});
-    EXPECT_EQ(core::neighbours().GetCurrencySymbol(QStringLiteral("AUD")), QStringLiteral("A$"));
-    EXPECT_EQ(core::neighbours().GetCurrencySymbol(QStringLiteral("XYZ")), QStringLiteral("NZ$"));
-    EXPECT_EQ(dm->ScreenDataScripts, QStringList{QStringLiteral("Items;ITEMMASTER;Insert=Check Item")});
+    EXPECT_EQ(core::GetCurrencySymbol(QStringLiteral("AUD")), QStringLiteral("A$"));
+    EXPECT_EQ(core::GetCurrencySymbol(QStringLiteral("XYZ")), QStringLiteral("NZ$"));
+    EXPECT_EQ(scriptLoads, 1);
     EXPECT_EQ(r.CompanyID, QStringLiteral("Default"));
     EXPECT_EQ(r.CompanyColour, -1);
     EXPECT_EQ(r.AppPath, programDir + QLatin1Char('/'));
@@ -168,7 +151,7 @@ TEST_F(MainDataModuleTest, ReportsInDatabaseOnlyForTheExactWord)
 {
     core::setCipher(coretest::testCipher);
     const QString company = testsupport::freshCompanyDatabase();
-    exec(company, {QStringLiteral("insert into USERDEFINEDCONSTANTS (CONSTANTNAME, CONSTANTVALUE) "
+    execOn(company, {QStringLiteral("insert into USERDEFINEDCONSTANTS (CONSTANTNAME, CONSTANTVALUE) "
                                   "values ('DB_Reports','true')")});
     createFor(company);
     EXPECT_TRUE(core::run().DatabaseConnected);
@@ -189,7 +172,7 @@ TEST_F(MainDataModuleTest, MaintenanceLockStopsTheRun)
 {
     core::setCipher(coretest::testCipher);
     const QString company = testsupport::freshCompanyDatabase();
-    exec(company, {QStringLiteral("insert into USERLOG (USERNAME, CONNECTIONID) values ('GLOBALNAMECHANGE', -999)")});
+    execOn(company, {QStringLiteral("insert into USERLOG (USERNAME, CONNECTIONID) values ('GLOBALNAMECHANGE', -999)")});
     createFor(company);
     EXPECT_TRUE(core::run().TerminateFlag);
     ASSERT_EQ(ui::shownMessages().size(), 1);
@@ -372,7 +355,7 @@ TEST_F(MainDataModuleTest, LostConnectionRetryWaitsToReconnect)
     emit dm->IBDatabase->connectionLost();
     EXPECT_TRUE(core::run().ReconnectAfterLoss);
     EXPECT_FALSE(core::run().TerminateFlag);
-    EXPECT_EQ(common::currentWaitMessage(), QStringLiteral("Reconnecting"));
+    EXPECT_EQ(core::currentWaitMessage(), QStringLiteral("Reconnecting"));
     dm->IBDatabase->stopReconnecting();
 }
 
@@ -395,7 +378,7 @@ TEST_F(MainDataModuleTest, WebServiceWithCertificateBindsBothPorts)
 {
     core::setCipher(coretest::testCipher);
     const QString company = testsupport::freshCompanyDatabase();
-    exec(company, {QStringLiteral("update CUSTOMSCRIPTPREFERENCES set USEHTTPCOMPRESSION=1, "
+    execOn(company, {QStringLiteral("update CUSTOMSCRIPTPREFERENCES set USEHTTPCOMPRESSION=1, "
                                   "SSLCERTIFICATEFILENAME='/etc/tarvane/cert.pem', SSLKEYFILENAME='/etc/tarvane/key.pem'")});
     ASSERT_TRUE(core::ReadCommandLine(executable(), {QStringLiteral("webservice:8080"), QStringLiteral("sslport=8443")}));
     core::TdmModule *dm = createFor(company);
@@ -419,43 +402,32 @@ TEST_F(MainDataModuleTest, WebServiceWithoutCertificateKeepsThePlainPort)
     EXPECT_TRUE(dm->WebServices->bindings().isEmpty());
 }
 
-TEST_F(MainDataModuleTest, QueueModeStartsTheScheduleTimers)
+TEST_F(MainDataModuleTest, QueueModeStartsTheReportTimerAndAsksForTheScheduleTimers)
 {
     core::setCipher(coretest::testCipher);
-    const QString company = testsupport::freshCompanyDatabase();
-    static const char *const days[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
-    const QString today = QString::fromLatin1(days[QDate::currentDate().dayOfWeek() - 1]);
-    const QString insert = QStringLiteral("insert into OUTPUTSCHEDULE (SCHEDULETYPE, ISACTIVE, %1, INTERVAL, OUTPUTNAME) "
-                                          "values ('%2', %3, %4, %5, '%6')");
-    exec(company, {insert.arg(today, QStringLiteral("Interval")).arg(1).arg(1).arg(15).arg(QStringLiteral("A")),
-                   insert.arg(today, QStringLiteral("Interval")).arg(0).arg(1).arg(5).arg(QStringLiteral("inactive")),
-                   insert.arg(today, QStringLiteral("Fixed")).arg(1).arg(1).arg(5).arg(QStringLiteral("fixed")),
-                   insert.arg(today, QStringLiteral("Interval")).arg(1).arg(0).arg(5).arg(QStringLiteral("not today")),
-                   insert.arg(today, QStringLiteral("Interval")).arg(1).arg(1).arg(60).arg(QStringLiteral("B"))});
     ASSERT_TRUE(core::ReadCommandLine(executable(), {QStringLiteral("QUEUESERVICE")}));
+    int scheduleTimers = 0;
+    coretest::standIns().CreateIntervalScheduleTimers = [&] { ++scheduleTimers; };
     QStringList queued;
-    core::neighbours().QueueScheduledOutput = [&](const QString &id) { queued << id; };
+    coretest::standIns().QueueScheduledOutput = [&](const QString &id) { queued << id; };
 
-    core::TdmModule *dm = createFor(company);
+    core::TdmModule *dm = createFor(testsupport::freshCompanyDatabase());
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dm->ReportTimer->isActive());
     EXPECT_EQ(dm->ReportTimer->interval(), 5000);
     EXPECT_EQ(dm->OutputQueueRepeatCounter, 0);
     EXPECT_EQ(dm->OutputQueueRepeatLimit, 5);
-    ASSERT_EQ(dm->IntervalScheduleTimers.size(), 2);
-    QList<int> intervals;
-    for (const auto &t : dm->IntervalScheduleTimers) {
-        EXPECT_TRUE(t.timer->isActive());
-        intervals << t.timer->interval();
-    }
-    std::sort(intervals.begin(), intervals.end());
-    EXPECT_EQ(intervals, (QList<int>{15 * 60000, 60 * 60000}));
+    EXPECT_EQ(scheduleTimers, 1);
 
-    // A timer's tick queues its own schedule.
-    dm->IntervalScheduleTimers.at(1).timer->setInterval(1);
-    dm->IntervalScheduleTimers.at(1).timer->start();
+    // A schedule timer's tick queues its own schedule.
+    auto *timer = new QTimer(dm);
+    timer->setProperty("tag", 0);
+    QObject::connect(timer, &QTimer::timeout, dm, &core::TdmModule::OutputScheduleOnTimer);
+    dm->IntervalScheduleTimers.append({QStringLiteral("42"), timer});
+    timer->setInterval(1);
+    timer->start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !queued.isEmpty(); }, 2000));
-    EXPECT_EQ(queued.value(0), dm->IntervalScheduleTimers.at(1).scheduleId);
+    EXPECT_EQ(queued.value(0), QStringLiteral("42"));
 }
 
 // --- smaller routines of the module

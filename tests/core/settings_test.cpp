@@ -1,8 +1,8 @@
 // The settings stores, the ini-file reader and the message routine.
 #include "coretest.h"
 
-#include "common/messagedialog.h"
-#include "common/valuelists.h"
+#include "core/messagedialog.h"
+#include "core/valuelists.h"
 #include "core/companychoice.h"
 
 namespace {
@@ -68,10 +68,10 @@ TEST_F(CoreTest, MessagesAreRecordedAndAnswered)
     ui::setMessageAnswerer([](const ui::MessageRequest &r) {
         return r.buttons & ui::BtnNo ? int(ui::mrNo) : int(ui::mrOk);
     });
-    EXPECT_EQ(common::ShowMessageDialog(QStringLiteral("Sure?"), common::MsgKind::Confirmation,
+    EXPECT_EQ(core::ShowMessageDialog(QStringLiteral("Sure?"), core::MsgKind::Confirmation,
                                         ui::BtnYes | ui::BtnNo),
               ui::mrNo);
-    EXPECT_EQ(common::ShowInformationMessage(QStringLiteral("Done")), ui::mrOk);
+    EXPECT_EQ(core::ShowInformationMessage(QStringLiteral("Done")), ui::mrOk);
     ASSERT_EQ(ui::shownMessages().size(), 2);
     EXPECT_EQ(ui::shownMessages().at(0).text, QStringLiteral("Sure?"));
     EXPECT_EQ(ui::shownMessages().at(0).defaultButton, ui::BtnYes);
@@ -83,28 +83,28 @@ TEST_F(CoreTest, MessageDuringAWebRequestScriptBecomesAnError)
     core::run().WebServiceMode = true;
     core::run().GeneralScriptRunning = true;
     try {
-        common::ShowMessageDialog(QStringLiteral("Are you sure you wish to Cancel?"), common::MsgKind::Confirmation,
+        core::ShowMessageDialog(QStringLiteral("Are you sure you wish to Cancel?"), core::MsgKind::Confirmation,
                                   ui::BtnYes | ui::BtnNo);
         FAIL() << "no error raised";
-    } catch (const common::MessageDialogError &e) {
+    } catch (const core::MessageDialogError &e) {
         EXPECT_EQ(e.text(), QStringLiteral("Are you sure you wish to Cancel?"));
     }
     EXPECT_TRUE(ui::shownMessages().isEmpty());
     // Forced, the box is shown; with no script running nobody is there to
     // answer, so the text goes to the log and no box holds the service.
-    common::ShowMessageDialog(QStringLiteral("forced"), common::MsgKind::Information, ui::BtnOK, 0, true);
+    core::ShowMessageDialog(QStringLiteral("forced"), core::MsgKind::Information, ui::BtnOK, 0, true);
     core::run().GeneralScriptRunning = false;
-    common::ShowMessageDialog(QStringLiteral("start-up"), common::MsgKind::Information, ui::BtnOK);
+    core::ShowMessageDialog(QStringLiteral("start-up"), core::MsgKind::Information, ui::BtnOK);
     EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("forced")}));
 }
 
 TEST(CommaText, DomainValueLists)
 {
-    EXPECT_EQ(common::ParseCommaText(QStringLiteral(" \"Open\",\"On Hold\",\"Closed\"")),
+    EXPECT_EQ(core::ParseCommaText(QStringLiteral(" \"Open\",\"On Hold\",\"Closed\"")),
               (QStringList{QStringLiteral("Open"), QStringLiteral("On Hold"), QStringLiteral("Closed")}));
-    EXPECT_EQ(common::ParseCommaText(QStringLiteral("a b,\"c\"\"d\",")),
+    EXPECT_EQ(core::ParseCommaText(QStringLiteral("a b,\"c\"\"d\",")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c\"d"), QString()}));
-    EXPECT_TRUE(common::ParseCommaText(QString()).isEmpty());
+    EXPECT_TRUE(core::ParseCommaText(QString()).isEmpty());
 }
 
 } // namespace

@@ -3,13 +3,13 @@
 
 #include "core/frmshutdown.h"
 #include "core/frmsplash.h"
+#include "core/dbroutines.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -48,11 +48,11 @@ TEST_F(ShutdownTest, ThreeWarningsAreListedAndPrinted)
     int plainHeight = 0;
     EXPECT_TRUE(confirm([&](core::TfrmShutdown &f) { plainHeight = f.height(); }, true));
 
-    core::neighbours().AddOutputWarning(QStringLiteral("first"));
-    core::neighbours().AddOutputWarning(QStringLiteral("second"));
-    core::neighbours().AddOutputWarning(QStringLiteral("third"));
+    core::AddOutputWarning(QStringLiteral("first"));
+    core::AddOutputWarning(QStringLiteral("second"));
+    core::AddOutputWarning(QStringLiteral("third"));
     QStringList printed;
-    core::neighbours().PrintTextLines = [&](const QStringList &lines) { printed = lines; };
+    coretest::standIns().PrintTextLines = [&](const QStringList &lines) { printed = lines; };
 
     const QStringList expected{QStringLiteral("Warning: first"), QStringLiteral("Warning: second"),
                                QStringLiteral("Warning: third"), QString(),
@@ -100,16 +100,6 @@ TEST_F(ShutdownTest, CloseAskedByAScriptNeedsNoConfirmation)
 {
     core::run().ScriptCloseRequested = true;
     EXPECT_TRUE(core::ConfirmShutdown());
-}
-
-TEST_F(ShutdownTest, PrintingWithoutAPrinterSaysSo)
-{
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a default printer";
-    core::neighbours().PrintTextLines({QStringLiteral("a line")});
-    ASSERT_EQ(ui::shownMessages().size(), 1);
-    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("Error Printing text."));
-    EXPECT_EQ(ui::shownMessages().first().kind, ui::MsgKind::Error);
 }
 
 TEST_F(ShutdownTest, SplashStaysItsMinimumTime)

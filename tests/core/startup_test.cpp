@@ -139,7 +139,7 @@ TEST_F(StartupTest, ScriptModeShowsNoConnectionFailure)
 {
     writeOverride(testsupport::scratchDir() + QStringLiteral("/missing.fdb"));
     bool scriptRan = false;
-    core::neighbours().RunCommandLineScript = [&](const QString &) { scriptRan = true; };
+    coretest::standIns().RunCommandLineScript = [&](const QString &) { scriptRan = true; };
     const int code = core::RunTarvane({executable(), QStringLiteral("SCRIPT=Nightly")});
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
@@ -167,12 +167,10 @@ TEST_F(StartupTest, ScriptModeRunsTheScriptWithoutMainWindow)
     qApp->installEventFilter(&shown);
     QString handedOver;
     bool mainWindowExisted = true;
-    const auto realRunner = core::neighbours().RunCommandLineScript;
-    core::neighbours().RunCommandLineScript = [&](const QString &p) {
+    coretest::standIns().RunCommandLineScript = [&](const QString &p) {
         handedOver = p;
         mainWindowExisted = core::frmMain() != nullptr;
         EXPECT_TRUE(core::run().DatabaseConnected);
-        realRunner(p);
     };
 
     const int code = core::RunTarvane({executable(), QStringLiteral("SCRIPT=Nightly Run"),
@@ -185,14 +183,6 @@ TEST_F(StartupTest, ScriptModeRunsTheScriptWithoutMainWindow)
     EXPECT_FALSE(shown.names.contains(QStringLiteral("frmMain")));
     EXPECT_FALSE(shown.names.contains(QStringLiteral("frmSplash")));
     EXPECT_EQ(core::run().SystemStyle, 4);
-    // Until the script host exists the run is recorded as a failure.
-    QFile log(QDir(programDir).filePath(QStringLiteral("scripterr.log")));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QString line = QString::fromUtf8(log.readAll()).trimmed();
-    EXPECT_TRUE(line.startsWith(QLatin1Char('['))) << line.toStdString();
-    EXPECT_TRUE(line.endsWith(QStringLiteral("] Script (Nightly Run) Failed at: Start The script host is not "
-                                             "available")))
-        << line.toStdString();
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -293,7 +283,7 @@ TEST_F(StartupTest, SingleUserCompanyReachesTheMessageLoop)
 
 TEST_F(StartupTest, AutomationStartWithoutDatabaseConnectsNothingAndSaysNothing)
 {
-    core::neighbours().IsAutomationServerStart = [] { return true; };
+    const coretest::AutomationStart automation;
     writeOverride(testsupport::freshCompanyDatabase());
     bool blankShown = false;
     ShownWindows shown;

@@ -112,7 +112,7 @@ TEST_F(SystemSettingsTest, AccountingLinkOnlineOnlyOnItsOwnDatabase)
                      QStringLiteral(", 'Xero'"));
     QString recorded = QStringLiteral("OTHERHOST:/elsewhere.fdb");
     QString askedFor;
-    core::neighbours().GetLedgerDatabasePath = [&](const QString &style) {
+    coretest::standIns().GetLedgerDatabasePath = [&](const QString &style) {
         askedFor = style;
         return recorded;
     };

@@ -11,5 +11,8 @@ tv_test_executable(core_tests
   core/dberrorhandler_test.cpp
   core/actions_test.cpp
   core/frmmain_test.cpp
+  core/standins.cpp
+  core/levelproviders.cpp
+  core/nullproviders_test.cpp
 )
-target_link_libraries(core_tests PRIVATE tv_app)
+target_link_libraries(core_tests PRIVATE tv_core)

@@ -10,6 +10,7 @@
 #include "platform/db/dberror.h"
 #include "platform/os/services.h"
 #include "platform/os/shell.h"
+#include "core/questiondialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -739,7 +740,6 @@ TEST_F(WorkstationTest, ProformaAndPrintOptionDialogs)
 
 TEST_F(WorkstationTest, QuestionDialogAndBarcodePromptOfTheSalesRoutines)
 {
-    core::Neighbours &n = core::neighbours();
     onNextModal([](QDialog *d) {
         EXPECT_EQ(d->objectName(), QStringLiteral("frmTvnQuestion"));
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Question"));
@@ -754,14 +754,14 @@ TEST_F(WorkstationTest, QuestionDialogAndBarcodePromptOfTheSalesRoutines)
         EXPECT_TRUE(b1->isDefault());
         b3->click();
     });
-    EXPECT_EQ(n.AskButtonQuestion(QStringLiteral("Would you like a Map or Directions?"), 5, QString()), 2);
+    EXPECT_EQ(core::AskButtonQuestion(QStringLiteral("Would you like a Map or Directions?"), 5, QString()), 2);
 
     onNextModal([](QDialog *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Options"));
         EXPECT_EQ(d->findChild<QPushButton *>(QStringLiteral("btn_3"))->text(), QStringLiteral("Job Deposit"));
         d->reject();
     });
-    EXPECT_EQ(n.AskButtonQuestion(QStringLiteral("Please choose what you wish to create"), 11,
+    EXPECT_EQ(core::AskButtonQuestion(QStringLiteral("Please choose what you wish to create"), 11,
                                   QStringLiteral("Options")),
               -1);
 
@@ -774,12 +774,12 @@ TEST_F(WorkstationTest, QuestionDialogAndBarcodePromptOfTheSalesRoutines)
         QTest::keyClick(edit, Qt::Key_Return); // the scanner's Enter confirms
     });
     QString code;
-    EXPECT_TRUE(n.PromptScanBarcode(code, QStringLiteral("Bar Code"), QStringLiteral("Please Scan Bar Code")));
+    EXPECT_TRUE(core::PromptScanBarcode(code, QStringLiteral("Bar Code"), QStringLiteral("Please Scan Bar Code")));
     EXPECT_EQ(code, QStringLiteral("4006381333931"));
 
     onNextModal([](QDialog *d) { d->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click(); });
     QString untouched = QStringLiteral("before");
-    EXPECT_FALSE(n.PromptScanBarcode(untouched, QStringLiteral("Bar Code"), QStringLiteral("Please Scan Bar Code")));
+    EXPECT_FALSE(core::PromptScanBarcode(untouched, QStringLiteral("Bar Code"), QStringLiteral("Please Scan Bar Code")));
     EXPECT_EQ(untouched, QStringLiteral("before"));
 }
 

@@ -6,6 +6,7 @@
 #include "itemstest.h"
 
 #include "core/maindm.h"
+#include "core/standins.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
@@ -13,7 +14,9 @@
 #include "items/descriptors/descriptorlines.h"
 #include "items/descriptors/frmdescriptormaster.h"
 #include "items/descriptors/frmnewdescriptorcode.h"
+#include "platform/db/query.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/verticalgrid.h"
 #include "platform/ui/grideditors.h"
 
 #include <QCheckBox>
@@ -555,7 +558,22 @@ TEST_F(DescriptorsTest, LeavingTheDetailPageSavesAndAnEmptyListHasNone)
 // page, or beside the main group when the screen is wide.
 TEST_F(DescriptorsTest, AdditionalFieldsShowUnderTheirCaptions)
 {
+    // The documents subsystem keeps the additional fields; here it stands in
+    // by the rows of ADDITIONALFIELDS and records what it is asked to show.
+    coretest::standIns().AdditionalFieldsExist = [](const QString &module) {
+        return db::selectValue(*core::dmModule()->IBDatabase,
+                               QStringLiteral("select first 1 1 from ADDITIONALFIELDS where MODULENAME=:M"),
+                               {{QStringLiteral("M"), module}}, core::dmModule()->ReadTransaction)
+            .isValid();
+    };
+    QStringList applied;
+    QPointer<ui::TDBVerticalGrid> appliedTo;
+    coretest::standIns().ApplyAdditionalFieldsToCardView = [&](ui::TDBVerticalGrid *grid, const QString &module) {
+        applied << module;
+        appliedTo = grid;
+    };
     TfrmDescriptorMaster *f = open(QStringLiteral("CONSULT"));
+    EXPECT_TRUE(applied.isEmpty());
     EXPECT_FALSE(f->pcSettings->isTabVisible(f->pcSettings->indexOf(f->tsAdditional)));
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -568,11 +586,8 @@ TEST_F(DescriptorsTest, AdditionalFieldsShowUnderTheirCaptions)
     QCoreApplication::processEvents();
     EXPECT_TRUE(f->pcSettings->isTabVisible(f->pcSettings->indexOf(f->tsAdditional)));
     EXPECT_FALSE(f->gbxAdditionalFields->isVisible());
-    ui::TVerticalGridRow *ref = f->AdditionalFieldsView->rowByFieldName(QStringLiteral("ADDITIONALFIELD_2"));
-    ASSERT_TRUE(ref);
-    EXPECT_EQ(ref->caption(), QStringLiteral("Contract Ref"));
-    EXPECT_TRUE(ref->isVisible());
-    EXPECT_FALSE(f->AdditionalFieldsView->rowByFieldName(QStringLiteral("ADDITIONALFIELD_1"))->isVisible());
+    EXPECT_EQ(applied, QStringList{QStringLiteral("Descriptors")});
+    EXPECT_EQ(appliedTo, f->AdditionalFieldsView);
 
     f->resize(1600, 700);
     QCoreApplication::processEvents();

@@ -3,7 +3,9 @@
 // saved, the entry routine's create mode, copies, the tracking lock and
 // container tracking, the links and the wide layout.
 #include "itemstest.h"
+#include "core/frmdberror.h"
 
+#include "core/editrepository.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
@@ -561,6 +563,30 @@ TEST_F(ItemMasterTest, LinksTakeTheCurrentItemAndDeleteTakesItsUnits)
     EXPECT_FALSE(stored(QStringLiteral("B1"), "ITEMCODE").isValid());
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMUNITS where ITEMCODE='B1'")), 0);
     EXPECT_EQ(f->DBView->dataModel()->rowCount(), 1);
+}
+
+// The item and its units go in one unit of work: when the units cannot be
+// deleted, the item stays with them, and the user is told why.
+TEST_F(ItemMasterTest, AnItemWhoseUnitsCannotBeDeletedStaysWithThem)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('A1', 'EA')"));
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('B1', 'EA')"));
+    exec(QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('B1', 'BOX', 6)"));
+    exec(QStringLiteral("create exception TEST_UNITS_KEPT 'These units cannot be deleted'"));
+    exec(QStringLiteral("create trigger TEST_KEEP_UNITS for ITEMUNITS before delete as begin "
+                        "exception TEST_UNITS_KEPT; end"));
+    TfrmItemMaster *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("B1")));
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
+    core::clearShownDBErrors();
+    QTest::keyClick(f, Qt::Key_F8);
+    const QString told = (messageTexts() + core::shownDBErrors()).join(QLatin1Char('|'));
+    EXPECT_TRUE(told.contains(QStringLiteral("These units cannot be deleted"))) << told.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("B1"), "ITEMCODE").toString(), QStringLiteral("B1"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMUNITS where ITEMCODE='B1'")), 1);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("B1"));
+    EXPECT_EQ(f->DBView->dataModel()->rowCount(), 2);
 }
 
 // Enabling follows the fields that control it.

@@ -3,6 +3,7 @@
 // database, and the item pricing screen as a user works it (sell and buy
 // rows, their checks, the rounding amount, restricted purchasing, closing
 // with pending rows).
+#include "core/dbroutines.h"
 #include "pricingtest.h"
 
 #include "items/itemservices.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -289,7 +291,7 @@ TEST_F(PricingTest, LettersInAPriceCellAreRefusedPlainly)
     QTest::qWait(50);
     ASSERT_FALSE(ui::shownMessages().isEmpty());
     const QString text = ui::shownMessages().first().text;
-    EXPECT_EQ(text, QStringLiteral("Please enter a number"));
+    EXPECT_EQ(text, QStringLiteral("\"abc\" is not a valid number"));
     for (const char *internal : {"qry", "PRICEFACTOR", "floating point", "field"})
         EXPECT_FALSE(text.contains(QLatin1String(internal))) << text.toStdString();
     EXPECT_EQ(cell(v, 1, QStringLiteral("PRICEFACTOR")), before);
@@ -443,7 +445,7 @@ TEST_F(PricingTest, BuyRowsAndRestrictedPurchasing)
               QStringLiteral("ACME/USD/BOX/4.5000"));
     // Amounts show in the supplier's currency.
     exec(QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('USD', 'US$')"));
-    items::LoadCurrencySymbols();
+    core::LoadCurrencySymbols();
     f->pcPrices->setCurrentWidget(f->tsSell);
     f->pcPrices->setCurrentWidget(f->tsBuy);
     EXPECT_TRUE(cell(v, 0, QStringLiteral("UNITBUYPRICE")).contains(QLatin1String("US$"))) << cell(v, 0, QStringLiteral("UNITBUYPRICE")).toStdString();
@@ -480,6 +482,39 @@ TEST_F(PricingTest, BuyRowsAndRestrictedPurchasing)
     EXPECT_FALSE(f->chkRestrictPurchasing->isChecked());
     EXPECT_FALSE(f->chkRestrictPurchasing->isEnabled());
     EXPECT_FALSE(f->edtPrimarySupplier->isEnabled());
+}
+
+// A price is typed as the user's locale writes it: "1.234,5" is 1234.5
+// under German and no number under English, where it is refused with a
+// message and nothing is stored.
+TEST_F(PricingTest, APriceIsTypedAsTheUsersLocaleWritesIt)
+{
+    TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    f->pcPrices->setCurrentWidget(f->tsBuy);
+    ui::TGridDBTableView *v = f->DBViewBuy;
+    QTest::keyClick(v, Qt::Key_F5);
+    typeIntoCell(v, 0, columnOf(v, QStringLiteral("SUPPLIER")), QStringLiteral("acme"));
+    const QString price = QStringLiteral("select UNITBUYPRICE from ITEMBUYPRICES where ITEMCODE='WIDGET'");
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    typeIntoCell(v, 0, columnOf(v, QStringLiteral("UNITBUYPRICE")), QStringLiteral("1.234,5"));
+    QTest::keyClick(v, Qt::Key_F6);
+    EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(price).toString(), QStringLiteral("1234.5000"));
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    typeIntoCell(v, 0, columnOf(v, QStringLiteral("UNITBUYPRICE")), QStringLiteral("1.234,5"));
+    QTest::qWait(10);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("\"1.234,5\" is not a valid number"));
+    // The cell is edited again with what was typed.
+    auto *editor = qobject_cast<QLineEdit *>(v->indexWidget(v->model()->index(0, columnOf(v, QStringLiteral("UNITBUYPRICE")))));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("1.234,5"));
+    EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Browse);
+    QTest::keyClick(v, Qt::Key_F6);
+    EXPECT_EQ(committed(price).toString(), QStringLiteral("1234.5000"));
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(PricingTest, ClosingOffersToSaveEveryPendingRow)

@@ -5,7 +5,7 @@
 // restriction box saved at once and greyed once the item has stock).
 #include "subformstest.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "items/subforms/frmitemdimensions.h"
 #include "items/subforms/frmitempacksizes.h"
 #include "items/subforms/frmitemunits.h"
@@ -71,7 +71,7 @@ TEST_F(ItemUnitsTest, TheDefaultConversionCannotBeEditedOrDeleted)
     click(f->btnDelete);
     EXPECT_EQ(lastMessageText(), kStockExists);
     EXPECT_EQ(unitRows(QStringLiteral("BOLT")), 2);
-    EXPECT_THROW(f->qryMasterEntry_->deleteRecord(), common::RecordRefused);
+    EXPECT_THROW(f->qryMasterEntry_->deleteRecord(), core::RecordRefused);
     EXPECT_EQ(unitRows(QStringLiteral("BOLT")), 2);
 
     // Another unit edits and deletes as usual.

@@ -6,5 +6,7 @@ tv_test_executable(items_tests
   items/itemunits_test.cpp
   items/newitemcode_test.cpp
   items/subforms_test.cpp
+  core/standins.cpp
+  items/levelproviders.cpp
 )
-target_link_libraries(items_tests PRIVATE tv_app)
+target_link_libraries(items_tests PRIVATE tv_items tv_setup)

@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/screenform.h"
+#include "setup/setupservices.h"
 #include "setup/typeseditor/typebuttons.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
+        // The set-up screens' open routines, as the program registers them.
+        setup::RegisterSetupScreens();
         company = testsupport::freshCompanyDatabase();
         {
             db::Database setup;

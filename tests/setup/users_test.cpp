@@ -4,9 +4,9 @@
 
 #include "setuptest.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
-#include "common/valuelists.h"
+#include "core/valuelists.h"
 #include "core/login.h"
 #include "core/userrights.h"
 #include "platform/settings/settings.h"
@@ -224,7 +224,7 @@ TEST_F(UsersTest, TicksAreStoredAsTheRightsLists)
     EXPECT_TRUE(core::RightsListHolds(stored(QStringLiteral("JSMITH"), "SECREP"), QStringLiteral("sales order[0]")));
     tick(f, QStringLiteral("Sales Chart"), true);
     tick(f, QStringLiteral("acSalesOrders"), true);
-    EXPECT_EQ(common::ParseCommaText(stored(QStringLiteral("JSMITH"), "SECREP")),
+    EXPECT_EQ(core::ParseCommaText(stored(QStringLiteral("JSMITH"), "SECREP")),
               (QStringList{QStringLiteral("Sales Chart[1]"), QStringLiteral("Sales Order[0]")}));
     EXPECT_EQ(stored(QStringLiteral("JSMITH"), "SECMOD"), QStringLiteral("acSalesOrders"));
 
@@ -429,7 +429,7 @@ TEST_F(UsersTest, OnlyAnAdministratorRaisesLevelsOrGrantsRights)
     tick(f, QStringLiteral("acSalesOrders"), true);
     EXPECT_TRUE(stored(QStringLiteral("JSMITH"), "SECMOD").isEmpty());
     ui::clearShownMessages();
-    common::RunHandler([&] { f->SetAllAccess(true, false); });
+    core::RunHandler([&] { f->SetAllAccess(true, false); });
     EXPECT_EQ(lastMessage(), setup::kAdministratorOnly);
     EXPECT_TRUE(stored(QStringLiteral("JSMITH"), "SECMOD").isEmpty());
     f->pcMaster->setCurrentIndex(TfrmEditUsers::UsersPage);

@@ -4,6 +4,7 @@
 #include "buildpaths.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     db::prepareEmbeddedEngine(buildpaths::binaryDir() + QStringLiteral("/firebird"));
     QApplication app(argc, argv);
+    // Numbers read and show the same on every machine; a test of another
+    // locale sets its own.
+    QLocale::setDefault(QLocale::c());
     // Settings written by a test never reach the real configuration folder.
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);

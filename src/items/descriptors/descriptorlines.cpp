@@ -1,6 +1,6 @@
 #include "items/descriptors/descriptorlines.h"
 
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -79,7 +79,7 @@ DescriptorLineValues GetDescriptorLineValues(DescriptorLineKind Kind, const QStr
     const QString select = QStringLiteral("select first 1 ") + sources.join(QLatin1Char(','))
         + QStringLiteral(" from DESCRIPTORMASTER where ");
 
-    db::Query q(&common::companyDatabase(), common::companyReadTransaction());
+    db::Query q(&core::companyDatabase(), core::companyReadTransaction());
     // The code as stored first, then the same code in another letter case.
     for (const QString &where : {QStringLiteral("DESCRIPTORCODE = :CODE"), QStringLiteral("upper(DESCRIPTORCODE) = :CODE")}) {
         q.setSql(select + where);

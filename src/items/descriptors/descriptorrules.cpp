@@ -1,8 +1,8 @@
 #include "items/descriptors/descriptorrules.h"
 
 #include "common/existencetests.h"
-#include "common/fieldlookups.h"
-#include "common/messagedialog.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -39,18 +39,18 @@ void SetNewDescriptorDefaults(db::DataSet &Entry, const QString &Code)
 void CheckDescriptorBeforePost(db::DataSet &Entry)
 {
     if (blank(Entry, "DESCRIPTORCODE"))
-        throw common::RecordRefused(QStringLiteral("Please enter an Descriptor Code"));
+        throw core::RecordRefused(QStringLiteral("Please enter an Descriptor Code"));
     if (blank(Entry, "DESCRIPTORUNIT"))
-        throw common::RecordRefused(QStringLiteral("Please select a Descriptor Unit"));
+        throw core::RecordRefused(QStringLiteral("Please select a Descriptor Unit"));
     if (Entry.fieldByName(QStringLiteral("WARRANTYAPPLIES")).asBool() && blank(Entry, "WARRANTYCODE"))
-        throw common::RecordRefused(QStringLiteral("If you choose to apply a warranty, you must select one"));
+        throw core::RecordRefused(QStringLiteral("If you choose to apply a warranty, you must select one"));
     if (Entry.state() == db::DataSetState::Insert) {
         if (common::RecordExists(kTable, QStringLiteral("DESCRIPTORCODE"),
                                  Entry.fieldByName(QStringLiteral("DESCRIPTORCODE")).asString()))
-            throw common::RecordRefused(QStringLiteral("Sorry - Duplicate Item Codes are not allowed"));
+            throw core::RecordRefused(QStringLiteral("Sorry - Duplicate Item Codes are not allowed"));
         if (common::RecordExists(kTable, QStringLiteral("DESCRIPTORBARCODE"),
                                  Entry.fieldByName(QStringLiteral("DESCRIPTORBARCODE")).asString()))
-            throw common::RecordRefused(QStringLiteral("Sorry - Duplicate Barcodes are not allowed"));
+            throw core::RecordRefused(QStringLiteral("Sorry - Duplicate Barcodes are not allowed"));
     }
     db::Field &freeForm = Entry.fieldByName(QStringLiteral("FREEFORMCODESTYLE"));
     if (Entry.fieldByName(QStringLiteral("DESCRIPTORUSE")).asString() != kGeneralPurpose && freeForm.asBool())
@@ -71,7 +71,7 @@ NewCodeRefusal CheckNewDescriptorCode(bool FromScratch, const QString &NewCode, 
 void CopyDescriptorCode(const QString &NewCode, const QString &CopyFromCode, bool IncludeCustomerPricing,
                         bool IncludeSupplierPricing)
 {
-    db::Database &database = common::companyDatabase();
+    db::Database &database = core::companyDatabase();
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
         db::executeProcedure(database, QStringLiteral("DESCRIPTORCODE_COPY"),
                              {NewCode, CopyFromCode, IncludeCustomerPricing ? 1 : 0, IncludeSupplierPricing ? 1 : 0},

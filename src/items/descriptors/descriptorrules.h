@@ -25,7 +25,7 @@ inline const QString kCompanyAsset = QStringLiteral("Company Asset");
 void SetNewDescriptorDefaults(db::DataSet &Entry, const QString &Code);
 
 // The checks before the entry is saved, in order; the first that fails
-// throws common::RecordRefused. A code and a bar code are checked against the
+// throws core::RecordRefused. A code and a bar code are checked against the
 // other descriptors only when the descriptor is new (a blank bar code
 // never clashes). A descriptor that is not "General Purpose" is saved with
 // FREEFORMCODESTYLE cleared.

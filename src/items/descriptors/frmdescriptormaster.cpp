@@ -2,11 +2,10 @@
 
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/workstation.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/verticalgrid.h"
+#include "core/documenthost.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -79,7 +79,7 @@ ui::ScreenDeclaration descriptorDeclaration()
 QStringList repositoryValues(const QString &name)
 {
     core::TdmModule *dm = core::dmModule();
-    core::RepositoryComboEditor *combo = dm ? dm->Repository.findCombo(name) : nullptr;
+    core::RepositoryComboEditor *combo = dm ? dm->Repository->findCombo(name) : nullptr;
     return combo ? combo->items : QStringList();
 }
 
@@ -504,7 +504,7 @@ QWidget *TfrmDescriptorMaster::buildSettingsPage()
         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Mobility Image"), QString(),
                                                           QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif)"));
         if (!file.isEmpty())
-            common::RunHandler([&] { imgMobilityImage->loadFromFile(file); });
+            core::RunHandler([&] { imgMobilityImage->loadFromFile(file); });
     });
     columns->addLayout(c.form(), 1, 0);
     auto *image = new QFormLayout;
@@ -667,10 +667,10 @@ void TfrmDescriptorMaster::FormShow()
     edtBuyPrice->setVisible(!hideBuyPrice);
     lblBuyPrice->setVisible(!hideBuyPrice);
 
-    m_additionalFields = core::neighbours().AdditionalFieldsExist(kModule);
+    m_additionalFields = core::HasAdditionalFields(kModule);
     pcSettings->setTabVisible(pcSettings->indexOf(tsAdditional), m_additionalFields);
     if (m_additionalFields)
-        core::neighbours().ApplyAdditionalFieldsToCardView(AdditionalFieldsView, kModule);
+        core::documentHost().ApplyAdditionalFieldsToCardView(AdditionalFieldsView, kModule);
     placeAdditionalFields();
     applyFieldRules();
 

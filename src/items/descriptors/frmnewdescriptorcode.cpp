@@ -2,7 +2,7 @@
 
 #include "common/datasetops.h"
 #include "common/lookupeditors.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
 #include "items/descriptors/descriptorrules.h"
@@ -107,7 +107,7 @@ TfrmNewDescriptorCode::TfrmNewDescriptorCode(QWidget *parent) : QDialog(parent)
         if (on)
             setFromScratch(false);
     });
-    connect(btnCreate, &QPushButton::clicked, this, [this] { common::RunHandler([this] { btnCreateClick(); }); });
+    connect(btnCreate, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnCreateClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     rbFromScratch->setChecked(true);
@@ -142,7 +142,7 @@ void TfrmNewDescriptorCode::btnCreateClick()
         accept();
         return;
     }
-    common::ShowMessageDialog(refusal.message, common::MsgKind::Warning, ui::BtnOK);
+    core::ShowMessageDialog(refusal.message, core::MsgKind::Warning, ui::BtnOK);
     QLineEdit *focus = refusal.field == NewCodeField::CopyFrom ? static_cast<QLineEdit *>(edtCopyFrom)
                                                                : (scratch ? edtNewCode : edtCopyNewCode);
     focus->setFocus();

@@ -1,7 +1,7 @@
 #include "items/master/frmitemcosting.h"
 
 #include "common/datasetops.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/screenregistry.h"
 #include "items/master/itempricing.h"
@@ -78,13 +78,13 @@ TfrmItemCosting::TfrmItemCosting()
     qryMasterEntry_->afterPost = [this](db::DataSet &) { common::RefreshDataSet(*qryHistory_, false, false, false); };
 
     connect(btnInventoryAvailability, &QPushButton::clicked, this, [this] {
-        common::RunHandler([this] {
+        core::RunHandler([this] {
             core::CallOpenRoutine(QStringLiteral("ShowInventoryAvailability"), {currentItemCode(), QString()});
         });
     });
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
         if (pcMaster->currentWidget() == tsEntry)
-            common::RunHandler([this] { applyCostLock(); });
+            core::RunHandler([this] { applyCostLock(); });
     });
 
     addItemCommand(QStringLiteral("acItems"), QStringLiteral("Items"), QStringLiteral("ShowItemMaster"), true, {false});
@@ -119,18 +119,18 @@ void TfrmItemCosting::itemShown()
 
 void TfrmItemCosting::acSaveExecute()
 {
-    common::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+    core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
 }
 
 void TfrmItemCosting::acCancelExecute()
 {
-    common::RunHandler([this] { common::CancelDataSetWithConfirm(*qryMasterEntry_); });
+    core::RunHandler([this] { common::CancelDataSetWithConfirm(*qryMasterEntry_); });
 }
 
 void ShowItemCosting(const QString &ItemCode)
 {
     common::OpenScreen(
-        frmItemCosting, [&](TfrmItemCosting &f) { common::RunHandler([&] { f.locateItem(ItemCode); }); },
+        frmItemCosting, [&](TfrmItemCosting &f) { core::RunHandler([&] { f.locateItem(ItemCode); }); },
         [&](TfrmItemCosting &f) { f.keepItemCode(ItemCode); });
 }
 

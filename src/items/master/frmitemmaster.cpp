@@ -4,12 +4,11 @@
 #include "common/existencetests.h"
 #include "common/frmqrylookup.h"
 #include "common/listgrid.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/actionhandlers.h"
 #include "core/editrepository.h"
 #include "core/maindm.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/verticalgrid.h"
+#include "core/documenthost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -210,7 +210,7 @@ struct Builder {
         auto *c = new ui::TDBComboBox(owner);
         c->setObjectName(QLatin1String(name));
         if (core::TdmModule *dm = core::dmModule())
-            if (core::RepositoryComboEditor *values = dm->Repository.findCombo(QLatin1String(domain)))
+            if (core::RepositoryComboEditor *values = dm->Repository->findCombo(QLatin1String(domain)))
                 c->setValues(values->items);
         c->setDataBinding(entry, QLatin1String(field));
         return c;
@@ -341,7 +341,7 @@ void TfrmItemMaster::buildActions()
         addAction(a);
         const LinkDef link = l;
         a->setHandler([this, link] {
-            common::RunHandler([&] {
+            core::RunHandler([&] {
                 const QString code = currentItemCode();
                 QVariantList args;
                 switch (link.arg) {
@@ -693,8 +693,8 @@ void TfrmItemMaster::buildDetailPage()
         m_revisionEditor->enter = [this](ui::TButtonEdit &e) {
             if (!core::run().UseEditLookupItems)
                 return;
-            common::RunHandler([&] {
-                e.setLookupItems(common::GetFieldValueList(QStringLiteral("ITEMREVISIONS"), QStringLiteral("REVISIONNO"),
+            core::RunHandler([&] {
+                e.setLookupItems(core::GetFieldValueList(QStringLiteral("ITEMREVISIONS"), QStringLiteral("REVISIONNO"),
                                                            QStringLiteral("REVISIONNO"), QStringLiteral("ITEMCODE=:ITEMCODE"),
                                                            QString(), 0, {{QStringLiteral("ITEMCODE"), entryText("ITEMCODE")}})
                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
@@ -930,7 +930,7 @@ void TfrmItemMaster::buildPopupPanels()
     connect(btnAdditionalInventorySettings, &QPushButton::clicked, this, [this] {
         // The company may not allow items to prevent negative stock.
         chbxNoNegativeStock->setVisible(
-            !common::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("DISABLENEGATIVESTOCK")));
+            !core::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("DISABLENEGATIVESTOCK")));
         pnlAdditionalInventorySettings->toggle(btnAdditionalInventorySettings);
     });
     connect(btnCustomerAssetOptions, &QPushButton::clicked, this,
@@ -959,8 +959,13 @@ void TfrmItemMaster::bindEvents()
         itemChanged();
     };
     entry->beforeDelete = [this](db::DataSet &ds) { m_deletedCode = ds.fieldByName(QStringLiteral("ITEMCODE")).asString(); };
+    // The item's units go with it, in the same unit of work: when they
+    // cannot be deleted, neither is the item.
+    entry->writeDependants = [this](db::SqlDataSet &, bool deleting) {
+        if (deleting)
+            DeleteItemUnits(m_deletedCode);
+    };
     entry->afterDelete = [this](db::DataSet &) {
-        DeleteItemUnits(m_deletedCode);
         common::RefreshDataSet(*qryMaster_, false, false, false);
         updateActions();
     };
@@ -1016,7 +1021,7 @@ void TfrmItemMaster::locateItem(const QString &ItemCode)
     if (code.isEmpty())
         return;
     m_keptCode = code;
-    common::RunHandler([&] {
+    core::RunHandler([&] {
         common::PostDataSetWithRetry(*qryMasterEntry_);
         if (qryMasterEntry_->isEditing() || !qryMaster_->isActive())
             return;
@@ -1049,7 +1054,7 @@ void TfrmItemMaster::startNewItemWithCode(const QString &ItemCode)
     m_keptCode = ItemCode.trimmed();
     m_addingWithGivenCode = true;
     pcMaster->setCurrentWidget(tsList);
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         if (!qryMasterEntry_->isActive())
             qryMasterEntry_->open();
         common::AppendDataSetRecord(*qryMasterEntry_);
@@ -1064,7 +1069,7 @@ void TfrmItemMaster::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    common::RunHandler([this] { formShow(); });
+    core::RunHandler([this] { formShow(); });
 }
 
 void TfrmItemMaster::formShow()
@@ -1072,10 +1077,10 @@ void TfrmItemMaster::formShow()
     const core::RunState &r = core::run();
     edtBuyPrice->setVisible(!r.HideItemBuyPrices);
     lblBuyPrice->setVisible(!r.HideItemBuyPrices);
-    const bool additional = core::neighbours().AdditionalFieldsExist(kModuleName);
+    const bool additional = core::HasAdditionalFields(kModuleName);
     pcSettings->setTabVisible(pcSettings->indexOf(tsAdditional), additional);
     if (additional)
-        core::neighbours().ApplyAdditionalFieldsToCardView(cvAdditionalFields, kModuleName);
+        core::documentHost().ApplyAdditionalFieldsToCardView(cvAdditionalFields, kModuleName);
     // A tracking kind that carries containers is shown as "Container" and
     // has no screen of its own values.
     if (IsGradeUsedForContainers()) {
@@ -1101,7 +1106,7 @@ void TfrmItemMaster::formShow()
 
 void TfrmItemMaster::acAddExecute()
 {
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         db::SqlDataSet *entry = qryMasterEntry_;
         if (!entry->isActive())
             entry->open();
@@ -1228,7 +1233,7 @@ void TfrmItemMaster::listRowChanged()
     db::SqlDataSet *entry = qryMasterEntry_;
     if (pcMaster->currentWidget() != tsEntry || !entry->isEditing() || m_addingWithGivenCode)
         return;
-    common::RunHandler([this, entry] {
+    core::RunHandler([this, entry] {
         common::PostDataSetWithRetry(*entry);
         if (!entry->isEditing()) {
             entry->close();
@@ -1270,7 +1275,7 @@ void TfrmItemMaster::changeEvent(QEvent *event)
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || (!m_pricingOpened && !m_costingOpened))
         return;
     // Prices and costs may have changed on the screens opened from here.
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         if (qryMasterEntry_->isActive() && !qryMasterEntry_->isEditing() && !qryMasterEntry_->isEmpty())
             qryMasterEntry_->refreshRecord();
     });
@@ -1304,7 +1309,7 @@ void TfrmItemMaster::itemChanged()
 {
     if (!edtItemCode)
         return;
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         // The code and the unit are given once, when the item is made.
         const bool inserting = qryMasterEntry_->state() == db::DataSetState::Insert;
         edtItemCode->setEnabled(inserting);
@@ -1413,7 +1418,7 @@ bool TfrmItemMaster::isWideLayout() const
 
 void TfrmItemMaster::updateImage()
 {
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         if (!qryItemImages_->isActive())
             qryItemImages_->open();
         qryItemImages_->fetchAll();
@@ -1447,7 +1452,7 @@ void TfrmItemMaster::applyWideLayout()
 {
     if (!grpDetail)
         return;
-    const bool additional = core::neighbours().AdditionalFieldsExist(kModuleName);
+    const bool additional = core::HasAdditionalFields(kModuleName);
     auto moveCardView = [this](QWidget *page) {
         if (cvAdditionalFields->parentWidget() != page)
             page->layout()->addWidget(cvAdditionalFields);
@@ -1483,7 +1488,7 @@ bool TfrmItemMaster::eventFilter(QObject *watched, QEvent *event)
 void TfrmItemMaster::revisionButtonClick(ui::TButtonEdit &edit, int button)
 {
     QPointer<ui::TButtonEdit> guard(&edit);
-    common::RunHandler([&] {
+    core::RunHandler([&] {
         common::PostDataSetWithRetry(*qryMasterEntry_);
         if (qryMasterEntry_->isEditing() && qryMasterEntry_->state() == db::DataSetState::Insert)
             return;
@@ -1513,7 +1518,7 @@ bool TfrmItemMaster::revisionRefused(ui::TButtonEdit &edit, QString &value, QStr
     if (value.trimmed().isEmpty())
         return false;
     bool refused = false;
-    common::RunHandler([&] {
+    core::RunHandler([&] {
         core::TdmModule *dm = core::dmModule();
         const QVariant stored = db::selectValue(
             *dm->IBDatabase,
@@ -1535,7 +1540,7 @@ bool TfrmItemMaster::revisionRefused(ui::TButtonEdit &edit, QString &value, QStr
 
 void TfrmItemMaster::chooseRtfFile()
 {
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         const QString file = core::PromptOpenFile(QStringLiteral("RTF Path"),
                                                   QStringLiteral("Rich Text Format (*.rtf)|*.rtf|All Files (*.*)|*.*"),
                                                   QStringLiteral("rtf"));
@@ -1552,7 +1557,7 @@ void TfrmItemMaster::openWebLink()
     if (link.isEmpty())
         return;
     // Only web and mail addresses open; the shell refuses anything else.
-    common::RunHandler([&] { core::OpenFileWithShell(link); });
+    core::RunHandler([&] { core::OpenFileWithShell(link); });
 }
 
 // ------------------------------------------------------------ open routine

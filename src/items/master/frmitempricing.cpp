@@ -1,8 +1,8 @@
 #include "items/master/frmitempricing.h"
 
 #include "common/datasetops.h"
-#include "common/fieldlookups.h"
-#include "common/messagedialog.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
 #include "core/maindm.h"
@@ -209,7 +209,7 @@ void TfrmItemPricing::bindEvents()
 {
     qryItemSell_->onNewRecord = [this](db::DataSet &d) {
         d.fieldByName(QStringLiteral("CALCULATIONMETHOD"))
-            .setValue(common::GetSQLFieldAsString(QStringLiteral("PRICINGRULES"), QStringLiteral("ITEMPRICEMETHOD")));
+            .setValue(core::GetSQLFieldAsString(QStringLiteral("PRICINGRULES"), QStringLiteral("ITEMPRICEMETHOD")));
         d.fieldByName(QStringLiteral("ITEMCODE")).setValue(qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).value());
     };
     qryItemSell_->beforePost = [](db::DataSet &d) { checkRowBeforePost([&] { CheckSellPriceRow(d); }); };
@@ -233,7 +233,7 @@ void TfrmItemPricing::bindEvents()
         if (f.name() != QLatin1String("SUPPLIER"))
             return;
         d.fieldByName(QStringLiteral("CURRENCYCODE"))
-            .setValue(common::GetFieldValueByKey(QStringLiteral("SUPPLIERMASTER"), QStringLiteral("CURRENCYCODE"),
+            .setValue(core::GetFieldValueByKey(QStringLiteral("SUPPLIERMASTER"), QStringLiteral("CURRENCYCODE"),
                                                  f.asString(), QStringLiteral("SUPPLIER"), true));
     };
     connect(qryItemBuy_, &db::DataSet::opened, this, [this] { updateRestrictControls(); });
@@ -242,7 +242,7 @@ void TfrmItemPricing::bindEvents()
     connect(qryItemBuy_, &db::DataSet::stateChanged, this, [this] { updateRestrictControls(); });
 
     connect(chkRestrictPurchasing, &ui::TDBCheckBox::valueChanged, this, [this](bool checked) {
-        common::RunHandler([&] {
+        core::RunHandler([&] {
             if (checked)
                 qryMasterEntry_->fieldByName(kPrimarySupplier).clear();
             updateRestrictControls();
@@ -252,17 +252,17 @@ void TfrmItemPricing::bindEvents()
     edtPrimarySupplier->installEventFilter(this);
 
     connect(cbxRoundToNearest, &QComboBox::textActivated, this, [this](const QString &text) {
-        common::RunHandler([&] { roundingAmountChosen(text); });
+        core::RunHandler([&] { roundingAmountChosen(text); });
     });
-    connect(pcPrices, &QTabWidget::currentChanged, this, [this] { common::RunHandler([this] { pricePageChanged(); }); });
+    connect(pcPrices, &QTabWidget::currentChanged, this, [this] { core::RunHandler([this] { pricePageChanged(); }); });
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
         if (pcMaster->currentWidget() == tsEntry && sellPageShown())
-            common::RunHandler([this] { SetGridCurrencyFormats(DBViewSell, 1, 1); });
+            core::RunHandler([this] { SetGridCurrencyFormats(DBViewSell, 1, 1); });
     });
     connect(DBViewSell, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         ui::TGridColumn *c = DBViewSell->column(index.column());
         if (c && c->fieldName() == QLatin1String("PRICELEVEL"))
-            common::RunHandler([] {
+            core::RunHandler([] {
                 if (core::TdmModule *dm = core::dmModule())
                     if (ui::TAction *a = dm->MainActions->find(QStringLiteral("acPriceLevels")))
                         a->execute();
@@ -326,7 +326,7 @@ QString TfrmItemPricing::levelCurrency(const QString &PriceLevel) const
         return found.value();
     QString currency;
     try {
-        currency = common::GetFieldValueByKey(QStringLiteral("PRICELEVELS"), QStringLiteral("CURRENCYCODE"), PriceLevel,
+        currency = core::GetFieldValueByKey(QStringLiteral("PRICELEVELS"), QStringLiteral("CURRENCYCODE"), PriceLevel,
                                               QStringLiteral("PRICELEVEL"));
     } catch (const std::exception &) {
         // Drawn again with the next paint; nothing to show meanwhile.
@@ -366,15 +366,19 @@ void TfrmItemPricing::showRoundingAmount()
 {
     m_showingRounding = true;
     const bool item = qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0;
-    const double amount = item ? qryMasterEntry_->fieldByName(kNearestAmount).asDouble() : 0;
+    db::Decimal amount;
+    if (item)
+        amount = db::Decimal::fromDouble(qryMasterEntry_->fieldByName(kNearestAmount).asDouble());
     int at = -1;
-    for (int i = 0; i < cbxRoundToNearest->count(); ++i)
-        if (std::fabs(cbxRoundToNearest->itemText(i).toDouble() - amount) < 1e-9) {
+    for (int i = 0; i < cbxRoundToNearest->count(); ++i) {
+        db::Decimal offered;
+        if (db::Decimal::fromString(cbxRoundToNearest->itemText(i), &offered) && offered == amount) {
             at = i;
             break;
         }
-    if (at < 0 && amount != 0) {
-        cbxRoundToNearest->addItem(QString::number(amount, 'g', 10));
+    }
+    if (at < 0 && !amount.isZero()) {
+        cbxRoundToNearest->addItem(amount.normalized().toString());
         at = cbxRoundToNearest->count() - 1;
     }
     cbxRoundToNearest->setCurrentIndex(at);
@@ -386,7 +390,10 @@ void TfrmItemPricing::roundingAmountChosen(const QString &Text)
     if (m_showingRounding || !qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
         return;
     common::EnsureDataSetEditing(*qryMasterEntry_);
-    qryMasterEntry_->fieldByName(kNearestAmount).setValue(Text.toDouble());
+    db::Decimal amount;
+    if (!db::Decimal::fromString(Text, &amount))
+        return;
+    qryMasterEntry_->fieldByName(kNearestAmount).setValue(QVariant::fromValue(amount));
     common::PostDataSetWithRetry(*qryMasterEntry_);
     // The unit prices follow the new amount.
     if (!qryMasterEntry_->isEditing()) {
@@ -415,7 +422,7 @@ void TfrmItemPricing::itemRowChanged()
 void TfrmItemPricing::showEvent(QShowEvent *event)
 {
     TItemScreenBase::showEvent(event);
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         const QString style = CompanyRoundStyle();
         m_roundStyle = RoundStyleOf(style);
         lblRoundToNearest->setText(style + QStringLiteral(" to the nearest"));
@@ -427,13 +434,13 @@ bool TfrmItemPricing::eventFilter(QObject *watched, QEvent *event)
     // Leaving the restriction's controls saves the item row; the lookup
     // edit writes a typed supplier on its own way out first.
     if ((watched == chkRestrictPurchasing || watched == edtPrimarySupplier) && event->type() == QEvent::FocusOut)
-        QTimer::singleShot(0, this, [this] { common::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); }); });
+        QTimer::singleShot(0, this, [this] { core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); }); });
     return TItemScreenBase::eventFilter(watched, event);
 }
 
 void TfrmItemPricing::acAddExecute()
 {
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         if (!qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
             return;
         pcMaster->setCurrentWidget(tsEntry);
@@ -452,17 +459,17 @@ void TfrmItemPricing::acAddExecute()
 
 void TfrmItemPricing::acSaveExecute()
 {
-    common::RunHandler([this] { common::PostDataSetWithRetry(*saveTarget()); });
+    core::RunHandler([this] { common::PostDataSetWithRetry(*saveTarget()); });
 }
 
 void TfrmItemPricing::acCancelExecute()
 {
-    common::RunHandler([this] { common::CancelDataSetWithConfirm(*saveTarget()); });
+    core::RunHandler([this] { common::CancelDataSetWithConfirm(*saveTarget()); });
 }
 
 void TfrmItemPricing::acDeleteExecute()
 {
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         db::SqlDataSet *grid = actionDataSet();
         if (!grid->isActive() || grid->isEmpty() || grid->isEditing())
             return;
@@ -479,7 +486,7 @@ void TfrmItemPricing::acDeleteExecute()
 void ShowItemPricing(const QString &ItemCode)
 {
     common::OpenScreen(
-        frmItemPricing, [&](TfrmItemPricing &f) { common::RunHandler([&] { f.locateItem(ItemCode); }); },
+        frmItemPricing, [&](TfrmItemPricing &f) { core::RunHandler([&] { f.locateItem(ItemCode); }); },
         [&](TfrmItemPricing &f) { f.keepItemCode(ItemCode); });
 }
 

@@ -2,9 +2,9 @@
 
 #include "common/datasetops.h"
 #include "common/existencetests.h"
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "common/lookupeditors.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
 #include "items/master/itemrecord.h"
@@ -122,7 +122,7 @@ TfrmNewItemCode::TfrmNewItemCode(bool AutoCode, const QString &ProposedCode, QWi
         if (on)
             setCopyMode(true);
     });
-    connect(btnOK, &QPushButton::clicked, this, [this] { common::RunHandler([this] { btnOKClick(); }); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnOKClick(); }); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     rbScratch->setChecked(true);
@@ -161,7 +161,7 @@ void TfrmNewItemCode::setCopyMode(bool copy)
 
 void TfrmNewItemCode::refuse(const QString &message, QWidget *edit)
 {
-    common::ShowMessageDialog(message, common::MsgKind::Information, ui::BtnOK);
+    core::ShowMessageDialog(message, core::MsgKind::Information, ui::BtnOK);
     edit->setFocus();
     if (auto *line = qobject_cast<QLineEdit *>(edit))
         line->selectAll();
@@ -193,7 +193,7 @@ void TfrmNewItemCode::btnOKClick()
 
 NewItemCodeAnswer AskNewItemCode()
 {
-    const bool autoCode = common::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("AUTOITEMCODE"));
+    const bool autoCode = core::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("AUTOITEMCODE"));
     const QString proposed = autoCode ? GetNextItemCode() : QString();
     // Over the screen that asks, which has the focus again afterwards.
     TfrmNewItemCode dialog(autoCode, proposed, QApplication::activeWindow());

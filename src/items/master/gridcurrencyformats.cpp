@@ -1,6 +1,7 @@
 #include "items/itemservices.h"
 
 #include "common/currencydisplay.h"
+#include "core/dbroutines.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 
@@ -27,7 +28,7 @@ void SetGridCurrencyFormats(ui::TGridView *View, int, int)
             c->cellStyle = [rows, decimals](int row, ui::TGridColumn::CellStyle &style) {
                 if (rows)
                     style.displayMask = common::BuildCurrencyFormatMask(
-                        GetCurrencySymbol(rows->valueAt(row, QStringLiteral("CURRENCYCODE")).toString()), decimals);
+                        core::GetCurrencySymbol(rows->valueAt(row, QStringLiteral("CURRENCYCODE")).toString()), decimals);
             };
     }
     View->columnsChanged();

@@ -2,13 +2,12 @@
 
 #include "common/currencydisplay.h"
 #include "common/existencetests.h"
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
-#include <cmath>
 
 namespace items {
 
@@ -50,24 +49,32 @@ constexpr Method kMethods[] = {
 };
 constexpr int kMethodCount = int(std::size(kMethods));
 
-double applyStep(Step step, double factor, double base)
+db::Money applyStep(Step step, const db::Decimal &factor, const db::Money &base)
 {
     switch (step) {
     case Step::Base: return base;
     case Step::MinusAmount: return base - factor;
     case Step::PlusAmount: return base + factor;
-    case Step::MinusPercent: return base - factor / 100 * base;
-    case Step::PlusPercent: return base + factor / 100 * base;
+    case Step::MinusPercent: return base - base * factor / db::Decimal(100);
+    case Step::PlusPercent: return base + base * factor / db::Decimal(100);
     case Step::Factor: return factor;
     }
     return 0;
 }
 
-// A multiple of a rounding step as the amount it stands for: steps go down
-// to a millionth, so the figure is exact to six decimals.
-double snapToSixDecimals(double value)
+// A figure of the screens' doubles as the decimal it was typed as.
+db::Decimal exact(double value)
 {
-    return std::round(value * 1e6) / 1e6;
+    return db::Decimal::fromDouble(value);
+}
+
+db::Rounding roundingOf(RoundStyle Style)
+{
+    switch (Style) {
+    case RoundStyle::Up: return db::Rounding::Up;
+    case RoundStyle::Down: return db::Rounding::Down;
+    default: return db::Rounding::HalfAwayFromZero;
+    }
 }
 
 double numberAt(const db::DataSet &ds, int row, const QString &field)
@@ -125,10 +132,15 @@ double ItemPriceBases::of(PriceBase Base) const
     return 0;
 }
 
-double ApplyPriceRule(const QString &RuleName, double Factor, double BaseValue)
+db::Money ApplyPriceRule(const QString &RuleName, const db::Decimal &Factor, const db::Money &BaseValue)
 {
     const int i = PriceMethodIndex(RuleName);
-    return i < 0 ? 0 : applyStep(kMethods[i].step, Factor, BaseValue);
+    return i < 0 ? db::Money(0) : applyStep(kMethods[i].step, Factor, BaseValue);
+}
+
+double ApplyPriceRule(const QString &RuleName, double Factor, double BaseValue)
+{
+    return ApplyPriceRule(RuleName, exact(Factor), exact(BaseValue)).toDouble();
 }
 
 RoundStyle RoundStyleOf(const QString &Text)
@@ -144,37 +156,29 @@ RoundStyle RoundStyleOf(const QString &Text)
 
 QString CompanyRoundStyle()
 {
-    return common::GetSQLFieldAsString(QStringLiteral("PRICINGRULES"), QStringLiteral("ROUNDSTYLE"));
+    return core::GetSQLFieldAsString(QStringLiteral("PRICINGRULES"), QStringLiteral("ROUNDSTYLE"));
+}
+
+db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price, RoundStyle Style)
+{
+    if (Style == RoundStyle::None)
+        return Price;
+    static const db::Money cent(1, 2);
+    static const db::Money large(800000);
+    db::Money step = Step;
+    if (step.isZero() || (step < cent && (Price > large || Price < -large)))
+        step = cent;
+    return Price.roundedToStep(step, roundingOf(Style));
 }
 
 double RoundPriceToNearest(double Step, double Price, RoundStyle Style)
 {
-    if (Step == 0 || (Step < 0.01 && (Price > 800000 || Price < -800000)))
-        Step = 0.01;
-    double multiples = 0;
-    switch (Style) {
-    case RoundStyle::None:
-        return Price;
-    case RoundStyle::Up:
-        multiples = std::trunc(Price / Step + 0.999999);
-        break;
-    case RoundStyle::Down:
-        multiples = std::trunc((Price + 0.0000001) / Step);
-        break;
-    case RoundStyle::Standard: {
-        // A half is rounded away from zero. The quotient of a price that
-        // lies on a half or a whole step may come out a hair below it in
-        // binary (12.5 / 0.01 is 1249.9999…), which must not round down.
-        const double q = std::fabs(Price) / Step;
-        double whole = std::trunc(q);
-        const double fraction = q - whole;
-        if (fraction >= 0.5 - 1e-9)
-            whole += 1;
-        multiples = Price < 0 ? -whole : whole;
-        break;
-    }
-    }
-    return snapToSixDecimals(multiples * Step);
+    return RoundPriceToNearest(exact(Step), exact(Price), Style).toDouble();
+}
+
+db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price)
+{
+    return RoundPriceToNearest(Step, Price, RoundStyleOf(CompanyRoundStyle()));
 }
 
 double RoundPriceToNearest(double Step, double Price)
@@ -213,16 +217,23 @@ SellRowPrices CalculateSellRowPrices(const SellPriceRule &Rule, const ItemPriceB
 {
     SellRowPrices p;
     const int method = PriceMethodIndex(Rule.CalculationMethod);
-    const double raw =
-        method < 0 ? 0 : applyStep(kMethods[method].step, Rule.PriceFactor, Bases.of(kMethods[method].base));
-    p.UnitPrice = RoundPriceToNearest(NearestAmount, raw, Style);
+    const db::Money step = exact(NearestAmount);
+    const db::Money raw = method < 0 ? db::Money(0)
+                                     : applyStep(kMethods[method].step, exact(Rule.PriceFactor),
+                                                 exact(Bases.of(kMethods[method].base)));
+    const db::Money unit = RoundPriceToNearest(step, raw, Style);
+    p.UnitPrice = unit.toDouble();
     const bool fixed = method >= 0 && kMethods[method].step == Step::Factor;
     for (int i = 0; i < int(Rule.Breaks.size()); ++i) {
         const PriceBreak &b = Rule.Breaks[i];
         if (b.Qty <= 0)
             continue;
-        p.BreakPrices[i] = fixed ? b.Percent
-                                 : RoundPriceToNearest(NearestAmount, p.UnitPrice - p.UnitPrice * b.Percent / 100, Style);
+        if (fixed) {
+            p.BreakPrices[i] = b.Percent;
+            continue;
+        }
+        const db::Money off = unit * exact(b.Percent) / db::Decimal(100);
+        p.BreakPrices[i] = RoundPriceToNearest(step, unit - off, Style).toDouble();
     }
     return p;
 }
@@ -255,9 +266,10 @@ ItemPriceBases ItemPriceBasesOf(db::DataSet &Item)
 
 std::optional<double> StandardMarginPercent(double StdSellPrice, double StdBuyPrice)
 {
-    if (StdSellPrice == 0)
+    const db::Money sell = exact(StdSellPrice);
+    if (sell.isZero())
         return std::nullopt;
-    return common::RoundToDecimals(2, (StdSellPrice - StdBuyPrice) / StdSellPrice * 100);
+    return ((sell - exact(StdBuyPrice)) * db::Decimal(100) / sell).rounded(2).toDouble();
 }
 
 void CheckSellPriceRow(db::DataSet &Row)
@@ -287,7 +299,7 @@ bool CanEditItemCompanyCosts(const QString &ItemCode)
 {
     // Costs kept per site live in the item's site rows; the company figures
     // are then theirs to keep.
-    if (!common::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("COSTBYSITE")))
+    if (!core::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("COSTBYSITE")))
         return true;
     return !common::CheckRowCountByKey(QStringLiteral("ITEMSITEMASTER"), QStringLiteral("ITEMCODE"), ItemCode,
                                        QStringLiteral("Exists"));
@@ -295,8 +307,8 @@ bool CanEditItemCompanyCosts(const QString &ItemCode)
 
 double ConvertPriceForTax(const QString &Mode, const QString &TaxGroup, double Price)
 {
-    const QVariantMap out = db::executeProcedure(common::companyDatabase(), QStringLiteral("RETURN_PRICEWITHTAX"),
-                                                 {Mode, Price, TaxGroup}, common::companyReadTransaction());
+    const QVariantMap out = db::executeProcedure(core::companyDatabase(), QStringLiteral("RETURN_PRICEWITHTAX"),
+                                                 {Mode, Price, TaxGroup}, core::companyReadTransaction());
     return out.value(QStringLiteral("THERETURNEDPRICE")).toDouble();
 }
 

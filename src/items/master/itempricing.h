@@ -16,6 +16,8 @@
 //     const SellRowPrices p = CalculateSellRowPrices(rule, bases, 0.01, RoundStyle::Standard);
 //     // p.UnitPrice == 180, *p.BreakPrices[0] == 144
 
+#include "platform/db/decimal.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -76,6 +78,9 @@ struct ItemPriceBases {
 // the "- ($Value)" methods base - Factor, "+ ($Value)" base + Factor,
 // "- (%Value)" base - base x Factor / 100, "+ (%Value)" base + base x
 // Factor / 100, "Fixed Price ($Value)" the factor; 0 for any other name.
+// Worked out exactly; the double form reads its figures as the decimals
+// they were typed as.
+db::Money ApplyPriceRule(const QString &RuleName, const db::Decimal &Factor, const db::Money &BaseValue);
 double ApplyPriceRule(const QString &RuleName, double Factor, double BaseValue);
 
 // --- rounding
@@ -87,13 +92,15 @@ RoundStyle RoundStyleOf(const QString &Text);
 // PRICINGRULES.ROUNDSTYLE as stored (blank when the rules row is missing).
 QString CompanyRoundStyle();
 
-// A price rounded to a multiple of Step: up as trunc(Price / Step +
-// 0.999999) x Step, down as trunc((Price + 0.0000001) / Step) x Step,
-// standard to the nearer multiple (a half goes away from zero). A Step of 0
-// is 0.01, and so is a Step below 0.01 for prices above 800,000 or below
-// -800,000. Style None leaves the price as it is.
+// A price rounded to a multiple of Step, exactly: up to the next multiple
+// at or above it, down to the next at or below it (a price on a multiple
+// stays), standard to the nearer multiple (a half goes away from zero). A
+// Step of 0 is 0.01, and so is a Step below 0.01 for prices above 800,000
+// or below -800,000. Style None leaves the price as it is.
+db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price, RoundStyle Style);
 double RoundPriceToNearest(double Step, double Price, RoundStyle Style);
 // The same by the company's rounding style.
+db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price);
 double RoundPriceToNearest(double Step, double Price);
 
 // The rounding amounts an item may have, as the rounding drop-downs offer

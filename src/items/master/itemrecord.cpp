@@ -1,28 +1,33 @@
 #include "items/master/itemrecord.h"
 
 #include "common/existencetests.h"
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
+#include <functional>
+
 namespace items {
 
 namespace {
 
-db::Database &companyDatabase()
+// Work on the company's write transaction as one unit: it joins the unit a
+// caller has open (deleting an item with its dependants), and otherwise
+// commits at once.
+void inWriteUnit(const std::function<void(db::Database &, db::Transaction &)> &work)
 {
-    core::TdmModule *dm = core::dmModule();
-    if (!dm || !dm->IBDatabase)
-        throw db::UsageError(QStringLiteral("The item routines need the main data module"));
-    return *dm->IBDatabase;
+    db::Database &database = core::companyDatabase();
+    db::Transaction *write = core::companyWriteTransaction();
+    db::UnitOfWork unit(write);
+    work(database, *write);
+    unit.commit();
 }
 
-// One statement in a transaction of its own, committed at once.
 void execOnItem(const QString &sql, const QString &ItemCode)
 {
-    db::Database &database = companyDatabase();
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+    inWriteUnit([&](db::Database &database, db::Transaction &t) {
         db::execSql(database, sql, {{QStringLiteral("ITEMCODE"), ItemCode}}, &t);
     });
 }
@@ -31,7 +36,7 @@ void execOnItem(const QString &sql, const QString &ItemCode)
 
 QString GetNextItemCode()
 {
-    db::Database &database = companyDatabase();
+    db::Database &database = core::companyDatabase();
     QString code;
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
         code = db::executeProcedure(database, QStringLiteral("GET_ITEMCODE"), {}, &t)
@@ -44,8 +49,7 @@ QString GetNextItemCode()
 void CopyItem(const QString &NewCode, const QString &CopyFromCode, bool IncludeCustomerPricing,
               bool IncludeSupplierPricing, bool IncludeAddOnSales, bool IncludeForecast)
 {
-    db::Database &database = companyDatabase();
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+    inWriteUnit([&](db::Database &database, db::Transaction &t) {
         db::executeProcedure(database, QStringLiteral("ITEMCODE_COPY"),
                              {NewCode, CopyFromCode, IncludeCustomerPricing ? 1 : 0, IncludeSupplierPricing ? 1 : 0,
                               IncludeAddOnSales ? 1 : 0, IncludeForecast ? 1 : 0},
@@ -60,8 +64,7 @@ void DeleteItemUnits(const QString &ItemCode)
 
 void DeleteItemContainerSetup(const QString &ItemCode)
 {
-    db::Database &database = companyDatabase();
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+    inWriteUnit([&](db::Database &database, db::Transaction &t) {
         const QVariantMap key{{QStringLiteral("ITEMCODE"), ItemCode}};
         db::execSql(database, QStringLiteral("delete from INVENTORYCONTAINERS where ITEMCODE=:ITEMCODE"), key, &t);
         db::execSql(database, QStringLiteral("delete from INVENTORYCONTTYPES where ITEMCODE=:ITEMCODE"), key, &t);

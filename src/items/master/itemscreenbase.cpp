@@ -2,7 +2,7 @@
 
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/maindm.h"
 #include "core/screenregistry.h"
@@ -110,11 +110,11 @@ TItemScreenBase::TItemScreenBase(const QString &FormName, const QString &Caption
     // Another item is shown only once what was entered for this one is saved.
     qryMaster_->beforeScroll = [this](db::DataSet &) { postPendingEdits(); };
 
-    const auto shown = [this] { common::RunHandler([this] { itemShown(); }); };
+    const auto shown = [this] { core::RunHandler([this] { itemShown(); }); };
     connect(qryMasterEntry_, &db::DataSet::opened, this, shown);
     connect(qryMasterEntry_, &db::DataSet::currentRowChanged, this, shown);
     connect(qryMasterEntry_, &db::DataSet::dataChanged, this, shown);
-    const auto changed = [this] { common::RunHandler([this] { itemRowChanged(); }); };
+    const auto changed = [this] { core::RunHandler([this] { itemRowChanged(); }); };
     connect(qryMasterEntry_, &db::DataSet::rowChanged, this, changed);
     connect(qryMasterEntry_, &db::DataSet::stateChanged, this, changed);
     connect(qryMasterEntry_, &db::DataSet::closed, this, changed);
@@ -174,7 +174,7 @@ ui::TAction *TItemScreenBase::addScreenCommand(const QString &ActionName, const 
                                                std::function<void()> Handler)
 {
     ui::TAction *own = ScreenActions->add(ActionName, QString(), Caption);
-    own->setHandler([Handler = std::move(Handler)] { common::RunHandler(Handler); });
+    own->setHandler([Handler = std::move(Handler)] { core::RunHandler(Handler); });
     return own;
 }
 
@@ -182,7 +182,7 @@ void TItemScreenBase::addRelatedEntry(const QString &ActionName, const QString &
 {
     QAction *entry = pmnuRelated->addAction(Caption);
     entry->setObjectName(QStringLiteral("mnu") + ActionName);
-    connect(entry, &QAction::triggered, this, [ActionName] { common::RunHandler([&] { runMainAction(ActionName); }); });
+    connect(entry, &QAction::triggered, this, [ActionName] { core::RunHandler([&] { runMainAction(ActionName); }); });
 }
 
 void TItemScreenBase::addItemCommand(const QString &ActionName, const QString &Caption, const QString &Routine,
@@ -199,7 +199,7 @@ void TItemScreenBase::setReportsAction(const QString &ReportsAction)
 {
     btnReports->show();
     connect(btnReports, &QPushButton::clicked, this, [this, ReportsAction] {
-        common::RunHandler([&] {
+        core::RunHandler([&] {
             runMainAction(ReportsAction);
             if (!pumnuReports->isEmpty())
                 common::PopupMenuBelowButton(btnReports, pumnuReports);
@@ -213,7 +213,7 @@ void TItemScreenBase::addItemDetail(db::SqlDataSet *DataSet, bool Editable)
     // The detail follows the item once it is open.
     connect(qryMasterEntry_, &db::DataSet::opened, DataSet, [DataSet] {
         if (!DataSet->isActive())
-            common::RunHandler([DataSet] { DataSet->open(); });
+            core::RunHandler([DataSet] { DataSet->open(); });
     });
     if (!Editable)
         return;
@@ -226,7 +226,7 @@ void TItemScreenBase::checkRowBeforePost(const std::function<void()> &Check)
     try {
         Check();
     } catch (const PricingRuleRefused &refusal) {
-        common::ShowMessageDialog(refusal.text(), common::MsgKind::Error, ui::BtnOK);
+        core::ShowMessageDialog(refusal.text(), core::MsgKind::Error, ui::BtnOK);
         throw db::Abort();
     }
 }
@@ -239,7 +239,7 @@ void TItemScreenBase::postPendingEdits()
         for (db::SqlDataSet *ds : std::as_const(m_itemDataSets))
             common::PostDataSetWithRetry(*ds);
     } catch (const std::exception &e) {
-        common::ReportHandlerError(e);
+        core::ReportHandlerError(e);
         throw db::Abort();
     }
     bool pending = qryMasterEntry_->isEditing();
@@ -284,7 +284,7 @@ void TItemScreenBase::showEvent(QShowEvent *event)
         return;
     const QString code = m_keptItemCode;
     m_keptItemCode.clear();
-    common::RunHandler([&] { locateItem(code); });
+    core::RunHandler([&] { locateItem(code); });
 }
 
 void TItemScreenBase::itemShown()

@@ -1,5 +1,6 @@
 #include "items/subforms/frmitembarcodes.h"
 
+#include "common/itemhost.h"
 #include "items/itemservices.h"
 
 namespace items {
@@ -43,7 +44,7 @@ void TfrmItemBarcodes::ShowTrackingColumns()
 {
     const QString item = currentItemCode();
     for (ui::TGridColumn *column : DBEntryView->columns())
-        if (IsTrackingFieldName(column->fieldName()))
+        if (common::IsTrackingFieldName(column->fieldName()))
             column->setVisible(ItemTrackedForField(column->fieldName(), item));
     SetupTrackingColumns(item, DBEntryView);
 }

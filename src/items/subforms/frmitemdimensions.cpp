@@ -1,6 +1,6 @@
 #include "items/subforms/frmitemdimensions.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/systemsettings.h"
 #include "items/subforms/subformrules.h"
 #include "platform/db/dataset.h"
@@ -78,7 +78,7 @@ bool TfrmItemDimensions::deleteAllowed(db::DataSet &entry)
 {
     if (!rowUnitHoldsStock(entry))
         return true;
-    common::ShowMessageDialog(kStockExists, common::MsgKind::Information, ui::BtnOK);
+    core::ShowMessageDialog(kStockExists, core::MsgKind::Information, ui::BtnOK);
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "items/subforms/frmitempacksizes.h"
 
 #include "common/datasetops.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "items/subforms/subformrules.h"
 #include "platform/ui/dbcontrols.h"
 
@@ -42,7 +42,7 @@ TfrmItemPackSizes::TfrmItemPackSizes() : TfrmItemSubform(itemPackSizes())
     chbxRestricts->setDataBinding(qryItemMaster_, QStringLiteral("QTYPACKSIZERESTRICTED"));
     detailLayout()->insertWidget(detailLayout()->indexOf(gbNotes), chbxRestricts);
     connect(chbxRestricts, &ui::TDBCheckBox::valueChanged, this,
-            [this] { common::RunHandler([this] { restrictionChanged(); }); });
+            [this] { core::RunHandler([this] { restrictionChanged(); }); });
 }
 
 void TfrmItemPackSizes::restrictionChanged()

@@ -1,6 +1,6 @@
 #include "items/subforms/frmitemshipperlabels.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "items/subforms/subformrules.h"
 #include "platform/db/dataset.h"
@@ -34,7 +34,7 @@ TfrmItemShipperLabels::TfrmItemShipperLabels() : TfrmItemSubform(itemShipperLabe
     btnLabels = new QPushButton(QStringLiteral("Labels"), pnlButtons);
     btnLabels->setObjectName(QStringLiteral("btnLabels"));
     memberButtonsLayout()->addWidget(btnLabels);
-    connect(btnLabels, &QPushButton::clicked, this, [this] { common::RunHandler([this] { btnLabelsClick(); }); });
+    connect(btnLabels, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnLabelsClick(); }); });
 }
 
 void TfrmItemShipperLabels::btnLabelsClick()

@@ -3,7 +3,7 @@
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/gridlayouts.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/editrepository.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
@@ -224,7 +224,7 @@ void TfrmItemSubform::bindEntryEvents()
         checkBeforePost(ds);
     };
     entry.beforeDelete = [this](db::DataSet &ds) { beforeEntryDelete(ds); };
-    auto focused = [this] { common::RunHandler([this] { entryRowFocused(); }); };
+    auto focused = [this] { core::RunHandler([this] { entryRowFocused(); }); };
     connect(&entry, &db::DataSet::opened, this, focused);
     connect(&entry, &db::DataSet::currentRowChanged, this, focused);
     connect(&entry, &db::DataSet::recordPosted, this, focused);
@@ -240,7 +240,7 @@ void TfrmItemSubform::checkDeclaredFields(db::DataSet &entry)
         db::Field *f = entry.findField(r.field);
         if (f && f->asString().trimmed().isEmpty()) {
             focusEntryField(r.field);
-            throw common::RecordRefused(r.message);
+            throw core::RecordRefused(r.message);
         }
     }
     if (m_subform.duplicateKey.isEmpty() || entry.state() != db::DataSetState::Insert)
@@ -249,7 +249,7 @@ void TfrmItemSubform::checkDeclaredFields(db::DataSet &entry)
     if (common::RecordExistsByTwoKeys(m_subform.table, kItemCode, m_subform.duplicateKey,
                                       entry.fieldByName(kItemCode).asString(), key)) {
         focusEntryField(m_subform.duplicateKey);
-        throw common::RecordRefused(kDuplicatesNotAllowed);
+        throw core::RecordRefused(kDuplicatesNotAllowed);
     }
 }
 
@@ -293,12 +293,12 @@ bool TfrmItemSubform::positionOnItem(const QString &ItemCode)
         return false;
     // The row being edited belongs to the item shown now.
     if (qryMasterEntry_->isEditing()) {
-        common::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+        core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
         if (qryMasterEntry_->isEditing())
             return false;
     }
     bool found = false;
-    common::RunHandler([&] {
+    core::RunHandler([&] {
         found = qryItemMaster_->locate(kItemCode, ItemCode,
                                        m_subform.locateIgnoringCase ? db::LocateCaseInsensitive : 0);
     });
@@ -326,7 +326,7 @@ void TfrmItemSubform::pageChanged(int index)
         updateActions();
     };
     if (left == tsDetail && page != tsDetail && qryMasterEntry_->isEditing()) {
-        common::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+        core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
         if (qryMasterEntry_->isEditing()) {
             back(tsDetail);
             return;
@@ -341,7 +341,7 @@ void TfrmItemSubform::pageChanged(int index)
     }
     m_page = page;
     if (page == tsDetail) {
-        common::RunHandler([this] {
+        core::RunHandler([this] {
             if (!qryMasterEntry_->isActive())
                 qryMasterEntry_->open();
             detailShown();
@@ -363,7 +363,7 @@ void TfrmItemSubform::showEvent(QShowEvent *event)
 
 void TfrmItemSubform::acAddExecute()
 {
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         // A row belongs to an item: with no item listed there is none to add.
         if (currentItemCode().isEmpty())
             return;
@@ -375,17 +375,17 @@ void TfrmItemSubform::acAddExecute()
 
 void TfrmItemSubform::acSaveExecute()
 {
-    common::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+    core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
 }
 
 void TfrmItemSubform::acCancelExecute()
 {
-    common::RunHandler([this] { common::CancelDataSetWithConfirm(*qryMasterEntry_); });
+    core::RunHandler([this] { common::CancelDataSetWithConfirm(*qryMasterEntry_); });
 }
 
 void TfrmItemSubform::acDeleteExecute()
 {
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         db::SqlDataSet &entry = *qryMasterEntry_;
         if (!entry.isActive() || entry.isEmpty() || entry.isEditing())
             return;
@@ -401,12 +401,12 @@ void TfrmItemSubform::closeEvent(QCloseEvent *event)
         // The item's own columns (a member that writes the list row) are
         // saved as they were changed; a pending row is the user's to keep.
         if (qryItemMaster_->isEditing())
-            common::RunHandler([this] { common::PostDataSetWithRetry(*qryItemMaster_); });
+            core::RunHandler([this] { common::PostDataSetWithRetry(*qryItemMaster_); });
         if (qryMasterEntry_->isEditing()) {
-            const int answer = common::ShowMessageDialog(kSavePending, common::MsgKind::Confirmation,
+            const int answer = core::ShowMessageDialog(kSavePending, core::MsgKind::Confirmation,
                                                          ui::BtnYes | ui::BtnNo);
             if (answer == ui::mrYes)
-                common::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+                core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
             else
                 qryMasterEntry_->cancel();
         }

@@ -147,7 +147,7 @@ protected:
     // A new row, after the item's code and the declared values.
     virtual void newRowDefaults(db::DataSet &entry) { Q_UNUSED(entry); }
     // Before an existing row is edited, a save and a delete: throw
-    // common::RecordRefused to refuse with a message.
+    // core::RecordRefused to refuse with a message.
     virtual void beforeEntryEdit(db::DataSet &entry) { Q_UNUSED(entry); }
     virtual void checkBeforePost(db::DataSet &entry) { Q_UNUSED(entry); }
     virtual void beforeEntryDelete(db::DataSet &entry) { Q_UNUSED(entry); }

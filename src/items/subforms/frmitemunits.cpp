@@ -1,6 +1,6 @@
 #include "items/subforms/frmitemunits.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "items/subforms/subformrules.h"
 #include "platform/db/dataset.h"
 
@@ -59,20 +59,20 @@ void TfrmItemUnits::entryRowFocused()
 void TfrmItemUnits::beforeEntryEdit(db::DataSet &entry)
 {
     if (rowIsDefault(entry))
-        throw common::RecordRefused(kCannotEdit);
+        throw core::RecordRefused(kCannotEdit);
 }
 
 void TfrmItemUnits::beforeEntryDelete(db::DataSet &entry)
 {
     if (rowIsDefault(entry))
-        throw common::RecordRefused(kCannotDelete);
+        throw core::RecordRefused(kCannotDelete);
 }
 
 bool TfrmItemUnits::deleteAllowed(db::DataSet &)
 {
     if (!m_defaultConversion)
         return true;
-    common::ShowMessageDialog(kStockExists, common::MsgKind::Information, ui::BtnOK);
+    core::ShowMessageDialog(kStockExists, core::MsgKind::Information, ui::BtnOK);
     return false;
 }
 

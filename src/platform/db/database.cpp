@@ -7,7 +7,11 @@
 #include "sqltext.h"
 #include "statementcache.h"
 
+#include <QDebug>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QThread>
 #include <QRegularExpression>
 #include <ibase.h>
 
@@ -465,14 +469,49 @@ void Database::raiseError(const DbError &error)
     throw error.handledWith(event.message);
 }
 
+void Database::assertOwnThread() const
+{
+    Q_ASSERT_X(QThread::currentThread() == thread(), "db::Database",
+               "used on another thread than the one that made it; that thread needs its own session");
+}
+
 StatementCache &Database::statementCache()
 {
+    assertOwnThread();
     if (!m_cache)
         m_cache = std::make_unique<StatementCache>(this);
     return *m_cache;
 }
 
 // ---------------------------------------------------------- Transaction
+
+namespace {
+
+// The transactions that are active now, by the serial number of their
+// current run: what a blob id fetched in a run needs to be read, and a
+// stale id finds nothing (the run ended, or the object is gone).
+struct LiveTransactions {
+    QMutex mutex;
+    QHash<quint64, Transaction *> bySerial;
+    quint64 next = 0;
+};
+
+LiveTransactions &liveTransactions()
+{
+    static LiveTransactions live;
+    return live;
+}
+
+// A rollback never goes unseen: the log says what it undid.
+void logDiscarded(const Transaction *t, const QStringList &writes)
+{
+    qWarning().noquote() << QStringLiteral("Transaction %1 rolled back %2 pending write(s): %3")
+                                .arg(t->objectName().isEmpty() ? QStringLiteral("(unnamed)") : t->objectName())
+                                .arg(writes.size())
+                                .arg(writes.join(QStringLiteral(" | ")));
+}
+
+} // namespace
 
 TransactionParams TransactionParams::read()
 {
@@ -503,6 +542,23 @@ Transaction::Transaction(Database *database, TransactionParams params, QObject *
     connect(&m_timer, &QTimer::timeout, this, &Transaction::runTimeoutAction);
 }
 
+void Transaction::endRun()
+{
+    if (!m_serial)
+        return;
+    LiveTransactions &live = liveTransactions();
+    QMutexLocker lock(&live.mutex);
+    live.bySerial.remove(m_serial);
+    m_serial = 0;
+}
+
+Transaction *Transaction::bySerial(quint64 serial)
+{
+    LiveTransactions &live = liveTransactions();
+    QMutexLocker lock(&live.mutex);
+    return live.bySerial.value(serial, nullptr);
+}
+
 Transaction::~Transaction()
 {
     if (m_handle) {
@@ -513,6 +569,7 @@ Transaction::~Transaction()
             forget();
         }
     }
+    endRun();
     if (m_database) {
         m_database->m_transactions.removeAll(this);
         if (m_database->m_defaultTransaction == this)
@@ -524,6 +581,8 @@ Transaction::~Transaction()
 
 void Transaction::start()
 {
+    if (m_database)
+        m_database->assertOwnThread();
     if (m_handle)
         throw UsageError(QStringLiteral("Transaction is already active"));
     if (!m_database || !m_database->isConnected())
@@ -559,6 +618,12 @@ void Transaction::start()
         }
         m_handle = m_database->attachment()->startTransaction(&st, tpb.length(), tpb.buffer());
     });
+    {
+        LiveTransactions &live = liveTransactions();
+        QMutexLocker lock(&live.mutex);
+        m_serial = ++live.next;
+        live.bySerial.insert(m_serial, this);
+    }
     touch();
     emit started();
 }
@@ -595,6 +660,16 @@ void Transaction::endTransaction(bool commit, bool retaining)
 {
     if (!m_handle)
         return;
+    if (m_database)
+        m_database->assertOwnThread();
+    if (!retaining) {
+        // Reading what depends on the transaction may fail; the end goes on.
+        try {
+            emit aboutToEnd();
+        } catch (const std::exception &e) {
+            qWarning("reading before the end of a transaction failed: %s", e.what());
+        }
+    }
     if (!retaining && m_database && m_database->m_cache)
         m_database->m_cache->closeCursorsOf(this);
     fb::SenderScope scope(this);
@@ -612,6 +687,11 @@ void Transaction::endTransaction(bool commit, bool retaining)
             m_handle = nullptr;
         }
     });
+    if (!commit && !m_pendingWrites.isEmpty())
+        logDiscarded(this, m_pendingWrites);
+    m_pendingWrites.clear();
+    if (!m_handle)
+        endRun();
     if (m_handle)
         touch();
     else
@@ -620,6 +700,17 @@ void Transaction::endTransaction(bool commit, bool retaining)
         emit committed();
     else
         emit rolledBack();
+}
+
+void Transaction::notePendingWrite(const QString &sql)
+{
+    // The list is for the log: a long batch keeps its first statements and
+    // a count.
+    constexpr int kKept = 50;
+    if (m_pendingWrites.size() < kKept)
+        m_pendingWrites << sql.simplified();
+    else if (m_pendingWrites.size() == kKept)
+        m_pendingWrites << QStringLiteral("…");
 }
 
 void Transaction::setTimeout(int ms, TimeoutAction action)
@@ -642,10 +733,23 @@ void Transaction::runTimeoutAction()
 {
     if (!m_handle)
         return;
-    // Nobody is asked anything on a time-out.
+    // A unit of work ends when its routine says so, never by a clock.
+    if (m_unitDepth > 0) {
+        touch();
+        return;
+    }
+    // Nobody is asked anything on a time-out, so posted work is kept: a
+    // rollback would drop it unseen.
+    TimeoutAction action = m_timeoutAction;
+    if (!m_pendingWrites.isEmpty()) {
+        if (action == TimeoutAction::Rollback)
+            action = TimeoutAction::Commit;
+        else if (action == TimeoutAction::RollbackRetaining)
+            action = TimeoutAction::CommitRetaining;
+    }
     fb::HandlerPause pause;
     try {
-        switch (m_timeoutAction) {
+        switch (action) {
         case TimeoutAction::None: break;
         case TimeoutAction::Commit: commit(); break;
         case TimeoutAction::CommitRetaining: commitRetaining(); break;
@@ -659,6 +763,8 @@ void Transaction::runTimeoutAction()
 
 Firebird::ITransaction *Transaction::handle()
 {
+    if (m_database)
+        m_database->assertOwnThread();
     ensureStarted();
     touch();
     return m_handle;
@@ -668,10 +774,14 @@ void Transaction::forget()
 {
     if (!m_handle)
         return;
+    if (!m_pendingWrites.isEmpty())
+        logDiscarded(this, m_pendingWrites);
+    m_pendingWrites.clear();
     if (m_database && m_database->m_cache)
         m_database->m_cache->closeCursorsOf(this);
     m_handle->release();
     m_handle = nullptr;
+    endRun();
     m_timer.stop();
 }
 
@@ -692,6 +802,71 @@ void runInOwnTransaction(Database &database, const std::function<void(Transactio
         }
         throw;
     }
+}
+
+// ---------------------------------------------------------- UnitOfWork
+
+UnitOfWork::UnitOfWork(Transaction *transaction) : m_transaction(transaction)
+{
+    if (!m_transaction)
+        throw UsageError(QStringLiteral("A unit of work needs a transaction"));
+    m_outermost = m_transaction->m_unitDepth == 0;
+    if (m_outermost)
+        m_transaction->m_unitFailed = false;
+    m_transaction->ensureStarted();
+    ++m_transaction->m_unitDepth;
+}
+
+UnitOfWork::~UnitOfWork()
+{
+    if (m_done)
+        return;
+    // Left without commit: an error escaped, so none of the work stands.
+    fb::HandlerPause pause;
+    try {
+        rollback();
+    } catch (const std::exception &e) {
+        qWarning("unit of work rollback failed: %s", e.what());
+        m_transaction->forget();
+    }
+}
+
+void UnitOfWork::commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    --m_transaction->m_unitDepth;
+    if (!m_outermost)
+        return;
+    if (m_transaction->m_unitFailed) {
+        m_transaction->m_unitFailed = false;
+        m_transaction->rollback();
+        throw UsageError(QStringLiteral("The work was rolled back: a part of it failed"));
+    }
+    try {
+        m_transaction->commit();
+    } catch (...) {
+        fb::HandlerPause pause;
+        try {
+            m_transaction->rollback();
+        } catch (const DbError &) {
+            m_transaction->forget();
+        }
+        throw;
+    }
+}
+
+void UnitOfWork::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    --m_transaction->m_unitDepth;
+    if (!m_outermost)
+        m_transaction->m_unitFailed = true;
+    // An outer unit's other work goes with it: its commit will say so.
+    m_transaction->rollback();
 }
 
 } // namespace db

@@ -70,6 +70,8 @@ public:
     // The connection string: a file path (embedded) or host[/port]:path.
     void setDatabaseName(const QString &name);
     QString databaseName() const { return m_name; }
+    // The name as attached (after beforeConnect); the name when not yet.
+    QString attachedName() const { return m_attachName.isEmpty() ? m_name : m_attachName; }
     // The login lines in the "name=value" form ("user_name=SYSDBA",
     // "password=…", "sql_role_name=…"); replaced whole.
     void setParams(const QStringList &lines);
@@ -131,8 +133,17 @@ public:
     // connection is reported (connectionLost) after the handler.
     [[noreturn]] void raiseError(const DbError &error);
 
-    Firebird::IAttachment *attachment() const { return m_attachment; }
+    Firebird::IAttachment *attachment() const
+    {
+        assertOwnThread();
+        return m_attachment;
+    }
     StatementCache &statementCache();
+
+    // A debug build stops when a database, its statements or transactions
+    // are used on another thread than the one the database lives on: that
+    // thread has a session of its own (db::threadSession).
+    void assertOwnThread() const;
 
     // All transactions created on this database (for forced closes).
     QList<Transaction *> transactions() const { return m_transactions; }
@@ -205,6 +216,8 @@ public:
     void rollbackRetaining();
 
     // After this long without a commit or rollback the action runs (0: never).
+    // Pending writes are never undone by it: a rollback action commits
+    // them instead, and no action runs while a unit of work is open.
     void setTimeout(int ms, TimeoutAction action);
     int timeout() const { return m_timeoutMs; }
     TimeoutAction timeoutAction() const { return m_timeoutAction; }
@@ -216,6 +229,22 @@ public:
     // hang here.
     std::function<void(Query &query)> beforeExecute;
 
+    // The writes executed since the last commit (statement texts, oldest
+    // first); a rollback logs them as what it discarded.
+    QStringList pendingWrites() const { return m_pendingWrites; }
+    bool hasPendingWrites() const { return !m_pendingWrites.isEmpty(); }
+    void notePendingWrite(const QString &sql);
+
+    // A unit of work is open on this transaction: posts and statements
+    // join it and nothing commits before the unit does.
+    bool inUnitOfWork() const { return m_unitDepth > 0; }
+
+    // A number for the current run of the transaction (from start to the
+    // end that is not retaining), unique in the process; 0 when not active.
+    quint64 serial() const { return m_serial; }
+    // The active transaction whose run has that number, or null.
+    static Transaction *bySerial(quint64 serial);
+
     Firebird::ITransaction *handle();   // starts when needed
     Firebird::ITransaction *rawHandle() const { return m_handle; }
     // Drops the handle without talking to the server (lost connection).
@@ -223,20 +252,65 @@ public:
 
 signals:
     void started();
+    // Just before a commit or rollback that ends the transaction (not a
+    // retaining one): what was fetched in it and is still to be read (the
+    // blobs of datasets) is read now.
+    void aboutToEnd();
     void committed();
     void rolledBack();
 
 private:
     friend class Database;
+    friend class UnitOfWork;
     void touch();
     void endTransaction(bool commit, bool retaining);
     void runTimeoutAction();
+    void endRun();
     Database *m_database;
     TransactionParams m_params;
     Firebird::ITransaction *m_handle = nullptr;
     int m_timeoutMs = 0;
     TimeoutAction m_timeoutAction = TimeoutAction::None;
     QTimer m_timer;
+    QStringList m_pendingWrites;
+    quint64 m_serial = 0;
+    int m_unitDepth = 0;
+    // An inner unit failed: the work of the outer one is gone with it.
+    bool m_unitFailed = false;
+};
+
+// One routine's writes as one: a record and its dependants, a document's
+// header and lines. Opened on a write transaction, it makes the posts of
+// datasets and the statements run in that transaction join it instead of
+// committing each on its own; commit() commits them once. A unit left
+// without commit() (an error escaped) rolls everything back. A unit opened
+// inside another on the same transaction joins the outer one: only the
+// outer commit commits, and a failed inner unit fails the outer one.
+//
+//     db::UnitOfWork unit(dm->WriteTransaction);
+//     entry.deleteRecord();                 // joins
+//     db::execSql(database, "delete from ITEMUNITS …", key, unit.transaction());
+//     unit.commit();
+class UnitOfWork {
+public:
+    explicit UnitOfWork(Transaction *transaction);
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork &) = delete;
+    UnitOfWork &operator=(const UnitOfWork &) = delete;
+
+    Transaction *transaction() const { return m_transaction; }
+    bool isOutermost() const { return m_outermost; }
+    // Commits the work (the outermost unit) or leaves it to the outer
+    // unit. Throws DbError when the commit fails (everything is rolled
+    // back then), UsageError when an inner unit failed.
+    void commit();
+    // Undoes everything now (logged with what was discarded).
+    void rollback();
+
+private:
+    Transaction *m_transaction;
+    bool m_outermost = false;
+    bool m_done = false;
 };
 
 // Runs fn in a transaction of its own, committed when fn returns and rolled

@@ -40,6 +40,11 @@ bool isNumericVariant(const QVariant &v)
 // their scale or type.
 bool sameValue(const QVariant &a, const QVariant &b)
 {
+    if (isBlobRef(a) || isBlobRef(b)) {
+        if (isBlobRef(a) && isBlobRef(b) && a.value<BlobRef>() == b.value<BlobRef>())
+            return true;
+        return sameValue(resolveBlob(a), resolveBlob(b));
+    }
     const bool an = !a.isValid() || a.isNull();
     const bool bn = !b.isValid() || b.isNull();
     if (an || bn)
@@ -127,7 +132,7 @@ const FieldDef &Field::def() const
 QVariant Field::value() const
 {
     const DataSet::Record *r = m_owner->currentRecord();
-    return r ? r->values.value(m_index) : QVariant();
+    return r ? m_owner->resolvedAt(const_cast<DataSet::Record *>(r)->values, m_index) : QVariant();
 }
 
 void Field::setValue(const QVariant &v)
@@ -141,7 +146,7 @@ void Field::setValue(const QVariant &v)
 QVariant Field::oldValue() const
 {
     const DataSet::Record *r = m_owner->currentRecord();
-    return r ? r->original.value(m_index) : QVariant();
+    return r ? m_owner->resolvedAt(const_cast<DataSet::Record *>(r)->original, m_index) : QVariant();
 }
 
 bool Field::isNull() const
@@ -460,11 +465,37 @@ void DataSet::fetchAll()
 
 QVariant DataSet::valueAt(int row, int column) const
 {
+    auto *self = const_cast<DataSet *>(this);
     if (isEditing() && row == m_row)
-        return m_editBuffer.values.value(column);
+        return resolvedAt(self->m_editBuffer.values, column);
     if (row < 0 || row >= int(m_records.size()))
         return QVariant();
-    return m_records.at(row).values.value(column);
+    return resolvedAt(self->m_records[row].values, column);
+}
+
+QVariant DataSet::resolvedAt(QVariantList &values, int column) const
+{
+    if (column < 0 || column >= values.size())
+        return QVariant();
+    QVariant &v = values[column];
+    // A blob is read when it is first asked for, and kept.
+    if (isBlobRef(v))
+        v = resolveBlob(v);
+    return v;
+}
+
+void DataSet::resolveBlobs()
+{
+    auto resolveAll = [this](QVariantList &values) {
+        for (int i = 0; i < values.size(); ++i)
+            resolvedAt(values, i);
+    };
+    for (Record &r : m_records) {
+        resolveAll(r.values);
+        resolveAll(r.original);
+    }
+    resolveAll(m_editBuffer.values);
+    resolveAll(m_editBuffer.original);
 }
 
 QVariant DataSet::valueAt(int row, const QString &name) const
@@ -991,7 +1022,7 @@ QVariant DataSet::coerceToField(int index, const QVariant &value) const
                                                                        : ValueError::Expected::Number;
         return ValueError(QStringLiteral("%1: '%2' is not a valid %3 value for field '%4'")
                               .arg(objectName(), value.toString(), kind, def.name),
-                          expected);
+                          expected, value.toString());
     };
     // An empty text in a field that is not text means no value.
     if (text && !isTextType(def.type) && def.type != FieldType::BlobBinary && value.toString().trimmed().isEmpty())
@@ -1027,20 +1058,21 @@ QVariant DataSet::coerceToField(int index, const QVariant &value) const
         else if (id == QMetaType::Double || id == QMetaType::Float)
             d = Decimal::fromDouble(value.toDouble(), def.scale);
         else if (text) {
-            if (!Decimal::fromString(value.toString(), &d)) {
-                bool ok = false;
-                const double dv = value.toString().trimmed().toDouble(&ok);
-                if (!ok)
-                    throw bad("numeric");
-                d = Decimal::fromDouble(dv, def.scale);
-            }
+            // Plain digits with a point: the screens parse what users type
+            // under their locale and hand the value over as a Decimal.
+            if (!Decimal::fromString(value.toString(), &d))
+                throw bad("numeric");
         } else {
             bool ok = false;
             d = Decimal(value.toLongLong(&ok), 0);
             if (!ok)
                 throw bad("numeric");
         }
-        return QVariant::fromValue(d.rescaled(def.scale));
+        try {
+            return QVariant::fromValue(d.rescaled(def.scale));
+        } catch (const DecimalOverflow &) {
+            throw bad("numeric");
+        }
     }
     case FieldType::Float:
     case FieldType::Double: {

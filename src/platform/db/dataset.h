@@ -249,6 +249,10 @@ protected:
     // from m_records at a position.
     void recordsInsertedAt(int pos, int count);
     void recordRemovedAt(int pos);
+    // The value of a column, a blob not read yet read now (and kept).
+    QVariant resolvedAt(QVariantList &values, int column) const;
+    // Reads every blob not read yet (before their transaction ends).
+    void resolveBlobs();
 
 private:
     void discardEdit();
@@ -278,8 +282,15 @@ public:
     void setUpdateTransaction(Transaction *t) { m_updateTransaction = t; }
     Transaction *transaction() const;
     Transaction *updateTransaction() const;
+    // Run inside a post (deleting false) or delete (true), after the
+    // record's own statement and in the same unit of work: what depends on
+    // the record (its units, its detail lines) is written or deleted with
+    // it, through the update transaction. An error undoes the record's
+    // write too, and the record stays as it was in the dataset.
+    std::function<void(SqlDataSet &, bool deleting)> writeDependants;
     // Every post and delete commits the update transaction at once (default
-    // on); off, the caller commits.
+    // on), except inside a unit of work open on it (db::UnitOfWork), which
+    // commits them all once; off, the caller commits.
     bool autoCommit = true;
 
     // --- the select and its parts
@@ -377,7 +388,8 @@ private:
     int fetchTailRows(int count);
     int readIntoGap(bool fromEnd, int want);
     void closeGap();
-    void keepCursorThroughCommit(Transaction *updateTransaction);
+    void commitWrite(Transaction *updateTransaction);
+    void undoFailedWrite(Transaction *updateTransaction);
     struct Impl;
     std::unique_ptr<Impl> d;
     Database *m_database;

@@ -29,6 +29,12 @@ bool DbError::isConflict() const
         || m_kind == ErrorKind::LockConflict;
 }
 
+bool DbError::isTransactionNotActive() const
+{
+    static_assert(kGdsInvalidTransactionHandle == isc_bad_trans_handle);
+    return hasCode(isc_bad_trans_handle);
+}
+
 QString DbError::constraintName() const
 {
     // The server quotes constraint and index names, except in the CHECK
@@ -70,13 +76,14 @@ UsageError::UsageError(const QString &message)
 
 QString ValueError::userMessage() const
 {
+    const QString typed = m_typed.trimmed();
     switch (m_expected) {
-    case Expected::Number: return QStringLiteral("Please enter a number");
-    case Expected::Date: return QStringLiteral("Please enter a date that exists");
-    case Expected::Time: return QStringLiteral("Please enter a time that exists");
+    case Expected::Number: return QStringLiteral("\"%1\" is not a valid number. Please enter a number").arg(typed);
+    case Expected::Date: return QStringLiteral("\"%1\" is not a valid date. Please enter a date that exists").arg(typed);
+    case Expected::Time: return QStringLiteral("\"%1\" is not a valid time. Please enter a time that exists").arg(typed);
     case Expected::Other: break;
     }
-    return QStringLiteral("Please enter a value of the right kind");
+    return QStringLiteral("\"%1\" cannot be taken here").arg(typed);
 }
 
 ErrorKind classifyGdsCodes(const QVector<qint64> &codes)

@@ -28,6 +28,9 @@ public:
     ErrorKind kind() const { return m_kind; }
     // True for the three kinds a user may answer by retrying the write.
     bool isConflict() const;
+    // The statement ran in a transaction that had ended (the server's
+    // invalid transaction handle).
+    bool isTransactionNotActive() const;
     // What the user sees: the server's message, every line of it, unless
     // the database's error handler composed a shorter one.
     const QString &message() const { return m_message; }
@@ -90,14 +93,22 @@ public:
 class ValueError : public UsageError {
 public:
     enum class Expected { Number, Date, Time, Other };
-    ValueError(const QString &message, Expected expected) : UsageError(message), m_expected(expected) {}
+    ValueError(const QString &message, Expected expected, const QString &typed)
+        : UsageError(message), m_expected(expected), m_typed(typed)
+    {
+    }
     Expected expected() const { return m_expected; }
     QString userMessage() const;
 
 private:
     Expected m_expected;
+    QString m_typed;
 };
 
 ErrorKind classifyGdsCodes(const QVector<qint64> &codes);
+
+// The server's status code for a statement in a transaction that ended
+// (isc_bad_trans_handle), for callers that make such an error.
+constexpr qint64 kGdsInvalidTransactionHandle = 335544332;
 
 } // namespace db

@@ -9,41 +9,121 @@ namespace db {
 
 namespace {
 
-constexpr int kMaxScale = 18;
+using i128 = __int128;
 
-qint64 pow10(int n)
-{
-    static const qint64 table[] = {
-        1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL, 100000000LL,
-        1000000000LL, 10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL,
-        100000000000000LL, 1000000000000000LL, 10000000000000000LL, 100000000000000000LL,
-        1000000000000000000LL};
-    return table[qBound(0, n, kMaxScale)];
-}
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 
-__int128 scaledTo(const Decimal &d, int scale)
+constexpr qint64 kPow10[] = {
+    1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL, 100000000LL,
+    1000000000LL, 10000000000LL, 100000000000LL, 1000000000000LL, 10000000000000LL,
+    100000000000000LL, 1000000000000000LL, 10000000000000000LL, 100000000000000000LL,
+    1000000000000000000LL};
+
+i128 pow10Wide(int n)
 {
-    __int128 v = d.scaledValue();
-    for (int s = d.scale(); s < scale; ++s)
+    if (n <= Decimal::kMaxScale)
+        return kPow10[n];
+    i128 v = kPow10[Decimal::kMaxScale];
+    for (int i = Decimal::kMaxScale; i < n; ++i)
         v *= 10;
     return v;
 }
 
-qint64 roundedDiv(qint64 value, qint64 divisor)
+void checkScale(int scale)
 {
-    const qint64 q = value / divisor;
-    const qint64 r = value % divisor;
-    // Half away from zero.
-    if (2 * (r < 0 ? -r : r) >= divisor)
-        return value < 0 ? q - 1 : q + 1;
+    if (scale < 0 || scale > Decimal::kMaxScale)
+        throw DecimalOverflow("decimal scale outside 0-18");
+}
+
+bool fitsInt64(i128 v)
+{
+    return v <= kMax && v >= -kMax;
+}
+
+qint64 narrow(i128 v)
+{
+    if (!fitsInt64(v))
+        throw DecimalOverflow("decimal value does not fit in 18 digits");
+    return qint64(v);
+}
+
+template <typename Int>
+Int divideRoundedAs(Int value, Int divisor, Rounding rule)
+{
+    Int q = value / divisor;
+    const Int r = value % divisor;
+    if (r == 0)
+        return q;
+    switch (rule) {
+    case Rounding::HalfAwayFromZero:
+        if (2 * (r < 0 ? -r : r) >= divisor)
+            q += value < 0 ? -1 : 1;
+        break;
+    case Rounding::Up:
+        if (r > 0)
+            ++q;
+        break;
+    case Rounding::Down:
+        if (r < 0)
+            --q;
+        break;
+    }
     return q;
 }
 
-} // namespace
-
-bool Decimal::fromString(const QString &text, Decimal *out)
+// value / divisor (divisor > 0) settled by the rule; in 64 bits when both
+// fit, which is most of the time and much quicker.
+i128 divideRounded(i128 value, i128 divisor, Rounding rule)
 {
-    const QString t = text.trimmed();
+    if (fitsInt64(value) && divisor <= kMax / 2)
+        return divideRoundedAs<qint64>(qint64(value), qint64(divisor), rule);
+    return divideRoundedAs<i128>(value, divisor, rule);
+}
+
+// The value at a larger scale, exact in 128 bits.
+i128 widened(const Decimal &d, int scale)
+{
+    return i128(d.scaledValue()) * pow10Wide(scale - d.scale());
+}
+
+// Quotient of two 128-bit values (divisor != 0) to `digits` decimals
+// beyond the integer quotient, settled by the rule; false when it does
+// not fit in 64 bits.
+bool longDivision(i128 numerator, i128 divisor, int digits, Rounding rule, qint64 *out)
+{
+    if (divisor < 0) {
+        divisor = -divisor;
+        numerator = -numerator;
+    }
+    const bool negative = numerator < 0;
+    i128 n = negative ? -numerator : numerator;
+    i128 q = n / divisor;
+    i128 r = n % divisor;
+    for (int i = 0; i < digits; ++i) {
+        q = q * 10 + (r * 10) / divisor;
+        r = (r * 10) % divisor;
+        if (q > kMax)
+            return false;
+    }
+    if (r != 0) {
+        bool bump = false;
+        switch (rule) {
+        case Rounding::HalfAwayFromZero: bump = 2 * r >= divisor; break;
+        case Rounding::Up: bump = !negative; break;
+        case Rounding::Down: bump = negative; break;
+        }
+        if (bump)
+            ++q;
+    }
+    if (q > kMax)
+        return false;
+    *out = negative ? -qint64(q) : qint64(q);
+    return true;
+}
+
+// Digits of a text with optional sign and one decimal point; no groups.
+bool parsePlain(const QString &t, QChar point, Decimal *out)
+{
     if (t.isEmpty())
         return false;
     int i = 0;
@@ -54,33 +134,107 @@ bool Decimal::fromString(const QString &text, Decimal *out)
     }
     quint64 value = 0;
     int scale = 0;
-    bool point = false;
+    bool seenPoint = false;
     bool anyDigit = false;
-    const quint64 maxValue = quint64(std::numeric_limits<qint64>::max());
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (c == QLatin1Char('.')) {
-            if (point)
+        if (c == point) {
+            if (seenPoint)
                 return false;
-            point = true;
+            seenPoint = true;
             continue;
         }
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
         const quint64 digit = quint64(c.unicode() - '0');
-        if (value > (maxValue - digit) / 10)
+        if (value > (quint64(kMax) - digit) / 10)
             return false;
         value = value * 10 + digit;
         anyDigit = true;
-        if (point)
+        if (seenPoint)
             ++scale;
     }
     // "." and "-" alone are not numbers.
-    if (!anyDigit || scale > kMaxScale)
+    if (!anyDigit || scale > Decimal::kMaxScale)
         return false;
     if (out)
         *out = Decimal(negative ? -qint64(value) : qint64(value), scale);
     return true;
+}
+
+bool isBlankSeparator(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+} // namespace
+
+bool Decimal::fromString(const QString &text, Decimal *out)
+{
+    return parsePlain(text.trimmed(), QLatin1Char('.'), out);
+}
+
+Decimal Decimal::parse(const QString &text)
+{
+    Decimal d;
+    if (!fromString(text, &d))
+        throw DecimalOverflow("not a decimal number");
+    return d;
+}
+
+bool Decimal::fromLocaleString(const QString &text, const QLocale &locale, Decimal *out)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    const QString point = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    const QString minus = locale.negativeSign();
+    const QString plus = locale.positiveSign();
+    QString sign;
+    if (t.startsWith(minus) || t.startsWith(QLatin1Char('-'))) {
+        t.remove(0, t.startsWith(minus) ? minus.size() : 1);
+        sign = QStringLiteral("-");
+    } else if (t.startsWith(plus) || t.startsWith(QLatin1Char('+'))) {
+        t.remove(0, t.startsWith(plus) ? plus.size() : 1);
+    }
+    if (point.size() != 1)
+        return false;
+    const QChar pointChar = point.at(0);
+    const int at = t.indexOf(pointChar);
+    const QString whole = at < 0 ? t : t.left(at);
+    const QString fraction = at < 0 ? QString() : t.mid(at + 1);
+    // The whole part: plain digits, or groups of three after a first group
+    // of one to three, split by the locale's separator.
+    QString digits;
+    int groupLength = -1; // digits since the last separator, -1 before any
+    int run = 0;
+    for (const QChar c : whole) {
+        const bool separator = !group.isEmpty()
+            && (c == group.at(0) || (isBlankSeparator(group.at(0)) && isBlankSeparator(c)));
+        if (separator) {
+            if (run == 0 || run > 3 || (groupLength >= 0 && run != 3))
+                return false;
+            groupLength = run;
+            run = 0;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() > 127)
+            return false;
+        digits += c;
+        ++run;
+    }
+    if (groupLength >= 0 && run != 3)
+        return false;
+    for (const QChar c : fraction)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    if (digits.isEmpty() && fraction.isEmpty())
+        return false;
+    QString plain = sign + (digits.isEmpty() ? QStringLiteral("0") : digits);
+    if (at >= 0)
+        plain += QLatin1Char('.') + fraction;
+    return parsePlain(plain, QLatin1Char('.'), out);
 }
 
 Decimal Decimal::fromDouble(double value, int scale)
@@ -88,33 +242,101 @@ Decimal Decimal::fromDouble(double value, int scale)
     scale = qBound(0, scale, kMaxScale);
     if (!std::isfinite(value))
         return Decimal(0, scale);
-    // Go through the shortest decimal text of the double, so 1.005 rounds
-    // as the 1.005 the user typed, not as 1.00499999999999989.
+    return fromDouble(value).rounded(scale);
+}
+
+Decimal Decimal::fromDouble(double value)
+{
+    if (!std::isfinite(value))
+        return Decimal();
+    // The shortest text that reads back as the same double: 1.005 is the
+    // 1.005 the user typed, not 1.00499999999999989.
     const QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
     Decimal exact;
     if (fromString(text, &exact))
-        return exact.rescaled(scale);
-    const double scaled = std::round(value * double(pow10(scale)));
-    const double limit = double(std::numeric_limits<qint64>::max());
-    return Decimal(qint64(qBound(-limit, scaled, limit)), scale);
+        return exact;
+    // Too many digits for 18: keep the 18 that matter.
+    Decimal rounded;
+    for (int scale = kMaxScale; scale >= 0; --scale)
+        if (parsePlain(QString::number(value, 'f', scale), QLatin1Char('.'), &rounded))
+            return rounded;
+    throw DecimalOverflow("double does not fit in 18 digits");
 }
 
 Decimal Decimal::rescaled(int scale) const
 {
-    scale = qBound(0, scale, kMaxScale);
+    checkScale(scale);
     if (scale == m_scale)
         return *this;
-    if (scale > m_scale) {
-        const __int128 v = scaledTo(*this, scale);
-        const __int128 maxv = std::numeric_limits<qint64>::max();
-        return Decimal(qint64(v > maxv ? maxv : (v < -maxv ? -maxv : v)), scale);
+    if (scale > m_scale)
+        return Decimal(narrow(widened(*this, scale)), scale);
+    return Decimal(qint64(divideRounded(m_value, kPow10[m_scale - scale], Rounding::HalfAwayFromZero)), scale);
+}
+
+Decimal Decimal::rounded(int decimals, Rounding rule) const
+{
+    checkScale(decimals);
+    if (decimals >= m_scale)
+        return rescaled(decimals);
+    return Decimal(qint64(divideRounded(m_value, kPow10[m_scale - decimals], rule)), decimals);
+}
+
+Decimal Decimal::roundedToStep(const Decimal &step, Rounding rule) const
+{
+    if (step.isZero())
+        return *this;
+    const int scale = qMax(m_scale, step.m_scale);
+    const i128 v = widened(*this, scale);
+    i128 s = widened(step, scale);
+    if (s < 0)
+        s = -s;
+    const i128 multiples = divideRounded(v, s, rule);
+    // A multiple of the step has the step's decimals.
+    return Decimal(narrow(multiples * i128(step.m_value < 0 ? -step.m_value : step.m_value)), step.m_scale);
+}
+
+Decimal Decimal::normalized() const
+{
+    qint64 v = m_value;
+    int s = m_scale;
+    while (s > 0 && v % 10 == 0) {
+        v /= 10;
+        --s;
     }
-    return Decimal(roundedDiv(m_value, pow10(m_scale - scale)), scale);
+    return Decimal(v, s);
+}
+
+Decimal Decimal::multipliedBy(const Decimal &other, int scale, Rounding rule) const
+{
+    checkScale(scale);
+    const i128 product = i128(m_value) * i128(other.m_value);
+    const int exact = m_scale + other.m_scale;
+    if (scale >= exact)
+        return Decimal(narrow(product * pow10Wide(scale - exact)), scale);
+    return Decimal(narrow(divideRounded(product, pow10Wide(exact - scale), rule)), scale);
+}
+
+Decimal Decimal::dividedBy(const Decimal &other, int scale, Rounding rule) const
+{
+    checkScale(scale);
+    if (other.m_value == 0)
+        throw DecimalOverflow("decimal division by zero");
+    // a/10^sa / (b/10^sb) at 10^scale: a x 10^(sb) / b, then `scale - sa`
+    // more digits (or fewer, when scale is below sa).
+    const int digits = scale - m_scale;
+    i128 numerator = i128(m_value) * pow10Wide(other.m_scale);
+    i128 divisor = other.m_value;
+    if (digits < 0)
+        divisor *= pow10Wide(-digits);
+    qint64 q = 0;
+    if (!longDivision(numerator, divisor, qMax(digits, 0), rule, &q))
+        throw DecimalOverflow("decimal quotient does not fit in 18 digits");
+    return Decimal(q, scale);
 }
 
 double Decimal::toDouble() const
 {
-    return double(m_value) / double(pow10(m_scale));
+    return double(m_value) / double(kPow10[qBound(0, m_scale, kMaxScale)]);
 }
 
 QString Decimal::toString() const
@@ -132,16 +354,103 @@ QString Decimal::toString() const
     return digits;
 }
 
-bool Decimal::operator==(const Decimal &other) const
+QString Decimal::toLocaleString(const QLocale &locale, int decimals, bool groups) const
 {
-    const int scale = qMax(m_scale, other.m_scale);
-    return scaledTo(*this, scale) == scaledTo(other, scale);
+    const Decimal r = decimals >= 0 ? rounded(decimals) : *this;
+    const bool negative = r.m_value < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(r.m_value) : quint64(r.m_value);
+    QString digits = QString::number(magnitude);
+    if (digits.size() <= r.m_scale)
+        digits.prepend(QString(r.m_scale - digits.size() + 1, QLatin1Char('0')));
+    QString whole = digits.left(digits.size() - r.m_scale);
+    const QString fraction = digits.right(r.m_scale);
+    if (groups && !(locale.numberOptions() & QLocale::OmitGroupSeparator)) {
+        const QString separator = locale.groupSeparator();
+        for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(i, separator);
+    }
+    QString text = whole;
+    if (!fraction.isEmpty())
+        text += locale.decimalPoint() + fraction;
+    if (negative)
+        text.prepend(locale.negativeSign());
+    return text;
 }
 
-bool Decimal::operator<(const Decimal &other) const
+Decimal Decimal::abs() const
 {
+    return m_value < 0 ? -*this : *this;
+}
+
+Decimal Decimal::operator+(const Decimal &other) const
+{
+    if (m_scale == other.m_scale) {
+        qint64 sum = 0;
+        if (__builtin_add_overflow(m_value, other.m_value, &sum) || sum == std::numeric_limits<qint64>::min())
+            throw DecimalOverflow("decimal sum does not fit in 18 digits");
+        return Decimal(sum, m_scale);
+    }
     const int scale = qMax(m_scale, other.m_scale);
-    return scaledTo(*this, scale) < scaledTo(other, scale);
+    return Decimal(narrow(widened(*this, scale) + widened(other, scale)), scale);
+}
+
+Decimal Decimal::operator-(const Decimal &other) const
+{
+    return *this + (-other);
+}
+
+Decimal Decimal::operator-() const
+{
+    // The scaled value never holds the one 64-bit value without a negative.
+    return Decimal(-m_value, m_scale);
+}
+
+Decimal Decimal::operator*(const Decimal &other) const
+{
+    const i128 product = i128(m_value) * i128(other.m_value);
+    const int exact = m_scale + other.m_scale;
+    if (exact <= kMaxScale && fitsInt64(product))
+        return Decimal(qint64(product), exact);
+    const int floor = qMax(m_scale, other.m_scale);
+    for (int scale = qMin(exact, int(kMaxScale)); scale >= floor; --scale) {
+        const i128 v = divideRounded(product, pow10Wide(exact - scale), Rounding::HalfAwayFromZero);
+        if (fitsInt64(v))
+            return Decimal(qint64(v), scale);
+    }
+    throw DecimalOverflow("decimal product does not fit in 18 digits");
+}
+
+Decimal Decimal::operator/(const Decimal &other) const
+{
+    if (other.m_value == 0)
+        throw DecimalOverflow("decimal division by zero");
+    const i128 numerator = i128(m_value) * pow10Wide(other.m_scale);
+    for (int scale = kMaxScale; scale >= 0; --scale) {
+        qint64 q = 0;
+        const int digits = scale - m_scale;
+        const i128 divisor = digits < 0 ? i128(other.m_value) * pow10Wide(-digits) : i128(other.m_value);
+        if (longDivision(numerator, divisor, qMax(digits, 0), Rounding::HalfAwayFromZero, &q))
+            return Decimal(q, scale).normalized();
+    }
+    throw DecimalOverflow("decimal quotient does not fit in 18 digits");
+}
+
+bool Decimal::operator==(const Decimal &other) const
+{
+    if (m_scale == other.m_scale)
+        return m_value == other.m_value;
+    const int scale = qMax(m_scale, other.m_scale);
+    return widened(*this, scale) == widened(other, scale);
+}
+
+std::strong_ordering Decimal::operator<=>(const Decimal &other) const
+{
+    if (m_scale == other.m_scale)
+        return m_value <=> other.m_value;
+    const int scale = qMax(m_scale, other.m_scale);
+    const i128 a = widened(*this, scale);
+    const i128 b = widened(other, scale);
+    return a < b ? std::strong_ordering::less : (a > b ? std::strong_ordering::greater : std::strong_ordering::equal);
 }
 
 void Decimal::registerMetaType()

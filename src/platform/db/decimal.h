@@ -1,33 +1,121 @@
 #pragma once
-// Exact NUMERIC/DECIMAL values: a scaled 64-bit integer. Registered with the
-// meta-type system so a QVariant holding one converts to double and text.
+// Exact NUMERIC/DECIMAL values: a scaled 64-bit integer (up to 18 decimals),
+// with the arithmetic of money. Sums and differences are exact; products and
+// quotients are worked out in 128 bits and are exact to at least 18
+// significant digits before they are rounded by one of the rounding rules.
+// A result that does not fit is an error (DecimalOverflow), never a wrapped
+// value. Registered with the meta-type system so a QVariant holding one
+// converts to double and text.
+//
+//     const Money price = Money::parse("2.675");
+//     price.rounded(2)                       // 2.68 (half away from zero)
+//     (Money(1) / Money(3) * Money(3)).rounded(2)   // 1.00
+//     Money(3708, 2).roundedToStep(Money(5, 2), Rounding::Up)   // 37.10
 
 #include <QMetaType>
 #include <QString>
 #include <QtGlobal>
+#include <compare>
+#include <concepts>
+#include <stdexcept>
+
+class QLocale;
 
 namespace db {
 
+// How a value that lies between two results is settled.
+enum class Rounding {
+    HalfAwayFromZero, // to the nearer; a half goes away from zero ("Round Standard")
+    Up,               // to the next result at or above the value
+    Down,             // to the next result at or below the value
+};
+
+// A result that does not fit in 18 digits, a division by zero, or a scale
+// outside 0-18.
+class DecimalOverflow : public std::overflow_error {
+public:
+    explicit DecimalOverflow(const char *what) : std::overflow_error(what) {}
+};
+
 class Decimal {
 public:
+    static constexpr int kMaxScale = 18;
+
     Decimal() = default;
     Decimal(qint64 scaledValue, int scale) : m_value(scaledValue), m_scale(scale) {}
+    // A whole number: Money(0), Money(100).
+    template <std::integral T>
+    Decimal(T whole) : m_value(qint64(whole)), m_scale(0)
+    {
+    }
+    // A double goes through fromDouble, which says how it is rounded.
+    Decimal(double) = delete;
 
-    // Parses "123.45", "-0.5", "1e3" is refused; returns false on bad text.
+    // Parses "123.45", "-0.5", "+3"; "1e3", "", "." and more than 18
+    // decimals are refused; returns false on bad text.
     static bool fromString(const QString &text, Decimal *out);
-    // Rounds half away from zero to the given number of decimals.
+    // The value of a text known to be a number; throws DecimalOverflow
+    // otherwise.
+    static Decimal parse(const QString &text);
+    // Parses a number as the user typed it under a locale: its decimal
+    // point, its group separator (only between groups of three digits
+    // before the point) and its signs. "1.234,5" is 1234.5 under German and
+    // no number under English; "12,3,4" and "abc" are none anywhere.
+    static bool fromLocaleString(const QString &text, const QLocale &locale, Decimal *out);
+    // Rounds half away from zero to the given number of decimals, going
+    // through the shortest text of the double (1.005 is 1.01).
     static Decimal fromDouble(double value, int scale);
+    // The shortest decimal text of the double, as exact as it reads.
+    static Decimal fromDouble(double value);
 
     qint64 scaledValue() const { return m_value; }
     int scale() const { return m_scale; }
-    // The same value at another scale, rounded half away from zero.
+    // The same value at another scale, rounded half away from zero;
+    // throws DecimalOverflow when it does not fit.
     Decimal rescaled(int scale) const;
-    double toDouble() const;
-    QString toString() const;
+    // The value to a number of decimals by the rule.
+    Decimal rounded(int decimals, Rounding rule = Rounding::HalfAwayFromZero) const;
+    // The value as a multiple of step (0.05, 0.10, 1.00 …) by the rule,
+    // at the step's decimals; a step of 0 leaves the value as it is.
+    Decimal roundedToStep(const Decimal &step, Rounding rule = Rounding::HalfAwayFromZero) const;
+    // The smallest scale that holds the value exactly (1.2500 → 1.25).
+    Decimal normalized() const;
 
+    // Product and quotient to a scale by a rule.
+    Decimal multipliedBy(const Decimal &other, int scale, Rounding rule = Rounding::HalfAwayFromZero) const;
+    Decimal dividedBy(const Decimal &other, int scale, Rounding rule = Rounding::HalfAwayFromZero) const;
+
+    double toDouble() const;
+    // Plain text with the value's own decimals, "-0.005", "1234.50".
+    QString toString() const;
+    // The text a user reads under a locale: its decimal point and group
+    // separators, to the given decimals (rounded half away from zero).
+    QString toLocaleString(const QLocale &locale, int decimals, bool groups = true) const;
+
+    bool isZero() const { return m_value == 0; }
+    bool isNegative() const { return m_value < 0; }
+    int signum() const { return m_value > 0 ? 1 : (m_value < 0 ? -1 : 0); }
+    Decimal abs() const;
+
+    // Exact; the scale of a sum is the larger of the two.
+    Decimal operator+(const Decimal &other) const;
+    Decimal operator-(const Decimal &other) const;
+    Decimal operator-() const;
+    // Exact at the sum of the scales when that fits in 18 decimals and
+    // 18 digits, else rounded half away from zero to the largest scale that
+    // does (never below the larger of the two scales).
+    Decimal operator*(const Decimal &other) const;
+    // To the largest scale (at most 18) whose result fits, rounded half away
+    // from zero: 18 significant digits or more.
+    Decimal operator/(const Decimal &other) const;
+    Decimal &operator+=(const Decimal &other) { return *this = *this + other; }
+    Decimal &operator-=(const Decimal &other) { return *this = *this - other; }
+    Decimal &operator*=(const Decimal &other) { return *this = *this * other; }
+    Decimal &operator/=(const Decimal &other) { return *this = *this / other; }
+
+    // By value, whatever the scales (1.50 == 1.5).
     bool operator==(const Decimal &other) const;
-    bool operator!=(const Decimal &other) const { return !(*this == other); }
-    bool operator<(const Decimal &other) const;
+    std::strong_ordering operator<=>(const Decimal &other) const;
 
     // Registers the QVariant converters; called once by the layer.
     static void registerMetaType();
@@ -36,6 +124,9 @@ private:
     qint64 m_value = 0;
     int m_scale = 0;
 };
+
+// The name used for currency amounts, prices, costs and rates.
+using Money = Decimal;
 
 } // namespace db
 

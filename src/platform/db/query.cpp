@@ -356,6 +356,9 @@ void Query::execute()
                 d->newRow();
         }
     });
+    // What a rollback would undo, so that it can say what it discarded.
+    if (!st->isSelect() && st->type != isc_info_sql_stmt_ddl && !t->params().readOnly)
+        t->notePendingWrite(m_sql);
 }
 
 int Query::executeNonQuery()
@@ -399,18 +402,57 @@ bool Query::next()
     return true;
 }
 
-bool Query::nextInto(QVariant *out)
+bool Query::nextInto(QVariant *out, bool lazyBlobs)
 {
     if (!next())
         return false;
     const BlobContext blobs = d->blobs();
     const std::vector<ColumnCodec> &codecs = d->st->out;
     const unsigned char *buf = d->outBuf.data();
+    const quint64 serial = d->execTransaction ? d->execTransaction->serial() : 0;
     fb::guarded(m_database, [&] {
-        for (size_t i = 0; i < codecs.size(); ++i)
-            decodeValue(codecs[i], buf, out[i], blobs);
+        for (size_t i = 0; i < codecs.size(); ++i) {
+            const ColumnCodec &c = codecs[i];
+            if (lazyBlobs && c.sqlType == SQL_BLOB && !*reinterpret_cast<const short *>(buf + c.nullOffset)) {
+                const ISC_QUAD id = *reinterpret_cast<const ISC_QUAD *>(buf + c.offset);
+                BlobRef ref;
+                ref.high = quint32(id.gds_quad_high);
+                ref.low = quint32(id.gds_quad_low);
+                ref.text = c.subType == 1;
+                ref.transactionSerial = serial;
+                out[i] = QVariant::fromValue(ref);
+                continue;
+            }
+            decodeValue(c, buf, out[i], blobs);
+        }
     });
     return true;
+}
+
+static_assert(sizeof(BlobRef) <= 3 * sizeof(void *), "a BlobRef must fit inside a QVariant");
+
+bool isBlobRef(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<BlobRef>();
+}
+
+QVariant resolveBlob(const QVariant &v)
+{
+    if (!isBlobRef(v))
+        return v;
+    const BlobRef ref = v.value<BlobRef>();
+    Transaction *t = Transaction::bySerial(ref.transactionSerial);
+    if (!t || !t->rawHandle() || !t->database())
+        throw DbError(ErrorKind::Other, QStringLiteral("The blob cannot be read: its transaction has ended"));
+    Database *database = t->database();
+    ISC_QUAD id;
+    id.gds_quad_high = ISC_LONG(ref.high);
+    id.gds_quad_low = ISC_ULONG(ref.low);
+    QByteArray data;
+    fb::guarded(database, [&] { data = fb::readBlob(database, database->attachment(), t->rawHandle(), id); });
+    if (ref.text)
+        return QString::fromUtf8(data);
+    return data;
 }
 
 void Query::close()

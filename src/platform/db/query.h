@@ -112,8 +112,9 @@ public:
     // Moves to the next row of the cursor; false at the end (cursor closed).
     bool next();
     // next() that decodes every column of the row into out[0 .. columnCount-1]
-    // at once (the bulk path of datasets).
-    bool nextInto(QVariant *out);
+    // at once (the bulk path of datasets). With lazyBlobs a blob column
+    // gives a BlobRef instead of its content.
+    bool nextInto(QVariant *out, bool lazyBlobs = false);
     bool eof() const { return m_eof; }
     void close();
 
@@ -152,6 +153,24 @@ private:
     QPointer<QObject> m_errorOwner;
 };
 
+// A blob of a fetched row that nobody has asked for yet: the dataset keeps
+// its id and reads it when a field first wants the value. It is readable
+// while the transaction that fetched it lasts (datasets read what is left
+// before that transaction ends).
+// Small enough for a QVariant to hold without an allocation of its own.
+struct BlobRef {
+    quint32 high = 0;
+    quint32 low = 0;
+    quint64 transactionSerial = 0; // Transaction::serial() of the fetch
+    bool text = false;
+    bool operator==(const BlobRef &o) const { return high == o.high && low == o.low; }
+};
+bool isBlobRef(const QVariant &v);
+// The blob's content (QString for text, QByteArray otherwise); the value
+// itself when it is no BlobRef. Throws DbError when the blob cannot be
+// read any more.
+QVariant resolveBlob(const QVariant &v);
+
 // One-line helpers over Query for the common cases.
 // First column of the first row, or an invalid QVariant when no row.
 QVariant selectValue(Database &database, const QString &sql, const QVariantMap &params = {},
@@ -172,3 +191,5 @@ struct ParsedSql {
 ParsedSql parseNamedParams(const QString &sql);
 
 } // namespace db
+
+Q_DECLARE_METATYPE(db::BlobRef)

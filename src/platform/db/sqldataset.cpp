@@ -1,11 +1,14 @@
 #include "dataset.h"
 
+#include <optional>
+
 #include "database.h"
 #include "fbapi.h"
 #include "sqltext.h"
 #include "statementcache.h"
 #include "values.h"
 
+#include <QPointer>
 #include <QSet>
 #include <climits>
 
@@ -145,6 +148,8 @@ struct SqlDataSet::Impl {
     QString computedFor;
     QSet<QString> computed; // columns of the update table with COMPUTED BY
     QList<QMetaObject::Connection> masterConnections;
+    QMetaObject::Connection blobGuard;
+    QPointer<Transaction> blobGuardOn; // the transaction blobGuard listens to
     bool reopeningForMaster = false;
     // Reading from the end: the reverse cursor, and the keys of the records
     // read from either end, so that the two meet without a record twice.
@@ -529,7 +534,7 @@ int SqlDataSet::fetchMore(int count)
             m_records.emplaceBack();
             Record &r = m_records.last();
             r.values.resize(columns);
-            if (!q->nextInto(r.values.data())) {
+            if (!q->nextInto(r.values.data(), true)) {
                 m_records.removeLast();
                 d->allFetched = true;
                 break;
@@ -581,6 +586,19 @@ void SqlDataSet::doOpen()
     d->cursor = std::make_unique<Query>(m_database, selectSql(), t);
     Query *q = d->cursor.get();
     q->setErrorOwner(this);
+    // Blobs are fetched as ids and read when asked for; what was not asked
+    // for is read before the transaction that can read it ends.
+    if (d->blobGuardOn != t) {
+        QObject::disconnect(d->blobGuard);
+        d->blobGuardOn = t;
+        d->blobGuard = connect(t, &Transaction::aboutToEnd, this, [this] {
+        for (const FieldDef &f : fieldDefs())
+            if (f.type == FieldType::BlobText || f.type == FieldType::BlobBinary) {
+                resolveBlobs();
+                return;
+            }
+        });
+    }
     // Reading from the end needs an order that decides between every two
     // records; a list that starts on its last record gets its key fields
     // added to the order when its own does not, before the first row is
@@ -789,7 +807,7 @@ int SqlDataSet::readIntoGap(bool fromEnd, int want)
     while (int(batch.size()) < want) {
         Record r;
         r.values.resize(columns);
-        if (!q || !q->isActive() || !q->nextInto(r.values.data())) {
+        if (!q || !q->isActive() || !q->nextInto(r.values.data(), true)) {
             ended = true;
             break;
         }
@@ -1064,12 +1082,36 @@ void SqlDataSet::doInitNewRecord(Record &record)
     record.values[i] = coerceToField(i, m_database->genId(m_generator));
 }
 
-// Reading and writing in one transaction: the commit after the write would
-// end the select's cursor, so the rest of the records are read first.
-void SqlDataSet::keepCursorThroughCommit(Transaction *updateTransaction)
+// The commit of a post or delete that commits at once: a unit of work open
+// on the transaction takes the write instead. Reading and writing in one
+// transaction, a commit would end the select's cursor: it is kept open by
+// committing retaining, and the rest of the records arrive as they are
+// needed.
+void SqlDataSet::commitWrite(Transaction *updateTransaction)
 {
-    if (autoCommit && updateTransaction == transaction() && !isAllFetched())
-        fetchMore(INT_MAX);
+    if (!autoCommit || updateTransaction->inUnitOfWork())
+        return;
+    if (updateTransaction == transaction() && !isAllFetched())
+        updateTransaction->commitRetaining();
+    else
+        updateTransaction->commit();
+}
+
+// A write that failed: a dataset that commits at once undoes its
+// transaction, which held nothing else; inside a unit of work the unit
+// decides.
+void SqlDataSet::undoFailedWrite(Transaction *updateTransaction)
+{
+    if (!autoCommit || updateTransaction->inUnitOfWork() || !updateTransaction->inTransaction())
+        return;
+    fb::HandlerPause pause;
+    try {
+        if (updateTransaction == transaction() && !isAllFetched())
+            updateTransaction->rollbackRetaining();
+        else
+            updateTransaction->rollback();
+    } catch (const DbError &) {
+    }
 }
 
 void SqlDataSet::doPost(Record &record, bool inserting)
@@ -1081,9 +1123,12 @@ void SqlDataSet::doPost(Record &record, bool inserting)
     if (!explicitSql && m_updateTable.isEmpty())
         throw UsageError(QStringLiteral("%1: no update table").arg(objectName()));
     SqlWriter w(*this, *d);
-    keepCursorThroughCommit(t);
     try {
         t->ensureStarted();
+        // The record and what depends on it are one unit of work.
+        std::optional<UnitOfWork> unit;
+        if (writeDependants && autoCommit)
+            unit.emplace(t);
         bool wrote = false;
         if (explicitSql) {
             bool changed = inserting;
@@ -1137,18 +1182,15 @@ void SqlDataSet::doPost(Record &record, bool inserting)
                 }
             }
         }
-        if (autoCommit)
-            t->commit();
+        if (writeDependants)
+            writeDependants(*this, false);
+        if (unit)
+            unit->commit();
+        commitWrite(t);
         if (wrote)
             w.rereadAfterWrite(record, t);
     } catch (...) {
-        if (autoCommit && t->inTransaction()) {
-            fb::HandlerPause pause;
-            try {
-                t->rollback();
-            } catch (const DbError &) {
-            }
-        }
+        undoFailedWrite(t);
         throw;
     }
 }
@@ -1159,9 +1201,11 @@ void SqlDataSet::doDelete(const Record &record)
     if (!t)
         throw UsageError(QStringLiteral("%1: no update transaction").arg(objectName()));
     SqlWriter w(*this, *d);
-    keepCursorThroughCommit(t);
     try {
         t->ensureStarted();
+        std::optional<UnitOfWork> unit;
+        if (writeDependants && autoCommit)
+            unit.emplace(t);
         if (!deleteSql.trimmed().isEmpty()) {
             w.run(deleteSql, record, t, false);
         } else {
@@ -1171,16 +1215,13 @@ void SqlDataSet::doDelete(const Record &record)
                                     .arg(SqlScanner::quoteIdentifier(w.table()), w.keyWhere(w.keyColumns(), QString()));
             w.run(sql, record, t, true);
         }
-        if (autoCommit)
-            t->commit();
+        if (writeDependants)
+            writeDependants(*this, true);
+        if (unit)
+            unit->commit();
+        commitWrite(t);
     } catch (...) {
-        if (autoCommit && t->inTransaction()) {
-            fb::HandlerPause pause;
-            try {
-                t->rollback();
-            } catch (const DbError &) {
-            }
-        }
+        undoFailedWrite(t);
         throw;
     }
 }

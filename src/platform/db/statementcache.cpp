@@ -379,8 +379,10 @@ void decodeValue(const ColumnCodec &c, const unsigned char *message, QVariant &o
     }
 }
 
-void encodeValue(const ColumnCodec &c, unsigned char *message, const QVariant &value, const BlobContext &blobs)
+void encodeValue(const ColumnCodec &c, unsigned char *message, const QVariant &given, const BlobContext &blobs)
 {
+    // A blob of a fetched row that was never read is written as what it is.
+    const QVariant value = isBlobRef(given) ? resolveBlob(given) : given;
     short &nullFlag = *reinterpret_cast<short *>(message + c.nullOffset);
     // Only an invalid variant (or one holding a null pointer) is NULL: an
     // empty text is an empty text.

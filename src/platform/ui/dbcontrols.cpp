@@ -1,4 +1,7 @@
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/grideditors.h"
+#include "platform/db/values.h"
+#include "platform/ui/messagebox.h"
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -8,6 +11,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QTimer>
 #include <QPixmap>
 #include <QDateEdit>
 #include <QSignalBlocker>
@@ -69,6 +73,11 @@ void TFieldDataLink::setDataBinding(db::DataSet *dataSet, const QString &fieldNa
     show();
 }
 
+db::DataSet *TFieldDataLink::dataSet() const
+{
+    return m_dataSet.data();
+}
+
 db::Field *TFieldDataLink::field() const
 {
     if (!m_dataSet || !m_dataSet->isActive() || m_field.isEmpty() || m_dataSet->recNo() < 0)
@@ -127,14 +136,19 @@ TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent), m_link(this, [this] { sho
 
 void TDBEdit::showField()
 {
-    // What the user is typing stays while it cannot be written yet.
-    if (hasFocus() && property("invalidValue").toBool())
+    // What the user typed stays while it cannot be written: while they
+    // type, and after they left it refused.
+    if (property("invalidValue").toBool()
+        && (hasFocus() || (m_keepRefused && m_link.dataSet() && m_link.dataSet()->recNo() == m_refusedRow)))
         return;
+    m_keepRefused = false;
     db::Field *f = m_link.field();
     QString text;
     if (f && !f->isNull()) {
-        if (decimals >= 0 && isNumberType(f->type()))
-            text = QString::number(f->asDouble(), 'f', decimals);
+        if (f->type() == db::FieldType::Numeric)
+            text = localNumberText(f->value(), decimals);
+        else if (decimals >= 0 && isNumberType(f->type()))
+            text = QLocale().toString(f->asDouble(), 'f', decimals);
         else
             text = f->asString();
     }
@@ -152,17 +166,20 @@ void TDBEdit::textWasEdited(const QString &text)
     db::Field *f = m_link.field();
     if (!f)
         return;
+    if (!m_typing) {
+        m_typing = true;
+        m_valueAtEntry = f->value();
+    }
+    m_keepRefused = false;
     QVariant value = text;
-    if (isNumberType(f->type())) {
-        // The user's own decimal separator is accepted too.
-        QString t = text.trimmed();
-        bool ok = false;
-        if (!t.isEmpty()) {
-            QLocale().toDouble(t, &ok);
-            if (ok && QLocale().decimalPoint() != QLatin1String("."))
-                t = QString::number(QLocale().toDouble(t), 'g', 17);
-        }
-        value = t;
+    if (isNumberType(f->type()) && !readTypedNumber(text, f->type(), &value)) {
+        // Read under the user's locale or not at all: while the text is no
+        // number the field keeps what it held before the typing began, so
+        // a save meanwhile stores nothing of it.
+        markInvalid(this, true);
+        if (!db::sameValue(f->value(), m_valueAtEntry))
+            m_link.write(m_valueAtEntry);
+        return;
     }
     markInvalid(this, !m_link.write(value));
 }
@@ -170,10 +187,20 @@ void TDBEdit::textWasEdited(const QString &text)
 void TDBEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (property("invalidValue").toBool()) {
-        markInvalid(this, false);
-        showField();
+    m_typing = false;
+    if (!property("invalidValue").toBool())
+        return;
+    db::Field *f = m_link.field();
+    if (f && isNumberType(f->type())) {
+        // The typed text stays for the user to put right.
+        m_keepRefused = true;
+        m_refusedRow = m_link.dataSet() ? m_link.dataSet()->recNo() : -1;
+        const QString typed = text();
+        QTimer::singleShot(0, this, [typed] { messageBox(notANumberMessage(typed), MsgKind::Error, BtnOK); });
+        return;
     }
+    markInvalid(this, false);
+    showField();
 }
 
 // -------------------------------------------------------------- TDBCheckBox

@@ -42,7 +42,7 @@ public:
     TFieldDataLink(QObject *control, std::function<void()> show);
 
     void setDataBinding(db::DataSet *dataSet, const QString &fieldName);
-    db::DataSet *dataSet() const { return m_dataSet.data(); }
+    db::DataSet *dataSet() const;
     QString dataField() const { return m_field; }
     // The field of the current record; null when the dataset is closed,
     // has no record or no field of that name.
@@ -65,7 +65,9 @@ private:
     bool m_writing = false;
 };
 
-// A one-line text; on numeric and date fields the text is read as such.
+// A one-line text; on numeric and date fields the text is read as such,
+// under the user's locale. A number that cannot be read is not written: the
+// field keeps its value, the text stays, and leaving the editor says why.
 class TDBEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int tag READ tag WRITE setTag)
@@ -86,6 +88,12 @@ private:
     void textWasEdited(const QString &text);
     TFieldDataLink m_link;
     int m_tag = 0;
+    // The field's value when the user began typing, and whether they are.
+    QVariant m_valueAtEntry;
+    bool m_typing = false;
+    // A refused number stays shown after the editor was left.
+    bool m_keepRefused = false;
+    int m_refusedRow = -1;
 };
 
 // A yes/no field: ticked is 1 (or "T" in a text field), cleared 0 ("F").

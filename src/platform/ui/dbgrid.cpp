@@ -1522,4 +1522,9 @@ TGridView *asGridView(QObject *object)
     return nullptr;
 }
 
+db::DataSet *TDataSetModel::dataSet() const
+{
+    return m_dataSet;
+}
+
 } // namespace ui

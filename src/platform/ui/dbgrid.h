@@ -27,7 +27,6 @@
 // filter and the footer summaries) into a byte stream of our own format and
 // restores it from one; a stream it cannot read raises LayoutError.
 
-#include "platform/db/dataset.h"
 #include "platform/ui/grideditors.h"
 
 #include <QAbstractTableModel>
@@ -42,6 +41,11 @@
 #include <stdexcept>
 
 class QStackedLayout;
+
+namespace db {
+class DataSet;
+class Field;
+}
 
 namespace ui {
 
@@ -135,7 +139,7 @@ class TDataSetModel : public QAbstractTableModel {
 public:
     explicit TDataSetModel(TGridView *view, QObject *parent = nullptr);
 
-    db::DataSet *dataSet() const { return m_dataSet; }
+    db::DataSet *dataSet() const;
     void setDataSet(db::DataSet *dataSet);
     // Records asked for per slice; 0: the dataset's own slice size.
     int fetchSlice = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
+#include "platform/db/values.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QStringListModel>
 #include <QStyle>
 #include <QTimer>
@@ -135,6 +137,11 @@ void TButtonEdit::setDataBinding(db::DataSet *dataSet, const QString &fieldName)
                           << connect(dataSet, &db::DataSet::dataChanged, this, show);
     }
     showField();
+}
+
+db::DataSet *TButtonEdit::dataSet() const
+{
+    return m_dataSet.data();
 }
 
 db::Field *TButtonEdit::field() const
@@ -279,6 +286,31 @@ QIcon swatch(const QColor &colour)
 bool isButtonEditor(const EditorProperties &p)
 {
     return p.kind == EditorKind::ButtonLookup || buttonEditorItem(p.repositoryName);
+}
+
+// The kind of number a cell holds, by its value or, for an empty cell, by
+// its editor; Unknown for a cell that is no number.
+db::FieldType numberTypeOf(const QModelIndex &index)
+{
+    const QVariant value = index.data(Qt::EditRole);
+    if (value.metaType() == QMetaType::fromType<db::Decimal>())
+        return db::FieldType::Numeric;
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return db::FieldType::Double;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::LongLong: return db::FieldType::BigInt;
+    default: break;
+    }
+    if (!value.isValid() || value.isNull()) {
+        const EditorProperties p = index.data(EditorPropertiesRole).value<EditorProperties>();
+        if (p.kind == EditorKind::Currency)
+            return db::FieldType::Numeric;
+        if (p.kind == EditorKind::Calc)
+            return db::FieldType::Double;
+    }
+    return db::FieldType::Unknown;
 }
 
 QString cellText(const QVariant &value)
@@ -444,7 +476,15 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
         return;
     }
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-        edit->setText(cellText(value));
+        const auto refused = m_refused.constFind(QPersistentModelIndex(index));
+        if (refused != m_refused.constEnd()) {
+            edit->setText(refused.value());
+            edit->selectAll();
+            m_refused.remove(QPersistentModelIndex(index));
+            return;
+        }
+        edit->setText(numberTypeOf(index) == db::FieldType::Unknown ? cellText(value)
+                                                                     : localNumberText(value, propertiesOf(index).decimals));
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -469,24 +509,7 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
             QString error;
             const QString typed = value;
             if (item->validate(*edit, value, error)) {
-                // Not written: the message shows, and the cell is edited
-                // again with the refused text selected.
-                const QPersistentModelIndex at(index);
-                m_refused.insert(at, typed);
-                QPointer<QAbstractItemView> view = qobject_cast<QAbstractItemView *>(parent());
-                QTimer::singleShot(0, this, [this, view, at, error] {
-                    if (!error.isEmpty())
-                        messageBox(error, MsgKind::Error, BtnOK);
-                    if (!view || !at.isValid()) {
-                        m_refused.remove(at);
-                        return;
-                    }
-                    view->setFocus();
-                    view->setCurrentIndex(at);
-                    view->edit(at);
-                    if (!view->indexWidget(at))
-                        m_refused.remove(at);
-                });
+                refuse(index, typed, error);
                 return;
             }
             // The handler may have written the value as stored already.
@@ -513,18 +536,56 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
         return;
     }
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-        model->setData(index, edit->text(), Qt::EditRole);
+        const db::FieldType type = numberTypeOf(index);
+        if (type == db::FieldType::Unknown) {
+            model->setData(index, edit->text(), Qt::EditRole);
+            return;
+        }
+        QVariant value;
+        if (!readTypedNumber(edit->text(), type, &value)) {
+            refuse(index, edit->text(), notANumberMessage(edit->text()));
+            return;
+        }
+        if (!db::sameValue(value, index.data(Qt::EditRole)))
+            model->setData(index, value, Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
+void TGridEditorDelegate::refuse(const QModelIndex &index, const QString &typed, const QString &error) const
+{
+    // Not written: the message shows, and the cell is edited again with the
+    // refused text selected.
+    const QPersistentModelIndex at(index);
+    m_refused.insert(at, typed);
+    QPointer<QAbstractItemView> view = qobject_cast<QAbstractItemView *>(parent());
+    QTimer::singleShot(0, this, [this, view, at, error] {
+        if (!error.isEmpty())
+            messageBox(error, MsgKind::Error, BtnOK);
+        if (!view || !at.isValid()) {
+            m_refused.remove(at);
+            return;
+        }
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        if (!view->indexWidget(at))
+            m_refused.remove(at);
+    });
+}
+
 QString formatWithMask(double value, const QString &mask)
 {
+    return formatWithMask(db::Decimal::fromDouble(value), mask);
+}
+
+QString formatWithMask(const db::Decimal &value, const QString &mask)
+{
     const QStringList sections = mask.split(QLatin1Char(';'));
-    const bool negativeSection = value < 0 && sections.size() > 1 && !sections.at(1).isEmpty();
+    const bool negativeSection = value.isNegative() && sections.size() > 1 && !sections.at(1).isEmpty();
     const QString section = negativeSection ? sections.at(1) : sections.at(0);
-    const double v = negativeSection ? -value : value;
+    const db::Decimal v = negativeSection ? -value : value;
     auto isDigitMark = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); };
     int first = -1, last = -1;
     for (int i = 0; i < section.size(); ++i)
@@ -570,7 +631,7 @@ QString formatWithMask(double value, const QString &mask)
         decimal = section.at(end); // a separator with no decimals after it
         ++end;
     }
-    QString number = QString::number(std::abs(v), 'f', decimals);
+    QString number = v.abs().rounded(decimals).toString();
     QString whole = number.section(QLatin1Char('.'), 0, 0);
     const QString fraction = number.section(QLatin1Char('.'), 1, 1);
     if (!thousands.isNull())
@@ -579,7 +640,7 @@ QString formatWithMask(double value, const QString &mask)
     QString text = whole;
     if (decimals > 0)
         text += (decimal.isNull() ? QLatin1Char('.') : decimal) + fraction;
-    const QString sign = v < 0 && !negativeSection ? QStringLiteral("-") : QString();
+    const QString sign = v.isNegative() && !v.rounded(decimals).isZero() && !negativeSection ? QStringLiteral("-") : QString();
     return section.left(start) + sign + text + section.mid(end);
 }
 
@@ -598,9 +659,10 @@ QString displayText(const QVariant &value, const EditorProperties &properties, c
     // Money and numbers with a display mask ("$,0.00;($,0.00)") show by it.
     if (!properties.displayMask.isEmpty()
         && (properties.kind == EditorKind::Currency || properties.kind == EditorKind::Calc)) {
+        if (value.metaType() == QMetaType::fromType<db::Decimal>())
+            return formatWithMask(value.value<db::Decimal>(), properties.displayMask);
         bool ok = false;
-        const double d = value.metaType() == QMetaType::fromType<db::Decimal>() ? (ok = true, value.value<db::Decimal>().toDouble())
-                                                                               : value.toDouble(&ok);
+        const double d = value.toDouble(&ok);
         if (ok)
             return formatWithMask(d, properties.displayMask);
     }
@@ -615,15 +677,78 @@ QString displayText(const QVariant &value, const EditorProperties &properties, c
     default:
         break;
     }
-    if (value.metaType() == QMetaType::fromType<db::Decimal>()) {
-        if (properties.decimals >= 0)
-            return QString::number(value.value<db::Decimal>().toDouble(), 'f', properties.decimals);
-        return value.value<db::Decimal>().toString();
-    }
+    if (value.metaType() == QMetaType::fromType<db::Decimal>())
+        return localNumberText(value, properties.decimals);
     if ((properties.kind == EditorKind::Currency || properties.kind == EditorKind::Calc) && properties.decimals >= 0
         && (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float))
         return QString::number(value.toDouble(), 'f', properties.decimals);
     return value.toString();
+}
+
+QString localNumberText(const QVariant &value, int decimals)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    const QLocale locale;
+    if (value.metaType() == QMetaType::fromType<db::Decimal>()) {
+        const db::Decimal d = value.value<db::Decimal>();
+        return d.toLocaleString(locale, decimals >= 0 ? decimals : d.scale());
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return decimals >= 0 ? locale.toString(value.toDouble(), 'f', decimals)
+                             : locale.toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return locale.toString(value.toLongLong());
+    default:
+        return value.toString();
+    }
+}
+
+bool readTypedNumber(const QString &text, db::FieldType type, QVariant *out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        *out = QVariant();
+        return true;
+    }
+    const QLocale locale;
+    bool ok = false;
+    switch (type) {
+    case db::FieldType::Numeric: {
+        db::Decimal d;
+        ok = db::Decimal::fromLocaleString(t, locale, &d);
+        if (ok)
+            *out = QVariant::fromValue(d);
+        return ok;
+    }
+    case db::FieldType::Float:
+    case db::FieldType::Double: {
+        const double d = locale.toDouble(t, &ok);
+        if (ok)
+            *out = d;
+        return ok;
+    }
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+    case db::FieldType::BigInt: {
+        const qlonglong v = locale.toLongLong(t, &ok);
+        if (ok)
+            *out = v;
+        return ok;
+    }
+    default:
+        *out = text;
+        return true;
+    }
+}
+
+QString notANumberMessage(const QString &text)
+{
+    return QStringLiteral("\"%1\" is not a valid number").arg(text.trimmed());
 }
 
 } // namespace ui

@@ -8,8 +8,6 @@
 // (the common routines resolve the drop-down editors of database domains).
 
 #include <QColor>
-#include "platform/db/dataset.h"
-
 #include <QHash>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
@@ -21,6 +19,13 @@
 
 class QAbstractItemView;
 class QAction;
+
+namespace db {
+class Decimal;
+enum class FieldType;
+class DataSet;
+class Field;
+}
 
 namespace ui {
 
@@ -122,7 +127,7 @@ public:
 
     // --- data binding
     void setDataBinding(db::DataSet *dataSet, const QString &fieldName);
-    db::DataSet *dataSet() const { return m_dataSet.data(); }
+    db::DataSet *dataSet() const;
     QString dataField() const { return m_dataField; }
     bool isDataBound() const { return m_dataBound; }
     // The bound field of the current record, or null.
@@ -180,6 +185,8 @@ bool commitFocusedButtonEdit(QWidget *Window);
 // that item; F3 on such a cell opens its editor and presses its lookup
 // button. A typed text that the item's validation refuses is not written:
 // its message shows and the cell is edited again with the text selected.
+// Numbers show and are typed under the user's locale; a typed text that is
+// no number is refused the same way.
 class TGridEditorDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -197,6 +204,8 @@ signals:
     void lookupRequested(const QModelIndex &index, int button) const;
 
 private:
+    // Shows the message, then edits the cell again with the typed text.
+    void refuse(const QModelIndex &index, const QString &typed, const QString &error) const;
     // A refused text, kept for the editor that opens again on its cell.
     mutable QHash<QPersistentModelIndex, QString> m_refused;
 };
@@ -218,6 +227,18 @@ QString displayText(const QVariant &value, const EditorProperties &properties, c
 // section ("$,0.00;($,0.00)"): the separator before the first digit mark
 // groups thousands, the last one among the marks separates the decimals.
 QString formatWithMask(double value, const QString &mask);
+QString formatWithMask(const db::Decimal &value, const QString &mask);
+
+// A number as the user reads it, under the user's locale (its decimal
+// point and group separators): an exact number to `decimals` places, or
+// to its own scale (the decimals of its column's domain) when -1.
+QString localNumberText(const QVariant &value, int decimals = -1);
+// A number typed for a field of that type, read under the user's locale;
+// an exact number never passes through binary floating point. An empty
+// text is no value; false when the text is no number of the type.
+bool readTypedNumber(const QString &text, db::FieldType type, QVariant *out);
+// What the user is told of a typed text that is no number.
+QString notANumberMessage(const QString &text);
 
 } // namespace ui
 

@@ -288,12 +288,45 @@ bool TScreenForm::saveDataSet(db::SqlDataSet *ds)
     runGuarded([&] {
         if (!validateEntry(*ds))
             return;
-        if (m_context.save)
-            m_context.save(*ds);
-        else
-            ds->post();
+        postWithDetails(*ds);
     });
     return !ds->isEditing();
+}
+
+void TScreenForm::postWithDetails(db::DataSet &ds)
+{
+    // The entry's pending detail rows are written in the entry's unit of
+    // work: the header and its lines stand or fall together.
+    auto *entry = qobject_cast<db::SqlDataSet *>(&ds);
+    QList<QPointer<db::SqlDataSet>> details;
+    if (entry && entry == entryDataSet() && !entry->writeDependants)
+        for (const QPointer<db::DataSet> &watched : std::as_const(m_pendingWatch)) {
+            auto *detail = qobject_cast<db::SqlDataSet *>(watched.data());
+            if (detail && detail != entry && detail->isEditing()
+                && detail->updateTransaction() == entry->updateTransaction())
+                details << detail;
+        }
+    if (!details.isEmpty())
+        entry->writeDependants = [details](db::SqlDataSet &, bool deleting) {
+            if (deleting)
+                return;
+            for (const QPointer<db::SqlDataSet> &detail : details)
+                if (detail && detail->isEditing())
+                    detail->post();
+        };
+    struct Restore {
+        db::SqlDataSet *entry;
+        bool installed;
+        ~Restore()
+        {
+            if (installed)
+                entry->writeDependants = nullptr;
+        }
+    } restore{entry, !details.isEmpty()};
+    if (m_context.save)
+        m_context.save(ds);
+    else
+        ds.post();
 }
 
 void TScreenForm::followActionDataSet(db::DataSet *dataSet)
@@ -517,10 +550,7 @@ void TScreenForm::closeEvent(QCloseEvent *event)
                             event->ignore();
                             return;
                         }
-                        if (m_context.save)
-                            m_context.save(*ds);
-                        else
-                            ds->post();
+                        postWithDetails(*ds);
                         if (ds->isEditing())
                             break;
                     }

@@ -279,6 +279,9 @@ private:
     QPointer<QWidget> m_page;
     bool m_turningPage = false;
     QList<QPointer<db::DataSet>> m_pendingWatch;
+    // Posts a dataset as a save does; the entry takes its pending detail
+    // rows into its unit of work.
+    void postWithDetails(db::DataSet &ds);
     // The entry's last state, and the key of the new record posted since
     // the list was last shown (empty when none).
     int m_entryState = 0;

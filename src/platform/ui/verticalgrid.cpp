@@ -199,4 +199,9 @@ void TDBVerticalGrid::applyRows()
         setRowHidden(i, !m_rows.at(i)->isVisible());
 }
 
+db::DataSet *TRecordModel::dataSet() const
+{
+    return m_dataSet;
+}
+
 } // namespace ui

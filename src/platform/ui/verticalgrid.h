@@ -4,12 +4,16 @@
 // bound to fields by name and carry a caption, an integer tag (the lookup
 // number), visibility and editor properties.
 
-#include "platform/db/dataset.h"
 #include "platform/ui/grideditors.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QTableView>
+
+namespace db {
+class DataSet;
+class Field;
+}
 
 namespace ui {
 
@@ -47,7 +51,7 @@ class TRecordModel : public QAbstractTableModel {
 public:
     explicit TRecordModel(TDBVerticalGrid *grid);
     void setDataSet(db::DataSet *dataSet);
-    db::DataSet *dataSet() const { return m_dataSet; }
+    db::DataSet *dataSet() const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -1,12 +1,11 @@
 #include "setup/typeseditor/frmeditdefault.h"
 
 #include "common/datasetops.h"
-#include "common/fieldlookups.h"
-#include "common/messagedialog.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/frmmain.h"
 #include "core/login.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "core/workstation.h"
@@ -17,6 +16,7 @@
 #include "setup/typeseditor/selecttablename.h"
 #include "setup/typeseditor/typecolumns.h"
 #include "setup/typeseditor/typevalidation.h"
+#include "core/scripthost.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -56,7 +56,7 @@ TfrmEditDefault::TfrmEditDefault(int TypeNumber, bool OfferDefault, const QStrin
     buildComponents();
     // A table or column the database lacks is reported; the screen opens
     // with what was configured before it.
-    common::RunHandler([this] { FormCreate(); });
+    core::RunHandler([this] { FormCreate(); });
 }
 
 TfrmEditDefault::~TfrmEditDefault() = default;
@@ -90,11 +90,11 @@ void TfrmEditDefault::buildComponents()
     mnuSetDefOpt->setObjectName(QStringLiteral("mnuSetDefOpt"));
     mnuSales = mnuSetDefOpt->addAction(QStringLiteral("Sales"));
     mnuPurchasing = mnuSetDefOpt->addAction(QStringLiteral("Purchasing"));
-    connect(btnDefault, &QPushButton::clicked, this, [this] { common::RunHandler([this] { btnDefaultClick(); }); });
+    connect(btnDefault, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnDefaultClick(); }); });
     connect(mnuSales, &QAction::triggered, this,
-            [this] { common::RunHandler([this] { SetDefaultFromMenu(true); }); });
+            [this] { core::RunHandler([this] { SetDefaultFromMenu(true); }); });
     connect(mnuPurchasing, &QAction::triggered, this,
-            [this] { common::RunHandler([this] { SetDefaultFromMenu(false); }); });
+            [this] { core::RunHandler([this] { SetDefaultFromMenu(false); }); });
 
     auto *body = new QHBoxLayout;
     layout->addLayout(body, 1);
@@ -138,7 +138,7 @@ void TfrmEditDefault::buildComponents()
                 ui::TGridColumn *column = DBView->column(index.column());
                 if (!column)
                     return;
-                common::RunHandler([&] {
+                core::RunHandler([&] {
                     if (qryTypes_->recNo() != index.row())
                         qryTypes_->moveTo(index.row());
                     TempOnButtonClick(column->fieldName(), column);
@@ -148,7 +148,7 @@ void TfrmEditDefault::buildComponents()
             [this](const QModelIndex &index, int) {
                 ui::TVerticalGridRow *row = VGrid->rows().value(index.row());
                 if (row)
-                    common::RunHandler([&] { TempOnButtonClick(row->fieldName(), row); });
+                    core::RunHandler([&] { TempOnButtonClick(row->fieldName(), row); });
             });
 }
 
@@ -326,7 +326,7 @@ void TfrmEditDefault::setKeyColumnsEditable(bool Editable)
 
 void TfrmEditDefault::acAddExecute()
 {
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         if (qryTypes_->isActive())
             common::AppendDataSetRecord(*qryTypes_);
     });
@@ -334,17 +334,17 @@ void TfrmEditDefault::acAddExecute()
 
 void TfrmEditDefault::acSaveExecute()
 {
-    common::RunHandler([this] { common::PostDataSetWithRetry(*qryTypes_); });
+    core::RunHandler([this] { common::PostDataSetWithRetry(*qryTypes_); });
 }
 
 void TfrmEditDefault::acCancelExecute()
 {
-    common::RunHandler([this] { common::CancelDataSetWithConfirm(*qryTypes_); });
+    core::RunHandler([this] { common::CancelDataSetWithConfirm(*qryTypes_); });
 }
 
 void TfrmEditDefault::acDeleteExecute()
 {
-    common::RunHandler([this] { common::DeleteRecordWithConfirm(*qryTypes_); });
+    core::RunHandler([this] { common::DeleteRecordWithConfirm(*qryTypes_); });
 }
 
 void TfrmEditDefault::writeDefault(const QString &Column, QLabel *Label, const QString &Prefix)
@@ -438,7 +438,7 @@ bool TfrmEditDefault::FormClose()
     if (!qryTypes_->isEditing())
         return true;
     bool saved = false;
-    common::RunHandler([&] {
+    core::RunHandler([&] {
         common::PostDataSetWithRetry(*qryTypes_);
         saved = !qryTypes_->isEditing();
     });
@@ -453,9 +453,10 @@ void TfrmEditDefault::reloadAfterClose()
             typesEditorServices().BuildCustomMenus();
         break;
     case kScreenDataScriptsType:
-        core::neighbours().LoadSystemDataScripts();
+        if (core::scriptHostInstalled())
+            core::scriptHost().LoadSystemDataScripts();
         if (m_recordsTouched)
-            common::ShowInformationMessage(kScreenDataScriptsWarning);
+            core::ShowInformationMessage(kScreenDataScriptsWarning);
         break;
     case kUserDefinedMenusType:
         if (core::TfrmMain *main = core::frmMain())
@@ -467,7 +468,7 @@ void TfrmEditDefault::reloadAfterClose()
         break;
     case kItemRulesType:
         core::run().ContainerTrackingStyle =
-            common::GetSQLFieldAsString(QStringLiteral("ITEMRULES"), QStringLiteral("CONTAINERTRACKING"));
+            core::GetSQLFieldAsString(QStringLiteral("ITEMRULES"), QStringLiteral("CONTAINERTRACKING"));
         break;
     default:
         break;
@@ -484,7 +485,7 @@ void TfrmEditDefault::closeEvent(QCloseEvent *event)
             return;
         }
         m_closed = true;
-        common::RunHandler([this] { reloadAfterClose(); });
+        core::RunHandler([this] { reloadAfterClose(); });
         qryTypes_->close();
     }
     TScreenForm::closeEvent(event);

@@ -1,7 +1,7 @@
 #include "setup/typeseditor/typebuttons.h"
 
 #include "common/datasetops.h"
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "core/workstation.h"
 #include "platform/db/dataset.h"
 
@@ -162,7 +162,7 @@ void TypeButtonClick(int TypeNumber, const QString &FieldName, db::DataSet &Reco
         const QString layoutId = pick.section(QLatin1Char(';'), 0, 0);
         Record.fieldByName(QStringLiteral("LAYOUTID")).setValue(layoutId);
         Record.fieldByName(QStringLiteral("OUTPUTNAME"))
-            .setValue(common::GetFieldValueByKey(QStringLiteral("OUTPUTMASTERLAYOUTS"), QStringLiteral("OUTPUTNAME"),
+            .setValue(core::GetFieldValueByKey(QStringLiteral("OUTPUTMASTERLAYOUTS"), QStringLiteral("OUTPUTNAME"),
                                                  layoutId, QStringLiteral("LAYOUTID")));
         break;
     }

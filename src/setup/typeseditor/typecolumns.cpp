@@ -1,7 +1,8 @@
 #include "setup/typeseditor/typecolumns.h"
 
 #include "common/columnproperties.h"
-#include "common/fieldlookups.h"
+#include "core/editrepository.h"
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
@@ -106,7 +107,7 @@ QStringList repositoryItems(const QString &name, bool *found)
     core::TdmModule *dm = core::dmModule();
     if (!dm)
         return {};
-    if (core::RepositoryComboEditor *combo = dm->Repository.findCombo(name)) {
+    if (core::RepositoryComboEditor *combo = dm->Repository->findCombo(name)) {
         *found = true;
         return combo->items;
     }
@@ -116,7 +117,7 @@ QStringList repositoryItems(const QString &name, bool *found)
 QStringList tableValues(const EditorSpec &spec)
 {
     const QString list =
-        common::GetFieldValueList(spec.item, spec.valueColumn, spec.valueColumn, spec.condition, QString(), 0);
+        core::GetFieldValueList(spec.item, spec.valueColumn, spec.valueColumn, spec.condition, QString(), 0);
     QStringList values = list.split(QStringLiteral("\r\n"));
     if (!values.isEmpty() && values.last().isEmpty())
         values.removeLast();

@@ -2,10 +2,9 @@
 
 #include "common/datasetops.h"
 #include "common/existencetests.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/login.h"
-#include "core/neighbours.h"
 #include "core/runstate.h"
 #include "core/userrights.h"
 #include "platform/db/dataset.h"
@@ -62,7 +61,7 @@ TfrmEditUsers::TfrmEditUsers(QWidget *parent) : TScreenForm(QStringLiteral("frmE
 {
     buildComponents();
     bindEvents();
-    common::RunHandler([this] { qryUsers_->open(); });
+    core::RunHandler([this] { qryUsers_->open(); });
     rowChanged();
     pcMaster->setCurrentIndex(UsersPage);
     applyActionStates();
@@ -78,8 +77,8 @@ void TfrmEditUsers::buildComponents()
     acResetPW = MasterActions->add(QStringLiteral("acResetPW"), QString(), QStringLiteral("Reset PW"));
     acCheckAll = MasterActions->add(QStringLiteral("acCheckAll"), QString(), QStringLiteral("Check All"));
     acClearAll = MasterActions->add(QStringLiteral("acClearAll"), QString(), QStringLiteral("Clear All"));
-    acCopyUser->setHandler([this] { common::RunHandler([this] { acCopyUserExecute(); }); });
-    acResetPW->setHandler([this] { common::RunHandler([this] { acResetPWExecute(); }); });
+    acCopyUser->setHandler([this] { core::RunHandler([this] { acCopyUserExecute(); }); });
+    acResetPW->setHandler([this] { core::RunHandler([this] { acResetPWExecute(); }); });
     for (ui::TAction *a : {acCopyUser, acResetPW, acCheckAll, acClearAll}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
@@ -90,9 +89,9 @@ void TfrmEditUsers::buildComponents()
     QAction *all = mnuCheckOptions->addAction(QStringLiteral("All Categories"));
     QAction *selected = mnuCheckOptions->addAction(QStringLiteral("Selected Category"));
     connect(all, &QAction::triggered, this,
-            [this] { common::RunHandler([this] { SetAllAccess(m_checkGranted, false); }); });
+            [this] { core::RunHandler([this] { SetAllAccess(m_checkGranted, false); }); });
     connect(selected, &QAction::triggered, this,
-            [this] { common::RunHandler([this] { SetAllAccess(m_checkGranted, true); }); });
+            [this] { core::RunHandler([this] { SetAllAccess(m_checkGranted, true); }); });
 
     const ui::ScreenDataContext context = common::companyScreenContext();
     qryUsers_ = new db::SqlDataSet(context.database, this);
@@ -203,7 +202,7 @@ void TfrmEditUsers::bindEvents()
     DetailLevel->onFieldChange = [this](db::DataSet &d, db::Field &f) {
         if (m_batch || f.name() != QLatin1String("AccessGranted"))
             return;
-        common::RunHandler([&] {
+        core::RunHandler([&] {
             d.post();
             SaveSecurityGrid();
         });
@@ -280,7 +279,7 @@ void TfrmEditUsers::applyActionStates()
 
 void TfrmEditUsers::pageChanged(int page)
 {
-    common::RunHandler([&] {
+    core::RunHandler([&] {
         const int left = m_page;
         if (qryUsers_->isActive() && qryUsers_->isEmpty() && page != UsersPage) {
             pcMaster->setCurrentIndex(UsersPage);
@@ -414,7 +413,7 @@ void TfrmEditUsers::refreshSignedInUserRights()
 
 void TfrmEditUsers::acAddExecute()
 {
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         if (m_page != UsersPage)
             return;
         // Only an administrator may create another administrator.
@@ -488,19 +487,19 @@ void TfrmEditUsers::acResetPWExecute()
     const QString refusal = PasswordResetRefusal(selectedUserName());
     if (!refusal.isEmpty())
         throw RecordRefused(refusal);
-    if (common::ShowMessageDialog(kResetQuestion, common::MsgKind::Confirmation, ui::BtnOK | ui::BtnCancel) == ui::mrOk) {
+    if (core::ShowMessageDialog(kResetQuestion, core::MsgKind::Confirmation, ui::BtnOK | ui::BtnCancel) == ui::mrOk) {
         common::EnsureDataSetEditing(*qryUsers_);
         qryUsers_->fieldByName(QStringLiteral("PWORD")).setValue(core::storedPasswordOf(core::DefaultAdministratorPassword()));
         common::PostDataSetWithRetry(*qryUsers_);
         if (!qryUsers_->isEditing())
-            common::ShowInformationMessage(kResetDone);
+            core::ShowInformationMessage(kResetDone);
     }
     DBView->setFocus();
 }
 
 void TfrmEditUsers::acSaveExecute()
 {
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         if (DetailLevel->isEditing())
             DetailLevel->post();
         if (qryUsers_->isEditing())
@@ -514,7 +513,7 @@ void TfrmEditUsers::acSaveExecute()
 
 void TfrmEditUsers::acCancelExecute()
 {
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         if (m_page == SecurityPage)
             common::CancelDataSetWithConfirm(*DetailLevel);
         else
@@ -524,20 +523,20 @@ void TfrmEditUsers::acCancelExecute()
 
 void TfrmEditUsers::acDeleteExecute()
 {
-    common::RunHandler([this] {
+    core::RunHandler([this] {
         if (m_page != UsersPage || !qryUsers_->isActive() || qryUsers_->isEmpty())
             return;
         const QString name = selectedUserName();
         const QString refusal = UserDeleteRefusal(name, qryUsers_->fieldByName(QStringLiteral("ADLEVEL")).asInt() == 1);
         if (!refusal.isEmpty()) {
-            common::ShowInformationMessage(refusal);
+            core::ShowInformationMessage(refusal);
             return;
         }
-        if (common::ShowMessageDialog(QStringLiteral("Delete This User?"), common::MsgKind::Confirmation,
+        if (core::ShowMessageDialog(QStringLiteral("Delete This User?"), core::MsgKind::Confirmation,
                                       ui::BtnYes | ui::BtnNo)
             != ui::mrYes)
             return;
-        core::neighbours().DeleteUserWorkflows(name);
+        DeleteUserWorkflows(name);
         qryUsers_->deleteRecord();
         m_newRow = false;
         if (common::CountTableRows(kUsers) == 0)
@@ -551,11 +550,11 @@ void TfrmEditUsers::closeEvent(QCloseEvent *event)
 {
     if (!m_closed) {
         bool mayClose = true;
-        common::RunHandler([&] {
+        core::RunHandler([&] {
             if (DetailLevel->isEditing())
                 DetailLevel->post();
             if (qryUsers_->isEditing()) {
-                if (common::ShowMessageDialog(kSaveQuestion, common::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+                if (core::ShowMessageDialog(kSaveQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
                     == ui::mrYes) {
                     mayClose = false;
                     common::PostDataSetWithRetry(*qryUsers_);
@@ -570,7 +569,7 @@ void TfrmEditUsers::closeEvent(QCloseEvent *event)
             return;
         }
         m_closed = true;
-        common::RunHandler([this] { setSingleUserFlag(); });
+        core::RunHandler([this] { setSingleUserFlag(); });
         qryUsers_->close();
     }
     TScreenForm::closeEvent(event);

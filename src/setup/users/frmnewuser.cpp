@@ -1,7 +1,7 @@
 #include "setup/users/frmnewuser.h"
 
 #include "common/existencetests.h"
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "common/screenprep.h"
 
 #include <QFormLayout>
@@ -78,12 +78,12 @@ TfrmNewUser::TfrmNewUser(QWidget *parent) : QDialog(parent)
     btnOK->setDefault(true);
     strip->addWidget(btnOK);
     layout->addLayout(strip);
-    connect(btnOK, &QPushButton::clicked, this, [this] { common::RunHandler([this] { btnOKClick(); }); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnOKClick(); }); });
 }
 
 void TfrmNewUser::refuse(const QString &message, bool asError)
 {
-    common::ShowMessageDialog(message, asError ? common::MsgKind::Error : common::MsgKind::Information, ui::BtnOK);
+    core::ShowMessageDialog(message, asError ? core::MsgKind::Error : core::MsgKind::Information, ui::BtnOK);
     edtUsername->setFocus();
     edtUsername->selectAll();
 }
@@ -103,7 +103,7 @@ void TfrmNewUser::btnOKClick()
         refuse(QStringLiteral("The username contains spaces, please remove them"), false);
         return;
     }
-    common::ShowInformationMessage(kPasswordNotice);
+    core::ShowInformationMessage(kPasswordNotice);
     accept();
 }
 

@@ -1,10 +1,10 @@
 #include "setup/users/userrules.h"
 
 #include "common/existencetests.h"
-#include "common/fieldlookups.h"
+#include "core/fieldlookups.h"
 #include "common/gridlayouts.h"
-#include "common/messagedialog.h"
-#include "common/valuelists.h"
+#include "core/messagedialog.h"
+#include "core/valuelists.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/userrights.h"
@@ -93,7 +93,7 @@ void askListCustomizing(db::DataSet &users)
     db::Field *f = users.findField(QStringLiteral("ALLOWLISTCONFIG"));
     if (!f || f->asInt() != 1 || f->oldValue().toInt() == 1)
         return;
-    if (common::ShowMessageDialog(kListCustomizingQuestion, common::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+    if (core::ShowMessageDialog(kListCustomizingQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
         == ui::mrYes)
         common::ResetUserGridLayouts(users.fieldByName(QStringLiteral("USERNAME")).asString(), false);
     else
@@ -107,7 +107,7 @@ void checkInheritance(db::DataSet &users)
     const QString source = users.fieldByName(QStringLiteral("COPYSECURITYUSERNAME")).asString().trimmed();
     if (source.isEmpty())
         throw RecordRefused(kInheritWithoutSource);
-    if (common::GetBooleanFieldByKey(kUsers, QStringLiteral("ADLEVEL"), source, QStringLiteral("USERNAME")))
+    if (core::GetBooleanFieldByKey(kUsers, QStringLiteral("ADLEVEL"), source, QStringLiteral("USERNAME")))
         throw RecordRefused(kInheritFromAdmin);
     if (core::InheritanceWouldCycle(users.fieldByName(QStringLiteral("USERNAME")).asString(), source))
         throw RecordRefused(kInheritCircle);
@@ -175,8 +175,8 @@ void SecurityListsOf(const QList<SecurityRow> &Rows, QString &SecMod, QString &S
         else
             actions << r.ActionName;
     }
-    SecMod = common::BuildCommaText(actions);
-    SecRep = common::BuildCommaText(outputs);
+    SecMod = core::BuildCommaText(actions);
+    SecRep = core::BuildCommaText(outputs);
 }
 
 void CheckUserRowBeforePost(db::DataSet &Users, bool Copying)
@@ -229,7 +229,7 @@ void CopyUserWorkflows(const QString &FromUser, const QString &ToUser)
     while (q.next()) {
         const QString column = q.value(0).toString();
         if (!notCopied.contains(column))
-            columns << common::checkedIdentifier(column, "column");
+            columns << core::checkedIdentifier(column, "column");
     }
     q.close();
     const QString list = columns.join(QLatin1Char(','));
@@ -238,6 +238,15 @@ void CopyUserWorkflows(const QString &FromUser, const QString &ToUser)
                             .arg(columns.isEmpty() ? QString() : QStringLiteral(","), list);
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
         db::execSql(database, sql, {{QStringLiteral("TOUSER"), ToUser}, {QStringLiteral("FROMUSER"), FromUser}}, &t);
+    });
+}
+
+void DeleteUserWorkflows(const QString &UserName)
+{
+    core::TdmModule *dm = core::dmModule();
+    db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
+        db::execSql(*dm->IBDatabase, QStringLiteral("delete from WORKFLOWS where USERNAME=:USERNAME"),
+                    {{QStringLiteral("USERNAME"), UserName}}, &t);
     });
 }
 

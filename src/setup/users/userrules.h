@@ -62,4 +62,8 @@ inline const QString kInheritCircle =
 inline const QString kAdministratorOnly =
     QStringLiteral("Only an administrator can change a user's level or security rights");
 
+// Removes every WORKFLOWS row of the user in a transaction of its own,
+// committed.
+void DeleteUserWorkflows(const QString &UserName);
+
 } // namespace setup

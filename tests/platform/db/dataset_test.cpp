@@ -650,8 +650,10 @@ TEST_F(DataSetFixture, OneTransactionForReadingAndWriting)
     ds->open();
     ds->edit();
     ds->fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("same transaction"));
-    ds->post(); // commits the transaction that holds the cursor
-    ds->last();
+    ds->post(); // commits, keeping the cursor of the same transaction open
+    // The rest of the list is not read for the post, and still arrives.
+    EXPECT_EQ(ds->recordCount(), 20);
+    ds->fetchAll();
     EXPECT_EQ(ds->recordCount(), 120);
     EXPECT_EQ(itemValue(1, QStringLiteral("NAME")).toString(), QStringLiteral("same transaction"));
 }

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <QLocale>
+#include <QCoreApplication>
 #include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@ protected:
         table.addField(QStringLiteral("NOTES"), db::FieldType::BlobText);
         table.addField(QStringLiteral("INTRODATE"), db::FieldType::Timestamp);
         table.addField(QStringLiteral("SEQ"), db::FieldType::Integer);
+        table.addField(QStringLiteral("PRICE"), db::FieldType::Numeric, 18, 4);
         table.open();
         add({"A1", 2.5, 1, "T", "Active", "first", QDateTime(QDate(2026, 3, 1), QTime()), 4});
         add({"B2", 7.0, 0, "F", "Obsolete", "", QVariant(), 0});
@@ -36,6 +39,23 @@ protected:
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ui::clearShownMessages();
+        ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrOk); });
+    }
+
+    void TearDown() override
+    {
+        ui::setMessageAnswerer({});
+        QLocale::setDefault(QLocale::c());
+    }
+
+    static bool told(const QString &text)
+    {
+        QCoreApplication::processEvents();
+        for (const ui::MessageRequest &r : ui::shownMessages())
+            if (r.text == text)
+                return true;
+        return false;
     }
 
     static void tick(QWidget *box)
@@ -157,17 +177,55 @@ TEST_F(DbControlsTest, ANumberThatCannotBeReadIsNotWritten)
     QTest::keyClicks(qty, QStringLiteral("12.75"));
     EXPECT_DOUBLE_EQ(table.fieldByName(QStringLiteral("QTY")).asDouble(), 12.75);
     QTest::keyClicks(qty, QStringLiteral("x"));
-    EXPECT_DOUBLE_EQ(table.fieldByName(QStringLiteral("QTY")).asDouble(), 12.75);
+    // While the text is no number the field holds what it held before.
+    EXPECT_DOUBLE_EQ(table.fieldByName(QStringLiteral("QTY")).asDouble(), 2.5);
     EXPECT_TRUE(qty->property("invalidValue").toBool());
     EXPECT_EQ(qty->text(), QStringLiteral("12.75x"));
-    // Leaving it shows the field's value again.
+    // Leaving it says why, and the text stays to be put right.
     other->setFocus();
-    EXPECT_EQ(qty->text(), QStringLiteral("12.75"));
+    EXPECT_TRUE(told(QStringLiteral("\"12.75x\" is not a valid number")));
+    EXPECT_EQ(qty->text(), QStringLiteral("12.75x"));
+    EXPECT_DOUBLE_EQ(table.fieldByName(QStringLiteral("QTY")).asDouble(), 2.5);
     // An emptied number is no value.
     qty->setFocus();
     qty->selectAll();
     QTest::keyClick(qty, Qt::Key_Delete);
     EXPECT_TRUE(table.fieldByName(QStringLiteral("QTY")).isNull());
+}
+
+TEST_F(DbControlsTest, APriceIsReadAndShownUnderTheUsersLocale)
+{
+    auto *price = bound<ui::TDBEdit>("PRICE");
+    auto *other = bound<ui::TDBEdit>("CODE");
+    other->move(0, 40);
+    auto type = [&](const QString &text) {
+        price->setFocus();
+        price->selectAll();
+        QTest::keyClicks(price, text);
+        other->setFocus();
+    };
+    auto stored = [&] { return table.fieldByName(QStringLiteral("PRICE")).value().value<db::Decimal>(); };
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    type(QStringLiteral("1.234,5"));
+    EXPECT_EQ(stored(), db::Decimal(12345, 1));
+    table.post();
+    // Shown with the decimals of the column.
+    EXPECT_EQ(price->text(), QStringLiteral("1.234,5000"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    price->setText(QString());
+    for (const QString &text : {QStringLiteral("1.234,5"), QStringLiteral("12,3,4"), QStringLiteral("abc")}) {
+        SCOPED_TRACE(text.toStdString());
+        type(text);
+        EXPECT_TRUE(told(QStringLiteral("\"%1\" is not a valid number").arg(text)));
+        EXPECT_EQ(price->text(), text);
+        EXPECT_EQ(stored(), db::Decimal(12345, 1));
+        EXPECT_FALSE(table.isModified());
+    }
+    type(QStringLiteral("1,234.25"));
+    EXPECT_EQ(stored(), db::Decimal(123425, 2));
 }
 
 } // namespace

@@ -175,6 +175,44 @@ TEST_F(ScreenFormTest, GridAndDataSetShareTheCurrentRow)
               QStringLiteral("Changed"));
 }
 
+// An entry is saved with its pending detail rows in one unit of work: a
+// row that cannot be saved leaves the entry unsaved too, still in edit.
+TEST_F(ScreenFormTest, AnEntryIsSavedWithItsDetailRowsOrNotAtAll)
+{
+    TfrmSampleItems *f = ShowSampleItems();
+    ASSERT_TRUE(activate(f));
+    f->watchPendingChanges(f->qryHistory);
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrOk); });
+    f->qryMaster_->moveTo(12);
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    f->qryMasterEntry_->edit();
+    f->qryMasterEntry_->fieldByName(QStringLiteral("DESCRIPTION")).setValue(QStringLiteral("Header changed"));
+    f->qryHistory->first();
+    f->qryHistory->edit();
+    f->qryHistory->fieldByName(QStringLiteral("DESCRIPTION")).setValue(QStringLiteral("Line changed"));
+    bool refuse = true;
+    f->qryHistory->beforePost = [&](db::DataSet &) {
+        if (refuse)
+            throw db::DbError(db::ErrorKind::Check, QStringLiteral("The line is refused"));
+    };
+    const QString header = QStringLiteral("select DESCRIPTION from TESTITEMS where SYSUNIQUEID = 13");
+    const QString line = QStringLiteral("select DESCRIPTION from TESTITEMS where SYSUNIQUEID = 1");
+
+    f->EntryGrid->setFocus();
+    QTest::keyClick(f->EntryGrid, Qt::Key_F6);
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("The line is refused")));
+    EXPECT_EQ(committed(header).toString(), QStringLiteral("Item number 13"));
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    EXPECT_EQ(f->qryHistory->state(), db::DataSetState::Edit);
+
+    refuse = false;
+    QTest::keyClick(f->EntryGrid, Qt::Key_F6);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(header).toString(), QStringLiteral("Header changed"));
+    EXPECT_EQ(committed(line).toString(), QStringLiteral("Line changed"));
+    ui::setMessageAnswerer({});
+}
+
 TEST_F(ScreenFormTest, RowsArriveInSlicesAsTheViewScrolls)
 {
     // The list starts on its last row (no "GoFirst"): the first slice and

@@ -2,5 +2,7 @@ tv_test_executable(ui_tests
   platform/ui/screenform_test.cpp
   platform/ui/gridlayouts_test.cpp
   platform/ui/dbcontrols_test.cpp
+  core/standins.cpp
+  common/levelproviders.cpp
 )
-target_link_libraries(ui_tests PRIVATE tv_app)
+target_link_libraries(ui_tests PRIVATE tv_common)

@@ -15,7 +15,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace common {
+namespace core {
 
 using ui::MsgKind;
 using ui::MsgButtons;
@@ -50,8 +50,8 @@ int ShowInformationMessage(const QString &Msg, bool ForceDialog = false);
 void ShowTwoPartMessage(const QString &First, const QString &Second);
 
 // An error that ends an event handler of a dialog or editor (nothing may
-// escape into the event loop): the silent abort and a database error that
-// its handler has reported already pass quietly, anything else is shown.
+// escape into the event loop): the silent abort passes quietly (a database
+// error its handler reported already is one), anything else is shown.
 void ReportHandlerError(const std::exception &Error);
 template <class Work>
 void RunHandler(Work work)
@@ -63,4 +63,4 @@ void RunHandler(Work work)
     }
 }
 
-} // namespace common
+} // namespace core

@@ -1,15 +1,18 @@
-#include "fieldlookups.h"
+#include "core/fieldlookups.h"
 
-#include "common/messagedialog.h"
+#include "core/messagedialog.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/db/session.h"
+
+#include <QThread>
 #include "platform/db/values.h"
 
 
-namespace common {
+namespace core {
 
 namespace {
 
@@ -155,20 +158,46 @@ QString checkedIdentifier(const QString &name, const char *role)
     return name;
 }
 
-db::Database &companyDatabase()
+namespace {
+
+core::TdmModule &dataModule()
 {
     core::TdmModule *dm = core::dmModule();
     if (!dm || !dm->IBDatabase)
         throw db::UsageError(QStringLiteral("The company database is not available (no main data module)"));
-    return *dm->IBDatabase;
+    return *dm;
+}
+
+// Another thread than the main data module's uses its own attachment.
+bool onDataModuleThread(const core::TdmModule &dm)
+{
+    return QThread::currentThread() == dm.IBDatabase->thread();
+}
+
+} // namespace
+
+db::Database &companyDatabase()
+{
+    core::TdmModule &dm = dataModule();
+    if (onDataModuleThread(dm))
+        return *dm.IBDatabase;
+    return db::threadSession(*dm.IBDatabase).database();
 }
 
 db::Transaction *companyReadTransaction()
 {
-    core::TdmModule *dm = core::dmModule();
-    if (!dm || !dm->IBDatabase)
-        throw db::UsageError(QStringLiteral("The company database is not available (no main data module)"));
-    return dm->ReadTransaction;
+    core::TdmModule &dm = dataModule();
+    if (onDataModuleThread(dm))
+        return dm.ReadTransaction;
+    return db::threadSession(*dm.IBDatabase).readTransaction();
+}
+
+db::Transaction *companyWriteTransaction()
+{
+    core::TdmModule &dm = dataModule();
+    if (onDataModuleThread(dm))
+        return dm.WriteTransaction;
+    return db::threadSession(*dm.IBDatabase).writeTransaction();
 }
 
 QDateTime ZeroDateTime()
@@ -462,4 +491,4 @@ void AssignFieldsFromLookup(db::DataSet &DataSet, const QString &Table, const QS
         own.commit();
 }
 
-} // namespace common
+} // namespace core

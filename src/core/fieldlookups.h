@@ -25,7 +25,7 @@ class Database;
 class Transaction;
 }
 
-namespace common {
+namespace core {
 
 // Values of the named parameters of a caller's condition text.
 using SqlParams = QVariantMap;
@@ -34,11 +34,13 @@ using SqlParams = QVariantMap;
 // digits, "_" or "$"); throws db::UsageError naming the role otherwise.
 QString checkedIdentifier(const QString &name, const char *role = "name");
 
-// The company database of the main data module and its read transaction,
-// where the common data routines run; db::UsageError when there is no
-// main data module.
+// The company database and its transactions where the common data
+// routines run: the main data module's on its own thread, a session of the
+// thread's own on any other (web requests, the queue, background posting);
+// db::UsageError when there is no main data module.
 db::Database &companyDatabase();
 db::Transaction *companyReadTransaction();
+db::Transaction *companyWriteTransaction();
 
 // The zero date-time (30 December 1899, midnight): the "nothing found"
 // result of the date-time readers.
@@ -122,4 +124,4 @@ QString GetStandardPropertyType(const QString &PropertyName);
 void AssignFieldsFromLookup(db::DataSet &DataSet, const QString &Table, const QString &FieldMap,
                             const QString &KeyField, const QString &KeyValue, bool ToParams = false);
 
-} // namespace common
+} // namespace core

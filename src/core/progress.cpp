@@ -1,6 +1,6 @@
-#include "progress.h"
+#include "core/progress.h"
 
-#include "common/frmworking.h"
+#include "core/frmworking.h"
 #include "core/frmmain.h"
 
 #include <QApplication>
@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QEventLoop>
 
-namespace common {
+namespace core {
 
 namespace {
 
@@ -206,4 +206,4 @@ void HideStartupProgress()
     setStartupItemVisible(false);
 }
 
-} // namespace common
+} // namespace core

@@ -10,7 +10,7 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 
-namespace common {
+namespace core {
 
 class TfrmWorking : public QWidget {
     Q_OBJECT
@@ -32,4 +32,4 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-} // namespace common
+} // namespace core

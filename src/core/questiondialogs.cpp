@@ -1,4 +1,4 @@
-#include "salesservices.h"
+#include "core/questiondialogs.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace sales {
+namespace core {
 
 namespace {
 
@@ -195,4 +195,9 @@ bool PromptScanBarcode(QString &Text, const QString &Caption, const QString &Pro
     return true;
 }
 
-} // namespace sales
+int AskButtonChoice(const QString &Question, int Style, const QString &Caption)
+{
+    return AskButtonQuestion(Question, Style, Caption);
+}
+
+} // namespace core

@@ -1,13 +1,13 @@
-#include "frmworking.h"
+#include "core/frmworking.h"
 
-#include "common/progress.h"
+#include "core/progress.h"
 
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 
-namespace common {
+namespace core {
 
 TfrmWorking::TfrmWorking(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -72,4 +72,4 @@ bool TfrmWorking::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace common
+} // namespace core

@@ -16,7 +16,7 @@
 
 #include <QString>
 
-namespace common {
+namespace core {
 
 class TfrmWorking;
 
@@ -54,4 +54,4 @@ QString currentWaitMessage();
 // the caption.
 void ProgressFormKeyDown(int key);
 
-} // namespace common
+} // namespace core

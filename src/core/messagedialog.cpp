@@ -1,11 +1,11 @@
-#include "messagedialog.h"
+#include "core/messagedialog.h"
 
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "platform/db/dberror.h"
 
-namespace common {
+namespace core {
 
 namespace {
 
@@ -58,11 +58,12 @@ void ShowTwoPartMessage(const QString &First, const QString &Second)
 
 void ReportHandlerError(const std::exception &Error)
 {
+    // A database error its handler reported became the silent abort; one
+    // that still travels (a procedure's exception, a key or check refusal)
+    // carries the message the handler composed for the caller to show.
     if (dynamic_cast<const db::Abort *>(&Error))
-        return;
-    if (auto *e = dynamic_cast<const db::DbError *>(&Error); e && e->handled())
         return;
     ShowMessageDialog(core::ExceptionText(Error), MsgKind::Error, ui::BtnOK);
 }
 
-} // namespace common
+} // namespace core

@@ -1,6 +1,6 @@
-#include "valuelists.h"
+#include "core/valuelists.h"
 
-namespace common {
+namespace core {
 
 namespace {
 bool isBlank(QChar c)
@@ -95,4 +95,4 @@ QString GetCommaItem(const QString &Text, int N, bool TrimItem)
     return TrimItem ? item.trimmed() : item;
 }
 
-} // namespace common
+} // namespace core

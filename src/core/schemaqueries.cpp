@@ -1,15 +1,15 @@
-#include "schemaqueries.h"
+#include "core/schemaqueries.h"
 
-#include "common/fieldlookups.h"
-#include "common/messagedialog.h"
-#include "common/valuelists.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
+#include "core/valuelists.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/sqltext.h"
 
-namespace common {
+namespace core {
 
 QString GetDomainCheckValues(const QString &DomainName)
 {
@@ -36,9 +36,9 @@ QString GetDomainCheckValues(const QString &DomainName)
     return QString();
 }
 
-} // namespace common
+} // namespace core
 
-namespace common {
+namespace core {
 
 namespace {
 
@@ -208,4 +208,20 @@ bool ContainsKeyword(const QString &Text, const QString &Word)
     return after >= Text.size() || Text.at(after).isSpace() || Text.at(after).unicode() < 32;
 }
 
-} // namespace common
+bool FieldExists(const QString &Table, const QString &FieldName)
+{
+    TdmModule *dm = dmModule();
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME=:TN"),
+                dm->ReadTransaction);
+    q.setParam(QStringLiteral("TN"), Table.trimmed().toUpper());
+    q.execute();
+    while (q.next())
+        if (q.value(0).toString().trimmed().compare(FieldName.trimmed(), Qt::CaseInsensitive) == 0) {
+            q.close();
+            return true;
+        }
+    return false;
+}
+
+} // namespace core

@@ -1,5 +1,6 @@
 #pragma once
-// Services of sales orders and deliveries that other subsystems call.
+// The general question dialogs: a question with up to three buttons, and
+// the bar-code prompt.
 
 #include <QDialog>
 #include <QString>
@@ -8,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace sales {
+namespace core {
 
 // The general question dialog: a question and up to three buttons whose
 // captions, results and layout follow the kind (button set).
@@ -49,4 +50,8 @@ public:
 // prompt replace "Bar Code" and "Please Scan Bar Code".
 bool PromptScanBarcode(QString &Text, const QString &Caption, const QString &Prompt);
 
-} // namespace sales
+// The same dialog by the name the lookups call it (style 2: "Customer" and
+// "Supplier").
+int AskButtonChoice(const QString &Question, int Style, const QString &Caption);
+
+} // namespace core

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace common {
+namespace core {
 
 QStringList ParseCommaText(const QString &text);
 // The reverse: items with blanks, commas or quotes are quoted.
@@ -18,4 +18,4 @@ QString GetSemicolonItem(const QString &Text, int N);
 // The same for a "," list, the item trimmed when TrimItem.
 QString GetCommaItem(const QString &Text, int N, bool TrimItem = false);
 
-} // namespace common
+} // namespace core

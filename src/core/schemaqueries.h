@@ -8,7 +8,7 @@ namespace db {
 class DataSet;
 }
 
-namespace common {
+namespace core {
 
 // The allowed values of a domain's CHECK (VALUE in ('A','B')) rule as a
 // comma text of double-quoted values; empty, with an error message (none in
@@ -50,4 +50,7 @@ QString GetWhereClause(const QString &SQL, const QString &OrderClause, const QSt
 // Word occurs in Text (ignoring case) followed by a blank or the end.
 bool ContainsKeyword(const QString &Text, const QString &Word);
 
-} // namespace common
+// True when FieldName is a column of Table (compared ignoring case).
+bool FieldExists(const QString &Table, const QString &FieldName);
+
+} // namespace core

@@ -1,0 +1,49 @@
+#pragma once
+// The common routines, one level up, as the core asks them: what the button
+// editors of the edit repository do when they are used (the lookup editors'
+// events, under their names), the editors' drop-down cache and the display
+// decimals of the company. Each answers false when it could not act.
+
+#include <QString>
+
+namespace ui {
+class TButtonEdit;
+}
+
+namespace core {
+
+class CommonHost {
+public:
+    virtual ~CommonHost() = default;
+    virtual bool GridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex) = 0;
+    virtual bool ParamGridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex) = 0;
+    virtual bool EditTwoButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex) = 0;
+    virtual bool EditTwoButtonLookupPropertiesChange(ui::TButtonEdit *Sender) = 0;
+    // Error is set when the typed text is refused.
+    virtual bool GridOneButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &DisplayValue,
+                                                       QString &ErrorText, bool &Error) = 0;
+    virtual bool EditTwoButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &DisplayValue,
+                                                       QString &ErrorText, bool &Error) = 0;
+    virtual bool cxEditOnEnterOneButton(ui::TButtonEdit *Sender) = 0;
+    virtual bool cxEditOnEnterTwoButton(ui::TButtonEdit *Sender) = 0;
+    virtual bool cxEditOnEnterScan(ui::TButtonEdit *Sender) = 0;
+    virtual bool cxGridViewOnEditing(ui::TButtonEdit *Sender) = 0;
+    // Empties the auto-complete lists of the lookups (a change of company).
+    virtual bool ClearLookupStringsCache() = 0;
+    // Re-reads the company's display decimals.
+    virtual bool LoadDisplayDecimals() = 0;
+    // The simple inquiry over a statement whose first parameter takes
+    // ParamValue: Result is ResultField of the row chosen with OK, else
+    // empty.
+    virtual bool SelectFromSqlInquiry(const QString &SQL, const QString &Caption, const QString &ResultField,
+                                      int Height, int Width, const QString &ParamValue, QString &Result) = 0;
+};
+
+inline const QString kLookupsUnavailable = QStringLiteral("Lookups are not available yet");
+
+CommonHost &commonHost();
+// Null restores the null provider.
+void installCommonHost(CommonHost *host);
+bool commonHostInstalled();
+
+} // namespace core

@@ -1,0 +1,25 @@
+#pragma once
+// The custom data screens as the main window's menus ask them.
+
+#include <QString>
+
+namespace core {
+
+class DataScreenHost {
+public:
+    virtual ~DataScreenHost() = default;
+    // The script of the custom data screen of that name in Script; false
+    // when the name is no data screen.
+    virtual bool GetCustomDataScreenScript(const QString &Name, QString &Script) = 0;
+    // Opens one with its script under its name.
+    virtual bool ShowDataScreen(const QString &ScriptText, const QString &ScreenName) = 0;
+};
+
+inline const QString kDataScreensUnavailable = QStringLiteral("Custom data screens are not available yet");
+
+DataScreenHost &dataScreenHost();
+// Null restores the null provider.
+void installDataScreenHost(DataScreenHost *host);
+bool dataScreenHostInstalled();
+
+} // namespace core

@@ -1,0 +1,115 @@
+#include "core/dbroutines.h"
+
+#include "core/maindm.h"
+#include "core/runstate.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+#include <QRegularExpression>
+#include <QThread>
+
+namespace core {
+
+void ExecuteStoredProcedure(const QString &procedure)
+{
+    // The name is spliced into the statement: only a plain identifier passes.
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    if (!identifier.match(procedure).hasMatch())
+        throw db::UsageError(QStringLiteral("Not a stored procedure name: %1").arg(procedure));
+    TdmModule *dm = dmModule();
+    db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
+        db::Query q(dm->IBDatabase, QStringLiteral("EXECUTE PROCEDURE ") + procedure.toUpper(), &t);
+        q.execute();
+    });
+}
+
+int ExecuteSQLStatement(const QString &sql, db::Transaction *transaction, bool UseTransaction, bool WantRowsAffected)
+{
+    TdmModule *dm = dmModule();
+    db::Database *database = transaction ? transaction->database() : dm->IBDatabase;
+    if (!transaction)
+        transaction = database->defaultUpdateTransaction();
+    db::Query q(database, sql, transaction);
+    if (!UseTransaction) {
+        q.execute();
+        return WantRowsAffected ? q.rowsAffected() : 0;
+    }
+    transaction->ensureStarted();
+    try {
+        q.execute();
+        const int rows = WantRowsAffected ? q.rowsAffected() : 0;
+        transaction->commit();
+        return rows;
+    } catch (...) {
+        if (transaction->inTransaction())
+            transaction->rollback();
+        throw;
+    }
+}
+
+void CloseMainDatabase(bool ForceCloseTransactions, bool ReloadLibrary)
+{
+    TdmModule *dm = dmModule();
+    if (!dm)
+        return;
+    // Work not yet committed is not kept: every open transaction, the write
+    // transaction above all, is rolled back.
+    if (ForceCloseTransactions)
+        for (db::Transaction *t : dm->IBDatabase->transactions())
+            if (t->inTransaction())
+                t->rollback();
+    if (dm->IBDatabase->isConnected())
+        dm->IBDatabase->close(ForceCloseTransactions);
+    if (ReloadLibrary) {
+        // The client library is linked into the program and stays loaded;
+        // the pause gives the engine time to let go of the file.
+        QThread::msleep(200);
+    }
+}
+
+void LoadCurrencySymbols()
+{
+    TdmModule *dm = dmModule();
+    QStringList symbols;
+    db::Query q(dm->IBDatabase, QStringLiteral("select CURRENCYCODE, CURRENCYSYMBOL from CURRENCYCODES"),
+                dm->ReadTransaction);
+    q.execute();
+    while (q.next())
+        symbols << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+    run().CurrencySymbols = symbols;
+}
+
+QString GetCurrencySymbol(const QString &currencyCode)
+{
+    const RunState &r = run();
+    if (!currencyCode.trimmed().isEmpty()) {
+        const QString prefix = currencyCode + QLatin1Char('=');
+        for (const QString &entry : r.CurrencySymbols)
+            if (entry.startsWith(prefix))
+                return entry.mid(prefix.size());
+    }
+    return r.RunFormatSettings.currencyString;
+}
+
+void LoadComputedFieldNames()
+{
+    TdmModule *dm = dmModule();
+    QString names;
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select RF.RDB$FIELD_NAME from RDB$RELATION_FIELDS RF "
+                               "join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                               "where F.RDB$COMPUTED_SOURCE is not null"),
+                dm->ReadTransaction);
+    q.execute();
+    while (q.next())
+        names += q.value(0).toString().trimmed() + QLatin1Char(';');
+    run().ComputedFieldNames = names;
+}
+
+void AddOutputWarning(const QString &Text)
+{
+    if (TdmModule *dm = dmModule())
+        dm->WarningList.append(QStringLiteral("Warning: ") + Text);
+}
+
+} // namespace core

@@ -1,0 +1,158 @@
+#include "core/providers.h"
+
+#include "core/companylist.h"
+#include "core/datascreenhost.h"
+#include "core/documenthost.h"
+#include "core/messagedialog.h"
+#include "core/outputhost.h"
+#include "core/poshost.h"
+#include "core/scripthost.h"
+
+namespace core {
+
+bool ReportUnavailable(const QString &text)
+{
+    ShowInformationMessage(text);
+    return false;
+}
+
+namespace {
+
+class NullCompanyList final : public CompanyList {
+public:
+    bool LookupCompany(QString &, bool, bool, const QString &) override
+    {
+        return ReportUnavailable(kCompanyListUnavailable);
+    }
+};
+
+class NullOutputHost final : public OutputHost {
+public:
+    bool CreateIntervalScheduleTimers() override { return unavailable(); }
+    bool RefreshIntervalScheduleTimers() override { return unavailable(); }
+    bool RunDueFixedSchedules() override { return unavailable(); }
+    bool ProcessOutputQueue() override { return unavailable(); }
+    bool QueueScheduledOutput(const QString &) override { return unavailable(); }
+    bool PrintTextLines(const QStringList &) override { return unavailable(); }
+    bool SendEmailThroughClient(const QString &, const QString &, const QString &, bool, bool, const QStringList &,
+                                const QStringList &, const QString &) override
+    {
+        return unavailable();
+    }
+    bool RunOutputByName(const QString &, int, const QString &) override { return unavailable(); }
+    bool StoreReportLayoutsInDatabase() override { return unavailable(); }
+    bool FillOutputMenu(ui::TAction *) override { return unavailable(); }
+
+private:
+    static bool unavailable() { return ReportUnavailable(kReportsUnavailable); }
+};
+
+class NullScriptHost final : public ScriptHost {
+public:
+    bool RunCommandLineScript(const QString &) override { return unavailable(); }
+    bool RunCustomScript(const QString &, bool, bool, bool) override { return unavailable(); }
+    bool RunGeneralScript(const QString &, const QString &) override { return unavailable(); }
+    bool LoadSystemDataScripts() override { return unavailable(); }
+    bool LoadRelatedScreenScripts() override { return unavailable(); }
+    bool CheckAccountingScriptUpdate(bool) override { return unavailable(); }
+    bool GetLedgerDatabasePath(const QString &, QString &path) override
+    {
+        path.clear();
+        return unavailable();
+    }
+    bool RunSystemActionScript(const QString &) override { return unavailable(); }
+
+private:
+    static bool unavailable() { return ReportUnavailable(kScriptsUnavailable); }
+};
+
+class NullPosHost final : public PosHost {
+public:
+    bool GetUserPOSSiteName(QString &site) override
+    {
+        site.clear();
+        return unavailable();
+    }
+    bool FindPosStation(const QString &, bool &exists, QString &, QString &) override
+    {
+        exists = false;
+        return unavailable();
+    }
+    bool LoadPosStationSettings(const QString &, const QString &) override { return unavailable(); }
+    bool IsEndOfDayInProgress(bool &inProgress) override
+    {
+        inProgress = false;
+        return unavailable();
+    }
+
+private:
+    static bool unavailable() { return ReportUnavailable(kPosUnavailable); }
+};
+
+class NullDocumentHost final : public DocumentHost {
+public:
+    bool GetDeliveryAddressByID(double, DeliveryAddress &) override { return unavailable(); }
+    bool IsSingleScheduleTaskTemplate(const QString &, bool &single) override
+    {
+        single = false;
+        return unavailable();
+    }
+    bool AdditionalFieldsExist(const QString &, bool &exist) override
+    {
+        exist = false;
+        return unavailable();
+    }
+    bool ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *, const QString &) override { return unavailable(); }
+    bool BuildAdditionalFieldLists(const QString &, QString &, QString &, const QString &, int &count,
+                                   QString &) override
+    {
+        count = 0;
+        return unavailable();
+    }
+
+private:
+    static bool unavailable() { return ReportUnavailable(kDocumentsUnavailable); }
+};
+
+class NullDataScreenHost final : public DataScreenHost {
+public:
+    bool GetCustomDataScreenScript(const QString &, QString &script) override
+    {
+        script.clear();
+        return ReportUnavailable(kDataScreensUnavailable);
+    }
+    bool ShowDataScreen(const QString &, const QString &) override { return ReportUnavailable(kDataScreensUnavailable); }
+};
+
+} // namespace
+
+// The three routines of each interface's header: the provider, its
+// installation and whether it is installed.
+#define TV_PROVIDER(Interface, Null, getName, installName, installedName)                                             \
+    Interface &getName() { return ProviderSlot<Interface, Null>::get(); }                                              \
+    void installName(Interface *host) { ProviderSlot<Interface, Null>::install(host); }                                \
+    bool installedName() { return ProviderSlot<Interface, Null>::installed(); }
+
+TV_PROVIDER(CompanyList, NullCompanyList, companyList, installCompanyList, companyListInstalled)
+TV_PROVIDER(OutputHost, NullOutputHost, outputHost, installOutputHost, outputHostInstalled)
+TV_PROVIDER(ScriptHost, NullScriptHost, scriptHost, installScriptHost, scriptHostInstalled)
+TV_PROVIDER(PosHost, NullPosHost, posHost, installPosHost, posHostInstalled)
+TV_PROVIDER(DocumentHost, NullDocumentHost, documentHost, installDocumentHost, documentHostInstalled)
+TV_PROVIDER(DataScreenHost, NullDataScreenHost, dataScreenHost, installDataScreenHost, dataScreenHostInstalled)
+
+#undef TV_PROVIDER
+
+bool HasAdditionalFields(const QString &ModuleName)
+{
+    bool exist = false;
+    return documentHost().AdditionalFieldsExist(ModuleName, exist) && exist;
+}
+
+QString UserPOSSiteName()
+{
+    QString site;
+    posHost().GetUserPOSSiteName(site);
+    return site;
+}
+
+} // namespace core

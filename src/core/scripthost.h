@@ -1,0 +1,46 @@
+#pragma once
+// Scripts as the core asks them of the scripting subsystem. Each answers
+// false when it could not do what was asked.
+//
+// The hooks that the core offers on its own (the scripts of the data
+// triggers, the related-screen scripts, the accounting-link check, the
+// "System Action" scripts) are asked only while a script host is installed:
+// without the scripting subsystem there are no scripts for them to find.
+
+#include <QString>
+
+namespace core {
+
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    // The SCRIPT= or SCRIPT_DLL= parameter of the command line.
+    virtual bool RunCommandLineScript(const QString &Parameter) = 0;
+    // Runs a stored script by name, or a script file; the script's result.
+    virtual bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix) = 0;
+    // Runs a script's text under a name (the general script runner).
+    virtual bool RunGeneralScript(const QString &ScriptText, const QString &ScriptName) = 0;
+    // Reloads the data-trigger list of the main data module.
+    virtual bool LoadSystemDataScripts() = 0;
+    // The current user's related-screen scripts.
+    virtual bool LoadRelatedScreenScripts() = 0;
+    virtual bool CheckAccountingScriptUpdate(bool Weekly) = 0;
+    // GENERALLEDGERSETTINGS.DATABASEPATH of an accounting-link style: the
+    // database the link was set up on ("site:file").
+    virtual bool GetLedgerDatabasePath(const QString &AccLinkOutputStyle, QString &DatabasePath) = 0;
+    // The "System Action" script of the current user (or of all users) for
+    // an action key "category;caption": runs it, calls ScriptActionRefresh
+    // with the key and answers whether the action may run (true when there
+    // is no such script).
+    virtual bool RunSystemActionScript(const QString &ActionKey) = 0;
+};
+
+inline const QString kScriptsUnavailable = QStringLiteral("Scripts are not available yet");
+inline const QString kAccountingLinksUnavailable = QStringLiteral("The accounting links are not available yet");
+
+ScriptHost &scriptHost();
+// Null restores the null provider.
+void installScriptHost(ScriptHost *host);
+bool scriptHostInstalled();
+
+} // namespace core

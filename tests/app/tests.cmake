@@ -1,0 +1,8 @@
+tv_test_executable(program_tests
+  app/wiring_test.cpp
+  app/poslogin_test.cpp
+  app/subsystems_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(program_tests PRIVATE tv_app)

@@ -1,0 +1,40 @@
+#pragma once
+// The items subsystem stood in for in the tests below it: a small check of
+// the buy prices, and no item tracked by an attribute.
+
+#include "common/itemhost.h"
+#include "core/maindm.h"
+#include "platform/db/query.h"
+
+namespace coretest {
+
+class ItemStandIn final : public common::ItemHost {
+public:
+    bool IsBuyPriceSupplier(const QString &Code, const QString &Supplier, bool IsItem, bool &Found) override
+    {
+        core::TdmModule *dm = core::dmModule();
+        const QString sql = IsItem ? QStringLiteral("select first 1 1 from ITEMBUYPRICES where ITEMCODE=:CODE "
+                                                    "and upper(SUPPLIER)=:SUPPLIER")
+                                   : QStringLiteral("select first 1 1 from DESCRIPTORBUYPRICES where "
+                                                    "DESCRIPTORCODE=:CODE and upper(SUPPLIER)=:SUPPLIER");
+        Found = db::selectValue(*dm->IBDatabase, sql,
+                                {{QStringLiteral("CODE"), Code}, {QStringLiteral("SUPPLIER"), Supplier.toUpper()}},
+                                dm->ReadTransaction)
+                    .isValid();
+        return true;
+    }
+    // No item is tracked by an attribute.
+    bool TrackingFieldInUse(const QString &, bool &InUse) override
+    {
+        InUse = false;
+        return true;
+    }
+    bool ItemTrackedForField(const QString &, const QString &, bool &Tracked) override
+    {
+        Tracked = false;
+        return true;
+    }
+};
+
+
+} // namespace coretest

@@ -1,0 +1,62 @@
+// Before the items subsystem's provider is installed, the common routines'
+// calls of it say so and fail; what the common routines know of tracking
+// themselves needs no provider.
+#include "core/coretest.h"
+
+#include "common/itemhost.h"
+#include "platform/ui/messagebox.h"
+
+namespace {
+
+class ItemNullProviderTest : public coretest::CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        common::installItemHost(nullptr);
+    }
+};
+
+TEST_F(ItemNullProviderTest, EveryCallSaysSoAndFails)
+{
+    const QString items = QStringLiteral("Items are not available yet");
+    bool answer = true;
+    struct Case {
+        const char *call;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"IsBuyPriceSupplier",
+         [&] { return common::itemHost().IsBuyPriceSupplier(QStringLiteral("BOLT"), QStringLiteral("ACME"), true, answer); }},
+        {"TrackingFieldInUse", [&] { return common::itemHost().TrackingFieldInUse(QStringLiteral("SERIALNO"), answer); }},
+        {"ItemTrackedForField",
+         [&] { return common::itemHost().ItemTrackedForField(QStringLiteral("SERIALNO"), QStringLiteral("BOLT"), answer); }},
+    };
+    for (const Case &c : cases) {
+        ui::clearShownMessages();
+        answer = true;
+        EXPECT_FALSE(c.run()) << c.call;
+        EXPECT_FALSE(answer) << c.call;
+        ASSERT_EQ(ui::shownMessages().size(), 1) << c.call;
+        EXPECT_EQ(ui::shownMessages().first().text, items) << c.call;
+    }
+}
+
+TEST_F(ItemNullProviderTest, TrackingNamesAndContainerColumnsAreTheCommonRoutinesOwn)
+{
+    for (const char *name : {"SERIALNO", "expirydate", " BatchNo ", "REVISIONNO", "ITEMCOLOUR", "ITEMGRADE", "ITEMSIZE"})
+        EXPECT_TRUE(common::IsTrackingFieldName(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(common::IsTrackingFieldName(QStringLiteral("ITEMCODE")));
+    EXPECT_EQ(QString::fromLatin1(common::TrackingFlagOfField(QStringLiteral("itemgrade"))),
+              QStringLiteral("GRADETRACKED"));
+
+    core::run().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
+    EXPECT_TRUE(common::IsContainerTrackingColumn(1013));
+    EXPECT_FALSE(common::IsContainerTrackingColumn(1012));
+    core::run().ContainerTrackingStyle = QStringLiteral("Use Colour for Tracking");
+    EXPECT_TRUE(common::IsContainerTrackingColumn(1012));
+    EXPECT_FALSE(common::IsContainerTrackingColumn(1013));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+} // namespace

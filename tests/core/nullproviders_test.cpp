@@ -1,0 +1,187 @@
+// Before a subsystem's provider is installed, every call of its interface
+// tells the user plainly that the feature is not available yet, through the
+// one message routine, and fails.
+#include "coretest.h"
+
+#include "core/commonhost.h"
+#include "core/companylist.h"
+#include "core/datascreenhost.h"
+#include "core/documenthost.h"
+#include "core/maindm.h"
+#include "core/outputhost.h"
+#include "core/poshost.h"
+#include "core/scripthost.h"
+#include "core/standins.h"
+#include "platform/ui/messagebox.h"
+
+#include <QDir>
+
+namespace {
+
+class NullProviderTest : public coretest::CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        coretest::uninstallStandIns();
+    }
+
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const ui::MessageRequest &r : ui::shownMessages())
+            texts << r.text;
+        return texts;
+    }
+};
+
+TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
+{
+    const QString reports = QStringLiteral("Reports are not available yet");
+    const QString scripts = QStringLiteral("Scripts are not available yet");
+    const QString pos = QStringLiteral("The point of sale is not available yet");
+    const QString documents = QStringLiteral("Documents are not available yet");
+    const QString screens = QStringLiteral("Custom data screens are not available yet");
+    const QString companies = QStringLiteral("The company list is not available yet");
+    const QString lookups = QStringLiteral("Lookups are not available yet");
+
+    QString text = QStringLiteral("kept"), other;
+    bool flag = true;
+    int count = 7;
+    core::DeliveryAddress address;
+    ui::TButtonEdit *button = nullptr; // a null provider never looks at the editor
+
+    struct Case {
+        const char *call;
+        std::function<bool()> run;
+        QString message;
+    };
+    const Case cases[] = {
+        {"CreateIntervalScheduleTimers", [] { return core::outputHost().CreateIntervalScheduleTimers(); }, reports},
+        {"RefreshIntervalScheduleTimers", [] { return core::outputHost().RefreshIntervalScheduleTimers(); }, reports},
+        {"RunDueFixedSchedules", [] { return core::outputHost().RunDueFixedSchedules(); }, reports},
+        {"ProcessOutputQueue", [] { return core::outputHost().ProcessOutputQueue(); }, reports},
+        {"QueueScheduledOutput", [] { return core::outputHost().QueueScheduledOutput(QStringLiteral("7")); }, reports},
+        {"PrintTextLines", [] { return core::outputHost().PrintTextLines({QStringLiteral("a line")}); }, reports},
+        {"SendEmailThroughClient",
+         [] {
+             return core::outputHost().SendEmailThroughClient(QStringLiteral("s"), QStringLiteral("b"), QString(),
+                                                              true, false, {}, {}, QString());
+         },
+         reports},
+        {"RunOutputByName",
+         [] { return core::outputHost().RunOutputByName(QStringLiteral("Invoice"), 5, QStringLiteral("Default")); },
+         reports},
+        {"StoreReportLayoutsInDatabase", [] { return core::outputHost().StoreReportLayoutsInDatabase(); }, reports},
+        {"FillOutputMenu", [] { return core::outputHost().FillOutputMenu(nullptr); }, reports},
+
+        {"RunCommandLineScript", [] { return core::scriptHost().RunCommandLineScript(QStringLiteral("SCRIPT=x")); },
+         scripts},
+        {"RunCustomScript", [] { return core::scriptHost().RunCustomScript(QStringLiteral("x"), false, false, false); },
+         scripts},
+        {"RunGeneralScript", [] { return core::scriptHost().RunGeneralScript(QStringLiteral("x"), QStringLiteral("y")); },
+         scripts},
+        {"LoadSystemDataScripts", [] { return core::scriptHost().LoadSystemDataScripts(); }, scripts},
+        {"LoadRelatedScreenScripts", [] { return core::scriptHost().LoadRelatedScreenScripts(); }, scripts},
+        {"CheckAccountingScriptUpdate", [] { return core::scriptHost().CheckAccountingScriptUpdate(true); }, scripts},
+        {"GetLedgerDatabasePath",
+         [&] { return core::scriptHost().GetLedgerDatabasePath(QStringLiteral("Online"), text); }, scripts},
+        {"RunSystemActionScript", [] { return core::scriptHost().RunSystemActionScript(QStringLiteral("a;b")); },
+         scripts},
+
+        {"GetUserPOSSiteName", [&] { return core::posHost().GetUserPOSSiteName(text); }, pos},
+        {"FindPosStation", [&] { return core::posHost().FindPosStation(QStringLiteral("s"), flag, other, text); }, pos},
+        {"LoadPosStationSettings", [] { return core::posHost().LoadPosStationSettings(QStringLiteral("T"), {}); }, pos},
+        {"IsEndOfDayInProgress", [&] { return core::posHost().IsEndOfDayInProgress(flag); }, pos},
+
+        {"GetDeliveryAddressByID", [&] { return core::documentHost().GetDeliveryAddressByID(1, address); }, documents},
+        {"IsSingleScheduleTaskTemplate",
+         [&] { return core::documentHost().IsSingleScheduleTaskTemplate(QStringLiteral("T"), flag); }, documents},
+        {"AdditionalFieldsExist",
+         [&] { return core::documentHost().AdditionalFieldsExist(QStringLiteral("Items"), flag); }, documents},
+        {"ApplyAdditionalFieldsToCardView",
+         [] { return core::documentHost().ApplyAdditionalFieldsToCardView(nullptr, QStringLiteral("Items")); },
+         documents},
+        {"BuildAdditionalFieldLists",
+         [&] {
+             return core::documentHost().BuildAdditionalFieldLists(QStringLiteral("Items"), text, other, QString(),
+                                                                   count, text);
+         },
+         documents},
+
+        {"GetCustomDataScreenScript",
+         [&] { return core::dataScreenHost().GetCustomDataScreenScript(QStringLiteral("x"), text); }, screens},
+        {"ShowDataScreen", [] { return core::dataScreenHost().ShowDataScreen(QStringLiteral("x"), QStringLiteral("y")); },
+         screens},
+
+        {"LookupCompany", [&] { return core::companyList().LookupCompany(text, false, false, QString()); }, companies},
+
+        {"GridOneButtonLookupPropertiesButtonClick",
+         [&] { return core::commonHost().GridOneButtonLookupPropertiesButtonClick(button, 0); }, lookups},
+        {"ParamGridOneButtonLookupPropertiesButtonClick",
+         [&] { return core::commonHost().ParamGridOneButtonLookupPropertiesButtonClick(button, 0); }, lookups},
+        {"EditTwoButtonLookupPropertiesButtonClick",
+         [&] { return core::commonHost().EditTwoButtonLookupPropertiesButtonClick(button, 0); }, lookups},
+        {"EditTwoButtonLookupPropertiesChange", [&] { return core::commonHost().EditTwoButtonLookupPropertiesChange(button); },
+         lookups},
+        {"GridOneButtonLookupPropertiesValidate",
+         [&] {
+             flag = false;
+             const bool ok = core::commonHost().GridOneButtonLookupPropertiesValidate(button, text, other, flag);
+             EXPECT_TRUE(flag); // the typed text is refused
+             return ok;
+         },
+         lookups},
+        {"EditTwoButtonLookupPropertiesValidate",
+         [&] {
+             flag = false;
+             const bool ok = core::commonHost().EditTwoButtonLookupPropertiesValidate(button, text, other, flag);
+             EXPECT_TRUE(flag);
+             return ok;
+         },
+         lookups},
+        {"cxEditOnEnterOneButton", [&] { return core::commonHost().cxEditOnEnterOneButton(button); }, lookups},
+        {"cxEditOnEnterTwoButton", [&] { return core::commonHost().cxEditOnEnterTwoButton(button); }, lookups},
+        {"cxEditOnEnterScan", [&] { return core::commonHost().cxEditOnEnterScan(button); }, lookups},
+        {"cxGridViewOnEditing", [&] { return core::commonHost().cxGridViewOnEditing(button); }, lookups},
+        {"ClearLookupStringsCache", [] { return core::commonHost().ClearLookupStringsCache(); }, lookups},
+        {"LoadDisplayDecimals", [] { return core::commonHost().LoadDisplayDecimals(); }, lookups},
+    };
+    for (const Case &c : cases) {
+        ui::clearShownMessages();
+        EXPECT_FALSE(c.run()) << c.call;
+        EXPECT_EQ(messages(), QStringList{c.message}) << c.call;
+    }
+    EXPECT_FALSE(core::outputHostInstalled());
+    EXPECT_FALSE(core::scriptHostInstalled());
+}
+
+TEST_F(NullProviderTest, OutputBeforeReportingIsBuiltWritesNothing)
+{
+    // A shutdown's warnings would be printed through the output provider:
+    // without one the user is told once, the call fails, and nothing is
+    // written to the program folder.
+    const QStringList before = QDir(programDir).entryList(QDir::Files);
+    EXPECT_FALSE(core::outputHost().PrintTextLines({QStringLiteral("Warning: first")}));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Reports are not available yet")});
+    EXPECT_EQ(ui::shownMessages().first().kind, ui::MsgKind::Information);
+    EXPECT_EQ(QDir(programDir).entryList(QDir::Files), before);
+}
+
+TEST_F(NullProviderTest, UnattendedRunsLogTheSameLine)
+{
+    core::run().QueueServiceMode = true;
+    QStringList logged;
+    static QStringList *sink = nullptr;
+    sink = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        *sink << m;
+    });
+    EXPECT_FALSE(core::outputHost().ProcessOutputQueue());
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().endsWith(QStringLiteral(": Reports are not available yet"))) << logged.first().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "core/standins.h"
+
+namespace coretest {
+
+namespace {
+
+template <class F, class... Args>
+void callIfSet(const F &f, Args &&...args)
+{
+    if (f)
+        f(std::forward<Args>(args)...);
+}
+
+class StandInHosts final : public core::CommonHost,
+                           public core::CompanyList,
+                           public core::OutputHost,
+                           public core::ScriptHost,
+                           public core::PosHost,
+                           public core::DocumentHost,
+                           public core::DataScreenHost {
+public:
+    // The lookup editors' events do nothing here.
+    bool GridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *, int) override { return true; }
+    bool ParamGridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *, int) override { return true; }
+    bool EditTwoButtonLookupPropertiesButtonClick(ui::TButtonEdit *, int) override { return true; }
+    bool EditTwoButtonLookupPropertiesChange(ui::TButtonEdit *) override { return true; }
+    bool GridOneButtonLookupPropertiesValidate(ui::TButtonEdit *, QString &, QString &, bool &error) override
+    {
+        error = false;
+        return true;
+    }
+    bool EditTwoButtonLookupPropertiesValidate(ui::TButtonEdit *, QString &, QString &, bool &error) override
+    {
+        error = false;
+        return true;
+    }
+    bool cxEditOnEnterOneButton(ui::TButtonEdit *) override { return true; }
+    bool cxEditOnEnterTwoButton(ui::TButtonEdit *) override { return true; }
+    bool cxEditOnEnterScan(ui::TButtonEdit *) override { return true; }
+    bool cxGridViewOnEditing(ui::TButtonEdit *) override { return true; }
+    bool ClearLookupStringsCache() override { return ran(standIns().ClearLookupStringsCache); }
+    bool LoadDisplayDecimals() override { return ran(standIns().LoadDisplayDecimals); }
+    bool SelectFromSqlInquiry(const QString &, const QString &, const QString &, int, int, const QString &,
+                              QString &Result) override
+    {
+        Result.clear();
+        return false;
+    }
+
+    bool LookupCompany(QString &path, bool single, bool silent, const QString &id) override
+    {
+        return standIns().LookupCompany && standIns().LookupCompany(path, single, silent, id);
+    }
+
+    bool CreateIntervalScheduleTimers() override { return ran(standIns().CreateIntervalScheduleTimers); }
+    bool RefreshIntervalScheduleTimers() override { return ran(standIns().RefreshIntervalScheduleTimers); }
+    bool RunDueFixedSchedules() override { return ran(standIns().RunDueFixedSchedules); }
+    bool ProcessOutputQueue() override { return ran(standIns().ProcessOutputQueue); }
+    bool StoreReportLayoutsInDatabase() override { return ran(standIns().StoreReportLayoutsInDatabase); }
+    bool QueueScheduledOutput(const QString &id) override
+    {
+        callIfSet(standIns().QueueScheduledOutput, id);
+        return true;
+    }
+    bool PrintTextLines(const QStringList &lines) override
+    {
+        callIfSet(standIns().PrintTextLines, lines);
+        return true;
+    }
+    bool SendEmailThroughClient(const QString &subject, const QString &body, const QString &sender, bool show,
+                                bool receipt, const QStringList &attachments, const QStringList &recipients,
+                                const QString &senderName) override
+    {
+        callIfSet(standIns().SendEmailThroughClient, subject, body, sender, show, receipt, attachments, recipients,
+                  senderName);
+        return true;
+    }
+    bool RunOutputByName(const QString &name, int kind, const QString &level) override
+    {
+        callIfSet(standIns().RunOutputByName, name, kind, level);
+        return true;
+    }
+
+    bool FillOutputMenu(ui::TAction *action) override
+    {
+        return standIns().FillOutputMenu && standIns().FillOutputMenu(action);
+    }
+
+    bool RunCommandLineScript(const QString &parameter) override
+    {
+        callIfSet(standIns().RunCommandLineScript, parameter);
+        return true;
+    }
+    bool RunCustomScript(const QString &name, bool isFile, bool library, bool hotFix) override
+    {
+        return standIns().RunCustomScript && standIns().RunCustomScript(name, isFile, library, hotFix);
+    }
+    bool RunGeneralScript(const QString &text, const QString &name) override
+    {
+        callIfSet(standIns().RunGeneralScript, text, name);
+        return true;
+    }
+    bool LoadSystemDataScripts() override { return ran(standIns().LoadSystemDataScripts); }
+    bool LoadRelatedScreenScripts() override { return ran(standIns().LoadRelatedScreenScripts); }
+    bool CheckAccountingScriptUpdate(bool weekly) override
+    {
+        callIfSet(standIns().CheckAccountingScriptUpdate, weekly);
+        return true;
+    }
+    bool GetLedgerDatabasePath(const QString &style, QString &path) override
+    {
+        path = standIns().GetLedgerDatabasePath ? standIns().GetLedgerDatabasePath(style) : QString();
+        return true;
+    }
+    bool RunSystemActionScript(const QString &key) override
+    {
+        return !standIns().RunSystemActionScript || standIns().RunSystemActionScript(key);
+    }
+
+    bool GetUserPOSSiteName(QString &site) override
+    {
+        site = standIns().GetUserPOSSiteName ? standIns().GetUserPOSSiteName() : QString();
+        return true;
+    }
+    bool FindPosStation(const QString &site, bool &exists, QString &computer, QString &station) override
+    {
+        exists = standIns().FindPosStation && standIns().FindPosStation(site, computer, station);
+        return true;
+    }
+    bool LoadPosStationSettings(const QString &station, const QString &site) override
+    {
+        callIfSet(standIns().LoadPosStationSettings, station, site);
+        return true;
+    }
+    bool IsEndOfDayInProgress(bool &inProgress) override
+    {
+        inProgress = standIns().IsEndOfDayInProgress && standIns().IsEndOfDayInProgress();
+        return true;
+    }
+
+    bool GetDeliveryAddressByID(double id, core::DeliveryAddress &address) override
+    {
+        return standIns().GetDeliveryAddressByID && standIns().GetDeliveryAddressByID(id, address);
+    }
+    bool IsSingleScheduleTaskTemplate(const QString &code, bool &single) override
+    {
+        single = standIns().IsSingleScheduleTaskTemplate && standIns().IsSingleScheduleTaskTemplate(code);
+        return true;
+    }
+    bool AdditionalFieldsExist(const QString &module, bool &exist) override
+    {
+        exist = standIns().AdditionalFieldsExist && standIns().AdditionalFieldsExist(module);
+        return true;
+    }
+    bool ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *grid, const QString &module) override
+    {
+        callIfSet(standIns().ApplyAdditionalFieldsToCardView, grid, module);
+        return true;
+    }
+    bool BuildAdditionalFieldLists(const QString &, QString &, QString &, const QString &, int &count,
+                                   QString &) override
+    {
+        count = 0;
+        return true;
+    }
+
+    bool GetCustomDataScreenScript(const QString &name, QString &script) override
+    {
+        script = standIns().GetCustomDataScreenScript ? standIns().GetCustomDataScreenScript(name) : QString();
+        return !script.isEmpty();
+    }
+    bool ShowDataScreen(const QString &text, const QString &name) override
+    {
+        callIfSet(standIns().ShowDataScreen, text, name);
+        return true;
+    }
+
+private:
+    static bool ran(const std::function<void()> &f)
+    {
+        callIfSet(f);
+        return true;
+    }
+};
+
+StandInHosts &hosts()
+{
+    static StandInHosts h;
+    return h;
+}
+
+} // namespace
+
+StandIns &standIns()
+{
+    static StandIns s;
+    return s;
+}
+
+void installStandIns()
+{
+    standIns() = StandIns{};
+    core::installCommonHost(&hosts());
+    core::installCompanyList(&hosts());
+    core::installOutputHost(&hosts());
+    core::installScriptHost(&hosts());
+    core::installPosHost(&hosts());
+    core::installDocumentHost(&hosts());
+    core::installDataScreenHost(&hosts());
+}
+
+void uninstallStandIns()
+{
+    core::installCommonHost(nullptr);
+    core::installCompanyList(nullptr);
+    core::installOutputHost(nullptr);
+    core::installScriptHost(nullptr);
+    core::installPosHost(nullptr);
+    core::installDocumentHost(nullptr);
+    core::installDataScreenHost(nullptr);
+    standIns() = StandIns{};
+}
+
+} // namespace coretest

@@ -1,0 +1,68 @@
+#pragma once
+// Stand-ins for the subsystems above the core, for tests that run the core
+// (and the common routines) without them: each call a test may answer by
+// setting the member of its name; an unset one succeeds and does nothing
+// (answering false, blank or "no"). The fixtures install them; a test that
+// wants the null providers instead uninstalls them.
+
+#include "core/commonhost.h"
+#include "core/companylist.h"
+#include "core/datascreenhost.h"
+#include "core/documenthost.h"
+#include "core/outputhost.h"
+#include "core/poshost.h"
+#include "core/scripthost.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace coretest {
+
+struct StandIns {
+    std::function<void()> LoadDisplayDecimals, ClearLookupStringsCache;
+
+    std::function<bool(QString &databasePath, bool singleWorkStation, bool silent, const QString &companyID)>
+        LookupCompany;
+
+    std::function<void()> CreateIntervalScheduleTimers, RefreshIntervalScheduleTimers, RunDueFixedSchedules,
+        ProcessOutputQueue, StoreReportLayoutsInDatabase;
+    std::function<void(const QString &scheduleId)> QueueScheduledOutput;
+    std::function<void(const QStringList &lines)> PrintTextLines;
+    std::function<void(const QString &subject, const QString &body, const QString &senderAddress, bool showForEditing,
+                       bool requestReceipt, const QStringList &attachments, const QStringList &recipients,
+                       const QString &senderName)>
+        SendEmailThroughClient;
+    std::function<void(const QString &outputName, int outputKind, const QString &level)> RunOutputByName;
+    std::function<bool(ui::TAction *action)> FillOutputMenu;
+
+    std::function<void(const QString &parameter)> RunCommandLineScript;
+    std::function<bool(const QString &nameOrFile, bool isFile, bool libraryCall, bool hotFix)> RunCustomScript;
+    std::function<void(const QString &scriptText, const QString &scriptName)> RunGeneralScript;
+    std::function<void()> LoadSystemDataScripts, LoadRelatedScreenScripts;
+    std::function<void(bool weekly)> CheckAccountingScriptUpdate;
+    std::function<QString(const QString &accLinkOutputStyle)> GetLedgerDatabasePath;
+    std::function<bool(const QString &actionKey)> RunSystemActionScript;
+
+    std::function<QString()> GetUserPOSSiteName;
+    std::function<bool(const QString &siteName, QString &computerName, QString &stationId)> FindPosStation;
+    std::function<void(const QString &stationId, const QString &siteName)> LoadPosStationSettings;
+    std::function<bool()> IsEndOfDayInProgress;
+
+    std::function<bool(double uniqueId, core::DeliveryAddress &address)> GetDeliveryAddressByID;
+    std::function<bool(const QString &templateCode)> IsSingleScheduleTaskTemplate;
+    std::function<bool(const QString &moduleName)> AdditionalFieldsExist;
+    std::function<void(ui::TDBVerticalGrid *grid, const QString &moduleName)> ApplyAdditionalFieldsToCardView;
+
+    std::function<QString(const QString &name)> GetCustomDataScreenScript;
+    std::function<void(const QString &scriptText, const QString &screenName)> ShowDataScreen;
+};
+
+// The members the current test set.
+StandIns &standIns();
+// Installs the stand-ins as the providers of every core interface (with
+// fresh members); uninstallStandIns puts the null providers back.
+void installStandIns();
+void uninstallStandIns();
+
+} // namespace coretest

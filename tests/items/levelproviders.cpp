@@ -1,0 +1,27 @@
+// The item tests: the items subsystem and the common routines provide for
+// themselves; the levels above stand in.
+#include "common/itemhost.h"
+#include "common/lookupeditors.h"
+#include "core/commonhost.h"
+#include "core/coretest.h"
+#include "core/standins.h"
+#include "items/itemscreens.h"
+#include "items/itemservices.h"
+
+namespace coretest {
+
+void installLevelProviders()
+{
+    installStandIns();
+    core::installCommonHost(&common::commonHost());
+    common::installItemHost(&items::itemHost());
+    items::RegisterItemScreens();
+}
+
+void uninstallLevelProviders()
+{
+    common::installItemHost(nullptr);
+    uninstallStandIns();
+}
+
+} // namespace coretest

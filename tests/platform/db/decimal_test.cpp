@@ -1,0 +1,144 @@
+// Exact decimal arithmetic: rounding by each rule, to decimals and to a
+// step, products and quotients in 18 digits, overflow as an error, text
+// under a locale, and sums that stay exact where binary floating point
+// drifts.
+#include "platform/db/decimal.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+using db::Decimal;
+using db::DecimalOverflow;
+using db::Money;
+using db::Rounding;
+
+Decimal dec(const char *text)
+{
+    return Decimal::parse(QString::fromLatin1(text));
+}
+
+TEST(DecimalArithmetic, RoundsToDecimalsAndStepsByEachRule)
+{
+    struct Case {
+        const char *value;
+        const char *step; // "" rounds to `decimals`
+        int decimals;
+        Rounding rule;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"0.125", "", 2, Rounding::HalfAwayFromZero, "0.13"},
+        {"2.675", "", 2, Rounding::HalfAwayFromZero, "2.68"},
+        {"-2.675", "", 2, Rounding::HalfAwayFromZero, "-2.68"},
+        {"2.674999", "", 2, Rounding::HalfAwayFromZero, "2.67"},
+        {"2.671", "", 2, Rounding::Up, "2.68"},
+        {"2.679", "", 2, Rounding::Down, "2.67"},
+        {"-2.671", "", 2, Rounding::Up, "-2.67"},
+        {"-2.671", "", 2, Rounding::Down, "-2.68"},
+        {"2.67", "", 4, Rounding::Up, "2.6700"},
+        {"37.08", "0.05", 0, Rounding::Up, "37.10"},
+        {"37.08", "0.05", 0, Rounding::Down, "37.05"},
+        {"37.08", "0.05", 0, Rounding::HalfAwayFromZero, "37.10"},
+        {"37.07", "0.05", 0, Rounding::HalfAwayFromZero, "37.05"},
+        {"37.075", "0.05", 0, Rounding::HalfAwayFromZero, "37.10"},
+        {"-37.075", "0.05", 0, Rounding::HalfAwayFromZero, "-37.10"},
+        {"12.05", "0.05", 0, Rounding::Down, "12.05"},
+        {"12.05", "0.05", 0, Rounding::Up, "12.05"},
+        {"12.01", "0.10", 0, Rounding::Up, "12.10"},
+        {"12.5", "1", 0, Rounding::HalfAwayFromZero, "13"},
+        {"12.345", "0", 0, Rounding::Down, "12.345"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " step " + c.step);
+        const Decimal v = dec(c.value);
+        const Decimal r = *c.step ? v.roundedToStep(dec(c.step), c.rule) : v.rounded(c.decimals, c.rule);
+        EXPECT_EQ(r.toString(), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(DecimalArithmetic, SumsProductsAndQuotientsAreExact)
+{
+    Money total;
+    for (int i = 0; i < 10000; ++i)
+        total += dec("0.01");
+    EXPECT_EQ(total.toString(), QStringLiteral("100.00"));
+    EXPECT_EQ(total, Money(100));
+
+    const Decimal third = Decimal(1) / Decimal(3);
+    EXPECT_EQ(third.toString(), QStringLiteral("0.333333333333333333"));
+    EXPECT_EQ((third * Decimal(3)).rounded(2).toString(), QStringLiteral("1.00"));
+    // Rounded to cents first, the cents are what is left.
+    EXPECT_EQ((Decimal(1).dividedBy(Decimal(3), 2) * Decimal(3)).toString(), QStringLiteral("0.99"));
+    EXPECT_EQ(Decimal(2).dividedBy(Decimal(3), 2, Rounding::Down).toString(), QStringLiteral("0.66"));
+    EXPECT_EQ(Decimal(-2).dividedBy(Decimal(3), 2).toString(), QStringLiteral("-0.67"));
+
+    EXPECT_EQ((dec("0.1") + dec("0.2")).toString(), QStringLiteral("0.3"));
+    EXPECT_EQ((dec("19.99") * dec("3")).toString(), QStringLiteral("59.97"));
+    EXPECT_EQ((dec("1.15") * dec("1.15")).toString(), QStringLiteral("1.3225"));
+    EXPECT_EQ(dec("1.15").multipliedBy(dec("1.15"), 2).toString(), QStringLiteral("1.32"));
+    EXPECT_EQ((dec("10") - dec("10.01")).toString(), QStringLiteral("-0.01"));
+    EXPECT_EQ((-dec("2.5")).toString(), QStringLiteral("-2.5"));
+    EXPECT_EQ((dec("7.5") / dec("2.5")).toString(), QStringLiteral("3"));
+
+    // 18 significant digits through products and quotients.
+    EXPECT_EQ((dec("123456789.123456789") * dec("1")).toString(), QStringLiteral("123456789.123456789"));
+    EXPECT_EQ((dec("1000000") / dec("3")).toString(), QStringLiteral("333333.3333333333333"));
+    EXPECT_EQ((dec("12345678.12345678") * dec("10.5")).toString(), QStringLiteral("129629620.296296190"));
+
+    EXPECT_TRUE(dec("1.50") == dec("1.5"));
+    EXPECT_TRUE(dec("1.49") < dec("1.5"));
+    EXPECT_TRUE(dec("-0.01") < Money(0));
+    EXPECT_TRUE(dec("2") >= dec("2.000"));
+}
+
+TEST(DecimalArithmetic, OverflowIsAnErrorNotAWrappedValue)
+{
+    const Decimal big = dec("9223372036854775807");
+    EXPECT_THROW(big + Decimal(1), DecimalOverflow);
+    EXPECT_THROW(-big - Decimal(1), DecimalOverflow);
+    EXPECT_THROW(big * Decimal(10), DecimalOverflow);
+    EXPECT_THROW(dec("10000000000") * dec("1000000000"), DecimalOverflow);
+    EXPECT_THROW(Decimal(1) / Decimal(0), DecimalOverflow);
+    EXPECT_THROW(big.rescaled(2), DecimalOverflow);
+    EXPECT_THROW(big.dividedBy(dec("0.1"), 0), DecimalOverflow);
+    EXPECT_THROW(dec("1").rounded(19), DecimalOverflow);
+}
+
+TEST(DecimalText, ReadsAndWritesWithoutBinaryNoise)
+{
+    EXPECT_EQ(Decimal::fromDouble(2.675).toString(), QStringLiteral("2.675"));
+    EXPECT_EQ(Decimal::fromDouble(2.675, 2).toString(), QStringLiteral("2.68"));
+    EXPECT_EQ(Decimal::fromDouble(0.1 + 0.2).toString(), QStringLiteral("0.30000000000000004"));
+    EXPECT_EQ(dec("1234.50").normalized().toString(), QStringLiteral("1234.5"));
+
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    struct Case {
+        const char *text;
+        const QLocale *locale;
+        const char *value; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"1.234,5", &german, "1234.5"},  {"1234,5", &german, "1234.5"},   {"-0,05", &german, "-0.05"},
+        {"1.234,5", &english, nullptr},  {"1,234.5", &english, "1234.5"}, {"1234.56", &english, "1234.56"},
+        {"12,3,4", &english, nullptr},   {"12,3,4", &german, nullptr},    {"abc", &english, nullptr},
+        {"1,23", &english, nullptr},     {"", &english, nullptr},         {"1.2.3", &english, nullptr},
+        {"1,234,567", &english, "1234567"}, {".5", &english, "0.5"},      {"-", &english, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.locale->name().toStdString());
+        Decimal d;
+        const bool ok = Decimal::fromLocaleString(QString::fromUtf8(c.text), *c.locale, &d);
+        EXPECT_EQ(ok, c.value != nullptr);
+        if (ok && c.value)
+            EXPECT_EQ(d, dec(c.value));
+    }
+    EXPECT_EQ(dec("-1234567.891").toLocaleString(german, 2), QStringLiteral("-1.234.567,89"));
+    EXPECT_EQ(dec("1234567.891").toLocaleString(english, 2), QStringLiteral("1,234,567.89"));
+    EXPECT_EQ(dec("12.5").toLocaleString(english, 4, false), QStringLiteral("12.5000"));
+    EXPECT_EQ(Decimal(0).toLocaleString(english, 2), QStringLiteral("0.00"));
+}
+
+} // namespace
