@@ -190,8 +190,12 @@ void TfrmEditDefault::FormCreate()
         DBView->setDataSet(qryTypes_);
         const int wanted = BuildListGridColumns(*DBView, *qryTypes_, spec);
         setKeyColumnsEditable(false);
+        // The grid's width is the one the form's layout gives it at the
+        // form's own size; only columns wider than that widen the form.
+        if (layout())
+            layout()->activate();
         if (wanted > ListGrid->width())
-            resize(wanted - 20 + 150, height());
+            resize(std::max(width(), wanted - 20 + 150), height());
         acAdd->setVisible(true);
         acDelete->setVisible(true);
     } else {
