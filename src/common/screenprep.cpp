@@ -8,6 +8,7 @@
 #include "core/messagedialog.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "core/workstation.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
@@ -223,10 +224,26 @@ void PrepareScreen(QWidget *Form, int Decimals, const QString &CurrencyCode)
         screenPreparationHooks().buildScreenFilterBar(Form);
 }
 
+void PlaceNewScreen(QWidget *Form)
+{
+    if (!Form || !Form->isWindow() || Form->testAttribute(Qt::WA_Moved))
+        return;
+    core::CentreFormOnMainWindow(Form);
+    if (Form->testAttribute(Qt::WA_Moved))
+        return;
+    QScreen *screen = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    Form->move(area.left() + qMax(0, (area.width() - Form->width()) / 2),
+               area.top() + qMax(0, (area.height() - Form->height()) / 2));
+}
+
 void RunScreenModally(QWidget *Form)
 {
     if (!Form)
         return;
+    PlaceNewScreen(Form);
     QPointer<QWidget> form(Form);
     QEventLoop loop;
     QObject::connect(Form, &QObject::destroyed, &loop, &QEventLoop::quit);

@@ -6,6 +6,7 @@
 #include "core/actioncatalogue.h"
 #include "core/actiondispatch.h"
 #include "core/actionhandlers.h"
+#include "core/frmmain.h"
 #include "core/screenregistry.h"
 #include "coretest.h"
 #include "platform/ui/actions.h"
@@ -234,6 +235,23 @@ TEST_F(ActionsTest, PlaceholdersSpeakPlainly)
         for (const char *internal : {"Show", "Tfrm", "(", "PO1", "routine", "Screen:"})
             EXPECT_FALSE(shown.contains(QLatin1String(internal))) << shown.toStdString();
     }
+}
+
+// A screen opened from the menu comes up in the middle of the main window,
+// not at the corner over its menu.
+TEST_F(ActionsTest, ScreensOpenCentredOnTheMainWindow)
+{
+    core::TfrmMain main;
+    main.setGeometry(100, 80, 1000, 760);
+    main.show();
+    action("acSalesOrders")->execute();
+    core::TfrmPlaceholder *orders = core::FindPlaceholder(QStringLiteral("ShowSalesOrder"));
+    ASSERT_NE(orders, nullptr);
+    const QPoint middle = main.geometry().center();
+    const QPoint shown = orders->geometry().center();
+    EXPECT_LT(std::abs(shown.x() - middle.x()), 30) << shown.x() << " " << middle.x();
+    EXPECT_LT(std::abs(shown.y() - middle.y()), 80) << shown.y() << " " << middle.y();
+    EXPECT_GT(orders->y(), main.y() + 80);
 }
 
 TEST_F(ActionsTest, MenuCommandOpensOnePlaceholderPerScreen)

@@ -18,6 +18,8 @@
 #include "setup/typeseditor/typevalidation.h"
 #include "core/scripthost.h"
 
+#include <QScreen>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -505,6 +507,12 @@ void ShowTypesEditor(int TypeNumber, bool OfferDefault, const QString &ParentKey
 {
     auto *form = new TfrmEditDefault(TypeNumber, OfferDefault, ParentKey);
     common::PrepareScreen(form);
+    // This screen opens centred on the screen, not on the main window.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        form->move(area.left() + std::max(0, (area.width() - form->width()) / 2),
+                   area.top() + std::max(0, (area.height() - form->height()) / 2));
+    }
     RunScreenModally(form);
 }
 
