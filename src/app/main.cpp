@@ -1,6 +1,7 @@
 // The one executable of every run mode.
 #include "app/wiring.h"
 #include "core/startup.h"
+#include "platform/db/dberror.h"
 #include "platform/db/engine.h"
 
 #include <QApplication>
@@ -23,6 +24,24 @@ QString startedExecutable(const char *argv0)
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
+// An error that reaches the event loop from a handler ends that handler,
+// not the program: a connection lost in a timer's work has been put to the
+// user by the connection's own handler already.
+class TarvaneApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const db::Abort &) {
+        } catch (const std::exception &e) {
+            qWarning("Tarvane: %s", e.what());
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -32,7 +51,7 @@ int main(int argc, char **argv)
     // used; it lives beside the executable.
     db::prepareEmbeddedEngine(QDir(QFileInfo(executable).absolutePath()).filePath(QStringLiteral("firebird")));
 
-    QApplication application(argc, argv);
+    TarvaneApplication application(argc, argv);
     app::installProviders();
 
     QStringList arguments = QCoreApplication::arguments();

@@ -63,8 +63,14 @@ void PostDataSetWithRetry(db::DataSet &DataSet)
                 if (db::Transaction *t = sqlDataSet->updateTransaction())
                     if (sqlDataSet->autoCommit && t->inTransaction())
                         t->rollbackRetaining();
-                if (answer == ui::mrYes)
+                if (answer == ui::mrYes) {
+                    // The next try starts from the record as it is stored
+                    // now, with only the user's own changes on top: the
+                    // other fields are never written back with the values
+                    // read before the other user's change.
+                    sqlDataSet->refreshEditedRecord();
                     continue;
+                }
                 // An unattended run answered for nobody: no one will save
                 // the record later, so the conflict is the caller's error.
                 if (core::IsServiceSession())

@@ -18,6 +18,7 @@
 #include "core/systemsettings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqltext.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/screenform.h"
@@ -715,7 +716,7 @@ void TfrmqryLookup::RunLookupSearch()
     db::SqlDataSet *ds = qrySearch_;
     if (ds->fieldsClause.trimmed().isEmpty())
         return;
-    const QString text = GridSearch->text();
+    const QString text = ui::cleanTypedText(GridSearch->text());
     bool again = false;
     {
         const QScopedValueRollback<bool> searching(m_searching, true);

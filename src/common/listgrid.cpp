@@ -10,11 +10,14 @@
 #include "core/valuelists.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqltext.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QWidget>
@@ -151,9 +154,12 @@ void FocusFirstGridItem(ui::TGrid *Grid)
 
 SearchCondition BuildSearchCondition(ui::TGrid *Grid, const QString &Table, const QString &Fields, ui::TGridView *View,
                                      const QStringList &CrossReferenceList, const QString &Connector,
-                                     bool FullStatement, const QString &SearchText, const QString &OrderBy,
+                                     bool FullStatement, const QString &TypedText, const QString &OrderBy,
                                      const QString &GroupBy)
 {
+    // The words go to the server as typed, less the control characters
+    // that no column holds.
+    const QString SearchText = ui::cleanTypedText(TypedText);
     ui::TGridView *view = View ? View : (Grid ? Grid->activeView() : nullptr);
     const QString connector = Connector.trimmed().isEmpty() ? QStringLiteral("where") : Connector;
     SearchCondition result;
@@ -303,9 +309,10 @@ void SetListGrid(ui::TGridView *View, bool SkipLayoutRestore)
     }
 }
 
-void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &SearchText, ui::TGridView *View,
+void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &TypedText, ui::TGridView *View,
                     const QString &Connector, bool FullStatement)
 {
+    const QString SearchText = ui::cleanTypedText(TypedText);
     if (!DataSet || !DataSet->isActive())
         return;
     QWidget *screen = Grid ? Grid->window() : (View ? const_cast<QWidget *>(View->widget())->window() : nullptr);
@@ -313,6 +320,10 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Sea
     bool disabled = false;
     bool updating = false;
     const QString previous = DataSet->baseSelectSql();
+    // The previous search's words: its statement runs again only with them.
+    QVariantMap previousParams;
+    for (const QString &name : DataSet->paramNames())
+        previousParams.insert(name, DataSet->param(name));
     // A failed search leaves the list as it was before it, open, so that
     // the user can search again.
     auto restorePrevious = [&] {
@@ -321,9 +332,28 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Sea
                 return;
             DataSet->close();
             DataSet->setSelectSql(previous);
+            for (auto it = previousParams.cbegin(); it != previousParams.cend(); ++it)
+                DataSet->setParam(it.key(), it.value());
             DataSet->open();
             ui::positionListDataSet(DataSet);
         } catch (const std::exception &) {
+            // The connection is gone: the list opens again once it is back
+            // (after the user's Retry), so that the screen stays usable.
+            db::Database *database = DataSet->database();
+            if (!database || database->isConnected())
+                return;
+            QPointer<db::SqlDataSet> list(DataSet);
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = QObject::connect(database, &db::Database::reconnected, DataSet, [list, once] {
+                QObject::disconnect(*once);
+                if (!list || list->isActive())
+                    return;
+                try {
+                    list->open();
+                    ui::positionListDataSet(list);
+                } catch (const std::exception &) {
+                }
+            });
         }
     };
     try {

@@ -92,6 +92,12 @@ void LoadOverrideIni()
     if (path.isEmpty())
         return;
     const settings::IniFile ini(path);
+    // A file made by hand that cannot be read: said once, with why, and the
+    // run goes on without it rather than with a guess at its settings.
+    if (!ini.problem().isEmpty()) {
+        ReportDamagedSettingsFile(path, ini.problem(), false);
+        return;
+    }
     if (!ini.exists())
         return;
     if (ini.sectionExists(QStringLiteral("DIRECTORIES"))) {

@@ -373,7 +373,14 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     } else {
         // The help file is the local copy chosen at start; the shortcut keys
         // of the user reach the main data module through its own hook.
-        UpdateMainInfoBar(false);
+        // A connection lost meanwhile has been put to the user (Retry or
+        // Abort) by the time its error gets here: the bar stays as it is.
+        try {
+            UpdateMainInfoBar(false);
+        } catch (const db::Abort &) {
+        } catch (const std::exception &e) {
+            qWarning("Tarvane: information bar: %s", e.what());
+        }
         // The alert badges show what they stand for.
         ALLow->setToolTip(QStringLiteral("Low"));
         ALMed->setToolTip(QStringLiteral("Medium"));

@@ -270,9 +270,24 @@ void TdmModule::loadCompDefaults()
 {
     tblCompDefaults_->close();
     const QString file = compDefaultsFile();
+    bool loaded = false;
     if (QFileInfo::exists(file)) {
-        tblCompDefaults_->loadFromFile(file);
-    } else {
+        // A file that is no longer the workstation's defaults is set aside;
+        // the defaults are made again as for a missing file.
+        try {
+            tblCompDefaults_->loadFromFile(file);
+            for (const char *name : {"SingleUser", "UseAlternate", "DBUser", "DBPass"})
+                if (!tblCompDefaults_->findField(QString::fromLatin1(name)))
+                    throw db::UsageError(QStringLiteral("it has no field %1").arg(QString::fromLatin1(name)));
+            loaded = true;
+        } catch (const db::UsageError &e) {
+            tblCompDefaults_->close();
+            QString problem = e.message();
+            problem.replace(file + QStringLiteral(" is not a valid table file: "), QStringLiteral("it is damaged: "));
+            ReportDamagedSettingsFile(file, problem, true);
+        }
+    }
+    if (!loaded) {
         tblCompDefaults_->clearFieldDefs();
         tblCompDefaults_->addField(QStringLiteral("SingleUser"), db::FieldType::Boolean);
         tblCompDefaults_->addField(QStringLiteral("UseAlternate"), db::FieldType::Boolean);
@@ -329,7 +344,17 @@ bool TdmModule::ConnectToDatabase()
             IBDatabase->setParams({QStringLiteral("user_name=") + user, QStringLiteral("password=") + pass});
         }
 
+        // Seconds a server may take to answer before the connection counts
+        // as failed (an installation setting).
+        bool timeoutSet = false;
+        const int timeout = settings::readValue(settings::Hive::LocalMachine,
+                                                settings::productKey() + QStringLiteral("\\ConnectTimeout"))
+                                .toInt(&timeoutSet);
+        IBDatabase->connectTimeoutSeconds =
+            timeoutSet && timeout > 0 ? timeout : db::Database::kDefaultConnectTimeoutSeconds;
+
         IBDatabase->setDatabaseName(r.DatabasePath);
+        ShowSplashStatus(QStringLiteral("Connecting to ") + r.DatabasePath + QStringLiteral("..."));
         m_afterConnectError = nullptr;
         m_inConnect = true;
         IBDatabase->open();

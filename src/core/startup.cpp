@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "core/messagedialog.h"
 #include "core/frmcomblank.h"
 #include "core/frmmain.h"
 #include "core/frmshutdown.h"
@@ -18,6 +19,12 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace core {
 
@@ -47,6 +54,34 @@ void processMessages()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+}
+
+// One start-up step that reads the database. A connection lost meanwhile
+// has been put to the user (Retry or Abort) by the connection's own
+// handler by the time its error arrives here: the step ends, and after
+// Abort the start-up ends in order. False when the step did not finish.
+template <typename Step>
+bool startupStep(Step &&step)
+{
+    try {
+        step();
+        return true;
+    } catch (const db::Abort &) {
+    } catch (const std::exception &e) {
+        ShowMessageDialog(ExceptionText(e), MsgKind::Error, ui::BtnOK);
+    }
+    return false;
+}
+
+int g_signalPipe[2] = {-1, -1};
+
+// Runs in signal context: one write to the pipe and nothing else.
+void onTerminateSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = saved;
 }
 
 } // namespace
@@ -144,6 +179,40 @@ void RequestTerminate()
     }
 }
 
+void TerminateOnSignal()
+{
+    RunState &r = run();
+    // No exit confirmation and no close questions: the main window's close
+    // and the screens go without asking.
+    r.ScriptCloseRequested = true;
+    r.TerminateFlag = true;
+    // Every event loop ends, modal ones included; what runs now finishes
+    // first.
+    if (QCoreApplication::instance())
+        QCoreApplication::exit(0);
+}
+
+void InstallTerminateSignalHandlers()
+{
+    if (g_signalPipe[0] < 0) {
+        if (!QCoreApplication::instance() || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, [] {
+            char drained[16];
+            while (::read(g_signalPipe[0], drained, sizeof drained) > 0) {
+            }
+            TerminateOnSignal();
+        });
+    }
+    struct sigaction action {};
+    action.sa_handler = onTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
 bool TerminationRequested()
 {
     return run().TerminateFlag || QCoreApplication::closingDown();
@@ -174,6 +243,14 @@ void ShowSplash()
             g_splash->setScreen(main->screen());
     g_splash->centreOnScreen();
     g_splash->show();
+    g_splash->repaint();
+}
+
+void ShowSplashStatus(const QString &text)
+{
+    if (!g_splash)
+        return;
+    g_splash->pb->setFormat(text);
     g_splash->repaint();
 }
 
@@ -211,6 +288,11 @@ int RunTarvane(const QStringList &arguments)
     r.ExecutablePath = QFileInfo(arguments.value(0)).absoluteFilePath();
     r.CommandLineParams = arguments.mid(1);
     settings::setProgramFolder(QFileInfo(r.ExecutablePath).absolutePath());
+    // The user's own settings: a file that cannot be read is set aside and
+    // the settings start again from their defaults.
+    const QString userSettingsProblem = settings::hiveFileProblem(settings::Hive::CurrentUser);
+    if (!userSettingsProblem.isEmpty())
+        ReportDamagedSettingsFile(settings::hiveFile(settings::Hive::CurrentUser), userSettingsProblem, true);
 
     r.HelpFile = GetLocalHelpFilePath(QStringLiteral("Tarvane_Reference_Help.chm"), false);
     r.ApplicationTitle = QStringLiteral("Tarvane");
@@ -221,7 +303,15 @@ int RunTarvane(const QStringList &arguments)
     if (!ReadCommandLine(r.ExecutablePath, r.CommandLineParams))
         return 0;
 
+    InstallTerminateSignalHandlers();
+    // The connection may take a while: the splash says what is going on.
+    if (!r.ScriptMode && !IsAutomationServerStart())
+        ShowSplash();
     TdmModule *dm = TdmModule::create();
+    if (g_splash)
+        g_splash->pb->setFormat(g_splash->lblProduct->text());
+    // The engine, loaded by the connection, took the signals for itself.
+    InstallTerminateSignalHandlers();
 
     // Script mode: the script and nothing else.
     if (r.ScriptMode) {
@@ -243,8 +333,10 @@ int RunTarvane(const QStringList &arguments)
     };
 
     if (!TerminationRequested()) {
-        main = new TfrmMain;
-        if (IsAutomationServerStart()) {
+        // Without its main window the run cannot go on.
+        if (!startupStep([&] { main = new TfrmMain; }))
+            RequestTerminate();
+        else if (IsAutomationServerStart()) {
             TfrmComBlank blank;
             blank.show();
             blank.close();
@@ -259,18 +351,28 @@ int RunTarvane(const QStringList &arguments)
     }
 
     CloseSplash();
+    // A terminate signal may have come while the splash was up.
+    if (TerminationRequested()) {
+        cleanUp();
+        return exitCode();
+    }
 
-    if (r.LoginRequired && !LoginUser(r.CommandLineUserName, r.CommandLinePassword)) {
+    bool loggedIn = !r.LoginRequired;
+    if (r.LoginRequired)
+        startupStep([&] { loggedIn = LoginUser(r.CommandLineUserName, r.CommandLinePassword); });
+    if (!loggedIn || TerminationRequested()) {
         RequestTerminate();
         cleanUp();
         return exitCode();
     }
 
-    if (r.ShowMainForm && main) {
-        main->UpdateCaption();
-        main->show();
-    }
-    QApplication::exec();
+    if (r.ShowMainForm && main)
+        startupStep([&] {
+            main->UpdateCaption();
+            main->show();
+        });
+    if (!TerminationRequested())
+        QApplication::exec();
     processMessages();
     cleanUp();
     return exitCode();

@@ -26,6 +26,16 @@ bool IsDataScreensExecutable(const QString &executablePath);
 
 // The orderly stop used by every fatal failure.
 void RequestTerminate();
+// SIGTERM and SIGINT end the run in order: the handler only writes to a
+// pipe, and the event loop then stops the program as when its window is
+// closed without questions (an unattended run after the work in hand). Set
+// again after the database engine is loaded, which puts handlers of its
+// own on these signals.
+void InstallTerminateSignalHandlers();
+// Tells on the splash, when it is up, what the start-up is doing.
+void ShowSplashStatus(const QString &text);
+// What a terminate signal does once the event loop sees it.
+void TerminateOnSignal();
 bool TerminationRequested();
 // Web-service or queue mode: nobody sits in front of the program.
 bool IsServiceSession();

@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/settings/settings.h"
 #include "core/scripthost.h"
 
 #include <QCoreApplication>
@@ -360,6 +361,17 @@ QString ExpandEnvironmentPrefix(const QString &path)
     QString expanded = path;
     expanded.replace(segment, value);
     return expanded;
+}
+
+void ReportDamagedSettingsFile(const QString &path, const QString &problem, bool Remade)
+{
+    const QString kept = settings::setAsideDamagedFile(path);
+    QString text = QStringLiteral("The settings file %1 could not be used: %2.").arg(QDir::toNativeSeparators(path), problem);
+    if (!kept.isEmpty())
+        text += QStringLiteral("\nIt was set aside as %1").arg(QDir::toNativeSeparators(kept))
+            + (Remade ? QStringLiteral(" and is made again with the default settings.") : QStringLiteral("."));
+    qWarning("Tarvane: %s", qPrintable(text));
+    ShowMessageDialog(text, MsgKind::Warning, ui::BtnOK);
 }
 
 QString ExpandPath(const QString &path)

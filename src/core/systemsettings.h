@@ -44,6 +44,11 @@ const QStringList &HelpFileNames();
 // folder (doubled separators collapsed), "\\\" reduced to "\\" in a path
 // without ":", and a leading %NAME% segment replaced by that environment
 // variable when it is set.
+// A settings file that cannot be read: set aside (settings::
+// setAsideDamagedFile) and reported once with its path and what was wrong;
+// Remade says that the program makes it again with the default settings.
+void ReportDamagedSettingsFile(const QString &path, const QString &problem, bool Remade);
+
 QString ExpandPath(const QString &path);
 QString ExpandEnvironmentPrefix(const QString &path);
 QString GetEnvironmentVariableText(const QString &name);

@@ -3,9 +3,10 @@
 namespace core {
 
 namespace {
+// A NUL counts as a blank too, so that no character stops the scan.
 bool isBlank(QChar c)
 {
-    return c.unicode() >= 1 && c.unicode() <= 32;
+    return c.unicode() <= 32;
 }
 } // namespace
 

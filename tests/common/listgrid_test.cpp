@@ -311,4 +311,65 @@ TEST_F(ListGridTest, AFailingSearchSaysSoAndKeepsTheText)
     EXPECT_EQ(core::shownDBErrors().size(), dbErrors);
 }
 
+// A text with a NUL, and one longer than the server takes: each returns,
+// the list stays on the search before it with that search's own words, and
+// the next ordinary search shows its rows.
+TEST_F(ListGridTest, HostileSearchTextsLeaveTheListOnThePreviousSearch)
+{
+    TfrmTestItems *f = ShowTestItems();
+    auto paste = [f](const QString &text) {
+        f->GridSearch->setText(text);
+        QTest::keyClick(f->GridSearch, Qt::Key_Return);
+    };
+    paste(QStringLiteral("wal") + QChar(0) + QStringLiteral("nut"));
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+
+    paste(QString(10000, QLatin1Char('x')));
+    EXPECT_TRUE(f->qryMaster_->isActive());
+    EXPECT_LE(cells(f, 0).size(), 1);
+    paste(QStringLiteral("zz") + QString(9000, QChar(0x20AC)));
+    EXPECT_TRUE(f->qryMaster_->isActive());
+    const QStringList after = cells(f, 0);
+    EXPECT_TRUE(after.isEmpty() || after == QStringList{QStringLiteral("WAL1")}) << after.join(',').toStdString();
+
+    ui::clearShownMessages();
+    paste(QStringLiteral("walnut"));
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// The connection lost in the middle of a search: once the user's Retry has
+// brought it back, the list is open on the previous search again and the
+// next search works.
+TEST_F(ListGridTest, AConnectionLostMidSearchLeavesTheListUsableAfterRetry)
+{
+    TfrmTestItems *f = ShowTestItems();
+    search(f, QStringLiteral("walnut"));
+    ASSERT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+
+    // Another attachment ends this program's, as a stopped server would.
+    db::Database &ours = *core::dmModule()->IBDatabase;
+    {
+        db::Database admin;
+        admin.setDatabaseName(ours.databaseName());
+        admin.open();
+        db::runInOwnTransaction(admin, [&](db::Transaction &t) {
+            db::execSql(admin, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+                        {}, &t);
+        });
+        admin.close();
+    }
+    const QString lost = QStringLiteral("Connectivity with Database has been lost, Retry?");
+    ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+        return r.text == lost ? int(ui::mrRetry) : ui::modalResultOf(r.defaultButton);
+    });
+    search(f, QStringLiteral("bolt"));
+    EXPECT_TRUE(messageTexts().contains(lost)) << messageTexts().join(QLatin1Char('|')).toStdString();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->qryMaster_->isActive(); }, 15000));
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+    search(f, QStringLiteral("O'Brien"));
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("OB1")});
+}
+
 } // namespace

@@ -135,6 +135,10 @@ void Database::attach(bool create, int pageSize)
             dpb->insertInt(&st, isc_dpb_force_write, forceWrite.toInt() != 0 ? 1 : 0);
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(&st, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+        // A server that takes the connection and never answers is given
+        // up after this many seconds, not the client's three minutes.
+        if (remote && connectTimeoutSeconds > 0)
+            dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeoutSeconds);
         if (create) {
             dpb->insertInt(&st, isc_dpb_page_size, pageSize);
             dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");

@@ -84,6 +84,9 @@ public:
     QString clientLibrary() const { return m_clientLibrary; }
 
     static bool isRemotePath(const QString &connectionString);
+    // How long opening host[/port]:path waits for the server to answer.
+    static constexpr int kDefaultConnectTimeoutSeconds = 15;
+    int connectTimeoutSeconds = kDefaultConnectTimeoutSeconds;
 
     // Runs beforeConnect (which may rewrite the name), attaches, then emits
     // afterConnect. Throws DbError.

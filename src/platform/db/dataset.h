@@ -218,6 +218,8 @@ protected:
     QVariant &currentValueRef(int index);
     const Record *currentRecord() const;
     Record *currentRecord();
+    // The record being edited (empty when not editing).
+    Record &editBuffer() { return m_editBuffer; }
     void clearRecords();
     QVector<Record> &records() { return m_records; }
     void setState(DataSetState s);
@@ -343,6 +345,12 @@ public:
 
     // Reads the current record again from the database.
     void refreshRecord();
+    // Reads the record being edited again as it is stored now and puts the
+    // user's own changes on top of it: a field the user changed keeps the
+    // typed value, every other field takes the stored one, and the stored
+    // values become the ones the next save compares with. False when not
+    // editing an existing record or when it is no longer there.
+    bool refreshEditedRecord();
     // Reopens, keeping the position on the same key when possible.
     void refresh();
 

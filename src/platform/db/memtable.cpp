@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
+#include <QtEndian>
 #include <algorithm>
 
 namespace db {
@@ -14,6 +15,8 @@ namespace {
 
 const char kMagic[8] = {'T', 'V', 'M', 'E', 'M', 'T', 'B', 'L'};
 constexpr quint32 kVersion = 1;
+// The largest declared field size a table file may hold.
+constexpr qint32 kMaxFieldSize = 1 << 20;
 
 int compareValues(const QVariant &a, const QVariant &b, FieldType type)
 {
@@ -75,12 +78,39 @@ void writeValue(QDataStream &out, const QVariant &v, const FieldDef &def)
     }
 }
 
+// A text or byte value declares its length first: one longer than what is
+// left of the file is refused before anything is allocated for it.
+bool lengthFits(QDataStream &in)
+{
+    QIODevice *device = in.device();
+    const QByteArray prefix = device ? device->peek(4) : QByteArray();
+    if (prefix.size() < 4)
+        return true; // the read itself reports the missing bytes
+    const quint32 length = qFromBigEndian<quint32>(prefix.constData());
+    if (length == 0xFFFFFFFFu || qint64(length) <= device->bytesAvailable() - 4)
+        return true;
+    in.setStatus(QDataStream::ReadCorruptData);
+    return false;
+}
+
 QVariant readValue(QDataStream &in, const FieldDef &def)
 {
     quint8 null = 0;
     in >> null;
     if (null)
         return QVariant();
+    switch (def.type) {
+    case FieldType::BlobBinary:
+    case FieldType::Char:
+    case FieldType::VarChar:
+    case FieldType::BlobText:
+    case FieldType::Unknown:
+        if (!lengthFits(in))
+            return QVariant();
+        break;
+    default:
+        break;
+    }
     switch (def.type) {
     case FieldType::SmallInt:
     case FieldType::Integer: { qint32 v = 0; in >> v; return int(v); }
@@ -279,7 +309,7 @@ void MemTable::load(const QByteArray &bytes, const QString &source)
         qint32 type = 0, size = 0, scale = 0;
         in >> f.name >> type >> size >> scale >> f.required;
         if (in.status() != QDataStream::Ok || type < int(FieldType::Unknown) || type > int(FieldType::BlobBinary)
-            || f.name.isEmpty())
+            || f.name.isEmpty() || size < 0 || size > kMaxFieldSize)
             throw bad(QStringLiteral("bad field %1").arg(i + 1));
         f.type = FieldType(type);
         f.size = size;
@@ -290,6 +320,11 @@ void MemTable::load(const QByteArray &bytes, const QString &source)
     in >> recordCount;
     if (in.status() != QDataStream::Ok)
         throw bad(QStringLiteral("truncated"));
+    // Every value takes at least its null flag: a count of records the
+    // rest of the file cannot hold is refused before any is made.
+    const qint64 left = in.device() ? in.device()->bytesAvailable() : 0;
+    if (recordCount > 0 && (defs.isEmpty() || qint64(recordCount) * defs.size() > left))
+        throw bad(QStringLiteral("%1 records declared in %2 bytes").arg(recordCount).arg(left));
     QVector<Record> rows;
     rows.reserve(int(qMin<quint32>(recordCount, 100000)));
     for (quint32 r = 0; r < recordCount; ++r) {
@@ -298,7 +333,7 @@ void MemTable::load(const QByteArray &bytes, const QString &source)
         for (const FieldDef &f : std::as_const(defs))
             rec.values << readValue(in, f);
         if (in.status() != QDataStream::Ok)
-            throw bad(QStringLiteral("truncated at record %1").arg(r + 1));
+            throw bad(QStringLiteral("truncated or damaged at record %1").arg(r + 1));
         rec.original = rec.values;
         rows << std::move(rec);
     }

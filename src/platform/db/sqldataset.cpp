@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <iberror.h>
 #include <climits>
 
 namespace db {
@@ -907,6 +908,21 @@ public:
         return keys;
     }
 
+    // Whether the stored value can be compared with the one read: binary
+    // blobs cannot, and times are read to the millisecond while the server
+    // keeps a tenth of one.
+    bool comparable(int i) const
+    {
+        switch (ds.fieldDefs().at(i).type) {
+        case FieldType::BlobBinary:
+        case FieldType::Time:
+        case FieldType::Timestamp:
+            return false;
+        default:
+            return true;
+        }
+    }
+
     QString column(int i) const
     {
         const FieldDef &f = ds.fieldDefs().at(i);
@@ -1158,6 +1174,7 @@ void SqlDataSet::doPost(Record &record, bool inserting)
                 wrote = true;
             } else {
                 QStringList sets;
+                QStringList unchangedSince;
                 for (int i = 0; i < m_defs.size(); ++i) {
                     if (!w.writable(i))
                         continue;
@@ -1165,13 +1182,38 @@ void SqlDataSet::doPost(Record &record, bool inserting)
                     if (updateChangedFieldsOnly && !changed)
                         continue;
                     sets << w.column(i) + QStringLiteral(" = :F%1").arg(i);
+                    if (changed && w.comparable(i))
+                        unchangedSince << w.column(i) + QStringLiteral(" IS NOT DISTINCT FROM :O%1").arg(i);
                 }
                 if (!sets.isEmpty()) {
+                    // Each field the user changed must still hold what was
+                    // read: another user's committed change is never
+                    // overwritten unseen.
+                    const QVector<int> keys = w.keyColumns();
+                    QString where = w.keyWhere(keys, QString());
+                    if (!unchangedSince.isEmpty())
+                        where += QStringLiteral(" AND ") + unchangedSince.join(QStringLiteral(" AND "));
                     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                            .arg(table, sets.join(QStringLiteral(", ")),
-                                                 w.keyWhere(w.keyColumns(), QString()));
+                                            .arg(table, sets.join(QStringLiteral(", ")), where);
                     if (w.run(sql, record, t, true) == 0) {
                         fb::SenderScope scope(this);
+                        const QString exists = QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                                                   .arg(table, w.keyWhere(keys, QString()));
+                        Query q(m_database, exists, t);
+                        q.setErrorOwner(this);
+                        w.bind(q, record);
+                        q.execute();
+                        const bool stillThere = q.next();
+                        q.close();
+                        if (stillThere)
+                            // Worded and coded as the server's own conflict, so
+                            // that it reaches the save's retry question.
+                            m_database->raiseError(DbError(ErrorKind::UpdateConflict,
+                                                           QStringLiteral("deadlock\nupdate conflicts with "
+                                                                          "concurrent update\nanother user changed "
+                                                                          "the record in %1 since it was read")
+                                                               .arg(m_updateTable),
+                                                           {isc_deadlock, isc_update_conflict}));
                         m_database->raiseError(
                             DbError(ErrorKind::Other,
                                     QStringLiteral("The record was not found in %1: another user may have "
@@ -1239,6 +1281,37 @@ void SqlDataSet::refreshRecord()
     SqlWriter w(*this, *d);
     if (w.reread(*r, t) && signalsAllowed())
         emit rowChanged(m_row);
+}
+
+bool SqlDataSet::refreshEditedRecord()
+{
+    if (state() != DataSetState::Edit)
+        return false;
+    Record &buffer = editBuffer();
+    // Read by the key as it was read, in a transaction that sees what
+    // others committed since.
+    Record stored;
+    stored.values = buffer.original;
+    stored.original = buffer.original;
+    Transaction *t = transaction();
+    const bool sees = t
+        && (t->params().isolation == Isolation::ReadCommittedRecordVersion
+            || t->params().isolation == Isolation::ReadCommittedNoRecordVersion);
+    if (!sees)
+        t = updateTransaction();
+    if (!t)
+        throw UsageError(QStringLiteral("%1: no transaction").arg(objectName()));
+    t->ensureStarted();
+    SqlWriter w(*this, *d);
+    if (!w.reread(stored, t))
+        return false;
+    for (int i = 0; i < buffer.values.size() && i < stored.values.size(); ++i)
+        if (sameValue(buffer.values.at(i), buffer.original.value(i)))
+            buffer.values[i] = stored.values.at(i);
+    buffer.original = stored.values;
+    if (signalsAllowed())
+        emit rowChanged(m_row);
+    return true;
 }
 
 void SqlDataSet::refresh()

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTextStream>
 
 namespace settings {
@@ -236,8 +237,49 @@ bool removeValue(Hive hive, const QString &valuePath)
 
 // --- IniFile
 
+QString setAsideDamagedFile(const QString &path)
+{
+    QString target = path + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = path + QStringLiteral(".damaged%1").arg(n);
+    return QFile::rename(path, target) ? target : QString();
+}
+
+QString settingsFileProblem(const QString &path)
+{
+    QFileInfo info(path);
+    if (!info.exists())
+        return QString();
+    QFile f(path);
+    if (info.isDir() || !f.open(QIODevice::ReadOnly))
+        return QStringLiteral("it cannot be read (%1)").arg(info.isDir() ? QStringLiteral("a folder") : f.errorString());
+    const QByteArray bytes = f.readAll();
+    if (bytes.contains('\0'))
+        return QStringLiteral("it is not a text file (it holds NUL characters)");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return QStringLiteral("it is not a text file (it holds bytes that are not UTF-8)");
+    return QString();
+}
+
+QString hiveFileProblem(Hive hive)
+{
+    const QString path = hiveFile(hive);
+    QString problem = settingsFileProblem(path);
+    if (problem.isEmpty() && QFileInfo::exists(path)) {
+        QSettings s(path, QSettings::IniFormat);
+        if (s.status() == QSettings::FormatError)
+            problem = QStringLiteral("its lines are not settings");
+    }
+    return problem;
+}
+
 IniFile::IniFile(const QString &path) : m_path(path)
 {
+    m_problem = settingsFileProblem(path);
+    if (!m_problem.isEmpty())
+        return;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return;

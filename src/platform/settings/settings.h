@@ -49,6 +49,17 @@ bool removeValue(Hive hive, const QString &valuePath);
 // The product's own key in both hives.
 QString productKey(); // "\Software\Varnholt-Tech Limited\Tarvane"
 
+// Renames a file that cannot be used to the same name with ".damaged"
+// (then ".damaged2", ".damaged3" …) after it, so that it is kept for a look
+// and no longer read; the new path, blank when it could not be renamed.
+QString setAsideDamagedFile(const QString &path);
+// What makes a settings file unreadable: blank for a missing file or a
+// readable text; otherwise why it cannot be read or why it is no text (NUL
+// characters or bytes that are not UTF-8).
+QString settingsFileProblem(const QString &path);
+// The same for the file of a hive, which must also read as settings.
+QString hiveFileProblem(Hive hive);
+
 // A Windows-style ini file read once: "[Section]" lines and "Name=Value"
 // lines; sections and names match without regard to case; a value keeps its
 // text after the first "=", trimmed, without one pair of surrounding double
@@ -62,6 +73,8 @@ public:
 
     bool exists() const { return m_exists; }
     QString path() const { return m_path; }
+    // Blank, or why the file that is there could not be read as text.
+    QString problem() const { return m_problem; }
     bool sectionExists(const QString &section) const;
     QString readString(const QString &section, const QString &name,
                        const QString &defaultValue = {}) const;
@@ -74,6 +87,7 @@ private:
     };
     const Section *findSection(const QString &name) const;
     QString m_path;
+    QString m_problem;
     bool m_exists = false;
     QList<Section> m_sections;
 };

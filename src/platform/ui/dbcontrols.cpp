@@ -85,11 +85,32 @@ db::Field *TFieldDataLink::field() const
     return m_dataSet->findField(m_field);
 }
 
-bool TFieldDataLink::write(const QVariant &value)
+QString cleanTypedText(const QString &text, bool multiLine)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 || (multiLine && (u == u'\t' || u == u'\n' || u == u'\r')))
+            clean += c;
+    }
+    return clean;
+}
+
+QVariant cleanTypedValue(const QVariant &value, const db::Field *field)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    const bool memo = field && field->type() == db::FieldType::BlobText;
+    return cleanTypedText(value.toString(), memo);
+}
+
+bool TFieldDataLink::write(const QVariant &typed)
 {
     db::Field *f = field();
     if (!f)
         return false;
+    const QVariant value = cleanTypedValue(typed, f);
     // Nothing to write: the field holds it (an empty text and no value are
     // one thing to the user).
     const QVariant have = f->value();

@@ -34,6 +34,14 @@ class Field;
 
 namespace ui {
 
+// Text as a user typed or pasted it into a field, made fit for the routines
+// and the database: control characters below U+0020 (NUL among them) are
+// dropped; a multi-line field keeps its tabs and line breaks.
+QString cleanTypedText(const QString &text, bool multiLine = false);
+// The same for a value on its way into a field of that type: only texts
+// change, and only memo fields keep tabs and line breaks.
+QVariant cleanTypedValue(const QVariant &value, const db::Field *field);
+
 // The link of one control to one field: it asks the control to show the
 // field whenever the dataset changes, and writes values for it.
 class TFieldDataLink : public QObject {

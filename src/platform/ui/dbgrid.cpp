@@ -4,6 +4,7 @@
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
 #include "platform/db/sqltext.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/messagebox.h"
 
 #include <QHBoxLayout>
@@ -484,7 +485,7 @@ bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
             m_dataSet->moveTo(index.row());
         if (!m_dataSet->isEditing())
             m_dataSet->edit();
-        m_dataSet->field(f).setValue(v);
+        m_dataSet->field(f).setValue(cleanTypedValue(v, &m_dataSet->field(f)));
     } catch (...) {
         reportRefusal(this, std::current_exception());
         return false;

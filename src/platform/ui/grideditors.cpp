@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
 #include "platform/db/values.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -160,8 +161,9 @@ void TButtonEdit::showField()
     setText(f && m_dataSet->recNo() >= 0 ? f->asString() : QString());
 }
 
-void TButtonEdit::writeField(const QString &text)
+void TButtonEdit::writeField(const QString &typed)
 {
+    const QString text = cleanTypedText(typed);
     db::Field *f = field();
     if (!f || m_dataSet->recNo() < 0 || f->asString() == text)
         return;

@@ -4,6 +4,7 @@
 #include "support/testdb.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -126,6 +127,42 @@ TEST(MemTableTest, BadFilesNameTheFile)
     }
     MemTable missing;
     EXPECT_THROW(missing.loadFromFile(dir + QStringLiteral("/none.tbl")), UsageError);
+}
+
+// A file that declares more than it holds is refused at once, before
+// anything is made for what it declares.
+TEST(MemTableTest, ImpossibleSizesAreRefusedBeforeAllocating)
+{
+    auto file = [](int fields, qint32 fieldSize, quint32 records, const std::function<void(QDataStream &)> &rest) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out.writeRawData("TVMEMTBL", 8);
+        out << quint32(1) << quint32(fields);
+        for (int i = 0; i < fields; ++i)
+            out << QStringLiteral("F%1").arg(i) << qint32(FieldType::VarChar) << fieldSize << qint32(0) << false;
+        out << records;
+        if (rest)
+            rest(out);
+        return bytes;
+    };
+    const QByteArray cases[] = {
+        file(1, 50, 0xFFFFFFFFu, {}),
+        file(0, 0, 0xFFFFFFFFu, {}),
+        file(1, 50, 1, [](QDataStream &out) { out << quint8(0) << quint32(0x7FFFFFF0u) << quint32(0); }),
+        file(1, -5, 0, {}),
+        file(1, 0x7FFFFFFF, 0, {}),
+    };
+    int n = 0;
+    for (const QByteArray &bytes : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        MemTable t;
+        EXPECT_THROW(t.loadFromBytes(bytes), UsageError) << "case " << n;
+        EXPECT_LT(clock.elapsed(), 1000) << "case " << n;
+        EXPECT_FALSE(t.isActive());
+        ++n;
+    }
 }
 
 TEST(MemTableTest, SortsEmptiesAndKeepsStructure)

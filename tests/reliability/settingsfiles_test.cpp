@@ -1,0 +1,98 @@
+// Damaged settings files: each is reported once with its path and what was
+// wrong, set aside under a ".damaged" name, and the program goes on (with
+// the defaults where it can make the file again).
+#include "../core/coretest.h"
+
+#include <random>
+
+namespace {
+
+using coretest::CoreTest;
+
+QByteArray randomBytes(int size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(size, '\0');
+    for (char &c : bytes)
+        c = char(random() & 0xFF);
+    return bytes;
+}
+
+class SettingsFilesTest : public CoreTest {
+protected:
+    // The messages that name the file.
+    QStringList reportsOf(const QString &path) const
+    {
+        QStringList found;
+        for (const QString &t : messageTexts())
+            if (t.contains(QDir::toNativeSeparators(path)))
+                found << t;
+        return found;
+    }
+    static QByteArray contentOf(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(SettingsFilesTest, ACompDefOfRandomBytesIsSetAsideAndTheProgramStarts)
+{
+    const QString company = singleUserCompany();
+    writeOverride(company);
+    const QByteArray garbage = randomBytes(4096, 17);
+    writeFile(QStringLiteral("compdef.dat"), garbage);
+    const QString file = QDir(programDir).filePath(QStringLiteral("compdef.dat"));
+
+    core::TdmModule *dm = core::TdmModule::create();
+
+    EXPECT_TRUE(core::run().DatabaseConnected) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QStringList reports = reportsOf(file);
+    ASSERT_EQ(reports.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(reports.first().contains(file + QStringLiteral(".damaged"))) << reports.first().toStdString();
+    EXPECT_EQ(contentOf(file + QStringLiteral(".damaged")), garbage);
+    // Made again from the defaults, and read as such from now on.
+    EXPECT_TRUE(dm->SingleWorkStation());
+    EXPECT_TRUE(QFileInfo::exists(file));
+    ui::clearShownMessages();
+    dm->SingleWorkStation();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+TEST_F(SettingsFilesTest, AnOverrideOfRandomBytesIsSaidOnceAndTheRegistryDefaultApplies)
+{
+    const QString company = singleUserCompany();
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\DefaultDatabase"),
+                         company);
+    writeFile(QStringLiteral("override.ini"), randomBytes(2048, 23));
+    const QString file = QDir(programDir).filePath(QStringLiteral("override.ini"));
+
+    core::TdmModule::create();
+
+    EXPECT_TRUE(core::run().DatabaseConnected) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(core::run().DatabasePath, company);
+    const QStringList reports = reportsOf(file);
+    ASSERT_EQ(reports.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(reports.first().contains(QStringLiteral("not a text file"))) << reports.first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".damaged")));
+}
+
+TEST_F(SettingsFilesTest, AUserSettingsFileThatIsNoTextIsSetAsideAtStart)
+{
+    const QString file = settings::hiveFile(settings::Hive::CurrentUser);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(randomBytes(1024, 29));
+    }
+    core::RunTarvane({executable()});
+    const QStringList reports = reportsOf(file);
+    ASSERT_EQ(reports.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".damaged")));
+    // The user's settings start again from nothing.
+    EXPECT_TRUE(settings::writeValue(settings::Hive::CurrentUser, settings::productKey() + QStringLiteral("\\Probe"), 1));
+    EXPECT_TRUE(settings::hiveFileProblem(settings::Hive::CurrentUser).isEmpty());
+}
+
+} // namespace
