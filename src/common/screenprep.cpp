@@ -8,6 +8,7 @@
 #include "core/messagedialog.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "core/scripthost.h"
 #include "core/workstation.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
@@ -140,6 +141,10 @@ void addRelatedScriptItems(QWidget *form)
         QObject::connect(item, &QAction::triggered, item, [item] {
             if (screenPreparationHooks().relatedScriptClick)
                 screenPreparationHooks().relatedScriptClick(item);
+            else
+                // The script whose description is the item's hint; the script
+                // host says so itself when it cannot run it.
+                core::scriptHost().RunCustomScript(item->toolTip(), false, false, false);
         });
     }
 }
@@ -148,8 +153,8 @@ void addRelatedScriptItems(QWidget *form)
 
 QStringList &RelatedScreenScripts()
 {
-    static QStringList list;
-    return list;
+    // The one list: the log-in and the script editor fill it in the run.
+    return core::run().RelatedScreenScripts;
 }
 
 ScreenPreparationHooks &screenPreparationHooks()
