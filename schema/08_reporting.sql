@@ -157,6 +157,9 @@ END^
 
 SET TERM ; ^
 
+/* Running numbers of the documents kept here. */
+CREATE SEQUENCE REPORTARCHIVENO;
+
 COMMIT;
 EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
 COMMIT;

@@ -2,23 +2,22 @@
 
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "core/schemaqueries.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
-#include <QRegularExpression>
 #include <QThread>
 
 namespace core {
 
 void ExecuteStoredProcedure(const QString &procedure)
 {
-    // The name is spliced into the statement: only a plain identifier passes.
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
-    if (!identifier.match(procedure).hasMatch())
-        throw db::UsageError(QStringLiteral("Not a stored procedure name: %1").arg(procedure));
     TdmModule *dm = dmModule();
+    // The name is spliced into the statement: only a procedure of the
+    // catalogue passes.
+    const QString name = CheckIdentifier(*dm->IBDatabase, IdentifierKind::Procedure, procedure);
     db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
-        db::Query q(dm->IBDatabase, QStringLiteral("EXECUTE PROCEDURE ") + procedure.toUpper(), &t);
+        db::Query q(dm->IBDatabase, QStringLiteral("EXECUTE PROCEDURE ") + name.toUpper(), &t);
         q.execute();
     });
 }

@@ -12,7 +12,8 @@ class Transaction;
 namespace core {
 
 // Executes a parameterless stored procedure in a transaction of its own;
-// errors propagate. Only a plain identifier is accepted as the name.
+// errors propagate. Only a procedure of the catalogue is accepted as the
+// name ("Invalid identifier: " + the name otherwise).
 void ExecuteStoredProcedure(const QString &procedure);
 // Runs one statement. With UseTransaction it runs in the given transaction,
 // started and committed for the call (rolled back when it fails). Returns

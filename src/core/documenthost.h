@@ -22,7 +22,7 @@ public:
     virtual ~DocumentHost() = default;
     // The address fields of a CUSTOMERDADDRESSES or COMPANYADDRESSES row by
     // its SYSUNIQUEID; false when there is none.
-    virtual bool GetDeliveryAddressByID(double UniqueId, DeliveryAddress &Address) = 0;
+    virtual bool GetDeliveryAddressByID(qint64 UniqueId, DeliveryAddress &Address) = 0;
     // Single: the job template has exactly one task that takes part in
     // scheduling.
     virtual bool IsSingleScheduleTaskTemplate(const QString &TemplateCode, bool &Single) = 0;
@@ -34,6 +34,10 @@ public:
     // The module's field list (",COL" each), captions and flags ("T," each).
     virtual bool BuildAdditionalFieldLists(const QString &ModuleName, QString &Fields, QString &Captions,
                                            const QString &Alias, int &Count, QString &Flags) = 0;
+    // Appends "," and the name of every additional-field column of Table
+    // (ADDITIONALFIELD_ or ADDITIONALDATEFIELD_ in its name), in column
+    // order.
+    virtual bool GetAdditionalFieldNames(const QString &Table, QString &Names) = 0;
 };
 
 inline const QString kDocumentsUnavailable = QStringLiteral("Documents are not available yet");

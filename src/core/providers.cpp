@@ -91,7 +91,7 @@ private:
 
 class NullDocumentHost final : public DocumentHost {
 public:
-    bool GetDeliveryAddressByID(double, DeliveryAddress &) override { return unavailable(); }
+    bool GetDeliveryAddressByID(qint64, DeliveryAddress &) override { return unavailable(); }
     bool IsSingleScheduleTaskTemplate(const QString &, bool &single) override
     {
         single = false;
@@ -109,6 +109,7 @@ public:
         count = 0;
         return unavailable();
     }
+    bool GetAdditionalFieldNames(const QString &, QString &) override { return unavailable(); }
 
 private:
     static bool unavailable() { return ReportUnavailable(kDocumentsUnavailable); }

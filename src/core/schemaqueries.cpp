@@ -9,6 +9,8 @@
 #include "platform/db/query.h"
 #include "platform/db/sqltext.h"
 
+#include <QMutex>
+
 namespace core {
 
 QString GetDomainCheckValues(const QString &DomainName)
@@ -196,7 +198,8 @@ QString GetWhereClause(const QString &SQL, const QString &OrderClause, const QSt
     };
     removeClause(OrderClause, QStringLiteral("ORDER BY"), QStringLiteral("Order By "));
     removeClause(GroupByClause, QStringLiteral("GROUP BY"), QStringLiteral("Group By "));
-    return result;
+    // What stood before a removed clause ends in its blank.
+    return result.trimmed();
 }
 
 bool ContainsKeyword(const QString &Text, const QString &Word)
@@ -222,6 +225,258 @@ bool FieldExists(const QString &Table, const QString &FieldName)
             return true;
         }
     return false;
+}
+
+} // namespace core
+
+namespace core {
+
+int GetFieldSize(const QString &Table, const QString &Field)
+{
+    const QString column = CheckColumnName(Table, Field);
+    db::Query q(&companyDatabase(),
+                QStringLiteral("Select ") + column + QStringLiteral(" as DLENGTH from ") + Table.trimmed()
+                    + QLatin1Char(' '),
+                companyReadTransaction());
+    q.prepare();
+    const db::ColumnInfo &info = q.columns().at(0);
+    switch (info.type) {
+    case db::FieldType::Integer:
+        return 9;
+    case db::FieldType::Char:
+    case db::FieldType::VarChar:
+        return info.charLength;
+    case db::FieldType::Numeric:
+        return info.scale;
+    default:
+        return 0;
+    }
+}
+
+db::FieldType GetFieldDataType(const QString &Table, const QString &Field)
+{
+    const QString column = CheckColumnName(Table, Field);
+    db::Query q(&companyDatabase(),
+                QStringLiteral("Select ") + column + QStringLiteral(" as DFIELD from ") + Table.trimmed()
+                    + QStringLiteral("\nwhere SYSUNIQUEID=0"),
+                companyReadTransaction());
+    q.prepare();
+    return q.columns().at(0).type;
+}
+
+bool IsSimpleView(const QString &Name)
+{
+    if (Name.contains(QLatin1Char(',')) || Name.size() >= 32)
+        return false;
+    const QString source = db::selectValue(companyDatabase(),
+                                           QStringLiteral("select RDB$VIEW_SOURCE from RDB$RELATIONS\n"
+                                                          "where RDB$RELATION_NAME=:RELATIONNAME and "
+                                                          "RDB$VIEW_BLR is not null"),
+                                           {{QStringLiteral("RELATIONNAME"), Name}}, companyReadTransaction())
+                               .toString()
+                               .toUpper();
+    if (source.contains(QLatin1String("GROUP BY")))
+        return false;
+    return !source.contains(QLatin1String("CASE WHEN"));
+}
+
+bool StoredProcedureExists(const QString &Name)
+{
+    return db::selectValue(companyDatabase(),
+                           QStringLiteral(
+                               "SELECT first 1 RDB$PROCEDURE_NAME FROM RDB$PROCEDURES where RDB$PROCEDURE_NAME=:SP"),
+                           {{QStringLiteral("SP"), Name}}, companyReadTransaction())
+        .isValid();
+}
+
+QString GetStoredProcOutputParams(const QString &ProcedureName)
+{
+    const QVariantMap out = db::executeProcedure(companyDatabase(), QStringLiteral("RETURN_SPOUTPUTS"),
+                                                 {ProcedureName}, companyReadTransaction());
+    QString params = out.value(QStringLiteral("OUTPUTPARAMS")).toString();
+    if (params.startsWith(QLatin1Char(',')))
+        params.remove(0, 1);
+    return params;
+}
+
+bool HasWhereClause(const QString &SQL)
+{
+    // Statements written here break lines with "\n", those of older layouts
+    // with "\r\n": either counts as the break after the word.
+    return SQL.contains(QLatin1String("WHERE "), Qt::CaseInsensitive)
+        || SQL.contains(QLatin1String("WHERE\r"), Qt::CaseInsensitive)
+        || SQL.contains(QLatin1String("WHERE\n"), Qt::CaseInsensitive);
+}
+
+QString GetSQLTypeName(db::StatementKind StatementKind)
+{
+    switch (StatementKind) {
+    case db::StatementKind::Insert:
+        return QStringLiteral("Insert");
+    case db::StatementKind::Update:
+        return QStringLiteral("Update");
+    case db::StatementKind::Delete:
+        return QStringLiteral("Delete");
+    default:
+        return QString();
+    }
+}
+
+// --- the catalogue names of each attachment
+
+namespace {
+
+struct CatalogueNames {
+    QSet<QString> names[4]; // by IdentifierKind
+    bool loaded[4] = {false, false, false, false};
+    QHash<QString, QStringList> columns; // relation -> columns in order
+};
+
+QMutex catalogueMutex;
+QHash<const db::Database *, CatalogueNames> catalogues;
+
+const char *const catalogueStatements[4] = {
+    "select RDB$RELATION_NAME from RDB$RELATIONS",
+    "select RDB$GENERATOR_NAME from RDB$GENERATORS",
+    "select RDB$PROCEDURE_NAME from RDB$PROCEDURES",
+    "select RDB$FIELD_NAME from RDB$FIELDS",
+};
+
+// The names are read on a transaction of their own, read committed, so
+// that objects another transaction has just made are seen.
+QStringList readCatalogue(db::Database &database, const QString &sql, const QVariantMap &params = {})
+{
+    QStringList names;
+    db::runInOwnTransaction(
+        database,
+        [&](db::Transaction &t) {
+            db::Query q(&database, sql, &t);
+            for (auto it = params.begin(); it != params.end(); ++it)
+                q.setParam(it.key(), it.value());
+            q.execute();
+            while (q.next())
+                names << q.value(0).toString().trimmed();
+        },
+        db::TransactionParams::read());
+    return names;
+}
+
+CatalogueNames &cataloguesOf(db::Database &database)
+{
+    auto it = catalogues.find(&database);
+    if (it == catalogues.end()) {
+        it = catalogues.insert(&database, CatalogueNames());
+        // Another company may be attached next: its names are read anew.
+        const auto forget = [d = &database] {
+            QMutexLocker lock(&catalogueMutex);
+            catalogues.remove(d);
+        };
+        QObject::connect(&database, &db::Database::afterDisconnect, &database, forget);
+        QObject::connect(&database, &QObject::destroyed, forget);
+    }
+    return *it;
+}
+
+// A letter, then letters, digits, "_" and "$": a name the server takes
+// unquoted, so nothing in it can end the name. Checked by hand: the
+// generators are read in loops of thousands.
+bool isPlainIdentifier(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 63)
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        if (!letter && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'_' || c == u'$')))
+            return false;
+    }
+    return true;
+}
+
+[[noreturn]] void invalidIdentifier(const QString &name)
+{
+    throw db::UsageError(QStringLiteral("Invalid identifier: ") + name);
+}
+
+} // namespace
+
+QString CheckParameterName(const QString &Name)
+{
+    const QString name = Name.trimmed();
+    if (!isPlainIdentifier(name))
+        invalidIdentifier(Name);
+    return name;
+}
+
+QString CheckIdentifier(db::Database &Database, IdentifierKind Kind, const QString &Name)
+{
+    const QString name = Name.trimmed();
+    if (!isPlainIdentifier(name))
+        invalidIdentifier(Name);
+    const QString key = name.toUpper();
+    const int k = int(Kind);
+    {
+        QMutexLocker lock(&catalogueMutex);
+        CatalogueNames &names = cataloguesOf(Database);
+        if (names.loaded[k] && names.names[k].contains(key))
+            return name;
+    }
+    // Not known yet: the catalogue is read again once.
+    const QStringList read = readCatalogue(Database, QString::fromLatin1(catalogueStatements[k]));
+    QMutexLocker lock(&catalogueMutex);
+    CatalogueNames &names = cataloguesOf(Database);
+    names.names[k] = QSet<QString>(read.begin(), read.end());
+    names.loaded[k] = true;
+    if (!names.names[k].contains(key))
+        invalidIdentifier(Name);
+    return name;
+}
+
+QString CheckIdentifier(IdentifierKind Kind, const QString &Name)
+{
+    return CheckIdentifier(companyDatabase(), Kind, Name);
+}
+
+QStringList GetTableColumnNames(db::Database &Database, const QString &Table)
+{
+    const QString table = CheckIdentifier(Database, IdentifierKind::Relation, Table).toUpper();
+    const QStringList columns =
+        readCatalogue(Database,
+                      QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME=:RN "
+                                     "order by RDB$FIELD_POSITION"),
+                      {{QStringLiteral("RN"), table}});
+    QMutexLocker lock(&catalogueMutex);
+    cataloguesOf(Database).columns.insert(table, columns);
+    return columns;
+}
+
+QStringList GetTableColumnNames(const QString &Table)
+{
+    return GetTableColumnNames(companyDatabase(), Table);
+}
+
+QString CheckColumnName(db::Database &Database, const QString &Table, const QString &Column)
+{
+    const QString table = CheckIdentifier(Database, IdentifierKind::Relation, Table).toUpper();
+    const QString column = Column.trimmed();
+    if (!isPlainIdentifier(column))
+        invalidIdentifier(Column);
+    const QString key = column.toUpper();
+    {
+        QMutexLocker lock(&catalogueMutex);
+        const CatalogueNames &names = cataloguesOf(Database);
+        const auto it = names.columns.constFind(table);
+        if (it != names.columns.constEnd() && it->contains(key))
+            return column;
+    }
+    if (!GetTableColumnNames(Database, table).contains(key))
+        invalidIdentifier(Column);
+    return column;
+}
+
+QString CheckColumnName(const QString &Table, const QString &Column)
+{
+    return CheckColumnName(companyDatabase(), Table, Column);
 }
 
 } // namespace core

@@ -3,9 +3,13 @@
 // that take a dataset's SQL text apart for the search and filter features.
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class DataSet;
+class Database;
+enum class FieldType;
+enum class StatementKind;
 }
 
 namespace core {
@@ -52,5 +56,46 @@ bool ContainsKeyword(const QString &Text, const QString &Word);
 
 // True when FieldName is a column of Table (compared ignoring case).
 bool FieldExists(const QString &Table, const QString &FieldName);
+
+// 9 for an integer column; the character length of a text column, the
+// scale of a fixed-point one, 0 for any other. Only the column's
+// description is read: the statement is prepared, never run.
+int GetFieldSize(const QString &Table, const QString &Field);
+// The type of the column, from the prepared statement's description.
+db::FieldType GetFieldDataType(const QString &Table, const QString &Field);
+// The view's source holds neither "GROUP BY" nor "CASE WHEN" (a name that
+// is no view gives true; false at once for the names IsView refuses).
+bool IsSimpleView(const QString &Name);
+bool StoredProcedureExists(const QString &Name);
+// The output parameter names of a stored procedure, comma-separated, in
+// their order (RETURN_SPOUTPUTS).
+QString GetStoredProcOutputParams(const QString &ProcedureName);
+// SQL holds "WHERE" followed by a blank or a line break (ignoring case).
+bool HasWhereClause(const QString &SQL);
+// "Insert", "Update" or "Delete" for the statements that write; empty
+// otherwise.
+QString GetSQLTypeName(db::StatementKind StatementKind);
+
+// --- identifiers spliced into SQL
+// Every table, column, generator, procedure or domain name that a routine
+// writes into a statement's text is first looked up in the catalogue of
+// the attachment. The names are kept per attachment and read again when a
+// name is missing, so objects made while the program runs are found. A
+// name that is no plain identifier or not in the catalogue throws
+// db::UsageError "Invalid identifier: " + the name; nothing has run then.
+enum class IdentifierKind { Relation, Generator, Procedure, Domain };
+// The name trimmed, as it may be spliced.
+QString CheckIdentifier(db::Database &Database, IdentifierKind Kind, const QString &Name);
+QString CheckIdentifier(IdentifierKind Kind, const QString &Name);
+// A column of the table (a table or a view); the table is checked too.
+QString CheckColumnName(db::Database &Database, const QString &Table, const QString &Column);
+QString CheckColumnName(const QString &Table, const QString &Column);
+// The columns of a table or view in their order (computed ones included),
+// read from the catalogue afresh; the table is checked first.
+QStringList GetTableColumnNames(db::Database &Database, const QString &Table);
+QStringList GetTableColumnNames(const QString &Table);
+// The text a parameter is named by in a statement: a plain identifier, or
+// "Invalid identifier: " + the name.
+QString CheckParameterName(const QString &Name);
 
 } // namespace core

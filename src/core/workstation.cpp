@@ -1057,9 +1057,11 @@ void ShowLocationMap(const QString &KeyValue, const QString &Kind)
         OpenFileWithShell(link + encodedAddress, QStringLiteral("OPEN"));
     } else if (answer == 2) {
         const QString site = UserPOSSiteName();
-        const double siteId = core::GetFloatFieldByKey(QStringLiteral("COMPANYADDRESSES"),
-                                                         QStringLiteral("SYSUNIQUEID"), site,
-                                                         QStringLiteral("SITENAME"));
+        // The key is 64-bit: read as text and converted exactly.
+        const qint64 siteId = core::GetFieldValueByKey(QStringLiteral("COMPANYADDRESSES"),
+                                                       QStringLiteral("SYSUNIQUEID"), site,
+                                                       QStringLiteral("SITENAME"))
+                                  .toLongLong();
         DeliveryAddress from;
         if (!documentHost().GetDeliveryAddressByID(siteId, from))
             return;

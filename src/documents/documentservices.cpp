@@ -5,6 +5,7 @@
 #include "core/maindm.h"
 #include "core/providers.h"
 #include "core/runstate.h"
+#include "core/schemaqueries.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/os/shell.h"
@@ -110,6 +111,13 @@ bool AdditionalFieldsExist(const QString &ModuleName)
         .isValid();
 }
 
+void GetAdditionalFieldNames(const QString &Table, QString &Names)
+{
+    for (const QString &column : core::GetTableColumnNames(Table))
+        if (column.contains(QLatin1String("ADDITIONALFIELD_")) || column.contains(QLatin1String("ADDITIONALDATEFIELD_")))
+            Names += QLatin1Char(',') + column;
+}
+
 bool BuildAdditionalFieldLists(const QString &ModuleName, QString &Fields, QString &Captions, const QString &Alias,
                                int &Count, QString &Flags)
 {
@@ -191,7 +199,7 @@ namespace {
 class DocumentServicesHost final : public core::DocumentHost {
 public:
     // The shared order routines that give delivery addresses are not built.
-    bool GetDeliveryAddressByID(double, core::DeliveryAddress &) override
+    bool GetDeliveryAddressByID(qint64, core::DeliveryAddress &) override
     {
         return core::ReportUnavailable(core::kDocumentsUnavailable);
     }
@@ -214,6 +222,11 @@ public:
                                    const QString &Alias, int &Count, QString &Flags) override
     {
         documents::BuildAdditionalFieldLists(ModuleName, Fields, Captions, Alias, Count, Flags);
+        return true;
+    }
+    bool GetAdditionalFieldNames(const QString &Table, QString &Names) override
+    {
+        documents::GetAdditionalFieldNames(Table, Names);
         return true;
     }
 };

@@ -61,6 +61,10 @@ bool AdditionalFieldsExist(const QString &ModuleName);
 bool BuildAdditionalFieldLists(const QString &ModuleName, QString &Fields, QString &Captions, const QString &Alias,
                                int &Count, QString &Flags);
 
+// Appends "," and the column name for every column of Table (in column
+// order) whose name contains "ADDITIONALFIELD_" or "ADDITIONALDATEFIELD_".
+void GetAdditionalFieldNames(const QString &Table, QString &Names);
+
 // The captions and visibility of the module's additional fields on the
 // rows of an entry grid: a row of a field that the module uses shows under
 // the field's caption, the rows of unused fields are hidden.

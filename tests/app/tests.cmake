@@ -1,6 +1,7 @@
 tv_test_executable(program_tests
   app/wiring_test.cpp
   app/poslogin_test.cpp
+  app/documentservices_test.cpp
   app/subsystems_test.cpp
   app/levelproviders.cpp
   core/standins.cpp

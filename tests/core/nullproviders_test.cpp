@@ -102,6 +102,8 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
         {"ApplyAdditionalFieldsToCardView",
          [] { return core::documentHost().ApplyAdditionalFieldsToCardView(nullptr, QStringLiteral("Items")); },
          documents},
+        {"GetAdditionalFieldNames",
+         [&] { return core::documentHost().GetAdditionalFieldNames(QStringLiteral("ITEMMASTER"), text); }, documents},
         {"BuildAdditionalFieldLists",
          [&] {
              return core::documentHost().BuildAdditionalFieldLists(QStringLiteral("Items"), text, other, QString(),

@@ -138,7 +138,7 @@ public:
         return true;
     }
 
-    bool GetDeliveryAddressByID(double id, core::DeliveryAddress &address) override
+    bool GetDeliveryAddressByID(qint64 id, core::DeliveryAddress &address) override
     {
         return standIns().GetDeliveryAddressByID && standIns().GetDeliveryAddressByID(id, address);
     }
@@ -161,6 +161,12 @@ public:
                                    QString &) override
     {
         count = 0;
+        return true;
+    }
+    bool GetAdditionalFieldNames(const QString &table, QString &names) override
+    {
+        if (standIns().GetAdditionalFieldNames)
+            names += standIns().GetAdditionalFieldNames(table);
         return true;
     }
 

@@ -49,10 +49,11 @@ struct StandIns {
     std::function<void(const QString &stationId, const QString &siteName)> LoadPosStationSettings;
     std::function<bool()> IsEndOfDayInProgress;
 
-    std::function<bool(double uniqueId, core::DeliveryAddress &address)> GetDeliveryAddressByID;
+    std::function<bool(qint64 uniqueId, core::DeliveryAddress &address)> GetDeliveryAddressByID;
     std::function<bool(const QString &templateCode)> IsSingleScheduleTaskTemplate;
     std::function<bool(const QString &moduleName)> AdditionalFieldsExist;
     std::function<void(ui::TDBVerticalGrid *grid, const QString &moduleName)> ApplyAdditionalFieldsToCardView;
+    std::function<QString(const QString &table)> GetAdditionalFieldNames;
 
     std::function<QString(const QString &name)> GetCustomDataScreenScript;
     std::function<void(const QString &scriptText, const QString &screenName)> ShowDataScreen;

@@ -302,6 +302,19 @@ QVariant Query::param(const QString &name) const
     return i < 0 ? QVariant() : d->params.at(i);
 }
 
+FieldType Query::paramType(const QString &name)
+{
+    prepare();
+    const int i = d->parsed ? int(d->parsed->names.indexOf(name.toUpper())) : -1;
+    if (i < 0)
+        return FieldType::Unknown;
+    const std::vector<int> &slotOf = d->parsed->slotOf;
+    for (size_t p = 0; p < slotOf.size() && p < d->st->in.size(); ++p)
+        if (slotOf[p] == i)
+            return d->st->in[p].kind;
+    return FieldType::Unknown;
+}
+
 void Query::clearParams()
 {
     for (QVariant &v : d->params)

@@ -100,6 +100,9 @@ public:
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
     void clearParams();
+    // The type the server expects for a parameter (prepares when needed);
+    // Unknown for a name the statement does not have.
+    FieldType paramType(const QString &name);
 
     // Runs the statement. A select opens its cursor (fetch with next()); an
     // EXECUTE PROCEDURE or INSERT … RETURNING fills the output row at once.
