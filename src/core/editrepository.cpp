@@ -42,6 +42,12 @@ public:
     bool cxGridViewOnEditing(Edit *) override { return unavailable(); }
     bool ClearLookupStringsCache() override { return unavailable(); }
     bool LoadDisplayDecimals() override { return unavailable(); }
+    bool SelectFromSqlInquiry(const QString &, const QString &, const QString &, int, int, const QString &,
+                              QString &Result) override
+    {
+        Result.clear();
+        return unavailable();
+    }
 
 private:
     static bool unavailable() { return ReportUnavailable(kLookupsUnavailable); }

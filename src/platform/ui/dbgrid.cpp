@@ -44,6 +44,9 @@ void reportRefusal(QObject *context, const std::exception_ptr &error)
         if (e.handled())
             return;
         text = e.message();
+    } catch (const db::ValueError &e) {
+        // A user is told what to type, not which dataset and field refused.
+        text = e.userMessage();
     } catch (const std::exception &e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {
