@@ -861,6 +861,13 @@ public:
         common::LoadDisplayDecimals();
         return true;
     }
+    bool SelectFromSqlInquiry(const QString &SQL, const QString &Caption, const QString &ResultField, int Height,
+                              int Width, const QString &ParamValue, QString &Result) override
+    {
+        common::SelectFromSqlInquiry(SQL, Caption, ResultField, Height, Width, false, ParamValue, false, false,
+                                     Result);
+        return true;
+    }
 };
 
 } // namespace

@@ -94,6 +94,25 @@ bool nameIsOneOf(const QString &name, std::initializer_list<const char *> names)
 
 } // namespace
 
+void SelectPropertyValue(const QString &PropertyName, QString &Value)
+{
+    if (PropertyName.trimmed().isEmpty())
+        return;
+    const QString values = core::GetFieldValueByKey(QStringLiteral("STANDARDPROPERTIES"), QStringLiteral("PROPERTYVALUES"),
+                                                    PropertyName, QStringLiteral("PROPERTYNAME"), true);
+    runPicker(
+        QStringLiteral("Select a Property Value"), &TfrmqryLookup::tblPropValues_, QString(), QString(),
+        [&](TfrmqryLookup &, db::MemTable &t) {
+            t.fieldByName(QStringLiteral("PropertyValue")).displayLabel = QStringLiteral("Property Value");
+            for (const QString &line : values.split(QLatin1Char('\n'))) {
+                const QString value = QString(line).remove(QLatin1Char('\r'));
+                if (!value.isEmpty())
+                    addRow(t, {{"PropertyValue", value}});
+            }
+        },
+        [&](db::MemTable &t) { Value = t.fieldByName(QStringLiteral("PropertyValue")).asString(); });
+}
+
 int SelectConditionType(const QString &ItemsText, bool LookupsOnly)
 {
     if (ItemsText.trimmed().isEmpty())

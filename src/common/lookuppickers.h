@@ -13,6 +13,10 @@ namespace common {
 // the LookupIndexes form); with LookupsOnly the editor kinds are left out.
 // The chosen number; -1 when cancelled or ItemsText is blank.
 int SelectConditionType(const QString &ItemsText, bool LookupsOnly);
+// The allowed values of the standard property PropertyName (its
+// PROPERTYVALUES, one per line) under "Select a Property Value"; Value :=
+// the chosen one, unchanged on cancel. Nothing for a blank name.
+void SelectPropertyValue(const QString &PropertyName, QString &Value);
 // The columns of TableName without the system columns; FieldName := the
 // chosen one (empty on cancel).
 void SelectFieldName(const QString &TableName, QString &FieldName);

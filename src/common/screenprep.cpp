@@ -8,6 +8,8 @@
 #include "core/messagedialog.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "core/scripthost.h"
+#include "core/workstation.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
@@ -139,6 +141,10 @@ void addRelatedScriptItems(QWidget *form)
         QObject::connect(item, &QAction::triggered, item, [item] {
             if (screenPreparationHooks().relatedScriptClick)
                 screenPreparationHooks().relatedScriptClick(item);
+            else
+                // The script whose description is the item's hint; the script
+                // host says so itself when it cannot run it.
+                core::scriptHost().RunCustomScript(item->toolTip(), false, false, false);
         });
     }
 }
@@ -147,8 +153,8 @@ void addRelatedScriptItems(QWidget *form)
 
 QStringList &RelatedScreenScripts()
 {
-    static QStringList list;
-    return list;
+    // The one list: the log-in and the script editor fill it in the run.
+    return core::run().RelatedScreenScripts;
 }
 
 ScreenPreparationHooks &screenPreparationHooks()
@@ -223,10 +229,26 @@ void PrepareScreen(QWidget *Form, int Decimals, const QString &CurrencyCode)
         screenPreparationHooks().buildScreenFilterBar(Form);
 }
 
+void PlaceNewScreen(QWidget *Form)
+{
+    if (!Form || !Form->isWindow() || Form->testAttribute(Qt::WA_Moved))
+        return;
+    core::CentreFormOnMainWindow(Form);
+    if (Form->testAttribute(Qt::WA_Moved))
+        return;
+    QScreen *screen = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    Form->move(area.left() + qMax(0, (area.width() - Form->width()) / 2),
+               area.top() + qMax(0, (area.height() - Form->height()) / 2));
+}
+
 void RunScreenModally(QWidget *Form)
 {
     if (!Form)
         return;
+    PlaceNewScreen(Form);
     QPointer<QWidget> form(Form);
     QEventLoop loop;
     QObject::connect(Form, &QObject::destroyed, &loop, &QEventLoop::quit);

@@ -45,6 +45,10 @@ void RunScreenModally(QWidget *Form);
 // and visible state.
 QPushButton *ActionButton(QWidget *Parent, const QString &Name, ui::TAction *Action);
 
+// A new top-level screen that nothing has placed yet (its own routine, a
+// stored position) opens centred on the main window, or on the screen when
+// there is none; never at the top-left corner over the main menu.
+void PlaceNewScreen(QWidget *Form);
 // Sets a newly created screen up before it is shown: the component pass,
 // the user's list configuration, the shortcuts F5 to F8 of "MasterActions",
 // the related-script entries of "pmnuLinks", the related toolbar and the
@@ -108,6 +112,7 @@ Form *OpenScreen(QPointer<Form> &instance, const std::type_identity_t<std::funct
     PrepareScreen(instance.data(), -1, QString());
     if (created)
         created(*instance);
+    PlaceNewScreen(instance.data());
     instance->show();
     return instance.data();
 }

@@ -32,6 +32,11 @@ public:
     virtual bool ClearLookupStringsCache() = 0;
     // Re-reads the company's display decimals.
     virtual bool LoadDisplayDecimals() = 0;
+    // The simple inquiry over a statement whose first parameter takes
+    // ParamValue: Result is ResultField of the row chosen with OK, else
+    // empty.
+    virtual bool SelectFromSqlInquiry(const QString &SQL, const QString &Caption, const QString &ResultField,
+                                      int Height, int Width, const QString &ParamValue, QString &Result) = 0;
 };
 
 inline const QString kLookupsUnavailable = QStringLiteral("Lookups are not available yet");

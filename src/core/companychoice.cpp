@@ -31,6 +31,11 @@ const QString &registryError()
     return text;
 }
 
+void showRegistryError(const QString &failure)
+{
+    core::ShowMessageDialog(registryError() + QStringLiteral("\n\n") + failure, core::MsgKind::Error, ui::BtnOK);
+}
+
 // "override.ini" in any letter case, as the file system of the platform the
 // program came from would find it.
 QString overrideIniPath()
@@ -155,12 +160,16 @@ QString GetDefaultDatabasePath(bool SkipStartupID)
             }
     }
 
-    // An installation that never had a default database must have its key
-    // written first: without it nothing is asked.
+    // On a fresh install nothing has made the settings store yet: it is made
+    // here, as an installer would, and only a store that cannot be made
+    // stops the start, saying where and why.
     if (!settings::keyExists(settings::Hive::LocalMachine, settings::productKey())) {
-        core::ShowMessageDialog(registryError(), core::MsgKind::Error, ui::BtnOK);
-        RequestTerminate();
-        return QString();
+        QString failure;
+        if (!settings::prepareStore(settings::Hive::LocalMachine, &failure)) {
+            showRegistryError(failure);
+            RequestTerminate();
+            return QString();
+        }
     }
     const QString stored = ReadDefaultDatabaseSetting();
     if (!stored.trimmed().isEmpty())
@@ -173,8 +182,9 @@ QString GetDefaultDatabasePath(bool SkipStartupID)
     }
     // Telling the user to restart when nothing was stored would bring the
     // same dialog back at the next start.
-    if (!SaveDefaultDatabasePath(chosen)) {
-        core::ShowMessageDialog(registryError(), core::MsgKind::Error, ui::BtnOK);
+    QString failure;
+    if (!settings::writeValue(settings::Hive::LocalMachine, defaultDatabaseValuePath(), chosen, &failure)) {
+        showRegistryError(failure);
         RequestTerminate();
         return QString();
     }

@@ -99,7 +99,10 @@ void handleLostConnection(db::ErrorEvent &e)
 
 void handle(db::ErrorEvent &e)
 {
-    const RunState &r = run();
+    RunState &r = run();
+    // While connecting, the connection failure quotes the server's own text.
+    if (!r.DatabaseConnected)
+        r.LastConnectionError = e.serverMessage;
     if (markedNoDbError(e))
         return;
     // Unattended runs: the script or the queue log records the error.

@@ -42,6 +42,12 @@ public:
     bool cxGridViewOnEditing(Edit *) override { return unavailable(); }
     bool ClearLookupStringsCache() override { return unavailable(); }
     bool LoadDisplayDecimals() override { return unavailable(); }
+    bool SelectFromSqlInquiry(const QString &, const QString &, const QString &, int, int, const QString &,
+                              QString &Result) override
+    {
+        Result.clear();
+        return unavailable();
+    }
 
 private:
     static bool unavailable() { return ReportUnavailable(kLookupsUnavailable); }
@@ -88,7 +94,8 @@ EditRepository::EditRepository()
          {"SCRIPT_STYLE", "SQL_TYPE", "SCHEDULE_TYPE", "SCHEDULE_OUTPUTTYPE", "CONTAINER_TRACKING", "ACTIVE_INACTIVE",
           "ITEM_STATUS", "SOURCED_BY", "CONFIGURED_BY", "SUPPLY_METHOD", "ABC_CLASS", "REORDER_BASIS",
           "CODE_STRUCTURE", "FREQUENCY_PERIOD", "PREDICTIVE_STYLE", "DESCRIPTOR_USE", "DESCRIPTOR_SOURCEDBY",
-          "SUBCONTRACTOR_QTYSTYLE", "QTY_AGGREGATE", "QTY_LINKEDTO", "ONCHARGE_ACTION"})
+          "SUBCONTRACTOR_QTYSTYLE", "QTY_AGGREGATE", "QTY_LINKEDTO", "ONCHARGE_ACTION", "HAZARD_STYLE",
+          "BATCH_STATUS", "BATCH_SUPPLYSTYLE", "FORECAST_FREQUENCY", "SITE_ORDERCLASS", "MANUAL_RULES"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // Whether an item's bar code is the company's own or a supplier's.
     m_combos << RepositoryComboEditor{QStringLiteral("INTERNAL_EXTERNAL"), DomainTag, {}};

@@ -1,5 +1,7 @@
 #include "frmmain.h"
 
+#include "core/announcements.h"
+#include "core/commonhost.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/companychoice.h"
@@ -792,6 +794,7 @@ void TfrmMain::buildTimers()
     QLTimer = timer("QLTimer", 100);
     LoginScriptTimer = timer("LoginScriptTimer", 2000);
     StartUpTimer->setSingleShot(true);
+    connect(StartUpTimer, &QTimer::timeout, this, &TfrmMain::StartUpTimerTimer);
     connect(QLTimer, &QTimer::timeout, this, &TfrmMain::QLTimerTimer);
     connect(LoginScriptTimer, &QTimer::timeout, this, &TfrmMain::LoginScriptTimerTimer);
 }
@@ -1460,6 +1463,36 @@ void TfrmMain::HelpMenuPopup()
 }
 
 // --- shortcuts
+
+void TfrmMain::StartUpTimerTimer()
+{
+    StartUpTimer->stop();
+    // Alerts held back since the start may now be shown.
+    run().StartingUp = false;
+    RunStartUpTasks();
+    // Whatever the tasks did, the start-up is over: the bar goes.
+    core::HideStartupProgress();
+}
+
+void TfrmMain::RunStartUpTasks()
+{
+    // The once-only tasks that follow the start (update check, unread
+    // announcements, the alerts check, failed accounting batches, local help
+    // files) come here. Only the announcements are built so far.
+    int unread = 0;
+    if (CountUnreadAnnouncements(unread))
+        UpdateAnnouncementButton(unread);
+}
+
+QString TfrmMain::ShowShortcutsInquiry()
+{
+    QString chosen;
+    commonHost().SelectFromSqlInquiry(
+        QStringLiteral("select SYSUNIQUEID, SHORTCUT as \"Shortcut\", SYSTEMACTION as \"System Action\", "
+                       "SCRIPTNAME as \"Script name\" from SYSTEMSHORTCUTS where USERNAME=:UN"),
+        QStringLiteral("Your Shortcuts"), QStringLiteral("Shortcut"), 320, 440, run().CurrentUserName, chosen);
+    return chosen;
+}
 
 void TfrmMain::ShortcutsClick()
 {

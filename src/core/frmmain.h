@@ -222,6 +222,10 @@ public:
     void RunShortcut(const QString &shortcut);
     void LoginScriptTimerTimer();
     void QLTimerTimer();
+    // Runs once, 2 seconds after the window was first shown: the start-up
+    // tasks, then the start-up bar is hidden.
+    void StartUpTimerTimer();
+    void RunStartUpTasks();
     // Saves the layout before a report preview borrows the bars.
     void SavePreviewLayout();
     // The close query; true when the window may close.
@@ -281,7 +285,7 @@ private:
     // Brings the most recently used remaining screen to the front.
     void BringLastUsedScreenToFront();
     // The simple inquiry over the user's shortcuts: the SHORTCUT chosen.
-    QString ShowShortcutsInquiry() { return QString(); }
+    QString ShowShortcutsInquiry();
     // Closes the desktop views; saves the tile arrangement.
     void CloseDesktopViews() {}
     void SaveTileLayout() {}

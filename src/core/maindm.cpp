@@ -369,11 +369,21 @@ bool TdmModule::ConnectToDatabase()
         m_inConnect = false;
         if (auto *d = dynamic_cast<const db::DbError *>(&e))
             LastDatabaseError = d->message();
-        if (!r.ScriptMode)
+        if (!r.ScriptMode) {
+            // An error the handler already took ends the open as a silent
+            // abort, whose own text means nothing to a user: the server's
+            // text stands for it.
+            QString text = dynamic_cast<const db::Abort *>(&e) ? QString() : ExceptionText(e);
+            const QString server = r.LastConnectionError.trimmed();
+            if (text.isEmpty())
+                text = server;
+            else if (!server.isEmpty() && !text.contains(server))
+                text += QLatin1Char('\n') + server;
             core::ShowMessageDialog(QStringLiteral("Unable to establish a connection with the Tarvane database !!\n"
                                                      "The system error returned was:\n")
-                                          + ExceptionText(e) + QLatin1Char('\n') + r.LastConnectionError,
+                                          + text,
                                       core::MsgKind::Error, ui::BtnOK);
+        }
         RequestTerminate();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "core/screenregistry.h"
 
+#include "core/workstation.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
@@ -50,6 +52,21 @@ QString keyOf(const QString &name, const QVariantList &args)
     for (const QVariant &a : args)
         parts << argumentText(a);
     return name.toUpper() + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// "ShowSalesOrders" reads "Sales Orders": the words of a routine's name for
+// a screen that has no caption of its own.
+QString captionOfRoutine(const QString &routine)
+{
+    const QString name = routine.startsWith(QStringLiteral("Show")) ? routine.mid(4) : routine;
+    QString words;
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (i > 0 && c.isUpper() && !name.at(i - 1).isUpper())
+            words += QLatin1Char(' ');
+        words += c;
+    }
+    return words.trimmed();
 }
 
 void bringForward(QWidget *w)
@@ -110,9 +127,10 @@ QVariant CallOpenRoutine(const QString &name, const QVariantList &args, const QS
     if (caption.isEmpty())
         caption = PlaceholderCaption;
     if (caption.isEmpty())
-        caption = name.startsWith(QStringLiteral("Show")) ? name.mid(4) : name;
+        caption = captionOfRoutine(name);
     auto *form = new TfrmPlaceholder(name, args, caption);
     placeholders().insert(key, form);
+    CentreFormOnMainWindow(form);
     bringForward(form);
     return {};
 }
@@ -125,14 +143,8 @@ TfrmPlaceholder::TfrmPlaceholder(const QString &routine, const QVariantList &arg
     setObjectName(QStringLiteral("frmPlaceholder"));
     setWindowTitle(caption);
 
-    QStringList parts;
-    for (const QVariant &a : args)
-        parts << argumentText(a);
-    const QString formClass = ScreenOfOpenRoutine(routine).formClass;
-    QString text = QStringLiteral("%1 is not available yet.\n\nOpen routine: %2(%3)")
-                       .arg(caption, routine, parts.join(QStringLiteral(", ")));
-    if (!formClass.isEmpty())
-        text += QStringLiteral("\nScreen: %1").arg(formClass);
+    // A user is told what is missing in words, never by its routine or class.
+    const QString text = QStringLiteral("%1 is not available yet").arg(caption);
 
     auto *layout = new QVBoxLayout(this);
     lblScreen = new QLabel(text, this);

@@ -6,6 +6,7 @@
 #include "core/actioncatalogue.h"
 #include "core/actiondispatch.h"
 #include "core/actionhandlers.h"
+#include "core/frmmain.h"
 #include "core/screenregistry.h"
 #include "coretest.h"
 #include "platform/ui/actions.h"
@@ -213,13 +214,53 @@ TEST_F(ActionsTest, LookupByCategoryAndCaptionTakesTheEarlierAction)
     EXPECT_FALSE(core::ExecuteMainAction(QStringLiteral("Sales"), QStringLiteral("No Such Command")));
 }
 
+// What a user reads on a screen that is not built yet: its caption and one
+// plain sentence, never a routine, its arguments or a class name.
+TEST_F(ActionsTest, PlaceholdersSpeakPlainly)
+{
+    action("acSalesOrders")->execute();
+    core::TfrmPlaceholder *orders = core::FindPlaceholder(QStringLiteral("ShowSalesOrder"));
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(orders->windowTitle(), QStringLiteral("Sales Orders"));
+    EXPECT_EQ(orders->lblScreen->text(), QStringLiteral("Sales Orders is not available yet"));
+
+    // A routine with arguments and no caption of its own.
+    core::CallOpenRoutine(QStringLiteral("ShowPurchaseShipmentTracking"), {QStringLiteral("PO1"), 3});
+    core::TfrmPlaceholder *other =
+        core::FindPlaceholder(QStringLiteral("ShowPurchaseShipmentTracking"), {QStringLiteral("PO1"), 3});
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->windowTitle(), QStringLiteral("Purchase Shipment Tracking"));
+    for (core::TfrmPlaceholder *p : core::OpenPlaceholders()) {
+        const QString shown = p->windowTitle() + QLatin1Char('\n') + p->lblScreen->text();
+        for (const char *internal : {"Show", "Tfrm", "(", "PO1", "routine", "Screen:"})
+            EXPECT_FALSE(shown.contains(QLatin1String(internal))) << shown.toStdString();
+    }
+}
+
+// A screen opened from the menu comes up in the middle of the main window,
+// not at the corner over its menu.
+TEST_F(ActionsTest, ScreensOpenCentredOnTheMainWindow)
+{
+    core::TfrmMain main;
+    main.setGeometry(100, 80, 1000, 760);
+    main.show();
+    action("acSalesOrders")->execute();
+    core::TfrmPlaceholder *orders = core::FindPlaceholder(QStringLiteral("ShowSalesOrder"));
+    ASSERT_NE(orders, nullptr);
+    const QPoint middle = main.geometry().center();
+    const QPoint shown = orders->geometry().center();
+    EXPECT_LT(std::abs(shown.x() - middle.x()), 30) << shown.x() << " " << middle.x();
+    EXPECT_LT(std::abs(shown.y() - middle.y()), 80) << shown.y() << " " << middle.y();
+    EXPECT_GT(orders->y(), main.y() + 80);
+}
+
 TEST_F(ActionsTest, MenuCommandOpensOnePlaceholderPerScreen)
 {
     action("acItems")->execute();
     core::TfrmPlaceholder *first = core::FindPlaceholder(QStringLiteral("ShowItemMaster"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Items"));
-    EXPECT_TRUE(first->lblScreen->text().contains(QStringLiteral("ShowItemMaster")));
+    EXPECT_EQ(first->lblScreen->text(), QStringLiteral("Items is not available yet"));
     EXPECT_TRUE(first->isVisible());
 
     first->showMinimized();

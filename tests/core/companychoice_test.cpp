@@ -165,8 +165,28 @@ TEST_F(CompanyChoiceTest, StartupCompanyNotListedIsIgnored)
     EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
-TEST_F(CompanyChoiceTest, MissingProductKeyStopsWithoutAsking)
+TEST_F(CompanyChoiceTest, FreshMachineMakesTheStoreAndAsks)
 {
+    // Nothing was ever written: neither the folder nor the file exists.
+    ASSERT_FALSE(QFileInfo::exists(QFileInfo(settings::hiveFile(settings::Hive::LocalMachine)).absolutePath()));
+    whenModal([](QWidget *w) {
+        auto *form = qobject_cast<core::TfrmDBPath *>(w);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Set Default Database Path"));
+        form->edtFilename->setText(QStringLiteral("/data/first.fdb"));
+        QTest::mouseClick(form->btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(core::GetDefaultDatabasePath(false), QStringLiteral("/data/first.fdb"));
+    EXPECT_EQ(core::ReadDefaultDatabaseSetting(), QStringLiteral("/data/first.fdb"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Please restart Tarvane")});
+}
+
+TEST_F(CompanyChoiceTest, StoreThatCannotBeMadeSaysWhereAndWhy)
+{
+    // The settings folder would have to be made inside a plain file.
+    writeFile(QStringLiteral("blocker"), "not a folder");
+    const QString hive = programDir + QStringLiteral("/blocker/settings/tarvane-machine.ini");
+    settings::setHiveFile(settings::Hive::LocalMachine, hive);
     bool dialogShown = false;
     whenModal([&](QWidget *w) { dialogShown = qobject_cast<core::TfrmDBPath *>(w) != nullptr; });
     EXPECT_EQ(core::GetDefaultDatabasePath(false), QString());
@@ -174,8 +194,10 @@ TEST_F(CompanyChoiceTest, MissingProductKeyStopsWithoutAsking)
     EXPECT_FALSE(dialogShown);
     EXPECT_TRUE(core::run().TerminateFlag);
     ASSERT_EQ(ui::shownMessages().size(), 1);
-    EXPECT_EQ(ui::shownMessages().first().text,
-              QStringLiteral("Error attempting to store default database information to registry"));
+    const QString text = ui::shownMessages().first().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Error attempting to store default database information to registry")));
+    EXPECT_TRUE(text.contains(QFileInfo(hive).absolutePath())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("is not a folder"))) << text.toStdString();
     EXPECT_EQ(ui::shownMessages().first().kind, ui::MsgKind::Error);
 }
 

@@ -62,7 +62,7 @@ protected:
         QStandardPaths::setTestModeEnabled(true);
         programDir = testsupport::scratchDir();
         settings::setProgramFolder(programDir);
-        settings::setHiveFile(settings::Hive::LocalMachine, QString());
+        settings::setHiveFile(settings::Hive::LocalMachine, programDir + QStringLiteral("/config/tarvane-machine.ini"));
         settings::setHiveFile(settings::Hive::CurrentUser, testsupport::scratchDir() + QStringLiteral("/user.ini"));
         core::resetRun();
         core::run().ExecutablePath = executable();

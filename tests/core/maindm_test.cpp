@@ -273,7 +273,7 @@ TEST_F(MainDataModuleTest, AlternateUserFailures)
         EXPECT_EQ(ui::shownMessages().first().text,
                   QStringLiteral("Unable to establish a connection with the Tarvane database !!\nThe system error "
                                  "returned was:\n")
-                      + c.expected + QLatin1Char('\n'));
+                      + c.expected);
     }
 }
 

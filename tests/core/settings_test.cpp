@@ -16,7 +16,7 @@ TEST_F(CoreTest, RegistryPathsMatchWithoutCase)
     ASSERT_TRUE(settings::writeValue(Hive::LocalMachine,
                                      QStringLiteral("\\Software\\Varnholt-Tech Limited\\Tarvane\\DefaultDatabase"),
                                      QStringLiteral("/data/a.fdb")));
-    EXPECT_TRUE(QFile::exists(programDir + QStringLiteral("/tarvane-machine.ini")));
+    EXPECT_TRUE(QFile::exists(programDir + QStringLiteral("/config/tarvane-machine.ini")));
     EXPECT_TRUE(settings::keyExists(Hive::LocalMachine, QStringLiteral("\\SOFTWARE\\varnholt-tech limited\\TARVANE")));
     EXPECT_EQ(settings::readString(Hive::LocalMachine,
                                    QStringLiteral("\\software\\VARNHOLT-TECH LIMITED\\tarvane\\defaultdatabase")),

@@ -40,6 +40,12 @@ public:
     bool cxGridViewOnEditing(ui::TButtonEdit *) override { return true; }
     bool ClearLookupStringsCache() override { return ran(standIns().ClearLookupStringsCache); }
     bool LoadDisplayDecimals() override { return ran(standIns().LoadDisplayDecimals); }
+    bool SelectFromSqlInquiry(const QString &, const QString &, const QString &, int, int, const QString &,
+                              QString &Result) override
+    {
+        Result.clear();
+        return false;
+    }
 
     bool LookupCompany(QString &path, bool single, bool silent, const QString &id) override
     {

@@ -2,6 +2,7 @@
 // company database ends, and a start that reaches the message loop.
 #include "coretest.h"
 
+#include "core/frmdbpath.h"
 #include "core/frmlogin.h"
 #include "core/frmmain.h"
 #include "core/frmshutdown.h"
@@ -36,20 +37,34 @@ using coretest::kConnectionFailure;
 
 class StartupTest : public CoreTest {};
 
-// A workstation that never had a default company: the settings key is
-// missing, so the run says so and stops before any dialog or connection.
-TEST_F(StartupTest, NoCompanyDatabaseSaysTheKeyIsMissingAndStops)
+// A fresh workstation: no settings of any kind and no override file. The
+// run makes its settings store and offers "Set Default Database Path";
+// cancelled, it stops without a further message.
+TEST_F(StartupTest, FreshWorkstationOffersTheDatabasePathDialog)
 {
+    QString offered;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<core::TfrmDBPath *>(QApplication::activeModalWidget())) {
+            offered = dialog->windowTitle();
+            dialog->btnCancel->click();
+        }
+    });
+    poll.start();
+    QTimer::singleShot(10000, [] {
+        if (QWidget *left = QApplication::activeModalWidget())
+            left->close();
+    });
     const int code = core::RunTarvane({executable()});
+    poll.stop();
+    EXPECT_EQ(offered, QStringLiteral("Set Default Database Path"));
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(core::run().TerminateFlag);
-    ASSERT_EQ(ui::shownMessages().size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(ui::shownMessages().first().kind, ui::MsgKind::Error);
-    EXPECT_EQ(ui::shownMessages().first().text,
-              QStringLiteral("Error attempting to store default database information to registry"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(settings::hiveFile(settings::Hive::LocalMachine)));
     EXPECT_EQ(core::dmModule(), nullptr);
     EXPECT_EQ(core::frmMain(), nullptr);
-    EXPECT_TRUE(programFiles().isEmpty()) << programFiles().join(QLatin1Char(',')).toStdString();
 }
 
 struct UnreachableCase {
@@ -76,12 +91,13 @@ TEST_P(UnreachableDatabaseTest, ShowsTheConnectionFailureAndStops)
     EXPECT_EQ(m.kind, ui::MsgKind::Error);
     EXPECT_EQ(m.buttons, ui::BtnOK);
     ASSERT_TRUE(m.text.startsWith(kConnectionFailure)) << m.text.toStdString();
-    // The error text, then the line of the last connection error: the
-    // server's message when the server did not answer, else empty.
+    // The message ends with the server's own text, never with the silent
+    // abort that stands for an error already handled.
     const QString rest = m.text.mid(kConnectionFailure.size());
-    EXPECT_FALSE(rest.trimmed().isEmpty());
-    EXPECT_TRUE(rest.endsWith(QLatin1Char('\n') + core::run().LastConnectionError));
-    EXPECT_EQ(core::run().LastConnectionError.isEmpty(), QLatin1String(GetParam().name) != QLatin1String("ServerNotAnswering"));
+    const QString server = core::run().LastConnectionError.trimmed();
+    EXPECT_FALSE(server.isEmpty());
+    EXPECT_TRUE(rest.endsWith(server)) << m.text.toStdString();
+    EXPECT_FALSE(rest.contains(QStringLiteral("operation aborted"))) << m.text.toStdString();
     // Nothing written: no database file, no settings, no local files.
     EXPECT_EQ(QDir(scratch).entryList(QDir::Files), scratchBefore);
     EXPECT_EQ(programFiles(), QStringList{QStringLiteral("override.ini")});

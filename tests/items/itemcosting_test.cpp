@@ -40,15 +40,6 @@ protected:
         return f->DBViewHistory->model()->index(row, column).data().toString();
     }
 
-    // The site table is kept by the item site screens; a company copy made
-    // before they exist gets the columns these tests use.
-    void ensureSiteTable()
-    {
-        if (committed(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'ITEMSITEMASTER'")).toInt() == 0)
-            exec(QStringLiteral("create table ITEMSITEMASTER (ITEMCODE varchar(50) not null, SITENAME varchar(50) not null, "
-                                "SYSUNIQUEID bigint not null primary key)"));
-    }
-
 };
 
 TEST_F(CostingTest, AManualCorrectionIsRecordedFirstInTheHistory)
@@ -136,7 +127,6 @@ TEST_F(CostingTest, AManualCorrectionIsRecordedFirstInTheHistory)
 
 TEST_F(CostingTest, CostsKeptPerSiteAreNotEditedHere)
 {
-    ensureSiteTable();
     exec(QStringLiteral("insert into ITEMSITEMASTER (ITEMCODE, SITENAME, SYSUNIQUEID) values ('BOLT', 'NORTH', 990001)"));
     struct Case {
         int costBySite;

@@ -10,6 +10,7 @@
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "items/master/frmitemmaster.h"
+#include "items/subforms/frminvcontainerpopup.h"
 #include "items/master/frmnewitemcode.h"
 #include "items/master/itemmasterrules.h"
 #include "items/master/itemrecord.h"
@@ -519,6 +520,112 @@ TEST_F(ItemMasterTest, ContainerTrackingDeclinedOnStockIsUndone)
     QTest::keyClick(f->chbxGradeTracked, Qt::Key_F6);
     EXPECT_EQ(stored(QStringLiteral("D1"), "GRADETRACKED").toInt(), 1);
     EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowContainers"), {0, QString()}), nullptr);
+}
+
+// Giving up the code dialog cancels the new item, asking first where the
+// company asks: Yes is back on the list with no new item.
+TEST_F(ItemMasterTest, GivingUpTheCodeDialogAsksWhereTheCompanyAsks)
+{
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm);
+        core::run().CancelConfirmation = confirm;
+        TfrmItemMaster *f = openFromMenu();
+        ASSERT_NE(f, nullptr);
+        ui::clearShownMessages();
+        ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+        answerCodeDialog([&](TfrmNewItemCode *d) { QTest::mouseClick(d->btnCancel, Qt::LeftButton); });
+        QTest::keyClick(f, Qt::Key_F5);
+        const auto shown = ui::shownMessages();
+        const bool asked = std::any_of(shown.cbegin(), shown.cend(), [](const ui::MessageRequest &m) {
+            return m.text == QLatin1String("Are you sure you wish to Cancel?");
+        });
+        EXPECT_EQ(asked, confirm);
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+        EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+        EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER")), 0);
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The container dialog itself: the stock records proposed, a type row
+// with the company's default, Create making the containers (and refusing
+// more than the stock holds), Cancel undoing the flag.
+TEST_F(ItemMasterTest, ContainerCreationPacksTheStockOrUndoesTheFlag)
+{
+    core::run().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
+    exec(QStringLiteral("update SYSTEMMASTER set CONTAINERTYPE='CRATE'"));
+    exec(QStringLiteral("insert into PACKINGCONTAINERTYPES (CONTAINERTYPE) values ('CRATE')"));
+    for (const char *code : {"C1", "C2", "C3"})
+        exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values (:C, 'EA')"),
+             {{QStringLiteral("C"), QString::fromLatin1(code)}});
+    for (const char *row : {"'C1', 'MAIN', 5", "'C1', 'BACK', 3", "'C2', 'MAIN', 4"})
+        exec(QStringLiteral("insert into INVENTORY (ITEMCODE, WAREHOUSECODE, INVENTORYQTY) values (%1)").arg(QLatin1String(row)));
+    struct Case {
+        const char *code;
+        double packed; // per container; more than the stock is refused
+        bool create;
+    };
+    for (const Case c : {Case{"C1", 5, true}, Case{"C2", 9, false}}) {
+        SCOPED_TRACE(c.code);
+        int stockRows = -1;
+        QString type, qty, title, refusal;
+        bool openAfterRefusal = false;
+        items::ShowItemMaster(QLatin1String(c.code));
+        TfrmItemMaster *f = openScreen();
+        ASSERT_NE(f, nullptr);
+        f->chbxGradeTracked->click();
+        whenModal([&](QWidget *modal) {
+            auto *d = qobject_cast<items::TfrmInvContainerPopup *>(modal);
+            ASSERT_NE(d, nullptr);
+            title = d->windowTitle();
+            stockRows = d->qryMaster_->recordCount();
+            d->btnAdd->click();
+            type = d->qryMasterEntry_->fieldByName(QStringLiteral("PACKINGCONTAINERTYPE")).asString();
+            qty = d->qryMasterEntry_->fieldByName(QStringLiteral("PACKINGCONTAINERQTY")).asString();
+            d->qryMasterEntry_->fieldByName(QStringLiteral("INVENTORYQTY")).setValue(c.packed);
+            d->btnSave->click();
+            ui::clearShownMessages();
+            d->btnCreate->click();
+            refusal = lastMessageText();
+            if (c.create)
+                return;
+            openAfterRefusal = d->isVisible();
+            d->btnTransfer->click();
+        });
+        QTest::keyClick(f->chbxGradeTracked, Qt::Key_F6);
+        EXPECT_EQ(title, QStringLiteral("Container Creation"));
+        EXPECT_EQ(type, QStringLiteral("CRATE"));
+        EXPECT_EQ(qty, QStringLiteral("1"));
+        const QVariantMap key{{QStringLiteral("C"), QString::fromLatin1(c.code)}};
+        if (c.create) {
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+            EXPECT_EQ(stockRows, 2);
+            EXPECT_EQ(stored(QStringLiteral("C1"), "GRADETRACKED").toInt(), 1);
+            EXPECT_EQ(count(QStringLiteral("select count(*) from PACKINGCONTAINERCONTENTS where ITEMCODE='C1' and "
+                                           "WAREHOUSECODE='MAIN' and INVENTORYQTY=5")),
+                      1);
+            EXPECT_EQ(count(QStringLiteral("select count(*) from PACKINGCONTAINERS where CONTAINERTYPE='CRATE'")), 1);
+            EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowContainers"), {0, QString()}), nullptr);
+        } else {
+            EXPECT_EQ(stockRows, 1);
+            EXPECT_FALSE(refusal.isEmpty());
+            EXPECT_TRUE(openAfterRefusal);
+            EXPECT_EQ(stored(QStringLiteral("C2"), "GRADETRACKED").toInt(), 0);
+            EXPECT_EQ(count(QStringLiteral("select count(*) from INVENTORYCONTAINERS where ITEMCODE='C2'")), 0);
+            EXPECT_EQ(count(QStringLiteral("select count(*) from INVENTORYCONTTYPES where ITEMCODE='C2'")), 0);
+            EXPECT_EQ(count(QStringLiteral("select count(*) from PACKINGCONTAINERCONTENTS where ITEMCODE='C2'")), 0);
+        }
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // No stock: nothing to ask, and the flag stays on.
+    items::ShowItemMaster(QStringLiteral("C3"));
+    TfrmItemMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    f->chbxGradeTracked->click();
+    QTest::keyClick(f->chbxGradeTracked, Qt::Key_F6);
+    EXPECT_EQ(stored(QStringLiteral("C3"), "GRADETRACKED").toInt(), 1);
 }
 
 // The links open their screens with the current item; Delete removes the

@@ -277,6 +277,27 @@ TEST_F(PricingTest, ShowsEachLevelWithTheUnitPricesOfItsRuleAndBreaks)
     EXPECT_EQ(f->cbxRoundToNearest->currentIndex(), -1);
 }
 
+// Letters in a number cell: a message a user understands, no names of the
+// dataset or its fields, and the row keeps the value it had.
+TEST_F(PricingTest, LettersInAPriceCellAreRefusedPlainly)
+{
+    TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    ui::TGridDBTableView *v = f->DBViewSell;
+    const QString before = cell(v, 1, QStringLiteral("PRICEFACTOR"));
+    ASSERT_FALSE(before.isEmpty());
+    ui::clearShownMessages();
+    typeIntoCell(v, 1, columnOf(v, QStringLiteral("PRICEFACTOR")), QStringLiteral("abc"));
+    QTest::qWait(50);
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    const QString text = ui::shownMessages().first().text;
+    EXPECT_EQ(text, QStringLiteral("\"abc\" is not a valid number"));
+    for (const char *internal : {"qry", "PRICEFACTOR", "floating point", "field"})
+        EXPECT_FALSE(text.contains(QLatin1String(internal))) << text.toStdString();
+    EXPECT_EQ(cell(v, 1, QStringLiteral("PRICEFACTOR")), before);
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("180"));
+}
+
 TEST_F(PricingTest, SellRowsAreCheckedBeforeTheyAreSaved)
 {
     TfrmItemPricing *f = openOn(QStringLiteral("GADGET"));

@@ -6,6 +6,12 @@ tv_test_executable(items_tests
   items/itemunits_test.cpp
   items/newitemcode_test.cpp
   items/subforms_test.cpp
+  items/trackingvalues_test.cpp
+  items/propertieshazards_test.cpp
+  items/itembatches_test.cpp
+  items/itemsites_test.cpp
+  items/itemforecast_test.cpp
+  items/itemaddonsales_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

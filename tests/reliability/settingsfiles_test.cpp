@@ -86,6 +86,8 @@ TEST_F(SettingsFilesTest, AUserSettingsFileThatIsNoTextIsSetAsideAtStart)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(randomBytes(1024, 29));
     }
+    // A company that cannot be opened ends the start early, with no dialog.
+    writeOverride(programDir + QStringLiteral("/missing.fdb"));
     core::RunTarvane({executable()});
     const QStringList reports = reportsOf(file);
     ASSERT_EQ(reports.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();

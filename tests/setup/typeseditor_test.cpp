@@ -114,6 +114,40 @@ TEST_F(TypesEditorTest, CustomerTypesSaveAndSetTheCompanyDefault)
     EXPECT_EQ(again->lblDef1->text(), QStringLiteral("Default: RETAIL"));
 }
 
+// As a new user meets it: the screen opens at its own size, a duplicate in
+// other letters is refused and cancelled, and Close then closes at once,
+// without a message and without the cancelled row.
+TEST_F(TypesEditorTest, CancelledDuplicateStaysGoneAndCloseCloses)
+{
+    TfrmEditDefault *f = open(0, true);
+    EXPECT_EQ(f->width(), 784);
+    EXPECT_EQ(f->height(), 519);
+    const int type = columnOf(f->DBView, QStringLiteral("CUSTOMERTYPE"));
+    const int description = columnOf(f->DBView, QStringLiteral("TYPEDESCRIPTION"));
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), type, QStringLiteral("RETAIL"));
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), description, QStringLiteral("Retail customers"));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), type, QStringLiteral("retail"));
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), description, QStringLiteral("Again"));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Sorry - Duplicates are not allowed"));
+    QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qryTypes_->recordCount(), 1);
+
+    ui::clearShownMessages();
+    QPointer<TfrmEditDefault> form(f);
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CUSTOMERTYPES")).toInt(), 1);
+}
+
 // Set Default saves a half-typed row first, with its checks.
 TEST_F(TypesEditorTest, SetDefaultSavesThePendingRowFirst)
 {

@@ -472,3 +472,33 @@ TEST_F(UsersTest, OnlyAnAdministratorRaisesLevelsOrGrantsRights)
 }
 
 } // namespace
+
+namespace {
+
+// The window keeps the user's size under "UserSecurity", and a save of the
+// signed-in user's row by any path refreshes that user's options at once.
+TEST_F(UsersTest, SizeIsKeptAndTheSignedInUsersOptionsFollowEveryPost)
+{
+    insertUser(QStringLiteral("CLERK"));
+    core::run().CurrentUserName = QStringLiteral("CLERK");
+    core::run().AllowApprovals = false;
+    TfrmEditUsers *f = openUsers();
+    ASSERT_TRUE(f->qryUsers_->locate(QStringLiteral("USERNAME"), QStringLiteral("CLERK")));
+    // Posted by the dataset itself, not by Save.
+    f->qryUsers_->edit();
+    f->qryUsers_->fieldByName(QStringLiteral("ALLOWAPPROVALS")).setValue(1);
+    f->qryUsers_->post();
+    EXPECT_TRUE(core::run().AllowApprovals);
+
+    f->resize(900, 640);
+    f->close();
+    EXPECT_EQ(settings::readValue(settings::Hive::CurrentUser,
+                                  QStringLiteral("\\Software\\Tarvane\\UserSecurity\\Width"))
+                  .toInt(),
+              900);
+    TfrmEditUsers *again = openUsers();
+    EXPECT_EQ(again->size(), QSize(900, 640));
+    again->close();
+}
+
+} // namespace

@@ -735,9 +735,11 @@ void TfrmDescriptorMaster::entryNewRecord(db::DataSet &Entry)
             return;
         }
         if (!choice.CopyFromCode.trimmed().isEmpty()) {
-            // The database makes the copy; the blank new record is the
-            // screen's own and goes without a question.
-            Entry.cancel();
+            // The database makes the copy and the entry is read again
+            // after it: the blank new record goes whatever the answer.
+            common::CancelDataSetWithConfirm(Entry);
+            if (Entry.isEditing())
+                Entry.cancel();
             m_pendingCopy = choice;
             return;
         }

@@ -108,6 +108,7 @@ constexpr LinkDef kLinks[] = {
     {"acItemNotes", "Item History Notes", "ShowHistoryNotes", CodeArg::AfterKind, "Item"},
     {"acItemMobilityandWeb", "Item Mobility and Web", "ShowItemMobilityandWeb", CodeArg::Only, nullptr},
     {"acItemHazards", "Item Hazards", "ShowItemHazards", CodeArg::Only, nullptr},
+    {"acItemRevisions", "Item Revisions", "ShowItemRevisions", CodeArg::Only, nullptr},
     {"acItemBatches", "Item Batches", "ShowItemBatches", CodeArg::Only, nullptr},
     {"acItemGrades", "Item Grades", "ShowItemGrades", CodeArg::Only, nullptr},
     {"acItemSizes", "Item Sizes", "ShowItemSizes", CodeArg::Only, nullptr},
@@ -122,7 +123,7 @@ constexpr LinkDef kLinks[] = {
     {"acItemCustomers", "Item Customers", "ShowItemCustomers", CodeArg::Only, nullptr},
     {"acItemDimensions", "Item Dimensions", "ShowItemDimensions", CodeArg::Only, nullptr},
     {"acItemBarcodes", "Item Barcodes", "ShowItemBarcodes", CodeArg::Only, nullptr},
-    {"acItemAddOnSales", "Item Add-On Sales", "ShowItemAddonSales", CodeArg::Only, nullptr},
+    {"acItemAddOnSales", "Item Add-On Sales", "ShowItemAddOnSales", CodeArg::Only, nullptr},
     {"acItemForecast", "Item Forecast", "ShowItemForecast", CodeArg::Only, nullptr},
     {"acItemPricing", "Item Pricing", "ShowItemPricing", CodeArg::Only, nullptr},
     {"acItemCosting", "Item Costing", "ShowItemCosting", CodeArg::Only, nullptr},
@@ -1137,13 +1138,21 @@ void TfrmItemMaster::entryNewRecord(db::DataSet &entry)
         const NewItemCodeAnswer answer = AskNewItemCode();
         // The screen that asked takes the keys again.
         activateWindow();
-        // Not accepted: the new record goes again (the dataset cancels it).
-        if (!answer.Accepted)
-            throw db::Abort();
+        // Not accepted: the cancel of an insert (asked where the company
+        // asks), back to the list.
+        if (!answer.Accepted) {
+            common::CancelDataSetWithConfirm(entry);
+            pcMaster->setCurrentWidget(entry.isEditing() ? tsEntry : tsList);
+            return;
+        }
         if (!answer.CopiedFromItemCode.trimmed().isEmpty()) {
-            // The database makes the copy once the new record has gone.
+            // The database makes the copy once the new record has gone;
+            // the entry is read again after it, whatever the answer.
             m_pendingCopy = std::make_unique<NewItemCodeAnswer>(answer);
-            throw db::Abort();
+            common::CancelDataSetWithConfirm(entry);
+            if (entry.isEditing())
+                entry.cancel();
+            return;
         }
         code = answer.NewItemCode;
     }
@@ -1494,7 +1503,7 @@ void TfrmItemMaster::revisionButtonClick(ui::TButtonEdit &edit, int button)
             return;
         const QString code = entryText("ITEMCODE");
         if (button == 1) {
-            core::CallOpenRoutine(QStringLiteral("ShowItemRevisionsForm"), {code}, QStringLiteral("Item Revisions"));
+            core::CallOpenRoutine(QStringLiteral("ShowItemRevisions"), {code}, QStringLiteral("Item Revisions"));
             return;
         }
         QString chosen;

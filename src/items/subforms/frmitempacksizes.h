@@ -7,24 +7,12 @@
 
 #include "items/subforms/frmitemsubform.h"
 
-namespace ui {
-class TDBCheckBox;
-}
-
 namespace items {
 
 class TfrmItemPackSizes : public TfrmItemSubform {
     Q_OBJECT
 public:
     TfrmItemPackSizes();
-
-    ui::TDBCheckBox *chbxRestricts = nullptr;
-
-protected:
-    void detailShown() override;
-
-private:
-    void restrictionChanged();
 };
 
 // Modal; an open one is only brought to the front.

@@ -5,6 +5,7 @@
 #include "common/gridlayouts.h"
 #include "core/messagedialog.h"
 #include "core/editrepository.h"
+#include "items/subforms/subformrules.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
 
@@ -34,24 +35,33 @@ ui::ScreenDeclaration screenDeclarationOf(const SubformDeclaration &s)
                        QStringLiteral("ITEMUNIT")};
     fields << s.listFields;
     QString select = QStringLiteral("select ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" from ITEMMASTER");
-    if (!s.listCondition.isEmpty())
+    if (!s.listSelect.isEmpty())
+        select = s.listSelect;
+    else if (!s.listCondition.isEmpty())
         select += QStringLiteral(" where ") + s.listCondition;
     d.master.selectSql = select + QStringLiteral(" order by ITEMCODE");
+    d.statusCaption = s.statusCaption;
+    d.statusConditionName = s.statusConditionName;
+    d.statusCondition = s.statusCondition;
     d.master.description = s.listGoFirst ? QStringLiteral("GoFirst") : QString();
     d.master.fetchSize = kListSlice;
     if (s.listEditable) {
         d.master.updateTable = QStringLiteral("ITEMMASTER");
         d.master.readOnlyFields = {kItemCode};
     }
-    d.entry.selectSql =
-        QStringLiteral("select * from ") + s.table + QStringLiteral(" where ITEMCODE=:ITEMCODE order by SYSUNIQUEID");
+    d.entry.selectSql = !s.entrySelect.isEmpty()
+        ? s.entrySelect
+        : QStringLiteral("select * from ") + s.table + QStringLiteral(" where ITEMCODE=:ITEMCODE order by SYSUNIQUEID");
     d.entry.updateTable = s.table;
+    d.entry.readOnlyFields = s.entryReadOnlyFields;
     d.entry.description = QStringLiteral("GoFirst");
     d.listColumns = {{kItemCode, QStringLiteral("Item Code"), 120},
                      {QStringLiteral("ITEMDESCRIPTION"), QStringLiteral("Description"), 300},
                      {QStringLiteral("ITEMUNIT"), QStringLiteral("Unit"), 70}};
+    if (!s.listColumns.isEmpty())
+        d.listColumns = s.listColumns;
     // A list narrowed by its own condition joins the search to it.
-    d.searchConnector = s.listCondition.isEmpty() ? QString() : QStringLiteral("and");
+    d.searchConnector = s.listCondition.isEmpty() && s.listConditions.isEmpty() ? QString() : QStringLiteral("and");
     d.entryHoldsRows = true;
     return d;
 }
@@ -117,10 +127,35 @@ ui::ColumnDecl SubformDateColumn(const QString &Field, const QString &Caption, i
     return c;
 }
 
+SubformDeclaration TrackingSubform(const QString &FormName, const QString &Caption, const QString &StoreName,
+                                   const QString &Table, const TrackingKind &Kind)
+{
+    SubformDeclaration d;
+    d.formName = FormName;
+    d.caption = Caption;
+    d.storeName = StoreName;
+    d.listCondition = Kind.trackedFlag + QStringLiteral("=1");
+    if (!Kind.restrictionField.isEmpty()) {
+        d.listFields = {Kind.restrictionField};
+        d.listEditable = true;
+        d.restrictionField = Kind.restrictionField;
+        d.restrictionCaption = Kind.restrictionCaption;
+    }
+    d.table = Table;
+    d.columns = {SubformColumn(Kind.keyField, Kind.keyCaption, 120)};
+    d.requiredFields = {{Kind.keyField, Kind.keyRequired}};
+    d.duplicateKey = Kind.keyField;
+    d.stockColumn = Kind.stockColumn;
+    d.stockInUseMessage = Kind.stockInUse;
+    return d;
+}
+
 TfrmItemSubform::TfrmItemSubform(const SubformDeclaration &declaration, QWidget *parent)
     : TScreenForm(declaration.formName, declaration.caption, parent), m_subform(declaration)
 {
     declare(screenDeclarationOf(m_subform), screenContext());
+    for (const auto &[name, condition] : std::as_const(m_subform.listConditions))
+        qryMaster_->addCondition(name, condition);
     qryItemMaster_ = qryMaster_;
     qryItemMaster_->setObjectName(QStringLiteral("qryItemMaster_"));
     tsDetail = tsEntry;
@@ -204,7 +239,69 @@ void TfrmItemSubform::buildComponents()
     notes->addWidget(cxGrid1);
     m_detailLayout->addWidget(gbNotes, 1);
 
+    buildRestriction();
     connect(pcMaster, &QTabWidget::currentChanged, this, &TfrmItemSubform::pageChanged);
+}
+
+void TfrmItemSubform::buildRestriction()
+{
+    if (m_subform.restrictionField.isEmpty())
+        return;
+    chbxRestricts = new ui::TDBCheckBox(m_subform.restrictionCaption, tsDetail);
+    chbxRestricts->setObjectName(QStringLiteral("chbxRestricts"));
+    chbxRestricts->setDataBinding(qryItemMaster_, m_subform.restrictionField);
+    m_detailLayout->insertWidget(m_detailLayout->indexOf(gbNotes), chbxRestricts);
+    connect(chbxRestricts, &ui::TDBCheckBox::valueChanged, this,
+            [this] { core::RunHandler([this] { postListRowNow(); }); });
+}
+
+void TfrmItemSubform::postListRowNow()
+{
+    if (!qryItemMaster_->isEditing())
+        return;
+    // Saving the item reads its rows again: a pending row is saved first.
+    if (qryMasterEntry_->isEditing())
+        common::PostDataSetWithRetry(*qryMasterEntry_);
+    if (qryMasterEntry_->isEditing()) {
+        qryItemMaster_->cancel();
+        return;
+    }
+    common::PostDataSetWithRetry(*qryItemMaster_);
+}
+
+void TfrmItemSubform::addDetailDataSet(db::SqlDataSet *dataSet)
+{
+    m_details << dataSet;
+    followActionDataSet(dataSet);
+}
+
+QList<db::SqlDataSet *> TfrmItemSubform::detailDataSets() const
+{
+    return QList<db::SqlDataSet *>{qryMasterEntry_} + m_details;
+}
+
+bool TfrmItemSubform::postDetailDataSets()
+{
+    for (db::SqlDataSet *ds : detailDataSets()) {
+        if (!ds->isEditing())
+            continue;
+        core::RunHandler([ds] { common::PostDataSetWithRetry(*ds); });
+        if (ds->isEditing())
+            return false;
+    }
+    return true;
+}
+
+void TfrmItemSubform::guardTrackingValue()
+{
+    if (m_subform.stockColumn.isEmpty())
+        return;
+    db::SqlDataSet &entry = *qryMasterEntry_;
+    m_valueInStock = entry.isActive() && !entry.isEmpty() && entry.state() != db::DataSetState::Insert
+        && ValueHoldsStock(entry.fieldByName(kItemCode).asString(), m_subform.stockColumn,
+                           entry.fieldByName(m_subform.duplicateKey).asString());
+    if (ui::TGridColumn *key = entryColumn(m_subform.duplicateKey))
+        key->readOnly = m_valueInStock;
 }
 
 void TfrmItemSubform::bindEntryEvents()
@@ -224,7 +321,12 @@ void TfrmItemSubform::bindEntryEvents()
         checkBeforePost(ds);
     };
     entry.beforeDelete = [this](db::DataSet &ds) { beforeEntryDelete(ds); };
-    auto focused = [this] { core::RunHandler([this] { entryRowFocused(); }); };
+    auto focused = [this] {
+        core::RunHandler([this] {
+            guardTrackingValue();
+            entryRowFocused();
+        });
+    };
     connect(&entry, &db::DataSet::opened, this, focused);
     connect(&entry, &db::DataSet::currentRowChanged, this, focused);
     connect(&entry, &db::DataSet::recordPosted, this, focused);
@@ -325,12 +427,9 @@ void TfrmItemSubform::pageChanged(int index)
         m_changingPage = false;
         updateActions();
     };
-    if (left == tsDetail && page != tsDetail && qryMasterEntry_->isEditing()) {
-        core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
-        if (qryMasterEntry_->isEditing()) {
-            back(tsDetail);
-            return;
-        }
+    if (left == tsDetail && page != tsDetail && !postDetailDataSets()) {
+        back(tsDetail);
+        return;
     }
     if (page == tsDetail) {
         const bool listEmpty = !qryItemMaster_->isActive() || qryItemMaster_->isEmpty();
@@ -344,6 +443,9 @@ void TfrmItemSubform::pageChanged(int index)
         core::RunHandler([this] {
             if (!qryMasterEntry_->isActive())
                 qryMasterEntry_->open();
+            // Stock was counted under the restriction as it is.
+            if (chbxRestricts)
+                chbxRestricts->setEnabled(!ItemHoldsStock(currentItemCode()));
             detailShown();
         });
     } else if (page == tsList) {
@@ -367,28 +469,39 @@ void TfrmItemSubform::acAddExecute()
         // A row belongs to an item: with no item listed there is none to add.
         if (currentItemCode().isEmpty())
             return;
-        if (!qryMasterEntry_->isActive())
-            qryMasterEntry_->open();
-        common::AppendDataSetRecord(*qryMasterEntry_);
+        db::SqlDataSet *ds = actionDataSet();
+        if (!ds)
+            return;
+        if (!ds->isActive())
+            ds->open();
+        common::AppendDataSetRecord(*ds);
     });
 }
 
 void TfrmItemSubform::acSaveExecute()
 {
-    core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+    if (db::SqlDataSet *ds = actionDataSet())
+        core::RunHandler([ds] { common::PostDataSetWithRetry(*ds); });
 }
 
 void TfrmItemSubform::acCancelExecute()
 {
-    core::RunHandler([this] { common::CancelDataSetWithConfirm(*qryMasterEntry_); });
+    if (db::SqlDataSet *ds = actionDataSet())
+        core::RunHandler([ds] { common::CancelDataSetWithConfirm(*ds); });
 }
 
 void TfrmItemSubform::acDeleteExecute()
 {
     core::RunHandler([this] {
-        db::SqlDataSet &entry = *qryMasterEntry_;
+        if (!actionDataSet())
+            return;
+        db::SqlDataSet &entry = *actionDataSet();
         if (!entry.isActive() || entry.isEmpty() || entry.isEditing())
             return;
+        if (m_valueInStock) {
+            core::ShowMessageDialog(m_subform.stockInUseMessage, core::MsgKind::Information, ui::BtnOK);
+            return;
+        }
         if (!deleteAllowed(entry))
             return;
         common::DeleteRecordWithConfirm(entry);
@@ -402,16 +515,23 @@ void TfrmItemSubform::closeEvent(QCloseEvent *event)
         // saved as they were changed; a pending row is the user's to keep.
         if (qryItemMaster_->isEditing())
             core::RunHandler([this] { common::PostDataSetWithRetry(*qryItemMaster_); });
-        if (qryMasterEntry_->isEditing()) {
+        const QList<db::SqlDataSet *> details = detailDataSets();
+        const bool pending =
+            std::any_of(details.cbegin(), details.cend(), [](db::SqlDataSet *ds) { return ds->isEditing(); });
+        if (pending) {
             const int answer = core::ShowMessageDialog(kSavePending, core::MsgKind::Confirmation,
                                                          ui::BtnYes | ui::BtnNo);
             if (answer == ui::mrYes)
-                core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+                postDetailDataSets();
             else
-                qryMasterEntry_->cancel();
+                for (db::SqlDataSet *ds : details)
+                    if (ds->isEditing())
+                        ds->cancel();
         }
         // A refused save keeps the screen open with the user's entries.
-        if (qryMasterEntry_->isEditing() || qryItemMaster_->isEditing()) {
+        const bool kept =
+            std::any_of(details.cbegin(), details.cend(), [](db::SqlDataSet *ds) { return ds->isEditing(); });
+        if (kept || qryItemMaster_->isEditing()) {
             event->ignore();
             return;
         }

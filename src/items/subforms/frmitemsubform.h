@@ -38,6 +38,9 @@
 //   must belong to an item.
 // - Delete works on the Detail page, on the grid's current row, after the
 //   member's own guard and the confirmation.
+// - A tracking member (a declared stock column) locks the key of a value
+//   that the item's stock carries and refuses to delete it; its restriction
+//   box is saved as it is changed and greyed once the item has stock.
 // - Closing with a pending row asks "Do you wish to save pending changes?":
 //   Yes saves it (a refused save keeps the screen open), No discards it. The
 //   grid layouts and the window's size are kept for the next opening.
@@ -57,6 +60,7 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace ui {
+class TDBCheckBox;
 class TDBEdit;
 }
 
@@ -81,6 +85,19 @@ struct SubformDeclaration {
     bool listGoFirst = true;
     // Opening on a code finds the item in any letter case.
     bool locateIgnoringCase = false;
+    // A list that is not the plain item list: its own statement (without
+    // WHERE and ORDER BY; listFields and listCondition are then not used),
+    // named conditions that are always on ("Tablelink"), its columns,
+    // and the status box with the condition it switches off while ticked.
+    QString listSelect;
+    QList<std::pair<QString, QString>> listConditions;
+    QList<ui::ColumnDecl> listColumns;
+    QString statusCaption;
+    QString statusConditionName;
+    QString statusCondition;
+    // The member's rows are those of the list row (the statement's
+    // parameters named after list fields), not all of the item's.
+    QString entrySelect;
 
     // --- the member's rows
     QString table;                      // "ITEMUNITS", keyed by ITEMCODE
@@ -90,6 +107,20 @@ struct SubformDeclaration {
     QString duplicateKey;
     // Values a new row starts with, beside the item's code.
     QVariantMap newRowValues;
+    // Columns of the table the member shows but never writes.
+    QStringList entryReadOnlyFields;
+
+    // --- tracking values (colours, sizes, grades, revisions, batches)
+    // The item's restriction flag, a list column (listFields, listEditable):
+    // the box chbxRestricts above the grid with this caption, saved at once,
+    // enabled only while the item has no stock.
+    QString restrictionField;
+    QString restrictionCaption;
+    // The INVENTORY column that carries the member's key (duplicateKey): a
+    // value that stock of the item carries keeps its key, and Delete on it
+    // shows stockInUseMessage and deletes nothing.
+    QString stockColumn;
+    QString stockInUseMessage;
 };
 
 // The columns of a member's grid as members declare them: a plain column;
@@ -103,6 +134,25 @@ ui::ColumnDecl SubformItemLookupColumn(const QString &Field, const QString &Capt
 ui::ColumnDecl SubformComboColumn(const QString &Field, const QString &Caption, const QString &RepositoryName,
                                   int Width = 100);
 ui::ColumnDecl SubformDateColumn(const QString &Field, const QString &Caption, int Width = 100);
+
+// The declaration of a member that keeps the allowed values of one tracked
+// kind of an item (colours, sizes, grades, revisions): it lists only the
+// items tracked by the kind (TrackedFlag=1), its key is required and unique
+// per item, and stock guards the values (stockInUse: the message that
+// refuses to delete a value stock carries).
+// A blank RestrictionField: the kind has no restriction box.
+struct TrackingKind {
+    QString trackedFlag;        // "COLOURTRACKED"
+    QString restrictionField;   // "COLOURRESTRICTED"
+    QString restrictionCaption; // "Restrict Colours to the List Below"
+    QString keyField;           // "COLOURCODE"
+    QString keyCaption;         // "Colour"
+    QString keyRequired;        // "Please enter a Colour"
+    QString stockColumn;        // "ITEMCOLOUR"
+    QString stockInUse;         // "Inventory records exist for this Item Colour, ..."
+};
+SubformDeclaration TrackingSubform(const QString &FormName, const QString &Caption, const QString &StoreName,
+                                   const QString &Table, const TrackingKind &Kind);
 
 class TfrmItemSubform : public ui::TScreenForm {
     Q_OBJECT
@@ -137,6 +187,12 @@ public:
     QPushButton *btnSave = nullptr;
     QPushButton *btnCancel = nullptr;
     QPushButton *btnDelete = nullptr;
+    // The restriction box (only with a declared restriction field).
+    ui::TDBCheckBox *chbxRestricts = nullptr;
+
+    // Stock of the list's item carries the grid's current value (see
+    // SubformDeclaration::stockColumn); a new row is free.
+    bool currentValueInStock() const { return m_valueInStock; }
 
 protected:
     // --- the hooks of members with rules of their own
@@ -165,6 +221,15 @@ protected:
     // The grid's current cell goes to the field's column of the current row.
     void focusEntryField(const QString &Field);
     bool onDetailPage() const;
+    // A further dataset of the Detail page (the rows of a sub-page): its
+    // pending changes are saved on leaving the Detail page and offered for
+    // saving on close with the entry's, and the actions may follow it
+    // (actionDataSet).
+    void addDetailDataSet(db::SqlDataSet *dataSet);
+    // Saves the list row (the item's own columns) at once, as a change of a
+    // header field of the item does; a pending row of the grid is saved
+    // first, and while it cannot be, the item's change is undone.
+    void postListRowNow();
 
     void acAddExecute() override;
     void acSaveExecute() override;
@@ -180,6 +245,12 @@ private:
     void setPage(QWidget *page);
     void checkDeclaredFields(db::DataSet &entry);
     void focusNewRow();
+    void buildRestriction();
+    void guardTrackingValue();
+    // The entry and the further datasets of the Detail page.
+    QList<db::SqlDataSet *> detailDataSets() const;
+    // Saves what they have pending; false when a save was refused.
+    bool postDetailDataSets();
 
     SubformDeclaration m_subform;
     QString m_itemCode;
@@ -190,6 +261,8 @@ private:
     bool m_changingPage = false;
     bool m_positioned = false;
     bool m_closed = false;
+    bool m_valueInStock = false;
+    QList<db::SqlDataSet *> m_details;
 };
 
 // The entry routine of a member: an open instance is only brought to the

@@ -16,6 +16,22 @@ bool IsDefaultConversion(const QString &ItemCode, const QString &Unit);
 bool ItemHoldsStock(const QString &ItemCode);
 // INVENTORY has a row of the item in that unit.
 bool UnitHoldsStock(const QString &ItemCode, const QString &Unit);
+// INVENTORY has a row of the item whose StockColumn (a tracking column:
+// ITEMCOLOUR, ITEMSIZE, ITEMGRADE, REVISIONNO, BATCHNO) carries Value. A
+// blank value is carried by nothing.
+bool ValueHoldsStock(const QString &ItemCode, const QString &StockColumn, const QString &Value);
+
+// The line types of a document line's code, by their position in the list
+// of types ("Item Code" 0, "Descriptor Code" 1, "Kitset Code" 2); -1 for
+// any other.
+int LineTypeIndex(const QString &LineType);
+// Whether the master of a line's code applies warranties: the item's
+// WARRANTYAPPLIES (type 0), or that of the descriptor used for general
+// purposes or as a kitset (types 1 and 2). False for a blank code.
+bool GetWarrantyApplies(int LineType, const QString &Code);
+// The unit and description of a line's code from its master, as
+// GetWarrantyApplies finds it; both blank when there is none.
+void GetLineUnitAndDescription(int LineType, const QString &Code, QString &Unit, QString &Description);
 
 // What the "Shipper Labels" output selects: a double quote, "SCREENPARAM;",
 // the item code, "||", the shipper quantity and a closing double quote.

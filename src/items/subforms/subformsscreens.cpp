@@ -1,13 +1,25 @@
 #include "items/itemscreens.h"
 
 #include "core/screenregistry.h"
+#include "items/subforms/frminvcontainerpopup.h"
+#include "items/subforms/frmitemaddonsales.h"
 #include "items/subforms/frmitembarcodes.h"
+#include "items/subforms/frmitembatches.h"
+#include "items/subforms/frmitemcolours.h"
 #include "items/subforms/frmitemcustomers.h"
 #include "items/subforms/frmitemdimensions.h"
+#include "items/subforms/frmitemforecast.h"
+#include "items/subforms/frmitemgrades.h"
+#include "items/subforms/frmitemhazards.h"
 #include "items/subforms/frmitemmarketcodes.h"
 #include "items/subforms/frmitemmarkups.h"
 #include "items/subforms/frmitempacksizes.h"
+#include "items/subforms/frmitemproperties.h"
+#include "items/subforms/frmitemrevisions.h"
 #include "items/subforms/frmitemshipperlabels.h"
+#include "items/subforms/frmitemsitemaster.h"
+#include "items/subforms/frmitemsitesettings.h"
+#include "items/subforms/frmitemsizes.h"
 #include "items/subforms/frmitemunits.h"
 
 namespace items {
@@ -28,7 +40,22 @@ void RegisterSubformScreens()
         {"ShowItemMarkups", &ShowItemMarkups},
         {"ShowItemMarketCodes", &ShowItemMarketCodes},
         {"ShowItemShipperLabels", &ShowItemShipperLabels},
+        {"ShowItemColours", &ShowItemColours},
+        {"ShowItemSizes", &ShowItemSizes},
+        {"ShowItemGrades", &ShowItemGrades},
+        {"ShowItemRevisions", &ShowItemRevisions},
+        {"ShowItemProperties", &ShowItemProperties},
+        {"ShowItemHazards", &ShowItemHazards},
+        {"ShowItemBatches", &ShowItemBatches},
+        {"ShowItemSiteMaster", &ShowItemSiteMaster},
+        {"ShowItemForecast", &ShowItemForecast},
+        {"ShowItemAddOnSales", &ShowItemAddOnSales},
+        {"ShowItemSiteSettings", &ShowItemSiteSettings},
     };
+    // The container dialog answers whether containers were made.
+    core::RegisterOpenRoutine(QStringLiteral("ShowInvContainerPopup"), [](const QVariantList &args) {
+        return QVariant(ShowInvContainerPopup(args.value(0).toString()));
+    });
     for (const Member &m : members) {
         const auto show = m.show;
         core::RegisterOpenRoutine(QString::fromLatin1(m.routine), [show](const QVariantList &args) {

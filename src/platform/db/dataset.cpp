@@ -1015,9 +1015,14 @@ QVariant DataSet::coerceToField(int index, const QVariant &value) const
     const FieldDef &def = m_defs.at(index);
     const int id = value.metaType().id();
     const bool text = id == QMetaType::QString || id == QMetaType::QByteArray || id == QMetaType::QChar;
-    auto bad = [&](const char *what) -> UsageError {
-        return UsageError(QStringLiteral("%1: '%2' is not a valid %3 value for field '%4'")
-                              .arg(objectName(), value.toString(), QLatin1String(what), def.name));
+    auto bad = [&](const char *what) -> ValueError {
+        const QLatin1String kind(what);
+        const auto expected = kind == QLatin1String("time")      ? ValueError::Expected::Time
+                              : kind.startsWith(QLatin1String("date")) ? ValueError::Expected::Date
+                                                                       : ValueError::Expected::Number;
+        return ValueError(QStringLiteral("%1: '%2' is not a valid %3 value for field '%4'")
+                              .arg(objectName(), value.toString(), kind, def.name),
+                          expected, value.toString());
     };
     // An empty text in a field that is not text means no value.
     if (text && !isTextType(def.type) && def.type != FieldType::BlobBinary && value.toString().trimmed().isEmpty())

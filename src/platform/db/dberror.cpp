@@ -74,6 +74,18 @@ UsageError::UsageError(const QString &message)
 {
 }
 
+QString ValueError::userMessage() const
+{
+    const QString typed = m_typed.trimmed();
+    switch (m_expected) {
+    case Expected::Number: return QStringLiteral("\"%1\" is not a valid number. Please enter a number").arg(typed);
+    case Expected::Date: return QStringLiteral("\"%1\" is not a valid date. Please enter a date that exists").arg(typed);
+    case Expected::Time: return QStringLiteral("\"%1\" is not a valid time. Please enter a time that exists").arg(typed);
+    case Expected::Other: break;
+    }
+    return QStringLiteral("\"%1\" cannot be taken here").arg(typed);
+}
+
 ErrorKind classifyGdsCodes(const QVector<qint64> &codes)
 {
     // A conflict arrives as "deadlock" followed by the precise reason, and a

@@ -87,6 +87,24 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// A value that cannot be read as the field's type (letters for a number, a
+// date that does not exist). The message names the dataset and field for
+// the log; userMessage is what a user is shown.
+class ValueError : public UsageError {
+public:
+    enum class Expected { Number, Date, Time, Other };
+    ValueError(const QString &message, Expected expected, const QString &typed)
+        : UsageError(message), m_expected(expected), m_typed(typed)
+    {
+    }
+    Expected expected() const { return m_expected; }
+    QString userMessage() const;
+
+private:
+    Expected m_expected;
+    QString m_typed;
+};
+
 ErrorKind classifyGdsCodes(const QVector<qint64> &codes);
 
 // The server's status code for a statement in a transaction that ended

@@ -76,6 +76,25 @@ QString fullKey(const Resolved &r)
     return parts.join(QLatin1Char('/'));
 }
 
+QString configFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Varnholt-Tech Limited");
+}
+
+// Why mkpath failed: the nearest existing ancestor is not a writable folder.
+QString folderFailureReason(const QString &folder)
+{
+    QFileInfo probe(folder);
+    while (!probe.exists() && probe.absolutePath() != probe.absoluteFilePath())
+        probe = QFileInfo(probe.absolutePath());
+    if (!probe.isDir())
+        return QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(probe.absoluteFilePath()));
+    if (!probe.isWritable())
+        return QStringLiteral("permission denied on %1").arg(QDir::toNativeSeparators(probe.absoluteFilePath()));
+    return QStringLiteral("unknown error");
+}
+
 std::unique_ptr<QSettings> open(Hive hive)
 {
     auto s = std::make_unique<QSettings>(hiveFile(hive), QSettings::IniFormat);
@@ -106,12 +125,32 @@ QString hiveFile(Hive hive)
     if (hive == Hive::LocalMachine) {
         if (!g_machineFile.isEmpty())
             return g_machineFile;
-        return QDir(programFolder()).filePath(QStringLiteral("tarvane-machine.ini"));
+        return configFolder() + QStringLiteral("/tarvane-machine.ini");
     }
     if (!g_userFile.isEmpty())
         return g_userFile;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Varnholt-Tech Limited/tarvane-user.ini");
+    return configFolder() + QStringLiteral("/tarvane-user.ini");
+}
+
+bool prepareStore(Hive hive, QString *failure)
+{
+    const QString file = hiveFile(hive);
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    if (!QDir().mkpath(folder)) {
+        if (failure)
+            *failure = QStringLiteral("The folder %1 could not be created: %2")
+                           .arg(QDir::toNativeSeparators(folder), folderFailureReason(folder));
+        return false;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite)) {
+        if (failure)
+            *failure = QStringLiteral("The file %1 could not be written: %2")
+                           .arg(QDir::toNativeSeparators(file), f.errorString());
+        return false;
+    }
+    return true;
 }
 
 QString productKey()
@@ -161,18 +200,25 @@ QString readString(Hive hive, const QString &valuePath, const QString &defaultVa
     return readValue(hive, valuePath, defaultValue).toString();
 }
 
-bool writeValue(Hive hive, const QString &valuePath, const QVariant &value)
+bool writeValue(Hive hive, const QString &valuePath, const QVariant &value, QString *failure)
 {
     const QStringList segments = splitPath(valuePath);
     if (segments.isEmpty())
         return false;
-    const QString file = hiveFile(hive);
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (!prepareStore(hive, failure))
+        return false;
     auto s = open(hive);
     const Resolved r = resolve(*s, segments, true);
     s->setValue(fullKey(r), value);
     s->sync();
-    return s->status() == QSettings::NoError;
+    if (s->status() == QSettings::NoError)
+        return true;
+    if (failure)
+        *failure = QStringLiteral("The file %1 could not be written: %2")
+                       .arg(QDir::toNativeSeparators(hiveFile(hive)),
+                            s->status() == QSettings::FormatError ? QStringLiteral("it is not a valid settings file")
+                                                                  : QStringLiteral("access denied"));
+    return false;
 }
 
 bool removeValue(Hive hive, const QString &valuePath)

@@ -7,9 +7,10 @@
 // segment is the value name, the ones before it the key. As in the
 // registry, names match without regard to case.
 //
-// The "local machine" hive is one INI file in the program folder (shared by
-// every user of the installation); the "current user" hive is one INI file in
-// the user's configuration folder.
+// Both hives are INI files in the configuration folder (XDG_CONFIG_HOME,
+// usually ~/.config): "tarvane-machine.ini" for the "local machine" hive and
+// "tarvane-user.ini" for the "current user" hive, so a fresh install needs no
+// writable program folder.
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,7 @@ namespace settings {
 
 enum class Hive { LocalMachine, CurrentUser };
 
-// The program folder whose "tarvane-machine.ini" holds the local-machine
-// hive; the executable's folder until set.
+// The program folder; the executable's folder until set.
 void setProgramFolder(const QString &folder);
 QString programFolder();
 // Overrides the files of the hives (tests, special installations); an empty
@@ -38,7 +38,12 @@ QVariant readValue(Hive hive, const QString &valuePath, const QVariant &defaultV
 QString readString(Hive hive, const QString &valuePath, const QString &defaultValue = {});
 // Writes the value, creating the key as needed; false when the store cannot
 // be written.
-bool writeValue(Hive hive, const QString &valuePath, const QVariant &value);
+// On failure, *failure (when given) names the file and the reason.
+bool writeValue(Hive hive, const QString &valuePath, const QVariant &value, QString *failure = nullptr);
+// Makes the hive's folder and file when they do not exist yet, as an
+// installer would; false with *failure naming the path and the reason when
+// they cannot be made or the file cannot be written.
+bool prepareStore(Hive hive, QString *failure = nullptr);
 bool removeValue(Hive hive, const QString &valuePath);
 
 // The product's own key in both hives.

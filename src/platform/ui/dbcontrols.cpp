@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
+#include "platform/ui/messagebox.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QPixmap>
 #include <QDateEdit>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 namespace ui {
@@ -318,6 +320,9 @@ void TDBMemo::showField()
 TDBDateEdit::TDBDateEdit(QWidget *parent) : QDateEdit(parent), m_link(this, [this] { showField(); })
 {
     setCalendarPopup(true);
+    // The typed text is read when the user leaves the field or presses
+    // Enter, not at every key: half-typed dates are never written.
+    setKeyboardTracking(false);
     // The lowest date stands for no date and shows blank.
     setMinimumDate(QDate(1752, 9, 14));
     setSpecialValueText(QStringLiteral(" "));
@@ -343,7 +348,132 @@ void TDBDateEdit::keyPressEvent(QKeyEvent *event)
         setDate(minimumDate());
         return;
     }
+    if (leavesTheText(event) && !acceptTypedDate())
+        return;
+    // Digits and separators are typed as text, as into any edit: the
+    // sectioned editing would move on at a separator and mend an impossible
+    // day on its own.
+    const QString text = event->text();
+    if (text.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        && (text.at(0).isDigit() || (!text.at(0).isLetterOrNumber() && displayFormat().contains(text.at(0))))) {
+        // A selection is replaced; otherwise a digit overwrites the place at
+        // the cursor (stepping over a separator) and a separator steps over
+        // its own, as in a masked date field.
+        QLineEdit *edit = lineEdit();
+        QString typed = edit->text();
+        int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        int replaced = edit->hasSelectedText() ? int(edit->selectedText().size()) : 0;
+        if (!replaced && start < typed.size()) {
+            const QChar here = typed.at(start);
+            if (!here.isDigit() && text.at(0).isDigit() && start + 1 < typed.size())
+                ++start;
+            replaced = 1;
+        }
+        typed.replace(start, replaced, text);
+        int pos = start + 1;
+        if (validate(typed, pos) == QValidator::Invalid)
+            return;
+        // The editor reads the text when the user leaves or presses Enter;
+        // told of each key it would paint its last date over a text that is
+        // no date yet.
+        const QSignalBlocker quiet(edit);
+        edit->setText(typed);
+        edit->setCursorPosition(pos);
+        return;
+    }
     QDateEdit::keyPressEvent(event);
+}
+
+// Enter and the function keys of the screens' commands (F6 saves) act on
+// what the field holds: with a date that does not exist they are refused.
+bool TDBDateEdit::leavesTheText(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || (key >= Qt::Key_F1 && key <= Qt::Key_F35);
+}
+
+bool TDBDateEdit::event(QEvent *event)
+{
+    // A command's shortcut would run before the field is read: the key comes
+    // here instead while the typed date does not exist.
+    if (event->type() == QEvent::ShortcutOverride && !typedDateExists()
+        && leavesTheText(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QDateEdit::event(event);
+}
+
+bool TDBDateEdit::typedDateExists() const
+{
+    const QString text = lineEdit()->text().trimmed();
+    if (text.isEmpty())
+        return true;
+    return QDate::fromString(text, displayFormat()).isValid();
+}
+
+bool TDBDateEdit::acceptTypedDate()
+{
+    if (m_refusing || typedDateExists())
+        return true;
+    m_refusing = true;
+    const QString typed = lineEdit()->text();
+    messageBox(notADateMessage(typed.trimmed(), displayFormat()), MsgKind::Warning, BtnOK);
+    // The user gets back what was typed, to mend it.
+    setFocus();
+    if (lineEdit()->text() != typed) {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(typed);
+    }
+    m_refusing = false;
+    return false;
+}
+
+void TDBDateEdit::focusOutEvent(QFocusEvent *event)
+{
+    // Leaving with a date that does not exist would have the editor fix it
+    // up into another one: refused instead, and the stored date stays.
+    if (!acceptTypedDate())
+        return;
+    QDateEdit::focusOutEvent(event);
+}
+
+void TDBDateEdit::fixup(QString &) const
+{
+}
+
+QValidator::State TDBDateEdit::validate(QString &input, int &pos) const
+{
+    // The editor's own check mends an impossible day (31/02 becomes 28/02):
+    // it is asked on a copy, and a text it would change is no date yet.
+    QString copy = input;
+    int copyPos = pos;
+    QValidator::State state = QDateEdit::validate(copy, copyPos);
+    if (state != QValidator::Invalid && copy == input)
+        return state;
+    state = QValidator::Invalid;
+    // Digits where the format has digits and its separators elsewhere (so
+    // far as typed): kept as typed, to be refused with a message when it is
+    // no date rather than silently changed into another.
+    const QString format = displayFormat();
+    if (input.size() > format.size())
+        return state;
+    for (int i = 0; i < input.size(); ++i) {
+        const bool digitPlace = QStringLiteral("dMyhHms").contains(format.at(i));
+        if (digitPlace ? !input.at(i).isDigit() : input.at(i) != format.at(i))
+            return state;
+    }
+    return QValidator::Intermediate;
+}
+
+QString notADateMessage(const QString &typed, const QString &format)
+{
+    return QStringLiteral("%1 is not a valid date. Please enter a date that exists, as %2.").arg(typed, format.toLower());
+}
+
+QString notATimeMessage(const QString &typed, const QString &format)
+{
+    return QStringLiteral("%1 is not a valid time. Please enter a time that exists, as %2.").arg(typed, format.toLower());
 }
 
 // -------------------------------------------------------------- TDBSpinEdit

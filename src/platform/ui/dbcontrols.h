@@ -154,21 +154,38 @@ private:
 };
 
 // A date; an empty field shows blank, and Delete or Backspace on the whole
-// date empties it.
+// date empties it. A typed date that does not exist (31/02/2026) is refused
+// with a message when the user leaves the field or presses Enter: the text
+// stays as typed and the field keeps its stored date; it is never moved to
+// a neighbouring date.
 class TDBDateEdit : public QDateEdit {
     Q_OBJECT
 public:
     explicit TDBDateEdit(QWidget *parent = nullptr);
     void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
     TFieldDataLink &dataLink() { return m_link; }
+    // True when the text is blank or a date that exists.
+    bool typedDateExists() const;
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void fixup(QString &input) const override;
+    QValidator::State validate(QString &input, int &pos) const override;
 
 private:
     void showField();
+    static bool leavesTheText(const QKeyEvent *event);
+    // Tells the user; false when the typed date was refused.
+    bool acceptTypedDate();
     TFieldDataLink m_link;
+    bool m_refusing = false;
 };
+
+// The message that refuses a typed date or time that does not exist.
+QString notADateMessage(const QString &typed, const QString &format);
+QString notATimeMessage(const QString &typed, const QString &format);
 
 // A whole number with up and down buttons.
 class TDBSpinEdit : public QSpinBox {

@@ -44,6 +44,9 @@ void reportRefusal(QObject *context, const std::exception_ptr &error)
         if (e.handled())
             return;
         text = e.message();
+    } catch (const db::ValueError &e) {
+        // A user is told what to type, not which dataset and field refused.
+        text = e.userMessage();
     } catch (const std::exception &e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {
@@ -383,11 +386,19 @@ QString TDataSetModel::formatFor(int column, const QVariant &value) const
     }
 }
 
+EditorProperties TGridColumn::propertiesAt(int row) const
+{
+    EditorProperties p = properties;
+    if (rowProperties)
+        rowProperties(row, p);
+    return p;
+}
+
 QString TDataSetModel::text(int row, int column) const
 {
     const QVariant v = value(row, column);
     TGridColumn *c = m_view->column(column);
-    EditorProperties properties = c ? c->properties : EditorProperties();
+    EditorProperties properties = c ? c->propertiesAt(row) : EditorProperties();
     if (c && c->cellStyle) {
         TGridColumn::CellStyle style;
         c->cellStyle(row, style);
@@ -408,13 +419,13 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        if (c->properties.kind == EditorKind::CheckBox)
+        if (c->propertiesAt(index.row()).kind == EditorKind::CheckBox)
             return QVariant();
         return text(index.row(), index.column());
     case Qt::EditRole:
         return value(index.row(), index.column());
     case Qt::CheckStateRole:
-        if (c->properties.kind != EditorKind::CheckBox)
+        if (c->propertiesAt(index.row()).kind != EditorKind::CheckBox)
             return QVariant();
         {
             const QVariant v = value(index.row(), index.column());
@@ -429,7 +440,7 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
         return isNumeric(value(index.row(), index.column())) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
                                                              : QVariant();
     case EditorPropertiesRole:
-        return QVariant::fromValue(c->properties);
+        return QVariant::fromValue(c->propertiesAt(index.row()));
     default:
         return QVariant();
     }
@@ -460,7 +471,7 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
         if (style.readOnly)
             return f;
     }
-    if (c->properties.kind == EditorKind::CheckBox)
+    if (c->propertiesAt(index.row()).kind == EditorKind::CheckBox)
         return f | Qt::ItemIsUserCheckable;
     return f | Qt::ItemIsEditable;
 }

@@ -120,6 +120,13 @@ public:
         QString displayMask;
     };
     std::function<void(int row, CellStyle &style)> cellStyle;
+    // The editor of one row's cell where it differs from the column's (a
+    // value whose type follows another column of the row): gets the
+    // column's properties to change.
+    std::function<void(int row, EditorProperties &properties)> rowProperties;
+    // The properties of the row's cell: the column's, as rowProperties
+    // changes them.
+    EditorProperties propertiesAt(int row) const;
 
 private:
     friend class TGridView;

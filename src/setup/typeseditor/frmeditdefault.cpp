@@ -18,6 +18,8 @@
 #include "setup/typeseditor/typevalidation.h"
 #include "core/scripthost.h"
 
+#include <QScreen>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,8 +192,12 @@ void TfrmEditDefault::FormCreate()
         DBView->setDataSet(qryTypes_);
         const int wanted = BuildListGridColumns(*DBView, *qryTypes_, spec);
         setKeyColumnsEditable(false);
+        // The grid's width is the one the form's layout gives it at the
+        // form's own size; only columns wider than that widen the form.
+        if (layout())
+            layout()->activate();
         if (wanted > ListGrid->width())
-            resize(wanted - 20 + 150, height());
+            resize(std::max(width(), wanted - 20 + 150), height());
         acAdd->setVisible(true);
         acDelete->setVisible(true);
     } else {
@@ -501,6 +507,12 @@ void ShowTypesEditor(int TypeNumber, bool OfferDefault, const QString &ParentKey
 {
     auto *form = new TfrmEditDefault(TypeNumber, OfferDefault, ParentKey);
     common::PrepareScreen(form);
+    // This screen opens centred on the screen, not on the main window.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        form->move(area.left() + std::max(0, (area.width() - form->width()) / 2),
+                   area.top() + std::max(0, (area.height() - form->height()) / 2));
+    }
     RunScreenModally(form);
 }
 

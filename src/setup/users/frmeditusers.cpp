@@ -1,5 +1,6 @@
 #include "setup/users/frmeditusers.h"
 
+#include "common/gridlayouts.h"
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "core/messagedialog.h"
@@ -61,6 +62,8 @@ TfrmEditUsers::TfrmEditUsers(QWidget *parent) : TScreenForm(QStringLiteral("frmE
 {
     buildComponents();
     bindEvents();
+    // The user's own size and state of this window, as last closed.
+    common::RestoreFormSizeFromRegistry(this, QStringLiteral("UserSecurity"));
     core::RunHandler([this] { qryUsers_->open(); });
     rowChanged();
     pcMaster->setCurrentIndex(UsersPage);
@@ -389,6 +392,9 @@ void TfrmEditUsers::afterUserPost()
         throw;
     }
     m_inAfterPost = false;
+    // Whatever saved the row (Save, a page change, a tick, a copy), the
+    // signed-in user's options in memory follow it.
+    refreshSignedInUserRights();
     rowChanged();
     applyActionStates();
 }
@@ -570,6 +576,7 @@ void TfrmEditUsers::closeEvent(QCloseEvent *event)
         }
         m_closed = true;
         core::RunHandler([this] { setSingleUserFlag(); });
+        common::SaveFormSizeToRegistry(this, QStringLiteral("UserSecurity"));
         qryUsers_->close();
     }
     TScreenForm::closeEvent(event);

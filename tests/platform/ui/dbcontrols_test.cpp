@@ -6,6 +6,9 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
+#include <QLineEdit>
+
 #include <QLocale>
 #include <QCoreApplication>
 #include <QTest>
@@ -223,6 +226,47 @@ TEST_F(DbControlsTest, APriceIsReadAndShownUnderTheUsersLocale)
     }
     type(QStringLiteral("1,234.25"));
     EXPECT_EQ(stored(), db::Decimal(123425, 2));
+}
+
+} // namespace
+
+namespace {
+
+// A date that does not exist is refused when the user leaves the field: the
+// text stays as typed for mending, and the field keeps its stored date.
+TEST_F(DbControlsTest, ADateThatDoesNotExistIsRefusedAsTyped)
+{
+    ui::clearShownMessages();
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrOk); });
+    auto *code = bound<ui::TDBEdit>("CODE");
+    auto *date = bound<ui::TDBDateEdit>("INTRODATE");
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    const QDateTime stored(QDate(2026, 3, 1), QTime());
+    for (const char *typed : {"31/02/2026", "29/02/2027", "00/01/2026", "31/04/2026"}) {
+        SCOPED_TRACE(typed);
+        ui::clearShownMessages();
+        date->setFocus();
+        date->findChild<QLineEdit *>()->setCursorPosition(0);
+        QTest::keyClicks(date, QString::fromLatin1(typed));
+        code->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text,
+                  QString::fromLatin1(typed)
+                      + QStringLiteral(" is not a valid date. Please enter a date that exists, as dd/mm/yyyy."));
+        EXPECT_EQ(date->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(table.fieldByName(QStringLiteral("INTRODATE")).asDateTime(), stored);
+        EXPECT_EQ(QApplication::focusWidget(), date);
+    }
+    // Enter refuses it as well; a date that exists is taken.
+    ui::clearShownMessages();
+    date->findChild<QLineEdit *>()->setCursorPosition(0);
+    QTest::keyClicks(date, QStringLiteral("29/02/2028"));
+    QTest::keyClick(date, Qt::Key_Return);
+    code->setFocus();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(table.fieldByName(QStringLiteral("INTRODATE")).asDateTime(), QDateTime(QDate(2028, 2, 29), QTime()));
+    ui::setMessageAnswerer({});
 }
 
 } // namespace

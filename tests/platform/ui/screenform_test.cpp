@@ -6,6 +6,7 @@
 #include "uitest.h"
 
 #include "platform/ui/tags.h"
+#include "core/runstate.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -285,7 +286,8 @@ TEST_F(ScreenFormTest, RelatedScriptEntriesOfTheLinksMenu)
         f->linksMenu();
         return f;
     };
-    common::RelatedScreenScripts() = {
+    // Filled as the log-in fills it: the screens read the run's own list.
+    core::run().RelatedScreenScripts = {
         QStringLiteral("Customers=Send Statement"),
         QStringLiteral("Customers=Letters=Welcome"),
         QStringLiteral("Customers=Letters=Reminder"),
@@ -314,7 +316,7 @@ TEST_F(ScreenFormTest, RelatedScriptEntriesOfTheLinksMenu)
     common::PrepareScreen(g);
     ASSERT_EQ(g->linksMenu()->actions().size(), 0);
 
-    common::RelatedScreenScripts().clear();
+    core::run().RelatedScreenScripts.clear();
     common::screenPreparationHooks() = {};
     delete f;
     delete g;

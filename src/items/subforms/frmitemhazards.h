@@ -1,0 +1,35 @@
+#pragma once
+// "Item Hazards": the hazard codes or hazard groups of an item. A row's
+// description and notes are copied from its code (HAZARDMASTER) or group
+// (HAZARDGROUPS, which has no notes) unless the row overrides them; only
+// an overriding row may have them typed.
+
+#include "items/subforms/frmitemsubform.h"
+
+#include <memory>
+
+namespace ui {
+struct ButtonEditorItem;
+}
+
+namespace items {
+
+class TfrmItemHazards : public TfrmItemSubform {
+    Q_OBJECT
+public:
+    TfrmItemHazards();
+    ~TfrmItemHazards() override;
+
+    // The row's description and notes from its code or group, unless it
+    // overrides them.
+    void FillHazardDescription(db::DataSet &entry);
+
+private:
+    std::unique_ptr<ui::ButtonEditorItem> m_codeEditor;
+    bool m_filling = false;
+};
+
+// Modal; an open one is only brought to the front.
+void ShowItemHazards(const QString &ItemCode);
+
+} // namespace items

@@ -1,0 +1,139 @@
+#include "items/subforms/propertyvalueeditor.h"
+
+#include "common/datasetops.h"
+#include "common/lookuppickers.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
+
+namespace items {
+
+namespace {
+
+const QString kPropertyName = QStringLiteral("PROPERTYNAME");
+const QString kPropertyValue = QStringLiteral("PROPERTYVALUE");
+const QString kNotSet = QStringLiteral("The property value you have entered is not one you have set");
+
+QStringList allowedValues(const QString &PropertyName)
+{
+    const QString text = core::GetFieldValueByKey(QStringLiteral("STANDARDPROPERTIES"), QStringLiteral("PROPERTYVALUES"),
+                                                  PropertyName, kPropertyName, true);
+    QStringList values;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString value = QString(line).remove(QLatin1Char('\r')).trimmed();
+        if (!value.isEmpty())
+            values << value;
+    }
+    return values;
+}
+
+// The standard editor of a property type; false: the button editor stays.
+bool editorOfType(const QString &Type, ui::EditorKind &Kind)
+{
+    static const QHash<QString, ui::EditorKind> kinds{
+        {QStringLiteral("TEXT"), ui::EditorKind::Text},         {QStringLiteral("INTEGER"), ui::EditorKind::Text},
+        {QStringLiteral("DECIMAL"), ui::EditorKind::Calc},      {QStringLiteral("CURRENCY"), ui::EditorKind::Currency},
+        {QStringLiteral("YES/NO"), ui::EditorKind::CheckBox},   {QStringLiteral("DATE"), ui::EditorKind::Date},
+        {QStringLiteral("TIME"), ui::EditorKind::Time},
+    };
+    const auto it = kinds.constFind(Type.trimmed().toUpper());
+    if (it == kinds.constEnd())
+        return false;
+    Kind = *it;
+    return true;
+}
+
+} // namespace
+
+bool HasStandardPropertyValues(const QString &PropertyName)
+{
+    return !allowedValues(PropertyName).isEmpty();
+}
+
+bool IsStandardPropertyValue(const QString &Value, const QString &PropertyName)
+{
+    return allowedValues(PropertyName).contains(Value.trimmed());
+}
+
+PropertyValueEditor::PropertyValueEditor(ui::TGridColumn *Column, db::DataSet *Entry, const QString &Name,
+                                         bool CheckTypedValues, QObject *parent)
+    : QObject(parent), m_entry(Entry), m_item(std::make_unique<ui::ButtonEditorItem>())
+{
+    m_item->name = Name;
+    m_item->buttons = 1;
+    m_item->buttonCaptions = QStringList{QString()};
+    m_item->buttonClick = [this](ui::TButtonEdit &edit, int) {
+        const int row = edit.containerIndex().isValid() ? edit.containerIndex().row() : m_entry->recNo();
+        buttonClick(row);
+        if (m_entry->recNo() == row)
+            edit.setText(m_entry->fieldByName(kPropertyValue).asString());
+    };
+    if (CheckTypedValues) {
+        m_item->validate = [this](ui::TButtonEdit &, QString &value, QString &error) {
+            if (value.trimmed().isEmpty())
+                return false;
+            bool refused = false;
+            core::RunHandler([&] {
+                const Property &p = property(m_entry->fieldByName(kPropertyName).asString());
+                refused = !p.values.contains(value.trimmed());
+            });
+            if (refused)
+                error = kNotSet;
+            return refused;
+        };
+    }
+    ui::registerButtonEditorItem(m_item.get());
+    Column->properties.kind = ui::EditorKind::ButtonLookup;
+    Column->properties.repositoryName = Name;
+    Column->rowProperties = [this](int row, ui::EditorProperties &p) {
+        const Property &prop = property(m_entry->valueAt(row, kPropertyName).toString());
+        ui::EditorKind kind;
+        if (prop.values.isEmpty() && editorOfType(prop.type, kind)) {
+            p.kind = kind;
+            p.repositoryName.clear();
+        }
+    };
+    // A property chosen anew may be of another type.
+    connect(Entry, &db::DataSet::opened, this, [this] { m_properties.clear(); });
+}
+
+PropertyValueEditor::~PropertyValueEditor()
+{
+    ui::unregisterButtonEditorItem(m_item.get());
+}
+
+const PropertyValueEditor::Property &PropertyValueEditor::property(const QString &Name)
+{
+    const QString key = Name.trimmed().toUpper();
+    auto it = m_properties.find(key);
+    if (it == m_properties.end()) {
+        Property p;
+        if (!key.isEmpty()) {
+            p.type = core::GetStandardPropertyType(Name);
+            if (p.type.isEmpty())
+                p.type = core::GetFieldValueByKey(QStringLiteral("STANDARDPROPERTIES"), QStringLiteral("PROPERTYTYPE"),
+                                                  Name, kPropertyName, true);
+            p.values = allowedValues(Name);
+        }
+        it = m_properties.insert(key, p);
+    }
+    return *it;
+}
+
+void PropertyValueEditor::buttonClick(int row)
+{
+    core::RunHandler([&] {
+        if (row >= 0 && m_entry->recNo() != row)
+            m_entry->moveTo(row);
+        QString value;
+        common::SelectPropertyValue(m_entry->fieldByName(kPropertyName).asString(), value);
+        if (value.isEmpty())
+            return;
+        common::EnsureDataSetEditing(*m_entry);
+        m_entry->fieldByName(kPropertyValue).setValue(value);
+    });
+}
+
+} // namespace items
