@@ -241,6 +241,8 @@ TEST_F(ActionsTest, PlaceholdersSpeakPlainly)
 // not at the corner over its menu.
 TEST_F(ActionsTest, ScreensOpenCentredOnTheMainWindow)
 {
+    // Showing the window applies the rights: an administrator keeps them all.
+    core::run().IsAdministrator = true;
     core::TfrmMain main;
     main.setGeometry(100, 80, 1000, 760);
     main.show();
