@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "core/outputhost.h"
+#include "core/outputmenus.h"
 #include "core/scripthost.h"
 
 #include <QAction>
@@ -117,7 +118,7 @@ void MainActionsExecute(ui::TAction *Action, bool &Handled)
     // 6. The output menus are built from the output definitions; without
     // the menu the command has nothing more to do.
     if (outputMenu) {
-        if (!outputHost().FillOutputMenu(Action))
+        if (!FillOutputMenu(Action))
             return;
     }
 
@@ -133,6 +134,15 @@ bool ExecuteMainAction(const QString &Category, const QString &Caption)
     if (!dm || !dm->MainActions)
         return false;
     ui::TAction *action = dm->MainActions->findByCaption(Category, Caption);
+    return action && action->execute();
+}
+
+bool ExecuteActionByName(const QString &Name)
+{
+    TdmModule *dm = dmModule();
+    if (!dm || !dm->MainActions)
+        return false;
+    ui::TAction *action = dm->MainActions->find(Name);
     return action && action->execute();
 }
 

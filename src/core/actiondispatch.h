@@ -27,6 +27,9 @@ void MainActionsExecute(ui::TAction *Action, bool &Handled);
 // through the normal path (hook included); nothing when there is none.
 // False when no action ran.
 bool ExecuteMainAction(const QString &Category, const QString &Caption);
+// Executes the action of this name (letter case ignored) through the normal
+// path; false when there is none or it did not run (a withheld right).
+bool ExecuteActionByName(const QString &Name);
 // The same, with the direct-run tag set first: used by the script function
 // and by the desktop tiles' run-by-caption.
 bool ExecuteMainActionDirect(const QString &Category, const QString &Caption);

@@ -13,6 +13,7 @@
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "core/systemsettings.h"
+#include "core/userrights.h"
 #include "core/workstation.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -304,6 +305,11 @@ bool IsOpenWindowCandidate(const QWidget *form, bool includeDesignerTools)
             return false;
     }
     return true;
+}
+
+bool TfrmMain::ActionGranted(const QString &name) const
+{
+    return ActionGrantedToUser(name, run().UserGrantedActions);
 }
 
 TfrmMain *frmMain()
@@ -845,8 +851,10 @@ void TfrmMain::showEvent(QShowEvent *event)
         connect(qApp, &QGuiApplication::focusWindowChanged, this,
                 [this] { ActiveFormChanged(QApplication::activeWindow()); });
     }
-    // The user's action rights come with the layout from the log-in.
+    // The signed-in user's rights, not an empty list: the window is shown
+    // after the log-in, and an empty list would take every right away.
     LoadQuickLaunchLayout();
+    ApplyUserActionRights(r.UserGrantedActions);
     // The page choice of the desktop shows the quick-launch bar again.
     QuickLaunchBar->show();
     // AlertTimer starts here when the log-in found alerts pending.
@@ -1603,6 +1611,7 @@ void InstallMainWindowServices()
         if (TfrmMain *main = frmMain())
             main->LoadQuickLaunchLayout(layout);
     };
+    login.ApplyUserActionRights = ApplyUserActionRights;
     login.StartLoginScriptTimer = [] {
         if (TfrmMain *main = frmMain())
             main->LoginScriptTimer->start();

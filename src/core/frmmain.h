@@ -77,6 +77,9 @@ public:
     explicit TfrmMain(QWidget *parent = nullptr);
     ~TfrmMain() override;
 
+    // Whether the user's rights grant an action (administrators every one).
+    bool ActionGranted(const QString &name) const;
+
     // --- bar manager: its bars in list order (index 0 to 3)
     QMenuBar *MainMenuBar = nullptr;  // "Main Menu"
     QToolBar *QuickLaunchBar = nullptr; // "Quick Launch"
@@ -279,8 +282,6 @@ private:
     // The accounting link's status text and whether its script runs in the background.
     QString AccLinkStatusText() const { return QString(); }
     bool AccLinkScriptRunning() const { return false; }
-    // Whether the user's rights grant an action.
-    bool ActionGranted(const QString &) const { return true; }
     // Brings the most recently used remaining screen to the front.
     void BringLastUsedScreenToFront();
     // The simple inquiry over the user's shortcuts: the SHORTCUT chosen.

@@ -93,8 +93,9 @@ void loadUserValues(const QVariantMap &row, bool withQuickLaunch)
     r.AllowChangingCustomerPrice = flag(row, "ALLOWCHANGINGCUSTOMERPRICE");
     if (withQuickLaunch && s.LoadQuickLaunchLayout)
         s.LoadQuickLaunchLayout(row.value(QStringLiteral("QUICKLAUNCH")).toByteArray());
+    r.UserGrantedActions = text(row, "SECMOD");
     if (s.ApplyUserActionRights)
-        s.ApplyUserActionRights(text(row, "SECMOD"));
+        s.ApplyUserActionRights(r.UserGrantedActions);
     r.SystemStyle = row.value(QStringLiteral("SYSTEMSTYLE")).toInt();
     const QString skin = text(row, "SKINNAME");
     const qsizetype bar = skin.indexOf(QLatin1Char('|'));

@@ -109,6 +109,11 @@ struct RunState {
     // --- the current user (USERMASTER)
     QString CurrentUserName;
     bool IsAdministrator = false;
+    // The signed-in user's granted actions (SECMOD) as applied at log-in;
+    // empty while nobody has signed in.
+    QString UserGrantedActions;
+    // Whether the rights pass left acChangeCompany enabled.
+    bool ChangeCompanyGranted = false;
     bool ShowAlertsOnStartup = false;
     bool SingleUserDatabase = false;
     int SystemStyle = 0;

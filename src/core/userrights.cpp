@@ -1,11 +1,19 @@
 #include "core/userrights.h"
 
 #include "core/valuelists.h"
+#include "core/frmmain.h"
 #include "core/maindm.h"
+#include "core/outputhost.h"
+#include "core/runstate.h"
+#include "core/systemsettings.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/actions.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
 #include <QHash>
+#include <QTimer>
+#include <QToolBar>
 #include <QSet>
 
 namespace core {
@@ -135,6 +143,140 @@ bool InheritanceWouldCycle(const QString &UserName, const QString &SourceUserNam
             return true;
     }
     return false;
+}
+
+// --- action rights
+
+namespace {
+
+// The custom menu headers: the menus behind them are built from the user's
+// own entries.
+const char *const kExemptActions[] = {"acMMCustom",    "acSMCustomDataScreens", "acSMScripts",
+                                      "acSMLinks",     "acSMEditViews",         "acSwitchUser",
+                                      "acChangePassword", "acFileExit"};
+// Superseded by the data sheets: never offered.
+const char *const kSupersededActions[] = {"acMobilitySalesSheetMatrix", "acMobilityDataSheetMatrix",
+                                          "acMobilitySalesSheets", "acMobilityDataSheets"};
+
+void setGranted(ui::TAction &action, bool granted)
+{
+    action.setEnabled(granted);
+    action.setVisible(granted);
+}
+
+bool isOutputCaption(const QString &caption)
+{
+    return caption == QLatin1String("Reports") || caption == QLatin1String("Views")
+        || caption == QLatin1String("Inquiries");
+}
+
+// The data-screens edition offers the menu headers, the timesheets and the
+// granted output sub-menus only.
+bool dataScreensGranted(const ui::TAction &action, const QString &grantedActions)
+{
+    const QString name = action.objectName();
+    if (name.compare(QLatin1String("acTimesheets"), Qt::CaseInsensitive) == 0 || name.contains(QLatin1String("acMM")))
+        return true;
+    if (name.contains(QLatin1String("acSM")))
+        return isOutputCaption(action.text())
+            && (run().IsAdministrator || RightsListHolds(grantedActions, name));
+    return false;
+}
+
+} // namespace
+
+bool IsRightsExemptAction(const ui::TAction &Action)
+{
+    const QString name = Action.objectName();
+    for (const char *exempt : kExemptActions)
+        if (name == QLatin1String(exempt))
+            return true;
+    return Action.tag() == -10 || Action.category() == QLatin1String("Help");
+}
+
+bool ActionGrantedToUser(const QString &ActionName, const QString &GrantedActions)
+{
+    return run().IsAdministrator || ActionName.contains(QLatin1String("acBTN"))
+        || RightsListHolds(GrantedActions, ActionName);
+}
+
+void ApplyUserActionRights(const QString &GrantedActions)
+{
+    TdmModule *dm = dmModule();
+    TfrmMain *main = frmMain();
+    if (main)
+        main->setUpdatesEnabled(false);
+    // The bars come back and the desktop views start whatever the pass did.
+    struct Finish {
+        TfrmMain *main;
+        ~Finish()
+        {
+            if (!main)
+                return;
+            if (main->QuickLaunchBar)
+                main->QuickLaunchBar->hide();
+            main->setUpdatesEnabled(true);
+            if (main->DesktopViews)
+                main->DesktopViews->start();
+        }
+    } finish{main};
+    if (!dm || !dm->MainActions)
+        return;
+    const QStringList granted = ParseCommaText(GrantedActions);
+    QSet<QString> grantedNames;
+    for (const QString &name : granted)
+        grantedNames.insert(name.trimmed().toUpper());
+    const RunState &r = run();
+    for (ui::TAction *action : dm->MainActions->actions()) {
+        const QString name = action->objectName();
+        if (!IsRightsExemptAction(*action)) {
+            if (r.DataScreensMode)
+                setGranted(*action, dataScreensGranted(*action, GrantedActions));
+            else
+                setGranted(*action, r.IsAdministrator || name.contains(QLatin1String("acBTN"))
+                                        || grantedNames.contains(name.toUpper()));
+        }
+        if (name == QLatin1String("acLookupFields"))
+            setGranted(*action, IsMakerCompany());
+        if (name == QLatin1String("acChangeCompany"))
+            run().ChangeCompanyGranted = action->isEnabled();
+    }
+    for (const char *superseded : kSupersededActions)
+        if (ui::TAction *action = dm->MainActions->find(QLatin1String(superseded)))
+            setGranted(*action, false);
+}
+
+// --- output rights
+
+QString CurrentUserOutputRights()
+{
+    TdmModule *dm = dmModule();
+    if (!dm || !dm->IBDatabase || !dm->IBDatabase->isConnected())
+        return QString();
+    return db::selectValue(*dm->IBDatabase, QStringLiteral("select SECREP from USERMASTER where USERNAME=:UN"),
+                           {{QStringLiteral("UN"), run().CurrentUserName}}, dm->ReadTransaction)
+        .toString();
+}
+
+bool CanRunReport(const QString &ReportName)
+{
+    return run().IsAdministrator || RightsListHolds(CurrentUserOutputRights(), ReportName + QStringLiteral("[0]"));
+}
+
+bool RunOutputWithRights(const QString &OutputName, int OutputType, bool AsView)
+{
+    if (!run().IsAdministrator) {
+        const QString entry = OutputName + QLatin1Char('[') + (AsView ? QStringLiteral("1") : QString::number(OutputType))
+            + QLatin1Char(']');
+        if (!RightsListHolds(CurrentUserOutputRights(), entry))
+            return false;
+    }
+    return outputHost().RunOutputByName(OutputName, OutputType, QStringLiteral("Default"));
+}
+
+bool RunOutputIfGranted(const QString &OutputName, int OutputType, bool AsView)
+{
+    return RunOutputWithRights(OutputName, OutputType, AsView);
 }
 
 } // namespace core

@@ -20,7 +20,38 @@
 #include <QString>
 #include <QStringList>
 
+namespace ui {
+class TAction;
+}
+
 namespace core {
+
+// --- action rights
+
+// True for the actions the rights pass leaves as they are: the custom menu
+// headers, Switch User, Change Password, Exit, the screen commands (tag
+// -10) and the Help category.
+bool IsRightsExemptAction(const ui::TAction &Action);
+// Whether the current user's rights grant the named action: administrators
+// every action, others the screen Reports buttons ("acBTN") and the
+// actions of GrantedActions (SECMOD), letter case ignored.
+bool ActionGrantedToUser(const QString &ActionName, const QString &GrantedActions);
+// Enables and shows, or disables and hides, every action of MainActions by
+// the current user's rights and the granted-actions list.
+void ApplyUserActionRights(const QString &GrantedActions);
+
+// --- output rights
+
+// The current user's granted outputs (SECREP) as stored.
+QString CurrentUserOutputRights();
+// True when the user is an administrator or holds ReportName + "[0]".
+bool CanRunReport(const QString &ReportName);
+// Runs the output with the layout "Default" when granted: to an
+// administrator, or to a user holding OutputName + "[" + type + "]" (or
+// "[1]" when AsView). False when nothing ran.
+bool RunOutputWithRights(const QString &OutputName, int OutputType, bool AsView);
+// The name the sales screens call it by.
+bool RunOutputIfGranted(const QString &OutputName, int OutputType, bool AsView);
 
 // The kind an output's entry carries: 0 report, 4 inquiry, 5 edit view, 1
 // every other type (the views 1, 2 and 3).

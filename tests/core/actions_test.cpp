@@ -241,6 +241,8 @@ TEST_F(ActionsTest, PlaceholdersSpeakPlainly)
 // not at the corner over its menu.
 TEST_F(ActionsTest, ScreensOpenCentredOnTheMainWindow)
 {
+    // Showing the window applies the rights: an administrator keeps them all.
+    core::run().IsAdministrator = true;
     core::TfrmMain main;
     main.setGeometry(100, 80, 1000, 760);
     main.show();
@@ -331,16 +333,16 @@ TEST_F(ActionsTest, AssignModesAndSystemActionScriptsStopTheCommand)
     action("acCustomers")->execute();
     EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowCustomerMaster"), {QString(), false}), nullptr);
     EXPECT_TRUE(keys.isEmpty());
-    action("acSMInventoryReports")->execute();
-    EXPECT_EQ(menus, QStringList{QStringLiteral("acSMInventoryReports")});
+    action("acBTNItemsReports")->execute();
+    EXPECT_EQ(menus, QStringList{QStringLiteral("acBTNItemsReports")});
 
     // Tile assign mode likewise.
     s.WorkflowAssignMode = {};
     s.TileAssignMode = [] { return true; };
     action("acCustomers")->execute();
     EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowCustomerMaster"), {QString(), false}), nullptr);
-    action("acSMSalesAnalysis")->execute();
-    EXPECT_EQ(menus.last(), QStringLiteral("acSMSalesAnalysis"));
+    action("acBTNSalesOrdersReports")->execute();
+    EXPECT_EQ(menus.last(), QStringLiteral("acBTNSalesOrdersReports"));
 }
 
 TEST_F(ActionsTest, ChangeCompanyWaitsForTheAccountingLink)
