@@ -24,11 +24,6 @@ bool isBlankKey(const QString &value)
     return value.trimmed().isEmpty();
 }
 
-bool isNullValue(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
 // Values read as a dataset field reads them, so a value reads the same
 // here as on a screen.
 QString asText(const QVariant &v)
@@ -279,7 +274,7 @@ QVariant GetFieldVariantByKey(const QString &Table, const QString &Field, const 
         q.close();
         return QVariant(false);
     }
-    return isNullValue(v) ? QVariant() : v;
+    return db::isNullValue(v) ? QVariant() : v;
 }
 
 QString GetKeyAsStored(const QString &Table, const QString &Field, const QString &Value, bool Exact)
@@ -305,7 +300,7 @@ QVariant GetFieldVariantByTwoKeys(const QString &Table, const QString &Field, co
 {
     bool found = false;
     const QVariant v = twoKeyValue(Table, Field, KeyField1, KeyField2, KeyValue1, KeyValue2, &found);
-    return found && !isNullValue(v) ? v : QVariant();
+    return found && !db::isNullValue(v) ? v : QVariant();
 }
 
 // ------------------------------------------------ caller's conditions

@@ -1,5 +1,7 @@
 #include "setup/typeseditor/typecatalogue.h"
 
+#include "common/textutil.h"
+
 #include <QHash>
 
 namespace setup {
@@ -29,10 +31,7 @@ const TypeRow kTypes[] = {
 #include "setup/typeseditor/typecatalogue_data.inc"
 };
 
-QString text(const char *s)
-{
-    return QString::fromUtf8(s);
-}
+using common::text;
 
 QStringList items(const char *s)
 {
