@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cstdlib>
+#include <sys/socket.h>
 #include <httplib.h>
 #include <thread>
 #include <vector>
@@ -75,6 +76,16 @@ void fillResponse(const HttpResponse &from, httplib::Response &res)
     }
 }
 
+// The library listens with a backlog of five: twenty clients connecting at
+// once would see their connection attempts dropped and retried a second
+// later. Listening again on the bound socket widens the accept queue.
+template <class Base>
+class WideBacklog : public Base {
+public:
+    using Base::Base;
+    void widenAcceptQueue() { ::listen(this->svr_sock_, SOMAXCONN); }
+};
+
 } // namespace
 
 struct HttpServer::Impl {
@@ -86,7 +97,8 @@ struct HttpServer::Impl {
     };
     std::vector<Running> running;
 
-    int start(std::unique_ptr<httplib::Server> server, bool secure, const QString &address, int port)
+    template <class Server>
+    int start(std::unique_ptr<WideBacklog<Server>> server, bool secure, const QString &address, int port)
     {
         const int threads = connectionThreads;
         server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
@@ -132,8 +144,9 @@ struct HttpServer::Impl {
             bound = -1;
         if (bound <= 0)
             throw HttpServerError(QStringLiteral("The web service cannot listen on port %1").arg(port));
+        server->widenAcceptQueue();
         httplib::Server *raw = server.get();
-        running.push_back({std::move(server), std::thread([raw] { raw->listen_after_bind(); })});
+        running.push_back({std::unique_ptr<httplib::Server>(server.release()), std::thread([raw] { raw->listen_after_bind(); })});
         return bound;
     }
 
@@ -161,7 +174,7 @@ HttpServer::~HttpServer()
 
 int HttpServer::listenPlain(const QString &address, int port)
 {
-    return d->start(std::make_unique<httplib::Server>(), false, address, port);
+    return d->start(std::make_unique<WideBacklog<httplib::Server>>(), false, address, port);
 }
 
 int HttpServer::listenSecure(const QString &address, int port, const QString &certificateFile,
@@ -169,7 +182,7 @@ int HttpServer::listenSecure(const QString &address, int port, const QString &ce
 {
     const QByteArray certificate = QFile::encodeName(certificateFile);
     const QByteArray key = QFile::encodeName(keyFile);
-    auto server = std::make_unique<httplib::SSLServer>(certificate.constData(), key.constData());
+    auto server = std::make_unique<WideBacklog<httplib::SSLServer>>(certificate.constData(), key.constData());
     if (!server->is_valid())
         throw HttpServerError(QStringLiteral("The certificate \"%1\" and key \"%2\" cannot be used").arg(certificateFile, keyFile));
     return d->start(std::move(server), true, address, port);
