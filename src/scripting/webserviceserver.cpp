@@ -31,7 +31,6 @@ namespace {
 // Every address of the machine: the service is there to be reached.
 const QString kListenAddress = QStringLiteral("0.0.0.0");
 const QString kLocalAddress = QStringLiteral("127.0.0.1");
-const QString kPageTitle = QStringLiteral("Tarvane Web Service Message");
 constexpr int kVerifiers = 2;
 
 // One script at a time in the whole process.
@@ -249,7 +248,7 @@ QString scriptErrorPage(const QString &message)
     const QStringList lines{QStringLiteral("<!DOCTYPE html>"),
                             QStringLiteral("<html>"),
                             QStringLiteral("<head>"),
-                            QStringLiteral("  <title>") + kPageTitle + QStringLiteral("</title>"),
+                            QStringLiteral("  <title>Tarvane Web Service Message</title>"),
                             QStringLiteral("</head>"),
                             QStringLiteral("<script type=\"text/javaScript\">"),
                             QStringLiteral(" function goback() { "),
@@ -267,9 +266,9 @@ QString scriptErrorPage(const QString &message)
 
 QString fileErrorPage(const QString &message)
 {
-    return QStringLiteral("<!DOCTYPE html><html><head><title>") + kPageTitle
-           + QStringLiteral("</title></head><body><p>Code Section:local file translate</p><p>")
-           + escapedMessage(message) + QStringLiteral("</p></body></html>");
+    return QStringLiteral("<!DOCTYPE html><html><head><title>Tarvane Web Service Message</title></head><body><p>Code Section:")
+           + QStringLiteral("local file translate") + QStringLiteral("</p><p>") + escapedMessage(message)
+           + QStringLiteral("</p></body></html>");
 }
 
 bool acceptsGzip(const net::HttpRequest &request)

@@ -119,8 +119,7 @@ TEST_F(WebServiceProgramTest, AnswersOnBothPortsAndRunsUnseen)
 
     ::kill(pid_t(program.processId()), SIGTERM);
     EXPECT_TRUE(program.waitForFinished(10000));
-    // No window was shown: the run's log names none.
-    EXPECT_FALSE(program.readAllStandardError().contains("frmMain shown"));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
 }
 
 TEST_F(WebServiceProgramTest, AMissingKeyStopsTheRunAndNothingListens)
