@@ -53,7 +53,9 @@ public:
     {
         std::promise<void> opened;
         std::future<void> ready = opened.get_future();
-        m_thread = std::thread([this, &like, &opened] {
+        // The promise lives with the thread, so that nothing it touches goes
+        // away while it reports.
+        m_thread = std::thread([this, &like, opened = std::move(opened)]() mutable {
             try {
                 db::threadSession(like);
             } catch (...) {
@@ -499,9 +501,12 @@ void WebServiceServer::setActive(bool active)
             [this](const net::HttpRequest &request, net::HttpResponse &response) {
                 WebServicesCommandGet(request, response);
             });
-        d->port = d->server->listenPlain(kListenAddress, m_defaultPort);
+        // Both ports are bound before either serves: the service starts whole
+        // or not at all.
+        d->port = d->server->bindPlain(kListenAddress, m_defaultPort);
         if (hasTls())
-            d->securePort = d->server->listenSecure(kListenAddress, m_securePort, m_certificateFile, m_keyFile);
+            d->securePort = d->server->bindSecure(kListenAddress, m_securePort, m_certificateFile, m_keyFile);
+        d->server->start();
     } catch (...) {
         d->stop();
         throw;

@@ -363,22 +363,28 @@ TEST_F(WebServiceTest, SecurePortVerifiesAndAMissingKeyStopsTheStart)
     EXPECT_EQ(webtest::request(port, "GET", "/index.htm").body, indexPage);
     server.reset();
 
-    // Without its key the service does not start at all.
-    const int plainPort = webtest::freeLoopbackPort();
-    const int securePort = webtest::freeLoopbackPort();
-    ASSERT_TRUE(QFile::remove(tls.keyFile));
-    server = std::make_unique<scripting::WebServiceServer>();
-    server->setDefaultPort(plainPort);
-    server->setTls(tls.certificateFile, tls.keyFile, securePort);
-    try {
-        server->setActive(true);
-        ADD_FAILURE() << "started without its key";
-    } catch (const std::exception &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(tls.keyFile)) << e.what();
+    // With a key that is no key, or without one, the service does not start
+    // at all; the error names the file.
+    for (const bool removed : {false, true}) {
+        if (removed)
+            ASSERT_TRUE(QFile::remove(tls.keyFile));
+        else
+            ASSERT_TRUE(QFile::resize(tls.keyFile, 10));
+        const int plainPort = webtest::freeLoopbackPort();
+        const int securePort = webtest::freeLoopbackPort();
+        server = std::make_unique<scripting::WebServiceServer>();
+        server->setDefaultPort(plainPort);
+        server->setTls(tls.certificateFile, tls.keyFile, securePort);
+        try {
+            server->setActive(true);
+            ADD_FAILURE() << "started with a key that cannot be used, removed " << removed;
+        } catch (const std::exception &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(tls.keyFile)) << e.what();
+        }
+        EXPECT_FALSE(server->isActive());
+        EXPECT_EQ(webtest::request(plainPort, "GET", "/index.htm").status, 0) << removed;
+        EXPECT_EQ(webtest::request(securePort, "GET", "/index.htm").status, 0) << removed;
     }
-    EXPECT_FALSE(server->isActive());
-    EXPECT_EQ(webtest::request(plainPort, "GET", "/index.htm").status, 0);
-    EXPECT_EQ(webtest::request(securePort, "GET", "/index.htm").status, 0);
 }
 
 TEST_F(WebServiceTest, TwoThousandStaticRequestsFromTwentyKeepAliveClients)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cstdlib>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <httplib.h>
 #include <thread>
 #include <vector>
@@ -84,6 +85,15 @@ class WideBacklog : public Base {
 public:
     using Base::Base;
     void widenAcceptQueue() { ::listen(this->svr_sock_, SOMAXCONN); }
+    // A socket bound but never served is closed here: stop() leaves it.
+    void closeUnstarted()
+    {
+        if (this->is_running())
+            return;
+        const auto sock = this->svr_sock_.exchange(INVALID_SOCKET);
+        if (sock != INVALID_SOCKET)
+            ::close(sock);
+    }
 };
 
 } // namespace
@@ -94,11 +104,12 @@ struct HttpServer::Impl {
     struct Running {
         std::unique_ptr<httplib::Server> server;
         std::thread acceptor;
+        std::function<void()> closeUnstarted;
     };
     std::vector<Running> running;
 
     template <class Server>
-    int start(std::unique_ptr<WideBacklog<Server>> server, bool secure, const QString &address, int port)
+    int bind(std::unique_ptr<WideBacklog<Server>> server, bool secure, const QString &address, int port)
     {
         const int threads = connectionThreads;
         server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
@@ -145,15 +156,29 @@ struct HttpServer::Impl {
         if (bound <= 0)
             throw HttpServerError(QStringLiteral("The web service cannot listen on port %1").arg(port));
         server->widenAcceptQueue();
-        httplib::Server *raw = server.get();
-        running.push_back({std::unique_ptr<httplib::Server>(server.release()), std::thread([raw] { raw->listen_after_bind(); })});
+        WideBacklog<Server> *typed = server.get();
+        running.push_back({std::unique_ptr<httplib::Server>(server.release()), std::thread(),
+                           [typed] { typed->closeUnstarted(); }});
         return bound;
+    }
+
+    void startAccepting()
+    {
+        for (Running &r : running)
+            if (!r.acceptor.joinable()) {
+                httplib::Server *raw = r.server.get();
+                r.acceptor = std::thread([raw] { raw->listen_after_bind(); });
+            }
     }
 
     void stop()
     {
-        for (Running &r : running)
-            r.server->stop();
+        for (Running &r : running) {
+            if (r.acceptor.joinable())
+                r.server->stop();
+            else
+                r.closeUnstarted();
+        }
         for (Running &r : running)
             if (r.acceptor.joinable())
                 r.acceptor.join();
@@ -172,20 +197,25 @@ HttpServer::~HttpServer()
     stop();
 }
 
-int HttpServer::listenPlain(const QString &address, int port)
+int HttpServer::bindPlain(const QString &address, int port)
 {
-    return d->start(std::make_unique<WideBacklog<httplib::Server>>(), false, address, port);
+    return d->bind(std::make_unique<WideBacklog<httplib::Server>>(), false, address, port);
 }
 
-int HttpServer::listenSecure(const QString &address, int port, const QString &certificateFile,
-                             const QString &keyFile)
+int HttpServer::bindSecure(const QString &address, int port, const QString &certificateFile,
+                           const QString &keyFile)
 {
     const QByteArray certificate = QFile::encodeName(certificateFile);
     const QByteArray key = QFile::encodeName(keyFile);
     auto server = std::make_unique<WideBacklog<httplib::SSLServer>>(certificate.constData(), key.constData());
     if (!server->is_valid())
         throw HttpServerError(QStringLiteral("The certificate \"%1\" and key \"%2\" cannot be used").arg(certificateFile, keyFile));
-    return d->start(std::move(server), true, address, port);
+    return d->bind(std::move(server), true, address, port);
+}
+
+void HttpServer::start()
+{
+    d->startAccepting();
 }
 
 void HttpServer::stop()

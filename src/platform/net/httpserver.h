@@ -67,11 +67,13 @@ public:
     HttpServer(const HttpServer &) = delete;
     HttpServer &operator=(const HttpServer &) = delete;
 
-    // Binds the address and port (0: any free port) and starts accepting;
-    // returns the port bound. Throws HttpServerError.
-    int listenPlain(const QString &address, int port);
+    // Binds the address and port (0: any free port); returns the port bound.
+    // Connections wait until start. Throws HttpServerError.
+    int bindPlain(const QString &address, int port);
     // The same over TLS with the certificate and key files (PEM).
-    int listenSecure(const QString &address, int port, const QString &certificateFile, const QString &keyFile);
+    int bindSecure(const QString &address, int port, const QString &certificateFile, const QString &keyFile);
+    // Accepts on every port bound, each on a thread of its own.
+    void start();
     // Stops accepting and waits for the connections being served.
     void stop();
 
