@@ -230,14 +230,14 @@ QStringList decodedParams(const QByteArray &encoded)
     return lines;
 }
 
-QString paramName(const QString &line)
+QString requestParamName(const QString &line)
 {
     return line.section(QLatin1Char('='), 0, 0);
 }
 
 bool isScriptLine(const QString &line)
 {
-    return paramName(line).compare(QLatin1String("SCRIPT"), Qt::CaseInsensitive) == 0;
+    return requestParamName(line).compare(QLatin1String("SCRIPT"), Qt::CaseInsensitive) == 0;
 }
 
 QString escapedMessage(const QString &message)
@@ -278,7 +278,7 @@ bool acceptsGzip(const net::HttpRequest &request)
     return request.header("Accept-Encoding").toLower().contains("gzip");
 }
 
-void setText(net::HttpResponse &response, const QString &body, const QByteArray &contentType)
+void setTextAnswer(net::HttpResponse &response, const QString &body, const QByteArray &contentType)
 {
     response.status = 200;
     response.body = body.toUtf8();
@@ -326,7 +326,8 @@ struct WebServiceServer::Impl {
         // never hold up the scripts.
         if (!authenticated(request)) {
             response.status = 401;
-            response.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Tarvane Web Service\"")));
+            response.headers.append(
+                qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Tarvane Web Service\"")));
             response.body = "Authentication required";
             response.contentType = "text/plain";
             return;
@@ -376,7 +377,7 @@ struct WebServiceServer::Impl {
                     response.headers.append(qMakePair(QByteArray("Content-Encoding"), encoding));
             } catch (const std::exception &e) {
                 response.headers.clear();
-                setText(response, scriptErrorPage(core::ExceptionText(e)), "text/html");
+                setTextAnswer(response, scriptErrorPage(core::ExceptionText(e)), "text/html");
             }
             // Whatever happened in the script, the call is logged.
             try {
@@ -431,7 +432,7 @@ struct WebServiceServer::Impl {
         } catch (const std::exception &e) {
             response.file.reset();
             response.headers.clear();
-            setText(response, fileErrorPage(core::ExceptionText(e)), "text/html");
+            setTextAnswer(response, fileErrorPage(core::ExceptionText(e)), "text/html");
         }
         if (response.status == 0) {
             response.status = 404;
