@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
   libgtest-dev libgmock-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  libsodium-dev libssl-dev zlib1g-dev
+  libsodium-dev libssl-dev zlib1g-dev libcpp-httplib-dev openssl
   xvfb xauth
 )
 

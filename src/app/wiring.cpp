@@ -17,6 +17,7 @@
 #include "pos/posservices.h"
 #include "reporting/reportingservices.h"
 #include "scripting/scriptingservices.h"
+#include "scripting/webserviceserver.h"
 #include "setup/setupservices.h"
 
 namespace app {
@@ -33,6 +34,7 @@ void installProviders()
     core::installPosHost(&pos::posHost());
     core::installScriptHost(&scripting::scriptHost());
     core::installDataScreenHost(&customscreens::dataScreenHost());
+    core::setWebServicesFactory(scripting::createWebServiceServer);
 
     setup::RegisterSetupScreens();
     items::RegisterItemScreens();

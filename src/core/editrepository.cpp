@@ -1,4 +1,5 @@
 #include "editrepository.h"
+#include "webfilecontenttypes.h"
 
 #include "core/commonhost.h"
 #include "core/providers.h"
@@ -118,6 +119,8 @@ EditRepository::EditRepository()
          QStringLiteral("Purchase Orders"), QStringLiteral("Purchase Receipts"),
          QStringLiteral("Purchase Shipments"), QStringLiteral("Sales Deliveries"), QStringLiteral("Sales Orders"),
          QStringLiteral("Service Orders Required"), QStringLiteral("Suppliers"), QStringLiteral("Timesheets")}};
+    // The content types of the web service's files.
+    m_combos << RepositoryComboEditor{QStringLiteral("WebFileContentTypes"), 0, WebFileContentTypes()};
     const auto gridClick = [](Edit &e, int button) {
         commonHost().GridOneButtonLookupPropertiesButtonClick(&e, button);
     };

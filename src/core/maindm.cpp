@@ -249,7 +249,15 @@ void TdmModule::DataModuleCreate()
             if (!r.WebServicePort.trimmed().isEmpty())
                 WebServices->setDefaultPort(strToInt(r.WebServicePort));
             SetScriptPreferences(true);
-            WebServices->setActive(true);
+            // A service that cannot listen as set up (a port taken, a
+            // certificate or key that cannot be read) ends the run: it never
+            // falls back to serving less than it was told to.
+            try {
+                WebServices->setActive(true);
+            } catch (const std::exception &) {
+                RequestTerminate();
+                throw;
+            }
         }
         if (r.QueueServiceMode) {
             OutputQueueRepeatCounter = 0;

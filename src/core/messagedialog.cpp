@@ -5,6 +5,9 @@
 #include "core/startup.h"
 #include "platform/db/dberror.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace core {
 
 namespace {
@@ -21,19 +24,42 @@ const char *kindWord(MsgKind kind)
     return "message";
 }
 
+thread_local bool t_webRequestScript = false;
+
+bool onMainThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 } // namespace
+
+WebRequestScriptScope::WebRequestScriptScope() : m_outer(t_webRequestScript)
+{
+    t_webRequestScript = true;
+}
+
+WebRequestScriptScope::~WebRequestScriptScope()
+{
+    t_webRequestScript = m_outer;
+}
+
+bool WebRequestScriptRunning()
+{
+    return t_webRequestScript;
+}
 
 int ShowMessageDialog(const QString &Msg, MsgKind DlgType, MsgButtons Buttons, int HelpCtx, bool ForceDialog)
 {
-    if (!ForceDialog && core::IsServiceSession()) {
-        const core::RunState &r = core::run();
-        // A script serving a web request: the message becomes its error,
-        // which ends the request with the text.
-        if (r.WebServiceMode && r.GeneralScriptRunning)
-            throw MessageDialogError(Msg);
-        // Nobody sits in front of a service: a box would hold the run for
-        // ever. The message goes to the log, and the answer is that of a
-        // box closed without a choice, so nothing is agreed to unseen.
+    // A script serving a web request: the message becomes its error, which
+    // ends the request with the text.
+    if (t_webRequestScript)
+        throw MessageDialogError(Msg);
+    // Nobody sits in front of a service, and no box can be built off the
+    // main thread: a box would hold the run for ever. The message goes to
+    // the log, and the answer is that of a box closed without a choice, so
+    // nothing is agreed to unseen.
+    if ((!ForceDialog && core::IsServiceSession()) || !onMainThread()) {
         const int answer = ui::closedResult(Buttons);
         qWarning("Tarvane %s (answered %d, no one to ask): %s", kindWord(DlgType), answer, qPrintable(Msg));
         return answer;

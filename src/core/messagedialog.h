@@ -4,10 +4,12 @@
 // it to the one message routine of the platform layer.
 //
 // Unattended runs (the web service and the queue service) show no box
-// unless the caller forces it: while a user script serves a web request the
-// message is turned into an error carrying its text; otherwise it is written
-// to the log and answered as a box closed without a choice would be
-// (Cancel, No or Abort when offered, OK for a box with OK only).
+// unless the caller forces it: it is written to the log and answered as a
+// box closed without a choice would be (Cancel, No or Abort when offered, OK
+// for a box with OK only). While a user script serves a web request, every
+// message on its thread, forced or not, becomes an error carrying its text,
+// which ends the request with that text. No box is ever built off the main
+// thread.
 
 #include "platform/ui/messagebox.h"
 
@@ -41,6 +43,19 @@ public:
 private:
     QString m_text;
 };
+
+// Marks the calling thread as running a web request's script while it lives.
+class WebRequestScriptScope {
+public:
+    WebRequestScriptScope();
+    ~WebRequestScriptScope();
+    WebRequestScriptScope(const WebRequestScriptScope &) = delete;
+    WebRequestScriptScope &operator=(const WebRequestScriptScope &) = delete;
+
+private:
+    bool m_outer;
+};
+bool WebRequestScriptRunning();
 
 int ShowMessageDialog(const QString &Msg, MsgKind DlgType, MsgButtons Buttons, int HelpCtx = 0,
                       bool ForceDialog = false);

@@ -2,7 +2,7 @@
 // The HTTP/HTTPS server of the web-service mode, as the main data module
 // drives it: a default port, an optional TLS handler with a secure port, a
 // list of bindings, and on/off. The server that answers requests (methods,
-// the SCRIPT parameter, files of the program folder, the request log) is
+// the SCRIPT parameter, files of the web root, the request log) is
 // installed through setWebServicesFactory; until then the stand-in below
 // keeps the settings and serves nothing.
 
@@ -34,8 +34,14 @@ public:
     QString keyFile() const { return m_keyFile; }
     virtual void addBinding(int port) { m_bindings << port; }
     QList<int> bindings() const { return m_bindings; }
+    // Throws when the server cannot start (a port taken, a certificate or
+    // key file that cannot be read); nothing listens then.
     virtual void setActive(bool active) { m_active = active; }
     bool isActive() const { return m_active; }
+    // While on, only requests from "127.0.0.1" are served (the script
+    // editor's local test server); others get the empty answer.
+    virtual void setLocalOnly(bool on) { m_localOnly = on; }
+    bool localOnly() const { return m_localOnly; }
 
 protected:
     int m_defaultPort = 80;
@@ -44,6 +50,7 @@ protected:
     QString m_keyFile;
     QList<int> m_bindings;
     bool m_active = false;
+    bool m_localOnly = false;
 };
 
 using WebServicesFactory = std::function<std::unique_ptr<TWebServices>()>;

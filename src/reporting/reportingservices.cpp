@@ -1,5 +1,6 @@
 #include "reportingservices.h"
 
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/maindm.h"
 #include "core/outputhost.h"
@@ -15,6 +16,17 @@
 #include <QTimer>
 
 namespace reporting {
+
+void LogWebServiceCall(const QString &ScriptName, const QString &RemoteIP)
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database,
+                    QStringLiteral("insert into WEBSERVICELOG (SCRIPTNAME,REMOTEIPADDRESS)"
+                                   " values(:SCRIPTNAME,:REMOTEIPADDRESS)"),
+                    {{QStringLiteral("SCRIPTNAME"), ScriptName}, {QStringLiteral("REMOTEIPADDRESS"), RemoteIP}}, &t);
+    });
+}
 
 QString GetWeekdayScheduleCondition()
 {

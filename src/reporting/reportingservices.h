@@ -22,5 +22,9 @@ QString GetWeekdayScheduleCondition();
 // Prints the lines as plain text on the default printer; on a printing
 // error shows "Error Printing text." and answers false.
 bool PrintTextLines(const QStringList &Lines);
+// Adds one WEBSERVICELOG row for a script request of the web service, in a
+// transaction of its own that commits at once, on the calling thread's
+// attachment.
+void LogWebServiceCall(const QString &ScriptName, const QString &RemoteIP);
 
 } // namespace reporting

@@ -37,7 +37,33 @@ bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, b
     AppendScriptErrorLog(QStringLiteral("[") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                          + QStringLiteral("] Script (") + NameOrFile + QStringLiteral(") Failed at: ")
                          + QStringLiteral("Start") + QLatin1Char(' ')
-                         + QStringLiteral("The script host is not available"));
+                         + kScriptHostUnavailable);
+    return false;
+}
+
+namespace {
+CustomScriptRunner &customScriptRunner()
+{
+    static CustomScriptRunner runner;
+    return runner;
+}
+} // namespace
+
+void setCustomScriptRunner(CustomScriptRunner runner)
+{
+    customScriptRunner() = std::move(runner);
+}
+
+bool ExecuteCustomScript(const QString &ScriptName, QString &Result, bool IsFile, bool LibraryCall, bool HotFix,
+                         bool WebServiceCall, const WebRequestContext *Request, WebResponse *Response)
+{
+    Q_UNUSED(IsFile);
+    Q_UNUSED(LibraryCall);
+    Q_UNUSED(HotFix);
+    if (const CustomScriptRunner &runner = customScriptRunner())
+        return runner(ScriptName, Result, WebServiceCall, Request, Response);
+    // No script engine yet: nothing ran, and the caller is told so.
+    Result = kScriptHostUnavailable;
     return false;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Services of scripting and automation that other subsystems call.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace core {
 class ScriptHost;
@@ -34,5 +37,40 @@ void LoadRelatedScreenScripts();
 // is not built: until both are, the check has nothing to look at and does
 // nothing.
 void CheckAccountingScriptUpdate(bool Weekly);
+
+// What a web request hands the script that serves it, by the script
+// variable that shows it.
+struct WebRequestContext {
+    QString Method;            // WS_METHOD: "GET", "POST" ... "OPTION", "UNKNOWN"
+    QString RemoteIP;          // WS_REMOTEIP
+    QString Document;          // WS_DOCUMENT
+    QString UserAgent;         // WS_USERAGENT
+    QByteArray Stream;         // WS_STREAM: the posted body
+    QStringList RequestParams; // WS_REQUESTPARAMS: name=value lines, the SCRIPT line removed
+};
+
+// What the script answers, starting from these defaults.
+struct WebResponse {
+    QString Response;                                // WS_RESPONSE
+    QString ContentType = QStringLiteral("text/html"); // WS_RESPONSECONTENTTYPE
+    QString ContentEncoding;                         // WS_RESPONSECONTENTENCODING
+};
+
+// The answer of ExecuteCustomScript while no script host runs stored scripts.
+inline const QString kScriptHostUnavailable = QStringLiteral("The script host is not available");
+
+// Runs the stored script (or script file) of that name. Result becomes "OK"
+// when the script ran, else the error text; true when it ran. A web-service
+// call gives the script the request and takes its answer.
+bool ExecuteCustomScript(const QString &ScriptName, QString &Result, bool IsFile, bool LibraryCall, bool HotFix,
+                         bool WebServiceCall = true, const WebRequestContext *Request = nullptr,
+                         WebResponse *Response = nullptr);
+
+// What runs the stored scripts for ExecuteCustomScript; installed before any
+// request arrives. An empty runner puts back the answer
+// kScriptHostUnavailable.
+using CustomScriptRunner = std::function<bool(const QString &ScriptName, QString &Result, bool WebServiceCall,
+                                              const WebRequestContext *Request, WebResponse *Response)>;
+void setCustomScriptRunner(CustomScriptRunner runner);
 
 } // namespace scripting

@@ -214,7 +214,7 @@ TEST_F(DataSetOpsTest, InAWebRequestsScriptTheQuestionBecomesTheCallersError)
     entry->fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("mine"));
 
     core::run().WebServiceMode = true;
-    core::run().GeneralScriptRunning = true;
+    core::WebRequestScriptScope script;
     try {
         common::PostDataSetWithRetry(*entry);
         ADD_FAILURE() << "no error reached the caller";

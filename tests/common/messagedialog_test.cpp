@@ -111,19 +111,24 @@ TEST_F(MessageDialogTest, UnattendedRunsLogTheMessageAndAnswerAsABoxClosedWithou
 TEST_F(MessageDialogTest, WhileAWebRequestsScriptRunsTheMessageBecomesAnError)
 {
     core::run().WebServiceMode = true;
-    core::run().GeneralScriptRunning = true;
     const QString question = QStringLiteral("Are you sure you wish to delete this Record?");
-    try {
-        core::ShowMessageDialog(question, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo);
-        ADD_FAILURE() << "no error";
-    } catch (const core::MessageDialogError &e) {
-        EXPECT_EQ(e.text(), question);
-        EXPECT_EQ(QString::fromUtf8(e.what()), question);
+    {
+        core::WebRequestScriptScope script;
+        try {
+            core::ShowMessageDialog(question, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo);
+            ADD_FAILURE() << "no error";
+        } catch (const core::MessageDialogError &e) {
+            EXPECT_EQ(e.text(), question);
+            EXPECT_EQ(QString::fromUtf8(e.what()), question);
+        }
+        EXPECT_THROW(core::ShowInformationMessage(QStringLiteral("Saved")), core::MessageDialogError);
+        // Forced too: the request's script runs off the main thread, where
+        // no box can be built.
+        EXPECT_THROW(core::ShowInformationMessage(QStringLiteral("Saved"), true), core::MessageDialogError);
     }
-    EXPECT_THROW(core::ShowInformationMessage(QStringLiteral("Saved")), core::MessageDialogError);
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << "nothing shown";
 
-    // Forced, the box is shown even there.
+    // Outside a request's script, a forced box is shown.
     EXPECT_EQ(core::ShowMessageDialog(question, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, true),
               ui::mrNo);
     EXPECT_EQ(core::ShowInformationMessage(QStringLiteral("Saved"), true), ui::mrOk);
@@ -131,6 +136,7 @@ TEST_F(MessageDialogTest, WhileAWebRequestsScriptRunsTheMessageBecomesAnError)
 
     // A desktop run with a script running shows its messages.
     core::run().WebServiceMode = false;
+    core::run().GeneralScriptRunning = true;
     EXPECT_EQ(core::ShowInformationMessage(QStringLiteral("Saved")), ui::mrOk);
 }
 

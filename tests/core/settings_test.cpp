@@ -81,20 +81,28 @@ TEST_F(CoreTest, MessagesAreRecordedAndAnswered)
 TEST_F(CoreTest, MessageDuringAWebRequestScriptBecomesAnError)
 {
     core::run().WebServiceMode = true;
-    core::run().GeneralScriptRunning = true;
-    try {
-        core::ShowMessageDialog(QStringLiteral("Are you sure you wish to Cancel?"), core::MsgKind::Confirmation,
-                                  ui::BtnYes | ui::BtnNo);
-        FAIL() << "no error raised";
-    } catch (const core::MessageDialogError &e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Are you sure you wish to Cancel?"));
+    {
+        // A web request's script: every message, forced or not, becomes
+        // the request's error, and no box is built.
+        core::WebRequestScriptScope script;
+        for (const bool forced : {false, true}) {
+            try {
+                core::ShowMessageDialog(QStringLiteral("Are you sure you wish to Cancel?"),
+                                        core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, forced);
+                ADD_FAILURE() << "no error raised, forced " << forced;
+            } catch (const core::MessageDialogError &e) {
+                EXPECT_EQ(e.text(), QStringLiteral("Are you sure you wish to Cancel?"));
+            }
+        }
     }
     EXPECT_TRUE(ui::shownMessages().isEmpty());
-    // Forced, the box is shown; with no script running nobody is there to
-    // answer, so the text goes to the log and no box holds the service.
+    EXPECT_FALSE(core::WebRequestScriptRunning());
+    // Outside a request's script, a forced box is shown; any other message
+    // of the service goes to the log and holds nothing up.
     core::ShowMessageDialog(QStringLiteral("forced"), core::MsgKind::Information, ui::BtnOK, 0, true);
-    core::run().GeneralScriptRunning = false;
-    core::ShowMessageDialog(QStringLiteral("start-up"), core::MsgKind::Information, ui::BtnOK);
+    EXPECT_EQ(core::ShowMessageDialog(QStringLiteral("start-up"), core::MsgKind::Confirmation,
+                                      ui::BtnYes | ui::BtnNo),
+              ui::mrNo);
     EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("forced")}));
 }
 

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -70,7 +71,13 @@ TEST_P(TerminateTest, EndsInOrderWithinFiveSecondsAndRemovesItsSession)
     env.insert(QStringLiteral("HOME"), folder);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
     program.setProcessEnvironment(env);
-    const QString mode = QString::fromLatin1(GetParam().mode);
+    QString mode = QString::fromLatin1(GetParam().mode);
+    // The web service listens for real: on a free port, not the default 80.
+    if (mode == QLatin1String("WEBSERVICE")) {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        mode += QStringLiteral(":%1").arg(probe.serverPort());
+    }
     program.start(folder + QStringLiteral("/tarvane"), mode.isEmpty() ? QStringList{} : QStringList{mode});
     ASSERT_TRUE(program.waitForStarted(10000));
 

@@ -1,0 +1,13 @@
+# The web service on real servers on 127.0.0.1: in-process, and the program
+# itself in web-service mode.
+find_package(ZLIB REQUIRED)
+tv_test_executable(websvc_tests
+  scripting/webtest.cpp
+  scripting/webservice_test.cpp
+  scripting/webserviceprogram_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(websvc_tests PRIVATE tv_app PkgConfig::HTTPLIB ZLIB::ZLIB)
+target_compile_definitions(websvc_tests PRIVATE TV_TARVANE="$<TARGET_FILE:tarvane>")
+add_dependencies(websvc_tests tarvane)
