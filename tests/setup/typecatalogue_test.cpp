@@ -896,17 +896,19 @@ TEST_F(TypeCatalogueDbTest, EveryTypeSavesAndReadsBack)
 {
     // Types opened for a parent's rows.
     const QMap<int, QString> parents{{99, QStringLiteral("FR1")}, {154, QStringLiteral("4242")}};
-    for (int number : writtenNumbers()) {
+    for (const WrittenEntry &entry : writtenEntries(partsText())) {
+        const int number = entry.number;
         const TypeDefinition *d = setup::FindTypeDefinition(number);
         SCOPED_TRACE(number);
         ui::clearShownMessages();
         TfrmEditDefault *f = open(number, d->HasDefault(), parents.value(number));
         EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        // The written captions that are not hidden, without the audit users.
         QStringList expected;
-        for (int i = 0; i < d->ColumnCaptions.size(); ++i)
-            if (d->ColumnCaptions.at(i).toUpper() != QLatin1String("NOTVISIBLE")
+        for (int i = 0; i < entry.columns.size(); ++i)
+            if (entry.columns.at(i).caption != QLatin1String("notvisible")
                 && !d->ColumnNames.value(i).startsWith(QLatin1String("SYSUSER")))
-                expected << d->ColumnCaptions.at(i);
+                expected << entry.columns.at(i).caption;
         EXPECT_EQ(shownCaptions(f), expected);
 
         QMap<QString, QVariant> written;
