@@ -23,6 +23,9 @@
 #include <QDate>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <map>
 
@@ -786,6 +789,35 @@ TEST_F(ItemMasterTest, WideLayoutShowsTheImagePanel)
     f->resize(800, 700);
     QCoreApplication::processEvents();
     EXPECT_FALSE(f->pnlRight->isVisible());
+}
+
+// On a 1280 x 1024 screen the Detail page scrolls only downwards: every
+// lookup field shows its buttons, and the pop-up of further settings stays
+// on the screen.
+TEST_F(ItemMasterTest, DetailPageAndPopupFitTheScreen)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('A1', 'EA')"));
+    items::ShowItemMaster(QStringLiteral("A1"));
+    TfrmItemMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    f->setGeometry(0, 0, 1280, 1024 - 60);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_FALSE(f->sbDetail->horizontalScrollBar()->isVisible());
+    const QRect viewport = f->sbDetail->viewport()->rect();
+    for (ui::TButtonEdit *e : f->sbDetail->widget()->findChildren<ui::TButtonEdit *>()) {
+        if (!e->isVisibleTo(f->sbDetail->widget()))
+            continue;
+        const QRect at(e->mapTo(f->sbDetail->viewport(), QPoint(0, 0)), e->size());
+        EXPECT_LE(at.right(), viewport.right()) << e->objectName().toStdString();
+    }
+    auto *button = f->component<QPushButton>("btnAdditionalInventorySettings");
+    f->sbDetail->ensureWidgetVisible(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *panel = f->component<QWidget>("pnlAdditionalInventorySettings");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(button->screen()->availableGeometry().contains(panel->frameGeometry()));
+    panel->hide();
 }
 
 } // namespace
