@@ -240,9 +240,8 @@ common::RecordScreenSpec TfrmItemMaster::itemSpec()
 {
     common::RecordScreenSpec s{.formName = "frmItemMaster", .caption = "Items"};
     ui::ScreenDeclaration &d = s.list;
-    d.master.selectSql = QStringLiteral(
-        "select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMBARCODE from ITEMMASTER order by "
-        "ITEMCODE");
+    d.master.selectSql =
+        QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMBARCODE from ITEMMASTER order by ITEMCODE");
     d.master.description = QStringLiteral("GoFirst");
     d.entry.selectSql = QStringLiteral("select * from ITEMMASTER where SYSUNIQUEID=:SYSUNIQUEID");
     d.entry.updateTable = QStringLiteral("ITEMMASTER");
