@@ -11,6 +11,7 @@ tv_test_executable(common_tests
   common/listgrid_test.cpp
   common/listconfiguration_test.cpp
   common/masterscreen_test.cpp
+  common/recordscreen_test.cpp
   common/lookupdialog_test.cpp
   common/lookupeditors_test.cpp
   core/standins.cpp
@@ -18,3 +19,4 @@ tv_test_executable(common_tests
   common/nullproviders_test.cpp
 )
 target_link_libraries(common_tests PRIVATE tv_common)
+target_compile_options(common_tests PRIVATE -Wno-missing-field-initializers)

@@ -23,6 +23,9 @@
 #include <QDate>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <map>
 
@@ -131,39 +134,39 @@ TEST_F(ItemMasterTest, NewItemFromTheMenuAsANewUserMakesIt)
     // The Detail page with the defaults of a new item.
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
-    EXPECT_EQ(f->edtItemCode->text(), QStringLiteral("W1"));
-    EXPECT_TRUE(f->edtItemCode->isEnabled());
-    EXPECT_TRUE(f->edtItemUnit->isEnabled());
-    EXPECT_TRUE(f->edtItemUnit->hasFocus());
-    EXPECT_EQ(f->cbxItemStatus->currentText(), QStringLiteral("Active"));
-    EXPECT_EQ(f->cbxSourcedBy->currentText(), QStringLiteral("Purchasing"));
-    EXPECT_EQ(f->cbxSupplyMethod->currentText(), QStringLiteral("Supply from Stock"));
-    EXPECT_EQ(f->cbxABCClass->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(f->component<ui::TDBEdit>("edtItemCode")->text(), QStringLiteral("W1"));
+    EXPECT_TRUE(f->component<ui::TDBEdit>("edtItemCode")->isEnabled());
+    EXPECT_TRUE(f->component<ui::TButtonEdit>("edtItemUnit")->isEnabled());
+    EXPECT_TRUE(f->component<ui::TButtonEdit>("edtItemUnit")->hasFocus());
+    EXPECT_EQ(f->component<ui::TDBComboBox>("cbxItemStatus")->currentText(), QStringLiteral("Active"));
+    EXPECT_EQ(f->component<ui::TDBComboBox>("cbxSourcedBy")->currentText(), QStringLiteral("Purchasing"));
+    EXPECT_EQ(f->component<ui::TDBComboBox>("cbxSupplyMethod")->currentText(), QStringLiteral("Supply from Stock"));
+    EXPECT_EQ(f->component<ui::TDBComboBox>("cbxABCClass")->currentText(), QStringLiteral("A"));
     EXPECT_DOUBLE_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("NEARESTAMOUNT")).asDouble(), 0.001);
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("INTRODATE")).asDateTime().date(), QDate::currentDate());
-    for (QCheckBox *box : {static_cast<QCheckBox *>(f->chbxWarrantyApplies), static_cast<QCheckBox *>(f->chbxExpiryTracked),
-                           static_cast<QCheckBox *>(f->chbxRevisionTracked), static_cast<QCheckBox *>(f->chbxBatchTracked),
-                           static_cast<QCheckBox *>(f->chbxColourTracked), static_cast<QCheckBox *>(f->chbxGradeTracked),
-                           static_cast<QCheckBox *>(f->chbxSizeTracked)})
+    for (QCheckBox *box : {static_cast<QCheckBox *>(f->component<ui::TDBCheckBox>("chbxWarrantyApplies")), static_cast<QCheckBox *>(f->component<ui::TDBCheckBox>("chbxExpiryTracked")),
+                           static_cast<QCheckBox *>(f->component<ui::TDBCheckBox>("chbxRevisionTracked")), static_cast<QCheckBox *>(f->component<ui::TDBCheckBox>("chbxBatchTracked")),
+                           static_cast<QCheckBox *>(f->component<ui::TDBCheckBox>("chbxColourTracked")), static_cast<QCheckBox *>(f->component<ui::TDBCheckBox>("chbxGradeTracked")),
+                           static_cast<QCheckBox *>(f->component<ui::TDBCheckBox>("chbxSizeTracked"))})
         EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
     EXPECT_TRUE(f->acSave->isEnabled());
     EXPECT_FALSE(f->acDelete->isEnabled());
 
     // Saved without a unit: refused, the new item stays as typed.
-    QTest::keyClick(f->edtDescription, Qt::Key_F6);
+    QTest::keyClick(f->component<ui::TDBEdit>("edtDescription"), Qt::Key_F6);
     EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Item Unit"));
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER")), 0);
 
     // With the unit typed (F6 pressed in the unit field) it is saved once.
-    typeAndSave(f->edtItemUnit, QStringLiteral("EA"));
+    typeAndSave(f->component<ui::TButtonEdit>("edtItemUnit"), QStringLiteral("EA"));
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER where ITEMCODE='W1' and ITEMUNIT='EA'")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER")), 1);
     EXPECT_EQ(stored(QStringLiteral("W1"), "ITEMSTATUS").toString(), QStringLiteral("Active"));
     EXPECT_EQ(stored(QStringLiteral("W1"), "REORDERBASIS").toString(), QStringLiteral("Fixed Qty"));
-    EXPECT_FALSE(f->edtItemCode->isEnabled());
-    EXPECT_FALSE(f->edtItemUnit->isEnabled());
+    EXPECT_FALSE(f->component<ui::TDBEdit>("edtItemCode")->isEnabled());
+    EXPECT_FALSE(f->component<ui::TButtonEdit>("edtItemUnit")->isEnabled());
 
     // Back on the list, the list shows it.
     f->pcMaster->setCurrentWidget(f->tsList);
@@ -190,18 +193,18 @@ TEST_F(ItemMasterTest, NewItemFromTheMenuAsANewUserMakesIt)
 
     // W1 gets a bar code; a second item with it is refused.
     f->pcMaster->setCurrentWidget(f->tsEntry);
-    typeAndSave(f->edtBarcode, QStringLiteral("9400001"));
+    typeAndSave(f->component<ui::TDBEdit>("edtBarcode"), QStringLiteral("9400001"));
     EXPECT_EQ(stored(QStringLiteral("W1"), "ITEMBARCODE").toString(), QStringLiteral("9400001"));
     addWithCode(f, QStringLiteral("W2"));
     ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
-    f->edtItemUnit->setFocus();
-    QTest::keyClicks(f->edtItemUnit, QStringLiteral("EA"));
-    typeAndSave(f->edtBarcode, QStringLiteral("9400001"));
+    f->component<ui::TButtonEdit>("edtItemUnit")->setFocus();
+    QTest::keyClicks(f->component<ui::TButtonEdit>("edtItemUnit"), QStringLiteral("EA"));
+    typeAndSave(f->component<ui::TDBEdit>("edtBarcode"), QStringLiteral("9400001"));
     EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - Duplicate Barcodes are not allowed"));
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER")), 1);
     // Another bar code saves it.
-    typeAndSave(f->edtBarcode, QStringLiteral("9400002"));
+    typeAndSave(f->component<ui::TDBEdit>("edtBarcode"), QStringLiteral("9400002"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER")), 2);
 }
 
@@ -348,19 +351,19 @@ TEST_F(ItemMasterTest, CreateFlagStartsTheItemUnderTheGivenCode)
     EXPECT_TRUE(f->addingWithGivenCode());
 
     // The unit is still needed.
-    QTest::keyClick(f->edtDescription, Qt::Key_F6);
+    QTest::keyClick(f->component<ui::TDBEdit>("edtDescription"), Qt::Key_F6);
     EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Item Unit"));
 
     // Cancelled: back on the list; the next Add starts NEWX again without
     // the dialog.
-    QTest::keyClick(f->edtDescription, Qt::Key_F7);
+    QTest::keyClick(f->component<ui::TDBEdit>("edtDescription"), Qt::Key_F7);
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
     QTest::keyClick(f, Qt::Key_F5);
     EXPECT_FALSE(asked);
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
     EXPECT_EQ(field(f, "ITEMCODE"), QStringLiteral("NEWX"));
-    typeAndSave(f->edtItemUnit, QStringLiteral("EA"));
+    typeAndSave(f->component<ui::TButtonEdit>("edtItemUnit"), QStringLiteral("EA"));
     EXPECT_EQ(stored(QStringLiteral("NEWX"), "ITEMUNIT").toString(), QStringLiteral("EA"));
     EXPECT_FALSE(f->addingWithGivenCode());
 
@@ -376,7 +379,7 @@ TEST_F(ItemMasterTest, CreateFlagStartsTheItemUnderTheGivenCode)
     items::ShowItemMaster(QStringLiteral("w1"), true);
     f = openScreen();
     ASSERT_NE(f, nullptr);
-    typeAndSave(f->edtItemUnit, QStringLiteral("EA"));
+    typeAndSave(f->component<ui::TButtonEdit>("edtItemUnit"), QStringLiteral("EA"));
     EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - Duplicate Item Codes are not allowed"));
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER where upper(ITEMCODE)='W1'")), 1);
@@ -467,11 +470,11 @@ TEST_F(ItemMasterTest, StockLocksTheTrackingFlags)
         TfrmItemMaster *f = openScreen();
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(field(f, "ITEMCODE"), QLatin1String(c.code));
-        EXPECT_EQ(f->chbxGradeTracked->isEnabled(), c.gradeEnabled);
-        EXPECT_EQ(f->chbxSerialTracked->isEnabled(), c.serialEnabled);
-        EXPECT_EQ(f->chbxColourTracked->isEnabled(), c.serialEnabled);
-        EXPECT_EQ(f->chbxGradeTracked->text(), QLatin1String(c.gradeCaption));
-        EXPECT_EQ(f->btnGrades->isHidden(), QLatin1String(c.gradeCaption) == QLatin1String("Container"));
+        EXPECT_EQ(f->component<ui::TDBCheckBox>("chbxGradeTracked")->isEnabled(), c.gradeEnabled);
+        EXPECT_EQ(f->component<ui::TDBCheckBox>("chbxSerialTracked")->isEnabled(), c.serialEnabled);
+        EXPECT_EQ(f->component<ui::TDBCheckBox>("chbxColourTracked")->isEnabled(), c.serialEnabled);
+        EXPECT_EQ(f->component<ui::TDBCheckBox>("chbxGradeTracked")->text(), QLatin1String(c.gradeCaption));
+        EXPECT_EQ(f->component<QPushButton>("btnGrades")->isHidden(), QLatin1String(c.gradeCaption) == QLatin1String("Container"));
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -498,8 +501,8 @@ TEST_F(ItemMasterTest, ContainerTrackingDeclinedOnStockIsUndone)
         items::ShowItemMaster(QLatin1String(code));
         TfrmItemMaster *f = openScreen();
         ASSERT_NE(f, nullptr);
-        f->chbxGradeTracked->click();
-        QTest::keyClick(f->chbxGradeTracked, Qt::Key_F6);
+        f->component<ui::TDBCheckBox>("chbxGradeTracked")->click();
+        QTest::keyClick(f->component<ui::TDBCheckBox>("chbxGradeTracked"), Qt::Key_F6);
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -516,8 +519,8 @@ TEST_F(ItemMasterTest, ContainerTrackingDeclinedOnStockIsUndone)
     items::ShowItemMaster(QStringLiteral("D1"));
     TfrmItemMaster *f = openScreen();
     ASSERT_NE(f, nullptr);
-    f->chbxGradeTracked->click();
-    QTest::keyClick(f->chbxGradeTracked, Qt::Key_F6);
+    f->component<ui::TDBCheckBox>("chbxGradeTracked")->click();
+    QTest::keyClick(f->component<ui::TDBCheckBox>("chbxGradeTracked"), Qt::Key_F6);
     EXPECT_EQ(stored(QStringLiteral("D1"), "GRADETRACKED").toInt(), 1);
     EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowContainers"), {0, QString()}), nullptr);
 }
@@ -574,7 +577,7 @@ TEST_F(ItemMasterTest, ContainerCreationPacksTheStockOrUndoesTheFlag)
         items::ShowItemMaster(QLatin1String(c.code));
         TfrmItemMaster *f = openScreen();
         ASSERT_NE(f, nullptr);
-        f->chbxGradeTracked->click();
+        f->component<ui::TDBCheckBox>("chbxGradeTracked")->click();
         whenModal([&](QWidget *modal) {
             auto *d = qobject_cast<items::TfrmInvContainerPopup *>(modal);
             ASSERT_NE(d, nullptr);
@@ -593,7 +596,7 @@ TEST_F(ItemMasterTest, ContainerCreationPacksTheStockOrUndoesTheFlag)
             openAfterRefusal = d->isVisible();
             d->btnTransfer->click();
         });
-        QTest::keyClick(f->chbxGradeTracked, Qt::Key_F6);
+        QTest::keyClick(f->component<ui::TDBCheckBox>("chbxGradeTracked"), Qt::Key_F6);
         EXPECT_EQ(title, QStringLiteral("Container Creation"));
         EXPECT_EQ(type, QStringLiteral("CRATE"));
         EXPECT_EQ(qty, QStringLiteral("1"));
@@ -623,8 +626,8 @@ TEST_F(ItemMasterTest, ContainerCreationPacksTheStockOrUndoesTheFlag)
     items::ShowItemMaster(QStringLiteral("C3"));
     TfrmItemMaster *f = openScreen();
     ASSERT_NE(f, nullptr);
-    f->chbxGradeTracked->click();
-    QTest::keyClick(f->chbxGradeTracked, Qt::Key_F6);
+    f->component<ui::TDBCheckBox>("chbxGradeTracked")->click();
+    QTest::keyClick(f->component<ui::TDBCheckBox>("chbxGradeTracked"), Qt::Key_F6);
     EXPECT_EQ(stored(QStringLiteral("C3"), "GRADETRACKED").toInt(), 1);
 }
 
@@ -655,10 +658,10 @@ TEST_F(ItemMasterTest, LinksTakeTheCurrentItemAndDeleteTakesItsUnits)
 
     // The Detail page's buttons: the entry's item; pricing is remembered.
     f->pcMaster->setCurrentWidget(f->tsEntry);
-    QTest::mouseClick(f->btnPricing, Qt::LeftButton);
+    QTest::mouseClick(f->component<QPushButton>("btnPricing"), Qt::LeftButton);
     EXPECT_EQ(pricing, QList<QVariantList>{{QStringLiteral("B1")}});
     EXPECT_TRUE(f->pricingOpened());
-    QTest::mouseClick(f->btnAvailability, Qt::LeftButton);
+    QTest::mouseClick(f->component<QPushButton>("btnAvailability"), Qt::LeftButton);
     EXPECT_EQ(availability, (QList<QVariantList>{{QStringLiteral("B1"), QString()}}));
 
     // Delete (on the list, confirmed): the item and its units.
@@ -703,34 +706,34 @@ TEST_F(ItemMasterTest, FieldsFollowTheBoxesThatControlThem)
     items::ShowItemMaster(QStringLiteral("A1"));
     TfrmItemMaster *f = openScreen();
     ASSERT_NE(f, nullptr);
-    EXPECT_FALSE(f->edtWarrantyCode->isEnabled());
-    f->chbxWarrantyApplies->click();
-    EXPECT_TRUE(f->edtWarrantyCode->isEnabled());
+    EXPECT_FALSE(f->component<ui::TButtonEdit>("edtWarrantyCode")->isEnabled());
+    f->component<ui::TDBCheckBox>("chbxWarrantyApplies")->click();
+    EXPECT_TRUE(f->component<ui::TButtonEdit>("edtWarrantyCode")->isEnabled());
     // A warranty needs its code.
-    QTest::keyClick(f->chbxWarrantyApplies, Qt::Key_F6);
+    QTest::keyClick(f->component<ui::TDBCheckBox>("chbxWarrantyApplies"), Qt::Key_F6);
     EXPECT_EQ(lastMessageText(), QStringLiteral("If you choose to apply a warranty, you must select one"));
-    f->chbxWarrantyApplies->click();
-    EXPECT_FALSE(f->edtWarrantyCode->isEnabled());
+    f->component<ui::TDBCheckBox>("chbxWarrantyApplies")->click();
+    EXPECT_FALSE(f->component<ui::TButtonEdit>("edtWarrantyCode")->isEnabled());
 
-    EXPECT_FALSE(f->edtCurrentRevision->isEnabled());
-    f->chbxRevisionTracked->click();
-    EXPECT_TRUE(f->edtCurrentRevision->isEnabled());
+    EXPECT_FALSE(f->component<ui::TButtonEdit>("edtCurrentRevision")->isEnabled());
+    f->component<ui::TDBCheckBox>("chbxRevisionTracked")->click();
+    EXPECT_TRUE(f->component<ui::TButtonEdit>("edtCurrentRevision")->isEnabled());
 
-    EXPECT_EQ(f->lblReorderQty->text(), QStringLiteral("ReOrder (Qty)"));
-    f->cbxReorderBasis->setFocus();
-    f->cbxReorderBasis->setCurrentText(QStringLiteral("Days of Demand"));
-    emit f->cbxReorderBasis->textActivated(QStringLiteral("Days of Demand"));
-    EXPECT_EQ(f->lblReorderLevel->text(), QStringLiteral("Level (Days)"));
+    EXPECT_EQ(f->component<QLabel>("lblReorderQty")->text(), QStringLiteral("ReOrder (Qty)"));
+    f->component<ui::TDBComboBox>("cbxReorderBasis")->setFocus();
+    f->component<ui::TDBComboBox>("cbxReorderBasis")->setCurrentText(QStringLiteral("Days of Demand"));
+    emit f->component<ui::TDBComboBox>("cbxReorderBasis")->textActivated(QStringLiteral("Days of Demand"));
+    EXPECT_EQ(f->component<QLabel>("lblReorderLevel")->text(), QStringLiteral("Level (Days)"));
 
-    EXPECT_TRUE(f->cbxConfiguredBy->isHidden());
-    emit f->cbxSourcedBy->textActivated(QStringLiteral("Custom"));
-    EXPECT_FALSE(f->cbxConfiguredBy->isHidden());
+    EXPECT_TRUE(f->component<ui::TDBComboBox>("cbxConfiguredBy")->isHidden());
+    emit f->component<ui::TDBComboBox>("cbxSourcedBy")->textActivated(QStringLiteral("Custom"));
+    EXPECT_FALSE(f->component<ui::TDBComboBox>("cbxConfiguredBy")->isHidden());
 
     // Purchasing restricted: the suppliers of the item's buy prices.
-    EXPECT_EQ(f->edtPrimarySupplier->tag(), 1001);
+    EXPECT_EQ(f->component<ui::TButtonEdit>("edtPrimarySupplier")->tag(), 1001);
     f->qryMasterEntry_->fieldByName(QStringLiteral("RESTRICTPURCHASING")).setValue(1);
-    EXPECT_EQ(f->edtPrimarySupplier->tag(), 3005);
-    QTest::keyClick(f->edtDescription, Qt::Key_F7);
+    EXPECT_EQ(f->component<ui::TButtonEdit>("edtPrimarySupplier")->tag(), 3005);
+    QTest::keyClick(f->component<ui::TDBEdit>("edtDescription"), Qt::Key_F7);
 }
 
 // The pop-up panels drop down under their buttons; the company's item
@@ -743,29 +746,29 @@ TEST_F(ItemMasterTest, PanelsAndWhatTheCompanyAndUserHide)
     items::ShowItemMaster(QStringLiteral("A1"));
     TfrmItemMaster *f = openScreen();
     ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(f->edtBuyPrice->isHidden());
-    EXPECT_TRUE(f->lblBuyPrice->isHidden());
-    EXPECT_FALSE(f->edtSellPrice->isHidden());
+    EXPECT_TRUE(f->component<ui::TDBEdit>("edtBuyPrice")->isHidden());
+    EXPECT_TRUE(f->component<QLabel>("lblBuyPrice")->isHidden());
+    EXPECT_FALSE(f->component<ui::TDBEdit>("edtSellPrice")->isHidden());
 
-    QTest::mouseClick(f->btnAdditionalInventorySettings, Qt::LeftButton);
+    QTest::mouseClick(f->component<QPushButton>("btnAdditionalInventorySettings"), Qt::LeftButton);
     auto *panel = f->findChild<QWidget *>(QStringLiteral("pnlAdditionalInventorySettings"));
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_TRUE(f->chbxNoNegativeStock->isHidden());
+    EXPECT_TRUE(f->component<ui::TDBCheckBox>("chbxNoNegativeStock")->isHidden());
     // A value given there is the item's.
-    f->chbxExcludeFromWeb->click();
+    f->component<ui::TDBCheckBox>("chbxExcludeFromWeb")->click();
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("EXCLUDEFROMWEB")).asInt(), 1);
     panel->hide();
     EXPECT_FALSE(panel->isVisible());
 
     // The asset options only while the item creates customer assets.
-    EXPECT_FALSE(f->btnCustomerAssetOptions->isEnabled());
-    f->chbxCreateCustAsset->click();
-    EXPECT_TRUE(f->btnCustomerAssetOptions->isEnabled());
-    EXPECT_FALSE(f->edtTemplateCode->isEnabled());
-    f->chbxCreateAssetRecurring->click();
-    EXPECT_TRUE(f->edtTemplateCode->isEnabled());
-    QTest::keyClick(f->edtDescription, Qt::Key_F6);
+    EXPECT_FALSE(f->component<QPushButton>("btnCustomerAssetOptions")->isEnabled());
+    f->component<ui::TDBCheckBox>("chbxCreateCustAsset")->click();
+    EXPECT_TRUE(f->component<QPushButton>("btnCustomerAssetOptions")->isEnabled());
+    EXPECT_FALSE(f->component<ui::TButtonEdit>("edtTemplateCode")->isEnabled());
+    f->component<ui::TDBCheckBox>("chbxCreateAssetRecurring")->click();
+    EXPECT_TRUE(f->component<ui::TButtonEdit>("edtTemplateCode")->isEnabled());
+    QTest::keyClick(f->component<ui::TDBEdit>("edtDescription"), Qt::Key_F6);
     EXPECT_EQ(stored(QStringLiteral("A1"), "EXCLUDEFROMWEB").toInt(), 1);
     EXPECT_EQ(stored(QStringLiteral("A1"), "CREATEASSETRECURRING").toInt(), 1);
     core::run().HideItemBuyPrices = false;
@@ -781,11 +784,40 @@ TEST_F(ItemMasterTest, WideLayoutShowsTheImagePanel)
     f->resize(1400, 800);
     QCoreApplication::processEvents();
     EXPECT_TRUE(f->pnlRight->isVisible());
-    EXPECT_FALSE(f->pcSettings->isTabVisible(f->pcSettings->indexOf(f->tsAdditional)));
+    EXPECT_FALSE(f->component<QTabWidget>("pcSettings")->isTabVisible(f->component<QTabWidget>("pcSettings")->indexOf(f->component<QWidget>("tsAdditional"))));
     EXPECT_EQ(f->pnlRight->width(), f->grpDetail->width() - 700);
     f->resize(800, 700);
     QCoreApplication::processEvents();
     EXPECT_FALSE(f->pnlRight->isVisible());
+}
+
+// On a 1280 x 1024 screen the Detail page scrolls only downwards: every
+// lookup field shows its buttons, and the pop-up of further settings stays
+// on the screen.
+TEST_F(ItemMasterTest, DetailPageAndPopupFitTheScreen)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('A1', 'EA')"));
+    items::ShowItemMaster(QStringLiteral("A1"));
+    TfrmItemMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    f->setGeometry(0, 0, 1280, 1024 - 60);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_FALSE(f->sbDetail->horizontalScrollBar()->isVisible());
+    const QRect viewport = f->sbDetail->viewport()->rect();
+    for (ui::TButtonEdit *e : f->sbDetail->widget()->findChildren<ui::TButtonEdit *>()) {
+        if (!e->isVisibleTo(f->sbDetail->widget()))
+            continue;
+        const QRect at(e->mapTo(f->sbDetail->viewport(), QPoint(0, 0)), e->size());
+        EXPECT_LE(at.right(), viewport.right()) << e->objectName().toStdString();
+    }
+    auto *button = f->component<QPushButton>("btnAdditionalInventorySettings");
+    f->sbDetail->ensureWidgetVisible(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *panel = f->component<QWidget>("pnlAdditionalInventorySettings");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(button->screen()->availableGeometry().contains(panel->frameGeometry()));
+    panel->hide();
 }
 
 } // namespace

@@ -3,12 +3,10 @@
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/frmqrylookup.h"
-#include "common/listgrid.h"
-#include "core/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/actionhandlers.h"
-#include "core/editrepository.h"
 #include "core/maindm.h"
+#include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
@@ -21,137 +19,29 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
-#include "platform/ui/verticalgrid.h"
-#include "core/documenthost.h"
+#include "platform/ui/popuppanel.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
-#include <QFormLayout>
 #include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QHideEvent>
 
 namespace items {
 
-// ------------------------------------------------------------ pop-up panel
-
-// A panel dropped down under its button. A click elsewhere closes it (and
-// is not passed on, so a click on its own button closes it and nothing
-// more); a value typed into a lookup field of the panel is written before
-// the panel goes.
-class TItemPopupPanel : public QFrame {
-public:
-    TItemPopupPanel(const QString &name, QWidget *owner) : QFrame(owner, Qt::Popup)
-    {
-        setObjectName(name);
-        setFrameShape(QFrame::StyledPanel);
-        setAttribute(Qt::WA_NoMouseReplay);
-    }
-    // Opens the panel below Button, or closes it when it is open.
-    void toggle(QWidget *Button)
-    {
-        if (isVisible()) {
-            hide();
-            return;
-        }
-        adjustSize();
-        move(Button->mapToGlobal(QPoint(0, Button->height())));
-        show();
-    }
-
-protected:
-    void hideEvent(QHideEvent *event) override
-    {
-        ui::commitFocusedButtonEdit(this);
-        QFrame::hideEvent(event);
-    }
-};
-
 namespace {
 
-const QString kItems = QStringLiteral("ITEMMASTER");
+using namespace ui;
+using K = ui::FieldKind;
+
 const QString kModuleName = QStringLiteral("Items");
-const QString kCustom = QStringLiteral("Custom");
-const QString kFixedQty = QStringLiteral("Fixed Qty");
-constexpr int kWideDetail = 840;
-constexpr int kDetailContent = 700;
-
 QPointer<TfrmItemMaster> frmItemMaster;
-
-// The commands of the links: the action, its caption (the Related menu's
-// entry), the open routine and how the item code is passed.
-enum class CodeArg { Only, AfterKind, BeforeBlank, None };
-struct LinkDef {
-    const char *action;
-    const char *caption;
-    const char *routine;
-    CodeArg arg;
-    const char *kind; // for AfterKind: the owner kind
-};
-constexpr LinkDef kLinks[] = {
-    {"acItemProperties", "Item Properties", "ShowItemProperties", CodeArg::Only, nullptr},
-    {"acItemDocuments", "Item Documents", "ShowDocumentManagement", CodeArg::AfterKind, "Item"},
-    {"acItemImages", "Item Images", "ShowImageManagement", CodeArg::AfterKind, "Item"},
-    {"acItemNotes", "Item History Notes", "ShowHistoryNotes", CodeArg::AfterKind, "Item"},
-    {"acItemMobilityandWeb", "Item Mobility and Web", "ShowItemMobilityandWeb", CodeArg::Only, nullptr},
-    {"acItemHazards", "Item Hazards", "ShowItemHazards", CodeArg::Only, nullptr},
-    {"acItemRevisions", "Item Revisions", "ShowItemRevisions", CodeArg::Only, nullptr},
-    {"acItemBatches", "Item Batches", "ShowItemBatches", CodeArg::Only, nullptr},
-    {"acItemGrades", "Item Grades", "ShowItemGrades", CodeArg::Only, nullptr},
-    {"acItemSizes", "Item Sizes", "ShowItemSizes", CodeArg::Only, nullptr},
-    {"acItemColours", "Item Colours", "ShowItemColours", CodeArg::Only, nullptr},
-    {"acItemQuantities", "Item Quantities", "ShowQuantities", CodeArg::AfterKind, nullptr},
-    {"acItemMarketCodes", "Item Market Codes", "ShowItemMarketCodes", CodeArg::Only, nullptr},
-    {"acItemNutrition", "Item Nutrition", "ShowItemNutrition", CodeArg::Only, nullptr},
-    {"acItemShipperLabels", "Item Shipper Labels", "ShowItemShipperLabels", CodeArg::Only, nullptr},
-    {"acItemUnitConversions", "Item Units", "ShowItemUnits", CodeArg::Only, nullptr},
-    {"acItemSiteMaster", "Item Site Master", "ShowItemSiteMaster", CodeArg::Only, nullptr},
-    {"acItemSiteSettings", "Item Site Settings", "ShowItemSiteSettings", CodeArg::Only, nullptr},
-    {"acItemCustomers", "Item Customers", "ShowItemCustomers", CodeArg::Only, nullptr},
-    {"acItemDimensions", "Item Dimensions", "ShowItemDimensions", CodeArg::Only, nullptr},
-    {"acItemBarcodes", "Item Barcodes", "ShowItemBarcodes", CodeArg::Only, nullptr},
-    {"acItemAddOnSales", "Item Add-On Sales", "ShowItemAddOnSales", CodeArg::Only, nullptr},
-    {"acItemForecast", "Item Forecast", "ShowItemForecast", CodeArg::Only, nullptr},
-    {"acItemPricing", "Item Pricing", "ShowItemPricing", CodeArg::Only, nullptr},
-    {"acItemCosting", "Item Costing", "ShowItemCosting", CodeArg::Only, nullptr},
-    {"acItemMarkups", "Item Markups", "ShowItemMarkups", CodeArg::Only, nullptr},
-    {"acInventoryAvailability", "Inventory Availability", "ShowInventoryAvailability", CodeArg::BeforeBlank, nullptr},
-    {"acBillsofMaterial", "Bills of Material", "ShowBillsOfMaterial", CodeArg::Only, nullptr},
-    {"acWhereUsedInquiry", "Where Used Inquiry", "ShowWhereUsed", CodeArg::AfterKind, "Item Code"},
-    {"acItemPackSizes", "Enter Pack Sizes", "ShowItemPackSizes", CodeArg::Only, nullptr},
-};
-
-// The entries of the Related menu in their order; "-" starts the
-// traceability sub-menu, "+" ends it. Entries without a link of their own
-// run the main data module's command without a code.
-const char *const kRelatedEntries[] = {
-    "acItemProperties", "acItemDocuments", "acItemImages", "acItemNotes", "acItemMobilityandWeb",
-    "acItemHazards", "-", "acItemRevisions", "acItemBatches", "acItemGrades", "acItemSizes", "acItemColours", "+",
-    "acItemQuantities", "acItemMarketCodes", "acItemNutrition", "acItemShipperLabels", "acItemUnitConversions",
-    "acItemSiteMaster", "acItemSiteSettings", "acItemCustomers", "acItemDimensions", "acItemBarcodes",
-    "acItemAddOnSales", "acItemForecast", "acItemPricing", "acItemCosting", "acItemMarkups",
-    "acInventoryAvailability", "acBillsofMaterial", "acWhereUsedInquiry", "acItemCategories", "acAnalysisGroups",
-};
-
-QString mainActionCaption(const QString &name)
-{
-    core::TdmModule *dm = core::dmModule();
-    ui::TAction *a = dm && dm->MainActions ? dm->MainActions->find(name) : nullptr;
-    return a ? a->text() : name;
-}
 
 // A top-level window of that form name, or the placeholder of its routine,
 // is on the screen.
@@ -166,164 +56,276 @@ bool screenIsOpen(const QString &formName, const QString &routine)
     return false;
 }
 
-// --- building the Detail page
+// --- the Detail page
 
-struct Builder {
-    db::DataSet *entry;
-    QWidget *owner;
+const FormSpec kDetail{{
+    {.name = "pnlHeader", .groups = {{.name = "grpHeader", .fields = {
+        {.name = "edtItemCode", .field = "ITEMCODE", .caption = "Item Code", .maxLength = 50,
+         .labelName = "lblItemCode", .boldLabel = true},
+        lookupField("edtItemUnit", "ITEMUNIT", "Unit", 1002),
+        wholeRow(editField("edtDescription", "ITEMDESCRIPTION", "Description", 100)),
+        editField("edtBarcode", "ITEMBARCODE", "Barcode", 50),
+        comboField("cbxItemStatus", "ITEMSTATUS", "Status", "ITEM_STATUS")}}}},
+    {.name = "tsSettings", .caption = "Settings", .tabs = "pcSettings", .groups = {{.name = "grpSettings", .fields = {
+        lookupField("edtCategory", "ITEMCATEGORY", "Category", 1026),
+        lookupField("edtSubCategory", "ITEMSUBCATEGORY", "Sub Category", 3011, "DS1;qryMasterEntry_;ITEMCATEGORY;"),
+        lookupField("edtPricingGroup", "PRICINGGROUP", "Pricing Group", 1025),
+        lookupField("edtAnalysisGroup", "ANALYSISGROUP", "Analysis Group", 1027),
+        lookupField("edtTaxGroup", "TAXGROUP", "Tax Group", 1017),
+        comboField("cbxSupplyMethod", "SUPPLYMETHOD", "Default Supply Method", "SUPPLY_METHOD")}}}},
+    {.name = "tsManufInfo", .caption = "Manuf Info", .tabs = "pcSettings", .groups = {{.name = "grpManufInfo", .fields = {
+        lookupField("edtManufacturer", "MANUFACTURER", "Manufacturer", 1124),
+        lookupField("edtBrand", "BRANDNAME", "Brand", 3012, "DS1;qryMasterEntry_;MANUFACTURER;"),
+        editField("edtModel", "MODELNAME", "Model", 50),
+        wholeRow(editField("edtWebLink", "ITEMSPECIFICATIONLINK", "Web Link", 255)),
+        wholeRow(editField("edtRTFPath", "RTFFILEPATH", "RTF Path", 255))}}}},
+    {.name = "tsAdditional", .caption = "Additional", .tabs = "pcSettings", .groups = {{.name = "grpAdditional", .fields = {
+        fieldOf(K::AdditionalFields, "cvAdditionalFields", QString())}}}},
+    {.name = "tsOrderDims", .caption = "Order Dims", .tabs = "pcSettings", .groups = {{.name = "grpOrderDims", .fields = {
+        checkField("chbxUseLength", "QTYDIMLENGTH", "Use Length"),
+        checkField("chbxLengthFixed", "QTYDIMLENGTHFIXED", "Fixed"),
+        besidePrevious(editField("edtLengthValue", "QTYDIMLENGTHVALUE", QString())),
+        checkField("chbxUseWidth", "QTYDIMWIDTH", "Use Width"),
+        checkField("chbxWidthFixed", "QTYDIMWIDTHFIXED", "Fixed"),
+        besidePrevious(editField("edtWidthValue", "QTYDIMWIDTHVALUE", QString())),
+        checkField("chbxUseDepth", "QTYDIMDEPTH", "Use Depth"),
+        checkField("chbxDepthFixed", "QTYDIMDEPTHFIXED", "Fixed"),
+        besidePrevious(editField("edtDepthValue", "QTYDIMDEPTHVALUE", QString())),
+        checkField("chbxUsePackSize", "QTYDIMPACKSIZE", "Use Pack Size"),
+        buttonField("btnPackSizes", "Enter Pack Sizes"),
+        editField("edtConversionFactor", "QTYDIMCONVFACTOR", "Conversion Factor")}}}},
+    {.name = "tsBudget", .caption = "Budget", .tabs = "pcSettings", .groups = {{.name = "grpBudget", .fields = {
+        wholeRow(lookupField("edtBudgetCode", "BUDGETREPRESENTATIVECODE", "Representative Code for Budgets", 1004))}}}},
+    {.name = "tsTimes", .caption = "Times", .tabs = "pcSettings", .groups = {{.name = "grpTimes", .fields = {
+        checkField("chbxOverridePickTime", "OVERRIDEPICKTIME", "Override Pick Time"),
+        checkField("chbxMultipleByQty", "MULTIPLEBYQTY", "Multiple Pick Time by Qty"),
+        editField("edtPickMinutes", "PICKTIMEINMINUTES", "Pick Minutes"),
+        lookupField("edtSetupGroup", "SETUPGROUP", "Setup Group", 1220)}}}},
+    {.name = "pnlGroups", .groups = {
+        {.name = "grpSalesSettings", .caption = "Item Sales Settings", .fields = {
+            checkField("chbxWarrantyApplies", "WARRANTYAPPLIES", "Sales Warranty Applies"),
+            labelled(lookupField("edtWarrantyCode", "WARRANTYCODE", "Warranty", 1032), "lblWarrantyCode"),
+            checkField("chbxCreateCustAsset", "CREATECUSTASSET", "Create Customer Asset"),
+            buttonField("btnCustomerAssetOptions", "Customer Asset Options"),
+            checkField("chbxAddOnSalesApply", "ADDONSALESAPPLY", "Add-On Sales Apply"),
+            buttonField("btnAddOnSales", "Add-On Sales"),
+            labelled(comboField("cbxConfiguredBy", "CUSTOMSTYLE", "Configured By", "CONFIGURED_BY"), "lblConfiguredBy"),
+            buttonField("btnConfiguredItemCode", "Configured Item Code")}},
+        {.name = "grpInventoryInformation", .caption = "Inventory Information", .fields = {
+            readOnlyField("edtOnhandQty", "ONHANDQTY", "Onhand Qty"),
+            besidePrevious(buttonField("btnAvailability", "Availability")),
+            readOnlyField("edtSupplyQty", "SUPPLYQTY", "Supply Qty"),
+            labelled(editField("edtReorderLevel", "REORDERLEVEL", "Level (Qty)"), "lblReorderLevel"),
+            readOnlyField("edtDemandQty", "DEMANDQTY", "Demand Qty"),
+            labelled(editField("edtReorderQty", "REORDERQTY", "ReOrder Qty"), "lblReorderQty"),
+            editField("edtReorderMultiple", "REORDERMULTIPLE", "Qty Multiple"),
+            editField("edtLeadTime", "LEADTIME", "Lead Time"),
+            comboField("cbxReorderBasis", "REORDERBASIS", "ReOrder Basis", "REORDER_BASIS"),
+            lookupField("edtPrimarySupplier", "PRIMARYSUPPLIER", "Primary Supplier", 1001),
+            comboField("cbxSourcedBy", "SOURCEDBY", "Sourced By", "SOURCED_BY"),
+            wholeRow(buttonField("btnAdditionalInventorySettings", "Additional Inventory Settings")),
+            editField("edtSellPrice", "STDSELLPRICE", "Sell Price"),
+            editField("edtSellPriceIncTax", "STDSELLPRICEINCTAX", "SP (inc Tax)"),
+            labelled(editField("edtBuyPrice", "STDBUYPRICE", "Buy Price"), "lblBuyPrice"),
+            buttonField("btnPricing", "Pricing"),
+            besidePrevious(buttonField("btnCosting", "Costing")),
+            wholeRow(checkField("chbxActualCosting", "ACTUALCOSTING", "Actual Costing is used")),
+            checkField("chbxPriceFromReceiptCost", "PRICEFROMRECEIPTCOST", "Calculate Sell Price from Receipt Cost for Jobs"),
+            labelled(editField("edtReceiptCostMarkup", "RECEIPTCOSTMARKUP", "Markup"), "lblReceiptCostMarkup"),
+            fieldOf(K::Label, "imgMobilityImage", QString(), "Mobility Image")}},
+        {.name = "grpInventoryTracking", .caption = "Inventory Tracking", .fields = {
+            checkField("chbxSerialTracked", "SERIALTRACKED", "Serial No"),
+            checkField("chbxSerialKit", "SERIALKIT", "Serial Kit"),
+            labelled(lookupField("edtKitList", "SERIALKITLISTCODE", "Kit List", 1071), "lblKitList"),
+            onNewRow(checkField("chbxExpiryTracked", "EXPIRYTRACKED", "Expiry Date")),
+            onNewRow(checkField("chbxRevisionTracked", "REVISIONTRACKED", "Revision No")),
+            labelled(lookupField("edtCurrentRevision", "CURRENTREVISION", "Current", 0), "lblCurrentRevision"),
+            checkField("chbxBatchTracked", "BATCHTRACKED", "Batch No"),
+            besidePrevious(buttonField("btnBatches", "Batches")),
+            checkField("chbxBatchRequiresQC", "BATCHREQUIRESQC", "Batch Requires QC"),
+            checkField("chbxColourTracked", "COLOURTRACKED", "Colour"),
+            besidePrevious(buttonField("btnColours", "Colours")),
+            checkField("chbxGradeTracked", "GRADETRACKED", "Grade"),
+            besidePrevious(buttonField("btnGrades", "Grades")),
+            checkField("chbxSizeTracked", "SIZETRACKED", "Size"),
+            besidePrevious(buttonField("btnSizes", "Sizes")),
+            onNewRow(checkField("chbxContainerBatchNonMix", "CONTAINERBATCHNONMIX", "Prevent Container Batch Mixing")),
+            checkField("chbxUseVirtualContainer", "USEVIRTUALCONTAINER", "Use Virtual Container"),
+            lookupField("edtContainerContentGroup", "CONTAINERCONTENTGROUP", "Container Content Group", 1259)}}}},
+    {.name = "tsItemNotes", .caption = "General Notes", .tabs = "pcNotes", .groups = {{.fields = {
+        fieldOf(K::Memo, "memItemNotes", "ITEMNOTES")}}}},
+    {.name = "tsSalesNotes", .caption = "Sales Notes", .tabs = "pcNotes", .groups = {{.fields = {
+        fieldOf(K::Memo, "memSalesNotes", "SALESNOTES")}}}},
+    {.name = "tsJobNotes", .caption = "Job Notes", .tabs = "pcNotes", .groups = {{.fields = {
+        fieldOf(K::Memo, "memJobNotes", "JOBNOTES")}}}},
+    {.name = "tsPurchaseNotes", .caption = "Purchase Notes", .tabs = "pcNotes", .groups = {{.fields = {
+        fieldOf(K::Memo, "memPurchaseNotes", "PURCHASENOTES")}}}},
+    {.name = "tsAssemblyNotes", .caption = "Assembly Notes", .tabs = "pcNotes", .groups = {{.fields = {
+        fieldOf(K::Memo, "memAssemblyNotes", "ASSEMBLYNOTES")}}}},
+    {.name = "tsMessages", .caption = "Messages", .tabs = "pcNotes", .groups = {{.name = "grpMessages", .columns = 1, .fields = {
+        editField("edtSalesMessage", "SALESMESSAGE", "Sales", 255),
+        editField("edtPurchaseMessage", "PURCHASEMESSAGE", "Purchase", 255),
+        editField("edtJobMessage", "JOBMESSAGE", "Job", 255),
+        editField("edtAssemblyMessage", "ASSEMBLYMESSAGE", "Assembly", 255)}}}},
+}};
 
-    ui::TDBEdit *edit(const char *name, const char *field, int maxLength = 0) const
-    {
-        auto *e = new ui::TDBEdit(owner);
-        e->setObjectName(QLatin1String(name));
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
-        e->setDataBinding(entry, QLatin1String(field));
-        return e;
-    }
-    ui::TDBEdit *readOnly(const char *name, const char *field) const
-    {
-        ui::TDBEdit *e = edit(name, field);
-        e->setReadOnly(true);
-        return e;
-    }
-    ui::TButtonEdit *lookup(const char *name, const char *field, int number, const QString &paramSource = {}) const
-    {
-        auto *e = new ui::TButtonEdit(owner);
-        e->setObjectName(QLatin1String(name));
-        e->setRepositoryItem(core::kEditTwoButtonLookup);
-        e->setTag(number);
-        if (!paramSource.isEmpty())
-            e->buttonCaptions = QStringList{paramSource, QString()};
-        e->setDataBinding(entry, QLatin1String(field));
-        return e;
-    }
-    ui::TDBCheckBox *check(const char *name, const char *caption, const char *field) const
-    {
-        auto *c = new ui::TDBCheckBox(QLatin1String(caption), owner);
-        c->setObjectName(QLatin1String(name));
-        c->setDataBinding(entry, QLatin1String(field));
-        return c;
-    }
-    // A drop-down of the values of the database domain of that name.
-    ui::TDBComboBox *combo(const char *name, const char *field, const char *domain) const
-    {
-        auto *c = new ui::TDBComboBox(owner);
-        c->setObjectName(QLatin1String(name));
-        if (core::TdmModule *dm = core::dmModule())
-            if (core::RepositoryComboEditor *values = dm->Repository->findCombo(QLatin1String(domain)))
-                c->setValues(values->items);
-        c->setDataBinding(entry, QLatin1String(field));
-        return c;
-    }
-    ui::TDBMemo *memo(const char *name, const char *field) const
-    {
-        auto *m = new ui::TDBMemo(owner);
-        m->setObjectName(QLatin1String(name));
-        m->setDataBinding(entry, QLatin1String(field));
-        return m;
-    }
-    QLabel *label(const char *name, const char *caption) const
-    {
-        auto *l = new QLabel(QLatin1String(caption), owner);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    }
-    QPushButton *button(const char *name, const char *caption) const
-    {
-        auto *b = new QPushButton(QLatin1String(caption), owner);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    }
-};
+// --- the pop-up panels
+const GroupSpec kAdditionalInventorySettings{.name = "pnlAdditionalInventorySettings", .fields = {
+    comboField("cbxABCClass", "ABCCLASS", "ABC Classification", "ABC_CLASS"),
+    editField("edtCycleCode", "CYCLECODE", "Cycle Count Code", 10),
+    checkField("chbxAlternateAvailable", "ALTERNATEAVAILABLE", "Alternate Item Available"),
+    lookupField("edtAlternateItemCode", "ALTERNATEITEMCODE", QString(), 1004),
+    wholeRow(fieldOf(K::Label, "lblIssue", QString())),
+    // A location's lookup takes its warehouse from the edit named like it
+    // with "Warehouse" in place of "Location".
+    lookupField("edtIssueWarehouse", "DEFAULTISSUEWHOUSE", "Default Warehouse", 1059),
+    lookupField("edtIssueLocation", "DEFAULTISSUELOCATION", "Default Location", 1003),
+    wholeRow(fieldOf(K::Label, "lblReceipt", QString())),
+    lookupField("edtReceiptWarehouse", "DEFAULTRECEIPTWHOUSE", "Default Warehouse", 1059),
+    lookupField("edtReceiptLocation", "DEFAULTRECEIPTLOCATION", "Default Location", 1003),
+    fieldOf(K::Date, "dteIntroDate", "INTRODATE", "Introduction Date"),
+    editField("edtDutyPercent", "DUTYPERCENT", "Duty %"),
+    wholeRow(checkField("chbxNoNegativeStock", "NONEGATIVESTOCK", "Prevent Negative Stock for this Item")),
+    wholeRow(checkField("chbxBackflush", "BACKFLUSHAORECEIPTS", "Backflush Issues on Assembly Receipt")),
+    checkField("chbxExcludeFromWeb", "EXCLUDEFROMWEB", "Exclude from Web"),
+    checkField("chbxExcludeFromPOS", "EXCLUDEFROMPOS", "Exclude from POS"),
+    checkField("chbxPurchaseWarranty", "PURCHASEWARRANTYAPPLIES", "Purchase Warranty Applies"),
+    lookupField("edtPurchaseWarrantyCode", "PURCHASEWARRANTYCODE", QString(), 1032),
+    wholeRow(checkField("chbxItemSuperseded", "ITEMSUPERSEDED", "Item has been Superceded")),
+    lookupField("edtSupersessionCode", "SUPERSESSIONCODE", "Supersession Code", 1004),
+    onNewRow(checkField("chbxSegmentedBarcode", "POSSEGMENTEDBARCODE", "Segmented POS Barcodes")),
+    checkField("chbxMultiScan", "MULTISCAN", "Single Scan Picking"),
+    lookupField("edtPickingClass", "PICKINGCLASS", "Picking Class", 1242),
+    fieldOf(K::Spin, "spnPickingSequence", "PICKINGSEQUENCE", "Picking Seq"),
+    wholeRow(checkField("chbxIncludeInBtoB", "INCLUDEINBTOB", "Include in Mobility B2B"))}};
 
-// Two columns of captioned fields in a grid layout.
-class FieldGrid {
-public:
-    explicit FieldGrid(QWidget *parent) : m_grid(new QGridLayout(parent)) {}
-    // A caption (a label, or text for a new one) and a field; the field
-    // may take the rest of the row.
-    void add(QWidget *caption, QWidget *field, int span = 1)
-    {
-        if (m_column + span > 2)
-            nextRow();
-        if (caption) {
-            m_grid->addWidget(caption, m_row, m_column * 2);
-            if (auto *l = qobject_cast<QLabel *>(caption))
-                l->setBuddy(field);
-        }
-        m_grid->addWidget(field, m_row, m_column * 2 + 1, 1, span * 2 - 1);
-        m_column += span;
-        if (m_column >= 2)
-            nextRow();
-    }
-    void add(const char *caption, QWidget *field, int span = 1)
-    {
-        add(new QLabel(QLatin1String(caption), m_grid->parentWidget()), field, span);
-    }
-    // A field without a caption (check boxes, buttons).
-    void addPlain(QWidget *field, int span = 1) { add(static_cast<QWidget *>(nullptr), field, span); }
-    void nextRow()
-    {
-        if (m_column == 0)
-            return;
-        ++m_row;
-        m_column = 0;
-    }
-    QGridLayout *layout() const { return m_grid; }
+const GroupSpec kCustomerAssetOptions{.name = "pnlCustomerAssetOptions", .fields = {
+    lookupField("edtAssetType", "ASSETTYPE", "Asset Type", 1106),
+    onNewRow(checkField("chbxCreateAssetSchedule", "CREATEASSETSCHEDULE", "Create Service Schedule from Plan")),
+    lookupField("edtServicePlan", "SERVICEPLANCODE", QString(), 1080),
+    wholeRow(checkField("chbxCreateAssetRecurring", "CREATEASSETRECURRING", "Create Recurring Schedule Rule")),
+    comboField("cbxRecurringPeriod", "RECURRINGPERIOD", "Frequency Period", "FREQUENCY_PERIOD"),
+    fieldOf(K::Spin, "spnRecurringFrequency", "RECURRINGFEQUENCY", "Frequency"),
+    lookupField("edtTemplateCode", "TEMPLATECODE", "Template Code", 1058),
+    lookupField("edtJobType", "JOBTYPE", "Job Type", 1049),
+    checkField("chbxNearestWorkDay", "NEARESTWORKDAY", "Nearest Working Day"),
+    comboField("cbxPredictiveStyle", "PREDICTIVESTYLE", "Predictive Style", "PREDICTIVE_STYLE"),
+    lookupField("edtReadingType", "READINGTYPE", "Reading Type", 1167),
+    editField("edtReadingValue", "READINGVALUE", "Reading Value")}};
 
-private:
-    QGridLayout *m_grid;
-    int m_row = 0;
-    int m_column = 0;
-};
+const GroupSpec kConfiguredItemCode{.name = "pnlConfiguredItemCode", .fields = {
+    wholeRow(checkField("chbxConfiguredTemplate", "CONFIGUREDITEMTEMPLATE",
+                        "New codes are automatically generated using this code as a template")),
+    comboField("cbxCodeStructure", "CONFIGUREDITEMCODESTRUCTURE", "Generated Code Structure", "CODE_STRUCTURE")}};
 
-QWidget *pair(QWidget *parent, QWidget *first, QWidget *second)
+// Each own link passes the item code alone unless it says otherwise.
+common::LinkAction link(const char *action, const char *caption, const char *routine,
+                        std::function<QVariantList(const QString &)> arguments = {})
 {
-    auto *w = new QWidget(parent);
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(first, 1);
-    l->addWidget(second);
-    return w;
+    return {.action = action, .caption = caption, .routine = routine, .arguments = std::move(arguments)};
 }
+common::LinkAction traceability(common::LinkAction l)
+{
+    l.subMenu = QStringLiteral("Item Traceability");
+    l.subMenuName = QStringLiteral("mnuItemTraceability");
+    return l;
+}
+QVariantList ownedBy(const char *kind, const QString &code) { return {QLatin1String(kind), code}; }
 
 } // namespace
 
 // ------------------------------------------------------------------- form
 
-TfrmItemMaster::TfrmItemMaster(QWidget *parent) : TScreenForm(QStringLiteral("frmItemMaster"), QStringLiteral("Items"), parent)
+common::RecordScreenSpec TfrmItemMaster::itemSpec()
 {
-    ui::ScreenDeclaration d;
-    d.master.selectSql = QStringLiteral(
-        "select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMBARCODE from ITEMMASTER order by "
-        "ITEMCODE");
+    common::RecordScreenSpec s{.formName = "frmItemMaster", .caption = "Items"};
+    ui::ScreenDeclaration &d = s.list;
+    d.master.selectSql =
+        QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMBARCODE from ITEMMASTER order by ITEMCODE");
     d.master.description = QStringLiteral("GoFirst");
     d.entry.selectSql = QStringLiteral("select * from ITEMMASTER where SYSUNIQUEID=:SYSUNIQUEID");
-    d.entry.updateTable = kItems;
-    d.listColumns = {{QStringLiteral("ITEMCODE"), QStringLiteral("Item Code"), 120},
-                     {QStringLiteral("ITEMDESCRIPTION"), QStringLiteral("Description"), 300},
-                     {QStringLiteral("ITEMUNIT"), QStringLiteral("Unit"), 70},
-                     {QStringLiteral("ITEMSTATUS"), QStringLiteral("Status"), 90},
-                     {QStringLiteral("ITEMBARCODE"), QStringLiteral("Barcode"), 130}};
+    d.entry.updateTable = QStringLiteral("ITEMMASTER");
+    d.listColumns = {{"ITEMCODE", "Item Code", 120}, {"ITEMDESCRIPTION", "Description", 300}, {"ITEMUNIT", "Unit", 70},
+                     {"ITEMSTATUS", "Status", 90}, {"ITEMBARCODE", "Barcode", 130}};
     d.statusCaption = QStringLiteral("Include Obsolete Status");
     d.statusConditionName = QStringLiteral("StatusExclude");
     d.statusCondition = QStringLiteral("ITEMSTATUS<>'Obsolete'");
-    declare(d, common::companyScreenContext());
+    s.detail = kDetail;
+    s.codeField = QStringLiteral("ITEMCODE");
+    s.additionalModule = kModuleName;
+    s.reportsAction = QStringLiteral("acBTNItemsReports");
+    s.reportsMenu = QStringLiteral("pumnuItemMasterReports");
+    s.links = {
+        link("acItemProperties", "Item Properties", "ShowItemProperties"),
+        link("acItemDocuments", "Item Documents", "ShowDocumentManagement", [](auto &c) { return ownedBy("Item", c); }),
+        link("acItemImages", "Item Images", "ShowImageManagement",
+             [](auto &c) { return ownedBy("Item", c) << 0 << 0; }),
+        link("acItemNotes", "Item History Notes", "ShowHistoryNotes", [](auto &c) { return ownedBy("Item", c); }),
+        link("acItemMobilityandWeb", "Item Mobility and Web", "ShowItemMobilityandWeb"),
+        link("acItemHazards", "Item Hazards", "ShowItemHazards"),
+        traceability(link("acItemRevisions", "Item Revisions", "ShowItemRevisions")),
+        traceability(link("acItemBatches", "Item Batches", "ShowItemBatches")),
+        traceability(link("acItemGrades", "Item Grades", "ShowItemGrades")),
+        traceability(link("acItemSizes", "Item Sizes", "ShowItemSizes")),
+        traceability(link("acItemColours", "Item Colours", "ShowItemColours")),
+        // The quantities of an item are of kind 5.
+        link("acItemQuantities", "Item Quantities", "ShowQuantities", [](auto &c) { return QVariantList{5, c}; }),
+        link("acItemMarketCodes", "Item Market Codes", "ShowItemMarketCodes"),
+        link("acItemNutrition", "Item Nutrition", "ShowItemNutrition"),
+        link("acItemShipperLabels", "Item Shipper Labels", "ShowItemShipperLabels"),
+        link("acItemUnitConversions", "Item Units", "ShowItemUnits"),
+        link("acItemSiteMaster", "Item Site Master", "ShowItemSiteMaster"),
+        link("acItemSiteSettings", "Item Site Settings", "ShowItemSiteSettings"),
+        link("acItemCustomers", "Item Customers", "ShowItemCustomers"),
+        link("acItemDimensions", "Item Dimensions", "ShowItemDimensions"),
+        link("acItemBarcodes", "Item Barcodes", "ShowItemBarcodes"),
+        link("acItemAddOnSales", "Item Add-On Sales", "ShowItemAddOnSales"),
+        link("acItemForecast", "Item Forecast", "ShowItemForecast"),
+        link("acItemPricing", "Item Pricing", "ShowItemPricing", [this](auto &c) {
+            m_pricingOpened = true;
+            return QVariantList{c};
+        }),
+        link("acItemCosting", "Item Costing", "ShowItemCosting", [this](auto &c) {
+            m_costingOpened = true;
+            return QVariantList{c};
+        }),
+        link("acItemMarkups", "Item Markups", "ShowItemMarkups"),
+        link("acInventoryAvailability", "Inventory Availability", "ShowInventoryAvailability",
+             [](auto &c) { return QVariantList{c, QString()}; }),
+        link("acBillsofMaterial", "Bills of Material", "ShowBillsOfMaterial"),
+        link("acWhereUsedInquiry", "Where Used Inquiry", "ShowWhereUsed", [](auto &c) { return ownedBy("Item Code", c); }),
+        {.action = "acItemCategories"},
+        {.action = "acAnalysisGroups"},
+        {.action = "acItemPackSizes", .caption = "Enter Pack Sizes", .routine = "ShowItemPackSizes", .inMenu = false},
+    };
+    s.askNewCode = [this] {
+        m_lastAnswer = std::make_unique<NewItemCodeAnswer>(AskNewItemCode());
+        return common::NewCodeAnswer{m_lastAnswer->Accepted, m_lastAnswer->NewItemCode, m_lastAnswer->CopiedFromItemCode};
+    };
+    s.copy = [this](const common::NewCodeAnswer &a) {
+        const NewItemCodeAnswer &o = *m_lastAnswer;
+        CopyItem(a.code.trimmed(), a.copyFrom.trimmed(), o.IncCustPricing, o.IncSuppPricing, o.IncAddOnSales,
+                 o.IncForecast);
+    };
+    s.defaults = [this](db::DataSet &entry, const QString &code) {
+        ApplyNewItemDefaults(entry, code);
+        w("edtItemUnit")->setFocus();
+    };
+    return s;
+}
 
+TfrmItemMaster::TfrmItemMaster(QWidget *parent) : TRecordScreen(itemSpec(), parent)
+{
     qryItemImages_ = addDataSet(
         QStringLiteral("qryItemImages_"),
         {.selectSql = QStringLiteral("select SYSUNIQUEID, IMAGENAME, IMAGEFILE from IMAGEMASTER where IMAGETYPE='Item' "
                                      "and LINKEDTO=:ITEMCODE order by IMAGENAME")});
     qryItemImages_->setMasterSource(qryMasterEntry_);
-
     resize(1180, 780);
-    buildActions();
-    buildToolBar();
-    buildDetailPage();
+    buildExtras();
     buildPopupPanels();
     bindEvents();
-    itemChanged();
+    recordShown();
 }
 
 TfrmItemMaster::~TfrmItemMaster()
@@ -334,622 +336,109 @@ TfrmItemMaster::~TfrmItemMaster()
 
 // ----------------------------------------------------------------- building
 
-void TfrmItemMaster::buildActions()
+void TfrmItemMaster::buildExtras()
 {
-    for (const LinkDef &l : kLinks) {
-        ui::TAction *a = MasterActions->add(QLatin1String(l.action), QStringLiteral("Inventory"), QLatin1String(l.caption));
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        const LinkDef link = l;
-        a->setHandler([this, link] {
-            core::RunHandler([&] {
-                const QString code = currentItemCode();
-                QVariantList args;
-                switch (link.arg) {
-                case CodeArg::Only: args = {code}; break;
-                case CodeArg::BeforeBlank: args = {code, QString()}; break;
-                case CodeArg::None: break;
-                case CodeArg::AfterKind:
-                    if (link.kind)
-                        args = {QString::fromLatin1(link.kind), code};
-                    else
-                        args = {5, code}; // the quantities of an item
-                    if (QLatin1String(link.routine) == QLatin1String("ShowImageManagement"))
-                        args << 0 << 0;
-                    break;
-                }
-                const QString routine = QString::fromLatin1(link.routine);
-                if (routine == QLatin1String("ShowItemPricing"))
-                    m_pricingOpened = true;
-                else if (routine == QLatin1String("ShowItemCosting"))
-                    m_costingOpened = true;
-                core::CallOpenRoutine(routine, args, QString::fromLatin1(link.caption));
-            });
+    auto *web = w<QLineEdit>("edtWebLink");
+    QAction *open = web->addAction(style()->standardIcon(QStyle::SP_DirLinkIcon), QLineEdit::TrailingPosition);
+    open->setObjectName(QStringLiteral("actOpenWebLink"));
+    open->setToolTip(QStringLiteral("Open"));
+    connect(open, &QAction::triggered, this, [this] { openWebLink(); });
+    QAction *browse = w<QLineEdit>("edtRTFPath")->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton),
+                                                            QLineEdit::TrailingPosition);
+    browse->setObjectName(QStringLiteral("actBrowseRTFPath"));
+    connect(browse, &QAction::triggered, this, [this] { chooseRtfFile(); });
+
+    auto *mobility = w<QLabel>("imgMobilityImage");
+    mobility->setFixedSize(96, 96);
+    mobility->setFrameShape(QFrame::StyledPanel);
+    mobility->setAlignment(Qt::AlignCenter);
+
+    // The current revision: a revision of this item only, picked from its
+    // list or typed.
+    m_revisionEditor = std::make_unique<ui::ButtonEditorItem>();
+    m_revisionEditor->name = QStringLiteral("ItemMasterCurrentRevision");
+    m_revisionEditor->buttons = 2;
+    m_revisionEditor->buttonCaptions = {QString(), QString()};
+    m_revisionEditor->buttonClick = [this](ui::TButtonEdit &e, int button) { revisionButtonClick(e, button); };
+    m_revisionEditor->validate = [this](ui::TButtonEdit &e, QString &value, QString &error) {
+        return revisionRefused(e, value, error);
+    };
+    m_revisionEditor->enter = [this](ui::TButtonEdit &e) {
+        if (!core::run().UseEditLookupItems)
+            return;
+        core::RunHandler([&] {
+            e.setLookupItems(core::GetFieldValueList(QStringLiteral("ITEMREVISIONS"), QStringLiteral("REVISIONNO"),
+                                                       QStringLiteral("REVISIONNO"), QStringLiteral("ITEMCODE=:ITEMCODE"),
+                                                       QString(), 0,
+                                                       {{QStringLiteral("ITEMCODE"), common::EntryText(qryMasterEntry_, "ITEMCODE")}})
+                                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
         });
-    }
-    // Every other command of the screen saves pending edits first; a save
-    // that is refused stops it.
-    MasterActions->setExecuteHook([this](ui::TAction *a) {
-        static const QStringList own = {QStringLiteral("acAdd"), QStringLiteral("acSave"), QStringLiteral("acCancel"),
-                                        QStringLiteral("acDelete")};
-        if (own.contains(a->name()) || !qryMasterEntry_->isEditing())
-            return false;
-        return !saveEntry();
-    });
+    };
+    ui::registerButtonEditorItem(m_revisionEditor.get());
+    auto *revision = w<ui::TButtonEdit>("edtCurrentRevision");
+    revision->buttonCaptions.clear();
+    revision->setRepositoryItem(m_revisionEditor->name);
+    revision->setMaxLength(10);
+    revision->installEventFilter(this);
 
-    // The Related menu: the same commands through the main data module.
-    QMenu *links = linksMenu();
-    QMenu *target = links;
-    for (const char *entry : kRelatedEntries) {
-        const QString name = QLatin1String(entry);
-        if (name == QLatin1String("-")) {
-            target = links->addMenu(QStringLiteral("Item Traceability"));
-            target->setObjectName(QStringLiteral("mnuItemTraceability"));
-            continue;
-        }
-        if (name == QLatin1String("+")) {
-            target = links;
-            continue;
-        }
-        ui::TAction *own = MasterActions->find(name);
-        QAction *item = target->addAction(own ? own->text() : mainActionCaption(name));
-        // Not the action's own name: the dispatch looks components up by it.
-        item->setObjectName(QStringLiteral("mnu") + name.mid(2));
-        connect(item, &QAction::triggered, this, [this, name] { runLink(name); });
-    }
-}
-
-void TfrmItemMaster::buildToolBar()
-{
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("pnlToolBar"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete}) {
-        auto *b = new QToolButton(bar);
-        b->setObjectName(QStringLiteral("btn") + a->name().mid(2));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The images of the item on the right-hand panel of the wide layout.
+    auto *images = new QWidget(pcRightPanel);
+    images->setObjectName(QStringLiteral("tsItemImages"));
+    auto *column = new QVBoxLayout(images);
+    auto *picture = new QLabel(images);
+    picture->setObjectName(QStringLiteral("imgItem"));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setMinimumSize(120, 120);
+    column->addWidget(picture, 1);
+    auto *nav = new QWidget(images);
+    nav->setObjectName(QStringLiteral("pnlImageNavigator"));
+    auto *row = new QHBoxLayout(nav);
+    row->addStretch(1);
+    for (const auto &[name, arrow] : {std::pair{"btnPriorImage", Qt::LeftArrow}, std::pair{"btnNextImage", Qt::RightArrow}}) {
+        auto *b = new QToolButton(nav);
+        b->setObjectName(QLatin1String(name));
+        b->setArrowType(arrow);
         row->addWidget(b);
     }
     row->addStretch(1);
-    btnRelated = new QToolButton(bar);
-    btnRelated->setObjectName(QStringLiteral("btnRelated"));
-    btnRelated->setText(QStringLiteral("Related"));
-    btnRelated->setPopupMode(QToolButton::InstantPopup);
-    btnRelated->setMenu(linksMenu());
-    row->addWidget(btnRelated);
-    pumnuItemMasterReports = new QMenu(this);
-    pumnuItemMasterReports->setObjectName(QStringLiteral("pumnuItemMasterReports"));
-    btnReports = new QToolButton(bar);
-    btnReports->setObjectName(QStringLiteral("btnReports"));
-    btnReports->setText(QStringLiteral("Reports"));
-    // The main data module fills the menu with the screen's report outputs
-    // for the entry's item, then the menu drops down.
-    connect(btnReports, &QToolButton::clicked, this, [this] {
-        core::TdmModule *dm = core::dmModule();
-        if (ui::TAction *a = dm && dm->MainActions ? dm->MainActions->find(QStringLiteral("acBTNItemsReports")) : nullptr)
-            a->execute();
-        if (!pumnuItemMasterReports->isEmpty())
-            common::PopupMenuBelowButton(btnReports, pumnuItemMasterReports);
-    });
-    row->addWidget(btnReports);
-    static_cast<QVBoxLayout *>(layout())->insertWidget(0, bar);
-}
-
-void TfrmItemMaster::buildDetailPage()
-{
-    EntryGrid->hide();
-    auto *pageLayout = static_cast<QVBoxLayout *>(tsEntry->layout());
-    grpDetail = new QWidget(tsEntry);
-    grpDetail->setObjectName(QStringLiteral("grpDetail"));
-    pageLayout->addWidget(grpDetail, 1);
-    auto *detailRow = new QHBoxLayout(grpDetail);
-    detailRow->setContentsMargins(0, 0, 0, 0);
-    sbDetail = new QScrollArea(grpDetail);
-    sbDetail->setObjectName(QStringLiteral("sbDetail"));
-    sbDetail->setWidgetResizable(true);
-    detailRow->addWidget(sbDetail, 1);
-    auto *content = new QWidget(sbDetail);
-    content->setObjectName(QStringLiteral("pnlDetailContent"));
-    sbDetail->setWidget(content);
-    auto *column = new QVBoxLayout(content);
-
-    const Builder b{qryMasterEntry_, content};
-
-    // --- header
-    auto *header = new QGroupBox(content);
-    header->setObjectName(QStringLiteral("grpHeader"));
-    FieldGrid h(header);
-    lblItemCode = b.label("lblItemCode", "Item Code");
-    QFont bold = lblItemCode->font();
-    bold.setBold(true);
-    lblItemCode->setFont(bold);
-    edtItemCode = b.edit("edtItemCode", "ITEMCODE", 50);
-    edtItemUnit = b.lookup("edtItemUnit", "ITEMUNIT", 1002);
-    h.add(lblItemCode, edtItemCode);
-    h.add("Unit", edtItemUnit);
-    edtDescription = b.edit("edtDescription", "ITEMDESCRIPTION", 100);
-    h.add("Description", edtDescription, 2);
-    edtBarcode = b.edit("edtBarcode", "ITEMBARCODE", 50);
-    cbxItemStatus = b.combo("cbxItemStatus", "ITEMSTATUS", "ITEM_STATUS");
-    h.add("Barcode", edtBarcode);
-    h.add("Status", cbxItemStatus);
-    column->addWidget(header);
-
-    // --- the settings pages
-    pcSettings = new QTabWidget(content);
-    pcSettings->setObjectName(QStringLiteral("pcSettings"));
-    auto page = [&](QWidget *&target, const char *name, const char *caption) {
-        target = new QWidget(pcSettings);
-        target->setObjectName(QLatin1String(name));
-        pcSettings->addTab(target, QLatin1String(caption));
-        return target;
-    };
-    {
-        FieldGrid g(page(tsSettings, "tsSettings", "Settings"));
-        edtCategory = b.lookup("edtCategory", "ITEMCATEGORY", 1026);
-        edtSubCategory = b.lookup("edtSubCategory", "ITEMSUBCATEGORY", 3011,
-                                  QStringLiteral("DS1;qryMasterEntry_;ITEMCATEGORY;"));
-        edtPricingGroup = b.lookup("edtPricingGroup", "PRICINGGROUP", 1025);
-        edtAnalysisGroup = b.lookup("edtAnalysisGroup", "ANALYSISGROUP", 1027);
-        edtTaxGroup = b.lookup("edtTaxGroup", "TAXGROUP", 1017);
-        cbxSupplyMethod = b.combo("cbxSupplyMethod", "SUPPLYMETHOD", "SUPPLY_METHOD");
-        g.add("Category", edtCategory);
-        g.add("Sub Category", edtSubCategory);
-        g.add("Pricing Group", edtPricingGroup);
-        g.add("Analysis Group", edtAnalysisGroup);
-        g.add("Tax Group", edtTaxGroup);
-        g.add("Default Supply Method", cbxSupplyMethod);
-    }
-    {
-        FieldGrid g(page(tsManufInfo, "tsManufInfo", "Manuf Info"));
-        edtManufacturer = b.lookup("edtManufacturer", "MANUFACTURER", 1124);
-        edtBrand = b.lookup("edtBrand", "BRANDNAME", 3012, QStringLiteral("DS1;qryMasterEntry_;MANUFACTURER;"));
-        edtModel = b.edit("edtModel", "MODELNAME", 50);
-        edtWebLink = b.edit("edtWebLink", "ITEMSPECIFICATIONLINK", 255);
-        edtRTFPath = b.edit("edtRTFPath", "RTFFILEPATH", 255);
-        QAction *open = edtWebLink->addAction(style()->standardIcon(QStyle::SP_DirLinkIcon), QLineEdit::TrailingPosition);
-        open->setObjectName(QStringLiteral("actOpenWebLink"));
-        open->setToolTip(QStringLiteral("Open"));
-        connect(open, &QAction::triggered, this, [this] { openWebLink(); });
-        QAction *browse = edtRTFPath->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), QLineEdit::TrailingPosition);
-        browse->setObjectName(QStringLiteral("actBrowseRTFPath"));
-        connect(browse, &QAction::triggered, this, [this] { chooseRtfFile(); });
-        g.add("Manufacturer", edtManufacturer);
-        g.add("Brand", edtBrand);
-        g.add("Model", edtModel);
-        g.add("Web Link", edtWebLink, 2);
-        g.add("RTF Path", edtRTFPath, 2);
-    }
-    {
-        auto *l = new QVBoxLayout(page(tsAdditional, "tsAdditional", "Additional"));
-        l->setContentsMargins(0, 0, 0, 0);
-        cvAdditionalFields = new ui::TDBVerticalGrid(QStringLiteral("cvAdditionalFields"), tsAdditional);
-        for (int i = 1; i <= 8; ++i)
-            cvAdditionalFields->addRow(QStringLiteral("ADDITIONALFIELD_%1").arg(i), QStringLiteral("Additional Field %1").arg(i));
-        for (int i = 1; i <= 8; ++i)
-            cvAdditionalFields->addRow(QStringLiteral("ADDITIONALDATEFIELD_%1").arg(i),
-                                       QStringLiteral("Additional Date %1").arg(i))
-                ->properties.kind = ui::EditorKind::Date;
-        cvAdditionalFields->setDataSet(qryMasterEntry_);
-        cvAdditionalFields->horizontalHeader()->setStretchLastSection(true);
-        l->addWidget(cvAdditionalFields);
-    }
-    {
-        FieldGrid g(page(tsOrderDims, "tsOrderDims", "Order Dims"));
-        chbxUseLength = b.check("chbxUseLength", "Use Length", "QTYDIMLENGTH");
-        chbxUseWidth = b.check("chbxUseWidth", "Use Width", "QTYDIMWIDTH");
-        chbxUseDepth = b.check("chbxUseDepth", "Use Depth", "QTYDIMDEPTH");
-        chbxUsePackSize = b.check("chbxUsePackSize", "Use Pack Size", "QTYDIMPACKSIZE");
-        chbxLengthFixed = b.check("chbxLengthFixed", "Fixed", "QTYDIMLENGTHFIXED");
-        chbxWidthFixed = b.check("chbxWidthFixed", "Fixed", "QTYDIMWIDTHFIXED");
-        chbxDepthFixed = b.check("chbxDepthFixed", "Fixed", "QTYDIMDEPTHFIXED");
-        edtLengthValue = b.edit("edtLengthValue", "QTYDIMLENGTHVALUE");
-        edtWidthValue = b.edit("edtWidthValue", "QTYDIMWIDTHVALUE");
-        edtDepthValue = b.edit("edtDepthValue", "QTYDIMDEPTHVALUE");
-        edtConversionFactor = b.edit("edtConversionFactor", "QTYDIMCONVFACTOR");
-        btnPackSizes = b.button("btnPackSizes", "Enter Pack Sizes");
-        g.addPlain(chbxUseLength);
-        g.add(chbxLengthFixed, edtLengthValue);
-        g.addPlain(chbxUseWidth);
-        g.add(chbxWidthFixed, edtWidthValue);
-        g.addPlain(chbxUseDepth);
-        g.add(chbxDepthFixed, edtDepthValue);
-        g.addPlain(chbxUsePackSize);
-        g.addPlain(btnPackSizes);
-        g.add("Conversion Factor", edtConversionFactor);
-    }
-    {
-        FieldGrid g(page(tsBudget, "tsBudget", "Budget"));
-        edtBudgetCode = b.lookup("edtBudgetCode", "BUDGETREPRESENTATIVECODE", 1004);
-        g.add("Representative Code for Budgets", edtBudgetCode, 2);
-    }
-    {
-        FieldGrid g(page(tsTimes, "tsTimes", "Times"));
-        chbxOverridePickTime = b.check("chbxOverridePickTime", "Override Pick Time", "OVERRIDEPICKTIME");
-        chbxMultipleByQty = b.check("chbxMultipleByQty", "Multiple Pick Time by Qty", "MULTIPLEBYQTY");
-        edtPickMinutes = b.edit("edtPickMinutes", "PICKTIMEINMINUTES");
-        edtSetupGroup = b.lookup("edtSetupGroup", "SETUPGROUP", 1220);
-        g.addPlain(chbxOverridePickTime);
-        g.addPlain(chbxMultipleByQty);
-        g.add("Pick Minutes", edtPickMinutes);
-        g.add("Setup Group", edtSetupGroup);
-    }
-    column->addWidget(pcSettings);
-
-    // --- item sales settings
-    auto *sales = new QGroupBox(QStringLiteral("Item Sales Settings"), content);
-    sales->setObjectName(QStringLiteral("grpSalesSettings"));
-    {
-        const Builder s{qryMasterEntry_, sales};
-        FieldGrid g(sales);
-        chbxWarrantyApplies = s.check("chbxWarrantyApplies", "Sales Warranty Applies", "WARRANTYAPPLIES");
-        lblWarrantyCode = s.label("lblWarrantyCode", "Warranty");
-        edtWarrantyCode = s.lookup("edtWarrantyCode", "WARRANTYCODE", 1032);
-        chbxCreateCustAsset = s.check("chbxCreateCustAsset", "Create Customer Asset", "CREATECUSTASSET");
-        btnCustomerAssetOptions = s.button("btnCustomerAssetOptions", "Customer Asset Options");
-        chbxAddOnSalesApply = s.check("chbxAddOnSalesApply", "Add-On Sales Apply", "ADDONSALESAPPLY");
-        btnAddOnSales = s.button("btnAddOnSales", "Add-On Sales");
-        lblConfiguredBy = s.label("lblConfiguredBy", "Configured By");
-        cbxConfiguredBy = s.combo("cbxConfiguredBy", "CUSTOMSTYLE", "CONFIGURED_BY");
-        btnConfiguredItemCode = s.button("btnConfiguredItemCode", "Configured Item Code");
-        g.addPlain(chbxWarrantyApplies);
-        g.add(lblWarrantyCode, edtWarrantyCode);
-        g.addPlain(chbxCreateCustAsset);
-        g.addPlain(btnCustomerAssetOptions);
-        g.addPlain(chbxAddOnSalesApply);
-        g.addPlain(btnAddOnSales);
-        g.add(lblConfiguredBy, cbxConfiguredBy);
-        g.addPlain(btnConfiguredItemCode);
-    }
-    column->addWidget(sales);
-
-    // --- inventory information
-    auto *inventory = new QGroupBox(QStringLiteral("Inventory Information"), content);
-    inventory->setObjectName(QStringLiteral("grpInventoryInformation"));
-    {
-        const Builder s{qryMasterEntry_, inventory};
-        FieldGrid g(inventory);
-        edtOnhandQty = s.readOnly("edtOnhandQty", "ONHANDQTY");
-        btnAvailability = s.button("btnAvailability", "Availability");
-        g.add("Onhand Qty", pair(inventory, edtOnhandQty, btnAvailability));
-        edtSupplyQty = s.readOnly("edtSupplyQty", "SUPPLYQTY");
-        g.add("Supply Qty", edtSupplyQty);
-        lblReorderLevel = s.label("lblReorderLevel", "Level (Qty)");
-        edtReorderLevel = s.edit("edtReorderLevel", "REORDERLEVEL");
-        g.add(lblReorderLevel, edtReorderLevel);
-        edtDemandQty = s.readOnly("edtDemandQty", "DEMANDQTY");
-        g.add("Demand Qty", edtDemandQty);
-        lblReorderQty = s.label("lblReorderQty", "ReOrder Qty");
-        edtReorderQty = s.edit("edtReorderQty", "REORDERQTY");
-        g.add(lblReorderQty, edtReorderQty);
-        edtReorderMultiple = s.edit("edtReorderMultiple", "REORDERMULTIPLE");
-        g.add("Qty Multiple", edtReorderMultiple);
-        edtLeadTime = s.edit("edtLeadTime", "LEADTIME");
-        g.add("Lead Time", edtLeadTime);
-        cbxReorderBasis = s.combo("cbxReorderBasis", "REORDERBASIS", "REORDER_BASIS");
-        g.add("ReOrder Basis", cbxReorderBasis);
-        edtPrimarySupplier = s.lookup("edtPrimarySupplier", "PRIMARYSUPPLIER", 1001);
-        g.add("Primary Supplier", edtPrimarySupplier);
-        cbxSourcedBy = s.combo("cbxSourcedBy", "SOURCEDBY", "SOURCED_BY");
-        g.add("Sourced By", cbxSourcedBy);
-        btnAdditionalInventorySettings = s.button("btnAdditionalInventorySettings", "Additional Inventory Settings");
-        g.addPlain(btnAdditionalInventorySettings, 2);
-        edtSellPrice = s.edit("edtSellPrice", "STDSELLPRICE");
-        g.add("Sell Price", edtSellPrice);
-        edtSellPriceIncTax = s.edit("edtSellPriceIncTax", "STDSELLPRICEINCTAX");
-        g.add("SP (inc Tax)", edtSellPriceIncTax);
-        lblBuyPrice = s.label("lblBuyPrice", "Buy Price");
-        edtBuyPrice = s.edit("edtBuyPrice", "STDBUYPRICE");
-        g.add(lblBuyPrice, edtBuyPrice);
-        btnPricing = s.button("btnPricing", "Pricing");
-        btnCosting = s.button("btnCosting", "Costing");
-        g.addPlain(pair(inventory, btnPricing, btnCosting));
-        chbxActualCosting = s.check("chbxActualCosting", "Actual Costing is used", "ACTUALCOSTING");
-        g.addPlain(chbxActualCosting, 2);
-        chbxPriceFromReceiptCost = s.check("chbxPriceFromReceiptCost", "Calculate Sell Price from Receipt Cost for Jobs",
-                                           "PRICEFROMRECEIPTCOST");
-        g.addPlain(chbxPriceFromReceiptCost);
-        lblReceiptCostMarkup = s.label("lblReceiptCostMarkup", "Markup");
-        edtReceiptCostMarkup = s.edit("edtReceiptCostMarkup", "RECEIPTCOSTMARKUP");
-        g.add(lblReceiptCostMarkup, edtReceiptCostMarkup);
-        imgMobilityImage = s.label("imgMobilityImage", "");
-        imgMobilityImage->setFixedSize(96, 96);
-        imgMobilityImage->setFrameShape(QFrame::StyledPanel);
-        imgMobilityImage->setAlignment(Qt::AlignCenter);
-        g.add("Mobility Image", imgMobilityImage);
-    }
-    column->addWidget(inventory);
-
-    // --- inventory tracking
-    auto *tracking = new QGroupBox(QStringLiteral("Inventory Tracking"), content);
-    tracking->setObjectName(QStringLiteral("grpInventoryTracking"));
-    {
-        const Builder s{qryMasterEntry_, tracking};
-        FieldGrid g(tracking);
-        chbxSerialTracked = s.check("chbxSerialTracked", "Serial No", "SERIALTRACKED");
-        chbxSerialKit = s.check("chbxSerialKit", "Serial Kit", "SERIALKIT");
-        lblKitList = s.label("lblKitList", "Kit List");
-        edtKitList = s.lookup("edtKitList", "SERIALKITLISTCODE", 1071);
-        g.addPlain(chbxSerialTracked);
-        g.addPlain(chbxSerialKit);
-        g.add(lblKitList, edtKitList);
-        g.nextRow();
-        chbxExpiryTracked = s.check("chbxExpiryTracked", "Expiry Date", "EXPIRYTRACKED");
-        g.addPlain(chbxExpiryTracked);
-        g.nextRow();
-        chbxRevisionTracked = s.check("chbxRevisionTracked", "Revision No", "REVISIONTRACKED");
-        lblCurrentRevision = s.label("lblCurrentRevision", "Current");
-        // The current revision: a revision of this item only, picked from
-        // its list or typed.
-        m_revisionEditor = std::make_unique<ui::ButtonEditorItem>();
-        m_revisionEditor->name = QStringLiteral("ItemMasterCurrentRevision");
-        m_revisionEditor->buttons = 2;
-        m_revisionEditor->buttonCaptions = {QString(), QString()};
-        m_revisionEditor->buttonClick = [this](ui::TButtonEdit &e, int button) { revisionButtonClick(e, button); };
-        m_revisionEditor->validate = [this](ui::TButtonEdit &e, QString &value, QString &error) {
-            return revisionRefused(e, value, error);
-        };
-        m_revisionEditor->enter = [this](ui::TButtonEdit &e) {
-            if (!core::run().UseEditLookupItems)
-                return;
-            core::RunHandler([&] {
-                e.setLookupItems(core::GetFieldValueList(QStringLiteral("ITEMREVISIONS"), QStringLiteral("REVISIONNO"),
-                                                           QStringLiteral("REVISIONNO"), QStringLiteral("ITEMCODE=:ITEMCODE"),
-                                                           QString(), 0, {{QStringLiteral("ITEMCODE"), entryText("ITEMCODE")}})
-                                     .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
-            });
-        };
-        ui::registerButtonEditorItem(m_revisionEditor.get());
-        edtCurrentRevision = new ui::TButtonEdit(tracking, 2);
-        edtCurrentRevision->setObjectName(QStringLiteral("edtCurrentRevision"));
-        edtCurrentRevision->setRepositoryItem(m_revisionEditor->name);
-        edtCurrentRevision->setMaxLength(10);
-        edtCurrentRevision->setDataBinding(qryMasterEntry_, QStringLiteral("CURRENTREVISION"));
-        edtCurrentRevision->installEventFilter(this);
-        g.addPlain(chbxRevisionTracked);
-        g.add(lblCurrentRevision, edtCurrentRevision);
-        chbxBatchTracked = s.check("chbxBatchTracked", "Batch No", "BATCHTRACKED");
-        btnBatches = s.button("btnBatches", "Batches");
-        chbxBatchRequiresQC = s.check("chbxBatchRequiresQC", "Batch Requires QC", "BATCHREQUIRESQC");
-        g.addPlain(pair(tracking, chbxBatchTracked, btnBatches));
-        g.addPlain(chbxBatchRequiresQC);
-        chbxColourTracked = s.check("chbxColourTracked", "Colour", "COLOURTRACKED");
-        btnColours = s.button("btnColours", "Colours");
-        g.addPlain(pair(tracking, chbxColourTracked, btnColours));
-        chbxGradeTracked = s.check("chbxGradeTracked", "Grade", "GRADETRACKED");
-        btnGrades = s.button("btnGrades", "Grades");
-        g.addPlain(pair(tracking, chbxGradeTracked, btnGrades));
-        chbxSizeTracked = s.check("chbxSizeTracked", "Size", "SIZETRACKED");
-        btnSizes = s.button("btnSizes", "Sizes");
-        g.addPlain(pair(tracking, chbxSizeTracked, btnSizes));
-        g.nextRow();
-        chbxContainerBatchNonMix = s.check("chbxContainerBatchNonMix", "Prevent Container Batch Mixing",
-                                           "CONTAINERBATCHNONMIX");
-        g.addPlain(chbxContainerBatchNonMix);
-        chbxUseVirtualContainer = s.check("chbxUseVirtualContainer", "Use Virtual Container", "USEVIRTUALCONTAINER");
-        g.addPlain(chbxUseVirtualContainer);
-        edtContainerContentGroup = s.lookup("edtContainerContentGroup", "CONTAINERCONTENTGROUP", 1259);
-        g.add("Container Content Group", edtContainerContentGroup);
-    }
-    column->addWidget(tracking);
-
-    // --- notes
-    auto *notes = new QGroupBox(QStringLiteral("Notes"), content);
-    notes->setObjectName(QStringLiteral("grpNotes"));
-    {
-        auto *l = new QVBoxLayout(notes);
-        pcNotes = new QTabWidget(notes);
-        pcNotes->setObjectName(QStringLiteral("pcNotes"));
-        const Builder s{qryMasterEntry_, pcNotes};
-        auto memoPage = [&](ui::TDBMemo *&memo, const char *name, const char *field, const char *caption) {
-            memo = s.memo(name, field);
-            memo->setMinimumHeight(90);
-            pcNotes->addTab(memo, QLatin1String(caption));
-        };
-        memoPage(memItemNotes, "memItemNotes", "ITEMNOTES", "General Notes");
-        memoPage(memSalesNotes, "memSalesNotes", "SALESNOTES", "Sales Notes");
-        memoPage(memJobNotes, "memJobNotes", "JOBNOTES", "Job Notes");
-        memoPage(memPurchaseNotes, "memPurchaseNotes", "PURCHASENOTES", "Purchase Notes");
-        memoPage(memAssemblyNotes, "memAssemblyNotes", "ASSEMBLYNOTES", "Assembly Notes");
-        auto *messages = new QWidget(pcNotes);
-        messages->setObjectName(QStringLiteral("tsMessages"));
-        const Builder m{qryMasterEntry_, messages};
-        auto *form = new QFormLayout(messages);
-        edtSalesMessage = m.edit("edtSalesMessage", "SALESMESSAGE", 255);
-        edtPurchaseMessage = m.edit("edtPurchaseMessage", "PURCHASEMESSAGE", 255);
-        edtJobMessage = m.edit("edtJobMessage", "JOBMESSAGE", 255);
-        edtAssemblyMessage = m.edit("edtAssemblyMessage", "ASSEMBLYMESSAGE", 255);
-        form->addRow(QStringLiteral("Sales"), edtSalesMessage);
-        form->addRow(QStringLiteral("Purchase"), edtPurchaseMessage);
-        form->addRow(QStringLiteral("Job"), edtJobMessage);
-        form->addRow(QStringLiteral("Assembly"), edtAssemblyMessage);
-        pcNotes->addTab(messages, QStringLiteral("Messages"));
-        l->addWidget(pcNotes);
-    }
-    column->addWidget(notes);
-    column->addStretch(1);
-
-    // --- the right-hand panel of the wide layout
-    pnlRight = new QWidget(grpDetail);
-    pnlRight->setObjectName(QStringLiteral("pnlRight"));
-    auto *right = new QVBoxLayout(pnlRight);
-    right->setContentsMargins(0, 0, 0, 0);
-    pcRightPanel = new QTabWidget(pnlRight);
-    pcRightPanel->setObjectName(QStringLiteral("pcRightPanel"));
-    tsItemImages = new QWidget(pcRightPanel);
-    tsItemImages->setObjectName(QStringLiteral("tsItemImages"));
-    auto *images = new QVBoxLayout(tsItemImages);
-    imgItem = new QLabel(tsItemImages);
-    imgItem->setObjectName(QStringLiteral("imgItem"));
-    imgItem->setAlignment(Qt::AlignCenter);
-    imgItem->setMinimumSize(120, 120);
-    images->addWidget(imgItem, 1);
-    pnlImageNavigator = new QWidget(tsItemImages);
-    pnlImageNavigator->setObjectName(QStringLiteral("pnlImageNavigator"));
-    auto *nav = new QHBoxLayout(pnlImageNavigator);
-    btnPriorImage = new QToolButton(pnlImageNavigator);
-    btnPriorImage->setObjectName(QStringLiteral("btnPriorImage"));
-    btnPriorImage->setArrowType(Qt::LeftArrow);
-    btnNextImage = new QToolButton(pnlImageNavigator);
-    btnNextImage->setObjectName(QStringLiteral("btnNextImage"));
-    btnNextImage->setArrowType(Qt::RightArrow);
-    nav->addStretch(1);
-    nav->addWidget(btnPriorImage);
-    nav->addWidget(btnNextImage);
-    nav->addStretch(1);
-    images->addWidget(pnlImageNavigator);
-    pcRightPanel->addTab(tsItemImages, QStringLiteral("Item Images"));
-    tsAdditionalFields = new QWidget(pcRightPanel);
-    tsAdditionalFields->setObjectName(QStringLiteral("tsAdditionalFields"));
-    auto *fields = new QVBoxLayout(tsAdditionalFields);
-    fields->setContentsMargins(0, 0, 0, 0);
-    pcRightPanel->addTab(tsAdditionalFields, QStringLiteral("Additional Fields"));
-    right->addWidget(pcRightPanel);
-    detailRow->addWidget(pnlRight);
-    pnlRight->hide();
-    grpDetail->installEventFilter(this);
+    column->addWidget(nav);
+    pcRightPanel->insertTab(0, images, QStringLiteral("Item Images"));
+    pcRightPanel->setCurrentIndex(0);
 }
 
 void TfrmItemMaster::buildPopupPanels()
 {
-    // "Additional Inventory Settings"
-    pnlAdditionalInventorySettings = new TItemPopupPanel(QStringLiteral("pnlAdditionalInventorySettings"), this);
-    {
-        const Builder s{qryMasterEntry_, pnlAdditionalInventorySettings};
-        FieldGrid g(pnlAdditionalInventorySettings);
-        cbxABCClass = s.combo("cbxABCClass", "ABCCLASS", "ABC_CLASS");
-        g.add("ABC Classification", cbxABCClass);
-        edtCycleCode = s.edit("edtCycleCode", "CYCLECODE", 10);
-        g.add("Cycle Count Code", edtCycleCode);
-        chbxAlternateAvailable = s.check("chbxAlternateAvailable", "Alternate Item Available", "ALTERNATEAVAILABLE");
-        edtAlternateItemCode = s.lookup("edtAlternateItemCode", "ALTERNATEITEMCODE", 1004);
-        g.addPlain(chbxAlternateAvailable);
-        g.addPlain(edtAlternateItemCode);
-        auto *issue = new QLabel(QStringLiteral("Issue"), pnlAdditionalInventorySettings);
-        issue->setObjectName(QStringLiteral("lblIssue"));
-        g.addPlain(issue, 2);
-        // A location's lookup takes its warehouse from the edit named like
-        // it with "Warehouse" in place of "Location".
-        edtIssueWarehouse = s.lookup("edtIssueWarehouse", "DEFAULTISSUEWHOUSE", 1059);
-        edtIssueLocation = s.lookup("edtIssueLocation", "DEFAULTISSUELOCATION", 1003);
-        g.add("Default Warehouse", edtIssueWarehouse);
-        g.add("Default Location", edtIssueLocation);
-        auto *receipt = new QLabel(QStringLiteral("Receipt"), pnlAdditionalInventorySettings);
-        receipt->setObjectName(QStringLiteral("lblReceipt"));
-        g.addPlain(receipt, 2);
-        edtReceiptWarehouse = s.lookup("edtReceiptWarehouse", "DEFAULTRECEIPTWHOUSE", 1059);
-        edtReceiptLocation = s.lookup("edtReceiptLocation", "DEFAULTRECEIPTLOCATION", 1003);
-        g.add("Default Warehouse", edtReceiptWarehouse);
-        g.add("Default Location", edtReceiptLocation);
-        dteIntroDate = new ui::TDBDateEdit(pnlAdditionalInventorySettings);
-        dteIntroDate->setObjectName(QStringLiteral("dteIntroDate"));
-        dteIntroDate->setDataBinding(qryMasterEntry_, QStringLiteral("INTRODATE"));
-        g.add("Introduction Date", dteIntroDate);
-        edtDutyPercent = s.edit("edtDutyPercent", "DUTYPERCENT");
-        g.add("Duty %", edtDutyPercent);
-        chbxNoNegativeStock = s.check("chbxNoNegativeStock", "Prevent Negative Stock for this Item", "NONEGATIVESTOCK");
-        g.addPlain(chbxNoNegativeStock, 2);
-        chbxBackflush = s.check("chbxBackflush", "Backflush Issues on Assembly Receipt", "BACKFLUSHAORECEIPTS");
-        g.addPlain(chbxBackflush, 2);
-        chbxExcludeFromWeb = s.check("chbxExcludeFromWeb", "Exclude from Web", "EXCLUDEFROMWEB");
-        g.addPlain(chbxExcludeFromWeb);
-        chbxExcludeFromPOS = s.check("chbxExcludeFromPOS", "Exclude from POS", "EXCLUDEFROMPOS");
-        g.addPlain(chbxExcludeFromPOS);
-        chbxPurchaseWarranty = s.check("chbxPurchaseWarranty", "Purchase Warranty Applies", "PURCHASEWARRANTYAPPLIES");
-        edtPurchaseWarrantyCode = s.lookup("edtPurchaseWarrantyCode", "PURCHASEWARRANTYCODE", 1032);
-        g.addPlain(chbxPurchaseWarranty);
-        g.addPlain(edtPurchaseWarrantyCode);
-        chbxItemSuperseded = s.check("chbxItemSuperseded", "Item has been Superceded", "ITEMSUPERSEDED");
-        g.addPlain(chbxItemSuperseded, 2);
-        edtSupersessionCode = s.lookup("edtSupersessionCode", "SUPERSESSIONCODE", 1004);
-        g.add("Supersession Code", edtSupersessionCode);
-        chbxSegmentedBarcode = s.check("chbxSegmentedBarcode", "Segmented POS Barcodes", "POSSEGMENTEDBARCODE");
-        g.addPlain(chbxSegmentedBarcode);
-        chbxMultiScan = s.check("chbxMultiScan", "Single Scan Picking", "MULTISCAN");
-        g.addPlain(chbxMultiScan);
-        edtPickingClass = s.lookup("edtPickingClass", "PICKINGCLASS", 1242);
-        g.add("Picking Class", edtPickingClass);
-        spnPickingSequence = new ui::TDBSpinEdit(pnlAdditionalInventorySettings);
-        spnPickingSequence->setObjectName(QStringLiteral("spnPickingSequence"));
-        spnPickingSequence->setDataBinding(qryMasterEntry_, QStringLiteral("PICKINGSEQUENCE"));
-        g.add("Picking Seq", spnPickingSequence);
-        chbxIncludeInBtoB = s.check("chbxIncludeInBtoB", "Include in Mobility B2B", "INCLUDEINBTOB");
-        g.addPlain(chbxIncludeInBtoB, 2);
+    for (const GroupSpec *g : {&kAdditionalInventorySettings, &kCustomerAssetOptions, &kConfiguredItemCode})
+        builder().fillGroup(*g, new ui::TPopupPanel(g->name, this));
+    w<QLabel>("lblIssue")->setText(QStringLiteral("Issue"));
+    w<QLabel>("lblReceipt")->setText(QStringLiteral("Receipt"));
+    // A panel drops down under its button.
+    const std::pair<const char *, const char *> panels[] = {
+        {"btnAdditionalInventorySettings", "pnlAdditionalInventorySettings"},
+        {"btnCustomerAssetOptions", "pnlCustomerAssetOptions"},
+        {"btnConfiguredItemCode", "pnlConfiguredItemCode"}};
+    for (const auto &[button, panel] : panels) {
+        auto *b = w<QPushButton>(button);
+        auto *p = static_cast<ui::TPopupPanel *>(w(panel));
+        connect(b, &QPushButton::clicked, this, [this, b, p] {
+            // The company may not allow items to prevent negative stock.
+            if (p->objectName() == QLatin1String("pnlAdditionalInventorySettings"))
+                w("chbxNoNegativeStock")->setVisible(
+                    !core::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("DISABLENEGATIVESTOCK")));
+            p->toggle(b);
+        });
     }
-
-    // "Customer Asset Options"
-    pnlCustomerAssetOptions = new TItemPopupPanel(QStringLiteral("pnlCustomerAssetOptions"), this);
-    {
-        const Builder s{qryMasterEntry_, pnlCustomerAssetOptions};
-        FieldGrid g(pnlCustomerAssetOptions);
-        edtAssetType = s.lookup("edtAssetType", "ASSETTYPE", 1106);
-        g.add("Asset Type", edtAssetType);
-        g.nextRow();
-        chbxCreateAssetSchedule = s.check("chbxCreateAssetSchedule", "Create Service Schedule from Plan",
-                                          "CREATEASSETSCHEDULE");
-        edtServicePlan = s.lookup("edtServicePlan", "SERVICEPLANCODE", 1080);
-        g.addPlain(chbxCreateAssetSchedule);
-        g.addPlain(edtServicePlan);
-        chbxCreateAssetRecurring = s.check("chbxCreateAssetRecurring", "Create Recurring Schedule Rule",
-                                           "CREATEASSETRECURRING");
-        g.addPlain(chbxCreateAssetRecurring, 2);
-        cbxRecurringPeriod = s.combo("cbxRecurringPeriod", "RECURRINGPERIOD", "FREQUENCY_PERIOD");
-        g.add("Frequency Period", cbxRecurringPeriod);
-        spnRecurringFrequency = new ui::TDBSpinEdit(pnlCustomerAssetOptions);
-        spnRecurringFrequency->setObjectName(QStringLiteral("spnRecurringFrequency"));
-        spnRecurringFrequency->setDataBinding(qryMasterEntry_, QStringLiteral("RECURRINGFEQUENCY"));
-        g.add("Frequency", spnRecurringFrequency);
-        edtTemplateCode = s.lookup("edtTemplateCode", "TEMPLATECODE", 1058);
-        g.add("Template Code", edtTemplateCode);
-        edtJobType = s.lookup("edtJobType", "JOBTYPE", 1049);
-        g.add("Job Type", edtJobType);
-        chbxNearestWorkDay = s.check("chbxNearestWorkDay", "Nearest Working Day", "NEARESTWORKDAY");
-        g.addPlain(chbxNearestWorkDay);
-        cbxPredictiveStyle = s.combo("cbxPredictiveStyle", "PREDICTIVESTYLE", "PREDICTIVE_STYLE");
-        g.add("Predictive Style", cbxPredictiveStyle);
-        edtReadingType = s.lookup("edtReadingType", "READINGTYPE", 1167);
-        g.add("Reading Type", edtReadingType);
-        edtReadingValue = s.edit("edtReadingValue", "READINGVALUE");
-        g.add("Reading Value", edtReadingValue);
-    }
-
-    // "Configured Item Code"
-    pnlConfiguredItemCode = new TItemPopupPanel(QStringLiteral("pnlConfiguredItemCode"), this);
-    {
-        const Builder s{qryMasterEntry_, pnlConfiguredItemCode};
-        FieldGrid g(pnlConfiguredItemCode);
-        chbxConfiguredTemplate = s.check("chbxConfiguredTemplate",
-                                         "New codes are automatically generated using this code as a template",
-                                         "CONFIGUREDITEMTEMPLATE");
-        g.addPlain(chbxConfiguredTemplate, 2);
-        cbxCodeStructure = s.combo("cbxCodeStructure", "CONFIGUREDITEMCODESTRUCTURE", "CODE_STRUCTURE");
-        g.add("Generated Code Structure", cbxCodeStructure);
-    }
-
-    connect(btnAdditionalInventorySettings, &QPushButton::clicked, this, [this] {
-        // The company may not allow items to prevent negative stock.
-        chbxNoNegativeStock->setVisible(
-            !core::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("DISABLENEGATIVESTOCK")));
-        pnlAdditionalInventorySettings->toggle(btnAdditionalInventorySettings);
-    });
-    connect(btnCustomerAssetOptions, &QPushButton::clicked, this,
-            [this] { pnlCustomerAssetOptions->toggle(btnCustomerAssetOptions); });
-    connect(btnConfiguredItemCode, &QPushButton::clicked, this,
-            [this] { pnlConfiguredItemCode->toggle(btnConfiguredItemCode); });
 }
 
 void TfrmItemMaster::bindEvents()
 {
     db::SqlDataSet *entry = qryMasterEntry_;
-    entry->onNewRecord = [this](db::DataSet &ds) { entryNewRecord(ds); };
     entry->beforePost = [this](db::DataSet &ds) { entryBeforePost(ds); };
     entry->afterPost = [this](db::DataSet &ds) { entryAfterPost(ds); };
     entry->beforeCancel = [this](db::DataSet &ds) { m_cancellingInsert = ds.state() == db::DataSetState::Insert; };
     entry->afterCancel = [this](db::DataSet &ds) {
         if (!m_cancellingInsert) {
-            itemChanged();
+            recordShown();
             return;
         }
         // A new item that is not made: back to the list on the item shown
@@ -957,7 +446,7 @@ void TfrmItemMaster::bindEvents()
         m_cancellingInsert = false;
         common::RefreshDataSet(ds, false, false, false);
         pcMaster->setCurrentWidget(tsList);
-        itemChanged();
+        recordShown();
     };
     entry->beforeDelete = [this](db::DataSet &ds) { m_deletedCode = ds.fieldByName(QStringLiteral("ITEMCODE")).asString(); };
     // The item's units go with it, in the same unit of work: when they
@@ -970,212 +459,76 @@ void TfrmItemMaster::bindEvents()
         common::RefreshDataSet(*qryMaster_, false, false, false);
         updateActions();
     };
-    entry->onFieldChange = [this](db::DataSet &, db::Field &) { applyEnablingRules(); };
-    connect(entry, &db::DataSet::opened, this, [this] { itemChanged(); });
-    connect(entry, &db::DataSet::currentRowChanged, this, [this] { itemChanged(); });
-    connect(qryMaster_, &db::DataSet::currentRowChanged, this, [this] { listRowChanged(); });
-    connect(pcMaster, &QTabWidget::currentChanged, this, [this] { pageChanged(); });
-
-    // The buttons of the Detail page.
-    auto runs = [this](QPushButton *button, const char *action) {
-        const QString name = QLatin1String(action);
-        connect(button, &QPushButton::clicked, this, [this, name] { runLink(name); });
-    };
-    runs(btnPricing, "acItemPricing");
-    runs(btnCosting, "acItemCosting");
-    runs(btnAvailability, "acInventoryAvailability");
-    runs(btnAddOnSales, "acItemAddOnSales");
-    auto ownAction = [this](QPushButton *button, const char *action) {
-        ui::TAction *a = MasterActions->find(QLatin1String(action));
-        connect(button, &QPushButton::clicked, this, [a] { a->execute(); });
-    };
-    ownAction(btnBatches, "acItemBatches");
-    ownAction(btnColours, "acItemColours");
-    ownAction(btnGrades, "acItemGrades");
-    ownAction(btnSizes, "acItemSizes");
-    ownAction(btnPackSizes, "acItemPackSizes");
-    connect(btnPriorImage, &QToolButton::clicked, this, [this] {
-        if (qryItemImages_->isActive() && !qryItemImages_->bof()) {
-            qryItemImages_->prior();
-            showImageOfRow();
-        }
-    });
-    connect(btnNextImage, &QToolButton::clicked, this, [this] {
-        if (qryItemImages_->isActive() && !qryItemImages_->eof()) {
-            qryItemImages_->next();
-            showImageOfRow();
-        }
-    });
-}
-
-// --------------------------------------------------------- entry routine
-
-void TfrmItemMaster::setStartRequest(const QString &ItemCode, bool Create)
-{
-    m_keptCode = ItemCode.trimmed();
-    m_createWithCode = Create;
-}
-
-void TfrmItemMaster::locateItem(const QString &ItemCode)
-{
-    const QString code = ItemCode.trimmed();
-    if (code.isEmpty())
-        return;
-    m_keptCode = code;
-    core::RunHandler([&] {
-        common::PostDataSetWithRetry(*qryMasterEntry_);
-        if (qryMasterEntry_->isEditing() || !qryMaster_->isActive())
+    connect(qryMaster_, &db::DataSet::currentRowChanged, this, [this] {
+        // A change of row while the Detail page edits an item (a script
+        // moving the list): the item is saved, then the page shows the new
+        // row.
+        if (pcMaster->currentWidget() != tsEntry || !qryMasterEntry_->isEditing() || addingWithGivenCode())
             return;
-        if (qryMaster_->locate(QStringLiteral("ITEMCODE"), code)) {
-            entryFollowsList();
-            pcMaster->setCurrentWidget(tsEntry);
-        }
+        core::RunHandler([this] {
+            common::PostDataSetWithRetry(*qryMasterEntry_);
+            if (!qryMasterEntry_->isEditing()) {
+                qryMasterEntry_->close();
+                qryMasterEntry_->open();
+            }
+        });
     });
-}
-
-void TfrmItemMaster::entryFollowsList()
-{
-    // The list's row may be the current one already (the entry then shows
-    // a record started since).
-    db::SqlDataSet *entry = qryMasterEntry_;
-    if (entry->isEditing() || !qryMaster_->isActive() || qryMaster_->isEmpty())
-        return;
-    const QVariant listKey = qryMaster_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
-    const QVariant entryKey = entry->isActive() && !entry->isEmpty()
-        ? entry->fieldByName(QStringLiteral("SYSUNIQUEID")).value()
-        : QVariant();
-    if (entry->isActive() && entryKey.isValid() && entryKey.toLongLong() == listKey.toLongLong())
-        return;
-    entry->close();
-    entry->open();
-}
-
-void TfrmItemMaster::startNewItemWithCode(const QString &ItemCode)
-{
-    m_keptCode = ItemCode.trimmed();
-    m_addingWithGivenCode = true;
-    pcMaster->setCurrentWidget(tsList);
-    core::RunHandler([this] {
-        if (!qryMasterEntry_->isActive())
-            qryMasterEntry_->open();
-        common::AppendDataSetRecord(*qryMasterEntry_);
-        if (qryMasterEntry_->state() == db::DataSetState::Insert)
-            qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).setValue(m_keptCode);
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
+        // The framework has saved what the Detail page left pending, and
+        // read the list again after a save.
+        w<QTabWidget>("pcSettings")->setCurrentIndex(0);
+        if (pcMaster->currentWidget() == tsEntry)
+            updateImage();
+        else if (pcMaster->currentWidget() == tsList)
+            ListGrid->setFocus();
     });
-}
 
-void TfrmItemMaster::showEvent(QShowEvent *event)
-{
-    TScreenForm::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    core::RunHandler([this] { formShow(); });
+    // The buttons of the Detail page run their commands.
+    const std::pair<const char *, const char *> buttons[] = {
+        {"btnPricing", "acItemPricing"},        {"btnCosting", "acItemCosting"},
+        {"btnAvailability", "acInventoryAvailability"}, {"btnAddOnSales", "acItemAddOnSales"},
+        {"btnBatches", "!acItemBatches"},       {"btnColours", "!acItemColours"},
+        {"btnGrades", "!acItemGrades"},         {"btnSizes", "!acItemSizes"},
+        {"btnPackSizes", "!acItemPackSizes"}};
+    for (const auto &[button, action] : buttons) {
+        const QString name = QLatin1String(action);
+        connect(w<QPushButton>(button), &QPushButton::clicked, this, [this, name] {
+            // "!" runs this screen's own command, not the main module's.
+            if (name.startsWith(QLatin1Char('!')))
+                MasterActions->find(name.mid(1))->execute();
+            else
+                runLink(name);
+        });
+    }
+    for (const char *name : {"btnPriorImage", "btnNextImage"}) {
+        const bool next = QLatin1String(name) == QLatin1String("btnNextImage");
+        connect(w<QToolButton>(name), &QToolButton::clicked, this, [this, next] {
+            if (!qryItemImages_->isActive() || (next ? qryItemImages_->eof() : qryItemImages_->bof()))
+                return;
+            next ? qryItemImages_->next() : qryItemImages_->prior();
+            showImageOfRow();
+        });
+    }
 }
 
 void TfrmItemMaster::formShow()
 {
     const core::RunState &r = core::run();
-    edtBuyPrice->setVisible(!r.HideItemBuyPrices);
-    lblBuyPrice->setVisible(!r.HideItemBuyPrices);
-    const bool additional = core::HasAdditionalFields(kModuleName);
-    pcSettings->setTabVisible(pcSettings->indexOf(tsAdditional), additional);
-    if (additional)
-        core::documentHost().ApplyAdditionalFieldsToCardView(cvAdditionalFields, kModuleName);
+    w("edtBuyPrice")->setVisible(!r.HideItemBuyPrices);
+    w("lblBuyPrice")->setVisible(!r.HideItemBuyPrices);
     // A tracking kind that carries containers is shown as "Container" and
     // has no screen of its own values.
-    if (IsGradeUsedForContainers()) {
-        chbxGradeTracked->setText(QStringLiteral("Container"));
-        btnGrades->hide();
+    const std::pair<bool, const char *> containers[] = {{IsGradeUsedForContainers(), "Grade"},
+                                                        {IsColourUsedForContainers(), "Colour"}};
+    for (const auto &[used, kind] : containers) {
+        if (!used)
+            continue;
+        w<QCheckBox>(QStringLiteral("chbx%1Tracked").arg(QLatin1String(kind)))->setText(QStringLiteral("Container"));
+        w(QStringLiteral("btn%1s").arg(QLatin1String(kind)))->hide();
     }
-    if (IsColourUsedForContainers()) {
-        chbxColourTracked->setText(QStringLiteral("Container"));
-        btnColours->hide();
-    }
-    applyWideLayout();
-    if (!m_keptCode.isEmpty()) {
-        if (m_createWithCode)
-            startNewItemWithCode(m_keptCode);
-        else
-            locateItem(m_keptCode);
-    }
-    m_createWithCode = false;
-    itemChanged();
-}
-
-// ------------------------------------------------------------ the actions
-
-void TfrmItemMaster::acAddExecute()
-{
-    core::RunHandler([this] {
-        db::SqlDataSet *entry = qryMasterEntry_;
-        if (!entry->isActive())
-            entry->open();
-        if (!saveEntry())
-            return;
-        m_pendingCopy.reset();
-        try {
-            common::AppendDataSetRecord(*entry);
-        } catch (const db::Abort &) {
-            // The code dialog was cancelled, or the item is to be copied.
-        }
-        if (m_pendingCopy) {
-            const NewItemCodeAnswer answer = *m_pendingCopy;
-            m_pendingCopy.reset();
-            copyNewItem(answer);
-        }
-    });
 }
 
 // ---------------------------------------------------------- entry events
-
-void TfrmItemMaster::entryNewRecord(db::DataSet &entry)
-{
-    QString code;
-    if (m_addingWithGivenCode) {
-        code = m_keptCode;
-    } else {
-        const NewItemCodeAnswer answer = AskNewItemCode();
-        // The screen that asked takes the keys again.
-        activateWindow();
-        // Not accepted: the cancel of an insert (asked where the company
-        // asks), back to the list.
-        if (!answer.Accepted) {
-            common::CancelDataSetWithConfirm(entry);
-            pcMaster->setCurrentWidget(entry.isEditing() ? tsEntry : tsList);
-            return;
-        }
-        if (!answer.CopiedFromItemCode.trimmed().isEmpty()) {
-            // The database makes the copy once the new record has gone;
-            // the entry is read again after it, whatever the answer.
-            m_pendingCopy = std::make_unique<NewItemCodeAnswer>(answer);
-            common::CancelDataSetWithConfirm(entry);
-            if (entry.isEditing())
-                entry.cancel();
-            return;
-        }
-        code = answer.NewItemCode;
-    }
-    ApplyNewItemDefaults(entry, code);
-    pcMaster->setCurrentWidget(tsEntry);
-    itemChanged();
-    edtItemUnit->setFocus();
-}
-
-void TfrmItemMaster::copyNewItem(const NewItemCodeAnswer &answer)
-{
-    const QString code = answer.NewItemCode.trimmed();
-    CopyItem(code, answer.CopiedFromItemCode.trimmed(), answer.IncCustPricing, answer.IncSuppPricing,
-             answer.IncAddOnSales, answer.IncForecast);
-    GridSearch->clear();
-    searchList();
-    qryMasterEntry_->close();
-    qryMasterEntry_->open();
-    if (qryMaster_->locate(QStringLiteral("ITEMCODE"), code)) {
-        entryFollowsList();
-        pcMaster->setCurrentWidget(tsEntry);
-    }
-}
 
 void TfrmItemMaster::entryBeforePost(db::DataSet &entry)
 {
@@ -1190,8 +543,7 @@ void TfrmItemMaster::entryAfterPost(db::DataSet &entry)
 {
     if (qryMaster_->isActive() && qryMaster_->isEmpty())
         common::RefreshDataSet(*qryMaster_, false, false, true);
-    m_addingWithGivenCode = false;
-    itemChanged();
+    recordShown();
     updateImage();
     if (m_containerTrackingOn) {
         m_containerTrackingOn = false;
@@ -1222,65 +574,11 @@ void TfrmItemMaster::afterContainerTrackingTurnedOn(const QString &ItemCode)
     DeleteItemContainerSetup(ItemCode);
 }
 
-// ------------------------------------------------------- pages and list
-
-void TfrmItemMaster::pageChanged()
-{
-    // The framework has saved what the Detail page left pending, and read
-    // the list again after a save.
-    pcSettings->setCurrentWidget(tsSettings);
-    if (pcMaster->currentWidget() == tsEntry)
-        updateImage();
-    else if (pcMaster->currentWidget() == tsList)
-        ListGrid->setFocus();
-}
-
-void TfrmItemMaster::listRowChanged()
-{
-    // A change of row while the Detail page edits an item (a script moving
-    // the list): the item is saved, then the page shows the new row.
-    db::SqlDataSet *entry = qryMasterEntry_;
-    if (pcMaster->currentWidget() != tsEntry || !entry->isEditing() || m_addingWithGivenCode)
-        return;
-    core::RunHandler([this, entry] {
-        common::PostDataSetWithRetry(*entry);
-        if (!entry->isEditing()) {
-            entry->close();
-            entry->open();
-        }
-    });
-}
-
-QString TfrmItemMaster::currentItemCode() const
-{
-    const bool onList = pcMaster->currentWidget() == tsList;
-    db::DataSet *ds = onList ? static_cast<db::DataSet *>(qryMaster_) : qryMasterEntry_;
-    if (!ds->isActive() || ds->recNo() < 0)
-        return QString();
-    return ds->fieldByName(QStringLiteral("ITEMCODE")).asString();
-}
-
-void TfrmItemMaster::runLink(const QString &ActionName)
-{
-    core::TdmModule *dm = core::dmModule();
-    ui::TAction *main = dm && dm->MainActions ? dm->MainActions->find(ActionName) : nullptr;
-    ui::TAction *own = MasterActions->find(ActionName);
-    // A command the user has no right to stays closed either way.
-    if (main && !main->isEnabled())
-        return;
-    // The main data module's command reaches this screen's own action only
-    // while this screen is the active one.
-    if (main && (!own || isActiveWindow()))
-        main->execute();
-    else if (own)
-        own->execute();
-}
-
 // ------------------------------------------------------------ activation
 
 void TfrmItemMaster::changeEvent(QEvent *event)
 {
-    TScreenForm::changeEvent(event);
+    TRecordScreen::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || (!m_pricingOpened && !m_costingOpened))
         return;
     // Prices and costs may have changed on the screens opened from here.
@@ -1296,133 +594,94 @@ void TfrmItemMaster::changeEvent(QEvent *event)
 
 // ------------------------------------------------------- the shown item
 
-bool TfrmItemMaster::entryFlag(const char *field) const
+void TfrmItemMaster::recordShown()
 {
-    db::SqlDataSet *entry = qryMasterEntry_;
-    if (!entry->isActive() || entry->recNo() < 0)
-        return false;
-    db::Field *f = entry->findField(QLatin1String(field));
-    return f && f->asBool();
-}
-
-QString TfrmItemMaster::entryText(const char *field) const
-{
-    db::SqlDataSet *entry = qryMasterEntry_;
-    if (!entry->isActive() || entry->recNo() < 0)
-        return QString();
-    db::Field *f = entry->findField(QLatin1String(field));
-    return f ? f->asString() : QString();
-}
-
-void TfrmItemMaster::itemChanged()
-{
-    if (!edtItemCode)
+    if (!w("edtItemCode"))
         return;
     core::RunHandler([this] {
         // The code and the unit are given once, when the item is made.
         const bool inserting = qryMasterEntry_->state() == db::DataSetState::Insert;
-        edtItemCode->setEnabled(inserting);
-        edtItemUnit->setEnabled(inserting);
+        w("edtItemCode")->setEnabled(inserting);
+        w("edtItemUnit")->setEnabled(inserting);
         applyEnablingRules();
         applyTrackingLock();
         updateMobilityImage();
     });
 }
 
+void TfrmItemMaster::fieldChanged(db::Field &)
+{
+    applyEnablingRules();
+}
+
 void TfrmItemMaster::applyEnablingRules()
 {
-    if (!edtItemCode)
+    if (!w("pnlConfiguredItemCode"))
         return;
-    edtWarrantyCode->setEnabled(entryFlag("WARRANTYAPPLIES"));
-    lblWarrantyCode->setEnabled(entryFlag("WARRANTYAPPLIES"));
-    edtAlternateItemCode->setEnabled(entryFlag("ALTERNATEAVAILABLE"));
-    edtServicePlan->setEnabled(entryFlag("CREATEASSETSCHEDULE"));
-    btnCustomerAssetOptions->setEnabled(entryFlag("CREATECUSTASSET"));
-    btnAddOnSales->setEnabled(entryFlag("ADDONSALESAPPLY"));
-    edtReceiptCostMarkup->setEnabled(entryFlag("PRICEFROMRECEIPTCOST"));
-    lblReceiptCostMarkup->setEnabled(entryFlag("PRICEFROMRECEIPTCOST"));
-    edtLengthValue->setEnabled(entryFlag("QTYDIMLENGTHFIXED"));
-    edtWidthValue->setEnabled(entryFlag("QTYDIMWIDTHFIXED"));
-    edtDepthValue->setEnabled(entryFlag("QTYDIMDEPTHFIXED"));
+    auto flag = [this](const char *field) { return common::EntryFlag(qryMasterEntry_, QLatin1String(field)); };
+    auto text = [this](const char *field) { return common::EntryText(qryMasterEntry_, QLatin1String(field)); };
+    // Each field that means something only while a box is ticked.
+    const std::pair<const char *, const char *> follows[] = {
+        {"edtWarrantyCode", "WARRANTYAPPLIES"},         {"lblWarrantyCode", "WARRANTYAPPLIES"},
+        {"edtAlternateItemCode", "ALTERNATEAVAILABLE"}, {"edtServicePlan", "CREATEASSETSCHEDULE"},
+        {"btnCustomerAssetOptions", "CREATECUSTASSET"}, {"btnAddOnSales", "ADDONSALESAPPLY"},
+        {"edtReceiptCostMarkup", "PRICEFROMRECEIPTCOST"}, {"lblReceiptCostMarkup", "PRICEFROMRECEIPTCOST"},
+        {"edtLengthValue", "QTYDIMLENGTHFIXED"},        {"edtWidthValue", "QTYDIMWIDTHFIXED"},
+        {"edtDepthValue", "QTYDIMDEPTHFIXED"},          {"cbxRecurringPeriod", "CREATEASSETRECURRING"},
+        {"edtTemplateCode", "CREATEASSETRECURRING"},    {"edtJobType", "CREATEASSETRECURRING"},
+        {"spnRecurringFrequency", "CREATEASSETRECURRING"}, {"chbxNearestWorkDay", "CREATEASSETRECURRING"},
+        {"cbxPredictiveStyle", "CREATEASSETRECURRING"}, {"edtReadingType", "CREATEASSETRECURRING"},
+        {"edtReadingValue", "CREATEASSETRECURRING"},    {"edtCurrentRevision", "REVISIONTRACKED"},
+        {"lblCurrentRevision", "REVISIONTRACKED"},      {"chbxSerialKit", "SERIALTRACKED"},
+        {"edtKitList", "SERIALKIT"},                    {"lblKitList", "SERIALKIT"},
+        {"btnBatches", "BATCHTRACKED"},                 {"btnSizes", "SIZETRACKED"},
+        {"btnColours", "COLOURTRACKED"},                {"btnGrades", "GRADETRACKED"}};
+    for (const auto &[name, field] : follows)
+        w(name)->setEnabled(flag(field));
 
-    const bool recurring = entryFlag("CREATEASSETRECURRING");
-    for (QWidget *w : std::initializer_list<QWidget *>{cbxRecurringPeriod, edtTemplateCode, edtJobType,
-                                                       spnRecurringFrequency, chbxNearestWorkDay, cbxPredictiveStyle,
-                                                       edtReadingType, edtReadingValue})
-        w->setEnabled(recurring);
-
-    edtCurrentRevision->setEnabled(entryFlag("REVISIONTRACKED"));
-    lblCurrentRevision->setEnabled(entryFlag("REVISIONTRACKED"));
-    chbxSerialKit->setEnabled(entryFlag("SERIALTRACKED"));
-    edtKitList->setEnabled(entryFlag("SERIALKIT"));
-    lblKitList->setEnabled(entryFlag("SERIALKIT"));
-    btnBatches->setEnabled(entryFlag("BATCHTRACKED"));
-    btnSizes->setEnabled(entryFlag("SIZETRACKED"));
-    btnColours->setEnabled(entryFlag("COLOURTRACKED"));
-    btnGrades->setEnabled(entryFlag("GRADETRACKED"));
-
-    const bool custom = entryText("SOURCEDBY") == kCustom;
-    lblConfiguredBy->setVisible(custom);
-    cbxConfiguredBy->setVisible(custom);
-    const bool configured = custom && entryText("CUSTOMSTYLE") != QLatin1String("Manual");
-    btnConfiguredItemCode->setVisible(configured);
-    if (!configured && pnlConfiguredItemCode->isVisible())
-        pnlConfiguredItemCode->hide();
+    const bool custom = text("SOURCEDBY") == QLatin1String("Custom");
+    w("lblConfiguredBy")->setVisible(custom);
+    w("cbxConfiguredBy")->setVisible(custom);
+    const bool configured = custom && text("CUSTOMSTYLE") != QLatin1String("Manual");
+    w("btnConfiguredItemCode")->setVisible(configured);
+    if (!configured && w("pnlConfiguredItemCode")->isVisible())
+        w("pnlConfiguredItemCode")->hide();
 
     // A blank basis is stored as the column's default, "Fixed Qty".
-    const QString basis = entryText("REORDERBASIS");
-    const bool fixed = basis.isEmpty() || basis == kFixedQty;
-    lblReorderLevel->setText(fixed ? QStringLiteral("Level (Qty)") : QStringLiteral("Level (Days)"));
-    lblReorderQty->setText(fixed ? QStringLiteral("ReOrder (Qty)") : QStringLiteral("ReOrder (Days)"));
+    const QString basis = text("REORDERBASIS");
+    const bool fixed = basis.isEmpty() || basis == QLatin1String("Fixed Qty");
+    w<QLabel>("lblReorderLevel")->setText(fixed ? QStringLiteral("Level (Qty)") : QStringLiteral("Level (Days)"));
+    w<QLabel>("lblReorderQty")->setText(fixed ? QStringLiteral("ReOrder (Qty)") : QStringLiteral("ReOrder (Days)"));
 
-    applyPrimarySupplierLookup();
+    // Purchasing restricted to the item's buy-price suppliers: only those
+    // are offered.
+    auto *supplier = w<ui::TButtonEdit>("edtPrimarySupplier");
+    const bool restricted = flag("RESTRICTPURCHASING");
+    supplier->setTag(restricted ? 3005 : 1001);
+    supplier->buttonCaptions = {restricted ? QStringLiteral("DS1;qryMasterEntry_;ITEMCODE;") : QString(), QString()};
 }
 
 void TfrmItemMaster::applyTrackingLock()
 {
-    const QString code = entryText("ITEMCODE");
+    const QString code = common::EntryText(qryMasterEntry_, QStringLiteral("ITEMCODE"));
     const bool hasStock = qryMasterEntry_->state() != db::DataSetState::Insert && !code.trimmed().isEmpty()
         && ItemHasInventory(code);
     const QString container = ContainerTrackingFlag();
-    const std::pair<ui::TDBCheckBox *, const char *> boxes[] = {
-        {chbxSerialTracked, "SERIALTRACKED"}, {chbxRevisionTracked, "REVISIONTRACKED"},
-        {chbxBatchTracked, "BATCHTRACKED"},   {chbxGradeTracked, "GRADETRACKED"},
-        {chbxExpiryTracked, "EXPIRYTRACKED"}, {chbxColourTracked, "COLOURTRACKED"},
-        {chbxSizeTracked, "SIZETRACKED"}};
-    for (const auto &[box, field] : boxes)
-        box->setEnabled(!hasStock || container == QLatin1String(field));
-}
-
-void TfrmItemMaster::applyPrimarySupplierLookup()
-{
-    // Purchasing restricted to the item's buy-price suppliers: only those
-    // are offered.
-    if (entryFlag("RESTRICTPURCHASING")) {
-        edtPrimarySupplier->setTag(3005);
-        edtPrimarySupplier->buttonCaptions = {QStringLiteral("DS1;qryMasterEntry_;ITEMCODE;"), QString()};
-    } else {
-        edtPrimarySupplier->setTag(1001);
-        edtPrimarySupplier->buttonCaptions = {QString(), QString()};
+    for (const char *kind : {"Serial", "Revision", "Batch", "Grade", "Expiry", "Colour", "Size"}) {
+        const QString field = QString::fromLatin1(kind).toUpper() + QStringLiteral("TRACKED");
+        w(QStringLiteral("chbx%1Tracked").arg(QLatin1String(kind)))->setEnabled(!hasStock || container == field);
     }
 }
 
 void TfrmItemMaster::updateMobilityImage()
 {
-    imgMobilityImage->clear();
+    auto *image = w<QLabel>("imgMobilityImage");
+    image->clear();
     db::SqlDataSet *entry = qryMasterEntry_;
-    if (!entry->isActive() || entry->recNo() < 0)
-        return;
-    db::Field *f = entry->findField(QStringLiteral("MOBILITYIMAGE"));
-    if (!f || f->isNull())
-        return;
+    db::Field *f = entry->isActive() && entry->recNo() >= 0 ? entry->findField(QStringLiteral("MOBILITYIMAGE")) : nullptr;
     QPixmap picture;
-    if (picture.loadFromData(f->value().toByteArray()))
-        imgMobilityImage->setPixmap(picture.scaled(imgMobilityImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-bool TfrmItemMaster::isWideLayout() const
-{
-    return grpDetail && grpDetail->width() > core::ScaleToScreenDPI(kWideDetail);
+    if (f && !f->isNull() && picture.loadFromData(f->value().toByteArray()))
+        image->setPixmap(picture.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void TfrmItemMaster::updateImage()
@@ -1431,7 +690,7 @@ void TfrmItemMaster::updateImage()
         if (!qryItemImages_->isActive())
             qryItemImages_->open();
         qryItemImages_->fetchAll();
-        pnlImageNavigator->setVisible(qryItemImages_->recordCount() > 1);
+        w("pnlImageNavigator")->setVisible(qryItemImages_->recordCount() > 1);
         pnlRight->setVisible(isWideLayout());
         showImageOfRow();
     });
@@ -1439,14 +698,13 @@ void TfrmItemMaster::updateImage()
 
 void TfrmItemMaster::showImageOfRow()
 {
-    imgItem->clear();
+    auto *image = w<QLabel>("imgItem");
+    image->clear();
     if (!qryItemImages_->isActive() || qryItemImages_->isEmpty())
         return;
     const QString file = qryItemImages_->fieldByName(QStringLiteral("IMAGEFILE")).asString().trimmed();
-    if (file.isEmpty())
-        return;
     const QString path = core::ExpandPath(file);
-    if (!QFile::exists(path))
+    if (file.isEmpty() || !QFile::exists(path))
         return;
     QPixmap picture;
     if (!picture.load(path)) {
@@ -1454,42 +712,17 @@ void TfrmItemMaster::showImageOfRow()
         pnlRight->hide();
         return;
     }
-    imgItem->setPixmap(picture.scaled(imgItem->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-void TfrmItemMaster::applyWideLayout()
-{
-    if (!grpDetail)
-        return;
-    const bool additional = core::HasAdditionalFields(kModuleName);
-    auto moveCardView = [this](QWidget *page) {
-        if (cvAdditionalFields->parentWidget() != page)
-            page->layout()->addWidget(cvAdditionalFields);
-    };
-    if (isWideLayout()) {
-        pcSettings->setTabVisible(pcSettings->indexOf(tsAdditional), false);
-        moveCardView(tsAdditionalFields);
-        pcRightPanel->setTabVisible(pcRightPanel->indexOf(tsAdditionalFields), additional);
-        pnlRight->setFixedWidth(qMax(0, grpDetail->width() - core::ScaleToScreenDPI(kDetailContent)));
-        pnlRight->show();
-    } else {
-        pnlRight->hide();
-        moveCardView(tsAdditional);
-        pcSettings->setTabVisible(pcSettings->indexOf(tsAdditional), additional);
-    }
-    common::ScaleBarManagerToMonitor(this);
+    image->setPixmap(picture.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 bool TfrmItemMaster::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == grpDetail && event->type() == QEvent::Resize) {
-        applyWideLayout();
-    } else if (watched == edtCurrentRevision && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == w("edtCurrentRevision") && event->type() == QEvent::MouseButtonDblClick) {
         // The revisions of all items (the main data module's command).
         runLink(QStringLiteral("acItemRevisions"));
         return true;
     }
-    return TScreenForm::eventFilter(watched, event);
+    return TRecordScreen::eventFilter(watched, event);
 }
 
 // ------------------------------------------------------------ the links
@@ -1501,7 +734,7 @@ void TfrmItemMaster::revisionButtonClick(ui::TButtonEdit &edit, int button)
         common::PostDataSetWithRetry(*qryMasterEntry_);
         if (qryMasterEntry_->isEditing() && qryMasterEntry_->state() == db::DataSetState::Insert)
             return;
-        const QString code = entryText("ITEMCODE");
+        const QString code = common::EntryText(qryMasterEntry_, QStringLiteral("ITEMCODE"));
         if (button == 1) {
             core::CallOpenRoutine(QStringLiteral("ShowItemRevisions"), {code}, QStringLiteral("Item Revisions"));
             return;
@@ -1533,7 +766,8 @@ bool TfrmItemMaster::revisionRefused(ui::TButtonEdit &edit, QString &value, QStr
             *dm->IBDatabase,
             QStringLiteral("select first 1 REVISIONNO from ITEMREVISIONS where ITEMCODE=:ITEMCODE and "
                            "upper(REVISIONNO)=:REVISIONNO"),
-            {{QStringLiteral("ITEMCODE"), entryText("ITEMCODE")}, {QStringLiteral("REVISIONNO"), value.trimmed().toUpper()}},
+            {{QStringLiteral("ITEMCODE"), common::EntryText(qryMasterEntry_, QStringLiteral("ITEMCODE"))},
+             {QStringLiteral("REVISIONNO"), value.trimmed().toUpper()}},
             dm->ReadTransaction);
         if (stored.isValid()) {
             value = stored.toString();
@@ -1562,7 +796,7 @@ void TfrmItemMaster::chooseRtfFile()
 
 void TfrmItemMaster::openWebLink()
 {
-    const QString link = entryText("ITEMSPECIFICATIONLINK").trimmed();
+    const QString link = common::EntryText(qryMasterEntry_, QStringLiteral("ITEMSPECIFICATIONLINK")).trimmed();
     if (link.isEmpty())
         return;
     // Only web and mail addresses open; the shell refuses anything else.

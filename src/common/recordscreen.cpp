@@ -1,0 +1,449 @@
+#include "common/recordscreen.h"
+
+#include "common/currencydisplay.h"
+#include "common/datasetops.h"
+#include "common/screenprep.h"
+#include "core/documenthost.h"
+#include "core/editrepository.h"
+#include "core/maindm.h"
+#include "core/messagedialog.h"
+#include "core/screenregistry.h"
+#include "core/workstation.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/verticalgrid.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace common {
+
+namespace {
+
+ui::TAction *mainAction(const QString &name)
+{
+    core::TdmModule *dm = core::dmModule();
+    return dm && dm->MainActions ? dm->MainActions->find(name) : nullptr;
+}
+
+QToolButton *stripButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+} // namespace
+
+void InstallFormServices()
+{
+    ui::FormServices s;
+    s.domainValues = [](const QString &domain) {
+        core::TdmModule *dm = core::dmModule();
+        core::RepositoryComboEditor *values = dm && dm->Repository ? dm->Repository->findCombo(domain) : nullptr;
+        return values ? values->items : QStringList();
+    };
+    s.currencyDecimals = [](const QString &domain) { return IsCurrencyFormat(domain) ? NumberOfDecimalPlaces() : -1; };
+    s.lookupEditor = core::kEditTwoButtonLookup;
+    ui::setFormServices(s);
+}
+
+bool EntryFlag(db::DataSet *Entry, const QString &Field)
+{
+    if (!Entry || !Entry->isActive() || Entry->recNo() < 0)
+        return false;
+    db::Field *f = Entry->findField(Field);
+    return f && f->asBool();
+}
+
+QString EntryText(db::DataSet *Entry, const QString &Field)
+{
+    if (!Entry || !Entry->isActive() || Entry->recNo() < 0)
+        return QString();
+    db::Field *f = Entry->findField(Field);
+    return f ? f->asString() : QString();
+}
+
+TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
+    : TScreenForm(spec.formName, spec.caption, parent), m_spec(spec)
+{
+    InstallFormServices();
+    declare(spec.list, companyScreenContext());
+    m_builder = std::make_unique<ui::TFormBuilder>(qryMasterEntry_);
+    buildLinks();
+    buildStrip();
+    buildDetail();
+    qryMasterEntry_->onNewRecord = [this](db::DataSet &ds) { newRecord(ds); };
+    connect(qryMasterEntry_, &db::DataSet::opened, this, [this] { recordShown(); });
+    connect(qryMasterEntry_, &db::DataSet::currentRowChanged, this, [this] { recordShown(); });
+    connect(qryMasterEntry_, &db::DataSet::stateChanged, this, [this] { recordShown(); });
+    qryMasterEntry_->onFieldChange = [this](db::DataSet &, db::Field &f) { fieldChanged(f); };
+    connect(qryMasterEntry_, &db::DataSet::recordPosted, this, [this] { m_addingWithGivenCode = false; });
+}
+
+TRecordScreen::~TRecordScreen() = default;
+
+// ----------------------------------------------------------------- building
+
+void TRecordScreen::buildLinks()
+{
+    for (const LinkAction &l : std::as_const(m_spec.links)) {
+        if (l.caption.isEmpty())
+            continue;
+        ui::TAction *a = MasterActions->add(l.action, QStringLiteral("Links"), l.caption);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        a->setHandler([this, l] {
+            core::RunHandler([&] {
+                const QString code = currentCode();
+                core::CallOpenRoutine(l.routine, l.arguments ? l.arguments(code) : QVariantList{code}, l.caption);
+            });
+        });
+    }
+    // Every other command of the screen saves pending edits first; a save
+    // that is refused stops it.
+    MasterActions->setExecuteHook([this](ui::TAction *a) {
+        static const QStringList own = {QStringLiteral("acAdd"), QStringLiteral("acSave"), QStringLiteral("acCancel"),
+                                        QStringLiteral("acDelete")};
+        if (own.contains(a->name()) || !qryMasterEntry_->isEditing())
+            return false;
+        return !saveEntry();
+    });
+    QMenu *links = linksMenu();
+    QHash<QString, QMenu *> subMenus;
+    for (const LinkAction &l : std::as_const(m_spec.links)) {
+        if (!l.inMenu)
+            continue;
+        QMenu *target = links;
+        if (!l.subMenu.isEmpty()) {
+            QMenu *&sub = subMenus[l.subMenu];
+            if (!sub) {
+                sub = links->addMenu(l.subMenu);
+                sub->setObjectName(l.subMenuName);
+            }
+            target = sub;
+        }
+        ui::TAction *main = mainAction(l.action);
+        QAction *item = target->addAction(!l.caption.isEmpty() ? l.caption : main ? main->text() : l.action);
+        // Not the action's own name: the dispatch looks components up by it.
+        item->setObjectName(QStringLiteral("mnu") + l.action.mid(2));
+        const QString name = l.action;
+        connect(item, &QAction::triggered, this, [this, name] { runLink(name); });
+    }
+}
+
+void TRecordScreen::buildStrip()
+{
+    pnlToolBar = new QWidget(this);
+    pnlToolBar->setObjectName(QStringLiteral("pnlToolBar"));
+    auto *row = new QHBoxLayout(pnlToolBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete}) {
+        QToolButton *b = stripButton(pnlToolBar, QStringLiteral("btn") + a->name().mid(2), a->text());
+        b->setDefaultAction(a);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    btnRelated = stripButton(pnlToolBar, QStringLiteral("btnRelated"), QStringLiteral("Related"));
+    btnRelated->setPopupMode(QToolButton::InstantPopup);
+    btnRelated->setMenu(linksMenu());
+    row->addWidget(btnRelated);
+    reportsMenu = new QMenu(this);
+    reportsMenu->setObjectName(m_spec.reportsMenu.isEmpty() ? QStringLiteral("pumnuReports") : m_spec.reportsMenu);
+    btnReports = stripButton(pnlToolBar, QStringLiteral("btnReports"), QStringLiteral("Reports"));
+    // The main data module fills the menu with the screen's report outputs
+    // for the current record, then the menu drops down.
+    connect(btnReports, &QToolButton::clicked, this, [this] {
+        if (ui::TAction *a = mainAction(m_spec.reportsAction))
+            a->execute();
+        if (!reportsMenu->isEmpty())
+            PopupMenuBelowButton(btnReports, reportsMenu);
+    });
+    btnReports->setVisible(!m_spec.reportsAction.isEmpty());
+    row->addWidget(btnReports);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, pnlToolBar);
+}
+
+void TRecordScreen::buildDetail()
+{
+    EntryGrid->hide();
+    grpDetail = new QWidget(tsEntry);
+    grpDetail->setObjectName(QStringLiteral("grpDetail"));
+    static_cast<QVBoxLayout *>(tsEntry->layout())->addWidget(grpDetail, 1);
+    auto *detailRow = new QHBoxLayout(grpDetail);
+    detailRow->setContentsMargins(0, 0, 0, 0);
+    sbDetail = new QScrollArea(grpDetail);
+    sbDetail->setObjectName(QStringLiteral("sbDetail"));
+    sbDetail->setWidgetResizable(true);
+    detailRow->addWidget(sbDetail, 1);
+    pnlDetailContent = new QWidget(sbDetail);
+    pnlDetailContent->setObjectName(QStringLiteral("pnlDetailContent"));
+    sbDetail->setWidget(pnlDetailContent);
+    auto *column = new QVBoxLayout(pnlDetailContent);
+    m_builder->build(m_spec.detail, column);
+    column->addStretch(1);
+    cvAdditionalFields = m_builder->additionalFields();
+
+    pnlRight = new QWidget(grpDetail);
+    pnlRight->setObjectName(QStringLiteral("pnlRight"));
+    auto *right = new QVBoxLayout(pnlRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    pcRightPanel = new QTabWidget(pnlRight);
+    pcRightPanel->setObjectName(QStringLiteral("pcRightPanel"));
+    tsAdditionalFields = new QWidget(pcRightPanel);
+    tsAdditionalFields->setObjectName(QStringLiteral("tsAdditionalFields"));
+    new QVBoxLayout(tsAdditionalFields);
+    tsAdditionalFields->layout()->setContentsMargins(0, 0, 0, 0);
+    pcRightPanel->addTab(tsAdditionalFields, QStringLiteral("Additional Fields"));
+    right->addWidget(pcRightPanel);
+    detailRow->addWidget(pnlRight);
+    pnlRight->hide();
+    grpDetail->installEventFilter(this);
+}
+
+// ------------------------------------------------------------ the layouts
+
+bool TRecordScreen::isWideLayout() const
+{
+    return grpDetail && grpDetail->width() > core::ScaleToScreenDPI(m_spec.wideWidth);
+}
+
+void TRecordScreen::applyWideLayout()
+{
+    if (!grpDetail)
+        return;
+    const bool wide = isWideLayout();
+    if (cvAdditionalFields) {
+        // The page the form declared the fields on.
+        static const char *const kHome = "additionalFieldsHome";
+        auto *home = cvAdditionalFields->property(kHome).value<QWidget *>();
+        if (!home) {
+            home = cvAdditionalFields->parentWidget();
+            cvAdditionalFields->setProperty(kHome, QVariant::fromValue(home));
+        }
+        QWidget *page = home;
+        while (page && page->parentWidget() && !qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
+            page = page->parentWidget();
+        auto *tabs = page && page->parentWidget() ? qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget())
+                                                   : nullptr;
+        const bool any = !m_spec.additionalModule.isEmpty() && core::HasAdditionalFields(m_spec.additionalModule);
+        QWidget *target = wide ? tsAdditionalFields : home;
+        if (cvAdditionalFields->parentWidget() != target)
+            target->layout()->addWidget(cvAdditionalFields);
+        if (tabs)
+            tabs->setTabVisible(tabs->indexOf(page), any && !wide);
+        pcRightPanel->setTabVisible(pcRightPanel->indexOf(tsAdditionalFields), any);
+    }
+    if (wide) {
+        pnlRight->setFixedWidth(qMax(0, grpDetail->width() - core::ScaleToScreenDPI(m_spec.mainColumnWidth)));
+        pnlRight->show();
+    } else {
+        pnlRight->hide();
+    }
+    layoutChanged(wide);
+    ScaleBarManagerToMonitor(this);
+}
+
+bool TRecordScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grpDetail && event->type() == QEvent::Resize)
+        applyWideLayout();
+    return TScreenForm::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------- opening on a code
+
+void TRecordScreen::setStartRequest(const QString &Code, bool Create)
+{
+    m_keptCode = Code.trimmed();
+    m_createWithCode = Create;
+}
+
+void TRecordScreen::showEvent(QShowEvent *event)
+{
+    TScreenForm::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    core::RunHandler([this] {
+        if (cvAdditionalFields && !m_spec.additionalModule.isEmpty()
+            && core::HasAdditionalFields(m_spec.additionalModule))
+            core::documentHost().ApplyAdditionalFieldsToCardView(cvAdditionalFields, m_spec.additionalModule);
+        formShow();
+        applyWideLayout();
+        if (!m_keptCode.isEmpty()) {
+            if (m_createWithCode)
+                startNewWithCode(m_keptCode);
+            else
+                locateCode(m_keptCode);
+        }
+        m_createWithCode = false;
+        recordShown();
+    });
+}
+
+void TRecordScreen::locateCode(const QString &Code)
+{
+    const QString code = Code.trimmed();
+    if (code.isEmpty())
+        return;
+    m_keptCode = code;
+    core::RunHandler([&] {
+        PostDataSetWithRetry(*qryMasterEntry_);
+        if (qryMasterEntry_->isEditing() || !qryMaster_->isActive())
+            return;
+        if (qryMaster_->locate(m_spec.codeField, code)) {
+            entryFollowsList();
+            pcMaster->setCurrentWidget(tsEntry);
+        }
+    });
+}
+
+void TRecordScreen::entryFollowsList()
+{
+    // The list's row may be the current one already (the entry then shows
+    // a record started since).
+    db::SqlDataSet *entry = qryMasterEntry_;
+    if (entry->isEditing() || !qryMaster_->isActive() || qryMaster_->isEmpty())
+        return;
+    const QVariant listKey = qryMaster_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    const QVariant entryKey = entry->isActive() && !entry->isEmpty()
+        ? entry->fieldByName(QStringLiteral("SYSUNIQUEID")).value()
+        : QVariant();
+    if (entry->isActive() && entryKey.isValid() && entryKey.toLongLong() == listKey.toLongLong())
+        return;
+    entry->close();
+    entry->open();
+}
+
+void TRecordScreen::startNewWithCode(const QString &Code)
+{
+    m_keptCode = Code.trimmed();
+    m_addingWithGivenCode = true;
+    pcMaster->setCurrentWidget(tsList);
+    core::RunHandler([this] {
+        if (!qryMasterEntry_->isActive())
+            qryMasterEntry_->open();
+        AppendDataSetRecord(*qryMasterEntry_);
+        if (qryMasterEntry_->state() == db::DataSetState::Insert)
+            qryMasterEntry_->fieldByName(m_spec.codeField).setValue(m_keptCode);
+    });
+}
+
+QString TRecordScreen::currentCode() const
+{
+    const bool onList = pcMaster->currentWidget() == tsList;
+    return EntryText(onList ? static_cast<db::DataSet *>(qryMaster_) : qryMasterEntry_, m_spec.codeField);
+}
+
+void TRecordScreen::runLink(const QString &ActionName)
+{
+    ui::TAction *main = mainAction(ActionName);
+    ui::TAction *own = MasterActions->find(ActionName);
+    // A command the user has no right to stays closed either way.
+    if (main && !main->isEnabled())
+        return;
+    // The main data module's command reaches this screen's own action only
+    // while this screen is the active one.
+    if (main && (!own || isActiveWindow()))
+        main->execute();
+    else if (own)
+        own->execute();
+}
+
+// ------------------------------------------------------------- Add and save
+
+void TRecordScreen::acAddExecute()
+{
+    core::RunHandler([this] {
+        db::SqlDataSet *entry = qryMasterEntry_;
+        if (!entry->isActive())
+            entry->open();
+        if (!saveEntry())
+            return;
+        m_pendingCopy.reset();
+        try {
+            AppendDataSetRecord(*entry);
+        } catch (const db::Abort &) {
+            // The code dialog was cancelled, or the record is to be copied.
+        }
+        if (m_pendingCopy) {
+            const NewCodeAnswer answer = *m_pendingCopy;
+            m_pendingCopy.reset();
+            copyRecord(answer);
+        }
+    });
+}
+
+void TRecordScreen::newRecord(db::DataSet &entry)
+{
+    QString code;
+    if (m_addingWithGivenCode || !m_spec.askNewCode) {
+        code = m_addingWithGivenCode ? m_keptCode : QString();
+    } else {
+        const NewCodeAnswer answer = m_spec.askNewCode();
+        // The screen that asked takes the keys again.
+        activateWindow();
+        // Not accepted: the cancel of an insert (asked where the company
+        // asks), back to the list.
+        if (!answer.accepted) {
+            CancelDataSetWithConfirm(entry);
+            pcMaster->setCurrentWidget(entry.isEditing() ? tsEntry : tsList);
+            return;
+        }
+        if (!answer.copyFrom.trimmed().isEmpty()) {
+            // The database makes the copy once the new record has gone;
+            // the entry is read again after it, whatever the answer.
+            m_pendingCopy = std::make_unique<NewCodeAnswer>(answer);
+            CancelDataSetWithConfirm(entry);
+            if (entry.isEditing())
+                entry.cancel();
+            return;
+        }
+        code = answer.code;
+    }
+    if (!code.isEmpty() && entry.findField(m_spec.codeField))
+        entry.fieldByName(m_spec.codeField).setValue(code);
+    if (m_spec.defaults)
+        m_spec.defaults(entry, code);
+    pcMaster->setCurrentWidget(tsEntry);
+    recordShown();
+}
+
+void TRecordScreen::copyRecord(const NewCodeAnswer &answer)
+{
+    const QString code = answer.code.trimmed();
+    if (m_spec.copy)
+        m_spec.copy(answer);
+    GridSearch->clear();
+    searchList();
+    qryMasterEntry_->close();
+    qryMasterEntry_->open();
+    if (qryMaster_->locate(m_spec.codeField, code)) {
+        entryFollowsList();
+        pcMaster->setCurrentWidget(tsEntry);
+    }
+}
+
+bool TRecordScreen::validateEntry(db::DataSet &entry)
+{
+    for (const ui::RequiredFieldDecl &r : m_builder->requiredFields()) {
+        db::Field *f = entry.findField(r.field);
+        if (f && f->asString().trimmed().isEmpty()) {
+            if (dataContext().showWarning)
+                dataContext().showWarning(r.message);
+            return false;
+        }
+    }
+    return TScreenForm::validateEntry(entry);
+}
+
+} // namespace common

@@ -1,0 +1,174 @@
+#pragma once
+// The record screen: a master screen (items, descriptors, customers …) as a
+// declaration of its list, its Detail page, its links and its code dialog,
+// on the list-and-detail behaviour of ui::TScreenForm. What every record
+// screen does is here once:
+//
+// - the strip above the pages: Add, Save, Cancel, Delete, then "Related"
+//   (the links menu "pmnuLinks") and "Reports" (the screen's report outputs,
+//   filled by the main data module's reports action, then dropped down);
+// - the Related menu from the table of links: each link is an action of the
+//   screen (run with the current record's code through its open routine)
+//   and an entry of the menu that runs the main data module's action of the
+//   same name (the rights apply there), this screen's own when the module
+//   has none; any other command saves pending edits first;
+// - the Detail page from the form declaration (ui::TFormBuilder) in a
+//   scroll area; its required fields are checked before a save;
+// - the additional fields of the module: on their page of the form when
+//   the Detail page is narrow, on the right-hand panel when it is wide, and
+//   not shown at all when the company has none for the module;
+// - opening on a code (the list goes to it and the Detail page shows), or
+//   starting a new record under a given code without the code dialog;
+// - Add through the code-creation dialog: a new code starts a record with
+//   the screen's defaults; a code to copy from has the database make the
+//   copy, and the screen then shows it; a cancelled dialog is the cancel
+//   of the insert;
+// - the pending-changes question on close (ui::TScreenForm).
+//
+// src/platform/ui/README.md shows a whole small master screen.
+
+#include "platform/ui/formspec.h"
+#include "platform/ui/screenform.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QScrollArea;
+class QTabWidget;
+class QToolButton;
+
+namespace common {
+
+// What the code-creation dialog answered.
+struct NewCodeAnswer {
+    bool accepted = false;
+    QString code;
+    QString copyFrom; // blank: a new record from scratch
+};
+
+// One command of the Related menu.
+struct LinkAction {
+    QString action;   // "acItemBatches"
+    // The caption of the screen's own action; blank: the entry runs the
+    // main data module's action only, under its caption.
+    QString caption;
+    // The open routine the own action calls, with the current code (or the
+    // arguments made from it).
+    QString routine;
+    std::function<QVariantList(const QString &code)> arguments;
+    // The sub-menu the entry sits in ("Item Traceability"), and its name.
+    QString subMenu;
+    QString subMenuName;
+    // False: an action of the screen only, not in the menu.
+    bool inMenu = true;
+};
+
+struct RecordScreenSpec {
+    QString formName;
+    QString caption;
+    ui::ScreenDeclaration list;
+    ui::FormSpec detail;
+    QString codeField;        // "ITEMCODE"
+    QString additionalModule; // "Items": the module of the additional fields
+    QList<LinkAction> links;
+    QString reportsAction;    // "acBTNItemsReports"
+    QString reportsMenu;      // "pumnuItemMasterReports"
+    // The code-creation dialog; unset: Add starts a blank record.
+    std::function<NewCodeAnswer()> askNewCode;
+    // Makes the copy of answer.copyFrom under answer.code in the database.
+    std::function<void(const NewCodeAnswer &answer)> copy;
+    // A new record's values, its code given.
+    std::function<void(db::DataSet &entry, const QString &code)> defaults;
+    // Wider than this (scaled to the screen) the Detail page is laid out
+    // wide: the right-hand panel shows beside the main column.
+    int wideWidth = 840;
+    int mainColumnWidth = 700;
+};
+
+class TRecordScreen : public ui::TScreenForm {
+    Q_OBJECT
+public:
+    TRecordScreen(const RecordScreenSpec &spec, QWidget *parent = nullptr);
+    ~TRecordScreen() override;
+
+    // Before the screen is shown: the code to show, or with Create the
+    // code of a new record to start (acts once, when the screen shows).
+    void setStartRequest(const QString &Code, bool Create);
+    // The open screen asked for another record: pending edits are saved and
+    // the list goes to it; its Detail page shows when it is there.
+    void locateCode(const QString &Code);
+    // A new record under the given code, without the code dialog.
+    void startNewWithCode(const QString &Code);
+    // The code the links work on: the list's current row on the List page,
+    // the entry's on the Detail page.
+    QString currentCode() const;
+    // Runs a command by its action name: the main data module's action
+    // (which hands over to this screen's own action while it is active), or
+    // this screen's own.
+    void runLink(const QString &ActionName);
+    bool addingWithGivenCode() const { return m_addingWithGivenCode; }
+
+    template <class T> T *component(const QString &name) const { return findChild<T *>(name); }
+    const RecordScreenSpec &spec() const { return m_spec; }
+
+    // --- components
+    QWidget *pnlToolBar = nullptr;
+    QToolButton *btnRelated = nullptr;
+    QToolButton *btnReports = nullptr;
+    QMenu *reportsMenu = nullptr;
+    QWidget *grpDetail = nullptr;
+    QScrollArea *sbDetail = nullptr;
+    QWidget *pnlDetailContent = nullptr;
+    QWidget *pnlRight = nullptr;
+    QTabWidget *pcRightPanel = nullptr;
+    QWidget *tsAdditionalFields = nullptr;
+    ui::TDBVerticalGrid *cvAdditionalFields = nullptr;
+
+protected:
+    void acAddExecute() override;
+    bool validateEntry(db::DataSet &entry) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // The screen's own parts of the events the base handles.
+    virtual void formShow() {}
+    // The entry shows another record, or its state changed.
+    virtual void recordShown() {}
+    // The user changed a field of the entry.
+    virtual void fieldChanged(db::Field &field) { Q_UNUSED(field); }
+    virtual void layoutChanged(bool wide) { Q_UNUSED(wide); }
+    bool isWideLayout() const;
+    // The builder of the Detail page (pop-up panels are built with it too).
+    ui::TFormBuilder &builder() { return *m_builder; }
+    // Lays the Detail page out wide or narrow for its width now.
+    void applyWideLayout();
+
+private:
+    void buildStrip();
+    void buildLinks();
+    void buildDetail();
+    void newRecord(db::DataSet &entry);
+    void copyRecord(const NewCodeAnswer &answer);
+    void entryFollowsList();
+    RecordScreenSpec m_spec;
+    std::unique_ptr<ui::TFormBuilder> m_builder;
+    QString m_keptCode;
+    bool m_createWithCode = false;
+    bool m_addingWithGivenCode = false;
+    bool m_shownOnce = false;
+    std::unique_ptr<NewCodeAnswer> m_pendingCopy;
+};
+
+// Gives the form builder the domains' words, the money decimals and the
+// lookup editor of this company (the record screens do it when made).
+void InstallFormServices();
+
+// The value of a field of the entry's current record: false or blank when
+// there is none.
+bool EntryFlag(db::DataSet *Entry, const QString &Field);
+QString EntryText(db::DataSet *Entry, const QString &Field);
+
+} // namespace common

@@ -1,0 +1,176 @@
+// A small master screen declared on the record-screen base over a table of
+// its own, driven as a user works it: Add, a refused save with the required
+// field blank, a save that stores one row, the rule that follows a field,
+// the money field's decimals, the links menu and the pending-changes
+// question on close.
+#include "platform/ui/uitest.h"
+
+#include "common/recordscreen.h"
+#include "common/screenprep.h"
+#include "core/maindm.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grideditors.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+// ---- the whole screen: its list, its fields on two pages, one lookup, one
+// rule, one required field, one link.
+class TfrmParts : public common::TRecordScreen {
+public:
+    TfrmParts() : TRecordScreen(spec()) { resize(900, 600); }
+
+    static common::RecordScreenSpec spec()
+    {
+        using ui::FieldKind;
+        common::RecordScreenSpec s{.formName = "frmParts", .caption = "Parts", .codeField = "PARTCODE"};
+        s.list.master = {.selectSql = "select SYSUNIQUEID, PARTCODE, DESCRIPTION from TESTPARTS order by PARTCODE",
+                         .description = "GoFirst"};
+        s.list.entry = {.selectSql = "select * from TESTPARTS where SYSUNIQUEID=:SYSUNIQUEID", .updateTable = "TESTPARTS"};
+        s.list.listColumns = {{"PARTCODE", "Part Code", 100}, {"DESCRIPTION", "Description", 250}};
+        s.detail.pages = {
+            {.name = "pnlHeader", .groups = {{.name = "grpHeader", .fields = {
+                 {.name = "edtPartCode", .field = "PARTCODE", .caption = "Part Code", .maxLength = 20},
+                 {.name = "edtUnit", .field = "PARTUNIT", .kind = FieldKind::Lookup, .caption = "Unit", .lookup = 1002},
+                 {.name = "edtDescription", .field = "DESCRIPTION", .caption = "Description", .required = true,
+                  .span = 2}}}}},
+            {.name = "tsSettings", .caption = "Settings", .tabs = "pcSettings", .groups = {{.name = "grpSettings", .fields = {
+                 {.name = "chbxSerialTracked", .field = "SERIALTRACKED", .kind = FieldKind::Check, .caption = "Serial No"},
+                 {.name = "edtSerialPrefix", .field = "SERIALPREFIX", .caption = "Prefix", .labelName = "lblSerialPrefix"},
+                 {.name = "edtPrice", .field = "PRICE", .caption = "Price"}}}}},
+            {.name = "tsNotes", .caption = "Notes", .tabs = "pcSettings", .groups = {{.fields = {
+                 {.name = "memNotes", .field = "NOTES", .kind = FieldKind::Memo}}}}},
+        };
+        s.links = {{.action = "acPartWhereUsed", .caption = "Where Used", .routine = "ShowPartWhereUsed"}};
+        s.defaults = [](db::DataSet &e, const QString &) { e.fieldByName("PARTUNIT").setValue("EA"); };
+        return s;
+    }
+
+protected:
+    // The prefix only means something for serial-tracked parts.
+    void recordShown() override { applyRule(); }
+    void fieldChanged(db::Field &) override { applyRule(); }
+    void applyRule()
+    {
+        const bool on = common::EntryFlag(qryMasterEntry_, "SERIALTRACKED");
+        for (const char *name : {"edtSerialPrefix", "lblSerialPrefix"})
+            if (QWidget *w = findChild<QWidget *>(name))
+                w->setEnabled(on);
+    }
+};
+
+QPointer<TfrmParts> frmParts;
+
+class RecordScreenTest : public uitest::UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        exec("CREATE TABLE TESTPARTS (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, PARTCODE VARCHAR(20), "
+             "DESCRIPTION VARCHAR(60), PARTUNIT VARCHAR(10), SERIALTRACKED SMALLINT DEFAULT 0, "
+             "SERIALPREFIX VARCHAR(10), PRICE CURRENCY_2DEC, NOTES BLOB SUB_TYPE TEXT)");
+        exec("INSERT INTO TESTPARTS (SYSUNIQUEID, PARTCODE, DESCRIPTION, PARTUNIT, SERIALTRACKED, PRICE) "
+             "VALUES (GEN_ID(SYSUNIQUEID, 1), 'P100', 'Hinge', 'EA', 1, 12.5)");
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+    }
+
+    void exec(const QString &sql)
+    {
+        db::Database &database = *core::dmModule()->IBDatabase;
+        db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, sql, {}, &t); });
+        if (core::dmModule()->ReadTransaction->inTransaction())
+            core::dmModule()->ReadTransaction->commitRetaining();
+    }
+
+    template <class T> static T *child(QWidget *f, const char *name)
+    {
+        T *w = f->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    static void type(QWidget *f, const char *name, const QString &text)
+    {
+        auto *e = child<QLineEdit>(f, name);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+};
+
+TEST_F(RecordScreenTest, DeclaredScreenAddsRefusesAndStoresOneRow)
+{
+    TfrmParts *f = common::OpenScreen(frmParts);
+    ASSERT_TRUE(activate(f));
+    // The builder named every widget, laid the pages into their tabs and
+    // gave the money field the company's two decimals.
+    auto *tabs = child<QTabWidget>(f, "pcSettings");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Notes"));
+    EXPECT_EQ(tabs->widget(1)->objectName(), QStringLiteral("memNotes"));
+    EXPECT_EQ(child<ui::TButtonEdit>(f, "edtUnit")->tag(), 1002);
+    f->showEntryPage();
+    EXPECT_EQ(child<QLineEdit>(f, "edtPrice")->text(), QLocale().toString(12.5, 'f', 2));
+    EXPECT_EQ(child<QLineEdit>(f, "edtDescription")->text(), QStringLiteral("Hinge"));
+
+    // Add: the defaults, then the required description is refused blank.
+    QTest::keyClick(f, Qt::Key_F5);
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(child<QLineEdit>(f, "edtUnit")->text(), QStringLiteral("EA"));
+    type(f, "edtPartCode", "P200");
+    QTest::keyClick(child<QLineEdit>(f, "edtPartCode"), Qt::Key_F6);
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("Please enter a Description"));
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(committed("select count(*) from TESTPARTS").toInt(), 1);
+
+    // Filled, the save stores one row with what was typed.
+    type(f, "edtDescription", "Bracket");
+    QTest::keyClick(child<QLineEdit>(f, "edtDescription"), Qt::Key_F6);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed("select count(*) from TESTPARTS").toInt(), 2);
+    EXPECT_EQ(committed("select DESCRIPTION || '/' || PARTUNIT from TESTPARTS where PARTCODE='P200'").toString(),
+              QStringLiteral("Bracket/EA"));
+    delete f;
+}
+
+TEST_F(RecordScreenTest, RuleFollowsTheFieldAndCloseAsksAboutPendingChanges)
+{
+    TfrmParts *f = common::OpenScreen(frmParts);
+    ASSERT_TRUE(activate(f));
+    f->showEntryPage();
+    auto *serial = child<QCheckBox>(f, "chbxSerialTracked");
+    auto *prefix = child<QLineEdit>(f, "edtSerialPrefix");
+    child<QTabWidget>(f, "pcSettings")->setCurrentIndex(0);
+    EXPECT_TRUE(prefix->isEnabled());
+    QTest::mouseClick(serial, Qt::LeftButton, {}, QPoint(4, serial->height() / 2));
+    EXPECT_FALSE(serial->isChecked());
+    EXPECT_FALSE(prefix->isEnabled());
+    EXPECT_FALSE(child<QLabel>(f, "lblSerialPrefix")->isEnabled());
+    QTest::mouseClick(serial, Qt::LeftButton, {}, QPoint(4, serial->height() / 2));
+    EXPECT_TRUE(prefix->isEnabled());
+    QTest::mouseClick(serial, Qt::LeftButton, {}, QPoint(4, serial->height() / 2));
+
+    // The links menu holds the declared link.
+    QMenu *links = child<QToolButton>(f, "btnRelated")->menu();
+    ASSERT_NE(links, nullptr);
+    ASSERT_EQ(links->actions().size(), 1);
+    EXPECT_EQ(links->actions().first()->text(), QStringLiteral("Where Used"));
+
+    // Closing with the change pending asks; No drops it.
+    QStringList asked;
+    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
+        asked << r.text;
+        return int(ui::mrNo);
+    });
+    QPointer<TfrmParts> guard(f);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Do you wish to save pending changes?")});
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(committed("select SERIALTRACKED from TESTPARTS where PARTCODE='P100'").toInt(), 1);
+}
+
+} // namespace
