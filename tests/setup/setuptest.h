@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 // Texts in failure messages as text.
@@ -133,14 +134,30 @@ protected:
         if (!modalTimers)
             modalTimers = std::make_unique<QObject>();
         QObject *context = modalTimers.get();
-        QTimer::singleShot(50, context, [fn, context] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                fn(modal);
-            QTimer::singleShot(3000, context, [] {
-                if (QWidget *left = QApplication::activeModalWidget())
-                    left->close();
+        // On a busy machine the window may be up but not yet active (its
+        // fields then take no focus): wait for that, two seconds at most.
+        auto *poll = new QTimer(context);
+        poll->setInterval(10);
+        auto waited = std::make_shared<QElapsedTimer>();
+        waited->start();
+        QObject::connect(poll, &QTimer::timeout, context, [fn, context, poll, waited] {
+            QWidget *modal = QApplication::activeModalWidget();
+            const bool ready = modal && modal->isVisible() && QApplication::activeWindow() == modal;
+            if (!ready && waited->elapsed() < 2000)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (!modal)
+                return;
+            QPointer<QWidget> answered(modal);
+            fn(modal);
+            // Only the window this answer was for: a later one has its own.
+            QTimer::singleShot(3000, context, [answered] {
+                if (answered && answered->isVisible())
+                    answered->close();
             });
         });
+        poll->start();
     }
 
     QString company;

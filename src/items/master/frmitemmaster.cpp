@@ -1,5 +1,6 @@
 #include "items/master/frmitemmaster.h"
 
+#include "common/commontext.h"
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/frmqrylookup.h"
@@ -103,10 +104,10 @@ struct LinkDef {
 };
 constexpr LinkDef kLinks[] = {
     {"acItemProperties", "Item Properties", "ShowItemProperties", CodeArg::Only, nullptr},
-    {"acItemDocuments", "Item Documents", "ShowDocumentManagement", CodeArg::AfterKind, "Item"},
-    {"acItemImages", "Item Images", "ShowImageManagement", CodeArg::AfterKind, "Item"},
+    {"acItemDocuments", "Item Documents", "ViewDocuments", CodeArg::AfterKind, "Item"},
+    {"acItemImages", "Item Images", "ViewImages", CodeArg::AfterKind, "Item"},
     {"acItemNotes", "Item History Notes", "ShowHistoryNotes", CodeArg::AfterKind, "Item"},
-    {"acItemMobilityandWeb", "Item Mobility and Web", "ShowItemMobilityandWeb", CodeArg::Only, nullptr},
+    {"acItemMobilityandWeb", "Item Mobility and Web", "ShowItemMobilityAndWeb", CodeArg::Only, nullptr},
     {"acItemHazards", "Item Hazards", "ShowItemHazards", CodeArg::Only, nullptr},
     {"acItemRevisions", "Item Revisions", "ShowItemRevisions", CodeArg::Only, nullptr},
     {"acItemBatches", "Item Batches", "ShowItemBatches", CodeArg::Only, nullptr},
@@ -354,8 +355,8 @@ void TfrmItemMaster::buildActions()
                         args = {QString::fromLatin1(link.kind), code};
                     else
                         args = {5, code}; // the quantities of an item
-                    if (QLatin1String(link.routine) == QLatin1String("ShowImageManagement"))
-                        args << 0 << 0;
+                    if (QLatin1String(link.routine) == QLatin1String("ViewImages"))
+                        args << 0; // the images of the record, mode 0
                     break;
                 }
                 const QString routine = QString::fromLatin1(link.routine);
@@ -746,6 +747,7 @@ void TfrmItemMaster::buildDetailPage()
         auto memoPage = [&](ui::TDBMemo *&memo, const char *name, const char *field, const char *caption) {
             memo = s.memo(name, field);
             memo->setMinimumHeight(90);
+            common::OfferCommonTexts(memo);
             pcNotes->addTab(memo, QLatin1String(caption));
         };
         memoPage(memItemNotes, "memItemNotes", "ITEMNOTES", "General Notes");
@@ -1114,6 +1116,9 @@ void TfrmItemMaster::acAddExecute()
         if (!saveEntry())
             return;
         m_pendingCopy.reset();
+        // The new item stands alone in the entry; the one shown before is
+        // read again when the list moves or the insert is given up.
+        entry->dropCurrentRecord();
         try {
             common::AppendDataSetRecord(*entry);
         } catch (const db::Abort &) {
