@@ -370,6 +370,9 @@ void TRecordScreen::acAddExecute()
         if (!saveEntry())
             return;
         m_pendingCopy.reset();
+        // The new record stands alone in the entry; the one shown before is
+        // read again when the list moves or the insert is given up.
+        entry->dropCurrentRecord();
         try {
             AppendDataSetRecord(*entry);
         } catch (const db::Abort &) {

@@ -14,6 +14,7 @@ tv_test_executable(common_tests
   common/recordscreen_test.cpp
   common/lookupdialog_test.cpp
   common/lookupeditors_test.cpp
+  common/commontext_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
   common/nullproviders_test.cpp

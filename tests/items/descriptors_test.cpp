@@ -5,6 +5,8 @@
 // values a sales order line takes from a descriptor.
 #include "itemstest.h"
 
+#include "common/commontext.h"
+
 #include "core/maindm.h"
 #include "core/standins.h"
 #include "core/runstate.h"
@@ -329,10 +331,19 @@ TEST_F(DescriptorsTest, CancellingTheCodeDialogGivesTheNewRecordUp)
     TfrmDescriptorMaster *f = open();
     const auto cancelDialog = [](TfrmNewDescriptorCode *d) { QTest::mouseClick(d->btnCancel, Qt::LeftButton); };
 
-    onCodeDialog(cancelDialog);
+    // The new record stands alone in the entry while the dialog asks; given
+    // up, the entry shows the list's descriptor again.
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("DESCRIPTORCODE"), QStringLiteral("DELIVERY")));
+    int entryRecords = -1;
+    onCodeDialog([&](TfrmNewDescriptorCode *d) {
+        entryRecords = f->qryMasterEntry_->recordCount();
+        cancelDialog(d);
+    });
     pressWithDialog(f, Qt::Key_F5);
+    EXPECT_EQ(entryRecords, 1);
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    EXPECT_EQ(entryText(f, "DESCRIPTORCODE"), QStringLiteral("DELIVERY"));
     EXPECT_TRUE(messagesShown().isEmpty());
 
     core::run().CancelConfirmation = true;
@@ -665,6 +676,30 @@ TEST_F(DescriptorsTest, SalesOrderLineTakesTheDescriptorsValuesWhole)
     }
     EXPECT_EQ(items::GetDescriptorLineValues(K::JobOrder, QStringLiteral("CRANEHIRE")).value(QStringLiteral("LINENOTES")).toString(),
               QStringLiteral("Job notes"));
+}
+
+TEST_F(DescriptorsTest, NotesMemosOfferTheCommonTexts)
+{
+    exec(QStringLiteral("insert into COMMONTEXT (COMMONDTEXTCODE, TEXTDESCRIPTION, COMMONTEXTBODY) "
+                        "values ('Thanks', 'Closing line', 'Thank you for your order.')"));
+    refreshReads();
+    TfrmDescriptorMaster *f = open(QStringLiteral("CONSULT"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(entryText(f, "DESCRIPTORCODE"), QStringLiteral("CONSULT"));
+    for (ui::TDBMemo *memo : {f->memGeneralNotes, f->memSalesNotes, f->memJobNotes, f->memPurchaseNotes,
+                              f->memAssemblyNotes}) {
+        SCOPED_TRACE(memo->objectName().toStdString());
+        f->pcNotes->setCurrentWidget(memo->parentWidget());
+        memo->setFocus();
+        EXPECT_NE(common::CommonTextButton(memo), nullptr);
+    }
+    f->pcNotes->setCurrentWidget(f->memJobNotes->parentWidget());
+    f->memJobNotes->setFocus();
+    pickRowHolding(QStringLiteral("Thanks"));
+    QTest::keyClick(f->memJobNotes, Qt::Key_F3);
+    EXPECT_EQ(pickedListTitle, QStringLiteral("Select Text"));
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    EXPECT_EQ(entryText(f, "JOBNOTES"), QStringLiteral("Thank you for your order."));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // pricing is ticked.
 #include "subformstest.h"
 
+#include "common/commontext.h"
+
 #include "items/subforms/frmitemaddonsales.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
@@ -47,6 +49,8 @@ protected:
 
 TEST_F(ItemAddOnSalesTest, TheFieldsFollowTheLineTypeAndTheCode)
 {
+    exec(QStringLiteral("insert into COMMONTEXT (COMMONDTEXTCODE, TEXTDESCRIPTION, COMMONTEXTBODY) "
+                        "values ('Thanks', 'Closing line', 'Fitted free of charge.')"));
     TfrmItemAddonSales *f = open<TfrmItemAddonSales>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Item Add-On Sales"));
     // Only the items of add-on sales, at the last; the buttons on the Detail page only.
@@ -96,6 +100,15 @@ TEST_F(ItemAddOnSalesTest, TheFieldsFollowTheLineTypeAndTheCode)
               QStringLiteral("9.9500"));
     // The grid shows the add-ons and edits nothing.
     EXPECT_FALSE(cellEditable(f, 0, QStringLiteral("ADDONCODE")));
+
+    // The notes take the company's stored texts.
+    f->memNotes->setFocus();
+    ASSERT_NE(common::CommonTextButton(f->memNotes), nullptr);
+    pickRowHolding(QStringLiteral("Thanks"));
+    QTest::keyClick(f->memNotes, Qt::Key_F3);
+    EXPECT_EQ(pickedListTitle, QStringLiteral("Select Text"));
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    EXPECT_EQ(field(f, QStringLiteral("ADDONNOTES")), QStringLiteral("Fitted free of charge."));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // container tracking, the links and the wide layout.
 #include "itemstest.h"
 #include "core/frmdberror.h"
+#include "common/commontext.h"
 
 #include "core/editrepository.h"
 #include "core/maindm.h"
@@ -27,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <map>
 
 namespace {
@@ -655,6 +657,13 @@ TEST_F(ItemMasterTest, LinksTakeTheCurrentItemAndDeleteTakesItsUnits)
     EXPECT_EQ(properties, QList<QVariantList>{{QStringLiteral("B1")}});
     f->findChild<QAction *>(QStringLiteral("mnuItemNotes"))->trigger();
     EXPECT_EQ(notes, (QList<QVariantList>{{QStringLiteral("Item"), QStringLiteral("B1")}}));
+    // The record's documents and images (mode 0).
+    QList<QVariantList> &documents = stubRoutine(QStringLiteral("ViewDocuments"));
+    QList<QVariantList> &images = stubRoutine(QStringLiteral("ViewImages"));
+    f->findChild<QAction *>(QStringLiteral("mnuItemDocuments"))->trigger();
+    f->findChild<QAction *>(QStringLiteral("mnuItemImages"))->trigger();
+    EXPECT_EQ(documents, (QList<QVariantList>{{QStringLiteral("Item"), QStringLiteral("B1")}}));
+    EXPECT_EQ(images, (QList<QVariantList>{{QStringLiteral("Item"), QStringLiteral("B1"), 0}}));
 
     // The Detail page's buttons: the entry's item; pricing is remembered.
     f->pcMaster->setCurrentWidget(f->tsEntry);
@@ -818,6 +827,49 @@ TEST_F(ItemMasterTest, DetailPageAndPopupFitTheScreen)
     ASSERT_TRUE(panel->isVisible());
     EXPECT_TRUE(button->screen()->availableGeometry().contains(panel->frameGeometry()));
     panel->hide();
+}
+
+// The notes memos offer the company's stored texts; a new item stands alone
+// in the entry, and the item shown before comes back when it is given up.
+TEST_F(ItemMasterTest, NotesOfferTheCommonTextsAndAddStartsAnEntryOfItsOwn)
+{
+    exec(QStringLiteral("insert into COMMONTEXT (COMMONDTEXTCODE, TEXTDESCRIPTION, COMMONTEXTBODY) "
+                        "values ('Thanks', 'Closing line', 'Thank you for your order.')"));
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT, SALESNOTES) values ('A1', 'EA', 'Fragile.')"));
+    TfrmItemMaster *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("A1")));
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    auto *memSalesNotes = f->component<ui::TDBMemo>("memSalesNotes");
+    auto *pcNotes = f->component<QTabWidget>("pcNotes");
+    for (int i = 0; i < pcNotes->count(); ++i)
+        if (pcNotes->widget(i) == memSalesNotes || pcNotes->widget(i)->isAncestorOf(memSalesNotes))
+            pcNotes->setCurrentIndex(i);
+    memSalesNotes->setFocus();
+    QToolButton *button = common::CommonTextButton(memSalesNotes);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Common Text"));
+    memSalesNotes->moveCursor(QTextCursor::End);
+    pickRowHolding(QStringLiteral("Thanks"));
+    QTest::keyClick(memSalesNotes, Qt::Key_F3);
+    EXPECT_EQ(pickedListTitle, QStringLiteral("Select Text"));
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    EXPECT_EQ(field(f, "SALESNOTES"), QStringLiteral("Fragile.Thank you for your order."));
+    // Back in the memo, F6 saves the item.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memSalesNotes->hasFocus(); }));
+    QTest::keyClick(memSalesNotes, Qt::Key_F6);
+    EXPECT_EQ(stored(QStringLiteral("A1"), "SALESNOTES").toString(), QStringLiteral("Fragile.Thank you for your order."));
+
+    int entryRecords = -1;
+    answerCodeDialog([&](TfrmNewItemCode *d) {
+        entryRecords = f->qryMasterEntry_->recordCount();
+        QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    });
+    QTest::keyClick(f, Qt::Key_F5);
+    EXPECT_EQ(entryRecords, 1);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(field(f, "ITEMCODE"), QStringLiteral("A1"));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 
 #include "../setup/setuptest.h"
 
+#include "common/frmqrylookup.h"
 #include "core/screenregistry.h"
+#include "platform/ui/dbgrid.h"
 
 #include <map>
 
@@ -37,6 +39,27 @@ protected:
     }
     // A map keeps each list where it is as more routines are stubbed.
     std::map<QString, QList<QVariantList>> stubCalls;
+
+    // The next pick list: the first row that holds the text is chosen with
+    // OK; the list's title is kept in pickedListTitle.
+    void pickRowHolding(const QString &text)
+    {
+        whenModal([this, text](QWidget *modal) {
+            auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+            ASSERT_NE(lookup, nullptr) << "no pick list";
+            pickedListTitle = lookup->windowTitle();
+            ui::TGridDBTableView *view = lookup->DBView;
+            for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+                for (int c = 0; c < int(view->columns().size()); ++c)
+                    if (view->dataModel()->text(r, c) == text) {
+                        view->setFocusedRow(r);
+                        lookup->btnClose->click();
+                        return;
+                    }
+            ADD_FAILURE() << "no row holds " << text.toStdString();
+        });
+    }
+    QString pickedListTitle;
 
     // The text of the last message shown, or empty.
     static QString lastMessageText()

@@ -1,5 +1,6 @@
 #include "items/descriptors/frmdescriptormaster.h"
 
+#include "common/commontext.h"
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
 #include "core/messagedialog.h"
@@ -607,6 +608,7 @@ void TfrmDescriptorMaster::buildNotes(QWidget *parent)
         auto *memo = new ui::TDBMemo(page);
         memo->setObjectName(QLatin1String(n.name));
         memo->setDataBinding(e, QLatin1String(n.field));
+        common::OfferCommonTexts(memo);
         layout->addWidget(memo);
         *n.memo = memo;
     }
@@ -627,6 +629,12 @@ void TfrmDescriptorMaster::bindEntryEvents()
     e->onNewRecord = [this](db::DataSet &d) { entryNewRecord(d); };
     e->beforePost = [](db::DataSet &d) { CheckDescriptorBeforePost(d); };
     e->afterPost = [this](db::DataSet &) { entryAfterPost(); };
+    // A new descriptor given up leaves the entry without a record (Add took
+    // the one shown out of it): the list's row is read again.
+    e->afterCancel = [](db::DataSet &d) {
+        if (d.isEmpty())
+            common::RefreshDataSet(d, false, false, false);
+    };
     e->onFieldChange = [this](db::DataSet &, db::Field &f) { entryFieldChanged(f); };
     for (auto signal : {&db::DataSet::opened, &db::DataSet::closed})
         connect(e, signal, this, &TfrmDescriptorMaster::applyFieldRules);
@@ -714,6 +722,9 @@ void TfrmDescriptorMaster::acAddExecute()
     if (!e->isActive())
         e->open();
     m_pendingCopy = NewDescriptorCode{};
+    // The new descriptor stands alone in the entry; the one shown before is
+    // read again when the list moves or the insert is given up.
+    e->dropCurrentRecord();
     common::AppendDataSetRecord(*e);
     // A copy is made once the new record it replaces is gone.
     if (m_pendingCopy.Accepted) {

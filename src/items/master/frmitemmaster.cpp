@@ -1,5 +1,6 @@
 #include "items/master/frmitemmaster.h"
 
+#include "common/commontext.h"
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/frmqrylookup.h"
@@ -257,11 +258,11 @@ common::RecordScreenSpec TfrmItemMaster::itemSpec()
     s.reportsMenu = QStringLiteral("pumnuItemMasterReports");
     s.links = {
         link("acItemProperties", "Item Properties", "ShowItemProperties"),
-        link("acItemDocuments", "Item Documents", "ShowDocumentManagement", [](auto &c) { return ownedBy("Item", c); }),
-        link("acItemImages", "Item Images", "ShowImageManagement",
-             [](auto &c) { return ownedBy("Item", c) << 0 << 0; }),
+        link("acItemDocuments", "Item Documents", "ViewDocuments", [](auto &c) { return ownedBy("Item", c); }),
+        link("acItemImages", "Item Images", "ViewImages",
+             [](auto &c) { return ownedBy("Item", c) << 0; }), // the images of the record, mode 0
         link("acItemNotes", "Item History Notes", "ShowHistoryNotes", [](auto &c) { return ownedBy("Item", c); }),
-        link("acItemMobilityandWeb", "Item Mobility and Web", "ShowItemMobilityandWeb"),
+        link("acItemMobilityandWeb", "Item Mobility and Web", "ShowItemMobilityAndWeb"),
         link("acItemHazards", "Item Hazards", "ShowItemHazards"),
         traceability(link("acItemRevisions", "Item Revisions", "ShowItemRevisions")),
         traceability(link("acItemBatches", "Item Batches", "ShowItemBatches")),
@@ -352,6 +353,9 @@ void TfrmItemMaster::buildExtras()
     mobility->setFixedSize(96, 96);
     mobility->setFrameShape(QFrame::StyledPanel);
     mobility->setAlignment(Qt::AlignCenter);
+
+    for (const char *memo : {"memItemNotes", "memSalesNotes", "memJobNotes", "memPurchaseNotes", "memAssemblyNotes"})
+        common::OfferCommonTexts(w<ui::TDBMemo>(memo));
 
     // The current revision: a revision of this item only, picked from its
     // list or typed.

@@ -1,5 +1,6 @@
 #include "items/subforms/frmitemaddonsales.h"
 
+#include "common/commontext.h"
 #include "common/datasetops.h"
 #include "common/lookupvalues.h"
 #include "core/messagedialog.h"
@@ -165,6 +166,7 @@ TfrmItemAddonSales::TfrmItemAddonSales()
     memNotes = new ui::TDBMemo(fields);
     memNotes->setObjectName(QStringLiteral("memNotes"));
     memNotes->setDataBinding(qryMasterEntry_, QStringLiteral("ADDONNOTES"));
+    common::OfferCommonTexts(memNotes);
     form->addRow(QStringLiteral("Notes"), memNotes);
     detailLayout()->insertWidget(detailLayout()->indexOf(gbNotes), fields);
 

@@ -694,6 +694,25 @@ void DataSet::deleteRecord()
     fire(afterScroll, *this);
 }
 
+bool DataSet::dropCurrentRecord()
+{
+    if (!isActive() || isEditing() || m_records.isEmpty() || m_row < 0)
+        return false;
+    fire(beforeScroll, *this);
+    const int removed = m_row;
+    m_records.removeAt(removed);
+    recordRemovedAt(removed);
+    m_row = m_records.isEmpty() ? -1 : qMin(removed, int(m_records.size()) - 1);
+    m_eof = m_records.isEmpty();
+    m_bof = m_records.isEmpty();
+    if (signalsAllowed()) {
+        emit rowRemoved(removed);
+        emit currentRowChanged(m_row);
+    }
+    fire(afterScroll, *this);
+    return true;
+}
+
 bool DataSet::isModified() const
 {
     if (!isEditing())

@@ -143,6 +143,10 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // Takes the current record out of the records read, leaving the
+    // database as it is (the next read brings it back). False, and nothing
+    // done, while a record is edited or when there is none.
+    bool dropCurrentRecord();
     // True when the current record in edit or insert has changed fields.
     bool isModified() const;
 
