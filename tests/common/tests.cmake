@@ -16,5 +16,6 @@ tv_test_executable(common_tests
   core/standins.cpp
   common/levelproviders.cpp
   common/nullproviders_test.cpp
+  common/alertviewer_test.cpp
 )
 target_link_libraries(common_tests PRIVATE tv_common)
