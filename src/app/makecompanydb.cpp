@@ -2,9 +2,14 @@
 //
 //   tarvane-makedb [--replace] [--demo] [--no-sync] [--schema DIR] PATH
 //
+// PATH may be host:/path (or host/port:/path) to make the database on a
+// Firebird server; the server's administrator password comes from the
+// environment (ISC_PASSWORD), never from the command line.
+//
 // Exit codes: 0 made, 1 wrong use or PATH exists without --replace,
 // 2 the database could not be made (nothing is left behind at PATH).
 
+#include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "buildpaths.h"
 #include "platform/db/engine.h"
@@ -72,7 +77,8 @@ int main(int argc, char **argv)
     if (positional.size() != 1)
         return fail(1, QStringLiteral("give exactly one database PATH (see --help)"));
 
-    const QString path = QFileInfo(positional.first()).absoluteFilePath();
+    const bool remote = db::Database::isRemotePath(positional.first());
+    const QString path = remote ? positional.first() : QFileInfo(positional.first()).absoluteFilePath();
     const QString schemaDir = parser.value(schemaOption);
     QStringList extraFiles;
     if (parser.isSet(demoOption))
@@ -84,13 +90,24 @@ int main(int argc, char **argv)
         if (!QFileInfo(file).isFile())
             return fail(1, QStringLiteral("%1 is missing").arg(file));
     }
-    if (QFileInfo::exists(path)) {
+    if (remote) {
+        if (parser.isSet(replaceOption)) {
+            // The server's file goes through the server: drop it when it is there.
+            try {
+                db::Database old;
+                old.setDatabaseName(path);
+                old.open();
+                old.dropDatabase();
+            } catch (const std::exception &) {
+            }
+        }
+    } else if (QFileInfo::exists(path)) {
         if (!parser.isSet(replaceOption))
             return fail(1, QStringLiteral("%1 already exists; give --replace to overwrite it").arg(path));
         if (!QFile::remove(path))
             return fail(2, QStringLiteral("cannot remove the existing %1").arg(path));
     }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!remote && !QDir().mkpath(QFileInfo(path).absolutePath()))
         return fail(2, QStringLiteral("cannot make the folder of %1").arg(path));
 
     db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
@@ -100,10 +117,12 @@ int main(int argc, char **argv)
             out() << "  " << QFileInfo(file).fileName() << Qt::endl;
         }, !parser.isSet(noSyncOption));
     } catch (const db::DbError &error) {
-        QFile::remove(path);
+        if (!remote)
+            QFile::remove(path);
         return fail(2, error.message());
     } catch (const std::exception &error) {
-        QFile::remove(path);
+        if (!remote)
+            QFile::remove(path);
         return fail(2, QString::fromUtf8(error.what()));
     }
     out() << "Made " << path << Qt::endl;

@@ -1,10 +1,13 @@
 #include "wiring.h"
 
+#include "common/frmalertviewer.h"
+#include "common/frmqrylookup.h"
 #include "common/itemhost.h"
 #include "common/lookupeditors.h"
 #include "customscreens/customscreenservices.h"
 #include "core/commonhost.h"
 #include "core/frmmain.h"
+#include "core/incomingcalls.h"
 #include "core/companylist.h"
 #include "core/datascreenhost.h"
 #include "core/documenthost.h"
@@ -38,6 +41,15 @@ void installProviders()
 
     setup::RegisterSetupScreens();
     items::RegisterItemScreens();
+    common::RegisterAlertViewer();
+    // The callers that match several contacts are chosen from the pick list.
+    core::setCallerPickList([](const QString &sql, const QVariantMap &params, const QString &title,
+                               const QString &captions, const QString &returnFields) {
+        QString chosen;
+        common::LookupRecord(QString(), QString(), QString(), captions, returnFields, QString(), title, QString(),
+                             QString(), QString(), sql, QString(), QString(), -1, chosen, params);
+        return chosen;
+    });
 
     // What the log-in, the dispatch and the action handlers ask of the main
     // window.

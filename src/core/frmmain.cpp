@@ -1,6 +1,9 @@
 #include "frmmain.h"
 
+#include "core/alerts.h"
 #include "core/announcements.h"
+#include "core/dbroutines.h"
+#include "platform/db/dberror.h"
 #include "core/commonhost.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
@@ -369,6 +372,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     buildPages();
     buildStatusBar();
     buildTimers();
+    InstallAlertBadges(this);
     resize(1024, 700);
 
     const RunState &r = run();
@@ -387,10 +391,6 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
         } catch (const std::exception &e) {
             qWarning("Tarvane: information bar: %s", e.what());
         }
-        // The alert badges show what they stand for.
-        ALLow->setToolTip(QStringLiteral("Low"));
-        ALMed->setToolTip(QStringLiteral("Medium"));
-        ALHigh->setToolTip(QStringLiteral("High"));
     }
 }
 
@@ -857,7 +857,8 @@ void TfrmMain::showEvent(QShowEvent *event)
     ApplyUserActionRights(r.UserGrantedActions);
     // The page choice of the desktop shows the quick-launch bar again.
     QuickLaunchBar->show();
-    // AlertTimer starts here when the log-in found alerts pending.
+    if (alertState().AlertsPending)
+        AlertTimer->start();
     LoadTiles(false);
     core::ShowStartupProgress(QStringLiteral("Applying User Settings..."));
     RefreshStatusBarText();
@@ -1464,8 +1465,24 @@ void TfrmMain::HelpMenuPopup()
 
 // --- shortcuts
 
+void TfrmMain::ShowHighAlert(const QString &AlertText)
+{
+    ShowSeverityAlert(this, 2, AlertText);
+}
+
+void TfrmMain::ShowMedAlert(const QString &AlertText)
+{
+    ShowSeverityAlert(this, 1, AlertText);
+}
+
+void TfrmMain::ShowLowAlert(const QString &AlertText)
+{
+    ShowSeverityAlert(this, 0, AlertText);
+}
+
 void TfrmMain::StartUpTimerTimer()
 {
+    alertState().InsideEvent = false;
     StartUpTimer->stop();
     // Alerts held back since the start may now be shown.
     run().StartingUp = false;
@@ -1478,10 +1495,20 @@ void TfrmMain::RunStartUpTasks()
 {
     // The once-only tasks that follow the start (update check, unread
     // announcements, the alerts check, failed accounting batches, local help
-    // files) come here. Only the announcements are built so far.
+    // files) come here. The announcements and the alerts check are built
+    // so far.
     int unread = 0;
     if (CountUnreadAnnouncements(unread))
         UpdateAnnouncementButton(unread);
+    // The database raises the alerts that are due; they arrive as events.
+    // A failure has been reported by then, and the next task still runs.
+    core::SetStartupProgressText(QStringLiteral("Alerts Check..."));
+    try {
+        ExecuteStoredProcedure(QStringLiteral("CHECK_ALERTS"));
+    } catch (const db::Abort &) {
+    } catch (const std::exception &e) {
+        core::ShowMessageDialog(ExceptionText(e), core::MsgKind::Error, ui::BtnOK);
+    }
 }
 
 QString TfrmMain::ShowShortcutsInquiry()

@@ -236,9 +236,9 @@ public:
 
     // --- operations of the alerts, desktop views, workflow and tiles
     // Shows an alert pop-up and its badge.
-    void ShowHighAlert(const QString &) {}
-    void ShowMedAlert(const QString &) {}
-    void ShowLowAlert(const QString &) {}
+    void ShowHighAlert(const QString &AlertText);
+    void ShowMedAlert(const QString &AlertText);
+    void ShowLowAlert(const QString &AlertText);
     // Edits a workflow object; loads a workflow; builds the workflow bar.
     void EditFlexObject() {}
     void LoadWorkflow(const QString &) {}

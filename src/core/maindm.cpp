@@ -646,15 +646,6 @@ void TdmModule::IBDatabaseLostConnect()
     }
 }
 
-void TdmModule::RegisterDatabaseEvents()
-{
-    // The event names of this run (alerts, warnings, reminders, job
-    // bookings, GETUSERS, REMOVEUSER, incoming calls) are registered with
-    // DBEvents here, and their dispatch connected, by the alerts code; the
-    // switches NOALERTS, "DISABLE_FIREBIRD_EVENTS.dxf" and the script mode
-    // apply there. Until then the run listens to no event.
-}
-
 void TdmModule::InstallApplicationMessageHook()
 {
     // The application-wide message hook of the shared editors (F3 on the

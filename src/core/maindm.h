@@ -81,6 +81,12 @@ public:
 
     // Registers the database events of this run with the server.
     void RegisterDatabaseEvents();
+    // Handles one database event (on the main thread, one at a time).
+    void DBEventsEventAlert(const QString &EventName, int EventCount);
+    // Refreshes the job calendar (or only marks it as needing a refresh)
+    // and the assignment board, when they are open.
+    void JobCalRefresh(bool RequiredOnly);
+    void AssignmentBoardRefresh();
 
     // Starts the blinking of the main window's company (user) caption.
     void StartChangeCompanyWarning();
@@ -165,7 +171,12 @@ private:
     void loadCompDefaults();
     void blinkCaption(const char *captionName, QTimer *timer, int &count, int &phase);
 
+    void dispatchDatabaseEvent(const QString &EventName);
+
     bool m_destroyed = false;
+    bool m_eventsConnected = false;
+    bool m_inEvent = false;
+    QStringList m_pendingEvents;
     bool m_inConnect = false;
     std::exception_ptr m_afterConnectError;
     TfrmMinorUpdate *m_minorUpdate = nullptr;

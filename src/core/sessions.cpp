@@ -1,8 +1,12 @@
 #include "sessions.h"
 
+#include "core/alerts.h"
+#include <QCoreApplication>
 #include "core/messagedialog.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "core/startup.h"
+#include "core/workstation.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -44,9 +48,83 @@ void LogUserSession(const QString &UserName, bool NoAlerts)
                     {{QStringLiteral("USERNAME"), UserName}, {QStringLiteral("SESSIONTYPE"), CurrentSessionType()}},
                     &t);
     });
-    // Unless NoAlerts, the user's alert indicators are refreshed and the main
-    // window's alert timer started here once alerts are shown.
-    Q_UNUSED(NoAlerts);
+    if (!NoAlerts) {
+        RefreshAlertIndicators(true);
+        StartAlertTimer();
+    }
+}
+
+namespace {
+
+void sendEvent(const QString &name)
+{
+    TdmModule *dm = dmModule();
+    // The server posts the event when this transaction commits.
+    db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
+        db::execSql(*dm->IBDatabase, QStringLiteral("execute procedure SEND_EVENT(:event_name)"),
+                    {{QStringLiteral("event_name"), name}}, &t);
+    });
+}
+
+} // namespace
+
+void SendGetUsersEvent()
+{
+    sendEvent(QStringLiteral("GETUSERS"));
+}
+
+void SendRemoveUserEvent()
+{
+    sendEvent(QStringLiteral("REMOVEUSER"));
+}
+
+void AddUserConnection()
+{
+    TdmModule *dm = dmModule();
+    db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
+        db::execSql(*dm->IBDatabase,
+                    QStringLiteral("insert into USERCONNECTIONS (USERNAME,COMPUTERNAME) values (:USERNAME,:COMPUTERNAME)"),
+                    {{QStringLiteral("USERNAME"), run().CurrentUserName},
+                     {QStringLiteral("COMPUTERNAME"), GetWorkstationName(false)}},
+                    &t);
+    });
+}
+
+bool CheckUserRemovalRequested()
+{
+    TdmModule *dm = dmModule();
+    const bool marked = db::selectValue(*dm->IBDatabase,
+                                        QStringLiteral("select SYSUNIQUEID from USERCONNECTIONS "
+                                                       "where CONNECTIONID=:CONNECTIONID and REMOVEUSER=1"),
+                                        {{QStringLiteral("CONNECTIONID"), GetCurrentConnectionID()}},
+                                        dm->ReadTransaction)
+                            .isValid();
+    if (marked) {
+        // Asked to leave by an administrator: the run ends as when its
+        // window is closed, without questions, and reports no failure.
+        run().ScriptCloseRequested = true;
+        if (QCoreApplication::instance())
+            QCoreApplication::exit(0);
+    }
+    return marked;
+}
+
+bool IsProcessPathConnected(const QString &ProcessPath)
+{
+    TdmModule *dm = dmModule();
+    return db::selectValue(*dm->IBDatabase,
+                           QStringLiteral("select SYSUNIQUEID from USERCONNECTIONS where PROCESSPATH=:PROCESSPATH"),
+                           {{QStringLiteral("PROCESSPATH"), ProcessPath}}, dm->ReadTransaction)
+        .isValid();
+}
+
+void UpdateUserConnection(qint64 ConnectionID, const QString &ProcessPath)
+{
+    TdmModule *dm = dmModule();
+    db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
+        db::execSql(*dm->IBDatabase, QStringLiteral("execute procedure UPDATE_EACHUSERCONNECTION(:THEID, :THEPROCESSPATH)"),
+                    {{QStringLiteral("THEID"), ConnectionID}, {QStringLiteral("THEPROCESSPATH"), ProcessPath}}, &t);
+    });
 }
 
 void RemoveUserSession(const QString &UserName)

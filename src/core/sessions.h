@@ -10,6 +10,21 @@ int GetCurrentConnectionID();
 void LogUserSession(const QString &UserName, bool NoAlerts);
 // Removes it again; errors are ignored (the database may be gone).
 void RemoveUserSession(const QString &UserName);
+// Asks every listening copy to record its connection (GETUSERS), or to end
+// when its connection is marked for removal (REMOVEUSER).
+void SendGetUsersEvent();
+void SendRemoveUserEvent();
+// This copy's answer to GETUSERS: a USERCONNECTIONS row with the user and
+// the workstation (the database fills the connection number).
+void AddUserConnection();
+// This copy's answer to REMOVEUSER: when its own connection's row is
+// marked REMOVEUSER = 1 the run ends in order, as a closed window ends it
+// (no questions, exit code 0). True when the end was asked for.
+bool CheckUserRemovalRequested();
+// A USERCONNECTIONS row holds that process path.
+bool IsProcessPathConnected(const QString &ProcessPath);
+// Records the process path of a connection's USERCONNECTIONS row.
+void UpdateUserConnection(qint64 ConnectionID, const QString &ProcessPath);
 // The USERLOG row "GLOBALNAMECHANGE" with CONNECTIONID -999 is present.
 bool IsGlobalNameChangeRunning();
 // "Web Services", "Queue Services", "Script" or "Tarvane User".

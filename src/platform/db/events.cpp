@@ -253,6 +253,9 @@ void EventAlerter::handleFired(int blockId)
     // the first answer is only that.
     const bool report = b->primed;
     b->primed = true;
+    // A failed request below reports the connection lost, which drops every
+    // block, this one too: nothing of it is used after the request.
+    const QStringList names = b->names;
     // The request that fired is finished: ask again before telling anyone,
     // so an event posted meanwhile is not missed.
     fb::releaseAndClear(b->events);
@@ -266,7 +269,6 @@ void EventAlerter::handleFired(int blockId)
     }
     if (!report)
         return;
-    const QStringList names = b->names;
     for (int i = 0; i < names.size(); ++i)
         if (counts[i] > 0)
             deliver(names.at(i), int(counts[i]));

@@ -1,0 +1,342 @@
+// Several workstations on one company database on a real Firebird server
+// (127.0.0.1): each workstation is a process of its own running the
+// program's interactive start-up; the test drives them over stdin and reads
+// what they saw. The server comes from scripts/test-servers.sh, whose
+// settings arrive in TVN_TEST_FBSERVER, TVN_TEST_FBDATA and
+// TVN_TEST_FBPASSWORD_FILE; without them the tests skip, unless
+// TVN_REQUIRE_SERVERS=1 says they must run.
+
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct ServerSettings {
+    QString host;
+    QString dataFolder;
+    QByteArray password;
+};
+
+// The server's settings, or why there are none.
+bool serverSettings(ServerSettings &s, QString &why)
+{
+    s.host = qEnvironmentVariable("TVN_TEST_FBSERVER");
+    s.dataFolder = qEnvironmentVariable("TVN_TEST_FBDATA");
+    const QString passwordFile = qEnvironmentVariable("TVN_TEST_FBPASSWORD_FILE");
+    if (s.host.isEmpty() || s.dataFolder.isEmpty() || passwordFile.isEmpty()) {
+        why = QStringLiteral("no Firebird server set up: run scripts/test-servers.sh start and export what "
+                             "scripts/test-servers.sh env prints");
+        return false;
+    }
+    QFile f(passwordFile);
+    if (!f.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("cannot read %1").arg(passwordFile);
+        return false;
+    }
+    s.password = f.readAll().trimmed();
+    return true;
+}
+
+// One workstation process and the lines it has said.
+class Station {
+public:
+    Station(const QString &databasePath, const QStringList &parameters)
+    {
+        folder = testsupport::scratchDir();
+        QDir().mkpath(folder + QStringLiteral("/config"));
+        QFile ini(folder + QStringLiteral("/override.ini"));
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QStringLiteral("[DATABASE]\nDatabaseFile=%1\n").arg(databasePath).toUtf8());
+        ini.close();
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(TV_WORKSTATION), QStringList{folder} + parameters);
+    }
+    ~Station()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    void send(const QString &line) { process.write((line + QLatin1Char('\n')).toUtf8()); }
+
+    // The first line said since the last call that starts with prefix;
+    // empty when none came within the time.
+    QString waitFor(const QString &prefix, int timeoutMs = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            for (int i = m_next; i < lines.size(); ++i)
+                if (lines.at(i).startsWith(prefix)) {
+                    m_next = i + 1;
+                    return lines.at(i).mid(prefix.size());
+                }
+            if (t.elapsed() > timeoutMs || (process.state() == QProcess::NotRunning && !process.bytesAvailable()))
+                return QString();
+            process.waitForReadyRead(50);
+            while (process.canReadLine())
+                lines << QString::fromUtf8(process.readLine()).trimmed().replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        }
+    }
+    // Reads what came so far and tells whether any line starts with prefix.
+    bool said(const QString &prefix, int settleMs = 300)
+    {
+        process.waitForReadyRead(settleMs);
+        while (process.canReadLine())
+            lines << QString::fromUtf8(process.readLine()).trimmed().replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        for (int i = m_next; i < lines.size(); ++i)
+            if (lines.at(i).startsWith(prefix))
+                return true;
+        return false;
+    }
+    QString command(const QString &line)
+    {
+        send(line);
+        return waitFor(QStringLiteral("RESULT "));
+    }
+    int connection = 0;
+    QString ready()
+    {
+        const QString id = waitFor(QStringLiteral("READY "), 60000);
+        connection = id.toInt();
+        return id;
+    }
+
+    QString folder;
+    QProcess process;
+    QStringList lines;
+
+private:
+    int m_next = 0;
+};
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString why;
+        if (!serverSettings(server, why)) {
+            if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
+                FAIL() << "the server tests must run here, but " << why.toStdString();
+            GTEST_SKIP() << why.toStdString();
+        }
+        // The workstations and the tools reach the server as its
+        // administrator; the password travels in the environment only.
+        qputenv("ISC_USER", "SYSDBA");
+        qputenv("ISC_PASSWORD", server.password);
+        QByteArray key(32, '\0');
+        for (char &c : key)
+            c = char(QRandomGenerator::system()->bounded(256));
+        qputenv("TVN_WORKSTATION_CIPHERKEY", key.toBase64());
+        path = server.host + QLatin1Char(':') + server.dataFolder + QStringLiteral("/t")
+               + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".fdb");
+        QProcess make;
+        make.setProcessChannelMode(QProcess::MergedChannels);
+        make.start(QStringLiteral(TV_MAKEDB), {QStringLiteral("--no-sync"), path});
+        ASSERT_TRUE(make.waitForFinished(240000));
+        ASSERT_EQ(make.exitCode(), 0) << make.readAll().toStdString();
+        made = true;
+        exec({QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, PWORD) values ('RHONA', 1, '')"),
+              QStringLiteral("insert into ALERTSMASTER (ALERTNAME, ALERTSEVERITY, ALERTASSIGNEDTO) "
+                             "values ('LATEORDERS', 'Medium', '5:RHONA')"),
+              QStringLiteral("insert into ALERTSMASTER (ALERTNAME, ALERTSEVERITY, ALERTASSIGNEDTO) "
+                             "values ('OTHERSALERT', 'High', '15:RHONABCDEFGHIJK')")});
+    }
+
+    void TearDown() override
+    {
+        stations.clear();
+        if (made) {
+            try {
+                db::Database database;
+                database.setDatabaseName(path);
+                database.open();
+                database.dropDatabase();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "could not drop " << path.toStdString() << ": " << e.what();
+            }
+        }
+    }
+
+    void exec(const QStringList &statements)
+    {
+        db::Database database;
+        database.setDatabaseName(path);
+        database.open();
+        for (const QString &sql : statements)
+            db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, sql, {}, &t); });
+        database.close();
+    }
+    QVariant value(const QString &sql)
+    {
+        db::Database database;
+        database.setDatabaseName(path);
+        database.open();
+        db::Transaction read(&database, db::TransactionParams::read());
+        const QVariant v = db::selectValue(database, sql, {}, &read);
+        read.commit();
+        database.close();
+        return v;
+    }
+
+    Station &start(const QStringList &parameters = {})
+    {
+        stations.push_back(std::make_unique<Station>(path, parameters));
+        return *stations.back();
+    }
+
+    static bool servers(const QString &what)
+    {
+        return QProcess::execute(QStringLiteral("bash"), {QStringLiteral(TV_TEST_SERVERS_SCRIPT), what}) == 0;
+    }
+
+    ServerSettings server;
+    QString path;
+    bool made = false;
+    std::vector<std::unique_ptr<Station>> stations;
+};
+
+const QString kExclusive = QStringLiteral(
+    "This screen or action requires exclusive use of the database, please log out other users and try again");
+
+TEST_F(ServerTest, TwoWorkstationsAndAQueueServiceCountAsTheyShould)
+{
+    Station &a = start();
+    ASSERT_FALSE(a.ready().isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
+    Station &b = start();
+    ASSERT_FALSE(b.ready().isEmpty()) << b.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(a.connection, b.connection);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from USERLOG")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from USERLOG where CONNECTIONID=%1").arg(a.connection)).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from USERLOG where CONNECTIONID=%1").arg(b.connection)).toInt(), 1);
+
+    Station &queue = start({QStringLiteral("QUEUESERVICE")});
+    QElapsedTimer t;
+    t.start();
+    while (value(QStringLiteral("select count(*) from USERLOG where SESSIONTYPE='Queue Services'")).toInt() == 0
+           && t.elapsed() < 30000)
+        QTest::qWait(100);
+    ASSERT_LT(t.elapsed(), 30000) << queue.lines.join(QLatin1Char('|')).toStdString();
+
+    b.send(QStringLiteral("ANSWER OK"));
+    EXPECT_EQ(b.command(QStringLiteral("COUNT")), QStringLiteral("2 0"));
+    EXPECT_TRUE(b.lines.contains(QStringLiteral("MESSAGE ") + kExclusive));
+
+    a.send(QStringLiteral("QUIT"));
+    EXPECT_FALSE(a.waitFor(QStringLiteral("EXIT ")).isEmpty());
+    queue.process.terminate();
+    ASSERT_TRUE(queue.process.waitForFinished(20000));
+    const int messages = int(b.lines.filter(QStringLiteral("MESSAGE ")).size());
+    EXPECT_EQ(b.command(QStringLiteral("COUNT")), QStringLiteral("1 1"));
+    EXPECT_EQ(b.lines.filter(QStringLiteral("MESSAGE ")).size(), messages);
+}
+
+TEST_F(ServerTest, GetUsersAndRemoveUserCrossProcesses)
+{
+    Station &a = start();
+    ASSERT_FALSE(a.ready().isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
+    Station &b = start();
+    ASSERT_FALSE(b.ready().isEmpty());
+
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(b.command(QStringLiteral("GETUSERS")), QStringLiteral("ok"));
+    const QString row = QStringLiteral("select count(*) from USERCONNECTIONS where USERNAME='RHONA' and CONNECTIONID=%1 "
+                                       "and COMPUTERNAME='%2'")
+                            .arg(a.connection)
+                            .arg(QHostInfo::localHostName());
+    while (value(row).toInt() == 0 && t.elapsed() < 5000)
+        QTest::qWait(20);
+    EXPECT_EQ(value(row).toInt(), 1) << "within 5 s";
+
+    // Nobody marked: A stays.
+    EXPECT_EQ(b.command(QStringLiteral("REMOVEUSER")), QStringLiteral("ok"));
+    EXPECT_FALSE(a.said(QStringLiteral("EXIT "), 1000));
+
+    EXPECT_EQ(b.command(QStringLiteral("SQL update USERCONNECTIONS set REMOVEUSER=1 where CONNECTIONID=%1").arg(a.connection)),
+              QStringLiteral("ok"));
+    EXPECT_EQ(b.command(QStringLiteral("REMOVEUSER")), QStringLiteral("ok"));
+    EXPECT_EQ(a.waitFor(QStringLiteral("EXIT "), 5000), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from USERLOG where CONNECTIONID=%1").arg(a.connection)).toInt(), 0);
+    EXPECT_FALSE(b.said(QStringLiteral("EXIT "), 100));
+}
+
+TEST_F(ServerTest, AlertsCrossProcesses)
+{
+    Station &a = start();
+    Station &quiet = start({QStringLiteral("noalerts")});
+    ASSERT_FALSE(a.ready().isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(quiet.ready().isEmpty());
+    Station &b = start();
+    ASSERT_FALSE(b.ready().isEmpty());
+
+    b.command(QStringLiteral("SQL insert into ALERTSLOG (ALERTNAME, ALERTSEVERITY) values ('LATEORDERS', 'Medium')"));
+    EXPECT_EQ(a.waitFor(QStringLiteral("POPUP ")), QStringLiteral("New Alert of Medium severity"));
+    EXPECT_EQ(a.waitFor(QStringLiteral("BADGE ALMed shown ")), QStringLiteral("There are 1 Medium Severity Alerts"));
+
+    b.command(QStringLiteral("SQL execute procedure SEND_EVENT('REMINDER_High')"));
+    EXPECT_EQ(a.waitFor(QStringLiteral("POPUP ")), QStringLiteral("New Reminder of High severity"));
+
+    b.command(QStringLiteral("SQL insert into ALERTSLOG (ALERTNAME, ALERTSEVERITY) values ('OTHERSALERT', 'High')"));
+    b.command(QStringLiteral("SQL execute procedure SEND_EVENT('WARNING_Low')"));
+    EXPECT_EQ(a.waitFor(QStringLiteral("POPUP ")), QStringLiteral("New Alert of Low severity"))
+        << "the alert of another user shows nothing";
+
+    EXPECT_FALSE(quiet.said(QStringLiteral("POPUP "), 500)) << "a run started with noalerts hears nothing";
+}
+
+TEST_F(ServerTest, ALostConnectionIsRetriedAndEventsComeBack)
+{
+    Station &a = start();
+    ASSERT_FALSE(a.ready().isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(servers(QStringLiteral("fb-stop")));
+    a.send(QStringLiteral("ANSWER Retry"));
+    a.send(QStringLiteral("SELECT select count(*) from USERLOG"));
+    EXPECT_EQ(a.waitFor(QStringLiteral("MESSAGE ")), QStringLiteral("Connectivity with Database has been lost, Retry?"));
+    ASSERT_TRUE(servers(QStringLiteral("fb-start")));
+    // Back within 15 s: A's statements run again on a new connection.
+    QElapsedTimer t;
+    t.start();
+    QString answer;
+    while (t.elapsed() < 15000) {
+        answer = a.command(QStringLiteral("SELECT select current_connection from rdb$database"));
+        if (!answer.isEmpty() && !answer.startsWith(QLatin1String("error")))
+            break;
+        QTest::qWait(500);
+    }
+    EXPECT_GT(answer.toInt(), 0) << a.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(a.lines.filter(QStringLiteral("MESSAGE Connectivity")).size(), 1) << "exactly one question";
+
+    Station &b = start();
+    ASSERT_FALSE(b.ready().isEmpty());
+    b.command(QStringLiteral("SQL execute procedure SEND_EVENT('WARNING_High')"));
+    EXPECT_EQ(a.waitFor(QStringLiteral("POPUP ")), QStringLiteral("New Alert of High severity"));
+}
+
+TEST_F(ServerTest, ALostConnectionAnsweredAbortEndsTheRun)
+{
+    Station &a = start();
+    ASSERT_FALSE(a.ready().isEmpty());
+    ASSERT_TRUE(servers(QStringLiteral("fb-stop")));
+    a.send(QStringLiteral("ANSWER Abort"));
+    a.send(QStringLiteral("SELECT select count(*) from USERLOG"));
+    EXPECT_EQ(a.waitFor(QStringLiteral("MESSAGE ")), QStringLiteral("Connectivity with Database has been lost, Retry?"));
+    EXPECT_FALSE(a.waitFor(QStringLiteral("EXIT "), 15000).isEmpty());
+    ASSERT_TRUE(servers(QStringLiteral("fb-start")));
+}
+
+} // namespace

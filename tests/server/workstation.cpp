@@ -1,0 +1,218 @@
+// A second workstation for the server tests: the program's own interactive
+// start-up (offscreen) in a program folder of its own, driven over stdin and
+// telling on stdout what a user would have seen.
+//
+//   tv_workstation FOLDER [PARAMETER ...]
+//
+// FOLDER holds the workstation's "override.ini" and settings. The
+// parameters are the program's own ("QUEUESERVICE", "noalerts" ...).
+//
+// stdout, one line each: "MESSAGE text" for every message dialog (line
+// breaks as "\n"), "POPUP text" for each new alert pop-up, "BADGE name
+// shown|hidden hint" when a badge changes, "READY connection" once the
+// start-up tasks have run, "RESULT ..." for a command, "EXIT code" at the
+// end.
+// stdin, one line each: "ANSWER Retry|Abort|Yes|No|OK" (the next dialog's
+// answer; a dialog waits up to 30 s for one), "SQL statement" (committed
+// on the program's own connection), "SELECT statement" (the first value),
+// "GETUSERS", "REMOVEUSER", "COUNT" (users without services and the
+// exclusive-use answer) and "QUIT" (the orderly end).
+
+#include "app/wiring.h"
+#include "core/alerts.h"
+#include "core/frmalertpopup.h"
+#include "core/frmmain.h"
+#include "core/maindm.h"
+#include "core/runstate.h"
+#include "core/sessions.h"
+#include "core/startup.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/engine.h"
+#include "platform/db/query.h"
+#include "platform/crypto/cipher.h"
+#include "platform/settings/settings.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <unistd.h>
+
+namespace {
+
+QStringList g_answers;
+QByteArray g_input;
+
+void say(const QString &line)
+{
+    QByteArray out = line.toUtf8();
+    out.replace('\n', "\\n");
+    out += '\n';
+    ::write(1, out.constData(), size_t(out.size()));
+}
+
+int answerOf(const QString &word, const ui::MessageRequest &r)
+{
+    static const QHash<QString, int> answers{{QStringLiteral("Retry"), ui::mrRetry}, {QStringLiteral("Abort"), ui::mrAbort},
+                                             {QStringLiteral("Yes"), ui::mrYes},     {QStringLiteral("No"), ui::mrNo},
+                                             {QStringLiteral("OK"), ui::mrOk}};
+    return answers.value(word, ui::modalResultOf(r.defaultButton));
+}
+
+void runCommand(const QString &line);
+
+void readInput()
+{
+    char buffer[4096];
+    const ssize_t n = ::read(0, buffer, sizeof buffer);
+    if (n <= 0)
+        return;
+    g_input.append(buffer, int(n));
+    int at;
+    while ((at = g_input.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(g_input.left(at)).trimmed();
+        g_input.remove(0, at + 1);
+        if (line.startsWith(QLatin1String("ANSWER ")))
+            g_answers << line.mid(7);
+        else if (!line.isEmpty())
+            // Commands run from the event loop, not inside a dialog's wait.
+            QTimer::singleShot(0, [line] { runCommand(line); });
+    }
+}
+
+void runCommand(const QString &line)
+{
+    const QString word = line.section(QLatin1Char(' '), 0, 0);
+    const QString rest = line.section(QLatin1Char(' '), 1);
+    core::TdmModule *dm = core::dmModule();
+    try {
+        if (word == QLatin1String("SQL")) {
+            db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) { db::execSql(*dm->IBDatabase, rest, {}, &t); });
+            say(QStringLiteral("RESULT ok"));
+        } else if (word == QLatin1String("SELECT")) {
+            db::Transaction read(dm->IBDatabase, db::TransactionParams::read());
+            const QVariant v = db::selectValue(*dm->IBDatabase, rest, {}, &read);
+            read.commit();
+            say(QStringLiteral("RESULT ") + v.toString());
+        } else if (word == QLatin1String("GETUSERS")) {
+            core::SendGetUsersEvent();
+            say(QStringLiteral("RESULT ok"));
+        } else if (word == QLatin1String("REMOVEUSER")) {
+            core::SendRemoveUserEvent();
+            say(QStringLiteral("RESULT ok"));
+        } else if (word == QLatin1String("COUNT")) {
+            const int users = core::CountDatabaseUsers(true);
+            const bool alone = core::CheckExclusiveDatabaseUse(true);
+            say(QStringLiteral("RESULT %1 %2").arg(users).arg(alone ? 1 : 0));
+        } else if (word == QLatin1String("QUIT")) {
+            core::TerminateOnSignal();
+        }
+    } catch (const db::Abort &) {
+        say(QStringLiteral("RESULT aborted"));
+    } catch (const std::exception &e) {
+        say(QStringLiteral("RESULT error ") + core::ExceptionText(e));
+    }
+}
+
+// What the user would see change: pop-ups, badges, the end of the start-up.
+void watch()
+{
+    static QSet<const void *> seen;
+    for (core::TfrmAlertPopup *p : core::OpenAlertPopups())
+        if (!seen.contains(p)) {
+            seen.insert(p);
+            say(QStringLiteral("POPUP ") + p->text());
+        }
+    static QHash<QString, QString> badges;
+    static bool ready = false;
+    core::TfrmMain *main = core::frmMain();
+    if (!main)
+        return;
+    for (QLabel *badge : {main->ALLow, main->ALMed, main->ALHigh}) {
+        const QString state = (badge->isHidden() ? QStringLiteral("hidden ") : QStringLiteral("shown ")) + badge->toolTip();
+        if (badges.value(badge->objectName()) != state) {
+            badges.insert(badge->objectName(), state);
+            say(QStringLiteral("BADGE ") + badge->objectName() + QLatin1Char(' ') + state);
+        }
+    }
+    if (!ready && !core::run().StartingUp && core::run().DatabaseConnected) {
+        ready = true;
+        say(QStringLiteral("READY %1").arg(core::run().UserConnectionID));
+    }
+}
+
+// As the program's own application object: an error that reaches the event
+// loop ends its handler, not the run.
+class WorkstationApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const db::Abort &) {
+        } catch (const std::exception &e) {
+            say(QStringLiteral("ERROR ") + QString::fromUtf8(e.what()));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        say(QStringLiteral("EXIT 2"));
+        return 2;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    // The engine root beside the executable, as the program has it.
+    db::prepareEmbeddedEngine(QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteDir().filePath(QStringLiteral("firebird")));
+    WorkstationApplication application(argc, argv);
+    settings::setProgramFolder(folder);
+    settings::setHiveFile(settings::Hive::LocalMachine, folder + QStringLiteral("/config/tarvane-machine.ini"));
+    settings::setHiveFile(settings::Hive::CurrentUser, folder + QStringLiteral("/config/user.ini"));
+    // Workstations of one company share the installation's cipher key, as
+    // the installation gives it to each of them.
+    const QString key = qEnvironmentVariable("TVN_WORKSTATION_CIPHERKEY");
+    if (!key.isEmpty())
+        settings::writeValue(settings::Hive::LocalMachine, crypto::cipherKeySetting(), key);
+    app::installProviders();
+
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+        say(QStringLiteral("MESSAGE ") + r.text);
+        QElapsedTimer waited;
+        waited.start();
+        while (g_answers.isEmpty() && waited.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ::usleep(5000);
+        }
+        return g_answers.isEmpty() ? ui::modalResultOf(r.defaultButton) : answerOf(g_answers.takeFirst(), r);
+    });
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [] { readInput(); });
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [] { watch(); });
+    watcher.start(20);
+
+    QStringList arguments{folder + QStringLiteral("/tarvane")};
+    for (int i = 2; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    int code = 0;
+    try {
+        code = core::RunTarvane(arguments);
+    } catch (const std::exception &e) {
+        say(QStringLiteral("MESSAGE uncaught: ") + QString::fromUtf8(e.what()));
+        code = 3;
+    }
+    say(QStringLiteral("EXIT %1").arg(code));
+    return code;
+}
