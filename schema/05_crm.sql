@@ -161,6 +161,11 @@ CREATE TABLE CUSTOMERMASTER (
   DELIVERYSTATE      VARCHAR(50),
   DELIVERYCITY       VARCHAR(50),
   DELIVERYCOUNTRY    VARCHAR(50),
+  /* the price levels of the customer's lines and the rate level of its
+     labour lines; OVERRIDEPRICELEVEL wins where the code has a row at it */
+  PRICELEVEL         VARCHAR(50),
+  OVERRIDEPRICELEVEL VARCHAR(50),
+  RATELEVEL          VARCHAR(20),
   SYSUNIQUEID        BIGINT NOT NULL,
   SYSDATECREATED     TIMESTAMP,
   SYSUSERCREATED     VARCHAR(50),
@@ -548,6 +553,124 @@ BEGIN
         FROM SUPPLIERMASTER WHERE NULLIF(TRIM(SUPPLIERPHONE), '') IS NOT NULL
         INTO :COMPANYTYPE, :COMPANYNAME, :CONTACTNAME, :PHONENUMBER, :EMAILADDRESS
   DO SUSPEND;
+END^
+
+/* (Kept with the customers because it reads their levels.)
+   The quantity discount percent of a line from DISCOUNTMATRIX: of the rows
+   valid on the date, whose quantity is not above the line's and whose unit
+   is empty or the line's, matching the party (everybody, the customer, or
+   the party's price or rate level; for a customer the levels of its row) and
+   the product (everything, the code of its kind, or the item's or
+   descriptor's pricing group, category with its sub-category, analysis
+   group), the most specific wins: customer before level before everybody,
+   then code before pricing group before category before analysis group
+   before everything, then the largest quantity. Its three percentages apply
+   one after the other; no row gives 0. */
+CREATE PROCEDURE GET_DISCOUNTQTY (
+  PARTYKIND     VARCHAR(30),
+  PARTY         VARCHAR(50),
+  CODEKIND      VARCHAR(30),
+  CODE          VARCHAR(50),
+  CATALOGUENAME VARCHAR(50),
+  PRICEDATE     DATE,
+  UNIT          VARCHAR(15),
+  QTY           DOUBLE PRECISION)
+RETURNS (
+  THEDISCOUNT NUMERIC(18,6))
+AS
+  DECLARE PARTYPRICELEVEL VARCHAR(50);
+  DECLARE PARTYRATELEVEL VARCHAR(50);
+  DECLARE PGROUP VARCHAR(50);
+  DECLARE CAT VARCHAR(50);
+  DECLARE SUBCAT VARCHAR(50);
+  DECLARE AGROUP VARCHAR(50);
+  DECLARE D1 NUMERIC(9,4);
+  DECLARE D2 NUMERIC(9,4);
+  DECLARE D3 NUMERIC(9,4);
+  DECLARE R NUMERIC(18,12);
+  DECLARE P INTEGER;
+  DECLARE PL VARCHAR(30);
+  DECLARE PC VARCHAR(50);
+  DECLARE RANK INTEGER;
+  DECLARE BESTRANK INTEGER;
+  DECLARE C1 NUMERIC(9,4);
+  DECLARE C2 NUMERIC(9,4);
+  DECLARE C3 NUMERIC(9,4);
+BEGIN
+  THEDISCOUNT = 0;
+  D1 = NULL;
+  IF (PARTYKIND = 'Price Level') THEN PARTYPRICELEVEL = NULLIF(PARTY, '');
+  IF (PARTYKIND = 'Rate Level') THEN PARTYRATELEVEL = NULLIF(PARTY, '');
+  IF (PARTYKIND = 'Customer') THEN
+    SELECT FIRST 1 NULLIF(C.PRICELEVEL, ''), NULLIF(C.RATELEVEL, '') FROM CUSTOMERMASTER C
+    WHERE C.CUSTOMER = :PARTY INTO :PARTYPRICELEVEL, :PARTYRATELEVEL;
+  IF (CODEKIND = 'Item') THEN
+    SELECT FIRST 1 NULLIF(I.PRICINGGROUP, ''), NULLIF(I.ITEMCATEGORY, ''), NULLIF(I.ITEMSUBCATEGORY, ''),
+                   NULLIF(I.ANALYSISGROUP, '')
+    FROM ITEMMASTER I WHERE I.ITEMCODE = :CODE INTO :PGROUP, :CAT, :SUBCAT, :AGROUP;
+  ELSE IF (CODEKIND = 'Descriptor') THEN
+    SELECT FIRST 1 NULLIF(D.PRICINGGROUP, ''), NULLIF(D.DESCRIPTORCATEGORY, ''),
+                   NULLIF(D.DESCRIPTORSUBCATEGORY, ''), NULLIF(D.ANALYSISGROUP, '')
+    FROM DESCRIPTORMASTER D WHERE D.DESCRIPTORCODE = :CODE INTO :PGROUP, :CAT, :SUBCAT, :AGROUP;
+  /* One indexed look-up per product side, most specific first; a later
+     side wins only with a more specific customer side. */
+  BESTRANK = 9;
+  P = 0;
+  WHILE (P <= 4) DO
+  BEGIN
+    PL = DECODE(P, 0, IIF(CODEKIND IN ('Item', 'Descriptor', 'Labour'), CODEKIND, NULL), 1, 'Pricing Group',
+                2, 'Category', 3, 'Analysis Group', 'All');
+    PC = DECODE(P, 0, CODE, 1, PGROUP, 2, CAT, 3, AGROUP, NULL);
+    RANK = NULL;
+    IF (P = 4) THEN
+        SELECT FIRST 1
+          CASE M.DISCOUNTLEVEL WHEN 'Customer' THEN 0 WHEN 'All' THEN 2 ELSE 1 END,
+          COALESCE(M.DISCOUNTPERCENT1, 0), COALESCE(M.DISCOUNTPERCENT2, 0), COALESCE(M.DISCOUNTPERCENT3, 0)
+        FROM DISCOUNTMATRIX M
+        WHERE M.PRODUCTLEVEL = 'All'
+          AND (:P <> 2 OR COALESCE(M.SUBCATEGORY, '') = '' OR M.SUBCATEGORY = :SUBCAT)
+          AND (M.DISCOUNTLEVEL = 'All'
+               OR (M.DISCOUNTLEVEL = 'Customer' AND :PARTYKIND = 'Customer' AND M.DISCOUNTLEVELCODE = :PARTY)
+               OR (M.DISCOUNTLEVEL = 'Price Level' AND M.DISCOUNTLEVELCODE = :PARTYPRICELEVEL)
+               OR (M.DISCOUNTLEVEL = 'Rate Level' AND M.DISCOUNTLEVELCODE = :PARTYRATELEVEL))
+          AND (M.DISCOUNTSTARTDATE IS NULL OR M.DISCOUNTSTARTDATE <= :PRICEDATE)
+          AND (M.DISCOUNTFINISHDATE IS NULL OR M.DISCOUNTFINISHDATE >= :PRICEDATE)
+          AND COALESCE(M.DISCOUNTQTY, 0) <= :QTY
+          AND (COALESCE(M.PRODUCTLEVELUNIT, '') = '' OR M.PRODUCTLEVELUNIT = :UNIT)
+        ORDER BY 1, COALESCE(M.DISCOUNTQTY, 0) DESC
+        INTO :RANK, :C1, :C2, :C3;
+    ELSE IF (PL IS NOT NULL AND PC IS NOT NULL) THEN
+        SELECT FIRST 1
+          CASE M.DISCOUNTLEVEL WHEN 'Customer' THEN 0 WHEN 'All' THEN 2 ELSE 1 END,
+          COALESCE(M.DISCOUNTPERCENT1, 0), COALESCE(M.DISCOUNTPERCENT2, 0), COALESCE(M.DISCOUNTPERCENT3, 0)
+        FROM DISCOUNTMATRIX M
+        WHERE M.PRODUCTLEVEL = :PL
+          AND M.PRODUCTLEVELCODE = :PC
+          AND (:P <> 2 OR COALESCE(M.SUBCATEGORY, '') = '' OR M.SUBCATEGORY = :SUBCAT)
+          AND (M.DISCOUNTLEVEL = 'All'
+               OR (M.DISCOUNTLEVEL = 'Customer' AND :PARTYKIND = 'Customer' AND M.DISCOUNTLEVELCODE = :PARTY)
+               OR (M.DISCOUNTLEVEL = 'Price Level' AND M.DISCOUNTLEVELCODE = :PARTYPRICELEVEL)
+               OR (M.DISCOUNTLEVEL = 'Rate Level' AND M.DISCOUNTLEVELCODE = :PARTYRATELEVEL))
+          AND (M.DISCOUNTSTARTDATE IS NULL OR M.DISCOUNTSTARTDATE <= :PRICEDATE)
+          AND (M.DISCOUNTFINISHDATE IS NULL OR M.DISCOUNTFINISHDATE >= :PRICEDATE)
+          AND COALESCE(M.DISCOUNTQTY, 0) <= :QTY
+          AND (COALESCE(M.PRODUCTLEVELUNIT, '') = '' OR M.PRODUCTLEVELUNIT = :UNIT)
+        ORDER BY 1, COALESCE(M.DISCOUNTQTY, 0) DESC
+        INTO :RANK, :C1, :C2, :C3;
+    IF (RANK IS NOT NULL AND RANK < BESTRANK) THEN
+    BEGIN
+      BESTRANK = RANK;
+      D1 = C1;
+      D2 = C2;
+      D3 = C3;
+    END
+    P = P + 1;
+  END
+  IF (D1 IS NULL) THEN EXIT;
+  R = CAST((100 - D1) / 100 AS NUMERIC(18,12));
+  R = CAST(R * CAST((100 - D2) / 100 AS NUMERIC(18,6)) AS NUMERIC(18,12));
+  R = CAST(R * CAST((100 - D3) / 100 AS NUMERIC(18,6)) AS NUMERIC(18,12));
+  THEDISCOUNT = CAST(100 * (1 - R) AS NUMERIC(18,6));
 END^
 
 SET TERM ; ^

@@ -28,6 +28,11 @@ CREATE TABLE JOBHEADER (
   ORDERSTATE              VARCHAR(50),
   ORDERCITY               VARCHAR(50),
   ORDERCOUNTRY            VARCHAR(50),
+  /* the job's own price and rate levels, used instead of the customer's
+     when OVERRIDEPRICELEVELS is set */
+  PRICELEVEL              VARCHAR(50),
+  RATELEVEL               VARCHAR(20),
+  OVERRIDEPRICELEVELS     BOOLEAN_INT,
   SYSUNIQUEID             BIGINT NOT NULL,
   SYSDATECREATED          TIMESTAMP,
   SYSUSERCREATED          VARCHAR(50),

@@ -2,6 +2,7 @@
 // Small text helpers that the common routines' tables and checks share.
 
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 namespace common {
@@ -19,6 +20,29 @@ inline bool isOneOf(const QString &name, std::initializer_list<const char *> nam
         if (name == QLatin1String(n))
             return true;
     return false;
+}
+
+// The position (from 0) of the first entry of List equal to Text, the
+// letters A to Z compared without regard to case and every other character
+// exactly, nothing trimmed; -1 when none. The system's way of turning a
+// stored English word (a code type, a rule name, a style) into a number.
+inline int IndexOfText(const QString &Text, const QStringList &List)
+{
+    const auto fold = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
+    };
+    for (int i = 0; i < List.size(); ++i) {
+        const QString &entry = List.at(i);
+        if (entry.size() != Text.size())
+            continue;
+        bool same = true;
+        for (qsizetype k = 0; same && k < Text.size(); ++k)
+            same = fold(Text.at(k)) == fold(entry.at(k));
+        if (same)
+            return i;
+    }
+    return -1;
 }
 
 } // namespace common

@@ -82,10 +82,16 @@ QString GetCurrencySymbol(const QString &currencyCode)
 {
     const RunState &r = run();
     if (!currencyCode.trimmed().isEmpty()) {
+        // Codes are found in any letter case; a code without a symbol of
+        // its own shows the system's.
         const QString prefix = currencyCode + QLatin1Char('=');
         for (const QString &entry : r.CurrencySymbols)
-            if (entry.startsWith(prefix))
-                return entry.mid(prefix.size());
+            if (entry.startsWith(prefix, Qt::CaseInsensitive)) {
+                const QString symbol = entry.mid(prefix.size());
+                if (!symbol.trimmed().isEmpty())
+                    return symbol;
+                break;
+            }
     }
     return r.RunFormatSettings.currencyString;
 }

@@ -25,8 +25,8 @@ void CloseMainDatabase(bool ForceCloseTransactions, bool ReloadLibrary);
 
 // Loads CURRENCYCODES into the run's code-to-symbol list.
 void LoadCurrencySymbols();
-// The symbol of a currency code; the default symbol of the run when the
-// code is blank or unknown.
+// The symbol of a currency code, found in any letter case; the default
+// symbol of the run when the code is blank or unknown or its symbol blank.
 QString GetCurrencySymbol(const QString &currencyCode);
 // Reloads the run's list of computed column names (each followed by ";").
 void LoadComputedFieldNames();

@@ -127,7 +127,8 @@ TEST(ItemPriceArithmetic, RoundingToTheNearestAmount)
     EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Up")), RoundStyle::Up);
     EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Down")), RoundStyle::Down);
     EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Standard")), RoundStyle::Standard);
-    EXPECT_EQ(RoundStyleOf(QStringLiteral("round up")), RoundStyle::None);
+    EXPECT_EQ(RoundStyleOf(QStringLiteral("round up")), RoundStyle::Up);
+    EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Upwards")), RoundStyle::None);
 
     for (const auto &[decimals, amount] : {std::pair{2, 0.01}, std::pair{3, 0.001}, std::pair{4, 0.0001},
                                            std::pair{5, 0.00001}, std::pair{6, 0.000001}, std::pair{0, 0.01}})

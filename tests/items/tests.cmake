@@ -3,6 +3,8 @@ tv_test_executable(items_tests
   items/itemcosting_test.cpp
   items/itemmaster_test.cpp
   items/itempricing_test.cpp
+  items/priceengine_test.cpp
+  items/currencyformats_test.cpp
   items/itemunits_test.cpp
   items/newitemcode_test.cpp
   items/subforms_test.cpp

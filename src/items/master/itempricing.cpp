@@ -2,6 +2,7 @@
 
 #include "common/currencydisplay.h"
 #include "common/existencetests.h"
+#include "common/textutil.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "platform/db/database.h"
@@ -68,14 +69,6 @@ db::Decimal exact(double value)
     return db::Decimal::fromDouble(value);
 }
 
-db::Rounding roundingOf(RoundStyle Style)
-{
-    switch (Style) {
-    case RoundStyle::Up: return db::Rounding::Up;
-    case RoundStyle::Down: return db::Rounding::Down;
-    default: return db::Rounding::HalfAwayFromZero;
-    }
-}
 
 double numberAt(const db::DataSet &ds, int row, const QString &field)
 {
@@ -145,13 +138,14 @@ double ApplyPriceRule(const QString &RuleName, double Factor, double BaseValue)
 
 RoundStyle RoundStyleOf(const QString &Text)
 {
-    if (Text == QLatin1String("Round Up"))
-        return RoundStyle::Up;
-    if (Text == QLatin1String("Round Down"))
-        return RoundStyle::Down;
-    if (Text == QLatin1String("Round Standard"))
-        return RoundStyle::Standard;
-    return RoundStyle::None;
+    static const QStringList words = {QStringLiteral("Round Up"), QStringLiteral("Round Down"),
+                                      QStringLiteral("Round Standard")};
+    switch (common::IndexOfText(Text, words)) {
+    case 0: return RoundStyle::Up;
+    case 1: return RoundStyle::Down;
+    case 2: return RoundStyle::Standard;
+    default: return RoundStyle::None;
+    }
 }
 
 QString CompanyRoundStyle()
@@ -168,7 +162,34 @@ db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price, Rou
     db::Money step = Step;
     if (step.isZero() || (step < cent && (Price > large || Price < -large)))
         step = cent;
-    return Price.roundedToStep(step, roundingOf(Style));
+    if (step.isNegative())
+        step = -step;
+    // A negative price rounds as its amount does, away from zero where the
+    // amount goes up.
+    if (Price.isNegative()) {
+        const RoundStyle mirrored = Style == RoundStyle::Up ? RoundStyle::Down
+            : Style == RoundStyle::Down                     ? RoundStyle::Up
+                                                            : Style;
+        return -RoundPriceToNearest(step, -Price, mirrored);
+    }
+    // The multiples as the company's prices have always been worked out: a
+    // quotient within a millionth above a multiple stays on it when rounding
+    // up, one within a ten-millionth of a cent below a multiple reaches it
+    // when rounding down.
+    static const db::Decimal upAddend(999999, 6);
+    static const db::Decimal downAddend(1, 7);
+    const auto multiple = [&](const db::Decimal &quotient) { return step * quotient.rounded(0, db::Rounding::Down); };
+    const auto up = [&] { return multiple(Price / step + upAddend); };
+    const auto down = [&] { return multiple((Price + downAddend) / step); };
+    switch (Style) {
+    case RoundStyle::Up: return up();
+    case RoundStyle::Down: return down();
+    default: {
+        const db::Decimal quotient = Price / step;
+        const db::Decimal fraction = (quotient - quotient.rounded(0, db::Rounding::Down)) * step;
+        return fraction * db::Decimal(2) >= step ? up() : down();
+    }
+    }
 }
 
 double RoundPriceToNearest(double Step, double Price, RoundStyle Style)

@@ -3,6 +3,7 @@
 #include "common/commontext.h"
 #include "common/datasetops.h"
 #include "common/lookupvalues.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "items/subforms/subformrules.h"
 #include "platform/db/dataset.h"

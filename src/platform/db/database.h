@@ -143,6 +143,17 @@ public:
     }
     StatementCache &statementCache();
 
+    // How many statements this object has executed and prepared on the
+    // server since it was made, over every attachment it held; tests and
+    // benchmarks read them to see what a routine costs.
+    struct StatementCounts {
+        quint64 executed = 0;
+        quint64 prepared = 0;
+    };
+    const StatementCounts &statementCounts() const { return m_counts; }
+    void countExecuted() { ++m_counts.executed; }
+    void countPrepared() { ++m_counts.prepared; }
+
     // A debug build stops when a database, its statements or transactions
     // are used on another thread than the one the database lives on: that
     // thread has a session of its own (db::threadSession).
@@ -176,6 +187,7 @@ private:
     std::unique_ptr<StatementCache> m_cache;
     QTimer m_reconnectTimer;
     bool m_lost = false;
+    StatementCounts m_counts;
 };
 
 enum class Isolation {

@@ -342,6 +342,7 @@ void Query::execute()
     Firebird::ITransaction *tra = t->handle();
     CachedStatement *st = d->st;
     d->execTransaction = t;
+    m_database->countExecuted();
     d->affected = -1;
     d->haveRow = false;
     d->fetched = 0;

@@ -527,6 +527,7 @@ CachedStatement *StatementCache::acquire(const QString &sql, Transaction *transa
     Firebird::ITransaction *tra = transaction->handle();
     fb::guarded(m_database, [&] {
         fb::Status st;
+        m_database->countPrepared();
         s->statement = att->prepare(&st, tra, unsigned(s->parsed->utf8.size()), s->parsed->utf8.constData(),
                                     SQL_DIALECT_V6, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         try {

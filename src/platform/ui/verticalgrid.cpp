@@ -95,6 +95,11 @@ QString TRecordModel::text(int row) const
                          .toString();
         }
     }
+    if (r->recordDisplayMask) {
+        EditorProperties p = r->properties;
+        p.displayMask = r->recordDisplayMask();
+        return displayText(v, p, format);
+    }
     return displayText(v, r->properties, format);
 }
 

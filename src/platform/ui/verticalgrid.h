@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 
 namespace db {
 class DataSet;
@@ -37,6 +38,9 @@ public:
     EditorProperties properties;
     bool readOnly = false;
     QString displayFormat;
+    // The display mask of the record shown, where it depends on the record
+    // (an amount in the currency of its own row); none: the properties'.
+    std::function<QString()> recordDisplayMask;
 
 private:
     TDBVerticalGrid *m_grid;
