@@ -49,10 +49,14 @@ void PostDataSetWithRetry(db::DataSet &DataSet)
             return;
         } catch (const db::DbError &e) {
             if (isConflict(e)) {
-                // In a web request's script this raises, carrying the
-                // question, and nothing is rolled back.
-                const int answer = core::ShowMessageDialog(kConflictQuestion, core::MsgKind::Error, ui::BtnYes | ui::BtnNo, 0,
-                                                     false);
+                // An unattended run has nobody to ask, and no one will save
+                // the record later: the conflict is the caller's error. In a
+                // web request's script the question raises, carrying its
+                // text, and nothing is rolled back.
+                const bool unattended = core::IsServiceSession() && !core::WebRequestScriptRunning();
+                const int answer = unattended ? int(ui::mrNo)
+                                              : core::ShowMessageDialog(kConflictQuestion, core::MsgKind::Error,
+                                                                        ui::BtnYes | ui::BtnNo, 0, false);
                 // The failed write is undone either way. A dataset that
                 // commits every post has had its transaction rolled back by
                 // the failure already, and that transaction held nothing
@@ -71,9 +75,7 @@ void PostDataSetWithRetry(db::DataSet &DataSet)
                     sqlDataSet->refreshEditedRecord();
                     continue;
                 }
-                // An unattended run answered for nobody: no one will save
-                // the record later, so the conflict is the caller's error.
-                if (core::IsServiceSession())
+                if (unattended)
                     throw;
                 // No: the record stays in edit with the user's values.
                 return;

@@ -1,9 +1,11 @@
 #include "common/lookuppickers.h"
 
 #include "core/fieldlookups.h"
+#include "common/currencydisplay.h"
 #include "common/frmqrylookup.h"
 #include "common/screenprep.h"
 #include "common/sqlbuilders.h"
+#include "core/editrepository.h"
 #include "core/maindm.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -13,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLocale>
 #include <functional>
 
 namespace common {
@@ -92,6 +95,103 @@ bool nameIsOneOf(const QString &name, std::initializer_list<const char *> names)
     return false;
 }
 
+// The non-empty lines of a text, without their line ends.
+QStringList lines(const QString &Text)
+{
+    QStringList out;
+    for (const QString &line : Text.split(QLatin1Char('\n'))) {
+        const QString value = QString(line).remove(QLatin1Char('\r'));
+        if (!value.isEmpty())
+            out << value;
+    }
+    return out;
+}
+
+// A key as the multiple-matches table holds it: the record's SYSUNIQUEID,
+// written without an exponent.
+QString keyText(const QVariant &key)
+{
+    return QString::number(key.toLongLong());
+}
+
+// The rows of one "TABLE=identifier" candidate.
+void addMatchRows(db::MemTable &t, const QString &Candidate)
+{
+    const int eq = int(Candidate.indexOf(QLatin1Char('=')));
+    if (eq < 0)
+        return;
+    const QString table = Candidate.left(eq).trimmed().toUpper();
+    const QString identifier = Candidate.mid(eq + 1).trimmed();
+    const QString key = identifier.section(QLatin1Char('|'), 0, 0).trimmed();
+    db::Database &d = core::companyDatabase();
+    if (table == QLatin1String("ITEMMASTER")) {
+        db::Query q(&d,
+                    QStringLiteral("select SYSUNIQUEID,ITEMCODE,ITEMDESCRIPTION,ITEMUNIT,DEFAULTISSUEWHOUSE,"
+                                   "DEFAULTISSUELOCATION from RETURN_POSITEMS(:ITEMSYSUNIQUEID)"),
+                    core::companyReadTransaction());
+        q.setParam(QStringLiteral("ITEMSYSUNIQUEID"), key.toLongLong());
+        q.execute();
+        while (q.next())
+            addRow(t, {{"CodeType", QStringLiteral("Item Code")},
+                       {"LineCode", q.value(1)},
+                       {"LineDescription", q.value(2)},
+                       {"LineUnit", q.value(3)},
+                       {"WarehouseCode", q.value(4)},
+                       {"LocationCode", q.value(5)},
+                       {"QtyString", QString()},
+                       {"BarcodeID", keyText(q.value(0))},
+                       {"SYSUNIQUEID", q.value(0).toLongLong()},
+                       {"TableName", Candidate.left(eq).trimmed()}});
+    } else if (table == QLatin1String("INVENTORY")) {
+        db::Query q(&d,
+                    QStringLiteral("select ITEMCODE,INVENTORYUNIT,WAREHOUSECODE,LOCATIONCODE,INVENTORYQTY,SERIALNO,"
+                                   "EXPIRYDATE,BATCHNO,REVISIONNO,ITEMGRADE,ITEMCOLOUR,ITEMSIZE from INVENTORY "
+                                   "where SYSUNIQUEID=:SYSUNIQUEID"),
+                    core::companyReadTransaction());
+        q.setParam(QStringLiteral("SYSUNIQUEID"), key.toLongLong());
+        q.execute();
+        if (!q.next())
+            return;
+        const QString item = q.value(0).toString();
+        const double qty = RoundToDecimals(3, q.value(4).toDouble());
+        addRow(t, {{"CodeType", QStringLiteral("Item Code")},
+                   {"LineCode", item},
+                   {"LineDescription", core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMDESCRIPTION"),
+                                                                item, QStringLiteral("ITEMCODE"))},
+                   {"LineUnit", q.value(1)},
+                   {"WarehouseCode", q.value(2)},
+                   {"LocationCode", q.value(3)},
+                   {"QtyString", QLocale().toString(qty, 'f', QLocale::FloatingPointShortest)},
+                   {"SerialNo", q.value(5)},
+                   {"ExpiryDate", q.value(6)},
+                   {"BatchNo", q.value(7)},
+                   {"RevisionNo", q.value(8)},
+                   {"ItemGrade", q.value(9)},
+                   {"ItemColour", q.value(10)},
+                   {"ItemSize", q.value(11)},
+                   {"BarcodeID", identifier},
+                   {"SYSUNIQUEID", key.toLongLong()},
+                   {"TableName", Candidate.left(eq).trimmed()}});
+    } else if (table == QLatin1String("DESCRIPTORMASTER")) {
+        db::Query q(&d,
+                    QStringLiteral("select DESCRIPTORCODE,DESCRIPTORDESCRIPTION,DESCRIPTORUNIT from DESCRIPTORMASTER "
+                                   "where SYSUNIQUEID=:SYSUNIQUEID"),
+                    core::companyReadTransaction());
+        q.setParam(QStringLiteral("SYSUNIQUEID"), key.toLongLong());
+        q.execute();
+        if (!q.next())
+            return;
+        addRow(t, {{"CodeType", QStringLiteral("Descriptor Code")},
+                   {"LineCode", q.value(0)},
+                   {"LineDescription", q.value(1)},
+                   {"LineUnit", q.value(2)},
+                   {"QtyString", QString()},
+                   {"BarcodeID", identifier},
+                   {"SYSUNIQUEID", key.toLongLong()},
+                   {"TableName", Candidate.left(eq).trimmed()}});
+    }
+}
+
 } // namespace
 
 void SelectPropertyValue(const QString &PropertyName, QString &Value)
@@ -104,11 +204,8 @@ void SelectPropertyValue(const QString &PropertyName, QString &Value)
         QStringLiteral("Select a Property Value"), &TfrmqryLookup::tblPropValues_, QString(), QString(),
         [&](TfrmqryLookup &, db::MemTable &t) {
             t.fieldByName(QStringLiteral("PropertyValue")).displayLabel = QStringLiteral("Property Value");
-            for (const QString &line : values.split(QLatin1Char('\n'))) {
-                const QString value = QString(line).remove(QLatin1Char('\r'));
-                if (!value.isEmpty())
-                    addRow(t, {{"PropertyValue", value}});
-            }
+            for (const QString &value : lines(values))
+                addRow(t, {{"PropertyValue", value}});
         },
         [&](db::MemTable &t) { Value = t.fieldByName(QStringLiteral("PropertyValue")).asString(); });
 }
@@ -159,6 +256,66 @@ void SelectFieldName(const QString &TableName, QString &FieldName)
             }
         },
         [&](db::MemTable &t) { FieldName = text(t, "FieldName"); });
+}
+
+void SelectDatabaseDomain(QString &DomainName)
+{
+    DomainName.clear();
+    runPicker(
+        QStringLiteral("Select a Database Domain"), &TfrmqryLookup::tblDomains_, QStringLiteral("F,T,T,"),
+        QStringLiteral("RecID,Domain,Values,"),
+        [&](TfrmqryLookup &, db::MemTable &t) {
+            core::TdmModule *dm = core::dmModule();
+            if (!dm || !dm->Repository)
+                return;
+            for (const core::RepositoryComboEditor &e : dm->Repository->comboEditors())
+                if (e.tag == core::EditRepository::DomainTag)
+                    addRow(t, {{"DomainName", e.name}, {"DomainValues", e.items.join(QStringLiteral(", "))}});
+        },
+        [&](db::MemTable &t) { DomainName = text(t, "DomainName"); });
+}
+
+void SelectAdditionalFieldValue(const QString &ModuleName, const QString &FieldName, QString &Value)
+{
+    if (ModuleName.trimmed().isEmpty() || FieldName.trimmed().isEmpty())
+        return;
+    const QString values = core::GetFieldVariantByTwoKeys(QStringLiteral("ADDITIONALFIELDS"), QStringLiteral("ADDFIELDVALUES"),
+                                                          QStringLiteral("MODULENAME"), QStringLiteral("FIELDASSIGNEDTO"),
+                                                          ModuleName, FieldName)
+                               .toString();
+    runPicker(
+        QStringLiteral("Select a Value"), &TfrmqryLookup::tblPropValues_, QString(), QString(),
+        [&](TfrmqryLookup &, db::MemTable &t) {
+            t.fieldByName(QStringLiteral("PropertyValue")).displayLabel = QStringLiteral("Field Value");
+            for (const QString &line : lines(values))
+                addRow(t, {{"PropertyValue", line.left(100)}});
+        },
+        [&](db::MemTable &t) { Value = text(t, "PropertyValue"); });
+}
+
+void SelectFromMultipleMatches(const QString &Candidates, const QString &Code, bool ReturnBarcodeID, QString &Result)
+{
+    Result.clear();
+    LookupState &st = lookupState();
+    // The tracking columns shown are those the candidates' items use.
+    st.MultiMatchTrackingFields = QStringList();
+    struct Release {
+        LookupState &st;
+        ~Release() { st.MultiMatchTrackingFields.reset(); }
+    } release{st};
+    runPicker(
+        QStringLiteral("Multiple records for ") + Code + QStringLiteral(" were found"), &TfrmqryLookup::tblMultiCodes_,
+        QStringLiteral("F,T,T,T,T,T,T,T,T,T,T,T,T,T,T,F,F,"),
+        QStringLiteral("RecID,Code Type,Code,Description,Unit,Qty,Warehouse,Location,Serial No,Expiry Date,Batch No,"
+                       "Revision No,Grade,Colour,Size,Tablename,SYSID,"),
+        [&](TfrmqryLookup &, db::MemTable &t) {
+            for (const QString &line : lines(Candidates))
+                addMatchRows(t, line);
+        },
+        [&](db::MemTable &t) {
+            Result = text(t, "TableName") + QLatin1Char('=')
+                + (ReturnBarcodeID ? text(t, "BarcodeID") : text(t, "SYSUNIQUEID"));
+        });
 }
 
 void SelectSystemActionCaption(QString &Result)

@@ -20,6 +20,19 @@ void SelectPropertyValue(const QString &PropertyName, QString &Value);
 // The columns of TableName without the system columns; FieldName := the
 // chosen one (empty on cancel).
 void SelectFieldName(const QString &TableName, QString &FieldName);
+// The domain lists of the edit repository (its items tagged 4000) with
+// their values; DomainName := the chosen domain (empty on cancel).
+void SelectDatabaseDomain(QString &DomainName);
+// The allowed values of the additional field FieldName of ModuleName (its
+// ADDFIELDVALUES, one per line) under "Select a Value"; Value := the chosen
+// one, unchanged on cancel. Nothing unless both names are given.
+void SelectAdditionalFieldValue(const QString &ModuleName, const QString &FieldName, QString &Value);
+// The records a scanned or typed Code matched: Candidates holds one
+// "TABLE=identifier" per line (ITEMMASTER, INVENTORY or DESCRIPTORMASTER; an
+// identifier's part before "|" is the record's SYSUNIQUEID). Result := the
+// chosen row's table, "=" and its bar-code identifier (ReturnBarcodeID) or
+// its SYSUNIQUEID; empty on cancel.
+void SelectFromMultipleMatches(const QString &Candidates, const QString &Code, bool ReturnBarcodeID, QString &Result);
 // The commands of the action list a user may bind to; Result := category,
 // ";" and caption (empty on cancel).
 void SelectSystemActionCaption(QString &Result);

@@ -215,6 +215,12 @@ QString dataTriggerScreenName(QWidget *form, const QString &table, const QString
     return NormaliseScreenCaption(screen);
 }
 
+QString DataTriggerCannotRunMessage(const QString &ScriptName)
+{
+    return QStringLiteral("The record was not saved: the script \"%1\" that checks it could not run. %2.")
+        .arg(ScriptName, kScriptsUnavailable);
+}
+
 void WriteTransactionBeforeSQLExecute(db::Query &Query)
 {
     QWidget *form = activeForm();
@@ -241,6 +247,10 @@ void WriteTransactionBeforeSQLExecute(db::Query &Query)
     const QString script = listValue(dm->ScreenDataScripts, entry).trimmed();
     if (script.isEmpty() || g_runningTriggers.contains(entry, Qt::CaseInsensitive))
         return;
+    // A check that cannot run must not pass for one that agreed, nor stop
+    // the save without a word.
+    if (!scriptHost().ScriptsCanRun())
+        throw RecordRefused(DataTriggerCannotRunMessage(script));
     context.Form = form;
     g_runningTriggers << entry;
     struct Running {

@@ -31,8 +31,11 @@ namespace core {
 void ErrorHandlerFIBErrorEvent(db::ErrorEvent &ErrorValue);
 
 // The before-execute hook of the write transaction. A data-trigger script
-// that answers false stops the statement with the silent abort.
+// that answers false stops the statement with the silent abort; one that
+// cannot run (no script engine) stops it with RecordRefused carrying
+// DataTriggerCannotRunMessage, which the screen shows.
 void WriteTransactionBeforeSQLExecute(db::Query &Query);
+QString DataTriggerCannotRunMessage(const QString &ScriptName);
 
 // The line a script adds to the statement about to run to make the server
 // reject it; the handler recognises it in the rejection and stays silent.

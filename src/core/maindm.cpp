@@ -270,7 +270,12 @@ void TdmModule::DataModuleCreate()
         }
     } catch (const db::Abort &) {
     } catch (const std::exception &e) {
-        core::ShowMessageDialog(ExceptionText(e), core::MsgKind::Error, ui::BtnOK);
+        // A service whose start-up ends the run has nobody to close a box:
+        // the error goes to the log and the run ends.
+        if (TerminationRequested())
+            core::ShowMessageUnlessUnattended(ExceptionText(e), core::MsgKind::Error, ui::BtnOK);
+        else
+            core::ShowMessageDialog(ExceptionText(e), core::MsgKind::Error, ui::BtnOK);
     }
 }
 
@@ -387,7 +392,8 @@ bool TdmModule::ConnectToDatabase()
                 text = server;
             else if (!server.isEmpty() && !text.contains(server))
                 text += QLatin1Char('\n') + server;
-            core::ShowMessageDialog(QStringLiteral("Unable to establish a connection with the Tarvane database !!\n"
+            // The run ends: a service writes it to the log.
+            core::ShowMessageUnlessUnattended(QStringLiteral("Unable to establish a connection with the Tarvane database !!\n"
                                                      "The system error returned was:\n")
                                           + text,
                                       core::MsgKind::Error, ui::BtnOK);
@@ -634,8 +640,9 @@ void TdmModule::IBDatabaseLostConnect()
     if (!r.DatabaseConnected)
         return;
     r.DatabaseConnected = false;
-    const int answer = core::ShowMessageDialog(QStringLiteral("Connectivity with Database has been lost, Retry?"),
-                                                 core::MsgKind::Error, ui::BtnRetry | ui::BtnAbort);
+    // A service has nobody to answer: Abort ends its run in order.
+    const int answer = core::ShowMessageUnlessUnattended(QStringLiteral("Connectivity with Database has been lost, Retry?"),
+                                                         core::MsgKind::Error, ui::BtnRetry | ui::BtnAbort);
     if (answer == ui::mrRetry) {
         r.ReconnectAfterLoss = true;
         IBDatabase->reconnectLater(5000);

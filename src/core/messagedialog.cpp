@@ -32,6 +32,15 @@ bool onMainThread()
     return application && QThread::currentThread() == application->thread();
 }
 
+// Where no box can be shown: the message goes to the log, and the answer
+// is that of a box closed without a choice, so nothing is agreed to unseen.
+int logAndAnswer(const QString &Msg, MsgKind DlgType, MsgButtons Buttons)
+{
+    const int answer = ui::closedResult(Buttons);
+    qWarning("Tarvane %s (answered %d, no one to ask): %s", kindWord(DlgType), answer, qPrintable(Msg));
+    return answer;
+}
+
 } // namespace
 
 WebRequestScriptScope::WebRequestScriptScope() : m_outer(t_webRequestScript)
@@ -55,21 +64,24 @@ int ShowMessageDialog(const QString &Msg, MsgKind DlgType, MsgButtons Buttons, i
     // ends the request with the text.
     if (t_webRequestScript)
         throw MessageDialogError(Msg);
-    // Nobody sits in front of a service, and no box can be built off the
-    // main thread: a box would hold the run for ever. The message goes to
-    // the log, and the answer is that of a box closed without a choice, so
-    // nothing is agreed to unseen.
-    if ((!ForceDialog && core::IsServiceSession()) || !onMainThread()) {
-        const int answer = ui::closedResult(Buttons);
-        qWarning("Tarvane %s (answered %d, no one to ask): %s", kindWord(DlgType), answer, qPrintable(Msg));
-        return answer;
-    }
+    // No box can be built off the main thread. On it the box shows in every
+    // run mode, a service's too (its start-up, say); work that runs
+    // unattended asks through ShowMessageUnlessUnattended.
+    if (!onMainThread())
+        return logAndAnswer(Msg, DlgType, Buttons);
     ui::MessageRequest req;
     req.text = Msg;
     req.kind = DlgType;
     req.buttons = Buttons;
     req.helpContext = HelpCtx;
     return ui::messageBox(req);
+}
+
+int ShowMessageUnlessUnattended(const QString &Msg, MsgKind DlgType, MsgButtons Buttons)
+{
+    if (core::IsServiceSession() && !t_webRequestScript)
+        return logAndAnswer(Msg, DlgType, Buttons);
+    return ShowMessageDialog(Msg, DlgType, Buttons);
 }
 
 int ShowInformationMessage(const QString &Msg, bool ForceDialog)

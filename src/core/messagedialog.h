@@ -3,13 +3,14 @@
 // error and information message goes through ShowMessageDialog, which hands
 // it to the one message routine of the platform layer.
 //
-// Unattended runs (the web service and the queue service) show no box
-// unless the caller forces it: it is written to the log and answered as a
-// box closed without a choice would be (Cancel, No or Abort when offered, OK
-// for a box with OK only). While a user script serves a web request, every
-// message on its thread, forced or not, becomes an error carrying its text,
-// which ends the request with that text. No box is ever built off the main
-// thread.
+// While a user script serves a web request, every message on its thread,
+// forced or not, becomes an error carrying its text, which ends the request
+// with that text. Otherwise the box shows, in a service run too (a message
+// during a service's start-up, say): the work of a service that runs
+// unattended does not ask (IsServiceSession), it raises or logs. No box is
+// ever built off the main thread: there the message is written to the log
+// and answered as a box closed without a choice would be (Cancel, No or
+// Abort when offered, OK for a box with OK only).
 
 #include "platform/ui/messagebox.h"
 
@@ -59,6 +60,11 @@ bool WebRequestScriptRunning();
 
 int ShowMessageDialog(const QString &Msg, MsgKind DlgType, MsgButtons Buttons, int HelpCtx = 0,
                       bool ForceDialog = false);
+// For work that may run unattended: in a service run with no request's
+// script (nobody at the screen to close a box) the message goes to the log
+// and the answer is that of a box closed without a choice; elsewhere it is
+// ShowMessageDialog.
+int ShowMessageUnlessUnattended(const QString &Msg, MsgKind DlgType, MsgButtons Buttons);
 // ShowMessageDialog(Msg, information, { OK }, 0, ForceDialog).
 int ShowInformationMessage(const QString &Msg, bool ForceDialog = false);
 // First + " :: " + Second as an information message.

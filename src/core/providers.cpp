@@ -12,7 +12,9 @@ namespace core {
 
 bool ReportUnavailable(const QString &text)
 {
-    ShowInformationMessage(text);
+    // Unattended work tells the log: nobody sits in front of a service to
+    // close a box.
+    ShowMessageUnlessUnattended(text, MsgKind::Information, ui::BtnOK);
     return false;
 }
 

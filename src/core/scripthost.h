@@ -36,6 +36,10 @@ public:
     // with the key and answers whether the action may run (true when there
     // is no such script).
     virtual bool RunSystemActionScript(const QString &ActionKey) = 0;
+    // Whether stored scripts can run at all. False until there is a script
+    // engine: a write that a data-trigger script must check is then stopped
+    // with a message rather than let through or refused without a word.
+    virtual bool ScriptsCanRun() { return false; }
 };
 
 inline const QString kScriptsUnavailable = QStringLiteral("Scripts are not available yet");

@@ -1062,12 +1062,17 @@ void ShowLocationMap(const QString &KeyValue, const QString &Kind)
                                                        QStringLiteral("SYSUNIQUEID"), site,
                                                        QStringLiteral("SITENAME"))
                                   .toLongLong();
-        DeliveryAddress from;
-        if (!documentHost().GetDeliveryAddressByID(siteId, from))
-            return;
-        const QString start = QStringList{from.Address1, from.Address2, from.Address3, from.PostalCode, from.State,
-                                          from.City, from.Country}
-                                  .join(QLatin1Char(','));
+        // A user whose site has no address starts the directions wherever
+        // the map provider starts them.
+        QString start;
+        if (siteId != 0) {
+            DeliveryAddress from;
+            if (!documentHost().GetDeliveryAddressByID(siteId, from))
+                return;
+            start = QStringList{from.Address1, from.Address2, from.Address3, from.PostalCode, from.State, from.City,
+                                from.Country}
+                        .join(QLatin1Char(','));
+        }
         OpenFileWithShell(MapDirectionsAddress() + QStringLiteral("saddr=") +
                               QString::fromLatin1(QUrl::toPercentEncoding(start, ",")) + QStringLiteral("&daddr=") +
                               encodedAddress,

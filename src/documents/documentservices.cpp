@@ -26,6 +26,36 @@ bool IsSingleScheduleTaskTemplate(const QString &TemplateCode)
     return count.toLongLong() == 1;
 }
 
+bool GetDeliveryAddressByID(qint64 UniqueId, core::DeliveryAddress &Address)
+{
+    core::TdmModule *dm = core::dmModule();
+    // The company's own sites; the customers' delivery addresses join them
+    // here once their table is part of the company database.
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select SITENAME, DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, "
+                               "DELIVERYPOSTALCODE, DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY, DELIVERYCONTACT, "
+                               "DELIVERYPHONE, DELIVERYFAX from COMPANYADDRESSES where SYSUNIQUEID=:ID"),
+                dm->ReadTransaction);
+    q.setParam(QStringLiteral("ID"), UniqueId);
+    q.execute();
+    if (!q.next())
+        return false;
+    const auto text = [&q](int i) { return q.value(i).toString(); };
+    Address = core::DeliveryAddress{};
+    Address.Site = text(0);
+    Address.Address1 = text(1);
+    Address.Address2 = text(2);
+    Address.Address3 = text(3);
+    Address.PostalCode = text(4);
+    Address.State = text(5);
+    Address.City = text(6);
+    Address.Country = text(7);
+    Address.Contact = text(8);
+    Address.Phone = text(9);
+    Address.Fax = text(10);
+    return true;
+}
+
 QString GetUserPOSSiteName()
 {
     core::TdmModule *dm = core::dmModule();
@@ -198,10 +228,9 @@ namespace {
 
 class DocumentServicesHost final : public core::DocumentHost {
 public:
-    // The shared order routines that give delivery addresses are not built.
-    bool GetDeliveryAddressByID(qint64, core::DeliveryAddress &) override
+    bool GetDeliveryAddressByID(qint64 UniqueId, core::DeliveryAddress &Address) override
     {
-        return core::ReportUnavailable(core::kDocumentsUnavailable);
+        return documents::GetDeliveryAddressByID(UniqueId, Address);
     }
     bool IsSingleScheduleTaskTemplate(const QString &TemplateCode, bool &Single) override
     {

@@ -17,6 +17,7 @@ class TGridView;
 
 namespace core {
 class DocumentHost;
+struct DeliveryAddress;
 }
 
 namespace documents {
@@ -29,6 +30,11 @@ core::DocumentHost &documentHost();
 // Whether the job template has exactly one task that takes part in
 // scheduling (TEMPLATETASKS.NOSCHEDULING = 0).
 bool IsSingleScheduleTaskTemplate(const QString &TemplateCode);
+
+// The address of a COMPANYADDRESSES row by its SYSUNIQUEID (name, site,
+// lines, postal code, state, city, country, contact, phone and fax); false
+// when there is none.
+bool GetDeliveryAddressByID(qint64 UniqueId, core::DeliveryAddress &Address);
 
 // --- point-of-sale stations
 

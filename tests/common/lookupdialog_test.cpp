@@ -9,6 +9,9 @@
 #include "common/frmsimpleinquiry.h"
 #include "common/frmsqlbuilder.h"
 #include "common/lookupcatalogue.h"
+#include "common/lookuppickers.h"
+#include "core/editrepository.h"
+#include "core/maindm.h"
 #include "common/lookupvalues.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
@@ -458,6 +461,86 @@ TEST_F(PickListTest, SpecialNumbers)
         s->btnClose->click();
     });
     EXPECT_EQ(GetLookupValueWithParam(3014, QStringLiteral("PO'1")), QString());
+}
+
+
+// The pickers over lists of their own: the domains of the edit repository,
+// the allowed values of an additional field, and the records a scanned code
+// matched, each answering from the row confirmed.
+TEST_F(PickListTest, DomainsFieldValuesAndMultipleMatches)
+{
+    core::RepositoryComboEditor *status = dm->Repository->findCombo(QStringLiteral("ITEM_STATUS"));
+    ASSERT_NE(status, nullptr);
+    status->items = {QStringLiteral("Active"), QStringLiteral("Obsolete")};
+    QString domain = QStringLiteral("before");
+    onNextModal([&](QWidget *) {
+        common::TfrmqryLookup *f = frmqryLookup();
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Select a Database Domain"));
+        EXPECT_EQ(f->DBView->tag(), -1);
+        const QStringList names = column(f->DBView, QStringLiteral("DomainName"));
+        EXPECT_TRUE(names.contains(QStringLiteral("SCRIPT_STYLE")));
+        EXPECT_FALSE(names.contains(QStringLiteral("FilterScreensCombo"))) << "not a domain";
+        const int at = int(names.indexOf(QStringLiteral("ITEM_STATUS")));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(column(f->DBView, QStringLiteral("DomainValues")).at(at), QStringLiteral("Active, Obsolete"));
+        choose(f, QStringLiteral("DomainName"), QStringLiteral("ITEM_STATUS"));
+    });
+    common::SelectDatabaseDomain(domain);
+    EXPECT_EQ(domain, QStringLiteral("ITEM_STATUS"));
+    onNextModal([&](QWidget *) { frmqryLookup()->btnCancel->click(); });
+    common::SelectDatabaseDomain(domain);
+    EXPECT_EQ(domain, QString());
+
+    exec(QStringLiteral("insert into ADDITIONALFIELDS (MODULENAME, FIELDASSIGNEDTO, ADDFIELDVALUES) "
+                        "values ('Customers', 'ADDITIONALFIELD_1', 'Gold' || ascii_char(13) || ascii_char(10) || 'Silver')"));
+    QString value = QStringLiteral("Bronze");
+    onNextModal([&](QWidget *) {
+        common::TfrmqryLookup *f = frmqryLookup();
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Select a Value"));
+        EXPECT_EQ(column(f->DBView, QStringLiteral("PropertyValue")), (QStringList{"Gold", "Silver"}));
+        choose(f, QStringLiteral("PropertyValue"), QStringLiteral("Silver"));
+    });
+    common::SelectAdditionalFieldValue(QStringLiteral("Customers"), QStringLiteral("ADDITIONALFIELD_1"), value);
+    EXPECT_EQ(value, QStringLiteral("Silver"));
+    onNextModal([&](QWidget *) { frmqryLookup()->btnCancel->click(); });
+    common::SelectAdditionalFieldValue(QStringLiteral("Customers"), QStringLiteral("ADDITIONALFIELD_1"), value);
+    EXPECT_EQ(value, QStringLiteral("Silver")) << "unchanged on cancel";
+    bool opened = false;
+    onNextModal([&](QWidget *) { opened = true; });
+    common::SelectAdditionalFieldValue(QString(), QStringLiteral("ADDITIONALFIELD_1"), value);
+    lookuptest::stopModalDrivers();
+    EXPECT_FALSE(opened);
+
+    // A stock row and a descriptor matched the code; the stock quantity
+    // shows to three decimals.
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('BOLT', 'Hex bolt', 'EA')"));
+    exec(QStringLiteral("insert into INVENTORY (SYSUNIQUEID, ITEMCODE, INVENTORYUNIT, WAREHOUSECODE, LOCATIONCODE, "
+                        "INVENTORYQTY, BATCHNO) values (7001, 'BOLT', 'EA', 'MAIN', 'A1', 12.34567, 'B9')"));
+    exec(QStringLiteral("insert into DESCRIPTORMASTER (SYSUNIQUEID, DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT) "
+                        "values (7002, 'FIT', 'Fitting', 'HR')"));
+    const QString candidates = QStringLiteral("INVENTORY=7001|B9\nDESCRIPTORMASTER=7002\nCUSTOMERMASTER=1");
+    QString result = QStringLiteral("before");
+    onNextModal([&](QWidget *) {
+        common::TfrmqryLookup *f = frmqryLookup();
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Multiple records for 4006 were found"));
+        EXPECT_EQ(column(f->DBView, QStringLiteral("CodeType")), (QStringList{"Item Code", "Descriptor Code"}));
+        EXPECT_EQ(column(f->DBView, QStringLiteral("LineDescription")), (QStringList{"Hex bolt", "Fitting"}));
+        EXPECT_EQ(column(f->DBView, QStringLiteral("QtyString")).first(), QStringLiteral("12.346"));
+        for (const char *hidden : {"TableName", "SYSUNIQUEID"}) {
+            ui::TGridColumn *c = f->DBView->columnByFieldName(QLatin1String(hidden));
+            EXPECT_TRUE(!c || !c->isVisible()) << hidden;
+        }
+        choose(f, QStringLiteral("LineCode"), QStringLiteral("BOLT"));
+    });
+    common::SelectFromMultipleMatches(candidates, QStringLiteral("4006"), true, result);
+    EXPECT_EQ(result, QStringLiteral("INVENTORY=7001|B9"));
+    onNextModal([&](QWidget *) { choose(frmqryLookup(), QStringLiteral("LineCode"), QStringLiteral("FIT")); });
+    common::SelectFromMultipleMatches(candidates, QStringLiteral("4006"), false, result);
+    EXPECT_EQ(result, QStringLiteral("DESCRIPTORMASTER=7002"));
+    onNextModal([&](QWidget *) { frmqryLookup()->btnCancel->click(); });
+    common::SelectFromMultipleMatches(candidates, QStringLiteral("4006"), false, result);
+    EXPECT_EQ(result, QString());
+    EXPECT_FALSE(common::lookupState().MultiMatchTrackingFields.has_value());
 }
 
 } // namespace

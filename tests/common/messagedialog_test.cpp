@@ -9,9 +9,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -77,35 +79,52 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-TEST_F(MessageDialogTest, UnattendedRunsLogTheMessageAndAnswerAsABoxClosedWithoutAChoice)
+// A service with no script running (its start-up, say) shows the box as
+// the desktop does, in both service modes.
+TEST_F(MessageDialogTest, AServiceRunWithNoScriptShowsTheBox)
+{
+    for (const bool webService : {true, false}) {
+        SCOPED_TRACE(webService ? "web service" : "queue service");
+        core::resetRun();
+        ui::clearShownMessages();
+        core::run().WebServiceMode = webService;
+        core::run().QueueServiceMode = !webService;
+        const QString text = QStringLiteral("Are you sure you wish to delete this Record?");
+        EXPECT_EQ(core::ShowMessageDialog(text, ui::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo), ui::mrNo);
+        EXPECT_EQ(core::ShowInformationMessage(QStringLiteral("Script message"), true), ui::mrOk);
+        ASSERT_EQ(ui::shownMessages().size(), 2);
+        EXPECT_EQ(ui::shownMessages().first().text, text);
+    }
+}
+
+// Off the main thread no box can be built: the message is logged and
+// answered as a box closed without a choice, so nothing is agreed to unseen.
+TEST_F(MessageDialogTest, OffTheMainThreadTheMessageIsLoggedAndAnsweredAsClosed)
 {
     struct Case {
-        bool webService;
         ui::MsgButtons buttons;
         int answer;
     };
     const Case cases[] = {
-        {true, ui::BtnOK, ui::mrOk},                                 // start-up of the web service
-        {true, ui::BtnYes | ui::BtnNo, ui::mrNo},                    // nothing agreed to unseen
-        {false, ui::BtnYes | ui::BtnNo | ui::BtnCancel, ui::mrCancel}, // the queue service
-        {false, ui::BtnAbort | ui::BtnRetry | ui::BtnIgnore, ui::mrAbort},
-        {false, ui::BtnOK | ui::BtnCancel, ui::mrCancel},
+        {ui::BtnOK, ui::mrOk},
+        {ui::BtnYes | ui::BtnNo, ui::mrNo},
+        {ui::BtnYes | ui::BtnNo | ui::BtnCancel, ui::mrCancel},
+        {ui::BtnAbort | ui::BtnRetry | ui::BtnIgnore, ui::mrAbort},
+        {ui::BtnOK | ui::BtnCancel, ui::mrCancel},
     };
     for (const Case &c : cases) {
-        core::resetRun();
-        core::run().WebServiceMode = c.webService;
-        core::run().QueueServiceMode = !c.webService;
         LogCapture log;
         const QString text = QStringLiteral("Are you sure you wish to delete this Record?");
-        EXPECT_EQ(core::ShowMessageDialog(text, ui::MsgKind::Confirmation, c.buttons), c.answer);
-        EXPECT_TRUE(ui::shownMessages().isEmpty()) << "no box in an unattended run";
+        int answer = -1;
+        std::unique_ptr<QThread> worker(QThread::create(
+            [&] { answer = core::ShowMessageDialog(text, ui::MsgKind::Confirmation, c.buttons, 0, true); }));
+        worker->start();
+        ASSERT_TRUE(worker->wait(10000));
+        EXPECT_EQ(answer, c.answer);
         ASSERT_EQ(LogCapture::lines().size(), 1);
         EXPECT_TRUE(LogCapture::lines().first().contains(text)) << LogCapture::lines().first().toStdString();
     }
-
-    // Forced, the box is shown there too.
-    EXPECT_EQ(core::ShowInformationMessage(QStringLiteral("Script message"), true), ui::mrOk);
-    EXPECT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
 TEST_F(MessageDialogTest, WhileAWebRequestsScriptRunsTheMessageBecomesAnError)

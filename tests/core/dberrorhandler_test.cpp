@@ -4,6 +4,7 @@
 #include "coretest.h"
 
 #include "core/dberrorhandler.h"
+#include "core/messagedialog.h"
 #include "core/frmdberror.h"
 #include "core/systemsettings.h"
 #include "platform/db/dataset.h"
@@ -449,6 +450,36 @@ TEST_F(DataTriggerTest, FalseStopsTheWriteSilentlyAndKeepsTheEdit)
     EXPECT_EQ(currencyCount(dm, QStringLiteral("VET")), 1);
     EXPECT_TRUE(reports.isEmpty());
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+// Without a script engine the write a script must check is stopped, and the
+// user is told why; nothing is written and the record stays in edit.
+TEST_F(DataTriggerTest, AScriptThatCannotRunStopsTheWriteWithAMessage)
+{
+    dm->ScreenDataScripts = {QStringLiteral("Currency Codes;CURRENCYCODES;Insert=CheckNewCurrency")};
+    coretest::standIns().RunCustomScript = {};
+    ds->append();
+    ds->fieldByName(QStringLiteral("CURRENCYCODE")).setValue(QStringLiteral("VET"));
+    try {
+        ds->post();
+        ADD_FAILURE() << "the write went through";
+    } catch (const core::RecordRefused &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The record was not saved: the script \"CheckNewCurrency\" that checks it "
+                                           "could not run. Scripts are not available yet."));
+    }
+    EXPECT_EQ(ds->state(), db::DataSetState::Insert);
+    EXPECT_EQ(currencyCount(dm, QStringLiteral("VET")), 0);
+    // A save that ends in the handler of a screen's action shows it.
+    ui::clearShownMessages();
+    core::RunHandler([&] { ds->post(); });
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_TRUE(ui::shownMessages().first().text.startsWith(QStringLiteral("The record was not saved")));
+    EXPECT_EQ(currencyCount(dm, QStringLiteral("VET")), 0);
+
+    // A screen with no script for the table saves as ever.
+    dm->ScreenDataScripts = {QStringLiteral("Currency Codes;PRICELEVELS;Insert=CheckNewLevel")};
+    ds->post();
+    EXPECT_EQ(currencyCount(dm, QStringLiteral("VET")), 1);
 }
 
 TEST_F(DataTriggerTest, TheMarkerLineMakesTheServerRefuseSilently)

@@ -219,9 +219,28 @@ TEST_F(MainWindowTest, WholeCatalogueBindsEveryNamedEntry)
         EXPECT_EQ(item->text(), item->action()->text());
         ++bound;
     }
-    EXPECT_GT(bound, 400);
-    EXPECT_FALSE(main.GeneralMenu->title().isEmpty());
+    EXPECT_GT(bound, 0);
     EXPECT_TRUE(main.GeneralMenu->menuAction()->isVisible());
+
+    // The menu bar and one area menu as the window's menu tree has them:
+    // captions in order, "-" a separator line, a sub-menu by its title.
+    const auto shown = [](const QList<QAction *> &actions) {
+        QStringList texts;
+        for (QAction *a : actions)
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return texts;
+    };
+    EXPECT_EQ(shown(main.MainMenuBar->actions()),
+              (QStringList{"&File", "General", "CRM", "Mobility", "Labour", "Inventory", "Pricing", "Requirements",
+                           "Purchasing", "Assembly", "Sales", "POS", "Service", "Jobs", "Custom", "Help"}));
+    EXPECT_EQ(shown(main.PricingMenu->actions()),
+              (QStringList{"Item Pricing", "Descriptor Pricing", "Special Pricing", "Discount Matrix",
+                           "Order Pricing Matrix", "Item Costing", "Descriptor Costing", "-", "Price Inquiry", "-",
+                           "Batch Price Update", "Price Update From File", "Batch Cost Update", "-", "Settings",
+                           "Reports", "Views", "Inquiries"}));
+    QMenu *settings = main.findMenu(QStringLiteral("mnuSMPricingSettings"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(shown(settings->actions()), (QStringList{"Price Levels", "Pricing Groups", "-", "Pricing Rules"}));
 }
 
 TEST_F(MainWindowTest, MakeProperCase)

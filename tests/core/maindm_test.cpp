@@ -368,9 +368,10 @@ TEST_F(MainDataModuleTest, WebServicePortThatIsNotANumber)
     core::TdmModule *dm = createFor(testsupport::freshCompanyDatabase());
     EXPECT_TRUE(core::run().DatabaseConnected);
     EXPECT_FALSE(core::run().TerminateFlag);
-    // A service run shows no box (nobody would close it); the error goes to
-    // the log and the service stays off.
-    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    // No script runs during the start-up: the error is shown as the
+    // desktop shows it, and the service stays off.
+    ASSERT_EQ(messageTexts().size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messageTexts().first().contains(QLatin1String("80x"))) << messageTexts().first().toStdString();
     EXPECT_FALSE(dm->WebServices->isActive());
 }
 

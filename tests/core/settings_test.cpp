@@ -97,13 +97,11 @@ TEST_F(CoreTest, MessageDuringAWebRequestScriptBecomesAnError)
     }
     EXPECT_TRUE(ui::shownMessages().isEmpty());
     EXPECT_FALSE(core::WebRequestScriptRunning());
-    // Outside a request's script, a forced box is shown; any other message
-    // of the service goes to the log and holds nothing up.
+    // Outside a request's script the box is shown, forced or not (a
+    // message of the service's start-up, say).
     core::ShowMessageDialog(QStringLiteral("forced"), core::MsgKind::Information, ui::BtnOK, 0, true);
-    EXPECT_EQ(core::ShowMessageDialog(QStringLiteral("start-up"), core::MsgKind::Confirmation,
-                                      ui::BtnYes | ui::BtnNo),
-              ui::mrNo);
-    EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("forced")}));
+    core::ShowMessageDialog(QStringLiteral("start-up"), core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo);
+    EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("forced"), QStringLiteral("start-up")}));
 }
 
 TEST(CommaText, DomainValueLists)

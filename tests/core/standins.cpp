@@ -95,6 +95,8 @@ public:
     {
         return standIns().RunCustomScript && standIns().RunCustomScript(name, isFile, library, hotFix);
     }
+    // Scripts run here while a test stands in for them.
+    bool ScriptsCanRun() override { return bool(standIns().RunCustomScript); }
     bool RunGeneralScript(const QString &text, const QString &name) override
     {
         callIfSet(standIns().RunGeneralScript, text, name);

@@ -5,11 +5,14 @@
 #include "setuptest.h"
 
 #include "core/messagedialog.h"
+#include "common/frmqrylookup.h"
 #include "common/screenprep.h"
 #include "core/valuelists.h"
 #include "core/login.h"
 #include "core/userrights.h"
 #include "platform/settings/settings.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 #include "platform/ui/verticalgrid.h"
 #include "setup/setupscreens.h"
 #include "setup/users/frmeditusers.h"
@@ -265,6 +268,51 @@ TEST_F(UsersTest, InheritorsTakeNewRightsAtOnce)
     tick(f, QStringLiteral("Sales Order"), true);
     for (const char *user : {"JSMITH", "BOB", "CAROL"})
         EXPECT_EQ(stored(QLatin1String(user), "SECREP"), QStringLiteral("\"Sales Order[0]\"")) << user;
+}
+
+// The button of "Inherit From" opens the users' pick list; the user chosen
+// there is the one whose rights are inherited.
+TEST_F(UsersTest, InheritFromIsChosenFromTheUsersPickList)
+{
+    insertUser(QStringLiteral("JSMITH"));
+    insertUser(QStringLiteral("BOB"));
+    TfrmEditUsers *f = openUsers();
+    select(f, QStringLiteral("BOB"));
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::OptionsPage);
+    ui::TDBVerticalGrid *grid = f->OptionsGrid;
+    ui::TRecordModel *m = grid->recordModel();
+    const int inheritRow = int(grid->rows().indexOf(grid->rowByFieldName(QStringLiteral("COPYSECURITYRIGHTS"))));
+    const int fromRow = int(grid->rows().indexOf(grid->rowByFieldName(QStringLiteral("COPYSECURITYUSERNAME"))));
+    m->setData(m->index(inheritRow, 0), Qt::Checked, Qt::CheckStateRole);
+
+    QStringList offered;
+    QString title;
+    whenModal([&](QWidget *modal) {
+        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+        ASSERT_NE(lookup, nullptr);
+        title = lookup->windowTitle();
+        const int column = int(lookup->DBView->columns().indexOf(lookup->DBView->columnByFieldName(QStringLiteral("USERNAME"))));
+        ASSERT_GE(column, 0);
+        for (int row = 0; row < lookup->DBView->dataModel()->rowCount(); ++row)
+            offered << lookup->DBView->dataModel()->text(row, column);
+        lookup->DBView->setFocusedRow(int(offered.indexOf(QStringLiteral("JSMITH"))));
+        lookup->btnClose->click();
+    });
+    const QModelIndex from = m->index(fromRow, 0);
+    grid->setFocus();
+    grid->setCurrentIndex(from);
+    grid->edit(from);
+    auto *edit = qobject_cast<ui::TButtonEdit *>(grid->indexWidget(from));
+    ASSERT_NE(edit, nullptr);
+    edit->clickButton(0);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(title, QStringLiteral("Select a User Name"));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("ADMIN"), QStringLiteral("BOB"), QStringLiteral("JSMITH")}));
+    EXPECT_EQ(f->qryUsers_->fieldByName(QStringLiteral("COPYSECURITYUSERNAME")).asString(), QStringLiteral("JSMITH"));
+    QTest::mouseClick(f->findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
+    EXPECT_EQ(stored(QStringLiteral("BOB"), "COPYSECURITYUSERNAME"), QStringLiteral("JSMITH"));
+    EXPECT_EQ(stored(QStringLiteral("BOB"), "COPYSECURITYRIGHTS"), QStringLiteral("1"));
 }
 
 TEST(UserRights, InheritanceResolvesAlongTheChain)

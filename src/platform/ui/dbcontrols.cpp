@@ -315,19 +315,221 @@ void TDBMemo::showField()
         setPlainText(text);
 }
 
+// ------------------------------------------------------- TTypedDateTimeEdit
+
+namespace {
+
+QVariant firstValueOf(QMetaType::Type kind)
+{
+    switch (kind) {
+    case QMetaType::QTime: return QTime(0, 0);
+    case QMetaType::QDate: return QDate(2000, 1, 1);
+    default: return QDateTime(QDate(2000, 1, 1), QTime(0, 0));
+    }
+}
+
+} // namespace
+
+TTypedDateTimeEdit::TTypedDateTimeEdit(QMetaType::Type Kind, QWidget *parent)
+    : QDateTimeEdit(firstValueOf(Kind), Kind, parent), m_kind(Kind)
+{
+    // The typed text is read when the user leaves the field or presses
+    // Enter, not at every key: half-typed values are never written.
+    setKeyboardTracking(false);
+}
+
+QString TTypedDateTimeEdit::typingFormat(const QString &Format, QMetaType::Type Kind)
+{
+    const auto digitsOnly = [](const QString &f) {
+        for (const QChar c : f)
+            if (c.isLetter() && !QStringLiteral("dMyhHms").contains(c))
+                return false;
+        return !f.contains(QLatin1String("ddd")) && !f.contains(QLatin1String("MMM"));
+    };
+    QString f = Format.trimmed();
+    if (f.isEmpty() || !digitsOnly(f))
+        f = Kind == QMetaType::QTime ? QStringLiteral("HH:mm")
+            : Kind == QMetaType::QDate ? QStringLiteral("dd/MM/yyyy")
+                                       : QStringLiteral("dd/MM/yyyy HH:mm");
+    // Each number as many digits as it can have, so that a digit typed
+    // over the text always has its place.
+    QString out;
+    for (int i = 0; i < f.size();) {
+        const QChar c = f.at(i);
+        int run = 1;
+        while (i + run < f.size() && f.at(i + run) == c)
+            ++run;
+        if (c == QLatin1Char('y'))
+            out += QStringLiteral("yyyy");
+        else if (QStringLiteral("dMhHms").contains(c))
+            out += QString(2, c == QLatin1Char('h') ? QLatin1Char('H') : c);
+        else
+            out += QString(run, c);
+        i += run;
+    }
+    return out;
+}
+
+// Enter and the function keys of the screens' commands (F6 saves) act on
+// what the field holds: with a value that does not exist they are refused.
+bool TTypedDateTimeEdit::leavesTheText(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || (key >= Qt::Key_F1 && key <= Qt::Key_F35);
+}
+
+bool TTypedDateTimeEdit::event(QEvent *event)
+{
+    // A command's shortcut would run before the field is read: the key comes
+    // here instead while the typed value does not exist.
+    if (event->type() == QEvent::ShortcutOverride && !typedValueExists()
+        && leavesTheText(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QDateTimeEdit::event(event);
+}
+
+QVariant TTypedDateTimeEdit::typedValue() const
+{
+    const QString text = lineEdit()->text().trimmed();
+    if (text.isEmpty())
+        return QVariant();
+    const QString format = displayFormat();
+    switch (m_kind) {
+    case QMetaType::QDate: {
+        const QDate d = QDate::fromString(text, format);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case QMetaType::QTime: {
+        const QTime t = QTime::fromString(text, format);
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    default: {
+        const QDateTime dt = QDateTime::fromString(text, format);
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    }
+}
+
+bool TTypedDateTimeEdit::typedValueExists() const
+{
+    return lineEdit()->text().trimmed().isEmpty() || typedValue().isValid();
+}
+
+void TTypedDateTimeEdit::setTypedText(const QString &Text)
+{
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(Text);
+}
+
+QString TTypedDateTimeEdit::refusalMessage() const
+{
+    const QString typed = lineEdit()->text().trimmed();
+    return m_kind == QMetaType::QTime ? notATimeMessage(typed, displayFormat()) : notADateMessage(typed, displayFormat());
+}
+
+bool TTypedDateTimeEdit::acceptTypedValue()
+{
+    if (m_refusing || m_abandoned || typedValueExists())
+        return true;
+    m_refusing = true;
+    const QString typed = lineEdit()->text();
+    messageBox(refusalMessage(), MsgKind::Warning, BtnOK);
+    // The user gets back what was typed, to mend it.
+    setFocus();
+    if (lineEdit()->text() != typed) {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(typed);
+    }
+    m_refusing = false;
+    return false;
+}
+
+void TTypedDateTimeEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (leavesTheText(event) && !acceptTypedValue())
+        return;
+    // Digits and separators are typed as text, as into any edit.
+    const QString text = event->text();
+    if (text.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        && (text.at(0).isDigit() || (!text.at(0).isLetterOrNumber() && displayFormat().contains(text.at(0))))) {
+        // A selection is replaced; otherwise a digit overwrites the place at
+        // the cursor (stepping over a separator) and a separator steps over
+        // its own, as in a masked field.
+        QLineEdit *edit = lineEdit();
+        QString typed = edit->text();
+        int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        int replaced = edit->hasSelectedText() ? int(edit->selectedText().size()) : 0;
+        if (!replaced && start < typed.size()) {
+            const QChar here = typed.at(start);
+            if (!here.isDigit() && text.at(0).isDigit() && start + 1 < typed.size())
+                ++start;
+            replaced = 1;
+        }
+        typed.replace(start, replaced, text);
+        int pos = start + 1;
+        if (validate(typed, pos) == QValidator::Invalid)
+            return;
+        // The editor reads the text when the user leaves or presses Enter;
+        // told of each key it would paint its last value over a text that is
+        // no value yet.
+        const QSignalBlocker quiet(edit);
+        edit->setText(typed);
+        edit->setCursorPosition(pos);
+        return;
+    }
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+void TTypedDateTimeEdit::focusOutEvent(QFocusEvent *event)
+{
+    // Leaving with a value that does not exist would have the editor fix it
+    // up into another one: refused instead, and the stored value stays.
+    if (!acceptTypedValue())
+        return;
+    QDateTimeEdit::focusOutEvent(event);
+}
+
+void TTypedDateTimeEdit::fixup(QString &) const
+{
+}
+
+QValidator::State TTypedDateTimeEdit::validate(QString &input, int &pos) const
+{
+    // The editor's own check mends an impossible day (31/02 becomes 28/02):
+    // it is asked on a copy, and a text it would change is no value yet.
+    QString copy = input;
+    int copyPos = pos;
+    QValidator::State state = QDateTimeEdit::validate(copy, copyPos);
+    if (state != QValidator::Invalid && copy == input)
+        return state;
+    state = QValidator::Invalid;
+    // Digits where the format has digits and its separators elsewhere (so
+    // far as typed): kept as typed, to be refused with a message when it is
+    // no value rather than silently changed into another.
+    const QString format = displayFormat();
+    if (input.size() > format.size())
+        return state;
+    for (int i = 0; i < input.size(); ++i) {
+        const bool digitPlace = QStringLiteral("dMyhHms").contains(format.at(i));
+        if (digitPlace ? !input.at(i).isDigit() : input.at(i) != format.at(i))
+            return state;
+    }
+    return QValidator::Intermediate;
+}
+
 // -------------------------------------------------------------- TDBDateEdit
 
-TDBDateEdit::TDBDateEdit(QWidget *parent) : QDateEdit(parent), m_link(this, [this] { showField(); })
+TDBDateEdit::TDBDateEdit(QWidget *parent)
+    : TTypedDateTimeEdit(QMetaType::QDate, parent), m_link(this, [this] { showField(); })
 {
     setCalendarPopup(true);
-    // The typed text is read when the user leaves the field or presses
-    // Enter, not at every key: half-typed dates are never written.
-    setKeyboardTracking(false);
     // The lowest date stands for no date and shows blank.
     setMinimumDate(QDate(1752, 9, 14));
     setSpecialValueText(QStringLiteral(" "));
     setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+    connect(this, &QDateTimeEdit::dateChanged, this, [this](const QDate &d) {
         if (m_link.showing())
             return;
         if (!m_link.write(d == minimumDate() ? QVariant() : QVariant(d.startOfDay())))
@@ -348,122 +550,7 @@ void TDBDateEdit::keyPressEvent(QKeyEvent *event)
         setDate(minimumDate());
         return;
     }
-    if (leavesTheText(event) && !acceptTypedDate())
-        return;
-    // Digits and separators are typed as text, as into any edit: the
-    // sectioned editing would move on at a separator and mend an impossible
-    // day on its own.
-    const QString text = event->text();
-    if (text.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        && (text.at(0).isDigit() || (!text.at(0).isLetterOrNumber() && displayFormat().contains(text.at(0))))) {
-        // A selection is replaced; otherwise a digit overwrites the place at
-        // the cursor (stepping over a separator) and a separator steps over
-        // its own, as in a masked date field.
-        QLineEdit *edit = lineEdit();
-        QString typed = edit->text();
-        int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-        int replaced = edit->hasSelectedText() ? int(edit->selectedText().size()) : 0;
-        if (!replaced && start < typed.size()) {
-            const QChar here = typed.at(start);
-            if (!here.isDigit() && text.at(0).isDigit() && start + 1 < typed.size())
-                ++start;
-            replaced = 1;
-        }
-        typed.replace(start, replaced, text);
-        int pos = start + 1;
-        if (validate(typed, pos) == QValidator::Invalid)
-            return;
-        // The editor reads the text when the user leaves or presses Enter;
-        // told of each key it would paint its last date over a text that is
-        // no date yet.
-        const QSignalBlocker quiet(edit);
-        edit->setText(typed);
-        edit->setCursorPosition(pos);
-        return;
-    }
-    QDateEdit::keyPressEvent(event);
-}
-
-// Enter and the function keys of the screens' commands (F6 saves) act on
-// what the field holds: with a date that does not exist they are refused.
-bool TDBDateEdit::leavesTheText(const QKeyEvent *event)
-{
-    const int key = event->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter || (key >= Qt::Key_F1 && key <= Qt::Key_F35);
-}
-
-bool TDBDateEdit::event(QEvent *event)
-{
-    // A command's shortcut would run before the field is read: the key comes
-    // here instead while the typed date does not exist.
-    if (event->type() == QEvent::ShortcutOverride && !typedDateExists()
-        && leavesTheText(static_cast<QKeyEvent *>(event))) {
-        event->accept();
-        return true;
-    }
-    return QDateEdit::event(event);
-}
-
-bool TDBDateEdit::typedDateExists() const
-{
-    const QString text = lineEdit()->text().trimmed();
-    if (text.isEmpty())
-        return true;
-    return QDate::fromString(text, displayFormat()).isValid();
-}
-
-bool TDBDateEdit::acceptTypedDate()
-{
-    if (m_refusing || typedDateExists())
-        return true;
-    m_refusing = true;
-    const QString typed = lineEdit()->text();
-    messageBox(notADateMessage(typed.trimmed(), displayFormat()), MsgKind::Warning, BtnOK);
-    // The user gets back what was typed, to mend it.
-    setFocus();
-    if (lineEdit()->text() != typed) {
-        const QSignalBlocker quiet(lineEdit());
-        lineEdit()->setText(typed);
-    }
-    m_refusing = false;
-    return false;
-}
-
-void TDBDateEdit::focusOutEvent(QFocusEvent *event)
-{
-    // Leaving with a date that does not exist would have the editor fix it
-    // up into another one: refused instead, and the stored date stays.
-    if (!acceptTypedDate())
-        return;
-    QDateEdit::focusOutEvent(event);
-}
-
-void TDBDateEdit::fixup(QString &) const
-{
-}
-
-QValidator::State TDBDateEdit::validate(QString &input, int &pos) const
-{
-    // The editor's own check mends an impossible day (31/02 becomes 28/02):
-    // it is asked on a copy, and a text it would change is no date yet.
-    QString copy = input;
-    int copyPos = pos;
-    QValidator::State state = QDateEdit::validate(copy, copyPos);
-    if (state != QValidator::Invalid && copy == input)
-        return state;
-    state = QValidator::Invalid;
-    // Digits where the format has digits and its separators elsewhere (so
-    // far as typed): kept as typed, to be refused with a message when it is
-    // no date rather than silently changed into another.
-    const QString format = displayFormat();
-    if (input.size() > format.size())
-        return state;
-    for (int i = 0; i < input.size(); ++i) {
-        const bool digitPlace = QStringLiteral("dMyhHms").contains(format.at(i));
-        if (digitPlace ? !input.at(i).isDigit() : input.at(i) != format.at(i))
-            return state;
-    }
-    return QValidator::Intermediate;
+    TTypedDateTimeEdit::keyPressEvent(event);
 }
 
 QString notADateMessage(const QString &typed, const QString &format)

@@ -153,19 +153,39 @@ private:
     TFieldDataLink m_link;
 };
 
-// A date; an empty field shows blank, and Delete or Backspace on the whole
-// date empties it. A typed date that does not exist (31/02/2026) is refused
-// with a message when the user leaves the field or presses Enter: the text
-// stays as typed and the field keeps its stored date; it is never moved to
-// a neighbouring date.
-class TDBDateEdit : public QDateEdit {
+// A date, a time or both, typed as a masked field: digits and separators
+// are typed as text over the display format, as into any edit (the
+// sectioned editing of the platform would move on at a separator and mend
+// an impossible day or hour on its own). A text that is no date or time that
+// exists (31/02/2026, 25:10) is refused with a message when the user leaves
+// the field or presses Enter or a command key: it stays as typed, to be
+// mended, and is never changed into a neighbouring value.
+class TTypedDateTimeEdit : public QDateTimeEdit {
     Q_OBJECT
 public:
-    explicit TDBDateEdit(QWidget *parent = nullptr);
-    void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
-    TFieldDataLink &dataLink() { return m_link; }
-    // True when the text is blank or a date that exists.
-    bool typedDateExists() const;
+    // Kind: QMetaType::QDate, QMetaType::QTime or QMetaType::QDateTime.
+    explicit TTypedDateTimeEdit(QMetaType::Type Kind, QWidget *parent = nullptr);
+    // True when the text is blank or a value that exists.
+    bool typedValueExists() const;
+    // The value the text stands for: null when blank or when it does not
+    // exist.
+    QVariant typedValue() const;
+    // Shows why the text is refused and gives it back to be mended; true
+    // when there was nothing to refuse.
+    bool acceptTypedValue();
+    // Why the text is refused.
+    QString refusalMessage() const;
+    // The text is given up (Escape in a grid cell): leaving refuses
+    // nothing any more.
+    void abandonTypedText() { m_abandoned = true; }
+    bool typedTextAbandoned() const { return m_abandoned; }
+    // The text as typed, and a text put there as if typed.
+    QString typedText() const { return lineEdit()->text(); }
+    void setTypedText(const QString &Text);
+    QMetaType::Type kind() const { return m_kind; }
+    // The display format made fit for typing: every number two digits (four
+    // for a year), a 24-hour clock.
+    static QString typingFormat(const QString &Format, QMetaType::Type Kind);
 
 protected:
     bool event(QEvent *event) override;
@@ -173,14 +193,32 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void fixup(QString &input) const override;
     QValidator::State validate(QString &input, int &pos) const override;
+    static bool leavesTheText(const QKeyEvent *event);
+
+private:
+    QMetaType::Type m_kind;
+    bool m_refusing = false;
+    bool m_abandoned = false;
+};
+
+// A date; an empty field shows blank, and Delete or Backspace on the whole
+// date empties it. A typed date that does not exist (31/02/2026) is refused
+// as TTypedDateTimeEdit says; the field keeps its stored date.
+class TDBDateEdit : public TTypedDateTimeEdit {
+    Q_OBJECT
+public:
+    explicit TDBDateEdit(QWidget *parent = nullptr);
+    void setDataBinding(db::DataSet *dataSet, const QString &fieldName) { m_link.setDataBinding(dataSet, fieldName); }
+    TFieldDataLink &dataLink() { return m_link; }
+    // True when the text is blank or a date that exists.
+    bool typedDateExists() const { return typedValueExists(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showField();
-    static bool leavesTheText(const QKeyEvent *event);
-    // Tells the user; false when the typed date was refused.
-    bool acceptTypedDate();
     TFieldDataLink m_link;
-    bool m_refusing = false;
 };
 
 // The message that refuses a typed date or time that does not exist.

@@ -350,6 +350,21 @@ TGridEditorDelegate::TGridEditorDelegate(QObject *parent) : QStyledItemDelegate(
 
 bool TGridEditorDelegate::eventFilter(QObject *watched, QEvent *event)
 {
+    // A date or time that does not exist is refused where the user leaves
+    // it: the cell stays in edit with the text as typed.
+    if (auto *typed = qobject_cast<TTypedDateTimeEdit *>(watched)) {
+        const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event)->key() : 0;
+        const bool leaving = event->type() == QEvent::FocusOut || key == Qt::Key_Return || key == Qt::Key_Enter
+            || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        // Escape gives the text up: the cell keeps its stored value.
+        if (key == Qt::Key_Escape)
+            typed->abandonTypedText();
+        if (leaving && !typed->typedTextAbandoned() && !typed->typedValueExists()) {
+            // No second message while the first one shows.
+            typed->acceptTypedValue();
+            return true;
+        }
+    }
     if (watched != parent()) {
         // The pick list of a cell's button takes the focus for a while:
         // the cell stays in edit, to receive the choice.
@@ -375,6 +390,27 @@ bool TGridEditorDelegate::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
+namespace {
+
+// The property of a date or time editor that holds the text its cell showed.
+const char *const kShownText = "shownText";
+
+// A cell's date or time editor, typed in the user's formats.
+TTypedDateTimeEdit *typedDateTimeEditor(QMetaType::Type kind, QWidget *parent)
+{
+    auto *edit = new TTypedDateTimeEdit(kind, parent);
+    const QLocale locale;
+    const QString date = TTypedDateTimeEdit::typingFormat(locale.dateFormat(QLocale::ShortFormat), QMetaType::QDate);
+    const QString time = TTypedDateTimeEdit::typingFormat(locale.timeFormat(QLocale::ShortFormat), QMetaType::QTime);
+    edit->setDisplayFormat(kind == QMetaType::QTime ? time
+                           : kind == QMetaType::QDate ? date
+                                                      : date + QLatin1Char(' ') + time);
+    edit->setCalendarPopup(kind != QMetaType::QTime);
+    return edit;
+}
+
+} // namespace
+
 QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                            const QModelIndex &index) const
 {
@@ -399,18 +435,12 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         combo->addItems(p.items);
         return combo;
     }
-    case EditorKind::Date: {
-        auto *edit = new QDateEdit(parent);
-        edit->setCalendarPopup(true);
-        return edit;
-    }
-    case EditorKind::DateTime: {
-        auto *edit = new QDateTimeEdit(parent);
-        edit->setCalendarPopup(true);
-        return edit;
-    }
+    case EditorKind::Date:
+        return typedDateTimeEditor(QMetaType::QDate, parent);
+    case EditorKind::DateTime:
+        return typedDateTimeEditor(QMetaType::QDateTime, parent);
     case EditorKind::Time:
-        return new QTimeEdit(parent);
+        return typedDateTimeEditor(QMetaType::QTime, parent);
     case EditorKind::ColorCombo: {
         auto *combo = new QComboBox(parent);
         for (const QString &name : QColor::colorNames())
@@ -423,6 +453,8 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         // A fraction is typed as text: the spin box Qt would give a double
         // keeps two decimals only and cuts the rest off.
         const int type = index.data(Qt::EditRole).metaType().id();
+        if (type == QMetaType::QDate || type == QMetaType::QTime || type == QMetaType::QDateTime)
+            return typedDateTimeEditor(QMetaType::Type(type), parent);
         if (type == QMetaType::Double || type == QMetaType::Float) {
             auto *edit = new QLineEdit(parent);
             edit->setFrame(false);
@@ -453,6 +485,26 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
             combo->setCurrentIndex(at);
         else if (combo->isEditable())
             combo->setEditText(value.toString());
+        return;
+    }
+    if (auto *edit = qobject_cast<TTypedDateTimeEdit *>(editor)) {
+        const auto refused = m_refused.constFind(QPersistentModelIndex(index));
+        const bool again = refused != m_refused.constEnd();
+        if (again) {
+            // A text refused a moment ago comes back to be corrected.
+            edit->setTypedText(refused.value());
+            m_refused.remove(QPersistentModelIndex(index));
+        } else if (!value.isValid() || value.isNull()) {
+            edit->setTypedText(QString());
+        } else if (edit->kind() == QMetaType::QTime) {
+            edit->setTime(value.toTime());
+        } else if (edit->kind() == QMetaType::QDate) {
+            edit->setDate(value.toDate());
+        } else {
+            edit->setDateTime(value.toDateTime());
+        }
+        // What the cell showed: a text left as it was changes nothing.
+        edit->setProperty(kShownText, again ? QString() : edit->typedText());
         return;
     }
     if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
@@ -523,6 +575,23 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
     }
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         model->setData(index, combo->currentText(), Qt::EditRole);
+        return;
+    }
+    if (auto *edit = qobject_cast<TTypedDateTimeEdit *>(editor)) {
+        const QString typed = edit->typedText();
+        if (edit->typedTextAbandoned() || typed == edit->property(kShownText).toString())
+            return;
+        if (!edit->typedValueExists()) {
+            refuse(index, typed, edit->refusalMessage());
+            return;
+        }
+        QVariant value = edit->typedValue();
+        const QVariant stored = index.data(Qt::EditRole);
+        // A date typed into a date-and-time field is that day's start.
+        if (value.metaType().id() == QMetaType::QDate && stored.metaType().id() == QMetaType::QDateTime)
+            value = value.toDate().startOfDay();
+        if (!db::sameValue(value, stored))
+            model->setData(index, value, Qt::EditRole);
         return;
     }
     if (auto *edit = qobject_cast<QDateEdit *>(editor)) {

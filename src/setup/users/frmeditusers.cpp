@@ -5,6 +5,7 @@
 #include "common/existencetests.h"
 #include "core/messagedialog.h"
 #include "common/screenprep.h"
+#include "core/editrepository.h"
 #include "core/login.h"
 #include "core/runstate.h"
 #include "core/userrights.h"
@@ -162,8 +163,8 @@ void TfrmEditUsers::buildComponents()
     ui::TVerticalGridRow *inherit = OptionsGrid->addRow(QStringLiteral("COPYSECURITYRIGHTS"), QStringLiteral("Inherit Security"));
     inherit->properties.kind = ui::EditorKind::CheckBox;
     ui::TVerticalGridRow *from = OptionsGrid->addRow(QStringLiteral("COPYSECURITYUSERNAME"), QStringLiteral("Inherit From"), 1123);
-    from->properties.kind = ui::EditorKind::ButtonLookup;
-    from->properties.repositoryName = QStringLiteral("GridOneButtonLookup");
+    // Its button opens the users' pick list; a typed name is checked.
+    from->properties = core::RepositoryEditor(core::kGridOneButtonLookup);
     OptionsGrid->setDataSet(qryUsers_);
     optionsLayout->addWidget(OptionsGrid);
     pcMaster->addTab(tsOptions, QStringLiteral("Options"));
@@ -213,11 +214,6 @@ void TfrmEditUsers::bindEvents()
     connect(pcMaster, &QTabWidget::currentChanged, this, [this](int page) { pageChanged(page); });
     connect(DBView, &QAbstractItemView::doubleClicked, this, [this] { showSecurityPage(); });
     DBView->installEventFilter(this);
-    // The lookup of the user to inherit from.
-    connect(OptionsGrid->editorDelegate(), &ui::TGridEditorDelegate::lookupRequested, this, [](const QModelIndex &, int) {
-        // The users' pick list (lookup 1123) opens here once the lookup
-        // dialogs are wired in; a user name can be typed meanwhile.
-    });
 }
 
 void TfrmEditUsers::showSecurityPage()

@@ -4,6 +4,8 @@
 // number that cannot be read is not written.
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -267,6 +269,92 @@ TEST_F(DbControlsTest, ADateThatDoesNotExistIsRefusedAsTyped)
     EXPECT_TRUE(ui::shownMessages().isEmpty());
     EXPECT_EQ(table.fieldByName(QStringLiteral("INTRODATE")).asDateTime(), QDateTime(QDate(2028, 2, 29), QTime()));
     ui::setMessageAnswerer({});
+}
+
+
+// A time or a date typed into a grid cell that does not exist is refused as
+// the date field refuses it: the message, the cell still in edit with the
+// text as typed, the stored value unchanged. One that exists is written.
+TEST_F(DbControlsTest, AGridCellRefusesATimeOrDateThatDoesNotExist)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    db::MemTable times;
+    times.addField(QStringLiteral("CODE"), db::FieldType::VarChar, 10);
+    times.addField(QStringLiteral("STARTTIME"), db::FieldType::Time);
+    times.addField(QStringLiteral("DUEDATE"), db::FieldType::Timestamp);
+    times.open();
+    times.append();
+    times.fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("A"));
+    times.fieldByName(QStringLiteral("STARTTIME")).setValue(QTime(8, 30));
+    times.fieldByName(QStringLiteral("DUEDATE")).setValue(QDateTime(QDate(2026, 3, 1), QTime()));
+    times.post();
+    ui::TGrid grid(QStringLiteral("GridTimes"), &window);
+    ui::TGridDBTableView *view = grid.addTableView(QStringLiteral("ViewTimes"));
+    view->addColumn(QStringLiteral("CODE"), QStringLiteral("Code"), 60);
+    view->addColumn(QStringLiteral("STARTTIME"), QStringLiteral("Start"), 80)->properties.kind = ui::EditorKind::Time;
+    view->addColumn(QStringLiteral("DUEDATE"), QStringLiteral("Due"), 100)->properties.kind = ui::EditorKind::Date;
+    view->setDataSet(&times);
+    grid.resize(300, 200);
+    grid.show();
+
+    // Types into the cell's editor and presses Enter; the editor, or null
+    // once it has closed.
+    const auto type = [&](int column, const QString &text) -> ui::TTypedDateTimeEdit * {
+        const QModelIndex at = view->model()->index(0, column);
+        // Escape leaves another cell's refused text, as the user would.
+        for (int other = 1; other <= 2; ++other)
+            if (QWidget *open = view->indexWidget(view->model()->index(0, other)); open && other != column) {
+                QTest::keyClick(open, Qt::Key_Escape);
+                QCoreApplication::processEvents();
+            }
+        if (!view->indexWidget(at)) {
+            view->setFocus();
+            view->setCurrentIndex(at);
+            view->edit(at);
+        }
+        auto *edit = qobject_cast<ui::TTypedDateTimeEdit *>(view->indexWidget(at));
+        EXPECT_NE(edit, nullptr);
+        if (!edit)
+            return nullptr;
+        edit->setFocus();
+        edit->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        return qobject_cast<ui::TTypedDateTimeEdit *>(view->indexWidget(at));
+    };
+    struct Case {
+        int column;
+        const char *typed;
+        const char *message;
+    };
+    const Case refused[] = {
+        {1, "25:10", " is not a valid time. Please enter a time that exists, as hh:mm."},
+        {1, "12:60", " is not a valid time. Please enter a time that exists, as hh:mm."},
+        {1, "24:00", " is not a valid time. Please enter a time that exists, as hh:mm."},
+        {2, "31/02/2026", " is not a valid date. Please enter a date that exists, as dd/mm/yyyy."},
+        {2, "29/02/2027", " is not a valid date. Please enter a date that exists, as dd/mm/yyyy."},
+        {2, "00/01/2026", " is not a valid date. Please enter a date that exists, as dd/mm/yyyy."},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.typed);
+        ui::clearShownMessages();
+        ui::TTypedDateTimeEdit *edit = type(c.column, QString::fromLatin1(c.typed));
+        ASSERT_NE(edit, nullptr) << "the cell stays in edit";
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text, QString::fromLatin1(c.typed) + QString::fromLatin1(c.message));
+        EXPECT_EQ(edit->findChild<QLineEdit *>()->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(times.fieldByName(QStringLiteral("STARTTIME")).value().toTime(), QTime(8, 30));
+        EXPECT_EQ(times.fieldByName(QStringLiteral("DUEDATE")).asDateTime(), QDateTime(QDate(2026, 3, 1), QTime()));
+    }
+
+    // Times and dates that exist are written.
+    ui::clearShownMessages();
+    EXPECT_EQ(type(2, QStringLiteral("29/02/2028")), nullptr);
+    EXPECT_EQ(times.fieldByName(QStringLiteral("DUEDATE")).asDateTime(), QDateTime(QDate(2028, 2, 29), QTime()));
+    EXPECT_EQ(type(1, QStringLiteral("17:45")), nullptr);
+    EXPECT_EQ(times.fieldByName(QStringLiteral("STARTTIME")).value().toTime(), QTime(17, 45));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
 } // namespace
