@@ -12,6 +12,7 @@ tv_test_executable(core_tests
   core/actions_test.cpp
   core/frmmain_test.cpp
   core/rights_test.cpp
+  core/moduleservices_test.cpp
   core/standins.cpp
   core/levelproviders.cpp
   core/nullproviders_test.cpp

@@ -419,8 +419,8 @@ void TfrmItemMaster::buildToolBar()
     btnRelated->setPopupMode(QToolButton::InstantPopup);
     btnRelated->setMenu(linksMenu());
     row->addWidget(btnRelated);
-    pumnuItemMasterReports = new QMenu(this);
-    pumnuItemMasterReports->setObjectName(QStringLiteral("pumnuItemMasterReports"));
+    pumnuItemsReports = new QMenu(this);
+    pumnuItemsReports->setObjectName(QStringLiteral("pumnuItemsReports"));
     btnReports = new QToolButton(bar);
     btnReports->setObjectName(QStringLiteral("btnReports"));
     btnReports->setText(QStringLiteral("Reports"));
@@ -430,8 +430,8 @@ void TfrmItemMaster::buildToolBar()
         core::TdmModule *dm = core::dmModule();
         if (ui::TAction *a = dm && dm->MainActions ? dm->MainActions->find(QStringLiteral("acBTNItemsReports")) : nullptr)
             a->execute();
-        if (!pumnuItemMasterReports->isEmpty())
-            common::PopupMenuBelowButton(btnReports, pumnuItemMasterReports);
+        if (!pumnuItemsReports->isEmpty())
+            common::PopupMenuBelowButton(btnReports, pumnuItemsReports);
     });
     row->addWidget(btnReports);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, bar);

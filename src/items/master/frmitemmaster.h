@@ -75,8 +75,8 @@ public:
     QWidget *grpDetail = nullptr;       // the Detail group
     QScrollArea *sbDetail = nullptr;
     QToolButton *btnRelated = nullptr;  // menu pmnuLinks
-    QToolButton *btnReports = nullptr;  // menu pumnuItemMasterReports
-    QMenu *pumnuItemMasterReports = nullptr;
+    QToolButton *btnReports = nullptr;  // menu pumnuItemsReports
+    QMenu *pumnuItemsReports = nullptr;
 
     // header
     QLabel *lblItemCode = nullptr;
