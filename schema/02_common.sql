@@ -22,6 +22,21 @@ CREATE TABLE GRIDLAYOUTS (
 );
 CREATE INDEX GRIDLAYOUTS_USERNAME ON GRIDLAYOUTS (USERNAME, LAYOUTKEY);
 
+/* Each user's choice and order of the buttons of a screen's Related
+   toolbar: TOOLBARINFO holds one button caption per line. */
+CREATE TABLE RELATEDBARS (
+  TOOLBARKEY       VARCHAR(250),
+  USERNAME         VARCHAR(50),
+  TOOLBARINFO      BLOB SUB_TYPE TEXT,
+  SYSUNIQUEID      BIGINT NOT NULL,
+  SYSDATECREATED   TIMESTAMP,
+  SYSUSERCREATED   VARCHAR(50),
+  SYSDATEMODIFIED  TIMESTAMP,
+  SYSUSERMODIFIED  VARCHAR(50),
+  CONSTRAINT PK_RELATEDBARS PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX RELATEDBARS_KEY ON RELATEDBARS (USERNAME, TOOLBARKEY);
+
 /* Each user's choice of fields, captions and row order of a configurable
    list: GRIDKEY is the form name (+ the view's tag on the shared pick
    forms) + the view name; FIELDINFORMATION a comma text of "FIELD;Caption"

@@ -1,4 +1,5 @@
 #include "common/lookupeditors.h"
+#include "common/screenreports.h"
 
 #include "common/datasetops.h"
 #include "core/fieldlookups.h"
@@ -868,6 +869,7 @@ public:
                                      Result);
         return true;
     }
+    bool FillScreenReportsMenu(ui::TAction *Action) override { return common::FillScreenReportsMenu(Action); }
 };
 
 } // namespace

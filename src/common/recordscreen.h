@@ -75,7 +75,7 @@ struct RecordScreenSpec {
     QString additionalModule; // "Items": the module of the additional fields
     QList<LinkAction> links;
     QString reportsAction;    // "acBTNItemsReports"
-    QString reportsMenu;      // "pumnuItemMasterReports"
+    QString reportsMenu;      // "pumnuItemsReports"
     // The code-creation dialog; unset: Add starts a blank record.
     std::function<NewCodeAnswer()> askNewCode;
     // Makes the copy of answer.copyFrom under answer.code in the database.

@@ -1,4 +1,5 @@
 #include "common/screenprep.h"
+#include "common/screenmenus.h"
 
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
@@ -142,9 +143,7 @@ void addRelatedScriptItems(QWidget *form)
             if (screenPreparationHooks().relatedScriptClick)
                 screenPreparationHooks().relatedScriptClick(item);
             else
-                // The script whose description is the item's hint; the script
-                // host says so itself when it cannot run it.
-                core::scriptHost().RunCustomScript(item->toolTip(), false, false, false);
+                RelatedScriptClickEvent(item);
         });
     }
 }

@@ -1,6 +1,8 @@
 #include "core/actiondispatch.h"
 
 #include "core/maindm.h"
+#include "core/messagedialog.h"
+#include "core/moduleservices.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
@@ -16,8 +18,22 @@ namespace core {
 
 ActionDispatchServices &actionDispatchServices()
 {
-    static ActionDispatchServices services;
+    static ActionDispatchServices services{LogScreenUsage, {}, {}};
     return services;
+}
+
+bool LogUsageWhenLogging(const QString &Name, const QString &ScreenName, const QString &Category)
+{
+    ActionDispatchServices &services = actionDispatchServices();
+    if (!run().ActivateScreenLogging || !services.LogScreenUsage)
+        return true;
+    try {
+        services.LogScreenUsage(Name, ScreenName, Category);
+        return true;
+    } catch (const std::exception &e) {
+        ReportHandlerError(e);
+        return false;
+    }
 }
 
 namespace {
@@ -79,9 +95,12 @@ void MainActionsExecute(ui::TAction *Action, bool &Handled)
     const QString category = Action->category();
     ActionDispatchServices &services = actionDispatchServices();
 
-    // 1. Logged before any check, so a blocked command is logged too.
-    if (run().ActivateScreenLogging && services.LogScreenUsage)
-        services.LogScreenUsage(Action->name(), caption, category);
+    // 1. Logged before any check, so a blocked command is logged too; a
+    // log that cannot be written abandons the command.
+    if (!LogUsageWhenLogging(Action->name(), caption, category)) {
+        Handled = true;
+        return;
+    }
 
     // 2. The screen the command was started from.
     QWidget *active = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::activeWindow()

@@ -38,10 +38,16 @@ bool ExecuteMainActionDirect(const QString &Category, const QString &Caption);
 // the posting commands concern reload their entry dataset.
 void ScriptActionRefresh(const QString &ActionKey);
 
+// While screen logging is on: one use in the usage log, through the
+// dispatch's LogScreenUsage. False when the log could not be written (the
+// error was shown): the use it logs is then abandoned.
+bool LogUsageWhenLogging(const QString &Name, const QString &ScreenName, const QString &Category);
+
 // What the dispatch asks of the main window and the usage log. Each owner fills its member when it is built; a member left unset
 // answers as a run without that part would.
 struct ActionDispatchServices {
-    // The usage log of screens and commands (it skips header actions).
+    // The usage log of screens and commands (it skips header actions);
+    // core::LogScreenUsage unless a caller puts another in its place.
     std::function<void(const QString &name, const QString &screenName, const QString &category)> LogScreenUsage;
     // The main window's workflow assign-function mode and tile assign mode.
     std::function<bool()> WorkflowAssignMode;

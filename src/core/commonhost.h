@@ -2,11 +2,13 @@
 // The common routines, one level up, as the core asks them: what the button
 // editors of the edit repository do when they are used (the lookup editors'
 // events, under their names), the editors' drop-down cache and the display
-// decimals of the company. Each answers false when it could not act.
+// decimals of the company, the simple inquiry and the screens' Reports
+// pop-ups. Each answers false when it could not act.
 
 #include <QString>
 
 namespace ui {
+class TAction;
 class TButtonEdit;
 }
 
@@ -37,6 +39,10 @@ public:
     // empty.
     virtual bool SelectFromSqlInquiry(const QString &SQL, const QString &Caption, const QString &ResultField,
                                       int Height, int Width, const QString &ParamValue, QString &Result) = 0;
+    // Refills the Reports pop-up of the open screen that a "BTN" Reports
+    // action belongs to; false when there is none to fill (no such screen
+    // open, no pop-up or key dataset on it).
+    virtual bool FillScreenReportsMenu(ui::TAction *Action) = 0;
 };
 
 inline const QString kLookupsUnavailable = QStringLiteral("Lookups are not available yet");

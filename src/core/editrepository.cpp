@@ -2,6 +2,7 @@
 #include "webfilecontenttypes.h"
 
 #include "core/commonhost.h"
+#include "core/outputhost.h"
 #include "core/providers.h"
 
 namespace core {
@@ -49,6 +50,7 @@ public:
         Result.clear();
         return unavailable();
     }
+    bool FillScreenReportsMenu(ui::TAction *) override { return ReportUnavailable(kReportsUnavailable); }
 
 private:
     static bool unavailable() { return ReportUnavailable(kLookupsUnavailable); }

@@ -13,6 +13,8 @@
 #include "core/actionhandlers.h"
 #include "core/actiondispatch.h"
 #include "core/maindm.h"
+#include "core/moduleservices.h"
+#include "core/outputmenus.h"
 #include "core/runstate.h"
 #include "core/startup.h"
 #include "core/systemsettings.h"
@@ -374,6 +376,9 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     buildTimers();
     InstallAlertBadges(this);
     resize(1024, 700);
+    // The user's Ctrl shortcuts and F1 help, wherever the focus is.
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        app->installEventFilter(new TApplicationKeyHook(this));
 
     const RunState &r = run();
     if (TerminationRequested() || IsAutomationServerStart())
@@ -1281,6 +1286,92 @@ void TfrmMain::CreateCustomMenus()
     }
 }
 
+void TfrmMain::addCustomMenuButton(QMenu *menu, const QString &caption, const QString &hint, int kind)
+{
+    QAction *item = menu->addAction(caption);
+    item->setProperty(kPropHint, hint);
+    item->setProperty(kPropKind, kind);
+    item->setProperty(kPropTag, kind);
+    connect(item, &QAction::triggered, this, [this, item] { CustomLinkClick(item); });
+}
+
+void TfrmMain::BuildCustomMenus(bool EditViewsOnly, int Kind)
+{
+    TdmModule *dm = connectedModule();
+    if (!dm)
+        return;
+    const RunState &r = run();
+    const QString rights = r.IsAdministrator ? QString() : CurrentUserOutputRights();
+    ui::TAction *custom = dm->MainActions ? dm->MainActions->find(QStringLiteral("acMMCustom")) : nullptr;
+    auto showCustom = [custom] {
+        if (custom) {
+            custom->setEnabled(true);
+            custom->setVisible(true);
+        }
+    };
+    db::Database &database = *dm->IBDatabase;
+    db::Transaction *read = dm->ReadTransaction;
+
+    if (mnuSMEditViews) {
+        mnuSMEditViews->clear();
+        showCustom();
+        db::Query q(&database,
+                    QStringLiteral("select OUTPUTLEVEL,OUTPUTNAME,INCLUDEMAIN from OUTPUTMASTER where OUTPUTGROUP=:OUTPUTGROUP and OUTPUTTYPE=5")
+                        + QLatin1String(kOutputMenuOrder),
+                    read);
+        q.setParam(QStringLiteral("OUTPUTGROUP"), QStringLiteral("Custom"));
+        q.execute();
+        while (q.next()) {
+            const QString name = text(q.value(1));
+            if (r.IsAdministrator || RightsListHolds(rights, name + QStringLiteral("[5]")))
+                addCustomMenuButton(mnuSMEditViews, name, QString(), 3);
+        }
+    }
+    if (EditViewsOnly && Kind == 3)
+        return;
+
+    if (mnuSMCustomLinks) {
+        mnuSMCustomLinks->clear();
+        showCustom();
+        db::Query q(&database,
+                    QStringLiteral("select * from CUSTOMLINKS where USERNAME=:Users order by LINKDESCRIPTION"), read);
+        q.setParam(QStringLiteral("Users"), r.CurrentUserName);
+        q.execute();
+        while (q.next())
+            addCustomMenuButton(mnuSMCustomLinks, text(q.value(QStringLiteral("LINKDESCRIPTION"))),
+                                text(q.value(QStringLiteral("CUSTOMLINKPATH"))), 0);
+    }
+    const struct {
+        QMenu *menu;
+        const char *sql;
+        int kind;
+    } scripts[] = {
+        {mnuSMCustomScripts,
+         "select * from CUSTOMSCRIPTS where (USERNAME=:Users or USERNAME='ALL_USERS') and SCRIPTSTYLE='Standard' order by SCRIPTDESCRIPTION",
+         1},
+        {mnuCustomDataScreens,
+         "select * from CUSTOMSCRIPTS where (USERNAME=:Users or USERNAME='ALL_USERS') and SCRIPTSTYLE='Custom Data Screen' order by SCRIPTDESCRIPTION",
+         2},
+    };
+    for (const auto &s : scripts) {
+        if (!s.menu)
+            continue;
+        s.menu->clear();
+        db::Query q(&database, QLatin1String(s.sql), read);
+        q.setParam(QStringLiteral("Users"), r.CurrentUserName);
+        q.execute();
+        while (q.next())
+            addCustomMenuButton(s.menu, text(q.value(QStringLiteral("SCRIPTDESCRIPTION"))),
+                                text(q.value(QStringLiteral("CUSTOMSCRIPT"))), s.kind);
+    }
+}
+
+void BuildCustomMenus(bool EditViewsOnly, int Kind)
+{
+    if (TfrmMain *main = frmMain())
+        main->BuildCustomMenus(EditViewsOnly, Kind);
+}
+
 void TfrmMain::CustomLinkClick(QAction *item)
 {
     if (!item)
@@ -1292,16 +1383,16 @@ void TfrmMain::CustomLinkClick(QAction *item)
     const QString caption = item->text();
     const QString hint = item->property(kPropHint).toString();
     const int kind = item->property(kPropKind).toInt();
-    if (run().ActivateScreenLogging) {
-        static const char *const categories[] = {"Link", "Script", "Data", "EditView"};
-        if (kind >= 0 && kind <= 3)
-            LogScreenUsage(caption, caption, QString::fromLatin1(categories[kind]));
-    }
+    static const char *const names[] = {"Link", "Script", "Data", "EditView"};
+    static const char *const categories[] = {"Link", "Script", "Data Screen", "Edit View"};
+    if (kind >= 0 && kind <= 3
+        && !LogUsageWhenLogging(QLatin1String(names[kind]), caption, QLatin1String(categories[kind])))
+        return;
     switch (kind) {
     case 0: OpenFileWithShell(hint, QStringLiteral("OPEN")); break;
     case 1: scriptHost().RunGeneralScript(hint, caption); break;
     case 2: dataScreenHost().ShowDataScreen(hint, caption); break;
-    case 3: outputHost().RunOutputByName(caption, 5, QStringLiteral("Default")); break;
+    case 3: outputHost().RunOutputByName(OutputByName(caption, 5)); break;
     default: break;
     }
 }
@@ -1530,30 +1621,7 @@ void TfrmMain::ShortcutsClick()
 
 void TfrmMain::RunShortcut(const QString &shortcut)
 {
-    TdmModule *dm = dmModule();
-    if (!dm)
-        return;
-    // The user's shortcuts as "shortcut=value".
-    QString value;
-    bool found = false;
-    for (const QString &line : dm->ShorcutList) {
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq >= 0 && line.left(eq) == shortcut) {
-            value = line.mid(eq + 1);
-            found = true;
-            break;
-        }
-    }
-    if (!found)
-        return;
-    if (!value.contains(QLatin1Char(';'))) {
-        scriptHost().RunCustomScript(value, false, false, false);
-        return;
-    }
-    const QStringList parts = value.split(QLatin1Char(';'));
-    if (dm->MainActions)
-        if (ui::TAction *action = dm->MainActions->findByCaption(parts.value(0), parts.value(1)))
-            action->execute();
+    RunUserShortcut(shortcut);
 }
 
 // --- log-in script
@@ -1639,6 +1707,7 @@ void InstallMainWindowServices()
             main->LoadQuickLaunchLayout(layout);
     };
     login.ApplyUserActionRights = ApplyUserActionRights;
+    login.LoadUserShortcuts = LoadUserShortcuts;
     login.StartLoginScriptTimer = [] {
         if (TfrmMain *main = frmMain())
             main->LoginScriptTimer->start();

@@ -205,6 +205,9 @@ public:
     QByteArray QuickLaunchLayout() const;
     void ResetQuickLaunchBar();
     void CreateCustomMenus();
+    // The user's menus of edit views, links, scripts and data screens under
+    // "Custom"; with EditViewsOnly and Kind 3 the edit views alone.
+    void BuildCustomMenus(bool EditViewsOnly, int Kind);
     void CustomLinkClick(QAction *item);
     void RefreshStatusBarText();
     void UpdateGLPostingIndicator(bool InOrder, const QString &Hint);
@@ -273,12 +276,11 @@ private:
     void placeCustomMenuEntry(QMenu *target, const QString &subMenuName, const QString &option, int kind,
                               const QString &hint, QMenu *standardMenu);
     QStringList userOutputRights() const;
+    void addCustomMenuButton(QMenu *menu, const QString &caption, const QString &hint, int kind);
 
     // Later parts fill these in.
     // Records a clicked entry as a tile's or workflow object's action reference.
     void RecordAssignedEntry(QAction *) {}
-    // Logs the use of a screen, link or script when screen logging is on.
-    void LogScreenUsage(const QString &, const QString &, const QString &) {}
     // The accounting link's status text and whether its script runs in the background.
     QString AccLinkStatusText() const { return QString(); }
     bool AccLinkScriptRunning() const { return false; }
@@ -289,8 +291,8 @@ private:
     // Closes the desktop views; saves the tile arrangement.
     void CloseDesktopViews() {}
     void SaveTileLayout() {}
-    // Rebuilds the menus of outputs, scripts, links, data screens and edit views.
-    void RebuildOutputMenus() {}
+    // Rebuilds the menus of scripts, links, data screens and edit views.
+    void RebuildOutputMenus() { BuildCustomMenus(false, -1); }
 
     // The screens in the order they were last active, most recent last:
     // the front of the z-order among them.
@@ -304,6 +306,9 @@ private:
 
 // The main window of the run (null while there is none).
 TfrmMain *frmMain();
+
+// The main window's user menus rebuilt (nothing while there is none).
+void BuildCustomMenus(bool EditViewsOnly, int Kind);
 
 // Fills what the log-in, the dispatch and the action handlers ask of the
 // main window (its quick-launch layout, timers, assign modes, information

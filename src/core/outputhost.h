@@ -1,18 +1,48 @@
 #pragma once
 // Output as the core asks it of the reporting subsystem: the output
 // schedules of the queue service, printing plain text, mail through the
-// user's own client, outputs by name, the report layouts and the output
-// menus. Each answers
+// user's own client, outputs by name and the report layouts. Each answers
 // false when it could not do what was asked.
 
 #include <QString>
 #include <QStringList>
 
-namespace ui {
-class TAction;
-}
-
 namespace core {
+
+// What a run of an output by name is given, in the order the report runner
+// takes it; the defaults are what most callers pass.
+struct OutputRunArgs {
+    QString OutputName;
+    int OutputType = 0; // 0 report, 1 view, 2 chart, 3 pivot, 4 inquiry, 5 edit view
+    bool EditReport = false;
+    int DeviceIndex = 0; // 0: the user chooses preview, print or e-mail
+    QString ConditionValues; // comma list; a screen passes "\"SCREENPARAM;" + key + "\""
+    QString CustomVars;
+    QString SpecificFormConditions;
+    QString EmailAddress;
+    QString CCAddress;
+    QString BCCAddress;
+    bool Preview = false;
+    int Copies = 1;
+    QString PrinterName = QStringLiteral("Default");
+    bool RunInDesktop = false;
+    int DesktopIndex = 0;
+    bool AllowPreviewChoice = true;
+    QString PrintOptionsMsg;
+    QString QueueUser;
+    bool IsBatch = false;
+    QString LayoutID;
+};
+
+// The output of that name and type with everything else as most callers
+// pass it.
+inline OutputRunArgs OutputByName(const QString &Name, int Type)
+{
+    OutputRunArgs args;
+    args.OutputName = Name;
+    args.OutputType = Type;
+    return args;
+}
 
 class OutputHost {
 public:
@@ -32,16 +62,11 @@ public:
     virtual bool SendEmailThroughClient(const QString &Subject, const QString &Body, const QString &SenderAddress,
                                         bool ShowForEditing, bool RequestReceipt, const QStringList &Attachments,
                                         const QStringList &Recipients, const QString &SenderName) = 0;
-    // Runs an output by its name, kind (5: edit view) and level.
-    virtual bool RunOutputByName(const QString &OutputName, int OutputKind, const QString &Level) = 0;
+    // Produces a report, view, chart, pivot, inquiry or edit view by name.
+    virtual bool RunOutputByName(const OutputRunArgs &Args) = 0;
     // Moves the report layout files into the database when so configured
     // and not done yet.
     virtual bool StoreReportLayoutsInDatabase() = 0;
-    // Rebuilds the output menu bound to a Reports, Views or Inquiries
-    // action: the screen's Reports pop-up for a "BTN" action, else the main
-    // window's sub-menu of the category. False when the menu (or screen,
-    // pop-up, key dataset) is not there.
-    virtual bool FillOutputMenu(ui::TAction *Action) = 0;
 };
 
 inline const QString kReportsUnavailable = QStringLiteral("Reports are not available yet");

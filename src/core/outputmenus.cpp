@@ -1,11 +1,13 @@
 #include "core/outputmenus.h"
 
 #include "core/actiondispatch.h"
+#include "core/commonhost.h"
 #include "core/frmmain.h"
 #include "core/maindm.h"
 #include "core/outputhost.h"
 #include "core/runstate.h"
 #include "core/userrights.h"
+#include "core/valuelists.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/actions.h"
@@ -17,38 +19,19 @@ namespace core {
 
 namespace {
 
-const QString kCompanyNames =
-    QStringLiteral("select OUTPUTNAME from OUTPUTMASTER where OUTPUTGROUP=:OUTPUTGROUP and OUTPUTLEVEL='Company'");
-
 struct MenuKind {
     const char *caption;
     const char *suffix;
     const char *sql;
 };
+// Each statement is followed by kOutputMenuOrder.
 const MenuKind kMenuKinds[] = {
-    {"Reports", "Reports",
-     "select OUTPUTLEVEL,OUTPUTNAME,INCLUDEMAIN,OUTPUTTYPE from OUTPUTMASTER where OUTPUTGROUP=:OUTPUTGROUP and "
-     "OUTPUTTYPE=0 Order By MENUORDER"},
+    {"Reports", "Reports", kReportOutputsSql},
     {"Views", "Analysis",
-     "select OUTPUTLEVEL,OUTPUTNAME,INCLUDEMAIN,OUTPUTTYPE from OUTPUTMASTER where OUTPUTGROUP=:OUTPUTGROUP and "
-     "((OUTPUTTYPE=1) or (OUTPUTTYPE=2) or (OUTPUTTYPE=3)) Order By MENUORDER"},
+     "select OUTPUTLEVEL,OUTPUTNAME,INCLUDEMAIN,OUTPUTTYPE from OUTPUTMASTER where OUTPUTGROUP=:OUTPUTGROUP and ((OUTPUTTYPE=1) or (OUTPUTTYPE=2) or (OUTPUTTYPE=3))"},
     {"Inquiries", "Inquiries",
-     "select OUTPUTLEVEL,OUTPUTNAME,INCLUDEMAIN,OUTPUTTYPE from OUTPUTMASTER where OUTPUTGROUP=:OUTPUTGROUP and "
-     "(OUTPUTTYPE=4) Order By MENUORDER"},
+     "select OUTPUTLEVEL,OUTPUTNAME,INCLUDEMAIN,OUTPUTTYPE from OUTPUTMASTER where OUTPUTGROUP=:OUTPUTGROUP and (OUTPUTTYPE=4)"},
 };
-
-// The upper-cased names of the group's company outputs: they hide the
-// system outputs of the same name.
-QSet<QString> companyOutputNames(TdmModule &dm, const QString &group)
-{
-    QSet<QString> names;
-    db::Query q(dm.IBDatabase, kCompanyNames, dm.ReadTransaction);
-    q.setParam(QStringLiteral("OUTPUTGROUP"), group);
-    q.execute();
-    while (q.next())
-        names.insert(q.value(0).toString().trimmed().toUpper());
-    return names;
-}
 
 void runOutputEntry(QAction *entry, int type, const QString &category)
 {
@@ -57,12 +40,10 @@ void runOutputEntry(QAction *entry, int type, const QString &category)
     if (TfrmMain *main = frmMain(); main && (main->WorkflowAssignMode || main->TileAssignMode))
         return;
     const QString caption = entry->text();
-    ActionDispatchServices &services = actionDispatchServices();
-    if (run().ActivateScreenLogging && services.LogScreenUsage)
-        services.LogScreenUsage(category == QLatin1String("Report") ? QStringLiteral("Reports")
-                                                                    : QStringLiteral("View"),
-                                caption, category);
-    outputHost().RunOutputByName(caption, type, QStringLiteral("Default"));
+    if (!LogUsageWhenLogging(category == QLatin1String("Report") ? QStringLiteral("Reports") : QStringLiteral("View"),
+                             caption, category))
+        return;
+    outputHost().RunOutputByName(OutputByName(caption, type));
 }
 
 bool fillMainWindowMenu(ui::TAction *action, const MenuKind &kind)
@@ -75,24 +56,17 @@ bool fillMainWindowMenu(ui::TAction *action, const MenuKind &kind)
     QMenu *menu = main->findMenu(QStringLiteral("mnu") + group + QLatin1String(kind.suffix));
     if (!menu)
         return false;
-    const bool administrator = run().IsAdministrator;
-    const QString rights = administrator ? QString() : CurrentUserOutputRights();
     menu->clear();
-    const QSet<QString> companyNames = companyOutputNames(*dm, group);
-    db::Query q(dm->IBDatabase, QString::fromLatin1(kind.sql), dm->ReadTransaction);
+    const OutputMenuFilter filter(group);
+    db::Query q(dm->IBDatabase, QLatin1String(kind.sql) + QLatin1String(kOutputMenuOrder), dm->ReadTransaction);
     q.setParam(QStringLiteral("OUTPUTGROUP"), group);
     q.execute();
     const bool report = QLatin1String(kind.caption) == QLatin1String("Reports");
     while (q.next()) {
         const QString level = q.value(0).toString().trimmed();
         const QString name = q.value(1).toString();
-        const int type = q.value(3).toInt();
-        if (q.value(2).toInt() != 1)
-            continue;
-        if (!administrator && !RightsListHolds(rights, OutputRightsEntry(name, type)))
-            continue;
-        if (level.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0
-            && companyNames.contains(name.trimmed().toUpper()))
+        const int type = report ? 0 : q.value(3).toInt();
+        if (q.value(2).toInt() != 1 || !filter.Admits(level, name, type))
             continue;
         QAction *entry = menu->addAction(name);
         entry->setData(type);
@@ -106,13 +80,38 @@ bool fillMainWindowMenu(ui::TAction *action, const MenuKind &kind)
 
 } // namespace
 
+OutputMenuFilter::OutputMenuFilter(const QString &Group) : m_administrator(run().IsAdministrator)
+{
+    if (!m_administrator)
+        for (const QString &entry : ParseCommaText(CurrentUserOutputRights()))
+            m_rights.insert(entry.toUpper());
+    TdmModule *dm = dmModule();
+    if (!dm || !dm->IBDatabase)
+        return;
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select OUTPUTNAME from OUTPUTMASTER where OUTPUTGROUP=:OUTPUTGROUP and OUTPUTLEVEL='Company'"),
+                dm->ReadTransaction);
+    q.setParam(QStringLiteral("OUTPUTGROUP"), Group);
+    q.execute();
+    while (q.next())
+        m_companyNames.insert(q.value(0).toString().trimmed().toUpper());
+}
+
+bool OutputMenuFilter::Admits(const QString &Level, const QString &Name, int Type) const
+{
+    if (!m_administrator && !m_rights.contains(OutputRightsEntry(Name, Type).toUpper()))
+        return false;
+    return Level.trimmed().compare(QLatin1String("System"), Qt::CaseInsensitive) != 0
+        || !m_companyNames.contains(Name.trimmed().toUpper());
+}
+
 bool FillOutputMenu(ui::TAction *Action)
 {
     if (!Action)
         return false;
-    // The screens' Reports buttons are built by the reporting side.
+    // The screens' Reports buttons belong to the common screen routines.
     if (Action->objectName().contains(QLatin1String("BTN")))
-        return outputHost().FillOutputMenu(Action);
+        return commonHost().FillScreenReportsMenu(Action);
     for (const MenuKind &kind : kMenuKinds)
         if (Action->text() == QLatin1String(kind.caption))
             return fillMainWindowMenu(Action, kind);

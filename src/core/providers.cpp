@@ -41,9 +41,8 @@ public:
     {
         return unavailable();
     }
-    bool RunOutputByName(const QString &, int, const QString &) override { return unavailable(); }
+    bool RunOutputByName(const OutputRunArgs &) override { return unavailable(); }
     bool StoreReportLayoutsInDatabase() override { return unavailable(); }
-    bool FillOutputMenu(ui::TAction *) override { return unavailable(); }
 
 private:
     static bool unavailable() { return ReportUnavailable(kReportsUnavailable); }

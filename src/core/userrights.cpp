@@ -271,7 +271,7 @@ bool RunOutputWithRights(const QString &OutputName, int OutputType, bool AsView)
         if (!RightsListHolds(CurrentUserOutputRights(), entry))
             return false;
     }
-    return outputHost().RunOutputByName(OutputName, OutputType, QStringLiteral("Default"));
+    return outputHost().RunOutputByName(OutputByName(OutputName, OutputType));
 }
 
 bool RunOutputIfGranted(const QString &OutputName, int OutputType, bool AsView)

@@ -109,11 +109,9 @@ public:
     {
         return unavailable();
     }
-    bool RunOutputByName(const QString &, int, const QString &) override { return unavailable(); }
+    bool RunOutputByName(const core::OutputRunArgs &) override { return unavailable(); }
     // Nothing to move unless the company keeps its layouts in the database.
     bool StoreReportLayoutsInDatabase() override { return !core::run().ReportsInDatabase || unavailable(); }
-    // The outputs behind the menus are not built.
-    bool FillOutputMenu(ui::TAction *) override { return unavailable(); }
 
 private:
     static bool unavailable() { return core::ReportUnavailable(core::kReportsUnavailable); }

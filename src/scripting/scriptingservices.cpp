@@ -1,5 +1,6 @@
 #include "scriptingservices.h"
 
+#include "core/actiondispatch.h"
 #include "core/maindm.h"
 #include "core/providers.h"
 #include "core/scripthost.h"
@@ -110,6 +111,32 @@ void LoadRelatedScreenScripts()
         r.RelatedScreenScripts << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
 }
 
+bool RunSystemActionScript(const QString &ActionKey)
+{
+    core::TdmModule *dm = core::dmModule();
+    if (!dm || !dm->IBDatabase || !dm->IBDatabase->isConnected())
+        return true;
+    QString script;
+    try {
+        db::Query q(dm->IBDatabase,
+                    QStringLiteral("select SCRIPTDESCRIPTION from CUSTOMSCRIPTS where SCRIPTSTYLE='System Action' "
+                                   "and SYSTEMACTION=:SYSTEMACTION and (USERNAME=:USERNAME or USERNAME='ALL_USERS')"),
+                    dm->ReadTransaction);
+        q.setParam(QStringLiteral("SYSTEMACTION"), ActionKey);
+        q.setParam(QStringLiteral("USERNAME"), core::run().CurrentUserName);
+        q.execute();
+        if (!q.next())
+            return true;
+        script = q.value(0).toString();
+    } catch (const std::exception &) {
+        // A query that cannot run counts as no script.
+        return true;
+    }
+    const bool result = core::scriptHost().RunCustomScript(script, false, false, false);
+    core::ScriptActionRefresh(ActionKey);
+    return result;
+}
+
 void CheckAccountingScriptUpdate(bool /*Weekly*/)
 {
 }
@@ -150,9 +177,10 @@ public:
         DatabasePath = core::ReadLedgerDatabasePath(AccLinkOutputStyle);
         return true;
     }
-    // No script engine, so no "System Action" script runs: the action goes
-    // on as it does where none is set up.
-    bool RunSystemActionScript(const QString &) override { return true; }
+    bool RunSystemActionScript(const QString &ActionKey) override
+    {
+        return scripting::RunSystemActionScript(ActionKey);
+    }
 
 private:
     static bool unavailable() { return core::ReportUnavailable(core::kScriptsUnavailable); }

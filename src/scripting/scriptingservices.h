@@ -31,6 +31,11 @@ void LoadSystemDataScripts();
 // ("RELATEDSCREEN=SCRIPTDESCRIPTION", by description): the user's own and
 // those of ALL_USERS whose style is "Related".
 void LoadRelatedScreenScripts();
+// The "System Action" script of the current user (or of all users) for an
+// action key "category;caption": runs it through the script host, lets the
+// screens the action concerns refresh, and answers whether the action may
+// run (true when there is no such script).
+bool RunSystemActionScript(const QString &ActionKey);
 // The daily (or weekly) check for a newer accounting-link script. The
 // online accounting links keep their settings and scripts in ledger
 // settings that this database does not hold yet, and the script download

@@ -15,6 +15,7 @@ tv_test_executable(common_tests
   common/lookupdialog_test.cpp
   common/lookupeditors_test.cpp
   common/commontext_test.cpp
+  common/screenmenus_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
   common/nullproviders_test.cpp

@@ -307,7 +307,7 @@ TEST_F(ActionsTest, AssignModesAndSystemActionScriptsStopTheCommand)
     core::run().ActivateScreenLogging = true;
     core::ActionDispatchServices &s = core::actionDispatchServices();
     s.LogScreenUsage = [&](const QString &name, const QString &, const QString &) { log << name; };
-    coretest::standIns().FillOutputMenu = [&](ui::TAction *a) {
+    coretest::standIns().FillScreenReportsMenu = [&](ui::TAction *a) {
         menus << a->name();
         return true;
     };

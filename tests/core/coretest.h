@@ -6,7 +6,9 @@
 // message answered and recorded, and a cipher that tests may switch on.
 
 #include "core/frmmain.h"
+#include "core/actiondispatch.h"
 #include "core/maindm.h"
+#include "core/moduleservices.h"
 #include "core/standins.h"
 #include "core/runstate.h"
 #include "core/startup.h"
@@ -82,6 +84,8 @@ protected:
         core::setDmModule(nullptr);
         ui::setMessageAnswerer({});
         core::setCipher({});
+        // A test's own usage log never outlives it.
+        core::actionDispatchServices().LogScreenUsage = core::LogScreenUsage;
         uninstallLevelProviders();
         core::resetRun();
     }

@@ -470,8 +470,8 @@ TEST_F(MainWindowTest, UserDefinedMenuEntriesArePlacedByTheirRules)
     QStringList calls;
     coretest::standIns().ShowDataScreen = [&](const QString &s, const QString &n) { calls << n + QLatin1Char('|') + s; };
     coretest::standIns().RunGeneralScript = [&](const QString &s, const QString &n) { calls << n + QLatin1Char('|') + s; };
-    coretest::standIns().RunOutputByName = [&](const QString &n, int kind, const QString &level) {
-        calls << QStringLiteral("%1|%2|%3").arg(n).arg(kind).arg(level);
+    coretest::standIns().RunOutputByName = [&](const core::OutputRunArgs &a) {
+        calls << QStringLiteral("%1|%2|%3").arg(a.OutputName).arg(a.OutputType).arg(a.PrinterName);
     };
     sheet->trigger();
     userSubMenu(main.GeneralMenu, QStringLiteral("Tools"))->actions().first()->trigger();

@@ -70,10 +70,9 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
          },
          reports},
         {"RunOutputByName",
-         [] { return core::outputHost().RunOutputByName(QStringLiteral("Invoice"), 5, QStringLiteral("Default")); },
+         [] { return core::outputHost().RunOutputByName(core::OutputByName(QStringLiteral("Invoice"), 5)); },
          reports},
         {"StoreReportLayoutsInDatabase", [] { return core::outputHost().StoreReportLayoutsInDatabase(); }, reports},
-        {"FillOutputMenu", [] { return core::outputHost().FillOutputMenu(nullptr); }, reports},
 
         {"RunCommandLineScript", [] { return core::scriptHost().RunCommandLineScript(QStringLiteral("SCRIPT=x")); },
          scripts},
@@ -148,6 +147,7 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
         {"cxGridViewOnEditing", [&] { return core::commonHost().cxGridViewOnEditing(button); }, lookups},
         {"ClearLookupStringsCache", [] { return core::commonHost().ClearLookupStringsCache(); }, lookups},
         {"LoadDisplayDecimals", [] { return core::commonHost().LoadDisplayDecimals(); }, lookups},
+        {"FillScreenReportsMenu", [] { return core::commonHost().FillScreenReportsMenu(nullptr); }, reports},
     };
     for (const Case &c : cases) {
         ui::clearShownMessages();

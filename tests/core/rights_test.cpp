@@ -5,6 +5,7 @@
 #include "core/actiondispatch.h"
 #include "core/frmmain.h"
 #include "core/login.h"
+#include "core/moduleservices.h"
 #include "core/outputmenus.h"
 #include "core/outputhost.h"
 #include "core/userrights.h"
@@ -31,13 +32,12 @@ public:
     {
         return true;
     }
-    bool RunOutputByName(const QString &name, int kind, const QString &layout) override
+    bool RunOutputByName(const core::OutputRunArgs &args) override
     {
-        runs << QStringLiteral("%1|%2|%3").arg(name).arg(kind).arg(layout);
+        runs << QStringLiteral("%1|%2|%3").arg(args.OutputName).arg(args.OutputType).arg(args.PrinterName);
         return true;
     }
     bool StoreReportLayoutsInDatabase() override { return true; }
-    bool FillOutputMenu(ui::TAction *) override { return true; }
     QStringList runs;
 };
 
@@ -231,7 +231,7 @@ TEST_F(RightsTest, OutputMenusComeFromTheDefinitionsAndTheRights)
     core::ApplyUserActionRights(QStringLiteral("acSMInventoryAnalysis"));
     EXPECT_TRUE(action("acSMInventoryAnalysis")->execute());
     EXPECT_TRUE(captions("mnuInventoryAnalysis").isEmpty());
-    core::actionDispatchServices().LogScreenUsage = {};
+    core::actionDispatchServices().LogScreenUsage = core::LogScreenUsage;
     core::installOutputHost(nullptr);
 }
 

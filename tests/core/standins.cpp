@@ -40,11 +40,13 @@ public:
     bool cxGridViewOnEditing(ui::TButtonEdit *) override { return true; }
     bool ClearLookupStringsCache() override { return ran(standIns().ClearLookupStringsCache); }
     bool LoadDisplayDecimals() override { return ran(standIns().LoadDisplayDecimals); }
-    bool SelectFromSqlInquiry(const QString &, const QString &, const QString &, int, int, const QString &,
-                              QString &Result) override
+    bool SelectFromSqlInquiry(const QString &sql, const QString &caption, const QString &resultField, int height,
+                              int width, const QString &param, QString &Result) override
     {
-        Result.clear();
-        return false;
+        Result = standIns().SelectFromSqlInquiry
+                     ? standIns().SelectFromSqlInquiry(sql, caption, resultField, height, width, param)
+                     : QString();
+        return bool(standIns().SelectFromSqlInquiry);
     }
 
     bool LookupCompany(QString &path, bool single, bool silent, const QString &id) override
@@ -75,15 +77,15 @@ public:
                   senderName);
         return true;
     }
-    bool RunOutputByName(const QString &name, int kind, const QString &level) override
+    bool RunOutputByName(const core::OutputRunArgs &args) override
     {
-        callIfSet(standIns().RunOutputByName, name, kind, level);
+        callIfSet(standIns().RunOutputByName, args);
         return true;
     }
 
-    bool FillOutputMenu(ui::TAction *action) override
+    bool FillScreenReportsMenu(ui::TAction *action) override
     {
-        return standIns().FillOutputMenu && standIns().FillOutputMenu(action);
+        return standIns().FillScreenReportsMenu && standIns().FillScreenReportsMenu(action);
     }
 
     bool RunCommandLineScript(const QString &parameter) override

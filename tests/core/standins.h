@@ -21,6 +21,10 @@ namespace coretest {
 
 struct StandIns {
     std::function<void()> LoadDisplayDecimals, ClearLookupStringsCache;
+    // The simple inquiry: the chosen row's result field.
+    std::function<QString(const QString &sql, const QString &caption, const QString &resultField, int height,
+                          int width, const QString &param)>
+        SelectFromSqlInquiry;
 
     std::function<bool(QString &databasePath, bool singleWorkStation, bool silent, const QString &companyID)>
         LookupCompany;
@@ -33,8 +37,8 @@ struct StandIns {
                        bool requestReceipt, const QStringList &attachments, const QStringList &recipients,
                        const QString &senderName)>
         SendEmailThroughClient;
-    std::function<void(const QString &outputName, int outputKind, const QString &level)> RunOutputByName;
-    std::function<bool(ui::TAction *action)> FillOutputMenu;
+    std::function<void(const core::OutputRunArgs &args)> RunOutputByName;
+    std::function<bool(ui::TAction *action)> FillScreenReportsMenu;
 
     std::function<void(const QString &parameter)> RunCommandLineScript;
     std::function<bool(const QString &nameOrFile, bool isFile, bool libraryCall, bool hotFix)> RunCustomScript;

@@ -13,6 +13,7 @@ tv_test_executable(core_tests
   core/frmmain_test.cpp
   core/rights_test.cpp
   core/alerts_test.cpp
+  core/moduleservices_test.cpp
   core/standins.cpp
   core/levelproviders.cpp
   core/nullproviders_test.cpp

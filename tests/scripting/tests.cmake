@@ -5,6 +5,7 @@ tv_test_executable(websvc_tests
   scripting/webtest.cpp
   scripting/webservice_test.cpp
   scripting/webserviceprogram_test.cpp
+  scripting/systemaction_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )

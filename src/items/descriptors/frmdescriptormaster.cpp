@@ -319,14 +319,14 @@ void TfrmDescriptorMaster::buildButtons(QWidget *strip)
 
     // "Reports": the main data module fills the menu with the reports of
     // the screen's category when the button is pressed or the menu opens.
-    pumnuDescriptorMasterReports = new QMenu(this);
-    pumnuDescriptorMasterReports->setObjectName(QStringLiteral("pumnuDescriptorMasterReports"));
+    pumnuDescriptorsReports = new QMenu(this);
+    pumnuDescriptorsReports->setObjectName(QStringLiteral("pumnuDescriptorsReports"));
     btnReports = toolButton(strip, QStringLiteral("btnReports"), QStringLiteral("Reports"));
-    btnReports->setMenu(pumnuDescriptorMasterReports);
+    btnReports->setMenu(pumnuDescriptorsReports);
     btnReports->setPopupMode(QToolButton::MenuButtonPopup);
     const auto reports = [this] { runMainAction(QStringLiteral("acBTNDescriptorsReports"), nullptr); };
     connect(btnReports, &QToolButton::clicked, this, reports);
-    connect(pumnuDescriptorMasterReports, &QMenu::aboutToShow, this, reports);
+    connect(pumnuDescriptorsReports, &QMenu::aboutToShow, this, reports);
     row->addWidget(btnReports);
 }
 

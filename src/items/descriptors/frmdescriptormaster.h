@@ -71,7 +71,7 @@ public:
     QToolButton *btnCosting = nullptr;
     QToolButton *btnRelated = nullptr;
     QToolButton *btnReports = nullptr;
-    QMenu *pumnuDescriptorMasterReports = nullptr;
+    QMenu *pumnuDescriptorsReports = nullptr;
     QWidget *DBNavigator = nullptr;
 
     // --- the Detail page

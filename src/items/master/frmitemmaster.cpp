@@ -255,7 +255,7 @@ common::RecordScreenSpec TfrmItemMaster::itemSpec()
     s.codeField = QStringLiteral("ITEMCODE");
     s.additionalModule = kModuleName;
     s.reportsAction = QStringLiteral("acBTNItemsReports");
-    s.reportsMenu = QStringLiteral("pumnuItemMasterReports");
+    s.reportsMenu = QStringLiteral("pumnuItemsReports");
     s.links = {
         link("acItemProperties", "Item Properties", "ShowItemProperties"),
         link("acItemDocuments", "Item Documents", "ViewDocuments", [](auto &c) { return ownedBy("Item", c); }),

@@ -668,8 +668,7 @@ void TfrmEditDefault::reloadAfterClose()
 {
     switch (m_typeNumber) {
     case kCustomLinksType:
-        if (typesEditorServices().BuildCustomMenus)
-            typesEditorServices().BuildCustomMenus();
+        core::BuildCustomMenus(false, -1);
         break;
     case kScreenDataScriptsType:
         if (core::scriptHostInstalled())
@@ -708,12 +707,6 @@ void TfrmEditDefault::closeEvent(QCloseEvent *event)
         qryTypes_->close();
     }
     TScreenForm::closeEvent(event);
-}
-
-TypesEditorServices &typesEditorServices()
-{
-    static TypesEditorServices services;
-    return services;
 }
 
 void ShowTypesEditor(int TypeNumber, bool OfferDefault, const QString &ParentKey)

@@ -134,15 +134,6 @@ private:
     TypeButtonState m_buttonState;
 };
 
-// What closing the editor refreshes in parts of the program built
-// elsewhere; a member left unset does nothing.
-struct TypesEditorServices {
-    // Custom Links: the main window's user menus (edit views, custom links,
-    // scripts and data screens).
-    std::function<void()> BuildCustomMenus;
-};
-TypesEditorServices &typesEditorServices();
-
 // Opens the Types editor for the type modally and returns when it closes.
 void ShowTypesEditor(int TypeNumber, bool OfferDefault, const QString &ParentKey);
 

@@ -1,0 +1,46 @@
+#pragma once
+// The click handlers the main data module lends to every screen: the
+// related-script entries of the links menu, the order-script buttons, the
+// buttons of the Related toolbar (which mirror the links menu) and of the
+// screen filter bar. Plain routines: any screen connects its entries to
+// them.
+
+#include <QString>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QWidget;
+
+namespace common {
+
+// A related script: runs the stored script named by the entry's hint,
+// logged as "Related Script" while screen logging is on.
+void RelatedScriptClickEvent(QAction *Item);
+// An order-script button: the screen's pending lines are posted first, then
+// the script named by the button's caption runs.
+void OrderScriptClick(QAction *Button);
+// A button of the screen's "RelatedBar": "Customise" lets the user choose
+// and order the buttons (kept per user in RELATEDBARS); any other clicks the
+// links-menu entry of the same caption.
+void RelatedClickEvent(QAction *Button);
+// A button of the screen's "ScreenFilterBar": "All" lifts every filter of
+// the bar, any other applies its own condition (the button's "description")
+// instead; the list reopens with its column captions kept.
+void FilterClickEvent(QAction *Button);
+
+// The first entry of a toolbar with exactly that caption, or null.
+QAction *FindBarLinkByCaption(QToolBar *Bar, const QString &Caption);
+// Single "&" accelerator marks removed, "&&" kept as "&".
+QString StripCaptionAmpersands(const QString &Caption);
+// A caption ending in "|" loses its last two characters.
+QString StripPipeSuffix(const QString &Caption);
+// The key under which a screen's Related toolbar layout is kept: the form
+// name, + its caption on inquiry and edit-form screens.
+QString RelatedToolbarKey(const QWidget *Form);
+// The current user's stored layout of a Related toolbar ("" when none).
+QString LoadRelatedToolbarInfo(const QString &ToolbarKey);
+// Stores the layout for the current user, committed at once.
+void SaveRelatedToolbarInfo(const QString &ToolbarKey, const QString &Info);
+
+} // namespace common

@@ -1,0 +1,74 @@
+// "System Action" scripts, with the program's own providers: the script of
+// the user (or of all users) for a command runs before it, and its false
+// answer replaces the command; the command's use is logged all the same.
+#include "core/actiondispatch.h"
+#include "core/coretest.h"
+#include "core/screenregistry.h"
+#include "platform/ui/actions.h"
+#include "scripting/scriptingservices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SystemActionTest : public coretest::CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        company = singleUserCompany();
+        dm = createFor(company);
+        ASSERT_TRUE(dm->IBDatabase->isConnected());
+        core::run().CurrentUserName = QStringLiteral("ADMIN");
+        core::run().IsAdministrator = true;
+        core::run().ActivateScreenLogging = true;
+    }
+
+    void TearDown() override
+    {
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+        CoreTest::TearDown();
+    }
+
+    void script(const char *name, const char *user, const char *actionKey)
+    {
+        execOn(company, {QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, CUSTOMSCRIPT, SCRIPTSTYLE, "
+                                        "USERNAME, SYSTEMACTION) values ('%1', 'begin end.', 'System Action', "
+                                        "'%2', '%3')")
+                             .arg(QLatin1String(name), QLatin1String(user), QLatin1String(actionKey))});
+    }
+
+    bool salesOrdersOpen() const { return core::FindPlaceholder(QStringLiteral("ShowSalesOrder")) != nullptr; }
+    int logged() const
+    {
+        return valueFrom(company, QStringLiteral("select count(*) from SCREENLOGGING where SCREENNAME='Sales Orders'"))
+            .toInt();
+    }
+
+    QString company;
+    core::TdmModule *dm = nullptr;
+};
+
+TEST_F(SystemActionTest, AScriptOfAllUsersThatAnswersFalseReplacesTheCommand)
+{
+    // Another user's script and another command's are not asked.
+    script("Guard", "JSMITH", "Sales;Sales Orders");
+    script("Deliveries", "ALL_USERS", "Sales;Sales Deliveries");
+    EXPECT_TRUE(scripting::RunSystemActionScript(QStringLiteral("Sales;Sales Orders")));
+    dm->MainActions->find(QStringLiteral("acSalesOrders"))->execute();
+    EXPECT_TRUE(salesOrdersOpen());
+    EXPECT_EQ(logged(), 1);
+    for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+        delete p;
+
+    // Here no script engine runs the script, which answers false: the
+    // command does not run, and its use is still logged.
+    script("Orders", "ALL_USERS", "Sales;Sales Orders");
+    EXPECT_FALSE(scripting::RunSystemActionScript(QStringLiteral("Sales;Sales Orders")));
+    dm->MainActions->find(QStringLiteral("acSalesOrders"))->execute();
+    EXPECT_FALSE(salesOrdersOpen());
+    EXPECT_EQ(logged(), 2);
+}
+
+} // namespace
