@@ -11,6 +11,7 @@ tv_test_executable(common_tests
   common/listgrid_test.cpp
   common/listconfiguration_test.cpp
   common/masterscreen_test.cpp
+  common/subform_test.cpp
   common/lookupdialog_test.cpp
   common/lookupeditors_test.cpp
   core/standins.cpp

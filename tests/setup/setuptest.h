@@ -134,8 +134,12 @@ protected:
             modalTimers = std::make_unique<QObject>();
         QObject *context = modalTimers.get();
         QTimer::singleShot(50, context, [fn, context] {
-            if (QWidget *modal = QApplication::activeModalWidget())
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                // A loaded machine activates the window later than it shows
+                // it: keys and focus reach it only once it is active.
+                QTest::qWaitForWindowActive(modal);
                 fn(modal);
+            }
             QTimer::singleShot(3000, context, [] {
                 if (QWidget *left = QApplication::activeModalWidget())
                     left->close();

@@ -10,6 +10,7 @@
 #include "core/systemsettings.h"
 #include "core/workstation.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/verticalgrid.h"
 #include "setup/setupscreens.h"
@@ -111,21 +112,13 @@ void TfrmEditDefault::buildComponents()
     gridArea->addWidget(ListGrid);
     gridArea->addWidget(VGrid);
 
-    auto *pnlButtons = new QWidget(this);
-    pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
-    auto *buttons = new QVBoxLayout(pnlButtons);
-    buttons->setContentsMargins(4, 0, 0, 0);
-    btnOK = new QPushButton(QStringLiteral("Close"), pnlButtons);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
-    buttons->addWidget(btnOK);
-    btnAdd = ActionButton(pnlButtons, QStringLiteral("btnAdd"), acAdd);
-    btnSave = ActionButton(pnlButtons, QStringLiteral("btnSave"), acSave);
-    btnCancel = ActionButton(pnlButtons, QStringLiteral("btnCancel"), acCancel);
-    btnDelete = ActionButton(pnlButtons, QStringLiteral("btnDelete"), acDelete);
-    for (QPushButton *b : {btnAdd, btnSave, btnCancel, btnDelete})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
+    auto *pnlButtons = new ui::TActionStrip(this);
+    btnOK = pnlButtons->addCloseButton(QStringLiteral("btnOK"));
+    const QList<QPushButton *> record = pnlButtons->addRecordButtons(MasterActions);
+    btnAdd = record[0];
+    btnSave = record[1];
+    btnCancel = record[2];
+    btnDelete = record[3];
     body->addWidget(pnlButtons);
 
     const ui::ScreenDataContext context = common::companyScreenContext();
@@ -306,18 +299,9 @@ void TfrmEditDefault::bindDataSetEvents()
 
 void TfrmEditDefault::dsSourceStateChange()
 {
-    const db::DataSetState state = qryTypes_->state();
-    if (state == db::DataSetState::Browse) {
-        acAdd->setEnabled(true);
-        acSave->setEnabled(false);
-        acCancel->setEnabled(false);
-        acDelete->setEnabled(!qryTypes_->isEmpty());
-    } else if (qryTypes_->isEditing()) {
-        acAdd->setEnabled(true);
-        acSave->setEnabled(true);
-        acCancel->setEnabled(true);
-        acDelete->setEnabled(false);
-    }
+    // Closed while another type is being set up: the actions stay as they are.
+    if (qryTypes_->state() != db::DataSetState::Inactive)
+        ui::applyRecordActionStates(MasterActions, qryTypes_);
 }
 
 void TfrmEditDefault::setKeyColumnsEditable(bool Editable)
