@@ -100,6 +100,59 @@ EditRepository::EditRepository()
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // Whether an item's bar code is the company's own or a supplier's.
     m_combos << RepositoryComboEditor{QStringLiteral("INTERNAL_EXTERNAL"), DomainTag, {}};
+    // The drop-downs of the code and rules tables of the Types editor.
+    for (const char *domain :
+        {"TAX_TYPE", "PURCHASE_STATUS", "ORDER_STATUS", "SALES_STYLE", "ONESTEP_INVOICE", "FINANCECHARGE_STYLE",
+         "BANKING_METHOD", "COSTCENTRE_MAPPINGTYPE", "COSTCENTRE_FXMAPPINGTYPE", "ACCOUNTINGLINK_STYLE",
+         "EVOLUTIONLIVE_VERSION", "APPROVAL_SCOPE", "REMAININGORORDER_STYLE", "INVOICE_STYLE",
+         "OUTPUT_STOCKVALUE", "FREIGHT_DIMENSION", "WEEK_DAY", "CAPABILITY_TYPES", "ASSIGNMENT_TYPE",
+         "CAPTION_TYPE", "SETUP_GROUPING", "FNC_STYLE", "REUSABLE_TYPE", "CONTAINER_STYLE", "CONTAINER_SSCC",
+         "REPLENISHMENT_HORIZON", "FORECAST_STYLE", "FORECAST_FROM", "FORECAST_HISTORYSOURCE",
+         "PRIORITY_SEQUENCE", "ORDERFULFILMENT_TYPE", "ASSEMBLY_EXPLOSION", "DAILY_WEEKLY", "START_TAB",
+         "PURCHASELINE_TYPE", "RECEIPT_STYLE", "PURCHASEINVOICE_STYLE", "INVOICEVAR_REOPENING",
+         "CONSOLIDATE_PURCHASE", "SHIPMENT_ALLOCATION", "ORDER_NUMBERING", "ITEM_COSTMETHOD", "ASSEMBLYLINE_TYPE",
+         "ASSEMBLY_COSTSTYLE", "ROLLUP_COSTTYPE", "CLOSE_DATE", "SALESLINE_TYPE", "DIRECTINVOICELINE_TYPE",
+         "QUOTE_STYLE", "QUOTE_LINEPRINTING", "PAYMENT_APPLYDATE", "UNAPPLIED_PAYMENTS", "DELIVERYQTY_BASIS",
+         "READYTOINVOICE_DELIVERED", "SHIPPED_ACTION", "LINEENTRY_MODE", "DEPOSIT_DELETIONDATE",
+         "PAYMENT_DELETIONDATE", "ONESTEP_INVOICEDATE", "CREDITLIMIT_LEVEL", "START_MONTH",
+         "ONESTEP_INVOICEPRINT", "ONESTEP_ACTION", "STOCK_SOURCING", "BACKFLUSH_POLICY", "FREESTOCKDATE_TYPE",
+         "INVENTORYVALUATION_STYLE", "PACKSIZE_ONHANDCALC", "QTY_TYPE", "LEVEL_NEGATIVESTOCK",
+         "REORDER_DAYSBASIS", "PROJECTED_PERIOD", "ITEMSTATUS_CONTROL", "RESERVATION_STYLE", "GENERALRES_STYLE",
+         "COMPLETION_ESTIMATE", "NONCHARGE_POSTING", "WIPVARPOSTING", "FIXED_VALUEPERCENT", "JOBPOSTING_STYLE",
+         "JOBDELIVERY_MODE", "CONTINUOUS_JOB", "TIMESHEET_TYPES", "LABOURCODE_USED", "VARIABLEOH_STYLE",
+         "DEFAULT_LABOURCOST", "TIMESHEET_STYLE", "INTERPRETED_STYLE"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    m_combos << RepositoryComboEditor{QStringLiteral("RESOURCE_TYPE"), DomainTag, {}};
+
+    // Fixed lists of the code and rules tables.
+    const auto fixed = [this](const char *name, QStringList items) {
+        m_combos << RepositoryComboEditor{QString::fromLatin1(name), 0, std::move(items)};
+    };
+    // How the orders of a sales, purchase or job type are numbered.
+    fixed("OrderNumberingCombo", {QStringLiteral("Automatic"), QStringLiteral("Manual"), QStringLiteral("Prefix")});
+    // What a job type is used for.
+    fixed("JobStyleCombo", {QStringLiteral("Standard"), QStringLiteral("Service"), QStringLiteral("Project"),
+                            QStringLiteral("Maintenance")});
+    // The status a new job of a job type starts in.
+    fixed("OrderCreationStatus", {QStringLiteral("Quote"), QStringLiteral("Planned"), QStringLiteral("Open"),
+                                  QStringLiteral("OnHold")});
+    // The planned cost of descriptor, labour, kitset and task-bill lines.
+    fixed("DescriptorCostMethodCombo",
+          {QStringLiteral("Last"), QStringLiteral("Standard"), QStringLiteral("Buy Price")});
+    fixed("LabourCostMethodCombo", {QStringLiteral("Standard"), QStringLiteral("Employee")});
+    fixed("KitsetandTBCostMethodCombo", {QStringLiteral("Components"), QStringLiteral("Standard")});
+    // The unit of a job's estimated duration.
+    fixed("DurationCombo",
+          {QStringLiteral("Minutes"), QStringLiteral("Hours"), QStringLiteral("Days"), QStringLiteral("Weeks")});
+    // The job line types a new job line may take (task bills are added otherwise).
+    fixed("JobLineTypeNoTB", {QStringLiteral("Item"), QStringLiteral("Descriptor"), QStringLiteral("Labour"),
+                              QStringLiteral("Kitset")});
+    // The pictures of the payment methods, by their number in the image list:
+    // 0 cash, 1 cheque, 2 credit card, 3 debit card, 4 direct credit, 5 voucher,
+    // 6 account, 7 other.
+    fixed("ComboPaymentTypeImage", {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                    QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                                    QStringLiteral("7")});
 
     // The screens whose lists a per-user filter may narrow, after the two
     // entries that name a lookup instead.

@@ -52,6 +52,7 @@ public:
     bool RunCommandLineScript(const QString &) override { return unavailable(); }
     bool RunCustomScript(const QString &, bool, bool, bool) override { return unavailable(); }
     bool RunGeneralScript(const QString &, const QString &) override { return unavailable(); }
+    bool RunScriptText(const QString &) override { return unavailable(); }
     bool LoadSystemDataScripts() override { return unavailable(); }
     bool LoadRelatedScreenScripts() override { return unavailable(); }
     bool CheckAccountingScriptUpdate(bool) override { return unavailable(); }

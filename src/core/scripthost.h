@@ -20,6 +20,9 @@ public:
     virtual bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix) = 0;
     // Runs a script's text under a name (the general script runner).
     virtual bool RunGeneralScript(const QString &ScriptText, const QString &ScriptName) = 0;
+    // Runs a stored script's text without a name (the accounting-link
+    // scripts of the general-ledger settings).
+    virtual bool RunScriptText(const QString &ScriptText) = 0;
     // Reloads the data-trigger list of the main data module.
     virtual bool LoadSystemDataScripts() = 0;
     // The current user's related-screen scripts.

@@ -256,6 +256,18 @@ QString ConnectedSiteAndFile(const db::Database &database)
     return GetWorkstationName() + QLatin1Char(':') + QFileInfo(name).absoluteFilePath();
 }
 
+QString ReadLedgerDatabasePath(const QString &AccLinkOutputStyle)
+{
+    TdmModule &dm = module();
+    db::Transaction read(dm.IBDatabase, db::TransactionParams::read());
+    const QVariant path = db::selectValue(*dm.IBDatabase,
+                                          QStringLiteral("select DATABASEPATH from GENERALLEDGERSETTINGS\n"
+                                                         "where ACCLINKOUTPUTSTYLE=:ACCLINKOUTPUTSTYLE"),
+                                          {{QStringLiteral("ACCLINKOUTPUTSTYLE"), AccLinkOutputStyle}}, &read);
+    read.commit();
+    return path.toString();
+}
+
 // --- folders
 
 QString ExecutableDirectory()

@@ -22,6 +22,9 @@ namespace core {
 // The connected database as the accounting link records it: the server's
 // name ":" the file's path on that server.
 QString ConnectedSiteAndFile(const db::Database &database);
+// GENERALLEDGERSETTINGS.DATABASEPATH of an accounting-link style, read in a
+// transaction of its own; empty when the style has no row.
+QString ReadLedgerDatabasePath(const QString &AccLinkOutputStyle);
 
 QString GetApplicationDirectory();
 // The folder of the running executable, with a trailing separator.

@@ -5,6 +5,7 @@
 #include "core/scripthost.h"
 #include "core/runstate.h"
 #include "core/startup.h"
+#include "core/systemsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -128,6 +129,7 @@ public:
     }
     // The script engine is not built.
     bool RunGeneralScript(const QString &, const QString &) override { return unavailable(); }
+    bool RunScriptText(const QString &) override { return unavailable(); }
     bool LoadSystemDataScripts() override
     {
         scripting::LoadSystemDataScripts();
@@ -143,11 +145,10 @@ public:
         scripting::CheckAccountingScriptUpdate(Weekly);
         return true;
     }
-    // The ledger settings of the accounting links are not built.
-    bool GetLedgerDatabasePath(const QString &, QString &DatabasePath) override
+    bool GetLedgerDatabasePath(const QString &AccLinkOutputStyle, QString &DatabasePath) override
     {
-        DatabasePath.clear();
-        return core::ReportUnavailable(core::kAccountingLinksUnavailable);
+        DatabasePath = core::ReadLedgerDatabasePath(AccLinkOutputStyle);
+        return true;
     }
     // No script engine, so no "System Action" script runs: the action goes
     // on as it does where none is set up.

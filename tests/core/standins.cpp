@@ -100,6 +100,11 @@ public:
         callIfSet(standIns().RunGeneralScript, text, name);
         return true;
     }
+    bool RunScriptText(const QString &text) override
+    {
+        callIfSet(standIns().RunScriptText, text);
+        return true;
+    }
     bool LoadSystemDataScripts() override { return ran(standIns().LoadSystemDataScripts); }
     bool LoadRelatedScreenScripts() override { return ran(standIns().LoadRelatedScreenScripts); }
     bool CheckAccountingScriptUpdate(bool weekly) override

@@ -39,6 +39,7 @@ struct StandIns {
     std::function<void(const QString &parameter)> RunCommandLineScript;
     std::function<bool(const QString &nameOrFile, bool isFile, bool libraryCall, bool hotFix)> RunCustomScript;
     std::function<void(const QString &scriptText, const QString &scriptName)> RunGeneralScript;
+    std::function<void(const QString &scriptText)> RunScriptText;
     std::function<void()> LoadSystemDataScripts, LoadRelatedScreenScripts;
     std::function<void(bool weekly)> CheckAccountingScriptUpdate;
     std::function<QString(const QString &accLinkOutputStyle)> GetLedgerDatabasePath;

@@ -3,6 +3,7 @@
 // database, and the item pricing screen as a user works it (sell and buy
 // rows, their checks, the rounding amount, restricted purchasing, closing
 // with pending rows).
+#include "common/datasetops.h"
 #include "core/dbroutines.h"
 #include "pricingtest.h"
 
@@ -16,6 +17,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -52,6 +54,9 @@ TEST(ItemPriceArithmetic, EveryMethodAndBreakGivesItsUnitPrice)
         // Not among the names: no price.
         {"Avg Cost - ($Value)", 10, 0},         {"", 10, 0},
         {"Cost Plus", 10, 0},
+        // The names are matched as stored, letter case included.
+        {"avg cost- ($value)", 10, 0},          {"STD SELL PRICE", 10, 0},
+        {"Fixed price ($Value)", 12.5, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.method);
@@ -62,7 +67,8 @@ TEST(ItemPriceArithmetic, EveryMethodAndBreakGivesItsUnitPrice)
                              c.unit);
     }
     EXPECT_EQ(ItemPriceCalculationMethods().size(), 22);
-    EXPECT_EQ(PriceMethodIndex(QStringLiteral("avg cost- ($value)")), 14);
+    EXPECT_EQ(PriceMethodIndex(QStringLiteral("Avg Cost- ($Value)")), 14);
+    EXPECT_EQ(PriceMethodIndex(QStringLiteral("avg cost- ($value)")), -1);
 
     // The breaks: a percentage off the level's price, rounded; under a
     // fixed price the break's own price, as it is; a quantity of 0 or less
@@ -487,6 +493,106 @@ TEST_F(PricingTest, BuyRowsAndRestrictedPurchasing)
 // A price is typed as the user's locale writes it: "1.234,5" is 1234.5
 // under German and no number under English, where it is refused with a
 // message and nothing is stored.
+// The navigator over the pages does with the mouse what F5 to F8 do, on
+// the grid of the page shown, after saving what was entered for the item.
+TEST_F(PricingTest, TheNavigatorWorksTheRowsOfThePageShown)
+{
+    TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    ui::TGridDBTableView *v = f->DBViewSell;
+    const auto button = [f](const char *name) {
+        auto *b = f->DBNavigator->findChild<QToolButton *>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    };
+    const auto click = [&](const char *name) {
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    const auto level = [f] { return f->qryItemSell_->fieldByName(QStringLiteral("PRICELEVEL")).asString(); };
+    EXPECT_TRUE(f->DBNavigator->isVisible());
+    EXPECT_FALSE(button("btnSave")->isEnabled());
+    EXPECT_FALSE(button("btnCancel")->isEnabled());
+    EXPECT_TRUE(button("btnDelete")->isEnabled());
+
+    // Moving through the rows; the rows come ordered by level.
+    click("btnLast");
+    EXPECT_EQ(level(), QStringLiteral("WEB"));
+    click("btnPrior");
+    EXPECT_EQ(level(), QStringLiteral("TRADE"));
+    click("btnFirst");
+    EXPECT_EQ(level(), QStringLiteral("RETAIL"));
+    click("btnNext");
+    EXPECT_EQ(level(), QStringLiteral("TRADE"));
+
+    // A pending change of the item itself is saved by the first click.
+    common::EnsureDataSetEditing(*f->qryMasterEntry_);
+    f->qryMasterEntry_->fieldByName(QStringLiteral("NEARESTAMOUNT")).setValue(0.05);
+    click("btnNext");
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_DOUBLE_EQ(committed(QStringLiteral("select NEARESTAMOUNT from ITEMMASTER where ITEMCODE='WIDGET'")).toDouble(), 0.05);
+
+    // Add, a refused save, cancel.
+    ui::clearShownMessages();
+    click("btnAdd");
+    ASSERT_EQ(f->qryItemSell_->state(), db::DataSetState::Insert);
+    EXPECT_TRUE(button("btnSave")->isEnabled());
+    EXPECT_FALSE(button("btnDelete")->isEnabled());
+    click("btnSave");
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Price Level"));
+    EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Insert);
+    click("btnCancel");
+    EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(v->model()->rowCount(), 3);
+
+    // On the buy page it works the buy rows: add, save, delete.
+    f->pcPrices->setCurrentWidget(f->tsBuy);
+    ui::TGridDBTableView *b = f->DBViewBuy;
+    EXPECT_FALSE(button("btnDelete")->isEnabled());
+    click("btnAdd");
+    ASSERT_EQ(f->qryItemBuy_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Browse);
+    typeIntoCell(b, 0, columnOf(b, QStringLiteral("SUPPLIER")), QStringLiteral("ACME"));
+    typeIntoCell(b, 0, columnOf(b, QStringLiteral("UNITBUYPRICE")), QStringLiteral("7.25"));
+    click("btnSave");
+    EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select SUPPLIER || '/' || UNITBUYPRICE from ITEMBUYPRICES where ITEMCODE='WIDGET'"))
+                  .toString(),
+              QStringLiteral("ACME/7.2500"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMSELLPRICES where ITEMCODE='WIDGET'")).toInt(), 3);
+    ui::clearShownMessages();
+    click("btnDelete");
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Are you sure you wish to delete this Record?"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMBUYPRICES")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMSELLPRICES where ITEMCODE='WIDGET'")).toInt(), 3);
+}
+
+// The restriction box is offered while the grid whose rows moved last has
+// rows, whichever of the two grids that is.
+TEST_F(PricingTest, TheRestrictionBoxFollowsTheGridLastScrolled)
+{
+    exec(QStringLiteral("insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, PURCHASEUNIT, UNITBUYPRICE) values ('GADGET', 'ACME', 'EA', 3)"));
+    TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    // A new item: its buy prices (none) decide.
+    EXPECT_FALSE(f->chkRestrictPurchasing->isEnabled());
+    focusRow(f->DBViewSell, 1);
+    EXPECT_TRUE(f->chkRestrictPurchasing->isEnabled());
+    f->pcPrices->setCurrentWidget(f->tsBuy);
+    EXPECT_TRUE(f->chkRestrictPurchasing->isEnabled());
+
+    // GADGET: a buy row, no sell rows.
+    ShowItemPricing(QStringLiteral("GADGET"));
+    ASSERT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("GADGET"));
+    EXPECT_TRUE(f->chkRestrictPurchasing->isEnabled());
+    f->pcPrices->setCurrentWidget(f->tsSell);
+    QTest::keyClick(f->DBViewSell, Qt::Key_F5);
+    ASSERT_EQ(f->qryItemSell_->state(), db::DataSetState::Insert);
+    QTest::keyClick(f->DBViewSell, Qt::Key_F7);
+    // The sell grid moved last and is empty again.
+    EXPECT_FALSE(f->chkRestrictPurchasing->isEnabled());
+}
+
 TEST_F(PricingTest, APriceIsTypedAsTheUsersLocaleWritesIt)
 {
     TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));

@@ -1,7 +1,9 @@
 tv_test_executable(setup_tests
   setup/typeseditor_test.cpp
   setup/users_test.cpp
+  setup/typecatalogue_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
 target_link_libraries(setup_tests PRIVATE tv_setup)
+target_compile_definitions(setup_tests PRIVATE TV_CATALOGUE_PARTS="${CMAKE_CURRENT_LIST_DIR}/typeseditor/catalogue_parts.md")

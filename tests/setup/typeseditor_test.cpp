@@ -456,8 +456,8 @@ TEST(TypeColumns, EditorSpecificationGrammar)
     }
 }
 
-// The catalogue: every type's captions and editors line up with its list
-// query, and every type opens on the schema without an error.
+// Every type of the catalogue opens on the schema without an error; what
+// each one shows is held against its written entry in typecatalogue_test.
 TEST_F(TypesEditorTest, EveryCatalogueTypeOpens)
 {
     for (const setup::TypeDefinition &d : setup::TypeDefinitions()) {
@@ -465,23 +465,7 @@ TEST_F(TypesEditorTest, EveryCatalogueTypeOpens)
         ui::clearShownMessages();
         TfrmEditDefault *f = open(d.TypeNumber, d.HasDefault());
         EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(f->windowTitle(), d.Title);
         EXPECT_TRUE(f->qryTypes_->isActive());
-        EXPECT_LE(d.ColumnEditors.size(), d.ColumnCaptions.size());
-        // The visible captions are the definition's, in its order.
-        QStringList expected;
-        for (const QString &c : d.ColumnCaptions.mid(0, f->qryTypes_->fieldCount()))
-            if (c.toUpper() != QLatin1String("NOTVISIBLE"))
-                expected << c;
-        QStringList shown;
-        if (d.IsRulesTable()) {
-            for (ui::TVerticalGridRow *r : f->VGrid->rows())
-                if (r->isVisible())
-                    shown << r->caption();
-        } else {
-            shown = visibleCaptions(f->DBView);
-        }
-        EXPECT_EQ(shown, expected);
         f->close();
     }
 }
@@ -563,7 +547,7 @@ TEST_F(TypesEditorTest, ScreenFilterNamesALookupThroughTheSelectDialogs)
         const char *entry;
         const char *stored;
     };
-    for (const Pick &p : {Pick{"Customers=1015", "1015"}, Pick{"General / Kitsets / Task Bill=  10", "10"}}) {
+    for (const Pick &p : {Pick{"Customers=1015", "1015"}, Pick{"General / Kitsets / Task Bill=  10", "  10"}}) {
         SCOPED_TRACE(p.entry);
         whenModal([&](QWidget *modal) {
             auto *dialog = qobject_cast<setup::TfrmSelectLookup *>(modal);

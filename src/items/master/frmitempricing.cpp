@@ -16,8 +16,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -78,6 +80,7 @@ TfrmItemPricing::TfrmItemPricing()
     rounding->addWidget(lblRoundToNearest);
     rounding->addWidget(cbxRoundToNearest);
     rounding->addStretch(1);
+    buildNavigator(rounding);
     entryBody()->addLayout(rounding);
 
     pcPrices = new QTabWidget(tsEntry);
@@ -236,6 +239,12 @@ void TfrmItemPricing::bindEvents()
             .setValue(core::GetFieldValueByKey(QStringLiteral("SUPPLIERMASTER"), QStringLiteral("CURRENCYCODE"),
                                                  f.asString(), QStringLiteral("SUPPLIER"), true));
     };
+    // Either grid's moves decide whether the restriction can be set.
+    for (db::SqlDataSet *grid : {qryItemSell_, qryItemBuy_})
+        connect(grid, &db::DataSet::currentRowChanged, this, [this, grid] {
+            m_lastScrolled = grid;
+            updateRestrictControls();
+        });
     connect(qryItemBuy_, &db::DataSet::opened, this, [this] { updateRestrictControls(); });
     connect(qryItemBuy_, &db::DataSet::closed, this, [this] { updateRestrictControls(); });
     connect(qryItemBuy_, &db::DataSet::rowRemoved, this, [this] { updateRestrictControls(); });
@@ -288,6 +297,110 @@ void TfrmItemPricing::updateActions()
     // A price row is deleted only where the user sees it.
     if (acDelete && pcMaster && pcMaster->currentWidget() != tsEntry)
         acDelete->setEnabled(false);
+    updateNavigator();
+}
+
+void TfrmItemPricing::buildNavigator(QLayout *Row)
+{
+    DBNavigator = new QWidget(tsEntry);
+    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    auto *nav = new QHBoxLayout(DBNavigator);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(1);
+    const struct {
+        NavigatorButton button;
+        const char *name;
+        const char *hint;
+        QStyle::StandardPixmap icon;
+    } buttons[] = {
+        {NavigatorButton::First, "btnFirst", "First", QStyle::SP_MediaSkipBackward},
+        {NavigatorButton::Prior, "btnPrior", "Prior", QStyle::SP_MediaSeekBackward},
+        {NavigatorButton::Next, "btnNext", "Next", QStyle::SP_MediaSeekForward},
+        {NavigatorButton::Last, "btnLast", "Last", QStyle::SP_MediaSkipForward},
+        {NavigatorButton::Add, "btnAdd", "Add", QStyle::SP_FileDialogNewFolder},
+        {NavigatorButton::Delete, "btnDelete", "Delete", QStyle::SP_TrashIcon},
+        {NavigatorButton::Save, "btnSave", "Save", QStyle::SP_DialogApplyButton},
+        {NavigatorButton::Cancel, "btnCancel", "Cancel", QStyle::SP_DialogCancelButton},
+    };
+    for (const auto &b : buttons) {
+        auto *button = new QToolButton(DBNavigator);
+        button->setObjectName(QLatin1String(b.name));
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setToolTip(QLatin1String(b.hint));
+        button->setAutoRaise(true);
+        const NavigatorButton which = b.button;
+        connect(button, &QToolButton::clicked, this,
+                [this, which] { core::RunHandler([this, which] { navigatorClicked(which); }); });
+        nav->addWidget(button);
+        m_navigator[int(which)] = button;
+    }
+    Row->addWidget(DBNavigator);
+}
+
+void TfrmItemPricing::updateNavigator()
+{
+    if (!DBNavigator)
+        return;
+    db::SqlDataSet *grid = actionDataSet();
+    const bool item = qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0;
+    const bool editing = grid->isEditing();
+    const bool rows = grid->isActive() && !grid->isEmpty();
+    for (NavigatorButton move : {NavigatorButton::First, NavigatorButton::Prior, NavigatorButton::Next, NavigatorButton::Last})
+        m_navigator[int(move)]->setEnabled(rows);
+    m_navigator[int(NavigatorButton::Add)]->setEnabled(item);
+    m_navigator[int(NavigatorButton::Delete)]->setEnabled(rows && !editing);
+    m_navigator[int(NavigatorButton::Save)]->setEnabled(editing);
+    m_navigator[int(NavigatorButton::Cancel)]->setEnabled(editing);
+}
+
+void TfrmItemPricing::navigatorClicked(NavigatorButton Button)
+{
+    // What was entered for the item itself is saved before its rows are
+    // worked on; a refused save stops here with its message.
+    if (qryMasterEntry_->isEditing()) {
+        common::PostDataSetWithRetry(*qryMasterEntry_);
+        if (qryMasterEntry_->isEditing())
+            return;
+    }
+    db::SqlDataSet *grid = actionDataSet();
+    switch (Button) {
+    case NavigatorButton::Add:
+        addPriceRow();
+        return;
+    case NavigatorButton::Delete:
+        deletePriceRow();
+        return;
+    case NavigatorButton::Save:
+        common::PostDataSetWithRetry(*grid);
+        return;
+    case NavigatorButton::Cancel:
+        common::CancelDataSetWithConfirm(*grid);
+        return;
+    default:
+        break;
+    }
+    if (!grid->isActive())
+        return;
+    // A row being entered is saved before another is shown.
+    if (grid->isEditing()) {
+        common::PostDataSetWithRetry(*grid);
+        if (grid->isEditing())
+            return;
+    }
+    switch (Button) {
+    case NavigatorButton::First:
+        grid->first();
+        break;
+    case NavigatorButton::Prior:
+        grid->prior();
+        break;
+    case NavigatorButton::Next:
+        grid->next();
+        break;
+    default:
+        grid->last();
+        break;
+    }
 }
 
 db::SqlDataSet *TfrmItemPricing::saveTarget() const
@@ -359,7 +472,8 @@ void TfrmItemPricing::updateRestrictControls()
     const bool restricted = item && qryMasterEntry_->fieldByName(kRestrict).asInt() == 1;
     edtPrimarySupplier->setEnabled(restricted);
     lblPrimarySupplier->setEnabled(restricted);
-    chkRestrictPurchasing->setEnabled(item && qryItemBuy_->isActive() && !qryItemBuy_->isEmpty());
+    db::SqlDataSet *grid = m_lastScrolled ? m_lastScrolled : qryItemBuy_;
+    chkRestrictPurchasing->setEnabled(item && grid->isActive() && !grid->isEmpty());
 }
 
 void TfrmItemPricing::showRoundingAmount()
@@ -440,21 +554,24 @@ bool TfrmItemPricing::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmItemPricing::acAddExecute()
 {
-    core::RunHandler([this] {
-        if (!qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
-            return;
-        pcMaster->setCurrentWidget(tsEntry);
-        if (pcMaster->currentWidget() != tsEntry)
-            return;
-        giveDefaultRoundingAmount();
-        if (qryMasterEntry_->isEditing())
-            return;
-        db::SqlDataSet *grid = actionDataSet();
-        if (!grid->isActive())
-            grid->open();
-        common::AppendDataSetRecord(*grid);
-        (sellPageShown() ? DBViewSell : DBViewBuy)->setFocus();
-    });
+    core::RunHandler([this] { addPriceRow(); });
+}
+
+void TfrmItemPricing::addPriceRow()
+{
+    if (!qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
+        return;
+    pcMaster->setCurrentWidget(tsEntry);
+    if (pcMaster->currentWidget() != tsEntry)
+        return;
+    giveDefaultRoundingAmount();
+    if (qryMasterEntry_->isEditing())
+        return;
+    db::SqlDataSet *grid = actionDataSet();
+    if (!grid->isActive())
+        grid->open();
+    common::AppendDataSetRecord(*grid);
+    (sellPageShown() ? DBViewSell : DBViewBuy)->setFocus();
 }
 
 void TfrmItemPricing::acSaveExecute()
@@ -469,18 +586,21 @@ void TfrmItemPricing::acCancelExecute()
 
 void TfrmItemPricing::acDeleteExecute()
 {
-    core::RunHandler([this] {
-        db::SqlDataSet *grid = actionDataSet();
-        if (!grid->isActive() || grid->isEmpty() || grid->isEditing())
-            return;
-        common::DeleteRecordWithConfirm(*grid);
-        // Without buy prices there is nobody to restrict purchasing to.
-        if (grid == qryItemBuy_ && qryItemBuy_->isEmpty() && qryMasterEntry_->fieldByName(kRestrict).asInt() == 1) {
-            common::EnsureDataSetEditing(*qryMasterEntry_);
-            qryMasterEntry_->fieldByName(kRestrict).setValue(0);
-            common::PostDataSetWithRetry(*qryMasterEntry_);
-        }
-    });
+    core::RunHandler([this] { deletePriceRow(); });
+}
+
+void TfrmItemPricing::deletePriceRow()
+{
+    db::SqlDataSet *grid = actionDataSet();
+    if (!grid->isActive() || grid->isEmpty() || grid->isEditing())
+        return;
+    common::DeleteRecordWithConfirm(*grid);
+    // Without buy prices there is nobody to restrict purchasing to.
+    if (grid == qryItemBuy_ && qryItemBuy_->isEmpty() && qryMasterEntry_->fieldByName(kRestrict).asInt() == 1) {
+        common::EnsureDataSetEditing(*qryMasterEntry_);
+        qryMasterEntry_->fieldByName(kRestrict).setValue(0);
+        common::PostDataSetWithRetry(*qryMasterEntry_);
+    }
 }
 
 void ShowItemPricing(const QString &ItemCode)

@@ -8,7 +8,8 @@
 //
 // The master actions act on the grid of the page shown ("Sell Prices" or
 // "Buy Prices"); Save and Cancel on the item row while the rounding box
-// has the focus.
+// has the focus. The navigator over the pages moves through, adds, saves,
+// cancels and deletes the rows of the grid shown, with the mouse.
 
 #include "items/master/itemscreenbase.h"
 #include "items/master/itempricing.h"
@@ -17,6 +18,7 @@
 
 class QComboBox;
 class QLabel;
+class QToolButton;
 
 namespace ui {
 class TButtonEdit;
@@ -50,6 +52,9 @@ public:
     ui::TDBCheckBox *chkRestrictPurchasing = nullptr;
     QLabel *lblPrimarySupplier = nullptr;
     ui::TButtonEdit *edtPrimarySupplier = nullptr;
+    // The detail navigator: btnFirst, btnPrior, btnNext, btnLast, btnAdd,
+    // btnDelete, btnSave and btnCancel over the grid of the page shown.
+    QWidget *DBNavigator = nullptr;
 
 protected:
     void acAddExecute() override;
@@ -63,6 +68,12 @@ protected:
 private:
     void buildSellGrid();
     void buildBuyGrid();
+    void buildNavigator(QLayout *Row);
+    enum class NavigatorButton { First, Prior, Next, Last, Add, Delete, Save, Cancel };
+    void navigatorClicked(NavigatorButton Button);
+    void updateNavigator();
+    void addPriceRow();
+    void deletePriceRow();
     void bindEvents();
     bool sellPageShown() const;
     // The dataset of the page shown, or the item row while the rounding
@@ -79,6 +90,10 @@ private:
     RoundStyle m_roundStyle = RoundStyle::None;
     mutable QHash<QString, QString> m_levelCurrencies;
     bool m_showingRounding = false;
+    // The price grid whose current row moved last: the restriction box is
+    // offered while it has rows.
+    db::SqlDataSet *m_lastScrolled = nullptr;
+    QToolButton *m_navigator[8] = {};
 };
 
 // Opens the item pricing screen on the item (or brings the open one to the

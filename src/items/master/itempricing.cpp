@@ -101,7 +101,7 @@ int PriceMethodIndex(const QString &Method)
 {
     const QStringList &names = ItemPriceCalculationMethods();
     for (int i = 0; i < names.size(); ++i)
-        if (names.at(i).compare(Method, Qt::CaseInsensitive) == 0)
+        if (names.at(i) == Method)
             return i;
     return -1;
 }

@@ -50,8 +50,8 @@ inline const QString kFixedPriceMethod = QStringLiteral("Fixed Price ($Value)");
 // drop-downs offer them. "Avg Cost- ($Value)" is stored without a blank
 // before the minus, and only so.
 const QStringList &ItemPriceCalculationMethods();
-// The position of a method in that list, compared without regard to case;
-// -1 for any other text (blank included).
+// The position of a method in that list, the text compared exactly as it
+// is stored; -1 for any other text (blank and other letter case included).
 int PriceMethodIndex(const QString &Method);
 
 // What a method's unit price starts from.

@@ -10,9 +10,13 @@
 #include "core/systemsettings.h"
 #include "core/workstation.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/verticalgrid.h"
+#include "core/editrepository.h"
+#include "core/maindm.h"
 #include "setup/setupscreens.h"
 #include "setup/typeseditor/selecttablename.h"
 #include "setup/typeseditor/typecolumns.h"
@@ -26,6 +30,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QFormLayout>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,11 +47,26 @@ const QString kScreenDataScriptsWarning = QStringLiteral(
 constexpr int kScreenFilterType = 92;
 constexpr int kScreenDataScriptsType = 93;
 constexpr int kCustomLinksType = 25;
+constexpr int kTaxCodesType = 2;
 constexpr int kUserDefinedMenusType = 106;
 constexpr int kSystemShortcutsType = 116;
 constexpr int kGeneralLedgerType = 141;
 constexpr int kBlockedTimesType = 164;
 constexpr int kItemRulesType = 1004;
+
+// Saves the row; a row that a unique index of its table refuses (a code
+// that differs from another only in letter case) is refused as a duplicate,
+// not with the server's text.
+void postRow(db::DataSet &DataSet)
+{
+    try {
+        common::PostDataSetWithRetry(DataSet);
+    } catch (const db::DbError &e) {
+        if (e.kind() == db::ErrorKind::Unique)
+            throw core::RecordRefused(kDuplicatesNotAllowed);
+        throw;
+    }
+}
 
 } // namespace
 
@@ -111,6 +132,7 @@ void TfrmEditDefault::buildComponents()
     VGrid->setEditTriggers(DBView->editTriggers());
     gridArea->addWidget(ListGrid);
     gridArea->addWidget(VGrid);
+    buildTaxPanel(gridArea);
 
     auto *pnlButtons = new ui::TActionStrip(this);
     btnOK = pnlButtons->addCloseButton(QStringLiteral("btnOK"));
@@ -119,6 +141,7 @@ void TfrmEditDefault::buildComponents()
     btnSave = record[1];
     btnCancel = record[2];
     btnDelete = record[3];
+    buildAccountingPanel(gridArea, pnlButtons->addSection());
     body->addWidget(pnlButtons);
 
     const ui::ScreenDataContext context = common::companyScreenContext();
@@ -145,6 +168,192 @@ void TfrmEditDefault::buildComponents()
                 if (row)
                     core::RunHandler([&] { TempOnButtonClick(row->fieldName(), row); });
             });
+}
+
+void TfrmEditDefault::buildTaxPanel(QLayout *gridArea)
+{
+    pnlTax = new QWidget(this);
+    pnlTax->setObjectName(QStringLiteral("pnlTax"));
+    auto *layout = new QVBoxLayout(pnlTax);
+    layout->setContentsMargins(0, 4, 0, 0);
+    const ui::ScreenDataContext context = common::companyScreenContext();
+    qryTaxBreakdown_ = new db::SqlDataSet(context.database, this);
+    qryTaxBreakdown_->setObjectName(QStringLiteral("qryTaxBreakdown_"));
+    qryTaxBreakdown_->setTransaction(context.readTransaction);
+    qryTaxBreakdown_->setUpdateTransaction(context.writeTransaction);
+    TaxGrid = new ui::TGrid(QStringLiteral("TaxGrid"), pnlTax);
+    DBViewTaxBreakdown = TaxGrid->addTableView(QStringLiteral("DBViewTaxBreakdown"));
+    TaxGrid->setFixedHeight(140);
+    layout->addWidget(TaxGrid);
+    gridArea->addWidget(pnlTax);
+    pnlTax->hide();
+}
+
+void TfrmEditDefault::buildAccountingPanel(QLayout *gridArea, QLayout *buttons)
+{
+    pnlAccounting = new QWidget(this);
+    pnlAccounting->setObjectName(QStringLiteral("pnlAccounting"));
+    auto *form = new QFormLayout(pnlAccounting);
+    const auto edit = [this](const char *name, bool masked) {
+        auto *e = new ui::TDBEdit(pnlAccounting);
+        e->setObjectName(QString::fromLatin1(name));
+        if (masked)
+            e->setEchoMode(QLineEdit::Password);
+        return e;
+    };
+    lblURL = new QLabel(QStringLiteral("URL or Path"), pnlAccounting);
+    lblURL->setObjectName(QStringLiteral("lblURL"));
+    edtURL = edit("edtURL", false);
+    form->addRow(lblURL, edtURL);
+    edtDatabasePath = edit("edtDatabasePath", false);
+    form->addRow(new QLabel(QStringLiteral("Database Path"), pnlAccounting), edtDatabasePath);
+    edtUsername = edit("edtUsername", false);
+    form->addRow(new QLabel(QStringLiteral("Username"), pnlAccounting), edtUsername);
+    edtPassword = edit("edtPassword", true);
+    form->addRow(new QLabel(QStringLiteral("Password"), pnlAccounting), edtPassword);
+    edtAPIToken = edit("edtAPIToken", true);
+    form->addRow(new QLabel(QStringLiteral("API Token"), pnlAccounting), edtAPIToken);
+    lblPK = new QLabel(QStringLiteral("Private Key"), pnlAccounting);
+    lblPK->setObjectName(QStringLiteral("lblPK"));
+    edtPrivateKey = edit("edtPrivateKey", false);
+    form->addRow(lblPK, edtPrivateKey);
+    lblEvoVersion = new QLabel(QStringLiteral("Evolution SDK Version"), pnlAccounting);
+    lblEvoVersion->setObjectName(QStringLiteral("lblEvoVersion"));
+    edtEvoVersion = new ui::TDBComboBox(pnlAccounting);
+    edtEvoVersion->setObjectName(QStringLiteral("edtEvoVersion"));
+    form->addRow(lblEvoVersion, edtEvoVersion);
+    gridArea->addWidget(pnlAccounting);
+    pnlAccounting->hide();
+
+    // Shown when the row's database path is not the database now connected.
+    pnlGLPath = new QWidget(this);
+    pnlGLPath->setObjectName(QStringLiteral("pnlGLPath"));
+    gridArea->addWidget(pnlGLPath);
+    pnlGLPath->hide();
+
+    auto *host = pnlAccounting->parentWidget();
+    btnConnectTest = new QPushButton(QStringLiteral("Connect"), host);
+    btnConnectTest->setObjectName(QStringLiteral("btnConnectTest"));
+    connect(btnConnectTest, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnConnectTestClick(); }); });
+    const auto dropDown = [&](const char *name, const char *caption,
+                              std::initializer_list<std::pair<const char *, const char *>> items) {
+        auto *b = new QToolButton(host);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromLatin1(caption));
+        b->setPopupMode(QToolButton::MenuButtonPopup);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The button itself connects, its menu runs the row's scripts.
+        connect(b, &QToolButton::clicked, this, [this] { core::RunHandler([this] { btnConnectTestClick(); }); });
+        auto *menu = new QMenu(b);
+        for (const auto &[text, column] : items) {
+            const QString script = QString::fromLatin1(column);
+            connect(menu->addAction(QString::fromLatin1(text)), &QAction::triggered, this,
+                    [this, script] { core::RunHandler([this, script] { runRowScript(script); }); });
+        }
+        b->setMenu(menu);
+        return b;
+    };
+    btnImport = dropDown("btnImport", "Import",
+                         {{"GL Codes", "LEDGERCODESCRIPT"}, {"Customers", "CUSTOMERSCRIPT"}, {"Suppliers", "SUPPLIERSCRIPT"}});
+    btnExport = dropDown("btnExport", "Export",
+                         {{"Customers", "EXPORTCUSTOMERSCRIPT"}, {"Suppliers", "EXPORTSUPPLIERSCRIPT"}});
+    btnUpdate = new QPushButton(QStringLiteral("Update"), host);
+    btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
+    connect(btnUpdate, &QPushButton::clicked, this, [this] {
+        core::RunHandler([this] {
+            postRow(*qryTypes_);
+            // The newest accounting scripts come from the update service.
+            if (!qryTypes_->isEditing())
+                core::ReportUnavailable(core::kAccountingLinksUnavailable);
+        });
+    });
+    for (QWidget *b : std::initializer_list<QWidget *>{btnConnectTest, btnImport, btnExport, btnUpdate}) {
+        buttons->addWidget(b);
+        b->hide();
+    }
+}
+
+void TfrmEditDefault::setUpTaxCodes()
+{
+    pnlTax->show();
+    db::SqlDataSet &ds = *qryTaxBreakdown_;
+    ds.setSelectSql(QStringLiteral("select TAXCODE, CHILDTAXCODE, CHILDSEQUENCE, SYSUNIQUEID, SYSDATECREATED, "
+                                   "SYSDATEMODIFIED, SYSUSERCREATED, SYSUSERMODIFIED from TAXCODEBREAKDOWN\n"
+                                   "WHERE TAXCODE=:TAXCODE\nOrder By CHILDSEQUENCE"));
+    ds.setUpdateTable(QStringLiteral("TAXCODEBREAKDOWN"));
+    ds.setKeyFields({QStringLiteral("SYSUNIQUEID")});
+    ds.fetchSize = 0;
+    ds.setMasterSource(qryTypes_);
+    ds.setParam(QStringLiteral("TAXCODE"),
+                qryTypes_->isEmpty() ? QVariant() : qryTypes_->fieldByName(QStringLiteral("TAXCODE")).value());
+    ds.open();
+    ds.setKeyGenerator(QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"));
+
+    DBViewTaxBreakdown->setDataSet(qryTaxBreakdown_);
+    ui::TGridColumn *code = DBViewTaxBreakdown->addColumn(QStringLiteral("CHILDTAXCODE"), QStringLiteral("Code"), 120, 1022);
+    code->properties = core::RepositoryEditor(core::kGridOneButtonLookup);
+    DBViewTaxBreakdown->addColumn(QStringLiteral("CHILDSEQUENCE"), QStringLiteral("Sequence"), 80);
+    // The component's own description and rate, as the tax codes hold them.
+    const auto component = [this](int row, const QString &column) -> QString {
+        const QString child = qryTaxBreakdown_->valueAt(row, QStringLiteral("CHILDTAXCODE")).toString();
+        return child.isEmpty() ? QString()
+                               : core::GetFieldValueByKey(QStringLiteral("TAXCODES"), column, child,
+                                                          QStringLiteral("TAXCODE"));
+    };
+    ui::TGridColumn *description = DBViewTaxBreakdown->addColumn(QStringLiteral("TAXDESCRIPTION"), QStringLiteral("Description"), 250);
+    description->calculatedValue = [component](int row) { return QVariant(component(row, QStringLiteral("CODEDESCRIPTION"))); };
+    description->readOnly = true;
+    ui::TGridColumn *rate = DBViewTaxBreakdown->addColumn(QStringLiteral("TAXRATE"), QStringLiteral("Rate"), 80);
+    // A component without a tax code row has the rate 0.
+    rate->calculatedValue = [component](int row) { return QVariant(component(row, QStringLiteral("TAXRATE")).toDouble()); };
+    rate->readOnly = true;
+}
+
+void TfrmEditDefault::setUpGeneralLedger()
+{
+    pnlAccounting->show();
+    m_glPathWarning = false;
+    for (QWidget *b : std::initializer_list<QWidget *>{btnConnectTest, btnImport, btnExport, btnUpdate})
+        b->show();
+    edtURL->setDataBinding(qryTypes_, QStringLiteral("URLPATH"));
+    edtDatabasePath->setDataBinding(qryTypes_, QStringLiteral("DATABASEPATH"));
+    edtUsername->setDataBinding(qryTypes_, QStringLiteral("USERNAME"));
+    edtPassword->setDataBinding(qryTypes_, QStringLiteral("PASSWORD"));
+    edtAPIToken->setDataBinding(qryTypes_, QStringLiteral("APITOKEN"));
+    edtPrivateKey->setDataBinding(qryTypes_, QStringLiteral("PRIVATEKEYPATH"));
+    if (core::TdmModule *dm = core::dmModule())
+        if (core::RepositoryComboEditor *versions = dm->Repository->findCombo(QStringLiteral("EVOLUTIONLIVE_VERSION")))
+            edtEvoVersion->setValues(versions->items);
+    edtEvoVersion->setDataBinding(qryTypes_, QStringLiteral("DLLVERSION"));
+
+    const QString style = core::GetSystemMasterValue(QStringLiteral("ACCLINKOUTPUTSTYLE"));
+    if (m_offerDefault)
+        lblDef1->setText(QStringLiteral("Default: ") + style);
+    const bool evolution = style == QLatin1String("Sage Evolution Live");
+    lblURL->setText(evolution ? QStringLiteral("Common Connection") : QStringLiteral("URL or Path"));
+    lblPK->setText(evolution ? QStringLiteral("Database Connection") : QStringLiteral("Private Key"));
+    lblEvoVersion->setVisible(evolution);
+    edtEvoVersion->setVisible(evolution);
+}
+
+void TfrmEditDefault::runRowScript(const QString &Column)
+{
+    if (!qryTypes_->isActive() || qryTypes_->isEmpty())
+        return;
+    db::Field *f = qryTypes_->findField(Column);
+    if (!f)
+        return;
+    // The text as it stands in the row, unsaved edits included.
+    const QString script = f->asString();
+    if (script.trimmed().isEmpty())
+        return;
+    core::scriptHost().RunScriptText(script);
+}
+
+void TfrmEditDefault::btnConnectTestClick()
+{
+    runRowScript(QStringLiteral("CONNECTIONSCRIPT"));
 }
 
 void TfrmEditDefault::ShowDefaultPanel(bool Visible)
@@ -177,6 +386,10 @@ void TfrmEditDefault::FormCreate()
     }
     setWindowTitle(d.Title);
     BuildTableSQL();
+    if (d.TypeNumber == kTaxCodesType)
+        setUpTaxCodes();
+    else if (d.TypeNumber == kGeneralLedgerType)
+        setUpGeneralLedger();
 
     const TypeColumnsSpec spec{d.TypeNumber, d.ColumnCaptions, d.ColumnEditors, d.ColumnFilteringAndSorting};
     if (!d.IsRulesTable()) {
@@ -324,7 +537,7 @@ void TfrmEditDefault::acAddExecute()
 
 void TfrmEditDefault::acSaveExecute()
 {
-    core::RunHandler([this] { common::PostDataSetWithRetry(*qryTypes_); });
+    core::RunHandler([this] { postRow(*qryTypes_); });
 }
 
 void TfrmEditDefault::acCancelExecute()
@@ -340,7 +553,7 @@ void TfrmEditDefault::acDeleteExecute()
 void TfrmEditDefault::writeDefault(const QString &Column, QLabel *Label, const QString &Prefix)
 {
     if (qryTypes_->isEditing()) {
-        common::PostDataSetWithRetry(*qryTypes_);
+        postRow(*qryTypes_);
         // The user kept the row unsaved: it cannot become the default.
         if (qryTypes_->isEditing())
             return;
@@ -429,7 +642,7 @@ bool TfrmEditDefault::FormClose()
         return true;
     bool saved = false;
     core::RunHandler([&] {
-        common::PostDataSetWithRetry(*qryTypes_);
+        postRow(*qryTypes_);
         saved = !qryTypes_->isEditing();
     });
     return saved;
@@ -498,6 +711,21 @@ void ShowTypesEditor(int TypeNumber, bool OfferDefault, const QString &ParentKey
                    area.top() + std::max(0, (area.height() - form->height()) / 2));
     }
     RunScreenModally(form);
+    if (TypeNumber == kGeneralLedgerType)
+        core::RunHandler([] { CheckAccountingLinkDatabase(); });
+}
+
+void CheckAccountingLinkDatabase()
+{
+    core::TdmModule *dm = core::dmModule();
+    if (!dm)
+        return;
+    core::RunState &r = core::run();
+    const QString style = core::GetSystemMasterValue(QStringLiteral("ACCLINKOUTPUTSTYLE"));
+    QString ledger;
+    r.AccLinkDatabaseMatches = core::scriptHost().GetLedgerDatabasePath(style, ledger)
+                               && ledger == core::ConnectedSiteAndFile(*dm->IBDatabase);
+    core::ConfigureAccLinkTimer();
 }
 
 } // namespace setup

@@ -21,6 +21,14 @@ class QLabel;
 class QMenu;
 class QModelIndex;
 class QPushButton;
+class QToolButton;
+
+namespace ui {
+class TDBEdit;
+class TDBComboBox;
+class TGrid;
+class TGridDBTableView;
+} // namespace ui
 
 namespace setup {
 
@@ -44,6 +52,8 @@ public:
     void FilterScreensComboPropertiesCloseUp(const QString &Text);
     // A button of a cell editor of the list or vertical grid was pressed.
     void TempOnButtonClick(const QString &FieldName, QObject *ColumnOrRow);
+    // General Ledger Settings: runs the row's connection script.
+    void btnConnectTestClick();
 
     // --- components
     db::SqlDataSet *qryTypes_ = nullptr;
@@ -60,6 +70,30 @@ public:
     QPushButton *btnSave = nullptr;
     QPushButton *btnCancel = nullptr;
     QPushButton *btnDelete = nullptr;
+
+    // Tax Codes: the component codes of the current tax code.
+    QWidget *pnlTax = nullptr;
+    db::SqlDataSet *qryTaxBreakdown_ = nullptr;
+    ui::TGrid *TaxGrid = nullptr;
+    ui::TGridDBTableView *DBViewTaxBreakdown = nullptr;
+
+    // General Ledger Settings: the accounting-link panel and its buttons.
+    QWidget *pnlAccounting = nullptr;
+    QWidget *pnlGLPath = nullptr;
+    QLabel *lblURL = nullptr;
+    QLabel *lblPK = nullptr;
+    QLabel *lblEvoVersion = nullptr;
+    ui::TDBComboBox *edtEvoVersion = nullptr;
+    ui::TDBEdit *edtURL = nullptr;
+    ui::TDBEdit *edtDatabasePath = nullptr;
+    ui::TDBEdit *edtUsername = nullptr;
+    ui::TDBEdit *edtPassword = nullptr;
+    ui::TDBEdit *edtAPIToken = nullptr;
+    ui::TDBEdit *edtPrivateKey = nullptr;
+    QPushButton *btnConnectTest = nullptr;
+    QToolButton *btnImport = nullptr;
+    QToolButton *btnExport = nullptr;
+    QPushButton *btnUpdate = nullptr;
 
 protected:
     void acAddExecute() override;
@@ -80,6 +114,12 @@ private:
     bool FormClose();
     void reloadAfterClose();
     void writeDefault(const QString &Column, QLabel *Label, const QString &Prefix);
+    void buildTaxPanel(QLayout *gridArea);
+    void buildAccountingPanel(QLayout *gridArea, QLayout *buttons);
+    void setUpTaxCodes();
+    void setUpGeneralLedger();
+    // Runs a script column of the current row when it holds more than blanks.
+    void runRowScript(const QString &Column);
 
     int m_typeNumber;
     bool m_offerDefault;
@@ -89,6 +129,8 @@ private:
     bool m_recordsTouched = false;
     bool m_newRecordPending = false;
     bool m_closed = false;
+    // The path warning of the general-ledger settings may show.
+    bool m_glPathWarning = true;
     TypeButtonState m_buttonState;
 };
 
@@ -103,5 +145,10 @@ TypesEditorServices &typesEditorServices();
 
 // Opens the Types editor for the type modally and returns when it closes.
 void ShowTypesEditor(int TypeNumber, bool OfferDefault, const QString &ParentKey);
+
+// After the general-ledger settings close: whether the company's accounting
+// link posts from the database now connected, stored in the run state and
+// applied to the background posting.
+void CheckAccountingLinkDatabase();
 
 } // namespace setup

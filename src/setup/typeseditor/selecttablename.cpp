@@ -81,6 +81,9 @@ TfrmSelectLookup::TfrmSelectLookup(QWidget *parent) : QDialog(parent)
     grid->addWidget(sedtLUIndex, 1, 1);
     layout->addLayout(grid);
     layout->addLayout(buttonStrip(this, btnOK, btnCancel));
+    m_indexText = sedtLUIndex->text();
+    // A number typed into the index is what the dialog answers.
+    connect(sedtLUIndex, &QSpinBox::textChanged, this, [this](const QString &t) { m_indexText = t; });
     connect(cbxLookup, &QComboBox::currentTextChanged, this, &TfrmSelectLookup::cbxLookupPropertiesChange);
 }
 
@@ -89,13 +92,15 @@ void TfrmSelectLookup::cbxLookupPropertiesChange(const QString &text)
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     if (eq < 0)
         return;
-    // The number is stored as the filter's screen name and looked up as the
-    // lookup number in text, so it is kept without the padding some entries
-    // carry ("  10" is 10).
+    // The spin edit shows the number; the text handed back keeps the
+    // entry's own characters, padding included.
+    const QString digits = text.mid(eq + 1, 4);
     bool ok = false;
-    const int number = text.mid(eq + 1, 4).trimmed().toInt(&ok);
-    if (ok)
-        sedtLUIndex->setValue(number);
+    const int number = digits.trimmed().toInt(&ok);
+    if (!ok)
+        return;
+    sedtLUIndex->setValue(number);
+    m_indexText = digits;
 }
 
 QStringList SelectLookupEntries()
@@ -124,7 +129,7 @@ bool SelectLookupIndex(QString &LookupIndex)
     TfrmSelectLookup dialog;
     common::PrepareScreen(&dialog);
     const bool ok = dialog.exec() == QDialog::Accepted;
-    LookupIndex = dialog.sedtLUIndex->text();
+    LookupIndex = dialog.IndexText();
     return ok;
 }
 

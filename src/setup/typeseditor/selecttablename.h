@@ -34,6 +34,13 @@ public:
     QSpinBox *sedtLUIndex = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
+
+    // The index as text: the characters after the chosen entry's "=" as
+    // they stand ("  10" keeps its blanks), or what the user typed.
+    QString IndexText() const { return m_indexText; }
+
+private:
+    QString m_indexText;
 };
 
 // The entries of the lookup list, each name "=" number, sorted.

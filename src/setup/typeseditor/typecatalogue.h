@@ -8,14 +8,16 @@
 //
 // Numbers 0 to 194 are list tables (many rows, a list grid), 1000 to 1021
 // one-row rules tables (one record, a vertical grid of settings). The
-// catalogue is data (typecatalogue_data.inc, one row per type): adding a
-// type is adding its row there (and its validation row in
-// typevalidation_data.inc when it has one). A number without a row opens the
-// editor unconfigured.
+// catalogue is data (typecatalogue.txt, a resource of the program, one block
+// per type): adding a type is adding its block there (and its validation row
+// in typevalidation_data.inc when it has one). A number without a block opens
+// the editor unconfigured. What differs by type beyond the data stays in
+// code keyed by the type number.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 
 namespace setup {
 
@@ -34,6 +36,8 @@ struct TypeDefinition {
     // The select of the dataset; its columns are the columns the editor
     // shows and writes, in this order.
     QString ListQuery;
+    // The table's column names in the order of the list query's columns.
+    QStringList ColumnNames;
     // The column that identifies a row in the generated statements.
     QString KeyColumn = QStringLiteral("SYSUNIQUEID");
     TypeParameter Parameter = TypeParameter::None;
@@ -62,9 +66,19 @@ struct TypeDefinition {
     bool HasDefault() const { return !DefaultColumn.isEmpty(); }
 };
 
-// Every defined type in ascending number.
+// Every defined type, in the order of the catalogue file.
 const QList<TypeDefinition> &TypeDefinitions();
 // The definition of a type number, or null when it has none.
 const TypeDefinition *FindTypeDefinition(int TypeNumber);
+
+// A malformed catalogue: the message names the line.
+class TypeCatalogueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads catalogue text in the format of typecatalogue.txt; throws
+// TypeCatalogueError with the line number of the first fault.
+QList<TypeDefinition> ParseTypeCatalogue(const QString &Text);
 
 } // namespace setup
