@@ -264,18 +264,6 @@ void RunScreenModally(QWidget *Form)
     }
 }
 
-QPushButton *ActionButton(QWidget *Parent, const QString &Name, ui::TAction *Action)
-{
-    auto *b = new QPushButton(Action->text(), Parent);
-    b->setObjectName(Name);
-    QObject::connect(b, &QPushButton::clicked, Action, [Action] { Action->execute(); });
-    QObject::connect(Action, &QAction::changed, b, [b, Action] {
-        b->setEnabled(Action->isEnabled());
-        b->setVisible(Action->isVisible());
-    });
-    return b;
-}
-
 void FitFormToWorkArea(QWidget *Form)
 {
     if (!Form)

@@ -41,10 +41,6 @@ bool BringFormToFront(QWidget *Form);
 // screen frees itself when it closes.
 void RunScreenModally(QWidget *Form);
 
-// A side button of a screen that runs the action and follows its enabled
-// and visible state.
-QPushButton *ActionButton(QWidget *Parent, const QString &Name, ui::TAction *Action);
-
 // A new top-level screen that nothing has placed yet (its own routine, a
 // stored position) opens centred on the main window, or on the screen when
 // there is none; never at the top-left corner over the main menu.

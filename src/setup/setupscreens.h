@@ -1,6 +1,6 @@
 #pragma once
 // What the screens of system set-up share: the refusal a rule raises before
-// a save, the side buttons of the actions and the modal run of a screen
+// a save and the modal run of a screen
 // (the common routines' own, which every screen uses).
 
 #include "core/messagedialog.h"
@@ -8,7 +8,6 @@
 
 namespace setup {
 
-using common::ActionButton;
 using core::RecordRefused;
 using common::RunScreenModally;
 

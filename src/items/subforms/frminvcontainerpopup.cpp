@@ -8,6 +8,7 @@
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/db/query.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
@@ -68,24 +69,23 @@ TfrmInvContainerPopup::TfrmInvContainerPopup()
     TypesView->setDataSet(qryMasterEntry_);
     tsList->layout()->addWidget(grid);
 
-    auto *buttons = new QHBoxLayout;
-    btnAdd = common::ActionButton(this, QStringLiteral("btnAdd"), acAdd);
-    btnSave = common::ActionButton(this, QStringLiteral("btnSave"), acSave);
-    btnCancel = common::ActionButton(this, QStringLiteral("btnCancel"), acCancel);
-    btnDelete = common::ActionButton(this, QStringLiteral("btnDelete"), acDelete);
-    btnRelated = new QPushButton(QStringLiteral("Related"), this);
+    auto *strip = new ui::TActionStrip(this, Qt::Horizontal);
+    const QList<QPushButton *> record = strip->addRecordButtons(MasterActions);
+    btnAdd = record[0];
+    btnSave = record[1];
+    btnCancel = record[2];
+    btnDelete = record[3];
+    btnRelated = new QPushButton(QStringLiteral("Related"), strip);
     btnRelated->setObjectName(QStringLiteral("btnRelated"));
     btnRelated->setMenu(linksMenu());
-    btnCreate = new QPushButton(QStringLiteral("Create"), this);
+    strip->addWidget(btnRelated);
+    btnCreate = new QPushButton(QStringLiteral("Create"), strip);
     btnCreate->setObjectName(QStringLiteral("btnCreate"));
-    btnTransfer = new QPushButton(QStringLiteral("Cancel"), this);
+    btnTransfer = new QPushButton(QStringLiteral("Cancel"), strip);
     btnTransfer->setObjectName(QStringLiteral("btnTransfer"));
-    for (QPushButton *b : {btnAdd, btnSave, btnCancel, btnDelete, btnRelated})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(btnCreate);
-    buttons->addWidget(btnTransfer);
-    static_cast<QVBoxLayout *>(layout())->addLayout(buttons);
+    strip->addWidget(btnCreate, true);
+    strip->addWidget(btnTransfer, true);
+    layout()->addWidget(strip);
     connect(btnCreate, &QPushButton::clicked, this, [this] {
         if (CreateContainers()) {
             m_result = true;

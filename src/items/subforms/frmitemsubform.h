@@ -1,16 +1,11 @@
 #pragma once
-// The item sub-form family: the small screens that keep one detail table of
-// an item (its unit conversions, bar codes, customer codes, markups ...).
-// Every member has the same shape: the items on the "List" page and, on the
-// "Detail" page, the chosen item read-only ("gbMain") above an editable grid
-// of its rows in the member's table ("cxGrid1", view "DBEntryView"), with
-// Close, Add, Save, Cancel and Delete at the right.
-//
-// A member is a declaration (SubformDeclaration: its table, the columns of
-// the grid with their lookup numbers, which items it lists, the fields a row
-// needs, the key a new row may not repeat, the values a new row starts
-// with) and, where it has rules of its own, a small subclass overriding the
-// hooks of TfrmItemSubform. Its open routine is ShowItemSubform:
+// The item sub-form family: the sub-forms whose parent is the item
+// (ITEMMASTER, rows keyed by ITEMCODE) and whose stock is the item's
+// inventory: the small screens that keep one detail table of an item (its
+// unit conversions, bar codes, customer codes, markups ...). What every
+// member does is the sub-form family's (common/frmsubform.h); a member is a
+// declaration that leaves the parent blank and, where it has rules of its
+// own, a small subclass overriding the hooks:
 //
 //     SubformDeclaration itemMarketCodes() { ... }
 //     class TfrmItemMarketCodes : public TfrmItemSubform {
@@ -21,119 +16,30 @@
 //     static QPointer<TfrmItemMarketCodes> frmItemMarketCodes;
 //     void ShowItemMarketCodes(const QString &ItemCode) { ShowItemSubform(frmItemMarketCodes, ItemCode); }
 //
-// What every member does:
-// - Opening on a code positions the list on that item and shows its
-//   Detail page; a blank or unknown code leaves the List page at its first
-//   item (at its last for a list that is not "GoFirst").
-// - The rows shown are those of the list's item, read again whenever the
-//   list moves; a new row takes that item's code and the declared values.
-// - Before a save: the declared fields must not be blank (in their order,
-//   each with its message), a new row may not repeat the declared key of
-//   another row of the item, in any letter case ("Sorry - Duplicates are not
-//   allowed"), then the member's own checks. A refused save shows its
-//   message and leaves the row as the user typed it.
-// - Leaving the Detail page saves a pending row first (a refused save keeps
-//   the page); the Detail page is not shown while the list is empty, unless
-//   a row is being added. Add does nothing while the list is empty: a row
-//   must belong to an item.
-// - Delete works on the Detail page, on the grid's current row, after the
-//   member's own guard and the confirmation.
-// - A tracking member (a declared stock column) locks the key of a value
-//   that the item's stock carries and refuses to delete it; its restriction
-//   box is saved as it is changed and greyed once the item has stock.
-// - Closing with a pending row asks "Do you wish to save pending changes?":
-//   Yes saves it (a refused save keeps the screen open), No discards it. The
-//   grid layouts and the window's size are kept for the next opening.
+// The item is shown read-only as "Item Code", "Description" and "Unit"
+// (edtItemCode, edtItemDescription, edtItemUnit) and the list is
+// "qryItemMaster_". Stock of the item is its INVENTORY rows: a tracking
+// member (a declared stock column) locks the key of a value that the item's
+// stock carries and refuses to delete it; its restriction box is greyed
+// once the item has stock.
 
-#include "platform/ui/screenform.h"
-
-#include "common/screenprep.h"
-
-#include <QPointer>
-#include <QString>
-#include <QStringList>
-#include <QVariantMap>
-
-class QFormLayout;
-class QGroupBox;
-class QPushButton;
-class QVBoxLayout;
-
-namespace ui {
-class TDBCheckBox;
-class TDBEdit;
-}
+#include "common/frmsubform.h"
 
 namespace items {
 
-struct SubformDeclaration {
-    QString formName;      // "frmItemUnits"
-    QString caption;       // "Item Unit Conversions"
-    QString storeName;     // the registry store of the window size ("ItemUnits")
-    bool modal = true;     // modal members live for one call of their routine
-    // A modeless member opened again while open moves to the given code.
-    bool repositionWhenOpen = false;
+using common::SubformDeclaration;
+using common::SubformColumn;
+using common::SubformLookupColumn;
+using common::SubformComboColumn;
+using common::SubformDateColumn;
 
-    // --- the list of items
-    // Narrows the items listed ("QTYDIMPACKSIZE=1"); blank: all items.
-    QString listCondition;
-    // Further ITEMMASTER columns the list reads (and, with listEditable,
-    // writes back by SYSUNIQUEID).
-    QStringList listFields;
-    bool listEditable = false;
-    // The list opens at its first item (else at its last).
-    bool listGoFirst = true;
-    // Opening on a code finds the item in any letter case.
-    bool locateIgnoringCase = false;
-    // A list that is not the plain item list: its own statement (without
-    // WHERE and ORDER BY; listFields and listCondition are then not used),
-    // named conditions that are always on ("Tablelink"), its columns,
-    // and the status box with the condition it switches off while ticked.
-    QString listSelect;
-    QList<std::pair<QString, QString>> listConditions;
-    QList<ui::ColumnDecl> listColumns;
-    QString statusCaption;
-    QString statusConditionName;
-    QString statusCondition;
-    // The member's rows are those of the list row (the statement's
-    // parameters named after list fields), not all of the item's.
-    QString entrySelect;
+// The parent of the item members.
+common::SubformParent ItemSubformParent();
 
-    // --- the member's rows
-    QString table;                      // "ITEMUNITS", keyed by ITEMCODE
-    QList<ui::ColumnDecl> columns;      // of DBEntryView
-    QList<ui::RequiredFieldDecl> requiredFields;
-    // The key a new row may not repeat for the item (blank: none).
-    QString duplicateKey;
-    // Values a new row starts with, beside the item's code.
-    QVariantMap newRowValues;
-    // Columns of the table the member shows but never writes.
-    QStringList entryReadOnlyFields;
-
-    // --- tracking values (colours, sizes, grades, revisions, batches)
-    // The item's restriction flag, a list column (listFields, listEditable):
-    // the box chbxRestricts above the grid with this caption, saved at once,
-    // enabled only while the item has no stock.
-    QString restrictionField;
-    QString restrictionCaption;
-    // The INVENTORY column that carries the member's key (duplicateKey): a
-    // value that stock of the item carries keeps its key, and Delete on it
-    // shows stockInUseMessage and deletes nothing.
-    QString stockColumn;
-    QString stockInUseMessage;
-};
-
-// The columns of a member's grid as members declare them: a plain column;
-// one that picks a code of a lookup number; one that picks among the item's
-// own rows (lookups 3000 and up, their parameter the row's ITEMCODE); a
-// drop-down of an edit-repository list; a date.
-ui::ColumnDecl SubformColumn(const QString &Field, const QString &Caption, int Width = 100);
-ui::ColumnDecl SubformLookupColumn(const QString &Field, const QString &Caption, int LookupNumber, int Width = 100);
+// A column that picks among the item's own rows (lookups 3000 and up, their
+// parameter the row's ITEMCODE).
 ui::ColumnDecl SubformItemLookupColumn(const QString &Field, const QString &Caption, int LookupNumber,
                                        int Width = 100);
-ui::ColumnDecl SubformComboColumn(const QString &Field, const QString &Caption, const QString &RepositoryName,
-                                  int Width = 100);
-ui::ColumnDecl SubformDateColumn(const QString &Field, const QString &Caption, int Width = 100);
 
 // The declaration of a member that keeps the allowed values of one tracked
 // kind of an item (colours, sizes, grades, revisions): it lists only the
@@ -154,137 +60,33 @@ struct TrackingKind {
 SubformDeclaration TrackingSubform(const QString &FormName, const QString &Caption, const QString &StoreName,
                                    const QString &Table, const TrackingKind &Kind);
 
-class TfrmItemSubform : public ui::TScreenForm {
+class TfrmItemSubform : public common::TfrmSubform {
     Q_OBJECT
 public:
+    // A declaration without a parent gets the item's.
     explicit TfrmItemSubform(const SubformDeclaration &declaration, QWidget *parent = nullptr);
     ~TfrmItemSubform() override;
 
-    const SubformDeclaration &subform() const { return m_subform; }
-
-    // The code the screen opens on (the open routine's argument).
-    void setItemCode(const QString &ItemCode) { m_itemCode = ItemCode; }
-    // Positions the list on the item and shows its Detail page; false
-    // (and the List page stays) for a blank or unknown code.
-    bool positionOnItem(const QString &ItemCode);
-    // The code of the list's current item; blank when the list is empty.
-    QString currentItemCode() const;
+    void setItemCode(const QString &ItemCode) { setCode(ItemCode); }
+    bool positionOnItem(const QString &ItemCode) { return positionOnCode(ItemCode); }
+    QString currentItemCode() const { return currentCode(); }
 
     // --- components
     db::SqlDataSet *qryItemMaster_ = nullptr; // the list (qryMaster_)
-    QWidget *tsDetail = nullptr;              // the Detail page (tsEntry)
-    QGroupBox *gbMain = nullptr;
     ui::TDBEdit *edtItemCode = nullptr;
     ui::TDBEdit *edtItemDescription = nullptr;
     ui::TDBEdit *edtItemUnit = nullptr;
-    QGroupBox *gbNotes = nullptr;
-    ui::TGrid *cxGrid1 = nullptr;
-    ui::TGridDBTableView *DBEntryView = nullptr;
-    QWidget *pnlButtons = nullptr;
-    QPushButton *btnClose = nullptr;
-    QWidget *pnlDBButtons = nullptr;
-    QPushButton *btnAdd = nullptr;
-    QPushButton *btnSave = nullptr;
-    QPushButton *btnCancel = nullptr;
-    QPushButton *btnDelete = nullptr;
-    // The restriction box (only with a declared restriction field).
-    ui::TDBCheckBox *chbxRestricts = nullptr;
-
-    // Stock of the list's item carries the grid's current value (see
-    // SubformDeclaration::stockColumn); a new row is free.
-    bool currentValueInStock() const { return m_valueInStock; }
 
 protected:
-    // --- the hooks of members with rules of their own
-    // The Detail page was entered (for the list's current item).
-    virtual void detailShown() {}
-    // The grid's current row changed (another row, a new row, a saved row).
-    virtual void entryRowFocused() {}
-    // A new row, after the item's code and the declared values.
-    virtual void newRowDefaults(db::DataSet &entry) { Q_UNUSED(entry); }
-    // Before an existing row is edited, a save and a delete: throw
-    // core::RecordRefused to refuse with a message.
-    virtual void beforeEntryEdit(db::DataSet &entry) { Q_UNUSED(entry); }
-    virtual void checkBeforePost(db::DataSet &entry) { Q_UNUSED(entry); }
-    virtual void beforeEntryDelete(db::DataSet &entry) { Q_UNUSED(entry); }
-    // Delete's guard before the confirmation: false refuses it (the member
-    // has told the user why).
-    virtual bool deleteAllowed(db::DataSet &entry) { Q_UNUSED(entry); return true; }
-
-    // Where members put what they add: read-only fields of the header, a
-    // row of controls above the grid, buttons under the standard ones.
-    QFormLayout *headerLayout() const { return m_headerLayout; }
-    QVBoxLayout *detailLayout() const { return m_detailLayout; }
-    QVBoxLayout *memberButtonsLayout() const { return m_memberButtons; }
-    // The grid's column of the field (null when there is none).
-    ui::TGridColumn *entryColumn(const QString &Field) const;
-    // The grid's current cell goes to the field's column of the current row.
-    void focusEntryField(const QString &Field);
-    bool onDetailPage() const;
-    // A further dataset of the Detail page (the rows of a sub-page): its
-    // pending changes are saved on leaving the Detail page and offered for
-    // saving on close with the entry's, and the actions may follow it
-    // (actionDataSet).
-    void addDetailDataSet(db::SqlDataSet *dataSet);
-    // Saves the list row (the item's own columns) at once, as a change of a
-    // header field of the item does; a pending row of the grid is saved
-    // first, and while it cannot be, the item's change is undone.
-    void postListRowNow();
-
-    void acAddExecute() override;
-    void acSaveExecute() override;
-    void acCancelExecute() override;
-    void acDeleteExecute() override;
-    void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void buildComponents();
-    void bindEntryEvents();
-    void pageChanged(int index);
-    void setPage(QWidget *page);
-    void checkDeclaredFields(db::DataSet &entry);
-    void focusNewRow();
-    void buildRestriction();
-    void guardTrackingValue();
-    // The entry and the further datasets of the Detail page.
-    QList<db::SqlDataSet *> detailDataSets() const;
-    // Saves what they have pending; false when a save was refused.
-    bool postDetailDataSets();
-
-    SubformDeclaration m_subform;
-    QString m_itemCode;
-    QFormLayout *m_headerLayout = nullptr;
-    QVBoxLayout *m_detailLayout = nullptr;
-    QVBoxLayout *m_memberButtons = nullptr;
-    QWidget *m_page = nullptr;   // the page shown before the current change
-    bool m_changingPage = false;
-    bool m_positioned = false;
-    bool m_closed = false;
-    bool m_valueInStock = false;
-    QList<db::SqlDataSet *> m_details;
+    bool parentHoldsStock(const QString &Code) const override;
+    bool valueHoldsStock(const QString &Code, const QString &StockColumn, const QString &Value) const override;
 };
 
-// The entry routine of a member: an open instance is only brought to the
-// front (a modeless member that repositions moves to the code as well);
-// otherwise the form is created for the code, prepared and shown, modal
-// members until they close.
+// The entry routine of a member (see common::ShowSubformWith).
 template <class Form>
 void ShowItemSubform(QPointer<Form> &instance, const QString &ItemCode)
 {
-    if (common::BringFormToFront(instance.data())) {
-        if (instance->subform().repositionWhenOpen)
-            instance->positionOnItem(ItemCode);
-        return;
-    }
-    auto *form = new Form;
-    instance = form;
-    form->setItemCode(ItemCode);
-    common::PrepareScreen(form);
-    if (form->subform().modal)
-        common::RunScreenModally(form);
-    else
-        form->show();
+    common::ShowSubformWith(instance, ItemCode, [] { return new Form; });
 }
 
 } // namespace items

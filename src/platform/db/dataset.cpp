@@ -1021,10 +1021,12 @@ void DataSet::setState(DataSetState s)
 
 void DataSet::notifyFieldChanged(int index)
 {
+    const QString name = m_defs.at(index).name;
     if (signalsAllowed())
         emit rowChanged(m_row);
     if (onFieldChange)
         onFieldChange(*this, field(index));
+    emit fieldChanged(name);
 }
 
 QVariant DataSet::coerceToField(int index, const QVariant &value) const

@@ -195,6 +195,10 @@ signals:
     void dataChanged(int row); // -1: everything
     // After a record was posted (where afterPost runs), for linked datasets.
     void recordPosted(int row);
+    // A field of the current record was given a new value (where
+    // onFieldChange runs; sent while controls are disabled too, as the
+    // rules that follow a field must see every change).
+    void fieldChanged(const QString &fieldName);
 
 protected:
     friend class Field;

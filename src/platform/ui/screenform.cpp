@@ -1,6 +1,7 @@
 #include "platform/ui/screenform.h"
 
 #include "platform/db/dataset.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/tags.h"
 
 #include <QAction>
@@ -352,18 +353,9 @@ void TScreenForm::updateActions()
     if (!MasterActions)
         return;
     db::SqlDataSet *ds = actionDataSet();
-    const bool editing = ds && ds->isEditing();
     const bool onList = !tsEntry || (pcMaster && pcMaster->currentWidget() == tsList);
     const bool onDeletePage = m_declaration.entryHoldsRows ? tsEntry && !onList : onList;
-    const bool hasRecord = ds && ds->isActive() && !ds->isEmpty();
-    if (acAdd)
-        acAdd->setEnabled(true);
-    if (acSave)
-        acSave->setEnabled(editing);
-    if (acCancel)
-        acCancel->setEnabled(editing);
-    if (acDelete)
-        acDelete->setEnabled(!editing && hasRecord && (onDeletePage || ds != entryDataSet()));
+    applyRecordActionStates(MasterActions, ds, onDeletePage || ds != entryDataSet());
 }
 
 void TScreenForm::searchList()

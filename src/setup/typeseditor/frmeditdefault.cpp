@@ -11,6 +11,7 @@
 #include "core/workstation.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/verticalgrid.h"
@@ -133,22 +134,14 @@ void TfrmEditDefault::buildComponents()
     gridArea->addWidget(VGrid);
     buildTaxPanel(gridArea);
 
-    auto *pnlButtons = new QWidget(this);
-    pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
-    auto *buttons = new QVBoxLayout(pnlButtons);
-    buttons->setContentsMargins(4, 0, 0, 0);
-    btnOK = new QPushButton(QStringLiteral("Close"), pnlButtons);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
-    buttons->addWidget(btnOK);
-    btnAdd = ActionButton(pnlButtons, QStringLiteral("btnAdd"), acAdd);
-    btnSave = ActionButton(pnlButtons, QStringLiteral("btnSave"), acSave);
-    btnCancel = ActionButton(pnlButtons, QStringLiteral("btnCancel"), acCancel);
-    btnDelete = ActionButton(pnlButtons, QStringLiteral("btnDelete"), acDelete);
-    for (QPushButton *b : {btnAdd, btnSave, btnCancel, btnDelete})
-        buttons->addWidget(b);
-    buildAccountingPanel(gridArea, buttons);
-    buttons->addStretch(1);
+    auto *pnlButtons = new ui::TActionStrip(this);
+    btnOK = pnlButtons->addCloseButton(QStringLiteral("btnOK"));
+    const QList<QPushButton *> record = pnlButtons->addRecordButtons(MasterActions);
+    btnAdd = record[0];
+    btnSave = record[1];
+    btnCancel = record[2];
+    btnDelete = record[3];
+    buildAccountingPanel(gridArea, pnlButtons->addSection());
     body->addWidget(pnlButtons);
 
     const ui::ScreenDataContext context = common::companyScreenContext();
@@ -519,18 +512,9 @@ void TfrmEditDefault::bindDataSetEvents()
 
 void TfrmEditDefault::dsSourceStateChange()
 {
-    const db::DataSetState state = qryTypes_->state();
-    if (state == db::DataSetState::Browse) {
-        acAdd->setEnabled(true);
-        acSave->setEnabled(false);
-        acCancel->setEnabled(false);
-        acDelete->setEnabled(!qryTypes_->isEmpty());
-    } else if (qryTypes_->isEditing()) {
-        acAdd->setEnabled(true);
-        acSave->setEnabled(true);
-        acCancel->setEnabled(true);
-        acDelete->setEnabled(false);
-    }
+    // Closed while another type is being set up: the actions stay as they are.
+    if (qryTypes_->state() != db::DataSetState::Inactive)
+        ui::applyRecordActionStates(MasterActions, qryTypes_);
 }
 
 void TfrmEditDefault::setKeyColumnsEditable(bool Editable)

@@ -10,6 +10,7 @@
 #include "core/runstate.h"
 #include "core/userrights.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/verticalgrid.h"
 #include "setup/setupscreens.h"
@@ -169,20 +170,12 @@ void TfrmEditUsers::buildComponents()
     optionsLayout->addWidget(OptionsGrid);
     pcMaster->addTab(tsOptions, QStringLiteral("Options"));
 
-    auto *side = new QWidget(this);
-    side->setObjectName(QStringLiteral("pnlButtons"));
-    auto *buttons = new QVBoxLayout(side);
-    btnClose = new QPushButton(QStringLiteral("Close"), side);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
-    buttons->addWidget(btnClose);
-    for (const auto &[name, action] : {std::pair{"btnAdd", acAdd}, std::pair{"btnSave", acSave},
-                                       std::pair{"btnCancel", acCancel}, std::pair{"btnDelete", acDelete},
-                                       std::pair{"btnCopyUser", acCopyUser}, std::pair{"btnResetPW", acResetPW},
-                                       std::pair{"btnCheckAll", acCheckAll}, std::pair{"btnClearAll", acClearAll}})
-        buttons->addWidget(ActionButton(side, QLatin1String(name), action));
-    buttons->addStretch(1);
-    layout->addWidget(side);
+    auto *strip = new ui::TActionStrip(this);
+    btnClose = strip->addCloseButton();
+    strip->addRecordButtons(MasterActions);
+    for (ui::TAction *action : {acCopyUser, acResetPW, acCheckAll, acClearAll})
+        strip->addActionButton(action);
+    layout->addWidget(strip);
     for (const auto &[action, granting] : {std::pair{acCheckAll, true}, std::pair{acClearAll, false}})
         action->setHandler([this, granting = granting, name = action == acCheckAll ? "btnCheckAll" : "btnClearAll"] {
             m_checkGranted = granting;
@@ -269,11 +262,8 @@ void TfrmEditUsers::applyActionStates()
     acCheckAll->setVisible(security);
     acClearAll->setVisible(security);
     db::DataSet &ds = security ? static_cast<db::DataSet &>(*DetailLevel) : *qryUsers_;
-    const bool editing = ds.isEditing();
+    ui::applyRecordActionStates(MasterActions, &ds, users);
     acAdd->setEnabled(users);
-    acSave->setEnabled(editing);
-    acCancel->setEnabled(editing);
-    acDelete->setEnabled(users && !editing && ds.isActive() && !ds.isEmpty());
 }
 
 void TfrmEditUsers::pageChanged(int page)

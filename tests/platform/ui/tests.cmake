@@ -1,5 +1,7 @@
 tv_test_executable(ui_tests
   platform/ui/screenform_test.cpp
+  platform/ui/actionstrip_test.cpp
+  platform/ui/enablingrules_test.cpp
   platform/ui/gridlayouts_test.cpp
   platform/ui/dbcontrols_test.cpp
   core/standins.cpp

@@ -1,0 +1,146 @@
+#include "platform/ui/enablingrules.h"
+
+#include "platform/db/dataset.h"
+
+#include <QAction>
+#include <QHash>
+#include <QSet>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+QString keyOf(const QString &target, RuleEffect effect)
+{
+    return target + (effect == RuleEffect::Enable ? QStringLiteral("|enable") : QStringLiteral("|show"));
+}
+
+void setOn(QObject *target, RuleEffect effect, bool on)
+{
+    if (auto *w = qobject_cast<QWidget *>(target)) {
+        if (effect == RuleEffect::Enable)
+            w->setEnabled(on);
+        else
+            w->setHidden(!on);
+    } else if (auto *a = qobject_cast<QAction *>(target)) {
+        if (effect == RuleEffect::Enable)
+            a->setEnabled(on);
+        else
+            a->setVisible(on);
+    }
+}
+
+} // namespace
+
+TEnablingRules::TEnablingRules(QObject *owner, db::DataSet *ds) : QObject(owner), m_owner(owner), m_dataSet(ds)
+{
+    setObjectName(QStringLiteral("EnablingRules"));
+    if (!ds)
+        return;
+    for (auto signal : {&db::DataSet::opened, &db::DataSet::closed})
+        connect(ds, signal, this, &TEnablingRules::apply);
+    connect(ds, &db::DataSet::stateChanged, this, &TEnablingRules::apply);
+    connect(ds, &db::DataSet::currentRowChanged, this, &TEnablingRules::apply);
+    connect(ds, &db::DataSet::rowRemoved, this, &TEnablingRules::apply);
+    connect(ds, &db::DataSet::rowsFetched, this, &TEnablingRules::apply);
+    // Controls enabled again after a batch of changes: whatever happened
+    // meanwhile is seen at once.
+    connect(ds, &db::DataSet::dataChanged, this, [this](int row) {
+        if (row < 0)
+            apply();
+    });
+    connect(ds, &db::DataSet::fieldChanged, this, &TEnablingRules::applyForField);
+}
+
+db::DataSet *TEnablingRules::dataSet() const
+{
+    return static_cast<db::DataSet *>(m_dataSet.data());
+}
+
+void TEnablingRules::add(EnablingRule rule)
+{
+    m_rules << std::move(rule);
+    apply();
+}
+
+void TEnablingRules::add(const QList<EnablingRule> &rules)
+{
+    m_rules << rules;
+    apply();
+}
+
+void TEnablingRules::apply()
+{
+    QList<int> all;
+    for (int i = 0; i < m_rules.size(); ++i)
+        all << i;
+    applyRules(all);
+}
+
+void TEnablingRules::applyForField(const QString &field)
+{
+    QList<int> which;
+    for (int i = 0; i < m_rules.size(); ++i)
+        if (m_rules.at(i).fields.contains(field, Qt::CaseInsensitive))
+            which << i;
+    if (!which.isEmpty())
+        applyRules(which);
+}
+
+bool TEnablingRules::evaluate(const EnablingRule &rule) const
+{
+    db::DataSet *ds = dataSet();
+    const bool hasRecord = ds && ds->isActive() && (!ds->isEmpty() || ds->isEditing());
+    if (!hasRecord || !rule.predicate)
+        return rule.withoutRecord;
+    return rule.predicate(*ds);
+}
+
+void TEnablingRules::applyRules(const QList<int> &which)
+{
+    // Rules sharing a target with one being applied are applied with it, so
+    // that "enabled while all allow it" holds whichever field changed.
+    QSet<QString> touched;
+    for (int i : which)
+        for (const QString &t : m_rules.at(i).targets)
+            touched << keyOf(t, m_rules.at(i).effect);
+    QHash<QString, bool> result;
+    for (const EnablingRule &rule : std::as_const(m_rules)) {
+        bool involved = false;
+        for (const QString &t : rule.targets)
+            involved = involved || touched.contains(keyOf(t, rule.effect));
+        if (!involved)
+            continue;
+        const bool on = evaluate(rule);
+        for (const QString &t : rule.targets) {
+            const QString key = keyOf(t, rule.effect);
+            result[key] = result.value(key, true) && on;
+        }
+    }
+    for (const EnablingRule &rule : std::as_const(m_rules))
+        for (const QString &t : rule.targets) {
+            const QString key = keyOf(t, rule.effect);
+            if (!result.contains(key))
+                continue;
+            m_last[key] = result.value(key);
+            if (QObject *target = find(t))
+                setOn(target, rule.effect, result.value(key));
+        }
+}
+
+bool TEnablingRules::allows(const QString &target, RuleEffect effect) const
+{
+    return m_last.value(keyOf(target, effect), true);
+}
+
+QObject *TEnablingRules::find(const QString &name) const
+{
+    if (!m_owner)
+        return nullptr;
+    if (m_owner->objectName() == name)
+        return m_owner;
+    return m_owner->findChild<QObject *>(name);
+}
+
+} // namespace ui
