@@ -6,4 +6,4 @@ tv_test_executable(setup_tests
   common/levelproviders.cpp
 )
 target_link_libraries(setup_tests PRIVATE tv_setup)
-target_compile_definitions(setup_tests PRIVATE TV_CATALOGUE_PARTS="${CMAKE_CURRENT_LIST_DIR}/typeseditor/catalogue_parts.md")
+target_compile_definitions(setup_tests PRIVATE TV_CATALOGUE_EXPECTED="${CMAKE_CURRENT_LIST_DIR}/typeseditor/catalogue_expected.md")

@@ -1,5 +1,5 @@
 // The type catalogue of the Types editor held against the written entries
-// of its types (typeseditor/catalogue_parts.md, read by a parser of its own
+// of its types (typeseditor/catalogue_expected.md, read by a parser of its own
 // here), against the company database, and through the editor itself.
 
 #include "setuptest.h"
@@ -185,7 +185,7 @@ WrittenEntry parseEntry(const QString &line)
 
 QString partsText()
 {
-    QFile file(QStringLiteral(TV_CATALOGUE_PARTS));
+    QFile file(QStringLiteral(TV_CATALOGUE_EXPECTED));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
