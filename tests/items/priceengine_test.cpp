@@ -224,6 +224,27 @@ TEST_F(PriceEngineTest, RulesAndRounding)
     EXPECT_EQ(std::fegetround(), mode);
 }
 
+// A chosen quantity break is written twice in the route: plainly, then with
+// the step's prefix.
+TEST_F(PriceEngineTest, TheRouteShowsTheChosenBreakPlainlyThenAtItsStep)
+{
+    Decimal standard, list, discount;
+    bool taxInclusive = false;
+    qint64 specialId = 0;
+    QStringList route;
+    // 25 EA is past break 1 (24): 25 + 44 % = 36, less 5 % = 34.20.
+    CalculateSellPrice(standard, list, discount, taxInclusive, specialId, QStringLiteral("Harbour Marine"),
+                       QStringLiteral("BOLT-M8"), QStringLiteral("EA"), QDateTime::currentDateTime(), 25, true,
+                       QStringLiteral("RETAIL"), &route, false, false, QString(), false, false, QString(),
+                       QStringLiteral("VAT20"));
+    const QStringList breaks = route.filter(QStringLiteral("Qty Break ( 1 ): "));
+    ASSERT_EQ(breaks.size(), 2) << route.join('|').toStdString();
+    EXPECT_TRUE(breaks.first().startsWith(QStringLiteral("Qty Break ( 1 ): ")));
+    EXPECT_TRUE(breaks.first().contains(QStringLiteral("34.20"))) << breaks.first().toStdString();
+    EXPECT_TRUE(breaks.last().endsWith(breaks.first()));
+    EXPECT_EQ(route.indexOf(breaks.last()), route.indexOf(breaks.first()) + 1);
+}
+
 TEST_F(PriceEngineTest, BestPriceWeighsTheCompanysOwnRule)
 {
     // The company's rule answers 31 for Harbour Marine and 36 for Dock

@@ -268,7 +268,10 @@ SellResult sellPrice(const SellArgs &a, const db::Money &incomingStandard, Price
                 const db::Money shown = facts.roundUpPrices
                     ? RoundPriceToNearest(facts.nearestAmount, P, RoundStyleOf(facts.roundStyle))
                     : P.rounded(2);
-                route.step(step, QStringLiteral("Qty Break ( %1 ): ").arg(chosen + 1) + route.amount(shown));
+                // The break plainly, then again in the step's place of the route.
+                const QString line = QStringLiteral("Qty Break ( %1 ): ").arg(chosen + 1) + route.amount(shown);
+                route.add(line);
+                route.step(step, line);
                 route.add(QString());
             }
             ++step;
