@@ -30,7 +30,7 @@ using setup::TypeDefinition;
 
 struct WrittenColumn {
     QString caption; // "notvisible" for a hidden column
-    QString editor;  // the editor specification the notation stands for; empty: none
+    QString editor;  // the editor the notation stands for; empty: none
 };
 
 struct WrittenEntry {

@@ -318,7 +318,7 @@ TEST_F(TypesEditorTest, LookupCellsWriteThePick)
     EXPECT_TRUE(f->DBView->columnByFieldName(QStringLiteral("PRODUCTTAXGROUP"))->readOnly);
 }
 
-// Columns and editors follow the positional captions and specifications.
+// Columns and editors follow the positional captions and editor notations.
 TEST_F(TypesEditorTest, ColumnsFollowCaptionsAndEditorSpecifications)
 {
     exec(QStringLiteral(
@@ -403,7 +403,7 @@ TEST_F(TypesEditorTest, ColumnsFollowCaptionsAndEditorSpecifications)
     EXPECT_EQ(view->columnByFieldName(QStringLiteral("NOTES"))->width(), 250);
 
     // Fewer captions than fields: only those fields get columns. Without
-    // editor specifications the colour captions still get the colour list.
+    // editor notations the colour captions still get the colour list.
     auto *shortView = new ui::TGridDBTableView(QStringLiteral("ShortView"));
     std::unique_ptr<QWidget> shortOwner(shortView);
     shortView->setDataSet(&ds);

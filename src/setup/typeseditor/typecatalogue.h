@@ -3,7 +3,7 @@
 // one code or rules table of the company database: its caption, the list
 // query of its dataset, the table and key column that the dataset writes
 // back to, the positional lists of column captions and editor
-// specifications, the company default kept in SYSTEMMASTER, and the one
+// notations, the company default kept in SYSTEMMASTER, and the one
 // parameter of the list query where it has one.
 //
 // Numbers 0 to 194 are list tables (many rows, a list grid), 1000 to 1021
