@@ -679,19 +679,24 @@ void DataSet::deleteRecord()
         m_editBuffer = Record();
         setState(DataSetState::Browse);
     }
-    m_records.removeAt(removed);
-    recordRemovedAt(removed);
-    if ((removed >= int(m_records.size()) || removed == m_gap) && !isAllFetched())
+    removeBufferedRow(removed, true);
+    fire(afterDelete, *this);
+    fire(afterScroll, *this);
+}
+
+void DataSet::removeBufferedRow(int Pos, bool FetchWhenShort)
+{
+    m_records.removeAt(Pos);
+    recordRemovedAt(Pos);
+    if (FetchWhenShort && (Pos >= int(m_records.size()) || Pos == m_gap) && !isAllFetched())
         fetchMore(-1);
-    m_row = m_records.isEmpty() ? -1 : qMin(removed, int(m_records.size()) - 1);
+    m_row = m_records.isEmpty() ? -1 : qMin(Pos, int(m_records.size()) - 1);
     m_eof = m_records.isEmpty();
     m_bof = m_records.isEmpty();
     if (signalsAllowed()) {
-        emit rowRemoved(removed);
+        emit rowRemoved(Pos);
         emit currentRowChanged(m_row);
     }
-    fire(afterDelete, *this);
-    fire(afterScroll, *this);
 }
 
 bool DataSet::dropCurrentRecord()
@@ -699,16 +704,7 @@ bool DataSet::dropCurrentRecord()
     if (!isActive() || isEditing() || m_records.isEmpty() || m_row < 0)
         return false;
     fire(beforeScroll, *this);
-    const int removed = m_row;
-    m_records.removeAt(removed);
-    recordRemovedAt(removed);
-    m_row = m_records.isEmpty() ? -1 : qMin(removed, int(m_records.size()) - 1);
-    m_eof = m_records.isEmpty();
-    m_bof = m_records.isEmpty();
-    if (signalsAllowed()) {
-        emit rowRemoved(removed);
-        emit currentRowChanged(m_row);
-    }
+    removeBufferedRow(m_row, false);
     fire(afterScroll, *this);
     return true;
 }

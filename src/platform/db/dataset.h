@@ -266,6 +266,9 @@ protected:
 
 private:
     void discardEdit();
+    // Takes the row at Pos out of the buffer and moves to its neighbour;
+    // FetchWhenShort reads on when the rows after it have not been read yet.
+    void removeBufferedRow(int Pos, bool FetchWhenShort);
     Record m_editBuffer;
     int m_insertRow = -1;
     int m_rowBeforeInsert = -1;
