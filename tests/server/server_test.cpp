@@ -65,9 +65,14 @@ public:
     }
     ~Station()
     {
+        // An orderly end detaches at once; a killed process leaves the
+        // server to notice its dead connections, which can outlast the drop.
         if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
+            send(QStringLiteral("QUIT"));
+            if (!process.waitForFinished(5000)) {
+                process.kill();
+                process.waitForFinished(5000);
+            }
         }
     }
 
@@ -160,15 +165,27 @@ protected:
     void TearDown() override
     {
         stations.clear();
-        if (made) {
+        if (!made)
+            return;
+        // The server releases a closed attachment (and its event channel)
+        // a little after the process has gone, so the drop may find the
+        // file still in use for a moment: try again for a while.
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
             try {
                 db::Database database;
                 database.setDatabaseName(path);
                 database.open();
                 database.dropDatabase();
+                return;
             } catch (const std::exception &e) {
-                ADD_FAILURE() << "could not drop " << path.toStdString() << ": " << e.what();
+                if (t.elapsed() > 60000) {
+                    ADD_FAILURE() << "could not drop " << path.toStdString() << ": " << e.what();
+                    return;
+                }
             }
+            QTest::qWait(500);
         }
     }
 
