@@ -62,6 +62,8 @@ public:
         ini.close();
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(TV_WORKSTATION), QStringList{folder} + parameters);
+        process.waitForStarted();
+        pid = process.processId();
     }
     ~Station()
     {
@@ -123,6 +125,7 @@ public:
 
     QString folder;
     QProcess process;
+    qint64 pid = 0;
     QStringList lines;
 
 private:
@@ -216,6 +219,23 @@ protected:
         return *stations.back();
     }
 
+    // Waits until the server has let go of every attachment of these
+    // processes: it releases them a moment after the processes end, and
+    // until then it still counts them as users.
+    void waitUntilDetached(const QList<qint64> &pids)
+    {
+        QStringList list;
+        for (qint64 p : pids)
+            list << QString::number(p);
+        const QString sql = QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$REMOTE_PID in (%1)")
+                                .arg(list.join(QLatin1Char(',')));
+        QElapsedTimer t;
+        t.start();
+        while (value(sql).toInt() > 0 && t.elapsed() < 20000)
+            QTest::qWait(100);
+        EXPECT_EQ(value(sql).toInt(), 0) << "the server still holds attachments of ended processes";
+    }
+
     static bool servers(const QString &what)
     {
         return QProcess::execute(QStringLiteral("bash"), {QStringLiteral(TV_TEST_SERVERS_SCRIPT), what}) == 0;
@@ -257,6 +277,7 @@ TEST_F(ServerTest, TwoWorkstationsAndAQueueServiceCountAsTheyShould)
     EXPECT_FALSE(a.waitFor(QStringLiteral("EXIT ")).isEmpty());
     queue.process.terminate();
     ASSERT_TRUE(queue.process.waitForFinished(20000));
+    waitUntilDetached({a.pid, queue.pid});
     const int messages = int(b.lines.filter(QStringLiteral("MESSAGE ")).size());
     EXPECT_EQ(b.command(QStringLiteral("COUNT")), QStringLiteral("1 1"));
     EXPECT_EQ(b.lines.filter(QStringLiteral("MESSAGE ")).size(), messages);
