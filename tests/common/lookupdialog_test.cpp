@@ -66,12 +66,7 @@ protected:
 
     static QStringList column(ui::TGridView *view, const QString &field)
     {
-        QStringList values;
-        ui::TGridColumn *c = view->columnByFieldName(field);
-        const int at = int(view->columns().indexOf(c));
-        for (int row = 0; row < view->dataModel()->rowCount(); ++row)
-            values << view->dataModel()->text(row, at);
-        return values;
+        return lookuptest::columnTexts(view, field);
     }
 
     // Chooses the row whose field holds the value and presses OK.
