@@ -2,11 +2,14 @@
 
 #include "core/fieldlookups.h"
 #include "common/currencydisplay.h"
+#include "common/datasetops.h"
 #include "common/frmqrylookup.h"
 #include "common/screenprep.h"
 #include "common/sqlbuilders.h"
 #include "core/editrepository.h"
 #include "core/maindm.h"
+#include "core/messagedialog.h"
+#include "core/scripthost.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ui/actions.h"
@@ -24,12 +27,20 @@ namespace {
 
 using Table = db::MemTable *TfrmqryLookup::*;
 
+// What a picker does besides the common pattern.
+struct PickerHooks {
+    // Once the columns are made, before the dialog shows.
+    std::function<void(TfrmqryLookup &)> BeforeShow;
+    // Once the dialog has closed, whatever the answer.
+    std::function<void(db::MemTable &)> AfterClose;
+};
+
 // The pattern of every picker: the dialog over one of its tables, filled
-// by Fill (a row is kept when Fill's Keep accepts it), and Read on the
-// focused row when the user confirms a non-empty list.
+// by Fill (a row is kept when Fill's Keep accepts it), and Read (when
+// given) on the focused row when the user confirms a non-empty list.
 bool runPicker(const QString &Title, Table Which, const QString &Flags, const QString &Captions,
                const std::function<void(TfrmqryLookup &, db::MemTable &)> &Fill,
-               const std::function<void(db::MemTable &)> &Read)
+               const std::function<void(db::MemTable &)> &Read, const PickerHooks &Hooks = {})
 {
     LookupState &st = lookupState();
     st.LookupTableName.clear();
@@ -54,10 +65,14 @@ bool runPicker(const QString &Title, Table Which, const QString &Flags, const QS
     form->DBView->setDataSet(table);
     form->SetupLookupColumns(form->DBView);
     table->setKeyFields({QStringLiteral("RecID")});
+    if (Hooks.BeforeShow)
+        Hooks.BeforeShow(*form);
 
     const bool confirmed = form->exec() == QDialog::Accepted && !table->isEmpty();
-    if (confirmed)
+    if (confirmed && Read)
         Read(*table);
+    if (Hooks.AfterClose)
+        Hooks.AfterClose(*table);
     return confirmed;
 }
 
@@ -192,7 +207,184 @@ void addMatchRows(db::MemTable &t, const QString &Candidate)
     }
 }
 
+// One template of a templates text: "name=style;category;link;
+// description;template version;required scripts".
+struct ScriptTemplate {
+    QString Name, Style, Category, Link, Description, TemplateVersion, RequiredScripts;
+    QString CurrentVersion;
+};
+
+QList<ScriptTemplate> parseTemplates(const QString &TemplatesText)
+{
+    QList<ScriptTemplate> templates;
+    for (const QString &line : lines(TemplatesText)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString items = line.mid(eq + 1);
+        const auto item = [&](int i) { return items.section(QLatin1Char(';'), i, i); };
+        templates.append({line.left(eq), item(0), item(1), item(2), item(3).left(100), item(4), item(5), QString()});
+    }
+    return templates;
+}
+
+// The version in use of the stored script of that name, from the script
+// subsystem; false when it could not say (it has told the user why).
+bool storedVersion(const QString &ScriptName, QString &Version)
+{
+    return core::scriptHost().GetCustomScriptVersion(ScriptName, Version);
+}
+
+// One row; Select only where the table has that column.
+void addTemplateRow(db::MemTable &t, const ScriptTemplate &tpl, const QVariant &select)
+{
+    QList<std::pair<const char *, QVariant>> values = {
+        {"Style", tpl.Style},         {"Category", tpl.Category},
+        {"Name", tpl.Name},           {"Description", tpl.Description},
+        {"Link", tpl.Link},           {"CurrentVersion", tpl.CurrentVersion},
+        {"TemplateVersion", tpl.TemplateVersion}, {"RequiredScripts", tpl.RequiredScripts}};
+    if (select.isValid())
+        values.append({"Select", select});
+    addRow(t, values);
+}
+
+// The template tables' rows, under the labels the versions have.
+void fillTemplateRows(db::MemTable &t, const QList<std::pair<ScriptTemplate, QVariant>> &rows)
+{
+    t.fieldByName(QStringLiteral("CurrentVersion")).displayLabel = QStringLiteral("Current Version");
+    t.fieldByName(QStringLiteral("TemplateVersion")).displayLabel = QStringLiteral("Template Version");
+    for (const auto &[tpl, select] : rows)
+        addTemplateRow(t, tpl, select);
+}
+
+// The styles a script may have, and the four whose scripts only a template
+// of the very same style suits.
+const QStringList &scriptStyles()
+{
+    static const QStringList styles = {
+        QStringLiteral("System Action"), QStringLiteral("Standard"),           QStringLiteral("Related"),
+        QStringLiteral("Screen Data"),   QStringLiteral("Order"),              QStringLiteral("Accounting Link"),
+        QStringLiteral("Custom Data Screen"), QStringLiteral("API"),           QStringLiteral("Edit View"),
+        QStringLiteral("Web Service")};
+    return styles;
+}
+const QStringList &ownTemplateStyles()
+{
+    static const QStringList styles = {QStringLiteral("Screen Data"), QStringLiteral("Custom Data Screen"),
+                                       QStringLiteral("Edit View"), QStringLiteral("Web Service")};
+    return styles;
+}
+
 } // namespace
+
+bool IsTemplateStyleOffered(const QString &Style, const QString &TemplateStyle)
+{
+    const auto at = std::find_if(scriptStyles().cbegin(), scriptStyles().cend(), [&](const QString &style) {
+        return style.compare(Style.trimmed(), Qt::CaseInsensitive) == 0;
+    });
+    if (at == scriptStyles().cend())
+        return false;
+    const QString &style = *at;
+    if (ownTemplateStyles().contains(style))
+        return TemplateStyle == style;
+    return !ownTemplateStyles().contains(TemplateStyle);
+}
+
+bool IsTemplateNameOffered(const QString &Name, const QString &TemplateName)
+{
+    return Name.trimmed().isEmpty() || TemplateName == Name;
+}
+
+bool SelectScriptTemplate(const QString &ScriptName, const QString &Style, const QString &TemplatesText, QString &Name,
+                          QString &Link, QString &Category, QString &Description, QString &TemplateVersion,
+                          QString &CurrentVersion, QString &RequiredScripts)
+{
+    if (TemplatesText.trimmed().isEmpty())
+        return false;
+    QList<std::pair<ScriptTemplate, QVariant>> offered;
+    for (ScriptTemplate &tpl : parseTemplates(TemplatesText)) {
+        if (!IsTemplateStyleOffered(Style, tpl.Style) || !IsTemplateNameOffered(Name, tpl.Name))
+            continue;
+        const bool named = !Name.trimmed().isEmpty() && !ScriptName.trimmed().isEmpty();
+        if (!storedVersion(named ? ScriptName : tpl.Name, tpl.CurrentVersion))
+            return false;
+        offered.append({tpl, QVariant()});
+    }
+    const auto setOutputs = [&](db::MemTable *t) {
+        const auto value = [t](const char *field) { return t && !t->isEmpty() ? text(*t, field) : QString(); };
+        Name = value("Name");
+        Link = value("Link");
+        Category = value("Category");
+        Description = value("Description");
+        TemplateVersion = value("TemplateVersion");
+        CurrentVersion = value("CurrentVersion");
+        RequiredScripts = value("RequiredScripts");
+    };
+    if (offered.isEmpty()) {
+        core::ShowMessageDialog(QStringLiteral("No script template is currently available for this script style"),
+                                core::MsgKind::Information, ui::BtnOK);
+        setOutputs(nullptr);
+        return false;
+    }
+    return runPicker(
+        QStringLiteral("Select a Script Template"), &TfrmqryLookup::tblScriptTemplates_,
+        QStringLiteral("F,F,T,T,T,F,T,T,F,"), QString(),
+        [&](TfrmqryLookup &, db::MemTable &t) { fillTemplateRows(t, offered); },
+        {}, {.AfterClose = [&](db::MemTable &t) { setOutputs(&t); }});
+}
+
+bool SelectRequiredTemplates(const QString &TemplatesText, const QString &RequiredNames, QString &Selected)
+{
+    if (TemplatesText.trimmed().isEmpty())
+        return false;
+    QStringList required;
+    for (const QString &name : RequiredNames.split(QLatin1Char(',')))
+        if (!name.trimmed().isEmpty())
+            required << name.trimmed();
+    QList<std::pair<ScriptTemplate, QVariant>> rows;
+    for (ScriptTemplate &tpl : parseTemplates(TemplatesText)) {
+        if (!required.contains(tpl.Name.trimmed(), Qt::CaseInsensitive))
+            continue;
+        bool lower = false;
+        if (!storedVersion(tpl.Name, tpl.CurrentVersion)
+            || !core::scriptHost().IsVersionLower(tpl.CurrentVersion, tpl.TemplateVersion, lower))
+            return false;
+        rows.append({tpl, lower});
+    }
+    if (rows.isEmpty()) {
+        core::ShowMessageDialog(QStringLiteral("No required scripts were defined"), core::MsgKind::Information,
+                                ui::BtnOK);
+        Selected.clear();
+        return false;
+    }
+    PickerHooks hooks;
+    // The user ticks the templates to install in the grid itself.
+    hooks.BeforeShow = [](TfrmqryLookup &form) {
+        form.DBView->setSelectionBehavior(QAbstractItemView::SelectItems);
+        form.DBView->setEditTriggers(QAbstractItemView::AllEditTriggers);
+        if (ui::TGridColumn *select = form.DBView->columnByFieldName(QStringLiteral("Select"))) {
+            select->readOnly = false;
+            select->properties.kind = ui::EditorKind::CheckBox;
+        }
+        form.DBView->columnsChanged();
+    };
+    hooks.AfterClose = [&](db::MemTable &t) {
+        PostDataSetWithRetry(t);
+        Selected.clear();
+        for (t.first(); !t.eof(); t.next()) {
+            if (!t.fieldByName(QStringLiteral("Select")).asBool())
+                continue;
+            Selected += text(t, "Name") + QLatin1Char('=') + text(t, "Style") + QLatin1Char(';') + text(t, "Category")
+                + QLatin1Char(';') + text(t, "Description") + QLatin1Char(';') + text(t, "Link") + QLatin1Char(';')
+                + text(t, "TemplateVersion") + QLatin1Char(';') + text(t, "CurrentVersion") + QStringLiteral("\r\n");
+        }
+    };
+    return runPicker(
+        QStringLiteral("Select Required Templates"), &TfrmqryLookup::tblScriptTemplateSelect_,
+        QStringLiteral("F,T,F,F,T,T,F,T,T,F,"), QString(),
+        [&](TfrmqryLookup &, db::MemTable &t) { fillTemplateRows(t, rows); },
+        {}, hooks);
+}
 
 void SelectPropertyValue(const QString &PropertyName, QString &Value)
 {

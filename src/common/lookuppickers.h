@@ -17,6 +17,32 @@ int SelectConditionType(const QString &ItemsText, bool LookupsOnly);
 // PROPERTYVALUES, one per line) under "Select a Property Value"; Value :=
 // the chosen one, unchanged on cancel. Nothing for a blank name.
 void SelectPropertyValue(const QString &PropertyName, QString &Value);
+// The script templates of TemplatesText (one "name=style;category;link;
+// description;template version;required scripts" per line) that suit a
+// script of Style, only the template called Name when Name is given, each
+// beside the version in use of its stored script (ScriptName's when both
+// names are given). With none the user is told so. True when the user
+// confirmed one; the outputs are then the chosen template's (every output
+// is set whatever the answer, empty without a row). Nothing for a blank
+// TemplatesText; false, with the reason shown, when the script subsystem
+// cannot tell the versions.
+bool SelectScriptTemplate(const QString &ScriptName, const QString &Style, const QString &TemplatesText, QString &Name,
+                          QString &Link, QString &Category, QString &Description, QString &TemplateVersion,
+                          QString &CurrentVersion, QString &RequiredScripts);
+// The templates of TemplatesText whose names are in the comma list
+// RequiredNames (any letter case), each ticked when its stored script is
+// missing or older; the user ticks the ones to install. Selected := one
+// "name=style;category;description;link;template version;current version"
+// line per ticked row, whatever the answer. True when confirmed; with no
+// such template the user is told so and the answer is false.
+bool SelectRequiredTemplates(const QString &TemplatesText, const QString &RequiredNames, QString &Selected);
+// Whether a template of TemplateStyle suits a script of Style (one of the
+// script styles, any letter case): a "Screen Data", "Custom Data Screen",
+// "Edit View" or "Web Service" script only a template of exactly its
+// style, any other style every template not of those four.
+bool IsTemplateStyleOffered(const QString &Style, const QString &TemplateStyle);
+// Any template when Name is blank, else only the one of exactly that name.
+bool IsTemplateNameOffered(const QString &Name, const QString &TemplateName);
 // The columns of TableName without the system columns; FieldName := the
 // chosen one (empty on cancel).
 void SelectFieldName(const QString &TableName, QString &FieldName);

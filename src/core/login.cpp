@@ -389,7 +389,10 @@ void AutoLoginSingleUser()
         r.IsAdministrator = true;
         r.CurrentUserName = text(row, "USERNAME");
         r.ShowAlertsOnStartup = !flag(row, "NOALERTDISPLAYONSTARTUP");
-        LogUserSession(r.CurrentUserName, false);
+        if (r.ReconnectAfterLoss)
+            RenewUserSession(r.CurrentUserName, false);
+        else
+            LogUserSession(r.CurrentUserName, false);
         loadUserValues(row, false);
         if (!IsServiceSession()) {
             loadUserScripts();
@@ -404,7 +407,7 @@ void AutoLoginSingleUser()
         r.LoginRequired = false;
     } else if (r.ReconnectAfterLoss) {
         // The new connection needs its own session row.
-        LogUserSession(r.CurrentUserName, false);
+        RenewUserSession(r.CurrentUserName, false);
     }
     ApplyUserSkin();
 }

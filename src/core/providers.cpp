@@ -63,6 +63,16 @@ public:
         return unavailable();
     }
     bool RunSystemActionScript(const QString &) override { return unavailable(); }
+    bool GetCustomScriptVersion(const QString &, QString &Version) override
+    {
+        Version.clear();
+        return unavailable();
+    }
+    bool IsVersionLower(const QString &, const QString &, bool &Lower) override
+    {
+        Lower = false;
+        return unavailable();
+    }
 
 private:
     static bool unavailable() { return ReportUnavailable(kScriptsUnavailable); }

@@ -36,6 +36,15 @@ public:
     // with the key and answers whether the action may run (true when there
     // is no such script).
     virtual bool RunSystemActionScript(const QString &ActionKey) = 0;
+    // Version := the "Version" value of the header of the stored script
+    // (CUSTOMSCRIPTS) with that description; empty when there is no such
+    // script or value.
+    virtual bool GetCustomScriptVersion(const QString &ScriptDescription, QString &Version) = 0;
+    // Lower := version First is below Second: false when Second is blank,
+    // true when First is blank, otherwise both read as decimal numbers in
+    // the program's number format (a text that is none raises the number
+    // parser's error).
+    virtual bool IsVersionLower(const QString &First, const QString &Second, bool &Lower) = 0;
     // Whether stored scripts can run at all. False until there is a script
     // engine: a write that a data-trigger script must check is then stopped
     // with a message rather than let through or refused without a word.

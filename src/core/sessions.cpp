@@ -140,9 +140,19 @@ void RemoveUserSession(const QString &UserName)
                          {QStringLiteral("CONNECTIONID"), run().UserConnectionID}},
                         &t);
         });
+        // The run has no session row now; a row written later names its
+        // own connection.
+        run().UserConnectionID = 0;
     } catch (const std::exception &) {
         // The database may be gone; the row is harmless to the counts.
     }
+}
+
+void RenewUserSession(const QString &UserName, bool NoAlerts)
+{
+    if (run().UserConnectionID != 0)
+        RemoveUserSession(UserName);
+    LogUserSession(UserName, NoAlerts);
 }
 
 bool IsGlobalNameChangeRunning()

@@ -10,6 +10,10 @@ int GetCurrentConnectionID();
 void LogUserSession(const QString &UserName, bool NoAlerts);
 // Removes it again; errors are ignored (the database may be gone).
 void RemoveUserSession(const QString &UserName);
+// After a lost connection came back: the row of the lost connection (the
+// server forgot that connection, not the row) gives way to a row for the
+// new one, so the run keeps exactly one.
+void RenewUserSession(const QString &UserName, bool NoAlerts);
 // Asks every listening copy to record its connection (GETUSERS), or to end
 // when its connection is marked for removal (REMOVEUSER).
 void SendGetUsersEvent();

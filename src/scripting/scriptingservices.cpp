@@ -8,6 +8,8 @@
 #include "core/startup.h"
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
 #include "platform/db/query.h"
 
 #include <QDateTime>
@@ -141,6 +143,49 @@ void CheckAccountingScriptUpdate(bool /*Weekly*/)
 {
 }
 
+QString GetScriptHeaderValue(const QString &ScriptText, const QString &Name)
+{
+    QString header = ScriptText.section(QLatin1Char('\n'), 0, 0);
+    header.remove(QLatin1Char('\r')).remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    for (const QString &pair : header.split(QLatin1Char(','))) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        if (eq > 0 && pair.left(eq).trimmed().compare(Name.trimmed(), Qt::CaseInsensitive) == 0)
+            return pair.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
+
+QString GetCustomScriptVersion(const QString &ScriptDescription)
+{
+    core::TdmModule *dm = core::dmModule();
+    const QVariant text = db::selectValue(
+        *dm->IBDatabase, QStringLiteral("select CUSTOMSCRIPT from CUSTOMSCRIPTS where SCRIPTDESCRIPTION=:SD"),
+        {{QStringLiteral("SD"), ScriptDescription}}, dm->ReadTransaction);
+    return GetScriptHeaderValue(text.toString(), QStringLiteral("Version"));
+}
+
+namespace {
+
+db::Decimal versionNumber(const QString &Version)
+{
+    db::Decimal number;
+    if (!db::Decimal::fromLocaleString(Version.trimmed(), core::run().RunFormatSettings.locale, &number))
+        throw db::ValueError(QStringLiteral("'%1' is not a valid version number").arg(Version),
+                             db::ValueError::Expected::Number, Version);
+    return number;
+}
+
+} // namespace
+
+bool IsVersionLower(const QString &First, const QString &Second)
+{
+    if (Second.trimmed().isEmpty())
+        return false;
+    if (First.trimmed().isEmpty())
+        return true;
+    return versionNumber(First) < versionNumber(Second);
+}
+
 namespace {
 
 class ScriptingHost final : public core::ScriptHost {
@@ -180,6 +225,16 @@ public:
     bool RunSystemActionScript(const QString &ActionKey) override
     {
         return scripting::RunSystemActionScript(ActionKey);
+    }
+    bool GetCustomScriptVersion(const QString &ScriptDescription, QString &Version) override
+    {
+        Version = scripting::GetCustomScriptVersion(ScriptDescription);
+        return true;
+    }
+    bool IsVersionLower(const QString &First, const QString &Second, bool &Lower) override
+    {
+        Lower = scripting::IsVersionLower(First, Second);
+        return true;
     }
 
 private:

@@ -36,6 +36,18 @@ void LoadRelatedScreenScripts();
 // screens the action concerns refresh, and answers whether the action may
 // run (true when there is no such script).
 bool RunSystemActionScript(const QString &ActionKey);
+// The value of Name (any letter case) in the version header of a script
+// text: its first line, Name=Value pairs separated by commas inside braces
+// (a comment to the script). Empty when the text has no such header or the
+// header no such name; an enciphered text has none.
+QString GetScriptHeaderValue(const QString &ScriptText, const QString &Name);
+// The "Version" of the header of the stored script with that description
+// (a template or not); empty when there is no such script or value.
+QString GetCustomScriptVersion(const QString &ScriptDescription);
+// Whether version First is lower than Second: false when Second is blank,
+// true when First is blank, otherwise as decimal numbers in the program's
+// number format. A version that is no number raises db::ValueError.
+bool IsVersionLower(const QString &First, const QString &Second);
 // The daily (or weekly) check for a newer accounting-link script. The
 // online accounting links keep their settings and scripts in ledger
 // settings that this database does not hold yet, and the script download

@@ -66,12 +66,7 @@ protected:
 
     static QStringList column(ui::TGridView *view, const QString &field)
     {
-        QStringList values;
-        ui::TGridColumn *c = view->columnByFieldName(field);
-        const int at = int(view->columns().indexOf(c));
-        for (int row = 0; row < view->dataModel()->rowCount(); ++row)
-            values << view->dataModel()->text(row, at);
-        return values;
+        return lookuptest::columnTexts(view, field);
     }
 
     // Chooses the row whose field holds the value and presses OK.
@@ -541,6 +536,59 @@ TEST_F(PickListTest, DomainsFieldValuesAndMultipleMatches)
     common::SelectFromMultipleMatches(candidates, QStringLiteral("4006"), false, result);
     EXPECT_EQ(result, QString());
     EXPECT_FALSE(common::lookupState().MultiMatchTrackingFields.has_value());
+}
+
+// A scanned item offers each unit it is handled in, its own first: the
+// answer names the item in the chosen unit, whichever of its keys the
+// candidate gave, and a unit set InActive is not offered.
+TEST_F(PickListTest, AScannedItemOffersEachOfItsUnits)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, DEFAULTISSUEWHOUSE, "
+                        "DEFAULTISSUELOCATION) values (8001, 'NUT', 'Hex nut', 'EA', 'MAIN', 'A1')"));
+    exec(QStringLiteral("insert into ITEMMASTER (SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) "
+                        "values (8002, 'WASHER', 'Washer', 'EA')"));
+    for (const char *unit : {"(8011, 'NUT', 'BOX', 100, 'Active')", "(8012, 'NUT', 'ea', 1, 'Active')",
+                             "(8013, 'NUT', 'PALLET', 5000, 'InActive')", "(8014, 'NUT', 'BAG', 50, 'Active')"})
+        exec(QStringLiteral("insert into ITEMUNITS (SYSUNIQUEID, ITEMCODE, TOUNIT, CONVERSIONFACTOR, ITEMUNITSTATUS) "
+                            "values ")
+             + QLatin1String(unit));
+
+    struct Case {
+        const char *candidates;
+        QStringList units;
+        QStringList keys;
+        const char *choose;
+        const char *result;
+    };
+    const Case cases[] = {
+        {"ITEMMASTER=8001", {"ea", "BAG", "BOX"}, {"8012", "8014", "8011"}, "BOX", "ITEMMASTER=8011"},
+        {"ITEMMASTER=8014", {"ea", "BAG", "BOX"}, {"8012", "8014", "8011"}, "ea", "ITEMMASTER=8012"},
+        // An item without conversions is offered in its own unit, by its key.
+        {"ITEMMASTER=8002\nITEMMASTER=999999", {"EA"}, {"8002"}, "EA", "ITEMMASTER=8002"},
+    };
+    for (const Case &c : cases) {
+        QString result;
+        onNextModal([&](QWidget *) {
+            common::TfrmqryLookup *f = frmqryLookup();
+            EXPECT_EQ(column(f->DBView, QStringLiteral("LineUnit")), c.units) << c.candidates;
+            EXPECT_EQ(column(f->DBView, QStringLiteral("BarcodeID")), c.keys) << c.candidates;
+            choose(f, QStringLiteral("LineUnit"), QLatin1String(c.choose));
+        });
+        common::SelectFromMultipleMatches(QLatin1String(c.candidates), QStringLiteral("NUT"), false, result);
+        EXPECT_EQ(result, QLatin1String(c.result)) << c.candidates;
+    }
+
+    // The item's own warehouse and location come with each of its units.
+    onNextModal([&](QWidget *) {
+        common::TfrmqryLookup *f = frmqryLookup();
+        EXPECT_EQ(column(f->DBView, QStringLiteral("WarehouseCode")), (QStringList{"MAIN", "MAIN", "MAIN"}));
+        EXPECT_EQ(column(f->DBView, QStringLiteral("LineDescription")).first(), QStringLiteral("Hex nut"));
+        choose(f, QStringLiteral("LineUnit"), QStringLiteral("BAG"));
+    });
+    QString result;
+    common::SelectFromMultipleMatches(QStringLiteral("ITEMMASTER=8001"), QStringLiteral("NUT"), true, result);
+    EXPECT_EQ(result, QStringLiteral("ITEMMASTER=8014"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().first().text.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include "common/lookupstrings.h"
+#include "platform/ui/dbgrid.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -43,6 +44,16 @@ inline void onNextModal(std::function<void(QWidget *dialog)> Action)
                 d->reject();
     });
     timer->start();
+}
+
+// The texts a view's column shows, row by row.
+inline QStringList columnTexts(ui::TGridView *view, const QString &field)
+{
+    QStringList values;
+    const int at = int(view->columns().indexOf(view->columnByFieldName(field)));
+    for (int row = 0; row < view->dataModel()->rowCount(); ++row)
+        values << view->dataModel()->text(row, at);
+    return values;
 }
 
 // No modal dialog is waiting to be driven any more.

@@ -4,7 +4,11 @@
 #include "core/coretest.h"
 
 #include "common/itemhost.h"
+#include "common/lookuppickers.h"
+#include "core/scripthost.h"
 #include "platform/ui/messagebox.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -57,6 +61,32 @@ TEST_F(ItemNullProviderTest, TrackingNamesAndContainerColumnsAreTheCommonRoutine
     EXPECT_TRUE(common::IsContainerTrackingColumn(1012));
     EXPECT_FALSE(common::IsContainerTrackingColumn(1013));
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+// Without the script subsystem the template pickers cannot tell which
+// version of a script is in use: they say so, show no list and answer
+// false.
+class ScriptNullProviderTest : public coretest::CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        core::installScriptHost(nullptr);
+    }
+};
+
+TEST_F(ScriptNullProviderTest, TemplatePickersSaySoAndFail)
+{
+    ui::clearShownMessages();
+    const QString templates = QStringLiteral("Invoice Export=Standard;Accounting;http://x;Exports invoices;2;\n");
+    QString name, link, category, description, templateVersion, currentVersion, required, selected;
+    EXPECT_FALSE(common::SelectScriptTemplate(QString(), QStringLiteral("Standard"), templates, name, link, category,
+                                              description, templateVersion, currentVersion, required));
+    EXPECT_FALSE(common::SelectRequiredTemplates(templates, QStringLiteral("Invoice Export"), selected));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_EQ(ui::shownMessages().size(), 2);
+    for (const ui::MessageRequest &m : ui::shownMessages())
+        EXPECT_EQ(m.text, QStringLiteral("Scripts are not available yet"));
 }
 
 } // namespace

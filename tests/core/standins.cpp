@@ -125,6 +125,16 @@ public:
     {
         return !standIns().RunSystemActionScript || standIns().RunSystemActionScript(key);
     }
+    bool GetCustomScriptVersion(const QString &name, QString &version) override
+    {
+        version = standIns().GetCustomScriptVersion ? standIns().GetCustomScriptVersion(name) : QString();
+        return true;
+    }
+    bool IsVersionLower(const QString &first, const QString &second, bool &lower) override
+    {
+        lower = standIns().IsVersionLower && standIns().IsVersionLower(first, second);
+        return true;
+    }
 
     bool GetUserPOSSiteName(QString &site) override
     {

@@ -48,6 +48,8 @@ struct StandIns {
     std::function<void(bool weekly)> CheckAccountingScriptUpdate;
     std::function<QString(const QString &accLinkOutputStyle)> GetLedgerDatabasePath;
     std::function<bool(const QString &actionKey)> RunSystemActionScript;
+    std::function<QString(const QString &scriptDescription)> GetCustomScriptVersion;
+    std::function<bool(const QString &first, const QString &second)> IsVersionLower;
 
     std::function<QString()> GetUserPOSSiteName;
     std::function<bool(const QString &siteName, QString &computerName, QString &stationId)> FindPosStation;

@@ -1,11 +1,12 @@
 # The web service on real servers on 127.0.0.1: in-process, and the program
-# itself in web-service mode.
+# itself in web-service mode; the stored scripts' versions and templates.
 find_package(ZLIB REQUIRED)
 tv_test_executable(websvc_tests
   scripting/webtest.cpp
   scripting/webservice_test.cpp
   scripting/webserviceprogram_test.cpp
   scripting/systemaction_test.cpp
+  scripting/scripttemplates_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )

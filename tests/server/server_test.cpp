@@ -345,18 +345,23 @@ TEST_F(ServerTest, ALostConnectionIsRetriedAndEventsComeBack)
     a.send(QStringLiteral("ANSWER Retry"));
     a.send(QStringLiteral("SELECT select count(*) from USERLOG"));
     EXPECT_EQ(a.waitFor(QStringLiteral("MESSAGE ")), QStringLiteral("Connectivity with Database has been lost, Retry?"));
+    EXPECT_EQ(a.waitFor(QStringLiteral("WAIT ")), QStringLiteral("shown Reconnecting"));
     ASSERT_TRUE(servers(QStringLiteral("fb-start")));
-    // Back within 15 s: A's statements run again on a new connection.
+    // Back within 15 s: the wait message goes and the run has a session row
+    // on its new connection (the row of the lost one is gone).
     QElapsedTimer t;
     t.start();
-    QString answer;
-    while (t.elapsed() < 15000) {
-        answer = a.command(QStringLiteral("SELECT select current_connection from rdb$database"));
-        if (!answer.isEmpty() && !answer.startsWith(QLatin1String("error")))
-            break;
-        QTest::qWait(500);
-    }
-    EXPECT_GT(answer.toInt(), 0) << a.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(a.waitFor(QStringLiteral("WAIT "), 15000), QStringLiteral("hidden"));
+    const int reconnection = a.waitFor(QStringLiteral("SESSION "), 15000 - int(t.elapsed())).toInt();
+    EXPECT_LT(t.elapsed(), 15000);
+    ASSERT_GT(reconnection, 0) << a.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(reconnection, a.connection);
+    EXPECT_EQ(a.command(QStringLiteral("SELECT select current_connection from rdb$database")).toInt(), reconnection);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from USERLOG where USERNAME='RHONA' and CONNECTIONID=%1")
+                        .arg(reconnection))
+                  .toInt(),
+              1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from USERLOG where CONNECTIONID=%1").arg(a.connection)).toInt(), 0);
     EXPECT_EQ(a.lines.filter(QStringLiteral("MESSAGE Connectivity")).size(), 1) << "exactly one question";
 
     Station &b = start();

@@ -9,9 +9,11 @@
 //
 // stdout, one line each: "MESSAGE text" for every message dialog (line
 // breaks as "\n"), "POPUP text" for each new alert pop-up, "BADGE name
-// shown|hidden hint" when a badge changes, "READY connection" once the
-// start-up tasks have run, "RESULT ..." for a command, "EXIT code" at the
-// end.
+// shown|hidden hint" when a badge changes, "WAIT shown text" and "WAIT
+// hidden" when the wait message comes and goes, "READY connection" once the
+// start-up tasks have run, "SESSION connection" when the run's session row
+// moves to another connection afterwards, "RESULT ..." for a command,
+// "EXIT code" at the end.
 // stdin, one line each: "ANSWER Retry|Abort|Yes|No|OK" (the next dialog's
 // answer; a dialog waits up to 30 s for one), "SQL statement" (committed
 // on the program's own connection), "SELECT statement" (the first value),
@@ -22,7 +24,9 @@
 #include "core/alerts.h"
 #include "core/frmalertpopup.h"
 #include "core/frmmain.h"
+#include "core/frmworking.h"
 #include "core/maindm.h"
+#include "core/progress.h"
 #include "core/runstate.h"
 #include "core/sessions.h"
 #include "core/startup.h"
@@ -130,8 +134,17 @@ void watch()
             seen.insert(p);
             say(QStringLiteral("POPUP ") + p->text());
         }
+    static QString wait = QStringLiteral("hidden");
+    const QString waitNow = core::WorkingForm() && core::WorkingForm()->isVisible()
+        ? QStringLiteral("shown ") + core::currentWaitMessage()
+        : QStringLiteral("hidden");
+    if (waitNow != wait) {
+        wait = waitNow;
+        say(QStringLiteral("WAIT ") + wait);
+    }
     static QHash<QString, QString> badges;
     static bool ready = false;
+    static int session = 0;
     core::TfrmMain *main = core::frmMain();
     if (!main)
         return;
@@ -144,7 +157,11 @@ void watch()
     }
     if (!ready && !core::run().StartingUp && core::run().DatabaseConnected) {
         ready = true;
-        say(QStringLiteral("READY %1").arg(core::run().UserConnectionID));
+        session = core::run().UserConnectionID;
+        say(QStringLiteral("READY %1").arg(session));
+    } else if (ready && core::run().UserConnectionID != session) {
+        session = core::run().UserConnectionID;
+        say(QStringLiteral("SESSION %1").arg(session));
     }
 }
 
