@@ -11,12 +11,12 @@ namespace items {
 
 namespace {
 
-// The newest row of the pair in force today; a row without a date has
-// always been in force. A pair whose rows all start later has none.
+// The newest row of the pair in force today (a group left empty matches
+// an empty one); a row without a date has always been in force. A pair
+// whose rows all start later has none.
 const QString kMatrixCode = QStringLiteral(
     "select first 1 M.TAXCODE from TAXMATRIX M "
-    "where (M.COMPANYTAXGROUP = :PARTYGROUP or (:PARTYGROUP = '' and M.COMPANYTAXGROUP is null)) "
-    "and (M.PRODUCTTAXGROUP = :PRODUCTGROUP or (:PRODUCTGROUP = '' and M.PRODUCTTAXGROUP is null)) "
+    "where COALESCE(M.COMPANYTAXGROUP, '') = :PARTYGROUP and COALESCE(M.PRODUCTTAXGROUP, '') = :PRODUCTGROUP "
     "and (M.EFFECTIVEFROM is null or M.EFFECTIVEFROM <= current_date) "
     "order by M.EFFECTIVEFROM desc nulls last");
 
