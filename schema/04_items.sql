@@ -1657,6 +1657,7 @@ CREATE TABLE SPECIALPRICING (
   SPECIALPRICINGVALUE      DOUBLE PRECISION DEFAULT 0,
   CURRENCYCODE             VARCHAR(3),
   LINEPRICINGNOTES         BLOB SUB_TYPE TEXT,
+  TIERKEY                  VARCHAR(200),
   SYSUNIQUEID              BIGINT NOT NULL,
   SYSDATECREATED           TIMESTAMP,
   SYSUSERCREATED           VARCHAR(50),
@@ -1665,17 +1666,30 @@ CREATE TABLE SPECIALPRICING (
   CONSTRAINT PK_SPECIALPRICING PRIMARY KEY (SYSUNIQUEID)
 );
 CREATE INDEX SPECIALPRICING_CONTRACT ON SPECIALPRICING (PRICINGCONTRACTNO);
-/* The nine tiers of a line's special price: each tier is one value of this
-   key (kinds and the selections the tier tests, an untested selection
-   counting as empty), so a line reads the rows of its nine keys and no
-   others. The price engine writes the same expression. */
-CREATE INDEX SPECIALPRICING_TIER ON SPECIALPRICING COMPUTED BY (
-  ITEMORDESCRIPTOR || ASCII_CHAR(31) || CUSTOMERPRICINGFOR || ASCII_CHAR(31)
-  || IIF(CUSTOMERPRICINGFOR = 'All Customers', '', COALESCE(CUSTOMERSELECTION, '')) || ASCII_CHAR(31)
-  || CODEPRICINGFOR || ASCII_CHAR(31)
-  || IIF(CODEPRICINGFOR IN ('All Items', 'All Descriptors'), '', COALESCE(CODESELECTION, '')));
+/* The nine tiers of a line's special price: each tier is one value of
+   TIERKEY (kinds and the selections the tier tests, an untested selection
+   counting as empty), kept by SPECIALPRICING_RULES, so a line reads the
+   rows of its nine keys and no others. */
+CREATE INDEX SPECIALPRICING_TIER ON SPECIALPRICING (TIERKEY);
 /* Whether any agreement is for negative quantities. */
 CREATE INDEX SPECIALPRICING_QTY ON SPECIALPRICING (SPECIALPRICEQTY);
+
+SET TERM ^ ;
+
+/* The tier of an agreement as one indexed key: items or descriptors, the
+   customer kind, the customer or level (empty for everybody), the code kind
+   and the code or pricing group (empty for all codes), with unit
+   separators between. The price engine builds the same keys for a line. */
+CREATE TRIGGER SPECIALPRICING_RULES FOR SPECIALPRICING
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+BEGIN
+  NEW.TIERKEY = NEW.ITEMORDESCRIPTOR || ASCII_CHAR(31) || NEW.CUSTOMERPRICINGFOR || ASCII_CHAR(31)
+    || IIF(NEW.CUSTOMERPRICINGFOR = 'All Customers', '', COALESCE(NEW.CUSTOMERSELECTION, '')) || ASCII_CHAR(31)
+    || NEW.CODEPRICINGFOR || ASCII_CHAR(31)
+    || IIF(NEW.CODEPRICINGFOR IN ('All Items', 'All Descriptors'), '', COALESCE(NEW.CODESELECTION, ''));
+END^
+SET TERM ; ^
 
 /* The tax code that applies to a customer's or supplier's tax group with an
    item's or descriptor's tax group, from a date on. */

@@ -29,30 +29,28 @@ const QStringList kDescriptorWords = {QStringLiteral("Specific Descriptor"),
                                       QStringLiteral("Descriptors with Pricing Group"),
                                       QStringLiteral("All Descriptors")};
 
-// The tier of an agreement as one key, written as the index
-// SPECIALPRICING_TIER computes it, so that the nine tiers are nine index
-// look-ups of one statement.
-const QString kTierKey = QStringLiteral(
-    "S.ITEMORDESCRIPTOR || ASCII_CHAR(31) || S.CUSTOMERPRICINGFOR || ASCII_CHAR(31) "
-    "|| IIF(S.CUSTOMERPRICINGFOR = 'All Customers', '', COALESCE(S.CUSTOMERSELECTION, '')) || ASCII_CHAR(31) "
-    "|| S.CODEPRICINGFOR || ASCII_CHAR(31) "
-    "|| IIF(S.CODEPRICINGFOR IN ('All Items', 'All Descriptors'), '', COALESCE(S.CODESELECTION, ''))");
+// The rows of the nine tiers, one branch per tier on the index of the
+// stored tier key (SPECIALPRICING_RULES writes it), with the rows at or
+// below the quantity's size; whether agreements for negative quantities
+// exist rides along for a negative line.
+QString candidatesSql()
+{
+    QStringList branches;
+    for (int tier = 1; tier <= 9; ++tier)
+        branches << QStringLiteral(
+                        "select %1 as TIER, S.SYSUNIQUEID, S.CODEUNIT, COALESCE(S.SPECIALPRICEQTY, 0) as MINQTY, "
+                        "S.DISCOUNTORPRICE, S.SPECIALPRICINGVALUE, S.CURRENCYCODE, "
+                        "IIF(:NEGATIVE = 1 and exists (select 1 from SPECIALPRICING N where N.SPECIALPRICEQTY < 0 "
+                        "and N.SPECIALPRICINGSTATUS = 'Active' and N.ITEMORDESCRIPTOR = :KIND), 1, 0) as NEGATIVES "
+                        "from SPECIALPRICING S where S.TIERKEY = :T%1 "
+                        "and S.SPECIALPRICINGSTATUS = 'Active' "
+                        "and S.SPECIALPRICINGSTARTDATE <= :PRICEDATE and S.SPECIALPRICINGFINISHDATE >= :FINISHDATE "
+                        "and COALESCE(S.SPECIALPRICEQTY, 0) <= :SIZE")
+                        .arg(tier);
+    return branches.join(QStringLiteral(" union all "));
+}
 
-// Rows at or below the quantity's size come back, the largest minimum
-// quantity first; whether agreements for negative quantities exist rides
-// along for a negative line.
-const QString kCandidates = QStringLiteral(
-    "select S.SYSUNIQUEID, S.CUSTOMERPRICINGFOR, S.CODEPRICINGFOR, S.CODEUNIT, "
-    "COALESCE(S.SPECIALPRICEQTY, 0) as MINQTY, S.DISCOUNTORPRICE, S.SPECIALPRICINGVALUE, S.CURRENCYCODE, "
-    "IIF(:NEGATIVE = 1 and exists (select 1 from SPECIALPRICING N where N.SPECIALPRICEQTY < 0 "
-    "and N.SPECIALPRICINGSTATUS = 'Active' and N.ITEMORDESCRIPTOR = :KIND), 1, 0) as NEGATIVES "
-    "from SPECIALPRICING S where ")
-    + kTierKey
-    + QStringLiteral(" in (:T1, :T2, :T3, :T4, :T5, :T6, :T7, :T8, :T9) "
-                     "and S.SPECIALPRICINGSTATUS = 'Active' and S.ITEMORDESCRIPTOR = :KIND "
-                     "and S.SPECIALPRICINGSTARTDATE <= :PRICEDATE and S.SPECIALPRICINGFINISHDATE >= :FINISHDATE "
-                     "and COALESCE(S.SPECIALPRICEQTY, 0) <= :SIZE "
-                     "order by 5 desc, 1");
+const QString kCandidates = candidatesSql();
 
 const QChar kSeparator(31);
 
@@ -92,27 +90,27 @@ SpecialPriceFound findSpecialPrice(const SpecialPriceAsk &Ask)
     bool negativesKept = false;
     while (q.next()) {
         negativesKept = q.value(QStringLiteral("NEGATIVES")).toInt() == 1;
-        const int customerKind = int(kCustomerKinds.indexOf(q.value(1).toString()));
-        const int codeKind = int(codeWords.indexOf(q.value(2).toString()));
-        if (customerKind < 0 || codeKind < 0)
+        const int tier = q.value(0).toInt() - 1;
+        if (tier < 0 || tier > 8)
             continue;
-        const int tier = customerKind * 3 + codeKind;
         Candidate c;
-        c.id = q.value(0).toLongLong();
-        c.unit = q.value(3).toString();
-        c.minQty = decimalOf(q.value(4));
-        c.discountOrPrice = q.value(5).toString();
-        c.value = decimalOf(q.value(6));
-        c.currency = q.value(7).toString().trimmed();
+        c.id = q.value(1).toLongLong();
+        c.unit = q.value(2).toString();
+        c.minQty = decimalOf(q.value(3));
+        c.discountOrPrice = q.value(4).toString();
+        c.value = decimalOf(q.value(5));
+        c.currency = q.value(6).toString().trimmed();
         // A specific item is agreed in one unit.
-        if (Ask.isItem && codeKind == 0 && c.unit != Ask.unit)
+        if (Ask.isItem && tier % 3 == 0 && c.unit != Ask.unit)
             continue;
         // With agreements for negative quantities a credit line is matched
         // by its own quantity, not its size.
         if (negativesKept && c.minQty > Ask.quantity)
             continue;
-        if (!tiers[size_t(tier)])
-            tiers[size_t(tier)] = c;
+        // The row with the largest minimum quantity; the oldest on a tie.
+        std::optional<Candidate> &held = tiers[size_t(tier)];
+        if (!held || c.minQty > held->minQty || (c.minQty == held->minQty && c.id < held->id))
+            held = c;
     }
     q.close();
 
