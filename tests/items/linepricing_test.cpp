@@ -139,6 +139,17 @@ TEST_F(LinePricingTest, SpecialPricesByTierUnitQuantityAndDiscountBase)
         }
         EXPECT_EQ(specialIdOf(l), c.winner < 0 ? -1 : ids[size_t(c.winner)]);
     }
+
+    // Descriptors have agreements of their own, off their own standard price.
+    exec(QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, STDSELLPRICE) values ('SERVICE', 50)"));
+    exec(QStringLiteral("delete from SPECIALPRICING"));
+    agree({"All Customers", "", "All Descriptors", "", "", "0", "Discount", "10", "", "Descriptors"});
+    agree({"All Customers", "", "All Items", "", "", "0", "Fixed Price", "1"});
+    PriceLine l = bolt("", 2);
+    l.CodeType = QStringLiteral("Descriptor Code");
+    l.Code = QStringLiteral("SERVICE");
+    PriceLineDetails(l);
+    EXPECT_EQ(l.NetUnitPrice, Decimal(45));
 }
 
 // One agreement per tier, each cheaper than the one before: in the normal
