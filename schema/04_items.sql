@@ -76,6 +76,11 @@ CREATE DOMAIN ONCHARGE_ACTION AS VARCHAR(20)
 CREATE DOMAIN ROUND_STYLE AS VARCHAR(20)
   CHECK (VALUE in ('Round Up','Round Down','Round Standard'));
 
+/* What the value of a special price is: a percent off the code's standard
+   sell price, or the price itself, without or with tax. */
+CREATE DOMAIN DISCOUNT_OR_PRICE AS VARCHAR(15)
+  CHECK (VALUE in ('Discount','Fixed Price','Price Inc Tax'));
+
 /* ----------------------------------------------------------------- tables */
 
 /* The pricing rules; one row. ROUNDSTYLE rounds every calculated sell
@@ -266,6 +271,18 @@ CREATE TABLE DESCRIPTORBUYPRICES (
   SUPPLIERCODE        VARCHAR(50),
   SUPPLIERDESCRIPTION VARCHAR(100),
   UNITBUYPRICE        CURRENCY_4DEC,
+  PURCHASEUNIT        VARCHAR(15),
+  PURCHASECONVERSION  DOUBLE PRECISION DEFAULT 1,
+  BREAK1QTY           DOUBLE PRECISION,
+  BREAK1BUYPRICE      CURRENCY_4DEC,
+  BREAK2QTY           DOUBLE PRECISION,
+  BREAK2BUYPRICE      CURRENCY_4DEC,
+  BREAK3QTY           DOUBLE PRECISION,
+  BREAK3BUYPRICE      CURRENCY_4DEC,
+  BREAK4QTY           DOUBLE PRECISION,
+  BREAK4BUYPRICE      CURRENCY_4DEC,
+  BREAK5QTY           DOUBLE PRECISION,
+  BREAK5BUYPRICE      CURRENCY_4DEC,
   SYSUNIQUEID         BIGINT NOT NULL,
   SYSDATECREATED      TIMESTAMP,
   SYSUSERCREATED      VARCHAR(50),
@@ -1309,6 +1326,11 @@ CREATE TABLE LABOURMASTER (
   ANALYSISGROUP     VARCHAR(50),
   LABOURSTATUS      VARCHAR(30) DEFAULT 'Active',
   LABOURBARCODE     VARCHAR(50),
+  /* the rate a labour line sells at without a rate-level rule, the cost of
+     an hour, and the product tax group of the tax matrix */
+  STDSELLRATE       CURRENCY_4DEC,
+  STANDARDCOST      CURRENCY_4DEC,
+  TAXGROUP          VARCHAR(10),
   SYSUNIQUEID       BIGINT NOT NULL,
   SYSDATECREATED    TIMESTAMP,
   SYSUSERCREATED    VARCHAR(50),
@@ -1318,6 +1340,24 @@ CREATE TABLE LABOURMASTER (
 );
 CREATE UNIQUE INDEX LABOURMASTER_KEY ON LABOURMASTER (LABOURCODE);
 CREATE UNIQUE INDEX LABOURMASTER_KEY_CI ON LABOURMASTER COMPUTED BY (UPPER(LABOURCODE));
+
+/* The sell-rate rule of a labour code at a rate level: the rule
+   (CALCULATIONMETHOD, one of the nine labour rules) applied with the factor
+   to the code's standard rate or cost; in the rate level's currency. */
+CREATE TABLE LABOURSELLRATES (
+  LABOURCODE        VARCHAR(50) NOT NULL,
+  RATELEVEL         VARCHAR(20) NOT NULL,
+  CALCULATIONMETHOD VARCHAR(30),
+  PRICEFACTOR       DOUBLE PRECISION,
+  SYSUNIQUEID       BIGINT NOT NULL,
+  SYSDATECREATED    TIMESTAMP,
+  SYSUSERCREATED    VARCHAR(50),
+  SYSDATEMODIFIED   TIMESTAMP,
+  SYSUSERMODIFIED   VARCHAR(50),
+  CONSTRAINT PK_LABOURSELLRATES PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE UNIQUE INDEX LABOURSELLRATES_KEY ON LABOURSELLRATES (LABOURCODE, RATELEVEL);
+CREATE UNIQUE INDEX LABOURSELLRATES_KEY_CI ON LABOURSELLRATES COMPUTED BY (UPPER(LABOURCODE) || ASCII_CHAR(31) || UPPER(RATELEVEL));
 
 /* Properties of each labour code. */
 CREATE TABLE LABOURPROPERTIES (
@@ -1589,6 +1629,86 @@ END^
 
 SET TERM ; ^
 
+/* Special pricing contracts: one header per agreement, for one customer,
+   the customers of a price level or everybody, between two dates. */
+CREATE TABLE SPECIALPRICINGHEADER (
+  PRICINGCONTRACTNO        INTEGER,
+  SPECIALPRICINGREFERENCE  VARCHAR(50),
+  SPECIALPRICINGSTATUS     ACTIVE_INACTIVE DEFAULT 'Active',
+  SPECIALPRICINGSTARTDATE  DATE,
+  SPECIALPRICINGFINISHDATE DATE,
+  CUSTOMERPRICINGFOR       VARCHAR(30) DEFAULT 'Specific Customer',
+  CUSTOMERSELECTION        VARCHAR(50),
+  SPECIALPRICINGNOTES      BLOB SUB_TYPE TEXT,
+  SYSUNIQUEID              BIGINT NOT NULL,
+  SYSDATECREATED           TIMESTAMP,
+  SYSUSERCREATED           VARCHAR(50),
+  SYSDATEMODIFIED          TIMESTAMP,
+  SYSUSERMODIFIED          VARCHAR(50),
+  CONSTRAINT PK_SPECIALPRICINGHEADER PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX SPECIALPRICINGHEADER_NO ON SPECIALPRICINGHEADER (PRICINGCONTRACTNO);
+
+/* The product rows of a contract, each with its own copy of the customer
+   side, dates and status, so that a line is priced from this table alone:
+   one code, the codes of a pricing group or all codes (of items or of
+   descriptors), from a minimum quantity (negative: agreements for credit
+   lines), as a discount off the standard sell price or a price in
+   CURRENCYCODE. */
+CREATE TABLE SPECIALPRICING (
+  PRICINGCONTRACTNO        INTEGER,
+  SPECIALPRICINGNO         INTEGER,
+  SPECIALPRICINGREFERENCE  VARCHAR(50),
+  SPECIALPRICINGSTATUS     ACTIVE_INACTIVE DEFAULT 'Active',
+  SPECIALPRICINGSTARTDATE  DATE,
+  SPECIALPRICINGFINISHDATE DATE,
+  CUSTOMERPRICINGFOR       VARCHAR(30) DEFAULT 'Specific Customer',
+  CUSTOMERSELECTION        VARCHAR(50),
+  SPECIALPRICINGNOTES      BLOB SUB_TYPE TEXT,
+  ITEMORDESCRIPTOR         VARCHAR(15) DEFAULT 'Items',
+  CODEPRICINGFOR           VARCHAR(30) DEFAULT 'Specific Item',
+  CODESELECTION            VARCHAR(50),
+  CODEUNIT                 VARCHAR(15),
+  CODEDESCRIPTION          VARCHAR(100),
+  SPECIALPRICEQTY          DOUBLE PRECISION,
+  DISCOUNTORPRICE          DISCOUNT_OR_PRICE DEFAULT 'Discount',
+  SPECIALPRICINGVALUE      DOUBLE PRECISION DEFAULT 0,
+  CURRENCYCODE             VARCHAR(3),
+  LINEPRICINGNOTES         BLOB SUB_TYPE TEXT,
+  TIERKEY                  VARCHAR(200),
+  SYSUNIQUEID              BIGINT NOT NULL,
+  SYSDATECREATED           TIMESTAMP,
+  SYSUSERCREATED           VARCHAR(50),
+  SYSDATEMODIFIED          TIMESTAMP,
+  SYSUSERMODIFIED          VARCHAR(50),
+  CONSTRAINT PK_SPECIALPRICING PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX SPECIALPRICING_CONTRACT ON SPECIALPRICING (PRICINGCONTRACTNO);
+/* The nine tiers of a line's special price: each tier is one value of
+   TIERKEY (kinds and the selections the tier tests, an untested selection
+   counting as empty), kept by SPECIALPRICING_RULES, so a line reads the
+   rows of its nine keys and no others. */
+CREATE INDEX SPECIALPRICING_TIER ON SPECIALPRICING (TIERKEY);
+/* Whether any agreement is for negative quantities. */
+CREATE INDEX SPECIALPRICING_QTY ON SPECIALPRICING (SPECIALPRICEQTY);
+
+SET TERM ^ ;
+
+/* The tier of an agreement as one indexed key: items or descriptors, the
+   customer kind, the customer or level (empty for everybody), the code kind
+   and the code or pricing group (empty for all codes), with unit
+   separators between. The price engine builds the same keys for a line. */
+CREATE TRIGGER SPECIALPRICING_RULES FOR SPECIALPRICING
+ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+BEGIN
+  NEW.TIERKEY = NEW.ITEMORDESCRIPTOR || ASCII_CHAR(31) || NEW.CUSTOMERPRICINGFOR || ASCII_CHAR(31)
+    || IIF(NEW.CUSTOMERPRICINGFOR = 'All Customers', '', COALESCE(NEW.CUSTOMERSELECTION, '')) || ASCII_CHAR(31)
+    || NEW.CODEPRICINGFOR || ASCII_CHAR(31)
+    || IIF(NEW.CODEPRICINGFOR IN ('All Items', 'All Descriptors'), '', COALESCE(NEW.CODESELECTION, ''));
+END^
+SET TERM ; ^
+
 /* The tax code that applies to a customer's or supplier's tax group with an
    item's or descriptor's tax group, from a date on. */
 CREATE TABLE TAXMATRIX (
@@ -1621,6 +1741,9 @@ CREATE INDEX ITEMMASTER_BARCODE_CI ON ITEMMASTER COMPUTED BY (UPPER(ITEMBARCODE)
 
 /* The numbers behind automatic item codes (ITEMRULES.AUTOITEMCODE). */
 CREATE SEQUENCE ITEMCODE;
+
+/* The row numbers of special pricing product rows. */
+CREATE SEQUENCE SPECIALPRICINGNO;
 
 /* Raised with its own text when an item cannot be copied. */
 CREATE EXCEPTION ITEMCODE_COPY_ERROR 'The item cannot be copied';

@@ -176,6 +176,10 @@ CREATE TABLE CUSTOMERMASTER (
 CREATE UNIQUE INDEX CUSTOMERMASTER_KEY ON CUSTOMERMASTER (CUSTOMER);
 CREATE UNIQUE INDEX CUSTOMERMASTER_KEY_CI ON CUSTOMERMASTER COMPUTED BY (UPPER(CUSTOMER));
 
+/* The customer's tax group: with a product's tax group it picks the tax
+   code of the customer's lines from the tax matrix. */
+ALTER TABLE CUSTOMERMASTER ADD TAXGROUP VARCHAR(10);
+
 /* The labour codes each employee works under. */
 CREATE TABLE EMPLOYEELABOURCODES (
   EMPLOYEENAME    VARCHAR(50) NOT NULL,
@@ -412,6 +416,10 @@ CREATE TABLE SUPPLIERMASTER (
 );
 CREATE UNIQUE INDEX SUPPLIERMASTER_KEY ON SUPPLIERMASTER (SUPPLIER);
 CREATE UNIQUE INDEX SUPPLIERMASTER_KEY_CI ON SUPPLIERMASTER COMPUTED BY (UPPER(SUPPLIER));
+
+/* The supplier's tax group, the party side of the tax matrix on purchase
+   lines. */
+ALTER TABLE SUPPLIERMASTER ADD TAXGROUP VARCHAR(10);
 
 /* Pictures linked to records: IMAGETYPE names the kind of record ('Item',
    'Descriptor', …) and LINKEDTO its code; IMAGEFILE is the picture's path

@@ -1,8 +1,10 @@
 #pragma once
 // Services of items, inventory and pricing that other subsystems call.
 
+#include "items/pricing/buyprices.h"
 #include "items/pricing/currencyformats.h"
 #include "items/pricing/priceengine.h"
+#include "items/pricing/taxcodes.h"
 
 #include <QString>
 

@@ -746,11 +746,11 @@ TEST_F(PricingTest, TaxOfTheItemsTaxGroup)
     exec(QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
                         "values ('LOCAL', 'STD', 'ZERO', '2999-01-01')"));
     exec(QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE) values ('EXPORT', 'STD', 'ZERO')"));
-    EXPECT_NEAR(ConvertPriceForTax(QStringLiteral("Nett"), QStringLiteral("STD"), 100), 115, 1e-9);
-    EXPECT_NEAR(ConvertPriceForTax(QStringLiteral("IncTax"), QStringLiteral("std"), 115), 100, 1e-9);
+    EXPECT_NEAR(ReturnPriceWithTax(QStringLiteral("Nett"), QStringLiteral("STD"), 100), 115, 1e-9);
+    EXPECT_NEAR(ReturnPriceWithTax(QStringLiteral("IncTax"), QStringLiteral("std"), 115), 100, 1e-9);
     // A group the matrix does not know takes the company's default code.
-    EXPECT_NEAR(ConvertPriceForTax(QStringLiteral("Nett"), QStringLiteral("NONE"), 100), 100, 1e-9);
-    EXPECT_NEAR(ConvertPriceForTax(QStringLiteral("Other"), QStringLiteral("STD"), 100), 100, 1e-9);
+    EXPECT_NEAR(ReturnPriceWithTax(QStringLiteral("Nett"), QStringLiteral("NONE"), 100), 100, 1e-9);
+    EXPECT_NEAR(ReturnPriceWithTax(QStringLiteral("Other"), QStringLiteral("STD"), 100), 100, 1e-9);
 }
 
 } // namespace

@@ -4,6 +4,7 @@ tv_test_executable(items_tests
   items/itemmaster_test.cpp
   items/itempricing_test.cpp
   items/priceengine_test.cpp
+  items/linepricing_test.cpp
   items/currencyformats_test.cpp
   items/itemunits_test.cpp
   items/newitemcode_test.cpp

@@ -326,11 +326,4 @@ bool CanEditItemCompanyCosts(const QString &ItemCode)
                                        QStringLiteral("Exists"));
 }
 
-double ConvertPriceForTax(const QString &Mode, const QString &TaxGroup, double Price)
-{
-    const QVariantMap out = db::executeProcedure(core::companyDatabase(), QStringLiteral("RETURN_PRICEWITHTAX"),
-                                                 {Mode, Price, TaxGroup}, core::companyReadTransaction());
-    return out.value(QStringLiteral("THERETURNEDPRICE")).toDouble();
-}
-
 } // namespace items

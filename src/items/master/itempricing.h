@@ -167,9 +167,4 @@ void CheckBuyPriceRow(db::DataSet &Row);
 // (ITEMSITEMASTER).
 bool CanEditItemCompanyCosts(const QString &ItemCode);
 
-// A price with or without tax (stored procedure RETURN_PRICEWITHTAX):
-// Mode "Nett" gives the price including the tax of the tax group's tax
-// code, "IncTax" the price without it.
-double ConvertPriceForTax(const QString &Mode, const QString &TaxGroup, double Price);
-
 } // namespace items

@@ -2,9 +2,11 @@
 
 #include "common/currencydisplay.h"
 #include "common/textutil.h"
+#include "core/fieldlookups.h"
 #include "items/master/itempricing.h"
 #include "items/pricing/pricecurrency.h"
 #include "items/pricing/pricereads.h"
+#include "items/pricing/specialprices.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/grideditors.h"
@@ -205,12 +207,24 @@ SellResult sellPrice(const SellArgs &a, const db::Money &incomingStandard, Price
     }
 
     // An agreed special price.
-    db::Money specialPrice;
-    qint64 specialId = -1;
-    bool specialTaxInclusive = false;
-    const bool specialFound = FindSpecialPrice(a.customer, a.code, a.unit, a.priceDate, a.quantity, specialPrice,
-                                               specialId, a.isItem, specialTaxInclusive, a.priceLevel, QString(),
-                                               QDateTime(), best);
+    // The customer's level and the code's group are those already read.
+    pricing::SpecialPriceAsk ask;
+    ask.customer = a.customer;
+    ask.code = a.code;
+    ask.unit = a.unit;
+    ask.customerLevel = !blank(a.customer) ? reads.customer(a.customer).priceLevel
+                                            : (blank(a.priceLevel) ? QString() : a.priceLevel);
+    ask.pricingGroup = facts.pricingGroup;
+    ask.priceDate = a.priceDate.date();
+    ask.quantity = a.quantity;
+    ask.isItem = a.isItem;
+    ask.best = best;
+    ask.standardSellPrice = [&facts] { return facts.stdSellPrice; };
+    const pricing::SpecialPriceFound special = pricing::findSpecialPrice(ask);
+    db::Money specialPrice = special.price;
+    const qint64 specialId = special.id;
+    const bool specialTaxInclusive = special.taxInclusive;
+    const bool specialFound = special.found;
     if (specialFound) {
         specialPrice = a.isItem ? inUnit(specialPrice) : specialPrice;
         if (!best && !userFound)
@@ -378,6 +392,39 @@ bool hasLevelRow(int typeIndex, PriceReads &reads, const QString &Code, const QS
     if (typeIndex == CatalogueType)
         return HasPriceLevelRow(Code, CodeType, Level, CatalogueName);
     return reads.levelRow(Level) != nullptr;
+}
+
+// The catalogue, its line and its rule at the level (none for a blank
+// level) with the level's currency and the best-price setting, in one
+// statement.
+const QString kCatalogueRule = QStringLiteral(
+    "select M.CATALOGUENO, C.STDSELLPRICE, C.STDBUYPRICE, C.STANDARDCOST, S.CALCULATIONMETHOD, S.PRICEFACTOR, "
+    "S.SYSUNIQUEID as RULEID, V.CURRENCYCODE, "
+    "(select count(*) from PRICINGRULES) as RULECOUNT, "
+    "(select first 1 R.GETBESTPRICE from PRICINGRULES R) as GETBESTPRICE "
+    "from RDB$DATABASE "
+    "left join CATALOGUEMASTER M on M.CATALOGUENAME = :CATALOGUE "
+    "left join CATALOGUELINES C on C.CATALOGUENO = COALESCE(M.CATALOGUENO, 0) and C.CATALOGUECODE = :CODE "
+    "left join CATALOGUESELLPRICES S on S.CATALOGUENO = COALESCE(M.CATALOGUENO, 0) and S.PRICELEVEL = :LEVEL "
+    "left join PRICELEVELS V on V.PRICELEVEL = :LEVEL");
+
+// A catalogue rule's base value from the line's own prices: its standard
+// sell price for a blank or fixed-price rule, nothing for a rule catalogues
+// do not know.
+db::Money catalogueBaseValue(const QString &RuleName, const db::Money &Sell, const db::Money &Buy,
+                             const db::Money &Cost)
+{
+    if (blank(RuleName))
+        return Sell;
+    if (common::IndexOfText(RuleName, CataloguePriceRuleNames()) < 0)
+        return 0;
+    switch (PriceMethodBase(PriceMethodIndex(RuleName))) {
+    case PriceBase::StdSellPrice:
+    case PriceBase::None: return Sell;
+    case PriceBase::StdBuyPrice: return Buy;
+    case PriceBase::StandardCost: return Cost;
+    default: return 0;
+    }
 }
 
 } // namespace
@@ -701,6 +748,79 @@ db::Money GetCustomerSellPrice(const QString &Customer, const QString &CodeType,
     default:
         return CalculateLabourSellRate(standard, list, discount, today, Customer, Code, Quantity, QString(), false);
     }
+}
+
+} // namespace items
+
+namespace items {
+
+db::Money CalculateCatalogueSellPrice(db::Money &StandardPrice, db::Money &ListPrice, db::Decimal &DiscountPercent,
+                                      const QDateTime &PriceDate, const QString &Customer, const QString &Code,
+                                      const QString &CatalogueName, const db::Decimal &Quantity,
+                                      const QString &PriceLevel, QStringList *RouteLines, bool SkipQuantityDiscount,
+                                      bool OverridePriceLevels, const QString &OrderPriceLevel)
+{
+    Route route(RouteLines, QString());
+    route.clear();
+    int step = 0;
+    QString level;
+    if (!blank(PriceLevel))
+        level = PriceLevel;
+    else if (!blank(Customer))
+        level = core::GetFieldValueByKey(QStringLiteral("CUSTOMERMASTER"), QStringLiteral("PRICELEVEL"), Customer,
+                                         QStringLiteral("CUSTOMER"), true);
+
+    db::Query q(&pricing::priceDatabase(), kCatalogueRule, pricing::priceTransaction());
+    q.setParam(QStringLiteral("CATALOGUE"), CatalogueName);
+    q.setParam(QStringLiteral("CODE"), Code);
+    q.setParam(QStringLiteral("LEVEL"), level);
+    q.execute();
+    q.next();
+    const db::Money sell = pricing::decimalOf(q.value(1));
+    const db::Money buy = pricing::decimalOf(q.value(2));
+    const db::Money cost = pricing::decimalOf(q.value(3));
+    const QString method = q.value(4).toString();
+    const db::Decimal factor = pricing::decimalOf(q.value(5));
+    const bool ruleFound = q.value(6).isValid() && !q.value(6).isNull();
+    const QString levelCurrency = q.value(7).toString();
+    const bool best = q.value(8).toInt() == 1 && q.value(9).toInt() != 0;
+    q.close();
+
+    db::Money P;
+    db::Money standard = StandardPrice;
+    if (blank(level) || !ruleFound) {
+        P = blank(level) ? sell : StandardPrice;
+        route.add(QStringLiteral("Std Sell Price: ") + route.amount(P));
+        route.add(QString());
+    } else {
+        standard = catalogueBaseValue(method, sell, buy, cost);
+        P = pricing::levelPriceToBase(levelCurrency, ApplyPriceRule(method, factor, standard));
+        route.add(QStringLiteral("Price Level ( ") + level + QStringLiteral(" ): ") + route.amount(P));
+        route.add(QString());
+    }
+    ++step;
+    const db::Money list = P;
+
+    if (!SkipQuantityDiscount) {
+        const db::Decimal d = GetQuantityDiscount(
+            OverridePriceLevels ? QStringLiteral("Price Level") : QStringLiteral("Customer"),
+            OverridePriceLevels ? OrderPriceLevel : Customer, QStringLiteral("Catalogue"), Code, CatalogueName,
+            PriceDate, QString(), Quantity);
+        if (!d.isZero()) {
+            P = percentOff(d, P);
+            route.step(step, QStringLiteral("Discount ( % ") + d.normalized().toString() + QStringLiteral(" ): ")
+                                 + route.amount(P));
+            route.add(QString());
+            ++step;
+        }
+    }
+    DiscountPercent = discountPercentOf(list, P);
+    ListPrice = list;
+    StandardPrice = standard;
+    if (best)
+        route.add(QStringLiteral("Best Price (Standard)") + route.amount(P));
+    route.add(QStringLiteral("** End Route **"));
+    return P;
 }
 
 } // namespace items

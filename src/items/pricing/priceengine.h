@@ -192,17 +192,43 @@ bool GetSalesOrderPriceLevel(QString &PriceLevel, const QString &OrderNumber);
 db::Decimal GetItemUnitFactorAndDiscount(const QString &ItemCode, const QString &Unit, db::Decimal &Factor);
 // The item is sourced "Custom" (with RulesOnly, also configured by "Rules").
 bool IsCustomSourcedItem(const QString &ItemCode, bool RulesOnly);
-// Labour rates, catalogue prices and special prices are not kept yet: no
-// special price is found, and labour and catalogue lines keep the standard
-// price they come with.
+
+// --- labour rates, catalogue prices and special prices
+
+// The nine labour rate rules, in their order.
+const QStringList &LabourRateRuleNames();
+// A labour rule (matched without regard to case) on the code's standard
+// rate and cost with the factor; the standard rate for a name that is not
+// a rule.
+db::Money ApplyLabourRateRule(const QString &RuleName, const db::Money &StandardRate, const db::Money &StandardCost,
+                              const db::Decimal &Factor);
+// STDSELLRATE and STANDARDCOST of the labour code; 0 for an unknown code.
+db::Money GetLabourStdSellRate(const QString &Code);
+db::Money GetLabourStandardCost(const QString &Code);
+// The net rate of a labour line. StandardRate comes in as the line's given
+// rate (0: none, the code's standard rate is used) and goes out as the rate
+// used; without a given rate the rule of the rate level (RateLevel, else
+// the customer's) applies, then the quantity discount.
 db::Money CalculateLabourSellRate(db::Money &StandardRate, db::Money &ListRate, db::Decimal &DiscountPercent,
                                   const QDateTime &PriceDate, const QString &Customer, const QString &Code,
                                   const db::Decimal &Quantity, const QString &RateLevel, bool OverridePriceLevels);
+// The net price of a catalogue line: the catalogue's rule at the level
+// (PriceLevel, else the customer's) on the line's own prices, then the
+// quantity discount. StandardPrice goes out as the rule's base value when a
+// rule applied; without a level the line's STDSELLPRICE is the price, at a
+// level without a rule the StandardPrice passed in.
 db::Money CalculateCatalogueSellPrice(db::Money &StandardPrice, db::Money &ListPrice, db::Decimal &DiscountPercent,
                                       const QDateTime &PriceDate, const QString &Customer, const QString &Code,
                                       const QString &CatalogueName, const db::Decimal &Quantity,
                                       const QString &PriceLevel, QStringList *Route, bool SkipQuantityDiscount,
                                       bool OverridePriceLevels, const QString &OrderPriceLevel);
+// The special price agreed for the line, in the base currency: the first
+// of the nine tiers (customer, level, everybody; code, pricing group, all
+// codes) with an active agreement valid on the date (still running on
+// FinishDate when given), or with Best the lowest of them. PriceLevel and
+// PricingGroup stand in for a blank customer or code. Price and
+// TaxInclusive are written only when one is found; SpecialPriceId is -1
+// when none is.
 bool FindSpecialPrice(const QString &Customer, const QString &Code, const QString &Unit, const QDateTime &PriceDate,
                       const db::Decimal &Quantity, db::Money &Price, qint64 &SpecialPriceId, bool IsItem,
                       bool &TaxInclusive, const QString &PriceLevel, const QString &PricingGroup,

@@ -229,34 +229,4 @@ bool IsCustomSourcedItem(const QString &ItemCode, bool RulesOnly)
     return found;
 }
 
-db::Money CalculateLabourSellRate(db::Money &StandardRate, db::Money &ListRate, db::Decimal &DiscountPercent,
-                                  const QDateTime &, const QString &, const QString &, const db::Decimal &,
-                                  const QString &, bool)
-{
-    // No labour rates are kept yet: the line keeps the rate it came with.
-    ListRate = StandardRate;
-    DiscountPercent = 0;
-    return StandardRate;
-}
-
-db::Money CalculateCatalogueSellPrice(db::Money &StandardPrice, db::Money &ListPrice, db::Decimal &DiscountPercent,
-                                      const QDateTime &, const QString &, const QString &, const QString &,
-                                      const db::Decimal &, const QString &, QStringList *, bool, bool,
-                                      const QString &)
-{
-    // No catalogue price rules are applied yet: the line keeps its price.
-    ListPrice = StandardPrice;
-    DiscountPercent = 0;
-    return StandardPrice;
-}
-
-bool FindSpecialPrice(const QString &, const QString &, const QString &, const QDateTime &, const db::Decimal &,
-                      db::Money &, qint64 &SpecialPriceId, bool, bool &, const QString &, const QString &,
-                      const QDateTime &, bool)
-{
-    // Special prices are not kept yet: none is ever found.
-    SpecialPriceId = -1;
-    return false;
-}
-
 } // namespace items
