@@ -45,19 +45,10 @@ public:
         };
         s.links = {{.action = "acPartWhereUsed", .caption = "Where Used", .routine = "ShowPartWhereUsed"}};
         s.defaults = [](db::DataSet &e, const QString &) { e.fieldByName("PARTUNIT").setValue("EA"); };
+        // The prefix only means something for serial-tracked parts.
+        s.rules = {{.targets = {"edtSerialPrefix", "lblSerialPrefix"}, .fields = {"SERIALTRACKED"},
+                    .predicate = [](db::DataSet &d) { return d.fieldByName("SERIALTRACKED").asBool(); }}};
         return s;
-    }
-
-protected:
-    // The prefix only means something for serial-tracked parts.
-    void recordShown() override { applyRule(); }
-    void fieldChanged(db::Field &) override { applyRule(); }
-    void applyRule()
-    {
-        const bool on = common::EntryFlag(qryMasterEntry_, "SERIALTRACKED");
-        for (const char *name : {"edtSerialPrefix", "lblSerialPrefix"})
-            if (QWidget *w = findChild<QWidget *>(name))
-                w->setEnabled(on);
     }
 };
 
