@@ -164,6 +164,11 @@ QWidget *TFormBuilder::makeField(const FieldSpec &f, QWidget *parent)
     }
     case FieldKind::Date: {
         auto *d = new TDBDateEdit(parent);
+        if (f.readOnly) {
+            d->setReadOnly(true);
+            d->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            d->setCalendarPopup(false);
+        }
         d->setDataBinding(m_entry, f.field);
         w = d;
         break;
