@@ -1,3 +1,4 @@
+#include "items/notespages.h"
 #include "items/descriptors/frmdescriptormaster.h"
 
 #include "common/commontext.h"
@@ -36,7 +37,7 @@ QPointer<TfrmDescriptorMaster> frmDescriptorMaster;
 
 // --- the Detail page
 
-const FormSpec kDescriptorDetail{{
+const FormSpec kDescriptorDetail{QList<PageSpec>{
     {.name = "pnlHeader", .groups = {{.name = "grpHeader", .fields = {
         {.name = "edtDescriptorCode", .field = "DESCRIPTORCODE", .caption = "Descriptor Code", .maxLength = 50,
          .labelName = "lblDescriptorCode", .boldLabel = true},
@@ -110,22 +111,8 @@ const FormSpec kDescriptorDetail{{
         checkField("chkOverridePickTime", "OVERRIDEPICKTIME", "Override Pick Time"),
         checkField("chkMultipleByQty", "MULTIPLEBYQTY", "Multiple Pick Time by Qty"),
         editField("edtPickMinutes", "PICKTIMEINMINUTES", "Pick Minutes")}}}},
-    {.name = "tsGeneralNotes", .caption = "General Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memGeneralNotes", "DESCRIPTORNOTES")}}}},
-    {.name = "tsSalesNotes", .caption = "Sales Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memSalesNotes", "SALESNOTES")}}}},
-    {.name = "tsJobNotes", .caption = "Job Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memJobNotes", "JOBNOTES")}}}},
-    {.name = "tsPurchaseNotes", .caption = "Purchase Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memPurchaseNotes", "PURCHASENOTES")}}}},
-    {.name = "tsAssemblyNotes", .caption = "Assembly Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memAssemblyNotes", "ASSEMBLYNOTES")}}}},
-    {.name = "tsMessages", .caption = "Messages", .tabs = "pcNotes", .groups = {{.name = "grpMessages", .columns = 1, .fields = {
-        editField("edtSalesMessage", "SALESMESSAGE", "Sales", 200),
-        editField("edtJobMessage", "JOBMESSAGE", "Job", 200),
-        editField("edtPurchaseMessage", "PURCHASEMESSAGE", "Purchase", 200),
-        editField("edtAssemblyMessage", "ASSEMBLYMESSAGE", "Assembly", 200)}}}},
-}};
+} + NotesPages({.generalPage = "tsGeneralNotes", .generalMemo = "memGeneralNotes", .generalField = "DESCRIPTORNOTES",
+                  .messageLength = 200, .messages = {"Sales", "Job", "Purchase", "Assembly"}})};
 
 // --- the rules of the Detail page
 

@@ -1,3 +1,4 @@
+#include "items/notespages.h"
 #include "items/master/frmitemmaster.h"
 
 #include "common/commontext.h"
@@ -59,7 +60,7 @@ bool screenIsOpen(const QString &formName, const QString &routine)
 
 // --- the Detail page
 
-const FormSpec kDetail{{
+const FormSpec kDetail{QList<PageSpec>{
     {.name = "pnlHeader", .groups = {{.name = "grpHeader", .fields = {
         {.name = "edtItemCode", .field = "ITEMCODE", .caption = "Item Code", .maxLength = 50,
          .labelName = "lblItemCode", .boldLabel = true},
@@ -153,22 +154,8 @@ const FormSpec kDetail{{
             onNewRow(checkField("chbxContainerBatchNonMix", "CONTAINERBATCHNONMIX", "Prevent Container Batch Mixing")),
             checkField("chbxUseVirtualContainer", "USEVIRTUALCONTAINER", "Use Virtual Container"),
             lookupField("edtContainerContentGroup", "CONTAINERCONTENTGROUP", "Container Content Group", 1259)}}}},
-    {.name = "tsItemNotes", .caption = "General Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memItemNotes", "ITEMNOTES")}}}},
-    {.name = "tsSalesNotes", .caption = "Sales Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memSalesNotes", "SALESNOTES")}}}},
-    {.name = "tsJobNotes", .caption = "Job Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memJobNotes", "JOBNOTES")}}}},
-    {.name = "tsPurchaseNotes", .caption = "Purchase Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memPurchaseNotes", "PURCHASENOTES")}}}},
-    {.name = "tsAssemblyNotes", .caption = "Assembly Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memAssemblyNotes", "ASSEMBLYNOTES")}}}},
-    {.name = "tsMessages", .caption = "Messages", .tabs = "pcNotes", .groups = {{.name = "grpMessages", .columns = 1, .fields = {
-        editField("edtSalesMessage", "SALESMESSAGE", "Sales", 255),
-        editField("edtPurchaseMessage", "PURCHASEMESSAGE", "Purchase", 255),
-        editField("edtJobMessage", "JOBMESSAGE", "Job", 255),
-        editField("edtAssemblyMessage", "ASSEMBLYMESSAGE", "Assembly", 255)}}}},
-}};
+} + NotesPages({.generalPage = "tsItemNotes", .generalMemo = "memItemNotes", .generalField = "ITEMNOTES",
+                  .messageLength = 255, .messages = {"Sales", "Purchase", "Job", "Assembly"}})};
 
 // --- the pop-up panels
 const GroupSpec kAdditionalInventorySettings{.name = "pnlAdditionalInventorySettings", .fields = {
