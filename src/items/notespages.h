@@ -25,10 +25,12 @@ inline QList<ui::PageSpec> NotesPages(const NotesPagesSpec &s)
                               .groups = {{.fields = {ui::fieldOf(ui::FieldKind::Memo, memo, field)}}}};
     };
     memoPage(s.generalPage, s.generalMemo, s.generalField, QStringLiteral("General Notes"));
-    for (const char *kind : {"Sales", "Job", "Purchase", "Assembly"}) {
+    const std::pair<const char *, const char *> kinds[] = {
+        {"Sales", "Sales Notes"}, {"Job", "Job Notes"}, {"Purchase", "Purchase Notes"}, {"Assembly", "Assembly Notes"}};
+    for (const auto &[kind, caption] : kinds) {
         const QString k = QLatin1String(kind);
         memoPage(QStringLiteral("ts%1Notes").arg(k), QStringLiteral("mem%1Notes").arg(k), k.toUpper() + QStringLiteral("NOTES"),
-                 k + QStringLiteral(" Notes"));
+                 QLatin1String(caption));
     }
     ui::GroupSpec messages{.name = "grpMessages", .columns = 1};
     for (const QString &kind : s.messages)

@@ -165,8 +165,8 @@ common::RecordScreenSpec TfrmDescriptorMaster::descriptorSpec()
 {
     common::RecordScreenSpec s{.formName = "frmDescriptorMaster", .caption = kCaption};
     ui::ScreenDeclaration &d = s.list;
-    d.master.selectSql = QStringLiteral("select SYSUNIQUEID, DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, "
-                                        "DESCRIPTORSTATUS, DESCRIPTORBARCODE from DESCRIPTORMASTER order by DESCRIPTORCODE");
+    d.master.selectSql =
+        QStringLiteral("select SYSUNIQUEID, DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, DESCRIPTORSTATUS, DESCRIPTORBARCODE from DESCRIPTORMASTER order by DESCRIPTORCODE");
     d.master.description = QStringLiteral("GoFirst");
     d.entry.selectSql = QStringLiteral("select * from DESCRIPTORMASTER where SYSUNIQUEID=:SYSUNIQUEID");
     d.entry.updateTable = QStringLiteral("DESCRIPTORMASTER");
