@@ -116,30 +116,21 @@ const FormSpec kDescriptorDetail{QList<PageSpec>{
 
 // --- the rules of the Detail page
 
-bool descriptorFlag(db::DataSet &d, const char *field) { return d.fieldByName(QLatin1String(field)).asBool(); }
-QString descriptorText(db::DataSet &d, const char *field) { return d.fieldByName(QLatin1String(field)).asString(); }
-
 QList<EnablingRule> descriptorRules()
 {
     QList<EnablingRule> rules;
     // A saved descriptor keeps its code and unit.
-    rules << EnablingRule{.targets = {"edtDescriptorCode", "edtDescriptorUnit"},
-                          .predicate = [](db::DataSet &d) { return d.state() == db::DataSetState::Insert; }};
-    const std::pair<QStringList, const char *> follows[] = {{{"edtWarrantyCode"}, "WARRANTYAPPLIES"},
-                                                            {{"edtReceiptCostMarkup", "lblMarkup"}, "PRICEFROMRECEIPTCOST"},
-                                                            {{"btnFreightRates"}, "FREIGHTFLAG"}};
-    for (const auto &[targets, field] : follows)
-        rules << EnablingRule{.targets = targets, .fields = {QLatin1String(field)},
-                              .predicate = [field](db::DataSet &d) { return descriptorFlag(d, field); }};
-    rules << EnablingRule{.targets = {"lblFreeForm", "chkFreeForm"}, .fields = {"DESCRIPTORUSE"},
-                          .predicate = [](db::DataSet &d) { return descriptorText(d, "DESCRIPTORUSE") == kGeneralPurpose; }};
-    rules << EnablingRule{.targets = {"edtLinkedAsset", "edtReadingName"}, .fields = {"MOBILITYQTYLINKEDTO"},
-                          .predicate = [](db::DataSet &d) { return descriptorText(d, "MOBILITYQTYLINKEDTO") == kCompanyAsset; }};
+    rules << enabledWhileNew({"edtDescriptorCode", "edtDescriptorUnit"})
+          << enabledWhileSet({"edtWarrantyCode"}, "WARRANTYAPPLIES")
+          << enabledWhileSet({"edtReceiptCostMarkup", "lblMarkup"}, "PRICEFROMRECEIPTCOST")
+          << enabledWhileSet({"btnFreightRates"}, "FREIGHTFLAG")
+          << enabledWhileEquals({"lblFreeForm", "chkFreeForm"}, "DESCRIPTORUSE", kGeneralPurpose)
+          << enabledWhileEquals({"edtLinkedAsset", "edtReadingName"}, "MOBILITYQTYLINKEDTO", kCompanyAsset);
     // A restricted descriptor is bought only from the suppliers of its buy
     // prices.
     rules << EnablingRule{.targets = {"edtPrimarySupplier"}, .effect = RuleEffect::Apply,
                           .fields = {"RESTRICTPURCHASING"},
-                          .predicate = [](db::DataSet &d) { return descriptorFlag(d, "RESTRICTPURCHASING"); },
+                          .predicate = [](db::DataSet &d) { return d.fieldByName("RESTRICTPURCHASING").asBool(); },
                           .apply = [](QObject *target, bool restricted) {
                               auto *supplier = static_cast<TButtonEdit *>(target);
                               supplier->setTag(restricted ? 3006 : 1001);

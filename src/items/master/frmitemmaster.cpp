@@ -221,24 +221,17 @@ common::LinkAction traceability(common::LinkAction l)
 QVariantList ownedBy(const char *kind, const QString &code) { return {QLatin1String(kind), code}; }
 
 // --- the rules of the Detail page
-bool flagOf(db::DataSet &d, const char *field) { return d.fieldByName(QLatin1String(field)).asBool(); }
 QString textOf(db::DataSet &d, const char *field) { return d.fieldByName(QLatin1String(field)).asString(); }
 bool isCustom(db::DataSet &d) { return textOf(d, "SOURCEDBY") == QLatin1String("Custom"); }
 bool isConfigured(db::DataSet &d) { return isCustom(d) && textOf(d, "CUSTOMSTYLE") != QLatin1String("Manual"); }
 // A blank basis is stored as the column's default, "Fixed Qty".
-bool isFixedBasis(db::DataSet &d)
-{
-    const QString basis = textOf(d, "REORDERBASIS");
-    return basis.isEmpty() || basis == QLatin1String("Fixed Qty");
-}
-void setLabel(QObject *label, const QString &text) { static_cast<QLabel *>(label)->setText(text); }
+bool isFixedBasis(db::DataSet &d) { return QStringList{"", "Fixed Qty"}.contains(textOf(d, "REORDERBASIS")); }
 
 QList<EnablingRule> itemRules()
 {
     QList<EnablingRule> rules;
     // The code and the unit are given once, when the item is made.
-    rules << EnablingRule{.targets = {"edtItemCode", "edtItemUnit"},
-                          .predicate = [](db::DataSet &d) { return d.state() == db::DataSetState::Insert; }};
+    rules << enabledWhileNew({"edtItemCode", "edtItemUnit"});
     // Each field that means something only while a box is ticked.
     const std::pair<QStringList, const char *> follows[] = {
         {{"edtWarrantyCode", "lblWarrantyCode"}, "WARRANTYAPPLIES"},
@@ -261,8 +254,7 @@ QList<EnablingRule> itemRules()
         {{"btnColours"}, "COLOURTRACKED"},
         {{"btnGrades"}, "GRADETRACKED"}};
     for (const auto &[targets, field] : follows)
-        rules << EnablingRule{.targets = targets, .fields = {QLatin1String(field)},
-                              .predicate = [field](db::DataSet &d) { return flagOf(d, field); }};
+        rules << enabledWhileSet(targets, QLatin1String(field));
     // A tracking kind that carries containers has no screen of its own values.
     rules << EnablingRule{.targets = {"btnGrades"}, .effect = RuleEffect::Show,
                           .predicate = [](db::DataSet &) { return !IsGradeUsedForContainers(); },
@@ -296,19 +288,13 @@ QList<EnablingRule> itemRules()
                               if (!on)
                                   static_cast<QWidget *>(panel)->hide();
                           }};
-    rules << EnablingRule{.targets = {"lblReorderLevel"}, .effect = RuleEffect::Apply, .fields = {"REORDERBASIS"},
-                          .predicate = isFixedBasis, .withoutRecord = true, .apply = [](QObject *l, bool fixed) {
-                              setLabel(l, fixed ? QStringLiteral("Level (Qty)") : QStringLiteral("Level (Days)"));
-                          }};
-    rules << EnablingRule{.targets = {"lblReorderQty"}, .effect = RuleEffect::Apply, .fields = {"REORDERBASIS"},
-                          .predicate = isFixedBasis, .withoutRecord = true, .apply = [](QObject *l, bool fixed) {
-                              setLabel(l, fixed ? QStringLiteral("ReOrder (Qty)") : QStringLiteral("ReOrder (Days)"));
-                          }};
+    rules << captionFollows("lblReorderLevel", {"REORDERBASIS"}, isFixedBasis, "Level (Qty)", "Level (Days)")
+          << captionFollows("lblReorderQty", {"REORDERBASIS"}, isFixedBasis, "ReOrder (Qty)", "ReOrder (Days)");
     // Purchasing restricted to the item's buy-price suppliers: only those
     // are offered.
     rules << EnablingRule{.targets = {"edtPrimarySupplier"}, .effect = RuleEffect::Apply,
                           .fields = {"RESTRICTPURCHASING"},
-                          .predicate = [](db::DataSet &d) { return flagOf(d, "RESTRICTPURCHASING"); },
+                          .predicate = [](db::DataSet &d) { return d.fieldByName("RESTRICTPURCHASING").asBool(); },
                           .apply = [](QObject *target, bool restricted) {
                               auto *supplier = static_cast<ui::TButtonEdit *>(target);
                               supplier->setTag(restricted ? 3005 : 1001);

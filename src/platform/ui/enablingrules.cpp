@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QHash>
+#include <QLabel>
 #include <QSet>
 #include <QWidget>
 
@@ -47,6 +48,40 @@ void setOn(QObject *target, const EnablingRule &rule, bool on)
 }
 
 } // namespace
+
+EnablingRule enabledWhileSet(const QStringList &targets, const QString &field)
+{
+    return {.targets = targets, .fields = {field}, .predicate = [field](db::DataSet &d) {
+                return d.fieldByName(field).asBool();
+            }};
+}
+
+EnablingRule enabledWhileEquals(const QStringList &targets, const QString &field, const QString &value)
+{
+    return {.targets = targets, .fields = {field}, .predicate = [field, value](db::DataSet &d) {
+                return d.fieldByName(field).asString() == value;
+            }};
+}
+
+EnablingRule enabledWhileNew(const QStringList &targets)
+{
+    return {.targets = targets, .predicate = [](db::DataSet &d) { return d.state() == db::DataSetState::Insert; }};
+}
+
+EnablingRule captionFollows(const QString &label, const QStringList &fields, std::function<bool(db::DataSet &)> predicate,
+                            const QString &on, const QString &off)
+{
+    // Without a record the label reads as for a record the predicate allows.
+    return {.targets = {label},
+            .effect = RuleEffect::Apply,
+            .fields = fields,
+            .predicate = std::move(predicate),
+            .withoutRecord = true,
+            .apply = [on, off](QObject *target, bool yes) {
+                if (auto *l = qobject_cast<QLabel *>(target))
+                    l->setText(yes ? on : off);
+            }};
+}
 
 TEnablingRules::TEnablingRules(QObject *owner, db::DataSet *ds) : QObject(owner), m_owner(owner), m_dataSet(ds)
 {

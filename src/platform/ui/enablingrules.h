@@ -46,6 +46,15 @@ struct EnablingRule {
     std::function<void(QObject *target, bool on)> apply; // Apply: the setter
 };
 
+// The usual rules, short: enabled while the boolean field is set; while
+// the field holds the value; while a new record is being added. A caption
+// that follows the record: the label reads On or Off by the predicate.
+EnablingRule enabledWhileSet(const QStringList &targets, const QString &field);
+EnablingRule enabledWhileEquals(const QStringList &targets, const QString &field, const QString &value);
+EnablingRule enabledWhileNew(const QStringList &targets);
+EnablingRule captionFollows(const QString &label, const QStringList &fields, std::function<bool(db::DataSet &)> predicate,
+                            const QString &on, const QString &off);
+
 class TEnablingRules : public QObject {
     Q_OBJECT
 public:
