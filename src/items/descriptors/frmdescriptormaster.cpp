@@ -142,7 +142,7 @@ QList<EnablingRule> descriptorRules()
 }
 
 common::LinkAction descriptorLink(const char *action, const char *caption, const char *routine,
-                        std::function<QVariantList(const QString &)> arguments = {})
+                                  std::function<QVariantList(const QString &)> arguments = {})
 {
     return {.action = action, .caption = caption, .routine = routine, .arguments = std::move(arguments)};
 }
