@@ -11,6 +11,7 @@
 #include "core/workstation.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/verticalgrid.h"
 
 #include <QEvent>
@@ -81,6 +82,8 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     buildLinks();
     buildStrip();
     buildDetail();
+    m_rules = new ui::TEnablingRules(this, qryMasterEntry_);
+    m_rules->add(m_spec.rules);
     qryMasterEntry_->onNewRecord = [this](db::DataSet &ds) { newRecord(ds); };
     connect(qryMasterEntry_, &db::DataSet::opened, this, [this] { recordShown(); });
     connect(qryMasterEntry_, &db::DataSet::currentRowChanged, this, [this] { recordShown(); });
@@ -142,23 +145,16 @@ void TRecordScreen::buildLinks()
 
 void TRecordScreen::buildStrip()
 {
-    pnlToolBar = new QWidget(this);
-    pnlToolBar->setObjectName(QStringLiteral("pnlToolBar"));
-    auto *row = new QHBoxLayout(pnlToolBar);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete}) {
-        QToolButton *b = stripButton(pnlToolBar, QStringLiteral("btn") + a->name().mid(2), a->text());
-        b->setDefaultAction(a);
-        row->addWidget(b);
-    }
-    row->addStretch(1);
-    btnRelated = stripButton(pnlToolBar, QStringLiteral("btnRelated"), QStringLiteral("Related"));
+    auto *strip = new ui::TActionStrip(this, Qt::Horizontal, QStringLiteral("pnlToolBar"));
+    pnlToolBar = strip;
+    strip->addRecordButtons(MasterActions);
+    btnRelated = stripButton(strip, QStringLiteral("btnRelated"), QStringLiteral("Related"));
     btnRelated->setPopupMode(QToolButton::InstantPopup);
     btnRelated->setMenu(linksMenu());
-    row->addWidget(btnRelated);
+    strip->addWidget(btnRelated, true);
     reportsMenu = new QMenu(this);
     reportsMenu->setObjectName(m_spec.reportsMenu.isEmpty() ? QStringLiteral("pumnuReports") : m_spec.reportsMenu);
-    btnReports = stripButton(pnlToolBar, QStringLiteral("btnReports"), QStringLiteral("Reports"));
+    btnReports = stripButton(strip, QStringLiteral("btnReports"), QStringLiteral("Reports"));
     // The main data module fills the menu with the screen's report outputs
     // for the current record, then the menu drops down.
     connect(btnReports, &QToolButton::clicked, this, [this] {
@@ -168,8 +164,13 @@ void TRecordScreen::buildStrip()
             PopupMenuBelowButton(btnReports, reportsMenu);
     });
     btnReports->setVisible(!m_spec.reportsAction.isEmpty());
-    row->addWidget(btnReports);
-    static_cast<QVBoxLayout *>(layout())->insertWidget(0, pnlToolBar);
+    strip->addWidget(btnReports, true);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, strip);
+}
+
+ui::TActionStrip *TRecordScreen::actionStrip() const
+{
+    return static_cast<ui::TActionStrip *>(pnlToolBar);
 }
 
 void TRecordScreen::buildDetail()
@@ -242,7 +243,11 @@ void TRecordScreen::applyWideLayout()
             tabs->setTabVisible(tabs->indexOf(page), any && !wide);
         pcRightPanel->setTabVisible(pcRightPanel->indexOf(tsAdditionalFields), any);
     }
-    if (wide) {
+    // The right-hand panel shows only with a page to show.
+    bool anyPage = false;
+    for (int i = 0; i < pcRightPanel->count(); ++i)
+        anyPage = anyPage || pcRightPanel->isTabVisible(i);
+    if (wide && anyPage) {
         pnlRight->setFixedWidth(qMax(0, grpDetail->width() - core::ScaleToScreenDPI(m_spec.mainColumnWidth)));
         pnlRight->show();
     } else {

@@ -4,16 +4,19 @@
 // on the list-and-detail behaviour of ui::TScreenForm. What every record
 // screen does is here once:
 //
-// - the strip above the pages: Add, Save, Cancel, Delete, then "Related"
-//   (the links menu "pmnuLinks") and "Reports" (the screen's report outputs,
-//   filled by the main data module's reports action, then dropped down);
+// - the strip above the pages (ui::TActionStrip): Add, Save, Cancel,
+//   Delete and the screen's own buttons, then at its right-hand end
+//   "Related" (the links menu "pmnuLinks") and "Reports" (the screen's
+//   report outputs, filled by the main data module's reports action, then
+//   dropped down);
 // - the Related menu from the table of links: each link is an action of the
 //   screen (run with the current record's code through its open routine)
 //   and an entry of the menu that runs the main data module's action of the
 //   same name (the rights apply there), this screen's own when the module
 //   has none; any other command saves pending edits first;
 // - the Detail page from the form declaration (ui::TFormBuilder) in a
-//   scroll area; its required fields are checked before a save;
+//   scroll area; its required fields are checked before a save; its
+//   enabling rules (ui::TEnablingRules) follow the entry;
 // - the additional fields of the module: on their page of the form when
 //   the Detail page is narrow, on the right-hand panel when it is wide, and
 //   not shown at all when the company has none for the module;
@@ -27,6 +30,7 @@
 //
 // src/platform/ui/README.md shows a whole small master screen.
 
+#include "platform/ui/enablingrules.h"
 #include "platform/ui/formspec.h"
 #include "platform/ui/screenform.h"
 
@@ -39,6 +43,10 @@ class QMenu;
 class QScrollArea;
 class QTabWidget;
 class QToolButton;
+
+namespace ui {
+class TActionStrip;
+}
 
 namespace common {
 
@@ -74,6 +82,8 @@ struct RecordScreenSpec {
     QString codeField;        // "ITEMCODE"
     QString additionalModule; // "Items": the module of the additional fields
     QList<LinkAction> links;
+    // The enabling and visibility rules of the Detail page, over the entry.
+    QList<ui::EnablingRule> rules;
     QString reportsAction;    // "acBTNItemsReports"
     QString reportsMenu;      // "pumnuItemsReports"
     // The code-creation dialog; unset: Add starts a blank record.
@@ -113,6 +123,11 @@ public:
 
     template <class T> T *component(const QString &name) const { return findChild<T *>(name); }
     const RecordScreenSpec &spec() const { return m_spec; }
+
+    // The rules of the Detail page (the declared ones and any added since).
+    ui::TEnablingRules *rules() const { return m_rules; }
+    // The strip above the pages; a screen adds its own buttons to it.
+    ui::TActionStrip *actionStrip() const;
 
     // --- components
     QWidget *pnlToolBar = nullptr;
@@ -155,6 +170,7 @@ private:
     void entryFollowsList();
     RecordScreenSpec m_spec;
     std::unique_ptr<ui::TFormBuilder> m_builder;
+    ui::TEnablingRules *m_rules = nullptr;
     QString m_keptCode;
     bool m_createWithCode = false;
     bool m_addingWithGivenCode = false;

@@ -12,6 +12,7 @@
 #include "platform/ui/grideditors.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -45,19 +46,10 @@ public:
         };
         s.links = {{.action = "acPartWhereUsed", .caption = "Where Used", .routine = "ShowPartWhereUsed"}};
         s.defaults = [](db::DataSet &e, const QString &) { e.fieldByName("PARTUNIT").setValue("EA"); };
+        // The prefix only means something for serial-tracked parts.
+        s.rules = {{.targets = {"edtSerialPrefix", "lblSerialPrefix"}, .fields = {"SERIALTRACKED"},
+                    .predicate = [](db::DataSet &d) { return d.fieldByName("SERIALTRACKED").asBool(); }}};
         return s;
-    }
-
-protected:
-    // The prefix only means something for serial-tracked parts.
-    void recordShown() override { applyRule(); }
-    void fieldChanged(db::Field &) override { applyRule(); }
-    void applyRule()
-    {
-        const bool on = common::EntryFlag(qryMasterEntry_, "SERIALTRACKED");
-        for (const char *name : {"edtSerialPrefix", "lblSerialPrefix"})
-            if (QWidget *w = findChild<QWidget *>(name))
-                w->setEnabled(on);
     }
 };
 
@@ -171,6 +163,32 @@ TEST_F(RecordScreenTest, RuleFollowsTheFieldAndCloseAsksAboutPendingChanges)
     EXPECT_EQ(asked, QStringList{QStringLiteral("Do you wish to save pending changes?")});
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(committed("select SERIALTRACKED from TESTPARTS where PARTCODE='P100'").toInt(), 1);
+}
+
+// The strip above the pages: its record buttons follow the entry, a click
+// runs the screen's action, and Related drops the links menu at its end.
+TEST_F(RecordScreenTest, TheStripsButtonsFollowTheEntry)
+{
+    TfrmParts *f = common::OpenScreen(frmParts);
+    ASSERT_TRUE(activate(f));
+    f->showEntryPage();
+    auto *save = child<QPushButton>(f, "btnSave");
+    auto *remove = child<QPushButton>(f, "btnDelete");
+    EXPECT_FALSE(save->isEnabled());
+    type(f, "edtDescription", "Hinge, brass");
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed("select DESCRIPTION from TESTPARTS where PARTCODE='P100'").toString(), QStringLiteral("Hinge, brass"));
+    EXPECT_FALSE(save->isEnabled());
+    // Delete is offered on the list.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_TRUE(remove->isEnabled());
+    // Related and Reports keep to the strip's far end.
+    EXPECT_GT(f->btnRelated->x(), remove->x() + remove->width());
+    EXPECT_EQ(f->btnRelated->parentWidget(), f->pnlToolBar);
+    delete f;
 }
 
 } // namespace

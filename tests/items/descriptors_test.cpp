@@ -24,6 +24,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 namespace {
@@ -104,6 +106,14 @@ protected:
         next->setFocus();
     }
 
+    // A widget of the screen by its component name.
+    template <class T> static T *c(TfrmDescriptorMaster *f, const char *name)
+    {
+        T *w = f->component<T>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
     static QString entryText(TfrmDescriptorMaster *f, const char *field)
     {
         return f->qryMasterEntry_->fieldByName(QLatin1String(field)).asString();
@@ -144,7 +154,7 @@ TEST_F(DescriptorsTest, NewDescriptorFromScratchTakesItsDefaultsAndKeepsItsCodeO
     auto *f = qobject_cast<TfrmDescriptorMaster *>(screenNamed(QStringLiteral("frmDescriptorMaster")));
     ASSERT_TRUE(f);
     ASSERT_TRUE(activate(f));
-    EXPECT_FALSE(f->edtBuyPrice->isHidden());
+    EXPECT_FALSE(c<QLineEdit>(f, "edtBuyPrice")->isHidden());
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Descriptors"));
     // The inactive descriptor is hidden until asked for.
     EXPECT_EQ(f->qryMaster_->recordCount(), 2);
@@ -156,7 +166,7 @@ TEST_F(DescriptorsTest, NewDescriptorFromScratchTakesItsDefaultsAndKeepsItsCodeO
     addFromScratch(f, QStringLiteral("INSTALL"));
     ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
-    EXPECT_TRUE(f->DBNavigator->isVisible());
+    EXPECT_TRUE(c<QWidget>(f, "DBNavigator")->isVisible());
     EXPECT_EQ(entryText(f, "DESCRIPTORCODE"), QStringLiteral("INSTALL"));
     EXPECT_EQ(entryText(f, "TAXGROUP"), QStringLiteral("PURCH"));
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("INTRODATE")).asDateTime().date(), QDate::currentDate());
@@ -165,9 +175,9 @@ TEST_F(DescriptorsTest, NewDescriptorFromScratchTakesItsDefaultsAndKeepsItsCodeO
     EXPECT_FALSE(f->qryMasterEntry_->fieldByName(QStringLiteral("WARRANTYAPPLIES")).asBool());
     EXPECT_DOUBLE_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("NEARESTAMOUNT")).asDouble(), 0.01);
     EXPECT_EQ(entryText(f, "DESCRIPTORUSE"), QStringLiteral("General Purpose"));
-    EXPECT_TRUE(f->edtDescriptorCode->isEnabled());
-    EXPECT_TRUE(f->edtDescriptorUnit->isEnabled());
-    EXPECT_TRUE(f->edtDescriptorUnit->hasFocus());
+    EXPECT_TRUE(c<QLineEdit>(f, "edtDescriptorCode")->isEnabled());
+    EXPECT_TRUE(c<ui::TButtonEdit>(f, "edtDescriptorUnit")->isEnabled());
+    EXPECT_TRUE(c<ui::TButtonEdit>(f, "edtDescriptorUnit")->hasFocus());
     EXPECT_FALSE(f->acDelete->isEnabled());
 
     // The unit is still to be chosen: the save is refused and the new
@@ -177,20 +187,20 @@ TEST_F(DescriptorsTest, NewDescriptorFromScratchTakesItsDefaultsAndKeepsItsCodeO
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
 
     // A unit typed and saved at once (F6 while still in the field) counts.
-    type(f->edtDescription, QStringLiteral("Installation"));
-    type(f->edtDescriptorUnit, QStringLiteral("ea"));
-    QTest::keyClick(f->edtDescriptorUnit, Qt::Key_F6);
+    type(c<QLineEdit>(f, "edtDescription"), QStringLiteral("Installation"));
+    type(c<ui::TButtonEdit>(f, "edtDescriptorUnit"), QStringLiteral("ea"));
+    QTest::keyClick(c<ui::TButtonEdit>(f, "edtDescriptorUnit"), Qt::Key_F6);
     ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse) << lastMessageText().toStdString();
     EXPECT_EQ(committed(QStringLiteral("select DESCRIPTORUNIT || '|' || DESCRIPTORDESCRIPTION || '|' || TAXGROUP || '|' "
                                        "|| DESCRIPTORUSE from DESCRIPTORMASTER where DESCRIPTORCODE = 'INSTALL'"))
                   .toString(),
               QStringLiteral("EA|Installation|PURCH|General Purpose"));
-    EXPECT_FALSE(f->edtDescriptorCode->isEnabled());
-    EXPECT_FALSE(f->edtDescriptorUnit->isEnabled());
+    EXPECT_FALSE(c<QLineEdit>(f, "edtDescriptorCode")->isEnabled());
+    EXPECT_FALSE(c<ui::TButtonEdit>(f, "edtDescriptorUnit")->isEnabled());
 
     // Back on the list, the list is on the new descriptor.
     f->pcMaster->setCurrentWidget(f->tsList);
-    EXPECT_FALSE(f->DBNavigator->isVisible());
+    EXPECT_FALSE(c<QWidget>(f, "DBNavigator")->isVisible());
     EXPECT_EQ(f->qryMaster_->recordCount(), 3);
     EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("DESCRIPTORCODE")).asString(), QStringLiteral("INSTALL"));
     EXPECT_TRUE(f->acDelete->isEnabled());
@@ -207,25 +217,25 @@ TEST_F(DescriptorsTest, SaveChecksRefuseWithTheirMessages)
     };
     const Case cases[] = {
         {"blank code",
-         [](DescriptorsTest &, TfrmDescriptorMaster *f) { type(f->edtDescriptorCode, QString()); },
+         [](DescriptorsTest &, TfrmDescriptorMaster *f) { type(c<QLineEdit>(f, "edtDescriptorCode"), QString()); },
          "Please enter an Descriptor Code"},
         {"no unit", [](DescriptorsTest &, TfrmDescriptorMaster *) {}, "Please select a Descriptor Unit"},
         {"warranty without a code",
          [](DescriptorsTest &, TfrmDescriptorMaster *f) {
-             typeLookup(f->edtDescriptorUnit, QStringLiteral("EA"), f->edtDescription);
-             f->chkWarrantyApplies->click();
+             typeLookup(c<ui::TButtonEdit>(f, "edtDescriptorUnit"), QStringLiteral("EA"), c<QLineEdit>(f, "edtDescription"));
+             c<QCheckBox>(f, "chkWarrantyApplies")->click();
          },
          "If you choose to apply a warranty, you must select one"},
         {"code of another descriptor in another case",
          [](DescriptorsTest &, TfrmDescriptorMaster *f) {
-             type(f->edtDescriptorCode, QStringLiteral("consult"));
-             typeLookup(f->edtDescriptorUnit, QStringLiteral("EA"), f->edtDescription);
+             type(c<QLineEdit>(f, "edtDescriptorCode"), QStringLiteral("consult"));
+             typeLookup(c<ui::TButtonEdit>(f, "edtDescriptorUnit"), QStringLiteral("EA"), c<QLineEdit>(f, "edtDescription"));
          },
          "Sorry - Duplicate Item Codes are not allowed"},
         {"bar code of another descriptor in another case",
          [](DescriptorsTest &, TfrmDescriptorMaster *f) {
-             typeLookup(f->edtDescriptorUnit, QStringLiteral("EA"), f->edtDescription);
-             type(f->edtBarcode, QStringLiteral("bc100"));
+             typeLookup(c<ui::TButtonEdit>(f, "edtDescriptorUnit"), QStringLiteral("EA"), c<QLineEdit>(f, "edtDescription"));
+             type(c<QLineEdit>(f, "edtBarcode"), QStringLiteral("bc100"));
          },
          "Sorry - Duplicate Barcodes are not allowed"},
     };
@@ -249,13 +259,13 @@ TEST_F(DescriptorsTest, SaveChecksRefuseWithTheirMessages)
     // the free-form style, even when it was ticked before the classification
     // changed.
     TfrmDescriptorMaster *f = open(QStringLiteral("KIT1"), true);
-    typeLookup(f->edtDescriptorUnit, QStringLiteral("EA"), f->edtDescription);
-    f->chkFreeForm->click();
+    typeLookup(c<ui::TButtonEdit>(f, "edtDescriptorUnit"), QStringLiteral("EA"), c<QLineEdit>(f, "edtDescription"));
+    c<QCheckBox>(f, "chkFreeForm")->click();
     EXPECT_TRUE(f->qryMasterEntry_->fieldByName(QStringLiteral("FREEFORMCODESTYLE")).asBool());
-    f->cbxDescriptorUse->setFocus();
-    f->cbxDescriptorUse->setCurrentIndex(f->cbxDescriptorUse->findText(QStringLiteral("Kitset Code")));
-    f->cbxDescriptorUse->textActivated(QStringLiteral("Kitset Code"));
-    EXPECT_FALSE(f->chkFreeForm->isEnabled());
+    c<QComboBox>(f, "cbxDescriptorUse")->setFocus();
+    c<QComboBox>(f, "cbxDescriptorUse")->setCurrentIndex(c<QComboBox>(f, "cbxDescriptorUse")->findText(QStringLiteral("Kitset Code")));
+    c<QComboBox>(f, "cbxDescriptorUse")->textActivated(QStringLiteral("Kitset Code"));
+    EXPECT_FALSE(c<QCheckBox>(f, "chkFreeForm")->isEnabled());
     QTest::keyClick(f, Qt::Key_F6);
     ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse) << lastMessageText().toStdString();
     EXPECT_EQ(committed(QStringLiteral("select DESCRIPTORUSE || '|' || FREEFORMCODESTYLE from DESCRIPTORMASTER "
@@ -268,7 +278,7 @@ TEST_F(DescriptorsTest, SaveChecksRefuseWithTheirMessages)
     f->pcMaster->setCurrentWidget(f->tsList);
     ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("DESCRIPTORCODE"), QStringLiteral("DELIVERY")));
     f->showEntryPage();
-    type(f->edtBarcode, QStringLiteral("BC100"));
+    type(c<QLineEdit>(f, "edtBarcode"), QStringLiteral("BC100"));
     QTest::keyClick(f, Qt::Key_F6);
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse) << lastMessageText().toStdString();
     EXPECT_EQ(committed(QStringLiteral("select count(*) from DESCRIPTORMASTER where DESCRIPTORBARCODE = 'BC100'")).toInt(), 2);
@@ -414,8 +424,8 @@ TEST_F(DescriptorsTest, OpenRoutinePositionsOrStartsANewDescriptor)
     core::run().HideDescriptorBuyPrices = true;
     TfrmDescriptorMaster *f = open(QStringLiteral("NOSUCH"));
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
-    EXPECT_TRUE(f->edtBuyPrice->isHidden());
-    EXPECT_TRUE(f->lblBuyPrice->isHidden());
+    EXPECT_TRUE(c<QLineEdit>(f, "edtBuyPrice")->isHidden());
+    EXPECT_TRUE(c<QWidget>(f, "lblBuyPrice")->isHidden());
 
     open(QStringLiteral("DELIVERY"));
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
@@ -436,7 +446,7 @@ TEST_F(DescriptorsTest, OpenRoutinePositionsOrStartsANewDescriptor)
     EXPECT_EQ(entryText(f, "DESCRIPTORCODE"), QStringLiteral("FREIGHT-NZ"));
     EXPECT_EQ(entryText(f, "TAXGROUP"), QStringLiteral("PURCH"));
     EXPECT_TRUE(f->addWithCodeMode());
-    typeLookup(f->edtDescriptorUnit, QStringLiteral("EA"), f->edtDescription);
+    typeLookup(c<ui::TButtonEdit>(f, "edtDescriptorUnit"), QStringLiteral("EA"), c<QLineEdit>(f, "edtDescription"));
     QTest::keyClick(f, Qt::Key_F6);
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse) << lastMessageText().toStdString();
     EXPECT_FALSE(f->addWithCodeMode());
@@ -479,27 +489,27 @@ TEST_F(DescriptorsTest, DetailFieldsFollowTheRecordAndActionsTakeItsCode)
     refreshReads();
     TfrmDescriptorMaster *f = open(QStringLiteral("DELIVERY"));
     ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
-    EXPECT_EQ(f->edtPrimarySupplier->tag(), 3006);
-    EXPECT_EQ(f->edtPrimarySupplier->buttonCaption(0), QStringLiteral("DS1;qryMasterEntry_;DESCRIPTORCODE;"));
-    EXPECT_TRUE(f->edtLinkedAsset->isEnabled());
-    EXPECT_TRUE(f->edtReadingName->isEnabled());
-    EXPECT_FALSE(f->edtWarrantyCode->isEnabled());
-    EXPECT_FALSE(f->btnFreightRates->isEnabled());
-    f->chkWarrantyApplies->click();
-    EXPECT_TRUE(f->edtWarrantyCode->isEnabled());
-    f->chkFreightFlag->click();
-    EXPECT_TRUE(f->btnFreightRates->isEnabled());
+    EXPECT_EQ(c<ui::TButtonEdit>(f, "edtPrimarySupplier")->tag(), 3006);
+    EXPECT_EQ(c<ui::TButtonEdit>(f, "edtPrimarySupplier")->buttonCaption(0), QStringLiteral("DS1;qryMasterEntry_;DESCRIPTORCODE;"));
+    EXPECT_TRUE(c<ui::TButtonEdit>(f, "edtLinkedAsset")->isEnabled());
+    EXPECT_TRUE(c<ui::TButtonEdit>(f, "edtReadingName")->isEnabled());
+    EXPECT_FALSE(c<ui::TButtonEdit>(f, "edtWarrantyCode")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>(f, "btnFreightRates")->isEnabled());
+    c<QCheckBox>(f, "chkWarrantyApplies")->click();
+    EXPECT_TRUE(c<ui::TButtonEdit>(f, "edtWarrantyCode")->isEnabled());
+    c<QCheckBox>(f, "chkFreightFlag")->click();
+    EXPECT_TRUE(c<QPushButton>(f, "btnFreightRates")->isEnabled());
 
     // Another choice of what quantities are logged against clears the asset.
-    f->cbxMobilityQtyLinkedTo->textActivated(QStringLiteral("Job"));
-    EXPECT_FALSE(f->edtLinkedAsset->isEnabled());
+    c<QComboBox>(f, "cbxMobilityQtyLinkedTo")->textActivated(QStringLiteral("Job"));
+    EXPECT_FALSE(c<ui::TButtonEdit>(f, "edtLinkedAsset")->isEnabled());
     EXPECT_TRUE(entryText(f, "MOBILITYQTYLINKEDASSET").isEmpty());
     EXPECT_TRUE(entryText(f, "MOBILITYQTYASSETREADINGNAME").isEmpty());
-    typeLookup(f->edtWarrantyCode, QStringLiteral("W12"), f->edtDescription);
+    typeLookup(c<ui::TButtonEdit>(f, "edtWarrantyCode"), QStringLiteral("W12"), c<QLineEdit>(f, "edtDescription"));
 
     // The Pricing button saves the pending edits, then opens the pricing
     // screen on this descriptor.
-    QTest::mouseClick(f->btnPricing, Qt::LeftButton);
+    QTest::mouseClick(c<QPushButton>(f, "btnPricing"), Qt::LeftButton);
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse) << lastMessageText().toStdString();
     EXPECT_EQ(committed(QStringLiteral("select WARRANTYCODE || '|' || FREIGHTFLAG || '|' || MOBILITYQTYLINKEDTO || '|' || "
                                        "coalesce(MOBILITYQTYLINKEDASSET, '-') from DESCRIPTORMASTER "
@@ -533,7 +543,7 @@ TEST_F(DescriptorsTest, LeavingTheDetailPageSavesAndAnEmptyListHasNone)
 {
     TfrmDescriptorMaster *f = open(QStringLiteral("DELIVERY"));
     ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
-    type(f->edtDescription, QStringLiteral("Delivery within the city"));
+    type(c<QLineEdit>(f, "edtDescription"), QStringLiteral("Delivery within the city"));
     f->pcMaster->setCurrentWidget(f->tsList);
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
     EXPECT_EQ(committed(QStringLiteral("select DESCRIPTORDESCRIPTION from DESCRIPTORMASTER where DESCRIPTORCODE = 'DELIVERY'"))
@@ -543,7 +553,7 @@ TEST_F(DescriptorsTest, LeavingTheDetailPageSavesAndAnEmptyListHasNone)
               QStringLiteral("Delivery within the city"));
 
     f->showEntryPage();
-    f->chkWarrantyApplies->click();
+    c<QCheckBox>(f, "chkWarrantyApplies")->click();
     ui::clearShownMessages();
     f->pcMaster->setCurrentWidget(f->tsList);
     EXPECT_EQ(lastMessageText(), QStringLiteral("If you choose to apply a warranty, you must select one"));
@@ -585,7 +595,7 @@ TEST_F(DescriptorsTest, AdditionalFieldsShowUnderTheirCaptions)
     };
     TfrmDescriptorMaster *f = open(QStringLiteral("CONSULT"));
     EXPECT_TRUE(applied.isEmpty());
-    EXPECT_FALSE(f->pcSettings->isTabVisible(f->pcSettings->indexOf(f->tsAdditional)));
+    EXPECT_FALSE(c<QTabWidget>(f, "pcSettings")->isTabVisible(c<QTabWidget>(f, "pcSettings")->indexOf(c<QWidget>(f, "tsAdditional"))));
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -595,16 +605,44 @@ TEST_F(DescriptorsTest, AdditionalFieldsShowUnderTheirCaptions)
     f = open(QStringLiteral("CONSULT"));
     f->resize(700, 600);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(f->pcSettings->isTabVisible(f->pcSettings->indexOf(f->tsAdditional)));
-    EXPECT_FALSE(f->gbxAdditionalFields->isVisible());
+    EXPECT_TRUE(c<QTabWidget>(f, "pcSettings")->isTabVisible(c<QTabWidget>(f, "pcSettings")->indexOf(c<QWidget>(f, "tsAdditional"))));
+    EXPECT_FALSE(f->pnlRight->isVisible());
     EXPECT_EQ(applied, QStringList{QStringLiteral("Descriptors")});
-    EXPECT_EQ(appliedTo, f->AdditionalFieldsView);
+    EXPECT_EQ(appliedTo, f->cvAdditionalFields);
 
     f->resize(1600, 700);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(f->gbxAdditionalFields->isVisible());
-    EXPECT_EQ(f->AdditionalFieldsView->parentWidget(), f->gbxAdditionalFields);
-    EXPECT_FALSE(f->pcSettings->isTabVisible(f->pcSettings->indexOf(f->tsAdditional)));
+    EXPECT_TRUE(f->pnlRight->isVisible());
+    EXPECT_EQ(f->cvAdditionalFields->parentWidget(), f->tsAdditionalFields);
+    EXPECT_FALSE(c<QTabWidget>(f, "pcSettings")->isTabVisible(c<QTabWidget>(f, "pcSettings")->indexOf(c<QWidget>(f, "tsAdditional"))));
+}
+
+// On a 1280 x 1024 screen the Detail page needs no sideways scrolling and
+// cuts no field off, also with the additional fields beside it.
+TEST_F(DescriptorsTest, DetailPageFitsTheScreen)
+{
+    coretest::standIns().AdditionalFieldsExist = [](const QString &module) { return module == QLatin1String("Descriptors"); };
+    TfrmDescriptorMaster *f = open(QStringLiteral("CONSULT"));
+    ASSERT_NE(f, nullptr);
+    f->setGeometry(0, 0, 1280, 1024 - 60);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_TRUE(f->pnlRight->isVisible());
+    auto *tabs = c<QTabWidget>(f, "pcSettings");
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(tabs->tabText(page).toStdString());
+        EXPECT_FALSE(f->sbDetail->horizontalScrollBar()->isVisible());
+        const QRect viewport = f->sbDetail->viewport()->rect();
+        for (QLineEdit *e : f->sbDetail->widget()->findChildren<QLineEdit *>()) {
+            if (!e->isVisibleTo(f->sbDetail->widget()) || !e->isVisible())
+                continue;
+            const QRect at(e->mapTo(f->sbDetail->viewport(), QPoint(0, 0)), e->size());
+            EXPECT_LE(at.right(), viewport.right()) << e->objectName().toStdString();
+            EXPECT_GE(e->width(), e->minimumSizeHint().width()) << e->objectName().toStdString();
+        }
+    }
 }
 
 // The values a sales order line takes from a descriptor reach the line's
@@ -686,17 +724,17 @@ TEST_F(DescriptorsTest, NotesMemosOfferTheCommonTexts)
     TfrmDescriptorMaster *f = open(QStringLiteral("CONSULT"));
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(entryText(f, "DESCRIPTORCODE"), QStringLiteral("CONSULT"));
-    for (ui::TDBMemo *memo : {f->memGeneralNotes, f->memSalesNotes, f->memJobNotes, f->memPurchaseNotes,
-                              f->memAssemblyNotes}) {
+    for (ui::TDBMemo *memo : {c<ui::TDBMemo>(f, "memGeneralNotes"), c<ui::TDBMemo>(f, "memSalesNotes"), c<ui::TDBMemo>(f, "memJobNotes"), c<ui::TDBMemo>(f, "memPurchaseNotes"),
+                              c<ui::TDBMemo>(f, "memAssemblyNotes")}) {
         SCOPED_TRACE(memo->objectName().toStdString());
-        f->pcNotes->setCurrentWidget(memo->parentWidget());
+        c<QTabWidget>(f, "pcNotes")->setCurrentWidget(memo);
         memo->setFocus();
         EXPECT_NE(common::CommonTextButton(memo), nullptr);
     }
-    f->pcNotes->setCurrentWidget(f->memJobNotes->parentWidget());
-    f->memJobNotes->setFocus();
+    c<QTabWidget>(f, "pcNotes")->setCurrentWidget(c<ui::TDBMemo>(f, "memJobNotes"));
+    c<ui::TDBMemo>(f, "memJobNotes")->setFocus();
     pickRowHolding(QStringLiteral("Thanks"));
-    QTest::keyClick(f->memJobNotes, Qt::Key_F3);
+    QTest::keyClick(c<ui::TDBMemo>(f, "memJobNotes"), Qt::Key_F3);
     EXPECT_EQ(pickedListTitle, QStringLiteral("Select Text"));
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
     EXPECT_EQ(entryText(f, "JOBNOTES"), QStringLiteral("Thank you for your order."));

@@ -29,13 +29,14 @@ TfrmItemCosting::TfrmItemCosting()
                       {listColumn("ITEMCODE", "Item Code", 120),
                        listColumn("ITEMDESCRIPTION", "Description", 260),
                        listColumn("ITEMUNIT", "Unit", 60),
-                       listColumn("ITEMSTATUS", "Status", 80)})
+                       listColumn("ITEMSTATUS", "Status", 80)},
+                      {headerField("Onhand Qty", "ONHANDQTY"), headerField("Sourced By", "SOURCEDBY"),
+                       headerField("Last Cost", "LASTCOST", true), headerField("Average Cost", "AVERAGECOST", true),
+                       headerField("Standard Cost", "STANDARDCOST", true)})
 {
-    addHeaderField(QStringLiteral("Onhand Qty"), QStringLiteral("ONHANDQTY"), 1);
-    addHeaderField(QStringLiteral("Sourced By"), QStringLiteral("SOURCEDBY"), 1);
-    edtLastCost = addEditableField(QStringLiteral("Last Cost"), QStringLiteral("LASTCOST"), 1);
-    edtAverageCost = addEditableField(QStringLiteral("Average Cost"), QStringLiteral("AVERAGECOST"), 1);
-    edtStandardCost = addEditableField(QStringLiteral("Standard Cost"), QStringLiteral("STANDARDCOST"), 1);
+    edtLastCost = findChild<ui::TDBEdit *>(QStringLiteral("edtLASTCOST"));
+    edtAverageCost = findChild<ui::TDBEdit *>(QStringLiteral("edtAVERAGECOST"));
+    edtStandardCost = findChild<ui::TDBEdit *>(QStringLiteral("edtSTANDARDCOST"));
 
     auto *bar = new QHBoxLayout;
     btnInventoryAvailability = new QPushButton(QStringLiteral("Inventory Availability"), tsEntry);

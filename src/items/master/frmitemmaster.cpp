@@ -1,3 +1,4 @@
+#include "items/notespages.h"
 #include "items/master/frmitemmaster.h"
 
 #include "common/commontext.h"
@@ -59,7 +60,7 @@ bool screenIsOpen(const QString &formName, const QString &routine)
 
 // --- the Detail page
 
-const FormSpec kDetail{{
+const FormSpec kDetail{QList<PageSpec>{
     {.name = "pnlHeader", .groups = {{.name = "grpHeader", .fields = {
         {.name = "edtItemCode", .field = "ITEMCODE", .caption = "Item Code", .maxLength = 50,
          .labelName = "lblItemCode", .boldLabel = true},
@@ -153,22 +154,8 @@ const FormSpec kDetail{{
             onNewRow(checkField("chbxContainerBatchNonMix", "CONTAINERBATCHNONMIX", "Prevent Container Batch Mixing")),
             checkField("chbxUseVirtualContainer", "USEVIRTUALCONTAINER", "Use Virtual Container"),
             lookupField("edtContainerContentGroup", "CONTAINERCONTENTGROUP", "Container Content Group", 1259)}}}},
-    {.name = "tsItemNotes", .caption = "General Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memItemNotes", "ITEMNOTES")}}}},
-    {.name = "tsSalesNotes", .caption = "Sales Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memSalesNotes", "SALESNOTES")}}}},
-    {.name = "tsJobNotes", .caption = "Job Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memJobNotes", "JOBNOTES")}}}},
-    {.name = "tsPurchaseNotes", .caption = "Purchase Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memPurchaseNotes", "PURCHASENOTES")}}}},
-    {.name = "tsAssemblyNotes", .caption = "Assembly Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(K::Memo, "memAssemblyNotes", "ASSEMBLYNOTES")}}}},
-    {.name = "tsMessages", .caption = "Messages", .tabs = "pcNotes", .groups = {{.name = "grpMessages", .columns = 1, .fields = {
-        editField("edtSalesMessage", "SALESMESSAGE", "Sales", 255),
-        editField("edtPurchaseMessage", "PURCHASEMESSAGE", "Purchase", 255),
-        editField("edtJobMessage", "JOBMESSAGE", "Job", 255),
-        editField("edtAssemblyMessage", "ASSEMBLYMESSAGE", "Assembly", 255)}}}},
-}};
+} + NotesPages({.generalPage = "tsItemNotes", .generalMemo = "memItemNotes", .generalField = "ITEMNOTES",
+                  .messageLength = 255, .messages = {"Sales", "Purchase", "Job", "Assembly"}})};
 
 // --- the pop-up panels
 const GroupSpec kAdditionalInventorySettings{.name = "pnlAdditionalInventorySettings", .fields = {
@@ -233,6 +220,90 @@ common::LinkAction traceability(common::LinkAction l)
 }
 QVariantList ownedBy(const char *kind, const QString &code) { return {QLatin1String(kind), code}; }
 
+// --- the rules of the Detail page
+QString textOf(db::DataSet &d, const char *field) { return d.fieldByName(QLatin1String(field)).asString(); }
+bool isCustom(db::DataSet &d) { return textOf(d, "SOURCEDBY") == QLatin1String("Custom"); }
+bool isConfigured(db::DataSet &d) { return isCustom(d) && textOf(d, "CUSTOMSTYLE") != QLatin1String("Manual"); }
+// A blank basis is stored as the column's default, "Fixed Qty".
+bool isFixedBasis(db::DataSet &d) { return QStringList{"", "Fixed Qty"}.contains(textOf(d, "REORDERBASIS")); }
+
+QList<EnablingRule> itemRules()
+{
+    QList<EnablingRule> rules;
+    // The code and the unit are given once, when the item is made.
+    rules << enabledWhileNew({"edtItemCode", "edtItemUnit"});
+    // Each field that means something only while a box is ticked.
+    const std::pair<QStringList, const char *> follows[] = {
+        {{"edtWarrantyCode", "lblWarrantyCode"}, "WARRANTYAPPLIES"},
+        {{"edtAlternateItemCode"}, "ALTERNATEAVAILABLE"},
+        {{"edtServicePlan"}, "CREATEASSETSCHEDULE"},
+        {{"btnCustomerAssetOptions"}, "CREATECUSTASSET"},
+        {{"btnAddOnSales"}, "ADDONSALESAPPLY"},
+        {{"edtReceiptCostMarkup", "lblReceiptCostMarkup"}, "PRICEFROMRECEIPTCOST"},
+        {{"edtLengthValue"}, "QTYDIMLENGTHFIXED"},
+        {{"edtWidthValue"}, "QTYDIMWIDTHFIXED"},
+        {{"edtDepthValue"}, "QTYDIMDEPTHFIXED"},
+        {{"cbxRecurringPeriod", "edtTemplateCode", "edtJobType", "spnRecurringFrequency", "chbxNearestWorkDay",
+          "cbxPredictiveStyle", "edtReadingType", "edtReadingValue"},
+         "CREATEASSETRECURRING"},
+        {{"edtCurrentRevision", "lblCurrentRevision"}, "REVISIONTRACKED"},
+        {{"chbxSerialKit"}, "SERIALTRACKED"},
+        {{"edtKitList", "lblKitList"}, "SERIALKIT"},
+        {{"btnBatches"}, "BATCHTRACKED"},
+        {{"btnSizes"}, "SIZETRACKED"},
+        {{"btnColours"}, "COLOURTRACKED"},
+        {{"btnGrades"}, "GRADETRACKED"}};
+    for (const auto &[targets, field] : follows)
+        rules << enabledWhileSet(targets, QLatin1String(field));
+    // A tracking kind that carries containers has no screen of its own values.
+    rules << EnablingRule{.targets = {"btnGrades"}, .effect = RuleEffect::Show,
+                          .predicate = [](db::DataSet &) { return !IsGradeUsedForContainers(); },
+                          .withoutRecord = !IsGradeUsedForContainers()};
+    rules << EnablingRule{.targets = {"btnColours"}, .effect = RuleEffect::Show,
+                          .predicate = [](db::DataSet &) { return !IsColourUsedForContainers(); },
+                          .withoutRecord = !IsColourUsedForContainers()};
+    // Stock locks the tracking flags, except the one that serves container
+    // tracking.
+    const QString container = ContainerTrackingFlag();
+    QStringList locked;
+    for (const char *kind : {"Serial", "Revision", "Batch", "Grade", "Expiry", "Colour", "Size"})
+        if (QString::fromLatin1(kind).toUpper() + QStringLiteral("TRACKED") != container)
+            locked << QStringLiteral("chbx%1Tracked").arg(QLatin1String(kind));
+    rules << EnablingRule{.targets = locked,
+                          .predicate = [](db::DataSet &d) {
+                              const QString code = textOf(d, "ITEMCODE");
+                              return d.state() == db::DataSetState::Insert || code.trimmed().isEmpty()
+                                  || !ItemHasInventory(code);
+                          },
+                          .withoutRecord = true};
+    // Configured items: the style only for custom-sourced ones, the code's
+    // panel only for those not configured by hand.
+    rules << EnablingRule{.targets = {"lblConfiguredBy", "cbxConfiguredBy"}, .effect = RuleEffect::Show,
+                          .fields = {"SOURCEDBY"}, .predicate = isCustom};
+    rules << EnablingRule{.targets = {"btnConfiguredItemCode"}, .effect = RuleEffect::Show,
+                          .fields = {"SOURCEDBY", "CUSTOMSTYLE"}, .predicate = isConfigured};
+    rules << EnablingRule{.targets = {"pnlConfiguredItemCode"}, .effect = RuleEffect::Apply,
+                          .fields = {"SOURCEDBY", "CUSTOMSTYLE"}, .predicate = isConfigured,
+                          .apply = [](QObject *panel, bool on) {
+                              if (!on)
+                                  static_cast<QWidget *>(panel)->hide();
+                          }};
+    rules << captionFollows("lblReorderLevel", {"REORDERBASIS"}, isFixedBasis, "Level (Qty)", "Level (Days)")
+          << captionFollows("lblReorderQty", {"REORDERBASIS"}, isFixedBasis, "ReOrder (Qty)", "ReOrder (Days)");
+    // Purchasing restricted to the item's buy-price suppliers: only those
+    // are offered.
+    rules << EnablingRule{.targets = {"edtPrimarySupplier"}, .effect = RuleEffect::Apply,
+                          .fields = {"RESTRICTPURCHASING"},
+                          .predicate = [](db::DataSet &d) { return d.fieldByName("RESTRICTPURCHASING").asBool(); },
+                          .apply = [](QObject *target, bool restricted) {
+                              auto *supplier = static_cast<ui::TButtonEdit *>(target);
+                              supplier->setTag(restricted ? 3005 : 1001);
+                              supplier->buttonCaptions = {
+                                  restricted ? QStringLiteral("DS1;qryMasterEntry_;ITEMCODE;") : QString(), QString()};
+                          }};
+    return rules;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------- form
@@ -254,6 +325,7 @@ common::RecordScreenSpec TfrmItemMaster::itemSpec()
     s.detail = kDetail;
     s.codeField = QStringLiteral("ITEMCODE");
     s.additionalModule = kModuleName;
+    s.rules = itemRules();
     s.reportsAction = QStringLiteral("acBTNItemsReports");
     s.reportsMenu = QStringLiteral("pumnuItemsReports");
     s.links = {
@@ -326,6 +398,8 @@ TfrmItemMaster::TfrmItemMaster(QWidget *parent) : TRecordScreen(itemSpec(), pare
     buildExtras();
     buildPopupPanels();
     bindEvents();
+    // The pop-up panels' fields are there now.
+    rules()->apply();
     recordShown();
 }
 
@@ -520,16 +594,12 @@ void TfrmItemMaster::formShow()
     const core::RunState &r = core::run();
     w("edtBuyPrice")->setVisible(!r.HideItemBuyPrices);
     w("lblBuyPrice")->setVisible(!r.HideItemBuyPrices);
-    // A tracking kind that carries containers is shown as "Container" and
-    // has no screen of its own values.
+    // A tracking kind that carries containers is shown as "Container".
     const std::pair<bool, const char *> containers[] = {{IsGradeUsedForContainers(), "Grade"},
                                                         {IsColourUsedForContainers(), "Colour"}};
-    for (const auto &[used, kind] : containers) {
-        if (!used)
-            continue;
-        w<QCheckBox>(QStringLiteral("chbx%1Tracked").arg(QLatin1String(kind)))->setText(QStringLiteral("Container"));
-        w(QStringLiteral("btn%1s").arg(QLatin1String(kind)))->hide();
-    }
+    for (const auto &[used, kind] : containers)
+        if (used)
+            w<QCheckBox>(QStringLiteral("chbx%1Tracked").arg(QLatin1String(kind)))->setText(QStringLiteral("Container"));
 }
 
 // ---------------------------------------------------------- entry events
@@ -600,81 +670,8 @@ void TfrmItemMaster::changeEvent(QEvent *event)
 
 void TfrmItemMaster::recordShown()
 {
-    if (!w("edtItemCode"))
-        return;
-    core::RunHandler([this] {
-        // The code and the unit are given once, when the item is made.
-        const bool inserting = qryMasterEntry_->state() == db::DataSetState::Insert;
-        w("edtItemCode")->setEnabled(inserting);
-        w("edtItemUnit")->setEnabled(inserting);
-        applyEnablingRules();
-        applyTrackingLock();
-        updateMobilityImage();
-    });
-}
-
-void TfrmItemMaster::fieldChanged(db::Field &)
-{
-    applyEnablingRules();
-}
-
-void TfrmItemMaster::applyEnablingRules()
-{
-    if (!w("pnlConfiguredItemCode"))
-        return;
-    auto flag = [this](const char *field) { return common::EntryFlag(qryMasterEntry_, QLatin1String(field)); };
-    auto text = [this](const char *field) { return common::EntryText(qryMasterEntry_, QLatin1String(field)); };
-    // Each field that means something only while a box is ticked.
-    const std::pair<const char *, const char *> follows[] = {
-        {"edtWarrantyCode", "WARRANTYAPPLIES"},         {"lblWarrantyCode", "WARRANTYAPPLIES"},
-        {"edtAlternateItemCode", "ALTERNATEAVAILABLE"}, {"edtServicePlan", "CREATEASSETSCHEDULE"},
-        {"btnCustomerAssetOptions", "CREATECUSTASSET"}, {"btnAddOnSales", "ADDONSALESAPPLY"},
-        {"edtReceiptCostMarkup", "PRICEFROMRECEIPTCOST"}, {"lblReceiptCostMarkup", "PRICEFROMRECEIPTCOST"},
-        {"edtLengthValue", "QTYDIMLENGTHFIXED"},        {"edtWidthValue", "QTYDIMWIDTHFIXED"},
-        {"edtDepthValue", "QTYDIMDEPTHFIXED"},          {"cbxRecurringPeriod", "CREATEASSETRECURRING"},
-        {"edtTemplateCode", "CREATEASSETRECURRING"},    {"edtJobType", "CREATEASSETRECURRING"},
-        {"spnRecurringFrequency", "CREATEASSETRECURRING"}, {"chbxNearestWorkDay", "CREATEASSETRECURRING"},
-        {"cbxPredictiveStyle", "CREATEASSETRECURRING"}, {"edtReadingType", "CREATEASSETRECURRING"},
-        {"edtReadingValue", "CREATEASSETRECURRING"},    {"edtCurrentRevision", "REVISIONTRACKED"},
-        {"lblCurrentRevision", "REVISIONTRACKED"},      {"chbxSerialKit", "SERIALTRACKED"},
-        {"edtKitList", "SERIALKIT"},                    {"lblKitList", "SERIALKIT"},
-        {"btnBatches", "BATCHTRACKED"},                 {"btnSizes", "SIZETRACKED"},
-        {"btnColours", "COLOURTRACKED"},                {"btnGrades", "GRADETRACKED"}};
-    for (const auto &[name, field] : follows)
-        w(name)->setEnabled(flag(field));
-
-    const bool custom = text("SOURCEDBY") == QLatin1String("Custom");
-    w("lblConfiguredBy")->setVisible(custom);
-    w("cbxConfiguredBy")->setVisible(custom);
-    const bool configured = custom && text("CUSTOMSTYLE") != QLatin1String("Manual");
-    w("btnConfiguredItemCode")->setVisible(configured);
-    if (!configured && w("pnlConfiguredItemCode")->isVisible())
-        w("pnlConfiguredItemCode")->hide();
-
-    // A blank basis is stored as the column's default, "Fixed Qty".
-    const QString basis = text("REORDERBASIS");
-    const bool fixed = basis.isEmpty() || basis == QLatin1String("Fixed Qty");
-    w<QLabel>("lblReorderLevel")->setText(fixed ? QStringLiteral("Level (Qty)") : QStringLiteral("Level (Days)"));
-    w<QLabel>("lblReorderQty")->setText(fixed ? QStringLiteral("ReOrder (Qty)") : QStringLiteral("ReOrder (Days)"));
-
-    // Purchasing restricted to the item's buy-price suppliers: only those
-    // are offered.
-    auto *supplier = w<ui::TButtonEdit>("edtPrimarySupplier");
-    const bool restricted = flag("RESTRICTPURCHASING");
-    supplier->setTag(restricted ? 3005 : 1001);
-    supplier->buttonCaptions = {restricted ? QStringLiteral("DS1;qryMasterEntry_;ITEMCODE;") : QString(), QString()};
-}
-
-void TfrmItemMaster::applyTrackingLock()
-{
-    const QString code = common::EntryText(qryMasterEntry_, QStringLiteral("ITEMCODE"));
-    const bool hasStock = qryMasterEntry_->state() != db::DataSetState::Insert && !code.trimmed().isEmpty()
-        && ItemHasInventory(code);
-    const QString container = ContainerTrackingFlag();
-    for (const char *kind : {"Serial", "Revision", "Batch", "Grade", "Expiry", "Colour", "Size"}) {
-        const QString field = QString::fromLatin1(kind).toUpper() + QStringLiteral("TRACKED");
-        w(QStringLiteral("chbx%1Tracked").arg(QLatin1String(kind)))->setEnabled(!hasStock || container == field);
-    }
+    if (w("imgMobilityImage"))
+        core::RunHandler([this] { updateMobilityImage(); });
 }
 
 void TfrmItemMaster::updateMobilityImage()

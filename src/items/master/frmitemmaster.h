@@ -42,7 +42,6 @@ public:
 protected:
     void formShow() override;
     void recordShown() override;
-    void fieldChanged(db::Field &field) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -54,8 +53,6 @@ private:
     void entryBeforePost(db::DataSet &entry);
     void entryAfterPost(db::DataSet &entry);
     void afterContainerTrackingTurnedOn(const QString &ItemCode);
-    void applyEnablingRules();
-    void applyTrackingLock();
     void updateImage();
     void showImageOfRow();
     void updateMobilityImage();

@@ -10,6 +10,8 @@
 #include "items/itemservices.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/enablingrules.h"
+#include "platform/ui/formspec.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -63,12 +65,10 @@ TfrmItemPricing::TfrmItemPricing()
                        listColumn("ITEMUNIT", "Unit", 60),
                        listColumn("ITEMSTATUS", "Status", 80),
                        listColumn("STDBUYPRICE", "Std Buy Price", 100),
-                       listColumn("STDSELLPRICE", "Std Sell Price", 100)})
+                       listColumn("STDSELLPRICE", "Std Sell Price", 100)},
+                      {headerField("Last Cost", "LASTCOST"), headerField("Average Cost", "AVERAGECOST"),
+                       headerField("Standard Cost", "STANDARDCOST")})
 {
-    addHeaderField(QStringLiteral("Last Cost"), QStringLiteral("LASTCOST"), 1);
-    addHeaderField(QStringLiteral("Average Cost"), QStringLiteral("AVERAGECOST"), 1);
-    addHeaderField(QStringLiteral("Standard Cost"), QStringLiteral("STANDARDCOST"), 1);
-
     // The rounding amount of the item's calculated sell prices.
     auto *rounding = new QHBoxLayout;
     lblRoundToNearest = new QLabel(QStringLiteral("Round Up To the Nearest"), tsEntry);
@@ -112,6 +112,7 @@ TfrmItemPricing::TfrmItemPricing()
     addItemCommand(QStringLiteral("acItemCosting"), QStringLiteral("Item Costing"), QStringLiteral("ShowItemCosting"), false);
     setReportsAction(QStringLiteral("acBTNItemPricingReports"));
 
+    buildRules();
     bindEvents();
     m_roundStyle = RoundStyleOf(CompanyRoundStyle());
     updateSellCaptions();
@@ -169,25 +170,25 @@ void TfrmItemPricing::buildBuyGrid()
     tsBuy->setObjectName(QStringLiteral("tsBuy"));
     auto *layout = new QVBoxLayout(tsBuy);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Purchasing restricted to the suppliers listed below, and the primary
+    // one among them.
+    const ui::GroupSpec restriction{.name = "grpRestrictPurchasing", .fields = {
+        ui::checkField("chkRestrictPurchasing", kRestrict,
+                       "Restrict Purchasing this Item to Suppliers in the list below "),
+        ui::labelled(ui::lookupField("edtPrimarySupplier", kPrimarySupplier, "Primary Supplier", 3005,
+                                     "DS1;qryMasterEntry_;ITEMCODE;"),
+                     "lblPrimarySupplier")}};
     auto *restrict = new QHBoxLayout;
-    chkRestrictPurchasing =
-        new ui::TDBCheckBox(QStringLiteral("Restrict Purchasing this Item to Suppliers in the list below "), tsBuy);
-    chkRestrictPurchasing->setObjectName(QStringLiteral("chkRestrictPurchasing"));
-    chkRestrictPurchasing->setDataBinding(qryMasterEntry_, kRestrict);
-    lblPrimarySupplier = new QLabel(QStringLiteral("Primary Supplier"), tsBuy);
-    lblPrimarySupplier->setObjectName(QStringLiteral("lblPrimarySupplier"));
-    edtPrimarySupplier = new ui::TButtonEdit(tsBuy);
-    edtPrimarySupplier->setObjectName(QStringLiteral("edtPrimarySupplier"));
-    edtPrimarySupplier->setRepositoryItem(core::kEditTwoButtonLookup);
-    edtPrimarySupplier->setTag(3005);
-    edtPrimarySupplier->buttonCaptions = {QStringLiteral("DS1;qryMasterEntry_;ITEMCODE;")};
-    edtPrimarySupplier->setDataBinding(qryMasterEntry_, kPrimarySupplier);
-    lblPrimarySupplier->setBuddy(edtPrimarySupplier);
-    restrict->addWidget(chkRestrictPurchasing);
-    restrict->addWidget(lblPrimarySupplier);
-    restrict->addWidget(edtPrimarySupplier);
+    auto *box = new QWidget(tsBuy);
+    box->setObjectName(restriction.name);
+    ui::TFormBuilder(qryMasterEntry_).fillGroup(restriction, box);
+    box->layout()->setContentsMargins(0, 0, 0, 0);
+    restrict->addWidget(box);
     restrict->addStretch(1);
     layout->addLayout(restrict);
+    chkRestrictPurchasing = box->findChild<ui::TDBCheckBox *>(QStringLiteral("chkRestrictPurchasing"));
+    lblPrimarySupplier = box->findChild<QLabel *>(QStringLiteral("lblPrimarySupplier"));
+    edtPrimarySupplier = box->findChild<ui::TButtonEdit *>(QStringLiteral("edtPrimarySupplier"));
 
     GridBuy = new ui::TGrid(QStringLiteral("GridBuy"), tsBuy);
     DBViewBuy = GridBuy->addTableView(QStringLiteral("DBViewBuy"));
@@ -466,14 +467,25 @@ void TfrmItemPricing::updateSellCaptions()
     DBViewSell->viewport()->update();
 }
 
+void TfrmItemPricing::buildRules()
+{
+    m_rules = new ui::TEnablingRules(this, qryMasterEntry_);
+    // The primary supplier is chosen here only among the listed ones.
+    m_rules->add({.targets = {"edtPrimarySupplier", "lblPrimarySupplier"},
+                  .fields = {kRestrict},
+                  .predicate = [](db::DataSet &d) { return d.fieldByName(kRestrict).asInt() == 1; }});
+    // The restriction is offered while the price grid whose row moved last
+    // has rows.
+    m_rules->add({.targets = {"chkRestrictPurchasing"}, .predicate = [this](db::DataSet &) {
+        db::SqlDataSet *grid = m_lastScrolled ? m_lastScrolled : qryItemBuy_;
+        return grid->isActive() && !grid->isEmpty();
+    }});
+}
+
 void TfrmItemPricing::updateRestrictControls()
 {
-    const bool item = qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0;
-    const bool restricted = item && qryMasterEntry_->fieldByName(kRestrict).asInt() == 1;
-    edtPrimarySupplier->setEnabled(restricted);
-    lblPrimarySupplier->setEnabled(restricted);
-    db::SqlDataSet *grid = m_lastScrolled ? m_lastScrolled : qryItemBuy_;
-    chkRestrictPurchasing->setEnabled(item && grid->isActive() && !grid->isEmpty());
+    if (m_rules)
+        m_rules->apply();
 }
 
 void TfrmItemPricing::showRoundingAmount()

@@ -21,6 +21,7 @@ class QLabel;
 class QToolButton;
 
 namespace ui {
+class TEnablingRules;
 class TButtonEdit;
 class TDBCheckBox;
 }
@@ -83,6 +84,8 @@ private:
     void roundingAmountChosen(const QString &Text);
     void showRoundingAmount();
     void updateSellCaptions();
+    void buildRules();
+    // The restriction's controls follow the item row and the price grids.
     void updateRestrictControls();
     QString levelCurrency(const QString &PriceLevel) const;
     void pricePageChanged();
@@ -94,6 +97,7 @@ private:
     // offered while it has rows.
     db::SqlDataSet *m_lastScrolled = nullptr;
     QToolButton *m_navigator[8] = {};
+    ui::TEnablingRules *m_rules = nullptr;
 };
 
 // Opens the item pricing screen on the item (or brings the open one to the

@@ -2,12 +2,14 @@
 
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
+#include "common/recordscreen.h"
 #include "core/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/maindm.h"
 #include "core/screenregistry.h"
 #include "items/master/itempricing.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 
 #include <QGridLayout>
@@ -24,10 +26,7 @@ namespace items {
 
 namespace {
 
-bool isDateField(const QString &field)
-{
-    return field.endsWith(QLatin1String("DATE"));
-}
+using ui::FieldSpec;
 
 // Runs a main data module action as a menu entry would: the dispatch hands
 // it to the active screen's own action of that name.
@@ -43,9 +42,10 @@ void runMainAction(const QString &name)
 } // namespace
 
 TItemScreenBase::TItemScreenBase(const QString &FormName, const QString &Caption, const QString &ListSql,
-                                 const QList<ui::ColumnDecl> &ListColumns)
+                                 const QList<ui::ColumnDecl> &ListColumns, const QList<FieldSpec> &MoreHeaderFields)
     : TScreenForm(FormName, Caption)
 {
+    common::InstallFormServices();
     ui::ScreenDeclaration d;
     d.master.selectSql = ListSql;
     d.master.description = QStringLiteral("GoFirst");
@@ -62,18 +62,15 @@ TItemScreenBase::TItemScreenBase(const QString &FormName, const QString &Caption
     EntryGrid->hide();
     auto *page = static_cast<QVBoxLayout *>(tsEntry->layout());
     auto *top = new QHBoxLayout;
-    pnlHeader = new QWidget(tsEntry);
-    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
-    m_header = new QGridLayout(pnlHeader);
-    m_header->setContentsMargins(4, 4, 4, 4);
+    buildHeader(MoreHeaderFields);
     top->addWidget(pnlHeader, 1);
-    auto *buttons = new QVBoxLayout;
-    btnRelated = new QPushButton(QStringLiteral("Related"), tsEntry);
+    pnlButtons = new ui::TActionStrip(tsEntry);
+    btnRelated = new QPushButton(QStringLiteral("Related"), pnlButtons);
     btnRelated->setObjectName(QStringLiteral("btnRelated"));
     pmnuRelated = new QMenu(this);
     pmnuRelated->setObjectName(QStringLiteral("pmnuLinks"));
     btnRelated->setMenu(pmnuRelated);
-    btnReports = new QPushButton(QStringLiteral("Reports"), tsEntry);
+    btnReports = new QPushButton(QStringLiteral("Reports"), pnlButtons);
     btnReports->setObjectName(QStringLiteral("btnReports"));
     btnReports->hide();
     // The main data module fills it with the screen's report outputs.
@@ -81,31 +78,14 @@ TItemScreenBase::TItemScreenBase(const QString &FormName, const QString &Caption
     // "pumnuItemPricingReports": the screen's name without its "frm".
     const QString screen = FormName.startsWith(QLatin1String("frm")) ? FormName.mid(3) : FormName;
     pumnuReports->setObjectName(QStringLiteral("pumnu") + screen + QStringLiteral("Reports"));
-    buttons->addWidget(btnRelated);
-    buttons->addWidget(btnReports);
-    buttons->addStretch(1);
-    top->addLayout(buttons);
+    pnlButtons->addWidget(btnRelated);
+    pnlButtons->addWidget(btnReports);
+    top->addWidget(pnlButtons);
     page->addLayout(top);
     m_body = new QVBoxLayout;
     page->addLayout(m_body, 1);
 
     ScreenActions = new ui::TActionList(this, QStringLiteral("ScreenActions"));
-
-    addHeaderField(QStringLiteral("Item Code"), QStringLiteral("ITEMCODE"), 0);
-    addHeaderField(QStringLiteral("Unit"), QStringLiteral("ITEMUNIT"), 0);
-    addHeaderField(QStringLiteral("Description"), QStringLiteral("ITEMDESCRIPTION"), 0);
-    addHeaderField(QStringLiteral("Pricing Group"), QStringLiteral("PRICINGGROUP"), 0);
-    addHeaderField(QStringLiteral("Status"), QStringLiteral("ITEMSTATUS"), 0);
-    addHeaderField(QStringLiteral("Last Price Update"), QStringLiteral("LASTPRICEUPDATEDATE"), 1);
-    addHeaderField(QStringLiteral("Last Sale"), QStringLiteral("LASTSALEDATE"), 1);
-    addHeaderField(QStringLiteral("Last Receipt"), QStringLiteral("LASTRECEIPTDATE"), 1);
-    addHeaderField(QStringLiteral("Standard Sell Price"), QStringLiteral("STDSELLPRICE"), 2);
-    addHeaderField(QStringLiteral("Standard Buy Price"), QStringLiteral("STDBUYPRICE"), 2);
-    addCaption(QStringLiteral("Standard Margin %"), 2);
-    edtStdMargin = new QLineEdit(pnlHeader);
-    edtStdMargin->setObjectName(QStringLiteral("edtStdMargin"));
-    edtStdMargin->setReadOnly(true);
-    m_header->addWidget(edtStdMargin, m_headerRows[2]++, 2 * 2 + 1);
 
     // Another item is shown only once what was entered for this one is saved.
     qryMaster_->beforeScroll = [this](db::DataSet &) { postPendingEdits(); };
@@ -129,45 +109,52 @@ ui::ColumnDecl TItemScreenBase::listColumn(const char *Field, const char *Captio
     return c;
 }
 
-QLabel *TItemScreenBase::addCaption(const QString &Caption, int Column)
+FieldSpec TItemScreenBase::headerField(const char *Caption, const char *Field, bool Editable)
 {
-    auto *label = new QLabel(Caption, pnlHeader);
-    m_header->addWidget(label, m_headerRows[Column], 2 * Column);
-    return label;
+    const QString field = QLatin1String(Field);
+    return {.name = QStringLiteral("edt") + field,
+            .field = field,
+            .kind = field.endsWith(QLatin1String("DATE")) ? ui::FieldKind::Date : ui::FieldKind::Edit,
+            .caption = QLatin1String(Caption),
+            .readOnly = !Editable,
+            .labelName = QStringLiteral("lbl") + field};
 }
 
-QWidget *TItemScreenBase::addHeaderField(const QString &Caption, const QString &Field, int Column)
+void TItemScreenBase::buildHeader(const QList<FieldSpec> &MoreHeaderFields)
 {
-    QLabel *label = addCaption(Caption, Column);
-    label->setObjectName(QStringLiteral("lbl") + Field);
-    QWidget *control;
-    if (isDateField(Field)) {
-        auto *date = new ui::TDBDateEdit(pnlHeader);
-        date->setReadOnly(true);
-        date->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        date->setCalendarPopup(false);
-        date->setDataBinding(qryMasterEntry_, Field);
-        control = date;
-    } else {
-        auto *edit = new ui::TDBEdit(pnlHeader);
-        edit->setReadOnly(true);
-        edit->decimals = Field.startsWith(QLatin1String("STD")) || Field.endsWith(QLatin1String("COST"))
-            ? common::NumberOfDecimalPlaces()
-            : -1;
-        edit->setDataBinding(qryMasterEntry_, Field);
-        control = edit;
+    // Three columns: the item, its activity, its standard prices.
+    const ui::GroupSpec item{.name = "grpItem", .columns = 1, .fields = {
+        headerField("Item Code", "ITEMCODE"), headerField("Unit", "ITEMUNIT"),
+        headerField("Description", "ITEMDESCRIPTION"), headerField("Pricing Group", "PRICINGGROUP"),
+        headerField("Status", "ITEMSTATUS")}};
+    const ui::GroupSpec activity{.name = "grpActivity", .columns = 1, .fields = QList<FieldSpec>{
+        headerField("Last Price Update", "LASTPRICEUPDATEDATE"), headerField("Last Sale", "LASTSALEDATE"),
+        headerField("Last Receipt", "LASTRECEIPTDATE")} + MoreHeaderFields};
+    const ui::GroupSpec prices{.name = "grpStandardPrices", .columns = 1, .fields = {
+        headerField("Standard Sell Price", "STDSELLPRICE"), headerField("Standard Buy Price", "STDBUYPRICE"),
+        // Worked out from the two prices above.
+        labelled(fieldOf(ui::FieldKind::Label, "edtStdMargin", QString(), "Standard Margin %"), "lblStdMargin")}};
+    pnlHeader = new QWidget(tsEntry);
+    pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
+    auto *columns = new QHBoxLayout(pnlHeader);
+    columns->setContentsMargins(4, 4, 4, 4);
+    ui::TFormBuilder builder(qryMasterEntry_);
+    for (const ui::GroupSpec *g : {&item, &activity, &prices}) {
+        auto *column = new QWidget(pnlHeader);
+        column->setObjectName(g->name);
+        builder.fillGroup(*g, column);
+        column->layout()->setContentsMargins(0, 0, 0, 0);
+        static_cast<QGridLayout *>(column->layout())->setRowStretch(g->fields.size(), 1);
+        columns->addWidget(column, 1);
     }
-    control->setObjectName(QStringLiteral("edt") + Field);
-    label->setBuddy(control);
-    m_header->addWidget(control, m_headerRows[Column]++, 2 * Column + 1);
-    return control;
-}
-
-ui::TDBEdit *TItemScreenBase::addEditableField(const QString &Caption, const QString &Field, int Column)
-{
-    auto *edit = static_cast<ui::TDBEdit *>(addHeaderField(Caption, Field, Column));
-    edit->setReadOnly(false);
-    return edit;
+    // The margin is no field of the item: a read-only edit in the label's place.
+    auto *placeholder = pnlHeader->findChild<QLabel *>(QStringLiteral("edtStdMargin"));
+    edtStdMargin = new QLineEdit(placeholder->parentWidget());
+    edtStdMargin->setReadOnly(true);
+    placeholder->parentWidget()->layout()->replaceWidget(placeholder, edtStdMargin);
+    delete placeholder;
+    edtStdMargin->setObjectName(QStringLiteral("edtStdMargin"));
+    pnlHeader->findChild<QLabel *>(QStringLiteral("lblStdMargin"))->setBuddy(edtStdMargin);
 }
 
 ui::TAction *TItemScreenBase::addScreenCommand(const QString &ActionName, const QString &Caption,

@@ -7,6 +7,7 @@
 // module's actions; and the screen's own actions that answer those of the
 // same names for the item shown.
 
+#include "platform/ui/formspec.h"
 #include "platform/ui/screenform.h"
 
 #include <QString>
@@ -14,7 +15,6 @@
 #include <QVariantList>
 #include <functional>
 
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -22,6 +22,7 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace ui {
+class TActionStrip;
 class TDBEdit;
 }
 
@@ -31,12 +32,17 @@ class TItemScreenBase : public ui::TScreenForm {
     Q_OBJECT
 public:
     // ListSql selects the list page's rows from ITEMMASTER; the columns
-    // are its fields with their captions.
+    // are its fields with their captions. The head shows the item's
+    // identity, its activity dates with the screen's MoreHeaderFields
+    // under them, and its standard prices with their margin.
     TItemScreenBase(const QString &FormName, const QString &Caption, const QString &ListSql,
-                    const QList<ui::ColumnDecl> &ListColumns);
+                    const QList<ui::ColumnDecl> &ListColumns, const QList<ui::FieldSpec> &MoreHeaderFields = {});
 
     // A column of the list page.
     static ui::ColumnDecl listColumn(const char *Field, const char *Caption, int Width);
+    // A field of the item row in the head: read-only unless Editable,
+    // named "edt" and "lbl" followed by the field.
+    static ui::FieldSpec headerField(const char *Caption, const char *Field, bool Editable = false);
 
     // Positions the list on the item and shows its entry page; false when
     // the code is blank or not in the list.
@@ -50,6 +56,8 @@ public:
 
     // --- components
     QWidget *pnlHeader = nullptr;
+    // Related and Reports beside the head.
+    ui::TActionStrip *pnlButtons = nullptr;
     // "Standard Margin %": the margin of the standard prices, worked out.
     QLineEdit *edtStdMargin = nullptr;
     QPushButton *btnRelated = nullptr;
@@ -59,12 +67,6 @@ public:
     ui::TActionList *ScreenActions = nullptr;
 
 protected:
-    // --- building the entry page's head
-    // A read-only field of the item row under its caption; the next free
-    // place of the head's grid (Column 0 to 2).
-    QWidget *addHeaderField(const QString &Caption, const QString &Field, int Column);
-    // An editable number field of the item row.
-    ui::TDBEdit *addEditableField(const QString &Caption, const QString &Field, int Column);
     // A box under the head for the rest of the entry page.
     QVBoxLayout *entryBody() const { return m_body; }
 
@@ -98,13 +100,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void buildHeader(const QList<ui::FieldSpec> &MoreHeaderFields);
     void updateMargin();
     void postPendingEdits();
-    QLabel *addCaption(const QString &Caption, int Column);
     QList<db::SqlDataSet *> m_itemDataSets;
-    QGridLayout *m_header = nullptr;
     QVBoxLayout *m_body = nullptr;
-    int m_headerRows[3] = {0, 0, 0};
     QString m_keptItemCode;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QHash>
+#include <QLabel>
 #include <QSet>
 #include <QWidget>
 
@@ -11,13 +12,28 @@ namespace ui {
 
 namespace {
 
-QString keyOf(const QString &target, RuleEffect effect)
+// Enable and Show rules over one target combine; each Apply rule stands alone.
+QString keyOf(const QString &target, RuleEffect effect, int rule = -1)
 {
-    return target + (effect == RuleEffect::Enable ? QStringLiteral("|enable") : QStringLiteral("|show"));
+    switch (effect) {
+    case RuleEffect::Enable:
+        return target + QStringLiteral("|enable");
+    case RuleEffect::Show:
+        return target + QStringLiteral("|show");
+    case RuleEffect::Apply:
+        break;
+    }
+    return target + QStringLiteral("|apply") + QString::number(rule);
 }
 
-void setOn(QObject *target, RuleEffect effect, bool on)
+void setOn(QObject *target, const EnablingRule &rule, bool on)
 {
+    const RuleEffect effect = rule.effect;
+    if (effect == RuleEffect::Apply) {
+        if (rule.apply)
+            rule.apply(target, on);
+        return;
+    }
     if (auto *w = qobject_cast<QWidget *>(target)) {
         if (effect == RuleEffect::Enable)
             w->setEnabled(on);
@@ -32,6 +48,40 @@ void setOn(QObject *target, RuleEffect effect, bool on)
 }
 
 } // namespace
+
+EnablingRule enabledWhileSet(const QStringList &targets, const QString &field)
+{
+    return {.targets = targets, .fields = {field}, .predicate = [field](db::DataSet &d) {
+                return d.fieldByName(field).asBool();
+            }};
+}
+
+EnablingRule enabledWhileEquals(const QStringList &targets, const QString &field, const QString &value)
+{
+    return {.targets = targets, .fields = {field}, .predicate = [field, value](db::DataSet &d) {
+                return d.fieldByName(field).asString() == value;
+            }};
+}
+
+EnablingRule enabledWhileNew(const QStringList &targets)
+{
+    return {.targets = targets, .predicate = [](db::DataSet &d) { return d.state() == db::DataSetState::Insert; }};
+}
+
+EnablingRule captionFollows(const QString &label, const QStringList &fields, std::function<bool(db::DataSet &)> predicate,
+                            const QString &on, const QString &off)
+{
+    // Without a record the label reads as for a record the predicate allows.
+    return {.targets = {label},
+            .effect = RuleEffect::Apply,
+            .fields = fields,
+            .predicate = std::move(predicate),
+            .withoutRecord = true,
+            .apply = [on, off](QObject *target, bool yes) {
+                if (auto *l = qobject_cast<QLabel *>(target))
+                    l->setText(yes ? on : off);
+            }};
+}
 
 TEnablingRules::TEnablingRules(QObject *owner, db::DataSet *ds) : QObject(owner), m_owner(owner), m_dataSet(ds)
 {
@@ -101,31 +151,31 @@ void TEnablingRules::applyRules(const QList<int> &which)
 {
     // Rules sharing a target with one being applied are applied with it, so
     // that "enabled while all allow it" holds whichever field changed.
+    const auto key = [this](int i, const QString &t) { return keyOf(t, m_rules.at(i).effect, i); };
     QSet<QString> touched;
     for (int i : which)
         for (const QString &t : m_rules.at(i).targets)
-            touched << keyOf(t, m_rules.at(i).effect);
+            touched << key(i, t);
     QHash<QString, bool> result;
-    for (const EnablingRule &rule : std::as_const(m_rules)) {
+    for (int i = 0; i < m_rules.size(); ++i) {
+        const EnablingRule &rule = m_rules.at(i);
         bool involved = false;
         for (const QString &t : rule.targets)
-            involved = involved || touched.contains(keyOf(t, rule.effect));
+            involved = involved || touched.contains(key(i, t));
         if (!involved)
             continue;
         const bool on = evaluate(rule);
-        for (const QString &t : rule.targets) {
-            const QString key = keyOf(t, rule.effect);
-            result[key] = result.value(key, true) && on;
-        }
+        for (const QString &t : rule.targets)
+            result[key(i, t)] = result.value(key(i, t), true) && on;
     }
-    for (const EnablingRule &rule : std::as_const(m_rules))
-        for (const QString &t : rule.targets) {
-            const QString key = keyOf(t, rule.effect);
-            if (!result.contains(key))
+    for (int i = 0; i < m_rules.size(); ++i)
+        for (const QString &t : m_rules.at(i).targets) {
+            const QString k = key(i, t);
+            if (!result.contains(k))
                 continue;
-            m_last[key] = result.value(key);
+            m_last[k] = result.value(k);
             if (QObject *target = find(t))
-                setOn(target, rule.effect, result.value(key));
+                setOn(target, m_rules.at(i), result.value(k));
         }
 }
 

@@ -18,6 +18,10 @@
 // its predicate. A target that cannot be found (not built yet, or gone) is
 // left alone; rules over the same target apply in the order they were added,
 // and for Enable the target is enabled only when all of them allow it.
+//
+// A rule whose effect is Apply sets something else that follows the record
+// (a lookup's number, a caption): its setter is called with the target and
+// what the predicate decided, each time the rule is applied.
 
 #include <QHash>
 #include <QObject>
@@ -31,7 +35,7 @@ class DataSet;
 
 namespace ui {
 
-enum class RuleEffect { Enable, Show };
+enum class RuleEffect { Enable, Show, Apply };
 
 struct EnablingRule {
     QStringList targets;            // component names
@@ -39,7 +43,17 @@ struct EnablingRule {
     QStringList fields;             // a change of one of these applies the rule again
     std::function<bool(db::DataSet &)> predicate;
     bool withoutRecord = false;     // what the rule sets while there is no record
+    std::function<void(QObject *target, bool on)> apply; // Apply: the setter
 };
+
+// The usual rules, short: enabled while the boolean field is set; while
+// the field holds the value; while a new record is being added. A caption
+// that follows the record: the label reads On or Off by the predicate.
+EnablingRule enabledWhileSet(const QStringList &targets, const QString &field);
+EnablingRule enabledWhileEquals(const QStringList &targets, const QString &field, const QString &value);
+EnablingRule enabledWhileNew(const QStringList &targets);
+EnablingRule captionFollows(const QString &label, const QStringList &fields, std::function<bool(db::DataSet &)> predicate,
+                            const QString &on, const QString &off);
 
 class TEnablingRules : public QObject {
     Q_OBJECT

@@ -58,9 +58,10 @@ private:
     int m_column = 0;
 };
 
-bool takesOwnCaption(FieldKind kind)
+bool takesOwnCaption(const FieldSpec &f)
 {
-    return kind == FieldKind::Check || kind == FieldKind::Button || kind == FieldKind::AdditionalFields;
+    return (f.kind == FieldKind::Check && f.text.isEmpty()) || f.kind == FieldKind::Button
+        || f.kind == FieldKind::AdditionalFields;
 }
 
 } // namespace
@@ -149,7 +150,7 @@ QWidget *TFormBuilder::makeField(const FieldSpec &f, QWidget *parent)
         break;
     }
     case FieldKind::Check: {
-        auto *c = new TDBCheckBox(f.caption, parent);
+        auto *c = new TDBCheckBox(f.text.isEmpty() ? f.caption : f.text, parent);
         c->setDataBinding(m_entry, f.field);
         w = c;
         break;
@@ -163,6 +164,11 @@ QWidget *TFormBuilder::makeField(const FieldSpec &f, QWidget *parent)
     }
     case FieldKind::Date: {
         auto *d = new TDBDateEdit(parent);
+        if (f.readOnly) {
+            d->setReadOnly(true);
+            d->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            d->setCalendarPopup(false);
+        }
         d->setDataBinding(m_entry, f.field);
         w = d;
         break;
@@ -179,6 +185,12 @@ QWidget *TFormBuilder::makeField(const FieldSpec &f, QWidget *parent)
     case FieldKind::Label:
         w = new QLabel(parent);
         break;
+    case FieldKind::Image: {
+        auto *i = new TDBImage(parent);
+        i->setDataBinding(m_entry, f.field);
+        w = i;
+        break;
+    }
     case FieldKind::AdditionalFields: {
         auto *g = new TDBVerticalGrid(f.name, parent);
         addAdditionalFieldRows(g);
@@ -229,7 +241,7 @@ void TFormBuilder::fillGroup(const GroupSpec &group, QWidget *target)
         pair = nullptr;
         QWidget *w = makeField(f, target);
         QLabel *caption = nullptr;
-        if (!takesOwnCaption(f.kind) && (!f.caption.isEmpty() || !f.labelName.isEmpty())) {
+        if (!takesOwnCaption(f) && (!f.caption.isEmpty() || !f.labelName.isEmpty())) {
             caption = new QLabel(f.caption, target);
             caption->setObjectName(f.labelName);
             if (f.boldLabel) {

@@ -59,6 +59,7 @@ enum class FieldKind {
     Spin,             // TDBSpinEdit
     Button,           // QPushButton (not bound); the caption is its text
     Label,            // QLabel (not bound)
+    Image,            // TDBImage of a picture field
     AdditionalFields, // TDBVerticalGrid of the additional fields
 };
 
@@ -67,6 +68,8 @@ struct FieldSpec {
     QString field;        // the entry's field: "ITEMUNIT"
     FieldKind kind = FieldKind::Edit;
     QString caption;      // the label before it; a box's or button's text
+    // A check box's own text when it has a caption label before it too.
+    QString text;
     int lookup = 0;       // lookup number
     // Where a parameterised lookup takes its parameter
     // ("DS1;qryMasterEntry_;ITEMCATEGORY;").

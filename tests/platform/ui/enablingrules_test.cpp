@@ -125,4 +125,35 @@ TEST_F(EnablingRulesTest, ARuleGovernsAnActionAndATargetMadeLater)
     EXPECT_TRUE(later->isEnabled());
 }
 
+// A rule that sets something other than enabled or shown: its setter hears
+// every decision, beside an Enable rule on the same target that it does not
+// combine with.
+TEST_F(EnablingRulesTest, AnApplyRuleSetsWhatFollowsTheRecord)
+{
+    ui::TEnablingRules rules(window, ds);
+    rules.add({.targets = {"edtPrice"},
+               .fields = {"QTY"},
+               .predicate = [](db::DataSet &d) { return d.fieldByName(QStringLiteral("QTY")).asInt() > 0; }});
+    rules.add({.targets = {"edtPrice"},
+               .effect = ui::RuleEffect::Apply,
+               .fields = {"CODE"},
+               .predicate = [](db::DataSet &d) { return d.fieldByName(QStringLiteral("CODE")).asString().startsWith('X'); },
+               .withoutRecord = false,
+               .apply = [](QObject *t, bool on) {
+                   static_cast<QLineEdit *>(t)->setPlaceholderText(on ? QStringLiteral("special") : QStringLiteral("plain"));
+               }});
+    auto *price = static_cast<QLineEdit *>(w("edtPrice"));
+    EXPECT_EQ(price->placeholderText(), QStringLiteral("plain"));
+    ds->open();
+    ds->edit();
+    set("CODE", QStringLiteral("X9"));
+    EXPECT_EQ(price->placeholderText(), QStringLiteral("special"));
+    EXPECT_TRUE(price->isEnabled());
+    set("QTY", 0);
+    EXPECT_FALSE(price->isEnabled());
+    EXPECT_EQ(price->placeholderText(), QStringLiteral("special"));
+    ds->cancel();
+    EXPECT_EQ(price->placeholderText(), QStringLiteral("plain"));
+}
+
 } // namespace
