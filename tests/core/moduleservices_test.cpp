@@ -6,6 +6,7 @@
 #include "coretest.h"
 #include "core/actiondispatch.h"
 #include "core/frmmain.h"
+#include "core/frmshortcuts.h"
 #include "core/login.h"
 #include "core/moduleservices.h"
 #include "core/screenregistry.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTest>
@@ -197,6 +200,91 @@ TEST_F(ModuleServicesTest, CtrlShortcutsRunTheirActionOrScript)
     main.mnuShortcuts->trigger();
     EXPECT_EQ(asked, QStringList{QStringLiteral("Your Shortcuts|Shortcut|440x320|PICKER")});
     EXPECT_TRUE(itemsOpen());
+}
+
+// Ctrl+W steps through the open screens while Ctrl is held; letting Ctrl go
+// brings the chosen one forward. A shortcut of the user on Ctrl+W still runs.
+TEST_F(ModuleServicesTest, CtrlWStepsThroughTheOpenScreensUntilCtrlIsReleased)
+{
+    execOn(company, {QStringLiteral("insert into SYSTEMSHORTCUTS (USERNAME, SHORTCUT, SYSTEMACTION, SCRIPTNAME) "
+                                    "values ('ADMIN', 'Ctrl+W', '', 'WeeklyCheck')")});
+    core::TfrmMain main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QStringList scripts;
+    coretest::standIns().RunCustomScript = [&](const QString &name, bool, bool, bool) {
+        scripts << name;
+        return true;
+    };
+    signIn(QStringLiteral("ADMIN"), true, QString());
+    const auto front = [](QWidget *w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+
+    // One screen: nothing to switch to.
+    core::ExecuteActionByName(QStringLiteral("acItems"));
+    QWidget *items = core::FindPlaceholder(QStringLiteral("ShowItemMaster"));
+    ASSERT_TRUE(items && front(items));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : items, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(core::ScreenSwitcher(), nullptr);
+    // His shortcut on the key runs all the same.
+    EXPECT_EQ(scripts, QStringList{QStringLiteral("WeeklyCheck")});
+    scripts.clear();
+
+    core::ExecuteActionByName(QStringLiteral("acDescriptors"));
+    QWidget *descriptors = core::FindPlaceholder(QStringLiteral("ShowDescriptorMaster"));
+    ASSERT_TRUE(descriptors && front(descriptors));
+    core::ExecuteActionByName(QStringLiteral("acSuppliers"));
+    QWidget *third = nullptr;
+    for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+        if (p != items && p != descriptors)
+            third = p;
+    ASSERT_TRUE(third && front(third));
+    ASSERT_EQ(main.OpenWindows.size(), 3);
+    // From the front: the last used first.
+    const QStringList order{third->windowTitle(), descriptors->windowTitle(), items->windowTitle()};
+
+    // Ctrl stays down between the presses of W (a QTest click would let it
+    // go after each one).
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : third;
+    const auto key = [&](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers, const QString &text) {
+        QKeyEvent e(type, code, modifiers, text);
+        QApplication::sendEvent(target, &e);
+    };
+    const auto pressW = [&] {
+        key(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
+        key(QEvent::KeyRelease, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
+    };
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, QString());
+    pressW();
+    core::TfrmShortcuts *switcher = core::ScreenSwitcher();
+    ASSERT_NE(switcher, nullptr);
+    EXPECT_EQ(scripts, QStringList{QStringLiteral("WeeklyCheck")});
+    QStringList listed;
+    for (int i = 0; i < switcher->lbScreens->count(); ++i)
+        listed << switcher->lbScreens->item(i)->text();
+    EXPECT_EQ(listed, order);
+    EXPECT_EQ(switcher->lbScreens->currentRow(), 1);
+    // It never takes the focus from the screen.
+    EXPECT_EQ(QApplication::activeWindow(), third);
+    pressW();
+    EXPECT_EQ(switcher->lbScreens->currentRow(), 2);
+    pressW();
+    EXPECT_EQ(switcher->lbScreens->currentRow(), 0);
+    pressW();
+    EXPECT_EQ(core::ScreenSwitcher(), switcher);
+
+    QWidget *chosen = descriptors;
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, QString());
+    EXPECT_EQ(core::ScreenSwitcher(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(chosen));
+    // A plain Ctrl+W click lets Ctrl go at once: back to the screen used
+    // before.
+    QWidget *before = third;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : chosen, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(core::ScreenSwitcher(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(before));
 }
 
 TEST_F(ModuleServicesTest, ShortcutTextsOfKeys)
