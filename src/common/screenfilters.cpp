@@ -135,17 +135,15 @@ void BuildScreenFilterBar(QWidget *Form)
     {
         db::Query q(&core::companyDatabase(), core::companyReadTransaction());
         if (centre) {
-            q.setSql(QStringLiteral("select SCREENNAME, FILTERNAME, FILTERCONDITION from FILTERSCREENCONDITIONS where "
-                                     "(SCREENNAME=:SCREENNAME_1 or SCREENNAME=:SCREENNAME_2"
-                                     " or SCREENNAME=:SCREENNAME_3 or SCREENNAME=:SCREENNAME_4 or "
-                                     "SCREENNAME=:SCREENNAME_5 or SCREENNAME=:SCREENNAME_6 or SCREENNAME=:SCREENNAME_7)"
-                                     "and ((SPECIFICUSER=0) or (SPECIFICUSER=1 and USERNAME=:USERNAME))"));
+            q.setSql(QStringLiteral(
+                "select SCREENNAME, FILTERNAME, FILTERCONDITION from FILTERSCREENCONDITIONS where (SCREENNAME=:SCREENNAME_1 or SCREENNAME=:SCREENNAME_2"
+                " or SCREENNAME=:SCREENNAME_3 or SCREENNAME=:SCREENNAME_4 or SCREENNAME=:SCREENNAME_5 or SCREENNAME=:SCREENNAME_6 or SCREENNAME=:SCREENNAME_7)"
+                "and ((SPECIFICUSER=0) or (SPECIFICUSER=1 and USERNAME=:USERNAME))"));
             for (int i = 0; i < operationsCentreAreas().size(); ++i)
                 q.setParam(QStringLiteral("SCREENNAME_") + QString::number(i + 1), operationsCentreAreas().at(i));
         } else {
-            q.setSql(QStringLiteral("select FILTERNAME, FILTERCONDITION from FILTERSCREENCONDITIONS where "
-                                     "SCREENNAME=:SCREENNAME and ((SPECIFICUSER=0) or (SPECIFICUSER=1 and "
-                                     "USERNAME=:USERNAME))"));
+            q.setSql(QStringLiteral(
+                "select FILTERNAME, FILTERCONDITION from FILTERSCREENCONDITIONS where SCREENNAME=:SCREENNAME and ((SPECIFICUSER=0) or (SPECIFICUSER=1 and USERNAME=:USERNAME))"));
             q.setParam(QStringLiteral("SCREENNAME"), Form->windowTitle());
         }
         q.setParam(QStringLiteral("USERNAME"), core::run().CurrentUserName);

@@ -460,10 +460,10 @@ void SaveRelatedToolbarInfo(const QString &ToolbarKey, const QString &Info)
                                 .toInt()
                           > 0;
         db::execSql(database,
-                    exists ? QStringLiteral("update RELATEDBARS set TOOLBARINFO=:TOOLBARINFO where "
-                                            "TOOLBARKEY=:TOOLBARKEY and USERNAME=:USERNAME")
-                           : QStringLiteral("insert into RELATEDBARS (USERNAME,TOOLBARKEY,TOOLBARINFO) values "
-                                            "(:USERNAME,:TOOLBARKEY,:TOOLBARINFO)"),
+                    exists ? QStringLiteral("update RELATEDBARS set TOOLBARINFO=:TOOLBARINFO"
+                                            " where TOOLBARKEY=:TOOLBARKEY and USERNAME=:USERNAME")
+                           : QStringLiteral("insert into RELATEDBARS (USERNAME,TOOLBARKEY,TOOLBARINFO)"
+                                            " values (:USERNAME,:TOOLBARKEY,:TOOLBARINFO)"),
                     params, &t);
     });
 }

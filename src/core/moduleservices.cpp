@@ -20,6 +20,10 @@
 #include "platform/ui/grideditors.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -171,8 +175,33 @@ void noteActivated(QWidget *window)
     order.prepend(window);
 }
 
+// F4 in an editable memo stamps it with the date, time and user, through
+// the clipboard (which keeps the stamp).
+bool stampMemo(QKeyEvent *key)
+{
+    if (key->key() != Qt::Key_F4 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    auto *plain = qobject_cast<QPlainTextEdit *>(focus);
+    auto *rich = qobject_cast<QTextEdit *>(focus);
+    if ((!plain || plain->isReadOnly()) && (!rich || rich->isReadOnly()))
+        return false;
+    const FormatSettings &f = run().RunFormatSettings;
+    const QString stamp = QLatin1Char('(')
+        + QDateTime::currentDateTime().toString(f.shortDateFormat + QLatin1Char(' ') + f.longTimeFormat)
+        + QStringLiteral(" - ") + run().CurrentUserName + QStringLiteral(") ");
+    QGuiApplication::clipboard()->setText(stamp);
+    if (plain)
+        plain->paste();
+    else
+        rich->paste();
+    return true;
+}
+
 bool keyPressed(QKeyEvent *key)
 {
+    if (stampMemo(key))
+        return true;
     if (key->key() == Qt::Key_F1) {
         bool handled = false;
         AppOnShortCut(Qt::Key_F1, handled);

@@ -67,8 +67,9 @@ void AppOnShortCut(int Key, bool &Handled);
 // Installed on the application by the main window: a key pressed with Ctrl
 // alone runs the user's shortcut of that key (and is then used up); Ctrl+W
 // also steps the open-screens switcher, and letting Ctrl go closes it on
-// the chosen screen; F1 goes to AppOnShortCut and on to the focused
-// control. It also notes the order in which windows are activated.
+// the chosen screen; F4 in an editable memo puts "(date time - user) " at
+// the caret through the clipboard; F1 goes to AppOnShortCut and on to the
+// focused control. It also notes the order in which windows are activated.
 class TApplicationKeyHook : public QObject {
     Q_OBJECT
 public:

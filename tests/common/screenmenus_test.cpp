@@ -10,6 +10,7 @@
 #include "core/screenregistry.h"
 
 #include <QLayout>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QToolButton>
 #include <QToolBar>
@@ -331,6 +332,34 @@ TEST_F(ScreenMenusTest, StandingConditionsNarrowTheScreensList)
     QWidget stats;
     stats.setObjectName(QStringLiteral("frmCustomerStats"));
     EXPECT_EQ(common::ScreenConditionName(&stats), QStringLiteral("Customers"));
+}
+
+// The Operations Centre reads the filters of its seven areas into one
+// hidden bar; each button's tag tells its area.
+TEST_F(ScreenMenusTest, TheOperationsCentreKeepsItsAreasFiltersOnAHiddenBar)
+{
+    int id = 0;
+    for (const char *screen : {"OC Sales", "Items", "OC Customer", "OC Purchasing"})
+        exec(QStringLiteral("insert into FILTERSCREENCONDITIONS (SYSUNIQUEID, FILTERNAME, SCREENNAME, "
+                            "FILTERCONDITION, SPECIFICUSER) values (:ID, :S, :S, '1=1', 0)"),
+             {{QStringLiteral("ID"), ++id}, {QStringLiteral("S"), QLatin1String(screen)}});
+    auto form = std::make_unique<QWidget>();
+    form->setObjectName(QStringLiteral("frmOperationsCentre"));
+    form->setWindowTitle(QStringLiteral("Operations Centre"));
+    auto *tsList = new QWidget(form.get());
+    tsList->setObjectName(QStringLiteral("tsList"));
+    new QVBoxLayout(tsList);
+    common::PrepareScreen(form.get());
+    auto *bar = form->findChild<QToolBar *>(QStringLiteral("ScreenFilterBar"));
+    ASSERT_NE(bar, nullptr);
+    QWidget *dock = form->findChild<QWidget *>(QStringLiteral("frmOperationsCentreFilterDock"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->parentWidget(), tsList);
+    EXPECT_TRUE(dock->isHidden());
+    QStringList tagged;
+    for (QAction *a : bar->actions())
+        tagged << a->text() + QLatin1Char('=') + a->property("tag").toString();
+    EXPECT_EQ(tagged, (QStringList{"All=", "OC Sales=5", "OC Customer=1", "OC Purchasing=7"}));
 }
 
 TEST_F(ScreenMenusTest, CaptionNormalisations)

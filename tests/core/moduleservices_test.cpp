@@ -9,6 +9,8 @@
 #include "core/frmshortcuts.h"
 #include "core/login.h"
 #include "core/moduleservices.h"
+#include "core/runstate.h"
+#include "core/screenimages.h"
 #include "core/screenregistry.h"
 #include "core/userrights.h"
 #include "platform/db/dataset.h"
@@ -19,7 +21,9 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QClipboard>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
@@ -285,6 +289,60 @@ TEST_F(ModuleServicesTest, CtrlWStepsThroughTheOpenScreensUntilCtrlIsReleased)
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : chosen, Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(core::ScreenSwitcher(), nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowActive(before));
+}
+
+TEST_F(ModuleServicesTest, F4StampsAMemoWithTheTimeAndTheUser)
+{
+    signIn(QStringLiteral("PICKER"), false, QLatin1String(kPickerRights));
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("Notes"));
+    auto *memo = new QPlainTextEdit(&form);
+    auto *closed = new QPlainTextEdit(&form);
+    closed->setReadOnly(true);
+    memo->setPlainText(QStringLiteral("Called back"));
+    memo->moveCursor(QTextCursor::End);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    memo->setFocus();
+    core::TApplicationKeyHook hook;
+    qApp->installEventFilter(&hook);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QTest::keyClick(memo, Qt::Key_F4);
+    const QString text = memo->toPlainText();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("Called back("))) << text.toStdString();
+    ASSERT_TRUE(text.endsWith(QStringLiteral(" - PICKER) "))) << text.toStdString();
+    const core::FormatSettings &f = core::run().RunFormatSettings;
+    const QString stamp = text.mid(12, text.size() - 12 - 11);
+    const QDateTime when = QDateTime::fromString(stamp, f.shortDateFormat + QLatin1Char(' ') + f.longTimeFormat);
+    EXPECT_TRUE(when.isValid()) << stamp.toStdString();
+    EXPECT_GE(when.addSecs(1), before) << stamp.toStdString();
+    // The clipboard keeps the stamp; a read-only memo gets nothing.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text.mid(11));
+    closed->setFocus();
+    QTest::keyClick(closed, Qt::Key_F4);
+    EXPECT_TRUE(closed->toPlainText().isEmpty());
+    qApp->removeEventFilter(&hook);
+}
+
+TEST(ScreenImagesTest, PicturesAndTypeScreensByCaption)
+{
+    const core::TdmImages &images = core::dmImages();
+    EXPECT_EQ(images.count(), 94);
+    const struct {
+        const char *caption;
+        int index;
+        bool typeScreen;
+    } cases[] = {
+        {"AAAAnalysis", 0, false}, {"AAAScript", 14, false}, {"AAATypes", 15, false},
+        {"Sales Orders", 83, false}, {"Service Types", -1, true}, {"Customer Types", -1, true},
+        {"sales orders", -1, false}, {"", -1, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(images.GetBMPIndex(QLatin1String(c.caption)), c.index) << c.caption;
+        EXPECT_EQ(images.IsTypeScreen(QLatin1String(c.caption)), c.typeScreen) << c.caption;
+        EXPECT_EQ(images.ActionBmps(c.index).isNull(), c.index < 0) << c.caption;
+    }
 }
 
 TEST_F(ModuleServicesTest, ShortcutTextsOfKeys)
