@@ -89,6 +89,16 @@ protected:
         return rows;
     }
 
+    // The stored scripts handed to the script host, in order.
+    void recordScripts()
+    {
+        coretest::standIns().RunCustomScript = [this](const QString &name, bool, bool, bool) {
+            scripts << name;
+            return true;
+        };
+    }
+    QStringList scripts;
+
     ui::TAction *action(const char *name) const { return dm->MainActions->find(QLatin1String(name)); }
     static bool itemsOpen() { return core::FindPlaceholder(QStringLiteral("ShowItemMaster")) != nullptr; }
 
@@ -165,11 +175,7 @@ TEST_F(ModuleServicesTest, CtrlShortcutsRunTheirActionOrScript)
     core::TfrmMain main;
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QStringList scripts;
-    coretest::standIns().RunCustomScript = [&](const QString &name, bool, bool, bool) {
-        scripts << name;
-        return true;
-    };
+    recordScripts();
 
     signIn(QStringLiteral("ADMIN"), true, QString());
     core::LoadUserShortcuts();
@@ -215,11 +221,7 @@ TEST_F(ModuleServicesTest, CtrlWStepsThroughTheOpenScreensUntilCtrlIsReleased)
     core::TfrmMain main;
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QStringList scripts;
-    coretest::standIns().RunCustomScript = [&](const QString &name, bool, bool, bool) {
-        scripts << name;
-        return true;
-    };
+    recordScripts();
     signIn(QStringLiteral("ADMIN"), true, QString());
     const auto front = [](QWidget *w) {
         w->activateWindow();
