@@ -155,7 +155,7 @@ void BuildScreenFilterBar(QWidget *Form)
     }
     if (filters.isEmpty())
         return;
-    delete Form->findChild<QToolBar *>(QStringLiteral("ScreenFilterBar"));
+    RemoveScreenBar(Form, QStringLiteral("ScreenFilterBar"));
     QToolBar *bar = DockScreenBar(Form, centre ? QStringLiteral("tsList") : QStringLiteral("pnlList"),
                                   Form->objectName() + QStringLiteral("FilterDock"));
     bar->setObjectName(QStringLiteral("ScreenFilterBar"));

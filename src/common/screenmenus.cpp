@@ -3,6 +3,7 @@
 #include "common/datasetops.h"
 #include "core/actiondispatch.h"
 #include "core/fieldlookups.h"
+#include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/scripthost.h"
@@ -11,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QAction>
@@ -254,9 +256,31 @@ bool BarHasCaption(QToolBar *Bar, const QString &Caption)
     return FindBarLinkByCaption(Bar, Caption) != nullptr;
 }
 
-bool IsMenuItemShown(const QAction *MenuItem)
+const QAction *MenuItemAction(const QAction *MenuItem, const QWidget *Form)
 {
-    return MenuItem && MenuItem->text() != QLatin1String("Item Traceability") && MenuItem->isVisible();
+    if (!MenuItem)
+        return nullptr;
+    if (qobject_cast<const ui::TAction *>(MenuItem))
+        return MenuItem;
+    const QString name = MenuItem->objectName();
+    if (!name.startsWith(QLatin1String("mnu")))
+        return nullptr;
+    const QString action = QStringLiteral("ac") + name.mid(3);
+    if (core::TdmModule *dm = core::dmModule(); dm && dm->MainActions)
+        if (const ui::TAction *a = dm->MainActions->find(action))
+            return a;
+    if (Form)
+        if (auto *own = Form->findChild<ui::TActionList *>(QStringLiteral("MasterActions")))
+            return own->find(action);
+    return nullptr;
+}
+
+bool IsMenuItemShown(const QAction *MenuItem, const QWidget *Form)
+{
+    if (!MenuItem || MenuItem->text() == QLatin1String("Item Traceability") || !MenuItem->isVisible())
+        return false;
+    const QAction *action = MenuItemAction(MenuItem, Form);
+    return !action || action->isVisible();
 }
 
 void ApplyRelatedToolbarInfo(QToolBar *Bar, const QString &Info)
@@ -278,6 +302,18 @@ void ApplyRelatedToolbarInfo(QToolBar *Bar, const QString &Info)
             links.move(int(it - links.begin()), i);
     }
     arrangeBar(Bar, links);
+}
+
+void RemoveScreenBar(QWidget *Form, const QString &BarName)
+{
+    auto *bar = Form ? Form->findChild<QToolBar *>(BarName) : nullptr;
+    if (!bar)
+        return;
+    QWidget *dock = bar->parentWidget();
+    if (dock && dock != Form && dock->objectName().endsWith(QLatin1String("Dock")))
+        delete dock;
+    else
+        delete bar;
 }
 
 QToolBar *DockScreenBar(QWidget *Form, const QString &Container, const QString &DockName)
@@ -316,11 +352,16 @@ void BuildRelatedToolbar(QWidget *Form)
     if (core::GetSystemMasterValue(QStringLiteral("DEACTIVATERELATEDTOOLBAR")).toInt() != 0)
         return;
     core::dmImages();
-    delete Form->findChild<QToolBar *>(QStringLiteral("RelatedBar"));
+    RemoveScreenBar(Form, QStringLiteral("RelatedBar"));
     const QList<QAction *> entries = source->actions();
+    // An entry counts while it and its command may run.
+    const auto usableEntry = [Form](const QAction *e) {
+        const QAction *action = MenuItemAction(e, Form);
+        return e->isEnabled() && (!action || action->isEnabled());
+    };
     int usable = 0;
     for (QAction *e : entries)
-        if (!e->isSeparator() && (listed || e->isEnabled()))
+        if (!e->isSeparator() && (listed || usableEntry(e)))
             ++usable;
     const bool centre = Form->windowTitle() == QLatin1String("Operations Centre");
     if (centre && usable == 0)
@@ -352,7 +393,7 @@ void BuildRelatedToolbar(QWidget *Form)
         return a;
     };
     for (QAction *entry : entries) {
-        if (entry->isSeparator() || entry->text() == QLatin1String("-") || !IsMenuItemShown(entry))
+        if (entry->isSeparator() || entry->text() == QLatin1String("-") || !IsMenuItemShown(entry, Form))
             continue;
         const QString caption = entry->text();
         captions << caption;

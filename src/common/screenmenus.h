@@ -33,9 +33,13 @@ void FilterClickEvent(QAction *Button);
 QAction *FindBarLinkByCaption(QToolBar *Bar, const QString &Caption);
 QAction *FindBarItemLinkByCaption(QToolBar *Bar, const QString &Caption);
 bool BarHasCaption(QToolBar *Bar, const QString &Caption);
-// Whether a links-menu entry shows: never "Item Traceability", else as the
-// entry itself.
-bool IsMenuItemShown(const QAction *MenuItem);
+// The command behind a links-menu entry: the entry when it is a command,
+// else the one its name stands for ("mnuItemPricing": acItemPricing), the
+// main data module's before the form's own "MasterActions"; null when none.
+const QAction *MenuItemAction(const QAction *MenuItem, const QWidget *Form = nullptr);
+// Whether a links-menu entry shows: never "Item Traceability", else while
+// the entry and its command (when it has one) are visible.
+bool IsMenuItemShown(const QAction *MenuItem, const QWidget *Form = nullptr);
 
 // Puts the screen's "RelatedBar" above its list: one button per shown
 // entry of the links menu ("pmnuLinks", or "mnuGoto" on inquiry screens),
@@ -50,6 +54,8 @@ void ApplyRelatedToolbarInfo(QToolBar *Bar, const QString &Info);
 // form's child Container (the form itself when it has none), below any
 // strip already there.
 QToolBar *DockScreenBar(QWidget *Form, const QString &Container, const QString &DockName);
+// Takes the named bar (and its strip) off the form.
+void RemoveScreenBar(QWidget *Form, const QString &BarName);
 // Single "&" accelerator marks removed, "&&" kept as "&".
 QString StripCaptionAmpersands(const QString &Caption);
 // A caption ending in "|" loses its last two characters.

@@ -695,7 +695,12 @@ TEST_F(ItemMasterTest, RelatedAndFilterBarsWorkOnTheList)
     exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('B1', 'BOX')"));
     exec(QStringLiteral("insert into FILTERSCREENCONDITIONS (SYSUNIQUEID, FILTERNAME, SCREENNAME, FILTERCONDITION, "
                         "SPECIFICUSER) values (1, 'Boxes', 'Items', 'ITEMUNIT=''BOX''', 0)"));
+    // A command the user may not see has no button.
+    ui::TAction *hazards = core::dmModule()->MainActions->find(QStringLiteral("acItemHazards"));
+    ASSERT_NE(hazards, nullptr);
+    hazards->setVisible(false);
     TfrmItemMaster *f = openFromMenu();
+    hazards->setVisible(true);
     ASSERT_NE(f, nullptr);
     auto *related = f->findChild<QToolBar *>(QStringLiteral("RelatedBar"));
     ASSERT_NE(related, nullptr);
@@ -703,6 +708,7 @@ TEST_F(ItemMasterTest, RelatedAndFilterBarsWorkOnTheList)
     for (QAction *a : f->linksMenu()->actions())
         if (!a->isSeparator() && a->isVisible() && a->text() != QLatin1String("Item Traceability"))
             shown << a->text();
+    ASSERT_TRUE(shown.removeOne(QStringLiteral("Item Hazards")));
     QStringList buttons;
     for (QAction *a : related->actions())
         if (!a->isSeparator() && a->isVisible())
