@@ -3,18 +3,25 @@
 #include "common/datasetops.h"
 #include "core/actiondispatch.h"
 #include "core/fieldlookups.h"
+#include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/scripthost.h"
+#include "core/screenimages.h"
+#include "core/systemsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QHBoxLayout>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace common {
 
@@ -31,8 +38,13 @@ QWidget *screenOf(QAction *entry)
 {
     if (entry)
         for (QObject *o : entry->associatedObjects())
-            if (auto *w = qobject_cast<QWidget *>(o); w && !qobject_cast<QMenu *>(w))
-                return w->window();
+            if (auto *w = qobject_cast<QWidget *>(o)) {
+                // A menu of a bar's button: the bar's window.
+                if (qobject_cast<QMenu *>(w))
+                    w = w->parentWidget() && !qobject_cast<QMenu *>(w->parentWidget()) ? w->parentWidget() : nullptr;
+                if (w)
+                    return w->window();
+            }
     return activeScreenForm();
 }
 
@@ -68,23 +80,78 @@ void customiseRelatedBar(QWidget *form, QToolBar *bar, QAction *button)
     if (chosen.trimmed().isEmpty())
         return;
     SaveRelatedToolbarInfo(key, chosen);
-    const QStringList wanted = chosen.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QList<QAction *> listed, others;
+    ApplyRelatedToolbarInfo(bar, chosen);
+}
+
+bool isEditViewScreen(const QWidget *form)
+{
+    return form->objectName().contains(QLatin1String("frmEditForm"));
+}
+
+// The picture of a button by the rules of its caption; blank when none.
+QString relatedGlyph(const QAction *entry, const QString &caption)
+{
+    if (!entry->statusTip().isEmpty())
+        return QStringLiteral("AAAScript");
+    if (core::dmImages().IsTypeScreen(caption))
+        return QStringLiteral("AAATypes");
+    static const std::pair<const char *, const char *> kinds[] = {
+        {"Properties", "AAAProperties"},
+        {"Images", "AAAImages"},
+        {"Inquiry -", "AAAInquiry"},
+        {"Analysis -", "AAAAnalysis"},
+        {"Pivot -", "AAAPivot"},
+        {"Chart -", "AAAChart"},
+        {"Pricing", "AAAPricing"},
+        {"History Notes", "AAAHistory Notes"},
+        {"Documents", "AAADocuments"},
+        {"Docs", "AAADocuments"},
+        {"Costing", "AAACosting"},
+        {"Dimensions", "AAADimensions"},
+        {"Create Required", "AAACreate Required"},
+        {"Quote Options", "AAAQuote Options"},
+        {"Drag && Drop", "AAADrag and Drop"},
+        {"Drag & Drop", "AAADrag and Drop"},
+    };
+    for (const auto &[part, glyph] : kinds)
+        if (caption.contains(QLatin1String(part)))
+            return QLatin1String(glyph);
+    return core::dmImages().GetBMPIndex(caption) >= 0 ? caption : QString();
+}
+
+void setGlyph(QAction *button, const QString &glyph)
+{
+    button->setProperty("glyph", glyph);
+    button->setIcon(core::dmImages().ActionBmps(core::dmImages().GetBMPIndex(glyph)));
+}
+
+// Lays the bar's buttons out in the given order, each shown button after
+// the first in a group of its own.
+void arrangeBar(QToolBar *bar, const QList<QAction *> &order)
+{
     for (QAction *a : bar->actions()) {
-        if (a->text() == QLatin1String("Customise")) {
-            others << a;
-            continue;
-        }
-        const bool shown = wanted.contains(StripPipeSuffix(a->text()));
-        a->setVisible(shown);
-        (shown ? listed : others) << a;
-    }
-    std::sort(listed.begin(), listed.end(), [&](QAction *x, QAction *y) {
-        return wanted.indexOf(StripPipeSuffix(x->text())) < wanted.indexOf(StripPipeSuffix(y->text()));
-    });
-    for (QAction *a : listed + others)
         bar->removeAction(a);
-    bar->addActions(listed + others);
+        if (a->isSeparator())
+            delete a;
+    }
+    bool first = true;
+    for (QAction *a : order) {
+        if (a->isVisible()) {
+            if (!first)
+                bar->addSeparator();
+            first = false;
+        }
+        bar->addAction(a);
+    }
+}
+
+QList<QAction *> barButtons(QToolBar *bar)
+{
+    QList<QAction *> buttons;
+    for (QAction *a : bar->actions())
+        if (!a->isSeparator())
+            buttons << a;
+    return buttons;
 }
 
 } // namespace
@@ -179,6 +246,195 @@ void FilterClickEvent(QAction *Button)
             view->column(i)->setCaption(captions.at(i));
 }
 
+QAction *FindBarItemLinkByCaption(QToolBar *Bar, const QString &Caption)
+{
+    return FindBarLinkByCaption(Bar, Caption);
+}
+
+bool BarHasCaption(QToolBar *Bar, const QString &Caption)
+{
+    return FindBarLinkByCaption(Bar, Caption) != nullptr;
+}
+
+const QAction *MenuItemAction(const QAction *MenuItem, const QWidget *Form)
+{
+    if (!MenuItem)
+        return nullptr;
+    if (qobject_cast<const ui::TAction *>(MenuItem))
+        return MenuItem;
+    const QString name = MenuItem->objectName();
+    if (!name.startsWith(QLatin1String("mnu")))
+        return nullptr;
+    const QString action = QStringLiteral("ac") + name.mid(3);
+    if (core::TdmModule *dm = core::dmModule(); dm && dm->MainActions)
+        if (const ui::TAction *a = dm->MainActions->find(action))
+            return a;
+    if (Form)
+        if (auto *own = Form->findChild<ui::TActionList *>(QStringLiteral("MasterActions")))
+            return own->find(action);
+    return nullptr;
+}
+
+bool IsMenuItemShown(const QAction *MenuItem, const QWidget *Form)
+{
+    if (!MenuItem || MenuItem->text() == QLatin1String("Item Traceability") || !MenuItem->isVisible())
+        return false;
+    const QAction *action = MenuItemAction(MenuItem, Form);
+    return !action || action->isVisible();
+}
+
+void ApplyRelatedToolbarInfo(QToolBar *Bar, const QString &Info)
+{
+    if (!Bar || Info.trimmed().isEmpty())
+        return;
+    QStringList lines = Info.split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    QList<QAction *> links = barButtons(Bar);
+    for (QAction *a : links)
+        if (a->text() != QLatin1String("Customise"))
+            a->setVisible(lines.contains(StripPipeSuffix(a->text())));
+    for (int i = 0; i < lines.size() && i < links.size(); ++i) {
+        const auto it = std::find_if(links.begin(), links.end(),
+                                     [&](QAction *a) { return StripPipeSuffix(a->text()) == lines.at(i); });
+        if (it != links.end())
+            links.move(int(it - links.begin()), i);
+    }
+    arrangeBar(Bar, links);
+}
+
+void RemoveScreenBar(QWidget *Form, const QString &BarName)
+{
+    auto *bar = Form ? Form->findChild<QToolBar *>(BarName) : nullptr;
+    if (!bar)
+        return;
+    QWidget *dock = bar->parentWidget();
+    if (dock && dock != Form && dock->objectName().endsWith(QLatin1String("Dock")))
+        delete dock;
+    else
+        delete bar;
+}
+
+QToolBar *DockScreenBar(QWidget *Form, const QString &Container, const QString &DockName)
+{
+    QWidget *host = Container.isEmpty() ? nullptr : Form->findChild<QWidget *>(Container);
+    if (!host)
+        host = Form;
+    auto *dock = new QWidget(host);
+    dock->setObjectName(DockName);
+    auto *row = new QHBoxLayout(dock);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QToolBar(dock);
+    row->addWidget(bar);
+    row->addStretch(1);
+    if (auto *box = qobject_cast<QBoxLayout *>(host->layout())) {
+        // Below the strips already at the top.
+        int at = 0;
+        while (at < box->count() && box->itemAt(at)->widget()
+               && box->itemAt(at)->widget()->objectName().endsWith(QLatin1String("Dock")))
+            ++at;
+        box->insertWidget(at, dock);
+    }
+    dock->show();
+    return bar;
+}
+
+void BuildRelatedToolbar(QWidget *Form)
+{
+    if (!Form)
+        return;
+    const bool inquiry = isInquiryScreen(Form);
+    const bool listed = inquiry || isEditViewScreen(Form);
+    QMenu *source = Form->findChild<QMenu *>(inquiry ? QStringLiteral("mnuGoto") : QStringLiteral("pmnuLinks"));
+    if (!source || source->actions().isEmpty() || (!inquiry && source->property("tag").toInt() == 9999))
+        return;
+    if (core::GetSystemMasterValue(QStringLiteral("DEACTIVATERELATEDTOOLBAR")).toInt() != 0)
+        return;
+    core::dmImages();
+    RemoveScreenBar(Form, QStringLiteral("RelatedBar"));
+    const QList<QAction *> entries = source->actions();
+    // An entry counts while it and its command may run.
+    const auto usableEntry = [Form](const QAction *e) {
+        const QAction *action = MenuItemAction(e, Form);
+        return e->isEnabled() && (!action || action->isEnabled());
+    };
+    int usable = 0;
+    for (QAction *e : entries)
+        if (!e->isSeparator() && (listed || usableEntry(e)))
+            ++usable;
+    const bool centre = Form->windowTitle() == QLatin1String("Operations Centre");
+    if (centre && usable == 0)
+        return;
+    const bool customise = centre && usable > 1;
+    QToolBar *bar = DockScreenBar(Form, centre ? QString() : QStringLiteral("pnlList"),
+                                  Form->objectName() + QStringLiteral("RelatedDock"));
+    bar->setObjectName(QStringLiteral("RelatedBar"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (centre) {
+        bar->setWindowTitle(QStringLiteral("Related"));
+        bar->setMovable(false);
+        bar->setFloatable(false);
+    }
+    // The scheduling screen's own filter bar comes right below.
+    if (Form->objectName() == QLatin1String("frmConstraintScheduling"))
+        if (QWidget *filter = Form->findChild<QWidget *>(QStringLiteral("FilterBar")))
+            if (auto *box = qobject_cast<QBoxLayout *>(bar->parentWidget()->parentWidget()->layout());
+                box && box->indexOf(filter) >= 0) {
+                box->removeWidget(filter);
+                box->insertWidget(box->indexOf(bar->parentWidget()) + 1, filter);
+            }
+    const QString info = LoadRelatedToolbarInfo(RelatedToolbarKey(Form));
+    QStringList captions;
+    QList<QAction *> order;
+    const auto button = [&](const QString &caption) {
+        auto *a = new QAction(caption, bar);
+        QObject::connect(a, &QAction::triggered, a, [a] { RelatedClickEvent(a); });
+        return a;
+    };
+    for (QAction *entry : entries) {
+        if (entry->isSeparator() || entry->text() == QLatin1String("-") || !IsMenuItemShown(entry, Form))
+            continue;
+        const QString caption = entry->text();
+        captions << caption;
+        QAction *link = nullptr;
+        if (QMenu *sub = entry->menu()) {
+            if (std::any_of(order.cbegin(), order.cend(), [&](QAction *a) { return a->text() == caption; }))
+                continue;
+            link = new QAction(caption, bar);
+            setGlyph(link, QStringLiteral("AAAScript"));
+            auto *menu = new QMenu(bar);
+            for (QAction *s : sub->actions())
+                if (!s->isSeparator()) {
+                    QAction *b = button(s->text());
+                    setGlyph(b, QStringLiteral("AAAScript"));
+                    menu->addAction(b);
+                }
+            link->setMenu(menu);
+        } else {
+            link = button(caption);
+            QString glyph = relatedGlyph(entry, StripCaptionAmpersands(caption));
+            if (glyph.isEmpty() && listed)
+                glyph = QStringLiteral("AAAScript");
+            if (!glyph.isEmpty())
+                setGlyph(link, glyph);
+        }
+        order << link;
+    }
+    if (customise) {
+        QAction *c = button(QStringLiteral("Customise"));
+        c->setStatusTip(captions.join(QLatin1Char('\n')));
+        c->setIcon(bar->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        order << c;
+    }
+    arrangeBar(bar, order);
+    for (QAction *a : order)
+        if (a->menu())
+            if (auto *tool = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
+                tool->setPopupMode(QToolButton::InstantPopup);
+    ApplyRelatedToolbarInfo(bar, info);
+}
+
 QAction *FindBarLinkByCaption(QToolBar *Bar, const QString &Caption)
 {
     if (!Bar)
@@ -245,10 +501,10 @@ void SaveRelatedToolbarInfo(const QString &ToolbarKey, const QString &Info)
                                 .toInt()
                           > 0;
         db::execSql(database,
-                    exists ? QStringLiteral("update RELATEDBARS set TOOLBARINFO=:TOOLBARINFO where "
-                                            "TOOLBARKEY=:TOOLBARKEY and USERNAME=:USERNAME")
-                           : QStringLiteral("insert into RELATEDBARS (USERNAME,TOOLBARKEY,TOOLBARINFO) values "
-                                            "(:USERNAME,:TOOLBARKEY,:TOOLBARINFO)"),
+                    exists ? QStringLiteral("update RELATEDBARS set TOOLBARINFO=:TOOLBARINFO"
+                                            " where TOOLBARKEY=:TOOLBARKEY and USERNAME=:USERNAME")
+                           : QStringLiteral("insert into RELATEDBARS (USERNAME,TOOLBARKEY,TOOLBARINFO)"
+                                            " values (:USERNAME,:TOOLBARKEY,:TOOLBARINFO)"),
                     params, &t);
     });
 }

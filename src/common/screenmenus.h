@@ -31,6 +31,31 @@ void FilterClickEvent(QAction *Button);
 
 // The first entry of a toolbar with exactly that caption, or null.
 QAction *FindBarLinkByCaption(QToolBar *Bar, const QString &Caption);
+QAction *FindBarItemLinkByCaption(QToolBar *Bar, const QString &Caption);
+bool BarHasCaption(QToolBar *Bar, const QString &Caption);
+// The command behind a links-menu entry: the entry when it is a command,
+// else the one its name stands for ("mnuItemPricing": acItemPricing), the
+// main data module's before the form's own "MasterActions"; null when none.
+const QAction *MenuItemAction(const QAction *MenuItem, const QWidget *Form = nullptr);
+// Whether a links-menu entry shows: never "Item Traceability", else while
+// the entry and its command (when it has one) are visible.
+bool IsMenuItemShown(const QAction *MenuItem, const QWidget *Form = nullptr);
+
+// Puts the screen's "RelatedBar" above its list: one button per shown
+// entry of the links menu ("pmnuLinks", or "mnuGoto" on inquiry screens),
+// each clicking the entry of its caption through RelatedClickEvent, in the
+// user's stored choice and order. Nothing while the company has switched
+// the bar off, or when the screen has no such menu.
+void BuildRelatedToolbar(QWidget *Form);
+// The stored layout on a bar: buttons not listed (but "Customise") hide,
+// the listed ones move to their line's place.
+void ApplyRelatedToolbarInfo(QToolBar *Bar, const QString &Info);
+// A new toolbar in a strip of its own (named DockName) at the top of the
+// form's child Container (the form itself when it has none), below any
+// strip already there.
+QToolBar *DockScreenBar(QWidget *Form, const QString &Container, const QString &DockName);
+// Takes the named bar (and its strip) off the form.
+void RemoveScreenBar(QWidget *Form, const QString &BarName);
 // Single "&" accelerator marks removed, "&&" kept as "&".
 QString StripCaptionAmpersands(const QString &Caption);
 // A caption ending in "|" loses its last two characters.

@@ -1,4 +1,6 @@
 #include "common/screenprep.h"
+
+#include "common/screenfilters.h"
 #include "common/screenmenus.h"
 
 #include "common/datasetops.h"
@@ -222,10 +224,15 @@ void PrepareScreen(QWidget *Form, int Decimals, const QString &CurrencyCode)
                 a->setShortcut(QKeySequence(s.key));
     }
     addRelatedScriptItems(Form);
-    if (screenPreparationHooks().buildRelatedToolbar)
-        screenPreparationHooks().buildRelatedToolbar(Form);
-    if (screenPreparationHooks().buildScreenFilterBar)
-        screenPreparationHooks().buildScreenFilterBar(Form);
+    // The bars read the company's settings and the user's choices; a screen
+    // whose bars cannot be built opens without them.
+    if (core::dmModule() && core::dmModule()->IBDatabase && core::dmModule()->IBDatabase->isConnected()) {
+        try {
+            BuildRelatedToolbar(Form);
+            BuildScreenFilterBar(Form);
+        } catch (const std::exception &) {
+        }
+    }
 }
 
 void PlaceNewScreen(QWidget *Form)

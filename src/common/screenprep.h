@@ -69,12 +69,9 @@ void ScaleBarManagerToMonitor(QWidget *Control, QWidget *BarManager = nullptr);
 // the script editor closes.
 QStringList &RelatedScreenScripts();
 
-// The steps of preparation that other routines provide (related toolbar,
-// filter bar, currency decimals, the related-script click handler). Each is
-// skipped while unset.
+// The steps of preparation that other routines provide (currency decimals,
+// the related-script click handler). Each is skipped while unset.
 struct ScreenPreparationHooks {
-    std::function<void(QWidget *form)> buildRelatedToolbar;
-    std::function<void(QWidget *form)> buildScreenFilterBar;
     std::function<void(QWidget *form, const QString &currencyCode, int decimals)> setCurrencyDecimalPlaces;
     // Runs the related script whose description is the item's hint.
     std::function<void(QAction *item)> relatedScriptClick;

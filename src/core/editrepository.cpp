@@ -174,6 +174,18 @@ EditRepository::EditRepository()
          QStringLiteral("Purchase Orders"), QStringLiteral("Purchase Receipts"),
          QStringLiteral("Purchase Shipments"), QStringLiteral("Sales Deliveries"), QStringLiteral("Sales Orders"),
          QStringLiteral("Service Orders Required"), QStringLiteral("Suppliers"), QStringLiteral("Timesheets")}};
+    // The screens that may show a bar of quick filters, with the areas of
+    // the Operations Centre.
+    fixed("ScreenFilterConditionsCombo",
+          {QStringLiteral("Assembly Orders"), QStringLiteral("Batch Invoicing"), QStringLiteral("Call Centre"),
+           QStringLiteral("Customer Assets"), QStringLiteral("Customers"), QStringLiteral("Descriptors"),
+           QStringLiteral("Drag & Drop Items"), QStringLiteral("Items"), QStringLiteral("Job Orders"),
+           QStringLiteral("Labour Codes"), QStringLiteral("OC Customer"), QStringLiteral("OC Customer Asset"),
+           QStringLiteral("OC Jobs"), QStringLiteral("OC Manufacturing"), QStringLiteral("OC Purchasing"),
+           QStringLiteral("OC Sales"), QStringLiteral("OC Supplier"), QStringLiteral("Purchase Invoicing"),
+           QStringLiteral("Purchase Orders"), QStringLiteral("Purchase Receipts"),
+           QStringLiteral("Purchase Shipments"), QStringLiteral("Sales Deliveries"), QStringLiteral("Sales Orders"),
+           QStringLiteral("Suppliers"), QStringLiteral("Timesheets")});
     // The content types of the web service's files.
     m_combos << RepositoryComboEditor{QStringLiteral("WebFileContentTypes"), 0, WebFileContentTypes()};
     const auto gridClick = [](Edit &e, int button) {

@@ -1399,19 +1399,6 @@ void TfrmMain::CustomLinkClick(QAction *item)
 
 // --- open windows
 
-void TfrmMain::BringLastUsedScreenToFront()
-{
-    // From the front: the last screen that was active and still shows, not
-    // modal and not one of those that never count as windows.
-    for (int i = int(m_recentScreens.size()) - 1; i >= 0; --i) {
-        QWidget *w = m_recentScreens.at(i);
-        if (!w || w == this || w->isModal() || !IsOpenWindowCandidate(w, true))
-            continue;
-        bringForward(w);
-        return;
-    }
-}
-
 void TfrmMain::ActiveFormChanged(QWidget *activeForm)
 {
     // The report developer, the analysis viewer (not as a desktop view) and
@@ -1427,11 +1414,6 @@ void TfrmMain::ActiveFormChanged(QWidget *activeForm)
                 return;
             }
         }
-    }
-    if (activeForm && activeForm != this) {
-        m_recentScreens.removeAll(QPointer<QWidget>(activeForm));
-        m_recentScreens.removeAll(QPointer<QWidget>());
-        m_recentScreens << activeForm;
     }
     try {
         for (QLabel *b : OpenWindowButtons)
@@ -1455,7 +1437,7 @@ void TfrmMain::ActiveFormChanged(QWidget *activeForm)
         }
         const int count = int(OpenWindows.size());
         if (activeForm == this && count < LastOpenWindowCount)
-            BringLastUsedScreenToFront();
+            BringLastScreenToFront();
         LastOpenWindowCount = count;
         mnuWindowsItem->setVisible(count > 0);
     } catch (...) {

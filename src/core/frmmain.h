@@ -284,8 +284,6 @@ private:
     // The accounting link's status text and whether its script runs in the background.
     QString AccLinkStatusText() const { return QString(); }
     bool AccLinkScriptRunning() const { return false; }
-    // Brings the most recently used remaining screen to the front.
-    void BringLastUsedScreenToFront();
     // The simple inquiry over the user's shortcuts: the SHORTCUT chosen.
     QString ShowShortcutsInquiry();
     // Closes the desktop views; saves the tile arrangement.
@@ -294,9 +292,6 @@ private:
     // Rebuilds the menus of scripts, links, data screens and edit views.
     void RebuildOutputMenus() { BuildCustomMenus(false, -1); }
 
-    // The screens in the order they were last active, most recent last:
-    // the front of the z-order among them.
-    QList<QPointer<QWidget>> m_recentScreens;
     int m_infoBarShownColour = -1;
     int m_designQuickLaunchCount = 0;
     bool m_resizing = false;

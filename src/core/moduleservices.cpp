@@ -4,6 +4,7 @@
 #include "core/commonhost.h"
 #include "core/fieldlookups.h"
 #include "core/frmmain.h"
+#include "core/frmshortcuts.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
@@ -19,6 +20,10 @@
 #include "platform/ui/grideditors.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -152,17 +157,51 @@ void AppOnShortCut(int Key, bool &Handled)
 
 TApplicationKeyHook::TApplicationKeyHook(QObject *parent) : QObject(parent) {}
 
-bool TApplicationKeyHook::eventFilter(QObject *watched, QEvent *event)
+namespace {
+
+// The screens in the order they were last activated, most recent first: the
+// front of the z-order, which the toolkit does not tell.
+QList<QPointer<QWidget>> &activationOrder()
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    static QList<QPointer<QWidget>> order;
+    return order;
+}
+
+void noteActivated(QWidget *window)
+{
+    QList<QPointer<QWidget>> &order = activationOrder();
+    order.removeAll(QPointer<QWidget>());
+    order.removeAll(QPointer<QWidget>(window));
+    order.prepend(window);
+}
+
+// F4 in an editable memo stamps it with the date, time and user, through
+// the clipboard (which keeps the stamp).
+bool stampMemo(QKeyEvent *key)
+{
+    if (key->key() != Qt::Key_F4 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
-    // A key travels from the focused control up to its window: it is acted
-    // on once, where it starts.
-    auto *widget = static_cast<QWidget *>(watched);
     QWidget *focus = QApplication::focusWidget();
-    if (focus ? widget != focus : !widget->isWindow())
+    auto *plain = qobject_cast<QPlainTextEdit *>(focus);
+    auto *rich = qobject_cast<QTextEdit *>(focus);
+    if ((!plain || plain->isReadOnly()) && (!rich || rich->isReadOnly()))
         return false;
-    auto *key = static_cast<QKeyEvent *>(event);
+    const FormatSettings &f = run().RunFormatSettings;
+    const QString stamp = QLatin1Char('(')
+        + QDateTime::currentDateTime().toString(f.shortDateFormat + QLatin1Char(' ') + f.longTimeFormat)
+        + QStringLiteral(" - ") + run().CurrentUserName + QStringLiteral(") ");
+    QGuiApplication::clipboard()->setText(stamp);
+    if (plain)
+        plain->paste();
+    else
+        rich->paste();
+    return true;
+}
+
+bool keyPressed(QKeyEvent *key)
+{
+    if (stampMemo(key))
+        return true;
     if (key->key() == Qt::Key_F1) {
         bool handled = false;
         AppOnShortCut(Qt::Key_F1, handled);
@@ -171,11 +210,49 @@ bool TApplicationKeyHook::eventFilter(QObject *watched, QEvent *event)
     const QString shortcut = CtrlShortcutText(key->key(), key->modifiers(), key->text());
     if (shortcut.isEmpty())
         return false;
+    bool used = false;
     QString value;
-    if (!FindUserShortcut(shortcut, value))
+    if (FindUserShortcut(shortcut, value)) {
+        RunHandler([&] { RunUserShortcut(shortcut); });
+        used = true;
+    }
+    if (shortcut == QLatin1String("Ctrl+W")) {
+        StepScreenSwitcher();
+        used = used || ScreenSwitcher();
+    }
+    return used;
+}
+
+} // namespace
+
+bool TApplicationKeyHook::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::WindowActivate) {
+        if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            noteActivated(static_cast<QWidget *>(watched));
         return false;
-    RunHandler([&] { RunUserShortcut(shortcut); });
-    return true;
+    }
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
+        return false;
+    // A key travels from the focused control up to its window: it is acted
+    // on once, where it starts.
+    auto *widget = static_cast<QWidget *>(watched);
+    QWidget *focus = QApplication::focusWidget();
+    if (focus ? widget != focus : !widget->isWindow())
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    // A fault in here must never lose the user his keyboard.
+    try {
+        if (type == QEvent::KeyRelease) {
+            if (key->key() == Qt::Key_Control && !key->isAutoRepeat())
+                CloseScreenSwitcher();
+            return false;
+        }
+        return keyPressed(key);
+    } catch (...) {
+        return false;
+    }
 }
 
 // --- go-to entries
@@ -427,25 +504,36 @@ void FileOpenDialogPropertiesButtonClick(ui::TButtonEdit *Sender, int ButtonInde
 
 // --- small services
 
-void BringLastScreenToFront()
+QWidgetList ScreensFrontToBack()
 {
-    // Front to back: the most recently activated windows first.
-    const QWidgetList windows = QApplication::topLevelWidgets();
     QWidgetList order;
     if (QWidget *active = QApplication::activeWindow())
         order << active;
+    for (const QPointer<QWidget> &w : std::as_const(activationOrder()))
+        if (w && !order.contains(w.data()))
+            order << w.data();
+    // Windows never activated: the newest first.
+    const QWidgetList windows = QApplication::topLevelWidgets();
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         if (!order.contains(*it))
             order << *it;
-    for (QWidget *w : order) {
+    return order;
+}
+
+void BringLastScreenToFront()
+{
+    for (QWidget *w : ScreensFrontToBack()) {
         const QString cls = FormClassName(w);
         const QString caption = w->windowTitle();
         if (cls == QLatin1String("TfrmMain") || cls == QLatin1String("TfrmAlertPopup")
             || cls == QLatin1String("TfrmAnalysis") || caption == QLatin1String("Confirm")
             || caption == QLatin1String("Customization") || caption.trimmed().isEmpty())
             continue;
-        if (!w->isVisible() || w->isModal() || qobject_cast<QMenu *>(w))
+        const Qt::WindowType kind = w->windowType();
+        if (!w->isVisible() || w->isModal() || kind == Qt::Popup || kind == Qt::ToolTip)
             continue;
+        if (w->isMinimized())
+            w->showNormal();
         w->raise();
         w->activateWindow();
         return;

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <qwindowdefs.h>
 #include <QVariant>
 #include <functional>
 
@@ -64,8 +65,11 @@ QString HelpTopicPath(const QString &Topic);
 void AppOnShortCut(int Key, bool &Handled);
 
 // Installed on the application by the main window: a key pressed with Ctrl
-// alone runs the user's shortcut of that key (and is then used up); F1
-// goes to AppOnShortCut and on to the focused control.
+// alone runs the user's shortcut of that key (and is then used up); Ctrl+W
+// also steps the open-screens switcher, and letting Ctrl go closes it on
+// the chosen screen; F4 in an editable memo puts "(date time - user) " at
+// the caret through the clipboard; F1 goes to AppOnShortCut and on to the
+// focused control. It also notes the order in which windows are activated.
 class TApplicationKeyHook : public QObject {
     Q_OBJECT
 public:
@@ -124,6 +128,10 @@ void setFileChooser(FileChooser Chooser);
 
 // --- small services
 
+// The top-level windows from the front: the active one, then the others in
+// the order they were last activated (as the key hook saw it), then those
+// never activated, the newest first.
+QWidgetList ScreensFrontToBack();
 // Brings the first visible, non-modal form from the front that is none of
 // the main window, alert pop-ups, analysis views, "Confirm" or
 // "Customization" dialogs and captionless forms.

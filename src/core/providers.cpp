@@ -48,6 +48,15 @@ private:
     static bool unavailable() { return ReportUnavailable(kReportsUnavailable); }
 };
 
+} // namespace
+
+bool ScriptHost::CreateOrderScriptButtons(QWidget *, const QString &, const QString &, QMenu *)
+{
+    return ReportUnavailable(kScriptsUnavailable);
+}
+
+namespace {
+
 class NullScriptHost final : public ScriptHost {
 public:
     bool RunCommandLineScript(const QString &) override { return unavailable(); }

@@ -9,6 +9,9 @@
 
 #include <QString>
 
+class QMenu;
+class QWidget;
+
 namespace core {
 
 class ScriptHost {
@@ -49,6 +52,14 @@ public:
     // engine: a write that a data-trigger script must check is then stopped
     // with a message rather than let through or refused without a word.
     virtual bool ScriptsCanRun() { return false; }
+    // The order-script buttons of a screen: one per ORDERSCRIPTS row of the
+    // screen name, captioned and hinted with the script's name, clicked
+    // through common::OrderScriptClick, added to Popup or else to the
+    // screen's bar captioned BarCaption; nothing when that target holds
+    // such buttons already. Whether any were added. Until the scripting
+    // subsystem keeps order scripts this says so and adds none.
+    virtual bool CreateOrderScriptButtons(QWidget *Screen, const QString &BarCaption, const QString &ScreenName,
+                                          QMenu *Popup);
 };
 
 inline const QString kScriptsUnavailable = QStringLiteral("Scripts are not available yet");

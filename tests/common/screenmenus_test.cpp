@@ -2,10 +2,17 @@
 // given bars of the names the screen preparation uses.
 #include "listscreen.h"
 
+#include "common/screenfilters.h"
 #include "common/screenmenus.h"
+#include "common/frmqrylookup.h"
+#include "core/runstate.h"
+#include "core/systemsettings.h"
 #include "core/screenregistry.h"
 
+#include <QLayout>
+#include <QVBoxLayout>
 #include <QMenu>
+#include <QToolButton>
 #include <QToolBar>
 
 namespace {
@@ -19,6 +26,29 @@ protected:
         TfrmTestItems *f = listtest::ShowTestItems();
         activate(f);
         return f;
+    }
+
+    // A new test screen, its links menu filled before it is prepared.
+    TfrmTestItems *prepared(const std::function<void(TfrmTestItems *)> &before, const QString &caption = QString())
+    {
+        auto *f = new TfrmTestItems;
+        if (!caption.isEmpty())
+            f->setWindowTitle(caption);
+        before(f);
+        common::PrepareScreen(f);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->show();
+        activate(f);
+        return f;
+    }
+
+    static QStringList shownCaptions(QToolBar *bar)
+    {
+        QStringList out;
+        for (QAction *a : bar->actions())
+            if (a->isVisible())
+                out << (a->isSeparator() ? QStringLiteral("|") : a->text());
+        return out;
     }
 
     static QAction *filterButton(QToolBar *bar, const QString &caption, const QString &condition)
@@ -104,6 +134,232 @@ TEST_F(ScreenMenusTest, RelatedButtonsClickTheirLinksEntry)
     EXPECT_FALSE(common::FindBarLinkByCaption(bar, QStringLiteral("Pricing"))->isVisible());
     common::SaveRelatedToolbarInfo(QStringLiteral("frmTestItems"), QStringLiteral("Pricing"));
     EXPECT_EQ(committed(QStringLiteral("select count(*) from RELATEDBARS")).toInt(), 1);
+}
+
+// The Related toolbar mirrors the links menu: the shown entries in order,
+// each clicking its entry, with the picture its caption calls for.
+TEST_F(ScreenMenusTest, TheRelatedToolbarMirrorsTheLinksMenu)
+{
+    QStringList clicked;
+    TfrmTestItems *f = prepared([&](TfrmTestItems *s) {
+        QMenu *links = s->linksMenu();
+        for (const char *caption : {"Item Pricing", "Customer Types", "Sales Orders", "Frobnicate"})
+            QObject::connect(links->addAction(QLatin1String(caption)), &QAction::triggered,
+                             [&clicked, caption] { clicked << QLatin1String(caption); });
+        links->addSeparator();
+        links->addAction(QStringLiteral("Item Traceability"));
+        links->addAction(QStringLiteral("Hidden"))->setVisible(false);
+        QAction *off = links->addAction(QStringLiteral("Withheld"));
+        off->setEnabled(false);
+        QAction *script = links->addAction(QStringLiteral("Label Run"));
+        script->setStatusTip(QStringLiteral("Label Run"));
+        QMenu *history = links->addMenu(QStringLiteral("History"));
+        QObject::connect(history->addAction(QStringLiteral("Notes")), &QAction::triggered,
+                         [&clicked] { clicked << QStringLiteral("Notes"); });
+    });
+    auto *bar = f->findChild<QToolBar *>(QStringLiteral("RelatedBar"));
+    ASSERT_NE(bar, nullptr);
+    // Docked at the top of the list panel.
+    QWidget *dock = f->findChild<QWidget *>(QStringLiteral("frmTestItemsRelatedDock"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->parentWidget(), f->pnlList);
+    EXPECT_EQ(f->pnlList->layout()->indexOf(dock), 0);
+    // Every button after the first in a group of its own; no Customise on an
+    // ordinary screen.
+    EXPECT_EQ(shownCaptions(bar),
+              (QStringList{"Item Pricing", "|", "Customer Types", "|", "Sales Orders", "|", "Frobnicate", "|",
+                           "Withheld", "|", "Label Run", "|", "History"}));
+    const struct {
+        const char *caption;
+        const char *glyph;
+    } glyphs[] = {{"Item Pricing", "AAAPricing"}, {"Customer Types", "AAATypes"}, {"Sales Orders", "Sales Orders"},
+                  {"Frobnicate", ""},             {"Label Run", "AAAScript"},     {"History", "AAAScript"}};
+    for (const auto &g : glyphs) {
+        QAction *a = common::FindBarLinkByCaption(bar, QLatin1String(g.caption));
+        ASSERT_NE(a, nullptr) << g.caption;
+        EXPECT_EQ(a->property("glyph").toString(), QLatin1String(g.glyph)) << g.caption;
+        EXPECT_EQ(a->icon().isNull(), !*g.glyph) << g.caption;
+    }
+
+    QTest::mouseClick(bar->widgetForAction(common::FindBarLinkByCaption(bar, QStringLiteral("Sales Orders"))),
+                      Qt::LeftButton);
+    QAction *history = common::FindBarLinkByCaption(bar, QStringLiteral("History"));
+    ASSERT_NE(history->menu(), nullptr);
+    ASSERT_EQ(history->menu()->actions().size(), 1);
+    EXPECT_EQ(qobject_cast<QToolButton *>(bar->widgetForAction(history))->popupMode(), QToolButton::InstantPopup);
+    history->menu()->actions().first()->trigger();
+    EXPECT_EQ(clicked, (QStringList{"Sales Orders", "Notes"}));
+    EXPECT_TRUE(common::BarHasCaption(bar, QStringLiteral("Withheld")));
+    EXPECT_FALSE(common::BarHasCaption(bar, QStringLiteral("Customise")));
+}
+
+TEST_F(ScreenMenusTest, TheUsersStoredChoiceOrdersTheRelatedToolbar)
+{
+    const auto fill = [](TfrmTestItems *s) {
+        for (const char *caption : {"Pricing", "Costing", "Documents", "Images"})
+            s->linksMenu()->addAction(QLatin1String(caption));
+    };
+    // A caption that no longer exists still takes its place.
+    common::SaveRelatedToolbarInfo(QStringLiteral("frmTestItems"), QStringLiteral("Images\nGone\nPricing"));
+    TfrmTestItems *f = prepared(fill);
+    auto *bar = f->findChild<QToolBar *>(QStringLiteral("RelatedBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(shownCaptions(bar), (QStringList{"Images", "|", "Pricing"}));
+    EXPECT_FALSE(common::FindBarLinkByCaption(bar, QStringLiteral("Costing"))->isVisible());
+    f->close();
+
+    // Switched off for the company: no bar at all.
+    core::SetSystemMasterValue(QStringLiteral("DEACTIVATERELATEDTOOLBAR"), QStringLiteral("1"));
+    f = prepared(fill);
+    EXPECT_EQ(f->findChild<QToolBar *>(QStringLiteral("RelatedBar")), nullptr);
+    core::SetSystemMasterValue(QStringLiteral("DEACTIVATERELATEDTOOLBAR"), QStringLiteral("0"));
+}
+
+// Only the Operations Centre offers Customise, and only with more than one
+// usable entry; its hint lists every button's caption.
+TEST_F(ScreenMenusTest, TheOperationsCentreCanCustomiseItsRelatedBar)
+{
+    for (int entries : {1, 3}) {
+        auto form = std::make_unique<QWidget>();
+        form->setObjectName(QStringLiteral("frmOperationsCentre"));
+        form->setWindowTitle(QStringLiteral("Operations Centre"));
+        auto *links = new QMenu(form.get());
+        links->setObjectName(QStringLiteral("pmnuLinks"));
+        for (int i = 0; i < entries; ++i)
+            links->addAction(QStringLiteral("Area %1").arg(i + 1));
+        links->addAction(QStringLiteral("Off"))->setEnabled(false);
+        common::PrepareScreen(form.get());
+        auto *bar = form->findChild<QToolBar *>(QStringLiteral("RelatedBar"));
+        ASSERT_NE(bar, nullptr) << entries;
+        EXPECT_EQ(bar->windowTitle(), QStringLiteral("Related"));
+        QAction *customise = common::FindBarLinkByCaption(bar, QStringLiteral("Customise"));
+        if (entries == 1) {
+            EXPECT_EQ(customise, nullptr);
+            continue;
+        }
+        ASSERT_NE(customise, nullptr);
+        EXPECT_EQ(customise->statusTip(), QStringLiteral("Area 1\nArea 2\nArea 3\nOff"));
+        EXPECT_EQ(bar->actions().last(), customise);
+    }
+}
+
+// The filter bar of a screen that may have one: "All" pressed, then the
+// filters for everybody and the user's own, one pressed at a time.
+TEST_F(ScreenMenusTest, TheFilterBarOffersTheScreensFilters)
+{
+    const QString user = core::run().CurrentUserName;
+    const auto filter = [&](int id, const char *name, const char *screen, const char *condition, int specific,
+                            const QString &owner) {
+        exec(QStringLiteral("insert into FILTERSCREENCONDITIONS (SYSUNIQUEID, FILTERNAME, SCREENNAME, "
+                            "FILTERCONDITION, SPECIFICUSER, USERNAME) values (:ID, :N, :S, :C, :SP, :U)"),
+             {{QStringLiteral("ID"), id},
+              {QStringLiteral("N"), QLatin1String(name)},
+              {QStringLiteral("S"), QLatin1String(screen)},
+              {QStringLiteral("C"), QLatin1String(condition)},
+              {QStringLiteral("SP"), specific},
+              {QStringLiteral("U"), owner}});
+    };
+    filter(1, "Crates", "Items", "ITEMUNIT='CRATE'", 0, QString());
+    filter(2, "Mine", "Items", "ITEMCODE='OB1'", 1, user);
+    filter(3, "Theirs", "Items", "ITEMCODE='OLD1'", 1, QStringLiteral("SOMEONEELSE"));
+    filter(4, "Elsewhere", "Test Items", "ITEMUNIT='BOX'", 0, QString());
+
+    // "Test Items" may have no filter bar, whatever is stored for it.
+    TfrmTestItems *plain = prepared([](TfrmTestItems *) {});
+    EXPECT_EQ(plain->findChild<QToolBar *>(QStringLiteral("ScreenFilterBar")), nullptr);
+    plain->close();
+
+    TfrmTestItems *f = prepared([](TfrmTestItems *) {}, QStringLiteral("Items"));
+    auto *bar = f->findChild<QToolBar *>(QStringLiteral("ScreenFilterBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->windowTitle(), QStringLiteral("Filter"));
+    EXPECT_NE(f->findChild<QWidget *>(QStringLiteral("frmTestItemsFilterDock")), nullptr);
+    EXPECT_EQ(shownCaptions(bar), (QStringList{"All", "Crates", "Mine"}));
+    QAction *all = bar->actions().at(0);
+    QAction *crates = bar->actions().at(1);
+    EXPECT_TRUE(all->isChecked());
+    EXPECT_EQ(crates->property("description").toString(), QStringLiteral("ITEMUNIT='CRATE'"));
+
+    QTest::mouseClick(bar->widgetForAction(crates), Qt::LeftButton);
+    EXPECT_TRUE(crates->isChecked());
+    EXPECT_FALSE(all->isChecked());
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+    QTest::mouseClick(bar->widgetForAction(bar->actions().at(2)), Qt::LeftButton);
+    EXPECT_FALSE(crates->isChecked());
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("OB1")});
+    QTest::mouseClick(bar->widgetForAction(all), Qt::LeftButton);
+    EXPECT_TRUE(all->isChecked());
+    EXPECT_GT(cells(f, 0).size(), 2);
+    EXPECT_EQ(cells(f, 0).value(0), QStringLiteral("ITM00001"));
+}
+
+// The user's standing conditions of a screen are added to its list, one
+// condition per stored line.
+TEST_F(ScreenMenusTest, StandingConditionsNarrowTheScreensList)
+{
+    const QString user = core::run().CurrentUserName;
+    const QString insert = QStringLiteral("insert into SYSTEMSCREENCONDITIONS (SYSUNIQUEID, USERNAME, SCREENNAME, "
+                                          "FILTERCONDITION) values (:ID, :U, :S, :C)");
+    exec(insert, {{QStringLiteral("ID"), 1},
+                  {QStringLiteral("U"), user},
+                  {QStringLiteral("S"), QStringLiteral("Test Items")},
+                  {QStringLiteral("C"), QStringLiteral("ITEMUNIT='EA'\nITEMCODE starting 'O'\nITEMSTATUS='Active'")}});
+    TfrmTestItems *f = open();
+    for (const char *name : {"User_0", "User_1", "User_2"})
+        EXPECT_TRUE(f->qryMaster_->conditionEnabled(QLatin1String(name))) << name;
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("OB1")});
+    // Searching again keeps them.
+    search(f, QStringLiteral("fitting"));
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("OB1")});
+
+    // A caption over 50 characters never has standing conditions.
+    QWidget wide;
+    wide.setWindowTitle(QString(51, QLatin1Char('x')));
+    EXPECT_FALSE(common::ApplyScreenFilterConditions(&wide, *f->qryMaster_));
+
+    // A pick list's name: its lookup number when the user keeps conditions
+    // under it, else "Lookup-" and its table.
+    QWidget pick;
+    pick.setObjectName(QStringLiteral("frmqryLookup"));
+    pick.setProperty("tag", 1015);
+    common::lookupState().LookupTableName = QStringLiteral("ITEMMASTER,ITEMSITEMASTER");
+    EXPECT_EQ(common::ScreenConditionName(&pick), QStringLiteral("Lookup-ITEMMASTER"));
+    exec(insert, {{QStringLiteral("ID"), 2},
+                  {QStringLiteral("U"), user},
+                  {QStringLiteral("S"), QStringLiteral("1015")},
+                  {QStringLiteral("C"), QStringLiteral("ITEMUNIT='BOX'")}});
+    EXPECT_EQ(common::ScreenConditionName(&pick), QStringLiteral("1015"));
+    QWidget stats;
+    stats.setObjectName(QStringLiteral("frmCustomerStats"));
+    EXPECT_EQ(common::ScreenConditionName(&stats), QStringLiteral("Customers"));
+}
+
+// The Operations Centre reads the filters of its seven areas into one
+// hidden bar; each button's tag tells its area.
+TEST_F(ScreenMenusTest, TheOperationsCentreKeepsItsAreasFiltersOnAHiddenBar)
+{
+    int id = 0;
+    for (const char *screen : {"OC Sales", "Items", "OC Customer", "OC Purchasing"})
+        exec(QStringLiteral("insert into FILTERSCREENCONDITIONS (SYSUNIQUEID, FILTERNAME, SCREENNAME, "
+                            "FILTERCONDITION, SPECIFICUSER) values (:ID, :S, :S, '1=1', 0)"),
+             {{QStringLiteral("ID"), ++id}, {QStringLiteral("S"), QLatin1String(screen)}});
+    auto form = std::make_unique<QWidget>();
+    form->setObjectName(QStringLiteral("frmOperationsCentre"));
+    form->setWindowTitle(QStringLiteral("Operations Centre"));
+    auto *tsList = new QWidget(form.get());
+    tsList->setObjectName(QStringLiteral("tsList"));
+    new QVBoxLayout(tsList);
+    common::PrepareScreen(form.get());
+    auto *bar = form->findChild<QToolBar *>(QStringLiteral("ScreenFilterBar"));
+    ASSERT_NE(bar, nullptr);
+    QWidget *dock = form->findChild<QWidget *>(QStringLiteral("frmOperationsCentreFilterDock"));
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->parentWidget(), tsList);
+    EXPECT_TRUE(dock->isHidden());
+    QStringList tagged;
+    for (QAction *a : bar->actions())
+        tagged << a->text() + QLatin1Char('=') + a->property("tag").toString();
+    EXPECT_EQ(tagged, (QStringList{"All=", "OC Sales=5", "OC Customer=1", "OC Purchasing=7"}));
 }
 
 TEST_F(ScreenMenusTest, CaptionNormalisations)

@@ -6,6 +6,7 @@
 #include "core/frmdberror.h"
 #include "core/frmlogin.h"
 #include "core/frmmain.h"
+#include "core/moduleservices.h"
 #include "core/frmshutdown.h"
 #include "core/login.h"
 #include "core/screenregistry.h"
@@ -311,8 +312,12 @@ TEST_F(MainWindowTest, AClosedScreenGivesTheFrontToTheLastUsedOne)
     QWidget *a = openForm(QStringLiteral("Screen A"));
     QWidget *b = openForm(QStringLiteral("Screen B"));
     QWidget *c = openForm(QStringLiteral("Screen C"));
-    for (QWidget *w : {a, c, b})
-        main.ActiveFormChanged(w);
+    // Used in the order A, C, B: B is in front, then C, then A.
+    for (QWidget *w : {a, c, b}) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    EXPECT_EQ(core::ScreensFrontToBack().mid(0, 3), (QWidgetList{b, c, a}));
     // The main window comes forward without a window closing: nothing moves.
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -322,6 +327,11 @@ TEST_F(MainWindowTest, AClosedScreenGivesTheFrontToTheLastUsedOne)
     b->hide();
     main.ActiveFormChanged(&main);
     EXPECT_TRUE(QTest::qWaitForWindowActive(c));
+    // And so on back: C closes, the main window comes forward and hands the
+    // front to A.
+    c->hide();
+    main.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(a));
 }
 
 TEST_F(MainWindowTest, InformationBarColourAndTitle)

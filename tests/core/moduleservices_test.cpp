@@ -6,8 +6,11 @@
 #include "coretest.h"
 #include "core/actiondispatch.h"
 #include "core/frmmain.h"
+#include "core/frmshortcuts.h"
 #include "core/login.h"
 #include "core/moduleservices.h"
+#include "core/runstate.h"
+#include "core/screenimages.h"
 #include "core/screenregistry.h"
 #include "core/userrights.h"
 #include "platform/db/dataset.h"
@@ -16,7 +19,11 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QClipboard>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
@@ -81,6 +88,16 @@ protected:
         read.commit();
         return rows;
     }
+
+    // The stored scripts handed to the script host, in order.
+    void recordScripts()
+    {
+        coretest::standIns().RunCustomScript = [this](const QString &name, bool, bool, bool) {
+            scripts << name;
+            return true;
+        };
+    }
+    QStringList scripts;
 
     ui::TAction *action(const char *name) const { return dm->MainActions->find(QLatin1String(name)); }
     static bool itemsOpen() { return core::FindPlaceholder(QStringLiteral("ShowItemMaster")) != nullptr; }
@@ -158,11 +175,7 @@ TEST_F(ModuleServicesTest, CtrlShortcutsRunTheirActionOrScript)
     core::TfrmMain main;
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QStringList scripts;
-    coretest::standIns().RunCustomScript = [&](const QString &name, bool, bool, bool) {
-        scripts << name;
-        return true;
-    };
+    recordScripts();
 
     signIn(QStringLiteral("ADMIN"), true, QString());
     core::LoadUserShortcuts();
@@ -197,6 +210,141 @@ TEST_F(ModuleServicesTest, CtrlShortcutsRunTheirActionOrScript)
     main.mnuShortcuts->trigger();
     EXPECT_EQ(asked, QStringList{QStringLiteral("Your Shortcuts|Shortcut|440x320|PICKER")});
     EXPECT_TRUE(itemsOpen());
+}
+
+// Ctrl+W steps through the open screens while Ctrl is held; letting Ctrl go
+// brings the chosen one forward. A shortcut of the user on Ctrl+W still runs.
+TEST_F(ModuleServicesTest, CtrlWStepsThroughTheOpenScreensUntilCtrlIsReleased)
+{
+    execOn(company, {QStringLiteral("insert into SYSTEMSHORTCUTS (USERNAME, SHORTCUT, SYSTEMACTION, SCRIPTNAME) "
+                                    "values ('ADMIN', 'Ctrl+W', '', 'WeeklyCheck')")});
+    core::TfrmMain main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    recordScripts();
+    signIn(QStringLiteral("ADMIN"), true, QString());
+    const auto front = [](QWidget *w) {
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    };
+
+    // One screen: nothing to switch to.
+    core::ExecuteActionByName(QStringLiteral("acItems"));
+    QWidget *items = core::FindPlaceholder(QStringLiteral("ShowItemMaster"));
+    ASSERT_TRUE(items && front(items));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : items, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(core::ScreenSwitcher(), nullptr);
+    // His shortcut on the key runs all the same.
+    EXPECT_EQ(scripts, QStringList{QStringLiteral("WeeklyCheck")});
+    scripts.clear();
+
+    core::ExecuteActionByName(QStringLiteral("acDescriptors"));
+    QWidget *descriptors = core::FindPlaceholder(QStringLiteral("ShowDescriptorMaster"));
+    ASSERT_TRUE(descriptors && front(descriptors));
+    core::ExecuteActionByName(QStringLiteral("acSuppliers"));
+    QWidget *third = nullptr;
+    for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+        if (p != items && p != descriptors)
+            third = p;
+    ASSERT_TRUE(third && front(third));
+    ASSERT_EQ(main.OpenWindows.size(), 3);
+    // From the front: the last used first.
+    const QStringList order{third->windowTitle(), descriptors->windowTitle(), items->windowTitle()};
+
+    // Ctrl stays down between the presses of W (a QTest click would let it
+    // go after each one).
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : third;
+    const auto key = [&](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers, const QString &text) {
+        QKeyEvent e(type, code, modifiers, text);
+        QApplication::sendEvent(target, &e);
+    };
+    const auto pressW = [&] {
+        key(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
+        key(QEvent::KeyRelease, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"));
+    };
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, QString());
+    pressW();
+    core::TfrmShortcuts *switcher = core::ScreenSwitcher();
+    ASSERT_NE(switcher, nullptr);
+    EXPECT_EQ(scripts, QStringList{QStringLiteral("WeeklyCheck")});
+    QStringList listed;
+    for (int i = 0; i < switcher->lbScreens->count(); ++i)
+        listed << switcher->lbScreens->item(i)->text();
+    EXPECT_EQ(listed, order);
+    EXPECT_EQ(switcher->lbScreens->currentRow(), 1);
+    // It never takes the focus from the screen.
+    EXPECT_EQ(QApplication::activeWindow(), third);
+    pressW();
+    EXPECT_EQ(switcher->lbScreens->currentRow(), 2);
+    pressW();
+    EXPECT_EQ(switcher->lbScreens->currentRow(), 0);
+    pressW();
+    EXPECT_EQ(core::ScreenSwitcher(), switcher);
+
+    QWidget *chosen = descriptors;
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, QString());
+    EXPECT_EQ(core::ScreenSwitcher(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(chosen));
+    // A plain Ctrl+W click lets Ctrl go at once: back to the screen used
+    // before.
+    QWidget *before = third;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : chosen, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(core::ScreenSwitcher(), nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(before));
+}
+
+TEST_F(ModuleServicesTest, F4StampsAMemoWithTheTimeAndTheUser)
+{
+    signIn(QStringLiteral("PICKER"), false, QLatin1String(kPickerRights));
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("Notes"));
+    auto *memo = new QPlainTextEdit(&form);
+    auto *closed = new QPlainTextEdit(&form);
+    closed->setReadOnly(true);
+    memo->setPlainText(QStringLiteral("Called back"));
+    memo->moveCursor(QTextCursor::End);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    memo->setFocus();
+    core::TApplicationKeyHook hook;
+    qApp->installEventFilter(&hook);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QTest::keyClick(memo, Qt::Key_F4);
+    const QString text = memo->toPlainText();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("Called back("))) << text.toStdString();
+    ASSERT_TRUE(text.endsWith(QStringLiteral(" - PICKER) "))) << text.toStdString();
+    const core::FormatSettings &f = core::run().RunFormatSettings;
+    const QString stamp = text.mid(12, text.size() - 12 - 11);
+    const QDateTime when = QDateTime::fromString(stamp, f.shortDateFormat + QLatin1Char(' ') + f.longTimeFormat);
+    EXPECT_TRUE(when.isValid()) << stamp.toStdString();
+    EXPECT_GE(when.addSecs(1), before) << stamp.toStdString();
+    // The clipboard keeps the stamp; a read-only memo gets nothing.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text.mid(11));
+    closed->setFocus();
+    QTest::keyClick(closed, Qt::Key_F4);
+    EXPECT_TRUE(closed->toPlainText().isEmpty());
+    qApp->removeEventFilter(&hook);
+}
+
+TEST(ScreenImagesTest, PicturesAndTypeScreensByCaption)
+{
+    const core::TdmImages &images = core::dmImages();
+    EXPECT_EQ(images.count(), 94);
+    const struct {
+        const char *caption;
+        int index;
+        bool typeScreen;
+    } cases[] = {
+        {"AAAAnalysis", 0, false}, {"AAAScript", 14, false}, {"AAATypes", 15, false},
+        {"Sales Orders", 83, false}, {"Service Types", -1, true}, {"Customer Types", -1, true},
+        {"sales orders", -1, false}, {"", -1, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(images.GetBMPIndex(QLatin1String(c.caption)), c.index) << c.caption;
+        EXPECT_EQ(images.IsTypeScreen(QLatin1String(c.caption)), c.typeScreen) << c.caption;
+        EXPECT_EQ(images.ActionBmps(c.index).isNull(), c.index < 0) << c.caption;
+    }
 }
 
 TEST_F(ModuleServicesTest, ShortcutTextsOfKeys)

@@ -87,6 +87,12 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
          [&] { return core::scriptHost().GetLedgerDatabasePath(QStringLiteral("Online"), text); }, scripts},
         {"RunSystemActionScript", [] { return core::scriptHost().RunSystemActionScript(QStringLiteral("a;b")); },
          scripts},
+        {"CreateOrderScriptButtons",
+         [] {
+             return core::scriptHost().CreateOrderScriptButtons(nullptr, QStringLiteral("Batch"),
+                                                                QStringLiteral("Sales Orders"), nullptr);
+         },
+         scripts},
 
         {"GetUserPOSSiteName", [&] { return core::posHost().GetUserPOSSiteName(text); }, pos},
         {"FindPosStation", [&] { return core::posHost().FindPosStation(QStringLiteral("s"), flag, other, text); }, pos},

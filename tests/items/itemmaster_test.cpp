@@ -5,6 +5,7 @@
 #include "itemstest.h"
 #include "core/frmdberror.h"
 #include "common/commontext.h"
+#include "common/screenmenus.h"
 
 #include "core/editrepository.h"
 #include "core/maindm.h"
@@ -28,6 +29,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <map>
 
@@ -682,6 +684,52 @@ TEST_F(ItemMasterTest, LinksTakeTheCurrentItemAndDeleteTakesItsUnits)
     EXPECT_FALSE(stored(QStringLiteral("B1"), "ITEMCODE").isValid());
     EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMUNITS where ITEMCODE='B1'")), 0);
     EXPECT_EQ(f->DBView->dataModel()->rowCount(), 1);
+}
+
+// The Items list as a user meets it: the Related toolbar above the list
+// runs the links menu's entries on the list's item, and the filter bar's
+// buttons narrow the list.
+TEST_F(ItemMasterTest, RelatedAndFilterBarsWorkOnTheList)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('A1', 'EA')"));
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('B1', 'BOX')"));
+    exec(QStringLiteral("insert into FILTERSCREENCONDITIONS (SYSUNIQUEID, FILTERNAME, SCREENNAME, FILTERCONDITION, "
+                        "SPECIFICUSER) values (1, 'Boxes', 'Items', 'ITEMUNIT=''BOX''', 0)"));
+    // A command the user may not see has no button.
+    ui::TAction *hazards = core::dmModule()->MainActions->find(QStringLiteral("acItemHazards"));
+    ASSERT_NE(hazards, nullptr);
+    hazards->setVisible(false);
+    TfrmItemMaster *f = openFromMenu();
+    hazards->setVisible(true);
+    ASSERT_NE(f, nullptr);
+    auto *related = f->findChild<QToolBar *>(QStringLiteral("RelatedBar"));
+    ASSERT_NE(related, nullptr);
+    QStringList shown;
+    for (QAction *a : f->linksMenu()->actions())
+        if (!a->isSeparator() && a->isVisible() && a->text() != QLatin1String("Item Traceability"))
+            shown << a->text();
+    ASSERT_TRUE(shown.removeOne(QStringLiteral("Item Hazards")));
+    QStringList buttons;
+    for (QAction *a : related->actions())
+        if (!a->isSeparator() && a->isVisible())
+            buttons << a->text();
+    EXPECT_EQ(buttons, shown);
+
+    f->qryMaster_->locate(QStringLiteral("ITEMCODE"), QStringLiteral("B1"));
+    QList<QVariantList> &properties = stubRoutine(QStringLiteral("ShowItemProperties"));
+    QAction *button = common::FindBarLinkByCaption(related, QStringLiteral("Item Properties"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(related->widgetForAction(button), Qt::LeftButton);
+    EXPECT_EQ(properties, QList<QVariantList>{{QStringLiteral("B1")}});
+
+    auto *filter = f->findChild<QToolBar *>(QStringLiteral("ScreenFilterBar"));
+    ASSERT_NE(filter, nullptr);
+    ASSERT_EQ(filter->actions().size(), 2);
+    QTest::mouseClick(filter->widgetForAction(filter->actions().at(1)), Qt::LeftButton);
+    EXPECT_EQ(f->DBView->dataModel()->rowCount(), 1);
+    EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("B1"));
+    QTest::mouseClick(filter->widgetForAction(filter->actions().at(0)), Qt::LeftButton);
+    EXPECT_EQ(f->DBView->dataModel()->rowCount(), 2);
 }
 
 // The item and its units go in one unit of work: when the units cannot be
