@@ -56,6 +56,12 @@ TEST_F(CustomerMasterTest, AddFromTheMenuStartsWithTheCompanyDefaultsAndListsThe
     EXPECT_TRUE(name->isEnabled());
     EXPECT_TRUE(name->hasFocus());
     EXPECT_TRUE(f->pnlRecordNavigator->isVisible());
+    // The two addresses side by side; no empty panel beside the page.
+    auto *postal = f->component<QWidget>("grpPostalAddress");
+    auto *physical = f->component<QWidget>("grpPhysicalAddress");
+    EXPECT_EQ(postal->y(), physical->y());
+    EXPECT_LT(postal->x(), physical->x());
+    EXPECT_FALSE(f->pnlRight->isVisible());
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
     EXPECT_EQ(field(f, "CUSTOMERTYPE").asString(), QStringLiteral("Trade"));
     EXPECT_EQ(field(f, "TAXGROUP").asString(), QStringLiteral("DOM"));

@@ -76,7 +76,7 @@ const FormSpec kCustomerDetail{{
             labelled(editField("edtDeliveryState", "DELIVERYSTATE", "State", 50), "lblDeliveryState"),
             labelled(editField("edtDeliveryCity", "DELIVERYCITY", "City", 50), "lblDeliveryCity"),
             labelled(editField("edtDeliveryCountry", "DELIVERYCOUNTRY", "Country", 50), "lblDeliveryCountry"),
-            buttonField("btnAdditionalAddresses", "Additional Physical Addresses")}},
+            buttonField("btnAdditionalAddresses", "Additional Physical Addresses")}, .besidePrevious = true},
         {.name = "grpContact", .caption = "Contact", .fields = {
             lookupField("edtPrimaryContact", "PRIMARYCONTACT", "Primary Contact", 3001, kContactParam),
             editField("edtPhone", "CUSTOMERPHONE", "Phone", 30),
@@ -126,7 +126,9 @@ const FormSpec kCustomerDetail{{
         {.name = "grpStatements", .caption = "Statements", .fields = {
             checkField("chbxPrintStatement", "PRINTSTATEMENT", "Requires Statement"),
             lookupField("edtStatementCycle", "STATEMENTCYCLE", "Statement Cycle", 1097),
-            fieldOf(K::Date, "dteLastStatement", "LASTSTATEMENTTIME", "Last Statement Date"),
+            // Set by the statement printing.
+            {.name = "dteLastStatement", .field = "LASTSTATEMENTTIME", .kind = K::Date,
+             .caption = "Last Statement Date", .readOnly = true},
             comboField("cbxOutputForStatement", "OUTPUTFORSTATEMENT", "Statement Output", "OUTPUT_METHOD"),
             wholeRow(editField("edtStatementEmail", "STATEMENTEMAIL", "Statement Email", 255)),
             wholeRow(editField("edtStatementEmailCC", "STATEMENTEMAILCC", "CC", 255)),
