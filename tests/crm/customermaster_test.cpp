@@ -4,6 +4,7 @@
 // opening on a customer and add mode handing the customer back.
 #include "crmtest.h"
 
+#include "common/lookupeditors.h"
 #include "common/pendingbuttonedit.h"
 #include "platform/ui/grideditors.h"
 
@@ -363,6 +364,36 @@ TEST_F(CustomerMasterTest, AddModeStartsTheNamedCustomerAndHandsItBackOnClose)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+}
+
+TEST_F(CustomerMasterTest, ACustomerTypedIntoAnOrdersLookupIsMadeAndHandedBackToTheField)
+{
+    // The new-order screen's customer field, a customer that is not there.
+    QWidget order;
+    order.setObjectName(QStringLiteral("frmNewOrder"));
+    auto *customer = new ui::TButtonEdit(&order);
+    customer->setTag(1015);
+    order.show();
+    QApplication::setActiveWindow(&order);
+    answerQuestions(ui::mrYes);
+    QString value = QStringLiteral("Quay Traders"), error;
+    bool refused = true;
+    customer->setText(value);
+    common::EditTwoButtonLookupPropertiesValidate(customer, value, error, refused);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(messageTexts().value(0), QStringLiteral("This Customer does not exist, do you wish to create it"));
+
+    // The Customers screen is on the new customer under the typed name.
+    TfrmCustomerMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(field(f, "CUSTOMER").asString(), QStringLiteral("Quay Traders"));
+    // The user settles on another spelling before saving.
+    setField(f, "CUSTOMER", QStringLiteral("Quay Traders Ltd"));
+    save(f);
+    ASSERT_EQ(customers(QStringLiteral("Quay Traders Ltd")), 1) << messageTexts().join('|').toStdString();
+    f->close();
+    EXPECT_EQ(customer->text(), QStringLiteral("Quay Traders Ltd"));
 }
 
 TEST_F(CustomerMasterTest, ClosingWithPendingChangesAsksAndSavesOnYes)
