@@ -320,10 +320,16 @@ TEST_F(CustomerMasterTest, OpeningOnACustomerAndOnlyBringingAnOpenScreenForward)
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
     f->close();
 
+    exec(QStringLiteral("insert into CUSTOMERPROPERTIES (CUSTOMER, PROPERTYNAME, PROPERTYVALUE) values "
+                        "('Harbour Marine', 'Berth', '12')"));
+    refreshReads();
     f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
     EXPECT_EQ(field(f, "CUSTOMER").asString(), QStringLiteral("Harbour Marine"));
+    // The customer's properties follow the customer shown.
+    ASSERT_TRUE(f->qryProps_->isActive());
+    EXPECT_EQ(f->qryProps_->recordCount(), 1);
     EXPECT_FALSE(f->component<QLineEdit>("edtCustomer")->isEnabled());
 
     TfrmCustomerMaster *again = openOn(QStringLiteral("Dock Supplies"));

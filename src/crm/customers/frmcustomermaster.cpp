@@ -257,8 +257,7 @@ TfrmCustomerMaster::TfrmCustomerMaster(QWidget *parent) : TRecordScreen(customer
     qryProps_ = addDataSet(QStringLiteral("qryProps_"),
                            {.selectSql = QStringLiteral("select * from CUSTOMERPROPERTIES where CUSTOMER=:CUSTOMER "
                                                         "order by PROPERTYNAME")});
-    // The common list search finds the properties by their data source.
-    qryProps_->setProperty("dataSourceName", QStringLiteral("dsListDetail"));
+    // The properties of the customer shown (kept on their own screen).
     qryProps_->setMasterSource(qryMasterEntry_);
     resize(1180, 800);
     buildExtras();
@@ -443,6 +442,9 @@ void TfrmCustomerMaster::recordShown()
     w("edtCustomer")->setEnabled(qryMasterEntry_->state() == db::DataSetState::Insert);
     if (m_rules)
         m_rules->apply();
+    // The properties follow the entry once it shows a customer.
+    if (qryProps_ && !qryProps_->isActive() && qryMasterEntry_->isActive())
+        core::RunHandler([this] { qryProps_->open(); });
 }
 
 void TfrmCustomerMaster::pickServiceLevel()
