@@ -1924,6 +1924,9 @@ CREATE TABLE GENERALRULES (
   SYSDATEMODIFIED             TIMESTAMP,
   SYSUSERCREATED              VARCHAR(50),
   SYSUSERMODIFIED             VARCHAR(50),
+  /* the records of the kinds that have document folders get one under
+     FOLDERPATH (last: the General Rules editor does not show it) */
+  JOBANDASSEMBLYFOLDERS       BOOLEAN_INT,
   CONSTRAINT PK_GENERALRULES PRIMARY KEY (SYSUNIQUEID)
 );
 

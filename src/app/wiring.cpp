@@ -15,6 +15,7 @@
 #include "core/poshost.h"
 #include "core/scripthost.h"
 #include "documents/documentservices.h"
+#include "crm/crmscreens.h"
 #include "items/itemscreens.h"
 #include "items/itemservices.h"
 #include "pos/posservices.h"
@@ -41,6 +42,7 @@ void installProviders()
 
     setup::RegisterSetupScreens();
     items::RegisterItemScreens();
+    crm::RegisterCrmScreens();
     common::RegisterAlertViewer();
     // The callers that match several contacts are chosen from the pick list.
     core::setCallerPickList([](const QString &sql, const QVariantMap &params, const QString &title,

@@ -2,6 +2,8 @@
 
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
+#include "common/gridlayouts.h"
+#include "common/pendingbuttonedit.h"
 #include "common/screenprep.h"
 #include "core/documenthost.h"
 #include "core/editrepository.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/verticalgrid.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -90,6 +93,9 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     connect(qryMasterEntry_, &db::DataSet::stateChanged, this, [this] { recordShown(); });
     qryMasterEntry_->onFieldChange = [this](db::DataSet &, db::Field &f) { fieldChanged(f); };
     connect(qryMasterEntry_, &db::DataSet::recordPosted, this, [this] { m_addingWithGivenCode = false; });
+    m_pageBefore = pcMaster->currentWidget();
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] { detailPageTurned(); });
+    detailPageTurned();
 }
 
 TRecordScreen::~TRecordScreen() = default;
@@ -148,6 +154,8 @@ void TRecordScreen::buildStrip()
     auto *strip = new ui::TActionStrip(this, Qt::Horizontal, QStringLiteral("pnlToolBar"));
     pnlToolBar = strip;
     strip->addRecordButtons(MasterActions);
+    if (m_spec.recordNavigator)
+        buildNavigator(strip);
     btnRelated = stripButton(strip, QStringLiteral("btnRelated"), QStringLiteral("Related"));
     btnRelated->setPopupMode(QToolButton::InstantPopup);
     btnRelated->setMenu(linksMenu());
@@ -171,6 +179,68 @@ void TRecordScreen::buildStrip()
 ui::TActionStrip *TRecordScreen::actionStrip() const
 {
     return static_cast<ui::TActionStrip *>(pnlToolBar);
+}
+
+void TRecordScreen::buildNavigator(ui::TActionStrip *strip)
+{
+    pnlRecordNavigator = new QWidget(pnlToolBar);
+    pnlRecordNavigator->setObjectName(QStringLiteral("pnlRecordNavigator"));
+    auto *nav = new QHBoxLayout(pnlRecordNavigator);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char *name;
+        const char *tip;
+        const char *text;
+        int step;
+    } buttons[] = {{"btnFirstRecord", "First", "|<", -2}, {"btnPriorRecord", "Prior", "<", -1},
+                   {"btnNextRecord", "Next", ">", 1},      {"btnLastRecord", "Last", ">|", 2}};
+    for (const auto &b : buttons) {
+        QToolButton *button = stripButton(pnlRecordNavigator, QLatin1String(b.name), QLatin1String(b.text));
+        button->setToolTip(QLatin1String(b.tip));
+        const int step = b.step;
+        connect(button, &QToolButton::clicked, this, [this, step] { moveList(step); });
+        nav->addWidget(button);
+    }
+    strip->addWidget(pnlRecordNavigator);
+}
+
+void TRecordScreen::moveList(int step)
+{
+    core::RunHandler([&] {
+        // The record shown is saved first; a refused save stays on it.
+        if (!saveEntry() || !qryMaster_->isActive() || qryMaster_->isEmpty())
+            return;
+        switch (step) {
+        case -2: qryMaster_->first(); break;
+        case -1: qryMaster_->prior(); break;
+        case 1: qryMaster_->next(); break;
+        default: qryMaster_->last(); break;
+        }
+        entryFollowsList();
+    });
+}
+
+void TRecordScreen::detailPageTurned()
+{
+    QWidget *left = m_pageBefore;
+    m_pageBefore = pcMaster->currentWidget();
+    const bool onDetail = pcMaster->currentWidget() == tsEntry;
+    if (pnlRecordNavigator)
+        pnlRecordNavigator->setVisible(onDetail);
+    if (m_spec.settingsReturnToFirstTab && left == tsEntry && !onDetail && pnlDetailContent)
+        for (QTabWidget *tabs : pnlDetailContent->findChildren<QTabWidget *>())
+            tabs->setCurrentIndex(0);
+}
+
+void TRecordScreen::closeEvent(QCloseEvent *event)
+{
+    // After the pending question: a record saved on Yes is the one handed
+    // back.
+    TScreenForm::closeEvent(event);
+    if (event->isAccepted() && !m_spec.storeName.isEmpty())
+        core::RunHandler([this] { SaveFormSizeToRegistry(this, m_spec.storeName); });
+    if (event->isAccepted() && m_spec.handsBackCode)
+        core::RunHandler([this] { SetPendingButtonEditValue(EntryText(qryMasterEntry_, m_spec.codeField)); });
 }
 
 void TRecordScreen::buildDetail()
@@ -242,6 +312,9 @@ void TRecordScreen::applyWideLayout()
         if (tabs)
             tabs->setTabVisible(tabs->indexOf(page), any && !wide);
         pcRightPanel->setTabVisible(pcRightPanel->indexOf(tsAdditionalFields), any);
+    } else {
+        // A form without additional fields has none to show on the right.
+        pcRightPanel->setTabVisible(pcRightPanel->indexOf(tsAdditionalFields), false);
     }
     // The right-hand panel shows only with a page to show.
     bool anyPage = false;
@@ -274,10 +347,24 @@ void TRecordScreen::setStartRequest(const QString &Code, bool Create)
 
 void TRecordScreen::showEvent(QShowEvent *event)
 {
+    if (!m_shownOnce && !m_spec.storeName.isEmpty())
+        core::RunHandler([this] { RestoreFormSizeFromRegistry(this, m_spec.storeName); });
     TScreenForm::showEvent(event);
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // Nothing related (no links, no scripts): no button for it.
+    btnRelated->setVisible(!linksMenu()->isEmpty());
+    if (m_spec.standardKeys) {
+        // After the preparation gave the function keys.
+        const std::pair<ui::TAction *, QKeySequence> keys[] = {{acAdd, QKeySequence(Qt::Key_Insert)},
+                                                              {acSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                                              {acCancel, QKeySequence(Qt::Key_Escape)},
+                                                              {acDelete, QKeySequence(Qt::Key_Delete)}};
+        for (const auto &[action, key] : keys)
+            if (!action->shortcuts().contains(key))
+                action->setShortcuts(action->shortcuts() << key);
+    }
     core::RunHandler([this] {
         if (cvAdditionalFields && !m_spec.additionalModule.isEmpty()
             && core::HasAdditionalFields(m_spec.additionalModule))
