@@ -14,6 +14,7 @@
 #include "core/outputhost.h"
 #include "core/poshost.h"
 #include "core/scripthost.h"
+#include "crm/partyscreens.h"
 #include "documents/documentservices.h"
 #include "items/itemscreens.h"
 #include "items/itemservices.h"
@@ -41,6 +42,7 @@ void installProviders()
 
     setup::RegisterSetupScreens();
     items::RegisterItemScreens();
+    crm::RegisterPartyScreens();
     common::RegisterAlertViewer();
     // The callers that match several contacts are chosen from the pick list.
     core::setCallerPickList([](const QString &sql, const QVariantMap &params, const QString &title,

@@ -1,0 +1,29 @@
+// The crm tests: the crm, items and common subsystems provide for
+// themselves; the levels above stand in.
+#include "common/itemhost.h"
+#include "common/lookupeditors.h"
+#include "core/commonhost.h"
+#include "core/coretest.h"
+#include "core/standins.h"
+#include "crm/partyscreens.h"
+#include "items/itemscreens.h"
+#include "items/itemservices.h"
+
+namespace coretest {
+
+void installLevelProviders()
+{
+    installStandIns();
+    core::installCommonHost(&common::commonHost());
+    common::installItemHost(&items::itemHost());
+    items::RegisterItemScreens();
+    crm::RegisterPartyScreens();
+}
+
+void uninstallLevelProviders()
+{
+    common::installItemHost(nullptr);
+    uninstallStandIns();
+}
+
+} // namespace coretest

@@ -1,0 +1,73 @@
+#pragma once
+// Shared set-up of the supplier, employee and contact screens' tests: the
+// item screens' fixture (a company copy with an administrator signed in,
+// modal windows and messages answered, open routines recorded on demand)
+// and what these tests often do.
+
+#include "../items/itemstest.h"
+
+#include "core/maindm.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbcontrols.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace partytest {
+
+class PartyTest : public itemstest::ItemsTest {
+protected:
+    void SetUp() override
+    {
+        ItemsTest::SetUp();
+        ui::clearShownMessages();
+    }
+
+    void TearDown() override
+    {
+        ui::setMessageAnswerer({});
+        ItemsTest::TearDown();
+    }
+
+    static void refreshReads()
+    {
+        if (core::dmModule()->ReadTransaction->inTransaction())
+            core::dmModule()->ReadTransaction->commitRetaining();
+    }
+
+    // Every question answered with the button given.
+    static void answerQuestions(int answer)
+    {
+        ui::setMessageAnswerer([answer](const ui::MessageRequest &r) {
+            return (r.buttons & ui::BtnYes) ? answer : ui::modalResultOf(r.defaultButton);
+        });
+    }
+
+    template <class T = QWidget> static T *child(QWidget *f, const QString &name)
+    {
+        T *w = f->findChild<T *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+
+    static void typeInto(QWidget *f, const QString &name, const QString &text)
+    {
+        auto *e = child<QLineEdit>(f, name);
+        if (!e)
+            return;
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+
+    static void press(QWidget *f, Qt::Key key)
+    {
+        QWidget *at = QApplication::focusWidget();
+        QTest::keyClick(at && f->isAncestorOf(at) ? at : f, key);
+    }
+};
+
+} // namespace partytest

@@ -1,0 +1,6 @@
+tv_test_executable(crm_tests
+  crm/employeemaster_test.cpp
+  core/standins.cpp
+  crm/levelproviders.cpp
+)
+target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup)
