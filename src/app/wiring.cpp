@@ -16,6 +16,7 @@
 #include "core/scripthost.h"
 #include "crm/partyscreens.h"
 #include "documents/documentservices.h"
+#include "crm/crmscreens.h"
 #include "items/itemscreens.h"
 #include "items/itemservices.h"
 #include "pos/posservices.h"
@@ -43,6 +44,7 @@ void installProviders()
     setup::RegisterSetupScreens();
     items::RegisterItemScreens();
     crm::RegisterPartyScreens();
+    crm::RegisterCrmScreens();
     common::RegisterAlertViewer();
     // The callers that match several contacts are chosen from the pick list.
     core::setCallerPickList([](const QString &sql, const QVariantMap &params, const QString &title,

@@ -1,4 +1,6 @@
 #include "common/lookupeditors.h"
+
+#include "common/pendingbuttonedit.h"
 #include "common/screenreports.h"
 
 #include "common/datasetops.h"
@@ -657,6 +659,9 @@ void EditTwoButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &Dis
     }
     const int number = lookupNumberOf(Sender->tag());
     bool checked = false;
+    // A master screen opened from the check to create the value hands its
+    // record back to this field.
+    const ValidatingButtonEdit validating(Sender);
     core::RunHandler([&] {
         if (number == kLocation) {
             ui::TButtonEdit *partner = partnerOf(Sender, QStringLiteral("Location"), QStringLiteral("Warehouse"));

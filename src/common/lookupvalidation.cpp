@@ -1,4 +1,5 @@
 #include "lookupvalidation.h"
+#include "common/pendingbuttonedit.h"
 #include "common/textutil.h"
 
 #include "core/fieldlookups.h"
@@ -286,8 +287,10 @@ bool offerToCreate(V behaviour, const QString &value, const QString &thing, cons
         master->close();
     }
     QVariantList args{value, true};
-    if (behaviour == V::CreateCustomer)
+    if (behaviour == V::CreateCustomer) {
         args << QVariant::fromValue<QObject *>(active);
+        RememberValidatingButtonEdit();
+    }
     core::CallOpenRoutine(c.openRoutine, args);
     ErrorText = value;
     return false;

@@ -2,6 +2,8 @@
 
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
+#include "common/gridlayouts.h"
+#include "common/pendingbuttonedit.h"
 #include "common/screenprep.h"
 #include "core/documenthost.h"
 #include "core/editrepository.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/verticalgrid.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -87,6 +90,9 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     connect(qryMasterEntry_, &db::DataSet::stateChanged, this, [this] { recordShown(); });
     qryMasterEntry_->onFieldChange = [this](db::DataSet &, db::Field &f) { fieldChanged(f); };
     connect(qryMasterEntry_, &db::DataSet::recordPosted, this, [this] { m_addingWithGivenCode = false; });
+    m_pageBefore = pcMaster->currentWidget();
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] { detailPageTurned(); });
+    detailPageTurned();
 }
 
 TRecordScreen::~TRecordScreen() = default;
@@ -151,6 +157,8 @@ void TRecordScreen::buildStrip()
         b->setDefaultAction(a);
         row->addWidget(b);
     }
+    if (m_spec.recordNavigator)
+        buildNavigator(row);
     row->addStretch(1);
     btnRelated = stripButton(pnlToolBar, QStringLiteral("btnRelated"), QStringLiteral("Related"));
     btnRelated->setPopupMode(QToolButton::InstantPopup);
@@ -170,6 +178,68 @@ void TRecordScreen::buildStrip()
     btnReports->setVisible(!m_spec.reportsAction.isEmpty());
     row->addWidget(btnReports);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, pnlToolBar);
+}
+
+void TRecordScreen::buildNavigator(QHBoxLayout *row)
+{
+    pnlRecordNavigator = new QWidget(pnlToolBar);
+    pnlRecordNavigator->setObjectName(QStringLiteral("pnlRecordNavigator"));
+    auto *nav = new QHBoxLayout(pnlRecordNavigator);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char *name;
+        const char *tip;
+        const char *text;
+        int step;
+    } buttons[] = {{"btnFirstRecord", "First", "|<", -2}, {"btnPriorRecord", "Prior", "<", -1},
+                   {"btnNextRecord", "Next", ">", 1},      {"btnLastRecord", "Last", ">|", 2}};
+    for (const auto &b : buttons) {
+        QToolButton *button = stripButton(pnlRecordNavigator, QLatin1String(b.name), QLatin1String(b.text));
+        button->setToolTip(QLatin1String(b.tip));
+        const int step = b.step;
+        connect(button, &QToolButton::clicked, this, [this, step] { moveList(step); });
+        nav->addWidget(button);
+    }
+    row->addWidget(pnlRecordNavigator);
+}
+
+void TRecordScreen::moveList(int step)
+{
+    core::RunHandler([&] {
+        // The record shown is saved first; a refused save stays on it.
+        if (!saveEntry() || !qryMaster_->isActive() || qryMaster_->isEmpty())
+            return;
+        switch (step) {
+        case -2: qryMaster_->first(); break;
+        case -1: qryMaster_->prior(); break;
+        case 1: qryMaster_->next(); break;
+        default: qryMaster_->last(); break;
+        }
+        entryFollowsList();
+    });
+}
+
+void TRecordScreen::detailPageTurned()
+{
+    QWidget *left = m_pageBefore;
+    m_pageBefore = pcMaster->currentWidget();
+    const bool onDetail = pcMaster->currentWidget() == tsEntry;
+    if (pnlRecordNavigator)
+        pnlRecordNavigator->setVisible(onDetail);
+    if (m_spec.settingsReturnToFirstTab && left == tsEntry && !onDetail && pnlDetailContent)
+        for (QTabWidget *tabs : pnlDetailContent->findChildren<QTabWidget *>())
+            tabs->setCurrentIndex(0);
+}
+
+void TRecordScreen::closeEvent(QCloseEvent *event)
+{
+    // After the pending question: a record saved on Yes is the one handed
+    // back.
+    TScreenForm::closeEvent(event);
+    if (event->isAccepted() && !m_spec.storeName.isEmpty())
+        core::RunHandler([this] { SaveFormSizeToRegistry(this, m_spec.storeName); });
+    if (event->isAccepted() && m_spec.handsBackCode)
+        core::RunHandler([this] { SetPendingButtonEditValue(EntryText(qryMasterEntry_, m_spec.codeField)); });
 }
 
 void TRecordScreen::buildDetail()
@@ -269,10 +339,22 @@ void TRecordScreen::setStartRequest(const QString &Code, bool Create)
 
 void TRecordScreen::showEvent(QShowEvent *event)
 {
+    if (!m_shownOnce && !m_spec.storeName.isEmpty())
+        core::RunHandler([this] { RestoreFormSizeFromRegistry(this, m_spec.storeName); });
     TScreenForm::showEvent(event);
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    if (m_spec.standardKeys) {
+        // After the preparation gave the function keys.
+        const std::pair<ui::TAction *, QKeySequence> keys[] = {{acAdd, QKeySequence(Qt::Key_Insert)},
+                                                              {acSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                                              {acCancel, QKeySequence(Qt::Key_Escape)},
+                                                              {acDelete, QKeySequence(Qt::Key_Delete)}};
+        for (const auto &[action, key] : keys)
+            if (!action->shortcuts().contains(key))
+                action->setShortcuts(action->shortcuts() << key);
+    }
     core::RunHandler([this] {
         if (cvAdditionalFields && !m_spec.additionalModule.isEmpty()
             && core::HasAdditionalFields(m_spec.additionalModule))

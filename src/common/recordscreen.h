@@ -23,7 +23,12 @@
 //   the screen's defaults; a code to copy from has the database make the
 //   copy, and the screen then shows it; a cancelled dialog is the cancel
 //   of the insert;
-// - the pending-changes question on close (ui::TScreenForm).
+// - the pending-changes question on close (ui::TScreenForm);
+// - where the screen asks for them: the settings tabs of the Detail page
+//   back on their first tab whenever the Detail page is left, a record
+//   navigator over the list shown on the Detail page only, and the current
+//   code handed back on close to the lookup field that opened the screen to
+//   create it (common/pendingbuttonedit.h).
 //
 // src/platform/ui/README.md shows a whole small master screen.
 
@@ -35,6 +40,7 @@
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class QMenu;
 class QScrollArea;
 class QTabWidget;
@@ -86,6 +92,19 @@ struct RecordScreenSpec {
     // wide: the right-hand panel shows beside the main column.
     int wideWidth = 840;
     int mainColumnWidth = 700;
+    // Every tab control of the Detail page shows its first tab again when
+    // the Detail page is left.
+    bool settingsReturnToFirstTab = false;
+    // A navigator (first, prior, next, last record of the list) in the
+    // strip, shown on the Detail page only.
+    bool recordNavigator = false;
+    // On close the current code goes to the lookup field waiting for it.
+    bool handsBackCode = false;
+    // Beside F5 to F8: Insert adds, Ctrl+S saves, Escape cancels and Delete
+    // deletes.
+    bool standardKeys = false;
+    // The store of the window's size and state ("Customers"); blank: none.
+    QString storeName;
 };
 
 class TRecordScreen : public ui::TScreenForm {
@@ -119,6 +138,9 @@ public:
     QToolButton *btnRelated = nullptr;
     QToolButton *btnReports = nullptr;
     QMenu *reportsMenu = nullptr;
+    // The record navigator (with recordNavigator): btnFirstRecord,
+    // btnPriorRecord, btnNextRecord, btnLastRecord.
+    QWidget *pnlRecordNavigator = nullptr;
     QWidget *grpDetail = nullptr;
     QScrollArea *sbDetail = nullptr;
     QWidget *pnlDetailContent = nullptr;
@@ -132,6 +154,7 @@ protected:
     bool validateEntry(db::DataSet &entry) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
     // The screen's own parts of the events the base handles.
     virtual void formShow() {}
@@ -153,7 +176,11 @@ private:
     void newRecord(db::DataSet &entry);
     void copyRecord(const NewCodeAnswer &answer);
     void entryFollowsList();
+    void buildNavigator(QHBoxLayout *row);
+    void moveList(int step);
+    void detailPageTurned();
     RecordScreenSpec m_spec;
+    QWidget *m_pageBefore = nullptr;
     std::unique_ptr<ui::TFormBuilder> m_builder;
     QString m_keptCode;
     bool m_createWithCode = false;

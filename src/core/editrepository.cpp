@@ -128,6 +128,9 @@ EditRepository::EditRepository()
     // How an employee is engaged, and why an employee is away.
     m_combos << RepositoryComboEditor{QStringLiteral("EMPLOYEE_CLASSIFICATION"), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("ABSENTEE_TYPE"), DomainTag, {}};
+    // The word lists of the customer record.
+    for (const char *domain : {"CUSTOMER_STYLE", "INVOICE_CONSOLIDATION", "OUTPUT_METHOD"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 
     // Fixed lists of the code and rules tables.
     const auto fixed = [this](const char *name, QStringList items) {

@@ -1,4 +1,7 @@
 tv_test_executable(crm_tests
+  crm/customermaster_test.cpp
+  crm/customerdialogs_test.cpp
+  crm/customerrecord_test.cpp
   crm/employeemaster_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp

@@ -1,0 +1,30 @@
+#include "crm/crmscreens.h"
+
+#include "core/screenregistry.h"
+#include "crm/customers/frmadditionaladdress.h"
+#include "crm/customers/frmcreditsettings.h"
+#include "crm/customers/frmcustomermaster.h"
+#include "platform/db/dataset.h"
+
+namespace crm {
+
+void RegisterCrmScreens()
+{
+    // (name, add mode, calling form): on the customer, or in add mode on a
+    // new customer under the name; the lookup fields pass the mode as a flag.
+    core::RegisterOpenRoutine(QStringLiteral("ShowCustomerMaster"), [](const QVariantList &args) {
+        const QVariant mode = args.value(1);
+        ShowCustomerMaster(args.value(0).toString(), mode.toBool() ? 1 : 0, args.value(2).value<QObject *>());
+        return QVariant();
+    });
+    // (the customer master's entry dataset): true when closed with OK.
+    core::RegisterOpenRoutine(QStringLiteral("ShowCreditSettings"), [](const QVariantList &args) {
+        return QVariant(ShowCreditSettings(qobject_cast<db::DataSet *>(args.value(0).value<QObject *>())));
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowAdditionalAddresses"), [](const QVariantList &args) {
+        ShowAdditionalAddresses(args.value(0).toString());
+        return QVariant();
+    });
+}
+
+} // namespace crm

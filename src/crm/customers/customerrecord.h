@@ -1,0 +1,54 @@
+#pragma once
+// The rules of a customer record that the customer screens share: the
+// checks before a customer is saved, the contact made for a new primary
+// contact, the customer's credit figures and the addresses its e-mail and
+// web fields may open.
+
+#include "platform/db/decimal.h"
+
+#include <QString>
+#include <QUrl>
+
+namespace db {
+class DataSet;
+class SqlDataSet;
+}
+
+namespace crm {
+
+// The first refusal of the checks before a save, in their order: the name,
+// the type, the alternate billing customer, and (Inserting) a name that is
+// taken in any letter case. Blank when the customer may be saved.
+QString CustomerRecordRefusal(db::DataSet &Entry, bool Inserting);
+// The primary contact is given and is not yet a "Customer" contact of
+// this customer.
+bool PrimaryContactMissing(db::DataSet &Entry);
+// Writes the CONTACTMASTER row of the entry's primary contact ("Customer",
+// the customer, "Active", the customer's phone, mobile and e-mail) in the
+// entry's update transaction, so it stands or falls with the customer.
+void CreatePrimaryContact(db::SqlDataSet &Entry);
+
+// A money value of a field or a statement; null is 0.
+db::Money MoneyValue(const QVariant &Value);
+
+// What the customer owes and holds, in the company's currency.
+struct CreditFigures {
+    db::Money outstandingInvoices;
+    db::Money openOrders;
+    db::Money unappliedPayments;
+    // Limit - ((invoices + orders) - unapplied payments and deposits).
+    db::Money availableCredit(const db::Money &CreditLimit) const;
+};
+// The figures of the customer from its invoices, its orders (by billing
+// customer), and its payments and deposits, each of those converted at its
+// own rate (a rate of 0 or none counts as 1).
+CreditFigures CustomerCreditFigures(const QString &Customer);
+
+// The address a field of the record opens: "mailto:" and the e-mail
+// address; the web address as http or https (one without a scheme is
+// taken as http). Empty (nothing to open) for anything else, such as a
+// file, a folder or a program.
+QUrl CustomerEmailLink(const QString &Text);
+QUrl CustomerWebLink(const QString &Text);
+
+} // namespace crm

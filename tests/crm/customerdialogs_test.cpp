@@ -1,0 +1,203 @@
+// The customer's dialogs: "Credit Settings" over the master's own entry row
+// with the current balances, and "Additional Addresses" of one customer.
+#include "crmtest.h"
+
+#include "crm/customers/customerrecord.h"
+#include "crm/customers/frmadditionaladdress.h"
+#include "crm/customers/frmcreditsettings.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+namespace {
+
+using crm::TfrmCustomerMaster;
+
+class CreditSettingsTest : public crmtest::CrmTest {
+protected:
+    void SetUp() override
+    {
+        CrmTest::SetUp();
+        addCustomer(QStringLiteral("Harbour Marine"));
+        exec(QStringLiteral("update CUSTOMERMASTER set CREDITLIMIT=8000, CREDITLIMITAPPLIES=1"));
+        const QStringList documents = {
+            "insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, INVOICESTATUS, LOCALBALANCEDUE) values "
+            "('I1', 'Harbour Marine', 'Part Paid', 2000)",
+            "insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, INVOICESTATUS, LOCALBALANCEDUE) values "
+            "('I2', 'Harbour Marine', 'Fully Paid', 500)",
+            "insert into JOBHEADER (ORDERNUMBER, CUSTOMER, BILLINGCUSTOMER, ORDERSTATUS, ORIGINALTOTALAMOUNT, "
+            "INVOICEDTOTALAMOUNT) values ('J1', 'Other Ltd', 'Harbour Marine', 'Open', 1500, 1000)",
+            "insert into SALESHEADER (ORDERNUMBER, CUSTOMER, BILLINGCUSTOMER, ORDERSTATUS, LOCALORIGTOTALAMOUNT, "
+            "LOCALINVOICEDTOTALAMOUNT) values ('S1', 'Harbour Marine', 'Harbour Marine', 'Closed', 900, 0)",
+            "insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTSTATUS, PAYMENTSTYLE, UNAPPLIEDAMOUNT, "
+            "EXCHANGERATE) values (1, 'Harbour Marine', 'Part Applied', 'Received Payment', 200, 0.8)",
+            "insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITSTATUS, UNAPPLIEDAMOUNT, EXCHANGERATE) "
+            "values (1, 'Harbour Marine', 'Un-Applied', 100, 0)"};
+        for (const QString &sql : documents)
+            exec(sql);
+        refreshReads();
+    }
+
+    static QString amount(const char *value) { return db::Decimal::parse(QLatin1String(value)).toLocaleString(QLocale(), 2); }
+};
+
+TEST_F(CreditSettingsTest, ShowsTheCurrentBalancesAndEditsTheMastersRow)
+{
+    TfrmCustomerMaster *f = openOn(QStringLiteral("Harbour Marine"));
+    ASSERT_NE(f, nullptr);
+    QStringList shown;
+    bool hiddenAtOnce = false;
+    QString limitKept;
+    bool okIsDefault = false;
+    QString title;
+    whenModal([&](QWidget *modal) {
+        auto *d = qobject_cast<crm::TfrmCreditSettings *>(modal);
+        ASSERT_NE(d, nullptr);
+        title = d->windowTitle();
+        shown = {d->edtOutstandingInvoices->text(), d->edtOpenOrders->text(), d->edtUnappliedPayments->text(),
+                 d->edtAvailableCredit->text()};
+        EXPECT_TRUE(d->edtAvailableCredit->isVisible());
+        d->findChild<QCheckBox *>(QStringLiteral("chbxCreditLimitApplies"))->click();
+        hiddenAtOnce = !d->edtAvailableCredit->isVisible() && !d->lblAvailableCredit->isVisible()
+            && !d->findChild<QWidget *>(QStringLiteral("edtCreditLimit"))->isEnabled();
+        limitKept = field(f, "CREDITLIMIT").asString();
+        okIsDefault = d->btnOK->isDefault() && d->btnOK->text() == QStringLiteral("&OK");
+        d->btnOK->click();
+    });
+    f->component<QPushButton>("btnCreditSettings")->click();
+    EXPECT_EQ(title, QStringLiteral("Credit Settings"));
+    EXPECT_EQ(shown, (QStringList{amount("2000"), amount("500"), amount("350"), amount("5850")}));
+    EXPECT_TRUE(hiddenAtOnce);
+    EXPECT_TRUE(okIsDefault);
+    EXPECT_EQ(db::Decimal::parse(limitKept), db::Decimal(8000));
+
+    // The change waits for the master's save.
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(committed(QStringLiteral("select CREDITLIMITAPPLIES from CUSTOMERMASTER")).toInt(), 1);
+    answerQuestions(ui::mrYes);
+    ui::clearShownMessages();
+    f->close();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Do you wish to save pending changes?")});
+    EXPECT_EQ(committed(QStringLiteral("select CREDITLIMITAPPLIES from CUSTOMERMASTER")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select CREDITLIMIT from CUSTOMERMASTER")).toString(), QStringLiteral("8000.00"));
+}
+
+TEST_F(CreditSettingsTest, ACustomerWithoutDocumentsHasTheWholeLimitAvailable)
+{
+    const crm::CreditFigures none = crm::CustomerCreditFigures(QStringLiteral("Dock Supplies"));
+    EXPECT_EQ(none.outstandingInvoices, db::Decimal(0));
+    EXPECT_EQ(none.openOrders, db::Decimal(0));
+    EXPECT_EQ(none.unappliedPayments, db::Decimal(0));
+    EXPECT_EQ(none.availableCredit(db::Decimal(8000)), db::Decimal(8000));
+    // Payments that are applied, or are not received payments, count for nothing.
+    exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTSTATUS, PAYMENTSTYLE, "
+                        "UNAPPLIEDAMOUNT, EXCHANGERATE) values (2, 'Harbour Marine', 'Fully Applied', "
+                        "'Received Payment', 50, 1)"));
+    exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTSTATUS, PAYMENTSTYLE, "
+                        "UNAPPLIEDAMOUNT) values (3, 'Harbour Marine', 'Part Applied', 'Refund', 70)"));
+    // A rate left out counts as 1.
+    exec(QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITSTATUS, UNAPPLIEDAMOUNT) "
+                        "values (2, 'Harbour Marine', 'Un-Applied', 25)"));
+    refreshReads();
+    EXPECT_EQ(crm::CustomerCreditFigures(QStringLiteral("Harbour Marine")).unappliedPayments, db::Decimal(375));
+}
+
+class AdditionalAddressTest : public crmtest::CrmTest {
+protected:
+    static crm::TfrmAdditionalAddress *openAddresses(const QString &customer)
+    {
+        crm::ShowAdditionalAddresses(customer);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<crm::TfrmAdditionalAddress *>(w); f && f->isVisible()) {
+                activate(f);
+                return f;
+            }
+        return nullptr;
+    }
+    static void setField(crm::TfrmAdditionalAddress *f, const char *name, const QString &value)
+    {
+        f->qryMasterEntry_->fieldByName(QLatin1String(name)).setValue(value);
+    }
+    int addresses(const QString &customer) const
+    {
+        return count(QStringLiteral("select count(*) from CUSTOMERDADDRESSES where CUSTOMER=:C"),
+                     {{QStringLiteral("C"), customer}});
+    }
+};
+
+TEST_F(AdditionalAddressTest, TheCustomersAddressesWithNamesUniquePerCustomer)
+{
+    addCustomer(QStringLiteral("Harbour Marine"));
+    addCustomer(QStringLiteral("Dock Supplies"));
+    exec(QStringLiteral("insert into CUSTOMERDADDRESSES (CUSTOMER, DELIVERYNAME) values ('Dock Supplies', 'Depot')"));
+    refreshReads();
+    crm::TfrmAdditionalAddress *f = openAddresses(QStringLiteral("Harbour Marine"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Additional Addresses"));
+    EXPECT_FALSE(f->DBView->columnByFieldName(QStringLiteral("CUSTOMER"))->isVisible());
+    EXPECT_TRUE(f->qryMaster_->isEmpty());
+
+    QTest::keyClick(f, Qt::Key_F5);
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("CUSTOMER")).asString(), QStringLiteral("Harbour Marine"));
+    EXPECT_FALSE(f->component<QWidget>("edtCustomer")->isEnabled());
+    EXPECT_TRUE(f->component<QWidget>("edtDeliveryName")->isEnabled());
+
+    ui::clearShownMessages();
+    save(f);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Please enter an Address Name"));
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+
+    setField(f, "DELIVERYNAME", QStringLiteral("Wharf Store"));
+    save(f);
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(addresses(QStringLiteral("Harbour Marine")), 1);
+    EXPECT_FALSE(f->component<QWidget>("edtDeliveryName")->isEnabled());
+
+    // A second one of the name, in any letter case, is refused.
+    QTest::keyClick(f, Qt::Key_F5);
+    setField(f, "DELIVERYNAME", QStringLiteral("WHARF STORE"));
+    ui::clearShownMessages();
+    save(f);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - Duplicates are not allowed"));
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(addresses(QStringLiteral("Harbour Marine")), 1);
+    answerQuestions(ui::mrYes);
+    QTest::keyClick(f, Qt::Key_Escape);
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    f->close();
+
+    // Another customer may use the name.
+    f = openAddresses(QStringLiteral("Dock Supplies"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->qryMaster_->recordCount(), 1);
+    QTest::keyClick(f, Qt::Key_F5);
+    setField(f, "DELIVERYNAME", QStringLiteral("Wharf Store"));
+    ui::clearShownMessages();
+    save(f);
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(addresses(QStringLiteral("Dock Supplies")), 2);
+}
+
+TEST_F(AdditionalAddressTest, WithoutACustomerEveryAddressIsListedAndNoneCanBeMade)
+{
+    addCustomer(QStringLiteral("Dock Supplies"));
+    exec(QStringLiteral("insert into CUSTOMERDADDRESSES (CUSTOMER, DELIVERYNAME) values ('Dock Supplies', 'Depot')"));
+    exec(QStringLiteral("insert into CUSTOMERDADDRESSES (CUSTOMER, DELIVERYNAME) values ('Harbour Marine', 'Quay')"));
+    refreshReads();
+    crm::TfrmAdditionalAddress *f = openAddresses(QString());
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->DBView->columnByFieldName(QStringLiteral("CUSTOMER"))->isVisible());
+    EXPECT_EQ(f->qryMaster_->recordCount(), 2);
+    QTest::keyClick(f, Qt::Key_F5);
+    setField(f, "DELIVERYNAME", QStringLiteral("Yard"));
+    ui::clearShownMessages();
+    save(f);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Please enter a Customer Name"));
+}
+
+} // namespace
