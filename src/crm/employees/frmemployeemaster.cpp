@@ -1,7 +1,6 @@
 #include "crm/employees/frmemployeemaster.h"
 
 #include "common/datasetops.h"
-#include "common/gridlayouts.h"
 #include "common/screenprep.h"
 #include "core/login.h"
 #include "core/messagedialog.h"
@@ -13,7 +12,6 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -145,6 +143,8 @@ common::RecordScreenSpec employeeSpec()
              fieldOf(FieldKind::AdditionalFields, "cvAdditionalFields", {})}}}},
     };
     s.additionalModule = kModule;
+    s.storeName = kStoreName;
+    s.settingsReturnToFirstTab = true;
     s.reportsAction = QStringLiteral("acBTNEmployeeReports");
     s.reportsMenu = QStringLiteral("pumnuEmployeeReports");
     s.links = {
@@ -463,9 +463,6 @@ void TfrmEmployeeMaster::pageTurned()
         return;
     }
     m_pageBefore = shown;
-    if (left == tsEntry)
-        if (auto *tabs = component<QTabWidget>(kDetailTabs))
-            tabs->setCurrentIndex(0);
     if (shown == tsAbsentees || shown == tsLabourCodes) {
         gbAbsentees->setTitle(groupCaption());
         gbLabourCodes->setTitle(groupCaption());
@@ -481,11 +478,6 @@ void TfrmEmployeeMaster::pageTurned()
 }
 
 // --------------------------------------------------------------- the record
-
-void TfrmEmployeeMaster::formShow()
-{
-    common::RestoreFormSizeFromRegistry(this, kStoreName);
-}
 
 void TfrmEmployeeMaster::recordShown()
 {
@@ -599,13 +591,6 @@ void TfrmEmployeeMaster::setPasswordClick()
     const QString name = common::EntryText(qryMasterEntry_, QStringLiteral("RESOURCENAME"));
     core::SetPosOperatorPassword(name);
     core::RunHandler([this] { qryMasterEntry_->refreshRecord(); });
-}
-
-void TfrmEmployeeMaster::closeEvent(QCloseEvent *event)
-{
-    TRecordScreen::closeEvent(event);
-    if (event->isAccepted())
-        core::RunHandler([this] { common::SaveFormSizeToRegistry(this, kStoreName); });
 }
 
 // ---------------------------------------------------------------- opening

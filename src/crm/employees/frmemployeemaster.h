@@ -55,12 +55,10 @@ public:
     QList<QCheckBox *> posButtonBoxes;
 
 protected:
-    void formShow() override;
     void recordShown() override;
     void fieldChanged(db::Field &field) override;
     bool validateEntry(db::DataSet &entry) override;
     void acAddExecute() override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildChildren();
