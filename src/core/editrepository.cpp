@@ -125,7 +125,9 @@ EditRepository::EditRepository()
          "DEFAULT_LABOURCOST", "TIMESHEET_STYLE", "INTERPRETED_STYLE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("RESOURCE_TYPE"), DomainTag, {}};
-    // How an employee is engaged, and why an employee is away.
+    // The kind of a contact's company, how an employee is engaged, and why
+    // an employee is away.
+    m_combos << RepositoryComboEditor{QStringLiteral("CONTACT_TYPE"), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("EMPLOYEE_CLASSIFICATION"), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("ABSENTEE_TYPE"), DomainTag, {}};
     // The word lists of the customer record.

@@ -1,6 +1,7 @@
 #include "crm/partyscreens.h"
 
 #include "core/screenregistry.h"
+#include "crm/contacts/frmcontactmaster.h"
 #include "crm/employees/frmemployeemaster.h"
 
 namespace crm {
@@ -11,6 +12,13 @@ void RegisterPartyScreens()
         ShowEmployeeMaster();
         return QVariant();
     });
+    // (company kind, company name); the main menu's action calls it by its
+    // older name with no arguments.
+    for (const char *name : {"ShowContacts", "ShowContactMaster"})
+        core::RegisterOpenRoutine(QLatin1String(name), [](const QVariantList &args) {
+            ShowContacts(args.value(0).toString(), args.value(1).toString());
+            return QVariant();
+        });
 }
 
 } // namespace crm

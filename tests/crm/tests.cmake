@@ -3,6 +3,7 @@ tv_test_executable(crm_tests
   crm/customerdialogs_test.cpp
   crm/customerrecord_test.cpp
   crm/employeemaster_test.cpp
+  crm/contactmaster_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp
 )
