@@ -3,6 +3,7 @@
 #include "core/screenregistry.h"
 #include "crm/contacts/frmcontactmaster.h"
 #include "crm/employees/frmemployeemaster.h"
+#include "crm/suppliers/frmsuppliermaster.h"
 
 namespace crm {
 
@@ -10,6 +11,10 @@ void RegisterPartyScreens()
 {
     core::RegisterOpenRoutine(QStringLiteral("ShowEmployeeMaster"), [](const QVariantList &) {
         ShowEmployeeMaster();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowSupplierMaster"), [](const QVariantList &args) {
+        ShowSupplierMaster(args.value(0).toString());
         return QVariant();
     });
     // (company kind, company name); the main menu's action calls it by its

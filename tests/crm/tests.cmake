@@ -4,6 +4,7 @@ tv_test_executable(crm_tests
   crm/customerrecord_test.cpp
   crm/employeemaster_test.cpp
   crm/contactmaster_test.cpp
+  crm/suppliermaster_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp
 )
