@@ -311,8 +311,15 @@ void TRecordScreen::applyWideLayout()
         if (tabs)
             tabs->setTabVisible(tabs->indexOf(page), any && !wide);
         pcRightPanel->setTabVisible(pcRightPanel->indexOf(tsAdditionalFields), any);
+    } else {
+        // A form without additional fields has none to show on the right.
+        pcRightPanel->setTabVisible(pcRightPanel->indexOf(tsAdditionalFields), false);
     }
-    if (wide) {
+    // A right-hand panel with nothing to show takes no room.
+    bool anyTab = false;
+    for (int i = 0; i < pcRightPanel->count(); ++i)
+        anyTab = anyTab || pcRightPanel->isTabVisible(i);
+    if (wide && anyTab) {
         pnlRight->setFixedWidth(qMax(0, grpDetail->width() - core::ScaleToScreenDPI(m_spec.mainColumnWidth)));
         pnlRight->show();
     } else {
@@ -345,6 +352,8 @@ void TRecordScreen::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
+    // Nothing related (no links, no scripts): no button for it.
+    btnRelated->setVisible(!linksMenu()->isEmpty());
     if (m_spec.standardKeys) {
         // After the preparation gave the function keys.
         const std::pair<ui::TAction *, QKeySequence> keys[] = {{acAdd, QKeySequence(Qt::Key_Insert)},

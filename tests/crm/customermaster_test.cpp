@@ -4,6 +4,7 @@
 // opening on a customer and add mode handing the customer back.
 #include "crmtest.h"
 
+#include "common/lookupeditors.h"
 #include "common/pendingbuttonedit.h"
 #include "platform/ui/grideditors.h"
 
@@ -56,6 +57,12 @@ TEST_F(CustomerMasterTest, AddFromTheMenuStartsWithTheCompanyDefaultsAndListsThe
     EXPECT_TRUE(name->isEnabled());
     EXPECT_TRUE(name->hasFocus());
     EXPECT_TRUE(f->pnlRecordNavigator->isVisible());
+    // The two addresses side by side; no empty panel beside the page.
+    auto *postal = f->component<QWidget>("grpPostalAddress");
+    auto *physical = f->component<QWidget>("grpPhysicalAddress");
+    EXPECT_EQ(postal->y(), physical->y());
+    EXPECT_LT(postal->x(), physical->x());
+    EXPECT_FALSE(f->pnlRight->isVisible());
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
     EXPECT_EQ(field(f, "CUSTOMERTYPE").asString(), QStringLiteral("Trade"));
     EXPECT_EQ(field(f, "TAXGROUP").asString(), QStringLiteral("DOM"));
@@ -313,10 +320,16 @@ TEST_F(CustomerMasterTest, OpeningOnACustomerAndOnlyBringingAnOpenScreenForward)
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
     f->close();
 
+    exec(QStringLiteral("insert into CUSTOMERPROPERTIES (CUSTOMER, PROPERTYNAME, PROPERTYVALUE) values "
+                        "('Harbour Marine', 'Berth', '12')"));
+    refreshReads();
     f = openOn(QStringLiteral("Harbour Marine"));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
     EXPECT_EQ(field(f, "CUSTOMER").asString(), QStringLiteral("Harbour Marine"));
+    // The customer's properties follow the customer shown.
+    ASSERT_TRUE(f->qryProps_->isActive());
+    EXPECT_EQ(f->qryProps_->recordCount(), 1);
     EXPECT_FALSE(f->component<QLineEdit>("edtCustomer")->isEnabled());
 
     TfrmCustomerMaster *again = openOn(QStringLiteral("Dock Supplies"));
@@ -357,6 +370,36 @@ TEST_F(CustomerMasterTest, AddModeStartsTheNamedCustomerAndHandsItBackOnClose)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+}
+
+TEST_F(CustomerMasterTest, ACustomerTypedIntoAnOrdersLookupIsMadeAndHandedBackToTheField)
+{
+    // The new-order screen's customer field, a customer that is not there.
+    QWidget order;
+    order.setObjectName(QStringLiteral("frmNewOrder"));
+    auto *customer = new ui::TButtonEdit(&order);
+    customer->setTag(1015);
+    order.show();
+    QApplication::setActiveWindow(&order);
+    answerQuestions(ui::mrYes);
+    QString value = QStringLiteral("Quay Traders"), error;
+    bool refused = true;
+    customer->setText(value);
+    common::EditTwoButtonLookupPropertiesValidate(customer, value, error, refused);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(messageTexts().value(0), QStringLiteral("This Customer does not exist, do you wish to create it"));
+
+    // The Customers screen is on the new customer under the typed name.
+    TfrmCustomerMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(field(f, "CUSTOMER").asString(), QStringLiteral("Quay Traders"));
+    // The user settles on another spelling before saving.
+    setField(f, "CUSTOMER", QStringLiteral("Quay Traders Ltd"));
+    save(f);
+    ASSERT_EQ(customers(QStringLiteral("Quay Traders Ltd")), 1) << messageTexts().join('|').toStdString();
+    f->close();
+    EXPECT_EQ(customer->text(), QStringLiteral("Quay Traders Ltd"));
 }
 
 TEST_F(CustomerMasterTest, ClosingWithPendingChangesAsksAndSavesOnYes)

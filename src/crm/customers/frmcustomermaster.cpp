@@ -76,7 +76,7 @@ const FormSpec kCustomerDetail{{
             labelled(editField("edtDeliveryState", "DELIVERYSTATE", "State", 50), "lblDeliveryState"),
             labelled(editField("edtDeliveryCity", "DELIVERYCITY", "City", 50), "lblDeliveryCity"),
             labelled(editField("edtDeliveryCountry", "DELIVERYCOUNTRY", "Country", 50), "lblDeliveryCountry"),
-            buttonField("btnAdditionalAddresses", "Additional Physical Addresses")}},
+            buttonField("btnAdditionalAddresses", "Additional Physical Addresses")}, .besidePrevious = true},
         {.name = "grpContact", .caption = "Contact", .fields = {
             lookupField("edtPrimaryContact", "PRIMARYCONTACT", "Primary Contact", 3001, kContactParam),
             editField("edtPhone", "CUSTOMERPHONE", "Phone", 30),
@@ -126,7 +126,9 @@ const FormSpec kCustomerDetail{{
         {.name = "grpStatements", .caption = "Statements", .fields = {
             checkField("chbxPrintStatement", "PRINTSTATEMENT", "Requires Statement"),
             lookupField("edtStatementCycle", "STATEMENTCYCLE", "Statement Cycle", 1097),
-            fieldOf(K::Date, "dteLastStatement", "LASTSTATEMENTTIME", "Last Statement Date"),
+            // Set by the statement printing.
+            {.name = "dteLastStatement", .field = "LASTSTATEMENTTIME", .kind = K::Date,
+             .caption = "Last Statement Date", .readOnly = true},
             comboField("cbxOutputForStatement", "OUTPUTFORSTATEMENT", "Statement Output", "OUTPUT_METHOD"),
             wholeRow(editField("edtStatementEmail", "STATEMENTEMAIL", "Statement Email", 255)),
             wholeRow(editField("edtStatementEmailCC", "STATEMENTEMAILCC", "CC", 255)),
@@ -255,8 +257,7 @@ TfrmCustomerMaster::TfrmCustomerMaster(QWidget *parent) : TRecordScreen(customer
     qryProps_ = addDataSet(QStringLiteral("qryProps_"),
                            {.selectSql = QStringLiteral("select * from CUSTOMERPROPERTIES where CUSTOMER=:CUSTOMER "
                                                         "order by PROPERTYNAME")});
-    // The common list search finds the properties by their data source.
-    qryProps_->setProperty("dataSourceName", QStringLiteral("dsListDetail"));
+    // The properties of the customer shown (kept on their own screen).
     qryProps_->setMasterSource(qryMasterEntry_);
     resize(1180, 800);
     buildExtras();
@@ -441,6 +442,9 @@ void TfrmCustomerMaster::recordShown()
     w("edtCustomer")->setEnabled(qryMasterEntry_->state() == db::DataSetState::Insert);
     if (m_rules)
         m_rules->apply();
+    // The properties follow the entry once it shows a customer.
+    if (qryProps_ && !qryProps_->isActive() && qryMasterEntry_->isActive())
+        core::RunHandler([this] { qryProps_->open(); });
 }
 
 void TfrmCustomerMaster::pickServiceLevel()

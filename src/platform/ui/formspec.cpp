@@ -247,11 +247,34 @@ void TFormBuilder::build(const FormSpec &form, QBoxLayout *column)
 {
     QWidget *parent = column->parentWidget();
     QTabWidget *tabs = nullptr;
+    // Each group on a row of its own, unless it sits beside the one before:
+    // then the two (and any more beside them) share a row.
+    QWidget *previous = nullptr;
+    QHBoxLayout *row = nullptr;
+    const auto place = [&](QBoxLayout *into, const GroupSpec &g, QWidget *w) {
+        if (!g.besidePrevious || !previous) {
+            into->addWidget(w);
+            previous = w;
+            row = nullptr;
+            return;
+        }
+        if (!row) {
+            const int at = into->indexOf(previous);
+            into->removeWidget(previous);
+            row = new QHBoxLayout;
+            row->setContentsMargins(0, 0, 0, 0);
+            into->insertLayout(at, row);
+            row->addWidget(previous, 1, Qt::AlignTop);
+        }
+        row->addWidget(w, 1, Qt::AlignTop);
+    };
     for (const PageSpec &page : form.pages) {
+        previous = nullptr;
+        row = nullptr;
         if (page.tabs.isEmpty()) {
             tabs = nullptr;
             for (const GroupSpec &g : page.groups)
-                column->addWidget(makeGroup(g, parent));
+                place(column, g, makeGroup(g, parent));
             continue;
         }
         if (!tabs || tabs->objectName() != page.tabs) {
@@ -275,7 +298,7 @@ void TFormBuilder::build(const FormSpec &form, QBoxLayout *column)
                     fillGroup(g, inner);
                     l->addWidget(inner);
                 } else {
-                    l->addWidget(makeGroup(g, content));
+                    place(l, g, makeGroup(g, content));
                 }
             }
             l->addStretch(1);

@@ -19,7 +19,7 @@
 //
 // Pages with the same `tabs` name that follow one another are the pages of
 // one tab control of that name; a page without one is laid straight into
-// the column. A group lays its fields in `columns` pairs of caption and
+// the column; a group may sit beside the group before it. A group lays its fields in `columns` pairs of caption and
 // field (a check box or button is its own caption); a field may take the
 // whole row (span 2), start a new row, or sit beside the previous one in
 // its cell (a button after its box). A group whose only field is a memo
@@ -143,6 +143,9 @@ struct GroupSpec {
     QString caption;      // a titled frame; blank a plain panel
     int columns = 2;
     QList<FieldSpec> fields;
+    // Sits to the right of the group before it on the page (the postal and
+    // the physical address side by side), both aligned at the top.
+    bool besidePrevious = false;
 };
 
 struct PageSpec {
