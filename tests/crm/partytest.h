@@ -1,10 +1,10 @@
 #pragma once
 // Shared set-up of the supplier, employee and contact screens' tests: the
-// item screens' fixture (a company copy with an administrator signed in,
-// modal windows and messages answered, open routines recorded on demand)
+// customer screens' fixture (a company copy with an administrator signed
+// in, the company options loaded, modal windows and messages answered)
 // and what these tests often do.
 
-#include "../items/itemstest.h"
+#include "crmtest.h"
 
 #include "core/maindm.h"
 #include "platform/db/dataset.h"
@@ -18,33 +18,8 @@
 
 namespace partytest {
 
-class PartyTest : public itemstest::ItemsTest {
+class PartyTest : public crmtest::CrmTest {
 protected:
-    void SetUp() override
-    {
-        ItemsTest::SetUp();
-        ui::clearShownMessages();
-    }
-
-    void TearDown() override
-    {
-        ui::setMessageAnswerer({});
-        ItemsTest::TearDown();
-    }
-
-    static void refreshReads()
-    {
-        if (core::dmModule()->ReadTransaction->inTransaction())
-            core::dmModule()->ReadTransaction->commitRetaining();
-    }
-
-    // Every question answered with the button given.
-    static void answerQuestions(int answer)
-    {
-        ui::setMessageAnswerer([answer](const ui::MessageRequest &r) {
-            return (r.buttons & ui::BtnYes) ? answer : ui::modalResultOf(r.defaultButton);
-        });
-    }
 
     template <class T = QWidget> static T *child(QWidget *f, const QString &name)
     {

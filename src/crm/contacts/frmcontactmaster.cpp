@@ -134,27 +134,7 @@ TfrmContactMaster::~TfrmContactMaster() = default;
 
 void TfrmContactMaster::bindEvents()
 {
-    db::SqlDataSet *entry = qryMasterEntry_;
-    entry->afterPost = [this](db::DataSet &) {
-        if (qryMaster_->isActive() && qryMaster_->isEmpty())
-            common::RefreshDataSet(*qryMaster_, false, true, false);
-        recordShown();
-    };
-    entry->beforeCancel = [this](db::DataSet &ds) { m_cancellingInsert = ds.state() == db::DataSetState::Insert; };
-    entry->afterCancel = [this](db::DataSet &ds) {
-        if (!m_cancellingInsert) {
-            recordShown();
-            return;
-        }
-        m_cancellingInsert = false;
-        common::RefreshDataSet(ds, false, false, false);
-        pcMaster->setCurrentWidget(tsList);
-        recordShown();
-    };
-    entry->afterDelete = [this](db::DataSet &) {
-        common::RefreshDataSet(*qryMaster_, false, false, false);
-        updateActions();
-    };
+    FollowPartyEntry(*this, [this] { recordShown(); });
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { recordShown(); });
 }
 
@@ -256,10 +236,8 @@ QStringList TfrmContactMaster::listedContactLines() const
 
 void TfrmContactMaster::addContactsToOutlook()
 {
-    if (core::ShowMessageDialog(QStringLiteral("All contacts shown in list will be added to Outlook\rplease use "
-                                               "filtering to add only specific contacts\rDo you wish to continue?"),
-                                core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
-        != ui::mrYes)
+    const QString question = QStringLiteral("All contacts shown in list will be added to Outlook\rplease use filtering to add only specific contacts\rDo you wish to continue?");
+    if (core::ShowMessageDialog(question, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) != ui::mrYes)
         return;
     const QString folders = common::GetOutlookContactFolders();
     QString folder;
@@ -280,33 +258,37 @@ void TfrmContactMaster::addContactsToOutlook()
         qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), position);
 }
 
-bool SelectOutlookContactFolder(const QString &FolderNames, QString &Chosen)
+TfrmSelectOLFolder::TfrmSelectOLFolder(const QString &FolderNames, QWidget *parent) : QDialog(parent)
 {
-    QDialog dialog(QApplication::activeWindow());
-    dialog.setObjectName(QStringLiteral("frmSelectOLFolder"));
-    dialog.setWindowTitle(QStringLiteral("Select a Folder"));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *prompt = new QLabel(QStringLiteral("Please Select a Contact Folder"), &dialog);
-    prompt->setObjectName(QStringLiteral("lblPrompt"));
-    layout->addWidget(prompt);
-    auto *folders = new QComboBox(&dialog);
-    folders->setObjectName(QStringLiteral("cbxFolders"));
-    folders->setEditable(true);
+    setObjectName(QStringLiteral("frmSelectOLFolder"));
+    setWindowTitle(QStringLiteral("Select a Folder"));
+    auto *layout = new QVBoxLayout(this);
+    lblPrompt = new QLabel(QStringLiteral("Please Select a Contact Folder"), this);
+    lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
+    layout->addWidget(lblPrompt);
+    cbxFolders = new QComboBox(this);
+    cbxFolders->setObjectName(QStringLiteral("cbxFolders"));
+    cbxFolders->setEditable(true);
     for (const QString &name : FolderNames.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
         if (!name.trimmed().isEmpty())
-            folders->addItem(name);
-    folders->setCurrentIndex(folders->count() > 0 ? 0 : -1);
-    layout->addWidget(folders);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+            cbxFolders->addItem(name);
+    cbxFolders->setCurrentIndex(cbxFolders->count() > 0 ? 0 : -1);
+    layout->addWidget(cbxFolders);
+    auto *buttons = new QDialogButtonBox(this);
+    btnOK = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+bool SelectOutlookContactFolder(const QString &FolderNames, QString &Chosen)
+{
+    TfrmSelectOLFolder dialog(FolderNames, QApplication::activeWindow());
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    Chosen = folders->currentText();
+    Chosen = dialog.cbxFolders->currentText();
     return accepted;
 }
 

@@ -8,6 +8,11 @@
 
 #include "common/recordscreen.h"
 
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
 class QToolButton;
 
 namespace crm {
@@ -42,12 +47,22 @@ private:
 
     QString m_kind;
     QString m_company;
-    bool m_cancellingInsert = false;
 };
 
 // (company kind, company name): the contacts of that company, of that kind,
 // or (both blank) all contacts. An open screen is only brought forward.
 void ShowContacts(const QString &Kind, const QString &Company);
+
+// The modal "Select a Folder" dialog of the address book's contact folders.
+class TfrmSelectOLFolder : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSelectOLFolder(const QString &FolderNames, QWidget *parent = nullptr);
+    QLabel *lblPrompt = nullptr;
+    QComboBox *cbxFolders = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+};
 
 // The folder dialog "Select a Folder": the folder names (one per line),
 // the first one chosen; true on "OK" with Chosen the drop-down's text.

@@ -6,6 +6,7 @@
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "crm/employees/employeerules.h"
+#include "crm/partyfields.h"
 #include "common/frmsubform.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
@@ -352,18 +353,12 @@ void TfrmEmployeeMaster::bindEvents()
 {
     db::SqlDataSet *entry = qryMasterEntry_;
     entry->afterPost = [this](db::DataSet &) {
-        m_posted = true;
-        if (qryMaster_->isActive() && qryMaster_->isEmpty())
-            common::RefreshDataSet(*qryMaster_, false, true, false);
         if (qryLabourCodes_->isActive() && !qryLabourCodes_->isEditing()) {
             qryLabourCodes_->close();
             qryLabourCodes_->open();
         }
     };
-    entry->afterDelete = [this](db::DataSet &) {
-        common::RefreshDataSet(*qryMaster_, false, false, false);
-        updateActions();
-    };
+    FollowPartyEntry(*this, [this] { recordShown(); });
     qryLabourCodes_->onFieldChange = [this](db::DataSet &row, db::Field &f) {
         static const QStringList costs = {QStringLiteral("UNITLABOURCOST"), QStringLiteral("UNITFIXEDOHCOST"),
                                           QStringLiteral("UNITVAROHPERCENT")};

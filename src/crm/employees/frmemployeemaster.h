@@ -78,7 +78,6 @@ private:
     bool m_showingRecord = false;
     bool m_costsChanged = false;
     bool m_inserted = false;
-    bool m_posted = false;
 };
 
 void ShowEmployeeMaster();

@@ -213,29 +213,8 @@ void TfrmSupplierMaster::bindEvents()
         if (!deleting && m_createContact)
             CreateSupplierContact(ds);
     };
-    entry->afterPost = [this](db::DataSet &) {
-        m_createContact = false;
-        if (qryMaster_->isActive() && qryMaster_->isEmpty())
-            common::RefreshDataSet(*qryMaster_, false, true, false);
-        recordShown();
-    };
-    entry->beforeCancel = [this](db::DataSet &ds) { m_cancellingInsert = ds.state() == db::DataSetState::Insert; };
-    entry->afterCancel = [this](db::DataSet &ds) {
-        if (!m_cancellingInsert) {
-            recordShown();
-            return;
-        }
-        // A new supplier that is not made: back to the list.
-        m_cancellingInsert = false;
-        m_newRecord = false;
-        common::RefreshDataSet(ds, false, false, false);
-        pcMaster->setCurrentWidget(tsList);
-        recordShown();
-    };
-    entry->afterDelete = [this](db::DataSet &) {
-        common::RefreshDataSet(*qryMaster_, false, false, false);
-        updateActions();
-    };
+    entry->afterPost = [this](db::DataSet &) { m_createContact = false; };
+    FollowPartyEntry(*this, [this] { recordShown(); }, [this] { m_newRecord = false; });
     connect(qryMaster_, &db::DataSet::currentRowChanged, this, [this] {
         // The list moved while the Detail page edits a supplier: the
         // supplier is saved first.

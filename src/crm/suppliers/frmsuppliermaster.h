@@ -31,7 +31,6 @@ private:
     ui::TEnablingRules *m_rules = nullptr;
     bool m_newRecord = false;
     bool m_createContact = false;
-    bool m_cancellingInsert = false;
 };
 
 // Opens the screen (or brings it forward): a non-blank name positions the
