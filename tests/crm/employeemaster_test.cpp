@@ -187,6 +187,45 @@ TEST_F(EmployeeMasterTest, LabourCodesBuildTheirUnitCost)
               50.1);
 }
 
+TEST_F(EmployeeMasterTest, TheActionsWorkOnTheListOfThePageShown)
+{
+    addEmployee("Ana Ruiz");
+    crm::TfrmEmployeeMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate("RESOURCENAME", "Ana Ruiz"));
+    f->showEntryPage();
+    EXPECT_EQ(f->actionDataSet(), f->qryMasterEntry_);
+    EXPECT_FALSE(f->acDelete->isEnabled());
+
+    // The Capabilities tab: Add makes a capability of the employee.
+    auto *tabs = child<QTabWidget>(f, "pcEmployeeDetails");
+    tabs->setCurrentWidget(child<QWidget>(f, "tsCapabilities"));
+    EXPECT_EQ(f->actionDataSet(), f->qryCapabilities_);
+    f->acAdd->execute();
+    ASSERT_EQ(f->qryCapabilities_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryCapabilities_->fieldByName("EMPLOYEENAME").asString(), "Ana Ruiz");
+    f->qryCapabilities_->fieldByName("CAPABILITYREFERENCE").setValue("First aid");
+    EXPECT_TRUE(f->acSave->isEnabled());
+    f->acSave->execute();
+    EXPECT_EQ(f->qryCapabilities_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed("select count(*) from EMPLOYEECAPABILITIES where EMPLOYEENAME='Ana Ruiz'").toInt(), 1);
+    EXPECT_TRUE(f->acDelete->isEnabled());
+
+    // The absentee page: its row is stored when the page is left, and the
+    // Detail page's tabs are back on "Notes".
+    f->pcMaster->setCurrentWidget(f->tsAbsentees);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsAbsentees);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(f->gbAbsentees->title(), "Employee Name: Ana Ruiz [Active]");
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    f->acAdd->execute();
+    ASSERT_EQ(f->qryAbsentees_->state(), db::DataSetState::Insert);
+    f->qryAbsentees_->fieldByName("ABSENTEEDAYS").setValue(2);
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_FALSE(f->qryAbsentees_->isEditing());
+    EXPECT_EQ(committed("select ABSENTEEDAYS from EMPLOYEEABSENTEES where EMPLOYEENAME='Ana Ruiz'").toInt(), 2);
+}
+
 TEST_F(EmployeeMasterTest, PosButtonsAreKeptAsTheirBits)
 {
     addEmployee("Ana Ruiz");

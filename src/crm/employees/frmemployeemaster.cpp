@@ -531,6 +531,9 @@ void TfrmEmployeeMaster::posButtonClicked()
 
 bool TfrmEmployeeMaster::validateEntry(db::DataSet &entry)
 {
+    // The employee's own lists have no checks of their own.
+    if (&entry != qryMasterEntry_)
+        return true;
     if (!TRecordScreen::validateEntry(entry))
         return false;
     const auto refuse = [this](const QString &message) {
