@@ -9,6 +9,7 @@
 #include "crm/employees/frmemployeemaster.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QComboBox>
 #include <QPushButton>
 
 namespace {
@@ -238,8 +239,12 @@ TEST_F(EmployeeMasterTest, PosButtonsAreKeptAsTheirBits)
     EXPECT_EQ(f->posButtonBoxes.at(8)->text(), "End of Day");
     f->posButtonBoxes.at(1)->click();
     f->posButtonBoxes.at(8)->click();
+    // The assignment picture chosen is stored by its place in the list.
+    f->cbxAssignmentImage->setCurrentIndex(3);
+    emit f->cbxAssignmentImage->activated(3);
     save(f);
     EXPECT_EQ(committed("select POSREALTEDBUTTONSSEC from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toInt(), 258);
+    EXPECT_EQ(committed("select RESOURCEIMAGEID from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toInt(), 3);
     delete f;
 
     f = openScreen();
@@ -250,6 +255,7 @@ TEST_F(EmployeeMasterTest, PosButtonsAreKeptAsTheirBits)
     for (QCheckBox *b : f->posButtonBoxes)
         ticked << b->isChecked();
     EXPECT_EQ(ticked, QList<bool>({false, true, false, false, false, false, false, false, true}));
+    EXPECT_EQ(f->cbxAssignmentImage->currentIndex(), 3);
 }
 
 TEST_F(EmployeeMasterTest, PosOperatorNeedsAPasswordSetOnThisScreen)
