@@ -14,6 +14,7 @@
 #include "core/outputhost.h"
 #include "core/poshost.h"
 #include "core/scripthost.h"
+#include "crm/partyscreens.h"
 #include "documents/documentservices.h"
 #include "crm/crmscreens.h"
 #include "items/itemscreens.h"
@@ -42,6 +43,7 @@ void installProviders()
 
     setup::RegisterSetupScreens();
     items::RegisterItemScreens();
+    crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     common::RegisterAlertViewer();
     // The callers that match several contacts are chosen from the pick list.

@@ -23,6 +23,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -341,6 +342,19 @@ ui::ScreenDataContext companyScreenContext()
     c.showWarning = [](const QString &message) { core::ShowMessageDialog(message, core::MsgKind::Warning, ui::BtnOK); };
     c.reportError = [](const std::exception &error) { core::ReportHandlerError(error); };
     return c;
+}
+
+} // namespace common
+
+namespace common {
+
+void EnableNonLabelControls(QWidget *Container, bool Enabled)
+{
+    if (!Container)
+        return;
+    for (QWidget *w : Container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<QLabel *>(w))
+            w->setEnabled(Enabled);
 }
 
 } // namespace common

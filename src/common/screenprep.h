@@ -56,6 +56,9 @@ void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCod
 
 // The form's geometry becomes the screen's work area.
 void FitFormToWorkArea(QWidget *Form);
+// Enables or disables every direct child control of the container that is
+// not a label.
+void EnableNonLabelControls(QWidget *Container, bool Enabled);
 // Pops the menu up at the button's left edge, just below it.
 void PopupMenuBelowButton(QWidget *Button, QMenu *PopupMenu);
 // With more than one monitor, the bars of the control's window follow the

@@ -125,6 +125,11 @@ EditRepository::EditRepository()
          "DEFAULT_LABOURCOST", "TIMESHEET_STYLE", "INTERPRETED_STYLE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("RESOURCE_TYPE"), DomainTag, {}};
+    // The kind of a contact's company, how an employee is engaged, and why
+    // an employee is away.
+    m_combos << RepositoryComboEditor{QStringLiteral("CONTACT_TYPE"), DomainTag, {}};
+    m_combos << RepositoryComboEditor{QStringLiteral("EMPLOYEE_CLASSIFICATION"), DomainTag, {}};
+    m_combos << RepositoryComboEditor{QStringLiteral("ABSENTEE_TYPE"), DomainTag, {}};
     // The word lists of the customer record.
     for (const char *domain : {"CUSTOMER_STYLE", "INVOICE_CONSOLIDATION", "OUTPUT_METHOD"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};

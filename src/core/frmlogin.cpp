@@ -565,7 +565,16 @@ void TfrmLogin::posLoginClick()
         return;
     }
     LoginDialogState &s = loginDialogState();
-    if (!passwordMatches(qryEmployee_->fieldByName(QStringLiteral("POSPWORD")).asString(), edtPassword->text())) {
+    // An operator without a stored password would sign in with a blank one:
+    // the password is set on the Employees screen first.
+    const QString stored = qryEmployee_->fieldByName(QStringLiteral("POSPWORD")).asString();
+    if (stored.trimmed().isEmpty()) {
+        message(QStringLiteral("This POS Operator has no password - please set one on the Employees screen"),
+                ui::MsgKind::Information);
+        focusUserName();
+        return;
+    }
+    if (!passwordMatches(stored, edtPassword->text())) {
         if (!wrongPassword(QStringLiteral("You have exceded allowable login atempts")))
             s.ChosenStationID = edtStationID->text();
         return;

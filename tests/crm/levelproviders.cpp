@@ -1,10 +1,14 @@
-// The customer tests: the customer screens and the common routines provide
-// for themselves; the levels above stand in.
+// The crm tests: the crm screens, the item screens they open and the
+// common routines provide for themselves; the levels above stand in.
+#include "common/itemhost.h"
 #include "common/lookupeditors.h"
 #include "core/commonhost.h"
 #include "core/coretest.h"
 #include "core/standins.h"
 #include "crm/crmscreens.h"
+#include "crm/partyscreens.h"
+#include "items/itemscreens.h"
+#include "items/itemservices.h"
 
 namespace coretest {
 
@@ -12,11 +16,15 @@ void installLevelProviders()
 {
     installStandIns();
     core::installCommonHost(&common::commonHost());
+    common::installItemHost(&items::itemHost());
+    items::RegisterItemScreens();
     crm::RegisterCrmScreens();
+    crm::RegisterPartyScreens();
 }
 
 void uninstallLevelProviders()
 {
+    common::installItemHost(nullptr);
     uninstallStandIns();
 }
 

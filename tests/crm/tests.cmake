@@ -2,7 +2,10 @@ tv_test_executable(crm_tests
   crm/customermaster_test.cpp
   crm/customerdialogs_test.cpp
   crm/customerrecord_test.cpp
+  crm/employeemaster_test.cpp
+  crm/contactmaster_test.cpp
+  crm/suppliermaster_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp
 )
-target_link_libraries(crm_tests PRIVATE tv_crm tv_setup)
+target_link_libraries(crm_tests PRIVATE tv_crm tv_items tv_setup)

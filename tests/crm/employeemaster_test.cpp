@@ -1,0 +1,307 @@
+// The Employees screen driven as a user works it: a new employee's values,
+// the refused saves, the labour-code cost build-up, the point-of-sale
+// buttons and the point-of-sale password that only "Set Password" writes.
+#include "partytest.h"
+
+#include "core/frmlogin.h"
+#include "core/login.h"
+#include "crm/employees/employeerules.h"
+#include "crm/employees/frmemployeemaster.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+using partytest::PartyTest;
+
+class EmployeeMasterTest : public PartyTest {
+protected:
+    void addEmployee(const QString &name, const QString &number = QString(), const QString &type = "Employee")
+    {
+        exec("insert into RESOURCEMASTER (SYSUNIQUEID, RESOURCENAME, RESOURCENUMBER, RESOURCETYPE, "
+             "EMPLOYEEHOURLYCOST) values (gen_id(SYSUNIQUEID, 1), :N, :R, :T, 38)",
+             {{"N", name}, {"R", number.isEmpty() ? QVariant() : QVariant(number)}, {"T", type}});
+        refreshReads();
+    }
+
+    crm::TfrmEmployeeMaster *openScreen()
+    {
+        crm::ShowEmployeeMaster();
+        crm::TfrmEmployeeMaster *f = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *e = qobject_cast<crm::TfrmEmployeeMaster *>(w); e && e->isVisible())
+                f = e;
+        EXPECT_NE(f, nullptr);
+        if (f)
+            EXPECT_TRUE(activate(f));
+        return f;
+    }
+
+    // Add on the Detail page: a new employee named so.
+    static void startEmployee(crm::TfrmEmployeeMaster *f, const QString &name)
+    {
+        f->acAdd->execute();
+        if (!name.isEmpty())
+            typeInto(f, "edtEmployeeName", name);
+    }
+
+    static void save(crm::TfrmEmployeeMaster *f) { f->acSave->execute(); }
+
+    // Signs in at the point of sale at station S1 as the operator with the
+    // password.
+    bool posSignIn(const QString &name, const QString &password)
+    {
+        whenModal([name, password](QWidget *w) {
+            auto *d = qobject_cast<core::TfrmLogin *>(w);
+            ASSERT_NE(d, nullptr);
+            d->edtUsername->lineEdit()->setText(name);
+            d->edtPassword->setText(password);
+            QTest::mouseClick(d->btnLogin, Qt::LeftButton);
+            QTimer::singleShot(200, d, [d] {
+                if (d->isVisible())
+                    d->reject();
+            });
+        });
+        QString station = "S1", operatorName, site;
+        return core::LoginPosOperator(station, operatorName, site);
+    }
+
+    void TearDown() override
+    {
+        QList<QPointer<crm::TfrmEmployeeMaster>> screens;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *e = qobject_cast<crm::TfrmEmployeeMaster *>(w))
+                screens << e;
+        for (const QPointer<crm::TfrmEmployeeMaster> &e : screens)
+            if (e) {
+                if (e->qryMasterEntry_->isEditing())
+                    e->qryMasterEntry_->cancel();
+                delete e.data();
+            }
+        PartyTest::TearDown();
+    }
+};
+
+TEST_F(EmployeeMasterTest, NewEmployeeStartsWithItsValuesAndIsStored)
+{
+    crm::TfrmEmployeeMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Employees");
+    QStringList pages;
+    for (int i = 0; i < f->pcMaster->count(); ++i)
+        pages << f->pcMaster->tabText(i);
+    EXPECT_EQ(pages, QStringList({"List", "Detail", "Absentee Days", "Labour Codes"}));
+    auto *tabs = child<QTabWidget>(f, "pcEmployeeDetails");
+    ASSERT_NE(tabs, nullptr);
+    QStringList tabTexts;
+    for (int i = 0; i < tabs->count(); ++i)
+        tabTexts << tabs->tabText(i);
+    EXPECT_EQ(tabTexts.mid(0, 4),
+              QStringList({"Notes", "Address && Emergency Contact Details", "HR Details", "Capabilities"}));
+
+    startEmployee(f, "Mere Tane");
+    db::SqlDataSet *e = f->qryMasterEntry_;
+    ASSERT_EQ(e->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(e->fieldByName("RESOURCETYPE").asString(), "Employee");
+    EXPECT_EQ(e->fieldByName("RESOURCESTATUS").asString(), "Active");
+    EXPECT_EQ(e->fieldByName("EMPLOYEECLASSIFICATION").asString(), "Full Time");
+    EXPECT_EQ(e->fieldByName("ANNUALLEAVEDAYS").asInt(), 0);
+    EXPECT_EQ(e->fieldByName("ANNUALSICKDAYS").asInt(), 0);
+    save(f);
+    EXPECT_EQ(e->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed("select RESOURCETYPE || '/' || RESOURCESTATUS || '/' || EMPLOYEECLASSIFICATION || '/' || "
+                        "ANNUALLEAVEDAYS || '/' || ANNUALSICKDAYS from RESOURCEMASTER where RESOURCENAME='Mere Tane'")
+                  .toString(),
+              "Employee/Active/Full Time/0/0");
+    // Saved, the name is locked.
+    EXPECT_TRUE(child<QLineEdit>(f, "edtEmployeeName")->isReadOnly());
+}
+
+TEST_F(EmployeeMasterTest, RefusedSavesKeepTheEntryAndWriteNothing)
+{
+    addEmployee("Ana Ruiz", "e-17");
+    addEmployee("Forklift 2", QString(), "Asset");
+    crm::TfrmEmployeeMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    const int before = committed("select count(*) from RESOURCEMASTER").toInt();
+    struct Case {
+        QString name, number, message;
+    };
+    const Case cases[] = {
+        {"", "", "Please enter an Employee Name"},
+        {"ANA RUIZ", "", "Sorry - Duplicate Employee Names are not allowed"},
+        {"forklift 2", "", "Sorry - An Exisiting Company Asset is using this name"},
+        {"Tom Hale", "E-17", "Sorry - Duplicate Employee Numbers are not allowed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        startEmployee(f, c.name);
+        if (!c.number.isEmpty())
+            typeInto(f, "edtEmployeeNumber", c.number);
+        ui::clearShownMessages();
+        save(f);
+        ASSERT_FALSE(ui::shownMessages().isEmpty());
+        EXPECT_EQ(ui::shownMessages().last().text, c.message);
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+        EXPECT_EQ(f->qryMasterEntry_->fieldByName("RESOURCENAME").asString(), c.name);
+        EXPECT_EQ(committed("select count(*) from RESOURCEMASTER").toInt(), before);
+        f->qryMasterEntry_->cancel();
+    }
+}
+
+TEST_F(EmployeeMasterTest, LabourCodesBuildTheirUnitCost)
+{
+    // The rule itself, with the figures of a code: 38 direct labour, 4.5
+    // fixed and 20 % variable overhead.
+    EXPECT_EQ(crm::LabourUnitTotalCost(38, 0, 0), db::Decimal(38));
+    EXPECT_EQ(crm::LabourUnitTotalCost(38, db::Decimal::parse("4.5"), 20), db::Decimal::parse("50.1"));
+
+    exec("insert into LABOURMASTER (SYSUNIQUEID, LABOURCODE) values (gen_id(SYSUNIQUEID, 1), 'INSTALL')");
+    addEmployee("Ana Ruiz");
+    crm::TfrmEmployeeMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate("RESOURCENAME", "Ana Ruiz"));
+    f->pcMaster->setCurrentWidget(f->tsLabourCodes);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsLabourCodes);
+    EXPECT_EQ(f->gbLabourCodes->title(), "Employee Name: Ana Ruiz [Active]");
+    EXPECT_EQ(f->actionDataSet(), f->qryLabourCodes_);
+
+    f->acAdd->execute();
+    db::SqlDataSet *row = f->qryLabourCodes_;
+    ASSERT_EQ(row->state(), db::DataSetState::Insert);
+    EXPECT_EQ(row->fieldByName("EMPLOYEENAME").asString(), "Ana Ruiz");
+    EXPECT_EQ(row->fieldByName("UNITLABOURCOST").asDouble(), 38.0);
+    EXPECT_EQ(row->fieldByName("UNITFIXEDOHCOST").asDouble(), 0.0);
+    EXPECT_EQ(row->fieldByName("UNITVAROHPERCENT").asDouble(), 0.0);
+    EXPECT_EQ(row->fieldByName("UNITTOTALCOST").asDouble(), 38.0);
+    row->fieldByName("LABOURCODE").setValue("INSTALL");
+    typeIntoCell(f->DBLabourCodesView, 0, columnOf(f->DBLabourCodesView, "UNITFIXEDOHCOST"), "4.5");
+    typeIntoCell(f->DBLabourCodesView, 0, columnOf(f->DBLabourCodesView, "UNITVAROHPERCENT"), "20");
+    EXPECT_EQ(row->fieldByName("UNITTOTALCOST").asDouble(), 50.1);
+    // Leaving the page stores the row.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_FALSE(row->isEditing());
+    EXPECT_EQ(committed("select UNITTOTALCOST from EMPLOYEELABOURCODES where EMPLOYEENAME='Ana Ruiz'").toDouble(),
+              50.1);
+}
+
+TEST_F(EmployeeMasterTest, TheActionsWorkOnTheListOfThePageShown)
+{
+    addEmployee("Ana Ruiz");
+    crm::TfrmEmployeeMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate("RESOURCENAME", "Ana Ruiz"));
+    f->showEntryPage();
+    EXPECT_EQ(f->actionDataSet(), f->qryMasterEntry_);
+    EXPECT_FALSE(f->acDelete->isEnabled());
+
+    // The Capabilities tab: Add makes a capability of the employee.
+    auto *tabs = child<QTabWidget>(f, "pcEmployeeDetails");
+    tabs->setCurrentWidget(child<QWidget>(f, "tsCapabilities"));
+    EXPECT_EQ(f->actionDataSet(), f->qryCapabilities_);
+    f->acAdd->execute();
+    ASSERT_EQ(f->qryCapabilities_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryCapabilities_->fieldByName("EMPLOYEENAME").asString(), "Ana Ruiz");
+    f->qryCapabilities_->fieldByName("CAPABILITYREFERENCE").setValue("First aid");
+    EXPECT_TRUE(f->acSave->isEnabled());
+    f->acSave->execute();
+    EXPECT_EQ(f->qryCapabilities_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed("select count(*) from EMPLOYEECAPABILITIES where EMPLOYEENAME='Ana Ruiz'").toInt(), 1);
+    EXPECT_TRUE(f->acDelete->isEnabled());
+
+    // The absentee page: its row is stored when the page is left, and the
+    // Detail page's tabs are back on "Notes".
+    f->pcMaster->setCurrentWidget(f->tsAbsentees);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsAbsentees);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(f->gbAbsentees->title(), "Employee Name: Ana Ruiz [Active]");
+    EXPECT_FALSE(f->acDelete->isEnabled());
+    f->acAdd->execute();
+    ASSERT_EQ(f->qryAbsentees_->state(), db::DataSetState::Insert);
+    f->qryAbsentees_->fieldByName("ABSENTEEDAYS").setValue(2);
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_FALSE(f->qryAbsentees_->isEditing());
+    EXPECT_EQ(committed("select ABSENTEEDAYS from EMPLOYEEABSENTEES where EMPLOYEENAME='Ana Ruiz'").toInt(), 2);
+}
+
+TEST_F(EmployeeMasterTest, PosButtonsAreKeptAsTheirBits)
+{
+    addEmployee("Ana Ruiz");
+    crm::TfrmEmployeeMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate("RESOURCENAME", "Ana Ruiz"));
+    f->showEntryPage();
+    ASSERT_EQ(f->posButtonBoxes.size(), 9);
+    EXPECT_EQ(f->posButtonBoxes.at(1)->text(), "Price Inquiry");
+    EXPECT_EQ(f->posButtonBoxes.at(8)->text(), "End of Day");
+    f->posButtonBoxes.at(1)->click();
+    f->posButtonBoxes.at(8)->click();
+    // The assignment picture chosen is stored by its place in the list.
+    f->cbxAssignmentImage->setCurrentIndex(3);
+    emit f->cbxAssignmentImage->activated(3);
+    save(f);
+    EXPECT_EQ(committed("select POSREALTEDBUTTONSSEC from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toInt(), 258);
+    EXPECT_EQ(committed("select RESOURCEIMAGEID from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toInt(), 3);
+    delete f;
+
+    f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate("RESOURCENAME", "Ana Ruiz"));
+    f->showEntryPage();
+    QList<bool> ticked;
+    for (QCheckBox *b : f->posButtonBoxes)
+        ticked << b->isChecked();
+    EXPECT_EQ(ticked, QList<bool>({false, true, false, false, false, false, false, false, true}));
+    EXPECT_EQ(f->cbxAssignmentImage->currentIndex(), 3);
+}
+
+TEST_F(EmployeeMasterTest, PosOperatorNeedsAPasswordSetOnThisScreen)
+{
+    addEmployee("Ana Ruiz");
+    crm::TfrmEmployeeMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate("RESOURCENAME", "Ana Ruiz"));
+    f->showEntryPage();
+    EXPECT_FALSE(f->btnSetPassword->isEnabled());
+    child<QCheckBox>(f, "chbxPosOperator")->click();
+    EXPECT_TRUE(f->btnSetPassword->isEnabled());
+    save(f);
+    EXPECT_EQ(committed("select coalesce(POSPWORD, '') from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toString(),
+              "");
+
+    ui::clearShownMessages();
+    EXPECT_FALSE(posSignIn("Ana Ruiz", ""));
+    bool told = false;
+    for (const ui::MessageRequest &m : ui::shownMessages())
+        told = told || m.text == "This POS Operator has no password - please set one on the Employees screen";
+    EXPECT_TRUE(told);
+
+    // "Set Password" stores the password as the log-in dialog does.
+    whenModal([](QWidget *w) {
+        auto *d = qobject_cast<core::TfrmLogin *>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), "POS - Set Password");
+        d->edtPassword->setText("K7-harbour");
+        d->edtNewPass->setText("K7-harbour");
+        QTest::mouseClick(d->btnLogin, Qt::LeftButton);
+    });
+    f->btnSetPassword->click();
+    const QString stored =
+        committed("select coalesce(POSPWORD, '') from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toString();
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains("K7-harbour", Qt::CaseInsensitive));
+
+    EXPECT_TRUE(posSignIn("Ana Ruiz", "K7-harbour"));
+    EXPECT_FALSE(posSignIn("Ana Ruiz", ""));
+
+    // Saving the employee again leaves the password as it was set.
+    f->qryMasterEntry_->edit();
+    f->qryMasterEntry_->fieldByName("EMPLOYEEPOSITION").setValue("Till");
+    save(f);
+    EXPECT_EQ(committed("select POSPWORD from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toString(), stored);
+}
+
+} // namespace
