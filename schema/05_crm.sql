@@ -831,10 +831,6 @@ CREATE TABLE SUPPLIERMASTER (
 CREATE UNIQUE INDEX SUPPLIERMASTER_KEY ON SUPPLIERMASTER (SUPPLIER);
 CREATE UNIQUE INDEX SUPPLIERMASTER_KEY_CI ON SUPPLIERMASTER COMPUTED BY (UPPER(SUPPLIER));
 
-/* The supplier's tax group, the party side of the tax matrix on purchase
-   lines. */
-ALTER TABLE SUPPLIERMASTER ADD TAXGROUP VARCHAR(10);
-
 /* Pictures linked to records: IMAGETYPE names the kind of record ('Item',
    'Descriptor', …) and LINKEDTO its code; IMAGEFILE is the picture's path
    ("{AppPath}" and environment references allowed). */
