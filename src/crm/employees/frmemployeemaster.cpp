@@ -208,7 +208,7 @@ ui::TGridDBTableView *childGrid(QWidget *parent, const QString &gridName, const 
 
 TfrmEmployeeMaster::TfrmEmployeeMaster(QWidget *parent) : TRecordScreen(employeeSpec(), parent)
 {
-    resize(1000, 720);
+    resize(1180, 800);
     buildChildren();
     buildPosButtons();
     buildAssignmentImages();

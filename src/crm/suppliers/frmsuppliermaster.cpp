@@ -65,7 +65,8 @@ const FormSpec kSupplierDetail{{
             labelled(editField("edtPhysicalCity", "PHYSICALCITY", "City", 50), "lblPhysicalCity"),
             labelled(editField("edtPhysicalState", "PHYSICALSTATE", "State", 50), "lblPhysicalState"),
             labelled(editField("edtPhysicalPostCode", "PHYSICALPOSTALCODE", "Post Code", 30), "lblPhysicalPostCode"),
-            labelled(editField("edtPhysicalCountry", "PHYSICALCOUNTRY", "Country", 50), "lblPhysicalCountry")}},
+            labelled(editField("edtPhysicalCountry", "PHYSICALCOUNTRY", "Country", 50), "lblPhysicalCountry")},
+         .besidePrevious = true},
         {.name = "grpContact", .caption = "Contact", .fields = {
             lookupField("edtPrimaryContact", "PRIMARYCONTACT", "Primary Contact", 3002, "DS1;qryMasterEntry_;SUPPLIER;"),
             editField("edtPhone", "SUPPLIERPHONE", "Phone", 30),
