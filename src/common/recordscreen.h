@@ -44,6 +44,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QMenu;
 class QScrollArea;
@@ -51,6 +52,8 @@ class QTabWidget;
 class QToolButton;
 
 namespace ui {
+class TAction;
+class TActionList;
 class TActionStrip;
 }
 
@@ -179,6 +182,9 @@ protected:
     virtual void fieldChanged(db::Field &field) { Q_UNUSED(field); }
     virtual void layoutChanged(bool wide) { Q_UNUSED(wide); }
     bool isWideLayout() const;
+    // False: the navigator moves the list without saving the record shown
+    // first (what is entered stays pending).
+    virtual bool savesBeforeMoving() const { return true; }
     // The builder of the Detail page (pop-up panels are built with it too).
     ui::TFormBuilder &builder() { return *m_builder; }
     // Lays the Detail page out wide or narrow for its width now.
@@ -204,6 +210,23 @@ private:
     bool m_shownOnce = false;
     std::unique_ptr<NewCodeAnswer> m_pendingCopy;
 };
+
+// The main data module's action of that name; null when there is none.
+ui::TAction *MainAction(const QString &Name);
+// Runs a screen's command by its action name: the main data module's
+// action (the rights apply there; it hands over to the screen's own action
+// of the name while the screen is the active one), or the screen's own
+// from OwnActions when the module has none or the screen is not active.
+void RunScreenCommand(QWidget *Screen, ui::TActionList *OwnActions, const QString &ActionName);
+// An action of the screen that opens Routine's screen with the arguments
+// made when it runs (PlaceholderCaption: see core::CallOpenRoutine).
+ui::TAction *AddOpenCommand(ui::TActionList *Actions, const QString &ActionName, const QString &Category,
+                            const QString &Caption, const QString &Routine,
+                            std::function<QVariantList()> Arguments, const QString &PlaceholderCaption = QString());
+// The Reports button: the main data module's reports action fills the menu
+// with the screen's report outputs for the current record, then the menu
+// drops down below the button.
+void DropDownReports(const QString &ReportsAction, QWidget *Button, QMenu *Menu);
 
 // Gives the form builder the domains' words, the money decimals and the
 // lookup editor of this company (the record screens do it when made).

@@ -14,14 +14,10 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 
-#include <QCloseEvent>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
-#include <QToolButton>
 
 namespace items {
 
@@ -172,6 +168,9 @@ common::RecordScreenSpec TfrmDescriptorMaster::descriptorSpec()
     // The additional fields of descriptors belong to this module.
     s.additionalModule = kCaption;
     s.rules = descriptorRules();
+    // The navigator moves the list while the Detail page shows.
+    s.recordNavigator = true;
+    s.storeName = kCaption;
     s.reportsAction = QStringLiteral("acBTNDescriptorsReports");
     s.reportsMenu = QStringLiteral("pumnuDescriptorsReports");
     s.links = {
@@ -216,7 +215,6 @@ TfrmDescriptorMaster::TfrmDescriptorMaster(QWidget *parent) : TRecordScreen(desc
         common::OfferCommonTexts(memo);
     buildStrip();
     bindEvents();
-    common::RestoreFormSizeFromRegistry(this, kCaption);
 }
 
 TfrmDescriptorMaster::~TfrmDescriptorMaster() = default;
@@ -224,24 +222,6 @@ TfrmDescriptorMaster::~TfrmDescriptorMaster() = default;
 void TfrmDescriptorMaster::buildStrip()
 {
     ui::TActionStrip *strip = actionStrip();
-    strip->addGap(12);
-    // The navigator moves the list while the Detail page shows.
-    auto *navigator = new QWidget(strip);
-    navigator->setObjectName(QStringLiteral("DBNavigator"));
-    auto *row = new QHBoxLayout(navigator);
-    row->setContentsMargins(0, 0, 0, 0);
-    const std::pair<const char *, QStyle::StandardPixmap> moves[] = {{"btnFirst", QStyle::SP_MediaSkipBackward},
-                                                                     {"btnPrior", QStyle::SP_MediaSeekBackward},
-                                                                     {"btnNext", QStyle::SP_MediaSeekForward},
-                                                                     {"btnLast", QStyle::SP_MediaSkipForward}};
-    for (int i = 0; i < 4; ++i) {
-        auto *b = new QToolButton(navigator);
-        b->setObjectName(QLatin1String(moves[i].first));
-        b->setIcon(style()->standardIcon(moves[i].second));
-        connect(b, &QToolButton::clicked, this, [this, i] { runGuarded([this, i] { moveList(i); }); });
-        row->addWidget(b);
-    }
-    strip->addWidget(navigator);
     strip->addGap(12);
     // The buttons run the main data module's commands (the rights apply
     // there), which this screen's own actions answer.
@@ -279,14 +259,10 @@ void TfrmDescriptorMaster::bindEvents()
         common::RefreshDataSet(*qryMaster_, false, false, false);
         updateActions();
     };
-    const auto pageShown = [this] {
-        const bool onDetail = pcMaster->currentWidget() == tsEntry;
-        component<QWidget>("DBNavigator")->setVisible(onDetail);
-        if (!onDetail && DBView && isVisible())
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
+        if (pcMaster->currentWidget() != tsEntry && DBView && isVisible())
             DBView->setFocus();
-    };
-    connect(pcMaster, &QTabWidget::currentChanged, this, pageShown);
-    pageShown();
+    });
 }
 
 // --------------------------------------------------------------- opening
@@ -338,40 +314,10 @@ void TfrmDescriptorMaster::chooseMobilityImage()
         core::RunHandler([&] { component<ui::TDBImage>("imgMobilityImage")->loadFromFile(file); });
 }
 
-void TfrmDescriptorMaster::moveList(int step)
+bool TfrmDescriptorMaster::savesBeforeMoving() const
 {
-    // Pending edits go first, except for a new descriptor under a given
-    // code, which is not saved by moving away.
-    if (!addingWithGivenCode()) {
-        common::PostDataSetWithRetry(*qryMasterEntry_);
-        if (qryMasterEntry_->isEditing())
-            return;
-    }
-    if (!qryMaster_->isActive() || qryMaster_->isEmpty())
-        return;
-    switch (step) {
-    case 0:
-        qryMaster_->first();
-        break;
-    case 1:
-        qryMaster_->prior();
-        break;
-    case 2:
-        qryMaster_->next();
-        break;
-    default:
-        qryMaster_->last();
-        break;
-    }
-}
-
-// ---------------------------------------------------------------- close
-
-void TfrmDescriptorMaster::closeEvent(QCloseEvent *event)
-{
-    TRecordScreen::closeEvent(event);
-    if (event->isAccepted())
-        common::SaveFormSizeToRegistry(this, kCaption);
+    // A new descriptor under a given code is not saved by moving away.
+    return !addingWithGivenCode();
 }
 
 } // namespace items
