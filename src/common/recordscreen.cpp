@@ -129,6 +129,8 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     connect(qryMasterEntry_, &db::DataSet::stateChanged, this, [this] { recordShown(); });
     qryMasterEntry_->onFieldChange = [this](db::DataSet &, db::Field &f) { fieldChanged(f); };
     connect(qryMasterEntry_, &db::DataSet::recordPosted, this, [this] { m_addingWithGivenCode = false; });
+    if (m_spec.listAfterCancelledInsert)
+        followCancels();
     m_pageBefore = pcMaster->currentWidget();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { detailPageTurned(); });
     detailPageTurned();
@@ -474,6 +476,25 @@ void TRecordScreen::runLink(const QString &ActionName)
 }
 
 // ------------------------------------------------------------- Add and save
+
+void TRecordScreen::followCancels()
+{
+    db::SqlDataSet *entry = qryMasterEntry_;
+    entry->beforeCancel = [this](db::DataSet &ds) { m_cancellingInsert = ds.state() == db::DataSetState::Insert; };
+    entry->afterCancel = [this](db::DataSet &ds) {
+        if (!m_cancellingInsert) {
+            recordShown();
+            return;
+        }
+        // A new record that is not made: back to the list on the record
+        // shown before.
+        m_cancellingInsert = false;
+        insertGivenUp();
+        RefreshDataSet(ds, false, false, false);
+        pcMaster->setCurrentWidget(tsList);
+        recordShown();
+    };
+}
 
 void TRecordScreen::acAddExecute()
 {

@@ -111,6 +111,9 @@ struct RecordScreenSpec {
     // A navigator (first, prior, next, last record of the list) in the
     // strip, shown on the Detail page only.
     bool recordNavigator = false;
+    // A new record given up (Cancel of an insert): the entry reads the
+    // list's row again and the List page shows.
+    bool listAfterCancelledInsert = false;
     // On close the current code goes to the lookup field waiting for it.
     bool handsBackCode = false;
     // Beside F5 to F8: Insert adds, Ctrl+S saves, Escape cancels and Delete
@@ -181,6 +184,9 @@ protected:
     // The user changed a field of the entry.
     virtual void fieldChanged(db::Field &field) { Q_UNUSED(field); }
     virtual void layoutChanged(bool wide) { Q_UNUSED(wide); }
+    // With listAfterCancelledInsert: a new record was given up, before the
+    // entry reads the list's row again.
+    virtual void insertGivenUp() {}
     bool isWideLayout() const;
     // False: the navigator moves the list without saving the record shown
     // first (what is entered stays pending).
@@ -197,6 +203,7 @@ private:
     void newRecord(db::DataSet &entry);
     void copyRecord(const NewCodeAnswer &answer);
     void entryFollowsList();
+    void followCancels();
     void buildNavigator(ui::TActionStrip *strip);
     void moveList(int step);
     void detailPageTurned();
@@ -208,6 +215,7 @@ private:
     bool m_createWithCode = false;
     bool m_addingWithGivenCode = false;
     bool m_shownOnce = false;
+    bool m_cancellingInsert = false;
     std::unique_ptr<NewCodeAnswer> m_pendingCopy;
 };
 

@@ -203,6 +203,7 @@ common::RecordScreenSpec TfrmCustomerMaster::customerSpec()
     s.recordNavigator = true;
     s.handsBackCode = true;
     s.storeName = QStringLiteral("Customers");
+    s.listAfterCancelledInsert = true;
     s.standardKeys = true;
     s.links = {
         link("acCustomerProperties", "Customer Properties", "ShowCustomerProperties"),
@@ -335,19 +336,6 @@ void TfrmCustomerMaster::bindEvents()
     entry->writeDependants = [this](db::SqlDataSet &ds, bool deleting) {
         if (!deleting && m_createContact)
             CreatePrimaryContact(ds);
-    };
-    entry->beforeCancel = [this](db::DataSet &ds) { m_cancellingInsert = ds.state() == db::DataSetState::Insert; };
-    entry->afterCancel = [this](db::DataSet &ds) {
-        if (!m_cancellingInsert) {
-            recordShown();
-            return;
-        }
-        // A new customer that is not made: back to the list.
-        m_cancellingInsert = false;
-        m_newRecord = false;
-        common::RefreshDataSet(ds, false, false, false);
-        pcMaster->setCurrentWidget(tsList);
-        recordShown();
     };
     entry->afterDelete = [this](db::DataSet &) {
         common::RefreshDataSet(*qryMaster_, false, false, false);

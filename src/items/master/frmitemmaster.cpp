@@ -326,6 +326,7 @@ common::RecordScreenSpec TfrmItemMaster::itemSpec()
     s.codeField = QStringLiteral("ITEMCODE");
     s.additionalModule = kModuleName;
     s.rules = itemRules();
+    s.listAfterCancelledInsert = true;
     s.reportsAction = QStringLiteral("acBTNItemsReports");
     s.reportsMenu = QStringLiteral("pumnuItemsReports");
     s.links = {
@@ -513,19 +514,6 @@ void TfrmItemMaster::bindEvents()
     db::SqlDataSet *entry = qryMasterEntry_;
     entry->beforePost = [this](db::DataSet &ds) { entryBeforePost(ds); };
     entry->afterPost = [this](db::DataSet &ds) { entryAfterPost(ds); };
-    entry->beforeCancel = [this](db::DataSet &ds) { m_cancellingInsert = ds.state() == db::DataSetState::Insert; };
-    entry->afterCancel = [this](db::DataSet &ds) {
-        if (!m_cancellingInsert) {
-            recordShown();
-            return;
-        }
-        // A new item that is not made: back to the list on the item shown
-        // before.
-        m_cancellingInsert = false;
-        common::RefreshDataSet(ds, false, false, false);
-        pcMaster->setCurrentWidget(tsList);
-        recordShown();
-    };
     entry->beforeDelete = [this](db::DataSet &ds) { m_deletedCode = ds.fieldByName(QStringLiteral("ITEMCODE")).asString(); };
     // The item's units go with it, in the same unit of work: when they
     // cannot be deleted, neither is the item.
