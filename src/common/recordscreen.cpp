@@ -41,6 +41,12 @@ QToolButton *stripButton(QWidget *parent, const QString &name, const QString &ca
 
 } // namespace
 
+LinkAction OpenLink(const char *Action, const char *Caption, const char *Routine,
+                    std::function<QVariantList(const QString &code)> Arguments)
+{
+    return {.action = Action, .caption = Caption, .routine = Routine, .arguments = std::move(Arguments)};
+}
+
 ui::TAction *MainAction(const QString &Name)
 {
     core::TdmModule *dm = core::dmModule();
@@ -129,6 +135,12 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     connect(qryMasterEntry_, &db::DataSet::stateChanged, this, [this] { recordShown(); });
     qryMasterEntry_->onFieldChange = [this](db::DataSet &, db::Field &f) { fieldChanged(f); };
     connect(qryMasterEntry_, &db::DataSet::recordPosted, this, [this] { m_addingWithGivenCode = false; });
+    // After a delete the list again from its first row; Delete stays on
+    // while rows remain.
+    qryMasterEntry_->afterDelete = [this](db::DataSet &) {
+        RefreshDataSet(*qryMaster_, false, false, false);
+        updateActions();
+    };
     if (m_spec.listAfterCancelledInsert)
         followCancels();
     m_pageBefore = pcMaster->currentWidget();

@@ -26,6 +26,7 @@
 //   the screen's defaults; a code to copy from has the database make the
 //   copy, and the screen then shows it; a cancelled dialog is the cancel
 //   of the insert;
+// - after a delete, the list read again from its first row;
 // - the pending-changes question on close (ui::TScreenForm);
 // - where the screen asks for them: the settings tabs of the Detail page
 //   back on their first tab whenever the Detail page is left, a record
@@ -82,6 +83,11 @@ struct LinkAction {
     // False: an action of the screen only, not in the menu.
     bool inMenu = true;
 };
+
+// A link to the screen of Routine, its own action under Caption, passing
+// the current code alone unless Arguments makes them.
+LinkAction OpenLink(const char *Action, const char *Caption, const char *Routine,
+                    std::function<QVariantList(const QString &code)> Arguments = {});
 
 struct RecordScreenSpec {
     QString formName;

@@ -98,10 +98,6 @@ TfrmAdditionalAddress::TfrmAdditionalAddress(const QString &Customer, QWidget *p
             common::RefreshDataSet(*qryMaster_, false, false, true);
         recordShown();
     };
-    entry->afterDelete = [this](db::DataSet &) {
-        common::RefreshDataSet(*qryMaster_, false, false, false);
-        updateActions();
-    };
     recordShown();
 }
 

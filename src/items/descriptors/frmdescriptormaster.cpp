@@ -137,11 +137,7 @@ QList<EnablingRule> descriptorRules()
     return rules;
 }
 
-common::LinkAction descriptorLink(const char *action, const char *caption, const char *routine,
-                                  std::function<QVariantList(const QString &)> arguments = {})
-{
-    return {.action = action, .caption = caption, .routine = routine, .arguments = std::move(arguments)};
-}
+using common::OpenLink;
 QVariantList ownedByDescriptor(const QString &code) { return {QStringLiteral("Descriptor"), code}; }
 
 } // namespace
@@ -174,14 +170,14 @@ common::RecordScreenSpec TfrmDescriptorMaster::descriptorSpec()
     s.reportsAction = QStringLiteral("acBTNDescriptorsReports");
     s.reportsMenu = QStringLiteral("pumnuDescriptorsReports");
     s.links = {
-        descriptorLink("acDescriptorProperties", "Descriptor Properties", "ShowDescriptorProperties"),
-        descriptorLink("acDescriptorDocuments", "Descriptor Documents", "ViewDocuments", ownedByDescriptor),
-        descriptorLink("acDescriptorImages", "Descriptor Images", "ViewImages", [](auto &c) { return ownedByDescriptor(c) << false; }),
-        descriptorLink("acDescriptorNotes", "Descriptor History Notes", "ShowHistoryNotes", ownedByDescriptor),
-        descriptorLink("acDescMobilityandWeb", "Descriptor Mobility and Web", "ShowDescMobilityandWeb"),
-        descriptorLink("acDescriptorPricing", "Descriptor Pricing", "ShowDescriptorPricing"),
-        descriptorLink("acDescriptorCosting", "Descriptor Costing", "ShowDescriptorCosting"),
-        descriptorLink("acDescriptorMarkups", "Descriptor Markups", "ShowDescriptorMarkups"),
+        OpenLink("acDescriptorProperties", "Descriptor Properties", "ShowDescriptorProperties"),
+        OpenLink("acDescriptorDocuments", "Descriptor Documents", "ViewDocuments", ownedByDescriptor),
+        OpenLink("acDescriptorImages", "Descriptor Images", "ViewImages", [](auto &c) { return ownedByDescriptor(c) << false; }),
+        OpenLink("acDescriptorNotes", "Descriptor History Notes", "ShowHistoryNotes", ownedByDescriptor),
+        OpenLink("acDescMobilityandWeb", "Descriptor Mobility and Web", "ShowDescMobilityandWeb"),
+        OpenLink("acDescriptorPricing", "Descriptor Pricing", "ShowDescriptorPricing"),
+        OpenLink("acDescriptorCosting", "Descriptor Costing", "ShowDescriptorCosting"),
+        OpenLink("acDescriptorMarkups", "Descriptor Markups", "ShowDescriptorMarkups"),
         {.action = "acItemCategories"},
         {.action = "acAnalysisGroups"},
         // Type 99 of the Types editor: the freight rates of one descriptor.
@@ -253,11 +249,6 @@ void TfrmDescriptorMaster::bindEvents()
     e->afterCancel = [](db::DataSet &d) {
         if (d.isEmpty())
             common::RefreshDataSet(d, false, false, false);
-    };
-    // The list again from its first row; Delete stays on while rows remain.
-    e->afterDelete = [this](db::DataSet &) {
-        common::RefreshDataSet(*qryMaster_, false, false, false);
-        updateActions();
     };
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
         if (pcMaster->currentWidget() != tsEntry && DBView && isVisible())
