@@ -41,6 +41,24 @@ QToolButton *stripButton(QWidget *parent, const QString &name, const QString &ca
 
 } // namespace
 
+ui::ScreenDeclaration MasterList(const QString &Table, const QString &ListSql, const QList<ui::ColumnDecl> &Columns)
+{
+    ui::ScreenDeclaration d;
+    d.master.selectSql = ListSql;
+    d.master.description = QStringLiteral("GoFirst");
+    d.entry.selectSql = QStringLiteral("select * from %1 where SYSUNIQUEID=:SYSUNIQUEID").arg(Table);
+    d.entry.updateTable = Table;
+    d.listColumns = Columns;
+    return d;
+}
+
+void ExcludeStatusUnlessAsked(ui::ScreenDeclaration &List, const QString &Caption, const QString &Condition)
+{
+    List.statusCaption = Caption;
+    List.statusConditionName = QStringLiteral("StatusExclude");
+    List.statusCondition = Condition;
+}
+
 LinkAction OpenLink(const char *Action, const char *Caption, const char *Routine,
                     std::function<QVariantList(const QString &code)> Arguments)
 {

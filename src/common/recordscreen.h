@@ -84,6 +84,13 @@ struct LinkAction {
     bool inMenu = true;
 };
 
+// The List page of a master table, from its first row, and its entry: the
+// row of Table with the list's SYSUNIQUEID, written back to Table.
+ui::ScreenDeclaration MasterList(const QString &Table, const QString &ListSql, const QList<ui::ColumnDecl> &Columns);
+// The list leaves out the rows Condition excludes until the status box
+// (Caption: "Include Obsolete Status") is ticked.
+void ExcludeStatusUnlessAsked(ui::ScreenDeclaration &List, const QString &Caption, const QString &Condition);
+
 // A link to the screen of Routine, its own action under Caption, passing
 // the current code alone unless Arguments makes them.
 LinkAction OpenLink(const char *Action, const char *Caption, const char *Routine,

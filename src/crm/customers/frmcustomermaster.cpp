@@ -176,20 +176,16 @@ QVariantList ownedByCustomer(const QString &code) { return {QStringLiteral("Cust
 common::RecordScreenSpec TfrmCustomerMaster::customerSpec()
 {
     common::RecordScreenSpec s{.formName = "frmCustomerMaster", .caption = "Customers"};
-    ui::ScreenDeclaration &d = s.list;
-    d.master.selectSql = QStringLiteral(
-        "select SYSUNIQUEID, CUSTOMER, CUSTOMERADDRESS1, CUSTOMERADDRESS2, CUSTOMERADDRESS3, PRIMARYCONTACT, "
-        "CUSTOMERPHONE, CUSTOMERFAX, CUSTOMERSTYLE from CUSTOMERMASTER order by CUSTOMER");
-    d.master.description = QStringLiteral("GoFirst");
-    d.entry.selectSql = QStringLiteral("select * from CUSTOMERMASTER where SYSUNIQUEID=:SYSUNIQUEID");
-    d.entry.updateTable = QStringLiteral("CUSTOMERMASTER");
-    d.listColumns = {{"CUSTOMER", "Customer Name", 200},     {"CUSTOMERADDRESS1", "Address 1", 160},
-                     {"CUSTOMERADDRESS2", "Address 2", 140}, {"CUSTOMERADDRESS3", "Address 3", 120},
-                     {"PRIMARYCONTACT", "Contact", 130},     {"CUSTOMERPHONE", "Phone", 100},
-                     {"CUSTOMERFAX", "Fax", 100},            {"CUSTOMERSTYLE", "Customer Style", 100}};
-    d.statusCaption = QStringLiteral("Include In-Active Status");
-    d.statusConditionName = QStringLiteral("StatusExclude");
-    d.statusCondition = QStringLiteral("CUSTOMERSTATUS<>'InActive'");
+    s.list = common::MasterList(
+        QStringLiteral("CUSTOMERMASTER"),
+        QStringLiteral("select SYSUNIQUEID, CUSTOMER, CUSTOMERADDRESS1, CUSTOMERADDRESS2, CUSTOMERADDRESS3, PRIMARYCONTACT, "
+                       "CUSTOMERPHONE, CUSTOMERFAX, CUSTOMERSTYLE from CUSTOMERMASTER order by CUSTOMER"),
+        {{"CUSTOMER", "Customer Name", 200},     {"CUSTOMERADDRESS1", "Address 1", 160},
+         {"CUSTOMERADDRESS2", "Address 2", 140}, {"CUSTOMERADDRESS3", "Address 3", 120},
+         {"PRIMARYCONTACT", "Contact", 130},     {"CUSTOMERPHONE", "Phone", 100},
+         {"CUSTOMERFAX", "Fax", 100},            {"CUSTOMERSTYLE", "Customer Style", 100}});
+    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include In-Active Status"),
+                                     QStringLiteral("CUSTOMERSTATUS<>'InActive'"));
     s.detail = kCustomerDetail;
     s.codeField = kCustomer;
     s.additionalModule = kModuleName;

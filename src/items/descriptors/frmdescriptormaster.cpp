@@ -147,18 +147,13 @@ QVariantList ownedByDescriptor(const QString &code) { return {QStringLiteral("De
 common::RecordScreenSpec TfrmDescriptorMaster::descriptorSpec()
 {
     common::RecordScreenSpec s{.formName = "frmDescriptorMaster", .caption = kCaption};
-    ui::ScreenDeclaration &d = s.list;
-    d.master.selectSql =
-        QStringLiteral("select SYSUNIQUEID, DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, DESCRIPTORSTATUS, DESCRIPTORBARCODE from DESCRIPTORMASTER order by DESCRIPTORCODE");
-    d.master.description = QStringLiteral("GoFirst");
-    d.entry.selectSql = QStringLiteral("select * from DESCRIPTORMASTER where SYSUNIQUEID=:SYSUNIQUEID");
-    d.entry.updateTable = QStringLiteral("DESCRIPTORMASTER");
-    d.listColumns = {{"DESCRIPTORCODE", "Descriptor Code", 120}, {"DESCRIPTORDESCRIPTION", "Description", 280},
-                     {"DESCRIPTORUNIT", "Unit", 70}, {"DESCRIPTORSTATUS", "Status", 80},
-                     {"DESCRIPTORBARCODE", "Barcode", 120}};
-    d.statusCaption = QStringLiteral("Include In-Active Status");
-    d.statusConditionName = QStringLiteral("StatusExclude");
-    d.statusCondition = QStringLiteral("DESCRIPTORSTATUS<>'InActive'");
+    s.list = common::MasterList(
+        QStringLiteral("DESCRIPTORMASTER"),
+        QStringLiteral("select SYSUNIQUEID, DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, DESCRIPTORSTATUS, DESCRIPTORBARCODE from DESCRIPTORMASTER order by DESCRIPTORCODE"),
+        {{"DESCRIPTORCODE", "Descriptor Code", 120}, {"DESCRIPTORDESCRIPTION", "Description", 280},
+         {"DESCRIPTORUNIT", "Unit", 70}, {"DESCRIPTORSTATUS", "Status", 80}, {"DESCRIPTORBARCODE", "Barcode", 120}});
+    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include In-Active Status"),
+                                     QStringLiteral("DESCRIPTORSTATUS<>'InActive'"));
     s.detail = kDescriptorDetail;
     s.codeField = kCode;
     // The additional fields of descriptors belong to this module.

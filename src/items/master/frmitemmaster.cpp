@@ -306,17 +306,13 @@ QList<EnablingRule> itemRules()
 common::RecordScreenSpec TfrmItemMaster::itemSpec()
 {
     common::RecordScreenSpec s{.formName = "frmItemMaster", .caption = "Items"};
-    ui::ScreenDeclaration &d = s.list;
-    d.master.selectSql =
-        QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMBARCODE from ITEMMASTER order by ITEMCODE");
-    d.master.description = QStringLiteral("GoFirst");
-    d.entry.selectSql = QStringLiteral("select * from ITEMMASTER where SYSUNIQUEID=:SYSUNIQUEID");
-    d.entry.updateTable = QStringLiteral("ITEMMASTER");
-    d.listColumns = {{"ITEMCODE", "Item Code", 120}, {"ITEMDESCRIPTION", "Description", 300}, {"ITEMUNIT", "Unit", 70},
-                     {"ITEMSTATUS", "Status", 90}, {"ITEMBARCODE", "Barcode", 130}};
-    d.statusCaption = QStringLiteral("Include Obsolete Status");
-    d.statusConditionName = QStringLiteral("StatusExclude");
-    d.statusCondition = QStringLiteral("ITEMSTATUS<>'Obsolete'");
+    s.list = common::MasterList(
+        QStringLiteral("ITEMMASTER"),
+        QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMBARCODE from ITEMMASTER order by ITEMCODE"),
+        {{"ITEMCODE", "Item Code", 120}, {"ITEMDESCRIPTION", "Description", 300}, {"ITEMUNIT", "Unit", 70},
+         {"ITEMSTATUS", "Status", 90}, {"ITEMBARCODE", "Barcode", 130}});
+    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Obsolete Status"),
+                                     QStringLiteral("ITEMSTATUS<>'Obsolete'"));
     s.detail = kDetail;
     s.codeField = QStringLiteral("ITEMCODE");
     s.additionalModule = kModuleName;

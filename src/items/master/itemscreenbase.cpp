@@ -31,15 +31,8 @@ TItemScreenBase::TItemScreenBase(const QString &FormName, const QString &Caption
     : TScreenForm(FormName, Caption)
 {
     common::InstallFormServices();
-    ui::ScreenDeclaration d;
-    d.master.selectSql = ListSql;
-    d.master.description = QStringLiteral("GoFirst");
-    d.entry.selectSql = QStringLiteral("select * from ITEMMASTER where SYSUNIQUEID=:SYSUNIQUEID");
-    d.entry.updateTable = QStringLiteral("ITEMMASTER");
-    d.listColumns = ListColumns;
-    d.statusCaption = QStringLiteral("Include Obsolete Status");
-    d.statusConditionName = QStringLiteral("StatusExclude");
-    d.statusCondition = QStringLiteral("ITEMSTATUS<>'Obsolete'");
+    ui::ScreenDeclaration d = common::MasterList(QStringLiteral("ITEMMASTER"), ListSql, ListColumns);
+    common::ExcludeStatusUnlessAsked(d, QStringLiteral("Include Obsolete Status"), QStringLiteral("ITEMSTATUS<>'Obsolete'"));
     declare(d, common::companyScreenContext());
     resize(1000, 640);
 
