@@ -255,31 +255,26 @@ void TRecordScreen::buildNavigator(ui::TActionStrip *strip)
         const char *name;
         const char *tip;
         const char *text;
-        int step;
-    } buttons[] = {{"btnFirstRecord", "First", "|<", -2}, {"btnPriorRecord", "Prior", "<", -1},
-                   {"btnNextRecord", "Next", ">", 1},      {"btnLastRecord", "Last", ">|", 2}};
+        RecordMove move;
+    } buttons[] = {{"btnFirstRecord", "First", "|<", RecordMove::First}, {"btnPriorRecord", "Prior", "<", RecordMove::Prior},
+                   {"btnNextRecord", "Next", ">", RecordMove::Next},      {"btnLastRecord", "Last", ">|", RecordMove::Last}};
     for (const auto &b : buttons) {
         QToolButton *button = stripButton(pnlRecordNavigator, QLatin1String(b.name), QLatin1String(b.text));
         button->setToolTip(QLatin1String(b.tip));
-        const int step = b.step;
-        connect(button, &QToolButton::clicked, this, [this, step] { moveList(step); });
+        const RecordMove move = b.move;
+        connect(button, &QToolButton::clicked, this, [this, move] { moveList(move); });
         nav->addWidget(button);
     }
     strip->addWidget(pnlRecordNavigator);
 }
 
-void TRecordScreen::moveList(int step)
+void TRecordScreen::moveList(RecordMove move)
 {
     core::RunHandler([&] {
         // The record shown is saved first; a refused save stays on it.
         if ((savesBeforeMoving() && !saveEntry()) || !qryMaster_->isActive() || qryMaster_->isEmpty())
             return;
-        switch (step) {
-        case -2: qryMaster_->first(); break;
-        case -1: qryMaster_->prior(); break;
-        case 1: qryMaster_->next(); break;
-        default: qryMaster_->last(); break;
-        }
+        MoveDataSet(*qryMaster_, move);
         entryFollowsList();
     });
 }

@@ -36,6 +36,7 @@
 //
 // src/platform/ui/README.md shows a whole small master screen.
 
+#include "common/datasetops.h"
 #include "platform/ui/enablingrules.h"
 #include "platform/ui/formspec.h"
 #include "platform/ui/screenform.h"
@@ -218,7 +219,7 @@ private:
     void entryFollowsList();
     void followCancels();
     void buildNavigator(ui::TActionStrip *strip);
-    void moveList(int step);
+    void moveList(RecordMove move);
     void detailPageTurned();
     RecordScreenSpec m_spec;
     QWidget *m_pageBefore = nullptr;
