@@ -124,6 +124,16 @@ bool readyForNewRecord(db::DataSet &DataSet)
 
 } // namespace
 
+void MoveDataSet(db::DataSet &DataSet, RecordMove Move)
+{
+    switch (Move) {
+    case RecordMove::First: DataSet.first(); break;
+    case RecordMove::Prior: DataSet.prior(); break;
+    case RecordMove::Next: DataSet.next(); break;
+    case RecordMove::Last: DataSet.last(); break;
+    }
+}
+
 void AppendDataSetRecord(db::DataSet &DataSet)
 {
     if (readyForNewRecord(DataSet))

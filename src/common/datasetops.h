@@ -32,6 +32,9 @@ void CancelDataSetWithConfirm(db::DataSet &DataSet);
 // Deletes the current record after "Are you sure you wish to delete this
 // Record?". A failed delete reaches the caller.
 void DeleteRecordWithConfirm(db::DataSet &DataSet);
+// The moves of a record navigator, in its buttons' order.
+enum class RecordMove { First, Prior, Next, Last };
+void MoveDataSet(db::DataSet &DataSet, RecordMove Move);
 // Saves pending changes, then appends (inserts at the current position,
 // after moving to the first record when GoFirst) a new record.
 void AppendDataSetRecord(db::DataSet &DataSet);

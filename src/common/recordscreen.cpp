@@ -30,12 +30,6 @@ namespace common {
 
 namespace {
 
-ui::TAction *mainAction(const QString &name)
-{
-    core::TdmModule *dm = core::dmModule();
-    return dm && dm->MainActions ? dm->MainActions->find(name) : nullptr;
-}
-
 QToolButton *stripButton(QWidget *parent, const QString &name, const QString &caption)
 {
     auto *b = new QToolButton(parent);
@@ -46,6 +40,72 @@ QToolButton *stripButton(QWidget *parent, const QString &name, const QString &ca
 }
 
 } // namespace
+
+ui::ScreenDeclaration MasterList(const QString &Table, const QString &ListSql, const QList<ui::ColumnDecl> &Columns)
+{
+    ui::ScreenDeclaration d;
+    d.master.selectSql = ListSql;
+    d.master.description = QStringLiteral("GoFirst");
+    d.entry.selectSql = QStringLiteral("select * from %1 where SYSUNIQUEID=:SYSUNIQUEID").arg(Table);
+    d.entry.updateTable = Table;
+    d.listColumns = Columns;
+    return d;
+}
+
+void ExcludeStatusUnlessAsked(ui::ScreenDeclaration &List, const QString &Caption, const QString &Condition)
+{
+    List.statusCaption = Caption;
+    List.statusConditionName = QStringLiteral("StatusExclude");
+    List.statusCondition = Condition;
+}
+
+LinkAction OpenLink(const char *Action, const char *Caption, const char *Routine,
+                    std::function<QVariantList(const QString &code)> Arguments)
+{
+    return {.action = Action, .caption = Caption, .routine = Routine, .arguments = std::move(Arguments)};
+}
+
+ui::TAction *MainAction(const QString &Name)
+{
+    core::TdmModule *dm = core::dmModule();
+    return dm && dm->MainActions ? dm->MainActions->find(Name) : nullptr;
+}
+
+void RunScreenCommand(QWidget *Screen, ui::TActionList *OwnActions, const QString &ActionName)
+{
+    ui::TAction *main = MainAction(ActionName);
+    ui::TAction *own = OwnActions ? OwnActions->find(ActionName) : nullptr;
+    // A command the user has no right to stays closed either way.
+    if (main && !main->isEnabled())
+        return;
+    // The main data module's command reaches this screen's own action only
+    // while this screen is the active one.
+    if (main && (!own || Screen->isActiveWindow()))
+        main->execute();
+    else if (own)
+        own->execute();
+}
+
+ui::TAction *AddOpenCommand(ui::TActionList *Actions, const QString &ActionName, const QString &Category,
+                            const QString &Caption, const QString &Routine,
+                            std::function<QVariantList()> Arguments, const QString &PlaceholderCaption)
+{
+    ui::TAction *a = Actions->add(ActionName, Category, Caption);
+    a->setHandler([Routine, Arguments = std::move(Arguments), PlaceholderCaption] {
+        core::RunHandler([&] { core::CallOpenRoutine(Routine, Arguments(), PlaceholderCaption); });
+    });
+    return a;
+}
+
+void DropDownReports(const QString &ReportsAction, QWidget *Button, QMenu *Menu)
+{
+    core::RunHandler([&] {
+        if (ui::TAction *a = MainAction(ReportsAction))
+            a->execute();
+        if (!Menu->isEmpty())
+            PopupMenuBelowButton(Button, Menu);
+    });
+}
 
 void InstallFormServices()
 {
@@ -93,6 +153,14 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     connect(qryMasterEntry_, &db::DataSet::stateChanged, this, [this] { recordShown(); });
     qryMasterEntry_->onFieldChange = [this](db::DataSet &, db::Field &f) { fieldChanged(f); };
     connect(qryMasterEntry_, &db::DataSet::recordPosted, this, [this] { m_addingWithGivenCode = false; });
+    // After a delete the list again from its first row; Delete stays on
+    // while rows remain.
+    qryMasterEntry_->afterDelete = [this](db::DataSet &) {
+        RefreshDataSet(*qryMaster_, false, false, false);
+        updateActions();
+    };
+    if (m_spec.listAfterCancelledInsert)
+        followCancels();
     m_pageBefore = pcMaster->currentWidget();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { detailPageTurned(); });
     detailPageTurned();
@@ -107,15 +175,15 @@ void TRecordScreen::buildLinks()
     for (const LinkAction &l : std::as_const(m_spec.links)) {
         if (l.caption.isEmpty())
             continue;
-        ui::TAction *a = MasterActions->add(l.action, QStringLiteral("Links"), l.caption);
+        ui::TAction *a = AddOpenCommand(
+            MasterActions, l.action, QStringLiteral("Links"), l.caption, l.routine,
+            [this, l] {
+                const QString code = currentCode();
+                return l.arguments ? l.arguments(code) : QVariantList{code};
+            },
+            l.caption);
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
-        a->setHandler([this, l] {
-            core::RunHandler([&] {
-                const QString code = currentCode();
-                core::CallOpenRoutine(l.routine, l.arguments ? l.arguments(code) : QVariantList{code}, l.caption);
-            });
-        });
     }
     // Every other command of the screen saves pending edits first; a save
     // that is refused stops it.
@@ -140,7 +208,7 @@ void TRecordScreen::buildLinks()
             }
             target = sub;
         }
-        ui::TAction *main = mainAction(l.action);
+        ui::TAction *main = MainAction(l.action);
         QAction *item = target->addAction(!l.caption.isEmpty() ? l.caption : main ? main->text() : l.action);
         // Not the action's own name: the dispatch looks components up by it.
         item->setObjectName(QStringLiteral("mnu") + l.action.mid(2));
@@ -165,12 +233,8 @@ void TRecordScreen::buildStrip()
     btnReports = stripButton(strip, QStringLiteral("btnReports"), QStringLiteral("Reports"));
     // The main data module fills the menu with the screen's report outputs
     // for the current record, then the menu drops down.
-    connect(btnReports, &QToolButton::clicked, this, [this] {
-        if (ui::TAction *a = mainAction(m_spec.reportsAction))
-            a->execute();
-        if (!reportsMenu->isEmpty())
-            PopupMenuBelowButton(btnReports, reportsMenu);
-    });
+    connect(btnReports, &QToolButton::clicked, this,
+            [this] { DropDownReports(m_spec.reportsAction, btnReports, reportsMenu); });
     btnReports->setVisible(!m_spec.reportsAction.isEmpty());
     strip->addWidget(btnReports, true);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, strip);
@@ -191,31 +255,26 @@ void TRecordScreen::buildNavigator(ui::TActionStrip *strip)
         const char *name;
         const char *tip;
         const char *text;
-        int step;
-    } buttons[] = {{"btnFirstRecord", "First", "|<", -2}, {"btnPriorRecord", "Prior", "<", -1},
-                   {"btnNextRecord", "Next", ">", 1},      {"btnLastRecord", "Last", ">|", 2}};
+        RecordMove move;
+    } buttons[] = {{"btnFirstRecord", "First", "|<", RecordMove::First}, {"btnPriorRecord", "Prior", "<", RecordMove::Prior},
+                   {"btnNextRecord", "Next", ">", RecordMove::Next},      {"btnLastRecord", "Last", ">|", RecordMove::Last}};
     for (const auto &b : buttons) {
         QToolButton *button = stripButton(pnlRecordNavigator, QLatin1String(b.name), QLatin1String(b.text));
         button->setToolTip(QLatin1String(b.tip));
-        const int step = b.step;
-        connect(button, &QToolButton::clicked, this, [this, step] { moveList(step); });
+        const RecordMove move = b.move;
+        connect(button, &QToolButton::clicked, this, [this, move] { moveList(move); });
         nav->addWidget(button);
     }
     strip->addWidget(pnlRecordNavigator);
 }
 
-void TRecordScreen::moveList(int step)
+void TRecordScreen::moveList(RecordMove move)
 {
     core::RunHandler([&] {
         // The record shown is saved first; a refused save stays on it.
-        if (!saveEntry() || !qryMaster_->isActive() || qryMaster_->isEmpty())
+        if ((savesBeforeMoving() && !saveEntry()) || !qryMaster_->isActive() || qryMaster_->isEmpty())
             return;
-        switch (step) {
-        case -2: qryMaster_->first(); break;
-        case -1: qryMaster_->prior(); break;
-        case 1: qryMaster_->next(); break;
-        default: qryMaster_->last(); break;
-        }
+        MoveDataSet(*qryMaster_, move);
         entryFollowsList();
     });
 }
@@ -438,20 +497,29 @@ QString TRecordScreen::currentCode() const
 
 void TRecordScreen::runLink(const QString &ActionName)
 {
-    ui::TAction *main = mainAction(ActionName);
-    ui::TAction *own = MasterActions->find(ActionName);
-    // A command the user has no right to stays closed either way.
-    if (main && !main->isEnabled())
-        return;
-    // The main data module's command reaches this screen's own action only
-    // while this screen is the active one.
-    if (main && (!own || isActiveWindow()))
-        main->execute();
-    else if (own)
-        own->execute();
+    RunScreenCommand(this, MasterActions, ActionName);
 }
 
 // ------------------------------------------------------------- Add and save
+
+void TRecordScreen::followCancels()
+{
+    db::SqlDataSet *entry = qryMasterEntry_;
+    entry->beforeCancel = [this](db::DataSet &ds) { m_cancellingInsert = ds.state() == db::DataSetState::Insert; };
+    entry->afterCancel = [this](db::DataSet &ds) {
+        if (!m_cancellingInsert) {
+            recordShown();
+            return;
+        }
+        // A new record that is not made: back to the list on the record
+        // shown before.
+        m_cancellingInsert = false;
+        insertGivenUp();
+        RefreshDataSet(ds, false, false, false);
+        pcMaster->setCurrentWidget(tsList);
+        recordShown();
+    };
+}
 
 void TRecordScreen::acAddExecute()
 {

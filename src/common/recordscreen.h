@@ -26,6 +26,7 @@
 //   the screen's defaults; a code to copy from has the database make the
 //   copy, and the screen then shows it; a cancelled dialog is the cancel
 //   of the insert;
+// - after a delete, the list read again from its first row;
 // - the pending-changes question on close (ui::TScreenForm);
 // - where the screen asks for them: the settings tabs of the Detail page
 //   back on their first tab whenever the Detail page is left, a record
@@ -35,6 +36,7 @@
 //
 // src/platform/ui/README.md shows a whole small master screen.
 
+#include "common/datasetops.h"
 #include "platform/ui/enablingrules.h"
 #include "platform/ui/formspec.h"
 #include "platform/ui/screenform.h"
@@ -44,6 +46,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QMenu;
 class QScrollArea;
@@ -51,6 +54,8 @@ class QTabWidget;
 class QToolButton;
 
 namespace ui {
+class TAction;
+class TActionList;
 class TActionStrip;
 }
 
@@ -80,6 +85,18 @@ struct LinkAction {
     bool inMenu = true;
 };
 
+// The List page of a master table, from its first row, and its entry: the
+// row of Table with the list's SYSUNIQUEID, written back to Table.
+ui::ScreenDeclaration MasterList(const QString &Table, const QString &ListSql, const QList<ui::ColumnDecl> &Columns);
+// The list leaves out the rows Condition excludes until the status box
+// (Caption: "Include Obsolete Status") is ticked.
+void ExcludeStatusUnlessAsked(ui::ScreenDeclaration &List, const QString &Caption, const QString &Condition);
+
+// A link to the screen of Routine, its own action under Caption, passing
+// the current code alone unless Arguments makes them.
+LinkAction OpenLink(const char *Action, const char *Caption, const char *Routine,
+                    std::function<QVariantList(const QString &code)> Arguments = {});
+
 struct RecordScreenSpec {
     QString formName;
     QString caption;
@@ -108,6 +125,9 @@ struct RecordScreenSpec {
     // A navigator (first, prior, next, last record of the list) in the
     // strip, shown on the Detail page only.
     bool recordNavigator = false;
+    // A new record given up (Cancel of an insert): the entry reads the
+    // list's row again and the List page shows.
+    bool listAfterCancelledInsert = false;
     // On close the current code goes to the lookup field waiting for it.
     bool handsBackCode = false;
     // Beside F5 to F8: Insert adds, Ctrl+S saves, Escape cancels and Delete
@@ -178,7 +198,13 @@ protected:
     // The user changed a field of the entry.
     virtual void fieldChanged(db::Field &field) { Q_UNUSED(field); }
     virtual void layoutChanged(bool wide) { Q_UNUSED(wide); }
+    // With listAfterCancelledInsert: a new record was given up, before the
+    // entry reads the list's row again.
+    virtual void insertGivenUp() {}
     bool isWideLayout() const;
+    // False: the navigator moves the list without saving the record shown
+    // first (what is entered stays pending).
+    virtual bool savesBeforeMoving() const { return true; }
     // The builder of the Detail page (pop-up panels are built with it too).
     ui::TFormBuilder &builder() { return *m_builder; }
     // Lays the Detail page out wide or narrow for its width now.
@@ -191,8 +217,9 @@ private:
     void newRecord(db::DataSet &entry);
     void copyRecord(const NewCodeAnswer &answer);
     void entryFollowsList();
+    void followCancels();
     void buildNavigator(ui::TActionStrip *strip);
-    void moveList(int step);
+    void moveList(RecordMove move);
     void detailPageTurned();
     RecordScreenSpec m_spec;
     QWidget *m_pageBefore = nullptr;
@@ -202,8 +229,26 @@ private:
     bool m_createWithCode = false;
     bool m_addingWithGivenCode = false;
     bool m_shownOnce = false;
+    bool m_cancellingInsert = false;
     std::unique_ptr<NewCodeAnswer> m_pendingCopy;
 };
+
+// The main data module's action of that name; null when there is none.
+ui::TAction *MainAction(const QString &Name);
+// Runs a screen's command by its action name: the main data module's
+// action (the rights apply there; it hands over to the screen's own action
+// of the name while the screen is the active one), or the screen's own
+// from OwnActions when the module has none or the screen is not active.
+void RunScreenCommand(QWidget *Screen, ui::TActionList *OwnActions, const QString &ActionName);
+// An action of the screen that opens Routine's screen with the arguments
+// made when it runs (PlaceholderCaption: see core::CallOpenRoutine).
+ui::TAction *AddOpenCommand(ui::TActionList *Actions, const QString &ActionName, const QString &Category,
+                            const QString &Caption, const QString &Routine,
+                            std::function<QVariantList()> Arguments, const QString &PlaceholderCaption = QString());
+// The Reports button: the main data module's reports action fills the menu
+// with the screen's report outputs for the current record, then the menu
+// drops down below the button.
+void DropDownReports(const QString &ReportsAction, QWidget *Button, QMenu *Menu);
 
 // Gives the form builder the domains' words, the money decimals and the
 // lookup editor of this company (the record screens do it when made).

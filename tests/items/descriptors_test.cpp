@@ -166,7 +166,7 @@ TEST_F(DescriptorsTest, NewDescriptorFromScratchTakesItsDefaultsAndKeepsItsCodeO
     addFromScratch(f, QStringLiteral("INSTALL"));
     ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
-    EXPECT_TRUE(c<QWidget>(f, "DBNavigator")->isVisible());
+    EXPECT_TRUE(c<QWidget>(f, "pnlRecordNavigator")->isVisible());
     EXPECT_EQ(entryText(f, "DESCRIPTORCODE"), QStringLiteral("INSTALL"));
     EXPECT_EQ(entryText(f, "TAXGROUP"), QStringLiteral("PURCH"));
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("INTRODATE")).asDateTime().date(), QDate::currentDate());
@@ -200,7 +200,7 @@ TEST_F(DescriptorsTest, NewDescriptorFromScratchTakesItsDefaultsAndKeepsItsCodeO
 
     // Back on the list, the list is on the new descriptor.
     f->pcMaster->setCurrentWidget(f->tsList);
-    EXPECT_FALSE(c<QWidget>(f, "DBNavigator")->isVisible());
+    EXPECT_FALSE(c<QWidget>(f, "pnlRecordNavigator")->isVisible());
     EXPECT_EQ(f->qryMaster_->recordCount(), 3);
     EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("DESCRIPTORCODE")).asString(), QStringLiteral("INSTALL"));
     EXPECT_TRUE(f->acDelete->isEnabled());

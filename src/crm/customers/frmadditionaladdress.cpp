@@ -40,23 +40,20 @@ const FormSpec kAddressDetail{{
 common::RecordScreenSpec TfrmAdditionalAddress::addressSpec(const QString &Customer)
 {
     common::RecordScreenSpec s{.formName = "frmAdditionalAddress", .caption = "Additional Addresses"};
-    ui::ScreenDeclaration &d = s.list;
     const bool one = !Customer.trimmed().isEmpty();
-    d.master.selectSql = one ? QStringLiteral("select * from CUSTOMERDADDRESSES where CUSTOMER=:CUSTOMER "
-                                              "order by CUSTOMER, DELIVERYNAME")
-                             : QStringLiteral("select * from CUSTOMERDADDRESSES order by CUSTOMER, DELIVERYNAME");
-    d.master.description = QStringLiteral("GoFirst");
+    s.list = common::MasterList(
+        kAddressTable,
+        one ? QStringLiteral("select * from CUSTOMERDADDRESSES where CUSTOMER=:CUSTOMER order by CUSTOMER, DELIVERYNAME")
+            : QStringLiteral("select * from CUSTOMERDADDRESSES order by CUSTOMER, DELIVERYNAME"),
+        {{"DELIVERYNAME", "Address Name", 140}, {"CUSTOMER", "Customer", 160, 0, !one},
+         {"DELIVERYADDRESS1", "Address 1", 150}, {"DELIVERYADDRESS2", "Address 2", 120},
+         {"DELIVERYADDRESS3", "Address 3", 100}, {"DELIVERYCONTACT", "Contact", 120},
+         {"DELIVERYPHONE", "Phone", 100},        {"DELIVERYFAX", "Fax", 100},
+         {"DELIVERYCITY", "City", 100},          {"DELIVERYSTATE", "State", 80},
+         {"DELIVERYPOSTALCODE", "Post Code", 80}, {"DELIVERYCOUNTRY", "Country", 100}});
     // The search narrows the customer's addresses, never widens them.
     if (one)
-        d.searchConnector = QStringLiteral("and");
-    d.entry.selectSql = QStringLiteral("select * from CUSTOMERDADDRESSES where SYSUNIQUEID=:SYSUNIQUEID");
-    d.entry.updateTable = kAddressTable;
-    d.listColumns = {{"DELIVERYNAME", "Address Name", 140}, {"CUSTOMER", "Customer", 160, 0, !one},
-                     {"DELIVERYADDRESS1", "Address 1", 150}, {"DELIVERYADDRESS2", "Address 2", 120},
-                     {"DELIVERYADDRESS3", "Address 3", 100}, {"DELIVERYCONTACT", "Contact", 120},
-                     {"DELIVERYPHONE", "Phone", 100},        {"DELIVERYFAX", "Fax", 100},
-                     {"DELIVERYCITY", "City", 100},          {"DELIVERYSTATE", "State", 80},
-                     {"DELIVERYPOSTALCODE", "Post Code", 80}, {"DELIVERYCOUNTRY", "Country", 100}};
+        s.list.searchConnector = QStringLiteral("and");
     s.detail = kAddressDetail;
     s.codeField = QStringLiteral("DELIVERYNAME");
     s.standardKeys = true;
@@ -97,10 +94,6 @@ TfrmAdditionalAddress::TfrmAdditionalAddress(const QString &Customer, QWidget *p
         if (qryMaster_->isActive() && qryMaster_->isEmpty())
             common::RefreshDataSet(*qryMaster_, false, false, true);
         recordShown();
-    };
-    entry->afterDelete = [this](db::DataSet &) {
-        common::RefreshDataSet(*qryMaster_, false, false, false);
-        updateActions();
     };
     recordShown();
 }

@@ -166,11 +166,7 @@ const FormSpec kCustomerDetail{{
         fieldOf(K::Memo, "memMobilityNotes", "MOBILITYNOTES")}}}},
 }};
 
-common::LinkAction link(const char *action, const char *caption, const char *routine,
-                        std::function<QVariantList(const QString &)> arguments = {})
-{
-    return {.action = action, .caption = caption, .routine = routine, .arguments = std::move(arguments)};
-}
+using common::OpenLink;
 QVariantList ownedByCustomer(const QString &code) { return {QStringLiteral("Customer"), code}; }
 
 } // namespace
@@ -180,20 +176,16 @@ QVariantList ownedByCustomer(const QString &code) { return {QStringLiteral("Cust
 common::RecordScreenSpec TfrmCustomerMaster::customerSpec()
 {
     common::RecordScreenSpec s{.formName = "frmCustomerMaster", .caption = "Customers"};
-    ui::ScreenDeclaration &d = s.list;
-    d.master.selectSql = QStringLiteral(
-        "select SYSUNIQUEID, CUSTOMER, CUSTOMERADDRESS1, CUSTOMERADDRESS2, CUSTOMERADDRESS3, PRIMARYCONTACT, "
-        "CUSTOMERPHONE, CUSTOMERFAX, CUSTOMERSTYLE from CUSTOMERMASTER order by CUSTOMER");
-    d.master.description = QStringLiteral("GoFirst");
-    d.entry.selectSql = QStringLiteral("select * from CUSTOMERMASTER where SYSUNIQUEID=:SYSUNIQUEID");
-    d.entry.updateTable = QStringLiteral("CUSTOMERMASTER");
-    d.listColumns = {{"CUSTOMER", "Customer Name", 200},     {"CUSTOMERADDRESS1", "Address 1", 160},
-                     {"CUSTOMERADDRESS2", "Address 2", 140}, {"CUSTOMERADDRESS3", "Address 3", 120},
-                     {"PRIMARYCONTACT", "Contact", 130},     {"CUSTOMERPHONE", "Phone", 100},
-                     {"CUSTOMERFAX", "Fax", 100},            {"CUSTOMERSTYLE", "Customer Style", 100}};
-    d.statusCaption = QStringLiteral("Include In-Active Status");
-    d.statusConditionName = QStringLiteral("StatusExclude");
-    d.statusCondition = QStringLiteral("CUSTOMERSTATUS<>'InActive'");
+    s.list = common::MasterList(
+        QStringLiteral("CUSTOMERMASTER"),
+        QStringLiteral("select SYSUNIQUEID, CUSTOMER, CUSTOMERADDRESS1, CUSTOMERADDRESS2, CUSTOMERADDRESS3, PRIMARYCONTACT, "
+                       "CUSTOMERPHONE, CUSTOMERFAX, CUSTOMERSTYLE from CUSTOMERMASTER order by CUSTOMER"),
+        {{"CUSTOMER", "Customer Name", 200},     {"CUSTOMERADDRESS1", "Address 1", 160},
+         {"CUSTOMERADDRESS2", "Address 2", 140}, {"CUSTOMERADDRESS3", "Address 3", 120},
+         {"PRIMARYCONTACT", "Contact", 130},     {"CUSTOMERPHONE", "Phone", 100},
+         {"CUSTOMERFAX", "Fax", 100},            {"CUSTOMERSTYLE", "Customer Style", 100}});
+    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include In-Active Status"),
+                                     QStringLiteral("CUSTOMERSTATUS<>'InActive'"));
     s.detail = kCustomerDetail;
     s.codeField = kCustomer;
     s.additionalModule = kModuleName;
@@ -203,25 +195,26 @@ common::RecordScreenSpec TfrmCustomerMaster::customerSpec()
     s.recordNavigator = true;
     s.handsBackCode = true;
     s.storeName = QStringLiteral("Customers");
+    s.listAfterCancelledInsert = true;
     s.standardKeys = true;
     s.links = {
-        link("acCustomerProperties", "Customer Properties", "ShowCustomerProperties"),
-        link("acCustomerDocuments", "Customer Documents", "ViewDocuments", ownedByCustomer),
+        OpenLink("acCustomerProperties", "Customer Properties", "ShowCustomerProperties"),
+        OpenLink("acCustomerDocuments", "Customer Documents", "ViewDocuments", ownedByCustomer),
         // The images of the record, mode 0.
-        link("acCustomerImages", "Customer Images", "ViewImages", [](auto &c) { return ownedByCustomer(c) << 0; }),
-        link("acCustomerNotes", "Customer History Notes", "ShowHistoryNotes", ownedByCustomer),
-        link("acCustContacts", "Customer Contacts", "ShowContacts", ownedByCustomer),
+        OpenLink("acCustomerImages", "Customer Images", "ViewImages", [](auto &c) { return ownedByCustomer(c) << 0; }),
+        OpenLink("acCustomerNotes", "Customer History Notes", "ShowHistoryNotes", ownedByCustomer),
+        OpenLink("acCustContacts", "Customer Contacts", "ShowContacts", ownedByCustomer),
         {.action = "acCustomerAssets"},
-        link("acCreditControlSettings", "Credit Control Settings", "ShowCreditSettings",
+        OpenLink("acCreditControlSettings", "Credit Control Settings", "ShowCreditSettings",
              [this](auto &) { return QVariantList{QVariant::fromValue<QObject *>(qryMasterEntry_)}; }),
-        link("acCustomerStatistics", "Customer Statistics", "ShowCustomerStatistics"),
-        link("acCustomerLocationMap", "Location Map", "ShowLocationMap", ownedByCustomer),
-        link("acCustomerHazards", "Customer Hazards", "ShowCustomerHazards"),
-        link("acCustomerMobility", "Customer Mobility", "ShowCustomerMobility"),
+        OpenLink("acCustomerStatistics", "Customer Statistics", "ShowCustomerStatistics"),
+        OpenLink("acCustomerLocationMap", "Location Map", "ShowLocationMap", ownedByCustomer),
+        OpenLink("acCustomerHazards", "Customer Hazards", "ShowCustomerHazards"),
+        OpenLink("acCustomerMobility", "Customer Mobility", "ShowCustomerMobility"),
         // The quantities of a customer are of kind 2.
-        link("acCustomerQuantities", "Customer Quantities", "ShowQuantities", [](auto &c) { return QVariantList{2, c}; }),
-        link("acCustomerResverations", "Customer Reservations", "ShowCustomerReservations"),
-        link("acCustomerMarketCodes", "Customer Market Codes", "ShowCustomerMarketCodes"),
+        OpenLink("acCustomerQuantities", "Customer Quantities", "ShowQuantities", [](auto &c) { return QVariantList{2, c}; }),
+        OpenLink("acCustomerResverations", "Customer Reservations", "ShowCustomerReservations"),
+        OpenLink("acCustomerMarketCodes", "Customer Market Codes", "ShowCustomerMarketCodes"),
         {.action = "acItemPricing"},
         {.action = "acDescriptorPricing"},
         {.action = "acCustomerTypes"},
@@ -335,23 +328,6 @@ void TfrmCustomerMaster::bindEvents()
     entry->writeDependants = [this](db::SqlDataSet &ds, bool deleting) {
         if (!deleting && m_createContact)
             CreatePrimaryContact(ds);
-    };
-    entry->beforeCancel = [this](db::DataSet &ds) { m_cancellingInsert = ds.state() == db::DataSetState::Insert; };
-    entry->afterCancel = [this](db::DataSet &ds) {
-        if (!m_cancellingInsert) {
-            recordShown();
-            return;
-        }
-        // A new customer that is not made: back to the list.
-        m_cancellingInsert = false;
-        m_newRecord = false;
-        common::RefreshDataSet(ds, false, false, false);
-        pcMaster->setCurrentWidget(tsList);
-        recordShown();
-    };
-    entry->afterDelete = [this](db::DataSet &) {
-        common::RefreshDataSet(*qryMaster_, false, false, false);
-        updateActions();
     };
     connect(qryMaster_, &db::DataSet::currentRowChanged, this, [this] {
         // The list moved while the Detail page edits a customer (a script):

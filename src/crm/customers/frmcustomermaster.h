@@ -46,6 +46,7 @@ protected:
     void formShow() override;
     void recordShown() override;
     void acSaveExecute() override;
+    void insertGivenUp() override { m_newRecord = false; }
 
 private:
     common::RecordScreenSpec customerSpec();
@@ -61,7 +62,6 @@ private:
     void tellWaitingScreens(const QString &Customer);
     bool m_newRecord = false;
     bool m_addMode = false;
-    bool m_cancellingInsert = false;
     bool m_createContact = false;
     QPointer<QObject> m_callingForm;
     ui::TEnablingRules *m_rules = nullptr;

@@ -14,14 +14,10 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 
-#include <QCloseEvent>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
-#include <QToolButton>
 
 namespace items {
 
@@ -141,11 +137,7 @@ QList<EnablingRule> descriptorRules()
     return rules;
 }
 
-common::LinkAction descriptorLink(const char *action, const char *caption, const char *routine,
-                                  std::function<QVariantList(const QString &)> arguments = {})
-{
-    return {.action = action, .caption = caption, .routine = routine, .arguments = std::move(arguments)};
-}
+using common::OpenLink;
 QVariantList ownedByDescriptor(const QString &code) { return {QStringLiteral("Descriptor"), code}; }
 
 } // namespace
@@ -155,34 +147,32 @@ QVariantList ownedByDescriptor(const QString &code) { return {QStringLiteral("De
 common::RecordScreenSpec TfrmDescriptorMaster::descriptorSpec()
 {
     common::RecordScreenSpec s{.formName = "frmDescriptorMaster", .caption = kCaption};
-    ui::ScreenDeclaration &d = s.list;
-    d.master.selectSql =
-        QStringLiteral("select SYSUNIQUEID, DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, DESCRIPTORSTATUS, DESCRIPTORBARCODE from DESCRIPTORMASTER order by DESCRIPTORCODE");
-    d.master.description = QStringLiteral("GoFirst");
-    d.entry.selectSql = QStringLiteral("select * from DESCRIPTORMASTER where SYSUNIQUEID=:SYSUNIQUEID");
-    d.entry.updateTable = QStringLiteral("DESCRIPTORMASTER");
-    d.listColumns = {{"DESCRIPTORCODE", "Descriptor Code", 120}, {"DESCRIPTORDESCRIPTION", "Description", 280},
-                     {"DESCRIPTORUNIT", "Unit", 70}, {"DESCRIPTORSTATUS", "Status", 80},
-                     {"DESCRIPTORBARCODE", "Barcode", 120}};
-    d.statusCaption = QStringLiteral("Include In-Active Status");
-    d.statusConditionName = QStringLiteral("StatusExclude");
-    d.statusCondition = QStringLiteral("DESCRIPTORSTATUS<>'InActive'");
+    s.list = common::MasterList(
+        QStringLiteral("DESCRIPTORMASTER"),
+        QStringLiteral("select SYSUNIQUEID, DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, DESCRIPTORSTATUS, DESCRIPTORBARCODE from DESCRIPTORMASTER order by DESCRIPTORCODE"),
+        {{"DESCRIPTORCODE", "Descriptor Code", 120}, {"DESCRIPTORDESCRIPTION", "Description", 280},
+         {"DESCRIPTORUNIT", "Unit", 70}, {"DESCRIPTORSTATUS", "Status", 80}, {"DESCRIPTORBARCODE", "Barcode", 120}});
+    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include In-Active Status"),
+                                     QStringLiteral("DESCRIPTORSTATUS<>'InActive'"));
     s.detail = kDescriptorDetail;
     s.codeField = kCode;
     // The additional fields of descriptors belong to this module.
     s.additionalModule = kCaption;
     s.rules = descriptorRules();
+    // The navigator moves the list while the Detail page shows.
+    s.recordNavigator = true;
+    s.storeName = kCaption;
     s.reportsAction = QStringLiteral("acBTNDescriptorsReports");
     s.reportsMenu = QStringLiteral("pumnuDescriptorsReports");
     s.links = {
-        descriptorLink("acDescriptorProperties", "Descriptor Properties", "ShowDescriptorProperties"),
-        descriptorLink("acDescriptorDocuments", "Descriptor Documents", "ViewDocuments", ownedByDescriptor),
-        descriptorLink("acDescriptorImages", "Descriptor Images", "ViewImages", [](auto &c) { return ownedByDescriptor(c) << false; }),
-        descriptorLink("acDescriptorNotes", "Descriptor History Notes", "ShowHistoryNotes", ownedByDescriptor),
-        descriptorLink("acDescMobilityandWeb", "Descriptor Mobility and Web", "ShowDescMobilityandWeb"),
-        descriptorLink("acDescriptorPricing", "Descriptor Pricing", "ShowDescriptorPricing"),
-        descriptorLink("acDescriptorCosting", "Descriptor Costing", "ShowDescriptorCosting"),
-        descriptorLink("acDescriptorMarkups", "Descriptor Markups", "ShowDescriptorMarkups"),
+        OpenLink("acDescriptorProperties", "Descriptor Properties", "ShowDescriptorProperties"),
+        OpenLink("acDescriptorDocuments", "Descriptor Documents", "ViewDocuments", ownedByDescriptor),
+        OpenLink("acDescriptorImages", "Descriptor Images", "ViewImages", [](auto &c) { return ownedByDescriptor(c) << false; }),
+        OpenLink("acDescriptorNotes", "Descriptor History Notes", "ShowHistoryNotes", ownedByDescriptor),
+        OpenLink("acDescMobilityandWeb", "Descriptor Mobility and Web", "ShowDescMobilityandWeb"),
+        OpenLink("acDescriptorPricing", "Descriptor Pricing", "ShowDescriptorPricing"),
+        OpenLink("acDescriptorCosting", "Descriptor Costing", "ShowDescriptorCosting"),
+        OpenLink("acDescriptorMarkups", "Descriptor Markups", "ShowDescriptorMarkups"),
         {.action = "acItemCategories"},
         {.action = "acAnalysisGroups"},
         // Type 99 of the Types editor: the freight rates of one descriptor.
@@ -216,7 +206,6 @@ TfrmDescriptorMaster::TfrmDescriptorMaster(QWidget *parent) : TRecordScreen(desc
         common::OfferCommonTexts(memo);
     buildStrip();
     bindEvents();
-    common::RestoreFormSizeFromRegistry(this, kCaption);
 }
 
 TfrmDescriptorMaster::~TfrmDescriptorMaster() = default;
@@ -224,24 +213,6 @@ TfrmDescriptorMaster::~TfrmDescriptorMaster() = default;
 void TfrmDescriptorMaster::buildStrip()
 {
     ui::TActionStrip *strip = actionStrip();
-    strip->addGap(12);
-    // The navigator moves the list while the Detail page shows.
-    auto *navigator = new QWidget(strip);
-    navigator->setObjectName(QStringLiteral("DBNavigator"));
-    auto *row = new QHBoxLayout(navigator);
-    row->setContentsMargins(0, 0, 0, 0);
-    const std::pair<const char *, QStyle::StandardPixmap> moves[] = {{"btnFirst", QStyle::SP_MediaSkipBackward},
-                                                                     {"btnPrior", QStyle::SP_MediaSeekBackward},
-                                                                     {"btnNext", QStyle::SP_MediaSeekForward},
-                                                                     {"btnLast", QStyle::SP_MediaSkipForward}};
-    for (int i = 0; i < 4; ++i) {
-        auto *b = new QToolButton(navigator);
-        b->setObjectName(QLatin1String(moves[i].first));
-        b->setIcon(style()->standardIcon(moves[i].second));
-        connect(b, &QToolButton::clicked, this, [this, i] { runGuarded([this, i] { moveList(i); }); });
-        row->addWidget(b);
-    }
-    strip->addWidget(navigator);
     strip->addGap(12);
     // The buttons run the main data module's commands (the rights apply
     // there), which this screen's own actions answer.
@@ -274,19 +245,10 @@ void TfrmDescriptorMaster::bindEvents()
         if (d.isEmpty())
             common::RefreshDataSet(d, false, false, false);
     };
-    // The list again from its first row; Delete stays on while rows remain.
-    e->afterDelete = [this](db::DataSet &) {
-        common::RefreshDataSet(*qryMaster_, false, false, false);
-        updateActions();
-    };
-    const auto pageShown = [this] {
-        const bool onDetail = pcMaster->currentWidget() == tsEntry;
-        component<QWidget>("DBNavigator")->setVisible(onDetail);
-        if (!onDetail && DBView && isVisible())
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] {
+        if (pcMaster->currentWidget() != tsEntry && DBView && isVisible())
             DBView->setFocus();
-    };
-    connect(pcMaster, &QTabWidget::currentChanged, this, pageShown);
-    pageShown();
+    });
 }
 
 // --------------------------------------------------------------- opening
@@ -338,40 +300,10 @@ void TfrmDescriptorMaster::chooseMobilityImage()
         core::RunHandler([&] { component<ui::TDBImage>("imgMobilityImage")->loadFromFile(file); });
 }
 
-void TfrmDescriptorMaster::moveList(int step)
+bool TfrmDescriptorMaster::savesBeforeMoving() const
 {
-    // Pending edits go first, except for a new descriptor under a given
-    // code, which is not saved by moving away.
-    if (!addingWithGivenCode()) {
-        common::PostDataSetWithRetry(*qryMasterEntry_);
-        if (qryMasterEntry_->isEditing())
-            return;
-    }
-    if (!qryMaster_->isActive() || qryMaster_->isEmpty())
-        return;
-    switch (step) {
-    case 0:
-        qryMaster_->first();
-        break;
-    case 1:
-        qryMaster_->prior();
-        break;
-    case 2:
-        qryMaster_->next();
-        break;
-    default:
-        qryMaster_->last();
-        break;
-    }
-}
-
-// ---------------------------------------------------------------- close
-
-void TfrmDescriptorMaster::closeEvent(QCloseEvent *event)
-{
-    TRecordScreen::closeEvent(event);
-    if (event->isAccepted())
-        common::SaveFormSizeToRegistry(this, kCaption);
+    // A new descriptor under a given code is not saved by moving away.
+    return !addingWithGivenCode();
 }
 
 } // namespace items

@@ -38,13 +38,12 @@ public:
 protected:
     void formShow() override;
     void fieldChanged(db::Field &field) override;
-    void closeEvent(QCloseEvent *event) override;
+    bool savesBeforeMoving() const override;
 
 private:
     common::RecordScreenSpec descriptorSpec();
     void buildStrip();
     void bindEvents();
-    void moveList(int step);
     void chooseMobilityImage();
 
     NewDescriptorCode m_lastAnswer;

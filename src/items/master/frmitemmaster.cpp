@@ -206,12 +206,7 @@ const GroupSpec kConfiguredItemCode{.name = "pnlConfiguredItemCode", .fields = {
                         "New codes are automatically generated using this code as a template")),
     comboField("cbxCodeStructure", "CONFIGUREDITEMCODESTRUCTURE", "Generated Code Structure", "CODE_STRUCTURE")}};
 
-// Each own link passes the item code alone unless it says otherwise.
-common::LinkAction link(const char *action, const char *caption, const char *routine,
-                        std::function<QVariantList(const QString &)> arguments = {})
-{
-    return {.action = action, .caption = caption, .routine = routine, .arguments = std::move(arguments)};
-}
+using common::OpenLink;
 common::LinkAction traceability(common::LinkAction l)
 {
     l.subMenu = QStringLiteral("Item Traceability");
@@ -311,62 +306,59 @@ QList<EnablingRule> itemRules()
 common::RecordScreenSpec TfrmItemMaster::itemSpec()
 {
     common::RecordScreenSpec s{.formName = "frmItemMaster", .caption = "Items"};
-    ui::ScreenDeclaration &d = s.list;
-    d.master.selectSql =
-        QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMBARCODE from ITEMMASTER order by ITEMCODE");
-    d.master.description = QStringLiteral("GoFirst");
-    d.entry.selectSql = QStringLiteral("select * from ITEMMASTER where SYSUNIQUEID=:SYSUNIQUEID");
-    d.entry.updateTable = QStringLiteral("ITEMMASTER");
-    d.listColumns = {{"ITEMCODE", "Item Code", 120}, {"ITEMDESCRIPTION", "Description", 300}, {"ITEMUNIT", "Unit", 70},
-                     {"ITEMSTATUS", "Status", 90}, {"ITEMBARCODE", "Barcode", 130}};
-    d.statusCaption = QStringLiteral("Include Obsolete Status");
-    d.statusConditionName = QStringLiteral("StatusExclude");
-    d.statusCondition = QStringLiteral("ITEMSTATUS<>'Obsolete'");
+    s.list = common::MasterList(
+        QStringLiteral("ITEMMASTER"),
+        QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMBARCODE from ITEMMASTER order by ITEMCODE"),
+        {{"ITEMCODE", "Item Code", 120}, {"ITEMDESCRIPTION", "Description", 300}, {"ITEMUNIT", "Unit", 70},
+         {"ITEMSTATUS", "Status", 90}, {"ITEMBARCODE", "Barcode", 130}});
+    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Obsolete Status"),
+                                     QStringLiteral("ITEMSTATUS<>'Obsolete'"));
     s.detail = kDetail;
     s.codeField = QStringLiteral("ITEMCODE");
     s.additionalModule = kModuleName;
     s.rules = itemRules();
+    s.listAfterCancelledInsert = true;
     s.reportsAction = QStringLiteral("acBTNItemsReports");
     s.reportsMenu = QStringLiteral("pumnuItemsReports");
     s.links = {
-        link("acItemProperties", "Item Properties", "ShowItemProperties"),
-        link("acItemDocuments", "Item Documents", "ViewDocuments", [](auto &c) { return ownedBy("Item", c); }),
-        link("acItemImages", "Item Images", "ViewImages",
+        OpenLink("acItemProperties", "Item Properties", "ShowItemProperties"),
+        OpenLink("acItemDocuments", "Item Documents", "ViewDocuments", [](auto &c) { return ownedBy("Item", c); }),
+        OpenLink("acItemImages", "Item Images", "ViewImages",
              [](auto &c) { return ownedBy("Item", c) << 0; }), // the images of the record, mode 0
-        link("acItemNotes", "Item History Notes", "ShowHistoryNotes", [](auto &c) { return ownedBy("Item", c); }),
-        link("acItemMobilityandWeb", "Item Mobility and Web", "ShowItemMobilityAndWeb"),
-        link("acItemHazards", "Item Hazards", "ShowItemHazards"),
-        traceability(link("acItemRevisions", "Item Revisions", "ShowItemRevisions")),
-        traceability(link("acItemBatches", "Item Batches", "ShowItemBatches")),
-        traceability(link("acItemGrades", "Item Grades", "ShowItemGrades")),
-        traceability(link("acItemSizes", "Item Sizes", "ShowItemSizes")),
-        traceability(link("acItemColours", "Item Colours", "ShowItemColours")),
+        OpenLink("acItemNotes", "Item History Notes", "ShowHistoryNotes", [](auto &c) { return ownedBy("Item", c); }),
+        OpenLink("acItemMobilityandWeb", "Item Mobility and Web", "ShowItemMobilityAndWeb"),
+        OpenLink("acItemHazards", "Item Hazards", "ShowItemHazards"),
+        traceability(OpenLink("acItemRevisions", "Item Revisions", "ShowItemRevisions")),
+        traceability(OpenLink("acItemBatches", "Item Batches", "ShowItemBatches")),
+        traceability(OpenLink("acItemGrades", "Item Grades", "ShowItemGrades")),
+        traceability(OpenLink("acItemSizes", "Item Sizes", "ShowItemSizes")),
+        traceability(OpenLink("acItemColours", "Item Colours", "ShowItemColours")),
         // The quantities of an item are of kind 5.
-        link("acItemQuantities", "Item Quantities", "ShowQuantities", [](auto &c) { return QVariantList{5, c}; }),
-        link("acItemMarketCodes", "Item Market Codes", "ShowItemMarketCodes"),
-        link("acItemNutrition", "Item Nutrition", "ShowItemNutrition"),
-        link("acItemShipperLabels", "Item Shipper Labels", "ShowItemShipperLabels"),
-        link("acItemUnitConversions", "Item Units", "ShowItemUnits"),
-        link("acItemSiteMaster", "Item Site Master", "ShowItemSiteMaster"),
-        link("acItemSiteSettings", "Item Site Settings", "ShowItemSiteSettings"),
-        link("acItemCustomers", "Item Customers", "ShowItemCustomers"),
-        link("acItemDimensions", "Item Dimensions", "ShowItemDimensions"),
-        link("acItemBarcodes", "Item Barcodes", "ShowItemBarcodes"),
-        link("acItemAddOnSales", "Item Add-On Sales", "ShowItemAddOnSales"),
-        link("acItemForecast", "Item Forecast", "ShowItemForecast"),
-        link("acItemPricing", "Item Pricing", "ShowItemPricing", [this](auto &c) {
+        OpenLink("acItemQuantities", "Item Quantities", "ShowQuantities", [](auto &c) { return QVariantList{5, c}; }),
+        OpenLink("acItemMarketCodes", "Item Market Codes", "ShowItemMarketCodes"),
+        OpenLink("acItemNutrition", "Item Nutrition", "ShowItemNutrition"),
+        OpenLink("acItemShipperLabels", "Item Shipper Labels", "ShowItemShipperLabels"),
+        OpenLink("acItemUnitConversions", "Item Units", "ShowItemUnits"),
+        OpenLink("acItemSiteMaster", "Item Site Master", "ShowItemSiteMaster"),
+        OpenLink("acItemSiteSettings", "Item Site Settings", "ShowItemSiteSettings"),
+        OpenLink("acItemCustomers", "Item Customers", "ShowItemCustomers"),
+        OpenLink("acItemDimensions", "Item Dimensions", "ShowItemDimensions"),
+        OpenLink("acItemBarcodes", "Item Barcodes", "ShowItemBarcodes"),
+        OpenLink("acItemAddOnSales", "Item Add-On Sales", "ShowItemAddOnSales"),
+        OpenLink("acItemForecast", "Item Forecast", "ShowItemForecast"),
+        OpenLink("acItemPricing", "Item Pricing", "ShowItemPricing", [this](auto &c) {
             m_pricingOpened = true;
             return QVariantList{c};
         }),
-        link("acItemCosting", "Item Costing", "ShowItemCosting", [this](auto &c) {
+        OpenLink("acItemCosting", "Item Costing", "ShowItemCosting", [this](auto &c) {
             m_costingOpened = true;
             return QVariantList{c};
         }),
-        link("acItemMarkups", "Item Markups", "ShowItemMarkups"),
-        link("acInventoryAvailability", "Inventory Availability", "ShowInventoryAvailability",
+        OpenLink("acItemMarkups", "Item Markups", "ShowItemMarkups"),
+        OpenLink("acInventoryAvailability", "Inventory Availability", "ShowInventoryAvailability",
              [](auto &c) { return QVariantList{c, QString()}; }),
-        link("acBillsofMaterial", "Bills of Material", "ShowBillsOfMaterial"),
-        link("acWhereUsedInquiry", "Where Used Inquiry", "ShowWhereUsed", [](auto &c) { return ownedBy("Item Code", c); }),
+        OpenLink("acBillsofMaterial", "Bills of Material", "ShowBillsOfMaterial"),
+        OpenLink("acWhereUsedInquiry", "Where Used Inquiry", "ShowWhereUsed", [](auto &c) { return ownedBy("Item Code", c); }),
         {.action = "acItemCategories"},
         {.action = "acAnalysisGroups"},
         {.action = "acItemPackSizes", .caption = "Enter Pack Sizes", .routine = "ShowItemPackSizes", .inMenu = false},
@@ -513,29 +505,12 @@ void TfrmItemMaster::bindEvents()
     db::SqlDataSet *entry = qryMasterEntry_;
     entry->beforePost = [this](db::DataSet &ds) { entryBeforePost(ds); };
     entry->afterPost = [this](db::DataSet &ds) { entryAfterPost(ds); };
-    entry->beforeCancel = [this](db::DataSet &ds) { m_cancellingInsert = ds.state() == db::DataSetState::Insert; };
-    entry->afterCancel = [this](db::DataSet &ds) {
-        if (!m_cancellingInsert) {
-            recordShown();
-            return;
-        }
-        // A new item that is not made: back to the list on the item shown
-        // before.
-        m_cancellingInsert = false;
-        common::RefreshDataSet(ds, false, false, false);
-        pcMaster->setCurrentWidget(tsList);
-        recordShown();
-    };
     entry->beforeDelete = [this](db::DataSet &ds) { m_deletedCode = ds.fieldByName(QStringLiteral("ITEMCODE")).asString(); };
     // The item's units go with it, in the same unit of work: when they
     // cannot be deleted, neither is the item.
     entry->writeDependants = [this](db::SqlDataSet &, bool deleting) {
         if (deleting)
             DeleteItemUnits(m_deletedCode);
-    };
-    entry->afterDelete = [this](db::DataSet &) {
-        common::RefreshDataSet(*qryMaster_, false, false, false);
-        updateActions();
     };
     connect(qryMaster_, &db::DataSet::currentRowChanged, this, [this] {
         // A change of row while the Detail page edits an item (a script

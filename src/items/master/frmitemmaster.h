@@ -62,7 +62,6 @@ private:
     void openWebLink();
     template <class T = QWidget> T *w(const QString &name) const { return component<T>(name); }
 
-    bool m_cancellingInsert = false;
     bool m_containerTrackingOn = false;
     bool m_pricingOpened = false;
     bool m_costingOpened = false;

@@ -388,20 +388,8 @@ void TfrmItemPricing::navigatorClicked(NavigatorButton Button)
         if (grid->isEditing())
             return;
     }
-    switch (Button) {
-    case NavigatorButton::First:
-        grid->first();
-        break;
-    case NavigatorButton::Prior:
-        grid->prior();
-        break;
-    case NavigatorButton::Next:
-        grid->next();
-        break;
-    default:
-        grid->last();
-        break;
-    }
+    // The four moves come first among the buttons, in the same order.
+    common::MoveDataSet(*grid, common::RecordMove(int(Button)));
 }
 
 db::SqlDataSet *TfrmItemPricing::saveTarget() const

@@ -70,6 +70,7 @@ private:
     void buildSellGrid();
     void buildBuyGrid();
     void buildNavigator(QLayout *Row);
+    // The moves first, as common::RecordMove has them.
     enum class NavigatorButton { First, Prior, Next, Last, Add, Delete, Save, Cancel };
     void navigatorClicked(NavigatorButton Button);
     void updateNavigator();

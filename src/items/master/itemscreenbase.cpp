@@ -24,37 +24,15 @@
 
 namespace items {
 
-namespace {
-
 using ui::FieldSpec;
-
-// Runs a main data module action as a menu entry would: the dispatch hands
-// it to the active screen's own action of that name.
-void runMainAction(const QString &name)
-{
-    core::TdmModule *dm = core::dmModule();
-    if (!dm || !dm->MainActions)
-        return;
-    if (ui::TAction *a = dm->MainActions->find(name))
-        a->execute();
-}
-
-} // namespace
 
 TItemScreenBase::TItemScreenBase(const QString &FormName, const QString &Caption, const QString &ListSql,
                                  const QList<ui::ColumnDecl> &ListColumns, const QList<FieldSpec> &MoreHeaderFields)
     : TScreenForm(FormName, Caption)
 {
     common::InstallFormServices();
-    ui::ScreenDeclaration d;
-    d.master.selectSql = ListSql;
-    d.master.description = QStringLiteral("GoFirst");
-    d.entry.selectSql = QStringLiteral("select * from ITEMMASTER where SYSUNIQUEID=:SYSUNIQUEID");
-    d.entry.updateTable = QStringLiteral("ITEMMASTER");
-    d.listColumns = ListColumns;
-    d.statusCaption = QStringLiteral("Include Obsolete Status");
-    d.statusConditionName = QStringLiteral("StatusExclude");
-    d.statusCondition = QStringLiteral("ITEMSTATUS<>'Obsolete'");
+    ui::ScreenDeclaration d = common::MasterList(QStringLiteral("ITEMMASTER"), ListSql, ListColumns);
+    common::ExcludeStatusUnlessAsked(d, QStringLiteral("Include Obsolete Status"), QStringLiteral("ITEMSTATUS<>'Obsolete'"));
     declare(d, common::companyScreenContext());
     resize(1000, 640);
 
@@ -157,19 +135,12 @@ void TItemScreenBase::buildHeader(const QList<FieldSpec> &MoreHeaderFields)
     pnlHeader->findChild<QLabel *>(QStringLiteral("lblStdMargin"))->setBuddy(edtStdMargin);
 }
 
-ui::TAction *TItemScreenBase::addScreenCommand(const QString &ActionName, const QString &Caption,
-                                               std::function<void()> Handler)
-{
-    ui::TAction *own = ScreenActions->add(ActionName, QString(), Caption);
-    own->setHandler([Handler = std::move(Handler)] { core::RunHandler(Handler); });
-    return own;
-}
-
 void TItemScreenBase::addRelatedEntry(const QString &ActionName, const QString &Caption)
 {
     QAction *entry = pmnuRelated->addAction(Caption);
     entry->setObjectName(QStringLiteral("mnu") + ActionName);
-    connect(entry, &QAction::triggered, this, [ActionName] { core::RunHandler([&] { runMainAction(ActionName); }); });
+    connect(entry, &QAction::triggered, this,
+            [this, ActionName] { core::RunHandler([&] { common::RunScreenCommand(this, ScreenActions, ActionName); }); });
 }
 
 void TItemScreenBase::addItemCommand(const QString &ActionName, const QString &Caption, const QString &Routine,
@@ -177,21 +148,15 @@ void TItemScreenBase::addItemCommand(const QString &ActionName, const QString &C
 {
     if (Related)
         addRelatedEntry(ActionName, Caption);
-    addScreenCommand(ActionName, Caption, [this, Routine, MoreArgs] {
-        core::CallOpenRoutine(Routine, QVariantList{currentItemCode()} + MoreArgs);
-    });
+    common::AddOpenCommand(ScreenActions, ActionName, QString(), Caption, Routine,
+                           [this, MoreArgs] { return QVariantList{currentItemCode()} + MoreArgs; });
 }
 
 void TItemScreenBase::setReportsAction(const QString &ReportsAction)
 {
     btnReports->show();
-    connect(btnReports, &QPushButton::clicked, this, [this, ReportsAction] {
-        core::RunHandler([&] {
-            runMainAction(ReportsAction);
-            if (!pumnuReports->isEmpty())
-                common::PopupMenuBelowButton(btnReports, pumnuReports);
-        });
-    });
+    connect(btnReports, &QPushButton::clicked, this,
+            [this, ReportsAction] { common::DropDownReports(ReportsAction, btnReports, pumnuReports); });
 }
 
 void TItemScreenBase::addItemDetail(db::SqlDataSet *DataSet, bool Editable)

@@ -70,12 +70,10 @@ protected:
     // A box under the head for the rest of the entry page.
     QVBoxLayout *entryBody() const { return m_body; }
 
-    // An entry of the Related menu: runs the main data module's action of
-    // that name, which the screen's own action of the name answers while
-    // the screen is active.
+    // An entry of the Related menu: runs the command of that name as the
+    // record screens do (common::RunScreenCommand), the screen's own
+    // actions being ScreenActions.
     void addRelatedEntry(const QString &ActionName, const QString &Caption);
-    // The screen's own action of that name, run for the current item.
-    ui::TAction *addScreenCommand(const QString &ActionName, const QString &Caption, std::function<void()> Handler);
     // An own action opening Routine's screen at the current item (MoreArgs
     // after the code); Related adds it to the Related menu too.
     void addItemCommand(const QString &ActionName, const QString &Caption, const QString &Routine, bool Related,
