@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QCompleter>
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -333,6 +335,14 @@ QColor storedValueToColour(int value)
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+ColourPrompt &colourPrompt()
+{
+    static ColourPrompt prompt = [](const QColor &current, QWidget *parent) {
+        return QColorDialog::getColor(current.isValid() ? current : QColor(Qt::white), parent);
+    };
+    return prompt;
+}
+
 QString storedColourName(int value)
 {
     const QColor colour = storedValueToColour(value);
@@ -447,6 +457,23 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
             combo->addItem(swatch(QColor(name)), name, colourToStoredValue(QColor(name)));
         return combo;
     }
+    case EditorKind::ColorPicker: {
+        // A button showing the colour; pressing it opens the picker, and a
+        // colour chosen is written at once.
+        auto *button = new QToolButton(parent);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setObjectName(QStringLiteral("colourPicker"));
+        auto *self = const_cast<TGridEditorDelegate *>(this);
+        connect(button, &QToolButton::clicked, self, [self, button] {
+            const QColor chosen = colourPrompt()(button->property("colour").value<QColor>(), button);
+            if (!chosen.isValid())
+                return;
+            button->setProperty("colour", chosen);
+            emit self->commitData(button);
+            emit self->closeEditor(button);
+        });
+        return button;
+    }
     case EditorKind::CheckBox:
         return nullptr; // toggled in place through the check state
     default: {
@@ -476,6 +503,17 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
             bool ok = false;
             const int stored = value.toInt(&ok);
             combo->setCurrentIndex(ok ? combo->findData(stored) : -1);
+            return;
+        }
+    }
+    if (propertiesOf(index).kind == EditorKind::ColorPicker) {
+        if (auto *button = qobject_cast<QToolButton *>(editor)) {
+            bool ok = false;
+            const int stored = value.toInt(&ok);
+            const QColor colour = ok ? storedValueToColour(stored) : QColor();
+            button->setProperty("colour", colour);
+            button->setIcon(colour.isValid() ? swatch(colour) : QIcon());
+            button->setText(ok ? storedColourName(stored) : QString());
             return;
         }
     }
@@ -550,6 +588,15 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             if (combo->currentIndex() >= 0)
                 model->setData(index, combo->currentData(), Qt::EditRole);
+            return;
+        }
+    }
+    if (propertiesOf(index).kind == EditorKind::ColorPicker) {
+        if (auto *button = qobject_cast<QToolButton *>(editor)) {
+            const QColor colour = button->property("colour").value<QColor>();
+            const QVariant stored = index.data(Qt::EditRole);
+            if (colour.isValid() && (stored.isNull() || stored.toInt() != colourToStoredValue(colour)))
+                model->setData(index, colourToStoredValue(colour), Qt::EditRole);
             return;
         }
     }
@@ -721,7 +768,7 @@ QString displayText(const QVariant &value, const EditorProperties &properties, c
         return QString();
     if (properties.password)
         return QString(value.toString().size(), QChar(0x25CF));
-    if (properties.kind == EditorKind::ColorCombo) {
+    if (properties.kind == EditorKind::ColorCombo || properties.kind == EditorKind::ColorPicker) {
         bool ok = false;
         const int stored = value.toInt(&ok);
         if (ok)

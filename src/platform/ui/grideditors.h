@@ -43,6 +43,7 @@ enum class EditorKind {
     Hyperlink,
     Image,
     ColorCombo,
+    ColorPicker,  // a colour chosen with the colour picker, kept as an integer
 };
 
 struct EditorProperties {
@@ -216,6 +217,11 @@ int colourToStoredValue(const QColor &colour);
 QColor storedValueToColour(int value);
 // The name of the X11 colour with that stored value, else "#rrggbb".
 QString storedColourName(int value);
+// Asks the user for a colour, starting from the current one: the colour
+// picker of a cell. An invalid colour means cancelled. Tests may put their
+// own in place.
+using ColourPrompt = std::function<QColor(const QColor &current, QWidget *parent)>;
+ColourPrompt &colourPrompt();
 
 // The item-data role under which grid models answer a cell's EditorProperties.
 constexpr int EditorPropertiesRole = Qt::UserRole + 40;

@@ -264,8 +264,12 @@ FieldEditor listEditor(const TypeColumnsSpec &spec, int i, const db::FieldDef &d
         e.readOnly = true;
         break;
     case EditorSpec::Kind::None:
-        if (isColourCaption(upper) || upper == QLatin1String("TILE COLOUR")) {
+        if (isColourCaption(upper)) {
             e.properties = colourCombo();
+            e.width = kColourWidth;
+        } else if (upper == QLatin1String("TILE COLOUR")) {
+            e.properties = ui::EditorProperties{};
+            e.properties.kind = ui::EditorKind::ColorPicker;
             e.width = kColourWidth;
         } else if (field == QLatin1String("BLOCKEDSTARTTIME") || field == QLatin1String("BLOCKEDENDTIME")) {
             e.properties.kind = ui::EditorKind::DateTime;
