@@ -603,4 +603,22 @@ TEST_F(TypesEditorTest, MenuActionsOpenTheScreens)
     EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowEditUsers")), nullptr);
 }
 
+// Typing straight after a click on a cell of the selected row: every
+// letter reaches the cell, the first one included.
+TEST_F(TypesEditorTest, TypingAfterAClickKeepsEveryLetter)
+{
+    exec(QStringLiteral("insert into CUSTOMERTYPES (CUSTOMERTYPE) values ('RETAIL')"));
+    TfrmEditDefault *f = open(0, false);
+    const int description = columnOf(f->DBView, QStringLiteral("TYPEDESCRIPTION"));
+    const QModelIndex at = f->DBView->model()->index(0, description);
+    f->DBView->setFocus();
+    f->DBView->selectRow(0);
+    QTest::mouseClick(f->DBView->viewport(), Qt::LeftButton, {}, f->DBView->visualRect(at).center());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Trade"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("TYPEDESCRIPTION")).asString(), QStringLiteral("Trade"));
+    f->close();
+}
+
 } // namespace
