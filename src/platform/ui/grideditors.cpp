@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QStringListModel>
@@ -343,6 +345,26 @@ ColourPrompt &colourPrompt()
     return prompt;
 }
 
+ImageFilePrompt &imageFilePrompt()
+{
+    static ImageFilePrompt prompt = [](const QString &filter, QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(), dialogFilter(filter));
+    };
+    return prompt;
+}
+
+QString dialogFilter(const QString &filter)
+{
+    // Pairs of description and patterns; the patterns are separated by ';'.
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        filters << QStringLiteral("%1 (%2)").arg(parts.at(i), patterns.join(QLatin1Char(' ')));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
 QString storedColourName(int value)
 {
     const QColor colour = storedValueToColour(value);
@@ -476,6 +498,29 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     }
     case EditorKind::CheckBox:
         return nullptr; // toggled in place through the check state
+    case EditorKind::Image:
+        if (!p.fileFilter.isEmpty()) {
+            // A button that loads a picture from a file chosen through the
+            // filter; the file's bytes are written at once.
+            auto *button = new QToolButton(parent);
+            button->setText(QStringLiteral("..."));
+            button->setObjectName(QStringLiteral("imageLoader"));
+            auto *self = const_cast<TGridEditorDelegate *>(this);
+            const QString filter = p.fileFilter;
+            connect(button, &QToolButton::clicked, self, [self, button, filter] {
+                const QString name = imageFilePrompt()(filter, button);
+                if (name.isEmpty())
+                    return;
+                QFile file(name);
+                if (!file.open(QIODevice::ReadOnly))
+                    return;
+                button->setProperty("picture", file.readAll());
+                emit self->commitData(button);
+                emit self->closeEditor(button);
+            });
+            return button;
+        }
+        [[fallthrough]];
     default: {
         // A fraction is typed as text: the spin box Qt would give a double
         // keeps two decimals only and cuts the rest off.
@@ -490,6 +535,10 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && p.password)
             edit->setEchoMode(QLineEdit::Password);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && p.postImmediately) {
+            auto *self = const_cast<TGridEditorDelegate *>(this);
+            connect(edit, &QLineEdit::textEdited, self, [self, edit] { emit self->commitData(edit); });
+        }
         return editor;
     }
     }
@@ -588,6 +637,14 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             if (combo->currentIndex() >= 0)
                 model->setData(index, combo->currentData(), Qt::EditRole);
+            return;
+        }
+    }
+    if (propertiesOf(index).kind == EditorKind::Image) {
+        if (auto *button = qobject_cast<QToolButton *>(editor)) {
+            const QVariant picture = button->property("picture");
+            if (picture.isValid())
+                model->setData(index, picture, Qt::EditRole);
             return;
         }
     }

@@ -55,6 +55,12 @@ struct EditorProperties {
     int decimals = -1;      // Currency, Calc: decimal places (-1: as stored)
     bool readOnly = false;
     bool password = false;  // Text: shown and typed masked
+    // Every change is written to the field at once, not only when the
+    // editor is left (check boxes are written as they are toggled).
+    bool postImmediately = false;
+    // Image: the filter of the file dialog a picture is loaded through,
+    // written "Description|*.a;*.b;" (blank: the picture cannot be loaded).
+    QString fileFilter;
     // Button editors: the buttons' captions (the first names the parameter
     // source of a parameterised lookup); blank takes the item's.
     QStringList buttonCaptions;
@@ -222,6 +228,13 @@ QString storedColourName(int value);
 // own in place.
 using ColourPrompt = std::function<QColor(const QColor &current, QWidget *parent)>;
 ColourPrompt &colourPrompt();
+// Asks the user for a file to load into an image cell, offering the filter
+// ("Description|*.a;*.b;"): the file's name, empty when cancelled. Tests
+// may put their own in place.
+using ImageFilePrompt = std::function<QString(const QString &filter, QWidget *parent)>;
+ImageFilePrompt &imageFilePrompt();
+// A "Description|*.a;*.b;" filter written as the file dialog reads it.
+QString dialogFilter(const QString &filter);
 
 // The item-data role under which grid models answer a cell's EditorProperties.
 constexpr int EditorPropertiesRole = Qt::UserRole + 40;
