@@ -31,9 +31,6 @@ CREATE DOMAIN FREQUENCY_PERIOD AS VARCHAR(10)
 CREATE DOMAIN PREDICTIVE_STYLE AS VARCHAR(30)
   CHECK (VALUE in ('None','Reading Based','Time Based','Reading or Time'));
 
-/* Whether a bar code of an item is the company's own or a supplier's. */
-CREATE DOMAIN INTERNAL_EXTERNAL AS VARCHAR(10)
-  CHECK (VALUE in ('Internal','External'));
 /* The state of a batch of an item; the words are this system's own. */
 CREATE DOMAIN BATCH_STATUS AS VARCHAR(20)
   CHECK (VALUE in ('Active','On Hold','Quarantine','Released','Rejected','Expired'));
@@ -83,6 +80,18 @@ CREATE DOMAIN DISCOUNT_OR_PRICE AS VARCHAR(15)
 
 /* ----------------------------------------------------------------- tables */
 
+/* ---- drop-down words of the Types editor tables (CRM, service, mobility,
+   system, reporting, e-mail, point of sale and the other rules) */
+/* The calculation method a new descriptor price level starts with (the descriptor price methods). */
+CREATE DOMAIN DESCRIPTOR_PRICEMETHOD AS VARCHAR(25)
+  CHECK (VALUE in ('Std Sell Price','Std Sell Price - ($Value)','Std Sell Price + ($Value)','Std Sell Price - (%Value)','Std Sell Price + (%Value)','Std Buy Price - ($Value)','Std Buy Price + ($Value)','Std Buy Price - (%Value)','Std Buy Price + (%Value)','Fixed Price ($Value)','Last Cost - ($Value)','Last Cost + ($Value)','Last Cost - (%Value)','Last Cost + (%Value)','Avg Cost- ($Value)','Avg Cost + ($Value)','Avg Cost - (%Value)','Avg Cost + (%Value)','Std Cost - ($Value)','Std Cost + ($Value)','Std Cost - (%Value)','Std Cost + (%Value)'));
+/* The calculation method a new item price level starts with (the item price methods). */
+CREATE DOMAIN ITEM_PRICEMETHOD AS VARCHAR(25)
+  CHECK (VALUE in ('Std Sell Price','Std Sell Price - ($Value)','Std Sell Price + ($Value)','Std Sell Price - (%Value)','Std Sell Price + (%Value)','Std Buy Price - ($Value)','Std Buy Price + ($Value)','Std Buy Price - (%Value)','Std Buy Price + (%Value)','Fixed Price ($Value)','Last Cost - ($Value)','Last Cost + ($Value)','Last Cost - (%Value)','Last Cost + (%Value)','Avg Cost- ($Value)','Avg Cost + ($Value)','Avg Cost - (%Value)','Avg Cost + (%Value)','Std Cost - ($Value)','Std Cost + ($Value)','Std Cost - (%Value)','Std Cost + (%Value)'));
+/* How the special pricing list is shown: "By Product" lists the product rows, any other word the contracts. */
+CREATE DOMAIN PRICING_STYLE AS VARCHAR(11)
+  CHECK (VALUE in ('By Contract','By Product'));
+
 /* The pricing rules; one row. ROUNDSTYLE rounds every calculated sell
    price; ITEMPRICEMETHOD and DESCRIPTORPRICEMETHOD are the calculation
    methods new price-level rows start with. */
@@ -90,13 +99,13 @@ CREATE TABLE PRICINGRULES (
   GETBESTPRICE          BOOLEAN_INT,
   ROUNDUPPRICES         BOOLEAN_INT,
   ROUNDSTYLE            ROUND_STYLE DEFAULT 'Round Standard',
-  SPECIALPRICINGSTYLE   VARCHAR(30),
-  DESCRIPTORPRICEMETHOD VARCHAR(30),
-  ITEMPRICEMETHOD       VARCHAR(30),
+  SPECIALPRICINGSTYLE   PRICING_STYLE,
+  DESCRIPTORPRICEMETHOD DESCRIPTOR_PRICEMETHOD,
+  ITEMPRICEMETHOD       ITEM_PRICEMETHOD,
   SYSUNIQUEID           BIGINT NOT NULL,
   SYSDATECREATED        TIMESTAMP,
-  SYSUSERCREATED        VARCHAR(50),
   SYSDATEMODIFIED       TIMESTAMP,
+  SYSUSERCREATED        VARCHAR(50),
   SYSUSERMODIFIED       VARCHAR(50),
   CONSTRAINT PK_PRICINGRULES PRIMARY KEY (SYSUNIQUEID)
 );

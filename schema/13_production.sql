@@ -5,6 +5,36 @@
 
 /* ----------------------------------------------------------------- tables */
 
+/* ---- drop-down words of the Types editor tables (CRM, service, mobility,
+   system, reporting, e-mail, point of sale and the other rules) */
+/* What the schedule button of an assembly order schedules. */
+CREATE DOMAIN ASSEMBLYSCHEDULE_LOGIC AS VARCHAR(14)
+  CHECK (VALUE in ('Schedule Steps','Schedule Order'));
+/* Whose row of the assignment board shows a time-sheet entry. */
+CREATE DOMAIN ASSIGNMENT_ACTUALRESOURCE AS VARCHAR(10)
+  CHECK (VALUE in ('Employee','Resource'));
+/* Whether time-sheet entries show on the assignment board, and how. */
+CREATE DOMAIN ASSIGNMENT_ACTUALS AS VARCHAR(20)
+  CHECK (VALUE in ('Not Displayed','Displayed as Actuals','Replace Assignments'));
+/* How later assignments move when time sheets update an assignment. */
+CREATE DOMAIN ASSIGNMENT_SHIFT AS VARCHAR(15)
+  CHECK (VALUE in ('No Shift','Shift Following','Shift All'));
+/* Where the length of an assembly step's assignment comes from. */
+CREATE DOMAIN ASSIGNMENT_STEPDURATION AS VARCHAR(18)
+  CHECK (VALUE in ('Default Duration','Step Duration','Remaining Duration'));
+/* Where the length of a job task's assignment comes from. */
+CREATE DOMAIN ASSIGNMENT_TASKDURATION AS VARCHAR(18)
+  CHECK (VALUE in ('Default Duration','Task Duration','Remaining Duration'));
+/* Which tracking code colours an assembly assignment. */
+CREATE DOMAIN ASSIGN_ASSEMBLYTRACKING AS VARCHAR(17)
+  CHECK (VALUE in ('Assembly Tracking','Step Tracking'));
+/* Which tracking code colours a job assignment. */
+CREATE DOMAIN ASSIGN_JOBTRACKING AS VARCHAR(13)
+  CHECK (VALUE in ('Job Tracking','Task Tracking'));
+/* What the schedule button of a job schedules. */
+CREATE DOMAIN JOBSCHEDULE_LOGIC AS VARCHAR(14)
+  CHECK (VALUE in ('Schedule Tasks','Schedule Order'));
+
 /* Assembly (works) orders. */
 CREATE TABLE ASSEMBLYHEADER (
   ORDERNUMBER     VARCHAR(15) NOT NULL,
@@ -239,6 +269,41 @@ CREATE TABLE ASSEMBLYRULES (
   CONSTRAINT PK_ASSEMBLYRULES PRIMARY KEY (SYSUNIQUEID)
 );
 
+/* ---- the code and rules tables of the Types editor: CRM, service, mobility,
+   system, reporting, e-mail, point of sale and the other rules */
+
+/* Assignment Rules: the rows the Types editor keeps (one row). */
+CREATE TABLE ASSIGNMENTRULES (
+  INCLUDEJOBQUOTES           BOOLEAN_INT,
+  DEFAULTJOBDURATION         INTEGER,
+  JOBDURATIONSTYLE           ASSIGNMENT_TASKDURATION,
+  DEFAULTASSEMBLYDURATION    INTEGER,
+  ASSEMBLYDURATIONSTYLE      ASSIGNMENT_STEPDURATION,
+  DEFAULTDELIVERYDURATION    INTEGER,
+  DEFAULTSALESDURATION       INTEGER,
+  DEFAULTACTIVITYDURATION    INTEGER,
+  INCLUDESTARTEDINSHORTAGES  BOOLEAN_INT,
+  TIMESHEETDISPLAY           ASSIGNMENT_ACTUALS,
+  TIMESHEETSHIFTLOGIC        ASSIGNMENT_SHIFT,
+  TIMESHEETRESOURCE          ASSIGNMENT_ACTUALRESOURCE,
+  DEFAULTJOBGAP              INTEGER,
+  DEFAULTASSEMBLYGAP         INTEGER,
+  DEFAULTDELIVERYGAP         INTEGER,
+  DEFAULTSALESGAP            INTEGER,
+  AUTOCREATEFROMJOBTASKS     BOOLEAN_INT,
+  ASSEMBLYSCHEDULELOGIC      ASSEMBLYSCHEDULE_LOGIC,
+  JOBSCHEDULELOGIC           JOBSCHEDULE_LOGIC,
+  DYNAMICASSIGNMENTCAPTIONS  BOOLEAN_INT,
+  JOBTRACKINGCOLOURFROM      ASSIGN_JOBTRACKING,
+  ASSEMBLYTRACKINGCOLOURFROM ASSIGN_ASSEMBLYTRACKING,
+  SYSUNIQUEID                BIGINT NOT NULL,
+  SYSDATECREATED             TIMESTAMP,
+  SYSDATEMODIFIED            TIMESTAMP,
+  SYSUSERCREATED             VARCHAR(50),
+  SYSUSERMODIFIED            VARCHAR(50),
+  CONSTRAINT PK_ASSIGNMENTRULES PRIMARY KEY (SYSUNIQUEID)
+);
+
 COMMIT;
 EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
 COMMIT;
@@ -250,5 +315,7 @@ INSERT INTO INVREPLENISHMENTRULES DEFAULT VALUES;
 
 /* The one row of the rules. */
 INSERT INTO ASSEMBLYRULES DEFAULT VALUES;
+
+INSERT INTO ASSIGNMENTRULES DEFAULT VALUES;
 
 COMMIT;

@@ -133,6 +133,26 @@ EditRepository::EditRepository()
     // The word lists of the customer record.
     for (const char *domain : {"CUSTOMER_STYLE", "INVOICE_CONSOLIDATION", "OUTPUT_METHOD"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // The drop-downs of the CRM, service, mobility, system, reporting, e-mail,
+    // point-of-sale and remaining rules tables of the Types editor.
+    for (const char *domain :
+        {"ALERT_EMAIL", "ASSEMBLYSCHEDULE_LOGIC", "ASSETBARCODE_STYLE", "ASSIGNMENT_ACTUALRESOURCE",
+         "ASSIGNMENT_ACTUALS", "ASSIGNMENT_SHIFT", "ASSIGNMENT_STEPDURATION", "ASSIGNMENT_TASKDURATION",
+         "ASSIGN_ASSEMBLYTRACKING", "ASSIGN_JOBTRACKING", "ASSYMATERIAL_POSTING", "CALL_METHOD",
+         "CORRECTIVE_ACTIONTYPE", "COUNTEDLINE_STYLE", "CREATE_PROSPECTCUSTOMER", "CROSSREFMATCH_STYLE",
+         "CURRENCY_QUANTITY", "CUSTOMERBARCODE_STYLE", "CUSTOMERNOTE_SOURCE", "DATE_VALUE_CURRENCY",
+         "DAYS_MONTHS", "DELIVERYBARCODE_STYLE", "DESCRIPTOR_PRICEMETHOD", "DYNAMICCL_JOBNOTEFIELD",
+         "DYNAMICITEMS_BULLET", "EMAILADDRESS_STYLE", "EMAIL_ACTION", "EMPLOYEEBARCODE_STYLE",
+         "FORMMESSAGE_NAMES", "GENERALBARCODE_STYLE", "ITEM_PRICEMETHOD", "JOBMATERIAL_POSTING",
+         "JOBNOTE_SOURCE", "JOBSCHEDULE_LOGIC", "LINKEDTO_FIELDSTYLE", "LINKEDTO_STYLE",
+         "LOCATIONBARCODE_STYLE", "MAPPED_DRIVE", "MATERIALINCLUDE_STYLE", "MESSAGE_LEVEL", "MOBILE_TYPES",
+         "MOBILITY_RECORDTYPES", "NOTIFICATION_LEVEL", "NOTIFICATION_METHOD", "ONOFF_SITE", "ORDER_SCREEN",
+         "PICKING_SEQUENCE", "POS_ORDERSTYLE", "POS_PAYSTYLE", "POS_SELECTCUSTOMER", "PRICING_STYLE",
+         "PRINTSUBJECT_TYPES", "PRODUCTBARCODE_STYLE", "REPORTING_PERIODTYPES", "REPORT_GROUPING",
+         "RESPONSE_SCALE", "RULESBACKGROUND_STYLE", "RULESBUTTON_STYLE", "RULESBUTTON_TRANSPARENCY",
+         "SEGMENTED_CODESTYLE", "SUPPLIERNOTE_SOURCE", "TRANSFERSTART_DAY", "WEBREPORT_LOOKUP",
+         "ROUND_STYLE"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
 
     // Fixed lists of the code and rules tables.
     const auto fixed = [this](const char *name, QStringList items) {
@@ -164,6 +184,82 @@ EditRepository::EditRepository()
                                     QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
                                     QStringLiteral("7")});
 
+    // The 37 business modules that carry additional fields, in alphabetical order.
+    fixed("ModuleCombo", {QStringLiteral("Activity Events"), QStringLiteral("Assembly Lines"),
+          QStringLiteral("Assembly Orders"), QStringLiteral("Assembly Steps"), QStringLiteral("BOM Header"),
+          QStringLiteral("BOM Lines"), QStringLiteral("BOM Steps"), QStringLiteral("Call Centre"),
+          QStringLiteral("Company Assets"), QStringLiteral("Contacts"), QStringLiteral("Customer Assets"),
+          QStringLiteral("Customers"), QStringLiteral("Descriptors"), QStringLiteral("Employees"),
+          QStringLiteral("Items"), QStringLiteral("Job Invoices"), QStringLiteral("Job Lines"),
+          QStringLiteral("Job Orders"), QStringLiteral("Job Tasks"), QStringLiteral("Labour Codes"),
+          QStringLiteral("POS Lines"), QStringLiteral("Projects"), QStringLiteral("Purchase Inv Lines"),
+          QStringLiteral("Purchase Invoices"), QStringLiteral("Purchase Lines"),
+          QStringLiteral("Purchase Orders"), QStringLiteral("Purchase Rec Lines"),
+          QStringLiteral("Purchase Receipts"), QStringLiteral("Purchase Shipments"),
+          QStringLiteral("Sales Deliveries"), QStringLiteral("Sales Inv Lines"),
+          QStringLiteral("Sales Invoices"), QStringLiteral("Sales Lines"), QStringLiteral("Sales Orders"),
+          QStringLiteral("Supplier Cat Lines"), QStringLiteral("Suppliers"),
+          QStringLiteral("Timesheet Lines")});
+    // The kinds of value of an additional field, a property or a constant.
+    fixed("DataTypeCombo", {QStringLiteral("Text"), QStringLiteral("Decimal"), QStringLiteral("Integer"),
+          QStringLiteral("Currency"), QStringLiteral("Yes/No"), QStringLiteral("Date"),
+          QStringLiteral("Time")});
+    // The screens whose saves can run a data-trigger script.
+    fixed("OrderDataScriptScreensCombo", {QStringLiteral("Sales Orders"), QStringLiteral("Sales Deliveries"),
+          QStringLiteral("Sales Invoices"), QStringLiteral("Job Orders"), QStringLiteral("Purchase Orders"),
+          QStringLiteral("Purchase Receipts"), QStringLiteral("Purchase Invoices"),
+          QStringLiteral("Assembly Orders"), QStringLiteral("Point of Sale"), QStringLiteral("Customers"),
+          QStringLiteral("Suppliers"), QStringLiteral("Items")});
+    // The order screens that offer order scripts.
+    fixed("OrderScriptScreensCombo", {QStringLiteral("Sales Orders"), QStringLiteral("Job Orders"),
+          QStringLiteral("Purchase Orders"), QStringLiteral("Assembly Orders"),
+          QStringLiteral("Point of Sale")});
+    // The order screens that can show a user-defined tab.
+    fixed("UserDefTabScreensCombo", {QStringLiteral("Sales Orders"), QStringLiteral("Job Orders"),
+          QStringLiteral("Purchase Orders"), QStringLiteral("Assembly Orders")});
+    // The keys a user shortcut can take (Ctrl with a letter).
+    fixed("SystemShortcutsCombo", {QStringLiteral("Ctrl+A"), QStringLiteral("Ctrl+B"),
+          QStringLiteral("Ctrl+E"), QStringLiteral("Ctrl+F"), QStringLiteral("Ctrl+G"),
+          QStringLiteral("Ctrl+H"), QStringLiteral("Ctrl+I"), QStringLiteral("Ctrl+J"),
+          QStringLiteral("Ctrl+K"), QStringLiteral("Ctrl+L"), QStringLiteral("Ctrl+M"),
+          QStringLiteral("Ctrl+N"), QStringLiteral("Ctrl+O"), QStringLiteral("Ctrl+P"),
+          QStringLiteral("Ctrl+Q"), QStringLiteral("Ctrl+R"), QStringLiteral("Ctrl+T"),
+          QStringLiteral("Ctrl+U"), QStringLiteral("Ctrl+Y")});
+    // The main-menu categories a user-defined menu entry goes under.
+    fixed("ComboMenuModules", {QStringLiteral("File"), QStringLiteral("Sales"), QStringLiteral("Purchasing"),
+          QStringLiteral("Inventory"), QStringLiteral("Jobs"), QStringLiteral("Assembly"),
+          QStringLiteral("CRM"), QStringLiteral("Service"), QStringLiteral("Financial"),
+          QStringLiteral("Reporting"), QStringLiteral("General")});
+    // The statements a data trigger, an audit or a notification follows.
+    fixed("ComboSQLTypes", {QStringLiteral("Insert"), QStringLiteral("Update"), QStringLiteral("Delete")});
+    // Where a POS station prints its receipts.
+    fixed("PrintToCombo", {QStringLiteral("Printer"), QStringLiteral("Screen"), QStringLiteral("None")});
+    // The mode a POS station starts a sale in.
+    fixed("POSSalesModeCombo", {QStringLiteral("Sale"), QStringLiteral("Return"), QStringLiteral("Layby")});
+    // The company types of the operations centre.
+    fixed("OPCentreCompanyTypeCombo", {QStringLiteral("Customer"), QStringLiteral("Supplier"),
+          QStringLiteral("Employee"), QStringLiteral("Prospect")});
+    // What an operations-centre activity opens.
+    fixed("StyleofActivityCombo", {QStringLiteral("Screen"), QStringLiteral("Table")});
+    // What a desktop tile opens.
+    fixed("DesktopTileLinkTypeCombo", {QStringLiteral("System Action"), QStringLiteral("URL"),
+          QStringLiteral("File")});
+    // The sizes of a desktop tile.
+    fixed("DesktopTileSizesCombo", {QStringLiteral("Small"), QStringLiteral("Regular"),
+          QStringLiteral("Wide"), QStringLiteral("Large")});
+    // The colours of a desktop tile's caption.
+    fixed("DesktopTilesCaptionColour", {QStringLiteral("White"), QStringLiteral("Black")});
+    // The pictures of desktop tiles, by their number in the image list.
+    fixed("DesktopImageComboBox", {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+          QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+          QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"),
+          QStringLiteral("11")});
+    // The themes of the web service's pages.
+    fixed("DefaultWebTheme", {QStringLiteral("Default"), QStringLiteral("Light"), QStringLiteral("Dark")});
+    // Filled when they are used: the company's tables, a table's columns,
+    // the installed printers and the companies of the company list.
+    for (const char *name : {"ComboTableNames", "ComboFieldNames", "PrinterNames", "CompanyId"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(name), 0, {}};
     // The screens whose lists a per-user filter may narrow, after the two
     // entries that name a lookup instead.
     m_combos << RepositoryComboEditor{

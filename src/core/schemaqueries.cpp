@@ -24,9 +24,18 @@ QString GetDomainCheckValues(const QString &DomainName)
     if (q.next()) {
         QString source = q.value(0).toString();
         q.close();
-        source.remove(QLatin1Char('('));
-        source.remove(QLatin1Char(')'));
-        source.replace(QLatin1Char('\''), QLatin1Char('"'));
+        // The rule's own brackets go; a word keeps its brackets ("Fixed
+        // Price ($Value)"), or a word chosen from the list would be refused.
+        QString plain;
+        bool quoted = false;
+        for (const QChar c : source) {
+            if (c == QLatin1Char('\''))
+                quoted = !quoted;
+            if (!quoted && (c == QLatin1Char('(') || c == QLatin1Char(')')))
+                continue;
+            plain += c == QLatin1Char('\'') ? QLatin1Char('"') : c;
+        }
+        source = plain;
         // The values follow the first "in" of the rule, written in lower
         // case as the schema writes its rules.
         const int at = source.indexOf(QLatin1String("in"));

@@ -40,9 +40,8 @@ protected:
                                "REGION VARCHAR(10), RATE DOUBLE PRECISION)"),
                 QStringLiteral("INSERT INTO TAXRATES VALUES (1, 'GST', 'NORTH', 12.5)"),
                 QStringLiteral("INSERT INTO TAXRATES VALUES (2, 'GST', 'SOUTH', NULL)"),
-                QStringLiteral("CREATE TABLE WORKHOLIDAYS (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
-                               "HOLIDAYDATE DATE)"),
-                QStringLiteral("INSERT INTO WORKHOLIDAYS VALUES (1, '2000-01-01')"),
+                QStringLiteral("INSERT INTO WORKHOLIDAYS (SYSUNIQUEID, HOLIDAYDATE, HOLIDAYDESCRIPTION) "
+                               "VALUES (1, '2000-01-01', 'New Year')"),
                 QStringLiteral("INSERT INTO STANDARDPROPERTIES (SYSUNIQUEID, PROPERTYNAME, PROPERTYTYPE) "
                                "VALUES (1, 'Weight', 'Numeric')"),
             };

@@ -286,7 +286,7 @@ TEST(CompanySchema, DomainWordListsReadBackAsTheyAreAccepted)
         "where rdb$system_flag = 0 and rdb$field_name not starting with 'RDB$' "
         "and rdb$validation_source containing ''''"));
     ASSERT_FALSE(rules.isEmpty());
-    const QRegularExpression oneWay(QStringLiteral(R"(^[A-Z_0-9]+=CHECK \(VALUE in \('[^()\n]*'\)\)$)"));
+    const QRegularExpression oneWay(QStringLiteral(R"(^[A-Z_0-9]+=CHECK \(VALUE in \('[^'\n]*'(,'[^'\n]*')*\)\)$)"));
     for (const QString &rule : rules)
         EXPECT_TRUE(oneWay.match(rule).hasMatch()) << rule.toStdString();
 

@@ -14,6 +14,10 @@
 #include "platform/ui/verticalgrid.h"
 #include "setup/typeseditor/frmeditdefault.h"
 #include "setup/typeseditor/typecatalogue.h"
+#include "setup/typeseditor/typecolumns.h"
+#include "setup/typeseditor/typesecrets.h"
+#include "core/companychoice.h"
+#include "core/systemsettings.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -74,7 +78,7 @@ QString editorOfNotation(const QString &notation)
 {
     static const QRegularExpression dropDown(QStringLiteral("^drop-down `(\\w+)`$"));
     static const QRegularExpression lookup(QStringLiteral("^lookup (\\d+)(?:,.*| on `\\w+`)?$"));
-    static const QRegularExpression button(QStringLiteral("^button `(\\w+)`, lookup (\\d+)$"));
+    static const QRegularExpression button(QStringLiteral("^button `(\\w+)`, lookup (\\d+)(?: on `\\w+`)?$"));
     static const QRegularExpression images(QStringLiteral("^image list `(\\w+)`$"));
     QRegularExpressionMatch m;
     if ((m = dropDown.match(notation)).hasMatch())
@@ -106,6 +110,9 @@ QList<WrittenColumn> columnsOfItem(const QString &item)
     }
     if (item == QLatin1String("hidden"))
         return {WrittenColumn{QStringLiteral("notvisible"), QString()}};
+    // A hidden column with an editor: "hidden (lookup 1123, Users)".
+    if (item.startsWith(QLatin1String("hidden (")) && item.endsWith(QLatin1Char(')')))
+        return {WrittenColumn{QStringLiteral("notvisible"), editorOfNotation(item.mid(8, item.size() - 9))}};
     // A bracket at the end, after a blank, holding a notation; a caption's
     // own parentheses ("Script Timeout(Seconds)") stay in the caption.
     if (item.endsWith(QLatin1Char(')'))) {
@@ -151,7 +158,7 @@ WrittenEntry parseEntry(const QString &line)
     static const QRegularExpression key(QStringLiteral("key column `(\\w+)`"));
     if (const auto m = key.match(rest); m.hasMatch())
         e.keyColumn = m.captured(1);
-    static const QRegularExpression action(QStringLiteral("Opened by `(\\w+)` \\(\"([^\"]*)\", category (\\w+)\\)"));
+    static const QRegularExpression action(QStringLiteral("Opened by `(\\w+)` \\(\"([^\"]*)\", category ([\\w ]+)\\)"));
     if (const auto m = action.match(rest); m.hasMatch()) {
         e.action = m.captured(1);
         e.actionCaption = m.captured(2);
@@ -252,6 +259,15 @@ QStringList differences(const WrittenEntry &e, const TypeDefinition *d)
     }
     if (!anyEditor)
         editors.clear();
+    // A list query that names its columns may have fewer fields than the
+    // written list has captions: the captions past its last field are hidden
+    // ones and make no column.
+    if (!e.listQuery.isEmpty() && !e.listQuery.startsWith(QLatin1String("select *")))
+        while (captions.size() > d->ColumnCaptions.size() && captions.last() == QLatin1String("notvisible")) {
+            captions.removeLast();
+            if (editors.size() > captions.size())
+                editors.removeLast();
+        }
     const qsizetype n = std::max(captions.size(), d->ColumnCaptions.size());
     for (qsizetype i = 0; i < n; ++i) {
         differ(QStringLiteral("caption %1").arg(i + 1), captions.value(i), d->ColumnCaptions.value(i));
@@ -277,7 +293,7 @@ QStringList differences(const WrittenEntry &e, const TypeDefinition *d)
 TEST(TypeCatalogue, DefinitionsAreTheWrittenEntries)
 {
     const QList<WrittenEntry> entries = writtenEntries(partsText());
-    ASSERT_EQ(entries.size(), 79);
+    ASSERT_EQ(entries.size(), 187);
     QStringList faults;
     for (const WrittenEntry &e : entries) {
         EXPECT_NE(e.number, -1) << e.source.toStdString();
@@ -416,7 +432,10 @@ protected:
         const QStringList spec = editor.split(QLatin1Char(';'));
         if (spec.value(0) == QLatin1String("Repositry") && (spec.value(2) == QLatin1String("0") || spec.value(2) == QLatin1String("2"))) {
             core::RepositoryComboEditor *combo = core::dmModule()->Repository->findCombo(spec.value(1));
-            return combo && !combo->items.isEmpty() ? QVariant(combo->items.first()) : QVariant();
+            if (!combo || combo->items.isEmpty())
+                return QVariant();
+            // The screen filters' first two entries open the select dialogs.
+            return spec.value(1) == QLatin1String("FilterScreensCombo") ? combo->items.last() : combo->items.first();
         }
         switch (field.type()) {
         case db::FieldType::SmallInt:
@@ -498,7 +517,16 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
         QStringList sortedSystem = system;
         std::sort(sortedSystem.begin(), sortedSystem.end());
         EXPECT_EQ(tail, sortedSystem);
-        EXPECT_EQ(columns, d->ColumnNames);
+        if (d->ListQuery.startsWith(QLatin1String("select * from "))) {
+            EXPECT_EQ(columns, d->ColumnNames);
+        } else {
+            // A query that names its columns takes them in the table's order.
+            QStringList named;
+            for (const QString &c : columns)
+                if (d->ColumnNames.contains(c))
+                    named << c;
+            EXPECT_EQ(named, d->ColumnNames);
+        }
         // The list query prepares and runs.
         QVariantMap params;
         if (!d->ParameterName.isEmpty())
@@ -618,7 +646,7 @@ TEST_F(TypeCatalogueDbTest, DropDownsOfferTheirDomainsWords)
             EXPECT_FALSE(words.isEmpty()) << spec.value(1).toStdString();
             EXPECT_EQ(combo->items, words) << spec.value(1).toStdString();
         }
-    EXPECT_EQ(domains, 90);
+    EXPECT_EQ(domains, 155);
     const auto items = [&](const char *name) { return repository.findCombo(QString::fromLatin1(name))->items; };
     EXPECT_TRUE(items("TAX_TYPE").contains(QStringLiteral("Standard")));
     EXPECT_EQ(items("CONTAINER_TRACKING"),
@@ -791,7 +819,8 @@ TEST_F(TypeCatalogueDbTest, RulesAndWideListsShowEverySetting)
         const char *first;
     } cases[] = {
         {1004, 31, "Default Warehouse"}, {1003, 57, "Show Add-On Sales Message"}, {1000, 41, "Replenishment Horizon"},
-        {52, 21, "Job Type"},
+        {52, 21, "Job Type"}, {1017, 41, "No Automatic Data Sheet Posting"}, {1007, 44, "Stock"},
+        {103, 34, "Reporting Period"}, {191, 9, "Collection Key"}, {78, 9, "Module"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
@@ -947,6 +976,191 @@ TEST_F(TypeCatalogueDbTest, EveryTypeSavesAndReadsBack)
         EXPECT_TRUE(found) << "no row with the values written";
         again->close();
     }
+}
+
+// What a new user meets first: the columns of the common texts, units and
+// properties, and a text saved there offered by the text lookup at once.
+TEST_F(TypeCatalogueDbTest, TextsUnitsAndPropertiesShowTheirColumns)
+{
+    TfrmEditDefault *texts = open(36, false);
+    EXPECT_EQ(texts->windowTitle(), QStringLiteral("Frequently Used Text"));
+    EXPECT_EQ(shownCaptions(texts), QStringList({"Name", "Description", "Text / Phrase"}));
+    QTest::mouseClick(texts->btnAdd, Qt::LeftButton);
+    texts->qryTypes_->fieldByName(QStringLiteral("COMMONDTEXTCODE")).setValue(QStringLiteral("THANKS"));
+    texts->qryTypes_->fieldByName(QStringLiteral("TEXTDESCRIPTION")).setValue(QStringLiteral("Thank you"));
+    texts->qryTypes_->fieldByName(QStringLiteral("COMMONTEXTBODY")).setValue(QStringLiteral("Thank you for your order."));
+    QTest::mouseClick(texts->btnSave, Qt::LeftButton);
+    texts->close();
+    // Lookup 1133 "Select Text" reads these columns of COMMONTEXT.
+    EXPECT_EQ(column(QStringLiteral("select COMMONDTEXTCODE from COMMONTEXT where COMMONDTEXTCODE='THANKS'")),
+              QStringList{QStringLiteral("THANKS")});
+
+    TfrmEditDefault *units = open(37, false);
+    EXPECT_EQ(shownCaptions(units), QStringList({"Unit", "Description", "Is Time Unit", "Time Per Hour"}));
+    QTest::mouseClick(units->btnAdd, Qt::LeftButton);
+    EXPECT_EQ(units->qryTypes_->fieldByName(QStringLiteral("ISTIMEUNIT")).value().toInt(), 0);
+    units->qryTypes_->cancel();
+    units->close();
+
+    TfrmEditDefault *properties = open(43, false);
+    EXPECT_EQ(shownCaptions(properties), QStringList({"Property Name", "Property Type", "Property Values"}));
+    EXPECT_EQ(properties->DBView->columnByFieldName(QStringLiteral("PROPERTYTYPE"))->properties.items,
+              QStringList({"Text", "Decimal", "Integer", "Currency", "Yes/No", "Date", "Time"}));
+    properties->close();
+
+    TfrmEditDefault *fields = open(78, false);
+    const QStringList modules = fields->DBView->columnByFieldName(QStringLiteral("MODULENAME"))->properties.items;
+    EXPECT_EQ(modules.size(), 37);
+    QStringList sorted = modules;
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(modules, sorted);
+    EXPECT_TRUE(modules.contains(QStringLiteral("Supplier Cat Lines")));
+}
+
+// Desktop tiles: only the templates are listed; a new tile is a template
+// with its starting look, its colour picked and kept as an integer.
+TEST_F(TypeCatalogueDbTest, DesktopTilesListTheTemplates)
+{
+    exec(QStringLiteral("insert into TILEDETAILS (COLLECTIONKEY, TILECAPTION, COLLECTIONTYPE) values ('HOME', 'Mine', 'User')"));
+    exec(QStringLiteral("insert into TILEDETAILS (COLLECTIONKEY, TILECAPTION, COLLECTIONTYPE) values ('HOME', 'Ours', 'Template')"));
+    TfrmEditDefault *f = open(191, false);
+    EXPECT_EQ(shownCaptions(f), QStringList({"Collection Key", "Link Type", "Link Value", "Caption", "Image",
+                                             "Background Image", "Tile Size", "Tile Colour", "Caption Colour"}));
+    ASSERT_EQ(f->qryTypes_->recordCount(), 1);
+    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("TILECAPTION")).asString(), QStringLiteral("Ours"));
+    EXPECT_EQ(f->DBView->columnByFieldName(QStringLiteral("TILECOLOUR"))->properties.kind, ui::EditorKind::ColorPicker);
+    EXPECT_EQ(f->DBView->columnByFieldName(QStringLiteral("TILETYPE"))->properties.items,
+              QStringList({"System Action", "URL", "File"}));
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    f->qryTypes_->fieldByName(QStringLiteral("COLLECTIONKEY")).setValue(QStringLiteral("HOME"));
+    f->qryTypes_->fieldByName(QStringLiteral("TILECAPTION")).setValue(QStringLiteral("New"));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QList<QVariantList> stored = rows(QStringLiteral(
+        "select COLLECTIONTYPE, TILESIZE, TILETYPE, TILECOLOUR, CAPTIONCOLOUR from TILEDETAILS where TILECAPTION='New'"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().value(0).toString(), QStringLiteral("Template"));
+    EXPECT_EQ(stored.first().value(1).toString(), QStringLiteral("Regular"));
+    EXPECT_EQ(stored.first().value(2).toString(), QStringLiteral("System Action"));
+    EXPECT_EQ(stored.first().value(3).toInt(), 0xBF7C00);
+    EXPECT_EQ(stored.first().value(4).toString(), QStringLiteral("White"));
+    f->close();
+
+    TfrmEditDefault *collections = open(190, false);
+    EXPECT_EQ(shownCaptions(collections), QStringList({"Name", "Description", "Background Image"}));
+}
+
+// The FTP password is typed and shown masked, kept enciphered, and read
+// back in the clear by the screen and by the routine of its readers.
+TEST_F(TypeCatalogueDbTest, EmailFtpPasswordIsKeptEnciphered)
+{
+    TfrmEditDefault *f = open(96, false);
+    EXPECT_TRUE(f->DBView->columnByFieldName(QStringLiteral("FTPPASS"))->properties.password);
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("EMAILADDRESS")).asString(), QStringLiteral("All Emails"));
+    f->qryTypes_->fieldByName(QStringLiteral("EMAILADDRESS")).setValue(QStringLiteral("orders@alpha.example"));
+    f->qryTypes_->fieldByName(QStringLiteral("FTPHOST")).setValue(QStringLiteral("ftp.alpha.example"));
+    f->qryTypes_->fieldByName(QStringLiteral("FTPUSER")).setValue(QStringLiteral("alpha"));
+    f->qryTypes_->fieldByName(QStringLiteral("FTPPASS")).setValue(QStringLiteral("s3cret"));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("FTPPASS")).asString(), QStringLiteral("s3cret"));
+    f->close();
+
+    const QString stored =
+        committed(QStringLiteral("select FTPPASS from EMAILLINK where EMAILADDRESS='orders@alpha.example'")).toString();
+    EXPECT_NE(stored, QStringLiteral("s3cret"));
+    EXPECT_EQ(core::DecryptString(stored, 0), QStringLiteral("s3cret"));
+
+    TfrmEditDefault *again = open(96, false);
+    EXPECT_EQ(again->qryTypes_->fieldByName(QStringLiteral("FTPPASS")).asString(), QStringLiteral("s3cret"));
+    // Another field changed: the password is stored as before, not twice enciphered.
+    again->qryTypes_->edit();
+    again->qryTypes_->fieldByName(QStringLiteral("EMAILDESCRIPTION")).setValue(QStringLiteral("Alpha"));
+    QTest::mouseClick(again->btnSave, Qt::LeftButton);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    again->close();
+    EXPECT_EQ(setup::EmailFtpPassword(QStringLiteral("orders@alpha.example")), QStringLiteral("s3cret"));
+    // A password an older release left in the clear still reads.
+    exec(QStringLiteral("update EMAILLINK set FTPPASS='plain' where EMAILADDRESS='orders@alpha.example'"));
+    EXPECT_EQ(setup::EmailFtpPassword(QStringLiteral("orders@alpha.example")), QStringLiteral("plain"));
+}
+
+// User report layouts: the company column offers the companies of the
+// company list, and only the company and the layout show.
+TEST_F(TypeCatalogueDbTest, UserReportLayoutsOfferTheCompanies)
+{
+    db::MemTable t;
+    t.addField(QStringLiteral("CompanyName"), db::FieldType::VarChar, 50);
+    t.addField(QStringLiteral("CompanyColour"), db::FieldType::Integer);
+    t.addField(QStringLiteral("ComputerName"), db::FieldType::VarChar, 50);
+    t.addField(QStringLiteral("DatabasePath"), db::FieldType::VarChar, 255);
+    t.open();
+    for (const char *name : {"Alpha Ltd", "Beta Ltd"}) {
+        t.append();
+        t.fieldByName(QStringLiteral("CompanyName")).setValue(QString::fromLatin1(name));
+        t.fieldByName(QStringLiteral("DatabasePath")).setValue(QStringLiteral("/data/%1.fdb").arg(QLatin1String(name)));
+        t.post();
+    }
+    t.saveToFile(core::CompanyListFile());
+    TfrmEditDefault *f = open(194, false);
+    EXPECT_EQ(shownCaptions(f), QStringList({"User Name", "Layout"}));
+    const QStringList offered = f->DBView->columnByFieldName(QStringLiteral("COMPANYNAME"))->properties.items;
+    EXPECT_TRUE(offered.contains(QStringLiteral("Alpha Ltd")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Beta Ltd")));
+    EXPECT_EQ(offered, core::GetCompanyNameList());
+    EXPECT_EQ(setup::ButtonActionOf(f->DBView->columnByFieldName(QStringLiteral("LAYOUTID"))),
+              setup::ButtonAction::TypeButton);
+}
+
+// The lookups that take their parameter from the row: the severity levels
+// of the row's agreement, the sub-classes of the row's classification.
+TEST_F(TypeCatalogueDbTest, RowLookupsNameTheirParameter)
+{
+    TfrmEditDefault *measures = open(83, false);
+    const ui::TGridColumn *level = measures->DBView->columnByFieldName(QStringLiteral("SEVERITYLEVEL"));
+    EXPECT_EQ(level->tag(), 3018);
+    EXPECT_EQ(setup::ButtonCaptionOf(level), QStringLiteral("DS1;qryTypes_;SERVICEAGREEMENT;"));
+    measures->close();
+    TfrmEditDefault *notes = open(148, false);
+    const ui::TGridColumn *sub = notes->DBView->columnByFieldName(QStringLiteral("SUBCLASS"));
+    EXPECT_EQ(sub->tag(), 3007);
+    EXPECT_EQ(setup::ButtonCaptionOf(sub), QStringLiteral("DS1;qryTypes_;CALLCLASSIFICATION;"));
+    notes->close();
+    TfrmEditDefault *periods = open(103, false);
+    const QStringList words = periods->DBView->columnByFieldName(QStringLiteral("PERIOD1STARTDATETYPE"))->properties.items;
+    EXPECT_TRUE(words.contains(QStringLiteral("None")));
+    EXPECT_TRUE(words.contains(QStringLiteral("FixedDate")));
+}
+
+// Custom links belong to one user each: two users may both keep a link
+// "Intranet", and each sees only their own.
+TEST_F(TypeCatalogueDbTest, CustomLinksAreEachUsersOwn)
+{
+    for (const char *user : {"ADMIN", "CLERK"}) {
+        SCOPED_TRACE(user);
+        core::run().CurrentUserName = QString::fromLatin1(user);
+        TfrmEditDefault *f = open(25, false);
+        EXPECT_EQ(f->qryTypes_->recordCount(), 0);
+        QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+        f->qryTypes_->fieldByName(QStringLiteral("LINKDESCRIPTION")).setValue(QStringLiteral("Intranet"));
+        f->qryTypes_->fieldByName(QStringLiteral("CUSTOMLINKPATH")).setValue(QStringLiteral("https://intranet.example"));
+        QTest::mouseClick(f->btnSave, Qt::LeftButton);
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        f->close();
+    }
+    EXPECT_EQ(column(QStringLiteral("select USERNAME from CUSTOMLINKS order by USERNAME")),
+              QStringList({"ADMIN", "CLERK"}));
+    // The same caption again for one user, in other letters, is refused.
+    TfrmEditDefault *again = open(25, false);
+    QTest::mouseClick(again->btnAdd, Qt::LeftButton);
+    again->qryTypes_->fieldByName(QStringLiteral("LINKDESCRIPTION")).setValue(QStringLiteral("INTRANET"));
+    again->qryTypes_->fieldByName(QStringLiteral("CUSTOMLINKPATH")).setValue(QStringLiteral("x"));
+    QTest::mouseClick(again->btnSave, Qt::LeftButton);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Sorry - Duplicates are not allowed")});
+    again->qryTypes_->cancel();
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryFile>
+#include <QToolButton>
 
 namespace {
 
@@ -220,7 +222,7 @@ TEST_F(TypesEditorTest, RulesTypesEditTheirOneRowInTheVerticalGrid)
     EXPECT_EQ(setup::ButtonActionOf(folder), setup::ButtonAction::TypeButton);
     EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("BUDGETPIVOTSQL"))->tag(), 1153);
     EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("ASSETCUSTOMERNAME"))->tag(), 1015);
-    EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("SYNCHRONISEDOCFOLDERS"))->properties.kind, ui::EditorKind::CheckBox);
+    EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("JOBANDASSEMBLYFOLDERS"))->properties.kind, ui::EditorKind::CheckBox);
     EXPECT_FALSE(f->VGrid->rowByFieldName(QStringLiteral("SYSUNIQUEID"))->isVisible());
     EXPECT_EQ(f->VGrid->rowByFieldName(QStringLiteral("SYSUSERCREATED")), nullptr);
 
@@ -603,4 +605,85 @@ TEST_F(TypesEditorTest, MenuActionsOpenTheScreens)
     EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowEditUsers")), nullptr);
 }
 
+// Typing straight after a click on a cell of the selected row: every
+// letter reaches the cell, the first one included.
+TEST_F(TypesEditorTest, TypingAfterAClickKeepsEveryLetter)
+{
+    exec(QStringLiteral("insert into CUSTOMERTYPES (CUSTOMERTYPE) values ('RETAIL')"));
+    TfrmEditDefault *f = open(0, false);
+    const int description = columnOf(f->DBView, QStringLiteral("TYPEDESCRIPTION"));
+    const QModelIndex at = f->DBView->model()->index(0, description);
+    f->DBView->setFocus();
+    f->DBView->selectRow(0);
+    QTest::mouseClick(f->DBView->viewport(), Qt::LeftButton, {}, f->DBView->visualRect(at).center());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Trade"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("TYPEDESCRIPTION")).asString(), QStringLiteral("Trade"));
+    f->close();
+}
+
+// A picture cell loads its picture from an image file; texts and check
+// boxes write each change at once.
+TEST_F(TypesEditorTest, APictureIsLoadedFromAnImageFile)
+{
+    exec(QStringLiteral("insert into CATEGORIES (CATEGORY) values ('CHAIRS')"));
+    TfrmEditDefault *f = open(32, false);
+    const int image = columnOf(f->DBView, QStringLiteral("CATEGORYIMAGE"));
+    ui::TGridColumn *column = f->DBView->column(image);
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->properties.kind, ui::EditorKind::Image);
+    EXPECT_EQ(column->properties.fileFilter, QStringLiteral("Image files|*.jpg;*.jpeg;*.png;*.bmp;"));
+    EXPECT_EQ(ui::dialogFilter(column->properties.fileFilter), QStringLiteral("Image files (*.jpg *.jpeg *.png *.bmp)"));
+
+    QTemporaryFile picture;
+    ASSERT_TRUE(picture.open());
+    picture.write(QByteArray("\xFF\xD8\xFF\xE0picture", 11));
+    picture.close();
+    QString offered;
+    const ui::ImageFilePrompt before = ui::imageFilePrompt();
+    ui::imageFilePrompt() = [&](const QString &filter, QWidget *) {
+        offered = filter;
+        return picture.fileName();
+    };
+    f->DBView->selectRow(0);
+    f->DBView->QTableView::edit(f->DBView->model()->index(0, image));
+    QCoreApplication::processEvents();
+    auto *loader = f->DBView->findChild<QToolButton *>(QStringLiteral("imageLoader"));
+    ASSERT_NE(loader, nullptr);
+    loader->click();
+    QCoreApplication::processEvents();
+    ui::imageFilePrompt() = before;
+    EXPECT_EQ(offered, QStringLiteral("Image files|*.jpg;*.jpeg;*.png;*.bmp;"));
+    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("CATEGORYIMAGE")).value().toByteArray(),
+              QByteArray("\xFF\xD8\xFF\xE0picture", 11));
+    f->qryTypes_->cancel();
+    f->close();
+}
+
+
+// A note is written to its field as it is typed, before the cell is left;
+// the editor keeps every letter meanwhile.
+TEST_F(TypesEditorTest, ANoteIsWrittenAsItIsTyped)
+{
+    exec(QStringLiteral("insert into WARRANTYCODES (WARRANTYCODE) values ('W1')"));
+    TfrmEditDefault *f = open(12, false);
+    const int notes = columnOf(f->DBView, QStringLiteral("WARRANTYNOTES"));
+    ASSERT_EQ(f->DBView->column(notes)->properties.kind, ui::EditorKind::Memo);
+    EXPECT_TRUE(f->DBView->column(notes)->properties.postImmediately);
+    const QModelIndex at = f->DBView->model()->index(0, notes);
+    f->DBView->setFocus();
+    f->DBView->selectRow(0);
+    QTest::mouseClick(f->DBView->viewport(), Qt::LeftButton, {}, f->DBView->visualRect(at).center());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Keep all"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("WARRANTYNOTES")).asString(), QStringLiteral("Keep all"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("WARRANTYNOTES")).asString(), QStringLiteral("Keep all"));
+    f->qryTypes_->cancel();
+    f->close();
+}
+
 } // namespace
+

@@ -305,6 +305,15 @@ public:
     // on), except inside a unit of work open on it (db::UnitOfWork), which
     // commits them all once; off, the caller commits.
     bool autoCommit = true;
+    // A column stored in another form than the dataset holds (a secret kept
+    // enciphered): the rows read hold decode(stored value) and every write
+    // stores encode(value). Such a column takes no part in the check that a
+    // changed field still holds what was read (its stored form differs from
+    // one write to the next).
+    struct ColumnCodec {
+        std::function<QVariant(const QVariant &)> encode, decode;
+    };
+    void setColumnCodec(const QString &fieldName, ColumnCodec codec);
 
     // --- the select and its parts
     // Splits a full select into its parts (top-level clauses only). A

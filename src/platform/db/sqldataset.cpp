@@ -143,6 +143,7 @@ struct SqlDataSet::Impl {
     QString tail;   // ROWS …, FOR UPDATE, WITH LOCK after ORDER BY
     QVector<Condition> conditions;
     QVariantMap params; // upper-case name -> value
+    QHash<QString, SqlDataSet::ColumnCodec> codecs; // upper-case field name -> codec
     std::unique_ptr<Query> cursor;
     bool allFetched = true;
     QSet<QString> readOnly; // upper-case field names
@@ -475,6 +476,36 @@ QStringList SqlDataSet::paramNames() const
     return names;
 }
 
+void SqlDataSet::setColumnCodec(const QString &fieldName, ColumnCodec codec)
+{
+    d->codecs.insert(fieldName.toUpper(), std::move(codec));
+}
+
+namespace {
+
+// The codec of a column, or null.
+const SqlDataSet::ColumnCodec *codecOf(const QHash<QString, SqlDataSet::ColumnCodec> &codecs,
+                                       const QVector<FieldDef> &defs, int column)
+{
+    if (codecs.isEmpty() || column < 0 || column >= defs.size())
+        return nullptr;
+    const auto it = codecs.constFind(defs.at(column).name.toUpper());
+    return it == codecs.constEnd() ? nullptr : &*it;
+}
+
+// Turns the stored values of a row read into what the dataset holds.
+void decodeRow(const QHash<QString, SqlDataSet::ColumnCodec> &codecs, const QVector<FieldDef> &defs,
+               QVariantList &values)
+{
+    if (codecs.isEmpty())
+        return;
+    for (int c = 0; c < values.size(); ++c)
+        if (const SqlDataSet::ColumnCodec *codec = codecOf(codecs, defs, c); codec && codec->decode)
+            values[c] = codec->decode(values.at(c));
+}
+
+} // namespace
+
 void SqlDataSet::setKeyGenerator(const QString &generator, const QString &field)
 {
     m_generator = generator;
@@ -540,6 +571,7 @@ int SqlDataSet::fetchMore(int count)
                 d->allFetched = true;
                 break;
             }
+            decodeRow(d->codecs, m_defs, r.values);
             r.original = r.values;
             ++got;
         }
@@ -818,6 +850,7 @@ int SqlDataSet::readIntoGap(bool fromEnd, int want)
             break;
         }
         own.insert(key);
+        decodeRow(d->codecs, m_defs, r.values);
         r.original = r.values;
         batch << std::move(r);
     }
@@ -913,6 +946,8 @@ public:
     // keeps a tenth of one.
     bool comparable(int i) const
     {
+        if (codecOf(d.codecs, ds.fieldDefs(), i))
+            return false;
         switch (ds.fieldDefs().at(i).type) {
         case FieldType::BlobBinary:
         case FieldType::Time:
@@ -939,20 +974,27 @@ public:
                 bool ok = false;
                 const int c = name.mid(1).toInt(&ok);
                 if (ok && c >= 0 && c < ds.fieldDefs().size()) {
-                    q.setParam(name, name[0] == QLatin1Char('F') ? r.values.value(c) : r.original.value(c));
+                    q.setParam(name, name[0] == QLatin1Char('F') ? stored(c, r.values.value(c)) : r.original.value(c));
                     continue;
                 }
             }
             int c = fieldIndex(name);
             if (c >= 0)
-                q.setParam(name, r.values.value(c));
+                q.setParam(name, stored(c, r.values.value(c)));
             else if (name.startsWith(QLatin1String("OLD_")) && (c = fieldIndex(name.mid(4))) >= 0)
                 q.setParam(name, r.original.value(c));
             else if (name.startsWith(QLatin1String("NEW_")) && (c = fieldIndex(name.mid(4))) >= 0)
-                q.setParam(name, r.values.value(c));
+                q.setParam(name, stored(c, r.values.value(c)));
             else
                 q.setParam(name, d.params.value(name));
         }
+    }
+
+    // The value a column's write stores.
+    QVariant stored(int column, const QVariant &value) const
+    {
+        const SqlDataSet::ColumnCodec *codec = codecOf(d.codecs, ds.fieldDefs(), column);
+        return codec && codec->encode ? codec->encode(value) : value;
     }
 
     int run(const QString &sql, const SqlDataSet::Record &r, Transaction *t, bool isGenerated)
@@ -1051,6 +1093,9 @@ public:
             for (int f = 0; f < ds.fieldDefs().size(); ++f)
                 if (ds.fieldDefs().at(f).name.compare(name, Qt::CaseInsensitive) == 0) {
                     r.values[f] = q.value(c);
+                    if (const SqlDataSet::ColumnCodec *codec = codecOf(d.codecs, ds.fieldDefs(), f);
+                        codec && codec->decode)
+                        r.values[f] = codec->decode(r.values.at(f));
                     break;
                 }
         }

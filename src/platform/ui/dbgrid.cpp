@@ -1320,6 +1320,14 @@ void TGridDBTableView::setFocusedRow(int row)
     setCurrentIndex(m_model->index(row, qMax(0, col)));
 }
 
+bool TGridDBTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (trigger == SelectedClicked && (editTriggers() & SelectedClicked))
+        // Opened as by the edit key; the click itself is not passed on.
+        return QTableView::edit(index, AllEditTriggers, nullptr);
+    return QTableView::edit(index, trigger, event);
+}
+
 void TGridDBTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);

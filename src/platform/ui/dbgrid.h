@@ -329,8 +329,13 @@ public:
     // (a text box per visible column, "flt" + field name).
     TGridFilterRow *filterRow() const { return m_filterRow; }
     void optionsChanged() override;
+    using QTableView::edit;
 
 protected:
+    // A click on a cell of the selected row opens its editor at once: Qt
+    // would wait a double-click interval first and drop the keys typed
+    // meanwhile, so the first letters typed after the click were lost.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void applyColumns() override;
     void resizeEvent(QResizeEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;

@@ -10,16 +10,20 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QCompleter>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QStringListModel>
 #include <QStyle>
 #include <QTimer>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QStyledItemDelegate>
 #include <cmath>
 
@@ -333,6 +337,34 @@ QColor storedValueToColour(int value)
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+ColourPrompt &colourPrompt()
+{
+    static ColourPrompt prompt = [](const QColor &current, QWidget *parent) {
+        return QColorDialog::getColor(current.isValid() ? current : QColor(Qt::white), parent);
+    };
+    return prompt;
+}
+
+ImageFilePrompt &imageFilePrompt()
+{
+    static ImageFilePrompt prompt = [](const QString &filter, QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(), dialogFilter(filter));
+    };
+    return prompt;
+}
+
+QString dialogFilter(const QString &filter)
+{
+    // Pairs of description and patterns; the patterns are separated by ';'.
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        filters << QStringLiteral("%1 (%2)").arg(parts.at(i), patterns.join(QLatin1Char(' ')));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
 QString storedColourName(int value)
 {
     const QColor colour = storedValueToColour(value);
@@ -447,8 +479,48 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
             combo->addItem(swatch(QColor(name)), name, colourToStoredValue(QColor(name)));
         return combo;
     }
+    case EditorKind::ColorPicker: {
+        // A button showing the colour; pressing it opens the picker, and a
+        // colour chosen is written at once.
+        auto *button = new QToolButton(parent);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setObjectName(QStringLiteral("colourPicker"));
+        auto *self = const_cast<TGridEditorDelegate *>(this);
+        connect(button, &QToolButton::clicked, self, [self, button] {
+            const QColor chosen = colourPrompt()(button->property("colour").value<QColor>(), button);
+            if (!chosen.isValid())
+                return;
+            button->setProperty("colour", chosen);
+            emit self->commitData(button);
+            emit self->closeEditor(button);
+        });
+        return button;
+    }
     case EditorKind::CheckBox:
         return nullptr; // toggled in place through the check state
+    case EditorKind::Image:
+        if (!p.fileFilter.isEmpty()) {
+            // A button that loads a picture from a file chosen through the
+            // filter; the file's bytes are written at once.
+            auto *button = new QToolButton(parent);
+            button->setText(QStringLiteral("..."));
+            button->setObjectName(QStringLiteral("imageLoader"));
+            auto *self = const_cast<TGridEditorDelegate *>(this);
+            const QString filter = p.fileFilter;
+            connect(button, &QToolButton::clicked, self, [self, button, filter] {
+                const QString name = imageFilePrompt()(filter, button);
+                if (name.isEmpty())
+                    return;
+                QFile file(name);
+                if (!file.open(QIODevice::ReadOnly))
+                    return;
+                button->setProperty("picture", file.readAll());
+                emit self->commitData(button);
+                emit self->closeEditor(button);
+            });
+            return button;
+        }
+        [[fallthrough]];
     default: {
         // A fraction is typed as text: the spin box Qt would give a double
         // keeps two decimals only and cuts the rest off.
@@ -463,6 +535,10 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && p.password)
             edit->setEchoMode(QLineEdit::Password);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && p.postImmediately) {
+            auto *self = const_cast<TGridEditorDelegate *>(this);
+            connect(edit, &QLineEdit::textEdited, self, [self, edit] { emit self->commitData(edit); });
+        }
         return editor;
     }
     }
@@ -476,6 +552,17 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
             bool ok = false;
             const int stored = value.toInt(&ok);
             combo->setCurrentIndex(ok ? combo->findData(stored) : -1);
+            return;
+        }
+    }
+    if (propertiesOf(index).kind == EditorKind::ColorPicker) {
+        if (auto *button = qobject_cast<QToolButton *>(editor)) {
+            bool ok = false;
+            const int stored = value.toInt(&ok);
+            const QColor colour = ok ? storedValueToColour(stored) : QColor();
+            button->setProperty("colour", colour);
+            button->setIcon(colour.isValid() ? swatch(colour) : QIcon());
+            button->setText(ok ? storedColourName(stored) : QString());
             return;
         }
     }
@@ -550,6 +637,23 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             if (combo->currentIndex() >= 0)
                 model->setData(index, combo->currentData(), Qt::EditRole);
+            return;
+        }
+    }
+    if (propertiesOf(index).kind == EditorKind::Image) {
+        if (auto *button = qobject_cast<QToolButton *>(editor)) {
+            const QVariant picture = button->property("picture");
+            if (picture.isValid())
+                model->setData(index, picture, Qt::EditRole);
+            return;
+        }
+    }
+    if (propertiesOf(index).kind == EditorKind::ColorPicker) {
+        if (auto *button = qobject_cast<QToolButton *>(editor)) {
+            const QColor colour = button->property("colour").value<QColor>();
+            const QVariant stored = index.data(Qt::EditRole);
+            if (colour.isValid() && (stored.isNull() || stored.toInt() != colourToStoredValue(colour)))
+                model->setData(index, colourToStoredValue(colour), Qt::EditRole);
             return;
         }
     }
@@ -721,7 +825,7 @@ QString displayText(const QVariant &value, const EditorProperties &properties, c
         return QString();
     if (properties.password)
         return QString(value.toString().size(), QChar(0x25CF));
-    if (properties.kind == EditorKind::ColorCombo) {
+    if (properties.kind == EditorKind::ColorCombo || properties.kind == EditorKind::ColorPicker) {
         bool ok = false;
         const int stored = value.toInt(&ok);
         if (ok)

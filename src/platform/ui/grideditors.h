@@ -43,6 +43,7 @@ enum class EditorKind {
     Hyperlink,
     Image,
     ColorCombo,
+    ColorPicker,  // a colour chosen with the colour picker, kept as an integer
 };
 
 struct EditorProperties {
@@ -54,6 +55,12 @@ struct EditorProperties {
     int decimals = -1;      // Currency, Calc: decimal places (-1: as stored)
     bool readOnly = false;
     bool password = false;  // Text: shown and typed masked
+    // Every change is written to the field at once, not only when the
+    // editor is left (check boxes are written as they are toggled).
+    bool postImmediately = false;
+    // Image: the filter of the file dialog a picture is loaded through,
+    // written "Description|*.a;*.b;" (blank: the picture cannot be loaded).
+    QString fileFilter;
     // Button editors: the buttons' captions (the first names the parameter
     // source of a parameterised lookup); blank takes the item's.
     QStringList buttonCaptions;
@@ -216,6 +223,18 @@ int colourToStoredValue(const QColor &colour);
 QColor storedValueToColour(int value);
 // The name of the X11 colour with that stored value, else "#rrggbb".
 QString storedColourName(int value);
+// Asks the user for a colour, starting from the current one: the colour
+// picker of a cell. An invalid colour means cancelled. Tests may put their
+// own in place.
+using ColourPrompt = std::function<QColor(const QColor &current, QWidget *parent)>;
+ColourPrompt &colourPrompt();
+// Asks the user for a file to load into an image cell, offering the filter
+// ("Description|*.a;*.b;"): the file's name, empty when cancelled. Tests
+// may put their own in place.
+using ImageFilePrompt = std::function<QString(const QString &filter, QWidget *parent)>;
+ImageFilePrompt &imageFilePrompt();
+// A "Description|*.a;*.b;" filter written as the file dialog reads it.
+QString dialogFilter(const QString &filter);
 
 // The item-data role under which grid models answer a cell's EditorProperties.
 constexpr int EditorPropertiesRole = Qt::UserRole + 40;

@@ -1,6 +1,7 @@
 #include "setup/typeseditor/frmeditdefault.h"
 
 #include "common/datasetops.h"
+#include "core/companychoice.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "common/screenprep.h"
@@ -20,6 +21,7 @@
 #include "setup/setupscreens.h"
 #include "setup/typeseditor/selecttablename.h"
 #include "setup/typeseditor/typecolumns.h"
+#include "setup/typeseditor/typesecrets.h"
 #include "setup/typeseditor/typevalidation.h"
 #include "core/scripthost.h"
 
@@ -53,6 +55,32 @@ constexpr int kSystemShortcutsType = 116;
 constexpr int kGeneralLedgerType = 141;
 constexpr int kBlockedTimesType = 164;
 constexpr int kItemRulesType = 1004;
+constexpr int kUserReportLayoutsType = 194;
+
+// What a new row of a type starts with, beside the list parameter's field.
+QList<std::pair<const char *, QVariant>> newRecordDefaults(int TypeNumber)
+{
+    switch (TypeNumber) {
+    case 37: // Standard Units
+        return {{"ISTIMEUNIT", 0}};
+    case 52: // Job Types
+        return {{"OUTPUTITEM", 0}};
+    case 78: // Additional Fields
+        return {{"SORTSEQUENCE", 0}, {"ADDFIELDTYPE", QStringLiteral("Text")}};
+    case 83: // Service Agreement Measures
+        return {{"RESPONSETIME", 0}, {"RESPONSETARGETPERCENT", 100}};
+    case 96: // Email-FTP
+        return {{"EMAILADDRESS", QStringLiteral("All Emails")}};
+    case 190: // Desktop Tile Collections: the list shows the templates only
+        return {{"COLLECTIONTYPE", QStringLiteral("Template")}};
+    case 191: // Desktop Tiles
+        return {{"TILESIZE", QStringLiteral("Regular")}, {"TILETYPE", QStringLiteral("System Action")},
+                {"TILEIMAGE", 0}, {"TILECOLOUR", 12549120 /* BF7C00 */}, {"COLLECTIONTYPE", QStringLiteral("Template")},
+                {"CAPTIONCOLOUR", QStringLiteral("White")}};
+    default:
+        return {};
+    }
+}
 
 // Saves the row; a row that a unique index of its table refuses (a code
 // that differs from another only in letter case) is refused as a duplicate,
@@ -385,7 +413,12 @@ void TfrmEditDefault::FormCreate()
         }
     }
     setWindowTitle(d.Title);
+    fillTableNames();
     BuildTableSQL();
+    if (d.TypeNumber == kUserReportLayoutsType)
+        // The company column offers the companies of the company list.
+        if (core::RepositoryComboEditor *companies = core::dmModule()->Repository->findCombo(QStringLiteral("CompanyId")))
+            companies->items = core::GetCompanyNameList();
     if (d.TypeNumber == kTaxCodesType)
         setUpTaxCodes();
     else if (d.TypeNumber == kGeneralLedgerType)
@@ -440,6 +473,8 @@ void TfrmEditDefault::BuildTableSQL()
     // query, identified by the type's key column.
     qryTypes_->setUpdateTable(d.TableName);
     qryTypes_->setKeyFields({d.KeyColumn});
+    for (const QString &secret : d.SecretColumns)
+        qryTypes_->setColumnCodec(secret, {&StoredSecret, &ClearSecret});
     qryTypes_->open();
     if (qryTypes_->findField(QStringLiteral("SYSUNIQUEID")))
         qryTypes_->setKeyGenerator(QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"));
@@ -468,6 +503,9 @@ void TfrmEditDefault::bindDataSetEvents()
                 case TypeParameter::None: break;
                 }
             }
+        for (const auto &[field, value] : newRecordDefaults(m_definition ? m_definition->TypeNumber : -1))
+            if (db::Field *f = d.findField(QString::fromLatin1(field)))
+                f->setValue(value);
         setKeyColumnsEditable(true);
     };
     ds.afterInsert = [this](db::DataSet &d) {
@@ -502,12 +540,63 @@ void TfrmEditDefault::bindDataSetEvents()
     ds.onFieldChange = [this](db::DataSet &, db::Field &f) {
         if (m_typeNumber == kScreenFilterType && f.name().compare(QLatin1String("SCREENNAME"), Qt::CaseInsensitive) == 0)
             FilterScreensComboPropertiesCloseUp(f.asString());
+        if (f.name().compare(QLatin1String("TABLENAME"), Qt::CaseInsensitive) == 0
+            || f.name().compare(QLatin1String("LINKEDTABLENAME"), Qt::CaseInsensitive) == 0)
+            fillFieldNames();
     };
+    connect(&ds, &db::DataSet::currentRowChanged, this, [this] { fillFieldNames(); });
     connect(&ds, &db::DataSet::stateChanged, this, [this] { dsSourceStateChange(); });
     connect(&ds, &db::DataSet::opened, this, [this] { dsSourceStateChange(); });
     connect(&ds, &db::DataSet::closed, this, [this] { dsSourceStateChange(); });
     connect(&ds, &db::DataSet::rowInserted, this, [this] { dsSourceStateChange(); });
     connect(&ds, &db::DataSet::rowRemoved, this, [this] { dsSourceStateChange(); });
+}
+
+namespace {
+
+QStringList namesOf(const QString &sql, const QVariantMap &params = {})
+{
+    core::TdmModule *dm = core::dmModule();
+    QStringList names;
+    db::Query q(dm->IBDatabase, sql, dm->ReadTransaction);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.execute();
+    while (q.next())
+        names << q.value(0).toString().trimmed();
+    q.close();
+    return names;
+}
+
+} // namespace
+
+void TfrmEditDefault::fillTableNames()
+{
+    // Read once: the company's own tables, the system's left out.
+    core::RepositoryComboEditor *tables = core::dmModule()->Repository->findCombo(QStringLiteral("ComboTableNames"));
+    if (!tables || !tables->items.isEmpty())
+        return;
+    tables->items = namesOf(QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS where RDB$VIEW_BLR is null "
+                                           "and coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by RDB$RELATION_NAME"));
+}
+
+void TfrmEditDefault::fillFieldNames()
+{
+    // The columns of the table the current row names.
+    core::RepositoryComboEditor *fields = core::dmModule()->Repository->findCombo(QStringLiteral("ComboFieldNames"));
+    if (!fields || !m_definition || !m_definition->ColumnEditors.join(QLatin1Char('|')).contains(QLatin1String(";ComboFieldNames;")))
+        return;
+    db::Field *table = qryTypes_->findField(QStringLiteral("TABLENAME"));
+    if (!table)
+        table = qryTypes_->findField(QStringLiteral("LINKEDTABLENAME"));
+    fields->items.clear();
+    if (table && (qryTypes_->isEditing() || !qryTypes_->isEmpty()) && !table->asString().isEmpty())
+        fields->items = namesOf(QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME=:T "
+                                               "order by RDB$FIELD_POSITION"),
+                                {{QStringLiteral("T"), table->asString().trimmed()}});
+    for (ui::TGridColumn *c : DBView->columns())
+        if (c->properties.repositoryName == QLatin1String("ComboFieldNames"))
+            c->properties.items = fields->items;
 }
 
 void TfrmEditDefault::dsSourceStateChange()

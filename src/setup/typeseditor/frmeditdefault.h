@@ -110,6 +110,9 @@ private:
     void bindDataSetEvents();
     void dsSourceStateChange();
     void setKeyColumnsEditable(bool Editable);
+    // The drop-downs of table names and of the row's table's columns.
+    void fillTableNames();
+    void fillFieldNames();
     // Closing: post a pending edit; false when it was refused.
     bool FormClose();
     void reloadAfterClose();

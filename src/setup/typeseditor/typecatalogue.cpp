@@ -176,7 +176,7 @@ QList<TypeDefinition> ParseTypeCatalogue(const QString &Text)
             d.SecondDefaultColumn = w.value(3);
         } else if (header && word == QLatin1String("filtering") && w.size() == 1) {
             d.ColumnFilteringAndSorting = true;
-        } else if (isIdentifier(word) && w.size() <= 3) {
+        } else if (isIdentifier(word) && (w.size() <= 3 || (w.size() == 4 && w.at(3) == QLatin1String("secret")))) {
             if (b.hasOrder && !d.ListQuery.isEmpty())
                 fail(number, QStringLiteral("type %1 has both an order and a query").arg(d.TypeNumber));
             if (d.ColumnNames.contains(word))
@@ -188,6 +188,8 @@ QList<TypeDefinition> ParseTypeCatalogue(const QString &Text)
             b.captioned << hasCaption;
             b.captions << w.value(1);
             b.editors << w.value(2);
+            if (w.size() == 4)
+                d.SecretColumns << word;
         } else {
             fail(number, QStringLiteral("not understood: %1").arg(trimmed));
         }

@@ -59,6 +59,9 @@ struct TypeDefinition {
     // row is entered (the key): the first column unless the type says
     // otherwise.
     QList<int> KeyColumnPositions{0};
+    // Columns kept enciphered in the table (a password): the editor's
+    // dataset holds the clear text and stores the enciphered form.
+    QStringList SecretColumns;
     // Users may filter and sort the list's columns.
     bool ColumnFilteringAndSorting = false;
 

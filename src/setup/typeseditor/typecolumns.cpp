@@ -264,8 +264,12 @@ FieldEditor listEditor(const TypeColumnsSpec &spec, int i, const db::FieldDef &d
         e.readOnly = true;
         break;
     case EditorSpec::Kind::None:
-        if (isColourCaption(upper) || upper == QLatin1String("TILE COLOUR")) {
+        if (isColourCaption(upper)) {
             e.properties = colourCombo();
+            e.width = kColourWidth;
+        } else if (upper == QLatin1String("TILE COLOUR")) {
+            e.properties = ui::EditorProperties{};
+            e.properties.kind = ui::EditorKind::ColorPicker;
             e.width = kColourWidth;
         } else if (field == QLatin1String("BLOCKEDSTARTTIME") || field == QLatin1String("BLOCKEDENDTIME")) {
             e.properties.kind = ui::EditorKind::DateTime;
@@ -334,6 +338,20 @@ void applyEditor(Item *item, const QObject *owner, const QString &ownerName, con
     // A stored password is shown masked.
     if (def.name.toUpper() == QLatin1String("FTPPASS"))
         item->properties.password = true;
+    // Texts and check boxes write each change at once; a picture is
+    // loaded from an image file.
+    switch (item->properties.kind) {
+    case ui::EditorKind::Memo:
+    case ui::EditorKind::CheckBox:
+        item->properties.postImmediately = true;
+        break;
+    case ui::EditorKind::Image:
+        item->properties.postImmediately = true;
+        item->properties.fileFilter = QStringLiteral("Image files|*.jpg;*.jpeg;*.png;*.bmp;");
+        break;
+    default:
+        break;
+    }
     item->readOnly = e.readOnly;
     item->setProperty(kButtonAction, int(e.action));
     item->setProperty(kButtonCaption, e.buttonCaption);
