@@ -3,6 +3,7 @@
 // company of two users, and the calls that a log-in sets going, recorded.
 #include "coretest.h"
 
+#include "core/desktophost.h"
 #include "core/frmlogin.h"
 #include "core/frmmain.h"
 #include "core/frmshutdown.h"
@@ -111,14 +112,35 @@ inline void logIn(core::TfrmLogin &f, const QString &user, const QString &passwo
     pressOK(f);
 }
 
+// A desktop that writes down what the log-in asks of it.
+class RecordingDesktop final : public core::DesktopHost {
+public:
+    explicit RecordingDesktop(QStringList &calls) : m_calls(calls) {}
+    bool SaveDesktopTiles() override { return record(QStringLiteral("SaveDesktopTiles")); }
+    bool ReloadDesktopTiles() override { return record(QStringLiteral("ReloadDesktopTiles")); }
+    bool CloseDesktopViews() override { return record(QStringLiteral("CloseDesktopViews")); }
+    bool SetDesktopTabs() override { return record(QStringLiteral("SetDesktopTabs")); }
+    bool GenerateWorkflowButtons() override { return record(QStringLiteral("GenerateWorkflowButtons")); }
+    bool UpdateFailedBatchesButton() override { return record(QStringLiteral("UpdateFailedBatchesButton")); }
+    bool CheckForPatches(bool manual) override { return record(QStringLiteral("CheckForPatches:%1").arg(manual)); }
+
+private:
+    bool record(const QString &call)
+    {
+        m_calls << call;
+        return true;
+    }
+    QStringList &m_calls;
+};
+
 class LoginTest : public CoreTest {
 protected:
     void SetUp() override
     {
         CoreTest::SetUp();
         core::setCipher(coretest::testCipher);
+        core::installDesktopHost(&desktop);
         core::LoginServices &s = core::loginServices();
-        s.CloseDesktopViews = [this] { calls << QStringLiteral("CloseDesktopViews"); };
         s.LoadQuickLaunchLayout = [this](const QByteArray &layout) {
             calls << QStringLiteral("LoadQuickLaunchLayout");
             quickLaunch = layout;
@@ -126,11 +148,7 @@ protected:
         s.ApplyUserActionRights = [this](const QString &granted) {
             calls << QStringLiteral("ApplyUserActionRights:") + granted;
         };
-        s.SetDesktopTabs = [this] { calls << QStringLiteral("SetDesktopTabs"); };
-        s.GenerateWorkflowButtons = [this] { calls << QStringLiteral("GenerateWorkflowButtons"); };
-        s.CheckForPatches = [this](bool manual) { calls << QStringLiteral("CheckForPatches:%1").arg(manual); };
         s.LoadUserShortcuts = [this] { calls << QStringLiteral("LoadUserShortcuts"); };
-        s.ReloadDesktopTiles = [this] { calls << QStringLiteral("ReloadDesktopTiles"); };
         s.StartLoginScriptTimer = [this] { calls << QStringLiteral("StartLoginScriptTimer"); };
         coretest::standIns().LoadRelatedScreenScripts = [this] { calls << QStringLiteral("LoadRelatedScreenScripts"); };
         coretest::standIns().CheckAccountingScriptUpdate = [this](bool) {
@@ -141,6 +159,7 @@ protected:
     void TearDown() override
     {
         core::loginServices() = core::LoginServices{};
+        core::installDesktopHost(nullptr);
         core::loginDialogState() = core::LoginDialogState{};
         CoreTest::TearDown();
     }
@@ -212,6 +231,7 @@ protected:
     }
 
     QStringList calls;
+    RecordingDesktop desktop{calls};
     QByteArray quickLaunch;
 };
 
