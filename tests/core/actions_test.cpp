@@ -7,6 +7,7 @@
 #include "core/actiondispatch.h"
 #include "core/actionhandlers.h"
 #include "core/desktophost.h"
+#include "core/standins.h"
 #include "core/editrepository.h"
 #include "core/frmmain.h"
 #include "core/screenregistry.h"
@@ -385,33 +386,14 @@ TEST_F(ActionsTest, ChangeCompanyWaitsForTheAccountingLink)
     EXPECT_FALSE(core::run().ChangingCompany);
 }
 
-// A desktop that writes down what is asked of it.
-class RecordingDesktop final : public core::DesktopHost {
-public:
-    bool SaveDesktopTiles() override { return record("SaveDesktopTiles"); }
-    bool ReloadDesktopTiles() override { return record("ReloadDesktopTiles"); }
-    bool CloseDesktopViews() override { return record("CloseDesktopViews"); }
-    bool SetDesktopTabs() override { return record("SetDesktopTabs"); }
-    bool GenerateWorkflowButtons() override { return record("GenerateWorkflowButtons"); }
-    bool UpdateFailedBatchesButton() override { return record("UpdateFailedBatchesButton"); }
-    bool CheckForPatches(bool) override { return record("CheckForPatches"); }
-    QStringList calls;
-
-private:
-    bool record(const char *call)
-    {
-        calls << QString::fromLatin1(call);
-        return true;
-    }
-};
-
 // Another company: the lookup editors hold no value lists of the old one,
 // and the desktop is refreshed when there is one; without it nothing is
 // said of it.
 TEST_F(ActionsTest, ChangeOfCompanyResetsTheLookupEditorsAndTheDesktop)
 {
     core::setCipher(coretest::testCipher);
-    RecordingDesktop desktop;
+    QStringList calls;
+    coretest::RecordingDesktop desktop{calls};
     for (bool withDesktop : {true, false}) {
         core::installDesktopHost(withDesktop ? &desktop : nullptr);
         core::run().CompanyID = QStringLiteral("ACME");
@@ -439,10 +421,10 @@ TEST_F(ActionsTest, ChangeOfCompanyResetsTheLookupEditorsAndTheDesktop)
         EXPECT_EQ(repository.findButtonEditor(core::kGridOneButtonLookup)->tag, 1003);
     }
     // The log-in that the new company asks for refreshes the desktop too.
-    EXPECT_EQ(desktop.calls, (QStringList{QStringLiteral("CloseDesktopViews"), QStringLiteral("CheckForPatches"),
-                                          QStringLiteral("SetDesktopTabs"), QStringLiteral("ReloadDesktopTiles"),
-                                          QStringLiteral("GenerateWorkflowButtons"), QStringLiteral("ReloadDesktopTiles"),
-                                          QStringLiteral("UpdateFailedBatchesButton")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("CloseDesktopViews"), QStringLiteral("CheckForPatches:0"),
+                                  QStringLiteral("SetDesktopTabs"), QStringLiteral("ReloadDesktopTiles"),
+                                  QStringLiteral("GenerateWorkflowButtons"), QStringLiteral("ReloadDesktopTiles"),
+                                  QStringLiteral("UpdateFailedBatchesButton")}));
     core::installDesktopHost(nullptr);
 }
 

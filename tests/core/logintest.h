@@ -3,7 +3,7 @@
 // company of two users, and the calls that a log-in sets going, recorded.
 #include "coretest.h"
 
-#include "core/desktophost.h"
+#include "core/standins.h"
 #include "core/frmlogin.h"
 #include "core/frmmain.h"
 #include "core/frmshutdown.h"
@@ -112,27 +112,6 @@ inline void logIn(core::TfrmLogin &f, const QString &user, const QString &passwo
     pressOK(f);
 }
 
-// A desktop that writes down what the log-in asks of it.
-class RecordingDesktop final : public core::DesktopHost {
-public:
-    explicit RecordingDesktop(QStringList &calls) : m_calls(calls) {}
-    bool SaveDesktopTiles() override { return record(QStringLiteral("SaveDesktopTiles")); }
-    bool ReloadDesktopTiles() override { return record(QStringLiteral("ReloadDesktopTiles")); }
-    bool CloseDesktopViews() override { return record(QStringLiteral("CloseDesktopViews")); }
-    bool SetDesktopTabs() override { return record(QStringLiteral("SetDesktopTabs")); }
-    bool GenerateWorkflowButtons() override { return record(QStringLiteral("GenerateWorkflowButtons")); }
-    bool UpdateFailedBatchesButton() override { return record(QStringLiteral("UpdateFailedBatchesButton")); }
-    bool CheckForPatches(bool manual) override { return record(QStringLiteral("CheckForPatches:%1").arg(manual)); }
-
-private:
-    bool record(const QString &call)
-    {
-        m_calls << call;
-        return true;
-    }
-    QStringList &m_calls;
-};
-
 class LoginTest : public CoreTest {
 protected:
     void SetUp() override
@@ -231,7 +210,7 @@ protected:
     }
 
     QStringList calls;
-    RecordingDesktop desktop{calls};
+    coretest::RecordingDesktop desktop{calls};
     QByteArray quickLaunch;
 };
 
