@@ -7,9 +7,11 @@
 #include "common/gridlayouts.h"
 #include "common/listconfiguration.h"
 #include "common/listgrid.h"
+#include "common/screenpreparationhost.h"
 #include "core/editrepository.h"
 #include "core/messagedialog.h"
 #include "core/maindm.h"
+#include "core/moduleservices.h"
 #include "core/runstate.h"
 #include "core/scripthost.h"
 #include "core/workstation.h"
@@ -95,7 +97,7 @@ void addRelatedScriptItems(QWidget *form)
         return;
     const QString caption = form->windowTitle();
     QString key = caption;
-    const bool forSales = screenPreparationHooks().configuredBomForSales && screenPreparationHooks().configuredBomForSales();
+    const bool forSales = core::ForSales();
     if (caption.toUpper().contains(QLatin1String("CONFIGURED BILL OF MATERIAL")) && !forSales)
         key = caption + QStringLiteral("-Job");
     bool found = false;
@@ -142,12 +144,7 @@ void addRelatedScriptItems(QWidget *form)
         }
         item->setToolTip(value);
         item->setStatusTip(value);
-        QObject::connect(item, &QAction::triggered, item, [item] {
-            if (screenPreparationHooks().relatedScriptClick)
-                screenPreparationHooks().relatedScriptClick(item);
-            else
-                RelatedScriptClickEvent(item);
-        });
+        QObject::connect(item, &QAction::triggered, item, [item] { RelatedScriptClickEvent(item); });
     }
 }
 
@@ -157,12 +154,6 @@ QStringList &RelatedScreenScripts()
 {
     // The one list: the log-in and the script editor fill it in the run.
     return core::run().RelatedScreenScripts;
-}
-
-ScreenPreparationHooks &screenPreparationHooks()
-{
-    static ScreenPreparationHooks hooks;
-    return hooks;
 }
 
 bool BringFormToFront(QWidget *Form)
@@ -203,8 +194,8 @@ void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCod
             vgrid->hintHidePause = kHintHidePause;
         }
     }
-    if (screenPreparationHooks().setCurrencyDecimalPlaces)
-        screenPreparationHooks().setCurrencyDecimalPlaces(Form, CurrencyCode, Decimals);
+    if (ScreenPreparationHost *steps = installedScreenPreparationHost())
+        steps->SetCurrencyDecimalPlaces(Form, CurrencyCode, QString(), Decimals);
 }
 
 void PrepareScreen(QWidget *Form, int Decimals, const QString &CurrencyCode)

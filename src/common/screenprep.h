@@ -72,17 +72,6 @@ void ScaleBarManagerToMonitor(QWidget *Control, QWidget *BarManager = nullptr);
 // the script editor closes.
 QStringList &RelatedScreenScripts();
 
-// The steps of preparation that other routines provide (currency decimals,
-// the related-script click handler). Each is skipped while unset.
-struct ScreenPreparationHooks {
-    std::function<void(QWidget *form, const QString &currencyCode, int decimals)> setCurrencyDecimalPlaces;
-    // Runs the related script whose description is the item's hint.
-    std::function<void(QAction *item)> relatedScriptClick;
-    // Whether the configured bill-of-material screen is in its for-sales mode.
-    std::function<bool()> configuredBomForSales;
-};
-ScreenPreparationHooks &screenPreparationHooks();
-
 // The data context of screens on the company database: the main data
 // module's connection and transactions, the dataset operations with their
 // confirmations and the deadlock retry, the list page's set-up and search

@@ -3,6 +3,8 @@
 #include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/companychoice.h"
+#include "core/desktophost.h"
+#include "core/editrepository.h"
 #include "core/frmmain.h"
 #include "core/login.h"
 #include "core/maindm.h"
@@ -91,8 +93,6 @@ QString qtFilter(const QString &filter)
 
 QString promptOpenFile(const QString &title, const QString &filter, const QString &defaultExt, const QString &folder)
 {
-    if (actionHandlerServices().PromptOpenFile)
-        return actionHandlerServices().PromptOpenFile(title, filter, defaultExt, folder);
     QFileDialog dialog(nullptr, title, folder, qtFilter(filter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(defaultExt);
@@ -149,7 +149,8 @@ void refreshAfterCompanyChange(bool reconnected)
     if (scriptHostInstalled())
         scriptHost().LoadSystemDataScripts();
     call(loginServices().LoadUserShortcuts);
-    call(loginServices().ReloadDesktopTiles);
+    if (DesktopHost *desktop = installedDesktopHost())
+        desktop->ReloadDesktopTiles();
     call(s.StartDesktopTimers);
 }
 
@@ -206,7 +207,8 @@ void acSwitchUserExecute()
     RunState &r = run();
     const QString previousUser = r.CurrentUserName;
     call(actionHandlerServices().SaveQuickLaunchLayout);
-    call(actionHandlerServices().SaveDesktopTiles);
+    if (DesktopHost *desktop = installedDesktopHost())
+        desktop->SaveDesktopTiles();
     RemoveUserSession(previousUser);
     if (!LoginUser(QString(), QString())) {
         LogUserSession(previousUser, false);
@@ -242,7 +244,8 @@ void acChangeCompanyExecute()
         return;
 
     RemoveUserSession(userName);
-    call(loginServices().CloseDesktopViews);
+    if (DesktopHost *desktop = installedDesktopHost())
+        desktop->CloseDesktopViews();
     closeCompanyDatabase(dm);
 
     QString newPath = chosen;
@@ -275,10 +278,12 @@ void acChangeCompanyExecute()
 
     if (r.CompanyID != previousCompany) {
         commonHost().ClearLookupStringsCache();
-        call(actionHandlerServices().ResetLookupEditorTags);
+        if (dm && dm->Repository)
+            dm->Repository->ResetLookupEditorTags();
         if (dm)
             dm->StartChangeCompanyWarning();
-        call(actionHandlerServices().UpdateFailedBatchesButton);
+        if (DesktopHost *desktop = installedDesktopHost())
+            desktop->UpdateFailedBatchesButton();
     }
 }
 

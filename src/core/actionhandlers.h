@@ -19,37 +19,26 @@ namespace core {
 // handler raises are shown as error messages (a silent abort shows none).
 void InstallActionHandlers(ui::TActionList &list);
 
-// What the handlers need of parts of the program that are filled in by
-// their owners as they are built. A member left unset does nothing (and
-// answers false), so the handlers run without those parts.
+// What the handlers need of the main window, filled by the main window
+// while it exists (InstallMainWindowServices). A member left unset does
+// nothing (and answers false), so the handlers run without a main window.
+// The user's desktop is asked through core/desktophost.h.
 struct ActionHandlerServices {
-    // The main window's bar layout and the desktop tiles of the user.
+    // The main window's bar layout.
     std::function<void()> SaveQuickLaunchLayout;
-    std::function<void()> SaveDesktopTiles;
     // The main window's information bar; Reconnected after a return to the
     // previous company.
     std::function<void(bool Reconnected)> UpdateMainInfoBar;
     // The main window's alert timer and its desktop-views timer (1,500 ms).
     std::function<void()> StartDesktopTimers;
-    // Sets the tags of the repository's lookup editors EditOneButtonLookup
-    // and EditTwoButtonLookup back to 0.
-    std::function<void()> ResetLookupEditorTags;
-    // The main window's failed-batches button.
-    std::function<void()> UpdateFailedBatchesButton;
     // True when this is the only connection to the company database; tells
     // the user otherwise when asked to.
     std::function<bool(bool ShowMessage)> CheckExclusiveDatabaseUse;
-    // The open-file dialog: the file chosen, empty when cancelled. The
-    // filter is written "Text|*.txt|All|*.*".
-    std::function<QString(const QString &Title, const QString &Filter, const QString &DefaultExt,
-                          const QString &Folder)>
-        PromptOpenFile;
 };
 ActionHandlerServices &actionHandlerServices();
 
-// The open-file dialog of the program (the service above when it is set):
-// the file chosen, empty when cancelled. The filter is written
-// "Text|*.txt|All|*.*".
+// The open-file dialog of the program: the file chosen, empty when
+// cancelled. The filter is written "Text|*.txt|All|*.*".
 QString PromptOpenFile(const QString &Title, const QString &Filter, const QString &DefaultExt = QString(),
                        const QString &Folder = QString());
 

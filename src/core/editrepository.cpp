@@ -371,6 +371,13 @@ ui::ButtonEditorItem *EditRepository::findButtonEditor(const QString &name) cons
     return nullptr;
 }
 
+void EditRepository::ResetLookupEditorTags()
+{
+    for (const QString &name : {kEditOneButtonLookup, kEditTwoButtonLookup})
+        if (ui::ButtonEditorItem *item = findButtonEditor(name))
+            item->tag = 0;
+}
+
 ui::EditorProperties RepositoryEditor(const QString &Name, const QString &FirstButtonCaption)
 {
     ui::EditorProperties p;

@@ -67,6 +67,10 @@ public:
     // By name, without regard to case; null when there is none.
     ui::ButtonEditorItem *findButtonEditor(const QString &name) const;
 
+    // Sets the tags of EditOneButtonLookup and EditTwoButtonLookup back to
+    // 0, so their next entry fills them again for the company now open.
+    void ResetLookupEditorTags();
+
     // Tag of the editors whose items come from the domain they are named after.
     static constexpr int DomainTag = 4000;
 

@@ -3,6 +3,7 @@
 #include "core/alerts.h"
 #include "core/announcements.h"
 #include "core/dbroutines.h"
+#include "core/desktophost.h"
 #include "platform/db/dberror.h"
 #include "core/commonhost.h"
 #include "core/messagedialog.h"
@@ -1660,7 +1661,8 @@ bool TfrmMain::FormCloseQuery()
 
 void TfrmMain::FormClose()
 {
-    CloseDesktopViews();
+    if (DesktopHost *desktop = installedDesktopHost())
+        desktop->CloseDesktopViews();
     SaveQuickLaunchLayout();
     SaveTileLayout();
 }

@@ -242,12 +242,10 @@ public:
     void ShowHighAlert(const QString &AlertText);
     void ShowMedAlert(const QString &AlertText);
     void ShowLowAlert(const QString &AlertText);
-    // Edits a workflow object; loads a workflow; builds the workflow bar.
+    // Edits a workflow object; loads a workflow. The workflow bar, the
+    // desktop pages and views are the desktop's (core/desktophost.h).
     void EditFlexObject() {}
     void LoadWorkflow(const QString &) {}
-    void GenerateWorkflowButtons() {}
-    // Shows the desktop pages the user's settings allow.
-    void SetDesktopTabs() {}
     // Loads the user's tiles (the stored arrangement unless reset).
     void LoadTiles(bool) {}
 
@@ -286,8 +284,7 @@ private:
     bool AccLinkScriptRunning() const { return false; }
     // The simple inquiry over the user's shortcuts: the SHORTCUT chosen.
     QString ShowShortcutsInquiry();
-    // Closes the desktop views; saves the tile arrangement.
-    void CloseDesktopViews() {}
+    // Saves the tile arrangement.
     void SaveTileLayout() {}
     // Rebuilds the menus of scripts, links, data screens and edit views.
     void RebuildOutputMenus() { BuildCustomMenus(false, -1); }

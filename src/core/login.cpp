@@ -1,5 +1,6 @@
 #include "login.h"
 
+#include "core/desktophost.h"
 #include "core/messagedialog.h"
 #include "core/frmlogin.h"
 #include "core/frmmain.h"
@@ -212,7 +213,9 @@ void LoadLoggedInUser(const QVariantMap &row)
 {
     RunState &r = run();
     LoginServices &s = loginServices();
-    call(s.CloseDesktopViews);
+    DesktopHost *desktop = installedDesktopHost();
+    if (desktop)
+        desktop->CloseDesktopViews();
     r.CurrentUserName = text(row, "USERNAME");
     r.ShowAlertsOnStartup = !flag(row, "NOALERTDISPLAYONSTARTUP");
     LogUserSession(r.CurrentUserName, false);
@@ -220,15 +223,18 @@ void LoadLoggedInUser(const QVariantMap &row)
     loadUserValues(row, true);
 
     if (!IsServiceSession()) {
-        call(s.SetDesktopTabs);
-        call(s.GenerateWorkflowButtons);
+        if (desktop) {
+            desktop->SetDesktopTabs();
+            desktop->GenerateWorkflowButtons();
+        }
         if (TfrmMain *main = frmMain())
             main->UpdateCaption();
         loadUserScripts();
-        if (s.CheckForPatches)
-            s.CheckForPatches(false);
+        if (desktop)
+            desktop->CheckForPatches(false);
         call(s.LoadUserShortcuts);
-        call(s.ReloadDesktopTiles);
+        if (desktop)
+            desktop->ReloadDesktopTiles();
         if (!r.LoginScriptName.trimmed().isEmpty())
             call(s.StartLoginScriptTimer);
     }
@@ -395,14 +401,17 @@ void AutoLoginSingleUser()
             LogUserSession(r.CurrentUserName, false);
         loadUserValues(row, false);
         if (!IsServiceSession()) {
+            DesktopHost *desktop = installedDesktopHost();
             loadUserScripts();
-            if (s.CheckForPatches)
-                s.CheckForPatches(false);
+            if (desktop)
+                desktop->CheckForPatches(false);
             call(s.StartLoginScriptTimer);
             call(s.LoadUserShortcuts);
-            call(s.SetDesktopTabs);
-            call(s.ReloadDesktopTiles);
-            call(s.GenerateWorkflowButtons);
+            if (desktop) {
+                desktop->SetDesktopTabs();
+                desktop->ReloadDesktopTiles();
+                desktop->GenerateWorkflowButtons();
+            }
         }
         r.LoginRequired = false;
     } else if (r.ReconnectAfterLoss) {

@@ -69,23 +69,17 @@ bool passwordMatches(const QString &stored, const QString &typed);
 // log-in; last the user's skin.
 void LoadLoggedInUser(const QVariantMap &row);
 
-// What a log-in sets going in the parts of the program that show the user's
-// desktop and rights. Each owner fills its member when it is built; a member
-// left unset does nothing.
+// What a log-in sets going in the main window: its bars and the user's
+// rights, shortcuts and log-in script. The main window fills these while it
+// exists (InstallMainWindowServices); a member left unset does nothing. The
+// user's desktop (tiles, views, workflow, patches) is asked through
+// core/desktophost.h.
 struct LoginServices {
-    // Stops the desktop views' timers and empties them.
-    std::function<void()> CloseDesktopViews;
     // Restores every bar from the user's stored layout (QUICKLAUNCH).
     std::function<void(const QByteArray &layout)> LoadQuickLaunchLayout;
     // Applies the user's granted actions (SECMOD) to the action list.
     std::function<void(const QString &grantedActions)> ApplyUserActionRights;
-    std::function<void()> SetDesktopTabs;
-    std::function<void()> GenerateWorkflowButtons;
-    // Checks the database for patches (not asked for by hand).
-    std::function<void(bool manual)> CheckForPatches;
     std::function<void()> LoadUserShortcuts;
-    // Reloads the desktop tiles when they are shown.
-    std::function<void()> ReloadDesktopTiles;
     std::function<void()> StartLoginScriptTimer;
 };
 LoginServices &loginServices();

@@ -2,6 +2,7 @@
 
 #include "core/companylist.h"
 #include "core/datascreenhost.h"
+#include "core/desktophost.h"
 #include "core/documenthost.h"
 #include "core/messagedialog.h"
 #include "core/outputhost.h"
@@ -146,6 +147,20 @@ public:
     bool ShowDataScreen(const QString &, const QString &) override { return ReportUnavailable(kDataScreensUnavailable); }
 };
 
+class NullDesktopHost final : public DesktopHost {
+public:
+    bool SaveDesktopTiles() override { return unavailable(); }
+    bool ReloadDesktopTiles() override { return unavailable(); }
+    bool CloseDesktopViews() override { return unavailable(); }
+    bool SetDesktopTabs() override { return unavailable(); }
+    bool GenerateWorkflowButtons() override { return unavailable(); }
+    bool UpdateFailedBatchesButton() override { return unavailable(); }
+    bool CheckForPatches(bool) override { return unavailable(); }
+
+private:
+    static bool unavailable() { return ReportUnavailable(kDesktopUnavailable); }
+};
+
 } // namespace
 
 // The three routines of each interface's header: the provider, its
@@ -161,8 +176,14 @@ TV_PROVIDER(ScriptHost, NullScriptHost, scriptHost, installScriptHost, scriptHos
 TV_PROVIDER(PosHost, NullPosHost, posHost, installPosHost, posHostInstalled)
 TV_PROVIDER(DocumentHost, NullDocumentHost, documentHost, installDocumentHost, documentHostInstalled)
 TV_PROVIDER(DataScreenHost, NullDataScreenHost, dataScreenHost, installDataScreenHost, dataScreenHostInstalled)
+TV_PROVIDER(DesktopHost, NullDesktopHost, desktopHost, installDesktopHost, desktopHostInstalled)
 
 #undef TV_PROVIDER
+
+DesktopHost *installedDesktopHost()
+{
+    return desktopHostInstalled() ? &desktopHost() : nullptr;
+}
 
 bool HasAdditionalFields(const QString &ModuleName)
 {

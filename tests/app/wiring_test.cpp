@@ -3,9 +3,11 @@
 #include "app/wiring.h"
 #include "common/itemhost.h"
 #include "common/lookupeditors.h"
+#include "common/screenpreparationhost.h"
 #include "core/commonhost.h"
 #include "core/companylist.h"
 #include "core/datascreenhost.h"
+#include "core/desktophost.h"
 #include "core/documenthost.h"
 #include "core/outputhost.h"
 #include "core/poshost.h"
@@ -48,6 +50,14 @@ TEST(WiringTest, EveryInterfaceGetsItsSubsystemsProvider)
         EXPECT_TRUE(c.installed) << c.interfaceName;
         EXPECT_EQ(c.provider, c.expected) << c.interfaceName;
     }
+    // Nothing provides these yet: they keep their null providers, which say
+    // so. A subsystem that comes to provide one moves it to the table above.
+    const std::pair<const char *, bool> stillToCome[] = {
+        {"core::DesktopHost", core::desktopHostInstalled()},
+        {"common::ScreenPreparationHost", common::screenPreparationHostInstalled()},
+    };
+    for (const auto &[interfaceName, installed] : stillToCome)
+        EXPECT_FALSE(installed) << interfaceName;
     coretest::uninstallStandIns();
     common::installItemHost(nullptr);
 }

@@ -6,15 +6,26 @@
 #include "core/actioncatalogue.h"
 #include "core/actiondispatch.h"
 #include "core/actionhandlers.h"
+#include "core/desktophost.h"
+#include "core/standins.h"
+#include "core/editrepository.h"
 #include "core/frmmain.h"
 #include "core/screenregistry.h"
 #include "coretest.h"
+#include "core/maindm.h"
+#include "platform/db/database.h"
+#include "support/testdb.h"
 #include "platform/ui/actions.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -375,6 +386,82 @@ TEST_F(ActionsTest, ChangeCompanyWaitsForTheAccountingLink)
     EXPECT_FALSE(core::run().ChangingCompany);
 }
 
+// Another company: the lookup editors hold no value lists of the old one,
+// and the desktop is refreshed when there is one; without it nothing is
+// said of it.
+TEST_F(ActionsTest, ChangeOfCompanyResetsTheLookupEditorsAndTheDesktop)
+{
+    core::setCipher(coretest::testCipher);
+    QStringList calls;
+    coretest::RecordingDesktop desktop{calls};
+    for (bool withDesktop : {true, false}) {
+        core::installDesktopHost(withDesktop ? &desktop : nullptr);
+        core::run().CompanyID = QStringLiteral("ACME");
+        // Its one user has no password: the log-in after the change needs
+        // no dialog.
+        const QString other = testsupport::freshCompanyDatabase(QStringLiteral("beta"));
+        execOn(other, {QStringLiteral("insert into USERMASTER (USERNAME, PWORD) values ('SOLO', '')")});
+        coretest::standIns().LookupCompany = [&](QString &path, bool, bool, const QString &) {
+            path = other;
+            core::run().CompanyID = QStringLiteral("BETA");
+            return true;
+        };
+        core::EditRepository &repository = *dm->Repository;
+        repository.findButtonEditor(core::kEditOneButtonLookup)->tag = 1015;
+        repository.findButtonEditor(core::kEditTwoButtonLookup)->tag = 1001;
+        repository.findButtonEditor(core::kGridOneButtonLookup)->tag = 1003;
+        ui::clearShownMessages();
+
+        action("acChangeCompany")->execute();
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(core::run().CompanyID, QStringLiteral("BETA"));
+        EXPECT_TRUE(dm->IBDatabase->isConnected());
+        EXPECT_EQ(repository.findButtonEditor(core::kEditOneButtonLookup)->tag, 0);
+        EXPECT_EQ(repository.findButtonEditor(core::kEditTwoButtonLookup)->tag, 0);
+        EXPECT_EQ(repository.findButtonEditor(core::kGridOneButtonLookup)->tag, 1003);
+    }
+    // The log-in that the new company asks for refreshes the desktop too.
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("CloseDesktopViews"), QStringLiteral("CheckForPatches:0"),
+                                  QStringLiteral("SetDesktopTabs"), QStringLiteral("ReloadDesktopTiles"),
+                                  QStringLiteral("GenerateWorkflowButtons"), QStringLiteral("ReloadDesktopTiles"),
+                                  QStringLiteral("UpdateFailedBatchesButton")}));
+    core::installDesktopHost(nullptr);
+}
+
+// Answers the program's open-file dialog once it is shown: the file given
+// is chosen, or the dialog is cancelled when there is none. Writes down the
+// filters and default suffix the dialog offered.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(QString file) : m_file(std::move(file))
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QFileDialog *>(w);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                filters = dialog->nameFilters();
+                suffix = dialog->defaultSuffix();
+                // Typed into its file name field, as a user would.
+                if (!m_file.isEmpty())
+                    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                        name->setText(m_file);
+                m_poll.stop();
+                static_cast<QDialog *>(dialog)->done(m_file.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+                return;
+            }
+        });
+        m_poll.start();
+    }
+    QStringList filters;
+    QString suffix;
+
+private:
+    QString m_file;
+    QTimer m_poll;
+};
+
 TEST_F(ActionsTest, RunCommandScriptOnlyAfterYes)
 {
     QStringList runs;
@@ -382,30 +469,31 @@ TEST_F(ActionsTest, RunCommandScriptOnlyAfterYes)
         runs << QStringLiteral("%1 %2 %3 %4").arg(file).arg(isFile).arg(library).arg(hotFix);
         return true;
     };
-    QString chosen;
-    core::actionHandlerServices().PromptOpenFile = [&](const QString &, const QString &filter, const QString &ext,
-                                                       const QString &) {
-        EXPECT_EQ(filter, QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
-        EXPECT_EQ(ext, QStringLiteral("txt"));
-        return chosen;
-    };
+    const QString fix = QDir(programDir).filePath(QStringLiteral("fix.txt"));
+    writeFile(QStringLiteral("fix.txt"), "begin end.");
     int answer = ui::mrNo;
     ui::setMessageAnswerer([&](const ui::MessageRequest &) { return answer; });
     const QString question =
         QStringLiteral("You are about to run a script that will modify your data, do you wish to continue?");
 
     // No file chosen: no question, no run.
-    action("acTarvaneHotFix")->execute();
-    EXPECT_TRUE(messageTexts().isEmpty());
-
-    chosen = QStringLiteral("/tmp/fix.txt");
-    action("acTarvaneHotFix")->execute();
-    EXPECT_EQ(messageTexts(), QStringList{question});
-    EXPECT_TRUE(runs.isEmpty());
-
+    {
+        FileDialogAnswer cancel{QString()};
+        action("acTarvaneHotFix")->execute();
+        EXPECT_EQ(cancel.filters, (QStringList{QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")}));
+        EXPECT_EQ(cancel.suffix, QStringLiteral("txt"));
+        EXPECT_TRUE(messageTexts().isEmpty());
+    }
+    {
+        FileDialogAnswer choose{fix};
+        action("acTarvaneHotFix")->execute();
+        EXPECT_EQ(messageTexts(), QStringList{question});
+        EXPECT_TRUE(runs.isEmpty());
+    }
     answer = ui::mrYes;
+    FileDialogAnswer choose{fix};
     action("acTarvaneHotFix")->execute();
-    EXPECT_EQ(runs, QStringList{QStringLiteral("/tmp/fix.txt 1 0 1")});
+    EXPECT_EQ(runs, QStringList{fix + QStringLiteral(" 1 0 1")});
 }
 
 TEST_F(ActionsTest, OptimizeDatabaseNeedsTheDatabaseAlone)

@@ -117,6 +117,22 @@ TEST_F(LoginTest, CorrectPasswordLoadsTheUserAndWritesTheSession)
               r.UserConnectionID);
 }
 
+// Before the desktop is built the log-in neither refreshes it nor talks of
+// it: the user did not ask for the desktop, so nothing is said.
+TEST_F(LoginTest, WithoutADesktopTheLogInSaysNothingOfIt)
+{
+    core::installDesktopHost(nullptr);
+    connectTo(companyWith({{QStringLiteral("ADMIN"), QStringLiteral("SECRET"), {{QStringLiteral("ADLEVEL"), 1}}},
+                           {QStringLiteral("BOB"), QStringLiteral("HUNTER2"), {{QStringLiteral("ADLEVEL"), 0}}}}));
+    DialogDriver driver([](core::TfrmLogin &f) { logIn(f, QStringLiteral("BOB"), QStringLiteral("HUNTER2")); });
+    EXPECT_TRUE(core::LoginUser(QString(), QString()));
+    EXPECT_EQ(core::run().CurrentUserName, QStringLiteral("BOB"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("LoadQuickLaunchLayout"), QStringLiteral("ApplyUserActionRights:"),
+                                  QStringLiteral("LoadRelatedScreenScripts"),
+                                  QStringLiteral("CheckAccountingScriptUpdate"), QStringLiteral("LoadUserShortcuts")}));
+}
+
 // Every flag column reaches its global, the negated ones negated.
 TEST_F(LoginTest, EveryFlagOfTheUserRowReachesItsGlobal)
 {

@@ -3,6 +3,7 @@
 // company of two users, and the calls that a log-in sets going, recorded.
 #include "coretest.h"
 
+#include "core/standins.h"
 #include "core/frmlogin.h"
 #include "core/frmmain.h"
 #include "core/frmshutdown.h"
@@ -117,8 +118,8 @@ protected:
     {
         CoreTest::SetUp();
         core::setCipher(coretest::testCipher);
+        core::installDesktopHost(&desktop);
         core::LoginServices &s = core::loginServices();
-        s.CloseDesktopViews = [this] { calls << QStringLiteral("CloseDesktopViews"); };
         s.LoadQuickLaunchLayout = [this](const QByteArray &layout) {
             calls << QStringLiteral("LoadQuickLaunchLayout");
             quickLaunch = layout;
@@ -126,11 +127,7 @@ protected:
         s.ApplyUserActionRights = [this](const QString &granted) {
             calls << QStringLiteral("ApplyUserActionRights:") + granted;
         };
-        s.SetDesktopTabs = [this] { calls << QStringLiteral("SetDesktopTabs"); };
-        s.GenerateWorkflowButtons = [this] { calls << QStringLiteral("GenerateWorkflowButtons"); };
-        s.CheckForPatches = [this](bool manual) { calls << QStringLiteral("CheckForPatches:%1").arg(manual); };
         s.LoadUserShortcuts = [this] { calls << QStringLiteral("LoadUserShortcuts"); };
-        s.ReloadDesktopTiles = [this] { calls << QStringLiteral("ReloadDesktopTiles"); };
         s.StartLoginScriptTimer = [this] { calls << QStringLiteral("StartLoginScriptTimer"); };
         coretest::standIns().LoadRelatedScreenScripts = [this] { calls << QStringLiteral("LoadRelatedScreenScripts"); };
         coretest::standIns().CheckAccountingScriptUpdate = [this](bool) {
@@ -141,6 +138,7 @@ protected:
     void TearDown() override
     {
         core::loginServices() = core::LoginServices{};
+        core::installDesktopHost(nullptr);
         core::loginDialogState() = core::LoginDialogState{};
         CoreTest::TearDown();
     }
@@ -212,6 +210,7 @@ protected:
     }
 
     QStringList calls;
+    coretest::RecordingDesktop desktop{calls};
     QByteArray quickLaunch;
 };
 

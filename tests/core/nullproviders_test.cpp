@@ -6,6 +6,7 @@
 #include "core/commonhost.h"
 #include "core/companylist.h"
 #include "core/datascreenhost.h"
+#include "core/desktophost.h"
 #include "core/documenthost.h"
 #include "core/maindm.h"
 #include "core/outputhost.h"
@@ -44,6 +45,7 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
     const QString screens = QStringLiteral("Custom data screens are not available yet");
     const QString companies = QStringLiteral("The company list is not available yet");
     const QString lookups = QStringLiteral("Lookups are not available yet");
+    const QString desktop = QStringLiteral("The desktop is not available yet");
 
     QString text = QStringLiteral("kept"), other;
     bool flag = true;
@@ -154,6 +156,14 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
         {"ClearLookupStringsCache", [] { return core::commonHost().ClearLookupStringsCache(); }, lookups},
         {"LoadDisplayDecimals", [] { return core::commonHost().LoadDisplayDecimals(); }, lookups},
         {"FillScreenReportsMenu", [] { return core::commonHost().FillScreenReportsMenu(nullptr); }, reports},
+
+        {"SaveDesktopTiles", [] { return core::desktopHost().SaveDesktopTiles(); }, desktop},
+        {"ReloadDesktopTiles", [] { return core::desktopHost().ReloadDesktopTiles(); }, desktop},
+        {"CloseDesktopViews", [] { return core::desktopHost().CloseDesktopViews(); }, desktop},
+        {"SetDesktopTabs", [] { return core::desktopHost().SetDesktopTabs(); }, desktop},
+        {"GenerateWorkflowButtons", [] { return core::desktopHost().GenerateWorkflowButtons(); }, desktop},
+        {"UpdateFailedBatchesButton", [] { return core::desktopHost().UpdateFailedBatchesButton(); }, desktop},
+        {"CheckForPatches", [] { return core::desktopHost().CheckForPatches(true); }, desktop},
     };
     for (const Case &c : cases) {
         ui::clearShownMessages();
@@ -162,6 +172,7 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
     }
     EXPECT_FALSE(core::outputHostInstalled());
     EXPECT_FALSE(core::scriptHostInstalled());
+    EXPECT_EQ(core::installedDesktopHost(), nullptr);
 }
 
 TEST_F(NullProviderTest, OutputBeforeReportingIsBuiltWritesNothing)

@@ -8,6 +8,7 @@
 #include "core/commonhost.h"
 #include "core/companylist.h"
 #include "core/datascreenhost.h"
+#include "core/desktophost.h"
 #include "core/documenthost.h"
 #include "core/outputhost.h"
 #include "core/poshost.h"
@@ -64,6 +65,27 @@ struct StandIns {
 
     std::function<QString(const QString &name)> GetCustomDataScreenScript;
     std::function<void(const QString &scriptText, const QString &screenName)> ShowDataScreen;
+};
+
+// A desktop that writes down, in order, what is asked of it.
+class RecordingDesktop final : public core::DesktopHost {
+public:
+    explicit RecordingDesktop(QStringList &calls) : m_calls(calls) {}
+    bool SaveDesktopTiles() override { return record(QStringLiteral("SaveDesktopTiles")); }
+    bool ReloadDesktopTiles() override { return record(QStringLiteral("ReloadDesktopTiles")); }
+    bool CloseDesktopViews() override { return record(QStringLiteral("CloseDesktopViews")); }
+    bool SetDesktopTabs() override { return record(QStringLiteral("SetDesktopTabs")); }
+    bool GenerateWorkflowButtons() override { return record(QStringLiteral("GenerateWorkflowButtons")); }
+    bool UpdateFailedBatchesButton() override { return record(QStringLiteral("UpdateFailedBatchesButton")); }
+    bool CheckForPatches(bool manual) override { return record(QStringLiteral("CheckForPatches:%1").arg(manual)); }
+
+private:
+    bool record(const QString &call)
+    {
+        m_calls << call;
+        return true;
+    }
+    QStringList &m_calls;
 };
 
 // The members the current test set.

@@ -7,6 +7,7 @@
 
 #include "platform/ui/tags.h"
 #include "core/runstate.h"
+#include "core/standins.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -294,7 +295,10 @@ TEST_F(ScreenFormTest, RelatedScriptEntriesOfTheLinksMenu)
         QStringLiteral("Suppliers=Not Here"),
     };
     QStringList clicked;
-    common::screenPreparationHooks().relatedScriptClick = [&](QAction *item) { clicked << item->toolTip(); };
+    coretest::standIns().RunCustomScript = [&](const QString &name, bool, bool, bool) {
+        clicked << name;
+        return true;
+    };
 
     ui::TScreenForm *f = makeScreen(QStringLiteral("Customers"));
     common::PrepareScreen(f);
@@ -317,7 +321,7 @@ TEST_F(ScreenFormTest, RelatedScriptEntriesOfTheLinksMenu)
     ASSERT_EQ(g->linksMenu()->actions().size(), 0);
 
     core::run().RelatedScreenScripts.clear();
-    common::screenPreparationHooks() = {};
+    coretest::standIns().RunCustomScript = {};
     delete f;
     delete g;
 }

@@ -1,0 +1,46 @@
+#pragma once
+// The user's desktop on the main window as the log-in, the switch of user
+// and the change of company ask it: the tiles, the desktop views and the
+// workflow canvas, the failed-batches button of the information bar and the
+// database's patches. Each answers false when it could not do what was
+// asked.
+//
+// The log-in and the changes of user and company refresh the desktop as
+// part of their own work; nobody asked for it by hand, so they do it only
+// while a desktop is installed (installedDesktopHost) and stay quiet
+// otherwise. A call through desktopHost() without one tells the user.
+
+#include <QString>
+
+namespace core {
+
+class DesktopHost {
+public:
+    virtual ~DesktopHost() = default;
+    // Stores the arrangement of the user's tiles (USERMASTER.DESKTOPTILES).
+    virtual bool SaveDesktopTiles() = 0;
+    // Reloads the desktop tiles when tiles are shown.
+    virtual bool ReloadDesktopTiles() = 0;
+    // Stops the desktop views' timers and empties the views.
+    virtual bool CloseDesktopViews() = 0;
+    // The desktop pages the user's settings allow, and the opening page.
+    virtual bool SetDesktopTabs() = 0;
+    // Rebuilds the workflow bar and the current workflow file.
+    virtual bool GenerateWorkflowButtons() = 0;
+    // Hides the failed-batches button, or shows it with the number of
+    // batches the accounting link reports as failed.
+    virtual bool UpdateFailedBatchesButton() = 0;
+    // Checks the database for patches; Manual when the user asked.
+    virtual bool CheckForPatches(bool Manual) = 0;
+};
+
+inline const QString kDesktopUnavailable = QStringLiteral("The desktop is not available yet");
+
+DesktopHost &desktopHost();
+// The installed desktop, or null while there is none.
+DesktopHost *installedDesktopHost();
+// Null restores the null provider.
+void installDesktopHost(DesktopHost *host);
+bool desktopHostInstalled();
+
+} // namespace core
