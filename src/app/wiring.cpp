@@ -40,11 +40,10 @@ void installProviders()
     core::installScriptHost(&scripting::scriptHost());
     core::installDataScreenHost(&customscreens::dataScreenHost());
     core::setWebServicesFactory(scripting::createWebServiceServer);
-    // Not installed while nothing provides them: the user's desktop
-    // (core::DesktopHost: tiles, views, workflow, patches, failed batches)
-    // and the screen preparation's currency decimals
-    // (common::ScreenPreparationHost). Their callers go on quietly
-    // without them; a direct call says they are not available yet.
+    // Not installed while nothing provides it: the user's desktop
+    // (core::DesktopHost: tiles, views, workflow, patches, failed batches).
+    // Its callers go on quietly without it; a direct call says it is not
+    // available yet.
 
     setup::RegisterSetupScreens();
     items::RegisterItemScreens();

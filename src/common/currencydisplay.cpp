@@ -2,9 +2,14 @@
 
 #include "platform/db/decimal.h"
 
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QSet>
 
 #include <cmath>
 
@@ -31,6 +36,46 @@ int setupInteger(const char *column, int fallback)
         return fallback;
     db::Field *f = dm->SetupInformation->findField(QString::fromLatin1(column));
     return f && !f->isNull() ? f->asInt() : fallback;
+}
+
+// The database domain of the field an edit or a column shows, when its
+// dataset is on the company database; empty otherwise.
+QString domainOf(db::DataSet *dataSet, const QString &fieldName)
+{
+    auto *sql = qobject_cast<db::SqlDataSet *>(dataSet);
+    if (!sql || !sql->isActive())
+        return QString();
+    sql->loadFieldDomains();
+    db::Field *f = sql->findField(fieldName);
+    return f ? f->def().domain : QString();
+}
+
+// An edit that shows money: bound to a field of a currency domain, or
+// marked as one by the screen (an unbound amount).
+bool isMoneyEdit(ui::TDBEdit *edit, QString *domain = nullptr)
+{
+    const QString d = domainOf(edit->dataLink().dataSet(), edit->dataLink().dataField());
+    if (domain)
+        *domain = d;
+    return IsCurrencyFormat(d) || edit->property("currencyEdit").toBool();
+}
+
+void showAgain(ui::TDBEdit *edit)
+{
+    edit->dataLink().show();
+}
+
+QSet<QString> nameSet(const QString &commaList)
+{
+    QSet<QString> names;
+    for (const QString &n : commaList.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        names.insert(n.trimmed().toUpper());
+    return names;
+}
+
+bool named(const QSet<QString> &names, const QString &name)
+{
+    return !name.isEmpty() && names.contains(name.toUpper());
 }
 
 } // namespace
@@ -108,6 +153,70 @@ QString BuildCurrencyFormatMask(const QString &Symbol, int Decimals)
     default: negative = QLatin1Char('-') + S + N; break;
     }
     return positive + QLatin1Char(';') + negative;
+}
+
+void SetCurrencyDisplayFormats(QWidget *Target, const QString &Symbol, QWidget *Sheet)
+{
+    if (!Target)
+        return;
+    const QString mask = BuildCurrencyFormatMask(Symbol, DisplayDecimals());
+    if (ui::TGridView *view = ui::asGridView(Target)) {
+        for (ui::TGridColumn *c : view->columns())
+            if (c->properties.kind == ui::EditorKind::Currency
+                && !IsLocalCurrencyFormat(domainOf(view->dataSet(), c->fieldName())))
+                c->properties.displayMask = mask;
+        view->columnsChanged();
+        return;
+    }
+    for (ui::TDBEdit *edit : Target->findChildren<ui::TDBEdit *>()) {
+        if (Sheet && (!edit->parentWidget() || edit->parentWidget()->metaObject() != Sheet->metaObject()))
+            continue;
+        QString domain;
+        if (!isMoneyEdit(edit, &domain) || IsLocalCurrencyFormat(domain))
+            continue;
+        edit->displayMask = mask;
+        showAgain(edit);
+    }
+}
+
+void SetCurrencyDecimalPlaces(QObject *Component, const QString &CurrencyCode, const QString &ExceptNames,
+                              int Decimals)
+{
+    if (!Component)
+        return;
+    const int places = Decimals == -1 ? NumberOfDecimalPlaces() : Decimals;
+    const QString symbol = core::GetFieldValueByKey(QStringLiteral("CURRENCYCODES"), QStringLiteral("CURRENCYSYMBOL"),
+                                                    CurrencyCode, QStringLiteral("CURRENCYCODE"));
+    const QString mask = BuildCurrencyFormatMask(symbol, DisplayDecimals());
+    const QSet<QString> except = nameSet(ExceptNames);
+    QSet<ui::TGridView *> changed;
+    for (ui::TGridColumn *c : Component->findChildren<ui::TGridColumn *>()) {
+        if (c->properties.kind != ui::EditorKind::Currency || named(except, c->objectName())
+            || named(except, c->view()->name()))
+            continue;
+        c->properties.decimals = places;
+        c->properties.displayMask = mask;
+        changed.insert(c->view());
+    }
+    for (ui::TGridView *view : std::as_const(changed))
+        view->columnsChanged();
+    for (ui::TDBEdit *edit : Component->findChildren<ui::TDBEdit *>()) {
+        if (edit->tag() == -1 || named(except, edit->objectName()) || !isMoneyEdit(edit))
+            continue;
+        edit->decimals = places;
+        edit->displayMask = mask;
+        showAgain(edit);
+    }
+}
+
+void SetFooterSumFormat(ui::TGridView *View)
+{
+    if (!View)
+        return;
+    for (ui::TGridColumn *c : View->columns())
+        if (c->footerKind() == ui::SummaryKind::Sum)
+            c->footerFormat = QStringLiteral("#,##0.0000;-#,##0.0000");
+    View->columnsChanged();
 }
 
 double RoundToDecimals(int Decimals, double Value)

@@ -5,6 +5,12 @@
 
 #include <QString>
 
+class QObject;
+class QWidget;
+namespace ui {
+class TGridView;
+}
+
 namespace common {
 
 // One of the currency domains CURRENCY_2DEC, CURRENCY_4DEC,
@@ -26,6 +32,21 @@ QString ZeroDecimals(int Count);
 // A positive and a negative section separated by ";" for the symbol (blank:
 // the company's currency symbol), with the run's separators.
 QString BuildCurrencyFormatMask(const QString &Symbol, int Decimals);
+
+// The mask of Symbol (display decimals) on the money editors of Target, a
+// screen, one of its pages or a grid view: every money edit or column,
+// except one bound to a local-currency field of the company database,
+// which keeps the company's own symbol. With a Sheet, only editors whose
+// parent is of the Sheet's kind.
+void SetCurrencyDisplayFormats(QWidget *Target, const QString &Symbol, QWidget *Sheet = nullptr);
+// Decimals (-1: the number of decimal places) and the mask of the currency
+// code's symbol (blank code: the company's) on the money columns and edits
+// owned by Component, except the components and views named in the comma
+// list ExceptNames and edits tagged -1.
+void SetCurrencyDecimalPlaces(QObject *Component, const QString &CurrencyCode, const QString &ExceptNames,
+                              int Decimals);
+// Every sum in the view's footer shows four decimals.
+void SetFooterSumFormat(ui::TGridView *View);
 
 // The value rounded half away from zero to that many decimals, exactly on
 // the decimal the double was written as (2.675 gives 2.68).

@@ -1,5 +1,7 @@
 #include "common/screenprep.h"
 
+#include "common/currencydisplay.h"
+
 #include "common/screenfilters.h"
 #include "common/screenmenus.h"
 
@@ -7,7 +9,6 @@
 #include "common/gridlayouts.h"
 #include "common/listconfiguration.h"
 #include "common/listgrid.h"
-#include "common/screenpreparationhost.h"
 #include "core/editrepository.h"
 #include "core/messagedialog.h"
 #include "core/maindm.h"
@@ -194,8 +195,7 @@ void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCod
             vgrid->hintHidePause = kHintHidePause;
         }
     }
-    if (ScreenPreparationHost *steps = installedScreenPreparationHost())
-        steps->SetCurrencyDecimalPlaces(Form, CurrencyCode, QString(), Decimals);
+    SetCurrencyDecimalPlaces(Form, CurrencyCode, QString(), Decimals);
 }
 
 void PrepareScreen(QWidget *Form, int Decimals, const QString &CurrencyCode)

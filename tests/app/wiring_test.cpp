@@ -3,7 +3,6 @@
 #include "app/wiring.h"
 #include "common/itemhost.h"
 #include "common/lookupeditors.h"
-#include "common/screenpreparationhost.h"
 #include "core/commonhost.h"
 #include "core/companylist.h"
 #include "core/datascreenhost.h"
@@ -54,7 +53,6 @@ TEST(WiringTest, EveryInterfaceGetsItsSubsystemsProvider)
     // so. A subsystem that comes to provide one moves it to the table above.
     const std::pair<const char *, bool> stillToCome[] = {
         {"core::DesktopHost", core::desktopHostInstalled()},
-        {"common::ScreenPreparationHost", common::screenPreparationHostInstalled()},
     };
     for (const auto &[interfaceName, installed] : stillToCome)
         EXPECT_FALSE(installed) << interfaceName;

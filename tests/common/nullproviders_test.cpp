@@ -1,14 +1,10 @@
 // Before the items subsystem's provider is installed, the common routines'
 // calls of it say so and fail; what the common routines know of tracking
-// themselves needs no provider. The screen preparation's steps still to
-// come say so when called, and the preparation itself goes on quietly
-// without them.
+// themselves needs no provider.
 #include "core/coretest.h"
 
 #include "common/itemhost.h"
 #include "common/lookuppickers.h"
-#include "common/screenprep.h"
-#include "common/screenpreparationhost.h"
 #include "core/scripthost.h"
 #include "platform/ui/messagebox.h"
 
@@ -92,70 +88,6 @@ TEST_F(ScriptNullProviderTest, TemplatePickersSaySoAndFail)
     ASSERT_EQ(ui::shownMessages().size(), 2);
     for (const ui::MessageRequest &m : ui::shownMessages())
         EXPECT_EQ(m.text, QStringLiteral("Scripts are not available yet"));
-}
-
-class ScreenPreparationTest : public coretest::CoreTest {
-protected:
-    void TearDown() override
-    {
-        common::installScreenPreparationHost(nullptr);
-        CoreTest::TearDown();
-    }
-};
-
-TEST_F(ScreenPreparationTest, TheStepsStillToComeSaySoAndFail)
-{
-    QWidget form;
-    struct Case {
-        const char *call;
-        std::function<bool()> run;
-        QString message;
-    };
-    const Case cases[] = {
-        {"SetCurrencyDecimalPlaces",
-         [&] { return common::screenPreparationHost().SetCurrencyDecimalPlaces(&form, QStringLiteral("USD"), QString(), 2); },
-         QStringLiteral("Currency decimal places are not available yet")},
-    };
-    for (const Case &c : cases) {
-        ui::clearShownMessages();
-        EXPECT_FALSE(c.run()) << c.call;
-        ASSERT_EQ(ui::shownMessages().size(), 1) << c.call;
-        EXPECT_EQ(ui::shownMessages().first().text, c.message) << c.call;
-    }
-    EXPECT_EQ(common::installedScreenPreparationHost(), nullptr);
-}
-
-// A screen is prepared without the steps while they are not there, and
-// with them, in their order, once they are.
-TEST_F(ScreenPreparationTest, PrepareScreenTakesTheStepsOnlyWhenInstalled)
-{
-    struct Steps final : common::ScreenPreparationHost {
-        QStringList calls;
-        bool SetCurrencyDecimalPlaces(QWidget *Component, const QString &CurrencyCode, const QString &ExceptNames,
-                                      int Decimals) override
-        {
-            return record(QStringLiteral("Decimals %1 %2 [%3] %4")
-                              .arg(Component->objectName(), CurrencyCode, ExceptNames)
-                              .arg(Decimals));
-        }
-        bool record(const QString &call)
-        {
-            calls << call;
-            return true;
-        }
-    } steps;
-
-    QWidget form;
-    form.setObjectName(QStringLiteral("frmParts"));
-    form.setWindowTitle(QStringLiteral("Parts"));
-    common::PrepareScreen(&form, 4, QStringLiteral("EUR"));
-    EXPECT_TRUE(ui::shownMessages().isEmpty());
-    EXPECT_TRUE(steps.calls.isEmpty());
-
-    common::installScreenPreparationHost(&steps);
-    common::PrepareScreen(&form, 4, QStringLiteral("EUR"));
-    EXPECT_EQ(steps.calls, QStringList{QStringLiteral("Decimals frmParts EUR [] 4")});
-    EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
 } // namespace

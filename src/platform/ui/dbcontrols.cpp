@@ -166,7 +166,11 @@ void TDBEdit::showField()
     db::Field *f = m_link.field();
     QString text;
     if (f && !f->isNull()) {
-        if (f->type() == db::FieldType::Numeric)
+        if (!displayMask.isEmpty() && !hasFocus() && isNumberType(f->type()))
+            text = f->value().metaType() == QMetaType::fromType<db::Decimal>()
+                       ? formatWithMask(f->value().value<db::Decimal>(), displayMask)
+                       : formatWithMask(f->asDouble(), displayMask);
+        else if (f->type() == db::FieldType::Numeric)
             text = localNumberText(f->value(), decimals);
         else if (decimals >= 0 && isNumberType(f->type()))
             text = QLocale().toString(f->asDouble(), 'f', decimals);
@@ -205,12 +209,23 @@ void TDBEdit::textWasEdited(const QString &text)
     markInvalid(this, !m_link.write(value));
 }
 
+void TDBEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // The plain number to type over, not the masked amount.
+    if (!displayMask.isEmpty() && !property("invalidValue").toBool())
+        showField();
+}
+
 void TDBEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     m_typing = false;
-    if (!property("invalidValue").toBool())
+    if (!property("invalidValue").toBool()) {
+        if (!displayMask.isEmpty())
+            showField();
         return;
+    }
     db::Field *f = m_link.field();
     if (f && isNumberType(f->type())) {
         // The typed text stays for the user to put right.

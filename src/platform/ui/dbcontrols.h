@@ -87,8 +87,13 @@ public:
     void setTag(int tag) { m_tag = tag; }
     // Decimals shown for a number (-1: as stored).
     int decimals = -1;
+    // A money field's display mask ("$,0.00;($,0.00)"): the amount shows by
+    // it while the editor does not have the focus; typing sees the plain
+    // number.
+    QString displayMask;
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:

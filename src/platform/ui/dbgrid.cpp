@@ -941,6 +941,9 @@ QString TGridView::footerText(const TGridColumn *column) const
         return QString();
     if (column->footerKind() == SummaryKind::Count)
         return QString::number(v.toInt());
+    if (!column->footerFormat.isEmpty())
+        return v.metaType() == QMetaType::fromType<db::Decimal>() ? formatWithMask(v.value<db::Decimal>(), column->footerFormat)
+                                                                   : formatWithMask(v.toDouble(), column->footerFormat);
     const int decimals = column->properties.decimals >= 0 ? column->properties.decimals : 2;
     return QString::number(v.toDouble(), 'f', decimals);
 }

@@ -100,6 +100,9 @@ public:
     int position() const;
     SummaryKind footerKind() const { return m_footer; }
     void setFooterKind(SummaryKind kind);
+    // The display mask of the footer's summary ("#,##0.0000;-#,##0.0000");
+    // empty: the column's decimals.
+    QString footerFormat;
     EditorProperties properties;
     bool readOnly = false;
     // Overrides the dataset's date and time formats for this column.
