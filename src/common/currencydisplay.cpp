@@ -201,11 +201,22 @@ void SetCurrencyDecimalPlaces(QObject *Component, const QString &CurrencyCode, c
     for (ui::TGridView *view : std::as_const(changed))
         view->columnsChanged();
     for (ui::TDBEdit *edit : Component->findChildren<ui::TDBEdit *>()) {
-        if (edit->tag() == -1 || named(except, edit->objectName()) || !isMoneyEdit(edit))
+        if (edit->tag() == -1 || named(except, edit->objectName()))
             continue;
-        edit->decimals = places;
-        edit->displayMask = mask;
-        showAgain(edit);
+        const auto apply = [edit, places, mask] {
+            if (!isMoneyEdit(edit))
+                return;
+            edit->decimals = places;
+            edit->displayMask = mask;
+            showAgain(edit);
+        };
+        // A screen is prepared before its datasets open; which of its edits
+        // show money is known once their dataset has its fields.
+        db::DataSet *ds = edit->dataLink().dataSet();
+        if (ds && !ds->isActive() && qobject_cast<db::SqlDataSet *>(ds))
+            QObject::connect(ds, &db::DataSet::opened, edit, apply, Qt::SingleShotConnection);
+        else
+            apply();
     }
 }
 

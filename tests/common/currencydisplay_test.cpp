@@ -179,6 +179,15 @@ TEST_F(CurrencyDisplayTest, PreparingAScreenGivesItsMoneyTheCompanysFormat)
     common::PrepareScreen(&s->form);
     EXPECT_EQ(s->sell->displayMask, QStringLiteral("€,0.00;(€,0.00)"));
     EXPECT_EQ(s->sell->decimals, 2);
+    // Screens are prepared before their datasets open: the money edits get
+    // their format once it is known which they are.
+    auto closed = screen();
+    closed->items->close();
+    common::PrepareScreen(&closed->form);
+    EXPECT_TRUE(closed->sell->displayMask.isEmpty());
+    closed->items->open();
+    EXPECT_EQ(closed->sell->displayMask, QStringLiteral("€,0.00;(€,0.00)"));
+    EXPECT_TRUE(closed->code->displayMask.isEmpty());
 }
 
 TEST_F(CurrencyDisplayTest, FooterSumsShowFourDecimals)
