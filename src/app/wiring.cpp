@@ -3,6 +3,7 @@
 #include "common/frmalertviewer.h"
 #include "common/frmqrylookup.h"
 #include "common/itemhost.h"
+#include "common/commonsettings.h"
 #include "common/lookupeditors.h"
 #include "customscreens/customscreenservices.h"
 #include "core/commonhost.h"
@@ -14,13 +15,20 @@
 #include "core/outputhost.h"
 #include "core/poshost.h"
 #include "core/scripthost.h"
+#include "crm/crmsettings.h"
 #include "crm/partyscreens.h"
 #include "documents/documentservices.h"
 #include "crm/crmscreens.h"
+#include "inventory/inventorysettings.h"
 #include "items/itemscreens.h"
+#include "items/itemsettings.h"
 #include "items/itemservices.h"
 #include "pos/posservices.h"
+#include "production/productionsettings.h"
+#include "purchasing/purchasingsettings.h"
 #include "reporting/reportingservices.h"
+#include "reporting/reportingsettings.h"
+#include "sales/salessettings.h"
 #include "scripting/scriptingservices.h"
 #include "scripting/webserviceserver.h"
 #include "setup/setupservices.h"
@@ -45,6 +53,16 @@ void installProviders()
     // and the screen preparation's currency decimals
     // (common::ScreenPreparationHost). Their callers go on quietly
     // without them; a direct call says they are not available yet.
+
+    // Each subsystem reads its own options of the signed-in user.
+    common::RegisterCommonSettings();
+    items::RegisterItemSettings();
+    crm::RegisterCrmSettings();
+    sales::RegisterSalesSettings();
+    purchasing::RegisterPurchasingSettings();
+    inventory::RegisterInventorySettings();
+    production::RegisterProductionSettings();
+    reporting::RegisterReportingSettings();
 
     setup::RegisterSetupScreens();
     items::RegisterItemScreens();

@@ -9,6 +9,7 @@
 #include "common/screenfilters.h"
 #include "core/valuelists.h"
 #include "core/maindm.h"
+#include "common/commonsettings.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -299,7 +300,7 @@ void SetListGrid(ui::TGridView *View, bool SkipLayoutRestore)
         ui::positionListDataSet(sql);
     }
     if (!View->filterText.isEmpty()) {
-        const core::RunState &r = core::run();
+        const CommonSettings &r = commonSettings();
         if (r.AutoActivateFilter) {
             if (auto *box = screenChild<QCheckBox>(form, "cbxFilter"))
                 box->setChecked(true);

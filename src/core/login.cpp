@@ -16,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/settings/settings.h"
 #include "core/scripthost.h"
+#include "core/settingsreaders.h"
 #include "core/poshost.h"
 
 #include <stdexcept>
@@ -88,10 +89,6 @@ void loadUserValues(const QVariantMap &row, bool withQuickLaunch)
 {
     RunState &r = run();
     LoginServices &s = loginServices();
-    r.AllowApprovals = flag(row, "ALLOWAPPROVALS");
-    r.CanChangeOrderPrices = !flag(row, "CANNOTCHANGEORDERPRICES");
-    r.EnableOptionPriceChange = flag(row, "ENABLEOPTIONPRICECHANGE");
-    r.AllowChangingCustomerPrice = flag(row, "ALLOWCHANGINGCUSTOMERPRICE");
     if (withQuickLaunch && s.LoadQuickLaunchLayout)
         s.LoadQuickLaunchLayout(row.value(QStringLiteral("QUICKLAUNCH")).toByteArray());
     r.UserGrantedActions = text(row, "SECMOD");
@@ -106,33 +103,15 @@ void loadUserValues(const QVariantMap &row, bool withQuickLaunch)
     r.EnableWorkflow = flag(row, "ENABLEWORKFLOW");
     r.StartOnWorkflow = flag(row, "STARTONWORKFLOW");
     r.DisableWorkflowEdit = flag(row, "DISABLEWORKFLOWEDIT");
-    r.SaveListFilter = flag(row, "SAVELISTFILTER");
-    r.AutoActivateFilter = flag(row, "AUTOACTIVATEFILTER");
-    r.AllowListConfig = flag(row, "ALLOWLISTCONFIG");
     r.AllowSiteChange = flag(row, "ALLOWSITECHANGE");
-    r.DisableGridOutputs = flag(row, "DISABLEGRIDOUTPUTS");
     r.LoginScriptName = text(row, "LOGINSCRIPTNAME");
-    r.HideReceiptCost = flag(row, "HIDERECEIPTCOST");
-    r.DisablePreviewExport = flag(row, "DISABLEPREVIEWEXPORT");
-    r.DisplaySalesCosts = flag(row, "DISPLAYSALESCOSTS");
-    r.EmailPrefix = text(row, "EMAILPREFIX");
-    r.EmailClientType = text(row, "EMAILCLIENTTYPE");
-    r.IncludeOutlookSignature = flag(row, "INCLUDEOLSIGNATURE");
-    r.AllowInventorySiteChange = flag(row, "ALLOWINVENTORYSITECHANGE");
-    r.InventoryForSite = flag(row, "INVENTORYFORSITE");
-    r.AllowPricingMatrixExclusion = flag(row, "ALLOWPRICINGMATRIXEXCLUSION");
-    r.DisablePlantViewEdit = flag(row, "DISABLEPLANTVIEWEDIT");
     r.GLPostingAllowed = !flag(row, "NOGLPOSTING");
-    r.HideAssemblyCosts = flag(row, "HIDEASSEMBLYCOSTS");
-    r.HideItemBuyPrices = flag(row, "HIDEITEMBUYPRICES");
-    r.HideDescriptorBuyPrices = flag(row, "HIDEDESCRIPTORBUYPRICES");
-    r.AllowPurchaseApprovals = flag(row, "ALLOWPURCHASEAPPROVALS");
-    r.CustomerOnlyProspect = flag(row, "CUSTOMERONLYPROSPECT");
-    r.DefaultOCCompanyType = text(row, "DEFAULTOCCOMPANYTYPE");
     // Older databases lack the column: the value is kept then.
     if (row.contains(QStringLiteral("ANNOUNCEMENTREADFLAG")))
         r.AnnouncementRead = flag(row, "ANNOUNCEMENTREADFLAG");
     r.TurnOffTiles = flag(row, "TURNOFFTILES");
+    // The subsystems' own options of the user.
+    ReadUserSettings(row);
 }
 
 // The dialog of the log-in and of the re-authentication, in the mode set:

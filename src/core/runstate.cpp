@@ -1,5 +1,7 @@
 #include "runstate.h"
 
+#include "core/settingsreaders.h"
+
 namespace core {
 
 FormatSettings FormatSettings::capture()
@@ -23,6 +25,7 @@ RunState &run()
 void resetRun()
 {
     run() = RunState{};
+    ResetSubsystemSettings();
 }
 
 } // namespace core

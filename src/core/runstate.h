@@ -1,7 +1,8 @@
 #pragma once
 // The globals of one run of the program, kept as members of one object with
 // the names the rest of the system uses for them. Texts start empty and
-// flags false; the start-up sets them. Later subsystems add their own.
+// flags false; the start-up sets them. A subsystem's options live in its
+// own settings structure, not here.
 
 #include <QLocale>
 #include <QPointer>
@@ -119,40 +120,17 @@ struct RunState {
     int SystemStyle = 0;
     int UserConnectionID = 0;
     // Loaded from the user's row at each log-in and kept until the next one
-    // (nothing clears them at log-out).
-    bool AllowApprovals = false;
-    bool CanChangeOrderPrices = false;
-    bool EnableOptionPriceChange = false;
-    bool AllowChangingCustomerPrice = false;
+    // (nothing clears them at log-out). The subsystems' own options of the
+    // user live in their settings structures (core/settingsreaders.h).
     QString SkinName;
     QString SkinPaletteName;
     bool EnableDesktopViews = false;
     bool EnableWorkflow = false;
     bool StartOnWorkflow = false;
     bool DisableWorkflowEdit = false;
-    bool SaveListFilter = false;
-    bool AutoActivateFilter = false;
-    bool AllowListConfig = false;
     bool AllowSiteChange = false;
-    bool DisableGridOutputs = false;
     QString LoginScriptName;
-    bool HideReceiptCost = false;
-    bool DisablePreviewExport = false;
-    bool DisplaySalesCosts = false;
-    QString EmailPrefix;
-    QString EmailClientType;
-    bool IncludeOutlookSignature = false;
-    bool AllowInventorySiteChange = false;
-    bool InventoryForSite = false;
-    bool AllowPricingMatrixExclusion = false;
-    bool DisablePlantViewEdit = false;
     bool GLPostingAllowed = false;
-    bool HideAssemblyCosts = false;
-    bool HideItemBuyPrices = false;
-    bool HideDescriptorBuyPrices = false;
-    bool AllowPurchaseApprovals = false;
-    bool CustomerOnlyProspect = false;
-    QString DefaultOCCompanyType;
     bool AnnouncementRead = false;
     bool TurnOffTiles = false;
 

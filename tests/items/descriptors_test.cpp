@@ -10,6 +10,7 @@
 #include "core/maindm.h"
 #include "core/standins.h"
 #include "core/runstate.h"
+#include "items/itemsettings.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
 #include "common/lookupvalidation.h"
@@ -421,7 +422,7 @@ TEST_F(DescriptorsTest, CopyMakesTheNewDescriptorInTheDatabase)
 TEST_F(DescriptorsTest, OpenRoutinePositionsOrStartsANewDescriptor)
 {
     // A user who may not see buy prices does not see this one either.
-    core::run().HideDescriptorBuyPrices = true;
+    items::itemSettings().HideDescriptorBuyPrices = true;
     TfrmDescriptorMaster *f = open(QStringLiteral("NOSUCH"));
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
     EXPECT_TRUE(c<QLineEdit>(f, "edtBuyPrice")->isHidden());

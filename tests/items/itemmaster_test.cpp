@@ -10,6 +10,7 @@
 #include "core/editrepository.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "items/itemsettings.h"
 #include "core/screenregistry.h"
 #include "items/master/frmitemmaster.h"
 #include "items/subforms/frminvcontainerpopup.h"
@@ -799,7 +800,7 @@ TEST_F(ItemMasterTest, PanelsAndWhatTheCompanyAndUserHide)
 {
     exec(QStringLiteral("update ITEMRULES set DISABLENEGATIVESTOCK=1"));
     exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('A1', 'EA')"));
-    core::run().HideItemBuyPrices = true;
+    items::itemSettings().HideItemBuyPrices = true;
     items::ShowItemMaster(QStringLiteral("A1"));
     TfrmItemMaster *f = openScreen();
     ASSERT_NE(f, nullptr);
@@ -828,7 +829,7 @@ TEST_F(ItemMasterTest, PanelsAndWhatTheCompanyAndUserHide)
     QTest::keyClick(f->component<ui::TDBEdit>("edtDescription"), Qt::Key_F6);
     EXPECT_EQ(stored(QStringLiteral("A1"), "EXCLUDEFROMWEB").toInt(), 1);
     EXPECT_EQ(stored(QStringLiteral("A1"), "CREATEASSETRECURRING").toInt(), 1);
-    core::run().HideItemBuyPrices = false;
+    items::itemSettings().HideItemBuyPrices = false;
 }
 
 // Wide, the Detail page shows the item's pictures beside it.

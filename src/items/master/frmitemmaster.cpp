@@ -16,6 +16,7 @@
 #include "items/master/frmnewitemcode.h"
 #include "items/master/itemmasterrules.h"
 #include "items/master/itemrecord.h"
+#include "items/itemsettings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ui/actions.h"
@@ -566,9 +567,8 @@ void TfrmItemMaster::bindEvents()
 
 void TfrmItemMaster::formShow()
 {
-    const core::RunState &r = core::run();
-    w("edtBuyPrice")->setVisible(!r.HideItemBuyPrices);
-    w("lblBuyPrice")->setVisible(!r.HideItemBuyPrices);
+    w("edtBuyPrice")->setVisible(!itemSettings().HideItemBuyPrices);
+    w("lblBuyPrice")->setVisible(!itemSettings().HideItemBuyPrices);
     // A tracking kind that carries containers is shown as "Container".
     const std::pair<bool, const char *> containers[] = {{IsGradeUsedForContainers(), "Grade"},
                                                         {IsColourUsedForContainers(), "Colour"}};

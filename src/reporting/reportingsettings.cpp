@@ -1,0 +1,33 @@
+#include "reportingsettings.h"
+
+#include "core/settingsreaders.h"
+
+#include <QVariantMap>
+
+namespace reporting {
+
+namespace {
+
+void readReportingSettings(const core::UserRow &row)
+{
+    ReportingSettings &s = reportingSettings();
+    s.DisablePreviewExport = core::UserFlag(row, "DISABLEPREVIEWEXPORT");
+    s.EmailPrefix = core::UserText(row, "EMAILPREFIX");
+    s.EmailClientType = core::UserText(row, "EMAILCLIENTTYPE");
+    s.IncludeOutlookSignature = core::UserFlag(row, "INCLUDEOLSIGNATURE");
+}
+
+} // namespace
+
+ReportingSettings &reportingSettings()
+{
+    static ReportingSettings settings;
+    return settings;
+}
+
+void RegisterReportingSettings()
+{
+    core::RegisterUserSettingsReader(readReportingSettings, core::ResetToDefaults<reportingSettings>);
+}
+
+} // namespace reporting
