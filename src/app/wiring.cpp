@@ -20,6 +20,7 @@
 #include "documents/documentservices.h"
 #include "crm/crmscreens.h"
 #include "inventory/inventorysettings.h"
+#include "invoicing/invoicingsettings.h"
 #include "items/itemscreens.h"
 #include "items/itemsettings.h"
 #include "items/itemservices.h"
@@ -60,6 +61,7 @@ void installProviders()
     crm::RegisterCrmSettings();
     sales::RegisterSalesSettings();
     purchasing::RegisterPurchasingSettings();
+    invoicing::RegisterInvoicingSettings();
     inventory::RegisterInventorySettings();
     production::RegisterProductionSettings();
     reporting::RegisterReportingSettings();

@@ -10,7 +10,6 @@
 #include "core/valuelists.h"
 #include "core/maindm.h"
 #include "common/commonsettings.h"
-#include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqltext.h"
@@ -64,7 +63,7 @@ bool companyOption(const char *column)
 
 QString multiValueSearchOperator()
 {
-    const QString op = core::run().MultiValueSearchOperator.trimmed().toUpper();
+    const QString op = commonSettings().MultiValueSearchOperator.trimmed().toUpper();
     return op == QLatin1String("OR") ? op : QStringLiteral("AND");
 }
 

@@ -1,5 +1,6 @@
 #include "maindm.h"
 
+#include "core/settingsreaders.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/schemaqueries.h"
@@ -491,15 +492,8 @@ void TdmModule::LoadCompanySettings(bool NoEvents)
     if (!NoEvents)
         RegisterDatabaseEvents();
 
-    r.DeactivateOrderPricingMatrix =
-        db::selectValue(*IBDatabase, QStringLiteral("select first 1 DEACTIVATEORDERPRICINGMATRIX from SALESRULES"), {},
-                        ReadTransaction)
-            .toBool();
-    if (FieldExists(QStringLiteral("ITEMRULES"), QStringLiteral("CONTAINERTRACKING")))
-        r.ContainerTrackingStyle =
-            db::selectValue(*IBDatabase, QStringLiteral("select first 1 CONTAINERTRACKING from ITEMRULES"), {},
-                            ReadTransaction)
-                .toString();
+    // The subsystems' options kept in their own rules tables.
+    ReadCompanyOpenSettings();
     r.ReportsInDatabase = GetUserDefinedConstant(QStringLiteral("DB_Reports")) == QLatin1String("True");
 }
 

@@ -71,8 +71,6 @@ struct RunState {
     bool ReconnectAfterLoss = false;
     bool FirebirdClientIsOlder = false;
     bool UseHttpCompression = false;
-    bool DeactivateOrderPricingMatrix = false;
-    QString ContainerTrackingStyle;
     bool ReportsInDatabase = false;
     // Set by the automation interface when a client names a company.
     QString AutomationDatabasePath;
@@ -91,17 +89,10 @@ struct RunState {
     // Database errors raised by stored procedures and triggers show the
     // server's whole message (with its trace) instead of the short one.
     bool EnableMessageTrace = false;
-    QString MultiValueSearchOperator; // "AND" unless the company sets one
-    QString SalesInvoiceName;
-    QString SalesCreditName;
-    bool UseEditLookupItems = false;
-    bool PdfEmbeddedFonts = false;
     bool ActivateScreenLogging = false;
-    bool ViewGridWordWrap = false;
     QString AccLinkOutputStyle;
     QString ExternalARStyle;
     bool GLPostingExternalAR = false;
-    bool CancelConfirmation = false;
     // The accounting link is one of the online packages, and the database
     // it was set up on is the one connected.
     bool AccLinkIsOnline = false;

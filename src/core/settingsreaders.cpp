@@ -1,5 +1,7 @@
 #include "settingsreaders.h"
 
+#include "platform/db/dataset.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <vector>
@@ -8,43 +10,60 @@ namespace core {
 
 namespace {
 
-struct Registration {
-    UserSettingsReader read;
-    SettingsReset reset;
-};
-
-std::vector<Registration> &registrations()
+std::vector<SettingsReaders> &registrations()
 {
-    static std::vector<Registration> all;
+    static std::vector<SettingsReaders> all;
     return all;
 }
 
 } // namespace
 
+void RegisterSettingsReaders(const SettingsReaders &readers)
+{
+    for (const SettingsReaders &r : registrations())
+        if (r.user == readers.user && r.company == readers.company && r.opened == readers.opened)
+            return;
+    registrations().push_back(readers);
+}
+
 void RegisterUserSettingsReader(UserSettingsReader reader, SettingsReset reset)
 {
-    if (!reader || UserSettingsReaderRegistered(reader))
-        return;
-    registrations().push_back({reader, reset});
+    if (reader)
+        RegisterSettingsReaders({.user = reader, .reset = reset});
 }
 
 bool UserSettingsReaderRegistered(UserSettingsReader reader)
 {
-    for (const Registration &r : registrations())
-        if (r.read == reader)
+    for (const SettingsReaders &r : registrations())
+        if (r.user == reader)
             return true;
     return false;
 }
 
 void ReadUserSettings(const UserRow &row)
 {
-    for (const Registration &r : registrations())
-        r.read(row);
+    for (const SettingsReaders &r : registrations())
+        if (r.user)
+            r.user(row);
+}
+
+void ReadCompanySettings(db::MemTable &setup)
+{
+    for (const SettingsReaders &r : registrations())
+        if (r.company)
+            r.company(setup);
+}
+
+void ReadCompanyOpenSettings()
+{
+    for (const SettingsReaders &r : registrations())
+        if (r.opened)
+            r.opened();
 }
 
 void ResetSubsystemSettings()
 {
-    for (const Registration &r : registrations())
+    for (const SettingsReaders &r : registrations())
         if (r.reset)
             r.reset();
 }
@@ -57,6 +76,22 @@ bool UserFlag(const UserRow &row, const char *column)
 QString UserText(const UserRow &row, const char *column)
 {
     return row.value(QString::fromLatin1(column)).toString();
+}
+
+QVariant CompanyValue(db::MemTable &setup, const char *column)
+{
+    if (setup.isEmpty())
+        return QVariant();
+    db::Field *f = setup.findField(QString::fromLatin1(column));
+    return f ? f->value() : QVariant();
+}
+
+bool CompanyFlag(db::MemTable &setup, const char *column)
+{
+    if (setup.isEmpty())
+        return false;
+    db::Field *f = setup.findField(QString::fromLatin1(column));
+    return f && f->asBool();
 }
 
 } // namespace core

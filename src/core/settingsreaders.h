@@ -7,6 +7,10 @@
 #include <QtCore/qcontainerfwd.h>
 #include <type_traits>
 
+namespace db {
+class MemTable;
+}
+
 namespace core {
 
 using UserRow = QVariantMap;
@@ -19,10 +23,28 @@ using UserSettingsReader = void (*)(const UserRow &row);
 // fresh run state).
 using SettingsReset = void (*)();
 
-// Registering the same reader again changes nothing.
+// Fills a subsystem's company options from the company's SYSTEMMASTER row
+// as loaded (the main data module's SetupInformation), each time it is
+// loaded.
+using CompanySettingsReader = void (*)(db::MemTable &setup);
+// Reads a subsystem's company options kept in its own rules tables, once
+// the company is open (through the main data module's connection).
+using CompanyOpenReader = void (*)();
+
+struct SettingsReaders {
+    UserSettingsReader user = nullptr;
+    CompanySettingsReader company = nullptr;
+    CompanyOpenReader opened = nullptr;
+    SettingsReset reset = nullptr;
+};
+
+// Registering the same readers again changes nothing.
+void RegisterSettingsReaders(const SettingsReaders &readers);
 void RegisterUserSettingsReader(UserSettingsReader reader, SettingsReset reset);
-// Every registered reader, in the order of registration.
+// Every registered reader of its kind, in the order of registration.
 void ReadUserSettings(const UserRow &row);
+void ReadCompanySettings(db::MemTable &setup);
+void ReadCompanyOpenSettings();
 void ResetSubsystemSettings();
 bool UserSettingsReaderRegistered(UserSettingsReader reader);
 
@@ -37,5 +59,9 @@ void ResetToDefaults()
 // The common reading of one USERMASTER column.
 bool UserFlag(const UserRow &row, const char *column);
 QString UserText(const UserRow &row, const char *column);
+// One SYSTEMMASTER column of the loaded row: nothing while no row was
+// loaded or the column is missing.
+QVariant CompanyValue(db::MemTable &setup, const char *column);
+bool CompanyFlag(db::MemTable &setup, const char *column);
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "systemsettings.h"
 
+#include "core/settingsreaders.h"
 #include "core/messagedialog.h"
 #include "core/companychoice.h"
 #include "core/frmmain.h"
@@ -178,23 +179,6 @@ QString companyNameFrom(const QString &stored)
     const int bar = name.indexOf(QLatin1Char('|'));
     return bar < 0 ? name : name.left(bar);
 }
-
-QVariant setupValue(db::MemTable &setup, const char *column)
-{
-    if (setup.isEmpty())
-        return QVariant();
-    db::Field *f = setup.findField(QString::fromLatin1(column));
-    return f ? f->value() : QVariant();
-}
-
-bool setupFlag(db::MemTable &setup, const char *column)
-{
-    if (setup.isEmpty())
-        return false;
-    db::Field *f = setup.findField(QString::fromLatin1(column));
-    return f && f->asBool();
-}
-
 
 void writeSystemMaster(const QString &column, const QVariant &value)
 {
@@ -428,14 +412,8 @@ void LoadSystemSettings()
     const QString storedName = row.first("COMPANYNAME").toString();
     const QString companyName = companyNameFrom(storedName);
     row.copyTo(setup);
-    QString searchOperator = setupValue(setup, "MULTIVALUESEARCHOPERATOR").toString();
-    if (searchOperator.trimmed().isEmpty())
-        searchOperator = QStringLiteral("AND");
 
     RunState &r = run();
-    r.MultiValueSearchOperator = searchOperator;
-    r.SalesInvoiceName = setupValue(setup, "SALESINVOICENAME").toString();
-    r.SalesCreditName = setupValue(setup, "SALESCREDITNAME").toString();
 
     // The display decimals of the company are read by the display helpers
     // from SetupInformation when they load.
@@ -447,19 +425,18 @@ void LoadSystemSettings()
         setup.post();
     }
 
-    r.UseEditLookupItems = setupFlag(setup, "USEEDITLOOKUPITEMS");
-    r.SpellChecking = setupFlag(setup, "SPELLCHECKING");
-    r.PdfEmbeddedFonts = setupFlag(setup, "PDFEMBEDDEDFONTS");
-    r.ActivateScreenLogging = setupFlag(setup, "ACTIVATESCREENLOGGING");
-    r.EnableMessageTrace = setupFlag(setup, "ENABLEMESSAGETRACE");
-    r.ViewGridWordWrap = setupFlag(setup, "VIEWGRIDWORDWRAP");
-    r.AccLinkOutputStyle = setupValue(setup, "ACCLINKOUTPUTSTYLE").toString();
-    r.ExternalARStyle = setupValue(setup, "EXTERNALARSTYLE").toString();
-    r.GLPostingExternalAR = setupFlag(setup, "GLPOSTINGEXTERNALAR");
-    r.CancelConfirmation = setupFlag(setup, "CANCELCONFIRMATION");
-    const QString currencySymbol = setupValue(setup, "OVERRIDECURRENCYSYMBOL").toString();
+    r.SpellChecking = CompanyFlag(setup, "SPELLCHECKING");
+    r.ActivateScreenLogging = CompanyFlag(setup, "ACTIVATESCREENLOGGING");
+    r.EnableMessageTrace = CompanyFlag(setup, "ENABLEMESSAGETRACE");
+    r.AccLinkOutputStyle = CompanyValue(setup, "ACCLINKOUTPUTSTYLE").toString();
+    r.ExternalARStyle = CompanyValue(setup, "EXTERNALARSTYLE").toString();
+    r.GLPostingExternalAR = CompanyFlag(setup, "GLPOSTINGEXTERNALAR");
+    const QString currencySymbol = CompanyValue(setup, "OVERRIDECURRENCYSYMBOL").toString();
     if (!currencySymbol.trimmed().isEmpty())
         r.OverrideCurrencySymbol = currencySymbol;
+
+    // The subsystems' own company options.
+    ReadCompanySettings(setup);
 
     // The spell checker's live checking follows SpellChecking once there is
     // a spell checker.
@@ -490,7 +467,7 @@ void LoadCompanyName()
     TdmModule &dm = module();
     QString stored;
     if (dm.SetupInformation->isActive()) {
-        stored = setupValue(*dm.SetupInformation, "COMPANYNAME").toString();
+        stored = CompanyValue(*dm.SetupInformation, "COMPANYNAME").toString();
     } else {
         const QVariant v = db::selectValue(*dm.IBDatabase, QStringLiteral("Select COMPANYNAME from SYSTEMMASTER"), {},
                                            dm.ReadTransaction);

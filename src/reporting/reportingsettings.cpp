@@ -17,6 +17,11 @@ void readReportingSettings(const core::UserRow &row)
     s.IncludeOutlookSignature = core::UserFlag(row, "INCLUDEOLSIGNATURE");
 }
 
+void readReportingCompanySettings(db::MemTable &setup)
+{
+    reportingSettings().PdfEmbeddedFonts = core::CompanyFlag(setup, "PDFEMBEDDEDFONTS");
+}
+
 } // namespace
 
 ReportingSettings &reportingSettings()
@@ -27,7 +32,9 @@ ReportingSettings &reportingSettings()
 
 void RegisterReportingSettings()
 {
-    core::RegisterUserSettingsReader(readReportingSettings, core::ResetToDefaults<reportingSettings>);
+    core::RegisterSettingsReaders({.user = readReportingSettings,
+                                   .company = readReportingCompanySettings,
+                                   .reset = core::ResetToDefaults<reportingSettings>});
 }
 
 } // namespace reporting

@@ -1,7 +1,8 @@
 #pragma once
 // The outputs' options of the signed-in user: previews and e-mail.
-// Read from the user's row at every log-in by the reader that
-// RegisterReportingSettings hands to the log-in.
+// Read from the user's row at every log-in, and the company's PDF option
+// when the company is loaded, by the readers that
+// RegisterReportingSettings hands to the core.
 
 #include <QString>
 
@@ -12,6 +13,8 @@ struct ReportingSettings {
     QString EmailPrefix;
     QString EmailClientType;
     bool IncludeOutlookSignature = false;
+    // The company's (SYSTEMMASTER), read when the company is loaded.
+    bool PdfEmbeddedFonts = false;
 };
 
 ReportingSettings &reportingSettings();

@@ -1,6 +1,8 @@
 #include "salessettings.h"
 
+#include "core/maindm.h"
 #include "core/settingsreaders.h"
+#include "platform/db/query.h"
 
 #include <QVariantMap>
 
@@ -19,6 +21,15 @@ void readSalesSettings(const core::UserRow &row)
     s.AllowPricingMatrixExclusion = core::UserFlag(row, "ALLOWPRICINGMATRIXEXCLUSION");
 }
 
+void readSalesRules()
+{
+    core::TdmModule &dm = *core::dmModule();
+    salesSettings().DeactivateOrderPricingMatrix =
+        db::selectValue(*dm.IBDatabase, QStringLiteral("select first 1 DEACTIVATEORDERPRICINGMATRIX from SALESRULES"),
+                        {}, dm.ReadTransaction)
+            .toBool();
+}
+
 } // namespace
 
 SalesSettings &salesSettings()
@@ -29,7 +40,9 @@ SalesSettings &salesSettings()
 
 void RegisterSalesSettings()
 {
-    core::RegisterUserSettingsReader(readSalesSettings, core::ResetToDefaults<salesSettings>);
+    core::RegisterSettingsReaders({.user = readSalesSettings,
+                                   .opened = readSalesRules,
+                                   .reset = core::ResetToDefaults<salesSettings>});
 }
 
 } // namespace sales

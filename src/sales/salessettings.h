@@ -1,8 +1,9 @@
 #pragma once
 // The sales documents' options of the signed-in user: approvals, prices
 // on order lines, costs shown.
-// Read from the user's row at every log-in by the reader that
-// RegisterSalesSettings hands to the log-in.
+// Read from the user's row at every log-in, and the company's order
+// pricing switch once the company is open, by the readers that
+// RegisterSalesSettings hands to the core.
 
 namespace sales {
 
@@ -14,6 +15,8 @@ struct SalesSettings {
     bool AllowChangingCustomerPrice = false;
     bool DisplaySalesCosts = false;
     bool AllowPricingMatrixExclusion = false;
+    // The company's (SALESRULES), read when the company is open.
+    bool DeactivateOrderPricingMatrix = false;
 };
 
 SalesSettings &salesSettings();

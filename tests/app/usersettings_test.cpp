@@ -4,8 +4,11 @@
 #include "core/logintest.h"
 
 #include "common/commonsettings.h"
+#include "core/maindm.h"
 #include "crm/crmsettings.h"
+#include "core/systemsettings.h"
 #include "inventory/inventorysettings.h"
+#include "invoicing/invoicingsettings.h"
 #include "items/itemsettings.h"
 #include "production/productionsettings.h"
 #include "purchasing/purchasingsettings.h"
@@ -74,6 +77,48 @@ TEST_F(LoginTest, EachSubsystemsReaderFillsItsOptionsAtLogIn)
     core::resetRun();
     EXPECT_FALSE(items::itemSettings().HideItemBuyPrices);
     EXPECT_FALSE(sales::salesSettings().CanChangeOrderPrices);
+}
+
+// The company's options that belong to the subsystems: their rules tables
+// are read once the company is open, the company's row each time it is
+// loaded.
+TEST_F(LoginTest, EachSubsystemsReaderFillsItsCompanyOptions)
+{
+    const QString company = twoUserCompany();
+    {
+        db::Database database;
+        database.setDatabaseName(company);
+        database.open();
+        db::runInOwnTransaction(database, [&](db::Transaction &t) {
+            db::execSql(database, QStringLiteral("update SALESRULES set DEACTIVATEORDERPRICINGMATRIX=1"), {}, &t);
+            db::execSql(database, QStringLiteral("update ITEMRULES set CONTAINERTRACKING='Use Grade for Tracking'"), {},
+                        &t);
+        });
+        database.close();
+    }
+    core::TdmModule *dm = connectTo(company);
+    EXPECT_TRUE(sales::salesSettings().DeactivateOrderPricingMatrix);
+    EXPECT_EQ(common::commonSettings().ContainerTrackingStyle, QStringLiteral("Use Grade for Tracking"));
+    // A blank search operator is "AND".
+    EXPECT_EQ(common::commonSettings().MultiValueSearchOperator, QStringLiteral("AND"));
+    EXPECT_FALSE(common::commonSettings().CancelConfirmation);
+
+    db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
+        db::execSql(*dm->IBDatabase,
+                    QStringLiteral("update SYSTEMMASTER set MULTIVALUESEARCHOPERATOR='OR', SALESINVOICENAME='Tax Invoice', "
+                                   "SALESCREDITNAME='Credit Note', USEEDITLOOKUPITEMS=1, PDFEMBEDDEDFONTS=1, "
+                                   "VIEWGRIDWORDWRAP=1, CANCELCONFIRMATION=1"),
+                    {}, &t);
+    });
+    core::LoadSystemSettings();
+    const common::CommonSettings &c = common::commonSettings();
+    EXPECT_EQ(c.MultiValueSearchOperator, QStringLiteral("OR"));
+    EXPECT_TRUE(c.UseEditLookupItems);
+    EXPECT_TRUE(c.ViewGridWordWrap);
+    EXPECT_TRUE(c.CancelConfirmation);
+    EXPECT_EQ(invoicing::invoicingSettings().SalesInvoiceName, QStringLiteral("Tax Invoice"));
+    EXPECT_EQ(invoicing::invoicingSettings().SalesCreditName, QStringLiteral("Credit Note"));
+    EXPECT_TRUE(reporting::reportingSettings().PdfEmbeddedFonts);
 }
 
 } // namespace

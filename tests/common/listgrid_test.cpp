@@ -105,7 +105,7 @@ TEST_F(ListGridTest, SearchConditionShapes)
                                  QStringLiteral("ITEMMASTER.ITEMBARCODE")};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        core::run().MultiValueSearchOperator = QString::fromLatin1(c.op);
+        common::commonSettings().MultiValueSearchOperator = QString::fromLatin1(c.op);
         const common::SearchCondition s =
             common::BuildSearchCondition(f->ListGrid, QStringLiteral("ITEMMASTER"), QStringLiteral("A, B"), nullptr, {},
                                          QString(), true, QString::fromLatin1(c.text), QStringLiteral("ITEMCODE"), QString());
@@ -124,7 +124,7 @@ TEST_F(ListGridTest, SearchConditionShapes)
         for (int i = 0; i < c.words.size(); ++i)
             EXPECT_EQ(s.params.value(QStringLiteral("TVSW%1").arg(i)).toString(), c.words.at(i));
     }
-    core::run().MultiValueSearchOperator.clear();
+    common::commonSettings().MultiValueSearchOperator.clear();
 
     // A condition for a fixed WHERE part, an aliased column, a group-by and
     // the cross-reference hits (upper-cased values, names that are names).

@@ -3,6 +3,7 @@
 // themselves needs no provider. The screen preparation's steps still to
 // come say so when called, and the preparation itself goes on quietly
 // without them.
+#include "common/commonsettings.h"
 #include "core/coretest.h"
 
 #include "common/itemhost.h"
@@ -59,10 +60,10 @@ TEST_F(ItemNullProviderTest, TrackingNamesAndContainerColumnsAreTheCommonRoutine
     EXPECT_EQ(QString::fromLatin1(common::TrackingFlagOfField(QStringLiteral("itemgrade"))),
               QStringLiteral("GRADETRACKED"));
 
-    core::run().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
+    common::commonSettings().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
     EXPECT_TRUE(common::IsContainerTrackingColumn(1013));
     EXPECT_FALSE(common::IsContainerTrackingColumn(1012));
-    core::run().ContainerTrackingStyle = QStringLiteral("Use Colour for Tracking");
+    common::commonSettings().ContainerTrackingStyle = QStringLiteral("Use Colour for Tracking");
     EXPECT_TRUE(common::IsContainerTrackingColumn(1012));
     EXPECT_FALSE(common::IsContainerTrackingColumn(1013));
     EXPECT_TRUE(ui::shownMessages().isEmpty());

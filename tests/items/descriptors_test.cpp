@@ -5,6 +5,7 @@
 // values a sales order line takes from a descriptor.
 #include "itemstest.h"
 
+#include "common/commonsettings.h"
 #include "common/commontext.h"
 
 #include "core/maindm.h"
@@ -357,7 +358,7 @@ TEST_F(DescriptorsTest, CancellingTheCodeDialogGivesTheNewRecordUp)
     EXPECT_EQ(entryText(f, "DESCRIPTORCODE"), QStringLiteral("DELIVERY"));
     EXPECT_TRUE(messagesShown().isEmpty());
 
-    core::run().CancelConfirmation = true;
+    common::commonSettings().CancelConfirmation = true;
     ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrNo; });
     onCodeDialog(cancelDialog);
     pressWithDialog(f, Qt::Key_F5);

@@ -3,6 +3,7 @@
 // saved, the entry routine's create mode, copies, the tracking lock and
 // container tracking, the links and the wide layout.
 #include "itemstest.h"
+#include "common/commonsettings.h"
 #include "core/frmdberror.h"
 #include "common/commontext.h"
 #include "common/screenmenus.h"
@@ -46,7 +47,7 @@ protected:
         ItemsTest::SetUp();
         exec(QStringLiteral("insert into STANDARDUNITS (STANDARDUNIT, UNITDESCRIPTION) values ('EA', 'Each')"));
         exec(QStringLiteral("insert into STANDARDUNITS (STANDARDUNIT, UNITDESCRIPTION) values ('BOX', 'Box')"));
-        core::run().ContainerTrackingStyle = QStringLiteral("No Tracking");
+        common::commonSettings().ContainerTrackingStyle = QStringLiteral("No Tracking");
     }
 
     void TearDown() override
@@ -470,7 +471,7 @@ TEST_F(ItemMasterTest, StockLocksTheTrackingFlags)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.style) + " " + c.code);
-        core::run().ContainerTrackingStyle = QLatin1String(c.style);
+        common::commonSettings().ContainerTrackingStyle = QLatin1String(c.style);
         items::ShowItemMaster(QLatin1String(c.code));
         TfrmItemMaster *f = openScreen();
         ASSERT_NE(f, nullptr);
@@ -489,7 +490,7 @@ TEST_F(ItemMasterTest, StockLocksTheTrackingFlags)
 // item with stock, the flag goes back off and the container set-up goes.
 TEST_F(ItemMasterTest, ContainerTrackingDeclinedOnStockIsUndone)
 {
-    core::run().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
+    common::commonSettings().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
     exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('B1', 'EA')"));
     exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('C1', 'EA')"));
     exec(QStringLiteral("insert into INVENTORY (ITEMCODE) values ('B1')"));
@@ -536,7 +537,7 @@ TEST_F(ItemMasterTest, GivingUpTheCodeDialogAsksWhereTheCompanyAsks)
 {
     for (const bool confirm : {true, false}) {
         SCOPED_TRACE(confirm);
-        core::run().CancelConfirmation = confirm;
+        common::commonSettings().CancelConfirmation = confirm;
         TfrmItemMaster *f = openFromMenu();
         ASSERT_NE(f, nullptr);
         ui::clearShownMessages();
@@ -561,7 +562,7 @@ TEST_F(ItemMasterTest, GivingUpTheCodeDialogAsksWhereTheCompanyAsks)
 // more than the stock holds), Cancel undoing the flag.
 TEST_F(ItemMasterTest, ContainerCreationPacksTheStockOrUndoesTheFlag)
 {
-    core::run().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
+    common::commonSettings().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
     exec(QStringLiteral("update SYSTEMMASTER set CONTAINERTYPE='CRATE'"));
     exec(QStringLiteral("insert into PACKINGCONTAINERTYPES (CONTAINERTYPE) values ('CRATE')"));
     for (const char *code : {"C1", "C2", "C3"})

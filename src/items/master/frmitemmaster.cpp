@@ -1,6 +1,7 @@
 #include "items/notespages.h"
 #include "items/master/frmitemmaster.h"
 
+#include "common/commonsettings.h"
 #include "common/commontext.h"
 #include "common/datasetops.h"
 #include "common/existencetests.h"
@@ -9,7 +10,6 @@
 #include "core/actionhandlers.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
-#include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
 #include "core/workstation.h"
@@ -435,7 +435,7 @@ void TfrmItemMaster::buildExtras()
         return revisionRefused(e, value, error);
     };
     m_revisionEditor->enter = [this](ui::TButtonEdit &e) {
-        if (!core::run().UseEditLookupItems)
+        if (!common::commonSettings().UseEditLookupItems)
             return;
         core::RunHandler([&] {
             e.setLookupItems(core::GetFieldValueList(QStringLiteral("ITEMREVISIONS"), QStringLiteral("REVISIONNO"),

@@ -1,5 +1,6 @@
 #include "setup/typeseditor/frmeditdefault.h"
 
+#include "common/commonsettings.h"
 #include "common/datasetops.h"
 #include "core/companychoice.h"
 #include "core/fieldlookups.h"
@@ -758,7 +759,7 @@ void TfrmEditDefault::reloadAfterClose()
             core::loginServices().LoadUserShortcuts();
         break;
     case kItemRulesType:
-        core::run().ContainerTrackingStyle =
+        common::commonSettings().ContainerTrackingStyle =
             core::GetSQLFieldAsString(QStringLiteral("ITEMRULES"), QStringLiteral("CONTAINERTRACKING"));
         break;
     default:
