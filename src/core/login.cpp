@@ -1,5 +1,6 @@
 #include "login.h"
 
+#include "core/coresettings.h"
 #include "core/desktophost.h"
 #include "core/messagedialog.h"
 #include "core/frmlogin.h"
@@ -97,19 +98,19 @@ void loadUserValues(const QVariantMap &row, bool withQuickLaunch)
     r.SystemStyle = row.value(QStringLiteral("SYSTEMSTYLE")).toInt();
     const QString skin = text(row, "SKINNAME");
     const qsizetype bar = skin.indexOf(QLatin1Char('|'));
-    r.SkinName = bar < 0 ? skin : skin.left(bar);
-    r.SkinPaletteName = bar < 0 ? QString() : skin.mid(bar + 1);
-    r.EnableDesktopViews = flag(row, "ENABLEDESKTOPVIEWS");
-    r.EnableWorkflow = flag(row, "ENABLEWORKFLOW");
-    r.StartOnWorkflow = flag(row, "STARTONWORKFLOW");
-    r.DisableWorkflowEdit = flag(row, "DISABLEWORKFLOWEDIT");
-    r.AllowSiteChange = flag(row, "ALLOWSITECHANGE");
-    r.LoginScriptName = text(row, "LOGINSCRIPTNAME");
-    r.GLPostingAllowed = !flag(row, "NOGLPOSTING");
+    coreSettings().SkinName = bar < 0 ? skin : skin.left(bar);
+    coreSettings().SkinPaletteName = bar < 0 ? QString() : skin.mid(bar + 1);
+    coreSettings().EnableDesktopViews = flag(row, "ENABLEDESKTOPVIEWS");
+    coreSettings().EnableWorkflow = flag(row, "ENABLEWORKFLOW");
+    coreSettings().StartOnWorkflow = flag(row, "STARTONWORKFLOW");
+    coreSettings().DisableWorkflowEdit = flag(row, "DISABLEWORKFLOWEDIT");
+    coreSettings().AllowSiteChange = flag(row, "ALLOWSITECHANGE");
+    coreSettings().LoginScriptName = text(row, "LOGINSCRIPTNAME");
+    coreSettings().GLPostingAllowed = !flag(row, "NOGLPOSTING");
     // Older databases lack the column: the value is kept then.
     if (row.contains(QStringLiteral("ANNOUNCEMENTREADFLAG")))
-        r.AnnouncementRead = flag(row, "ANNOUNCEMENTREADFLAG");
-    r.TurnOffTiles = flag(row, "TURNOFFTILES");
+        coreSettings().AnnouncementRead = flag(row, "ANNOUNCEMENTREADFLAG");
+    coreSettings().TurnOffTiles = flag(row, "TURNOFFTILES");
     // The subsystems' own options of the user.
     ReadUserSettings(row);
 }
@@ -214,7 +215,7 @@ void LoadLoggedInUser(const QVariantMap &row)
         call(s.LoadUserShortcuts);
         if (desktop)
             desktop->ReloadDesktopTiles();
-        if (!r.LoginScriptName.trimmed().isEmpty())
+        if (!coreSettings().LoginScriptName.trimmed().isEmpty())
             call(s.StartLoginScriptTimer);
     }
     ApplyUserSkin();

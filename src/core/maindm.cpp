@@ -1,5 +1,6 @@
 #include "maindm.h"
 
+#include "core/coresettings.h"
 #include "core/settingsreaders.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
@@ -532,7 +533,7 @@ void TdmModule::AfterConnection()
             ScriptStylePatched = true;
         }
 
-    if (r.SpellChecking) {
+    if (coreSettings().SpellChecking) {
         // The spell checker loads AppPath "sc_en.dic" with "sc_en.aff" and the
         // user dictionary "sc_en_usr.dic" here once it exists.
     }
@@ -556,7 +557,7 @@ void TdmModule::SetScriptPreferences(bool IncludeHttps)
     if (rows != 1)
         values = {QVariant(), QVariant(), QVariant()};
 
-    r.UseHttpCompression = values.at(0).toBool();
+    coreSettings().UseHttpCompression = values.at(0).toBool();
     if (!IncludeHttps)
         return;
     const QString certificate = values.at(1).toString();

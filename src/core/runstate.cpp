@@ -1,5 +1,6 @@
 #include "runstate.h"
 
+#include "core/coresettings.h"
 #include "core/settingsreaders.h"
 
 namespace core {
@@ -25,6 +26,7 @@ RunState &run()
 void resetRun()
 {
     run() = RunState{};
+    coreSettings() = CoreSettings{};
     ResetSubsystemSettings();
 }
 

@@ -70,7 +70,6 @@ struct RunState {
     bool StartingUp = false;
     bool ReconnectAfterLoss = false;
     bool FirebirdClientIsOlder = false;
-    bool UseHttpCompression = false;
     bool ReportsInDatabase = false;
     // Set by the automation interface when a client names a company.
     QString AutomationDatabasePath;
@@ -82,21 +81,9 @@ struct RunState {
     QString OverrideClientDll;
     QString OverrideDatabaseFile;
 
-    // --- company options (SYSTEMMASTER)
+    // --- the company (SYSTEMMASTER); its options are the core's
+    // (core/coresettings.h) and each subsystem's own
     QString CompanyName;
-    QString OverrideCurrencySymbol;
-    bool SpellChecking = false;
-    // Database errors raised by stored procedures and triggers show the
-    // server's whole message (with its trace) instead of the short one.
-    bool EnableMessageTrace = false;
-    bool ActivateScreenLogging = false;
-    QString AccLinkOutputStyle;
-    QString ExternalARStyle;
-    bool GLPostingExternalAR = false;
-    // The accounting link is one of the online packages, and the database
-    // it was set up on is the one connected.
-    bool AccLinkIsOnline = false;
-    bool AccLinkDatabaseMatches = false;
 
     // --- the current user (USERMASTER)
     QString CurrentUserName;
@@ -110,20 +97,10 @@ struct RunState {
     bool SingleUserDatabase = false;
     int SystemStyle = 0;
     int UserConnectionID = 0;
-    // Loaded from the user's row at each log-in and kept until the next one
-    // (nothing clears them at log-out). The subsystems' own options of the
-    // user live in their settings structures (core/settingsreaders.h).
-    QString SkinName;
-    QString SkinPaletteName;
-    bool EnableDesktopViews = false;
-    bool EnableWorkflow = false;
-    bool StartOnWorkflow = false;
-    bool DisableWorkflowEdit = false;
-    bool AllowSiteChange = false;
-    QString LoginScriptName;
-    bool GLPostingAllowed = false;
-    bool AnnouncementRead = false;
-    bool TurnOffTiles = false;
+    // The user's options are loaded from the user's row at each log-in and
+    // kept until the next one (nothing clears them at log-out): the core's
+    // in core/coresettings.h, each subsystem's in its own settings
+    // structure (core/settingsreaders.h).
 
     // --- scripting
     bool GeneralScriptRunning = false;

@@ -1,5 +1,6 @@
 #include "systemsettings.h"
 
+#include "core/coresettings.h"
 #include "core/settingsreaders.h"
 #include "core/messagedialog.h"
 #include "core/companychoice.h"
@@ -425,15 +426,15 @@ void LoadSystemSettings()
         setup.post();
     }
 
-    r.SpellChecking = CompanyFlag(setup, "SPELLCHECKING");
-    r.ActivateScreenLogging = CompanyFlag(setup, "ACTIVATESCREENLOGGING");
-    r.EnableMessageTrace = CompanyFlag(setup, "ENABLEMESSAGETRACE");
-    r.AccLinkOutputStyle = CompanyValue(setup, "ACCLINKOUTPUTSTYLE").toString();
-    r.ExternalARStyle = CompanyValue(setup, "EXTERNALARSTYLE").toString();
-    r.GLPostingExternalAR = CompanyFlag(setup, "GLPOSTINGEXTERNALAR");
+    coreSettings().SpellChecking = CompanyFlag(setup, "SPELLCHECKING");
+    coreSettings().ActivateScreenLogging = CompanyFlag(setup, "ACTIVATESCREENLOGGING");
+    coreSettings().EnableMessageTrace = CompanyFlag(setup, "ENABLEMESSAGETRACE");
+    coreSettings().AccLinkOutputStyle = CompanyValue(setup, "ACCLINKOUTPUTSTYLE").toString();
+    coreSettings().ExternalARStyle = CompanyValue(setup, "EXTERNALARSTYLE").toString();
+    coreSettings().GLPostingExternalAR = CompanyFlag(setup, "GLPOSTINGEXTERNALAR");
     const QString currencySymbol = CompanyValue(setup, "OVERRIDECURRENCYSYMBOL").toString();
     if (!currencySymbol.trimmed().isEmpty())
-        r.OverrideCurrencySymbol = currencySymbol;
+        coreSettings().OverrideCurrencySymbol = currencySymbol;
 
     // The subsystems' own company options.
     ReadCompanySettings(setup);
@@ -443,11 +444,11 @@ void LoadSystemSettings()
     if (TfrmMain *main = frmMain())
         main->RefreshStatusBarText();
 
-    r.AccLinkIsOnline = IsOnlineAccLinkStyle(r.AccLinkOutputStyle);
-    r.AccLinkDatabaseMatches = false;
-    if (r.AccLinkIsOnline)
-        if (QString ledger; scriptHost().GetLedgerDatabasePath(r.AccLinkOutputStyle, ledger))
-            r.AccLinkDatabaseMatches = ledger == ConnectedSiteAndFile(*dm.IBDatabase);
+    coreSettings().AccLinkIsOnline = IsOnlineAccLinkStyle(coreSettings().AccLinkOutputStyle);
+    coreSettings().AccLinkDatabaseMatches = false;
+    if (coreSettings().AccLinkIsOnline)
+        if (QString ledger; scriptHost().GetLedgerDatabasePath(coreSettings().AccLinkOutputStyle, ledger))
+            coreSettings().AccLinkDatabaseMatches = ledger == ConnectedSiteAndFile(*dm.IBDatabase);
 
     ConfigureAccLinkTimer();
     if (TfrmMain *main = frmMain())
@@ -570,7 +571,7 @@ void ConfigureAccLinkTimer()
     if (r.CommandLineParams.value(0) == QLatin1String("BACKGROUNDPOSTDEBUG"))
         dm->AccLinkTimer->setInterval(20000);
     if (!r.DataScreensMode) {
-        if (r.GLPostingAllowed && r.AccLinkIsOnline && r.AccLinkDatabaseMatches)
+        if (coreSettings().GLPostingAllowed && coreSettings().AccLinkIsOnline && coreSettings().AccLinkDatabaseMatches)
             dm->AccLinkTimer->start();
         else
             dm->AccLinkTimer->stop();

@@ -1,6 +1,7 @@
 // The log-in dialog in its modes, the automatic log-in of a lone user, the
 // first administrator, and how passwords are stored: as salted hashes that
 // verify, never as the text.
+#include "core/coresettings.h"
 #include "core/logintest.h"
 #include "core/settingsreaders.h"
 
@@ -95,9 +96,9 @@ TEST_F(LoginTest, CorrectPasswordLoadsTheUserAndWritesTheSession)
     EXPECT_EQ(r.CurrentUserName, QStringLiteral("BOB"));
     EXPECT_FALSE(r.IsAdministrator);
     EXPECT_EQ(r.SystemStyle, 2);
-    EXPECT_EQ(r.SkinName, QStringLiteral("Office"));
-    EXPECT_EQ(r.SkinPaletteName, QStringLiteral("Blue"));
-    EXPECT_EQ(r.LoginScriptName, QStringLiteral("Welcome"));
+    EXPECT_EQ(core::coreSettings().SkinName, QStringLiteral("Office"));
+    EXPECT_EQ(core::coreSettings().SkinPaletteName, QStringLiteral("Blue"));
+    EXPECT_EQ(core::coreSettings().LoginScriptName, QStringLiteral("Welcome"));
     EXPECT_EQ(quickLaunch, layout);
     // The rights seam gets SECMOD; the bar comes first, and the desktop of
     // the user is set going after the values are loaded.
@@ -134,23 +135,22 @@ TEST_F(LoginTest, WithoutADesktopTheLogInSaysNothingOfIt)
 // Every flag column reaches its global, the negated ones negated.
 TEST_F(LoginTest, EveryFlagOfTheUserRowReachesItsGlobal)
 {
-    using core::RunState;
     struct FlagCase {
         const char *column;
-        bool RunState::*global;
+        bool *global;
         bool negated;
     };
     const QList<FlagCase> cases = {
-        {"NOALERTDISPLAYONSTARTUP", &RunState::ShowAlertsOnStartup, true},
-        {"ADLEVEL", &RunState::IsAdministrator, false},
-        {"ENABLEDESKTOPVIEWS", &RunState::EnableDesktopViews, false},
-        {"ENABLEWORKFLOW", &RunState::EnableWorkflow, false},
-        {"STARTONWORKFLOW", &RunState::StartOnWorkflow, false},
-        {"DISABLEWORKFLOWEDIT", &RunState::DisableWorkflowEdit, false},
-        {"ALLOWSITECHANGE", &RunState::AllowSiteChange, false},
-        {"NOGLPOSTING", &RunState::GLPostingAllowed, true},
-        {"ANNOUNCEMENTREADFLAG", &RunState::AnnouncementRead, false},
-        {"TURNOFFTILES", &RunState::TurnOffTiles, false},
+        {"NOALERTDISPLAYONSTARTUP", &core::run().ShowAlertsOnStartup, true},
+        {"ADLEVEL", &core::run().IsAdministrator, false},
+        {"ENABLEDESKTOPVIEWS", &core::coreSettings().EnableDesktopViews, false},
+        {"ENABLEWORKFLOW", &core::coreSettings().EnableWorkflow, false},
+        {"STARTONWORKFLOW", &core::coreSettings().StartOnWorkflow, false},
+        {"DISABLEWORKFLOWEDIT", &core::coreSettings().DisableWorkflowEdit, false},
+        {"ALLOWSITECHANGE", &core::coreSettings().AllowSiteChange, false},
+        {"NOGLPOSTING", &core::coreSettings().GLPostingAllowed, true},
+        {"ANNOUNCEMENTREADFLAG", &core::coreSettings().AnnouncementRead, false},
+        {"TURNOFFTILES", &core::coreSettings().TurnOffTiles, false},
     };
     QVariantMap allOn, allOff;
     for (const FlagCase &c : cases) {
@@ -165,7 +165,7 @@ TEST_F(LoginTest, EveryFlagOfTheUserRowReachesItsGlobal)
             [on](core::TfrmLogin &f) { logIn(f, on ? QStringLiteral("ON") : QStringLiteral("OFF"), QStringLiteral("PW")); });
         ASSERT_TRUE(core::LoginUser(QString(), QString()));
         for (const FlagCase &c : cases)
-            EXPECT_EQ(core::run().*c.global, on != c.negated) << c.column << (on ? " = 1" : " = 0");
+            EXPECT_EQ(*c.global, on != c.negated) << c.column << (on ? " = 1" : " = 0");
     }
 }
 

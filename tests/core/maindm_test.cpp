@@ -2,6 +2,7 @@
 // files, the service modes and the lost connection.
 #include "coretest.h"
 
+#include "core/coresettings.h"
 #include "core/settingsreaders.h"
 #include "core/webservices.h"
 #include "core/editrepository.h"
@@ -396,7 +397,7 @@ TEST_F(MainDataModuleTest, WebServiceWithCertificateBindsBothPorts)
     EXPECT_EQ(dm->WebServices->securePort(), 8443);
     EXPECT_EQ(dm->WebServices->certificateFile(), QStringLiteral("/etc/tarvane/cert.pem"));
     EXPECT_EQ(dm->WebServices->bindings(), (QList<int>{8080, 8443}));
-    EXPECT_TRUE(core::run().UseHttpCompression);
+    EXPECT_TRUE(core::coreSettings().UseHttpCompression);
 }
 
 TEST_F(MainDataModuleTest, WebServiceWithoutCertificateKeepsThePlainPort)

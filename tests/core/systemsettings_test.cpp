@@ -2,6 +2,7 @@
 // information and the cipher as the core uses it.
 #include "coretest.h"
 
+#include "core/coresettings.h"
 #include "core/settingsreaders.h"
 #include "core/companychoice.h"
 #include "core/workstation.h"
@@ -106,14 +107,14 @@ TEST_F(SystemSettingsTest, LoadCopiesTheOptionsIntoTheRun)
     EXPECT_EQ(readText("SALESCREDITNAME"), QStringLiteral("Credit Note"));
     for (const char *column : {"USEEDITLOOKUPITEMS", "PDFEMBEDDEDFONTS", "VIEWGRIDWORDWRAP", "CANCELCONFIRMATION"})
         EXPECT_TRUE(companyRead().value(QString::fromLatin1(column)).toBool()) << column;
-    for (bool flag : {r.SpellChecking, r.ActivateScreenLogging, r.EnableMessageTrace, r.GLPostingExternalAR})
+    for (bool flag : {core::coreSettings().SpellChecking, core::coreSettings().ActivateScreenLogging, core::coreSettings().EnableMessageTrace, core::coreSettings().GLPostingExternalAR})
         EXPECT_TRUE(flag);
-    EXPECT_EQ(r.ExternalARStyle, QStringLiteral("Ledger"));
-    EXPECT_EQ(r.OverrideCurrencySymbol, QStringLiteral("NZ$"));
+    EXPECT_EQ(core::coreSettings().ExternalARStyle, QStringLiteral("Ledger"));
+    EXPECT_EQ(core::coreSettings().OverrideCurrencySymbol, QStringLiteral("NZ$"));
     // The comparison of the online styles is exact.
-    EXPECT_EQ(r.AccLinkOutputStyle, QStringLiteral("xero"));
-    EXPECT_FALSE(r.AccLinkIsOnline);
-    EXPECT_FALSE(r.AccLinkDatabaseMatches);
+    EXPECT_EQ(core::coreSettings().AccLinkOutputStyle, QStringLiteral("xero"));
+    EXPECT_FALSE(core::coreSettings().AccLinkIsOnline);
+    EXPECT_FALSE(core::coreSettings().AccLinkDatabaseMatches);
 
     // Single options written and read back.
     core::SetSystemMasterValue(QStringLiteral("MULTIVALUESEARCHOPERATOR"), QStringLiteral("OR"));
@@ -122,7 +123,7 @@ TEST_F(SystemSettingsTest, LoadCopiesTheOptionsIntoTheRun)
     EXPECT_EQ(readText("MULTIVALUESEARCHOPERATOR"), QStringLiteral("OR"));
     EXPECT_FALSE(companyRead().value(QStringLiteral("CANCELCONFIRMATION")).toBool());
     // A blank symbol leaves the one in use.
-    EXPECT_EQ(r.OverrideCurrencySymbol, QStringLiteral("NZ$"));
+    EXPECT_EQ(core::coreSettings().OverrideCurrencySymbol, QStringLiteral("NZ$"));
     const QDateTime when(QDate(2024, 3, 1), QTime(13, 30));
     core::SetSystemMasterDate(QStringLiteral("GLPOSTINGLASTTIME"), when);
     EXPECT_EQ(stored(QStringLiteral("GLPOSTINGLASTTIME")).toDateTime(), when);
@@ -142,17 +143,16 @@ TEST_F(SystemSettingsTest, AccountingLinkOnlineOnlyOnItsOwnDatabase)
         return recorded;
     };
     core::TdmModule *dm = connect(company);
-    core::RunState &r = core::run();
-    EXPECT_TRUE(r.AccLinkIsOnline);
+    EXPECT_TRUE(core::coreSettings().AccLinkIsOnline);
     EXPECT_EQ(askedFor, QStringLiteral("Xero"));
-    EXPECT_FALSE(r.AccLinkDatabaseMatches);
+    EXPECT_FALSE(core::coreSettings().AccLinkDatabaseMatches);
     EXPECT_FALSE(dm->AccLinkTimer->isActive());
 
     // The database the link was set up on is this one.
     recorded = core::GetWorkstationName() + QLatin1Char(':') + QFileInfo(company).absoluteFilePath();
-    r.GLPostingAllowed = true;
+    core::coreSettings().GLPostingAllowed = true;
     core::LoadSystemSettings();
-    EXPECT_TRUE(r.AccLinkDatabaseMatches);
+    EXPECT_TRUE(core::coreSettings().AccLinkDatabaseMatches);
     EXPECT_TRUE(dm->AccLinkTimer->isActive());
     EXPECT_EQ(dm->AccLinkTimer->interval(), 300000);
     dm->AccLinkTimer->stop();
@@ -188,9 +188,9 @@ TEST_F(SystemSettingsTest, AccountingLinkTimerRules)
         r.CommandLineParams = c.parameters;
         r.WebServiceMode = c.webService;
         r.DataScreensMode = c.dataScreens;
-        r.GLPostingAllowed = c.allowed;
-        r.AccLinkIsOnline = true;
-        r.AccLinkDatabaseMatches = true;
+        core::coreSettings().GLPostingAllowed = c.allowed;
+        core::coreSettings().AccLinkIsOnline = true;
+        core::coreSettings().AccLinkDatabaseMatches = true;
         core::ConfigureAccLinkTimer();
         EXPECT_EQ(dm->AccLinkTimer->isActive(), c.active);
         EXPECT_EQ(dm->AccLinkTimer->interval(), c.interval);

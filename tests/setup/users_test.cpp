@@ -4,6 +4,7 @@
 
 #include "setuptest.h"
 
+#include "core/coresettings.h"
 #include "core/messagedialog.h"
 #include "common/frmqrylookup.h"
 #include "common/screenprep.h"
@@ -543,7 +544,7 @@ TEST_F(UsersTest, SizeIsKeptAndTheSignedInUsersOptionsFollowEveryPost)
     f->qryUsers_->fieldByName(QStringLiteral("DISABLEWORKFLOWEDIT")).setValue(1);
     f->qryUsers_->post();
     EXPECT_TRUE(approvals);
-    EXPECT_TRUE(core::run().DisableWorkflowEdit);
+    EXPECT_TRUE(core::coreSettings().DisableWorkflowEdit);
 
     f->resize(900, 640);
     f->close();

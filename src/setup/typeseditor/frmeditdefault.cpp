@@ -1,3 +1,4 @@
+#include "core/coresettings.h"
 #include "setup/typeseditor/frmeditdefault.h"
 
 #include "common/commonsettings.h"
@@ -803,11 +804,10 @@ void CheckAccountingLinkDatabase()
     core::TdmModule *dm = core::dmModule();
     if (!dm)
         return;
-    core::RunState &r = core::run();
     const QString style = core::GetSystemMasterValue(QStringLiteral("ACCLINKOUTPUTSTYLE"));
     QString ledger;
-    r.AccLinkDatabaseMatches = core::scriptHost().GetLedgerDatabasePath(style, ledger)
-                               && ledger == core::ConnectedSiteAndFile(*dm->IBDatabase);
+    core::coreSettings().AccLinkDatabaseMatches = core::scriptHost().GetLedgerDatabasePath(style, ledger)
+                                                  && ledger == core::ConnectedSiteAndFile(*dm->IBDatabase);
     core::ConfigureAccLinkTimer();
 }
 

@@ -1,3 +1,4 @@
+#include "core/coresettings.h"
 #include "setup/users/frmeditusers.h"
 
 #include "common/gridlayouts.h"
@@ -400,7 +401,7 @@ void TfrmEditUsers::refreshSignedInUserRights()
         db::Field &f = qryUsers_->field(i);
         row.insert(f.name().toUpper(), f.value());
     }
-    core::run().DisableWorkflowEdit = core::UserFlag(row, "DISABLEWORKFLOWEDIT");
+    core::coreSettings().DisableWorkflowEdit = core::UserFlag(row, "DISABLEWORKFLOWEDIT");
     // The subsystems' own options (approvals, order prices …) are theirs to
     // read from the row.
     core::ReadUserSettings(row);
