@@ -10,7 +10,6 @@
 
 #include "core/maindm.h"
 #include "core/standins.h"
-#include "core/runstate.h"
 #include "items/itemsettings.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"

@@ -10,7 +10,6 @@
 
 #include "core/editrepository.h"
 #include "core/maindm.h"
-#include "core/runstate.h"
 #include "items/itemsettings.h"
 #include "core/screenregistry.h"
 #include "items/master/frmitemmaster.h"

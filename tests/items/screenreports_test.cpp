@@ -9,7 +9,6 @@
 #include "core/actiondispatch.h"
 #include "core/maindm.h"
 #include "core/outputhost.h"
-#include "core/runstate.h"
 #include "core/userrights.h"
 #include "items/master/frmitemmaster.h"
 #include "platform/ui/actions.h"
