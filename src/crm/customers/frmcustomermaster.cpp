@@ -13,6 +13,7 @@
 #include "core/systemsettings.h"
 #include "crm/customers/customerrecord.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/os/shell.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/enablingrules.h"
