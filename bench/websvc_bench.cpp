@@ -6,6 +6,7 @@
 
 #include "benchsupport.h"
 
+#include "core/coresettings.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "scripting/webserviceserver.h"
@@ -62,7 +63,7 @@ int main(int argc, char **argv)
               QByteArray("<html><body>") + QByteArray(2048 - 28, 'x') + "</body></html>");
     writeFile(dir.path() + QStringLiteral("/webroot/pics/anim.gif"), QByteArray("GIF89a") + QByteArray(48 * 1024, 'g'));
     core::run().AppPath = dir.path() + QLatin1Char('/');
-    core::run().UseHttpCompression = true;
+    core::coreSettings().UseHttpCompression = true;
     const webtest::TestCertificate tls = webtest::makeTestCertificate(dir.path());
 
     scripting::WebServiceServer server;

@@ -3,6 +3,7 @@
 #include "common/frmalertviewer.h"
 #include "common/frmqrylookup.h"
 #include "common/itemhost.h"
+#include "common/commonsettings.h"
 #include "common/lookupeditors.h"
 #include "customscreens/customscreenservices.h"
 #include "core/commonhost.h"
@@ -14,13 +15,21 @@
 #include "core/outputhost.h"
 #include "core/poshost.h"
 #include "core/scripthost.h"
+#include "crm/crmsettings.h"
 #include "crm/partyscreens.h"
 #include "documents/documentservices.h"
 #include "crm/crmscreens.h"
+#include "inventory/inventorysettings.h"
+#include "invoicing/invoicingsettings.h"
 #include "items/itemscreens.h"
+#include "items/itemsettings.h"
 #include "items/itemservices.h"
 #include "pos/posservices.h"
+#include "production/productionsettings.h"
+#include "purchasing/purchasingsettings.h"
 #include "reporting/reportingservices.h"
+#include "reporting/reportingsettings.h"
+#include "sales/salessettings.h"
 #include "scripting/scriptingservices.h"
 #include "scripting/webserviceserver.h"
 #include "setup/setupservices.h"
@@ -44,6 +53,17 @@ void installProviders()
     // (core::DesktopHost: tiles, views, workflow, patches, failed batches).
     // Its callers go on quietly without it; a direct call says it is not
     // available yet.
+
+    // Each subsystem reads its own options of the signed-in user.
+    common::RegisterCommonSettings();
+    items::RegisterItemSettings();
+    crm::RegisterCrmSettings();
+    sales::RegisterSalesSettings();
+    purchasing::RegisterPurchasingSettings();
+    invoicing::RegisterInvoicingSettings();
+    inventory::RegisterInventorySettings();
+    production::RegisterProductionSettings();
+    reporting::RegisterReportingSettings();
 
     setup::RegisterSetupScreens();
     items::RegisterItemScreens();

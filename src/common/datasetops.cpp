@@ -1,8 +1,8 @@
 #include "datasetops.h"
 
+#include "common/commonsettings.h"
 #include "core/messagedialog.h"
 #include "core/valuelists.h"
-#include "core/runstate.h"
 #include "core/startup.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -91,7 +91,7 @@ void CancelDataSetWithConfirm(db::DataSet &DataSet)
 {
     if (!DataSet.isActive() || !DataSet.isEditing())
         return;
-    if (core::run().CancelConfirmation
+    if (commonSettings().CancelConfirmation
         && core::ShowMessageDialog(kCancelQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo, 0, false) != ui::mrYes)
         return;
     DataSet.cancel();

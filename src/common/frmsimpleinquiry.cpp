@@ -3,7 +3,6 @@
 #include "common/frmqrylookup.h"
 #include "core/messagedialog.h"
 #include "common/screenprep.h"
-#include "core/runstate.h"
 #include "core/maindm.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"

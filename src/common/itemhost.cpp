@@ -1,7 +1,7 @@
+#include "common/commonsettings.h"
 #include "common/itemhost.h"
 
 #include "core/providers.h"
-#include "core/runstate.h"
 
 namespace common {
 
@@ -30,7 +30,7 @@ bool IsTrackingFieldName(const QString &FieldName)
 
 bool IsContainerTrackingColumn(int Tag)
 {
-    const QString style = core::run().ContainerTrackingStyle;
+    const QString style = commonSettings().ContainerTrackingStyle;
     return (Tag == 1013 && style == QLatin1String("Use Grade for Tracking"))
         || (Tag == 1012 && style == QLatin1String("Use Colour for Tracking"));
 }

@@ -9,7 +9,7 @@
 #include "common/screenfilters.h"
 #include "core/valuelists.h"
 #include "core/maindm.h"
-#include "core/runstate.h"
+#include "common/commonsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/sqltext.h"
@@ -63,7 +63,7 @@ bool companyOption(const char *column)
 
 QString multiValueSearchOperator()
 {
-    const QString op = core::run().MultiValueSearchOperator.trimmed().toUpper();
+    const QString op = commonSettings().MultiValueSearchOperator.trimmed().toUpper();
     return op == QLatin1String("OR") ? op : QStringLiteral("AND");
 }
 
@@ -299,7 +299,7 @@ void SetListGrid(ui::TGridView *View, bool SkipLayoutRestore)
         ui::positionListDataSet(sql);
     }
     if (!View->filterText.isEmpty()) {
-        const core::RunState &r = core::run();
+        const CommonSettings &r = commonSettings();
         if (r.AutoActivateFilter) {
             if (auto *box = screenChild<QCheckBox>(form, "cbxFilter"))
                 box->setChecked(true);

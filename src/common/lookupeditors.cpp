@@ -1,3 +1,4 @@
+#include "common/commonsettings.h"
 #include "common/lookupeditors.h"
 
 #include "common/pendingbuttonedit.h"
@@ -481,7 +482,7 @@ void openMaintenanceFor(ui::TButtonEdit *edit, int number)
 // Entering an editor: its type-ahead list for its number.
 void fillOnEnter(ui::TButtonEdit *edit, int number, bool needsFocus, bool passEditor)
 {
-    if (!core::run().UseEditLookupItems || (needsFocus && !edit->hasFocus()))
+    if (!commonSettings().UseEditLookupItems || (needsFocus && !edit->hasFocus()))
         return;
     ui::ButtonEditorItem *item = edit->repositoryItem();
     if (!item)
@@ -676,7 +677,7 @@ void EditTwoButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &Dis
         }
     });
     if (!Error) {
-        if (checked && !core::run().UseEditLookupItems && isStoredForm(ErrorText, DisplayValue))
+        if (checked && !commonSettings().UseEditLookupItems && isStoredForm(ErrorText, DisplayValue))
             DisplayValue = ErrorText;
         return;
     }
@@ -771,7 +772,7 @@ void GetTextBeforeCursor(const QLineEdit *Edit, QString &Text)
 {
     if (!Edit)
         return;
-    if (!core::run().UseEditLookupItems) {
+    if (!commonSettings().UseEditLookupItems) {
         Text = Edit->text();
         return;
     }

@@ -12,6 +12,7 @@
 #include "core/screenregistry.h"
 #include "core/workstation.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/verticalgrid.h"

@@ -1,3 +1,4 @@
+#include "core/coresettings.h"
 #include "core/actiondispatch.h"
 
 #include "core/maindm.h"
@@ -25,7 +26,7 @@ ActionDispatchServices &actionDispatchServices()
 bool LogUsageWhenLogging(const QString &Name, const QString &ScreenName, const QString &Category)
 {
     ActionDispatchServices &services = actionDispatchServices();
-    if (!run().ActivateScreenLogging || !services.LogScreenUsage)
+    if (!coreSettings().ActivateScreenLogging || !services.LogScreenUsage)
         return true;
     try {
         services.LogScreenUsage(Name, ScreenName, Category);

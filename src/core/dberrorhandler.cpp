@@ -1,5 +1,6 @@
 #include "dberrorhandler.h"
 
+#include "core/coresettings.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/frmdberror.h"
@@ -109,7 +110,7 @@ void handle(db::ErrorEvent &e)
     if (r.AutomationCallActive || r.WebServiceMode || r.QueueServiceMode)
         return;
     core::HideProgress();
-    if (e.kind == db::ErrorEventKind::Exception && r.EnableMessageTrace)
+    if (e.kind == db::ErrorEventKind::Exception && coreSettings().EnableMessageTrace)
         e.message = e.serverMessage;
     restoreSqlWaitCursor();
     switch (e.kind) {

@@ -1,5 +1,6 @@
 #include "frmmain.h"
 
+#include "core/coresettings.h"
 #include "core/alerts.h"
 #include "core/announcements.h"
 #include "core/dbroutines.h"
@@ -916,12 +917,12 @@ void TfrmMain::RefreshStatusBarText()
 void TfrmMain::UpdateGLPostingIndicator(bool InOrder, const QString &Hint)
 {
     const RunState &r = run();
-    if (r.DataScreensMode || !r.GLPostingAllowed) {
+    if (r.DataScreensMode || !coreSettings().GLPostingAllowed) {
         imgPostingInOrder->setVisible(false);
         return;
     }
     StatusBar->setToolTip(QString());
-    const bool batchFileLink = !IsOnlineAccLinkStyle(r.AccLinkOutputStyle);
+    const bool batchFileLink = !IsOnlineAccLinkStyle(coreSettings().AccLinkOutputStyle);
     StatusPanels.at(2)->setVisible(batchFileLink);
     imgPostingInOrder->setVisible(InOrder);
     imgPostingFailed->setVisible(!InOrder);
@@ -930,7 +931,7 @@ void TfrmMain::UpdateGLPostingIndicator(bool InOrder, const QString &Hint)
         if (hint.isEmpty()) {
             TdmModule *dm = connectedModule();
             QString ledger;
-            scriptHost().GetLedgerDatabasePath(r.AccLinkOutputStyle, ledger);
+            scriptHost().GetLedgerDatabasePath(coreSettings().AccLinkOutputStyle, ledger);
             if (dm && ledger != ConnectedSiteAndFile(*dm->IBDatabase))
                 hint = QStringLiteral(" GL Posting Database Missmatch");
         }
@@ -1612,7 +1613,7 @@ void TfrmMain::RunShortcut(const QString &shortcut)
 void TfrmMain::LoginScriptTimerTimer()
 {
     LoginScriptTimer->stop();
-    const QString name = run().LoginScriptName;
+    const QString name = coreSettings().LoginScriptName;
     if (name.trimmed().isEmpty())
         return;
     // A name that is no data screen is a script's.

@@ -1,5 +1,6 @@
 #include "login.h"
 
+#include "core/coresettings.h"
 #include "core/desktophost.h"
 #include "core/messagedialog.h"
 #include "core/frmlogin.h"
@@ -16,6 +17,7 @@
 #include "platform/db/query.h"
 #include "platform/settings/settings.h"
 #include "core/scripthost.h"
+#include "core/settingsreaders.h"
 #include "core/poshost.h"
 
 #include <stdexcept>
@@ -88,10 +90,6 @@ void loadUserValues(const QVariantMap &row, bool withQuickLaunch)
 {
     RunState &r = run();
     LoginServices &s = loginServices();
-    r.AllowApprovals = flag(row, "ALLOWAPPROVALS");
-    r.CanChangeOrderPrices = !flag(row, "CANNOTCHANGEORDERPRICES");
-    r.EnableOptionPriceChange = flag(row, "ENABLEOPTIONPRICECHANGE");
-    r.AllowChangingCustomerPrice = flag(row, "ALLOWCHANGINGCUSTOMERPRICE");
     if (withQuickLaunch && s.LoadQuickLaunchLayout)
         s.LoadQuickLaunchLayout(row.value(QStringLiteral("QUICKLAUNCH")).toByteArray());
     r.UserGrantedActions = text(row, "SECMOD");
@@ -100,39 +98,21 @@ void loadUserValues(const QVariantMap &row, bool withQuickLaunch)
     r.SystemStyle = row.value(QStringLiteral("SYSTEMSTYLE")).toInt();
     const QString skin = text(row, "SKINNAME");
     const qsizetype bar = skin.indexOf(QLatin1Char('|'));
-    r.SkinName = bar < 0 ? skin : skin.left(bar);
-    r.SkinPaletteName = bar < 0 ? QString() : skin.mid(bar + 1);
-    r.EnableDesktopViews = flag(row, "ENABLEDESKTOPVIEWS");
-    r.EnableWorkflow = flag(row, "ENABLEWORKFLOW");
-    r.StartOnWorkflow = flag(row, "STARTONWORKFLOW");
-    r.DisableWorkflowEdit = flag(row, "DISABLEWORKFLOWEDIT");
-    r.SaveListFilter = flag(row, "SAVELISTFILTER");
-    r.AutoActivateFilter = flag(row, "AUTOACTIVATEFILTER");
-    r.AllowListConfig = flag(row, "ALLOWLISTCONFIG");
-    r.AllowSiteChange = flag(row, "ALLOWSITECHANGE");
-    r.DisableGridOutputs = flag(row, "DISABLEGRIDOUTPUTS");
-    r.LoginScriptName = text(row, "LOGINSCRIPTNAME");
-    r.HideReceiptCost = flag(row, "HIDERECEIPTCOST");
-    r.DisablePreviewExport = flag(row, "DISABLEPREVIEWEXPORT");
-    r.DisplaySalesCosts = flag(row, "DISPLAYSALESCOSTS");
-    r.EmailPrefix = text(row, "EMAILPREFIX");
-    r.EmailClientType = text(row, "EMAILCLIENTTYPE");
-    r.IncludeOutlookSignature = flag(row, "INCLUDEOLSIGNATURE");
-    r.AllowInventorySiteChange = flag(row, "ALLOWINVENTORYSITECHANGE");
-    r.InventoryForSite = flag(row, "INVENTORYFORSITE");
-    r.AllowPricingMatrixExclusion = flag(row, "ALLOWPRICINGMATRIXEXCLUSION");
-    r.DisablePlantViewEdit = flag(row, "DISABLEPLANTVIEWEDIT");
-    r.GLPostingAllowed = !flag(row, "NOGLPOSTING");
-    r.HideAssemblyCosts = flag(row, "HIDEASSEMBLYCOSTS");
-    r.HideItemBuyPrices = flag(row, "HIDEITEMBUYPRICES");
-    r.HideDescriptorBuyPrices = flag(row, "HIDEDESCRIPTORBUYPRICES");
-    r.AllowPurchaseApprovals = flag(row, "ALLOWPURCHASEAPPROVALS");
-    r.CustomerOnlyProspect = flag(row, "CUSTOMERONLYPROSPECT");
-    r.DefaultOCCompanyType = text(row, "DEFAULTOCCOMPANYTYPE");
+    coreSettings().SkinName = bar < 0 ? skin : skin.left(bar);
+    coreSettings().SkinPaletteName = bar < 0 ? QString() : skin.mid(bar + 1);
+    coreSettings().EnableDesktopViews = flag(row, "ENABLEDESKTOPVIEWS");
+    coreSettings().EnableWorkflow = flag(row, "ENABLEWORKFLOW");
+    coreSettings().StartOnWorkflow = flag(row, "STARTONWORKFLOW");
+    coreSettings().DisableWorkflowEdit = flag(row, "DISABLEWORKFLOWEDIT");
+    coreSettings().AllowSiteChange = flag(row, "ALLOWSITECHANGE");
+    coreSettings().LoginScriptName = text(row, "LOGINSCRIPTNAME");
+    coreSettings().GLPostingAllowed = !flag(row, "NOGLPOSTING");
     // Older databases lack the column: the value is kept then.
     if (row.contains(QStringLiteral("ANNOUNCEMENTREADFLAG")))
-        r.AnnouncementRead = flag(row, "ANNOUNCEMENTREADFLAG");
-    r.TurnOffTiles = flag(row, "TURNOFFTILES");
+        coreSettings().AnnouncementRead = flag(row, "ANNOUNCEMENTREADFLAG");
+    coreSettings().TurnOffTiles = flag(row, "TURNOFFTILES");
+    // The subsystems' own options of the user.
+    ReadUserSettings(row);
 }
 
 // The dialog of the log-in and of the re-authentication, in the mode set:
@@ -235,7 +215,7 @@ void LoadLoggedInUser(const QVariantMap &row)
         call(s.LoadUserShortcuts);
         if (desktop)
             desktop->ReloadDesktopTiles();
-        if (!r.LoginScriptName.trimmed().isEmpty())
+        if (!coreSettings().LoginScriptName.trimmed().isEmpty())
             call(s.StartLoginScriptTimer);
     }
     ApplyUserSkin();

@@ -1,5 +1,7 @@
 #include "maindm.h"
 
+#include "core/coresettings.h"
+#include "core/settingsreaders.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/schemaqueries.h"
@@ -491,15 +493,8 @@ void TdmModule::LoadCompanySettings(bool NoEvents)
     if (!NoEvents)
         RegisterDatabaseEvents();
 
-    r.DeactivateOrderPricingMatrix =
-        db::selectValue(*IBDatabase, QStringLiteral("select first 1 DEACTIVATEORDERPRICINGMATRIX from SALESRULES"), {},
-                        ReadTransaction)
-            .toBool();
-    if (FieldExists(QStringLiteral("ITEMRULES"), QStringLiteral("CONTAINERTRACKING")))
-        r.ContainerTrackingStyle =
-            db::selectValue(*IBDatabase, QStringLiteral("select first 1 CONTAINERTRACKING from ITEMRULES"), {},
-                            ReadTransaction)
-                .toString();
+    // The subsystems' options kept in their own rules tables.
+    ReadCompanyOpenSettings();
     r.ReportsInDatabase = GetUserDefinedConstant(QStringLiteral("DB_Reports")) == QLatin1String("True");
 }
 
@@ -538,7 +533,7 @@ void TdmModule::AfterConnection()
             ScriptStylePatched = true;
         }
 
-    if (r.SpellChecking) {
+    if (coreSettings().SpellChecking) {
         // The spell checker loads AppPath "sc_en.dic" with "sc_en.aff" and the
         // user dictionary "sc_en_usr.dic" here once it exists.
     }
@@ -562,7 +557,7 @@ void TdmModule::SetScriptPreferences(bool IncludeHttps)
     if (rows != 1)
         values = {QVariant(), QVariant(), QVariant()};
 
-    r.UseHttpCompression = values.at(0).toBool();
+    coreSettings().UseHttpCompression = values.at(0).toBool();
     if (!IncludeHttps)
         return;
     const QString certificate = values.at(1).toString();

@@ -1,7 +1,6 @@
 #include "core/messagedialog.h"
 
 #include "core/maindm.h"
-#include "core/runstate.h"
 #include "core/startup.h"
 #include "platform/db/dberror.h"
 

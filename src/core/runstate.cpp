@@ -1,5 +1,8 @@
 #include "runstate.h"
 
+#include "core/coresettings.h"
+#include "core/settingsreaders.h"
+
 namespace core {
 
 FormatSettings FormatSettings::capture()
@@ -23,6 +26,8 @@ RunState &run()
 void resetRun()
 {
     run() = RunState{};
+    coreSettings() = CoreSettings{};
+    ResetSubsystemSettings();
 }
 
 } // namespace core

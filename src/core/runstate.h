@@ -1,7 +1,8 @@
 #pragma once
 // The globals of one run of the program, kept as members of one object with
 // the names the rest of the system uses for them. Texts start empty and
-// flags false; the start-up sets them. Later subsystems add their own.
+// flags false; the start-up sets them. A subsystem's options live in its
+// own settings structure, not here.
 
 #include <QLocale>
 #include <QPointer>
@@ -69,9 +70,6 @@ struct RunState {
     bool StartingUp = false;
     bool ReconnectAfterLoss = false;
     bool FirebirdClientIsOlder = false;
-    bool UseHttpCompression = false;
-    bool DeactivateOrderPricingMatrix = false;
-    QString ContainerTrackingStyle;
     bool ReportsInDatabase = false;
     // Set by the automation interface when a client names a company.
     QString AutomationDatabasePath;
@@ -83,28 +81,9 @@ struct RunState {
     QString OverrideClientDll;
     QString OverrideDatabaseFile;
 
-    // --- company options (SYSTEMMASTER)
+    // --- the company (SYSTEMMASTER); its options are the core's
+    // (core/coresettings.h) and each subsystem's own
     QString CompanyName;
-    QString OverrideCurrencySymbol;
-    bool SpellChecking = false;
-    // Database errors raised by stored procedures and triggers show the
-    // server's whole message (with its trace) instead of the short one.
-    bool EnableMessageTrace = false;
-    QString MultiValueSearchOperator; // "AND" unless the company sets one
-    QString SalesInvoiceName;
-    QString SalesCreditName;
-    bool UseEditLookupItems = false;
-    bool PdfEmbeddedFonts = false;
-    bool ActivateScreenLogging = false;
-    bool ViewGridWordWrap = false;
-    QString AccLinkOutputStyle;
-    QString ExternalARStyle;
-    bool GLPostingExternalAR = false;
-    bool CancelConfirmation = false;
-    // The accounting link is one of the online packages, and the database
-    // it was set up on is the one connected.
-    bool AccLinkIsOnline = false;
-    bool AccLinkDatabaseMatches = false;
 
     // --- the current user (USERMASTER)
     QString CurrentUserName;
@@ -118,43 +97,10 @@ struct RunState {
     bool SingleUserDatabase = false;
     int SystemStyle = 0;
     int UserConnectionID = 0;
-    // Loaded from the user's row at each log-in and kept until the next one
-    // (nothing clears them at log-out).
-    bool AllowApprovals = false;
-    bool CanChangeOrderPrices = false;
-    bool EnableOptionPriceChange = false;
-    bool AllowChangingCustomerPrice = false;
-    QString SkinName;
-    QString SkinPaletteName;
-    bool EnableDesktopViews = false;
-    bool EnableWorkflow = false;
-    bool StartOnWorkflow = false;
-    bool DisableWorkflowEdit = false;
-    bool SaveListFilter = false;
-    bool AutoActivateFilter = false;
-    bool AllowListConfig = false;
-    bool AllowSiteChange = false;
-    bool DisableGridOutputs = false;
-    QString LoginScriptName;
-    bool HideReceiptCost = false;
-    bool DisablePreviewExport = false;
-    bool DisplaySalesCosts = false;
-    QString EmailPrefix;
-    QString EmailClientType;
-    bool IncludeOutlookSignature = false;
-    bool AllowInventorySiteChange = false;
-    bool InventoryForSite = false;
-    bool AllowPricingMatrixExclusion = false;
-    bool DisablePlantViewEdit = false;
-    bool GLPostingAllowed = false;
-    bool HideAssemblyCosts = false;
-    bool HideItemBuyPrices = false;
-    bool HideDescriptorBuyPrices = false;
-    bool AllowPurchaseApprovals = false;
-    bool CustomerOnlyProspect = false;
-    QString DefaultOCCompanyType;
-    bool AnnouncementRead = false;
-    bool TurnOffTiles = false;
+    // The user's options are loaded from the user's row at each log-in and
+    // kept until the next one (nothing clears them at log-out): the core's
+    // in core/coresettings.h, each subsystem's in its own settings
+    // structure (core/settingsreaders.h).
 
     // --- scripting
     bool GeneralScriptRunning = false;

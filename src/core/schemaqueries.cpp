@@ -5,6 +5,7 @@
 #include "core/valuelists.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/sqltext.h"

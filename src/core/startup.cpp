@@ -10,6 +10,7 @@
 #include "core/runstate.h"
 #include "core/skins.h"
 #include "core/systemsettings.h"
+#include "platform/db/dberror.h"
 #include "platform/settings/settings.h"
 #include "core/scripthost.h"
 

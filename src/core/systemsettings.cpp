@@ -1,5 +1,7 @@
 #include "systemsettings.h"
 
+#include "core/coresettings.h"
+#include "core/settingsreaders.h"
 #include "core/messagedialog.h"
 #include "core/companychoice.h"
 #include "core/frmmain.h"
@@ -178,23 +180,6 @@ QString companyNameFrom(const QString &stored)
     const int bar = name.indexOf(QLatin1Char('|'));
     return bar < 0 ? name : name.left(bar);
 }
-
-QVariant setupValue(db::MemTable &setup, const char *column)
-{
-    if (setup.isEmpty())
-        return QVariant();
-    db::Field *f = setup.findField(QString::fromLatin1(column));
-    return f ? f->value() : QVariant();
-}
-
-bool setupFlag(db::MemTable &setup, const char *column)
-{
-    if (setup.isEmpty())
-        return false;
-    db::Field *f = setup.findField(QString::fromLatin1(column));
-    return f && f->asBool();
-}
-
 
 void writeSystemMaster(const QString &column, const QVariant &value)
 {
@@ -428,14 +413,8 @@ void LoadSystemSettings()
     const QString storedName = row.first("COMPANYNAME").toString();
     const QString companyName = companyNameFrom(storedName);
     row.copyTo(setup);
-    QString searchOperator = setupValue(setup, "MULTIVALUESEARCHOPERATOR").toString();
-    if (searchOperator.trimmed().isEmpty())
-        searchOperator = QStringLiteral("AND");
 
     RunState &r = run();
-    r.MultiValueSearchOperator = searchOperator;
-    r.SalesInvoiceName = setupValue(setup, "SALESINVOICENAME").toString();
-    r.SalesCreditName = setupValue(setup, "SALESCREDITNAME").toString();
 
     // The display decimals of the company are read by the display helpers
     // from SetupInformation when they load.
@@ -447,30 +426,29 @@ void LoadSystemSettings()
         setup.post();
     }
 
-    r.UseEditLookupItems = setupFlag(setup, "USEEDITLOOKUPITEMS");
-    r.SpellChecking = setupFlag(setup, "SPELLCHECKING");
-    r.PdfEmbeddedFonts = setupFlag(setup, "PDFEMBEDDEDFONTS");
-    r.ActivateScreenLogging = setupFlag(setup, "ACTIVATESCREENLOGGING");
-    r.EnableMessageTrace = setupFlag(setup, "ENABLEMESSAGETRACE");
-    r.ViewGridWordWrap = setupFlag(setup, "VIEWGRIDWORDWRAP");
-    r.AccLinkOutputStyle = setupValue(setup, "ACCLINKOUTPUTSTYLE").toString();
-    r.ExternalARStyle = setupValue(setup, "EXTERNALARSTYLE").toString();
-    r.GLPostingExternalAR = setupFlag(setup, "GLPOSTINGEXTERNALAR");
-    r.CancelConfirmation = setupFlag(setup, "CANCELCONFIRMATION");
-    const QString currencySymbol = setupValue(setup, "OVERRIDECURRENCYSYMBOL").toString();
+    coreSettings().SpellChecking = CompanyFlag(setup, "SPELLCHECKING");
+    coreSettings().ActivateScreenLogging = CompanyFlag(setup, "ACTIVATESCREENLOGGING");
+    coreSettings().EnableMessageTrace = CompanyFlag(setup, "ENABLEMESSAGETRACE");
+    coreSettings().AccLinkOutputStyle = CompanyValue(setup, "ACCLINKOUTPUTSTYLE").toString();
+    coreSettings().ExternalARStyle = CompanyValue(setup, "EXTERNALARSTYLE").toString();
+    coreSettings().GLPostingExternalAR = CompanyFlag(setup, "GLPOSTINGEXTERNALAR");
+    const QString currencySymbol = CompanyValue(setup, "OVERRIDECURRENCYSYMBOL").toString();
     if (!currencySymbol.trimmed().isEmpty())
-        r.OverrideCurrencySymbol = currencySymbol;
+        coreSettings().OverrideCurrencySymbol = currencySymbol;
+
+    // The subsystems' own company options.
+    ReadCompanySettings(setup);
 
     // The spell checker's live checking follows SpellChecking once there is
     // a spell checker.
     if (TfrmMain *main = frmMain())
         main->RefreshStatusBarText();
 
-    r.AccLinkIsOnline = IsOnlineAccLinkStyle(r.AccLinkOutputStyle);
-    r.AccLinkDatabaseMatches = false;
-    if (r.AccLinkIsOnline)
-        if (QString ledger; scriptHost().GetLedgerDatabasePath(r.AccLinkOutputStyle, ledger))
-            r.AccLinkDatabaseMatches = ledger == ConnectedSiteAndFile(*dm.IBDatabase);
+    coreSettings().AccLinkIsOnline = IsOnlineAccLinkStyle(coreSettings().AccLinkOutputStyle);
+    coreSettings().AccLinkDatabaseMatches = false;
+    if (coreSettings().AccLinkIsOnline)
+        if (QString ledger; scriptHost().GetLedgerDatabasePath(coreSettings().AccLinkOutputStyle, ledger))
+            coreSettings().AccLinkDatabaseMatches = ledger == ConnectedSiteAndFile(*dm.IBDatabase);
 
     ConfigureAccLinkTimer();
     if (TfrmMain *main = frmMain())
@@ -490,7 +468,7 @@ void LoadCompanyName()
     TdmModule &dm = module();
     QString stored;
     if (dm.SetupInformation->isActive()) {
-        stored = setupValue(*dm.SetupInformation, "COMPANYNAME").toString();
+        stored = CompanyValue(*dm.SetupInformation, "COMPANYNAME").toString();
     } else {
         const QVariant v = db::selectValue(*dm.IBDatabase, QStringLiteral("Select COMPANYNAME from SYSTEMMASTER"), {},
                                            dm.ReadTransaction);
@@ -593,7 +571,7 @@ void ConfigureAccLinkTimer()
     if (r.CommandLineParams.value(0) == QLatin1String("BACKGROUNDPOSTDEBUG"))
         dm->AccLinkTimer->setInterval(20000);
     if (!r.DataScreensMode) {
-        if (r.GLPostingAllowed && r.AccLinkIsOnline && r.AccLinkDatabaseMatches)
+        if (coreSettings().GLPostingAllowed && coreSettings().AccLinkIsOnline && coreSettings().AccLinkDatabaseMatches)
             dm->AccLinkTimer->start();
         else
             dm->AccLinkTimer->stop();

@@ -3,7 +3,6 @@
 #include "core/editrepository.h"
 #include "core/maindm.h"
 #include "common/itemhost.h"
-#include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"

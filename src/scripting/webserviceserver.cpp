@@ -1,5 +1,6 @@
 #include "webserviceserver.h"
 
+#include "core/coresettings.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
@@ -491,7 +492,7 @@ void WebServiceServer::setActive(bool active)
         throw std::runtime_error("The web service needs the company database");
 
     const core::RunState &r = core::run();
-    d->compression = r.UseHttpCompression;
+    d->compression = core::coreSettings().UseHttpCompression;
     const QString root = (r.AppPath.isEmpty() ? QFileInfo(r.ExecutablePath).absolutePath() + QLatin1Char('/') : r.AppPath)
                          + QStringLiteral("webroot");
     d->webRoot = QFileInfo(root).isDir() ? QFileInfo(root).canonicalFilePath() : QString();

@@ -3,6 +3,7 @@ tv_test_executable(program_tests
   app/poslogin_test.cpp
   app/documentservices_test.cpp
   app/subsystems_test.cpp
+  app/usersettings_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )

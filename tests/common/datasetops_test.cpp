@@ -3,6 +3,7 @@
 // a refresh. Two sessions meet through a second attachment to the same file.
 #include "../core/coretest.h"
 
+#include "common/commonsettings.h"
 #include "common/datasetops.h"
 #include "core/messagedialog.h"
 #include "core/frmdberror.h"
@@ -341,7 +342,7 @@ TEST_F(DataSetOpsTest, CancelAsksOnlyWhenTheCompanyOptionIsOn)
     EXPECT_EQ(entry->state(), db::DataSetState::Browse);
     EXPECT_EQ(entry->fieldByName(QStringLiteral("NOTE")).asString(), QStringLiteral("first"));
 
-    core::run().CancelConfirmation = true;
+    common::commonSettings().CancelConfirmation = true;
 
     entry->edit();
     entry->fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("typed"));

@@ -5,6 +5,7 @@
 // condition the pick lists share.
 #include "listscreen.h"
 
+#include "common/commonsettings.h"
 #include "core/schemaqueries.h"
 #include "core/frmdberror.h"
 #include "core/frmmain.h"
@@ -104,7 +105,7 @@ TEST_F(ListGridTest, SearchConditionShapes)
                                  QStringLiteral("ITEMMASTER.ITEMBARCODE")};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        core::run().MultiValueSearchOperator = QString::fromLatin1(c.op);
+        common::commonSettings().MultiValueSearchOperator = QString::fromLatin1(c.op);
         const common::SearchCondition s =
             common::BuildSearchCondition(f->ListGrid, QStringLiteral("ITEMMASTER"), QStringLiteral("A, B"), nullptr, {},
                                          QString(), true, QString::fromLatin1(c.text), QStringLiteral("ITEMCODE"), QString());
@@ -123,7 +124,7 @@ TEST_F(ListGridTest, SearchConditionShapes)
         for (int i = 0; i < c.words.size(); ++i)
             EXPECT_EQ(s.params.value(QStringLiteral("TVSW%1").arg(i)).toString(), c.words.at(i));
     }
-    core::run().MultiValueSearchOperator.clear();
+    common::commonSettings().MultiValueSearchOperator.clear();
 
     // A condition for a fixed WHERE part, an aliased column, a group-by and
     // the cross-reference hits (upper-cased values, names that are names).
@@ -227,14 +228,14 @@ TEST_F(ListGridTest, AFilterLeftInTheListIsKeptOnlyAsTheUserChose)
     EXPECT_TRUE(f->DBView->filterText.isEmpty());
     EXPECT_EQ(cells(f, 1).first(), QStringLiteral("Brass nut M8"));
     // Kept, the box switched on by itself: the filtered list, box ticked.
-    core::run().AutoActivateFilter = true;
+    common::commonSettings().AutoActivateFilter = true;
     f = reopen();
     EXPECT_FALSE(f->DBView->filterText.isEmpty());
     EXPECT_TRUE(f->cbxFilter->isChecked());
     for (const QString &d : cells(f, 1))
         EXPECT_TRUE(d.contains(QStringLiteral("washer"))) << d.toStdString();
-    core::run().AutoActivateFilter = false;
-    core::run().SaveListFilter = true;
+    common::commonSettings().AutoActivateFilter = false;
+    common::commonSettings().SaveListFilter = true;
     f = reopen();
     EXPECT_FALSE(f->DBView->filterText.isEmpty());
     EXPECT_FALSE(f->cbxFilter->isChecked());
@@ -243,7 +244,7 @@ TEST_F(ListGridTest, AFilterLeftInTheListIsKeptOnlyAsTheUserChose)
     f->cbxFilter->setChecked(false);
     EXPECT_TRUE(f->DBView->filterText.isEmpty());
     EXPECT_EQ(cells(f, 0).first(), QStringLiteral("ITM00001"));
-    core::run().SaveListFilter = false;
+    common::commonSettings().SaveListFilter = false;
 }
 
 TEST_F(ListGridTest, CrossReferenceHitsShowAsExpandedDetailRows)

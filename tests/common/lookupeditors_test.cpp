@@ -7,6 +7,7 @@
 // read a bar code.
 #include "lookuptest.h"
 
+#include "common/commonsettings.h"
 #include "common/frmqrylookup.h"
 #include "common/lookupeditors.h"
 #include "common/screenprep.h"
@@ -290,7 +291,7 @@ TEST_F(LookupEditorsTest, ATypedCodeIsCheckedAndTakesItsStoredForm)
 
 TEST_F(LookupEditorsTest, TypeAheadOffersTheCodesThatStartWithWhatWasTyped)
 {
-    core::run().UseEditLookupItems = true;
+    common::commonSettings().UseEditLookupItems = true;
     ui::TButtonEdit *edit = editCell(0, "SUPPLIER");
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->lookupItems(), (QStringList{QStringLiteral("ACME"), QStringLiteral("ACORN"), QStringLiteral("BETA")}));
@@ -471,7 +472,7 @@ TEST_F(LookupEditorsTest, AStatementFieldAndAContainerColumn)
     form->qryLines_->cancel();
 
     // While the colour holds containers, a colour column picks containers.
-    core::run().ContainerTrackingStyle = QStringLiteral("Use Colour for Tracking");
+    common::commonSettings().ContainerTrackingStyle = QStringLiteral("Use Colour for Tracking");
     edit = editCell(0, "COLOUR");
     onNextModal([&](QWidget *) {
         EXPECT_EQ(common::frmqryLookup()->windowTitle(), QStringLiteral("Select a Container"));

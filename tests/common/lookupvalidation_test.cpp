@@ -87,6 +87,8 @@ TEST_F(LookupValidationTest, PlainRulesMatchExactlyThenIgnoringCase)
         const char *value;
         Answer expected;
     };
+    // Kept for the whole test: the table holds only a pointer to it.
+    const QByteArray tooLong(60, 'x');
     const Case cases[] = {
         {1001, "ACME", ok("ACME")},
         {1001, "acme", ok("ACME")},              // corrected to the stored case
@@ -101,7 +103,7 @@ TEST_F(LookupValidationTest, PlainRulesMatchExactlyThenIgnoringCase)
         {1090, "12", ok("12")},
         // A value the key column cannot hold does not exist.
         {1090, "abc", fails("Sorry - This Deposit does not exist")},
-        {1002, QString(60, QLatin1Char('x')).toLatin1().constData(), fails("Sorry - This unit does not exist")},
+        {1002, tooLong.constData(), fails("Sorry - This unit does not exist")},
         // A number without a rule accepts anything and leaves the text alone.
         {1024, "anything", ok("start")},
         {1056, "anything", ok("start")},

@@ -1,6 +1,7 @@
 // Before the items subsystem's provider is installed, the common routines'
 // calls of it say so and fail; what the common routines know of tracking
 // themselves needs no provider.
+#include "common/commonsettings.h"
 #include "core/coretest.h"
 
 #include "common/itemhost.h"
@@ -55,10 +56,10 @@ TEST_F(ItemNullProviderTest, TrackingNamesAndContainerColumnsAreTheCommonRoutine
     EXPECT_EQ(QString::fromLatin1(common::TrackingFlagOfField(QStringLiteral("itemgrade"))),
               QStringLiteral("GRADETRACKED"));
 
-    core::run().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
+    common::commonSettings().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
     EXPECT_TRUE(common::IsContainerTrackingColumn(1013));
     EXPECT_FALSE(common::IsContainerTrackingColumn(1012));
-    core::run().ContainerTrackingStyle = QStringLiteral("Use Colour for Tracking");
+    common::commonSettings().ContainerTrackingStyle = QStringLiteral("Use Colour for Tracking");
     EXPECT_TRUE(common::IsContainerTrackingColumn(1012));
     EXPECT_FALSE(common::IsContainerTrackingColumn(1013));
     EXPECT_TRUE(ui::shownMessages().isEmpty());

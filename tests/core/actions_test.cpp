@@ -2,6 +2,7 @@
 // passes, the open routines and their placeholders, and the handlers with
 // logic of their own.
 
+#include "core/coresettings.h"
 #include "core/progress.h"
 #include "core/actioncatalogue.h"
 #include "core/actiondispatch.h"
@@ -182,7 +183,7 @@ TEST_F(ActionsTest, ActiveScreenAnswersItsCommandUnlessRunDirect)
 TEST_F(ActionsTest, DisabledOrSuspendedActionNeverRuns)
 {
     int logged = 0;
-    core::run().ActivateScreenLogging = true;
+    core::coreSettings().ActivateScreenLogging = true;
     core::actionDispatchServices().LogScreenUsage = [&](const QString &, const QString &, const QString &) {
         ++logged;
     };
@@ -315,7 +316,7 @@ TEST_F(ActionsTest, MenuCommandOpensOnePlaceholderPerScreen)
 TEST_F(ActionsTest, AssignModesAndSystemActionScriptsStopTheCommand)
 {
     QStringList log, keys, menus;
-    core::run().ActivateScreenLogging = true;
+    core::coreSettings().ActivateScreenLogging = true;
     core::ActionDispatchServices &s = core::actionDispatchServices();
     s.LogScreenUsage = [&](const QString &name, const QString &, const QString &) { log << name; };
     coretest::standIns().FillScreenReportsMenu = [&](ui::TAction *a) {

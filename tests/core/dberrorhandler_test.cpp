@@ -3,6 +3,7 @@
 // database.
 #include "coretest.h"
 
+#include "core/coresettings.h"
 #include "core/dberrorhandler.h"
 #include "core/messagedialog.h"
 #include "core/frmdberror.h"
@@ -361,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DbErrorHandlerTest, ExceptionShowsTheServerTextOnlyWithTheTrace)
 {
     for (const bool trace : {false, true}) {
-        core::run().EnableMessageTrace = trace;
+        core::coreSettings().EnableMessageTrace = trace;
         db::DbError error(db::ErrorKind::Other, QStringLiteral("exception 1\nEX_NEGATIVE\nNo stock\nAt procedure 'P'"));
         db::ErrorEvent e;
         e.error = &error;

@@ -1,7 +1,9 @@
 // The log-in dialog in its modes, the automatic log-in of a lone user, the
 // first administrator, and how passwords are stored: as salted hashes that
 // verify, never as the text.
+#include "core/coresettings.h"
 #include "core/logintest.h"
+#include "core/settingsreaders.h"
 
 #include <QTest>
 
@@ -94,12 +96,9 @@ TEST_F(LoginTest, CorrectPasswordLoadsTheUserAndWritesTheSession)
     EXPECT_EQ(r.CurrentUserName, QStringLiteral("BOB"));
     EXPECT_FALSE(r.IsAdministrator);
     EXPECT_EQ(r.SystemStyle, 2);
-    EXPECT_EQ(r.SkinName, QStringLiteral("Office"));
-    EXPECT_EQ(r.SkinPaletteName, QStringLiteral("Blue"));
-    EXPECT_EQ(r.LoginScriptName, QStringLiteral("Welcome"));
-    EXPECT_EQ(r.EmailPrefix, QStringLiteral("[BOB]"));
-    EXPECT_EQ(r.EmailClientType, QStringLiteral("SMTP"));
-    EXPECT_EQ(r.DefaultOCCompanyType, QStringLiteral("Prospect"));
+    EXPECT_EQ(core::coreSettings().SkinName, QStringLiteral("Office"));
+    EXPECT_EQ(core::coreSettings().SkinPaletteName, QStringLiteral("Blue"));
+    EXPECT_EQ(core::coreSettings().LoginScriptName, QStringLiteral("Welcome"));
     EXPECT_EQ(quickLaunch, layout);
     // The rights seam gets SECMOD; the bar comes first, and the desktop of
     // the user is set going after the values are loaded.
@@ -136,44 +135,22 @@ TEST_F(LoginTest, WithoutADesktopTheLogInSaysNothingOfIt)
 // Every flag column reaches its global, the negated ones negated.
 TEST_F(LoginTest, EveryFlagOfTheUserRowReachesItsGlobal)
 {
-    using core::RunState;
     struct FlagCase {
         const char *column;
-        bool RunState::*global;
+        bool *global;
         bool negated;
     };
     const QList<FlagCase> cases = {
-        {"NOALERTDISPLAYONSTARTUP", &RunState::ShowAlertsOnStartup, true},
-        {"ADLEVEL", &RunState::IsAdministrator, false},
-        {"ALLOWAPPROVALS", &RunState::AllowApprovals, false},
-        {"CANNOTCHANGEORDERPRICES", &RunState::CanChangeOrderPrices, true},
-        {"ENABLEOPTIONPRICECHANGE", &RunState::EnableOptionPriceChange, false},
-        {"ALLOWCHANGINGCUSTOMERPRICE", &RunState::AllowChangingCustomerPrice, false},
-        {"ENABLEDESKTOPVIEWS", &RunState::EnableDesktopViews, false},
-        {"ENABLEWORKFLOW", &RunState::EnableWorkflow, false},
-        {"STARTONWORKFLOW", &RunState::StartOnWorkflow, false},
-        {"DISABLEWORKFLOWEDIT", &RunState::DisableWorkflowEdit, false},
-        {"SAVELISTFILTER", &RunState::SaveListFilter, false},
-        {"AUTOACTIVATEFILTER", &RunState::AutoActivateFilter, false},
-        {"ALLOWLISTCONFIG", &RunState::AllowListConfig, false},
-        {"ALLOWSITECHANGE", &RunState::AllowSiteChange, false},
-        {"DISABLEGRIDOUTPUTS", &RunState::DisableGridOutputs, false},
-        {"HIDERECEIPTCOST", &RunState::HideReceiptCost, false},
-        {"DISABLEPREVIEWEXPORT", &RunState::DisablePreviewExport, false},
-        {"DISPLAYSALESCOSTS", &RunState::DisplaySalesCosts, false},
-        {"INCLUDEOLSIGNATURE", &RunState::IncludeOutlookSignature, false},
-        {"ALLOWINVENTORYSITECHANGE", &RunState::AllowInventorySiteChange, false},
-        {"INVENTORYFORSITE", &RunState::InventoryForSite, false},
-        {"ALLOWPRICINGMATRIXEXCLUSION", &RunState::AllowPricingMatrixExclusion, false},
-        {"DISABLEPLANTVIEWEDIT", &RunState::DisablePlantViewEdit, false},
-        {"NOGLPOSTING", &RunState::GLPostingAllowed, true},
-        {"HIDEASSEMBLYCOSTS", &RunState::HideAssemblyCosts, false},
-        {"HIDEITEMBUYPRICES", &RunState::HideItemBuyPrices, false},
-        {"HIDEDESCRIPTORBUYPRICES", &RunState::HideDescriptorBuyPrices, false},
-        {"ALLOWPURCHASEAPPROVALS", &RunState::AllowPurchaseApprovals, false},
-        {"CUSTOMERONLYPROSPECT", &RunState::CustomerOnlyProspect, false},
-        {"ANNOUNCEMENTREADFLAG", &RunState::AnnouncementRead, false},
-        {"TURNOFFTILES", &RunState::TurnOffTiles, false},
+        {"NOALERTDISPLAYONSTARTUP", &core::run().ShowAlertsOnStartup, true},
+        {"ADLEVEL", &core::run().IsAdministrator, false},
+        {"ENABLEDESKTOPVIEWS", &core::coreSettings().EnableDesktopViews, false},
+        {"ENABLEWORKFLOW", &core::coreSettings().EnableWorkflow, false},
+        {"STARTONWORKFLOW", &core::coreSettings().StartOnWorkflow, false},
+        {"DISABLEWORKFLOWEDIT", &core::coreSettings().DisableWorkflowEdit, false},
+        {"ALLOWSITECHANGE", &core::coreSettings().AllowSiteChange, false},
+        {"NOGLPOSTING", &core::coreSettings().GLPostingAllowed, true},
+        {"ANNOUNCEMENTREADFLAG", &core::coreSettings().AnnouncementRead, false},
+        {"TURNOFFTILES", &core::coreSettings().TurnOffTiles, false},
     };
     QVariantMap allOn, allOff;
     for (const FlagCase &c : cases) {
@@ -188,7 +165,7 @@ TEST_F(LoginTest, EveryFlagOfTheUserRowReachesItsGlobal)
             [on](core::TfrmLogin &f) { logIn(f, on ? QStringLiteral("ON") : QStringLiteral("OFF"), QStringLiteral("PW")); });
         ASSERT_TRUE(core::LoginUser(QString(), QString()));
         for (const FlagCase &c : cases)
-            EXPECT_EQ(core::run().*c.global, on != c.negated) << c.column << (on ? " = 1" : " = 0");
+            EXPECT_EQ(*c.global, on != c.negated) << c.column << (on ? " = 1" : " = 0");
     }
 }
 
@@ -520,13 +497,18 @@ TEST_F(LoginTest, ALoneUserWithoutPasswordIsLoggedInAsAdministrator)
         database.close();
     }
     writeOverride(company);
+    // The subsystems' readers get the lone user's row too.
+    static QVariantMap readRow;
+    readRow.clear();
+    core::RegisterUserSettingsReader([](const core::UserRow &row) { readRow = row; }, nullptr);
     core::TdmModule::create();
     const core::RunState &r = core::run();
     EXPECT_FALSE(r.LoginRequired);
     EXPECT_TRUE(r.SingleUserDatabase);
     EXPECT_EQ(r.CurrentUserName, QStringLiteral("SOLO"));
     EXPECT_TRUE(r.IsAdministrator); // whatever the row says
-    EXPECT_FALSE(r.CanChangeOrderPrices);
+    EXPECT_EQ(readRow.value(QStringLiteral("USERNAME")).toString(), QStringLiteral("SOLO"));
+    EXPECT_EQ(readRow.value(QStringLiteral("CANNOTCHANGEORDERPRICES")).toInt(), 1);
     // The rights are applied; the bar layout is the main window's to load.
     EXPECT_TRUE(calls.contains(QStringLiteral("ApplyUserActionRights:acItemMaster,")))
         << calls.join(QLatin1Char('|')).toStdString();

@@ -2,6 +2,8 @@
 // files, the service modes and the lost connection.
 #include "coretest.h"
 
+#include "core/coresettings.h"
+#include "core/settingsreaders.h"
 #include "core/webservices.h"
 #include "core/editrepository.h"
 #include "core/companychoice.h"
@@ -125,11 +127,17 @@ TEST_F(MainDataModuleTest, AfterConnectionLoadsTheCompany)
         EXPECT_TRUE(core::run().DatabaseConnected);
         ++scriptLoads;
     };
+    // The subsystems read their rules tables once the company is open.
+    static int rulesReads = 0;
+    rulesReads = 0;
+    core::RegisterSettingsReaders({.opened = [] {
+        EXPECT_TRUE(core::run().DatabaseConnected);
+        ++rulesReads;
+    }});
     core::TdmModule *dm = createFor(company);
     const core::RunState &r = core::run();
     ASSERT_TRUE(r.DatabaseConnected);
-    EXPECT_TRUE(r.DeactivateOrderPricingMatrix);
-    EXPECT_EQ(r.ContainerTrackingStyle, QStringLiteral("Use Grade for Tracking"));
+    EXPECT_EQ(rulesReads, 1);
     EXPECT_TRUE(r.ReportsInDatabase);
     EXPECT_EQ(r.RunFormatSettings.currencyString, QStringLiteral("NZ$"));
     EXPECT_EQ(r.CurrencySymbols, QStringList{QStringLiteral("AUD=A$")});
@@ -389,7 +397,7 @@ TEST_F(MainDataModuleTest, WebServiceWithCertificateBindsBothPorts)
     EXPECT_EQ(dm->WebServices->securePort(), 8443);
     EXPECT_EQ(dm->WebServices->certificateFile(), QStringLiteral("/etc/tarvane/cert.pem"));
     EXPECT_EQ(dm->WebServices->bindings(), (QList<int>{8080, 8443}));
-    EXPECT_TRUE(core::run().UseHttpCompression);
+    EXPECT_TRUE(core::coreSettings().UseHttpCompression);
 }
 
 TEST_F(MainDataModuleTest, WebServiceWithoutCertificateKeepsThePlainPort)

@@ -4,6 +4,7 @@
 // the file-name editor.
 
 #include "coretest.h"
+#include "core/coresettings.h"
 #include "core/actiondispatch.h"
 #include "core/frmmain.h"
 #include "core/frmshortcuts.h"
@@ -110,7 +111,7 @@ TEST_F(ModuleServicesTest, ScreenLoggingRecordsScreensAndOutputsButNotMenuHeader
 {
     core::TfrmMain main;
     signIn(QStringLiteral("PICKER"), false, QLatin1String(kPickerRights));
-    core::run().ActivateScreenLogging = true;
+    core::coreSettings().ActivateScreenLogging = true;
     QList<core::OutputRunArgs> runs;
     coretest::standIns().RunOutputByName = [&](const core::OutputRunArgs &a) { runs << a; };
 
@@ -133,7 +134,7 @@ TEST_F(ModuleServicesTest, ScreenLoggingRecordsScreensAndOutputsButNotMenuHeader
     EXPECT_EQ(runs[0].PrinterName, QStringLiteral("Default"));
 
     // Off: nothing is written.
-    core::run().ActivateScreenLogging = false;
+    core::coreSettings().ActivateScreenLogging = false;
     action("acItems")->execute();
     EXPECT_EQ(logRows().size(), 2);
 }
@@ -141,7 +142,7 @@ TEST_F(ModuleServicesTest, ScreenLoggingRecordsScreensAndOutputsButNotMenuHeader
 TEST_F(ModuleServicesTest, ASystemActionScriptStopsTheScreenAfterItsUseIsLogged)
 {
     signIn(QStringLiteral("PICKER"), false, QLatin1String(kPickerRights));
-    core::run().ActivateScreenLogging = true;
+    core::coreSettings().ActivateScreenLogging = true;
     QStringList keys;
     coretest::standIns().RunSystemActionScript = [&](const QString &key) {
         keys << key;
@@ -156,7 +157,7 @@ TEST_F(ModuleServicesTest, ASystemActionScriptStopsTheScreenAfterItsUseIsLogged)
 TEST_F(ModuleServicesTest, AUsageLogThatCannotBeWrittenAbandonsTheCommand)
 {
     signIn(QStringLiteral("PICKER"), false, QLatin1String(kPickerRights));
-    core::run().ActivateScreenLogging = true;
+    core::coreSettings().ActivateScreenLogging = true;
     execOn(company, {QStringLiteral("drop table SCREENLOGGING")});
     action("acItems")->execute();
     EXPECT_FALSE(itemsOpen());

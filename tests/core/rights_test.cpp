@@ -2,6 +2,7 @@
 // run after signing in, and the output rights of the user row.
 
 #include "coretest.h"
+#include "core/coresettings.h"
 #include "core/actiondispatch.h"
 #include "core/frmmain.h"
 #include "core/login.h"
@@ -188,7 +189,7 @@ TEST_F(RightsTest, OutputMenusComeFromTheDefinitionsAndTheRights)
     RecordingOutputs outputs;
     core::installOutputHost(&outputs);
     QStringList logged;
-    core::run().ActivateScreenLogging = true;
+    core::coreSettings().ActivateScreenLogging = true;
     core::actionDispatchServices().LogScreenUsage = [&](const QString &, const QString &screen,
                                                         const QString &category) {
         logged << screen + QLatin1Char('/') + category;

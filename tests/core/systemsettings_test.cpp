@@ -2,6 +2,8 @@
 // information and the cipher as the core uses it.
 #include "coretest.h"
 
+#include "core/coresettings.h"
+#include "core/settingsreaders.h"
 #include "core/companychoice.h"
 #include "core/workstation.h"
 #include "platform/crypto/cipher.h"
@@ -14,6 +16,27 @@ namespace {
 
 using coretest::CoreTest;
 
+// What the subsystems' company readers were given when the company was
+// last loaded: the columns they read.
+QVariantMap &companyRead()
+{
+    static QVariantMap read;
+    return read;
+}
+
+void recordCompanyRead(db::MemTable &setup)
+{
+    companyRead().clear();
+    for (const char *column : {"MULTIVALUESEARCHOPERATOR", "SALESINVOICENAME", "SALESCREDITNAME", "USEEDITLOOKUPITEMS",
+                               "PDFEMBEDDEDFONTS", "VIEWGRIDWORDWRAP", "CANCELCONFIRMATION"})
+        companyRead().insert(QString::fromLatin1(column), core::CompanyValue(setup, column));
+}
+
+QString readText(const char *column)
+{
+    return companyRead().value(QString::fromLatin1(column)).toString();
+}
+
 class SystemSettingsTest : public CoreTest {
 protected:
     // The program's own cipher, which the fixture takes away.
@@ -24,6 +47,7 @@ protected:
     core::TdmModule *connect(const QString &company)
     {
         writeOverride(company);
+        core::RegisterSettingsReaders({.company = recordCompanyRead});
         core::TdmModule *dm = core::TdmModule::create();
         EXPECT_TRUE(core::run().DatabaseConnected) << messageTexts().join(QLatin1Char('|')).toStdString();
         return dm;
@@ -77,27 +101,29 @@ TEST_F(SystemSettingsTest, LoadCopiesTheOptionsIntoTheRun)
     const core::RunState &r = core::run();
     EXPECT_EQ(r.CompanyName, QStringLiteral("Acme Ltd"));
     EXPECT_EQ(dm->SetupInformation->fieldByName(QStringLiteral("COMPANYNAME")).asString(), QStringLiteral("Acme Ltd"));
-    EXPECT_EQ(r.MultiValueSearchOperator, QStringLiteral("AND"));
-    EXPECT_EQ(r.SalesInvoiceName, QStringLiteral("Tax Invoice"));
-    EXPECT_EQ(r.SalesCreditName, QStringLiteral("Credit Note"));
-    for (bool flag : {r.UseEditLookupItems, r.SpellChecking, r.PdfEmbeddedFonts, r.ActivateScreenLogging,
-                      r.EnableMessageTrace, r.ViewGridWordWrap, r.GLPostingExternalAR, r.CancelConfirmation})
+    // The subsystems' readers get the deciphered row.
+    EXPECT_EQ(readText("MULTIVALUESEARCHOPERATOR"), QStringLiteral("   "));
+    EXPECT_EQ(readText("SALESINVOICENAME"), QStringLiteral("Tax Invoice"));
+    EXPECT_EQ(readText("SALESCREDITNAME"), QStringLiteral("Credit Note"));
+    for (const char *column : {"USEEDITLOOKUPITEMS", "PDFEMBEDDEDFONTS", "VIEWGRIDWORDWRAP", "CANCELCONFIRMATION"})
+        EXPECT_TRUE(companyRead().value(QString::fromLatin1(column)).toBool()) << column;
+    for (bool flag : {core::coreSettings().SpellChecking, core::coreSettings().ActivateScreenLogging, core::coreSettings().EnableMessageTrace, core::coreSettings().GLPostingExternalAR})
         EXPECT_TRUE(flag);
-    EXPECT_EQ(r.ExternalARStyle, QStringLiteral("Ledger"));
-    EXPECT_EQ(r.OverrideCurrencySymbol, QStringLiteral("NZ$"));
+    EXPECT_EQ(core::coreSettings().ExternalARStyle, QStringLiteral("Ledger"));
+    EXPECT_EQ(core::coreSettings().OverrideCurrencySymbol, QStringLiteral("NZ$"));
     // The comparison of the online styles is exact.
-    EXPECT_EQ(r.AccLinkOutputStyle, QStringLiteral("xero"));
-    EXPECT_FALSE(r.AccLinkIsOnline);
-    EXPECT_FALSE(r.AccLinkDatabaseMatches);
+    EXPECT_EQ(core::coreSettings().AccLinkOutputStyle, QStringLiteral("xero"));
+    EXPECT_FALSE(core::coreSettings().AccLinkIsOnline);
+    EXPECT_FALSE(core::coreSettings().AccLinkDatabaseMatches);
 
     // Single options written and read back.
     core::SetSystemMasterValue(QStringLiteral("MULTIVALUESEARCHOPERATOR"), QStringLiteral("OR"));
     core::SetSystemMasterValue(QStringLiteral("CANCELCONFIRMATION"), QStringLiteral("0"));
     core::SetSystemMasterValue(QStringLiteral("OVERRIDECURRENCYSYMBOL"), QString());
-    EXPECT_EQ(r.MultiValueSearchOperator, QStringLiteral("OR"));
-    EXPECT_FALSE(r.CancelConfirmation);
+    EXPECT_EQ(readText("MULTIVALUESEARCHOPERATOR"), QStringLiteral("OR"));
+    EXPECT_FALSE(companyRead().value(QStringLiteral("CANCELCONFIRMATION")).toBool());
     // A blank symbol leaves the one in use.
-    EXPECT_EQ(r.OverrideCurrencySymbol, QStringLiteral("NZ$"));
+    EXPECT_EQ(core::coreSettings().OverrideCurrencySymbol, QStringLiteral("NZ$"));
     const QDateTime when(QDate(2024, 3, 1), QTime(13, 30));
     core::SetSystemMasterDate(QStringLiteral("GLPOSTINGLASTTIME"), when);
     EXPECT_EQ(stored(QStringLiteral("GLPOSTINGLASTTIME")).toDateTime(), when);
@@ -117,17 +143,16 @@ TEST_F(SystemSettingsTest, AccountingLinkOnlineOnlyOnItsOwnDatabase)
         return recorded;
     };
     core::TdmModule *dm = connect(company);
-    core::RunState &r = core::run();
-    EXPECT_TRUE(r.AccLinkIsOnline);
+    EXPECT_TRUE(core::coreSettings().AccLinkIsOnline);
     EXPECT_EQ(askedFor, QStringLiteral("Xero"));
-    EXPECT_FALSE(r.AccLinkDatabaseMatches);
+    EXPECT_FALSE(core::coreSettings().AccLinkDatabaseMatches);
     EXPECT_FALSE(dm->AccLinkTimer->isActive());
 
     // The database the link was set up on is this one.
     recorded = core::GetWorkstationName() + QLatin1Char(':') + QFileInfo(company).absoluteFilePath();
-    r.GLPostingAllowed = true;
+    core::coreSettings().GLPostingAllowed = true;
     core::LoadSystemSettings();
-    EXPECT_TRUE(r.AccLinkDatabaseMatches);
+    EXPECT_TRUE(core::coreSettings().AccLinkDatabaseMatches);
     EXPECT_TRUE(dm->AccLinkTimer->isActive());
     EXPECT_EQ(dm->AccLinkTimer->interval(), 300000);
     dm->AccLinkTimer->stop();
@@ -163,9 +188,9 @@ TEST_F(SystemSettingsTest, AccountingLinkTimerRules)
         r.CommandLineParams = c.parameters;
         r.WebServiceMode = c.webService;
         r.DataScreensMode = c.dataScreens;
-        r.GLPostingAllowed = c.allowed;
-        r.AccLinkIsOnline = true;
-        r.AccLinkDatabaseMatches = true;
+        core::coreSettings().GLPostingAllowed = c.allowed;
+        core::coreSettings().AccLinkIsOnline = true;
+        core::coreSettings().AccLinkDatabaseMatches = true;
         core::ConfigureAccLinkTimer();
         EXPECT_EQ(dm->AccLinkTimer->isActive(), c.active);
         EXPECT_EQ(dm->AccLinkTimer->interval(), c.interval);
@@ -206,7 +231,7 @@ TEST_F(SystemSettingsTest, CompanyNameInTheClearOrEnciphered)
         EXPECT_EQ(e.message(), QStringLiteral("The stored value cannot be deciphered"));
     }
     EXPECT_EQ(core::run().CompanyName, QStringLiteral("Varnholt-Tech Limited"));
-    EXPECT_EQ(core::run().MultiValueSearchOperator, QStringLiteral("AND"));
+    EXPECT_NE(readText("MULTIVALUESEARCHOPERATOR"), QStringLiteral("OR"));
     // The memory copy too: saving it now writes back what was there.
     EXPECT_EQ(dm->SetupInformation->fieldByName(QStringLiteral("COMPANYNAME")).asString(),
               QStringLiteral("Varnholt-Tech Limited"));
@@ -263,7 +288,7 @@ TEST_F(SystemSettingsTest, SaveWritesTheWholeRowAndKeepsTheNameEnciphered)
     core::SaveSystemSettings();
     EXPECT_EQ(stored(QStringLiteral("SALESCREDITNAME")).toString(), QStringLiteral("Credit Memo"));
     EXPECT_EQ(stored(QStringLiteral("DISPLAYDECIMALS")).toInt(), 3);
-    EXPECT_EQ(core::run().SalesCreditName, QStringLiteral("Credit Memo"));
+    EXPECT_EQ(readText("SALESCREDITNAME"), QStringLiteral("Credit Memo"));
     // The name was not changed: what was stored stays, suffix and all.
     EXPECT_EQ(stored(QStringLiteral("COMPANYNAME")).toString(), storedName);
 

@@ -8,7 +8,6 @@
 #include "../items/itemstest.h"
 
 #include "core/maindm.h"
-#include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "crm/customers/frmcustomermaster.h"
 #include "platform/db/dataset.h"

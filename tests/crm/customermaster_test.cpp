@@ -5,6 +5,7 @@
 #include "crmtest.h"
 
 #include "common/lookupeditors.h"
+#include "crm/crmsettings.h"
 #include "common/pendingbuttonedit.h"
 #include "platform/ui/grideditors.h"
 
@@ -215,7 +216,7 @@ TEST_F(CustomerMasterTest, AContactAgreedToIsNotLeftBehindByACustomerThatFailsTo
 
 TEST_F(CustomerMasterTest, AUserWhoMayOnlyCreateProspectsMakesProspects)
 {
-    core::run().CustomerOnlyProspect = true;
+    crm::crmSettings().CustomerOnlyProspect = true;
     TfrmCustomerMaster *f = openFromMenu();
     ASSERT_NE(f, nullptr);
     QTest::keyClick(f, Qt::Key_F5);

@@ -5,11 +5,12 @@
 // values a sales order line takes from a descriptor.
 #include "itemstest.h"
 
+#include "common/commonsettings.h"
 #include "common/commontext.h"
 
 #include "core/maindm.h"
 #include "core/standins.h"
-#include "core/runstate.h"
+#include "items/itemsettings.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
 #include "common/lookupvalidation.h"
@@ -356,7 +357,7 @@ TEST_F(DescriptorsTest, CancellingTheCodeDialogGivesTheNewRecordUp)
     EXPECT_EQ(entryText(f, "DESCRIPTORCODE"), QStringLiteral("DELIVERY"));
     EXPECT_TRUE(messagesShown().isEmpty());
 
-    core::run().CancelConfirmation = true;
+    common::commonSettings().CancelConfirmation = true;
     ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrNo; });
     onCodeDialog(cancelDialog);
     pressWithDialog(f, Qt::Key_F5);
@@ -421,7 +422,7 @@ TEST_F(DescriptorsTest, CopyMakesTheNewDescriptorInTheDatabase)
 TEST_F(DescriptorsTest, OpenRoutinePositionsOrStartsANewDescriptor)
 {
     // A user who may not see buy prices does not see this one either.
-    core::run().HideDescriptorBuyPrices = true;
+    items::itemSettings().HideDescriptorBuyPrices = true;
     TfrmDescriptorMaster *f = open(QStringLiteral("NOSUCH"));
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
     EXPECT_TRUE(c<QLineEdit>(f, "edtBuyPrice")->isHidden());

@@ -3,13 +3,14 @@
 // saved, the entry routine's create mode, copies, the tracking lock and
 // container tracking, the links and the wide layout.
 #include "itemstest.h"
+#include "common/commonsettings.h"
 #include "core/frmdberror.h"
 #include "common/commontext.h"
 #include "common/screenmenus.h"
 
 #include "core/editrepository.h"
 #include "core/maindm.h"
-#include "core/runstate.h"
+#include "items/itemsettings.h"
 #include "core/screenregistry.h"
 #include "items/master/frmitemmaster.h"
 #include "items/subforms/frminvcontainerpopup.h"
@@ -45,7 +46,7 @@ protected:
         ItemsTest::SetUp();
         exec(QStringLiteral("insert into STANDARDUNITS (STANDARDUNIT, UNITDESCRIPTION) values ('EA', 'Each')"));
         exec(QStringLiteral("insert into STANDARDUNITS (STANDARDUNIT, UNITDESCRIPTION) values ('BOX', 'Box')"));
-        core::run().ContainerTrackingStyle = QStringLiteral("No Tracking");
+        common::commonSettings().ContainerTrackingStyle = QStringLiteral("No Tracking");
     }
 
     void TearDown() override
@@ -469,7 +470,7 @@ TEST_F(ItemMasterTest, StockLocksTheTrackingFlags)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.style) + " " + c.code);
-        core::run().ContainerTrackingStyle = QLatin1String(c.style);
+        common::commonSettings().ContainerTrackingStyle = QLatin1String(c.style);
         items::ShowItemMaster(QLatin1String(c.code));
         TfrmItemMaster *f = openScreen();
         ASSERT_NE(f, nullptr);
@@ -488,7 +489,7 @@ TEST_F(ItemMasterTest, StockLocksTheTrackingFlags)
 // item with stock, the flag goes back off and the container set-up goes.
 TEST_F(ItemMasterTest, ContainerTrackingDeclinedOnStockIsUndone)
 {
-    core::run().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
+    common::commonSettings().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
     exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('B1', 'EA')"));
     exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('C1', 'EA')"));
     exec(QStringLiteral("insert into INVENTORY (ITEMCODE) values ('B1')"));
@@ -535,7 +536,7 @@ TEST_F(ItemMasterTest, GivingUpTheCodeDialogAsksWhereTheCompanyAsks)
 {
     for (const bool confirm : {true, false}) {
         SCOPED_TRACE(confirm);
-        core::run().CancelConfirmation = confirm;
+        common::commonSettings().CancelConfirmation = confirm;
         TfrmItemMaster *f = openFromMenu();
         ASSERT_NE(f, nullptr);
         ui::clearShownMessages();
@@ -560,7 +561,7 @@ TEST_F(ItemMasterTest, GivingUpTheCodeDialogAsksWhereTheCompanyAsks)
 // more than the stock holds), Cancel undoing the flag.
 TEST_F(ItemMasterTest, ContainerCreationPacksTheStockOrUndoesTheFlag)
 {
-    core::run().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
+    common::commonSettings().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
     exec(QStringLiteral("update SYSTEMMASTER set CONTAINERTYPE='CRATE'"));
     exec(QStringLiteral("insert into PACKINGCONTAINERTYPES (CONTAINERTYPE) values ('CRATE')"));
     for (const char *code : {"C1", "C2", "C3"})
@@ -799,7 +800,7 @@ TEST_F(ItemMasterTest, PanelsAndWhatTheCompanyAndUserHide)
 {
     exec(QStringLiteral("update ITEMRULES set DISABLENEGATIVESTOCK=1"));
     exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('A1', 'EA')"));
-    core::run().HideItemBuyPrices = true;
+    items::itemSettings().HideItemBuyPrices = true;
     items::ShowItemMaster(QStringLiteral("A1"));
     TfrmItemMaster *f = openScreen();
     ASSERT_NE(f, nullptr);
@@ -828,7 +829,7 @@ TEST_F(ItemMasterTest, PanelsAndWhatTheCompanyAndUserHide)
     QTest::keyClick(f->component<ui::TDBEdit>("edtDescription"), Qt::Key_F6);
     EXPECT_EQ(stored(QStringLiteral("A1"), "EXCLUDEFROMWEB").toInt(), 1);
     EXPECT_EQ(stored(QStringLiteral("A1"), "CREATEASSETRECURRING").toInt(), 1);
-    core::run().HideItemBuyPrices = false;
+    items::itemSettings().HideItemBuyPrices = false;
 }
 
 // Wide, the Detail page shows the item's pictures beside it.

@@ -4,11 +4,11 @@
 // other screens never listed.
 #include "itemstest.h"
 
+#include "core/coresettings.h"
 #include "common/screenreports.h"
 #include "core/actiondispatch.h"
 #include "core/maindm.h"
 #include "core/outputhost.h"
-#include "core/runstate.h"
 #include "core/userrights.h"
 #include "items/master/frmitemmaster.h"
 #include "platform/ui/actions.h"
@@ -96,7 +96,7 @@ TEST_F(ScreenReportsTest, TheButtonListsTheScreensReportsForTheCurrentItem)
     popup->hide();
 
     // Choosing it logs the use and runs it for the item.
-    core::run().ActivateScreenLogging = true;
+    core::coreSettings().ActivateScreenLogging = true;
     popup->actions().first()->trigger();
     EXPECT_EQ(committed(QStringLiteral("select count(*) from SCREENLOGGING where SCREENNAME='Bin Labels' and "
                                        "SCREENCATEGORY='Screen Report'"))

@@ -1,6 +1,7 @@
 // "System Action" scripts, with the program's own providers: the script of
 // the user (or of all users) for a command runs before it, and its false
 // answer replaces the command; the command's use is logged all the same.
+#include "core/coresettings.h"
 #include "core/actiondispatch.h"
 #include "core/coretest.h"
 #include "core/screenregistry.h"
@@ -21,7 +22,7 @@ protected:
         ASSERT_TRUE(dm->IBDatabase->isConnected());
         core::run().CurrentUserName = QStringLiteral("ADMIN");
         core::run().IsAdministrator = true;
-        core::run().ActivateScreenLogging = true;
+        core::coreSettings().ActivateScreenLogging = true;
     }
 
     void TearDown() override

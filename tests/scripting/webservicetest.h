@@ -4,6 +4,7 @@
 // pics/logo.png and pics/anim.gif beside the program's own files, and the
 // web service started on free loopback ports.
 
+#include "core/coresettings.h"
 #include "core/coretest.h"
 #include "platform/crypto/passwordhash.h"
 #include "scripting/scriptingservices.h"
@@ -53,7 +54,7 @@ protected:
     // Starts the service; with a certificate, on a secure port too.
     void start(bool compression = false, const TestCertificate *tls = nullptr)
     {
-        core::run().UseHttpCompression = compression;
+        core::coreSettings().UseHttpCompression = compression;
         server = std::make_unique<scripting::WebServiceServer>();
         server->setDefaultPort(0);
         if (tls)

@@ -4,6 +4,7 @@
 
 #include "setuptest.h"
 
+#include "core/coresettings.h"
 #include "common/screenprep.h"
 #include "core/actioncatalogue.h"
 #include "core/maindm.h"
@@ -908,13 +909,13 @@ TEST_F(TypeCatalogueDbTest, GeneralLedgerSettingsConnectAndCheckTheDatabase)
     // Closing compares the style's stored path with the connected database.
     exec(QStringLiteral("update SYSTEMMASTER set ACCLINKOUTPUTSTYLE='Sage Evolution Live'"));
     core::LoadSystemSettings();
-    core::run().GLPostingAllowed = true;
-    core::run().AccLinkIsOnline = true;
-    core::run().AccLinkDatabaseMatches = false;
+    core::coreSettings().GLPostingAllowed = true;
+    core::coreSettings().AccLinkIsOnline = true;
+    core::coreSettings().AccLinkDatabaseMatches = false;
     core::dmModule()->AccLinkTimer->stop();
     const auto poll = onEditorShown([](TfrmEditDefault *) {});
     setup::ShowTypesEditor(141, true, QString());
-    EXPECT_TRUE(core::run().AccLinkDatabaseMatches);
+    EXPECT_TRUE(core::coreSettings().AccLinkDatabaseMatches);
     EXPECT_TRUE(core::dmModule()->AccLinkTimer->isActive());
     core::dmModule()->AccLinkTimer->stop();
 }

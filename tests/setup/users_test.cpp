@@ -4,11 +4,13 @@
 
 #include "setuptest.h"
 
+#include "core/coresettings.h"
 #include "core/messagedialog.h"
 #include "common/frmqrylookup.h"
 #include "common/screenprep.h"
 #include "core/valuelists.h"
 #include "core/login.h"
+#include "core/settingsreaders.h"
 #include "core/userrights.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/dbgrid.h"
@@ -529,14 +531,20 @@ TEST_F(UsersTest, SizeIsKeptAndTheSignedInUsersOptionsFollowEveryPost)
 {
     insertUser(QStringLiteral("CLERK"));
     core::run().CurrentUserName = QStringLiteral("CLERK");
-    core::run().AllowApprovals = false;
+    // The subsystems read their options from the posted row.
+    static bool approvals = false;
+    approvals = false;
+    core::RegisterUserSettingsReader(
+        [](const core::UserRow &row) { approvals = core::UserFlag(row, "ALLOWAPPROVALS"); }, nullptr);
     TfrmEditUsers *f = openUsers();
     ASSERT_TRUE(f->qryUsers_->locate(QStringLiteral("USERNAME"), QStringLiteral("CLERK")));
     // Posted by the dataset itself, not by Save.
     f->qryUsers_->edit();
     f->qryUsers_->fieldByName(QStringLiteral("ALLOWAPPROVALS")).setValue(1);
+    f->qryUsers_->fieldByName(QStringLiteral("DISABLEWORKFLOWEDIT")).setValue(1);
     f->qryUsers_->post();
-    EXPECT_TRUE(core::run().AllowApprovals);
+    EXPECT_TRUE(approvals);
+    EXPECT_TRUE(core::coreSettings().DisableWorkflowEdit);
 
     f->resize(900, 640);
     f->close();

@@ -3,7 +3,7 @@
 #include "common/recordscreen.h"
 #include "common/screenprep.h"
 #include "core/dberrorhandler.h"
-#include "core/runstate.h"
+#include "crm/crmsettings.h"
 #include "crm/customers/customerrecord.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/enablingrules.h"
@@ -105,7 +105,7 @@ TfrmCreditSettings::TfrmCreditSettings(db::DataSet *Entry, QWidget *parent) : QD
                   {.targets = {QStringLiteral("spnAgingDays")}, .fields = {QStringLiteral("AGINGDAYSOVERRIDE")},
                    .predicate = flag("AGINGDAYSOVERRIDE")},
                   {.targets = {QStringLiteral("cbxCustomerStyle")},
-                   .predicate = [](db::DataSet &) { return !core::run().CustomerOnlyProspect; }}});
+                   .predicate = [](db::DataSet &) { return !crmSettings().CustomerOnlyProspect; }}});
 }
 
 void TfrmCreditSettings::showEvent(QShowEvent *event)

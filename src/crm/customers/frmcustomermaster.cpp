@@ -8,11 +8,12 @@
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
-#include "core/runstate.h"
+#include "crm/crmsettings.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
 #include "crm/customers/customerrecord.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/os/shell.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/enablingrules.h"
@@ -236,7 +237,7 @@ common::RecordScreenSpec TfrmCustomerMaster::customerSpec()
         set("CREDITTERM", core::GetSystemMasterValue(QStringLiteral("DEFAULTCREDITTERMS")));
         // A blank status would hide the customer from the list.
         set("CUSTOMERSTATUS", QStringLiteral("Active"));
-        set("CUSTOMERSTYLE", core::run().CustomerOnlyProspect ? QStringLiteral("Prospect") : QStringLiteral("Customer"));
+        set("CUSTOMERSTYLE", crmSettings().CustomerOnlyProspect ? QStringLiteral("Prospect") : QStringLiteral("Customer"));
         if (auto *tabs = w<QTabWidget>("pcSettings"))
             tabs->setCurrentIndex(0);
         w("edtCustomer")->setEnabled(true);
@@ -354,7 +355,7 @@ void TfrmCustomerMaster::formShow()
     const bool levels = core::GetSQLFieldAsBoolean(QStringLiteral("CRMRULES"), QStringLiteral("SERVICELEVELTRACKING"));
     for (const char *name : {"lblServiceAgreement", "edtServiceAgreement", "lblSeverityLevel", "edtSeverityLevel"})
         w(name)->setVisible(levels);
-    w("cbxCustomerStyle")->setEnabled(!core::run().CustomerOnlyProspect);
+    w("cbxCustomerStyle")->setEnabled(!crmSettings().CustomerOnlyProspect);
 }
 
 // ---------------------------------------------------------- entry events

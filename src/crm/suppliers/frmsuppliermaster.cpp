@@ -10,6 +10,7 @@
 #include "crm/partyfields.h"
 #include "crm/suppliers/supplierrecord.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/enablingrules.h"
 

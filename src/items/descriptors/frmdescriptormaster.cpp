@@ -5,9 +5,9 @@
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
 #include "common/screenprep.h"
-#include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "items/descriptors/descriptorrules.h"
+#include "items/itemsettings.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/actionstrip.h"
@@ -267,7 +267,7 @@ void TfrmDescriptorMaster::setStartCode(const QString &Code, bool AddWithCode)
 
 void TfrmDescriptorMaster::formShow()
 {
-    const bool hideBuyPrice = core::run().HideDescriptorBuyPrices;
+    const bool hideBuyPrice = itemSettings().HideDescriptorBuyPrices;
     for (const char *name : {"edtBuyPrice", "lblBuyPrice"})
         component<QWidget>(QLatin1String(name))->setVisible(!hideBuyPrice);
 }

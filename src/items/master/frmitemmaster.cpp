@@ -1,6 +1,7 @@
 #include "items/notespages.h"
 #include "items/master/frmitemmaster.h"
 
+#include "common/commonsettings.h"
 #include "common/commontext.h"
 #include "common/datasetops.h"
 #include "common/existencetests.h"
@@ -9,13 +10,13 @@
 #include "core/actionhandlers.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
-#include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
 #include "core/workstation.h"
 #include "items/master/frmnewitemcode.h"
 #include "items/master/itemmasterrules.h"
 #include "items/master/itemrecord.h"
+#include "items/itemsettings.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ui/actions.h"
@@ -434,7 +435,7 @@ void TfrmItemMaster::buildExtras()
         return revisionRefused(e, value, error);
     };
     m_revisionEditor->enter = [this](ui::TButtonEdit &e) {
-        if (!core::run().UseEditLookupItems)
+        if (!common::commonSettings().UseEditLookupItems)
             return;
         core::RunHandler([&] {
             e.setLookupItems(core::GetFieldValueList(QStringLiteral("ITEMREVISIONS"), QStringLiteral("REVISIONNO"),
@@ -566,9 +567,8 @@ void TfrmItemMaster::bindEvents()
 
 void TfrmItemMaster::formShow()
 {
-    const core::RunState &r = core::run();
-    w("edtBuyPrice")->setVisible(!r.HideItemBuyPrices);
-    w("lblBuyPrice")->setVisible(!r.HideItemBuyPrices);
+    w("edtBuyPrice")->setVisible(!itemSettings().HideItemBuyPrices);
+    w("lblBuyPrice")->setVisible(!itemSettings().HideItemBuyPrices);
     // A tracking kind that carries containers is shown as "Container".
     const std::pair<bool, const char *> containers[] = {{IsGradeUsedForContainers(), "Grade"},
                                                         {IsColourUsedForContainers(), "Colour"}};

@@ -1,9 +1,9 @@
 #include "items/master/itemrecord.h"
 
+#include "common/commonsettings.h"
 #include "common/existencetests.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
-#include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -73,12 +73,12 @@ void DeleteItemContainerSetup(const QString &ItemCode)
 
 bool IsGradeUsedForContainers()
 {
-    return core::run().ContainerTrackingStyle == QLatin1String("Use Grade for Tracking");
+    return common::commonSettings().ContainerTrackingStyle == QLatin1String("Use Grade for Tracking");
 }
 
 bool IsColourUsedForContainers()
 {
-    return core::run().ContainerTrackingStyle == QLatin1String("Use Colour for Tracking");
+    return common::commonSettings().ContainerTrackingStyle == QLatin1String("Use Colour for Tracking");
 }
 
 QString ContainerTrackingFlag()

@@ -9,6 +9,7 @@
 #include "core/screenregistry.h"
 #include "items/master/itempricing.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 

@@ -1,5 +1,6 @@
 #include "dataset.h"
 
+#include "dberror.h"
 #include "decimal.h"
 #include "values.h"
 

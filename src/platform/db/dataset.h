@@ -4,7 +4,6 @@
 // select in slices and writes changes back through generated statements;
 // MemTable keeps its records in memory and in a file.
 
-#include "dberror.h"
 #include "query.h"
 
 #include <QHash>

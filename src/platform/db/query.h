@@ -17,8 +17,6 @@
 // zero, QString or QByteArray into blobs); an empty QString is an empty
 // text, only an invalid QVariant is NULL.
 
-#include "dberror.h"
-#include "decimal.h"
 
 #include <QByteArray>
 #include <QPointer>

@@ -1,5 +1,6 @@
 #include "statementcache.h"
 
+#include "decimal.h"
 #include "fbapi.h"
 
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
 #include "platform/db/sqltext.h"

@@ -1,5 +1,7 @@
+#include "core/coresettings.h"
 #include "setup/typeseditor/frmeditdefault.h"
 
+#include "common/commonsettings.h"
 #include "common/datasetops.h"
 #include "core/companychoice.h"
 #include "core/fieldlookups.h"
@@ -758,7 +760,7 @@ void TfrmEditDefault::reloadAfterClose()
             core::loginServices().LoadUserShortcuts();
         break;
     case kItemRulesType:
-        core::run().ContainerTrackingStyle =
+        common::commonSettings().ContainerTrackingStyle =
             core::GetSQLFieldAsString(QStringLiteral("ITEMRULES"), QStringLiteral("CONTAINERTRACKING"));
         break;
     default:
@@ -802,11 +804,10 @@ void CheckAccountingLinkDatabase()
     core::TdmModule *dm = core::dmModule();
     if (!dm)
         return;
-    core::RunState &r = core::run();
     const QString style = core::GetSystemMasterValue(QStringLiteral("ACCLINKOUTPUTSTYLE"));
     QString ledger;
-    r.AccLinkDatabaseMatches = core::scriptHost().GetLedgerDatabasePath(style, ledger)
-                               && ledger == core::ConnectedSiteAndFile(*dm->IBDatabase);
+    core::coreSettings().AccLinkDatabaseMatches = core::scriptHost().GetLedgerDatabasePath(style, ledger)
+                                                  && ledger == core::ConnectedSiteAndFile(*dm->IBDatabase);
     core::ConfigureAccLinkTimer();
 }
 

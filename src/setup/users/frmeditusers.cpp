@@ -1,3 +1,4 @@
+#include "core/coresettings.h"
 #include "setup/users/frmeditusers.h"
 
 #include "common/gridlayouts.h"
@@ -8,6 +9,7 @@
 #include "core/editrepository.h"
 #include "core/login.h"
 #include "core/runstate.h"
+#include "core/settingsreaders.h"
 #include "core/userrights.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actionstrip.h"
@@ -394,13 +396,15 @@ void TfrmEditUsers::refreshSignedInUserRights()
 {
     if (selectedUserName().compare(core::run().CurrentUserName, Qt::CaseInsensitive) != 0)
         return;
-    core::RunState &r = core::run();
-    auto flag = [this](const char *column) { return qryUsers_->fieldByName(QLatin1String(column)).asInt() == 1; };
-    r.AllowApprovals = flag("ALLOWAPPROVALS");
-    r.CanChangeOrderPrices = !flag("CANNOTCHANGEORDERPRICES");
-    r.EnableOptionPriceChange = flag("ENABLEOPTIONPRICECHANGE");
-    r.AllowChangingCustomerPrice = flag("ALLOWCHANGINGCUSTOMERPRICE");
-    r.DisableWorkflowEdit = flag("DISABLEWORKFLOWEDIT");
+    core::UserRow row;
+    for (int i = 0; i < qryUsers_->fieldCount(); ++i) {
+        db::Field &f = qryUsers_->field(i);
+        row.insert(f.name().toUpper(), f.value());
+    }
+    core::coreSettings().DisableWorkflowEdit = core::UserFlag(row, "DISABLEWORKFLOWEDIT");
+    // The subsystems' own options (approvals, order prices …) are theirs to
+    // read from the row.
+    core::ReadUserSettings(row);
 }
 
 void TfrmEditUsers::acAddExecute()

@@ -1,5 +1,6 @@
 // The in-memory table and its file.
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
 #include "support/testdb.h"
 

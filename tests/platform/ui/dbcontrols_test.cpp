@@ -3,6 +3,7 @@
 // user enters reaches the field at once (the dataset put into edit), and a
 // number that cannot be read is not written.
 #include "platform/db/dataset.h"
+#include "platform/db/decimal.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"

@@ -1,0 +1,11 @@
+#include "coresettings.h"
+
+namespace core {
+
+CoreSettings &coreSettings()
+{
+    static CoreSettings settings;
+    return settings;
+}
+
+} // namespace core
