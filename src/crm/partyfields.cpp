@@ -1,8 +1,13 @@
 #include "crm/partyfields.h"
 
 #include "common/datasetops.h"
+#include "common/existencetests.h"
 #include "common/recordscreen.h"
+#include "core/messagedialog.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/ui/messagebox.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
@@ -27,6 +32,46 @@ void StripQuotesAsTyped(QLineEdit *Edit)
         // setText is not an edit: the bound field takes the text as typing would.
         emit Edit->textEdited(plain);
     });
+}
+
+namespace {
+
+QString partyText(db::DataSet &Entry, const char *Field)
+{
+    return Entry.fieldByName(QLatin1String(Field)).asString();
+}
+
+} // namespace
+
+bool AskToCreatePrimaryContact(db::DataSet &Entry, const PartyContact &Party)
+{
+    const QString contact = partyText(Entry, "PRIMARYCONTACT");
+    if (contact.trimmed().isEmpty()
+        || common::RecordExistsByThreeKeys(QStringLiteral("CONTACTMASTER"), QStringLiteral("SYSUNIQUEID"),
+                                           QStringLiteral("CONTACTNAME"), QStringLiteral("COMPANYLINKEDTO"),
+                                           QStringLiteral("CONTACTTYPE"), contact, partyText(Entry, Party.keyField),
+                                           QLatin1String(Party.kind)))
+        return false;
+    if (core::ShowMessageDialog(QStringLiteral("This Contact doesn't exist - Do you wish to automatically create them"),
+                                core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+        != ui::mrYes)
+        throw db::Abort();
+    return true;
+}
+
+void CreatePrimaryContact(db::SqlDataSet &Entry, const PartyContact &Party)
+{
+    db::execSql(*Entry.database(),
+                QStringLiteral("insert into CONTACTMASTER (CONTACTNAME, CONTACTTYPE, COMPANYLINKEDTO, CONTACTSTATUS, "
+                               "CONTACTPHONE, CONTACTMOBILE, CONTACTEMAIL) values (:CONTACTNAME, :KIND, :PARTY, "
+                               "'Active', :PHONE, :MOBILE, :EMAIL)"),
+                {{QStringLiteral("CONTACTNAME"), partyText(Entry, "PRIMARYCONTACT").trimmed()},
+                 {QStringLiteral("KIND"), QString::fromLatin1(Party.kind)},
+                 {QStringLiteral("PARTY"), partyText(Entry, Party.keyField)},
+                 {QStringLiteral("PHONE"), partyText(Entry, Party.phoneField)},
+                 {QStringLiteral("MOBILE"), partyText(Entry, Party.mobileField)},
+                 {QStringLiteral("EMAIL"), partyText(Entry, Party.emailField)}},
+                Entry.updateTransaction());
 }
 
 void FollowPartyEntry(common::TRecordScreen &Screen, std::function<void()> Shown, std::function<void()> Cancelled)

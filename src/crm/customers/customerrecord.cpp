@@ -77,31 +77,6 @@ QString CustomerRecordRefusal(db::DataSet &Entry, bool Inserting)
     return QString();
 }
 
-bool PrimaryContactMissing(db::DataSet &Entry)
-{
-    const QString contact = text(Entry, "PRIMARYCONTACT");
-    if (contact.trimmed().isEmpty())
-        return false;
-    return !common::RecordExistsByThreeKeys(QStringLiteral("CONTACTMASTER"), QStringLiteral("SYSUNIQUEID"),
-                                            QStringLiteral("CONTACTNAME"), QStringLiteral("COMPANYLINKEDTO"),
-                                            QStringLiteral("CONTACTTYPE"), contact, text(Entry, "CUSTOMER"),
-                                            QStringLiteral("Customer"));
-}
-
-void CreatePrimaryContact(db::SqlDataSet &Entry)
-{
-    db::execSql(*Entry.database(),
-                QStringLiteral("insert into CONTACTMASTER (CONTACTNAME, CONTACTTYPE, COMPANYLINKEDTO, CONTACTSTATUS, "
-                               "CONTACTPHONE, CONTACTMOBILE, CONTACTEMAIL) values (:CONTACTNAME, 'Customer', "
-                               ":CUSTOMER, 'Active', :PHONE, :MOBILE, :EMAIL)"),
-                {{QStringLiteral("CONTACTNAME"), text(Entry, "PRIMARYCONTACT").trimmed()},
-                 {QStringLiteral("CUSTOMER"), text(Entry, "CUSTOMER")},
-                 {QStringLiteral("PHONE"), text(Entry, "CUSTOMERPHONE")},
-                 {QStringLiteral("MOBILE"), text(Entry, "CUSTOMERMOBILE")},
-                 {QStringLiteral("EMAIL"), text(Entry, "CUSTOMEREMAIL")}},
-                Entry.updateTransaction());
-}
-
 db::Money CreditFigures::availableCredit(const db::Money &CreditLimit) const
 {
     return CreditLimit - ((outstandingInvoices + openOrders) - unappliedPayments);

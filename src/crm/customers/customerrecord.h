@@ -1,8 +1,7 @@
 #pragma once
 // The rules of a customer record that the customer screens share: the
-// checks before a customer is saved, the contact made for a new primary
-// contact, the customer's credit figures and the addresses its e-mail and
-// web fields may open.
+// checks before a customer is saved, the customer's credit figures and the
+// addresses its e-mail and web fields may open.
 
 #include "platform/db/decimal.h"
 
@@ -20,13 +19,6 @@ namespace crm {
 // the type, the alternate billing customer, and (Inserting) a name that is
 // taken in any letter case. Blank when the customer may be saved.
 QString CustomerRecordRefusal(db::DataSet &Entry, bool Inserting);
-// The primary contact is given and is not yet a "Customer" contact of
-// this customer.
-bool PrimaryContactMissing(db::DataSet &Entry);
-// Writes the CONTACTMASTER row of the entry's primary contact ("Customer",
-// the customer, "Active", the customer's phone, mobile and e-mail) in the
-// entry's update transaction, so it stands or falls with the customer.
-void CreatePrimaryContact(db::SqlDataSet &Entry);
 
 // A money value of a field or a statement; null is 0.
 db::Money MoneyValue(const QVariant &Value);

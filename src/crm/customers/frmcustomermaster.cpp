@@ -12,6 +12,7 @@
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
 #include "crm/customers/customerrecord.h"
+#include "crm/partyfields.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/os/shell.h"
@@ -37,6 +38,7 @@ QPointer<TfrmCustomerMaster> frmCustomerMaster;
 
 const QString kModuleName = QStringLiteral("Customers");
 const QString kCustomer = QStringLiteral("CUSTOMER");
+const PartyContact kCustomerContact{"Customer", "CUSTOMER", "CUSTOMERPHONE", "CUSTOMERMOBILE", "CUSTOMEREMAIL"};
 
 // The physical address, typed only while it is not the postal one.
 const QStringList kPhysicalAddress = {
@@ -328,7 +330,7 @@ void TfrmCustomerMaster::bindEvents()
     // customer, in the same unit of work.
     entry->writeDependants = [this](db::SqlDataSet &ds, bool deleting) {
         if (!deleting && m_createContact)
-            CreatePrimaryContact(ds);
+            CreatePrimaryContact(ds, kCustomerContact);
     };
     connect(qryMaster_, &db::DataSet::currentRowChanged, this, [this] {
         // The list moved while the Detail page edits a customer (a script):
@@ -367,13 +369,7 @@ void TfrmCustomerMaster::entryBeforePost(db::DataSet &entry)
     const QString refusal = CustomerRecordRefusal(entry, inserting);
     if (!refusal.isEmpty())
         throw core::RecordRefused(refusal);
-    if (PrimaryContactMissing(entry)) {
-        if (core::ShowMessageDialog(QStringLiteral("This Contact doesn't exist - Do you wish to automatically create them"),
-                                    core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
-            != ui::mrYes)
-            throw db::Abort();
-        m_createContact = true;
-    }
+    m_createContact = AskToCreatePrimaryContact(entry, kCustomerContact);
 }
 
 void TfrmCustomerMaster::entryAfterPost(db::DataSet &)

@@ -27,6 +27,7 @@ using K = ui::FieldKind;
 QPointer<TfrmSupplierMaster> frmSupplierMaster;
 
 const QString kSupplierKey = QStringLiteral("SUPPLIER");
+const PartyContact kSupplierContact{"Supplier", "SUPPLIER", "SUPPLIERPHONE", "SUPPLIERMOBILE", "SUPPLIEREMAIL"};
 
 // The physical address, typed only while it is not the postal one.
 const QStringList kSupplierPhysicalAddress = {
@@ -213,7 +214,7 @@ void TfrmSupplierMaster::bindEvents()
     // supplier, in the same unit of work.
     entry->writeDependants = [this](db::SqlDataSet &ds, bool deleting) {
         if (!deleting && m_createContact)
-            CreateSupplierContact(ds);
+            CreatePrimaryContact(ds, kSupplierContact);
     };
     entry->afterPost = [this](db::DataSet &) { m_createContact = false; };
     FollowPartyEntry(*this, [this] { recordShown(); }, [this] { m_newRecord = false; });
@@ -239,14 +240,7 @@ void TfrmSupplierMaster::entryBeforePost(db::DataSet &entry)
     const QString refusal = SupplierRecordRefusal(entry, entry.state() == db::DataSetState::Insert);
     if (!refusal.isEmpty())
         throw core::RecordRefused(refusal);
-    if (SupplierContactMissing(entry)) {
-        // No: the save is given up without a word.
-        if (core::ShowMessageDialog(QStringLiteral("This Contact doesn't exist - Do you wish to automatically create them"),
-                                    core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
-            != ui::mrYes)
-            throw db::Abort();
-        m_createContact = true;
-    }
+    m_createContact = AskToCreatePrimaryContact(entry, kSupplierContact);
 }
 
 void TfrmSupplierMaster::acSaveExecute()

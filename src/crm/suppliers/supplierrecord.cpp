@@ -33,30 +33,4 @@ QString SupplierRecordRefusal(db::DataSet &Entry, bool Inserting)
     return QString();
 }
 
-bool SupplierContactMissing(db::DataSet &Entry)
-{
-    const QString contact = supplierText(Entry, "PRIMARYCONTACT");
-    if (contact.trimmed().isEmpty())
-        return false;
-    return !common::RecordExistsByThreeKeys(QStringLiteral("CONTACTMASTER"), QStringLiteral("SYSUNIQUEID"),
-                                            QStringLiteral("CONTACTNAME"), QStringLiteral("COMPANYLINKEDTO"),
-                                            QStringLiteral("CONTACTTYPE"), contact, supplierText(Entry, "SUPPLIER"),
-                                            QStringLiteral("Supplier"));
-}
-
-void CreateSupplierContact(db::SqlDataSet &Entry)
-{
-    db::execSql(*Entry.database(),
-                QStringLiteral("insert into CONTACTMASTER (SYSUNIQUEID, CONTACTNAME, CONTACTTYPE, COMPANYLINKEDTO, "
-                               "CONTACTSTATUS, CONTACTPHONE, CONTACTMOBILE, CONTACTEMAIL) values "
-                               "(gen_id(SYSUNIQUEID, 1), :CONTACTNAME, 'Supplier', :SUPPLIER, 'Active', :PHONE, "
-                               ":MOBILE, :EMAIL)"),
-                {{QStringLiteral("CONTACTNAME"), supplierText(Entry, "PRIMARYCONTACT").trimmed()},
-                 {QStringLiteral("SUPPLIER"), supplierText(Entry, "SUPPLIER")},
-                 {QStringLiteral("PHONE"), supplierText(Entry, "SUPPLIERPHONE")},
-                 {QStringLiteral("MOBILE"), supplierText(Entry, "SUPPLIERMOBILE")},
-                 {QStringLiteral("EMAIL"), supplierText(Entry, "SUPPLIEREMAIL")}},
-                Entry.updateTransaction());
-}
-
 } // namespace crm
