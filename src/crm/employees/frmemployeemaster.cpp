@@ -1,6 +1,7 @@
 #include "crm/employees/frmemployeemaster.h"
 
 #include "common/datasetops.h"
+#include "common/linedrecord.h"
 #include "common/screenprep.h"
 #include "core/login.h"
 #include "core/messagedialog.h"
@@ -222,12 +223,20 @@ TfrmEmployeeMaster::~TfrmEmployeeMaster() = default;
 
 void TfrmEmployeeMaster::buildChildren()
 {
-    const auto child = [this](const char *name, const char *table, const char *order) {
-        ui::DataSetDecl d;
-        d.selectSql = QStringLiteral("select * from %1 where EMPLOYEENAME=:RESOURCENAME order by %2")
-                          .arg(QLatin1String(table), QLatin1String(order));
-        d.updateTable = QLatin1String(table);
-        db::SqlDataSet *ds = addDataSet(QLatin1String(name), d);
+    // The employee is the header, its three lists the line sets: the rows
+    // being edited there are written with the employee, in its unit of
+    // work; a row posted on its own is stored at once, as before.
+    common::LinedRecordDecl lists{.lineSets = {
+        {.name = "qryCapabilities_", .table = "EMPLOYEECAPABILITIES", .linkField = "EMPLOYEENAME",
+         .headerField = "RESOURCENAME", .orderBy = "CAPABILITYNAME"},
+        {.name = "qryAbsentees_", .table = "EMPLOYEEABSENTEES", .linkField = "EMPLOYEENAME",
+         .headerField = "RESOURCENAME", .orderBy = "ABSENTEEFROMDATE"},
+        {.name = "qryLabourCodes_", .table = "EMPLOYEELABOURCODES", .linkField = "EMPLOYEENAME",
+         .headerField = "RESOURCENAME", .orderBy = "LABOURCODE"}}};
+    lists.holdPostedLines = false;
+    employeeLists = new common::TLinedRecord(lists, qryMasterEntry_, this);
+    const auto child = [this](const char *name) {
+        db::SqlDataSet *ds = &employeeLists->lines(QLatin1String(name));
         ds->setMasterSource(qryMasterEntry_);
         connect(qryMasterEntry_, &db::DataSet::opened, ds, [ds] {
             if (!ds->isActive())
@@ -250,9 +259,9 @@ void TfrmEmployeeMaster::buildChildren()
         watchPendingChanges(ds);
         return ds;
     };
-    qryCapabilities_ = child("qryCapabilities_", "EMPLOYEECAPABILITIES", "CAPABILITYNAME");
-    qryAbsentees_ = child("qryAbsentees_", "EMPLOYEEABSENTEES", "ABSENTEEFROMDATE");
-    qryLabourCodes_ = child("qryLabourCodes_", "EMPLOYEELABOURCODES", "LABOURCODE");
+    qryCapabilities_ = child("qryCapabilities_");
+    qryAbsentees_ = child("qryAbsentees_");
+    qryLabourCodes_ = child("qryLabourCodes_");
 
     // Capabilities: a grid on their tab of the Detail page.
     auto *tsCapabilities = component<QWidget>(QStringLiteral("tsCapabilities"));
@@ -554,6 +563,17 @@ bool TfrmEmployeeMaster::validateEntry(db::DataSet &entry)
     if (entry.fieldByName(QStringLiteral("RESOURCEIMAGEID")).asInt() != cbxAssignmentImage->currentIndex())
         entry.fieldByName(QStringLiteral("RESOURCEIMAGEID")).setValue(cbxAssignmentImage->currentIndex());
     return true;
+}
+
+void TfrmEmployeeMaster::acSaveExecute()
+{
+    // The employee being edited is saved with the rows being edited on its
+    // lists; a row on its own is saved as the page shows it.
+    if (qryMasterEntry_->isEditing()) {
+        saveEntry();
+        return;
+    }
+    TRecordScreen::acSaveExecute();
 }
 
 void TfrmEmployeeMaster::acAddExecute()

@@ -6,7 +6,9 @@
 // the employee charges, each with its unit cost. Add, Save, Cancel and
 // Delete act on what the user sees: the absentee days or the labour codes
 // on their pages, the capabilities while their tab shows, the employee
-// otherwise.
+// otherwise. The employee and its lists are one record
+// (common::TLinedRecord): a save of the employee writes the rows being
+// edited on its lists with it, in one unit of work.
 //
 // The point-of-sale password is not a field here: "Set Password" opens the
 // log-in dialog to set it, and nothing else writes it.
@@ -17,6 +19,10 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
+
+namespace common {
+class TLinedRecord;
+}
 
 namespace ui {
 class TGrid;
@@ -38,6 +44,8 @@ public:
     db::SqlDataSet *qryCapabilities_ = nullptr;
     db::SqlDataSet *qryAbsentees_ = nullptr;
     db::SqlDataSet *qryLabourCodes_ = nullptr;
+    // The employee with its three lists as one record.
+    common::TLinedRecord *employeeLists = nullptr;
     QWidget *tsAbsentees = nullptr;
     QWidget *tsLabourCodes = nullptr;
     QGroupBox *gbAbsentees = nullptr;
@@ -59,6 +67,7 @@ protected:
     void fieldChanged(db::Field &field) override;
     bool validateEntry(db::DataSet &entry) override;
     void acAddExecute() override;
+    void acSaveExecute() override;
 
 private:
     void buildChildren();

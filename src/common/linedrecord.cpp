@@ -1,0 +1,429 @@
+#include "common/linedrecord.h"
+
+#include "core/maindm.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+
+#include <optional>
+
+namespace common {
+
+// ------------------------------------------------------------- line sets
+
+TLineSet::TLineSet(db::Database *database, QObject *parent) : db::SqlDataSet(database, parent) {}
+
+QString TLineSet::keyText(const QVariantList &values) const
+{
+    QStringList parts;
+    for (const QString &k : keyFields())
+        parts << values.value(indexOfField(k)).toString();
+    return parts.join(QChar(0x1f));
+}
+
+void TLineSet::discardHeld()
+{
+    m_held.clear();
+    m_heldDeletes.clear();
+    m_written.clear();
+}
+
+void TLineSet::doOpen()
+{
+    // What is read is what is stored: held rows cannot survive a read.
+    if (hasHeldChanges())
+        qWarning("%s: reopened with unsaved lines, which are dropped", qPrintable(objectName()));
+    discardHeld();
+    db::SqlDataSet::doOpen();
+}
+
+void TLineSet::doPost(Record &record, bool inserting)
+{
+    if (m_adopting) {
+        // Written by the record's unit, which has committed: the row takes
+        // what was stored.
+        if (auto it = m_written.constFind(keyText(record.values)); it != m_written.constEnd())
+            record.values = *it;
+        return;
+    }
+    if (!holdPosted) {
+        db::SqlDataSet::doPost(record, inserting);
+        return;
+    }
+    // Held: the first post keeps the values as stored, which the update
+    // compares with; a held new row stays new however often it is posted.
+    const QString key = keyText(record.values);
+    if (!m_held.contains(key))
+        m_held.insert(key, Held{record.original, inserting});
+}
+
+void TLineSet::doDelete(const Record &record)
+{
+    if (!holdPosted) {
+        db::SqlDataSet::doDelete(record);
+        return;
+    }
+    const QString key = keyText(record.values);
+    if (auto it = m_held.find(key); it != m_held.end()) {
+        const Held held = *it;
+        m_held.erase(it);
+        // A row never stored is simply gone.
+        if (held.inserting)
+            return;
+        Record stored;
+        stored.values = held.stored;
+        stored.original = held.stored;
+        m_heldDeletes << stored;
+        return;
+    }
+    m_heldDeletes << record;
+}
+
+void TLineSet::writePending(int linkColumn, const QVariant &linkValue)
+{
+    m_written.clear();
+    for (const Record &r : std::as_const(m_heldDeletes))
+        db::SqlDataSet::doDelete(r);
+    const int editRow = isEditing() ? recNo() : -1;
+    // The row being edited is written now and posted once the unit has
+    // committed: its checks run before it is written.
+    if (editRow >= 0 && beforePost)
+        beforePost(*this);
+    for (int row = 0; row < records().size(); ++row) {
+        const bool edited = row == editRow;
+        const QVariantList &values = edited ? editBuffer().values : records().at(row).values;
+        const QString key = keyText(values);
+        const auto held = m_held.constFind(key);
+        if (!edited && held == m_held.constEnd())
+            continue;
+        Record write;
+        write.values = values;
+        bool inserting = false;
+        if (held != m_held.constEnd()) {
+            write.original = held->stored;
+            inserting = held->inserting;
+        } else {
+            write.original = editBuffer().original;
+            inserting = state() == db::DataSetState::Insert;
+        }
+        if (linkColumn >= 0 && linkColumn < write.values.size())
+            write.values[linkColumn] = linkValue;
+        db::SqlDataSet::doPost(write, inserting);
+        m_written.insert(key, write.values);
+    }
+}
+
+void TLineSet::pendingStored()
+{
+    const int editRow = isEditing() ? recNo() : -1;
+    for (int row = 0; row < records().size(); ++row) {
+        if (row == editRow)
+            continue;
+        Record &r = records()[row];
+        const auto it = m_written.constFind(keyText(r.values));
+        if (it == m_written.constEnd())
+            continue;
+        r.values = *it;
+        r.original = *it;
+        if (signalsAllowed())
+            emit rowChanged(row);
+    }
+    m_held.clear();
+    m_heldDeletes.clear();
+    if (editRow >= 0 && m_written.contains(keyText(editBuffer().values))) {
+        // Its checks ran before it was written.
+        const auto checks = std::exchange(beforePost, nullptr);
+        m_adopting = true;
+        try {
+            post();
+        } catch (...) {
+            m_adopting = false;
+            beforePost = checks;
+            m_written.clear();
+            throw;
+        }
+        m_adopting = false;
+        beforePost = checks;
+    }
+    m_written.clear();
+}
+
+// ---------------------------------------------------------------- record
+
+TLinedRecord::TLinedRecord(const LinedRecordDecl &declaration, QObject *parent, db::Transaction *readTransaction,
+                           db::Transaction *writeTransaction)
+    : QObject(parent), m_decl(declaration), m_ownHeader(true)
+{
+    if (!readTransaction)
+        readTransaction = core::dmModule()->ReadTransaction;
+    if (!writeTransaction)
+        writeTransaction = core::dmModule()->WriteTransaction;
+    if (m_decl.headerTable.isEmpty())
+        throw db::UsageError(QStringLiteral("a lined record needs its header table"));
+    auto *header = new db::SqlDataSet(writeTransaction->database(), this);
+    header->setObjectName(QStringLiteral("Header"));
+    header->setSelectSql(!m_decl.headerSelect.isEmpty()
+                             ? m_decl.headerSelect
+                             : QStringLiteral("select * from %1 where %2 = :%2").arg(m_decl.headerTable, m_decl.headerKey));
+    header->setUpdateTable(m_decl.headerTable);
+    header->setKeyFields({m_decl.headerKey});
+    if (!m_decl.headerGenerator.isEmpty())
+        header->setKeyGenerator(m_decl.headerGenerator);
+    if (!m_decl.headerReadOnlyFields.isEmpty())
+        header->setReadOnlyFields(m_decl.headerReadOnlyFields);
+    header->setTransaction(readTransaction);
+    header->setUpdateTransaction(writeTransaction);
+    m_header = header;
+    installHeader();
+    buildLineSets(this, readTransaction, writeTransaction);
+}
+
+TLinedRecord::TLinedRecord(const LinedRecordDecl &declaration, db::SqlDataSet *header, QObject *datasetOwner)
+    : QObject(datasetOwner), m_decl(declaration), m_header(header)
+{
+    if (!header || !header->updateTransaction())
+        throw db::UsageError(QStringLiteral("a lined record needs a header that writes"));
+    installHeader();
+    buildLineSets(datasetOwner, header->transaction(), header->updateTransaction());
+}
+
+TLinedRecord::~TLinedRecord()
+{
+    disarm();
+    if (m_header && !m_ownHeader)
+        m_header->writeDependants = nullptr;
+}
+
+db::SqlDataSet &TLinedRecord::header() const
+{
+    if (!m_header)
+        throw db::UsageError(QStringLiteral("the lined record's header is gone"));
+    return *m_header;
+}
+
+void TLinedRecord::installHeader()
+{
+    // Whoever posts the header (a save, the question on close, leaving a
+    // page) posts the pending lines with it, in the header's unit of work.
+    m_header->writeDependants = [this](db::SqlDataSet &, bool deleting) {
+        if (!deleting)
+            writeLines();
+    };
+}
+
+void TLinedRecord::buildLineSets(QObject *owner, db::Transaction *readTransaction, db::Transaction *writeTransaction)
+{
+    for (const LineSetDecl &d : std::as_const(m_decl.lineSets)) {
+        auto *lines = new TLineSet(writeTransaction->database(), owner);
+        lines->setObjectName(d.name);
+        const QString headerField = d.headerField.isEmpty() ? m_decl.headerKey : d.headerField;
+        QString select = d.selectSql;
+        if (select.isEmpty()) {
+            select = QStringLiteral("select * from %1 where %2 = :%3").arg(d.table, d.linkField, headerField);
+            if (!d.orderBy.isEmpty())
+                select += QStringLiteral(" order by ") + d.orderBy;
+        }
+        lines->setSelectSql(select);
+        lines->setUpdateTable(d.table);
+        lines->setKeyFields(d.keyFields);
+        if (!d.keyGenerator.isEmpty())
+            lines->setKeyGenerator(d.keyGenerator);
+        if (!d.readOnlyFields.isEmpty())
+            lines->setReadOnlyFields(d.readOnlyFields);
+        lines->setTransaction(readTransaction);
+        lines->setUpdateTransaction(writeTransaction);
+        lines->holdPosted = m_decl.holdPostedLines;
+        m_lineSets << lines;
+    }
+}
+
+TLineSet &TLinedRecord::lines(const QString &name) const
+{
+    for (TLineSet *s : m_lineSets)
+        if (s->objectName() == name)
+            return *s;
+    throw db::UsageError(QStringLiteral("no line set '%1'").arg(name));
+}
+
+QVariant TLinedRecord::linkValue(const LineSetDecl &decl) const
+{
+    return header().fieldByName(decl.headerField.isEmpty() ? m_decl.headerKey : decl.headerField).value();
+}
+
+void TLinedRecord::openLines()
+{
+    for (TLineSet *s : std::as_const(m_lineSets)) {
+        if (s->isEditing())
+            s->cancel();
+        s->discardHeld();
+        for (const QString &name : s->paramNames())
+            if (db::Field *f = header().findField(name))
+                s->setParam(name, f->value());
+        s->close();
+        s->open();
+    }
+}
+
+void TLinedRecord::load(const QVariant &key)
+{
+    db::SqlDataSet &h = header();
+    if (h.isEditing())
+        h.cancel();
+    h.setParam(m_decl.headerKey, key);
+    h.close();
+    h.open();
+    openLines();
+}
+
+void TLinedRecord::newRecord()
+{
+    db::SqlDataSet &h = header();
+    if (h.isEditing())
+        h.cancel();
+    if (!h.isActive()) {
+        h.setParam(m_decl.headerKey, QVariant());
+        h.open();
+    }
+    h.append();
+    openLines();
+}
+
+void TLinedRecord::addLine(const QString &lineSet, const QVariantMap &values, bool keepEditing)
+{
+    TLineSet &s = lines(lineSet);
+    if (!s.isActive())
+        s.open();
+    s.append();
+    for (const LineSetDecl &d : std::as_const(m_decl.lineSets))
+        if (d.name == lineSet && !d.linkField.isEmpty())
+            s.fieldByName(d.linkField).setValue(linkValue(d));
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        s.fieldByName(it.key()).setValue(it.value());
+    if (!keepEditing)
+        s.post();
+}
+
+void TLinedRecord::changeLine(const QString &lineSet, int row, const QVariantMap &values)
+{
+    TLineSet &s = lines(lineSet);
+    s.moveTo(row);
+    s.edit();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        s.fieldByName(it.key()).setValue(it.value());
+    s.post();
+}
+
+void TLinedRecord::deleteLine(const QString &lineSet, int row)
+{
+    TLineSet &s = lines(lineSet);
+    s.moveTo(row);
+    s.deleteRecord();
+}
+
+bool TLinedRecord::hasPendingChanges() const
+{
+    if (header().isEditing())
+        return true;
+    for (TLineSet *s : m_lineSets)
+        if (s->hasPendingChanges())
+            return true;
+    return false;
+}
+
+void TLinedRecord::save()
+{
+    db::SqlDataSet &h = header();
+    prepareSave();
+    for (TLineSet *s : std::as_const(m_lineSets))
+        if (s->holdPosted && s->isEditing())
+            s->post();
+    db::Transaction *t = h.updateTransaction();
+    for (TLineSet *s : std::as_const(m_lineSets))
+        if (s->updateTransaction() != t)
+            throw db::UsageError(
+                QStringLiteral("%1 writes in another transaction than its header").arg(s->objectName()));
+    if (!hasPendingChanges())
+        return;
+    if (h.isEditing()) {
+        // The header's post is the unit: it writes the lines with it
+        // (writeLines) and commits, or leaves the header and the lines as
+        // they were. A header whose owner commits needs a unit here.
+        std::optional<db::UnitOfWork> unit;
+        if (!h.autoCommit)
+            unit.emplace(t);
+        if (postHeader)
+            postHeader(h);
+        else
+            h.post();
+        if (unit && !h.isEditing())
+            unit->commit();
+        return;
+    }
+    db::UnitOfWork unit(t);
+    writeLines();
+    unit.commit();
+}
+
+void TLinedRecord::cancel()
+{
+    if (m_header && m_header->isEditing())
+        m_header->cancel();
+    for (TLineSet *s : std::as_const(m_lineSets)) {
+        const bool held = s->hasHeldChanges();
+        s->cancel();
+        if (held && s->isActive()) {
+            s->discardHeld();
+            s->close();
+            s->open();
+        }
+    }
+}
+
+void TLinedRecord::writeLines()
+{
+    db::Transaction *t = header().updateTransaction();
+    // The end of the unit decides what the line sets show: what was
+    // stored, or what the user left.
+    disarm();
+    m_armed << connect(t, &db::Transaction::committed, this, [this] { linesStored(); })
+            << connect(t, &db::Transaction::rolledBack, this, [this] { linesDropped(); });
+    for (int i = 0; i < m_lineSets.size(); ++i) {
+        TLineSet *s = m_lineSets.at(i);
+        if (!s->isActive() || !s->hasPendingChanges())
+            continue;
+        const LineSetDecl &d = m_decl.lineSets.at(i);
+        int linkColumn = -1;
+        for (int c = 0; c < s->fieldDefs().size(); ++c)
+            if (s->fieldDefs().at(c).name.compare(d.linkField, Qt::CaseInsensitive) == 0)
+                linkColumn = c;
+        s->writePending(linkColumn, linkValue(d));
+    }
+}
+
+void TLinedRecord::linesStored()
+{
+    disarm();
+    // Heard while the transaction ends: nothing may travel back through it.
+    for (TLineSet *s : std::as_const(m_lineSets)) {
+        try {
+            s->pendingStored();
+        } catch (const std::exception &e) {
+            qWarning("%s: stored, but not shown as stored: %s", qPrintable(s->objectName()), e.what());
+        }
+    }
+}
+
+void TLinedRecord::linesDropped()
+{
+    disarm();
+    for (TLineSet *s : std::as_const(m_lineSets))
+        s->pendingDropped();
+}
+
+void TLinedRecord::disarm()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_armed))
+        disconnect(c);
+    m_armed.clear();
+}
+
+} // namespace common

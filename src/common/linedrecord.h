@@ -1,0 +1,189 @@
+#pragma once
+// A record with line sets: a header row and named sets of lines that belong
+// to it (an employee and its capabilities, an order and its lines), read,
+// changed and saved as one without any widget.
+//
+// The header is a db::SqlDataSet of its own or one adopted from a screen
+// (its entry dataset "qryMasterEntry_"); each line set is a TLineSet over a
+// table, linked to the header by a column that holds a header field's
+// value. save() writes the header and every pending line in one
+// db::UnitOfWork: it commits once, or nothing of it is stored and the
+// datasets still hold what the user entered, ready for another try.
+//
+//     common::TLinedRecord order(decl);
+//     order.load(key);
+//     db::SqlDataSet &lines = order.lines("Lines");
+//     lines.moveTo(1);
+//     lines.edit();
+//     lines.fieldByName("QTY").setValue(3.0);
+//     lines.post();          // held until the save
+//     order.save();          // header and lines, one commit
+//
+// Pending lines: the row a line set is editing, and, while the record holds
+// posted lines (a document, LinedRecordDecl::holdPostedLines), every line
+// posted or deleted since the last save. A record screen's child lists
+// (holdPostedLines off) keep committing a row posted on its own at once, as
+// single-record screens do; only the rows being edited wait for the header.
+
+#include "platform/db/dataset.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace common {
+
+struct LineSetDecl {
+    // The dataset's object name ("qryCapabilities_", "Lines").
+    QString name;
+    // The table the lines are stored in.
+    QString table;
+    // The line's column that holds the header's value, and the header field
+    // it holds (blank: the header's key).
+    QString linkField;
+    QString headerField;
+    // The order of the lines ("LINENUMBER").
+    QString orderBy;
+    // Blank: every column of the table for the header's value
+    // ("select * from TABLE where LINK = :HEADERFIELD order by ORDERBY").
+    QString selectSql;
+    QStringList keyFields{QStringLiteral("SYSUNIQUEID")};
+    // A new line's first key field comes from this generator (blank: none).
+    QString keyGenerator{QStringLiteral("SYSUNIQUEID")};
+    QStringList readOnlyFields;
+};
+
+struct LinedRecordDecl {
+    // The header's table and key; used when the record makes its own header.
+    QString headerTable;
+    QString headerKey{QStringLiteral("SYSUNIQUEID")};
+    QString headerGenerator{QStringLiteral("SYSUNIQUEID")};
+    // Blank: "select * from TABLE where KEY = :KEY".
+    QString headerSelect;
+    QStringList headerReadOnlyFields;
+    QList<LineSetDecl> lineSets;
+    // Lines posted between saves are held for the next save (a document);
+    // off, a line posted on its own commits at once.
+    bool holdPostedLines = true;
+};
+
+// A line set: a dataset over the lines of one header whose posts and
+// deletes the record writes in its unit of work.
+class TLineSet : public db::SqlDataSet {
+    Q_OBJECT
+public:
+    TLineSet(db::Database *database, QObject *parent = nullptr);
+
+    // Posts and deletes are held until the record saves (see holdPostedLines).
+    bool holdPosted = true;
+    // Rows posted or deleted and not saved yet.
+    bool hasHeldChanges() const { return !m_held.isEmpty() || !m_heldDeletes.isEmpty(); }
+    bool hasPendingChanges() const { return isEditing() || hasHeldChanges(); }
+    // Forgets what is held (the next read brings back what is stored).
+    void discardHeld();
+
+    // --- the record's save, inside its unit of work on the update
+    // transaction. Writes the held deletes, the held rows and the row being
+    // edited (their link column given the header's value) without changing
+    // what the dataset holds.
+    void writePending(int linkColumn, const QVariant &linkValue);
+    // The unit committed: the rows take what was stored, the row being
+    // edited is posted, nothing is held any more.
+    void pendingStored();
+    // The unit was rolled back: the dataset stays as the user left it.
+    void pendingDropped() { m_written.clear(); }
+
+protected:
+    void doOpen() override;
+    void doPost(Record &record, bool inserting) override;
+    void doDelete(const Record &record) override;
+
+private:
+    QString keyText(const QVariantList &values) const;
+    struct Held {
+        QVariantList stored; // the values as they are stored (for the update's checks)
+        bool inserting = false;
+    };
+    QHash<QString, Held> m_held;
+    QList<Record> m_heldDeletes;
+    // What the unit wrote, by key, until it ends.
+    QHash<QString, QVariantList> m_written;
+    bool m_adopting = false;
+};
+
+class TLinedRecord : public QObject {
+    Q_OBJECT
+public:
+    // A record with a header of its own, on the given transactions (blank:
+    // the main data module's read and write transactions).
+    explicit TLinedRecord(const LinedRecordDecl &declaration, QObject *parent = nullptr,
+                          db::Transaction *readTransaction = nullptr, db::Transaction *writeTransaction = nullptr);
+    // A record over a screen's entry dataset: the line sets are made on the
+    // header's database and transactions as children of datasetOwner (the
+    // screen, so that they are found by name). The header's writeDependants
+    // is the record's from now on: every post of the header, whoever makes
+    // it, writes the pending lines with it.
+    TLinedRecord(const LinedRecordDecl &declaration, db::SqlDataSet *header, QObject *datasetOwner);
+    ~TLinedRecord() override;
+
+    const LinedRecordDecl &declaration() const { return m_decl; }
+    db::SqlDataSet &header() const;
+    // Throws UsageError for a name that is not declared.
+    TLineSet &lines(const QString &name) const;
+    QList<TLineSet *> lineSets() const { return m_lineSets; }
+
+    // Reads the header of that key and its lines; what was pending is
+    // dropped.
+    void load(const QVariant &key);
+    // A new header (its key from the generator) with no lines.
+    void newRecord();
+    // A new line at the end of the set, linked to the header, in insert
+    // with those values; posted (held) unless keepEditing.
+    void addLine(const QString &lineSet, const QVariantMap &values = {}, bool keepEditing = false);
+    // Changes fields of the line at that row and posts it (held).
+    void changeLine(const QString &lineSet, int row, const QVariantMap &values);
+    void deleteLine(const QString &lineSet, int row);
+
+    bool hasPendingChanges() const;
+    // Writes the header and every pending line in one unit of work on the
+    // header's update transaction. Throws what failed; then nothing is
+    // stored and the datasets hold the user's values as before.
+    void save();
+    // Gives up what is pending: the header and lines as stored.
+    void cancel();
+
+    // How the header is posted by save() (blank: its post()); a screen
+    // passes its retrying save.
+    std::function<void(db::DataSet &)> postHeader;
+
+protected:
+    // Before anything is written: a document works its amounts and totals
+    // out here, into the datasets.
+    virtual void prepareSave() {}
+
+private:
+    void buildLineSets(QObject *owner, db::Transaction *readTransaction, db::Transaction *writeTransaction);
+    void installHeader();
+    QVariant linkValue(const LineSetDecl &decl) const;
+    void openLines();
+    // The header's post calls this (writeDependants).
+    void writeLines();
+    void linesStored();
+    void linesDropped();
+    void disarm();
+
+    LinedRecordDecl m_decl;
+    QPointer<db::SqlDataSet> m_header;
+    bool m_ownHeader = false;
+    QList<TLineSet *> m_lineSets;
+    // The end of the unit that took the lines.
+    QList<QMetaObject::Connection> m_armed;
+};
+
+} // namespace common
