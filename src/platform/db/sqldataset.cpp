@@ -1203,12 +1203,14 @@ void SqlDataSet::doPost(Record &record, bool inserting)
     if (!explicitSql && m_updateTable.isEmpty())
         throw UsageError(QStringLiteral("%1: no update table").arg(objectName()));
     SqlWriter w(*this, *d);
+    // The record and what depends on it are one unit of work. Refused on
+    // a transaction holding others' writes, it fails before anything is
+    // written or undone.
+    std::optional<UnitOfWork> unit;
+    if (writeDependants && autoCommit)
+        unit.emplace(t);
     try {
         t->ensureStarted();
-        // The record and what depends on it are one unit of work.
-        std::optional<UnitOfWork> unit;
-        if (writeDependants && autoCommit)
-            unit.emplace(t);
         bool wrote = false;
         if (explicitSql) {
             bool changed = inserting;
@@ -1307,11 +1309,11 @@ void SqlDataSet::doDelete(const Record &record)
     if (!t)
         throw UsageError(QStringLiteral("%1: no update transaction").arg(objectName()));
     SqlWriter w(*this, *d);
+    std::optional<UnitOfWork> unit;
+    if (writeDependants && autoCommit)
+        unit.emplace(t);
     try {
         t->ensureStarted();
-        std::optional<UnitOfWork> unit;
-        if (writeDependants && autoCommit)
-            unit.emplace(t);
         if (!deleteSql.trimmed().isEmpty()) {
             w.run(deleteSql, record, t, false);
         } else {
