@@ -815,6 +815,11 @@ UnitOfWork::UnitOfWork(Transaction *transaction) : m_transaction(transaction)
     if (!m_transaction)
         throw UsageError(QStringLiteral("A unit of work needs a transaction"));
     m_outermost = m_transaction->m_unitDepth == 0;
+    // A unit's rollback undoes the whole transaction: writes already
+    // pending there belong to other work, which would go with it unseen.
+    if (m_outermost && m_transaction->hasPendingWrites())
+        throw UsageError(QStringLiteral("A unit of work cannot start on a transaction that holds writes of other "
+                                        "work: commit or roll them back first"));
     if (m_outermost)
         m_transaction->m_unitFailed = false;
     m_transaction->ensureStarted();

@@ -300,7 +300,10 @@ private:
 // committing each on its own; commit() commits them once. A unit left
 // without commit() (an error escaped) rolls everything back. A unit opened
 // inside another on the same transaction joins the outer one: only the
-// outer commit commits, and a failed inner unit fails the outer one.
+// outer commit commits, and a failed inner unit fails the outer one. A unit
+// owns only its own work: an outermost unit refuses to start (UsageError)
+// on a transaction that already holds pending writes, so that its rollback
+// never undoes what others wrote.
 //
 //     db::UnitOfWork unit(dm->WriteTransaction);
 //     entry.deleteRecord();                 // joins

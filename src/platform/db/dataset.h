@@ -415,6 +415,7 @@ private:
     int fetchTailRows(int count);
     int readIntoGap(bool fromEnd, int want);
     void closeGap();
+    Transaction *readingTransaction() const;
     void commitWrite(Transaction *updateTransaction);
     void undoFailedWrite(Transaction *updateTransaction);
     struct Impl;

@@ -876,6 +876,13 @@ int SqlDataSet::readIntoGap(bool fromEnd, int want)
 
 namespace {
 
+// A read committed transaction sees what others committed since it began.
+bool seesCommitted(const Transaction &t)
+{
+    return t.params().isolation == Isolation::ReadCommittedRecordVersion
+        || t.params().isolation == Isolation::ReadCommittedNoRecordVersion;
+}
+
 QString normalisedTable(const QString &name)
 {
     const QString t = name.trimmed();
@@ -1106,17 +1113,18 @@ public:
 
     // Defaults, triggers, computed and joined columns: the record as stored.
     // Once committed, the read transaction sees it, so the write transaction
-    // (and the hooks on it) hears only the write itself.
+    // (and the hooks on it) hears only the write itself. A write still
+    // pending (the caller commits, or a unit of work is open) is seen only
+    // by its own transaction: read elsewhere, the record would show what was
+    // stored before, and the next post would compare with that.
     void rereadAfterWrite(SqlDataSet::Record &r, Transaction *updateTransaction)
     {
-        Transaction *readTransaction = ds.transaction();
-        const bool readSees = readTransaction
-            && (readTransaction->params().isolation == Isolation::ReadCommittedRecordVersion
-                || readTransaction->params().isolation == Isolation::ReadCommittedNoRecordVersion);
-        if (!ds.autoCommit) {
+        if (!ds.autoCommit || updateTransaction->inUnitOfWork()) {
             reread(r, updateTransaction);
             return;
         }
+        Transaction *readTransaction = ds.transaction();
+        const bool readSees = readTransaction && seesCommitted(*readTransaction);
         try {
             fb::HandlerPause pause;
             reread(r, readSees ? readTransaction : updateTransaction);
@@ -1131,6 +1139,17 @@ public:
     SqlDataSet::Impl &d;
     bool generated = false;
 };
+
+// The records as stored are what the read transaction sees, except while a
+// unit of work is open on the update transaction: what the unit wrote is
+// visible only there until it commits.
+Transaction *SqlDataSet::readingTransaction() const
+{
+    Transaction *u = updateTransaction();
+    if (u && u->inUnitOfWork())
+        return u;
+    return transaction();
+}
 
 void SqlDataSet::doInitNewRecord(Record &record)
 {
@@ -1184,12 +1203,14 @@ void SqlDataSet::doPost(Record &record, bool inserting)
     if (!explicitSql && m_updateTable.isEmpty())
         throw UsageError(QStringLiteral("%1: no update table").arg(objectName()));
     SqlWriter w(*this, *d);
+    // The record and what depends on it are one unit of work. Refused on
+    // a transaction holding others' writes, it fails before anything is
+    // written or undone.
+    std::optional<UnitOfWork> unit;
+    if (writeDependants && autoCommit)
+        unit.emplace(t);
     try {
         t->ensureStarted();
-        // The record and what depends on it are one unit of work.
-        std::optional<UnitOfWork> unit;
-        if (writeDependants && autoCommit)
-            unit.emplace(t);
         bool wrote = false;
         if (explicitSql) {
             bool changed = inserting;
@@ -1288,11 +1309,11 @@ void SqlDataSet::doDelete(const Record &record)
     if (!t)
         throw UsageError(QStringLiteral("%1: no update transaction").arg(objectName()));
     SqlWriter w(*this, *d);
+    std::optional<UnitOfWork> unit;
+    if (writeDependants && autoCommit)
+        unit.emplace(t);
     try {
         t->ensureStarted();
-        std::optional<UnitOfWork> unit;
-        if (writeDependants && autoCommit)
-            unit.emplace(t);
         if (!deleteSql.trimmed().isEmpty()) {
             w.run(deleteSql, record, t, false);
         } else {
@@ -1320,9 +1341,10 @@ void SqlDataSet::refreshRecord()
     Record *r = currentRecord();
     if (!r)
         return;
-    Transaction *t = transaction();
+    Transaction *t = readingTransaction();
     if (!t)
         throw UsageError(QStringLiteral("%1: no transaction").arg(objectName()));
+    t->ensureStarted();
     SqlWriter w(*this, *d);
     if (w.reread(*r, t) && signalsAllowed())
         emit rowChanged(m_row);
@@ -1338,11 +1360,8 @@ bool SqlDataSet::refreshEditedRecord()
     Record stored;
     stored.values = buffer.original;
     stored.original = buffer.original;
-    Transaction *t = transaction();
-    const bool sees = t
-        && (t->params().isolation == Isolation::ReadCommittedRecordVersion
-            || t->params().isolation == Isolation::ReadCommittedNoRecordVersion);
-    if (!sees)
+    Transaction *t = readingTransaction();
+    if (!t || !seesCommitted(*t))
         t = updateTransaction();
     if (!t)
         throw UsageError(QStringLiteral("%1: no transaction").arg(objectName()));

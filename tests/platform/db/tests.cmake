@@ -1,6 +1,7 @@
 tv_test_executable(platform_db_tests
   platform/db/decimal_test.cpp
   platform/db/unitofwork_test.cpp
+  platform/db/documentposting_test.cpp
   platform/db/query_test.cpp
   platform/db/transaction_test.cpp
   platform/db/dataset_test.cpp

@@ -134,6 +134,57 @@ TEST_F(UnitFixture, AnEscapingErrorRollsEverythingBackAndSaysWhat)
     EXPECT_EQ(committedCount(QStringLiteral("HDR")), 1);
 }
 
+TEST_F(UnitFixture, AUnitOwnsOnlyItsOwnWork)
+{
+    // Work committed before the unit stands when the unit fails.
+    auto ds = headers();
+    ds->open();
+    ds->append();
+    ds->fieldByName(QStringLiteral("ID")).setValue(2);
+    ds->post(); // commits at once
+    try {
+        UnitOfWork unit(write.get());
+        addLine(write.get(), 1, "1.00");
+        addLine(write.get(), 2, "-1.00"); // the check refuses it
+        unit.commit();
+        ADD_FAILURE() << "the refused line went through";
+    } catch (const DbError &) {
+    }
+    EXPECT_EQ(committedCount(QStringLiteral("HDR")), 2);
+    EXPECT_EQ(committedCount(QStringLiteral("LINES")), 0);
+
+    // Writes pending on the transaction belong to other work: a unit will
+    // not start over them (its rollback would undo them), nor a post whose
+    // dependants make a unit; both leave those writes pending, untouched.
+    ds->autoCommit = false;
+    ds->append();
+    ds->fieldByName(QStringLiteral("ID")).setValue(3);
+    ds->post();
+    ASSERT_TRUE(write->hasPendingWrites());
+    try {
+        UnitOfWork unit(write.get());
+        ADD_FAILURE() << "a unit started over pending writes";
+    } catch (const UsageError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("holds writes of other work"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(write->inUnitOfWork());
+    auto other = headers();
+    other->writeDependants = [](SqlDataSet &, bool) {};
+    other->open();
+    other->edit();
+    other->fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("Z"));
+    EXPECT_THROW(other->post(), UsageError);
+    other->cancel();
+    EXPECT_TRUE(write->hasPendingWrites());
+    write->commit();
+    EXPECT_EQ(committedCount(QStringLiteral("HDR")), 3);
+    EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT CODE FROM HDR WHERE ID = 1"), {}, write.get()).toString(),
+              QStringLiteral("A"));
+
+    // Once they are committed a unit starts again.
+    EXPECT_NO_THROW(UnitOfWork(write.get()).commit());
+}
+
 TEST_F(UnitFixture, APostPendingPastTheOldTimeoutIsStillCommitted)
 {
     // The write transaction of old rolled back after ten seconds without a

@@ -1,0 +1,153 @@
+// A header and its lines posted through datasets, inside and outside a unit
+// of work: the dataset shows each row exactly as stored (trigger values,
+// column defaults, generator keys), so a second post of the same row never
+// meets a false conflict.
+#include "dbfixture.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/values.h"
+
+using namespace db;
+using dbtest::DbFixture;
+
+namespace {
+
+const QStringList kLineColumns{QStringLiteral("ID"), QStringLiteral("HDR"), QStringLiteral("QTY"),
+                               QStringLiteral("PRICE"), QStringLiteral("EXT"), QStringLiteral("STAMP")};
+
+class DocumentFixture : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        exec({QStringLiteral("CREATE TABLE DOCHDR (ID INTEGER NOT NULL PRIMARY KEY, CODE VARCHAR(10), "
+                             "NOTE VARCHAR(20))"),
+              QStringLiteral("CREATE TABLE DOCLINE (ID INTEGER NOT NULL PRIMARY KEY, HDR INTEGER NOT NULL, "
+                             "QTY INTEGER, PRICE NUMERIC(18,2), EXT NUMERIC(18,2), STAMP INTEGER DEFAULT 7)"),
+              QStringLiteral("CREATE SEQUENCE GEN_LINE"),
+              QStringLiteral("CREATE TRIGGER DOCLINE_EXT FOR DOCLINE BEFORE INSERT OR UPDATE AS "
+                             "BEGIN NEW.EXT = NEW.QTY * NEW.PRICE; END"),
+              QStringLiteral("INSERT INTO DOCHDR (ID, CODE) VALUES (1, 'A')"),
+              QStringLiteral("INSERT INTO DOCLINE (ID, HDR, QTY, PRICE) VALUES (1, 1, 2, 10)"),
+              QStringLiteral("ALTER SEQUENCE GEN_LINE RESTART WITH 100")});
+        read->commit();
+    }
+
+    std::unique_ptr<SqlDataSet> dataSet(const QString &name, const QString &select, const QString &table)
+    {
+        auto ds = std::make_unique<SqlDataSet>(db.get());
+        ds->setObjectName(name);
+        ds->setSelectSql(select);
+        ds->setUpdateTable(table);
+        ds->setKeyFields({QStringLiteral("ID")});
+        ds->setTransaction(read.get());
+        ds->setUpdateTransaction(write.get());
+        return ds;
+    }
+
+    std::unique_ptr<SqlDataSet> header()
+    {
+        return dataSet(QStringLiteral("qryHeader"), QStringLiteral("SELECT ID, CODE, NOTE FROM DOCHDR ORDER BY ID"),
+                       QStringLiteral("DOCHDR"));
+    }
+
+    std::unique_ptr<SqlDataSet> lines()
+    {
+        auto ds = dataSet(QStringLiteral("qryLines"),
+                          QStringLiteral("SELECT ID, HDR, QTY, PRICE, EXT, STAMP FROM DOCLINE ORDER BY ID"),
+                          QStringLiteral("DOCLINE"));
+        ds->setKeyGenerator(QStringLiteral("GEN_LINE"));
+        return ds;
+    }
+
+    // The stored line as text by column, read by a query of its own in t
+    // (the write transaction sees a unit's work before it commits); empty
+    // when there is no such line.
+    static QStringList storedLine(Database &database, int id, Transaction *t)
+    {
+        Query q(&database, QStringLiteral("SELECT ID, HDR, QTY, PRICE, EXT, STAMP FROM DOCLINE WHERE ID = :ID"), t);
+        q.setParam(QStringLiteral("ID"), id);
+        q.execute();
+        QStringList row;
+        if (q.next())
+            for (int c = 0; c < q.columnCount(); ++c)
+                row << variantText(q.value(c));
+        q.close();
+        return row;
+    }
+
+    QStringList storedLine(int id, Transaction *t) { return storedLine(*db, id, t); }
+
+    // What another attachment sees: only committed work.
+    QStringList committedLine(int id)
+    {
+        auto other = secondAttachment();
+        Transaction t(other.get(), TransactionParams::read());
+        return storedLine(*other, id, &t);
+    }
+
+    static QStringList shownLine(SqlDataSet &ds)
+    {
+        QStringList row;
+        for (const QString &c : kLineColumns)
+            row << ds.fieldByName(c).asString();
+        return row;
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentFixture, AHeaderUpdatedInsideAUnitShowsWhatItStored)
+{
+    auto hdr = header();
+    hdr->open();
+    UnitOfWork unit(write.get());
+    hdr->edit();
+    hdr->fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("B"));
+    hdr->post();
+    EXPECT_EQ(hdr->fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("B"));
+    EXPECT_EQ(hdr->fieldByName(QStringLiteral("CODE")).oldValue().toString(), QStringLiteral("B"));
+
+    // The second post compares with what the first one stored.
+    hdr->edit();
+    hdr->fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("C"));
+    hdr->fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("again"));
+    EXPECT_NO_THROW(hdr->post());
+    EXPECT_EQ(hdr->fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("C"));
+    unit.commit();
+    EXPECT_EQ(hdr->fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("C"));
+    hdr->refreshRecord();
+    EXPECT_EQ(hdr->fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("C"));
+    EXPECT_EQ(hdr->fieldByName(QStringLiteral("NOTE")).asString(), QStringLiteral("again"));
+}
+
+TEST_F(DocumentFixture, ALineInsertedInsideAUnitShowsItsTriggerValueAndDefault)
+{
+    auto ln = lines();
+    ln->open();
+    UnitOfWork unit(write.get());
+    ln->append();
+    ln->fieldByName(QStringLiteral("HDR")).setValue(1);
+    ln->fieldByName(QStringLiteral("QTY")).setValue(3);
+    ln->fieldByName(QStringLiteral("PRICE")).setValue(QStringLiteral("2.50"));
+    ln->post();
+    // 3 × 2.50 from the trigger, 7 from the column's default, 101 from the
+    // generator restarted at 100.
+    EXPECT_EQ(shownLine(*ln), (QStringList{"101", "1", "3", "2.50", "7.50", "7"}));
+
+    // A line whose quantity changes in the same unit shows the new product,
+    // not the one committed before the unit.
+    ln->first();
+    ln->edit();
+    ln->fieldByName(QStringLiteral("QTY")).setValue(5);
+    ln->post();
+    EXPECT_EQ(ln->fieldByName(QStringLiteral("EXT")).asString(), QStringLiteral("50.00"));
+    ln->edit();
+    ln->fieldByName(QStringLiteral("QTY")).setValue(6);
+    EXPECT_NO_THROW(ln->post());
+    EXPECT_EQ(shownLine(*ln), (QStringList{"1", "1", "6", "10.00", "60.00", "7"}));
+    ln->refreshRecord();
+    EXPECT_EQ(shownLine(*ln), storedLine(1, write.get()));
+    unit.commit();
+    EXPECT_EQ(committedLine(1), (QStringList{"1", "1", "6", "10.00", "60.00", "7"}));
+}
