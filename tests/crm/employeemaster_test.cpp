@@ -227,6 +227,75 @@ TEST_F(EmployeeMasterTest, TheActionsWorkOnTheListOfThePageShown)
     EXPECT_EQ(committed("select ABSENTEEDAYS from EMPLOYEEABSENTEES where EMPLOYEENAME='Ana Ruiz'").toInt(), 2);
 }
 
+TEST_F(EmployeeMasterTest, ACapabilityTypedInIsSavedWithTheEmployeeInOneCommit)
+{
+    addEmployee("Ana Ruiz");
+    crm::TfrmEmployeeMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate("RESOURCENAME", "Ana Ruiz"));
+    f->showEntryPage();
+    child<QTabWidget>(f, "pcEmployeeDetails")->setCurrentWidget(child<QWidget>(f, "tsCapabilities"));
+    f->acAdd->execute();
+    ASSERT_EQ(f->qryCapabilities_->state(), db::DataSetState::Insert);
+    typeIntoCell(f->DBCapabilitiesView, 0, columnOf(f->DBCapabilitiesView, "CAPABILITYREFERENCE"), "First aid");
+    typeInto(f, "edtPosition", "Foreman");
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    ASSERT_EQ(f->qryCapabilities_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(committed("select count(*) from EMPLOYEECAPABILITIES").toInt(), 0);
+
+    int commits = 0;
+    QObject::connect(core::dmModule()->WriteTransaction, &db::Transaction::committed, f, [&] { ++commits; });
+    press(f, Qt::Key_F6);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qryCapabilities_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed("select EMPLOYEEPOSITION from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toString(),
+              "Foreman");
+    EXPECT_EQ(committed("select CAPABILITYREFERENCE from EMPLOYEECAPABILITIES where EMPLOYEENAME='Ana Ruiz'")
+                  .toString(),
+              "First aid");
+    EXPECT_EQ(f->qryCapabilities_->fieldByName("CAPABILITYREFERENCE").asString(), "First aid");
+}
+
+TEST_F(EmployeeMasterTest, SavingTheEmployeeKeepsTheCapabilityRowShown)
+{
+    addEmployee("Ana Ruiz");
+    for (int i = 1; i <= 80; ++i)
+        exec("insert into EMPLOYEECAPABILITIES (SYSUNIQUEID, EMPLOYEENAME, CAPABILITYNAME) "
+             "values (gen_id(SYSUNIQUEID, 1), 'Ana Ruiz', :C)",
+             {{"C", QStringLiteral("CAP%1").arg(i, 2, 10, QLatin1Char('0'))}});
+    refreshReads();
+    crm::TfrmEmployeeMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate("RESOURCENAME", "Ana Ruiz"));
+    f->showEntryPage();
+    child<QTabWidget>(f, "pcEmployeeDetails")->setCurrentWidget(child<QWidget>(f, "tsCapabilities"));
+    // Saved with the employee, with and without the row itself changed.
+    const struct {
+        const char *position;
+        const char *reference;
+    } cases[] = {{"Foreman", "Renewed"}, {"Leading hand", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.position);
+        f->qryCapabilities_->moveTo(54);
+        ASSERT_EQ(f->qryCapabilities_->fieldByName("CAPABILITYNAME").asString(), "CAP55");
+        if (c.reference)
+            typeIntoCell(f->DBCapabilitiesView, 54, columnOf(f->DBCapabilitiesView, "CAPABILITYREFERENCE"),
+                         c.reference);
+        typeInto(f, "edtPosition", c.position);
+        press(f, Qt::Key_F6);
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+        EXPECT_EQ(committed("select EMPLOYEEPOSITION from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toString(),
+                  c.position);
+        EXPECT_EQ(f->qryCapabilities_->recNo(), 54);
+        EXPECT_EQ(f->qryCapabilities_->fieldByName("CAPABILITYNAME").asString(), "CAP55");
+        EXPECT_EQ(committed("select coalesce(CAPABILITYREFERENCE, '') from EMPLOYEECAPABILITIES "
+                            "where CAPABILITYNAME='CAP55'")
+                      .toString(),
+                  "Renewed");
+    }
+}
+
 TEST_F(EmployeeMasterTest, PosButtonsAreKeptAsTheirBits)
 {
     addEmployee("Ana Ruiz");

@@ -426,6 +426,10 @@ void TfrmEmployeeMaster::updateActions()
     // shown there is nothing to add to.
     if (acAdd && (onPage(tsAbsentees) || onPage(tsLabourCodes)) && qryMasterEntry_->recNo() < 0)
         acAdd->setEnabled(false);
+    // The employee's fields stay in sight above the Capabilities tab: its
+    // changes are saved from there too (with the capability being edited).
+    if (acSave && onPage(tsEntry) && qryMasterEntry_->isEditing())
+        acSave->setEnabled(true);
 }
 
 QString TfrmEmployeeMaster::groupCaption() const
