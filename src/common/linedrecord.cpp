@@ -263,11 +263,17 @@ void TLinedRecord::openLines()
     }
 }
 
+void TLinedRecord::refuseWhilePending(const char *what) const
+{
+    if (hasPendingChanges())
+        throw db::UsageError(QStringLiteral("%1 %2 with unsaved changes: save or cancel them first")
+                                 .arg(header().objectName(), QLatin1String(what)));
+}
+
 void TLinedRecord::load(const QVariant &key)
 {
+    refuseWhilePending("cannot read another record");
     db::SqlDataSet &h = header();
-    if (h.isEditing())
-        h.cancel();
     h.setParam(m_decl.headerKey, key);
     h.close();
     h.open();
@@ -276,9 +282,8 @@ void TLinedRecord::load(const QVariant &key)
 
 void TLinedRecord::newRecord()
 {
+    refuseWhilePending("cannot start a new record");
     db::SqlDataSet &h = header();
-    if (h.isEditing())
-        h.cancel();
     if (!h.isActive()) {
         h.setParam(m_decl.headerKey, QVariant());
         h.open();

@@ -138,8 +138,8 @@ public:
     TLineSet &lines(const QString &name) const;
     QList<TLineSet *> lineSets() const { return m_lineSets; }
 
-    // Reads the header of that key and its lines; what was pending is
-    // dropped.
+    // Reads the header of that key and its lines. Nothing pending is
+    // dropped unseen: with unsaved changes both refuse (UsageError).
     void load(const QVariant &key);
     // A new header (its key from the generator) with no lines.
     void newRecord();
@@ -170,6 +170,7 @@ protected:
 private:
     void buildLineSets(QObject *owner, db::Transaction *readTransaction, db::Transaction *writeTransaction);
     void installHeader();
+    void refuseWhilePending(const char *what) const;
     QVariant linkValue(const LineSetDecl &decl) const;
     void openLines();
     // The header's post calls this (writeDependants).

@@ -26,11 +26,13 @@ TDocument::TDocument(const DocumentDecl &declaration, QObject *parent, db::Trans
                      db::Transaction *writeTransaction)
     : common::TLinedRecord(declaration.record, parent, readTransaction, writeTransaction), m_document(declaration)
 {
+    followLines();
 }
 
 TDocument::TDocument(const DocumentDecl &declaration, db::SqlDataSet *header, QObject *datasetOwner)
     : common::TLinedRecord(declaration.record, header, datasetOwner), m_document(declaration)
 {
+    followLines();
 }
 
 int TDocument::currencyDecimals() const
@@ -64,37 +66,39 @@ db::Decimal TDocument::total(const HeaderTotalDecl &total) const
     return sum;
 }
 
-void TDocument::recalculate()
+void TDocument::followLines()
 {
+    // As the user or a routine changes lines, the document shows their
+    // amounts and its totals; save() works them all out again anyway.
     for (const LineAmountDecl &a : std::as_const(m_document.amounts)) {
-        common::TLineSet &set = lines(a.lineSet);
-        if (!set.isActive())
-            continue;
-        set.fetchAll();
-        const int current = set.recNo();
-        const auto settle = [&] {
-            const db::Decimal amount = lineAmount(a, set);
-            db::Field &f = set.fieldByName(a.amountField);
-            if (f.isNull() || decimalValue(f.value()) != amount) {
-                if (!set.isEditing())
-                    set.edit();
-                f.setValue(QVariant::fromValue(amount));
-            }
-        };
-        // The row being edited first: moving away posts it.
-        if (set.isEditing())
-            settle();
-        for (int row = 0; row < set.recordCount(); ++row) {
-            if (set.isEditing() && row == set.recNo())
-                continue;
-            set.moveTo(row);
-            settle();
-            if (set.isEditing())
-                set.post();
-        }
-        if (current >= 0 && current < set.recordCount() && !set.isEditing())
-            set.moveTo(current);
+        common::TLineSet *set = &lines(a.lineSet);
+        connect(set, &db::DataSet::fieldChanged, this, [this, a, set](const QString &name) {
+            if (set->isEditing() && a.factors.contains(name, Qt::CaseInsensitive))
+                settleLineAmount(a, *set);
+        });
     }
+    for (const HeaderTotalDecl &t : std::as_const(m_document.totals)) {
+        common::TLineSet *set = &lines(t.lineSet);
+        connect(set, &db::DataSet::recordPosted, this, [this] { settleTotals(); });
+        connect(set, &db::DataSet::rowRemoved, this, [this] { settleTotals(); });
+    }
+}
+
+void TDocument::settleLineAmount(const LineAmountDecl &amount, db::DataSet &lines)
+{
+    const db::Decimal value = lineAmount(amount, lines);
+    db::Field &f = lines.fieldByName(amount.amountField);
+    if (!f.isNull() && decimalValue(f.value()) == value)
+        return;
+    if (!lines.isEditing())
+        lines.edit();
+    f.setValue(QVariant::fromValue(value));
+}
+
+void TDocument::settleTotals()
+{
+    if (m_recalculating)
+        return;
     db::SqlDataSet &h = header();
     if (!h.isActive() || (h.isEmpty() && !h.isEditing()))
         return;
@@ -107,6 +111,38 @@ void TDocument::recalculate()
             h.edit();
         f.setValue(QVariant::fromValue(sum));
     }
+}
+
+void TDocument::recalculate()
+{
+    m_recalculating = true;
+    try {
+        for (const LineAmountDecl &a : std::as_const(m_document.amounts)) {
+            common::TLineSet &set = lines(a.lineSet);
+            if (!set.isActive())
+                continue;
+            set.fetchAll();
+            const int current = set.recNo();
+            // The row being edited first: moving away posts it.
+            if (set.isEditing())
+                settleLineAmount(a, set);
+            for (int row = 0; row < set.recordCount(); ++row) {
+                if (set.isEditing() && row == set.recNo())
+                    continue;
+                set.moveTo(row);
+                settleLineAmount(a, set);
+                if (set.isEditing())
+                    set.post();
+            }
+            if (current >= 0 && current < set.recordCount() && !set.isEditing())
+                set.moveTo(current);
+        }
+    } catch (...) {
+        m_recalculating = false;
+        throw;
+    }
+    m_recalculating = false;
+    settleTotals();
 }
 
 } // namespace documents

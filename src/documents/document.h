@@ -73,14 +73,20 @@ public:
 
     // Works every declared line amount and header total out again and puts
     // them in the datasets (lines posted, held for the save; the header in
-    // edit where a total changed).
+    // edit where a total changed). Between saves they follow the lines as
+    // they change: a factor's new value gives its line's amount at once, a
+    // line posted or removed gives the totals.
     void recalculate();
 
 protected:
     void prepareSave() override { recalculate(); }
 
 private:
+    void followLines();
+    void settleLineAmount(const LineAmountDecl &amount, db::DataSet &lines);
+    void settleTotals();
     DocumentDecl m_document;
+    bool m_recalculating = false;
 };
 
 // A field's value as an exact decimal: a DOUBLE PRECISION value through its

@@ -255,6 +255,58 @@ TEST_F(EmployeeMasterTest, ACapabilityTypedInIsSavedWithTheEmployeeInOneCommit)
                   .toString(),
               "First aid");
     EXPECT_EQ(f->qryCapabilities_->fieldByName("CAPABILITYREFERENCE").asString(), "First aid");
+
+    // A capability the table refuses (a name longer than its column): the
+    // employee's change is not stored either, and both stay as typed.
+    f->acAdd->execute();
+    const QString tooLong(60, QLatin1Char('x'));
+    f->qryCapabilities_->fieldByName("CAPABILITYNAME").setValue(tooLong);
+    typeInto(f, "edtPosition", "Supervisor");
+    press(f, Qt::Key_F6);
+    EXPECT_EQ(committed("select EMPLOYEEPOSITION from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toString(),
+              "Foreman");
+    EXPECT_EQ(committed("select count(*) from EMPLOYEECAPABILITIES").toInt(), 1);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName("EMPLOYEEPOSITION").asString(), "Supervisor");
+    EXPECT_EQ(f->qryCapabilities_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryCapabilities_->fieldByName("CAPABILITYNAME").asString(), tooLong);
+    f->qryCapabilities_->cancel();
+}
+
+TEST_F(EmployeeMasterTest, ClosingAsksOnceForTheEmployeeAndTheCapabilityBeingEdited)
+{
+    addEmployee("Ana Ruiz");
+    // Yes stores both; No then drops both: the first answer's values stay.
+    const struct {
+        ui::ModalResult answer;
+        const char *typed;
+    } cases[] = {{ui::mrYes, "Foreman"}, {ui::mrNo, "Leading hand"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QPointer<crm::TfrmEmployeeMaster> f = openScreen();
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->qryMaster_->locate("RESOURCENAME", "Ana Ruiz"));
+        f->showEntryPage();
+        child<QTabWidget>(f, "pcEmployeeDetails")->setCurrentWidget(child<QWidget>(f, "tsCapabilities"));
+        f->acAdd->execute();
+        typeIntoCell(f->DBCapabilitiesView, f->qryCapabilities_->recNo(),
+                     columnOf(f->DBCapabilitiesView, "CAPABILITYREFERENCE"), c.typed);
+        typeInto(f, "edtPosition", c.typed);
+        answerQuestions(c.answer);
+        ui::clearShownMessages();
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int questions = 0;
+        for (const ui::MessageRequest &m : ui::shownMessages())
+            questions += m.text == "Do you wish to save pending changes?";
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(committed("select EMPLOYEEPOSITION from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toString(),
+                  "Foreman");
+        EXPECT_EQ(committed("select list(CAPABILITYREFERENCE) from EMPLOYEECAPABILITIES "
+                            "where EMPLOYEENAME='Ana Ruiz'")
+                      .toString(),
+                  "Foreman");
+    }
 }
 
 TEST_F(EmployeeMasterTest, SavingTheEmployeeKeepsTheCapabilityRowShown)

@@ -96,6 +96,9 @@ TEST_F(DocumentTest, ChangedLineAndTotalAreStoredAsExactArithmeticGivesThem)
     // 0.30 + 0.04 + 2.68 = 3.02, where the unrounded ones give 3.01.
     doc.changeLine("Lines", 1, {{"QTY", 0.35}});
     EXPECT_TRUE(doc.hasPendingChanges());
+    // Shown before anything is stored.
+    EXPECT_EQ(documents::decimalValue(lines.valueAt(1, "EXT")), db::Decimal::parse("0.04"));
+    EXPECT_EQ(documents::decimalValue(doc.header().fieldByName("TOTAL").value()), db::Decimal::parse("3.02"));
     // Held until the save.
     EXPECT_EQ(stored("select cast(QTY as varchar(30)) from DOCLINES where SYSUNIQUEID = 102"), "1.100000000000000");
     doc.save();
@@ -145,6 +148,9 @@ TEST_F(DocumentTest, AFailingLineStoresNothingAndKeepsTheUsersValues)
         EXPECT_EQ(lines.valueAt(0, "QTY").toDouble(), 5.0);
         EXPECT_EQ(lines.valueAt(2, "QTY").toDouble(), -1.0);
         EXPECT_EQ(doc.header().state(), db::DataSetState::Edit);
+        // Nothing pending is dropped unseen.
+        EXPECT_THROW(doc.load(100), db::UsageError);
+        EXPECT_EQ(lines.valueAt(0, "QTY").toDouble(), 5.0);
 
         // Put right, the same changes are stored: 5 × 0.1 + 0.11 + 2 × 1.
         doc.changeLine("Lines", 2, {{"QTY", 2.0}});
