@@ -370,8 +370,8 @@ void TLinedRecord::save()
 
 void TLinedRecord::cancel()
 {
-    if (m_header && m_header->isEditing())
-        m_header->cancel();
+    // The lines first: what follows them (a document's totals) may touch
+    // the header while they go back.
     for (TLineSet *s : std::as_const(m_lineSets)) {
         const bool held = s->hasHeldChanges();
         s->cancel();
@@ -381,6 +381,8 @@ void TLinedRecord::cancel()
             s->open();
         }
     }
+    if (m_header && m_header->isEditing())
+        m_header->cancel();
 }
 
 void TLinedRecord::writeLines()

@@ -185,6 +185,27 @@ TEST_F(DocumentTest, AFailingLineStoresNothingAndKeepsTheUsersValues)
     EXPECT_EQ(stored("select cast(TOTAL as varchar(30)) from DOCHEADERS where DOCNUMBER = 'D-200'"), "5.0000");
 }
 
+TEST_F(DocumentTest, CancelGivesBackTheDocumentAsStored)
+{
+    documents::TDocument &doc = open();
+    doc.load(storeDocument());
+    doc.changeLine("Lines", 0, {{"QTY", 9.0}});
+    doc.deleteLine("Lines", 2);
+    doc.addLine("Lines", {{"LINENUMBER", 4}, {"ITEMCODE", "PIN"}, {"QTY", 1.0}, {"PRICE", "1"}}, true);
+    ASSERT_TRUE(doc.hasPendingChanges());
+    doc.cancel();
+    EXPECT_FALSE(doc.hasPendingChanges());
+    db::SqlDataSet &lines = doc.lines("Lines");
+    ASSERT_EQ(lines.recordCount(), 3);
+    EXPECT_EQ(lines.valueAt(0, "QTY").toDouble(), 3.0);
+    EXPECT_EQ(lines.valueAt(2, "ITEMCODE").toString(), "WASHER");
+    EXPECT_EQ(documents::decimalValue(doc.header().fieldByName("TOTAL").value()), db::Decimal::parse("3.09"));
+    // Nothing was written, so a save has nothing to do.
+    const quint64 executed = database().statementCounts().executed;
+    doc.save();
+    EXPECT_EQ(database().statementCounts().executed, executed);
+}
+
 TEST_F(DocumentTest, ANewDocumentIsWrittenInOneUnitWithKeysFromTheGenerator)
 {
     const qint64 before = valueFrom(company, "select gen_id(SYSUNIQUEID, 0) from RDB$DATABASE").toLongLong();
