@@ -395,8 +395,11 @@ public:
     int fetchBeforeTail(int count) override;
 
     // --- master and detail
-    // When the master scrolls or is posted, this dataset reopens with every
-    // parameter whose name is a field of the master taken from that field.
+    // When the master moves to another record (a parameter whose name is a
+    // field of the master has another value there), this dataset reopens
+    // with those parameters taken from the master's fields. A post of the
+    // master that kept them reads the records again in place, on the same
+    // record (after the unit of work the post joined has ended).
     void setMasterSource(DataSet *master);
     DataSet *masterSource() const { return m_master; }
 
@@ -416,6 +419,8 @@ private:
     int readIntoGap(bool fromEnd, int want);
     void closeGap();
     Transaction *readingTransaction() const;
+    void refreshForMasterPost();
+    void dropDeferredRefresh();
     void commitWrite(Transaction *updateTransaction);
     void undoFailedWrite(Transaction *updateTransaction);
     struct Impl;

@@ -150,6 +150,10 @@ struct SqlDataSet::Impl {
     QString computedFor;
     QSet<QString> computed; // columns of the update table with COMPUTED BY
     QList<QMetaObject::Connection> masterConnections;
+    // A refresh for a master's post, waiting for the end of the work on
+    // this transaction.
+    QList<QMetaObject::Connection> deferred;
+    QPointer<Transaction> deferredOn;
     QMetaObject::Connection blobGuard;
     QPointer<Transaction> blobGuardOn; // the transaction blobGuard listens to
     bool reopeningForMaster = false;
@@ -973,17 +977,21 @@ public:
 
     // Binds :F<i> (new value) and :O<i> (original) of generated statements,
     // and :FIELD / :OLD_FIELD / :NEW_FIELD of explicit ones, else the select's
-    // own parameters.
+    // own parameters. Any other name in a generated statement comes from the
+    // select's own text (a detail's "WHERE HDR = :ID"), so it is the
+    // select's parameter even where a field has that name.
     void bind(Query &q, const SqlDataSet::Record &r) const
     {
         for (const QString &name : q.paramNames()) {
-            if (generated && (name[0] == QLatin1Char('F') || name[0] == QLatin1Char('O'))) {
+            if (generated) {
                 bool ok = false;
                 const int c = name.mid(1).toInt(&ok);
-                if (ok && c >= 0 && c < ds.fieldDefs().size()) {
+                if ((name[0] == QLatin1Char('F') || name[0] == QLatin1Char('O')) && ok && c >= 0
+                    && c < ds.fieldDefs().size())
                     q.setParam(name, name[0] == QLatin1Char('F') ? stored(c, r.values.value(c)) : r.original.value(c));
-                    continue;
-                }
+                else
+                    q.setParam(name, d.params.value(name));
+                continue;
             }
             int c = fieldIndex(name);
             if (c >= 0)
@@ -1420,16 +1428,20 @@ void SqlDataSet::setMasterSource(DataSet *master)
     for (const auto &c : std::as_const(d->masterConnections))
         disconnect(c);
     d->masterConnections.clear();
+    dropDeferredRefresh();
     m_master = master;
     if (!master)
         return;
-    // Follows the master: reopens with the master's values for the
-    // parameters named like its fields. A scroll reopens only when one of
-    // those values changed; an open or a post of the master always does.
-    auto follow = [this](bool always) {
+    // Follows the master with the master's values for the parameters named
+    // like its fields. When one of those link values changed (a scroll to
+    // another record, a new key) it reopens on the first line; an open of
+    // the master always reopens. A post of the master that kept them reads
+    // the lines again where they stand, on the line the user was on.
+    enum class Why { Move, Post, Open };
+    auto follow = [this](Why why) {
         if (!isActive() || isEditing() || d->reopeningForMaster)
             return;
-        bool changed = always;
+        bool linkChanged = why == Why::Open;
         for (const QString &name : paramNames()) {
             Field *f = m_master ? m_master->findField(name) : nullptr;
             if (!f)
@@ -1437,28 +1449,74 @@ void SqlDataSet::setMasterSource(DataSet *master)
             const QVariant v = m_master->isActive() ? f->value() : QVariant();
             const QVariant old = d->params.value(name);
             if (v.isValid() != old.isValid() || !sameValue(v, old))
-                changed = true;
+                linkChanged = true;
         }
-        if (!changed)
+        if (!linkChanged && why != Why::Post)
             return;
         d->reopeningForMaster = true;
         // Called from the master's signals: an error cannot travel through
         // them to whoever moved the master, so the detail stays closed and
         // the error is logged.
         try {
-            close();
-            open();
+            if (linkChanged) {
+                dropDeferredRefresh();
+                close();
+                open();
+            } else {
+                refreshForMasterPost();
+            }
         } catch (const Abort &) {
         } catch (const std::exception &e) {
             qWarning("%s: could not follow its master: %s", qPrintable(objectName()), e.what());
+            close();
         }
         d->reopeningForMaster = false;
     };
-    d->masterConnections << connect(master, &DataSet::opened, this, [follow] { follow(true); })
-                         << connect(master, &DataSet::closed, this, [follow] { follow(false); })
-                         << connect(master, &DataSet::currentRowChanged, this, [follow] { follow(false); })
-                         << connect(master, &DataSet::recordPosted, this, [follow] { follow(true); })
-                         << connect(master, &DataSet::dataChanged, this, [follow] { follow(false); });
+    d->masterConnections << connect(master, &DataSet::opened, this, [follow] { follow(Why::Open); })
+                         << connect(master, &DataSet::closed, this, [follow] { follow(Why::Move); })
+                         << connect(master, &DataSet::currentRowChanged, this, [follow] { follow(Why::Move); })
+                         << connect(master, &DataSet::recordPosted, this, [follow] { follow(Why::Post); })
+                         << connect(master, &DataSet::dataChanged, this, [follow] { follow(Why::Move); });
+}
+
+// The lines read again after their master was posted, keeping the current
+// line. Writes not committed yet (a unit of work, or a caller that commits)
+// are invisible to the read transaction: read now, the lines of the unit
+// would vanish from the dataset, so the read waits for the work to end.
+void SqlDataSet::refreshForMasterPost()
+{
+    Transaction *u = updateTransaction();
+    if (u && u != transaction() && (u->inUnitOfWork() || u->hasPendingWrites())) {
+        if (d->deferredOn == u)
+            return;
+        dropDeferredRefresh();
+        d->deferredOn = u;
+        auto ended = [this] {
+            dropDeferredRefresh();
+            if (!isActive() || isEditing())
+                return;
+            // Heard from the end of a transaction, possibly while an error
+            // unwinds: nothing may escape.
+            try {
+                refresh();
+            } catch (const Abort &) {
+            } catch (const std::exception &e) {
+                qWarning("%s: could not read its lines again: %s", qPrintable(objectName()), e.what());
+            }
+        };
+        d->deferred << connect(u, &Transaction::committed, this, ended)
+                    << connect(u, &Transaction::rolledBack, this, ended);
+        return;
+    }
+    refresh();
+}
+
+void SqlDataSet::dropDeferredRefresh()
+{
+    for (const auto &c : std::as_const(d->deferred))
+        disconnect(c);
+    d->deferred.clear();
+    d->deferredOn = nullptr;
 }
 
 } // namespace db

@@ -584,14 +584,20 @@ TEST_F(DataSetFixture, DetailFollowsMaster)
     EXPECT_EQ(reopened, 2);
     EXPECT_EQ(detail.fieldByName(QStringLiteral("ID")).asInt(), 2);
 
-    // A posted master record is followed even when its key stayed.
+    // A posted master record that kept its key has its details read again
+    // in place: the same detail record stays current, showing what is
+    // stored now.
     master.setUpdateTable(QStringLiteral("GRP"));
     master.setKeyFields({QStringLiteral("ID")});
+    detail.next();
+    ASSERT_EQ(detail.fieldByName(QStringLiteral("ID")).asInt(), 4);
+    exec({QStringLiteral("UPDATE ITEM SET CODE = 'CHANGED' WHERE ID = 4")});
     master.edit();
     master.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Tools2"));
-    EXPECT_EQ(reopened, 2); // not while the master is edited
     master.post();
-    EXPECT_EQ(reopened, 3);
+    EXPECT_EQ(reopened, 2);
+    EXPECT_EQ(detail.recNo(), 1);
+    EXPECT_EQ(detail.fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("CHANGED"));
     master.close();
     EXPECT_TRUE(detail.isActive());
     EXPECT_TRUE(detail.isEmpty()); // no master record, no details

@@ -28,6 +28,7 @@ protected:
               QStringLiteral("CREATE TRIGGER DOCLINE_EXT FOR DOCLINE BEFORE INSERT OR UPDATE AS "
                              "BEGIN NEW.EXT = NEW.QTY * NEW.PRICE; END"),
               QStringLiteral("INSERT INTO DOCHDR (ID, CODE) VALUES (1, 'A')"),
+              QStringLiteral("INSERT INTO DOCHDR (ID, CODE) VALUES (2, 'B')"),
               QStringLiteral("INSERT INTO DOCLINE (ID, HDR, QTY, PRICE) VALUES (1, 1, 2, 10)"),
               QStringLiteral("ALTER SEQUENCE GEN_LINE RESTART WITH 100")});
         read->commit();
@@ -150,4 +151,102 @@ TEST_F(DocumentFixture, ALineInsertedInsideAUnitShowsItsTriggerValueAndDefault)
     EXPECT_EQ(shownLine(*ln), storedLine(1, write.get()));
     unit.commit();
     EXPECT_EQ(committedLine(1), (QStringList{"1", "1", "6", "10.00", "60.00", "7"}));
+}
+
+namespace {
+
+// A header with 80 lines (ids 1 … 80, QTY = id, PRICE 1) and a second one
+// with 3 (ids 201 … 203), the lines read 20 at a time.
+class MasterDetailFixture : public DocumentFixture {
+protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        exec({QStringLiteral("DELETE FROM DOCLINE"),
+              QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 80) DO BEGIN "
+                             "INSERT INTO DOCLINE (ID, HDR, QTY, PRICE) VALUES (:I, 1, :I, 1); I = I + 1; END "
+                             "I = 201; WHILE (I <= 203) DO BEGIN "
+                             "INSERT INTO DOCLINE (ID, HDR, QTY, PRICE) VALUES (:I, 2, 1, 1); I = I + 1; END END")});
+        read->commit();
+        hdr = header();
+        ln = lines();
+        ln->setSelectSql(QStringLiteral("SELECT ID, HDR, QTY, PRICE, EXT, STAMP FROM DOCLINE WHERE HDR = :ID "
+                                        "ORDER BY ID"));
+        ln->fetchSize = 20;
+        ln->setMasterSource(hdr.get());
+        hdr->open();
+        ln->open();
+        ln->moveTo(54);
+        ASSERT_EQ(ln->fieldByName(QStringLiteral("ID")).asInt(), 55);
+    }
+
+    void TearDown() override
+    {
+        ln.reset();
+        hdr.reset();
+        DocumentFixture::TearDown();
+    }
+
+    void postHeaderNote(const QString &note)
+    {
+        hdr->edit();
+        hdr->fieldByName(QStringLiteral("NOTE")).setValue(note);
+        hdr->post();
+    }
+
+    std::unique_ptr<SqlDataSet> hdr, ln;
+};
+
+} // namespace
+
+TEST_F(MasterDetailFixture, APostedHeaderKeepsItsLinesOnTheCurrentLine)
+{
+    int reopened = 0;
+    ln->afterOpen = [&](DataSet &) { ++reopened; };
+    // Changed by other work since the lines were read: the post shows it.
+    exec({QStringLiteral("UPDATE DOCLINE SET QTY = 4 WHERE ID = 55")});
+    postHeaderNote(QStringLiteral("first"));
+    EXPECT_EQ(reopened, 0);
+    EXPECT_EQ(ln->recNo(), 54);
+    EXPECT_EQ(shownLine(*ln), (QStringList{"55", "1", "4", "1.00", "4.00", "7"}));
+    // Read again up to the current line's slice only.
+    EXPECT_EQ(ln->recordCount(), 60);
+    EXPECT_FALSE(ln->isAllFetched());
+
+    // Inside a unit the lines it wrote stay in view: the read waits for the
+    // unit's end, and then keeps the line too.
+    {
+        UnitOfWork unit(write.get());
+        ln->edit();
+        ln->fieldByName(QStringLiteral("QTY")).setValue(9);
+        ln->post();
+        EXPECT_EQ(ln->fieldByName(QStringLiteral("EXT")).asString(), QStringLiteral("9.00")) << "after line post";
+        postHeaderNote(QStringLiteral("second"));
+        EXPECT_EQ(ln->recNo(), 54);
+        EXPECT_EQ(ln->fieldByName(QStringLiteral("EXT")).asString(), QStringLiteral("9.00"));
+        execSql(*db, QStringLiteral("UPDATE DOCLINE SET PRICE = 2 WHERE ID = 55"), {}, write.get());
+        unit.commit();
+    }
+    EXPECT_EQ(reopened, 0);
+    EXPECT_EQ(ln->recNo(), 54);
+    EXPECT_EQ(shownLine(*ln), (QStringList{"55", "1", "9", "2.00", "18.00", "7"}));
+    EXPECT_EQ(shownLine(*ln), committedLine(55));
+}
+
+TEST_F(MasterDetailFixture, AChangedLinkValueOrAnotherHeaderReopensTheLines)
+{
+    // The header's key is the lines' link: a new key shows its own lines
+    // (none) from the start.
+    hdr->edit();
+    hdr->fieldByName(QStringLiteral("ID")).setValue(5);
+    hdr->post();
+    EXPECT_TRUE(ln->isEmpty());
+
+    ASSERT_TRUE(hdr->locate(QStringLiteral("ID"), 2));
+    EXPECT_EQ(ln->recNo(), 0);
+    EXPECT_EQ(ln->recordCount(), 3);
+    EXPECT_EQ(ln->fieldByName(QStringLiteral("ID")).asInt(), 201);
+    hdr->first();
+    ASSERT_EQ(hdr->fieldByName(QStringLiteral("ID")).asInt(), 5);
+    EXPECT_TRUE(ln->isEmpty());
 }
