@@ -340,6 +340,7 @@ TEST_F(EmployeeMasterTest, SavingTheEmployeeKeepsTheCapabilityRowShown)
         EXPECT_EQ(committed("select EMPLOYEEPOSITION from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toString(),
                   c.position);
         EXPECT_EQ(f->qryCapabilities_->recNo(), 54);
+        EXPECT_EQ(f->DBCapabilitiesView->focusedRow(), 54);
         EXPECT_EQ(f->qryCapabilities_->fieldByName("CAPABILITYNAME").asString(), "CAP55");
         EXPECT_EQ(committed("select coalesce(CAPABILITYREFERENCE, '') from EMPLOYEECAPABILITIES "
                             "where CAPABILITYNAME='CAP55'")
