@@ -13,14 +13,15 @@ namespace {
 
 // A small document of the tests' own: DOCHEADERS with a NUMERIC total and
 // DOCLINES with a DOUBLE PRECISION quantity and NUMERIC price and extended
-// amount; a line must name an item and may not have a negative quantity.
+// amount; a line must name an item and may not have a negative quantity,
+// and its status starts as the column's default.
 const QStringList kFixture = {
     QStringLiteral("create table DOCHEADERS (SYSUNIQUEID bigint not null primary key, DOCNUMBER varchar(20), "
                    "TOTAL numeric(18,4))"),
     QStringLiteral("create table DOCLINES (SYSUNIQUEID bigint not null primary key, "
                    "HEADERID bigint not null references DOCHEADERS (SYSUNIQUEID), LINENUMBER integer not null, "
                    "ITEMCODE varchar(30) not null, QTY double precision check (QTY >= 0), PRICE numeric(18,4), "
-                   "EXT numeric(18,4))"),
+                   "EXT numeric(18,4), LINESTATUS varchar(10) default 'Open')"),
 };
 
 documents::DocumentDecl documentDecl()
@@ -61,9 +62,9 @@ protected:
     {
         execOn(company,
                {QStringLiteral("insert into DOCHEADERS (SYSUNIQUEID, DOCNUMBER, TOTAL) values (100, 'D-100', 3.09)"),
-                QStringLiteral("insert into DOCLINES values (101, 100, 1, 'BOLT', 3, 0.1, 0.30)"),
-                QStringLiteral("insert into DOCLINES values (102, 100, 2, 'NUT', 1.1, 0.1, 0.11)"),
-                QStringLiteral("insert into DOCLINES values (103, 100, 3, 'WASHER', 2.675, 1, 2.68)")});
+                QStringLiteral("insert into DOCLINES values (101, 100, 1, 'BOLT', 3, 0.1, 0.30, 'Open')"),
+                QStringLiteral("insert into DOCLINES values (102, 100, 2, 'NUT', 1.1, 0.1, 0.11, 'Open')"),
+                QStringLiteral("insert into DOCLINES values (103, 100, 3, 'WASHER', 2.675, 1, 2.68, 'Open')")});
         if (core::dmModule()->ReadTransaction->inTransaction())
             core::dmModule()->ReadTransaction->commitRetaining();
         return 100;
@@ -245,6 +246,11 @@ TEST_F(DocumentTest, ANewDocumentIsWrittenInOneUnitWithKeysFromTheGenerator)
                      + QString::number(key) + " order by LINENUMBER)"),
               "0.3000/0.6000/0.9000");
     EXPECT_FALSE(doc.hasPendingChanges());
+    // The lines show what the database gave them.
+    db::SqlDataSet &lines = doc.lines("Lines");
+    ASSERT_EQ(lines.recordCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(lines.valueAt(row, "LINESTATUS").toString(), "Open");
 }
 
 } // namespace
