@@ -119,19 +119,6 @@ public:
         single = false;
         return unavailable();
     }
-    bool AdditionalFieldsExist(const QString &, bool &exist) override
-    {
-        exist = false;
-        return unavailable();
-    }
-    bool ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *, const QString &) override { return unavailable(); }
-    bool BuildAdditionalFieldLists(const QString &, QString &, QString &, const QString &, int &count,
-                                   QString &) override
-    {
-        count = 0;
-        return unavailable();
-    }
-    bool GetAdditionalFieldNames(const QString &, QString &) override { return unavailable(); }
 
 private:
     static bool unavailable() { return ReportUnavailable(kDocumentsUnavailable); }
@@ -183,12 +170,6 @@ TV_PROVIDER(DesktopHost, NullDesktopHost, desktopHost, installDesktopHost, deskt
 DesktopHost *installedDesktopHost()
 {
     return desktopHostInstalled() ? &desktopHost() : nullptr;
-}
-
-bool HasAdditionalFields(const QString &ModuleName)
-{
-    bool exist = false;
-    return documentHost().AdditionalFieldsExist(ModuleName, exist) && exist;
 }
 
 QString UserPOSSiteName()

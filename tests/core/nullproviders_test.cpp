@@ -49,7 +49,6 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
 
     QString text = QStringLiteral("kept"), other;
     bool flag = true;
-    int count = 7;
     core::DeliveryAddress address;
     ui::TButtonEdit *button = nullptr; // a null provider never looks at the editor
 
@@ -104,19 +103,6 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
         {"GetDeliveryAddressByID", [&] { return core::documentHost().GetDeliveryAddressByID(1, address); }, documents},
         {"IsSingleScheduleTaskTemplate",
          [&] { return core::documentHost().IsSingleScheduleTaskTemplate(QStringLiteral("T"), flag); }, documents},
-        {"AdditionalFieldsExist",
-         [&] { return core::documentHost().AdditionalFieldsExist(QStringLiteral("Items"), flag); }, documents},
-        {"ApplyAdditionalFieldsToCardView",
-         [] { return core::documentHost().ApplyAdditionalFieldsToCardView(nullptr, QStringLiteral("Items")); },
-         documents},
-        {"GetAdditionalFieldNames",
-         [&] { return core::documentHost().GetAdditionalFieldNames(QStringLiteral("ITEMMASTER"), text); }, documents},
-        {"BuildAdditionalFieldLists",
-         [&] {
-             return core::documentHost().BuildAdditionalFieldLists(QStringLiteral("Items"), text, other, QString(),
-                                                                   count, text);
-         },
-         documents},
 
         {"GetCustomDataScreenScript",
          [&] { return core::dataScreenHost().GetCustomDataScreenScript(QStringLiteral("x"), text); }, screens},

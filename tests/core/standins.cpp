@@ -166,28 +166,6 @@ public:
         single = standIns().IsSingleScheduleTaskTemplate && standIns().IsSingleScheduleTaskTemplate(code);
         return true;
     }
-    bool AdditionalFieldsExist(const QString &module, bool &exist) override
-    {
-        exist = standIns().AdditionalFieldsExist && standIns().AdditionalFieldsExist(module);
-        return true;
-    }
-    bool ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *grid, const QString &module) override
-    {
-        callIfSet(standIns().ApplyAdditionalFieldsToCardView, grid, module);
-        return true;
-    }
-    bool BuildAdditionalFieldLists(const QString &, QString &, QString &, const QString &, int &count,
-                                   QString &) override
-    {
-        count = 0;
-        return true;
-    }
-    bool GetAdditionalFieldNames(const QString &table, QString &names) override
-    {
-        if (standIns().GetAdditionalFieldNames)
-            names += standIns().GetAdditionalFieldNames(table);
-        return true;
-    }
 
     bool GetCustomDataScreenScript(const QString &name, QString &script) override
     {
