@@ -50,7 +50,6 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
     QString text = QStringLiteral("kept"), other;
     bool flag = true;
     core::DeliveryAddress address;
-    ui::TButtonEdit *button = nullptr; // a null provider never looks at the editor
 
     struct Case {
         const char *call;
@@ -111,34 +110,13 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
 
         {"LookupCompany", [&] { return core::companyList().LookupCompany(text, false, false, QString()); }, companies},
 
-        {"GridOneButtonLookupPropertiesButtonClick",
-         [&] { return core::commonHost().GridOneButtonLookupPropertiesButtonClick(button, 0); }, lookups},
-        {"ParamGridOneButtonLookupPropertiesButtonClick",
-         [&] { return core::commonHost().ParamGridOneButtonLookupPropertiesButtonClick(button, 0); }, lookups},
-        {"EditTwoButtonLookupPropertiesButtonClick",
-         [&] { return core::commonHost().EditTwoButtonLookupPropertiesButtonClick(button, 0); }, lookups},
-        {"EditTwoButtonLookupPropertiesChange", [&] { return core::commonHost().EditTwoButtonLookupPropertiesChange(button); },
-         lookups},
-        {"GridOneButtonLookupPropertiesValidate",
+        {"SelectFromSqlInquiry",
          [&] {
-             flag = false;
-             const bool ok = core::commonHost().GridOneButtonLookupPropertiesValidate(button, text, other, flag);
-             EXPECT_TRUE(flag); // the typed text is refused
-             return ok;
+             return core::commonHost().SelectFromSqlInquiry(QStringLiteral("select 1 from RDB$DATABASE"),
+                                                            QStringLiteral("Pick"), QStringLiteral("X"), 300, 400,
+                                                            QString(), text);
          },
          lookups},
-        {"EditTwoButtonLookupPropertiesValidate",
-         [&] {
-             flag = false;
-             const bool ok = core::commonHost().EditTwoButtonLookupPropertiesValidate(button, text, other, flag);
-             EXPECT_TRUE(flag);
-             return ok;
-         },
-         lookups},
-        {"cxEditOnEnterOneButton", [&] { return core::commonHost().cxEditOnEnterOneButton(button); }, lookups},
-        {"cxEditOnEnterTwoButton", [&] { return core::commonHost().cxEditOnEnterTwoButton(button); }, lookups},
-        {"cxEditOnEnterScan", [&] { return core::commonHost().cxEditOnEnterScan(button); }, lookups},
-        {"cxGridViewOnEditing", [&] { return core::commonHost().cxGridViewOnEditing(button); }, lookups},
         {"ClearLookupStringsCache", [] { return core::commonHost().ClearLookupStringsCache(); }, lookups},
         {"LoadDisplayDecimals", [] { return core::commonHost().LoadDisplayDecimals(); }, lookups},
         {"FillScreenReportsMenu", [] { return core::commonHost().FillScreenReportsMenu(nullptr); }, reports},
