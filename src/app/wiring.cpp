@@ -41,6 +41,8 @@ void installProviders()
     // The interfaces the lower levels declare, each with its subsystem's
     // implementation.
     core::installCommonHost(&common::commonHost());
+    // The lookup fields' button editors, with the common routines' handlers.
+    common::installLookupEditors();
     common::installItemHost(&items::itemHost());
     core::installCompanyList(&setup::companyList());
     core::installOutputHost(&reporting::outputHost());

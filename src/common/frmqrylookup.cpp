@@ -1,4 +1,5 @@
 #include "common/frmqrylookup.h"
+#include "common/additionalfields.h"
 #include "common/textutil.h"
 
 #include "common/currencydisplay.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/screenform.h"
-#include "core/documenthost.h"
 #include "common/itemhost.h"
 
 #include <QApplication>
@@ -117,13 +117,11 @@ QStringList gridKey(db::DataSet &ds, const QString &keyFieldNames, const QString
 // The user-defined columns of a module that are columns of the table.
 void additionalFields(const QString &module, const QString &table, QString &fields, QString &captions)
 {
-    core::DocumentHost &documents = core::documentHost();
-    bool exist = false;
-    if (module.trimmed().isEmpty() || !documents.AdditionalFieldsExist(module, exist) || !exist)
+    if (module.trimmed().isEmpty() || !AdditionalFieldsExist(module))
         return;
     QString moduleFields, moduleCaptions, flags;
     int count = 0;
-    documents.BuildAdditionalFieldLists(module, moduleFields, moduleCaptions, QString(), count, flags);
+    BuildAdditionalFieldLists(module, moduleFields, moduleCaptions, QString(), count, flags);
     const QStringList names = moduleFields.split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QStringList labels = moduleCaptions.split(QLatin1Char(','));
     QStringList keptFields, keptCaptions;

@@ -31,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 namespace common {
 
@@ -806,58 +808,6 @@ namespace {
 
 class CommonRoutinesHost final : public core::CommonHost {
 public:
-    bool GridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex) override
-    {
-        common::GridOneButtonLookupPropertiesButtonClick(Sender, AButtonIndex);
-        return true;
-    }
-    bool ParamGridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex) override
-    {
-        common::ParamGridOneButtonLookupPropertiesButtonClick(Sender, AButtonIndex);
-        return true;
-    }
-    bool EditTwoButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex) override
-    {
-        common::EditTwoButtonLookupPropertiesButtonClick(Sender, AButtonIndex);
-        return true;
-    }
-    bool EditTwoButtonLookupPropertiesChange(ui::TButtonEdit *Sender) override
-    {
-        common::EditTwoButtonLookupPropertiesChange(Sender);
-        return true;
-    }
-    bool GridOneButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &DisplayValue, QString &ErrorText,
-                                               bool &Error) override
-    {
-        common::GridOneButtonLookupPropertiesValidate(Sender, DisplayValue, ErrorText, Error);
-        return true;
-    }
-    bool EditTwoButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &DisplayValue, QString &ErrorText,
-                                               bool &Error) override
-    {
-        common::EditTwoButtonLookupPropertiesValidate(Sender, DisplayValue, ErrorText, Error);
-        return true;
-    }
-    bool cxEditOnEnterOneButton(ui::TButtonEdit *Sender) override
-    {
-        common::cxEditOnEnterOneButton(Sender);
-        return true;
-    }
-    bool cxEditOnEnterTwoButton(ui::TButtonEdit *Sender) override
-    {
-        common::cxEditOnEnterTwoButton(Sender);
-        return true;
-    }
-    bool cxEditOnEnterScan(ui::TButtonEdit *Sender) override
-    {
-        common::cxEditOnEnterScan(Sender);
-        return true;
-    }
-    bool cxGridViewOnEditing(ui::TButtonEdit *Sender) override
-    {
-        common::cxGridViewOnEditing(Sender);
-        return true;
-    }
     bool ClearLookupStringsCache() override
     {
         common::ClearLookupStringsCache();
@@ -878,12 +828,95 @@ public:
     bool FillScreenReportsMenu(ui::TAction *Action) override { return common::FillScreenReportsMenu(Action); }
 };
 
+std::vector<std::unique_ptr<ui::ButtonEditorItem>> &installedLookupEditors()
+{
+    static std::vector<std::unique_ptr<ui::ButtonEditorItem>> items;
+    return items;
+}
+
+std::unique_ptr<ui::ButtonEditorItem> buttonItem(const QString &name, int buttons)
+{
+    auto item = std::make_unique<ui::ButtonEditorItem>();
+    item->name = name;
+    item->buttons = buttons;
+    item->buttonCaptions = QStringList(buttons, QString());
+    return item;
+}
+
+using Edit = ui::TButtonEdit;
+using Validator = void (*)(Edit *, QString &, QString &, bool &);
+
+// The check of a typed text: true refuses it.
+std::function<bool(Edit &, QString &, QString &)> validation(Validator handler)
+{
+    return [handler](Edit &edit, QString &displayValue, QString &errorText) {
+        bool error = false;
+        handler(&edit, displayValue, errorText, error);
+        return error;
+    };
+}
+
 } // namespace
 
 core::CommonHost &commonHost()
 {
-    static CommonRoutinesHost editors;
-    return editors;
+    static CommonRoutinesHost host;
+    return host;
+}
+
+void installLookupEditors()
+{
+    uninstallLookupEditors();
+    const auto gridClick = [](Edit &e, int button) { GridOneButtonLookupPropertiesButtonClick(&e, button); };
+    const auto formClick = [](Edit &e, int button) { EditTwoButtonLookupPropertiesButtonClick(&e, button); };
+    const auto formChange = [](Edit &e) { EditTwoButtonLookupPropertiesChange(&e); };
+
+    auto grid = buttonItem(core::kGridOneButtonLookup, 1);
+    grid->buttonClick = gridClick;
+    grid->validate = validation(GridOneButtonLookupPropertiesValidate);
+    grid->enter = [](Edit &e) { cxGridViewOnEditing(&e); };
+
+    auto gridReadOnly = buttonItem(core::kGridOneButtonLookupReadOnly, 1);
+    gridReadOnly->readOnly = true;
+    gridReadOnly->buttonClick = gridClick;
+    gridReadOnly->validate = validation(GridOneButtonLookupPropertiesValidate);
+
+    auto paramGrid = buttonItem(core::kParamGridOneButtonLookup, 1);
+    paramGrid->buttonClick = [](Edit &e, int button) { ParamGridOneButtonLookupPropertiesButtonClick(&e, button); };
+
+    auto twoButtons = buttonItem(core::kEditTwoButtonLookup, 2);
+    twoButtons->validateOnEnter = false;
+    twoButtons->buttonClick = formClick;
+    twoButtons->change = formChange;
+    twoButtons->validate = validation(EditTwoButtonLookupPropertiesValidate);
+    twoButtons->enter = [](Edit &e) { cxEditOnEnterTwoButton(&e); };
+
+    auto oneButton = buttonItem(core::kEditOneButtonLookup, 1);
+    oneButton->validateOnEnter = false;
+    oneButton->buttonClick = formClick;
+    oneButton->change = formChange;
+    oneButton->validate = validation(EditTwoButtonLookupPropertiesValidate);
+    oneButton->enter = [](Edit &e) { cxEditOnEnterOneButton(&e); };
+
+    auto scan = buttonItem(core::kEditLookupAndScan, 2);
+    scan->buttonCaptions = {QString(), QStringLiteral("Bar Code")};
+    scan->validateOnEnter = false;
+    scan->buttonClick = formClick;
+    scan->enter = [](Edit &e) { cxEditOnEnterScan(&e); };
+
+    auto &items = installedLookupEditors();
+    for (auto *item : {&grid, &gridReadOnly, &paramGrid, &twoButtons, &oneButton, &scan})
+        items.push_back(std::move(*item));
+    for (const auto &item : items)
+        ui::registerButtonEditorItem(item.get());
+}
+
+void uninstallLookupEditors()
+{
+    auto &items = installedLookupEditors();
+    for (const auto &item : items)
+        ui::unregisterButtonEditorItem(item.get());
+    items.clear();
 }
 
 } // namespace common

@@ -1,8 +1,9 @@
 #pragma once
-// The handlers of the lookup editors of the edit repository
-// (core/editrepository.h): what every lookup field of every screen does
-// when its button (or F3) is pressed, when a code is typed into it and the
-// field is left, and when it is entered.
+// The lookup editors of the edit repository: the six button editors that
+// lookup fields bind to by name (core::kGridOneButtonLookup …, named in
+// core/editrepository.h) and their handlers, what every lookup field of
+// every screen does when its button (or F3) is pressed, when a code is
+// typed into it and the field is left, and when it is entered.
 //
 // - The button opens the pick list of the field's lookup number (the tag
 //   of its column, vertical-grid row or edit) seeded with what was typed,
@@ -39,9 +40,16 @@ class CommonHost;
 
 namespace common {
 
-// The handlers below as the edit repository's button editors call them; the
-// program installs it (core::installCommonHost).
+// The common routines the core calls (core/commonhost.h); the program
+// installs it (core::installCommonHost).
 core::CommonHost &commonHost();
+
+// Registers the six button editors with the editors of the user interface,
+// each with the handlers below, afresh (no type-ahead list, no lookup
+// number yet); the program installs them at start. Uninstalled, an editor
+// bound to one of the names has no item and its buttons do nothing.
+void installLookupEditors();
+void uninstallLookupEditors();
 
 // --- grid columns and vertical-grid rows (GridOneButtonLookup and its
 // read-only twin)

@@ -1,11 +1,11 @@
 #include "common/recordscreen.h"
 
+#include "common/additionalfields.h"
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
 #include "common/pendingbuttonedit.h"
 #include "common/screenprep.h"
-#include "core/documenthost.h"
 #include "core/editrepository.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
@@ -365,7 +365,7 @@ void TRecordScreen::applyWideLayout()
             page = page->parentWidget();
         auto *tabs = page && page->parentWidget() ? qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget())
                                                    : nullptr;
-        const bool any = !m_spec.additionalModule.isEmpty() && core::HasAdditionalFields(m_spec.additionalModule);
+        const bool any = !m_spec.additionalModule.isEmpty() && AdditionalFieldsExist(m_spec.additionalModule);
         QWidget *target = wide ? tsAdditionalFields : home;
         if (cvAdditionalFields->parentWidget() != target)
             target->layout()->addWidget(cvAdditionalFields);
@@ -427,8 +427,8 @@ void TRecordScreen::showEvent(QShowEvent *event)
     }
     core::RunHandler([this] {
         if (cvAdditionalFields && !m_spec.additionalModule.isEmpty()
-            && core::HasAdditionalFields(m_spec.additionalModule))
-            core::documentHost().ApplyAdditionalFieldsToCardView(cvAdditionalFields, m_spec.additionalModule);
+            && AdditionalFieldsExist(m_spec.additionalModule))
+            ApplyAdditionalFieldsToCardView(cvAdditionalFields, m_spec.additionalModule);
         formShow();
         applyWideLayout();
         if (!m_keptCode.isEmpty()) {

@@ -1,6 +1,6 @@
 #include "common/sqlbuilders.h"
 
-#include "core/documenthost.h"
+#include "common/additionalfields.h"
 #include "core/fieldlookups.h"
 #include "core/runstate.h"
 #include "core/schemaqueries.h"
@@ -154,13 +154,11 @@ QVariant workstationDateTime(const QString &text, db::FieldType type)
     throw db::UsageError(QStringLiteral("'%1' is not a valid date and time").arg(text));
 }
 
-// The additional-field columns of a table, through the shared document
-// routines; empty when they could not say.
+// The additional-field columns of a table.
 QStringList additionalFieldColumns(const QString &Table)
 {
     QString names;
-    if (!core::documentHost().GetAdditionalFieldNames(Table, names))
-        return {};
+    GetAdditionalFieldNames(Table, names);
     return names.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 

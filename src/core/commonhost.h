@@ -1,15 +1,13 @@
 #pragma once
-// The common routines, one level up, as the core asks them: what the button
-// editors of the edit repository do when they are used (the lookup editors'
-// events, under their names), the editors' drop-down cache and the display
-// decimals of the company, the simple inquiry and the screens' Reports
-// pop-ups. Each answers false when it could not act.
+// The common routines, one level up, as the core asks them: the lookup
+// editors' drop-down cache and the display decimals of the company (a change
+// of company), the simple inquiry and the screens' Reports pop-ups. Each
+// answers false when it could not act.
 
 #include <QString>
 
 namespace ui {
 class TAction;
-class TButtonEdit;
 }
 
 namespace core {
@@ -17,19 +15,6 @@ namespace core {
 class CommonHost {
 public:
     virtual ~CommonHost() = default;
-    virtual bool GridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex) = 0;
-    virtual bool ParamGridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex) = 0;
-    virtual bool EditTwoButtonLookupPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex) = 0;
-    virtual bool EditTwoButtonLookupPropertiesChange(ui::TButtonEdit *Sender) = 0;
-    // Error is set when the typed text is refused.
-    virtual bool GridOneButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &DisplayValue,
-                                                       QString &ErrorText, bool &Error) = 0;
-    virtual bool EditTwoButtonLookupPropertiesValidate(ui::TButtonEdit *Sender, QString &DisplayValue,
-                                                       QString &ErrorText, bool &Error) = 0;
-    virtual bool cxEditOnEnterOneButton(ui::TButtonEdit *Sender) = 0;
-    virtual bool cxEditOnEnterTwoButton(ui::TButtonEdit *Sender) = 0;
-    virtual bool cxEditOnEnterScan(ui::TButtonEdit *Sender) = 0;
-    virtual bool cxGridViewOnEditing(ui::TButtonEdit *Sender) = 0;
     // Empties the auto-complete lists of the lookups (a change of company).
     virtual bool ClearLookupStringsCache() = 0;
     // Re-reads the company's display decimals.

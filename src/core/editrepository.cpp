@@ -1,93 +1,7 @@
 #include "editrepository.h"
 #include "webfilecontenttypes.h"
 
-#include "core/commonhost.h"
-#include "core/outputhost.h"
-#include "core/providers.h"
-
 namespace core {
-
-namespace {
-
-using Edit = ui::TButtonEdit;
-
-// The check of a typed text through a handler of the lookup editors; a
-// check that could not run refuses the text.
-using Validator = bool (CommonHost::*)(Edit *, QString &, QString &, bool &);
-std::function<bool(Edit &, QString &, QString &)> validation(Validator handler)
-{
-    return [handler](Edit &edit, QString &displayValue, QString &errorText) {
-        bool error = false;
-        if (!(commonHost().*handler)(&edit, displayValue, errorText, error))
-            error = true;
-        return error;
-    };
-}
-
-class NullCommonHost final : public CommonHost {
-public:
-    bool GridOneButtonLookupPropertiesButtonClick(Edit *, int) override { return unavailable(); }
-    bool ParamGridOneButtonLookupPropertiesButtonClick(Edit *, int) override { return unavailable(); }
-    bool EditTwoButtonLookupPropertiesButtonClick(Edit *, int) override { return unavailable(); }
-    bool EditTwoButtonLookupPropertiesChange(Edit *) override { return unavailable(); }
-    bool GridOneButtonLookupPropertiesValidate(Edit *, QString &, QString &ErrorText, bool &Error) override
-    {
-        return refuse(ErrorText, Error);
-    }
-    bool EditTwoButtonLookupPropertiesValidate(Edit *, QString &, QString &ErrorText, bool &Error) override
-    {
-        return refuse(ErrorText, Error);
-    }
-    bool cxEditOnEnterOneButton(Edit *) override { return unavailable(); }
-    bool cxEditOnEnterTwoButton(Edit *) override { return unavailable(); }
-    bool cxEditOnEnterScan(Edit *) override { return unavailable(); }
-    bool cxGridViewOnEditing(Edit *) override { return unavailable(); }
-    bool ClearLookupStringsCache() override { return unavailable(); }
-    bool LoadDisplayDecimals() override { return unavailable(); }
-    bool SelectFromSqlInquiry(const QString &, const QString &, const QString &, int, int, const QString &,
-                              QString &Result) override
-    {
-        Result.clear();
-        return unavailable();
-    }
-    bool FillScreenReportsMenu(ui::TAction *) override { return ReportUnavailable(kReportsUnavailable); }
-
-private:
-    static bool unavailable() { return ReportUnavailable(kLookupsUnavailable); }
-    static bool refuse(QString &ErrorText, bool &Error)
-    {
-        ErrorText = kLookupsUnavailable;
-        Error = true;
-        return unavailable();
-    }
-};
-using CommonSlot = ProviderSlot<CommonHost, NullCommonHost>;
-
-std::unique_ptr<ui::ButtonEditorItem> buttonItem(const QString &name, int buttons)
-{
-    auto item = std::make_unique<ui::ButtonEditorItem>();
-    item->name = name;
-    item->buttons = buttons;
-    item->buttonCaptions = QStringList(buttons, QString());
-    return item;
-}
-
-} // namespace
-
-CommonHost &commonHost()
-{
-    return CommonSlot::get();
-}
-
-void installCommonHost(CommonHost *host)
-{
-    CommonSlot::install(host);
-}
-
-bool commonHostInstalled()
-{
-    return CommonSlot::installed();
-}
 
 EditRepository::EditRepository()
 {
@@ -292,59 +206,6 @@ EditRepository::EditRepository()
            QStringLiteral("Suppliers"), QStringLiteral("Timesheets")});
     // The content types of the web service's files.
     m_combos << RepositoryComboEditor{QStringLiteral("WebFileContentTypes"), 0, WebFileContentTypes()};
-    const auto gridClick = [](Edit &e, int button) {
-        commonHost().GridOneButtonLookupPropertiesButtonClick(&e, button);
-    };
-    const auto formClick = [](Edit &e, int button) {
-        commonHost().EditTwoButtonLookupPropertiesButtonClick(&e, button);
-    };
-    const auto formChange = [](Edit &e) { commonHost().EditTwoButtonLookupPropertiesChange(&e); };
-
-    auto grid = buttonItem(kGridOneButtonLookup, 1);
-    grid->buttonClick = gridClick;
-    grid->validate = validation(&CommonHost::GridOneButtonLookupPropertiesValidate);
-    grid->enter = [](Edit &e) { commonHost().cxGridViewOnEditing(&e); };
-
-    auto gridReadOnly = buttonItem(kGridOneButtonLookupReadOnly, 1);
-    gridReadOnly->readOnly = true;
-    gridReadOnly->buttonClick = gridClick;
-    gridReadOnly->validate = validation(&CommonHost::GridOneButtonLookupPropertiesValidate);
-
-    auto paramGrid = buttonItem(kParamGridOneButtonLookup, 1);
-    paramGrid->buttonClick = [](Edit &e, int button) {
-        commonHost().ParamGridOneButtonLookupPropertiesButtonClick(&e, button);
-    };
-
-    auto twoButtons = buttonItem(kEditTwoButtonLookup, 2);
-    twoButtons->validateOnEnter = false;
-    twoButtons->buttonClick = formClick;
-    twoButtons->change = formChange;
-    twoButtons->validate = validation(&CommonHost::EditTwoButtonLookupPropertiesValidate);
-    twoButtons->enter = [](Edit &e) { commonHost().cxEditOnEnterTwoButton(&e); };
-
-    auto oneButton = buttonItem(kEditOneButtonLookup, 1);
-    oneButton->validateOnEnter = false;
-    oneButton->buttonClick = formClick;
-    oneButton->change = formChange;
-    oneButton->validate = validation(&CommonHost::EditTwoButtonLookupPropertiesValidate);
-    oneButton->enter = [](Edit &e) { commonHost().cxEditOnEnterOneButton(&e); };
-
-    auto scan = buttonItem(kEditLookupAndScan, 2);
-    scan->buttonCaptions = {QString(), QStringLiteral("Bar Code")};
-    scan->validateOnEnter = false;
-    scan->buttonClick = formClick;
-    scan->enter = [](Edit &e) { commonHost().cxEditOnEnterScan(&e); };
-
-    for (auto *item : {&grid, &gridReadOnly, &paramGrid, &twoButtons, &oneButton, &scan})
-        m_buttons.push_back(std::move(*item));
-    for (const auto &item : m_buttons)
-        ui::registerButtonEditorItem(item.get());
-}
-
-EditRepository::~EditRepository()
-{
-    for (const auto &item : m_buttons)
-        ui::unregisterButtonEditorItem(item.get());
 }
 
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)
@@ -355,26 +216,10 @@ RepositoryComboEditor *EditRepository::findCombo(const QString &name)
     return nullptr;
 }
 
-QList<ui::ButtonEditorItem *> EditRepository::buttonEditors() const
-{
-    QList<ui::ButtonEditorItem *> list;
-    for (const auto &item : m_buttons)
-        list << item.get();
-    return list;
-}
-
-ui::ButtonEditorItem *EditRepository::findButtonEditor(const QString &name) const
-{
-    for (const auto &item : m_buttons)
-        if (item->name.compare(name, Qt::CaseInsensitive) == 0)
-            return item.get();
-    return nullptr;
-}
-
 void EditRepository::ResetLookupEditorTags()
 {
     for (const QString &name : {kEditOneButtonLookup, kEditTwoButtonLookup})
-        if (ui::ButtonEditorItem *item = findButtonEditor(name))
+        if (ui::ButtonEditorItem *item = ui::buttonEditorItem(name))
             item->tag = 0;
 }
 

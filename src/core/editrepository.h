@@ -1,8 +1,11 @@
 #pragma once
 // The edit repository: named editor definitions that screens bind to by
 // name. It holds the drop-down editors whose items are the allowed values
-// of a database domain (tag 4000, named after the domain), and the six
-// button editors of the lookup fields with their shared handlers.
+// of a database domain (tag 4000, named after the domain), and names the
+// six button editors of the lookup fields. Those editors and their shared
+// handlers are the common routines' (common/lookupeditors.h), which
+// implement the lookups: the program installs them at start, and an editor
+// finds its item by name with the editors of the user interface.
 //
 // A lookup field of a screen is declared by binding its column, row or
 // edit to one of the button editors and putting its lookup number into the
@@ -29,8 +32,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <memory>
-#include <vector>
 
 namespace core {
 
@@ -40,7 +41,7 @@ struct RepositoryComboEditor {
     QStringList items;
 };
 
-// The button editors of the lookup fields.
+// The button editors of the lookup fields (common/lookupeditors.h).
 inline const QString kGridOneButtonLookup = QStringLiteral("GridOneButtonLookup");
 inline const QString kGridOneButtonLookupReadOnly = QStringLiteral("GridOneButtonLookupReadOnly");
 inline const QString kParamGridOneButtonLookup = QStringLiteral("ParamGridOneButtonLookup");
@@ -50,11 +51,8 @@ inline const QString kEditLookupAndScan = QStringLiteral("EditLookupAndScan");
 
 class EditRepository {
 public:
-    // The editors of the system, in their order; the button editors are
-    // registered with the editors of the user interface while the
-    // repository lives.
+    // The editors of the system, in their order.
     EditRepository();
-    ~EditRepository();
     EditRepository(const EditRepository &) = delete;
     EditRepository &operator=(const EditRepository &) = delete;
 
@@ -63,12 +61,9 @@ public:
     RepositoryComboEditor *findCombo(const QString &name);
     void addCombo(const RepositoryComboEditor &editor) { m_combos << editor; }
 
-    QList<ui::ButtonEditorItem *> buttonEditors() const;
-    // By name, without regard to case; null when there is none.
-    ui::ButtonEditorItem *findButtonEditor(const QString &name) const;
-
-    // Sets the tags of EditOneButtonLookup and EditTwoButtonLookup back to
-    // 0, so their next entry fills them again for the company now open.
+    // Sets the tags of EditOneButtonLookup and EditTwoButtonLookup (those
+    // installed) back to 0, so their next entry fills them again for the
+    // company now open.
     void ResetLookupEditorTags();
 
     // Tag of the editors whose items come from the domain they are named after.
@@ -76,7 +71,6 @@ public:
 
 private:
     QList<RepositoryComboEditor> m_combos;
-    std::vector<std::unique_ptr<ui::ButtonEditorItem>> m_buttons;
 };
 
 // The properties of a grid column or vertical-grid row edited through a

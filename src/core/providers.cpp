@@ -1,5 +1,6 @@
 #include "core/providers.h"
 
+#include "core/commonhost.h"
 #include "core/companylist.h"
 #include "core/datascreenhost.h"
 #include "core/desktophost.h"
@@ -20,6 +21,22 @@ bool ReportUnavailable(const QString &text)
 }
 
 namespace {
+
+class NullCommonHost final : public CommonHost {
+public:
+    bool ClearLookupStringsCache() override { return unavailable(); }
+    bool LoadDisplayDecimals() override { return unavailable(); }
+    bool SelectFromSqlInquiry(const QString &, const QString &, const QString &, int, int, const QString &,
+                              QString &Result) override
+    {
+        Result.clear();
+        return unavailable();
+    }
+    bool FillScreenReportsMenu(ui::TAction *) override { return ReportUnavailable(kReportsUnavailable); }
+
+private:
+    static bool unavailable() { return ReportUnavailable(kLookupsUnavailable); }
+};
 
 class NullCompanyList final : public CompanyList {
 public:
@@ -119,19 +136,6 @@ public:
         single = false;
         return unavailable();
     }
-    bool AdditionalFieldsExist(const QString &, bool &exist) override
-    {
-        exist = false;
-        return unavailable();
-    }
-    bool ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *, const QString &) override { return unavailable(); }
-    bool BuildAdditionalFieldLists(const QString &, QString &, QString &, const QString &, int &count,
-                                   QString &) override
-    {
-        count = 0;
-        return unavailable();
-    }
-    bool GetAdditionalFieldNames(const QString &, QString &) override { return unavailable(); }
 
 private:
     static bool unavailable() { return ReportUnavailable(kDocumentsUnavailable); }
@@ -170,6 +174,7 @@ private:
     void installName(Interface *host) { ProviderSlot<Interface, Null>::install(host); }                                \
     bool installedName() { return ProviderSlot<Interface, Null>::installed(); }
 
+TV_PROVIDER(CommonHost, NullCommonHost, commonHost, installCommonHost, commonHostInstalled)
 TV_PROVIDER(CompanyList, NullCompanyList, companyList, installCompanyList, companyListInstalled)
 TV_PROVIDER(OutputHost, NullOutputHost, outputHost, installOutputHost, outputHostInstalled)
 TV_PROVIDER(ScriptHost, NullScriptHost, scriptHost, installScriptHost, scriptHostInstalled)
@@ -183,12 +188,6 @@ TV_PROVIDER(DesktopHost, NullDesktopHost, desktopHost, installDesktopHost, deskt
 DesktopHost *installedDesktopHost()
 {
     return desktopHostInstalled() ? &desktopHost() : nullptr;
-}
-
-bool HasAdditionalFields(const QString &ModuleName)
-{
-    bool exist = false;
-    return documentHost().AdditionalFieldsExist(ModuleName, exist) && exist;
 }
 
 QString UserPOSSiteName()

@@ -5,7 +5,6 @@
 #include "core/maindm.h"
 #include "core/providers.h"
 #include "core/runstate.h"
-#include "core/schemaqueries.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/os/shell.h"
@@ -117,84 +116,6 @@ PosStationSettings &currentPosStationSettings()
     return settings;
 }
 
-namespace {
-
-bool additionalFieldsTableExists()
-{
-    core::TdmModule *dm = core::dmModule();
-    return db::selectValue(*dm->IBDatabase,
-                           QStringLiteral("select first 1 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'ADDITIONALFIELDS'"),
-                           {}, dm->ReadTransaction)
-        .isValid();
-}
-
-} // namespace
-
-bool AdditionalFieldsExist(const QString &ModuleName)
-{
-    if (!additionalFieldsTableExists())
-        return false;
-    core::TdmModule *dm = core::dmModule();
-    return db::selectValue(*dm->IBDatabase,
-                           QStringLiteral("select first 1 SYSUNIQUEID from ADDITIONALFIELDS where MODULENAME=:MODULENAME"),
-                           {{QStringLiteral("MODULENAME"), ModuleName}}, dm->ReadTransaction)
-        .isValid();
-}
-
-void GetAdditionalFieldNames(const QString &Table, QString &Names)
-{
-    for (const QString &column : core::GetTableColumnNames(Table))
-        if (column.contains(QLatin1String("ADDITIONALFIELD_")) || column.contains(QLatin1String("ADDITIONALDATEFIELD_")))
-            Names += QLatin1Char(',') + column;
-}
-
-bool BuildAdditionalFieldLists(const QString &ModuleName, QString &Fields, QString &Captions, const QString &Alias,
-                               int &Count, QString &Flags)
-{
-    Count = 0;
-    if (!additionalFieldsTableExists())
-        return true;
-    core::TdmModule *dm = core::dmModule();
-    db::Query q(dm->IBDatabase,
-                QStringLiteral("select FIELDASSIGNEDTO, ADDFIELDCAPTION from ADDITIONALFIELDS "
-                               "where MODULENAME=:MODULENAME order by SORTSEQUENCE"),
-                dm->ReadTransaction);
-    q.setParam(QStringLiteral("MODULENAME"), ModuleName);
-    q.execute();
-    while (q.next()) {
-        const QString column = q.value(0).toString().trimmed();
-        Fields += QLatin1Char(',') + (Alias.trimmed().isEmpty() ? column : Alias + QLatin1Char('.') + column);
-        Captions += q.value(1).toString() + QLatin1Char(',');
-        Flags += QStringLiteral("T,");
-        ++Count;
-    }
-    return true;
-}
-
-void ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *View, const QString &ModuleName)
-{
-    if (!View)
-        return;
-    QHash<QString, QString> captions;
-    if (additionalFieldsTableExists()) {
-        core::TdmModule *dm = core::dmModule();
-        db::Query q(dm->IBDatabase,
-                    QStringLiteral("select FIELDASSIGNEDTO, ADDFIELDCAPTION from ADDITIONALFIELDS "
-                                   "where MODULENAME=:MODULENAME order by SORTSEQUENCE"),
-                    dm->ReadTransaction);
-        q.setParam(QStringLiteral("MODULENAME"), ModuleName);
-        q.execute();
-        while (q.next())
-            captions.insert(q.value(0).toString().trimmed().toUpper(), q.value(1).toString());
-    }
-    for (ui::TVerticalGridRow *row : View->rows()) {
-        const auto found = captions.constFind(row->fieldName().toUpper());
-        row->setVisible(found != captions.constEnd());
-        if (found != captions.constEnd())
-            row->setCaption(found.value());
-    }
-}
-
 bool LocateDataSourceByKey(db::DataSet *DataSet, const QString &KeyField, const QString &Value)
 {
     if (!DataSet || Value.trimmed().isEmpty() || !DataSet->isActive())
@@ -235,27 +156,6 @@ public:
     bool IsSingleScheduleTaskTemplate(const QString &TemplateCode, bool &Single) override
     {
         Single = documents::IsSingleScheduleTaskTemplate(TemplateCode);
-        return true;
-    }
-    bool AdditionalFieldsExist(const QString &ModuleName, bool &Exist) override
-    {
-        Exist = documents::AdditionalFieldsExist(ModuleName);
-        return true;
-    }
-    bool ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *Grid, const QString &ModuleName) override
-    {
-        documents::ApplyAdditionalFieldsToCardView(Grid, ModuleName);
-        return true;
-    }
-    bool BuildAdditionalFieldLists(const QString &ModuleName, QString &Fields, QString &Captions,
-                                   const QString &Alias, int &Count, QString &Flags) override
-    {
-        documents::BuildAdditionalFieldLists(ModuleName, Fields, Captions, Alias, Count, Flags);
-        return true;
-    }
-    bool GetAdditionalFieldNames(const QString &Table, QString &Names) override
-    {
-        documents::GetAdditionalFieldNames(Table, Names);
         return true;
     }
 };

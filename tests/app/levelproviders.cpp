@@ -1,6 +1,7 @@
 // The program's tests: every provider as the program installs it.
 #include "app/wiring.h"
 #include "common/itemhost.h"
+#include "common/lookupeditors.h"
 #include "core/commonhost.h"
 #include "core/coretest.h"
 #include "core/standins.h"
@@ -15,6 +16,7 @@ void installLevelProviders()
 void uninstallLevelProviders()
 {
     uninstallStandIns();
+    common::uninstallLookupEditors();
     common::installItemHost(nullptr);
 }
 

@@ -7,8 +7,6 @@
 #include "core/outputhost.h"
 #include "core/scripthost.h"
 #include "core/standins.h"
-#include "documents/documentservices.h"
-#include "platform/ui/verticalgrid.h"
 
 #include <QDate>
 #include <QPrinterInfo>
@@ -91,28 +89,6 @@ TEST_F(ProgramTest, CommandLineScriptIsRecordedAsFailedUntilTheScriptHostExists)
                                              "available")))
         << line.toStdString();
     EXPECT_TRUE(ui::shownMessages().isEmpty());
-}
-
-TEST_F(ProgramTest, AdditionalFieldsShowUnderTheirCaptions)
-{
-    core::setCipher(coretest::testCipher);
-    const QString company = testsupport::freshCompanyDatabase();
-    execOn(company, {QStringLiteral("insert into ADDITIONALFIELDS (MODULENAME, ADDFIELDTYPE, ADDFIELDCAPTION, "
-                                  "FIELDASSIGNEDTO, SORTSEQUENCE) values ('Descriptors', 'TEXT', 'Contract Ref', "
-                                  "'ADDITIONALFIELD_2', 1)")});
-    createFor(company);
-    ASSERT_TRUE(core::run().DatabaseConnected);
-    EXPECT_TRUE(core::HasAdditionalFields(QStringLiteral("Descriptors")));
-    EXPECT_FALSE(core::HasAdditionalFields(QStringLiteral("Items")));
-
-    ui::TDBVerticalGrid grid(QStringLiteral("AdditionalFieldsView"));
-    grid.addRow(QStringLiteral("ADDITIONALFIELD_1"), QStringLiteral("Additional Field 1"));
-    grid.addRow(QStringLiteral("ADDITIONALFIELD_2"), QStringLiteral("Additional Field 2"));
-    EXPECT_TRUE(core::documentHost().ApplyAdditionalFieldsToCardView(&grid, QStringLiteral("Descriptors")));
-    ui::TVerticalGridRow *ref = grid.rowByFieldName(QStringLiteral("ADDITIONALFIELD_2"));
-    EXPECT_EQ(ref->caption(), QStringLiteral("Contract Ref"));
-    EXPECT_TRUE(ref->isVisible());
-    EXPECT_FALSE(grid.rowByFieldName(QStringLiteral("ADDITIONALFIELD_1"))->isVisible());
 }
 
 TEST_F(ProgramTest, ADataScreenIsAStoredScriptOfItsStyle)

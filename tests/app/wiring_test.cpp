@@ -8,6 +8,7 @@
 #include "core/datascreenhost.h"
 #include "core/desktophost.h"
 #include "core/documenthost.h"
+#include "core/editrepository.h"
 #include "core/outputhost.h"
 #include "core/poshost.h"
 #include "core/scripthost.h"
@@ -56,7 +57,15 @@ TEST(WiringTest, EveryInterfaceGetsItsSubsystemsProvider)
     };
     for (const auto &[interfaceName, installed] : stillToCome)
         EXPECT_FALSE(installed) << interfaceName;
+    // The lookup fields' button editors, with the common routines' handlers.
+    for (const QString &name : {core::kGridOneButtonLookup, core::kGridOneButtonLookupReadOnly,
+                                core::kParamGridOneButtonLookup, core::kEditTwoButtonLookup,
+                                core::kEditOneButtonLookup, core::kEditLookupAndScan}) {
+        const ui::ButtonEditorItem *item = ui::buttonEditorItem(name);
+        EXPECT_TRUE(item && item->buttonClick) << name.toStdString();
+    }
     coretest::uninstallStandIns();
+    common::uninstallLookupEditors();
     common::installItemHost(nullptr);
 }
 

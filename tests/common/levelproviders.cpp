@@ -14,11 +14,13 @@ void installLevelProviders()
     static ItemStandIn items;
     installStandIns();
     core::installCommonHost(&common::commonHost());
+    common::installLookupEditors();
     common::installItemHost(&items);
 }
 
 void uninstallLevelProviders()
 {
+    common::uninstallLookupEditors();
     common::installItemHost(nullptr);
     uninstallStandIns();
 }

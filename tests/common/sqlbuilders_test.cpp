@@ -57,7 +57,6 @@ protected:
     {
         if (dm)
             dm->ReadTransaction->beforeExecute = {};
-        coretest::standIns().GetAdditionalFieldNames = {};
         CoreTest::TearDown();
     }
 
@@ -269,9 +268,6 @@ TEST_F(SqlBuildersTest, UpdatesAndDeletesByKey)
 
 TEST_F(SqlBuildersTest, AdditionalFieldsCopied)
 {
-    coretest::standIns().GetAdditionalFieldNames = [](const QString &) {
-        return QStringLiteral(",ADDITIONALFIELD_1,ADDITIONALDATEFIELD_1");
-    };
     exec(QStringLiteral("insert into TVNT_LINES values (%1, 'SRC', 10, 'red', '2026-01-02')").arg(kPast53));
     exec(QStringLiteral("insert into TVNT_LINES values (%1, 'SRC', 20, 'blue', null)").arg(kPast31));
     exec(QStringLiteral("insert into TVNT_LINES values (%1, 'SRC', 30, 'green', null)").arg(kPast31 + 1));

@@ -17,6 +17,7 @@
 #include "platform/db/database.h"
 #include "support/testdb.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/grideditors.h"
 
 #include <QApplication>
 #include <QDir>
@@ -395,6 +396,14 @@ TEST_F(ActionsTest, ChangeOfCompanyResetsTheLookupEditorsAndTheDesktop)
     core::setCipher(coretest::testCipher);
     QStringList calls;
     coretest::RecordingDesktop desktop{calls};
+    // The lookup editors are the common routines'; here three of them stand
+    // in under their names.
+    ui::ButtonEditorItem oneButton, twoButtons, grid;
+    oneButton.name = core::kEditOneButtonLookup;
+    twoButtons.name = core::kEditTwoButtonLookup;
+    grid.name = core::kGridOneButtonLookup;
+    for (ui::ButtonEditorItem *item : {&oneButton, &twoButtons, &grid})
+        ui::registerButtonEditorItem(item);
     for (bool withDesktop : {true, false}) {
         core::installDesktopHost(withDesktop ? &desktop : nullptr);
         core::run().CompanyID = QStringLiteral("ACME");
@@ -407,20 +416,21 @@ TEST_F(ActionsTest, ChangeOfCompanyResetsTheLookupEditorsAndTheDesktop)
             core::run().CompanyID = QStringLiteral("BETA");
             return true;
         };
-        core::EditRepository &repository = *dm->Repository;
-        repository.findButtonEditor(core::kEditOneButtonLookup)->tag = 1015;
-        repository.findButtonEditor(core::kEditTwoButtonLookup)->tag = 1001;
-        repository.findButtonEditor(core::kGridOneButtonLookup)->tag = 1003;
+        oneButton.tag = 1015;
+        twoButtons.tag = 1001;
+        grid.tag = 1003;
         ui::clearShownMessages();
 
         action("acChangeCompany")->execute();
         EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(core::run().CompanyID, QStringLiteral("BETA"));
         EXPECT_TRUE(dm->IBDatabase->isConnected());
-        EXPECT_EQ(repository.findButtonEditor(core::kEditOneButtonLookup)->tag, 0);
-        EXPECT_EQ(repository.findButtonEditor(core::kEditTwoButtonLookup)->tag, 0);
-        EXPECT_EQ(repository.findButtonEditor(core::kGridOneButtonLookup)->tag, 1003);
+        EXPECT_EQ(oneButton.tag, 0);
+        EXPECT_EQ(twoButtons.tag, 0);
+        EXPECT_EQ(grid.tag, 1003);
     }
+    for (ui::ButtonEditorItem *item : {&oneButton, &twoButtons, &grid})
+        ui::unregisterButtonEditorItem(item);
     // The log-in that the new company asks for refreshes the desktop too.
     EXPECT_EQ(calls, (QStringList{QStringLiteral("CloseDesktopViews"), QStringLiteral("CheckForPatches:0"),
                                   QStringLiteral("SetDesktopTabs"), QStringLiteral("ReloadDesktopTiles"),

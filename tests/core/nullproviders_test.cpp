@@ -49,9 +49,7 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
 
     QString text = QStringLiteral("kept"), other;
     bool flag = true;
-    int count = 7;
     core::DeliveryAddress address;
-    ui::TButtonEdit *button = nullptr; // a null provider never looks at the editor
 
     struct Case {
         const char *call;
@@ -104,19 +102,6 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
         {"GetDeliveryAddressByID", [&] { return core::documentHost().GetDeliveryAddressByID(1, address); }, documents},
         {"IsSingleScheduleTaskTemplate",
          [&] { return core::documentHost().IsSingleScheduleTaskTemplate(QStringLiteral("T"), flag); }, documents},
-        {"AdditionalFieldsExist",
-         [&] { return core::documentHost().AdditionalFieldsExist(QStringLiteral("Items"), flag); }, documents},
-        {"ApplyAdditionalFieldsToCardView",
-         [] { return core::documentHost().ApplyAdditionalFieldsToCardView(nullptr, QStringLiteral("Items")); },
-         documents},
-        {"GetAdditionalFieldNames",
-         [&] { return core::documentHost().GetAdditionalFieldNames(QStringLiteral("ITEMMASTER"), text); }, documents},
-        {"BuildAdditionalFieldLists",
-         [&] {
-             return core::documentHost().BuildAdditionalFieldLists(QStringLiteral("Items"), text, other, QString(),
-                                                                   count, text);
-         },
-         documents},
 
         {"GetCustomDataScreenScript",
          [&] { return core::dataScreenHost().GetCustomDataScreenScript(QStringLiteral("x"), text); }, screens},
@@ -125,34 +110,13 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
 
         {"LookupCompany", [&] { return core::companyList().LookupCompany(text, false, false, QString()); }, companies},
 
-        {"GridOneButtonLookupPropertiesButtonClick",
-         [&] { return core::commonHost().GridOneButtonLookupPropertiesButtonClick(button, 0); }, lookups},
-        {"ParamGridOneButtonLookupPropertiesButtonClick",
-         [&] { return core::commonHost().ParamGridOneButtonLookupPropertiesButtonClick(button, 0); }, lookups},
-        {"EditTwoButtonLookupPropertiesButtonClick",
-         [&] { return core::commonHost().EditTwoButtonLookupPropertiesButtonClick(button, 0); }, lookups},
-        {"EditTwoButtonLookupPropertiesChange", [&] { return core::commonHost().EditTwoButtonLookupPropertiesChange(button); },
-         lookups},
-        {"GridOneButtonLookupPropertiesValidate",
+        {"SelectFromSqlInquiry",
          [&] {
-             flag = false;
-             const bool ok = core::commonHost().GridOneButtonLookupPropertiesValidate(button, text, other, flag);
-             EXPECT_TRUE(flag); // the typed text is refused
-             return ok;
+             return core::commonHost().SelectFromSqlInquiry(QStringLiteral("select 1 from RDB$DATABASE"),
+                                                            QStringLiteral("Pick"), QStringLiteral("X"), 300, 400,
+                                                            QString(), text);
          },
          lookups},
-        {"EditTwoButtonLookupPropertiesValidate",
-         [&] {
-             flag = false;
-             const bool ok = core::commonHost().EditTwoButtonLookupPropertiesValidate(button, text, other, flag);
-             EXPECT_TRUE(flag);
-             return ok;
-         },
-         lookups},
-        {"cxEditOnEnterOneButton", [&] { return core::commonHost().cxEditOnEnterOneButton(button); }, lookups},
-        {"cxEditOnEnterTwoButton", [&] { return core::commonHost().cxEditOnEnterTwoButton(button); }, lookups},
-        {"cxEditOnEnterScan", [&] { return core::commonHost().cxEditOnEnterScan(button); }, lookups},
-        {"cxGridViewOnEditing", [&] { return core::commonHost().cxGridViewOnEditing(button); }, lookups},
         {"ClearLookupStringsCache", [] { return core::commonHost().ClearLookupStringsCache(); }, lookups},
         {"LoadDisplayDecimals", [] { return core::commonHost().LoadDisplayDecimals(); }, lookups},
         {"FillScreenReportsMenu", [] { return core::commonHost().FillScreenReportsMenu(nullptr); }, reports},

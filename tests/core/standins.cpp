@@ -19,25 +19,6 @@ class StandInHosts final : public core::CommonHost,
                            public core::DocumentHost,
                            public core::DataScreenHost {
 public:
-    // The lookup editors' events do nothing here.
-    bool GridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *, int) override { return true; }
-    bool ParamGridOneButtonLookupPropertiesButtonClick(ui::TButtonEdit *, int) override { return true; }
-    bool EditTwoButtonLookupPropertiesButtonClick(ui::TButtonEdit *, int) override { return true; }
-    bool EditTwoButtonLookupPropertiesChange(ui::TButtonEdit *) override { return true; }
-    bool GridOneButtonLookupPropertiesValidate(ui::TButtonEdit *, QString &, QString &, bool &error) override
-    {
-        error = false;
-        return true;
-    }
-    bool EditTwoButtonLookupPropertiesValidate(ui::TButtonEdit *, QString &, QString &, bool &error) override
-    {
-        error = false;
-        return true;
-    }
-    bool cxEditOnEnterOneButton(ui::TButtonEdit *) override { return true; }
-    bool cxEditOnEnterTwoButton(ui::TButtonEdit *) override { return true; }
-    bool cxEditOnEnterScan(ui::TButtonEdit *) override { return true; }
-    bool cxGridViewOnEditing(ui::TButtonEdit *) override { return true; }
     bool ClearLookupStringsCache() override { return ran(standIns().ClearLookupStringsCache); }
     bool LoadDisplayDecimals() override { return ran(standIns().LoadDisplayDecimals); }
     bool SelectFromSqlInquiry(const QString &sql, const QString &caption, const QString &resultField, int height,
@@ -164,28 +145,6 @@ public:
     bool IsSingleScheduleTaskTemplate(const QString &code, bool &single) override
     {
         single = standIns().IsSingleScheduleTaskTemplate && standIns().IsSingleScheduleTaskTemplate(code);
-        return true;
-    }
-    bool AdditionalFieldsExist(const QString &module, bool &exist) override
-    {
-        exist = standIns().AdditionalFieldsExist && standIns().AdditionalFieldsExist(module);
-        return true;
-    }
-    bool ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *grid, const QString &module) override
-    {
-        callIfSet(standIns().ApplyAdditionalFieldsToCardView, grid, module);
-        return true;
-    }
-    bool BuildAdditionalFieldLists(const QString &, QString &, QString &, const QString &, int &count,
-                                   QString &) override
-    {
-        count = 0;
-        return true;
-    }
-    bool GetAdditionalFieldNames(const QString &table, QString &names) override
-    {
-        if (standIns().GetAdditionalFieldNames)
-            names += standIns().GetAdditionalFieldNames(table);
         return true;
     }
 

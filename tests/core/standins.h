@@ -59,9 +59,6 @@ struct StandIns {
 
     std::function<bool(qint64 uniqueId, core::DeliveryAddress &address)> GetDeliveryAddressByID;
     std::function<bool(const QString &templateCode)> IsSingleScheduleTaskTemplate;
-    std::function<bool(const QString &moduleName)> AdditionalFieldsExist;
-    std::function<void(ui::TDBVerticalGrid *grid, const QString &moduleName)> ApplyAdditionalFieldsToCardView;
-    std::function<QString(const QString &table)> GetAdditionalFieldNames;
 
     std::function<QString(const QString &name)> GetCustomDataScreenScript;
     std::function<void(const QString &scriptText, const QString &screenName)> ShowDataScreen;

@@ -16,6 +16,7 @@ void installLevelProviders()
 {
     installStandIns();
     core::installCommonHost(&common::commonHost());
+    common::installLookupEditors();
     common::installItemHost(&items::itemHost());
     items::RegisterItemScreens();
     crm::RegisterCrmScreens();
@@ -24,6 +25,7 @@ void installLevelProviders()
 
 void uninstallLevelProviders()
 {
+    common::uninstallLookupEditors();
     common::installItemHost(nullptr);
     uninstallStandIns();
 }

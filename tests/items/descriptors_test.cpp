@@ -577,25 +577,11 @@ TEST_F(DescriptorsTest, LeavingTheDetailPageSavesAndAnEmptyListHasNone)
 }
 
 // Additional fields of descriptors show under their captions on their
-// page, or beside the main group when the screen is wide.
+// page, or beside the main group when the screen is wide; the rows of the
+// fields the module does not use are hidden.
 TEST_F(DescriptorsTest, AdditionalFieldsShowUnderTheirCaptions)
 {
-    // The documents subsystem keeps the additional fields; here it stands in
-    // by the rows of ADDITIONALFIELDS and records what it is asked to show.
-    coretest::standIns().AdditionalFieldsExist = [](const QString &module) {
-        return db::selectValue(*core::dmModule()->IBDatabase,
-                               QStringLiteral("select first 1 1 from ADDITIONALFIELDS where MODULENAME=:M"),
-                               {{QStringLiteral("M"), module}}, core::dmModule()->ReadTransaction)
-            .isValid();
-    };
-    QStringList applied;
-    QPointer<ui::TDBVerticalGrid> appliedTo;
-    coretest::standIns().ApplyAdditionalFieldsToCardView = [&](ui::TDBVerticalGrid *grid, const QString &module) {
-        applied << module;
-        appliedTo = grid;
-    };
     TfrmDescriptorMaster *f = open(QStringLiteral("CONSULT"));
-    EXPECT_TRUE(applied.isEmpty());
     EXPECT_FALSE(c<QTabWidget>(f, "pcSettings")->isTabVisible(c<QTabWidget>(f, "pcSettings")->indexOf(c<QWidget>(f, "tsAdditional"))));
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -608,8 +594,13 @@ TEST_F(DescriptorsTest, AdditionalFieldsShowUnderTheirCaptions)
     QCoreApplication::processEvents();
     EXPECT_TRUE(c<QTabWidget>(f, "pcSettings")->isTabVisible(c<QTabWidget>(f, "pcSettings")->indexOf(c<QWidget>(f, "tsAdditional"))));
     EXPECT_FALSE(f->pnlRight->isVisible());
-    EXPECT_EQ(applied, QStringList{QStringLiteral("Descriptors")});
-    EXPECT_EQ(appliedTo, f->cvAdditionalFields);
+    ui::TVerticalGridRow *contract = f->cvAdditionalFields->rowByFieldName(QStringLiteral("ADDITIONALFIELD_2"));
+    ASSERT_NE(contract, nullptr);
+    EXPECT_EQ(contract->caption(), QStringLiteral("Contract Ref"));
+    EXPECT_TRUE(contract->isVisible());
+    ui::TVerticalGridRow *unused = f->cvAdditionalFields->rowByFieldName(QStringLiteral("ADDITIONALFIELD_1"));
+    ASSERT_NE(unused, nullptr);
+    EXPECT_FALSE(unused->isVisible());
 
     f->resize(1600, 700);
     QCoreApplication::processEvents();
@@ -622,7 +613,9 @@ TEST_F(DescriptorsTest, AdditionalFieldsShowUnderTheirCaptions)
 // cuts no field off, also with the additional fields beside it.
 TEST_F(DescriptorsTest, DetailPageFitsTheScreen)
 {
-    coretest::standIns().AdditionalFieldsExist = [](const QString &module) { return module == QLatin1String("Descriptors"); };
+    exec(QStringLiteral("insert into ADDITIONALFIELDS (MODULENAME, ADDFIELDTYPE, ADDFIELDCAPTION, FIELDASSIGNEDTO, "
+                        "SORTSEQUENCE) values ('Descriptors', 'TEXT', 'Contract Ref', 'ADDITIONALFIELD_2', 1)"));
+    refreshReads();
     TfrmDescriptorMaster *f = open(QStringLiteral("CONSULT"));
     ASSERT_NE(f, nullptr);
     f->setGeometry(0, 0, 1280, 1024 - 60);

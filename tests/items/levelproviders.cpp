@@ -14,12 +14,14 @@ void installLevelProviders()
 {
     installStandIns();
     core::installCommonHost(&common::commonHost());
+    common::installLookupEditors();
     common::installItemHost(&items::itemHost());
     items::RegisterItemScreens();
 }
 
 void uninstallLevelProviders()
 {
+    common::uninstallLookupEditors();
     common::installItemHost(nullptr);
     uninstallStandIns();
 }

@@ -1,0 +1,2 @@
+// The user interface layer on the database layer below it.
+#include "platform/db/dataset.h"

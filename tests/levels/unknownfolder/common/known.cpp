@@ -1,0 +1,2 @@
+// A folder the levels file knows.
+#include "core/maindm.h"
