@@ -746,11 +746,38 @@ TEST_F(PricingTest, TaxOfTheItemsTaxGroup)
     exec(QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
                         "values ('LOCAL', 'STD', 'ZERO', '2999-01-01')"));
     exec(QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE) values ('EXPORT', 'STD', 'ZERO')"));
-    EXPECT_NEAR(ReturnPriceWithTax(QStringLiteral("Nett"), QStringLiteral("STD"), 100), 115, 1e-9);
-    EXPECT_NEAR(ReturnPriceWithTax(QStringLiteral("IncTax"), QStringLiteral("std"), 115), 100, 1e-9);
-    // A group the matrix does not know takes the company's default code.
-    EXPECT_NEAR(ReturnPriceWithTax(QStringLiteral("Nett"), QStringLiteral("NONE"), 100), 100, 1e-9);
-    EXPECT_NEAR(ReturnPriceWithTax(QStringLiteral("Other"), QStringLiteral("STD"), 100), 100, 1e-9);
+    // The prices go in and come back exact, at the four decimals the
+    // procedure works in; the tax in force today is GST at 15 %.
+    struct Case {
+        const char *direction, *group;
+        db::Money price;
+        const char *expected;
+    };
+    const db::Money tenth = db::Money::parse(QStringLiteral("0.1")), fifth = db::Money::parse(QStringLiteral("0.2"));
+    const Case cases[] = {
+        {"Nett", "STD", 100, "115.0000"},
+        {"IncTax", "std", 115, "100.0000"},
+        {"Nett", "STD", db::Money::parse(QStringLiteral("10.00")), "11.5000"},
+        {"IncTax", "STD", db::Money::parse(QStringLiteral("11.50")), "10.0000"},
+        // 0.1 + 0.2 is 0.3 here, not 0.30000000000000004; with tax 0.345,
+        // which a double holds only as 0.34499999999999997.
+        {"Nett", "STD", tenth + fifth, "0.3450"},
+        {"IncTax", "STD", db::Money::parse(QStringLiteral("0.345")), "0.3000"},
+        // 10.01 / 1.15 is 8.704347..., four decimals kept.
+        {"IncTax", "STD", db::Money::parse(QStringLiteral("10.01")), "8.7043"},
+        // A group the matrix does not know takes the company's default code.
+        {"Nett", "NONE", 100, "100.0000"},
+        {"Other", "STD", 100, "100.0000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.direction) + " " + c.price.toString().toStdString());
+        const db::Money r = ReturnPriceWithTax(QString::fromLatin1(c.direction), QString::fromLatin1(c.group), c.price);
+        EXPECT_EQ(r.toString(), QString::fromLatin1(c.expected));
+    }
+    // Rounded to cents the exact 0.345 is 0.35, half away from zero.
+    EXPECT_EQ(db::roundToCurrency(ReturnPriceWithTax(QStringLiteral("Nett"), QStringLiteral("STD"), tenth + fifth), 2)
+                  .toString(),
+              QStringLiteral("0.35"));
 }
 
 } // namespace
