@@ -154,10 +154,9 @@ TEST_F(PriceEngineTest, RulesAndRounding)
     // 44 + 25 % would be 55.
     const QString rule = QStringLiteral("Std Cost + (%Value)");
     EXPECT_EQ(ApplyPriceRule(rule, Decimal(44), Decimal(25)), Decimal(36));
-    EXPECT_DOUBLE_EQ(ApplyPriceRule(rule, 44.0, 25.0), 36.0);
     ItemPriceBases bases;
     bases.StandardCost = 25;
-    EXPECT_DOUBLE_EQ(CalculateSellRowPrices({rule, 44, {}}, bases, 0.01, RoundStyle::Standard).UnitPrice, 36.0);
+    EXPECT_EQ(CalculateSellRowPrices({rule, 44, {}}, bases, d("0.01"), RoundStyle::Standard).UnitPrice, Decimal(36));
     EXPECT_EQ(GetPriceRuleBaseValue(QStringLiteral("BOLT-M8"), true, rule), Decimal(25));
     Decimal standard, list, discount;
     EXPECT_EQ(GetItemSellPrice(standard, list, discount, QString(), QStringLiteral("BOLT-M8"), QStringLiteral("EA"),
