@@ -55,6 +55,35 @@
             variables that carry money use the same domains. Quantities,
             conversion factors and percentages keep their own types.
 
+  Lines     Every document line (quote, order, delivery, invoice, receipt,
+            purchase, job, assembly, sale, service) follows one rule, and
+            every later document schema is written to it:
+            - amounts are on the currency domains: unit prices, unit costs
+              and unit tax on CURRENCY_4DEC (they carry more decimals than
+              the currency has); the line's extended amounts (nett price,
+              discount amount, tax, total), the header's totals and
+              anything else that is added up on CURRENCY_2DEC; the same
+              on LOCALCURRENCY_2DEC / LOCALCURRENCY_4DEC where a figure is
+              kept in the company's own currency beside the document's.
+              Exchange rates are exact too (NUMERIC(18,8), as the rate
+              procedures give them).
+            - quantities, conversion factors and percentages keep the
+              types of the routines that use them: a quantity that is a
+              plain measured number is DOUBLE PRECISION, a count INTEGER,
+              a discount or tax percentage NUMERIC(9,4) (DISCOUNTPERCENT,
+              TAXRATE). A line's ordered, received and invoiced quantities
+              may be exact instead, on NUMERIC(18,4), as the purchase,
+              job and assembly lines keep them; never FLOAT.
+            - each extended amount is rounded half away from zero to the
+              decimals of the document's currency on its own (nett = unit
+              price x quantity, tax = unit tax x quantity, total = nett +
+              tax, each rounded), and only then summed: a document's total
+              is the sum of its lines as they show, never a rounded sum of
+              unrounded lines. The program rounds in one routine,
+              db::roundToCurrency (db::extendedAmount rounds a unit amount
+              times a quantity by it); procedures that total lines add the
+              stored, rounded line amounts.
+
   Words     Statuses, styles and kinds are English words stored as written.
             A column whose words are a fixed list uses a domain whose rule
             is written exactly as CHECK (VALUE in ('A','B',...)) on one line:

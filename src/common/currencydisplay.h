@@ -45,7 +45,8 @@ void SetCurrencyDisplayFormats(QWidget *Target, const QString &Symbol, QWidget *
 // list ExceptNames and edits tagged -1.
 void SetCurrencyDecimalPlaces(QObject *Component, const QString &CurrencyCode, const QString &ExceptNames,
                               int Decimals);
-// Every sum in the view's footer shows four decimals.
+// Every sum in the view's footer shows four decimals, with the user's
+// decimal point and group separator.
 void SetFooterSumFormat(ui::TGridView *View);
 
 // The value rounded half away from zero to that many decimals, exactly on

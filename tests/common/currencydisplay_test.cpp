@@ -11,6 +11,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +33,12 @@ protected:
                                         "STDBUYPRICE) values ('BOLT-M8', 'Bolt', 'EA', 1234.5, 0.18)"),
                          QStringLiteral("update USERMASTER set PURCHASEORDERLIMIT = 2500 where USERNAME = 'ADMIN'")});
         setDecimals(2, 2);
+    }
+
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        UiTest::TearDown();
     }
 
     void setDecimals(int display, int places)
@@ -198,6 +205,10 @@ TEST_F(CurrencyDisplayTest, FooterSumsShowFourDecimals)
     s->list->columnsChanged();
     common::SetFooterSumFormat(s->list);
     EXPECT_EQ(s->list->footerText(price), QStringLiteral("1,234.5000"));
+    // With the user's own separators, as the cells have them.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(s->list->footerText(price), QStringLiteral("1.234,5000"));
+    EXPECT_EQ(s->list->model()->index(0, 1).data().toString(), QStringLiteral("1.234,5000"));
 }
 
 } // namespace

@@ -23,10 +23,18 @@ namespace {
 
 using namespace items;
 
+namespace {
+db::Money money(const char *text)
+{
+    return db::Money::parse(QString::fromLatin1(text));
+}
+} // namespace
+
 // --------------------------------------------------------------- arithmetic
 
 TEST(ItemPriceArithmetic, EveryMethodAndBreakGivesItsUnitPrice)
 {
+    const db::Money cent(1, 2);
     ItemPriceBases bases;
     bases.StdSellPrice = 200;
     bases.StdBuyPrice = 120;
@@ -35,36 +43,37 @@ TEST(ItemPriceArithmetic, EveryMethodAndBreakGivesItsUnitPrice)
     bases.StandardCost = 100;
     struct Case {
         const char *method;
-        double factor;
-        double unit;
+        const char *factor;
+        const char *unit;
     };
     // Value 10 on each base; the value of "Std Sell Price" means nothing.
     const Case cases[] = {
-        {"Std Sell Price", 10, 200},           {"Std Sell Price - ($Value)", 10, 190},
-        {"Std Sell Price + ($Value)", 10, 210}, {"Std Sell Price - (%Value)", 10, 180},
-        {"Std Sell Price + (%Value)", 10, 220}, {"Std Buy Price - ($Value)", 10, 110},
-        {"Std Buy Price + ($Value)", 10, 130},  {"Std Buy Price - (%Value)", 10, 108},
-        {"Std Buy Price + (%Value)", 10, 132},  {"Fixed Price ($Value)", 12.5, 12.5},
-        {"Last Cost - ($Value)", 10, 100},      {"Last Cost + ($Value)", 10, 120},
-        {"Last Cost - (%Value)", 10, 99},       {"Last Cost + (%Value)", 10, 121},
-        {"Avg Cost- ($Value)", 10, 95},         {"Avg Cost + ($Value)", 10, 115},
-        {"Avg Cost - (%Value)", 10, 94.5},      {"Avg Cost + (%Value)", 10, 115.5},
-        {"Std Cost - ($Value)", 10, 90},        {"Std Cost + ($Value)", 10, 110},
-        {"Std Cost - (%Value)", 10, 90},        {"Std Cost + (%Value)", 10, 110},
+        {"Std Sell Price", "10", "200"},           {"Std Sell Price - ($Value)", "10", "190"},
+        {"Std Sell Price + ($Value)", "10", "210"}, {"Std Sell Price - (%Value)", "10", "180"},
+        {"Std Sell Price + (%Value)", "10", "220"}, {"Std Buy Price - ($Value)", "10", "110"},
+        {"Std Buy Price + ($Value)", "10", "130"},  {"Std Buy Price - (%Value)", "10", "108"},
+        {"Std Buy Price + (%Value)", "10", "132"},  {"Fixed Price ($Value)", "12.5", "12.5"},
+        {"Last Cost - ($Value)", "10", "100"},      {"Last Cost + ($Value)", "10", "120"},
+        {"Last Cost - (%Value)", "10", "99"},       {"Last Cost + (%Value)", "10", "121"},
+        {"Avg Cost- ($Value)", "10", "95"},         {"Avg Cost + ($Value)", "10", "115"},
+        {"Avg Cost - (%Value)", "10", "94.5"},      {"Avg Cost + (%Value)", "10", "115.5"},
+        {"Std Cost - ($Value)", "10", "90"},        {"Std Cost + ($Value)", "10", "110"},
+        {"Std Cost - (%Value)", "10", "90"},        {"Std Cost + (%Value)", "10", "110"},
         // Not among the names: no price.
-        {"Avg Cost - ($Value)", 10, 0},         {"", 10, 0},
-        {"Cost Plus", 10, 0},
+        {"Avg Cost - ($Value)", "10", "0"},         {"", "10", "0"},
+        {"Cost Plus", "10", "0"},
         // The names are matched as stored, letter case included.
-        {"avg cost- ($value)", 10, 0},          {"STD SELL PRICE", 10, 0},
-        {"Fixed price ($Value)", 12.5, 0},
+        {"avg cost- ($value)", "10", "0"},          {"STD SELL PRICE", "10", "0"},
+        {"Fixed price ($Value)", "12.5", "0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.method);
-        SellPriceRule rule{QString::fromLatin1(c.method), c.factor, {}};
-        EXPECT_DOUBLE_EQ(CalculateSellRowPrices(rule, bases, 0.01, RoundStyle::Standard).UnitPrice, c.unit);
-        if (c.unit != 0)
-            EXPECT_DOUBLE_EQ(ApplyPriceRule(rule.CalculationMethod, c.factor, bases.of(PriceMethodBase(PriceMethodIndex(rule.CalculationMethod)))),
-                             c.unit);
+        SellPriceRule rule{QString::fromLatin1(c.method), money(c.factor), {}};
+        EXPECT_EQ(CalculateSellRowPrices(rule, bases, cent, RoundStyle::Standard).UnitPrice, money(c.unit));
+        if (!money(c.unit).isZero())
+            EXPECT_EQ(ApplyPriceRule(rule.CalculationMethod, rule.PriceFactor,
+                                     bases.of(PriceMethodBase(PriceMethodIndex(rule.CalculationMethod)))),
+                      money(c.unit));
     }
     EXPECT_EQ(ItemPriceCalculationMethods().size(), 22);
     EXPECT_EQ(PriceMethodIndex(QStringLiteral("Avg Cost- ($Value)")), 14);
@@ -74,18 +83,18 @@ TEST(ItemPriceArithmetic, EveryMethodAndBreakGivesItsUnitPrice)
     // fixed price the break's own price, as it is; a quantity of 0 or less
     // gives none.
     SellPriceRule discount{QStringLiteral("Std Sell Price - (%Value)"), 10, {{{5, 20}, {0, 30}, {-1, 30}, {50, 33.3333}, {100, 100}}}};
-    SellRowPrices p = CalculateSellRowPrices(discount, bases, 0.01, RoundStyle::Standard);
-    EXPECT_DOUBLE_EQ(p.UnitPrice, 180);
-    EXPECT_DOUBLE_EQ(*p.BreakPrices[0], 144);
+    SellRowPrices p = CalculateSellRowPrices(discount, bases, cent, RoundStyle::Standard);
+    EXPECT_EQ(p.UnitPrice, money("180"));
+    EXPECT_EQ(*p.BreakPrices[0], money("144"));
     EXPECT_FALSE(p.BreakPrices[1]);
     EXPECT_FALSE(p.BreakPrices[2]);
-    EXPECT_DOUBLE_EQ(*p.BreakPrices[3], 120);
-    EXPECT_DOUBLE_EQ(*p.BreakPrices[4], 0);
+    EXPECT_EQ(*p.BreakPrices[3], money("120"));
+    EXPECT_EQ(*p.BreakPrices[4], money("0"));
 
-    SellPriceRule fixed{kFixedPriceMethod, 12.5, {{{10, 11.123456}}}};
-    p = CalculateSellRowPrices(fixed, bases, 0.25, RoundStyle::Up);
-    EXPECT_DOUBLE_EQ(p.UnitPrice, 12.5);
-    EXPECT_DOUBLE_EQ(*p.BreakPrices[0], 11.123456);
+    SellPriceRule fixed{kFixedPriceMethod, money("12.5"), {{{10, 11.123456}}}};
+    p = CalculateSellRowPrices(fixed, bases, money("0.25"), RoundStyle::Up);
+    EXPECT_EQ(p.UnitPrice, money("12.5"));
+    EXPECT_EQ(*p.BreakPrices[0], money("11.123456"));
 
     // "$ Value" for the amounts, "% Value" for percentages and unknown names.
     for (int i = -1; i < 22; ++i) {
@@ -98,31 +107,31 @@ TEST(ItemPriceArithmetic, RoundingToTheNearestAmount)
 {
     struct Case {
         RoundStyle style;
-        double step;
-        double price;
-        double rounded;
+        const char *step;
+        const char *price;
+        const char *rounded;
     };
     const Case cases[] = {
-        {RoundStyle::Up, 0.05, 12.01, 12.05},
-        {RoundStyle::Up, 0.05, 12.05, 12.05},
-        {RoundStyle::Up, 0.01, 180, 180},
-        {RoundStyle::Down, 0.05, 12.04, 12.0},
-        {RoundStyle::Down, 0.1, 0.3, 0.3},
-        {RoundStyle::Standard, 0.05, 12.02, 12.0},
-        {RoundStyle::Standard, 0.05, 12.025, 12.05},
-        {RoundStyle::Standard, 0.01, 0.125, 0.13},
-        {RoundStyle::Standard, 1.0, 2.5, 3.0},
-        {RoundStyle::Standard, 0.01, -12.345, -12.35},
-        {RoundStyle::Standard, 0.000001, 1.2345674, 1.234567},
+        {RoundStyle::Up, "0.05", "12.01", "12.05"},
+        {RoundStyle::Up, "0.05", "12.05", "12.05"},
+        {RoundStyle::Up, "0.01", "180", "180"},
+        {RoundStyle::Down, "0.05", "12.04", "12.0"},
+        {RoundStyle::Down, "0.1", "0.3", "0.3"},
+        {RoundStyle::Standard, "0.05", "12.02", "12.0"},
+        {RoundStyle::Standard, "0.05", "12.025", "12.05"},
+        {RoundStyle::Standard, "0.01", "0.125", "0.13"},
+        {RoundStyle::Standard, "1.0", "2.5", "3.0"},
+        {RoundStyle::Standard, "0.01", "-12.345", "-12.35"},
+        {RoundStyle::Standard, "0.000001", "1.2345674", "1.234567"},
         // No step, or a fine step on a large price: to the cent.
-        {RoundStyle::Standard, 0, 12.345, 12.35},
-        {RoundStyle::Standard, 0.001, 900000.1234, 900000.12},
-        {RoundStyle::Standard, 0.001, 799999.1234, 799999.123},
-        {RoundStyle::None, 0.05, 12.02, 12.02},
+        {RoundStyle::Standard, "0", "12.345", "12.35"},
+        {RoundStyle::Standard, "0.001", "900000.1234", "900000.12"},
+        {RoundStyle::Standard, "0.001", "799999.1234", "799999.123"},
+        {RoundStyle::None, "0.05", "12.02", "12.02"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 by %2").arg(c.price).arg(c.step).toStdString());
-        EXPECT_DOUBLE_EQ(RoundPriceToNearest(c.step, c.price, c.style), c.rounded);
+        SCOPED_TRACE(std::string(c.price) + " by " + c.step);
+        EXPECT_EQ(RoundPriceToNearest(money(c.step), money(c.price), c.style), money(c.rounded));
     }
     EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Up")), RoundStyle::Up);
     EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Down")), RoundStyle::Down);
@@ -130,9 +139,10 @@ TEST(ItemPriceArithmetic, RoundingToTheNearestAmount)
     EXPECT_EQ(RoundStyleOf(QStringLiteral("round up")), RoundStyle::Up);
     EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Upwards")), RoundStyle::None);
 
-    for (const auto &[decimals, amount] : {std::pair{2, 0.01}, std::pair{3, 0.001}, std::pair{4, 0.0001},
-                                           std::pair{5, 0.00001}, std::pair{6, 0.000001}, std::pair{0, 0.01}})
-        EXPECT_DOUBLE_EQ(GetDefaultNearestAmount(decimals), amount) << decimals;
+    for (const auto &[decimals, amount] : {std::pair{2, "0.01"}, std::pair{3, "0.001"}, std::pair{4, "0.0001"},
+                                           std::pair{5, "0.00001"}, std::pair{6, "0.000001"}, std::pair{0, "0.01"},
+                                           std::pair{7, "0.01"}})
+        EXPECT_EQ(GetDefaultNearestAmount(decimals).toString(), QString::fromLatin1(amount)) << decimals;
 
     EXPECT_DOUBLE_EQ(*StandardMarginPercent(200, 120), 40);
     EXPECT_DOUBLE_EQ(*StandardMarginPercent(3, 2), 33.33);
@@ -746,11 +756,38 @@ TEST_F(PricingTest, TaxOfTheItemsTaxGroup)
     exec(QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
                         "values ('LOCAL', 'STD', 'ZERO', '2999-01-01')"));
     exec(QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE) values ('EXPORT', 'STD', 'ZERO')"));
-    EXPECT_NEAR(ReturnPriceWithTax(QStringLiteral("Nett"), QStringLiteral("STD"), 100), 115, 1e-9);
-    EXPECT_NEAR(ReturnPriceWithTax(QStringLiteral("IncTax"), QStringLiteral("std"), 115), 100, 1e-9);
-    // A group the matrix does not know takes the company's default code.
-    EXPECT_NEAR(ReturnPriceWithTax(QStringLiteral("Nett"), QStringLiteral("NONE"), 100), 100, 1e-9);
-    EXPECT_NEAR(ReturnPriceWithTax(QStringLiteral("Other"), QStringLiteral("STD"), 100), 100, 1e-9);
+    // The prices go in and come back exact, at the four decimals the
+    // procedure works in; the tax in force today is GST at 15 %.
+    struct Case {
+        const char *direction, *group;
+        db::Money price;
+        const char *expected;
+    };
+    const db::Money tenth = db::Money::parse(QStringLiteral("0.1")), fifth = db::Money::parse(QStringLiteral("0.2"));
+    const Case cases[] = {
+        {"Nett", "STD", 100, "115.0000"},
+        {"IncTax", "std", 115, "100.0000"},
+        {"Nett", "STD", db::Money::parse(QStringLiteral("10.00")), "11.5000"},
+        {"IncTax", "STD", db::Money::parse(QStringLiteral("11.50")), "10.0000"},
+        // 0.1 + 0.2 is 0.3 here, not 0.30000000000000004; with tax 0.345,
+        // which a double holds only as 0.34499999999999997.
+        {"Nett", "STD", tenth + fifth, "0.3450"},
+        {"IncTax", "STD", db::Money::parse(QStringLiteral("0.345")), "0.3000"},
+        // 10.01 / 1.15 is 8.704347..., four decimals kept.
+        {"IncTax", "STD", db::Money::parse(QStringLiteral("10.01")), "8.7043"},
+        // A group the matrix does not know takes the company's default code.
+        {"Nett", "NONE", 100, "100.0000"},
+        {"Other", "STD", 100, "100.0000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.direction) + " " + c.price.toString().toStdString());
+        const db::Money r = ReturnPriceWithTax(QString::fromLatin1(c.direction), QString::fromLatin1(c.group), c.price);
+        EXPECT_EQ(r.toString(), QString::fromLatin1(c.expected));
+    }
+    // Rounded to cents the exact 0.345 is 0.35, half away from zero.
+    EXPECT_EQ(db::roundToCurrency(ReturnPriceWithTax(QStringLiteral("Nett"), QStringLiteral("STD"), tenth + fifth), 2)
+                  .toString(),
+              QStringLiteral("0.35"));
 }
 
 } // namespace

@@ -90,6 +90,20 @@ TEST_F(PriceEngineTest, BlankCodesUnknownTypesAndLevelFallbacks)
     EXPECT_EQ(l.DiscountAmount.toString(), QStringLiteral("6.00"));
     EXPECT_EQ(l.ExtendedTotal.toString(), QStringLiteral("28.80"));
 
+    // Each extended amount is rounded to the currency before the total
+    // adds them: 4.108 x 3 is 12.324, nett 12.32; its 20 % tax 2.4648 is
+    // 2.46; the total 14.78 (the unrounded 14.7888 would have made 14.79).
+    l = bolt("EA", 3);
+    l.CodeType = QStringLiteral("Something Else");
+    l.Code.clear();
+    l.CustomerPrice = d("4.108");
+    l.NetUnitPrice = d("4.108");
+    PriceLineDetails(l);
+    EXPECT_EQ(l.ExtendedPrice.toString(), QStringLiteral("12.32"));
+    EXPECT_EQ(l.UnitTax, d("0.8216"));
+    EXPECT_EQ(l.ExtendedTax.toString(), QStringLiteral("2.46"));
+    EXPECT_EQ(l.ExtendedTotal.toString(), QStringLiteral("14.78"));
+
     // The code type is matched without regard to case; an order level the
     // code has no row at falls back to the customer's level.
     l = bolt("EA", 24);
@@ -140,10 +154,9 @@ TEST_F(PriceEngineTest, RulesAndRounding)
     // 44 + 25 % would be 55.
     const QString rule = QStringLiteral("Std Cost + (%Value)");
     EXPECT_EQ(ApplyPriceRule(rule, Decimal(44), Decimal(25)), Decimal(36));
-    EXPECT_DOUBLE_EQ(ApplyPriceRule(rule, 44.0, 25.0), 36.0);
     ItemPriceBases bases;
     bases.StandardCost = 25;
-    EXPECT_DOUBLE_EQ(CalculateSellRowPrices({rule, 44, {}}, bases, 0.01, RoundStyle::Standard).UnitPrice, 36.0);
+    EXPECT_EQ(CalculateSellRowPrices({rule, 44, {}}, bases, d("0.01"), RoundStyle::Standard).UnitPrice, Decimal(36));
     EXPECT_EQ(GetPriceRuleBaseValue(QStringLiteral("BOLT-M8"), true, rule), Decimal(25));
     Decimal standard, list, discount;
     EXPECT_EQ(GetItemSellPrice(standard, list, discount, QString(), QStringLiteral("BOLT-M8"), QStringLiteral("EA"),
@@ -153,10 +166,26 @@ TEST_F(PriceEngineTest, RulesAndRounding)
                                    QStringLiteral("BOLT-M8"), 1, true, QString()),
               Decimal(36));
 
+    // Rounding at a digit: up goes towards plus infinity, to-nearest sends
+    // a half to the even neighbour; a value on a multiple stays.
+    struct DigitCase {
+        bool up;
+        int digit;
+        const char *value, *expected;
+    };
+    const DigitCase digitCases[] = {
+        {true, -2, "1.231", "1.24"},  {true, -2, "1.24", "1.24"},   {true, -2, "-1.239", "-1.23"},
+        {true, 1, "41", "50"},        {true, 0, "0.0001", "1"},     {false, -2, "0.125", "0.12"},
+        {false, -2, "0.375", "0.38"}, {false, -2, "-0.125", "-0.12"}, {false, -2, "0.1251", "0.13"},
+        {false, 0, "2.5", "2"},       {false, 0, "3.5", "4"},       {false, 1, "15", "20"},
+        {false, 1, "25", "20"},
+    };
     const int mode = std::fegetround();
-    EXPECT_DOUBLE_EQ(RoundUpToDigits(-2, 1.231), 1.24);
-    EXPECT_DOUBLE_EQ(RoundToDigits(-2, 0.125), 0.12);
-    EXPECT_DOUBLE_EQ(RoundToDigits(-2, 0.375), 0.38);
+    for (const DigitCase &c : digitCases) {
+        SCOPED_TRACE(std::string(c.up ? "up " : "nearest ") + c.value);
+        const Decimal r = c.up ? RoundUpToDigits(c.digit, d(c.value)) : RoundToDigits(c.digit, d(c.value));
+        EXPECT_EQ(r.toString(), QString::fromLatin1(c.expected));
+    }
     EXPECT_EQ(std::fegetround(), mode);
 }
 

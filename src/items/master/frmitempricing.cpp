@@ -8,6 +8,7 @@
 #include "core/maindm.h"
 #include "core/screenregistry.h"
 #include "items/itemservices.h"
+#include "items/pricing/pricereads.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/enablingrules.h"
@@ -49,9 +50,11 @@ ui::TGridColumn *addLookupColumn(ui::TGridDBTableView *view, const QString &fiel
     return c;
 }
 
-QVariant optionalValue(const std::optional<double> &v)
+// A calculated price as the cell shows it: exact, without the trailing
+// zeros of the rounding amount's six decimals (12.5, not 12.500000).
+QVariant priceValue(const std::optional<db::Money> &v)
 {
-    return v ? QVariant(*v) : QVariant();
+    return v ? QVariant::fromValue(v->normalized()) : QVariant();
 }
 
 } // namespace
@@ -150,7 +153,7 @@ void TfrmItemPricing::buildSellGrid()
         }
     };
     ui::TGridColumn *unit = addColumn(DBViewSell, QStringLiteral("UnitPrice"), QStringLiteral("Unit Price"));
-    unit->calculatedValue = [this](int row) -> QVariant { return sellRowPrices(row).UnitPrice; };
+    unit->calculatedValue = [this](int row) -> QVariant { return priceValue(sellRowPrices(row).UnitPrice); };
     for (int i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
         addColumn(DBViewSell, QStringLiteral("BREAK%1QTY").arg(n), QStringLiteral("Qty %1 ( >)").arg(n), 70);
@@ -158,7 +161,7 @@ void TfrmItemPricing::buildSellGrid()
         ui::TGridColumn *price =
             addColumn(DBViewSell, QStringLiteral("UnitPrice%1").arg(n), QStringLiteral("Unit Price %1").arg(n));
         price->calculatedValue = [this, i](int row) -> QVariant {
-            return optionalValue(sellRowPrices(row).BreakPrices[i]);
+            return priceValue(sellRowPrices(row).BreakPrices[i]);
         };
     }
     DBViewSell->setDataSet(qryItemSell_);
@@ -411,10 +414,10 @@ void TfrmItemPricing::pricePageChanged()
 SellRowPrices TfrmItemPricing::sellRowPrices(int Row) const
 {
     ItemPriceBases bases;
-    double nearest = 0;
+    db::Money nearest;
     if (qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0) {
         bases = ItemPriceBasesOf(*qryMasterEntry_);
-        nearest = qryMasterEntry_->fieldByName(kNearestAmount).asDouble();
+        nearest = pricing::decimalOf(qryMasterEntry_->fieldByName(kNearestAmount).value());
     }
     return CalculateSellRowPrices(SellPriceRuleAt(*qryItemSell_, Row), bases, nearest, m_roundStyle);
 }
@@ -522,7 +525,7 @@ void TfrmItemPricing::giveDefaultRoundingAmount()
     if (qryMasterEntry_->fieldByName(kNearestAmount).asDouble() != 0)
         return;
     common::EnsureDataSetEditing(*qryMasterEntry_);
-    qryMasterEntry_->fieldByName(kNearestAmount).setValue(GetDefaultNearestAmount());
+    qryMasterEntry_->fieldByName(kNearestAmount).setValue(QVariant::fromValue(GetDefaultNearestAmount()));
     common::PostDataSetWithRetry(*qryMasterEntry_);
 }
 

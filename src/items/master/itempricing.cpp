@@ -5,6 +5,7 @@
 #include "common/textutil.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
+#include "items/pricing/pricereads.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -112,7 +113,7 @@ bool PriceMethodValueIsAmount(int MethodIndex)
     return s == Step::Base || s == Step::MinusAmount || s == Step::PlusAmount || s == Step::Factor;
 }
 
-double ItemPriceBases::of(PriceBase Base) const
+db::Money ItemPriceBases::of(PriceBase Base) const
 {
     switch (Base) {
     case PriceBase::StdSellPrice: return StdSellPrice;
@@ -129,11 +130,6 @@ db::Money ApplyPriceRule(const QString &RuleName, const db::Decimal &Factor, con
 {
     const int i = PriceMethodIndex(RuleName);
     return i < 0 ? db::Money(0) : applyStep(kMethods[i].step, Factor, BaseValue);
-}
-
-double ApplyPriceRule(const QString &RuleName, double Factor, double BaseValue)
-{
-    return ApplyPriceRule(RuleName, exact(Factor), exact(BaseValue)).toDouble();
 }
 
 RoundStyle RoundStyleOf(const QString &Text)
@@ -192,17 +188,7 @@ db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price, Rou
     }
 }
 
-double RoundPriceToNearest(double Step, double Price, RoundStyle Style)
-{
-    return RoundPriceToNearest(exact(Step), exact(Price), Style).toDouble();
-}
-
 db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price)
-{
-    return RoundPriceToNearest(Step, Price, RoundStyleOf(CompanyRoundStyle()));
-}
-
-double RoundPriceToNearest(double Step, double Price)
 {
     return RoundPriceToNearest(Step, Price, RoundStyleOf(CompanyRoundStyle()));
 }
@@ -217,44 +203,38 @@ const QStringList &RoundToNearestAmounts()
     return amounts;
 }
 
-double GetDefaultNearestAmount(int CurrencyDecimals)
+db::Money GetDefaultNearestAmount(int CurrencyDecimals)
 {
-    switch (CurrencyDecimals) {
-    case 3: return 0.001;
-    case 4: return 0.0001;
-    case 5: return 0.00001;
-    case 6: return 0.000001;
-    default: return 0.01;
-    }
+    // One unit of the last decimal: 0.001 for three decimals.
+    return CurrencyDecimals >= 3 && CurrencyDecimals <= 6 ? db::Money(1, CurrencyDecimals) : db::Money(1, 2);
 }
 
-double GetDefaultNearestAmount()
+db::Money GetDefaultNearestAmount()
 {
     return GetDefaultNearestAmount(common::NumberOfDecimalPlaces());
 }
 
-SellRowPrices CalculateSellRowPrices(const SellPriceRule &Rule, const ItemPriceBases &Bases, double NearestAmount,
-                                     RoundStyle Style)
+SellRowPrices CalculateSellRowPrices(const SellPriceRule &Rule, const ItemPriceBases &Bases,
+                                     const db::Money &NearestAmount, RoundStyle Style)
 {
     SellRowPrices p;
     const int method = PriceMethodIndex(Rule.CalculationMethod);
-    const db::Money step = exact(NearestAmount);
+    const db::Money &step = NearestAmount;
     const db::Money raw = method < 0 ? db::Money(0)
-                                     : applyStep(kMethods[method].step, exact(Rule.PriceFactor),
-                                                 exact(Bases.of(kMethods[method].base)));
+                                     : applyStep(kMethods[method].step, Rule.PriceFactor, Bases.of(kMethods[method].base));
     const db::Money unit = RoundPriceToNearest(step, raw, Style);
-    p.UnitPrice = unit.toDouble();
+    p.UnitPrice = unit;
     const bool fixed = method >= 0 && kMethods[method].step == Step::Factor;
     for (int i = 0; i < int(Rule.Breaks.size()); ++i) {
         const PriceBreak &b = Rule.Breaks[i];
         if (b.Qty <= 0)
             continue;
         if (fixed) {
-            p.BreakPrices[i] = b.Percent;
+            p.BreakPrices[i] = exact(b.Percent);
             continue;
         }
         const db::Money off = unit * exact(b.Percent) / db::Decimal(100);
-        p.BreakPrices[i] = RoundPriceToNearest(step, unit - off, Style).toDouble();
+        p.BreakPrices[i] = RoundPriceToNearest(step, unit - off, Style);
     }
     return p;
 }
@@ -263,7 +243,7 @@ SellPriceRule SellPriceRuleAt(const db::DataSet &Prices, int Row)
 {
     SellPriceRule rule;
     rule.CalculationMethod = Prices.valueAt(Row, QStringLiteral("CALCULATIONMETHOD")).toString();
-    rule.PriceFactor = numberAt(Prices, Row, QStringLiteral("PRICEFACTOR"));
+    rule.PriceFactor = pricing::decimalOf(Prices.valueAt(Row, QStringLiteral("PRICEFACTOR")));
     for (int i = 0; i < int(rule.Breaks.size()); ++i) {
         const QString n = QString::number(i + 1);
         rule.Breaks[i].Qty = numberAt(Prices, Row, QStringLiteral("BREAK%1QTY").arg(n));
@@ -277,20 +257,22 @@ ItemPriceBases ItemPriceBasesOf(db::DataSet &Item)
     ItemPriceBases b;
     if (!Item.isActive() || Item.recNo() < 0)
         return b;
-    b.StdSellPrice = Item.fieldByName(QStringLiteral("STDSELLPRICE")).asDouble();
-    b.StdBuyPrice = Item.fieldByName(QStringLiteral("STDBUYPRICE")).asDouble();
-    b.LastCost = Item.fieldByName(QStringLiteral("LASTCOST")).asDouble();
-    b.AverageCost = Item.fieldByName(QStringLiteral("AVERAGECOST")).asDouble();
-    b.StandardCost = Item.fieldByName(QStringLiteral("STANDARDCOST")).asDouble();
+    const auto money = [&Item](const char *field) {
+        return pricing::decimalOf(Item.fieldByName(QLatin1String(field)).value());
+    };
+    b.StdSellPrice = money("STDSELLPRICE");
+    b.StdBuyPrice = money("STDBUYPRICE");
+    b.LastCost = money("LASTCOST");
+    b.AverageCost = money("AVERAGECOST");
+    b.StandardCost = money("STANDARDCOST");
     return b;
 }
 
-std::optional<double> StandardMarginPercent(double StdSellPrice, double StdBuyPrice)
+std::optional<double> StandardMarginPercent(const db::Money &StdSellPrice, const db::Money &StdBuyPrice)
 {
-    const db::Money sell = exact(StdSellPrice);
-    if (sell.isZero())
+    if (StdSellPrice.isZero())
         return std::nullopt;
-    return ((sell - exact(StdBuyPrice)) * db::Decimal(100) / sell).rounded(2).toDouble();
+    return ((StdSellPrice - StdBuyPrice) * db::Decimal(100) / StdSellPrice).rounded(2).toDouble();
 }
 
 void CheckSellPriceRow(db::DataSet &Row)

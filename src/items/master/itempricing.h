@@ -66,22 +66,20 @@ bool PriceMethodValueIsAmount(int MethodIndex);
 // The standard prices and costs of an item (ITEMMASTER), the bases of its
 // price-level rules.
 struct ItemPriceBases {
-    double StdSellPrice = 0;
-    double StdBuyPrice = 0;
-    double LastCost = 0;
-    double AverageCost = 0;
-    double StandardCost = 0;
-    double of(PriceBase Base) const;
+    db::Money StdSellPrice;
+    db::Money StdBuyPrice;
+    db::Money LastCost;
+    db::Money AverageCost;
+    db::Money StandardCost;
+    db::Money of(PriceBase Base) const;
 };
 
 // The price a method gives from a base value: "Std Sell Price" the base,
 // the "- ($Value)" methods base - Factor, "+ ($Value)" base + Factor,
 // "- (%Value)" base - base x Factor / 100, "+ (%Value)" base + base x
 // Factor / 100, "Fixed Price ($Value)" the factor; 0 for any other name.
-// Worked out exactly; the double form reads its figures as the decimals
-// they were typed as.
+// Worked out exactly.
 db::Money ApplyPriceRule(const QString &RuleName, const db::Decimal &Factor, const db::Money &BaseValue);
-double ApplyPriceRule(const QString &RuleName, double Factor, double BaseValue);
 
 // --- rounding
 
@@ -98,10 +96,8 @@ QString CompanyRoundStyle();
 // Step of 0 is 0.01, and so is a Step below 0.01 for prices above 800,000
 // or below -800,000. Style None leaves the price as it is.
 db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price, RoundStyle Style);
-double RoundPriceToNearest(double Step, double Price, RoundStyle Style);
 // The same by the company's rounding style.
 db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price);
-double RoundPriceToNearest(double Step, double Price);
 
 // The rounding amounts an item may have, as the rounding drop-downs offer
 // them.
@@ -109,11 +105,13 @@ const QStringList &RoundToNearestAmounts();
 // The rounding amount a new price row gives an item that has none: 0.001,
 // 0.0001, 0.00001 or 0.000001 for money of 3, 4, 5 or 6 decimals, else
 // 0.01. The second form uses the company's decimal places.
-double GetDefaultNearestAmount(int CurrencyDecimals);
-double GetDefaultNearestAmount();
+db::Money GetDefaultNearestAmount(int CurrencyDecimals);
+db::Money GetDefaultNearestAmount();
 
 // --- the figures of a sell-price row
 
+// A quantity break: its quantity and the percentage off (under "Fixed
+// Price ($Value)" the break's price itself), as the row keeps them.
 struct PriceBreak {
     double Qty = 0;
     double Percent = 0;
@@ -121,14 +119,15 @@ struct PriceBreak {
 
 struct SellPriceRule {
     QString CalculationMethod;
-    double PriceFactor = 0;
+    // An amount or a percentage by the method, exact as it was typed.
+    db::Decimal PriceFactor;
     std::array<PriceBreak, 5> Breaks{};
 };
 
 struct SellRowPrices {
-    double UnitPrice = 0;
+    db::Money UnitPrice;
     // Empty for a break whose quantity is 0 or less.
-    std::array<std::optional<double>, 5> BreakPrices{};
+    std::array<std::optional<db::Money>, 5> BreakPrices{};
 };
 
 // The unit price of a row (its method applied to its base, 0 for an
@@ -136,8 +135,8 @@ struct SellRowPrices {
 // quantity above 0: the break's percentage taken as the price itself
 // (unrounded) under "Fixed Price ($Value)", else the unit price less that
 // percentage, rounded.
-SellRowPrices CalculateSellRowPrices(const SellPriceRule &Rule, const ItemPriceBases &Bases, double NearestAmount,
-                                     RoundStyle Style);
+SellRowPrices CalculateSellRowPrices(const SellPriceRule &Rule, const ItemPriceBases &Bases,
+                                     const db::Money &NearestAmount, RoundStyle Style);
 
 // The row's rule read from a dataset of sell prices (CALCULATIONMETHOD,
 // PRICEFACTOR, BREAKnQTY, BREAKnPERCENT), of any record.
@@ -147,7 +146,7 @@ ItemPriceBases ItemPriceBasesOf(db::DataSet &Item);
 
 // (STDSELLPRICE - STDBUYPRICE) / STDSELLPRICE x 100 to 2 decimals; none
 // when the sell price is 0.
-std::optional<double> StandardMarginPercent(double StdSellPrice, double StdBuyPrice);
+std::optional<double> StandardMarginPercent(const db::Money &StdSellPrice, const db::Money &StdBuyPrice);
 
 // --- rules of the rows the pricing screens keep
 

@@ -538,11 +538,13 @@ void PriceLineDetails(PriceLine &Line)
     w.NetUnitPrice = out.fromBase(w.NetUnitPrice);
     w.StandardPrice = out.fromBase(w.StandardPrice);
 
-    w.ExtendedPrice = w.NetUnitPrice.multipliedBy(w.Quantity, 2);
-    w.DiscountAmount = (w.CustomerPrice - w.NetUnitPrice).multipliedBy(w.Quantity, 2);
+    // Each extended amount is rounded to the currency on its own, and the
+    // total is the sum of the rounded nett and tax, as the line shows them.
+    w.ExtendedPrice = db::extendedAmount(w.NetUnitPrice, w.Quantity, kLineAmountDecimals);
+    w.DiscountAmount = db::extendedAmount(w.CustomerPrice - w.NetUnitPrice, w.Quantity, kLineAmountDecimals);
     w.UnitTax = quotient(product(facts.taxRate, w.NetUnitPrice), kHundred);
-    w.ExtendedTax = w.UnitTax.multipliedBy(w.Quantity, 2);
-    w.ExtendedTotal = (w.ExtendedPrice + w.ExtendedTax).rounded(2);
+    w.ExtendedTax = db::extendedAmount(w.UnitTax, w.Quantity, kLineAmountDecimals);
+    w.ExtendedTotal = db::roundToCurrency(w.ExtendedPrice + w.ExtendedTax, kLineAmountDecimals);
     Line = w;
 }
 

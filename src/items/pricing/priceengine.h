@@ -24,6 +24,11 @@ namespace items {
 // The six code types of priced lines, in the order the engine numbers them.
 const QStringList &PriceCodeTypes();
 
+// The decimals of a line's extended amounts (EXTENDEDNETTPRICE,
+// DISCOUNTAMOUNT, EXTENDEDTAX, EXTENDEDTOTALPRICE are CURRENCY_2DEC): each
+// is rounded to them (db::roundToCurrency) before anything sums it.
+constexpr int kLineAmountDecimals = 2;
+
 // One line's figures: what the caller passes in and what the engine hands
 // back. The field comments name the columns a sales order line passes.
 struct PriceLine {
@@ -144,9 +149,10 @@ const QStringList &CataloguePriceRuleNames();
 // A value rounded at a decimal position (Digit -2: two decimals, 1: tens):
 // up towards plus infinity, or to the nearest with halves to the even
 // neighbour. Worked out on decimals, so the processor's rounding mode is
-// never touched.
-double RoundUpToDigits(int Digit, double Value);
-double RoundToDigits(int Digit, double Value);
+// never touched. The result carries the position's decimals (none for tens):
+// RoundToDigits(-2, 0.125) is 0.12, RoundUpToDigits(1, 41) is 50.
+db::Decimal RoundUpToDigits(int Digit, const db::Decimal &Value);
+db::Decimal RoundToDigits(int Digit, const db::Decimal &Value);
 
 // --- quantity discounts, user rules and order re-pricing
 

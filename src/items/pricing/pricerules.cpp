@@ -88,25 +88,24 @@ db::Money GetCataloguePriceRuleBaseValue(const QString &Code, const QString &Rul
                       {{QStringLiteral("NO"), CatalogueNo}, {QStringLiteral("CODE"), Code}});
 }
 
-double RoundUpToDigits(int Digit, double Value)
+db::Decimal RoundUpToDigits(int Digit, const db::Decimal &Value)
 {
-    return db::Decimal::fromDouble(Value).roundedToStep(digitStep(Digit), db::Rounding::Up).toDouble();
+    return Value.roundedToStep(digitStep(Digit), db::Rounding::Up);
 }
 
-double RoundToDigits(int Digit, double Value)
+db::Decimal RoundToDigits(int Digit, const db::Decimal &Value)
 {
-    const db::Decimal v = db::Decimal::fromDouble(Value);
     const db::Decimal step = digitStep(Digit);
-    const db::Decimal below = v.roundedToStep(step, db::Rounding::Down);
-    const db::Decimal twice = (v - below) * db::Decimal(2);
+    const db::Decimal below = Value.roundedToStep(step, db::Rounding::Down);
+    const db::Decimal twice = (Value - below) * db::Decimal(2);
     if (twice < step)
-        return below.toDouble();
+        return below;
     const db::Decimal above = below + step;
     if (twice > step)
-        return above.toDouble();
+        return above;
     // A half goes to the even neighbour.
     const qint64 multiple = below.dividedBy(step, 0).scaledValue();
-    return (multiple % 2 == 0 ? below : above).toDouble();
+    return multiple % 2 == 0 ? below : above;
 }
 
 db::Decimal GetQuantityDiscount(const QString &PartyKind, const QString &Party, const QString &CodeKind,

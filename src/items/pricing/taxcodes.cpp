@@ -89,11 +89,12 @@ void GetDefaultSalesTaxCode(const QString &Code, int CodeKind, QString &TaxCode,
                             productTaxGroup(Code, CodeKind, CatalogueNo));
 }
 
-double ReturnPriceWithTax(const QString &Direction, const QString &TaxGroup, double Price)
+db::Money ReturnPriceWithTax(const QString &Direction, const QString &TaxGroup, const db::Money &Price)
 {
     const QVariantMap out = db::executeProcedure(pricing::priceDatabase(), QStringLiteral("RETURN_PRICEWITHTAX"),
-                                                 {Direction, Price, TaxGroup}, pricing::priceTransaction());
-    return out.value(QStringLiteral("THERETURNEDPRICE")).toDouble();
+                                                 {Direction, QVariant::fromValue(Price), TaxGroup},
+                                                 pricing::priceTransaction());
+    return pricing::decimalOf(out.value(QStringLiteral("THERETURNEDPRICE")));
 }
 
 } // namespace items

@@ -2,6 +2,8 @@
 // The tax code of a document line from the tax matrix, and prices with or
 // without the tax of a product tax group.
 
+#include "platform/db/decimal.h"
+
 #include <QString>
 
 namespace items {
@@ -26,7 +28,8 @@ void GetTaxCodeFromMatrix(const QString &Party, const QString &Code, int CodeKin
 void GetDefaultSalesTaxCode(const QString &Code, int CodeKind, QString &TaxCode, const QString &CatalogueNo);
 
 // RETURN_PRICEWITHTAX: Direction "Nett" gives the price with the tax of the
-// tax group's tax code added, "IncTax" the price with that tax taken off.
-double ReturnPriceWithTax(const QString &Direction, const QString &TaxGroup, double Price);
+// tax group's tax code added, "IncTax" the price with that tax taken off;
+// exact, to the four decimals of CURRENCY_4DEC the procedure works in.
+db::Money ReturnPriceWithTax(const QString &Direction, const QString &TaxGroup, const db::Money &Price);
 
 } // namespace items

@@ -453,6 +453,16 @@ std::strong_ordering Decimal::operator<=>(const Decimal &other) const
     return a < b ? std::strong_ordering::less : (a > b ? std::strong_ordering::greater : std::strong_ordering::equal);
 }
 
+Money roundToCurrency(const Money &amount, int currencyDecimals)
+{
+    return amount.rounded(currencyDecimals, Rounding::HalfAwayFromZero);
+}
+
+Money extendedAmount(const Money &unitAmount, const Decimal &quantity, int currencyDecimals)
+{
+    return unitAmount.multipliedBy(quantity, currencyDecimals, Rounding::HalfAwayFromZero);
+}
+
 void Decimal::registerMetaType()
 {
     static std::once_flag once;

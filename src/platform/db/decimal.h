@@ -128,6 +128,16 @@ private:
 // The name used for currency amounts, prices, costs and rates.
 using Money = Decimal;
 
+// An amount to the decimals of its currency, half away from zero (2.345 is
+// 2.35, -2.345 is -2.35). Every extended amount of a document line (price
+// times quantity, its tax, its total) is rounded by this before it is added
+// to anything, so that a document's total is the sum of the lines as they
+// show.
+Money roundToCurrency(const Money &amount, int currencyDecimals);
+// A unit amount times a quantity as a line's extended amount: the exact
+// product, rounded once by roundToCurrency.
+Money extendedAmount(const Money &unitAmount, const Decimal &quantity, int currencyDecimals);
+
 } // namespace db
 
 Q_DECLARE_METATYPE(db::Decimal)

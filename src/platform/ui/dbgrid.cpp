@@ -24,7 +24,10 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QListView>
+#include <QLocale>
 #include <QPaintEvent>
+
+#include <cmath>
 
 namespace ui {
 
@@ -100,6 +103,96 @@ double toNumber(const QVariant &v)
         return v.value<db::Decimal>().toDouble();
     return v.toDouble();
 }
+
+// A footer's summary of the values of a column. Exact decimals (NUMERIC
+// and DECIMAL fields, the currency domains) and whole numbers are summed
+// exactly, so that a thousand rows of 0.10 make 100.00 and not
+// 99.999999999998593; a column that holds a binary floating-point value (or
+// an exact sum past 18 digits) is summed in double.
+class ColumnSummary {
+public:
+    void add(const QVariant &v)
+    {
+        if (!isNumeric(v))
+            return;
+        const double d = toNumber(v);
+        m_dsum += d;
+        m_dlo = m_n == 0 ? d : qMin(m_dlo, d);
+        m_dhi = m_n == 0 ? d : qMax(m_dhi, d);
+        ++m_n;
+        if (!m_exact)
+            return;
+        db::Decimal x;
+        if (!exactOf(v, &x)) {
+            m_exact = false;
+            return;
+        }
+        try {
+            m_sum += x;
+        } catch (const db::DecimalOverflow &) {
+            m_exact = false;
+            return;
+        }
+        if (m_n == 1 || x < m_lo)
+            m_lo = x;
+        if (m_n == 1 || x > m_hi)
+            m_hi = x;
+    }
+
+    // The sum, lowest, highest or average of what was added; none (an
+    // invalid value) for the lowest, highest and average of no values.
+    QVariant result(SummaryKind kind) const
+    {
+        if (kind == SummaryKind::Count)
+            return m_n;
+        if (kind == SummaryKind::Sum)
+            return m_exact ? QVariant::fromValue(m_sum) : QVariant(m_dsum);
+        if (m_n == 0)
+            return QVariant();
+        switch (kind) {
+        case SummaryKind::Min: return m_exact ? QVariant::fromValue(m_lo) : QVariant(m_dlo);
+        case SummaryKind::Max: return m_exact ? QVariant::fromValue(m_hi) : QVariant(m_dhi);
+        case SummaryKind::Average: return average(m_exact ? QVariant::fromValue(m_sum) : QVariant(m_dsum), m_n);
+        default: return QVariant();
+        }
+    }
+
+    // A sum divided by a count: exact for an exact sum.
+    static QVariant average(const QVariant &sum, qint64 count)
+    {
+        if (count <= 0 || !isNumeric(sum))
+            return QVariant();
+        db::Decimal exact;
+        if (exactOf(sum, &exact)) {
+            try {
+                return QVariant::fromValue(exact / db::Decimal(count));
+            } catch (const db::DecimalOverflow &) {
+            }
+        }
+        return toNumber(sum) / double(count);
+    }
+
+private:
+    static bool exactOf(const QVariant &v, db::Decimal *out)
+    {
+        if (v.metaType() == QMetaType::fromType<db::Decimal>()) {
+            *out = v.value<db::Decimal>();
+            return true;
+        }
+        switch (v.metaType().id()) {
+        case QMetaType::Int: case QMetaType::Short: case QMetaType::UInt: case QMetaType::LongLong:
+            *out = db::Decimal(v.toLongLong());
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool m_exact = true;
+    qint64 m_n = 0;
+    db::Decimal m_sum, m_lo, m_hi;
+    double m_dsum = 0, m_dlo = 0, m_dhi = 0;
+};
 
 const QString kFilterCondition = QStringLiteral("GridFilter");
 const QString kFilterParam = QStringLiteral("TVGF");
@@ -876,20 +969,25 @@ QVariant TGridView::footerValue(const TGridColumn *column) const
             m_dbFooter.clear();
             m_dbFooterValid = true;
             QStringList exprs;
-            QList<const TGridColumn *> cols;
+            QList<QPair<const TGridColumn *, int>> cols; // each column and its first expression
             for (TGridColumn *c : m_columns) {
                 if (c->footerKind() == SummaryKind::None || !sql->findField(c->fieldName()))
                     continue;
+                cols << qMakePair(c, int(exprs.size()));
                 const QString f = db::SqlScanner::quoteIdentifier(sql->findField(c->fieldName())->name());
                 switch (c->footerKind()) {
                 case SummaryKind::Count: exprs << QStringLiteral("COUNT(*)"); break;
                 case SummaryKind::Sum: exprs << QStringLiteral("SUM(") + f + QLatin1Char(')'); break;
                 case SummaryKind::Min: exprs << QStringLiteral("MIN(") + f + QLatin1Char(')'); break;
                 case SummaryKind::Max: exprs << QStringLiteral("MAX(") + f + QLatin1Char(')'); break;
-                case SummaryKind::Average: exprs << QStringLiteral("AVG(") + f + QLatin1Char(')'); break;
+                // The database's AVG of an exact column keeps only the
+                // column's decimals (and of whole numbers none): the sum
+                // and the count are read, and divided here.
+                case SummaryKind::Average:
+                    exprs << QStringLiteral("SUM(") + f + QLatin1Char(')') << QStringLiteral("COUNT(") + f + QLatin1Char(')');
+                    break;
                 case SummaryKind::None: break;
                 }
-                cols << c;
             }
             if (!exprs.isEmpty()) {
                 try {
@@ -900,9 +998,13 @@ QVariant TGridView::footerValue(const TGridColumn *column) const
                     for (const QString &name : q.paramNames())
                         q.setParam(name, sql->param(name));
                     q.execute();
+                    // A SUM over a NUMERIC column comes back as an exact
+                    // decimal of the column's scale and stays one.
                     if (q.next())
-                        for (int i = 0; i < cols.size(); ++i)
-                            m_dbFooter.insert(cols.at(i), q.value(i));
+                        for (const auto &[c, at] : std::as_const(cols))
+                            m_dbFooter.insert(c, c->footerKind() == SummaryKind::Average
+                                                     ? ColumnSummary::average(q.value(at), q.value(at + 1).toLongLong())
+                                                     : q.value(at));
                     q.close();
                 } catch (const std::exception &) {
                     // No summary rather than a broken list.
@@ -914,25 +1016,10 @@ QVariant TGridView::footerValue(const TGridColumn *column) const
     const int rows = m_model->rowCount();
     if (column->footerKind() == SummaryKind::Count)
         return rows;
-    double sum = 0, lo = 0, hi = 0;
-    int n = 0;
-    for (int row = 0; row < rows; ++row) {
-        const QVariant v = m_model->value(row, col);
-        if (!isNumeric(v))
-            continue;
-        const double d = toNumber(v);
-        lo = n == 0 ? d : qMin(lo, d);
-        hi = n == 0 ? d : qMax(hi, d);
-        sum += d;
-        ++n;
-    }
-    switch (column->footerKind()) {
-    case SummaryKind::Sum: return sum;
-    case SummaryKind::Min: return n ? QVariant(lo) : QVariant();
-    case SummaryKind::Max: return n ? QVariant(hi) : QVariant();
-    case SummaryKind::Average: return n ? QVariant(sum / n) : QVariant();
-    default: return QVariant();
-    }
+    ColumnSummary summary;
+    for (int row = 0; row < rows; ++row)
+        summary.add(m_model->value(row, col));
+    return summary.result(column->footerKind());
 }
 
 QString TGridView::footerText(const TGridColumn *column) const
@@ -941,12 +1028,35 @@ QString TGridView::footerText(const TGridColumn *column) const
     if (!v.isValid())
         return QString();
     if (column->footerKind() == SummaryKind::Count)
-        return QString::number(v.toInt());
-    if (!column->footerFormat.isEmpty())
-        return v.metaType() == QMetaType::fromType<db::Decimal>() ? formatWithMask(v.value<db::Decimal>(), column->footerFormat)
-                                                                   : formatWithMask(v.toDouble(), column->footerFormat);
-    const int decimals = column->properties.decimals >= 0 ? column->properties.decimals : 2;
-    return QString::number(v.toDouble(), 'f', decimals);
+        return QString::number(v.toLongLong());
+    // Shown as the cells are: under the user's locale (its decimal point
+    // and group separator), with the decimals of the footer's mask, else by
+    // the column's own money mask, else to the column's decimals.
+    db::Decimal value;
+    if (v.metaType() == QMetaType::fromType<db::Decimal>()) {
+        value = v.value<db::Decimal>();
+    } else {
+        const double d = toNumber(v);
+        if (!std::isfinite(d))
+            return QString();
+        try {
+            value = db::Decimal::fromDouble(d);
+        } catch (const db::DecimalOverflow &) {
+            return QLocale().toString(d, 'g', QLocale::FloatingPointShortest);
+        }
+    }
+    const QLocale locale;
+    const EditorProperties &p = column->properties;
+    try {
+        if (!column->footerFormat.isEmpty())
+            return formatWithMask(value, column->footerFormat, locale);
+        if (!p.displayMask.isEmpty() && (p.kind == EditorKind::Currency || p.kind == EditorKind::Calc))
+            return formatWithMask(value, p.displayMask);
+        return value.toLocaleString(locale, p.decimals >= 0 ? p.decimals : 2);
+    } catch (const db::DecimalOverflow &) {
+        // More digits than the decimals leave room for.
+        return value.toLocaleString(locale, -1);
+    }
 }
 
 void TGridView::columnsChanged()

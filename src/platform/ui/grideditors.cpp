@@ -755,7 +755,11 @@ QString formatWithMask(double value, const QString &mask)
     return formatWithMask(db::Decimal::fromDouble(value), mask);
 }
 
-QString formatWithMask(const db::Decimal &value, const QString &mask)
+namespace {
+
+// A number by a display mask; with a locale, the mask's separators stand for
+// the locale's own.
+QString maskedNumberText(const db::Decimal &value, const QString &mask, const QLocale *locale)
 {
     const QStringList sections = mask.split(QLatin1Char(';'));
     const bool negativeSection = value.isNegative() && sections.size() > 1 && !sections.at(1).isEmpty();
@@ -806,17 +810,33 @@ QString formatWithMask(const db::Decimal &value, const QString &mask)
         decimal = section.at(end); // a separator with no decimals after it
         ++end;
     }
+    const QString groupText = thousands.isNull() ? QString() : locale ? locale->groupSeparator() : QString(thousands);
+    const QString pointText = locale ? locale->decimalPoint() : decimal.isNull() ? QStringLiteral(".") : QString(decimal);
     QString number = v.abs().rounded(decimals).toString();
     QString whole = number.section(QLatin1Char('.'), 0, 0);
     const QString fraction = number.section(QLatin1Char('.'), 1, 1);
-    if (!thousands.isNull())
+    if (!groupText.isEmpty())
         for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-            whole.insert(i, thousands);
+            whole.insert(i, groupText);
     QString text = whole;
     if (decimals > 0)
-        text += (decimal.isNull() ? QLatin1Char('.') : decimal) + fraction;
-    const QString sign = v.isNegative() && !v.rounded(decimals).isZero() && !negativeSection ? QStringLiteral("-") : QString();
+        text += pointText + fraction;
+    const QString sign = v.isNegative() && !v.rounded(decimals).isZero() && !negativeSection
+        ? (locale ? locale->negativeSign() : QStringLiteral("-"))
+        : QString();
     return section.left(start) + sign + text + section.mid(end);
+}
+
+} // namespace
+
+QString formatWithMask(const db::Decimal &value, const QString &mask)
+{
+    return maskedNumberText(value, mask, nullptr);
+}
+
+QString formatWithMask(const db::Decimal &value, const QString &mask, const QLocale &locale)
+{
+    return maskedNumberText(value, mask, &locale);
 }
 
 QString displayText(const QVariant &value, const EditorProperties &properties, const QString &displayFormat)

@@ -17,6 +17,8 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+class QLocale;
+
 class QAbstractItemView;
 class QAction;
 
@@ -247,6 +249,10 @@ QString displayText(const QVariant &value, const EditorProperties &properties, c
 // groups thousands, the last one among the marks separates the decimals.
 QString formatWithMask(double value, const QString &mask);
 QString formatWithMask(const db::Decimal &value, const QString &mask);
+// The same with the mask's separators standing for the locale's: its group
+// separator where the mask groups, its decimal point before the mask's
+// decimals ("#,##0.00" shows 1234.5 as "1.234,50" under German).
+QString formatWithMask(const db::Decimal &value, const QString &mask, const QLocale &locale);
 
 // A number as the user reads it, under the user's locale (its decimal
 // point and group separators): an exact number to `decimals` places, or

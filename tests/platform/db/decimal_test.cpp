@@ -93,6 +93,47 @@ TEST(DecimalArithmetic, SumsProductsAndQuotientsAreExact)
     EXPECT_TRUE(dec("2") >= dec("2.000"));
 }
 
+TEST(DecimalArithmetic, LineAmountsAreRoundedToTheirCurrencyHalfAwayFromZero)
+{
+    struct Case {
+        const char *amount;
+        const char *quantity; // "" rounds the amount itself
+        int decimals;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"2.345", "", 2, "2.35"},
+        {"-2.345", "", 2, "-2.35"},
+        {"2.344", "", 2, "2.34"},
+        {"-2.344", "", 2, "-2.34"},
+        {"0.005", "", 2, "0.01"},
+        {"-0.004", "", 2, "0.00"},
+        {"0", "", 2, "0.00"},
+        {"2.3", "", 2, "2.30"},
+        {"2.5", "", 0, "3"},
+        {"-2.5", "", 0, "-3"},
+        {"2.4999", "", 0, "2"},
+        {"1.23455", "", 4, "1.2346"},
+        {"-1.23455", "", 4, "-1.2346"},
+        {"1.23454999", "", 4, "1.2345"},
+        {"1.2", "", 4, "1.2000"},
+        // Price times quantity, rounded once from the exact product.
+        {"10.005", "3", 2, "30.02"},
+        {"1.50075", "3", 2, "4.50"},
+        {"0.10", "1000", 2, "100.00"},
+        {"33.3333", "3", 2, "100.00"},
+        {"-2.345", "1", 2, "-2.35"},
+        {"0.0015", "0.5", 4, "0.0008"},
+        {"19.99", "2.5", 0, "50"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " x " + c.quantity);
+        const Money r = *c.quantity ? db::extendedAmount(dec(c.amount), dec(c.quantity), c.decimals)
+                                    : db::roundToCurrency(dec(c.amount), c.decimals);
+        EXPECT_EQ(r.toString(), QString::fromLatin1(c.expected));
+    }
+}
+
 TEST(DecimalArithmetic, OverflowIsAnErrorNotAWrappedValue)
 {
     const Decimal big = dec("9223372036854775807");

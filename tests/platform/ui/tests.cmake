@@ -4,6 +4,7 @@ tv_test_executable(ui_tests
   platform/ui/enablingrules_test.cpp
   platform/ui/gridlayouts_test.cpp
   platform/ui/dbcontrols_test.cpp
+  platform/ui/gridfooter_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
