@@ -47,7 +47,7 @@ db::Decimal TDocument::lineAmount(const LineAmountDecl &amount, db::DataSet &lin
     db::Decimal product(1);
     for (const QString &f : amount.factors)
         product = product * decimalValue(lines.fieldByName(f).value());
-    return product.rounded(currencyDecimals());
+    return db::roundToCurrency(product, currencyDecimals());
 }
 
 db::Decimal TDocument::total(const HeaderTotalDecl &total) const
