@@ -100,15 +100,13 @@ protected:
         return core::TdmModule::create();
     }
 
-    // Runs the statements on a company database, each committed.
+    // Runs the statements on a company database, each committed, through
+    // the test's own attachment to it.
     static void execOn(const QString &databasePath, const QStringList &statements)
     {
-        db::Database database;
-        database.setDatabaseName(databasePath);
-        database.open();
+        db::Database &database = testsupport::sharedAttachment(databasePath);
         for (const QString &sql : statements)
             db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, sql, {}, &t); });
-        database.close();
     }
 
     void writeFile(const QString &name, const QByteArray &content) const
@@ -155,15 +153,13 @@ protected:
         return path;
     }
 
+    // A value as committed, read through the test's own attachment.
     static QVariant valueFrom(const QString &databasePath, const QString &sql)
     {
-        db::Database database;
-        database.setDatabaseName(databasePath);
-        database.open();
+        db::Database &database = testsupport::sharedAttachment(databasePath);
         db::Transaction read(&database, db::TransactionParams::read());
         const QVariant v = db::selectValue(database, sql, {}, &read);
         read.commit();
-        database.close();
         return v;
     }
 
