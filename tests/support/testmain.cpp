@@ -55,39 +55,19 @@ bool quitRequested()
     return probe.exec() == -1;
 }
 
-// A case passes only when it closed what it opened: a visible top-level
-// window, a placeholder screen (shown or not: the registry would hand it to
-// the next case), a message box, a request to quit the application. What is left is named in the failure and
-// then closed, so that the next case starts clean; the message answerer a
-// case installed is removed and the record of shown messages starts empty.
+// A case passes only when it closed what it opened (closeLeftOpen); what
+// is left is named in the failure and closed, so that the next case starts
+// clean. The message answerer a case installed is removed, the record of
+// shown messages starts empty and the case's shared attachments close.
 class LeftBehindCheck : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo &) override { ui::clearShownMessages(); }
 
     void OnTestEnd(const ::testing::TestInfo &) override
     {
-        settleEvents();
-        QStringList left;
-        QList<QPointer<QWidget>> toClose;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            const bool placeholder = w->inherits("core::TfrmPlaceholder");
-            if (!w->isVisible() && !placeholder && !qobject_cast<QMessageBox *>(w))
-                continue;
-            toClose << w;
-            // A tool tip closes by itself after a while; it is nothing a
-            // case opened.
-            if (w->windowType() != Qt::ToolTip)
-                left << describe(w);
-        }
-        if (testsupport::takeQuitRequest())
-            left << QStringLiteral("a request to quit the application");
+        const QStringList left = testsupport::closeLeftOpen();
         if (!left.isEmpty())
             ADD_FAILURE() << "The case left open: " << left.join(QStringLiteral("; ")).toStdString();
-        for (const QPointer<QWidget> &w : toClose)
-            if (w) {
-                w->close();
-                delete w.data();
-            }
         ui::setMessageAnswerer({});
         testsupport::closeSharedAttachments();
         settleEvents();
@@ -96,6 +76,31 @@ public:
 };
 
 } // namespace
+
+QStringList testsupport::closeLeftOpen()
+{
+    settleEvents();
+    QStringList left;
+    QList<QPointer<QWidget>> toClose;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const bool placeholder = w->inherits("core::TfrmPlaceholder");
+        if (!w->isVisible() && !placeholder && !qobject_cast<QMessageBox *>(w))
+            continue;
+        toClose << w;
+        // A tool tip closes by itself after a while; it is nothing a case
+        // opened.
+        if (w->windowType() != Qt::ToolTip)
+            left << describe(w);
+    }
+    if (takeQuitRequest())
+        left << QStringLiteral("a request to quit the application");
+    for (const QPointer<QWidget> &w : toClose)
+        if (w) {
+            w->close();
+            delete w.data();
+        }
+    return left;
+}
 
 bool testsupport::takeQuitRequest()
 {
