@@ -5,6 +5,7 @@
 // one stood in for (installLevelProviders, one per test executable), every
 // message answered and recorded, and a cipher that tests may switch on.
 
+#include "core/frmdberror.h"
 #include "core/frmmain.h"
 #include "core/actiondispatch.h"
 #include "core/maindm.h"
@@ -73,6 +74,7 @@ protected:
         core::setCipher({});
         core::setSplashMinimumMs(30);
         ui::clearShownMessages();
+        core::clearShownDBErrors();
         // Unless a test says otherwise, every box is answered with its
         // default button.
         ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
@@ -83,6 +85,7 @@ protected:
         delete core::dmModule();
         core::setDmModule(nullptr);
         ui::setMessageAnswerer({});
+        core::setDBErrorAnswerer({});
         core::setCipher({});
         // A test's own usage log never outlives it.
         core::actionDispatchServices().LogScreenUsage = core::LogScreenUsage;
