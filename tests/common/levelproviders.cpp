@@ -1,5 +1,6 @@
 // The tests of the common routines: their own provider, the items subsystem
 // stood in for, and the core's stand-ins for the rest.
+#include "common/commonsettings.h"
 #include "common/itemstandin.h"
 #include "common/lookupeditors.h"
 #include "core/commonhost.h"
@@ -16,6 +17,9 @@ void installLevelProviders()
     core::installCommonHost(&common::commonHost());
     common::installLookupEditors();
     common::installItemHost(&items);
+    // The common options are read, and reset between runs, as the program
+    // has them.
+    common::RegisterCommonSettings();
 }
 
 void uninstallLevelProviders()

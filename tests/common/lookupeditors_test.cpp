@@ -424,7 +424,9 @@ TEST_F(LookupEditorsTest, FormEditorsAndTheirSecondButtons)
 
     // The second button opens the screen that keeps suppliers.
     form->edtSupplier->clickButton(1);
-    EXPECT_TRUE(core::FindPlaceholder(QStringLiteral("ShowSupplierMaster")));
+    core::TfrmPlaceholder *suppliers = core::FindPlaceholder(QStringLiteral("ShowSupplierMaster"));
+    EXPECT_TRUE(suppliers);
+    delete suppliers;
     EXPECT_FALSE(core::run().LookupReturnPending);
 
     // The scanning editor reads a labour code from its bar code.

@@ -118,8 +118,13 @@ TEST_F(ScreenMenusTest, RelatedButtonsClickTheirLinksEntry)
     EXPECT_EQ(pricing, 1);
     EXPECT_EQ(notes, 1);
 
-    // Customising with nothing chosen changes nothing and stores nothing.
+    // Customising with nothing chosen (the customise screen is a stand-in
+    // here) changes nothing and stores nothing.
     QTest::mouseClick(bar->widgetForAction(bar->actions().at(2)), Qt::LeftButton);
+    const QList<core::TfrmPlaceholder *> standIns = core::OpenPlaceholders();
+    ASSERT_EQ(standIns.size(), 1);
+    EXPECT_EQ(standIns.first()->routine(), QStringLiteral("ShowCustomize"));
+    delete standIns.first();
     EXPECT_TRUE(bar->actions().at(0)->isVisible());
     EXPECT_EQ(committed(QStringLiteral("select count(*) from RELATEDBARS")).toInt(), 0);
 

@@ -14,6 +14,7 @@
 #include "core/startup.h"
 #include "core/workstation.h"
 #include "platform/db/events.h"
+#include "support/testapp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,6 +58,9 @@ protected:
     void TearDown() override
     {
         for (core::TfrmAlertPopup *p : core::OpenAlertPopups())
+            delete p;
+        // The call centre that a taken call opens stands in for its screen.
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
             delete p;
         main.reset();
         if (other.isConnected())
@@ -342,6 +346,8 @@ TEST_F(AlertsTest, GetUsersAndRemoveUserAnswerThroughTheDatabase)
     onOther(QStringLiteral("update USERCONNECTIONS set REMOVEUSER=1"));
     postFromOther(QStringLiteral("REMOVEUSER"));
     EXPECT_TRUE(waitFor([] { return core::run().ScriptCloseRequested; }));
+    // Removed, the run ends as when its window is closed.
+    EXPECT_TRUE(testsupport::takeQuitRequest());
 }
 
 TEST_F(AlertsTest, AFailingEventBecomesOneOutputWarning)

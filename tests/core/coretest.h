@@ -5,6 +5,7 @@
 // one stood in for (installLevelProviders, one per test executable), every
 // message answered and recorded, and a cipher that tests may switch on.
 
+#include "core/frmdberror.h"
 #include "core/frmmain.h"
 #include "core/actiondispatch.h"
 #include "core/maindm.h"
@@ -73,6 +74,7 @@ protected:
         core::setCipher({});
         core::setSplashMinimumMs(30);
         ui::clearShownMessages();
+        core::clearShownDBErrors();
         // Unless a test says otherwise, every box is answered with its
         // default button.
         ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
@@ -83,6 +85,7 @@ protected:
         delete core::dmModule();
         core::setDmModule(nullptr);
         ui::setMessageAnswerer({});
+        core::setDBErrorAnswerer({});
         core::setCipher({});
         // A test's own usage log never outlives it.
         core::actionDispatchServices().LogScreenUsage = core::LogScreenUsage;
@@ -100,15 +103,13 @@ protected:
         return core::TdmModule::create();
     }
 
-    // Runs the statements on a company database, each committed.
+    // Runs the statements on a company database, each committed, through
+    // the test's own attachment to it.
     static void execOn(const QString &databasePath, const QStringList &statements)
     {
-        db::Database database;
-        database.setDatabaseName(databasePath);
-        database.open();
+        db::Database &database = testsupport::sharedAttachment(databasePath);
         for (const QString &sql : statements)
             db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, sql, {}, &t); });
-        database.close();
     }
 
     void writeFile(const QString &name, const QByteArray &content) const
@@ -155,15 +156,13 @@ protected:
         return path;
     }
 
+    // A value as committed, read through the test's own attachment.
     static QVariant valueFrom(const QString &databasePath, const QString &sql)
     {
-        db::Database database;
-        database.setDatabaseName(databasePath);
-        database.open();
+        db::Database &database = testsupport::sharedAttachment(databasePath);
         db::Transaction read(&database, db::TransactionParams::read());
         const QVariant v = db::selectValue(database, sql, {}, &read);
         read.commit();
-        database.close();
         return v;
     }
 

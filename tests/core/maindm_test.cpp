@@ -364,7 +364,10 @@ TEST_F(MainDataModuleTest, LostConnectionRetryWaitsToReconnect)
     EXPECT_TRUE(core::run().ReconnectAfterLoss);
     EXPECT_FALSE(core::run().TerminateFlag);
     EXPECT_EQ(core::currentWaitMessage(), QStringLiteral("Reconnecting"));
+    // Reconnected, the program would hide the wait message; here the retry
+    // is stopped first.
     dm->IBDatabase->stopReconnecting();
+    core::HideProgress();
 }
 
 // --- service modes

@@ -76,9 +76,7 @@ protected:
     QStringList logRows() const
     {
         QStringList rows;
-        db::Database d;
-        d.setDatabaseName(company);
-        d.open();
+        db::Database &d = testsupport::sharedAttachment(company);
         db::Transaction read(&d, db::TransactionParams::read());
         db::Query q(&d, QStringLiteral("select SCREENNAME, SCREENCATEGORY from SCREENLOGGING order by SYSUNIQUEID"),
                     &read);

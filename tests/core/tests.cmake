@@ -11,6 +11,7 @@ tv_test_executable(core_tests
   core/dberrorhandler_test.cpp
   core/actions_test.cpp
   core/frmmain_test.cpp
+  core/leftopen_test.cpp
   core/rights_test.cpp
   core/alerts_test.cpp
   core/moduleservices_test.cpp

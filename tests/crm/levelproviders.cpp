@@ -1,14 +1,17 @@
 // The crm tests: the crm screens, the item screens they open and the
 // common routines provide for themselves; the levels above stand in.
+#include "common/commonsettings.h"
 #include "common/itemhost.h"
 #include "common/lookupeditors.h"
 #include "core/commonhost.h"
 #include "core/coretest.h"
 #include "core/standins.h"
 #include "crm/crmscreens.h"
+#include "crm/crmsettings.h"
 #include "crm/partyscreens.h"
 #include "items/itemscreens.h"
 #include "items/itemservices.h"
+#include "items/itemsettings.h"
 
 namespace coretest {
 
@@ -21,6 +24,11 @@ void installLevelProviders()
     items::RegisterItemScreens();
     crm::RegisterCrmScreens();
     crm::RegisterPartyScreens();
+    // Each subsystem's options are read, and reset between runs, as the
+    // program has them.
+    common::RegisterCommonSettings();
+    items::RegisterItemSettings();
+    crm::RegisterCrmSettings();
 }
 
 void uninstallLevelProviders()

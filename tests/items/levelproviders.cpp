@@ -1,5 +1,6 @@
 // The item tests: the items subsystem and the common routines provide for
 // themselves; the levels above stand in.
+#include "common/commonsettings.h"
 #include "common/itemhost.h"
 #include "common/lookupeditors.h"
 #include "core/commonhost.h"
@@ -7,6 +8,7 @@
 #include "core/standins.h"
 #include "items/itemscreens.h"
 #include "items/itemservices.h"
+#include "items/itemsettings.h"
 
 namespace coretest {
 
@@ -17,6 +19,10 @@ void installLevelProviders()
     common::installLookupEditors();
     common::installItemHost(&items::itemHost());
     items::RegisterItemScreens();
+    // Each subsystem's options are read, and reset between runs, as the
+    // program has them.
+    common::RegisterCommonSettings();
+    items::RegisterItemSettings();
 }
 
 void uninstallLevelProviders()

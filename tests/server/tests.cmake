@@ -23,3 +23,4 @@ gtest_discover_tests(server_tests
     RESOURCE_LOCK fbserver
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird"
     TIMEOUT 600)
+tv_test_whole(server_tests "QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird" RESOURCE_LOCK fbserver)

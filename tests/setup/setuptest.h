@@ -35,16 +35,13 @@ protected:
         setup::RegisterSetupScreens();
         company = testsupport::freshCompanyDatabase();
         {
-            db::Database setup;
-            setup.setDatabaseName(company);
-            setup.open();
+            db::Database &setup = testsupport::sharedAttachment(company);
             db::runInOwnTransaction(setup, [&](db::Transaction &t) {
                 db::execSql(setup,
                             QStringLiteral("insert into USERMASTER (USERNAME, FIRSTNAME, LASTNAME, ADLEVEL, PWORD) "
                                            "values ('ADMIN', 'System', 'Administrator', 1, '')"),
                             {}, &t);
             });
-            setup.close();
         }
         core::setCipher(coretest::testCipher);
         writeOverride(company);
@@ -76,25 +73,20 @@ protected:
         core::run().IsAdministrator = administrator;
     }
 
+    // Through the test's own attachment, committed.
     void exec(const QString &sql, const QVariantMap &params = {}) const
     {
-        db::Database d;
-        d.setDatabaseName(company);
-        d.open();
+        db::Database &d = testsupport::sharedAttachment(company);
         db::runInOwnTransaction(d, [&](db::Transaction &t) { db::execSql(d, sql, params, &t); });
-        d.close();
     }
 
-    // A value as committed, read through a connection of its own.
+    // A value as committed, read through the test's own attachment.
     QVariant committed(const QString &sql, const QVariantMap &params = {}) const
     {
-        db::Database d;
-        d.setDatabaseName(company);
-        d.open();
+        db::Database &d = testsupport::sharedAttachment(company);
         db::Transaction read(&d, db::TransactionParams::read());
         const QVariant v = db::selectValue(d, sql, params, &read);
         read.commit();
-        d.close();
         return v;
     }
 

@@ -379,9 +379,7 @@ class TypeCatalogueDbTest : public setuptest::SetupTest {
 protected:
     QList<QVariantList> rows(const QString &sql, const QVariantMap &params = {}) const
     {
-        db::Database d;
-        d.setDatabaseName(company);
-        d.open();
+        db::Database &d = testsupport::sharedAttachment(company);
         db::Transaction read(&d, db::TransactionParams::read());
         QList<QVariantList> out;
         db::Query q(&d, sql, &read);
@@ -395,7 +393,6 @@ protected:
             out << r;
         }
         read.commit();
-        d.close();
         return out;
     }
 
@@ -472,7 +469,9 @@ protected:
     static std::unique_ptr<QTimer> onEditorShown(std::function<void(TfrmEditDefault *)> fn)
     {
         auto poll = std::make_unique<QTimer>();
-        poll->setInterval(20);
+        // The editor is up as soon as its modal loop runs: looked for at
+        // once, not a tick later.
+        poll->setInterval(1);
         QTimer *timer = poll.get();
         QObject::connect(timer, &QTimer::timeout, [timer, fn] {
             auto *f = qobject_cast<TfrmEditDefault *>(QApplication::activeModalWidget());

@@ -1,11 +1,15 @@
 #include "testdb.h"
 #include "buildpaths.h"
+#include "platform/db/database.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 namespace testsupport {
 
@@ -16,6 +20,12 @@ QTemporaryDir &runDir()
     return dir;
 }
 int g_counter = 0;
+
+std::map<QString, std::unique_ptr<db::Database>> &sharedAttachments()
+{
+    static std::map<QString, std::unique_ptr<db::Database>> open;
+    return open;
+}
 } // namespace
 
 QString templateDatabasePath()
@@ -46,6 +56,26 @@ QString freshCompanyDatabase(const QString &name)
 QString schemaDir()
 {
     return buildpaths::schemaDir();
+}
+
+db::Database &sharedAttachment(const QString &path)
+{
+    std::unique_ptr<db::Database> &d = sharedAttachments()[path];
+    if (!d) {
+        d = std::make_unique<db::Database>();
+        d->setDatabaseName(path);
+    }
+    if (!d->isConnected())
+        d->open();
+    return *d;
+}
+
+void closeSharedAttachments()
+{
+    for (auto &[path, d] : sharedAttachments())
+        if (d->isConnected())
+            d->close();
+    sharedAttachments().clear();
 }
 
 } // namespace testsupport

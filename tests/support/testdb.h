@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace db {
+class Database;
+}
+
 namespace testsupport {
 
 // The template made by the fixture; the test fails when it is missing.
@@ -16,5 +20,14 @@ QString freshCompanyDatabase(const QString &name = QStringLiteral("company"));
 QString scratchDir();
 // The source tree's schema folder.
 QString schemaDir();
+
+// One attachment to the database of that path, opened on first use and
+// shared by every helper of a test that reads or writes a few rows beside
+// the program's own connections (an attachment costs far more than a
+// query). Each use runs in a transaction of its own, so it sees what was
+// committed until then. Closed after every case (closeSharedAttachments,
+// called by the test main), or by a case that needs the file to itself.
+db::Database &sharedAttachment(const QString &path);
+void closeSharedAttachments();
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #include "passwordhash.h"
 
 #include <QByteArray>
+#include <atomic>
 #include <sodium.h>
 
 namespace crypto {
@@ -28,7 +29,14 @@ private:
     QByteArray m_bytes;
 };
 
+std::atomic<PasswordHashCost> g_cost{PasswordHashCost::Interactive};
+
 } // namespace
+
+void setPasswordHashCost(PasswordHashCost cost)
+{
+    g_cost = cost;
+}
 
 QString hashPassword(const QString &password)
 {
@@ -37,11 +45,10 @@ QString hashPassword(const QString &password)
     ensureSodium();
     const SecretBytes secret(password);
     char out[crypto_pwhash_STRBYTES];
-    // Interactive limits: a log-in waits a fraction of a second, a guesser
-    // pays the same for every guess.
-    if (crypto_pwhash_str(out, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+    const bool minimum = g_cost == PasswordHashCost::Minimum;
+    const unsigned long long ops = minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t memory = minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (crypto_pwhash_str(out, secret.data(), secret.size(), ops, memory) != 0)
         throw PasswordHashError("The password could not be hashed (out of memory)");
     return QString::fromLatin1(out);
 }

@@ -24,6 +24,14 @@ public:
 // different values. Throws PasswordHashError.
 QString hashPassword(const QString &password);
 
+// The cost of the hashes hashPassword makes from then on. The program
+// always hashes at Interactive (a log-in waits a fraction of a second, a
+// guesser pays as much for every guess); only a test main sets Minimum, so
+// that the many hashes of a test run are quick. A hash records its own
+// cost, so verifyPassword checks a hash of either cost.
+enum class PasswordHashCost { Interactive, Minimum };
+void setPasswordHashCost(PasswordHashCost cost);
+
 // True when the password matches the stored value. A stored value that is
 // neither blank nor a hash this layer made matches nothing.
 bool verifyPassword(const QString &stored, const QString &password);

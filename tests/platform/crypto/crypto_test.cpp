@@ -1,6 +1,7 @@
 // The string cipher: round trips, the bound key number, refused input and
-// the installation's key.
+// the installation's key; the cost that password hashes record.
 #include "platform/crypto/cipher.h"
+#include "platform/crypto/passwordhash.h"
 #include "platform/settings/settings.h"
 #include "support/testdb.h"
 
@@ -167,6 +168,24 @@ TEST_F(CipherTest, NothingIsLoggedAndErrorsDoNotCarryTheValue)
     QFile machine(machineFile);
     ASSERT_TRUE(machine.open(QIODevice::ReadOnly));
     EXPECT_FALSE(machine.readAll().contains(secret.toUtf8()));
+}
+
+// The test main hashes at the least cost; the program's cost is libsodium's
+// interactive one (two passes over 64 MiB). Each hash names its own cost, so
+// a hash of either cost verifies whatever the cost set now.
+TEST(PasswordHashCost, EachHashRecordsItsCostAndVerifiesUnderEither)
+{
+    const QString cheap = crypto::hashPassword(QStringLiteral("SECRET"));
+    crypto::setPasswordHashCost(crypto::PasswordHashCost::Interactive);
+    const QString program = crypto::hashPassword(QStringLiteral("SECRET"));
+    EXPECT_TRUE(crypto::verifyPassword(cheap, QStringLiteral("SECRET")));
+    EXPECT_FALSE(crypto::verifyPassword(cheap, QStringLiteral("secret")));
+    crypto::setPasswordHashCost(crypto::PasswordHashCost::Minimum);
+    EXPECT_TRUE(crypto::verifyPassword(program, QStringLiteral("SECRET")));
+    EXPECT_FALSE(crypto::verifyPassword(program, QStringLiteral("SECRET ")));
+
+    EXPECT_TRUE(cheap.startsWith(QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$"))) << cheap.toStdString();
+    EXPECT_TRUE(program.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$"))) << program.toStdString();
 }
 
 } // namespace

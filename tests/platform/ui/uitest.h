@@ -99,9 +99,7 @@ protected:
         CoreTest::SetUp();
         company = testsupport::freshCompanyDatabase();
         {
-            db::Database setup;
-            setup.setDatabaseName(company);
-            setup.open();
+            db::Database &setup = testsupport::sharedAttachment(company);
             db::runInOwnTransaction(setup, [&](db::Transaction &t) {
                 db::execSql(setup,
                             QStringLiteral("CREATE TABLE TESTITEMS (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
@@ -128,7 +126,6 @@ protected:
                                            "VALUES ('NOLAYOUTS', 1, '', 0)"),
                             {}, &t);
             });
-            setup.close();
         }
         core::setCipher(coretest::testCipher);
         writeOverride(company);
