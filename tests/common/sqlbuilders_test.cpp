@@ -298,7 +298,6 @@ TEST_F(SqlBuildersTest, WritersInsideAUnitOfWorkLeaveItsEndToTheUnit)
 
     // Committed by the unit, the copy routines read the lines the unit wrote
     // itself and everything is stored at once.
-    coretest::standIns().GetAdditionalFieldNames = [](const QString &) { return QStringLiteral(",ADDITIONALFIELD_1"); };
     {
         db::UnitOfWork unit(write);
         common::InsertRecordFromMappings(QStringLiteral("TVNT_LINES"),
