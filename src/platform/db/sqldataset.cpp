@@ -909,6 +909,12 @@ public:
         if (d.computedFor == tbl)
             return;
         d.computed.clear();
+        StatementCache &cache = ds.database()->statementCache();
+        if (const QSet<QString> *known = cache.computedColumns(tbl)) {
+            d.computed = *known;
+            d.computedFor = tbl;
+            return;
+        }
         Query q(ds.database(),
                 QStringLiteral("SELECT RF.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS RF "
                                "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
@@ -920,6 +926,7 @@ public:
         while (q.next())
             d.computed.insert(q.value(0).toString());
         d.computedFor = tbl;
+        cache.setComputedColumns(tbl, d.computed);
     }
 
     bool writable(int i) const
@@ -1019,6 +1026,70 @@ public:
         q.setErrorOwner(&ds);
         bind(q, r);
         return q.executeNonQuery();
+    }
+
+    // The fields of the select that are columns of the update table: what
+    // a generated insert or update returns of the row as stored.
+    QVector<int> tableColumns() const
+    {
+        QVector<int> cols;
+        const QString tbl = table();
+        for (int i = 0; i < ds.fieldDefs().size(); ++i) {
+            const FieldDef &f = ds.fieldDefs().at(i);
+            if (!f.origin.isEmpty() && f.relation == tbl)
+                cols << i;
+        }
+        return cols;
+    }
+
+    // The select reads only the update table, every field a plain column of
+    // it: the row a write returns is the whole record as a read again would
+    // give it. Joined, grouped or computed fields need the read again.
+    bool returnsWholeRecord(const QVector<int> &cols) const
+    {
+        if (cols.size() != ds.fieldDefs().size() || !ds.refreshSql.trimmed().isEmpty()
+            || !ds.groupByClause.trimmed().isEmpty() || !d.prefix.trimmed().isEmpty())
+            return false;
+        // FROM holds the table and at most its alias: no join, no second
+        // table after a comma, no union. Anything less plain (a quoted name
+        // with blanks, a comment) is read again, which is always right.
+        QStringList parts = ds.fromClause.simplified().split(QLatin1Char(' '));
+        if (parts.size() == 3 && parts.at(1).toUpper() == QLatin1String("AS"))
+            parts.removeAt(1);
+        return (parts.size() == 1 || (parts.size() == 2 && !isJoinKeyword(parts.at(1).toUpper())))
+            && storedName(parts.at(0)) == table();
+    }
+
+    // Each returned column carries its name as an alias: a word added to
+    // the end of the statement (a data-trigger script's refusal marker)
+    // stays the syntax error it is after a statement that returns nothing,
+    // instead of naming the last column.
+    QString returning(const QVector<int> &cols) const
+    {
+        QStringList names;
+        for (int c : cols)
+            names << column(c) + QStringLiteral(" AS ") + column(c);
+        return names.isEmpty() ? QString() : QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
+    }
+
+    // Runs a generated write whose RETURNING gives cols: the returned
+    // values go into the record when a row was written. Returns the rows
+    // written.
+    int runReturning(const QString &sql, SqlDataSet::Record &r, Transaction *t, const QVector<int> &cols)
+    {
+        generated = true;
+        Query q(ds.database(), sql, t);
+        q.setErrorOwner(&ds);
+        bind(q, r);
+        const int written = q.executeNonQuery();
+        if (written > 0 && q.columnCount() == cols.size())
+            for (int k = 0; k < cols.size(); ++k) {
+                const int f = cols.at(k);
+                r.values[f] = q.value(k);
+                if (const SqlDataSet::ColumnCodec *codec = codecOf(d.codecs, ds.fieldDefs(), f); codec && codec->decode)
+                    r.values[f] = codec->decode(r.values.at(f));
+            }
+        return written;
     }
 
     QString keyWhere(const QVector<int> &keys, const QString &alias) const
@@ -1220,6 +1291,7 @@ void SqlDataSet::doPost(Record &record, bool inserting)
     try {
         t->ensureStarted();
         bool wrote = false;
+        bool readAgain = true;
         if (explicitSql) {
             bool changed = inserting;
             for (int i = 0; !changed && i < record.values.size(); ++i)
@@ -1231,6 +1303,7 @@ void SqlDataSet::doPost(Record &record, bool inserting)
         } else {
             w.loadComputed(transaction() ? transaction() : t);
             const QString table = SqlScanner::quoteIdentifier(w.table());
+            const QVector<int> returned = w.tableColumns();
             if (inserting) {
                 QStringList cols, vals;
                 for (int i = 0; i < m_defs.size(); ++i) {
@@ -1240,12 +1313,17 @@ void SqlDataSet::doPost(Record &record, bool inserting)
                         vals << QStringLiteral(":F%1").arg(i);
                     }
                 }
-                const QString sql = cols.isEmpty()
-                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(table, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
-                w.run(sql, record, t, true);
+                // The stored row comes back with the insert: keys a trigger
+                // gave, defaults, trigger values.
+                const QString sql = (cols.isEmpty()
+                                         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(table, cols.join(QStringLiteral(", ")),
+                                                    vals.join(QStringLiteral(", "))))
+                    + w.returning(returned);
+                w.runReturning(sql, record, t, returned);
                 wrote = true;
+                readAgain = !w.returnsWholeRecord(returned);
             } else {
                 QStringList sets;
                 QStringList unchangedSince;
@@ -1267,9 +1345,16 @@ void SqlDataSet::doPost(Record &record, bool inserting)
                     QString where = w.keyWhere(keys, QString());
                     if (!unchangedSince.isEmpty())
                         where += QStringLiteral(" AND ") + unchangedSince.join(QStringLiteral(" AND "));
+                    // Where the returned row is the whole record, it
+                    // comes back with the update.
+                    const bool whole = w.returnsWholeRecord(returned);
                     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                            .arg(table, sets.join(QStringLiteral(", ")), where);
-                    if (w.run(sql, record, t, true) == 0) {
+                                            .arg(table, sets.join(QStringLiteral(", ")), where)
+                        + (whole ? w.returning(returned) : QString());
+                    const int written = whole ? w.runReturning(sql, record, t, returned)
+                                              : w.run(sql, record, t, true);
+                    readAgain = !whole;
+                    if (written == 0) {
                         fb::SenderScope scope(this);
                         const QString exists = QStringLiteral("SELECT 1 FROM %1 WHERE %2")
                                                    .arg(table, w.keyWhere(keys, QString()));
@@ -1303,7 +1388,7 @@ void SqlDataSet::doPost(Record &record, bool inserting)
         if (unit)
             unit->commit();
         commitWrite(t);
-        if (wrote)
+        if (wrote && readAgain)
             w.rereadAfterWrite(record, t);
     } catch (...) {
         undoFailedWrite(t);

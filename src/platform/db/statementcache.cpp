@@ -473,6 +473,17 @@ bool CachedStatement::isSelect() const
     return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
 }
 
+const QSet<QString> *StatementCache::computedColumns(const QString &table) const
+{
+    const auto it = m_computed.constFind(table);
+    return it == m_computed.constEnd() ? nullptr : &*it;
+}
+
+void StatementCache::setComputedColumns(const QString &table, const QSet<QString> &columns)
+{
+    m_computed.insert(table, columns);
+}
+
 StatementCache::StatementCache(Database *database)
     : m_database(database)
 {
@@ -661,6 +672,7 @@ void StatementCache::trim()
 
 void StatementCache::invalidate(bool serverAlive)
 {
+    m_computed.clear();
     m_idle.clear();
     m_idleCount = 0;
     const std::vector<CachedStatement *> all(m_all.begin(), m_all.end());

@@ -8,6 +8,7 @@
 #include "query.h"
 
 #include <QHash>
+#include <QSet>
 #include <firebird/Interface.h>
 #include <memory>
 #include <unordered_set>
@@ -80,6 +81,13 @@ public:
     // statements still held by queries are marked dead.
     void invalidate(bool serverAlive);
 
+    // The COMPUTED BY columns of a table (stored names), which generated
+    // writes leave out: read from the catalogue once per attachment, and
+    // forgotten whenever DDL runs. Null when not known yet.
+    const QSet<QString> *computedColumns(const QString &table) const;
+    void setComputedColumns(const QString &table, const QSet<QString> &columns);
+    void forgetSchema() { m_computed.clear(); }
+
     int idleCount() const;
     int preparedCount() const { return int(m_all.size()); }
 
@@ -93,6 +101,7 @@ private:
     std::unordered_set<CachedStatement *> m_all;
     QHash<QString, QVector<CachedStatement *>> m_idle;
     QHash<QString, std::shared_ptr<const ParsedStatement>> m_parsed;
+    QHash<QString, QSet<QString>> m_computed;
     quint64 m_clock = 0;
     int m_idleCount = 0;
 };
