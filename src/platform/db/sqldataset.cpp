@@ -150,6 +150,23 @@ struct SqlDataSet::Impl {
     QString computedFor;
     QSet<QString> computed; // columns of the update table with COMPUTED BY
     QList<QMetaObject::Connection> masterConnections;
+    // The parts of generated writes, made once for the table, the fields
+    // and the select parts they depend on (every line of a document posts
+    // through the same texts).
+    struct WriteTexts {
+        QString updateTable, from, refresh, groupBy, prefix;
+        quint64 defsSerial = ~quint64(0);
+        QString table;         // quoted
+        QStringList columns;   // quoted, per field
+        QVector<bool> writable;
+        QVector<int> returned; // the fields that are columns of the table
+        QString returning;     // " RETURNING …" of those
+        bool whole = false;    // they are the whole record
+        QVector<int> insertColumns; // the last insert's columns, and its text
+        QString insertSql;
+    } texts;
+    // Counts changes of the fields or of what makes one writable.
+    quint64 defsSerial = 0;
     // A refresh for a master's post, waiting for the end of the work on
     // this transaction.
     QList<QMetaObject::Connection> deferred;
@@ -521,6 +538,7 @@ void SqlDataSet::setReadOnlyFields(const QStringList &names)
     d->readOnly.clear();
     for (const QString &n : names)
         d->readOnly.insert(n.trimmed().toUpper());
+    ++d->defsSerial;
 }
 
 // ---------------------------------------------------------------- fetching
@@ -770,6 +788,7 @@ void SqlDataSet::doOpen()
         defs << f;
     }
     setDefs(defs);
+    ++d->defsSerial;
     d->allFetched = false;
     fetchMore(fetchSize > 0 ? fetchSize : INT_MAX);
 }
@@ -978,8 +997,65 @@ public:
 
     QString column(int i) const
     {
+        if (i < d.texts.columns.size() && d.texts.defsSerial == d.defsSerial)
+            return d.texts.columns.at(i);
         const FieldDef &f = ds.fieldDefs().at(i);
         return SqlScanner::quoteIdentifier(f.origin.isEmpty() ? f.name : f.origin);
+    }
+
+    // The parts of generated writes, made again when what they depend on
+    // changed. Needs the computed columns loaded.
+    const SqlDataSet::Impl::WriteTexts &texts()
+    {
+        SqlDataSet::Impl::WriteTexts &x = d.texts;
+        if (x.defsSerial == d.defsSerial && x.updateTable == ds.updateTable() && x.from == ds.fromClause
+            && x.refresh == ds.refreshSql && x.groupBy == ds.groupByClause && x.prefix == d.prefix)
+            return x;
+        x = SqlDataSet::Impl::WriteTexts();
+        x.table = SqlScanner::quoteIdentifier(table());
+        for (int i = 0; i < ds.fieldDefs().size(); ++i) {
+            x.columns << column(i);
+            x.writable << writable(i);
+        }
+        x.returned = tableColumns();
+        QStringList names;
+        for (int c : std::as_const(x.returned))
+            names << x.columns.at(c) + QStringLiteral(" AS ") + x.columns.at(c);
+        if (!names.isEmpty())
+            x.returning = QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
+        x.whole = returnsWholeRecord(x.returned);
+        x.updateTable = ds.updateTable();
+        x.from = ds.fromClause;
+        x.refresh = ds.refreshSql;
+        x.groupBy = ds.groupByClause;
+        x.prefix = d.prefix;
+        x.defsSerial = d.defsSerial;
+        return x;
+    }
+
+    // The insert of the fields that have values (the others get the
+    // column's default), returning the stored row.
+    const QString &insertStatement(const SqlDataSet::Record &r)
+    {
+        SqlDataSet::Impl::WriteTexts &x = d.texts;
+        QVector<int> cols;
+        for (int i = 0; i < x.columns.size(); ++i)
+            if (x.writable.at(i) && !isNullValue(r.values.value(i)))
+                cols << i;
+        if (cols == x.insertColumns && !x.insertSql.isEmpty())
+            return x.insertSql;
+        QStringList names, vals;
+        for (int i : std::as_const(cols)) {
+            names << x.columns.at(i);
+            vals << QStringLiteral(":F%1").arg(i);
+        }
+        x.insertSql = (cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(x.table)
+                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(x.table, names.join(QStringLiteral(", ")),
+                                                 vals.join(QStringLiteral(", "))))
+            + x.returning;
+        x.insertColumns = cols;
+        return x.insertSql;
     }
 
     // Binds :F<i> (new value) and :O<i> (original) of generated statements,
@@ -1060,28 +1136,18 @@ public:
             && storedName(parts.at(0)) == table();
     }
 
-    // Each returned column carries its name as an alias: a word added to
-    // the end of the statement (a data-trigger script's refusal marker)
-    // stays the syntax error it is after a statement that returns nothing,
-    // instead of naming the last column.
-    QString returning(const QVector<int> &cols) const
-    {
-        QStringList names;
-        for (int c : cols)
-            names << column(c) + QStringLiteral(" AS ") + column(c);
-        return names.isEmpty() ? QString() : QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
-    }
-
     // Runs a generated write whose RETURNING gives cols: the returned
     // values go into the record when a row was written. Returns the rows
-    // written.
-    int runReturning(const QString &sql, SqlDataSet::Record &r, Transaction *t, const QVector<int> &cols)
+    // written (an insert that did not fail wrote its row).
+    int runReturning(const QString &sql, SqlDataSet::Record &r, Transaction *t, const QVector<int> &cols,
+                     bool inserting)
     {
         generated = true;
         Query q(ds.database(), sql, t);
         q.setErrorOwner(&ds);
         bind(q, r);
-        const int written = q.executeNonQuery();
+        q.execute();
+        const int written = inserting ? 1 : q.rowsAffected();
         if (written > 0 && q.columnCount() == cols.size())
             for (int k = 0; k < cols.size(); ++k) {
                 const int f = cols.at(k);
@@ -1302,33 +1368,18 @@ void SqlDataSet::doPost(Record &record, bool inserting)
             }
         } else {
             w.loadComputed(transaction() ? transaction() : t);
-            const QString table = SqlScanner::quoteIdentifier(w.table());
-            const QVector<int> returned = w.tableColumns();
+            const SqlDataSet::Impl::WriteTexts &x = w.texts();
             if (inserting) {
-                QStringList cols, vals;
-                for (int i = 0; i < m_defs.size(); ++i) {
-                    // Fields left empty get the column's default.
-                    if (w.writable(i) && !isNullValue(record.values.value(i))) {
-                        cols << w.column(i);
-                        vals << QStringLiteral(":F%1").arg(i);
-                    }
-                }
                 // The stored row comes back with the insert: keys a trigger
                 // gave, defaults, trigger values.
-                const QString sql = (cols.isEmpty()
-                                         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                               .arg(table, cols.join(QStringLiteral(", ")),
-                                                    vals.join(QStringLiteral(", "))))
-                    + w.returning(returned);
-                w.runReturning(sql, record, t, returned);
+                w.runReturning(w.insertStatement(record), record, t, x.returned, true);
                 wrote = true;
-                readAgain = !w.returnsWholeRecord(returned);
+                readAgain = !x.whole;
             } else {
                 QStringList sets;
                 QStringList unchangedSince;
                 for (int i = 0; i < m_defs.size(); ++i) {
-                    if (!w.writable(i))
+                    if (!x.writable.at(i))
                         continue;
                     const bool changed = !sameValue(record.values.value(i), record.original.value(i));
                     if (updateChangedFieldsOnly && !changed)
@@ -1347,17 +1398,16 @@ void SqlDataSet::doPost(Record &record, bool inserting)
                         where += QStringLiteral(" AND ") + unchangedSince.join(QStringLiteral(" AND "));
                     // Where the returned row is the whole record, it
                     // comes back with the update.
-                    const bool whole = w.returnsWholeRecord(returned);
                     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                            .arg(table, sets.join(QStringLiteral(", ")), where)
-                        + (whole ? w.returning(returned) : QString());
-                    const int written = whole ? w.runReturning(sql, record, t, returned)
-                                              : w.run(sql, record, t, true);
-                    readAgain = !whole;
+                                            .arg(x.table, sets.join(QStringLiteral(", ")), where)
+                        + (x.whole ? x.returning : QString());
+                    const int written = x.whole ? w.runReturning(sql, record, t, x.returned, false)
+                                                : w.run(sql, record, t, true);
+                    readAgain = !x.whole;
                     if (written == 0) {
                         fb::SenderScope scope(this);
                         const QString exists = QStringLiteral("SELECT 1 FROM %1 WHERE %2")
-                                                   .arg(table, w.keyWhere(keys, QString()));
+                                                   .arg(x.table, w.keyWhere(keys, QString()));
                         Query q(m_database, exists, t);
                         q.setErrorOwner(this);
                         w.bind(q, record);
