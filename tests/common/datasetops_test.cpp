@@ -284,6 +284,36 @@ TEST_F(DataSetOpsTest, AConflictKeepsTheOtherWorkOfATransactionItsOwnerCommits)
     entry->cancel();
 }
 
+TEST_F(DataSetOpsTest, AConflictInsideAUnitOfWorkKeepsTheUnitsEarlierWork)
+{
+    // Posts inside a unit wait for its commit: the conflict of a later one
+    // leaves the earlier ones standing, and the unit still commits them.
+    db::SqlDataSet *entry = screenDataSet(QStringLiteral("qryMasterEntry_"));
+    db::Transaction *write = entry->updateTransaction();
+    db::UnitOfWork unit(write);
+    ASSERT_TRUE(entry->locate(QStringLiteral("SYSUNIQUEID"), 2));
+    entry->edit();
+    entry->fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("saved earlier"));
+    common::PostDataSetWithRetry(*entry);
+    ASSERT_EQ(entry->state(), db::DataSetState::Browse);
+
+    OtherSession other(company);
+    other.change(1, QStringLiteral("theirs"));
+    ASSERT_TRUE(entry->locate(QStringLiteral("SYSUNIQUEID"), 1));
+    entry->edit();
+    entry->fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("mine"));
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrNo); });
+    common::PostDataSetWithRetry(*entry);
+    EXPECT_EQ(countOf(kConflict), 1);
+    EXPECT_EQ(entry->state(), db::DataSetState::Edit);
+    ASSERT_TRUE(write->hasPendingWrites()) << "the unit's earlier work was rolled back";
+    entry->cancel();
+    other.commit();
+    unit.commit();
+    EXPECT_EQ(committedNote(2), QStringLiteral("saved earlier"));
+    EXPECT_EQ(committedNote(1), QStringLiteral("theirs"));
+}
+
 TEST_F(DataSetOpsTest, OtherErrorsReachTheCallerWithoutTheQuestion)
 {
     // A unique key broken by an SQL dataset.
