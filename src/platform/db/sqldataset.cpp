@@ -149,6 +149,7 @@ struct SqlDataSet::Impl {
     QSet<QString> readOnly; // upper-case field names
     QString computedFor;
     QSet<QString> computed; // columns of the update table with COMPUTED BY
+    bool updateTableIsView = false;
     QList<QMetaObject::Connection> masterConnections;
     // The parts of generated writes, made once for the table, the fields
     // and the select parts they depend on (every line of a document posts
@@ -927,25 +928,33 @@ public:
         const QString tbl = table();
         if (d.computedFor == tbl)
             return;
-        d.computed.clear();
         StatementCache &cache = ds.database()->statementCache();
-        if (const QSet<QString> *known = cache.computedColumns(tbl)) {
-            d.computed = *known;
+        if (const StatementCache::TableFacts *known = cache.tableFacts(tbl)) {
+            d.computed = known->computed;
+            d.updateTableIsView = known->view;
             d.computedFor = tbl;
             return;
         }
         Query q(ds.database(),
-                QStringLiteral("SELECT RF.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS RF "
+                QStringLiteral("SELECT RF.RDB$FIELD_NAME, IIF(F.RDB$COMPUTED_BLR IS NULL, 0, 1), "
+                               "IIF(R.RDB$VIEW_BLR IS NULL, 0, 1) FROM RDB$RELATIONS R "
+                               "JOIN RDB$RELATION_FIELDS RF ON RF.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
                                "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                               "WHERE RF.RDB$RELATION_NAME = :REL AND F.RDB$COMPUTED_BLR IS NOT NULL"),
+                               "WHERE R.RDB$RELATION_NAME = :REL"),
                 t);
         q.setErrorOwner(&ds);
         q.setParam(QStringLiteral("REL"), tbl);
         q.execute();
-        while (q.next())
-            d.computed.insert(q.value(0).toString());
+        StatementCache::TableFacts facts;
+        while (q.next()) {
+            if (q.value(1).toInt() == 1)
+                facts.computed.insert(q.value(0).toString());
+            facts.view = facts.view || q.value(2).toInt() == 1;
+        }
+        d.computed = facts.computed;
+        d.updateTableIsView = facts.view;
         d.computedFor = tbl;
-        cache.setComputedColumns(tbl, d.computed);
+        cache.setTableFacts(tbl, facts);
     }
 
     bool writable(int i) const
@@ -1109,6 +1118,8 @@ public:
     QVector<int> tableColumns() const
     {
         QVector<int> cols;
+        if (d.updateTableIsView)
+            return cols;
         const QString tbl = table();
         for (int i = 0; i < ds.fieldDefs().size(); ++i) {
             const FieldDef &f = ds.fieldDefs().at(i);

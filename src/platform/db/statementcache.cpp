@@ -473,15 +473,15 @@ bool CachedStatement::isSelect() const
     return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
 }
 
-const QSet<QString> *StatementCache::computedColumns(const QString &table) const
+const StatementCache::TableFacts *StatementCache::tableFacts(const QString &table) const
 {
-    const auto it = m_computed.constFind(table);
-    return it == m_computed.constEnd() ? nullptr : &*it;
+    const auto it = m_tableFacts.constFind(table);
+    return it == m_tableFacts.constEnd() ? nullptr : &*it;
 }
 
-void StatementCache::setComputedColumns(const QString &table, const QSet<QString> &columns)
+void StatementCache::setTableFacts(const QString &table, const TableFacts &facts)
 {
-    m_computed.insert(table, columns);
+    m_tableFacts.insert(table, facts);
 }
 
 StatementCache::StatementCache(Database *database)
@@ -672,7 +672,7 @@ void StatementCache::trim()
 
 void StatementCache::invalidate(bool serverAlive)
 {
-    m_computed.clear();
+    m_tableFacts.clear();
     m_idle.clear();
     m_idleCount = 0;
     const std::vector<CachedStatement *> all(m_all.begin(), m_all.end());

@@ -274,6 +274,34 @@ TEST_F(DocumentFixture, AnUpdateThatReturnsItsRowStillMeetsOtherUsersChanges)
     }
 }
 
+TEST_F(DocumentFixture, AViewAsTheUpdateTableIsReadAgainAfterItsWrite)
+{
+    // A view that its own triggers write through: its row as written is
+    // not what the table below stored (the table's trigger works out EXT).
+    exec({QStringLiteral("CREATE VIEW V_LINE (ID, HDR, QTY, PRICE, EXT, STAMP) AS SELECT L.ID, L.HDR, L.QTY, "
+                         "L.PRICE, L.EXT, L.STAMP FROM DOCLINE L JOIN DOCHDR H ON H.ID = L.HDR"),
+          QStringLiteral("CREATE TRIGGER V_LINE_BU FOR V_LINE BEFORE UPDATE AS BEGIN "
+                         "UPDATE DOCLINE SET QTY = NEW.QTY, PRICE = NEW.PRICE WHERE ID = OLD.ID; END"),
+          QStringLiteral("CREATE TRIGGER V_LINE_BI FOR V_LINE BEFORE INSERT AS BEGIN "
+                         "INSERT INTO DOCLINE (ID, HDR, QTY, PRICE) VALUES (NEW.ID, NEW.HDR, NEW.QTY, NEW.PRICE); END")});
+    auto ln = dataSet(QStringLiteral("qryViewLines"),
+                      QStringLiteral("SELECT ID, HDR, QTY, PRICE, EXT, STAMP FROM V_LINE ORDER BY ID"),
+                      QStringLiteral("V_LINE"));
+    ln->open();
+    ln->edit();
+    ln->fieldByName(QStringLiteral("QTY")).setValue(5);
+    ln->post();
+    EXPECT_EQ(shownLine(*ln), (QStringList{"1", "1", "5", "10.00", "50.00", "7"}));
+    ln->append();
+    ln->fieldByName(QStringLiteral("ID")).setValue(50);
+    ln->fieldByName(QStringLiteral("HDR")).setValue(1);
+    ln->fieldByName(QStringLiteral("QTY")).setValue(3);
+    ln->fieldByName(QStringLiteral("PRICE")).setValue(QStringLiteral("2.50"));
+    ln->post();
+    EXPECT_EQ(shownLine(*ln), (QStringList{"50", "1", "3", "2.50", "7.50", "7"}));
+    EXPECT_EQ(shownLine(*ln), committedLine(50));
+}
+
 namespace {
 
 // A header with 80 lines (ids 1 … 80, QTY = id, PRICE 1) and a second one
