@@ -380,6 +380,17 @@ TEST_F(MasterDetailFixture, APostedHeaderKeepsItsLinesOnTheCurrentLine)
     EXPECT_EQ(ln->recNo(), 54);
     EXPECT_EQ(shownLine(*ln), (QStringList{"55", "1", "9", "2.00", "18.00", "7"}));
     EXPECT_EQ(shownLine(*ln), committedLine(55));
+
+    // A unit given up: the lines show what is still stored, on the line.
+    {
+        UnitOfWork unit(write.get());
+        ln->edit();
+        ln->fieldByName(QStringLiteral("QTY")).setValue(11);
+        ln->post();
+        postHeaderNote(QStringLiteral("third"));
+    }
+    EXPECT_EQ(ln->recNo(), 54);
+    EXPECT_EQ(shownLine(*ln), (QStringList{"55", "1", "9", "2.00", "18.00", "7"}));
 }
 
 TEST_F(MasterDetailFixture, AChangedLinkValueOrAnotherHeaderReopensTheLines)
