@@ -63,9 +63,10 @@ void PostDataSetWithRetry(db::DataSet &DataSet)
                 // else. One whose owner commits keeps its transaction: the
                 // failed statement undid itself, and rolling the
                 // transaction back would take the owner's other posted,
-                // not yet committed work with it.
+                // not yet committed work with it; so would it the work of
+                // a unit of work open there.
                 if (db::Transaction *t = sqlDataSet->updateTransaction())
-                    if (sqlDataSet->autoCommit && t->inTransaction())
+                    if (sqlDataSet->autoCommit && t->inTransaction() && !t->inUnitOfWork())
                         t->rollbackRetaining();
                 if (answer == ui::mrYes) {
                     // The next try starts from the record as it is stored

@@ -103,6 +103,29 @@ protected:
         void commit() { write->commit(); }
     };
 
+    // Saves record 2, then meets another session's hold on record 1 and
+    // answers No: the entry stays in edit, the other session still holds
+    // its change (returned, to commit it).
+    std::unique_ptr<OtherSession> saveOneThenMeetAConflict(db::SqlDataSet *entry)
+    {
+        EXPECT_TRUE(entry->locate(QStringLiteral("SYSUNIQUEID"), 2));
+        entry->edit();
+        entry->fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("saved earlier"));
+        common::PostDataSetWithRetry(*entry);
+        EXPECT_EQ(entry->state(), db::DataSetState::Browse);
+
+        auto other = std::make_unique<OtherSession>(company);
+        other->change(1, QStringLiteral("theirs"));
+        EXPECT_TRUE(entry->locate(QStringLiteral("SYSUNIQUEID"), 1));
+        entry->edit();
+        entry->fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("mine"));
+        ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrNo); });
+        common::PostDataSetWithRetry(*entry);
+        EXPECT_EQ(countOf(kConflict), 1);
+        EXPECT_EQ(entry->state(), db::DataSetState::Edit);
+        return other;
+    }
+
     static int countOf(const QString &text)
     {
         int n = 0;
@@ -259,29 +282,29 @@ TEST_F(DataSetOpsTest, AConflictKeepsTheOtherWorkOfATransactionItsOwnerCommits)
     db::SqlDataSet *entry = screenDataSet(QStringLiteral("qryMasterEntry_"));
     entry->autoCommit = false;
     entry->setUpdateTransaction(&own);
-
-    ASSERT_TRUE(entry->locate(QStringLiteral("SYSUNIQUEID"), 2));
-    entry->edit();
-    entry->fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("saved earlier"));
-    common::PostDataSetWithRetry(*entry);
-    ASSERT_EQ(entry->state(), db::DataSetState::Browse);
-
-    OtherSession other(company);
-    other.change(1, QStringLiteral("theirs"));
-    ASSERT_TRUE(entry->locate(QStringLiteral("SYSUNIQUEID"), 1));
-    entry->edit();
-    entry->fieldByName(QStringLiteral("NOTE")).setValue(QStringLiteral("mine"));
-    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrNo); });
-    common::PostDataSetWithRetry(*entry);
-    EXPECT_EQ(countOf(kConflict), 1);
-    EXPECT_EQ(entry->state(), db::DataSetState::Edit);
-
+    auto other = saveOneThenMeetAConflict(entry);
     ASSERT_TRUE(own.inTransaction()) << "the owner's transaction was ended";
-    other.commit();
+    other->commit();
     own.commit();
     EXPECT_EQ(committedNote(2), QStringLiteral("saved earlier"));
     EXPECT_EQ(committedNote(1), QStringLiteral("theirs"));
     entry->cancel();
+}
+
+TEST_F(DataSetOpsTest, AConflictInsideAUnitOfWorkKeepsTheUnitsEarlierWork)
+{
+    // Posts inside a unit wait for its commit: the conflict of a later one
+    // leaves the earlier ones standing, and the unit still commits them.
+    db::SqlDataSet *entry = screenDataSet(QStringLiteral("qryMasterEntry_"));
+    db::Transaction *write = entry->updateTransaction();
+    db::UnitOfWork unit(write);
+    auto other = saveOneThenMeetAConflict(entry);
+    ASSERT_TRUE(write->hasPendingWrites()) << "the unit's earlier work was rolled back";
+    entry->cancel();
+    other->commit();
+    unit.commit();
+    EXPECT_EQ(committedNote(2), QStringLiteral("saved earlier"));
+    EXPECT_EQ(committedNote(1), QStringLiteral("theirs"));
 }
 
 TEST_F(DataSetOpsTest, OtherErrorsReachTheCallerWithoutTheQuestion)

@@ -964,6 +964,11 @@ void DataSet::notifyFetched(int first, int count)
 
 int DataSet::indexOfField(const QString &name) const
 {
+    // Names are mostly given as the server spells them: no upper-case copy
+    // for those.
+    const auto it = m_fieldIndex.constFind(name);
+    if (it != m_fieldIndex.constEnd())
+        return *it;
     return m_fieldIndex.value(name.toUpper(), -1);
 }
 

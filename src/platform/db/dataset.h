@@ -355,7 +355,12 @@ public:
     // A new record gets its first key field from this generator.
     void setKeyGenerator(const QString &generator, const QString &field = QString());
     // Explicit statements; blank means generated. They use :FIELD and
-    // :OLD_FIELD parameters.
+    // :OLD_FIELD parameters. After every write the record shows the row as
+    // stored (keys a trigger gave, defaults, trigger values): a generated
+    // insert returns the update table's columns in the same statement, and
+    // so does a generated update when the select reads only plain columns
+    // of that table; otherwise the record is read again by its key (through
+    // the update transaction while its work is not committed).
     QString insertSql, updateSql, deleteSql, refreshSql;
     // Only changed fields are written by a generated update (default on).
     bool updateChangedFieldsOnly = true;

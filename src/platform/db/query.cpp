@@ -346,8 +346,10 @@ void Query::execute()
     d->affected = -1;
     d->haveRow = false;
     d->fetched = 0;
-    if (st->type == isc_info_sql_stmt_ddl)
+    if (st->type == isc_info_sql_stmt_ddl) {
         m_database->statementCache().freeIdle(); // DDL may need objects they hold
+        m_database->statementCache().forgetSchema();
+    }
     fb::guarded(m_database, [&] {
         const BlobContext blobs = d->blobs();
         const size_t placeholders = st->in.size();

@@ -149,7 +149,25 @@ struct SqlDataSet::Impl {
     QSet<QString> readOnly; // upper-case field names
     QString computedFor;
     QSet<QString> computed; // columns of the update table with COMPUTED BY
+    bool updateTableIsView = false;
     QList<QMetaObject::Connection> masterConnections;
+    // The parts of generated writes, made once for the table, the fields
+    // and the select parts they depend on (every line of a document posts
+    // through the same texts).
+    struct WriteTexts {
+        QString updateTable, from, refresh, groupBy, prefix;
+        quint64 defsSerial = ~quint64(0);
+        QString table;         // quoted
+        QStringList columns;   // quoted, per field
+        QVector<bool> writable;
+        QVector<int> returned; // the fields that are columns of the table
+        QString returning;     // " RETURNING …" of those
+        bool whole = false;    // they are the whole record
+        QVector<int> insertColumns; // the last insert's columns, and its text
+        QString insertSql;
+    } texts;
+    // Counts changes of the fields or of what makes one writable.
+    quint64 defsSerial = 0;
     // A refresh for a master's post, waiting for the end of the work on
     // this transaction.
     QList<QMetaObject::Connection> deferred;
@@ -521,6 +539,7 @@ void SqlDataSet::setReadOnlyFields(const QStringList &names)
     d->readOnly.clear();
     for (const QString &n : names)
         d->readOnly.insert(n.trimmed().toUpper());
+    ++d->defsSerial;
 }
 
 // ---------------------------------------------------------------- fetching
@@ -770,6 +789,7 @@ void SqlDataSet::doOpen()
         defs << f;
     }
     setDefs(defs);
+    ++d->defsSerial;
     d->allFetched = false;
     fetchMore(fetchSize > 0 ? fetchSize : INT_MAX);
 }
@@ -908,18 +928,33 @@ public:
         const QString tbl = table();
         if (d.computedFor == tbl)
             return;
-        d.computed.clear();
+        StatementCache &cache = ds.database()->statementCache();
+        if (const StatementCache::TableFacts *known = cache.tableFacts(tbl)) {
+            d.computed = known->computed;
+            d.updateTableIsView = known->view;
+            d.computedFor = tbl;
+            return;
+        }
         Query q(ds.database(),
-                QStringLiteral("SELECT RF.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS RF "
+                QStringLiteral("SELECT RF.RDB$FIELD_NAME, IIF(F.RDB$COMPUTED_BLR IS NULL, 0, 1), "
+                               "IIF(R.RDB$VIEW_BLR IS NULL, 0, 1) FROM RDB$RELATIONS R "
+                               "JOIN RDB$RELATION_FIELDS RF ON RF.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
                                "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
-                               "WHERE RF.RDB$RELATION_NAME = :REL AND F.RDB$COMPUTED_BLR IS NOT NULL"),
+                               "WHERE R.RDB$RELATION_NAME = :REL"),
                 t);
         q.setErrorOwner(&ds);
         q.setParam(QStringLiteral("REL"), tbl);
         q.execute();
-        while (q.next())
-            d.computed.insert(q.value(0).toString());
+        StatementCache::TableFacts facts;
+        while (q.next()) {
+            if (q.value(1).toInt() == 1)
+                facts.computed.insert(q.value(0).toString());
+            facts.view = facts.view || q.value(2).toInt() == 1;
+        }
+        d.computed = facts.computed;
+        d.updateTableIsView = facts.view;
         d.computedFor = tbl;
+        cache.setTableFacts(tbl, facts);
     }
 
     bool writable(int i) const
@@ -971,8 +1006,65 @@ public:
 
     QString column(int i) const
     {
+        if (i < d.texts.columns.size() && d.texts.defsSerial == d.defsSerial)
+            return d.texts.columns.at(i);
         const FieldDef &f = ds.fieldDefs().at(i);
         return SqlScanner::quoteIdentifier(f.origin.isEmpty() ? f.name : f.origin);
+    }
+
+    // The parts of generated writes, made again when what they depend on
+    // changed. Needs the computed columns loaded.
+    const SqlDataSet::Impl::WriteTexts &texts()
+    {
+        SqlDataSet::Impl::WriteTexts &x = d.texts;
+        if (x.defsSerial == d.defsSerial && x.updateTable == ds.updateTable() && x.from == ds.fromClause
+            && x.refresh == ds.refreshSql && x.groupBy == ds.groupByClause && x.prefix == d.prefix)
+            return x;
+        x = SqlDataSet::Impl::WriteTexts();
+        x.table = SqlScanner::quoteIdentifier(table());
+        for (int i = 0; i < ds.fieldDefs().size(); ++i) {
+            x.columns << column(i);
+            x.writable << writable(i);
+        }
+        x.returned = tableColumns();
+        QStringList names;
+        for (int c : std::as_const(x.returned))
+            names << x.columns.at(c) + QStringLiteral(" AS ") + x.columns.at(c);
+        if (!names.isEmpty())
+            x.returning = QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
+        x.whole = returnsWholeRecord(x.returned);
+        x.updateTable = ds.updateTable();
+        x.from = ds.fromClause;
+        x.refresh = ds.refreshSql;
+        x.groupBy = ds.groupByClause;
+        x.prefix = d.prefix;
+        x.defsSerial = d.defsSerial;
+        return x;
+    }
+
+    // The insert of the fields that have values (the others get the
+    // column's default), returning the stored row.
+    const QString &insertStatement(const SqlDataSet::Record &r)
+    {
+        SqlDataSet::Impl::WriteTexts &x = d.texts;
+        QVector<int> cols;
+        for (int i = 0; i < x.columns.size(); ++i)
+            if (x.writable.at(i) && !isNullValue(r.values.value(i)))
+                cols << i;
+        if (cols == x.insertColumns && !x.insertSql.isEmpty())
+            return x.insertSql;
+        QStringList names, vals;
+        for (int i : std::as_const(cols)) {
+            names << x.columns.at(i);
+            vals << QStringLiteral(":F%1").arg(i);
+        }
+        x.insertSql = (cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(x.table)
+                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(x.table, names.join(QStringLiteral(", ")),
+                                                 vals.join(QStringLiteral(", "))))
+            + x.returning;
+        x.insertColumns = cols;
+        return x.insertSql;
     }
 
     // Binds :F<i> (new value) and :O<i> (original) of generated statements,
@@ -1019,6 +1111,62 @@ public:
         q.setErrorOwner(&ds);
         bind(q, r);
         return q.executeNonQuery();
+    }
+
+    // The fields of the select that are columns of the update table: what
+    // a generated insert or update returns of the row as stored.
+    QVector<int> tableColumns() const
+    {
+        QVector<int> cols;
+        if (d.updateTableIsView)
+            return cols;
+        const QString tbl = table();
+        for (int i = 0; i < ds.fieldDefs().size(); ++i) {
+            const FieldDef &f = ds.fieldDefs().at(i);
+            if (!f.origin.isEmpty() && f.relation == tbl)
+                cols << i;
+        }
+        return cols;
+    }
+
+    // The select reads only the update table, every field a plain column of
+    // it: the row a write returns is the whole record as a read again would
+    // give it. Joined, grouped or computed fields need the read again.
+    bool returnsWholeRecord(const QVector<int> &cols) const
+    {
+        if (cols.size() != ds.fieldDefs().size() || !ds.refreshSql.trimmed().isEmpty()
+            || !ds.groupByClause.trimmed().isEmpty() || !d.prefix.trimmed().isEmpty())
+            return false;
+        // FROM holds the table and at most its alias: no join, no second
+        // table after a comma, no union. Anything less plain (a quoted name
+        // with blanks, a comment) is read again, which is always right.
+        QStringList parts = ds.fromClause.simplified().split(QLatin1Char(' '));
+        if (parts.size() == 3 && parts.at(1).toUpper() == QLatin1String("AS"))
+            parts.removeAt(1);
+        return (parts.size() == 1 || (parts.size() == 2 && !isJoinKeyword(parts.at(1).toUpper())))
+            && storedName(parts.at(0)) == table();
+    }
+
+    // Runs a generated write whose RETURNING gives cols: the returned
+    // values go into the record when a row was written. Returns the rows
+    // written (an insert that did not fail wrote its row).
+    int runReturning(const QString &sql, SqlDataSet::Record &r, Transaction *t, const QVector<int> &cols,
+                     bool inserting)
+    {
+        generated = true;
+        Query q(ds.database(), sql, t);
+        q.setErrorOwner(&ds);
+        bind(q, r);
+        q.execute();
+        const int written = inserting ? 1 : q.rowsAffected();
+        if (written > 0 && q.columnCount() == cols.size())
+            for (int k = 0; k < cols.size(); ++k) {
+                const int f = cols.at(k);
+                r.values[f] = q.value(k);
+                if (const SqlDataSet::ColumnCodec *codec = codecOf(d.codecs, ds.fieldDefs(), f); codec && codec->decode)
+                    r.values[f] = codec->decode(r.values.at(f));
+            }
+        return written;
     }
 
     QString keyWhere(const QVector<int> &keys, const QString &alias) const
@@ -1220,6 +1368,7 @@ void SqlDataSet::doPost(Record &record, bool inserting)
     try {
         t->ensureStarted();
         bool wrote = false;
+        bool readAgain = true;
         if (explicitSql) {
             bool changed = inserting;
             for (int i = 0; !changed && i < record.values.size(); ++i)
@@ -1230,27 +1379,18 @@ void SqlDataSet::doPost(Record &record, bool inserting)
             }
         } else {
             w.loadComputed(transaction() ? transaction() : t);
-            const QString table = SqlScanner::quoteIdentifier(w.table());
+            const SqlDataSet::Impl::WriteTexts &x = w.texts();
             if (inserting) {
-                QStringList cols, vals;
-                for (int i = 0; i < m_defs.size(); ++i) {
-                    // Fields left empty get the column's default.
-                    if (w.writable(i) && !isNullValue(record.values.value(i))) {
-                        cols << w.column(i);
-                        vals << QStringLiteral(":F%1").arg(i);
-                    }
-                }
-                const QString sql = cols.isEmpty()
-                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(table, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
-                w.run(sql, record, t, true);
+                // The stored row comes back with the insert: keys a trigger
+                // gave, defaults, trigger values.
+                w.runReturning(w.insertStatement(record), record, t, x.returned, true);
                 wrote = true;
+                readAgain = !x.whole;
             } else {
                 QStringList sets;
                 QStringList unchangedSince;
                 for (int i = 0; i < m_defs.size(); ++i) {
-                    if (!w.writable(i))
+                    if (!x.writable.at(i))
                         continue;
                     const bool changed = !sameValue(record.values.value(i), record.original.value(i));
                     if (updateChangedFieldsOnly && !changed)
@@ -1267,12 +1407,18 @@ void SqlDataSet::doPost(Record &record, bool inserting)
                     QString where = w.keyWhere(keys, QString());
                     if (!unchangedSince.isEmpty())
                         where += QStringLiteral(" AND ") + unchangedSince.join(QStringLiteral(" AND "));
+                    // Where the returned row is the whole record, it
+                    // comes back with the update.
                     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                            .arg(table, sets.join(QStringLiteral(", ")), where);
-                    if (w.run(sql, record, t, true) == 0) {
+                                            .arg(x.table, sets.join(QStringLiteral(", ")), where)
+                        + (x.whole ? x.returning : QString());
+                    const int written = x.whole ? w.runReturning(sql, record, t, x.returned, false)
+                                                : w.run(sql, record, t, true);
+                    readAgain = !x.whole;
+                    if (written == 0) {
                         fb::SenderScope scope(this);
                         const QString exists = QStringLiteral("SELECT 1 FROM %1 WHERE %2")
-                                                   .arg(table, w.keyWhere(keys, QString()));
+                                                   .arg(x.table, w.keyWhere(keys, QString()));
                         Query q(m_database, exists, t);
                         q.setErrorOwner(this);
                         w.bind(q, record);
@@ -1303,7 +1449,7 @@ void SqlDataSet::doPost(Record &record, bool inserting)
         if (unit)
             unit->commit();
         commitWrite(t);
-        if (wrote)
+        if (wrote && readAgain)
             w.rereadAfterWrite(record, t);
     } catch (...) {
         undoFailedWrite(t);

@@ -473,6 +473,17 @@ bool CachedStatement::isSelect() const
     return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
 }
 
+const StatementCache::TableFacts *StatementCache::tableFacts(const QString &table) const
+{
+    const auto it = m_tableFacts.constFind(table);
+    return it == m_tableFacts.constEnd() ? nullptr : &*it;
+}
+
+void StatementCache::setTableFacts(const QString &table, const TableFacts &facts)
+{
+    m_tableFacts.insert(table, facts);
+}
+
 StatementCache::StatementCache(Database *database)
     : m_database(database)
 {
@@ -661,6 +672,7 @@ void StatementCache::trim()
 
 void StatementCache::invalidate(bool serverAlive)
 {
+    m_tableFacts.clear();
     m_idle.clear();
     m_idleCount = 0;
     const std::vector<CachedStatement *> all(m_all.begin(), m_all.end());

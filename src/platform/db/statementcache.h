@@ -8,6 +8,7 @@
 #include "query.h"
 
 #include <QHash>
+#include <QSet>
 #include <firebird/Interface.h>
 #include <memory>
 #include <unordered_set>
@@ -80,6 +81,19 @@ public:
     // statements still held by queries are marked dead.
     void invalidate(bool serverAlive);
 
+    // What generated writes must know of a table from the catalogue: its
+    // COMPUTED BY columns (stored names), which they leave out, and whether
+    // it is a view (whose triggers write elsewhere, so what a write returns
+    // is not the row as stored). Read once per attachment and forgotten
+    // whenever DDL runs; null when not known yet.
+    struct TableFacts {
+        QSet<QString> computed;
+        bool view = false;
+    };
+    const TableFacts *tableFacts(const QString &table) const;
+    void setTableFacts(const QString &table, const TableFacts &facts);
+    void forgetSchema() { m_tableFacts.clear(); }
+
     int idleCount() const;
     int preparedCount() const { return int(m_all.size()); }
 
@@ -93,6 +107,7 @@ private:
     std::unordered_set<CachedStatement *> m_all;
     QHash<QString, QVector<CachedStatement *>> m_idle;
     QHash<QString, std::shared_ptr<const ParsedStatement>> m_parsed;
+    QHash<QString, TableFacts> m_tableFacts;
     quint64 m_clock = 0;
     int m_idleCount = 0;
 };

@@ -329,6 +329,56 @@ TEST_F(DataSetFixture, InsertWithGeneratorAndDelete)
     EXPECT_EQ(ds->fieldByName(QStringLiteral("ID")).asInt64(), 4);
 }
 
+TEST_F(DataSetFixture, APlainSelectTakesItsRowFromTheWriteItself)
+{
+    // Every field a column of the update table, the computed one too: the
+    // insert and the update return the row, and nothing reads it again.
+    auto ds = items();
+    ds->setSelectSql(QStringLiteral("SELECT I.ID, I.CODE, I.PRICE, I.QTY, I.TOTAL FROM ITEM I ORDER BY I.ID"));
+    ds->setKeyGenerator(QStringLiteral("GEN_ITEM"));
+    QStringList statements;
+    write->beforeExecute = [&](Query &q) { statements << q.sql(); };
+    ds->open();
+    ds->append();
+    ds->fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("RET1"));
+    ds->fieldByName(QStringLiteral("PRICE")).setValue(QStringLiteral("2.5"));
+    statements.clear();
+    ds->post();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("QTY")).asInt(), 7);          // the default
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("TOTAL")).asString(), QStringLiteral("17.5000")); // 2.5 × 7
+    ASSERT_EQ(statements.size(), 1);
+    EXPECT_TRUE(statements.first().contains(QStringLiteral("RETURNING"))) << statements.first().toStdString();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("QTY")).setValue(2);
+    statements.clear();
+    ds->post();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("TOTAL")).asString(), QStringLiteral("5.0000"));
+    ASSERT_EQ(statements.size(), 1);
+    EXPECT_TRUE(statements.first().startsWith(QStringLiteral("UPDATE"))) << statements.first().toStdString();
+
+    // A word a hook adds to the end of the statement is refused by the
+    // server, as it is after a statement that returns nothing.
+    write->beforeExecute = [](Query &q) { q.setSql(q.sql() + QStringLiteral("\nREFUSED")); };
+    ds->edit();
+    ds->fieldByName(QStringLiteral("QTY")).setValue(3);
+    EXPECT_THROW(ds->post(), DbError);
+    ds->cancel();
+    write->beforeExecute = [&](Query &q) { statements << q.sql(); };
+
+    // A joined field is not in what the update returns: the row is read
+    // again, by the read transaction once the write is committed.
+    auto joined = items();
+    joined->open();
+    ASSERT_TRUE(joined->locate(QStringLiteral("ID"), 3));
+    joined->edit();
+    joined->fieldByName(QStringLiteral("GRP_ID")).setValue(1);
+    statements.clear();
+    joined->post();
+    EXPECT_EQ(joined->fieldByName(QStringLiteral("GRP_NAME")).asString(), QStringLiteral("Tools"));
+    ASSERT_EQ(statements.size(), 1);
+    EXPECT_FALSE(statements.first().contains(QStringLiteral("RETURNING"))) << statements.first().toStdString();
+}
+
 TEST_F(DataSetFixture, ExplicitStatementsUseOldAndNewValues)
 {
     auto ds = items();

@@ -7,6 +7,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 
+#include <optional>
+
 using namespace db;
 using dbtest::DbFixture;
 
@@ -25,8 +27,9 @@ protected:
               QStringLiteral("CREATE TABLE DOCLINE (ID INTEGER NOT NULL PRIMARY KEY, HDR INTEGER NOT NULL, "
                              "QTY INTEGER, PRICE NUMERIC(18,2), EXT NUMERIC(18,2), STAMP INTEGER DEFAULT 7)"),
               QStringLiteral("CREATE SEQUENCE GEN_LINE"),
-              QStringLiteral("CREATE TRIGGER DOCLINE_EXT FOR DOCLINE BEFORE INSERT OR UPDATE AS "
-                             "BEGIN NEW.EXT = NEW.QTY * NEW.PRICE; END"),
+              QStringLiteral("CREATE TRIGGER DOCLINE_EXT FOR DOCLINE BEFORE INSERT OR UPDATE AS BEGIN "
+                             "IF (NEW.ID IS NULL) THEN NEW.ID = NEXT VALUE FOR GEN_LINE; "
+                             "NEW.EXT = NEW.QTY * NEW.PRICE; END"),
               QStringLiteral("INSERT INTO DOCHDR (ID, CODE) VALUES (1, 'A')"),
               QStringLiteral("INSERT INTO DOCHDR (ID, CODE) VALUES (2, 'B')"),
               QStringLiteral("INSERT INTO DOCLINE (ID, HDR, QTY, PRICE) VALUES (1, 1, 2, 10)"),
@@ -57,7 +60,7 @@ protected:
         auto ds = dataSet(QStringLiteral("qryLines"),
                           QStringLiteral("SELECT ID, HDR, QTY, PRICE, EXT, STAMP FROM DOCLINE ORDER BY ID"),
                           QStringLiteral("DOCLINE"));
-        ds->setKeyGenerator(QStringLiteral("GEN_LINE"));
+        // The key comes from the table's trigger, as the company's keys do.
         return ds;
     }
 
@@ -85,6 +88,15 @@ protected:
         auto other = secondAttachment();
         Transaction t(other.get(), TransactionParams::read());
         return storedLine(*other, id, &t);
+    }
+
+    // Another user's change, committed.
+    void committedElsewhere(const QString &sql)
+    {
+        auto other = secondAttachment();
+        Transaction t(other.get());
+        execSql(*other, sql, {}, &t);
+        t.commit();
     }
 
     static QStringList shownLine(SqlDataSet &ds)
@@ -133,7 +145,7 @@ TEST_F(DocumentFixture, ALineInsertedInsideAUnitShowsItsTriggerValueAndDefault)
     ln->fieldByName(QStringLiteral("PRICE")).setValue(QStringLiteral("2.50"));
     ln->post();
     // 3 × 2.50 from the trigger, 7 from the column's default, 101 from the
-    // generator restarted at 100.
+    // generator restarted at 100 (by the trigger).
     EXPECT_EQ(shownLine(*ln), (QStringList{"101", "1", "3", "2.50", "7.50", "7"}));
 
     // A line whose quantity changes in the same unit shows the new product,
@@ -151,6 +163,143 @@ TEST_F(DocumentFixture, ALineInsertedInsideAUnitShowsItsTriggerValueAndDefault)
     EXPECT_EQ(shownLine(*ln), storedLine(1, write.get()));
     unit.commit();
     EXPECT_EQ(committedLine(1), (QStringList{"1", "1", "6", "10.00", "60.00", "7"}));
+}
+
+TEST_F(DocumentFixture, EachWriteShowsTheStoredRowForOneStatement)
+{
+    enum class Op { Insert, Update, Delete };
+    struct Case {
+        const char *name;
+        Op op;
+        bool inUnit;
+    };
+    const Case cases[] = {
+        {"insert outside a unit", Op::Insert, false}, {"insert inside a unit", Op::Insert, true},
+        {"update outside a unit", Op::Update, false}, {"update inside a unit", Op::Update, true},
+        {"delete outside a unit", Op::Delete, false}, {"delete inside a unit", Op::Delete, true},
+    };
+    // The first write on the attachment reads which columns are computed,
+    // once; the cases count what every write after it costs.
+    {
+        auto ln = lines();
+        ln->open();
+        ln->edit();
+        ln->fieldByName(QStringLiteral("QTY")).setValue(1);
+        ln->post();
+    }
+    int seed = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A line of its own for each case: 2 × 10.00 stored as 20.00.
+        ++seed;
+        exec({QStringLiteral("INSERT INTO DOCLINE (ID, HDR, QTY, PRICE) VALUES (%1, 1, 2, 10)").arg(seed)});
+        read->commit();
+        auto ln = lines();
+        ln->open();
+        ASSERT_TRUE(ln->locate(QStringLiteral("ID"), seed));
+        std::optional<UnitOfWork> unit;
+        if (c.inUnit)
+            unit.emplace(write.get());
+        const quint64 before = db->statementCounts().executed;
+        QStringList expected;
+        int id = seed;
+        switch (c.op) {
+        case Op::Insert:
+            ln->append();
+            ln->fieldByName(QStringLiteral("HDR")).setValue(1);
+            ln->fieldByName(QStringLiteral("QTY")).setValue(3);
+            ln->fieldByName(QStringLiteral("PRICE")).setValue(QStringLiteral("2.50"));
+            ln->post();
+            id = ln->fieldByName(QStringLiteral("ID")).asInt();
+            EXPECT_GT(id, 100); // from the generator, restarted at 100
+            expected = QStringList{QString::number(id), "1", "3", "2.50", "7.50", "7"};
+            break;
+        case Op::Update:
+            ln->edit();
+            ln->fieldByName(QStringLiteral("QTY")).setValue(5);
+            ln->post();
+            expected = QStringList{QString::number(seed), "1", "5", "10.00", "50.00", "7"};
+            break;
+        case Op::Delete:
+            ln->deleteRecord();
+            break;
+        }
+        EXPECT_EQ(db->statementCounts().executed - before, 1u);
+        if (c.op == Op::Delete)
+            EXPECT_FALSE(ln->locate(QStringLiteral("ID"), id));
+        else
+            EXPECT_EQ(shownLine(*ln), expected);
+        EXPECT_EQ(storedLine(id, write.get()), expected);
+        if (unit)
+            unit->commit();
+        EXPECT_EQ(committedLine(id), expected);
+    }
+}
+
+TEST_F(DocumentFixture, AnUpdateThatReturnsItsRowStillMeetsOtherUsersChanges)
+{
+    auto ln = lines();
+    ln->open();
+    ASSERT_TRUE(ln->locate(QStringLiteral("ID"), 1));
+    committedElsewhere(QStringLiteral("UPDATE DOCLINE SET QTY = 4 WHERE ID = 1"));
+    // The quantity read was 2; another user stored 4 since.
+    ln->edit();
+    ln->fieldByName(QStringLiteral("QTY")).setValue(3);
+    try {
+        ln->post();
+        ADD_FAILURE() << "another user's change was overwritten";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isConflict()) << e.message().toStdString();
+    }
+    EXPECT_EQ(committedLine(1), (QStringList{"1", "1", "4", "10.00", "40.00", "7"}));
+
+    // A field nobody else changed is written, and the row comes back with
+    // the other user's quantity in it.
+    ln->cancel();
+    ln->edit();
+    ln->fieldByName(QStringLiteral("PRICE")).setValue(QStringLiteral("3.00"));
+    ln->post();
+    EXPECT_EQ(shownLine(*ln), (QStringList{"1", "1", "4", "3.00", "12.00", "7"}));
+
+    // Gone meanwhile: said so, and not as a conflict.
+    committedElsewhere(QStringLiteral("DELETE FROM DOCLINE WHERE ID = 1"));
+    ln->edit();
+    ln->fieldByName(QStringLiteral("QTY")).setValue(1);
+    try {
+        ln->post();
+        ADD_FAILURE() << "a deleted line was posted";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(e.isConflict());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("not found"))) << e.message().toStdString();
+    }
+}
+
+TEST_F(DocumentFixture, AViewAsTheUpdateTableIsReadAgainAfterItsWrite)
+{
+    // A view that its own triggers write through: its row as written is
+    // not what the table below stored (the table's trigger works out EXT).
+    exec({QStringLiteral("CREATE VIEW V_LINE (ID, HDR, QTY, PRICE, EXT, STAMP) AS SELECT L.ID, L.HDR, L.QTY, "
+                         "L.PRICE, L.EXT, L.STAMP FROM DOCLINE L JOIN DOCHDR H ON H.ID = L.HDR"),
+          QStringLiteral("CREATE TRIGGER V_LINE_BU FOR V_LINE BEFORE UPDATE AS BEGIN "
+                         "UPDATE DOCLINE SET QTY = NEW.QTY, PRICE = NEW.PRICE WHERE ID = OLD.ID; END"),
+          QStringLiteral("CREATE TRIGGER V_LINE_BI FOR V_LINE BEFORE INSERT AS BEGIN "
+                         "INSERT INTO DOCLINE (ID, HDR, QTY, PRICE) VALUES (NEW.ID, NEW.HDR, NEW.QTY, NEW.PRICE); END")});
+    auto ln = dataSet(QStringLiteral("qryViewLines"),
+                      QStringLiteral("SELECT ID, HDR, QTY, PRICE, EXT, STAMP FROM V_LINE ORDER BY ID"),
+                      QStringLiteral("V_LINE"));
+    ln->open();
+    ln->edit();
+    ln->fieldByName(QStringLiteral("QTY")).setValue(5);
+    ln->post();
+    EXPECT_EQ(shownLine(*ln), (QStringList{"1", "1", "5", "10.00", "50.00", "7"}));
+    ln->append();
+    ln->fieldByName(QStringLiteral("ID")).setValue(50);
+    ln->fieldByName(QStringLiteral("HDR")).setValue(1);
+    ln->fieldByName(QStringLiteral("QTY")).setValue(3);
+    ln->fieldByName(QStringLiteral("PRICE")).setValue(QStringLiteral("2.50"));
+    ln->post();
+    EXPECT_EQ(shownLine(*ln), (QStringList{"50", "1", "3", "2.50", "7.50", "7"}));
+    EXPECT_EQ(shownLine(*ln), committedLine(50));
 }
 
 namespace {
@@ -231,6 +380,17 @@ TEST_F(MasterDetailFixture, APostedHeaderKeepsItsLinesOnTheCurrentLine)
     EXPECT_EQ(ln->recNo(), 54);
     EXPECT_EQ(shownLine(*ln), (QStringList{"55", "1", "9", "2.00", "18.00", "7"}));
     EXPECT_EQ(shownLine(*ln), committedLine(55));
+
+    // A unit given up: the lines show what is still stored, on the line.
+    {
+        UnitOfWork unit(write.get());
+        ln->edit();
+        ln->fieldByName(QStringLiteral("QTY")).setValue(11);
+        ln->post();
+        postHeaderNote(QStringLiteral("third"));
+    }
+    EXPECT_EQ(ln->recNo(), 54);
+    EXPECT_EQ(shownLine(*ln), (QStringList{"55", "1", "9", "2.00", "18.00", "7"}));
 }
 
 TEST_F(MasterDetailFixture, AChangedLinkValueOrAnotherHeaderReopensTheLines)

@@ -215,6 +215,35 @@ TEST_F(ScreenFormTest, AnEntryIsSavedWithItsDetailRowsOrNotAtAll)
     ui::setMessageAnswerer({});
 }
 
+// Saving the entry reads its detail rows again where they stand: the user
+// stays on the line being worked on, which shows what was stored.
+TEST_F(ScreenFormTest, ASaveKeepsTheDetailOnItsLine)
+{
+    TfrmSampleItems *f = ShowSampleItems();
+    ASSERT_TRUE(activate(f));
+    f->qryHistory->setMasterSource(f->qryMasterEntry_);
+    f->watchPendingChanges(f->qryHistory);
+    f->qryMaster_->moveTo(12);
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    f->qryHistory->moveTo(54);
+    f->qryMasterEntry_->edit();
+    f->qryMasterEntry_->fieldByName(QStringLiteral("DESCRIPTION")).setValue(QStringLiteral("Header changed"));
+    f->qryHistory->edit();
+    f->qryHistory->fieldByName(QStringLiteral("QTY")).setValue(5);
+
+    f->EntryGrid->setFocus();
+    QTest::keyClick(f->EntryGrid, Qt::Key_F6);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qryHistory->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qryHistory->recNo(), 54);
+    EXPECT_EQ(f->qryHistory->fieldByName(QStringLiteral("SYSUNIQUEID")).asInt(), 55);
+    EXPECT_EQ(f->qryHistory->fieldByName(QStringLiteral("QTY")).asInt(), 5);
+    EXPECT_EQ(f->historyView->currentIndex().row(), 54);
+    EXPECT_EQ(committed(QStringLiteral("select QTY from TESTITEMS where SYSUNIQUEID = 55")).toInt(), 5);
+    EXPECT_EQ(committed(QStringLiteral("select DESCRIPTION from TESTITEMS where SYSUNIQUEID = 13")).toString(),
+              QStringLiteral("Header changed"));
+}
+
 TEST_F(ScreenFormTest, RowsArriveInSlicesAsTheViewScrolls)
 {
     // The list starts on its last row (no "GoFirst"): the first slice and
