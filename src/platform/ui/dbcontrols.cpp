@@ -565,11 +565,13 @@ void TTypedDateTimeEdit::takeTypedValue()
 {
     if (m_abandoned || !typedValueExists())
         return;
-    const QVariant value = typedValue();
-    if (value.isValid())
-        setTypedValue(value);
-    else if (!specialValueText().isEmpty())
-        setDateTime(minimumDateTime());
+    if (!typedValue().isValid()) {
+        if (!specialValueText().isEmpty())
+            setDateTime(minimumDateTime());
+        return;
+    }
+    // Read by the editor itself, as Enter reads it.
+    interpretText();
 }
 
 void TTypedDateTimeEdit::fixup(QString &) const
