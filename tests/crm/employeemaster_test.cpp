@@ -39,6 +39,19 @@ protected:
         return f;
     }
 
+    // The screen on the Detail page of employee "Ana Ruiz", dates typed as
+    // dd/mm/yyyy.
+    crm::TfrmEmployeeMaster *openOnEmployeeWithDatesTyped()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        addEmployee("Ana Ruiz");
+        crm::TfrmEmployeeMaster *f = openScreen();
+        if (!f || !f->qryMaster_->locate("RESOURCENAME", "Ana Ruiz"))
+            return nullptr;
+        f->showEntryPage();
+        return f;
+    }
+
     // Add on the Detail page: a new employee named so.
     static void startEmployee(crm::TfrmEmployeeMaster *f, const QString &name)
     {
@@ -80,6 +93,7 @@ protected:
                     e->qryMasterEntry_->cancel();
                 delete e.data();
             }
+        QLocale::setDefault(QLocale::c());
         PartyTest::TearDown();
     }
 };
@@ -424,6 +438,92 @@ TEST_F(EmployeeMasterTest, PosOperatorNeedsAPasswordSetOnThisScreen)
     f->qryMasterEntry_->fieldByName("EMPLOYEEPOSITION").setValue("Till");
     save(f);
     EXPECT_EQ(committed("select POSPWORD from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toString(), stored);
+}
+
+// Absentee days typed in the grid as the user works it: F5, the days, Tab
+// through (or into) the date cells, a reference, F6. A date cell the user
+// only passed through stays empty; a date typed in is stored.
+TEST_F(EmployeeMasterTest, AbsenteeDatesAreStoredOnlyWhenTyped)
+{
+    crm::TfrmEmployeeMaster *f = openOnEmployeeWithDatesTyped();
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsAbsentees);
+    ui::TGridDBTableView *view = f->DBAbsenteesView;
+    const struct {
+        const char *reference;
+        const char *from;
+        const char *to;
+        const char *stored;
+    } cases[] = {
+        {"Tabbed through", "", "", "-/-"},
+        {"Typed", "02/03/2026", "", "2026-03-02/-"},
+        {"Both typed", "30/12/2026", "04/01/2027", "2026-12-30/2027-01-04"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reference);
+        view->setFocus();
+        press(f, Qt::Key_F5);
+        ASSERT_EQ(f->qryAbsentees_->state(), db::DataSetState::Insert);
+        const int row = view->focusedRow();
+        view->setCurrentIndex(view->model()->index(row, columnOf(view, "ABSENTEEDAYS")));
+        QTest::keyClicks(view, "2");
+        for (const char *date : {c.from, c.to}) {
+            press(f, Qt::Key_Tab);
+            auto *edit = qobject_cast<ui::TTypedDateTimeEdit *>(QApplication::focusWidget());
+            ASSERT_NE(edit, nullptr) << "a date cell in edit";
+            if (*date) {
+                edit->findChild<QLineEdit *>()->selectAll();
+                QTest::keyClicks(edit, date);
+            }
+        }
+        press(f, Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), c.reference);
+        press(f, Qt::Key_F6);
+        EXPECT_FALSE(f->qryAbsentees_->isEditing());
+        // F6 wrote the reference cell and left it in edit: Escape closes it.
+        press(f, Qt::Key_Escape);
+        EXPECT_EQ(committed("select ABSENTEEDAYS || ':' || coalesce(cast(ABSENTEEFROMDATE as varchar(10)), '-') || '/' "
+                            "|| coalesce(cast(ABSENTEETODATE as varchar(10)), '-') from EMPLOYEEABSENTEES "
+                            "where ABSENTEEREFERENCE = :R",
+                            {{"R", c.reference}})
+                      .toString(),
+                  QStringLiteral("2.00:") + c.stored);
+    }
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+// The Detail page's start date: tabbed through empty it stays empty; a
+// date typed and tabbed out of is stored.
+TEST_F(EmployeeMasterTest, TheStartDateIsStoredOnlyWhenTyped)
+{
+    crm::TfrmEmployeeMaster *f = openOnEmployeeWithDatesTyped();
+    ASSERT_NE(f, nullptr);
+    auto *date = child<ui::TDBDateEdit>(f, "edtStartDate");
+    ASSERT_NE(date, nullptr);
+    const struct {
+        const char *typed;
+        const char *stored;
+    } cases[] = {{"", "-"}, {"15/03/2026", "2026-03-15"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeInto(f, "edtPosition", QStringLiteral("Foreman ") + c.typed);
+        date->setFocus();
+        if (*c.typed) {
+            date->findChild<QLineEdit *>()->selectAll();
+            QTest::keyClicks(date, c.typed);
+        }
+        // Tab until the focus has left the date.
+        for (int i = 0; i < 4 && QApplication::focusWidget() == date; ++i)
+            press(f, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), date);
+        press(f, Qt::Key_F6);
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+        EXPECT_EQ(committed("select EMPLOYEEPOSITION || ':' || coalesce(cast(RESOURCESTARTDATE as varchar(10)), '-') "
+                            "from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'")
+                      .toString(),
+                  QStringLiteral("Foreman ") + c.typed + ":" + c.stored);
+    }
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
 } // namespace

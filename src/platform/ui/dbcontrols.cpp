@@ -368,6 +368,14 @@ TTypedDateTimeEdit::TTypedDateTimeEdit(QMetaType::Type Kind, QWidget *parent)
     // The typed text is read when the user leaves the field or presses
     // Enter, not at every key: half-typed values are never written.
     setKeyboardTracking(false);
+    // A value picked from the calendar ends a blank text: shown at once (the
+    // editor painted its text before it told of the change).
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
+        if (!m_blank)
+            return;
+        m_blank = false;
+        setTypedText(textFromDateTime(value));
+    });
 }
 
 QString TTypedDateTimeEdit::typingFormat(const QString &Format, QMetaType::Type Kind)
@@ -414,10 +422,13 @@ bool TTypedDateTimeEdit::event(QEvent *event)
 {
     // A command's shortcut would run before the field is read: the key comes
     // here instead while the typed value does not exist.
-    if (event->type() == QEvent::ShortcutOverride && !typedValueExists()
-        && leavesTheText(static_cast<QKeyEvent *>(event))) {
-        event->accept();
-        return true;
+    if (event->type() == QEvent::ShortcutOverride && leavesTheText(static_cast<QKeyEvent *>(event))) {
+        if (!typedValueExists()) {
+            event->accept();
+            return true;
+        }
+        // The command (F6 saves) acts on the value as typed.
+        takeTypedValue();
     }
     return QDateTimeEdit::event(event);
 }
@@ -451,8 +462,42 @@ bool TTypedDateTimeEdit::typedValueExists() const
 
 void TTypedDateTimeEdit::setTypedText(const QString &Text)
 {
+    m_blank = Text.trimmed().isEmpty();
     const QSignalBlocker quiet(lineEdit());
     lineEdit()->setText(Text);
+}
+
+void TTypedDateTimeEdit::setTypedValue(const QVariant &Value)
+{
+    if (!Value.isValid() || Value.isNull()) {
+        setTypedText(QString());
+        return;
+    }
+    m_blank = false;
+    if (m_kind == QMetaType::QTime)
+        setTime(Value.toTime());
+    else if (m_kind == QMetaType::QDate)
+        setDate(Value.toDate());
+    else
+        setDateTime(Value.toDateTime());
+}
+
+void TTypedDateTimeEdit::stepBy(int steps)
+{
+    if (!m_blank) {
+        QDateTimeEdit::stepBy(steps);
+        return;
+    }
+    m_blank = false;
+    const QDateTime now = QDateTime::currentDateTime();
+    setDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())));
+}
+
+QString TTypedDateTimeEdit::textFromDateTime(const QDateTime &dateTime) const
+{
+    // The editor paints its value over the text when it is shown, gets or
+    // loses the focus: a blank text stays blank.
+    return m_blank ? QString() : QDateTimeEdit::textFromDateTime(dateTime);
 }
 
 QString TTypedDateTimeEdit::refusalMessage() const
@@ -507,6 +552,7 @@ void TTypedDateTimeEdit::keyPressEvent(QKeyEvent *event)
         // told of each key it would paint its last value over a text that is
         // no value yet.
         const QSignalBlocker quiet(edit);
+        m_blank = false;
         edit->setText(typed);
         edit->setCursorPosition(pos);
         return;
@@ -520,7 +566,29 @@ void TTypedDateTimeEdit::focusOutEvent(QFocusEvent *event)
     // up into another one: refused instead, and the stored value stays.
     if (!acceptTypedValue())
         return;
+    // Typed text is not read at each key: leaving takes it as Enter does.
+    takeTypedValue();
     QDateTimeEdit::focusOutEvent(event);
+}
+
+bool TTypedDateTimeEdit::focusNextPrevChild(bool next)
+{
+    // Tab leaves the field, as it leaves any edit: the text is typed whole,
+    // not walked through part by part.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void TTypedDateTimeEdit::takeTypedValue()
+{
+    if (m_abandoned || !typedValueExists())
+        return;
+    if (!typedValue().isValid()) {
+        if (!specialValueText().isEmpty())
+            setDateTime(minimumDateTime());
+        return;
+    }
+    // Read by the editor itself, as Enter reads it.
+    interpretText();
 }
 
 void TTypedDateTimeEdit::fixup(QString &) const

@@ -189,9 +189,15 @@ public:
     // nothing any more.
     void abandonTypedText() { m_abandoned = true; }
     bool typedTextAbandoned() const { return m_abandoned; }
-    // The text as typed, and a text put there as if typed.
+    // The text as typed, and a text put there as if typed. A blank text
+    // stays blank until the user types, steps or picks a value: the editor
+    // never fills it with a value of its own.
     QString typedText() const { return lineEdit()->text(); }
     void setTypedText(const QString &Text);
+    // Shows a stored value (a QDate, QTime or QDateTime); null shows blank.
+    void setTypedValue(const QVariant &Value);
+    // A step from a blank text starts at the present day and time.
+    void stepBy(int steps) override;
     QMetaType::Type kind() const { return m_kind; }
     // The display format made fit for typing: every number two digits (four
     // for a year), a 24-hour clock.
@@ -201,12 +207,21 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void fixup(QString &input) const override;
     QValidator::State validate(QString &input, int &pos) const override;
+    QString textFromDateTime(const QDateTime &dateTime) const override;
     static bool leavesTheText(const QKeyEvent *event);
+    // The typed text, when it is a value that exists, becomes the editor's
+    // value (as Enter makes it); a blank text empties a field whose special
+    // text stands for no value.
+    void takeTypedValue();
 
 private:
     QMetaType::Type m_kind;
+    // The text is blank: the editor's value (its first one, 2000-01-01, or
+    // the last shown) stands for nothing and is not shown.
+    bool m_blank = false;
     bool m_refusing = false;
     bool m_abandoned = false;
 };

@@ -581,14 +581,8 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
             // A text refused a moment ago comes back to be corrected.
             edit->setTypedText(refused.value());
             m_refused.remove(QPersistentModelIndex(index));
-        } else if (!value.isValid() || value.isNull()) {
-            edit->setTypedText(QString());
-        } else if (edit->kind() == QMetaType::QTime) {
-            edit->setTime(value.toTime());
-        } else if (edit->kind() == QMetaType::QDate) {
-            edit->setDate(value.toDate());
         } else {
-            edit->setDateTime(value.toDateTime());
+            edit->setTypedValue(value);
         }
         // What the cell showed: a text left as it was changes nothing.
         edit->setProperty(kShownText, again ? QString() : edit->typedText());

@@ -279,6 +279,12 @@ bool TScreenForm::saveEntry()
 
 bool TScreenForm::saveDataSet(db::SqlDataSet *ds)
 {
+    // A cell being edited is written first, as leaving it would.
+    for (QWidget *w = focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto *grid = qobject_cast<TGridDBTableView *>(w)) {
+            grid->commitOpenEditor();
+            break;
+        }
     // A code typed into the focused lookup field is checked and written
     // first, as leaving the field would.
     if (auto *lookup = qobject_cast<TButtonEdit *>(focusWidget()); lookup && lookup->isModified()

@@ -394,4 +394,75 @@ TEST_F(DbControlsTest, AGridCellRefusesATimeOrDateThatDoesNotExist)
     EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
+// A date, date-and-time or time cell the user only tabs through stays
+// empty: the editor's own starting value never reaches the field.
+TEST_F(DbControlsTest, AGridDateOrTimeCellTabbedThroughStaysEmpty)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    db::MemTable rows;
+    rows.addField(QStringLiteral("CODE"), db::FieldType::VarChar, 10);
+    rows.addField(QStringLiteral("DUEDATE"), db::FieldType::Date);
+    rows.addField(QStringLiteral("BOOKED"), db::FieldType::Timestamp);
+    rows.addField(QStringLiteral("STARTTIME"), db::FieldType::Time);
+    rows.addField(QStringLiteral("NOTE"), db::FieldType::VarChar, 20);
+    rows.open();
+    rows.append();
+    rows.fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("A"));
+    rows.post();
+    ui::TGrid grid(QStringLiteral("GridBlank"), &window);
+    ui::TGridDBTableView *view = grid.addTableView(QStringLiteral("ViewBlank"));
+    view->addColumn(QStringLiteral("CODE"), QStringLiteral("Code"), 60);
+    view->addColumn(QStringLiteral("DUEDATE"), QStringLiteral("Due"), 100)->properties.kind = ui::EditorKind::Date;
+    view->addColumn(QStringLiteral("BOOKED"), QStringLiteral("Booked"), 120)->properties.kind = ui::EditorKind::DateTime;
+    view->addColumn(QStringLiteral("STARTTIME"), QStringLiteral("Start"), 80)->properties.kind = ui::EditorKind::Time;
+    view->addColumn(QStringLiteral("NOTE"), QStringLiteral("Note"), 100);
+    view->setDataSet(&rows);
+    grid.resize(600, 200);
+    grid.show();
+
+    const auto editorAt = [&](int column) { return view->indexWidget(view->model()->index(0, column)); };
+    // Types into the code cell, then Tab through the three empty cells to
+    // the note, each cell opening in edit as the focus reaches it.
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClicks(view, QStringLiteral("B"));
+    ASSERT_NE(editorAt(0), nullptr);
+    QTest::keyClick(editorAt(0), Qt::Key_Tab);
+    for (int column = 1; column <= 3; ++column) {
+        SCOPED_TRACE(column);
+        auto *edit = qobject_cast<ui::TTypedDateTimeEdit *>(editorAt(column));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->findChild<QLineEdit *>()->text(), QString()) << "an empty cell shows blank in edit";
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_NE(editorAt(4), nullptr);
+    QTest::keyClicks(editorAt(4), QStringLiteral("noted"));
+    QTest::keyClick(editorAt(4), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows.fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("B"));
+    EXPECT_EQ(rows.fieldByName(QStringLiteral("NOTE")).asString(), QStringLiteral("noted"));
+    EXPECT_TRUE(rows.fieldByName(QStringLiteral("DUEDATE")).isNull());
+    EXPECT_TRUE(rows.fieldByName(QStringLiteral("BOOKED")).isNull());
+    EXPECT_TRUE(rows.fieldByName(QStringLiteral("STARTTIME")).isNull());
+
+    // A stored date is shown in edit; Backspace over the whole of it empties
+    // the cell, and the field, when the user leaves it.
+    rows.edit();
+    rows.fieldByName(QStringLiteral("DUEDATE")).setValue(QDate(2026, 3, 1));
+    rows.post();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 1));
+    view->edit(view->model()->index(0, 1));
+    auto *due = qobject_cast<ui::TTypedDateTimeEdit *>(editorAt(1));
+    ASSERT_NE(due, nullptr);
+    EXPECT_EQ(due->findChild<QLineEdit *>()->text(), QStringLiteral("01/03/2026"));
+    due->findChild<QLineEdit *>()->selectAll();
+    QTest::keyClick(due, Qt::Key_Backspace);
+    QTest::keyClick(due, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rows.fieldByName(QStringLiteral("DUEDATE")).isNull());
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
 } // namespace
