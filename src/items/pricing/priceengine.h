@@ -138,10 +138,13 @@ db::Money GetCustomerSellPrice(const QString &Customer, const QString &CodeType,
 
 // The base value of a price rule for an item (ITEMMASTER) or descriptor
 // (DESCRIPTORMASTER): STDSELLPRICE for a blank rule name; 0 for a code
-// that does not exist or a name that is not a rule.
+// that does not exist or a name that is not a rule. Rule names are matched
+// without regard to case.
 db::Money GetPriceRuleBaseValue(const QString &Code, bool IsItem, const QString &RuleName);
 // The same from a catalogue line (CATALOGUELINES by CATALOGUENO and
-// CATALOGUECODE) for the thirteen rules catalogues know.
+// CATALOGUECODE) for the thirteen rules catalogues know; 0 for the other
+// rules. A name that is no rule at all is refused (the user is told, then
+// the silent abort) before anything is read.
 db::Money GetCataloguePriceRuleBaseValue(const QString &Code, const QString &RuleName, int CatalogueNo);
 // The rule names catalogue lines know, in their order.
 const QStringList &CataloguePriceRuleNames();
@@ -175,10 +178,13 @@ bool HasPriceQuantityBreaks(const QString &Code, const QString &PriceLevel, cons
 
 // --- currency of documents and levels
 
-// The factor of GET_FXPRICEFACTORSP that turns a document amount into the
-// base currency by multiplication (1 for the base currency). A currency
-// without a rate is refused as the engine refuses it.
-double GetFxPriceFactor(const QString &Level, const QString &CurrencyCode, qint64 SpecialPriceId,
+// THEPRICEFACTOR of GET_FXPRICEFACTORSP, the factor that turns a document
+// amount into the base currency by multiplication (1 for the base
+// currency), exact as the procedure gave it. The procedure runs in a
+// committed transaction of its own, so a company's version of it may
+// write. A currency without a rate, and a factor that is not above 0, are
+// refused as the engine refuses them.
+db::Decimal GetFxPriceFactor(const QString &Level, const QString &CurrencyCode, qint64 SpecialPriceId,
                         const db::Decimal &ExchangeRate, const QDateTime &Date, const QString &CodeType,
                         const QString &Code, const QString &CatalogueName);
 // A level price held in the level's currency (PRICELEVELS or RATELEVELS
