@@ -60,7 +60,9 @@ struct PriceLine {
     db::Money UnitTax;            // ORDERUNITTAX
     db::Money ExtendedTax;        // EXTENDEDTAX
     db::Money ExtendedTotal;      // EXTENDEDTOTALPRICE
-    bool TaxInclusive = false;    // the price found was entered including tax
+    // The price found was entered including tax: NetUnitPrice is then that
+    // price without the tax, CustomerPrice stays the price as found.
+    bool TaxInclusive = false;
     db::Money TaxInclusivePrice;  // that price as entered
 };
 
@@ -101,8 +103,12 @@ bool HasPriceLevelRow(const QString &Code, const QString &CodeType, const QStrin
 // The net sell price of an item (IsItem) or descriptor for a customer,
 // quantity and date: a custom product's own price, a user-rule price, a
 // special price, or the level's price with its breaks, rounding, quantity
-// and unit discounts, and with best price on the lowest of them. With a
-// Route, the steps are written into it as the price inquiry shows them.
+// and unit discounts. With best price on, the level's price (no higher
+// than the standard price) is undercut by the special price, or by the
+// user-rule price where that is below the special price (the special-price
+// id is then -1); a user-rule price without a special price is not taken.
+// With a Route, the steps are written into it as the price inquiry shows
+// them.
 db::Money CalculateSellPrice(db::Money &StandardPrice, db::Money &ListPrice, db::Decimal &DiscountPercent,
                              bool &TaxInclusive, qint64 &SpecialPriceId, const QString &Customer,
                              const QString &Code, const QString &Unit, const QDateTime &PriceDate,
@@ -238,9 +244,10 @@ db::Money CalculateCatalogueSellPrice(db::Money &StandardPrice, db::Money &ListP
 // of the nine tiers (customer, level, everybody; code, pricing group, all
 // codes) with an active agreement valid on the date (still running on
 // FinishDate when given), or with Best the lowest of them. PriceLevel and
-// PricingGroup stand in for a blank customer or code. Price and
-// TaxInclusive are written only when one is found; SpecialPriceId is -1
-// when none is.
+// PricingGroup stand in for a blank customer or code. An agreement saved
+// without the customer, level, code, group or unit its tier tests applies
+// to no line. Price and TaxInclusive are written only when one is found;
+// SpecialPriceId is -1 when none is.
 bool FindSpecialPrice(const QString &Customer, const QString &Code, const QString &Unit, const QDateTime &PriceDate,
                       const db::Decimal &Quantity, db::Money &Price, qint64 &SpecialPriceId, bool IsItem,
                       bool &TaxInclusive, const QString &PriceLevel, const QString &PricingGroup,
