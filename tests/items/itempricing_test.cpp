@@ -62,9 +62,9 @@ TEST(ItemPriceArithmetic, EveryMethodAndBreakGivesItsUnitPrice)
         // Not among the names: no price.
         {"Avg Cost - ($Value)", "10", "0"},         {"", "10", "0"},
         {"Cost Plus", "10", "0"},
-        // The names are matched as stored, letter case included.
-        {"avg cost- ($value)", "10", "0"},          {"STD SELL PRICE", "10", "0"},
-        {"Fixed price ($Value)", "12.5", "0"},
+        // The names are matched without regard to the case of the letters.
+        {"avg cost- ($value)", "10", "95"},         {"STD SELL PRICE", "10", "200"},
+        {"Fixed price ($Value)", "12.5", "12.5"},   {"std cost + (%VALUE)", "10", "110"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.method);
@@ -77,7 +77,8 @@ TEST(ItemPriceArithmetic, EveryMethodAndBreakGivesItsUnitPrice)
     }
     EXPECT_EQ(ItemPriceCalculationMethods().size(), 22);
     EXPECT_EQ(PriceMethodIndex(QStringLiteral("Avg Cost- ($Value)")), 14);
-    EXPECT_EQ(PriceMethodIndex(QStringLiteral("avg cost- ($value)")), -1);
+    EXPECT_EQ(PriceMethodIndex(QStringLiteral("avg cost- ($value)")), 14);
+    EXPECT_EQ(PriceMethodIndex(QStringLiteral("AVG COST - ($VALUE)")), -1);
 
     // The breaks: a percentage off the level's price, rounded; under a
     // fixed price the break's own price, as it is; a quantity of 0 or less
@@ -121,7 +122,22 @@ TEST(ItemPriceArithmetic, RoundingToTheNearestAmount)
         {RoundStyle::Standard, "0.05", "12.025", "12.05"},
         {RoundStyle::Standard, "0.01", "0.125", "0.13"},
         {RoundStyle::Standard, "1.0", "2.5", "3.0"},
-        {RoundStyle::Standard, "0.01", "-12.345", "-12.35"},
+        // Negative prices by the same formulas, trunc cutting toward zero:
+        // -12.01 / 0.05 is -240.2; up: trunc(-239.200001) = -239; down:
+        // trunc(-240.199998) = -240; standard: the remainder -0.03 is below
+        // half of 0.05, so down.
+        {RoundStyle::Up, "0.05", "-12.01", "-11.95"},
+        {RoundStyle::Down, "0.05", "-12.01", "-12.00"},
+        {RoundStyle::Standard, "0.05", "-12.03", "-12.00"},
+        {RoundStyle::Standard, "0.05", "-12.01", "-12.00"},
+        {RoundStyle::Up, "0.05", "-12.05", "-12.00"},
+        {RoundStyle::Down, "0.05", "-12.05", "-12.00"},
+        {RoundStyle::Standard, "0.01", "-12.345", "-12.34"},
+        // A quotient that does not end (2.765 / 0.03 = 92.1666...) and one
+        // whose whole part gains a digit (999999.8 up is 1000000).
+        {RoundStyle::Up, "0.03", "2.765", "2.79"},
+        {RoundStyle::Standard, "0.03", "2.765", "2.76"},
+        {RoundStyle::Up, "0.05", "49999.99", "50000.00"},
         {RoundStyle::Standard, "0.000001", "1.2345674", "1.234567"},
         // No step, or a fine step on a large price: to the cent.
         {RoundStyle::Standard, "0", "12.345", "12.35"},
@@ -131,8 +147,11 @@ TEST(ItemPriceArithmetic, RoundingToTheNearestAmount)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.price) + " by " + c.step);
-        EXPECT_EQ(RoundPriceToNearest(money(c.step), money(c.price), c.style), money(c.rounded));
+        EXPECT_EQ(RoundToNearestAmount(money(c.price), money(c.step), c.style), money(c.rounded));
     }
+    // The price comes first, the amount second: 12.01 up to 0.05 is 12.05;
+    // the other way round it would be 0.05 up to 12.01, that is 12.01.
+    EXPECT_EQ(RoundToNearestAmount(money("12.01"), money("0.05"), RoundStyle::Up), money("12.05"));
     EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Up")), RoundStyle::Up);
     EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Down")), RoundStyle::Down);
     EXPECT_EQ(RoundStyleOf(QStringLiteral("Round Standard")), RoundStyle::Standard);

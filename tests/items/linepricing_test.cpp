@@ -11,7 +11,7 @@ namespace {
 using namespace priceenginetest;
 
 // One agreement line of SPECIALPRICING, active from a month ago to a month
-// ahead unless said otherwise.
+// ahead unless said otherwise; a null selection or unit is stored as NULL.
 struct Agreement {
     const char *customerFor, *customerSelection;
     const char *codeFor, *codeSelection, *unit;
@@ -27,6 +27,7 @@ protected:
     // The agreement's SYSUNIQUEID.
     qint64 agree(const Agreement &a)
     {
+        const auto text = [](const char *t) { return t ? QVariant(QString::fromLatin1(t)) : QVariant(); };
         const QVariant id = committed(QStringLiteral("select gen_id(SYSUNIQUEID, 1) from RDB$DATABASE"));
         exec(QStringLiteral("insert into SPECIALPRICING (SYSUNIQUEID, SPECIALPRICINGSTATUS, SPECIALPRICINGSTARTDATE, "
                             "SPECIALPRICINGFINISHDATE, CUSTOMERPRICINGFOR, CUSTOMERSELECTION, ITEMORDESCRIPTOR, "
@@ -37,11 +38,11 @@ protected:
              {{QStringLiteral("ID"), id},
               {QStringLiteral("STATUS"), QString::fromLatin1(a.status)},
               {QStringLiteral("CF"), QString::fromLatin1(a.customerFor)},
-              {QStringLiteral("CS"), QString::fromLatin1(a.customerSelection)},
+              {QStringLiteral("CS"), text(a.customerSelection)},
               {QStringLiteral("KIND"), QString::fromLatin1(a.kind)},
               {QStringLiteral("DF"), QString::fromLatin1(a.codeFor)},
-              {QStringLiteral("DS"), QString::fromLatin1(a.codeSelection)},
-              {QStringLiteral("UNIT"), QString::fromLatin1(a.unit)},
+              {QStringLiteral("DS"), text(a.codeSelection)},
+              {QStringLiteral("UNIT"), text(a.unit)},
               {QStringLiteral("QTY"), a.minQty ? QVariant(QString::fromLatin1(a.minQty).toDouble()) : QVariant()},
               {QStringLiteral("DP"), QString::fromLatin1(a.discountOrPrice)},
               {QStringLiteral("V"), QString::fromLatin1(a.value).toDouble()},
@@ -231,22 +232,166 @@ TEST_F(LinePricingTest, BestPriceWeighsSpecialPricesAndTheCompanysRule)
     }
 }
 
+// Best price with the company's rule answering 40 on a level price of 45
+// (standard sell price 50), five EA: the rule counts only in place of a
+// special price above it, and the discount percent goes to 0 only when
+// there is no rule price.
+TEST_F(LinePricingTest, BestPriceTakesTheCompanysRuleOnlyInPlaceOfAHigherSpecial)
+{
+    exec(QStringLiteral("update PRICINGRULES set GETBESTPRICE = 1"));
+    exec(QStringLiteral("update ITEMMASTER set STDSELLPRICE = 50 where ITEMCODE = 'BOLT-M8'"));
+    exec(QStringLiteral("update ITEMSELLPRICES set CALCULATIONMETHOD = 'Fixed Price ($Value)', PRICEFACTOR = 45"));
+    // The rule answers the item's standard buy price (which no sell price
+    // here uses), none while it is 0: one procedure for every case.
+    exec(QStringLiteral("alter procedure USERRULES_GETPRICE (PRICEDATE TIMESTAMP, PASSEDDESCRIPTORORITEM VARCHAR(30), "
+                        "PASSEDCUSTOMER VARCHAR(50), PASSEDCODE VARCHAR(50), PASSEDUNIT VARCHAR(15), PASSEDQTY DOUBLE "
+                        "PRECISION, PASSEDTAXCODE VARCHAR(10)) RETURNS (PRICERETURNED INTEGER, THERETURNEDPRICE "
+                        "NUMERIC(18,6), ISTAXINCLUSIVE INTEGER) AS BEGIN THERETURNEDPRICE = COALESCE((SELECT "
+                        "STDBUYPRICE FROM ITEMMASTER WHERE ITEMCODE = :PASSEDCODE), 0); PRICERETURNED = "
+                        "IIF(THERETURNEDPRICE > 0, 1, 0); ISTAXINCLUSIVE = 0; END"));
+    struct Case {
+        const char *what;
+        const char *rule;    // the company's rule price; null: it gives none
+        const char *special; // a fixed special price for everybody; null: none
+        bool specialWithTax;
+        bool quantityDiscount; // 10 % for Harbour Marine from the matrix
+        const char *net, *customer, *discount;
+        bool specialId; // the line keeps the special's id, else -1
+        const char *discountAmount, *total;
+    };
+    const Case cases[] = {
+        {"no special: the rule is not taken", "40", nullptr, false, false, "45", "45", "0.00", false, "0.00",
+         "270.00"},
+        {"a special above the rule: the rule replaces it", "40", "42", false, false, "40", "40", "0.00", false, "0.00",
+         "240.00"},
+        // 45 less 10 % is 40.50 at 10 %; the rule's 40 undercuts it and the
+        // 10 % stays, as there is a rule price.
+        {"...with a quantity discount on the level", "40", "42", false, true, "40", "40", "10.00", false, "0.00",
+         "240.00"},
+        {"a special below the rule stands", "40", "38", false, false, "38", "38", "0.00", true, "0.00", "228.00"},
+        // No rule price: the special's 42 undercuts the level's 45 and the
+        // discount goes to 0.
+        {"no rule price, a special", nullptr, "42", false, false, "42", "42", "0.00", true, "0.00", "252.00"},
+        // The level's 40.50 after its discount is below the special: the
+        // level price is returned, the special's id kept.
+        {"...the discounted level below it", nullptr, "42", false, true, "40.5", "45", "10.00", true, "22.50",
+         "243.00"},
+        // 42 with 20 % tax: net 35, the customer price stays 42, the
+        // discount amount is 7 x 5 = 35.00; 175.00 with 35.00 tax.
+        {"a special with tax undercuts", "50", "42", true, false, "35", "42", "0.00", true, "35.00", "210.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("delete from SPECIALPRICING"));
+        exec(QStringLiteral("delete from DISCOUNTMATRIX"));
+        exec(QStringLiteral("update ITEMMASTER set STDBUYPRICE = :P where ITEMCODE = 'BOLT-M8'"),
+             {{QStringLiteral("P"), c.rule ? QString::fromLatin1(c.rule).toDouble() : 0.0}});
+        qint64 id = -1;
+        if (c.special)
+            id = agree({"All Customers", "", "Specific Item", "BOLT-M8", "EA", "0",
+                        c.specialWithTax ? "Price Inc Tax" : "Fixed Price", c.special});
+        if (c.quantityDiscount)
+            exec(QStringLiteral("insert into DISCOUNTMATRIX (DISCOUNTLEVEL, DISCOUNTLEVELCODE, PRODUCTLEVEL, "
+                                "PRODUCTLEVELCODE, DISCOUNTQTY, DISCOUNTPERCENT1) values ('Customer', "
+                                "'Harbour Marine', 'Item', 'BOLT-M8', 1, 10)"));
+        PriceLine l = bolt("EA", 5);
+        PriceLineDetails(l);
+        EXPECT_EQ(l.NetUnitPrice, d(c.net)) << l.NetUnitPrice.toString().toStdString();
+        EXPECT_EQ(l.CustomerPrice, d(c.customer)) << l.CustomerPrice.toString().toStdString();
+        EXPECT_EQ(l.DiscountPercent.toString(), QString::fromLatin1(c.discount));
+        EXPECT_EQ(l.TaxInclusive, c.specialWithTax);
+        EXPECT_EQ(l.DiscountAmount.toString(), QString::fromLatin1(c.discountAmount));
+        EXPECT_EQ(l.ExtendedTotal.toString(), QString::fromLatin1(c.total));
+        EXPECT_EQ(specialIdOf(l), c.specialId ? id : -1);
+    }
+}
+
+// A price agreed including tax: the net unit price is the price without
+// tax, the customer price stays the agreed one, so the discount amount is
+// (customer price - net) x quantity; tax and total on the net price.
 TEST_F(LinePricingTest, AnAgreedPriceWithTaxThroughCalculatePriceDetails)
 {
-    agree({"Specific Customer", "Harbour Marine", "Specific Item", "BOLT-M8", "EA", "0", "Price Inc Tax", "43.2"});
-    Decimal standard, customer, discount, net, extended, discountAmount, unitTax, extendedTax, total, inclusivePrice;
-    bool inclusive = false;
-    CalculatePriceDetails(QStringLiteral("Item Code"), false, 0, QDateTime::currentDateTime(),
-                          QStringLiteral("Harbour Marine"), QStringLiteral("BOLT-M8"), QStringLiteral("EA"), 10,
-                          QStringLiteral("VAT20"), standard, customer, discount, net, extended, discountAmount, unitTax,
-                          extendedTax, total, inclusive, inclusivePrice, QString(), false, false, false, QString(),
-                          QString(), QString(), 0);
-    EXPECT_TRUE(inclusive);
-    EXPECT_EQ(inclusivePrice, d("43.2"));
-    EXPECT_EQ(net, Decimal(36));
-    EXPECT_EQ(customer, Decimal(36));
-    EXPECT_EQ(discountAmount.toString(), QStringLiteral("0.00"));
-    EXPECT_EQ(total.toString(), QStringLiteral("432.00"));
+    exec(QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST15', 15)"));
+    struct Case {
+        const char *price, *taxCode;
+        int qty;
+        const char *net, *discountAmount, *extended, *tax, *total;
+    };
+    const Case cases[] = {
+        // 115 / 1.15 = 100; (115 - 100) x 2 = 30.00; 200.00 + 30.00 tax.
+        {"115", "GST15", 2, "100", "30.00", "200.00", "30.00", "230.00"},
+        // 43.20 / 1.2 = 36; 7.20 x 10 = 72.00; 360.00 + 72.00 tax.
+        {"43.2", "VAT20", 10, "36", "72.00", "360.00", "72.00", "432.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.price);
+        exec(QStringLiteral("delete from SPECIALPRICING"));
+        agree({"Specific Customer", "Harbour Marine", "Specific Item", "BOLT-M8", "EA", "0", "Price Inc Tax", c.price});
+        Decimal standard, customer, discount, net, extended, discountAmount, unitTax, extendedTax, total,
+            inclusivePrice;
+        bool inclusive = false;
+        CalculatePriceDetails(QStringLiteral("Item Code"), false, 0, QDateTime::currentDateTime(),
+                              QStringLiteral("Harbour Marine"), QStringLiteral("BOLT-M8"), QStringLiteral("EA"), c.qty,
+                              QString::fromLatin1(c.taxCode), standard, customer, discount, net, extended,
+                              discountAmount, unitTax, extendedTax, total, inclusive, inclusivePrice, QString(), false,
+                              false, false, QString(), QString(), QString(), 0);
+        EXPECT_TRUE(inclusive);
+        EXPECT_EQ(inclusivePrice, d(c.price));
+        EXPECT_EQ(net, d(c.net)) << net.toString().toStdString();
+        EXPECT_EQ(customer, d(c.price));
+        EXPECT_EQ(discountAmount.toString(), QString::fromLatin1(c.discountAmount));
+        EXPECT_EQ(extended.toString(), QString::fromLatin1(c.extended));
+        EXPECT_EQ(extendedTax.toString(), QString::fromLatin1(c.tax));
+        EXPECT_EQ(total.toString(), QString::fromLatin1(c.total));
+    }
+}
+
+// An agreement saved without the customer, level, group or unit its
+// tier tests is for nobody: a line with a blank customer, group or unit
+// keeps its level price (RETAIL by the order: 36). One saved with a blank
+// (not missing) customer is for the lines without one.
+TEST_F(LinePricingTest, AgreementsWithoutTheSelectionTheirTierTestsPriceNoLine)
+{
+    struct Case {
+        const char *what;
+        Agreement agreement;
+        const char *customer, *unit;
+        const char *net;
+        bool applies;
+    };
+    const Case cases[] = {
+        {"a specific customer saved with none",
+         {"Specific Customer", nullptr, "All Items", "", "", "0", "Fixed Price", "20"}, "", "EA", "36", false},
+        {"a price level saved with none",
+         {"Customers with Price Level", nullptr, "All Items", "", "", "0", "Fixed Price", "20"}, "", "EA", "36",
+         false},
+        {"a pricing group saved with none",
+         {"All Customers", "", "Items with Pricing Group", nullptr, "", "0", "Fixed Price", "20"}, "Harbour Marine",
+         "EA", "36", false},
+        {"a specific item saved without a unit",
+         {"All Customers", "", "Specific Item", "BOLT-M8", nullptr, "0", "Fixed Price", "20"}, "Harbour Marine", "",
+         "36", false},
+        {"a specific customer saved blank",
+         {"Specific Customer", "", "All Items", "", "", "0", "Fixed Price", "20"}, "", "EA", "20", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("delete from SPECIALPRICING"));
+        const qint64 id = agree(c.agreement);
+        PriceLine l = bolt(c.unit, 24);
+        l.Customer = QString::fromLatin1(c.customer);
+        l.OverridePriceLevels = true;
+        l.OrderPriceLevel = QStringLiteral("RETAIL");
+        PriceLineDetails(l);
+        EXPECT_EQ(l.NetUnitPrice, d(c.net)) << l.NetUnitPrice.toString().toStdString();
+        Decimal price(99);
+        qint64 found = 0;
+        bool inclusive = false;
+        EXPECT_EQ(FindSpecialPrice(l.Customer, l.Code, l.Unit, l.PriceDate, 24, price, found, true, inclusive,
+                                   QString(), QString(), QDateTime(), false),
+                  c.applies);
+        EXPECT_EQ(found, c.applies ? id : -1);
+    }
 }
 
 TEST_F(LinePricingTest, AnAgreementInACurrencyWithoutARateIsRefused)
@@ -468,6 +613,32 @@ TEST_F(LinePricingTest, CataloguePricesByTheCataloguesRules)
     EXPECT_EQ(route[1], QString());
     EXPECT_EQ(route[2], QStringLiteral("** End Route **"));
 
+    // The catalogue's rule and its base value in any letter case; a rule
+    // catalogue lines have no column for has no base, and a name that is no
+    // rule is refused before anything is read.
+    exec(QStringLiteral("update CATALOGUESELLPRICES set CALCULATIONMETHOD = 'STD BUY PRICE + (%VALUE)'"));
+    EXPECT_EQ(price("RETAIL", "", 0), d("10.4"));
+    const std::pair<const char *, const char *> bases[] = {
+        {"std buy price + (%value)", "8"}, {"STD COST - ($VALUE)", "9"}, {"", "12"}, {"Last Cost + ($Value)", "0"}};
+    for (const auto &[rule, base] : bases)
+        EXPECT_EQ(GetCataloguePriceRuleBaseValue(QStringLiteral("CAT-100"), QString::fromLatin1(rule), 7), d(base))
+            << rule;
+    const quint64 statements = database().statementCounts().executed;
+    ui::clearShownMessages();
+    EXPECT_THROW(GetCataloguePriceRuleBaseValue(QStringLiteral("CAT-100"), QStringLiteral("Cost Plus"), 7), db::Abort);
+    EXPECT_EQ(database().statementCounts().executed, statements);
+    const QString notARule = QStringLiteral(
+        "The calculation method \"Cost Plus\" is not a price rule, so no price can be worked out from it");
+    EXPECT_EQ(lastMessageText(), notARule);
+    exec(QStringLiteral("update CATALOGUESELLPRICES set CALCULATIONMETHOD = 'Cost Plus'"));
+    l.NetUnitPrice = 3;
+    ui::clearShownMessages();
+    EXPECT_THROW(PriceLineDetails(l), db::Abort);
+    EXPECT_EQ(lastMessageText(), notARule);
+    EXPECT_EQ(l.NetUnitPrice, Decimal(3));
+    exec(QStringLiteral("update CATALOGUESELLPRICES set CALCULATIONMETHOD = 'fixed price ($value)', PRICEFACTOR = 11"));
+    EXPECT_EQ(price("RETAIL", "", 0), Decimal(11));
+
     // A level kept in a currency without a rate is refused.
     exec(QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('EUR', 'EUR')"));
     exec(QStringLiteral("insert into PRICELEVELS (PRICELEVEL, CURRENCYCODE) values ('EXPORT', 'EUR')"));
@@ -509,6 +680,9 @@ TEST_F(LinePricingTest, SupplierBuyPrices)
         {"...in the supplier's currency", "Other Supply", "BOLT-M8", "EA", 10, true, nullptr, "USD", "12"},
         {"a descriptor has no unit factor", "Coastal Supply", "DELIVERY", "BOX", 10, false, nullptr, "", "5"},
     };
+    // Two departures, both sound: a unit without an ITEMUNITS row converts
+    // nothing (EA above is 2, not 0), and a currency without a rate refuses
+    // the line rather than pricing it at 0 (below).
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(GetSupplierBuyPrice(QString::fromLatin1(c.supplier), QString::fromLatin1(c.code),
@@ -520,6 +694,11 @@ TEST_F(LinePricingTest, SupplierBuyPrices)
     EXPECT_EQ(GetStdBuyPriceInCurrency(QStringLiteral("DELIVERY"), false, QString()), Decimal(7));
     ui::clearShownMessages();
     EXPECT_THROW(GetStdBuyPriceInCurrency(QStringLiteral("BOLT-M8"), true, QStringLiteral("EUR")), db::Abort);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("There is no exchange rate for currency EUR on ") + today());
+    ui::clearShownMessages();
+    EXPECT_THROW(GetSupplierBuyPrice(QStringLiteral("Other Supply"), QStringLiteral("BOLT-M8"), QStringLiteral("EA"), 10,
+                                     true, 0, false, QStringLiteral("EUR")),
+                 db::Abort);
     EXPECT_EQ(lastMessageText(), QStringLiteral("There is no exchange rate for currency EUR on ") + today());
 
     QString code = QStringLiteral("untouched");

@@ -1,7 +1,9 @@
 // The line price engine on a real company database: a table of priced
-// lines, the price rules and rounding, best price against the company's own
-// rules, a currency without a rate, quantity discounts from the matrix, and
-// that every call reads afresh within its statement budget.
+// lines, the price rules in any letter case and the rounding of negative
+// prices, best price against the company's own rules, prices entered with
+// tax, the company's own currency procedures, a currency without a rate,
+// quantity discounts from the matrix, and that every call reads afresh
+// within its statement budget.
 #include "priceenginetest.h"
 
 #include <cfenv>
@@ -145,7 +147,7 @@ TEST_F(PriceEngineTest, RulesAndRounding)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.style);
         exec(QStringLiteral("update PRICINGRULES set ROUNDSTYLE = :S"), {{QStringLiteral("S"), QString::fromLatin1(c.style)}});
-        EXPECT_EQ(RoundPriceToNearest(d("0.05"), d(c.price)), d(c.rounded));
+        EXPECT_EQ(RoundToNearestAmount(d(c.price), d("0.05")), d(c.rounded));
     }
     // The style words are matched without regard to case.
     EXPECT_EQ(RoundStyleOf(QStringLiteral("round up")), RoundStyle::Up);
@@ -210,19 +212,24 @@ TEST_F(PriceEngineTest, TheRouteShowsTheChosenBreakPlainlyThenAtItsStep)
     EXPECT_EQ(route.indexOf(breaks.last()), route.indexOf(breaks.first()) + 1);
 }
 
-TEST_F(PriceEngineTest, BestPriceWeighsTheCompanysOwnRule)
+// Best price compares the company's own rule only with a special price:
+// with none, the rule's 31 (or 36) is not taken and the level's 34.20
+// (25 + 44 %, less 5 % past the break at 24) is the price.
+TEST_F(PriceEngineTest, BestPriceWithoutASpecialLeavesTheCompanysRuleOut)
 {
-    // The company's rule answers 31 for Harbour Marine and 36 for Dock
-    // Supplies, both on RETAIL.
     exec(QStringLiteral("update PRICINGRULES set GETBESTPRICE = 1"));
     exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, PRICELEVEL) values ('Dock Supplies', 'RETAIL')"));
     replaceUserRules("IIF(PASSEDCUSTOMER = 'Harbour Marine', 31, 36)");
-    PriceLine l = bolt("EA", 25);
-    PriceLineDetails(l);
-    EXPECT_EQ(l.NetUnitPrice, Decimal(31));
-    EXPECT_EQ(l.CustomerPrice, Decimal(31));
-    EXPECT_EQ(l.DiscountPercent.toString(), QStringLiteral("0.00"));
-    EXPECT_EQ(l.ExtendedTotal.toString(), QStringLiteral("930.00"));
+    for (const char *customer : {"Harbour Marine", "Dock Supplies"}) {
+        SCOPED_TRACE(customer);
+        PriceLine l = bolt("EA", 25);
+        l.Customer = QString::fromLatin1(customer);
+        PriceLineDetails(l);
+        EXPECT_EQ(l.NetUnitPrice, d("34.2"));
+        EXPECT_EQ(l.CustomerPrice, d("34.2"));
+        EXPECT_EQ(l.DiscountPercent.toString(), QStringLiteral("0.00"));
+        EXPECT_EQ(l.ExtendedTotal.toString(), QStringLiteral("1026.00"));
+    }
 
     Decimal standard, list, discount;
     bool taxInclusive = true;
@@ -234,29 +241,175 @@ TEST_F(PriceEngineTest, BestPriceWeighsTheCompanysOwnRule)
                        QStringLiteral("VAT20"));
     EXPECT_EQ(specialId, -1);
     EXPECT_FALSE(taxInclusive);
-    EXPECT_EQ(route.filter(QStringLiteral("Best Price ( Special ) ")).size(), 1) << route.join('|').toStdString();
+    EXPECT_EQ(route.filter(QStringLiteral("User Rules Price: ")).size(), 1) << route.join('|').toStdString();
+    EXPECT_EQ(route.filter(QStringLiteral("Best Price ( PriceLevel ) ")).size(), 1) << route.join('|').toStdString();
     EXPECT_EQ(route.last(), QStringLiteral("** End Route **"));
-
-    l = bolt("EA", 25);
-    l.Customer = QStringLiteral("Dock Supplies");
-    PriceLineDetails(l);
-    EXPECT_EQ(l.NetUnitPrice, d("34.2"));
-    EXPECT_EQ(l.CustomerPrice, d("34.2"));
 }
 
-TEST_F(PriceEngineTest, APriceEnteredWithTaxKeepsBothSidesWithoutTax)
+TEST_F(PriceEngineTest, APriceEnteredWithTaxIsNetWithoutItAndKeepsItsCustomerPrice)
 {
-    // The company's rule answers 43.20 including 20 % tax: the line carries
-    // 36 without tax as its customer and net price, and no discount.
+    // The company's rule answers 43.20 including 20 % tax: the line's net
+    // price is 36 without tax, its customer price stays 43.20, so the
+    // discount amount is (43.20 - 36) x 24 = 172.80.
     replaceUserRules("43.2", 1);
     PriceLine l = bolt("EA", 24);
     PriceLineDetails(l);
     EXPECT_TRUE(l.TaxInclusive);
     EXPECT_EQ(l.TaxInclusivePrice, d("43.2"));
     EXPECT_EQ(l.NetUnitPrice, Decimal(36));
-    EXPECT_EQ(l.CustomerPrice, Decimal(36));
-    EXPECT_EQ(l.DiscountAmount.toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(l.CustomerPrice, d("43.2"));
+    EXPECT_EQ(l.DiscountAmount.toString(), QStringLiteral("172.80"));
+    EXPECT_EQ(l.ExtendedPrice.toString(), QStringLiteral("864.00"));
+    EXPECT_EQ(l.ExtendedTax.toString(), QStringLiteral("172.80"));
     EXPECT_EQ(l.ExtendedTotal.toString(), QStringLiteral("1036.80"));
+}
+
+// A level row's rule is found whatever the letter case it was stored in;
+// a method that is no rule refuses the line, which keeps its figures.
+TEST_F(PriceEngineTest, LevelRulesInAnyLetterCase)
+{
+    struct Case {
+        const char *method, *factor;
+        int qty;
+        const char *net, *total;
+    };
+    const Case cases[] = {
+        // 40 + 10 % of 40 = 44; with 20 % tax 52.80.
+        {"std sell price + (%value)", "10", 1, "44", "52.80"},
+        {"STD SELL PRICE + (%VALUE)", "10", 1, "44", "52.80"},
+        // 25 + 44 % of 25 = 36; past the break at 24, 5 % off: 34.20 x 25
+        // = 855.00, with tax 1026.00.
+        {"std cost + (%value)", "44", 25, "34.2", "1026.00"},
+        // A fixed price, and past a break the break's own column (5).
+        {"FIXED PRICE ($VALUE)", "30", 1, "30", "36.00"},
+        {"fixed price ($value)", "30", 25, "5", "150.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.method);
+        exec(QStringLiteral("update ITEMSELLPRICES set CALCULATIONMETHOD = :M, PRICEFACTOR = :F"),
+             {{QStringLiteral("M"), QString::fromLatin1(c.method)}, {QStringLiteral("F"), QString::fromLatin1(c.factor).toDouble()}});
+        PriceLine l = bolt("EA", c.qty);
+        PriceLineDetails(l);
+        EXPECT_EQ(l.NetUnitPrice, d(c.net)) << l.NetUnitPrice.toString().toStdString();
+        EXPECT_EQ(l.ExtendedTotal.toString(), QString::fromLatin1(c.total));
+    }
+    EXPECT_EQ(GetPriceRuleBaseValue(QStringLiteral("BOLT-M8"), true, QStringLiteral("STD COST + (%VALUE)")), Decimal(25));
+    EXPECT_EQ(GetPriceRuleBaseValue(QStringLiteral("BOLT-M8"), true, QStringLiteral("std sell price")), Decimal(40));
+
+    exec(QStringLiteral("update ITEMSELLPRICES set CALCULATIONMETHOD = 'Cost Plus'"));
+    PriceLine l = bolt("EA", 1);
+    l.NetUnitPrice = 7;
+    l.CustomerPrice = 8;
+    l.ExtendedTotal = 9;
+    ui::clearShownMessages();
+    EXPECT_THROW(PriceLineDetails(l), db::Abort);
+    EXPECT_EQ(lastMessageText(),
+              QStringLiteral("The calculation method \"Cost Plus\" is not a price rule, so no price can be worked out "
+                             "from it"));
+    EXPECT_EQ(l.NetUnitPrice, Decimal(7));
+    EXPECT_EQ(l.CustomerPrice, Decimal(8));
+    EXPECT_EQ(l.ExtendedTotal, Decimal(9));
+}
+
+// Negative level prices round by the company's formulas as they stand
+// (trunc cuts toward zero), not as mirrored positive ones: "Std Sell Price
+// - ($Value)" on 40, to the nearest 0.05, two EA at 20 % tax.
+TEST_F(PriceEngineTest, NegativeLevelPricesRoundByTheSameFormulas)
+{
+    exec(QStringLiteral("update PRICINGRULES set ROUNDUPPRICES = 1"));
+    exec(QStringLiteral("update ITEMMASTER set NEARESTAMOUNT = 0.05 where ITEMCODE = 'BOLT-M8'"));
+    struct Case {
+        const char *style, *factor, *net, *extended, *tax, *total;
+    };
+    const Case cases[] = {
+        // -12.01 / 0.05 = -240.2: up trunc(-239.200001) = -239, -11.95.
+        {"Round Up", "52.01", "-11.95", "-23.90", "-4.78", "-28.68"},
+        // down trunc(-240.199998) = -240, -12.00.
+        {"Round Down", "52.01", "-12.00", "-24.00", "-4.80", "-28.80"},
+        // -12.03: the remainder -0.03 is below 0.025, so down: -12.00.
+        {"Round Standard", "52.03", "-12.00", "-24.00", "-4.80", "-28.80"},
+        // 12.01 up is still 12.05.
+        {"Round Up", "27.99", "12.05", "24.10", "4.82", "28.92"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.style) + " " + c.factor);
+        exec(QStringLiteral("update PRICINGRULES set ROUNDSTYLE = :S"), {{QStringLiteral("S"), QString::fromLatin1(c.style)}});
+        exec(QStringLiteral("update ITEMSELLPRICES set CALCULATIONMETHOD = 'Std Sell Price - ($Value)', PRICEFACTOR = :F"),
+             {{QStringLiteral("F"), QString::fromLatin1(c.factor).toDouble()}});
+        PriceLine l = bolt("EA", 2);
+        PriceLineDetails(l);
+        EXPECT_EQ(l.NetUnitPrice, d(c.net)) << l.NetUnitPrice.toString().toStdString();
+        EXPECT_EQ(l.CustomerPrice, d(c.net));
+        EXPECT_EQ(l.ExtendedPrice.toString(), QString::fromLatin1(c.extended));
+        EXPECT_EQ(l.ExtendedTax.toString(), QString::fromLatin1(c.tax));
+        EXPECT_EQ(l.ExtendedTotal.toString(), QString::fromLatin1(c.total));
+    }
+}
+
+// A company's own GET_FXPRICEFACTORSP that answers only THEPRICEFACTOR (2
+// for any foreign currency) and keeps a note of each call, and a
+// GET_EXCHANGERATE that does the same: the line engine multiplies document
+// amounts by the factor and divides base prices by it, and the writes of
+// both procedures are committed.
+TEST_F(PriceEngineTest, TheCompanysOwnCurrencyProceduresMayWrite)
+{
+    exec(QStringLiteral("create table FXCALLS (CURRENCYCODE varchar(3))"));
+    exec(QStringLiteral("alter procedure GET_FXPRICEFACTORSP (PRICELEVEL VARCHAR(50), CURRENCYCODE VARCHAR(3), "
+                        "EXCHANGERATE DOUBLE PRECISION, THEDATE DATE, CODETYPE VARCHAR(30), CODE VARCHAR(50), "
+                        "CATALOGUENAME VARCHAR(50), SPECIALPRICEID INTEGER) RETURNS (THEPRICEFACTOR DOUBLE PRECISION) "
+                        "AS BEGIN INSERT INTO FXCALLS (CURRENCYCODE) VALUES (:CURRENCYCODE); "
+                        "THEPRICEFACTOR = IIF(COALESCE(TRIM(CURRENCYCODE), '') = '', 1, 2); END"));
+    exec(QStringLiteral("alter procedure GET_EXCHANGERATE (CURRENCYCODE VARCHAR(3), THEDATE DATE) RETURNS "
+                        "(THEEXCHANGERATE NUMERIC(18,8)) AS BEGIN INSERT INTO FXCALLS (CURRENCYCODE) VALUES "
+                        "(:CURRENCYCODE); THEEXCHANGERATE = 1; IF (COALESCE(TRIM(CURRENCYCODE), '') <> '') THEN "
+                        "THEEXCHANGERATE = COALESCE((SELECT FIRST 1 R.EXCHANGERATE FROM CURRENCYRATES R WHERE "
+                        "R.CURRENCYCODE = :CURRENCYCODE AND R.EFFECTIVEDATEFROM <= :THEDATE ORDER BY "
+                        "R.EFFECTIVEDATEFROM DESC), 0); END"));
+    exec(QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('USD', 'US$')"));
+    exec(QStringLiteral("insert into CURRENCYRATES (CURRENCYCODE, EXCHANGERATE, EFFECTIVEDATEFROM) "
+                        "values ('USD', 0.6, current_date - 10)"));
+
+    struct Case {
+        const char *what, *currency;
+        bool entered;
+        const char *customerIn, *discountIn;
+        const char *standard, *customer, *net, *extended, *total;
+    };
+    const Case cases[] = {
+        // The base currency: factor 1, 36 as ever.
+        {"base currency", "", false, "0", "0", "40", "36", "36", "864.00", "1036.80"},
+        // Base 40 and 36 divided by 2: 20 and 18; 18 x 24 = 432.00 with
+        // 86.40 tax.
+        {"foreign currency", "USD", false, "0", "0", "20", "18", "18", "432.00", "518.40"},
+        // Typed: 10 in the document is 20 in the base, 10 % off is 18,
+        // back in the document 9; 9 x 24 = 216.00 with 43.20 tax.
+        {"foreign currency, discount typed", "USD", true, "10", "10", "0", "10", "9", "216.00", "259.20"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PriceLine l = bolt("EA", 24);
+        l.CurrencyCode = QString::fromLatin1(c.currency);
+        l.PriceEntered = c.entered;
+        l.DiscountEntered = c.entered ? 1 : 0;
+        l.CustomerPrice = d(c.customerIn);
+        l.DiscountPercent = d(c.discountIn);
+        PriceLineDetails(l);
+        EXPECT_EQ(l.StandardPrice, d(c.standard)) << l.StandardPrice.toString().toStdString();
+        EXPECT_EQ(l.CustomerPrice, d(c.customer)) << l.CustomerPrice.toString().toStdString();
+        EXPECT_EQ(l.NetUnitPrice, d(c.net)) << l.NetUnitPrice.toString().toStdString();
+        EXPECT_EQ(l.ExtendedPrice.toString(), QString::fromLatin1(c.extended));
+        EXPECT_EQ(l.ExtendedTotal.toString(), QString::fromLatin1(c.total));
+    }
+    EXPECT_EQ(GetFxPriceFactor(QStringLiteral("RETAIL"), QStringLiteral("USD"), -1, 0, QDateTime::currentDateTime(),
+                               QStringLiteral("Item Code"), QStringLiteral("BOLT-M8"), QString()),
+              Decimal(2));
+    const QDateTime now = QDateTime::currentDateTime();
+    EXPECT_EQ(GetExchangeRate(QStringLiteral("USD"), now), d("0.6"));
+    EXPECT_EQ(GetTriangulatedRate(QStringLiteral("USD"), QString(), d("0.66"), now), d("0.66"));
+    // Three lines with one factor each (no special price), the factor
+    // asked once, and the two rate reads (the triangulated one asks the
+    // invoice currency's rate).
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from FXCALLS")).toInt(), 6);
 }
 
 TEST_F(PriceEngineTest, ACurrencyWithoutARateIsRefusedAndTheLineKept)

@@ -93,11 +93,9 @@ const QStringList &ItemPriceCalculationMethods()
 
 int PriceMethodIndex(const QString &Method)
 {
-    const QStringList &names = ItemPriceCalculationMethods();
-    for (int i = 0; i < names.size(); ++i)
-        if (names.at(i) == Method)
-            return i;
-    return -1;
+    // Rows written by hand, imported or typed in another letter case hold
+    // the same rule.
+    return common::IndexOfText(Method, ItemPriceCalculationMethods());
 }
 
 PriceBase PriceMethodBase(int MethodIndex)
@@ -149,48 +147,56 @@ QString CompanyRoundStyle()
     return core::GetSQLFieldAsString(QStringLiteral("PRICINGRULES"), QStringLiteral("ROUNDSTYLE"));
 }
 
-db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price, RoundStyle Style)
+namespace {
+
+// The whole part of a value, cut toward zero (-2.7 is -2).
+db::Decimal truncated(const db::Decimal &value)
 {
-    if (Style == RoundStyle::None)
+    return value.rounded(0, value.isNegative() ? db::Rounding::Up : db::Rounding::Down);
+}
+
+// trunc(Value + Addend) for an addend below 1, worked on the whole and the
+// fractional part apart: a quotient carried to all the decimals its digits
+// allow has no room for the sum.
+db::Decimal truncatedSum(const db::Decimal &Value, const db::Decimal &Addend)
+{
+    const db::Decimal whole = truncated(Value);
+    const db::Decimal small = (Value - whole) + Addend; // between -2 and 2
+    const db::Decimal below = small.rounded(0, db::Rounding::Down);
+    // Value + Addend is whole + below plus a part in [0, 1).
+    const db::Decimal base = whole + below;
+    return base.isNegative() && small != below ? base + db::Decimal(1) : base;
+}
+
+} // namespace
+
+db::Money RoundToNearestAmount(const db::Money &Price, const db::Money &NearestAmount, std::optional<RoundStyle> Style)
+{
+    const RoundStyle style = Style ? *Style : RoundStyleOf(CompanyRoundStyle());
+    if (style == RoundStyle::None)
         return Price;
     static const db::Money cent(1, 2);
     static const db::Money large(800000);
-    db::Money step = Step;
-    if (step.isZero() || (step < cent && (Price > large || Price < -large)))
-        step = cent;
-    if (step.isNegative())
-        step = -step;
-    // A negative price rounds as its amount does, away from zero where the
-    // amount goes up.
-    if (Price.isNegative()) {
-        const RoundStyle mirrored = Style == RoundStyle::Up ? RoundStyle::Down
-            : Style == RoundStyle::Down                     ? RoundStyle::Up
-                                                            : Style;
-        return -RoundPriceToNearest(step, -Price, mirrored);
-    }
-    // The multiples as the company's prices have always been worked out: a
-    // quotient within a millionth above a multiple stays on it when rounding
-    // up, one within a ten-millionth of a cent below a multiple reaches it
-    // when rounding down.
+    db::Money N = NearestAmount.abs();
+    if (N.isZero() || (N < cent && (Price > large || Price < -large)))
+        N = cent;
+    // The company's prices have always been rounded by these formulas, and
+    // negative prices by the same ones: a quotient within a millionth above
+    // a multiple stays on it when rounding up, a price within a
+    // ten-millionth below a multiple reaches it when rounding down.
     static const db::Decimal upAddend(999999, 6);
     static const db::Decimal downAddend(1, 7);
-    const auto multiple = [&](const db::Decimal &quotient) { return step * quotient.rounded(0, db::Rounding::Down); };
-    const auto up = [&] { return multiple(Price / step + upAddend); };
-    const auto down = [&] { return multiple((Price + downAddend) / step); };
-    switch (Style) {
+    const auto up = [&] { return N * truncatedSum(Price / N, upAddend); };
+    const auto down = [&] { return N * truncated((Price + downAddend) / N); };
+    switch (style) {
     case RoundStyle::Up: return up();
     case RoundStyle::Down: return down();
     default: {
-        const db::Decimal quotient = Price / step;
-        const db::Decimal fraction = (quotient - quotient.rounded(0, db::Rounding::Down)) * step;
-        return fraction * db::Decimal(2) >= step ? up() : down();
+        const db::Decimal quotient = Price / N;
+        const db::Decimal remainder = (quotient - truncated(quotient)) * N;
+        return remainder * db::Decimal(2) >= N ? up() : down();
     }
     }
-}
-
-db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price)
-{
-    return RoundPriceToNearest(Step, Price, RoundStyleOf(CompanyRoundStyle()));
 }
 
 const QStringList &RoundToNearestAmounts()
@@ -222,7 +228,7 @@ SellRowPrices CalculateSellRowPrices(const SellPriceRule &Rule, const ItemPriceB
     const db::Money &step = NearestAmount;
     const db::Money raw = method < 0 ? db::Money(0)
                                      : applyStep(kMethods[method].step, Rule.PriceFactor, Bases.of(kMethods[method].base));
-    const db::Money unit = RoundPriceToNearest(step, raw, Style);
+    const db::Money unit = RoundToNearestAmount(raw, step, Style);
     p.UnitPrice = unit;
     const bool fixed = method >= 0 && kMethods[method].step == Step::Factor;
     for (int i = 0; i < int(Rule.Breaks.size()); ++i) {
@@ -234,7 +240,7 @@ SellRowPrices CalculateSellRowPrices(const SellPriceRule &Rule, const ItemPriceB
             continue;
         }
         const db::Money off = unit * exact(b.Percent) / db::Decimal(100);
-        p.BreakPrices[i] = RoundPriceToNearest(step, unit - off, Style);
+        p.BreakPrices[i] = RoundToNearestAmount(unit - off, step, Style);
     }
     return p;
 }

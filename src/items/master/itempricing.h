@@ -48,10 +48,11 @@ inline const QString kFixedPriceMethod = QStringLiteral("Fixed Price ($Value)");
 
 // The 22 calculation methods of item price levels, in the order their
 // drop-downs offer them. "Avg Cost- ($Value)" is stored without a blank
-// before the minus, and only so.
+// before the minus, and only that spelling is the rule (its letter case
+// does not count).
 const QStringList &ItemPriceCalculationMethods();
-// The position of a method in that list, the text compared exactly as it
-// is stored; -1 for any other text (blank and other letter case included).
+// The position of a method in that list, the name matched without regard
+// to the case of its letters; -1 for any other text (blank included).
 int PriceMethodIndex(const QString &Method);
 
 // What a method's unit price starts from.
@@ -78,7 +79,7 @@ struct ItemPriceBases {
 // the "- ($Value)" methods base - Factor, "+ ($Value)" base + Factor,
 // "- (%Value)" base - base x Factor / 100, "+ (%Value)" base + base x
 // Factor / 100, "Fixed Price ($Value)" the factor; 0 for any other name.
-// Worked out exactly.
+// The name is matched without regard to case; worked out exactly.
 db::Money ApplyPriceRule(const QString &RuleName, const db::Decimal &Factor, const db::Money &BaseValue);
 
 // --- rounding
@@ -90,14 +91,17 @@ RoundStyle RoundStyleOf(const QString &Text);
 // PRICINGRULES.ROUNDSTYLE as stored (blank when the rules row is missing).
 QString CompanyRoundStyle();
 
-// A price rounded to a multiple of Step, exactly: up to the next multiple
-// at or above it, down to the next at or below it (a price on a multiple
-// stays), standard to the nearer multiple (a half goes away from zero). A
-// Step of 0 is 0.01, and so is a Step below 0.01 for prices above 800,000
-// or below -800,000. Style None leaves the price as it is.
-db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price, RoundStyle Style);
-// The same by the company's rounding style.
-db::Money RoundPriceToNearest(const db::Money &Step, const db::Money &Price);
+// A price rounded to a multiple of NearestAmount by the style (the
+// company's PRICINGRULES.ROUNDSTYLE when none is given), exactly: with N
+// the amount and trunc cutting toward zero, Round Up is N x trunc(P / N +
+// 0.999999), Round Down N x trunc((P + 0.0000001) / N), Round Standard the
+// one or the other as the remainder of P / N reaches half of N. Negative
+// prices go through the same formulas (Round Up of -12.01 to 0.05 is
+// -11.95). An amount of 0 is 0.01, and so is an amount below 0.01 for
+// prices above 800,000 or below -800,000. Style None leaves the price as
+// it is.
+db::Money RoundToNearestAmount(const db::Money &Price, const db::Money &NearestAmount,
+                               std::optional<RoundStyle> Style = std::nullopt);
 
 // The rounding amounts an item may have, as the rounding drop-downs offer
 // them.

@@ -7,30 +7,43 @@
 
 namespace items {
 
+namespace {
+
+// The output of a rate procedure, run as the company's procedures are:
+// one that writes is given a committed transaction of its own.
+QVariant rateOf(const QString &sql, const QVariantMap &params, const QString &output)
+{
+    QVariant value;
+    pricing::runCompanyProcedure(sql, QStringLiteral("exchange rate"), [&](db::Query &q) {
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.execute();
+        value = q.value(output);
+    });
+    return value;
+}
+
+} // namespace
+
 db::Decimal GetExchangeRate(const QString &CurrencyCode, const QDateTime &Date)
 {
-    db::Query q(&pricing::priceDatabase(),
-                QStringLiteral("execute procedure GET_EXCHANGERATE (:CURRENCYCODE, :THEDATE)"),
-                pricing::priceTransaction());
-    q.setParam(QStringLiteral("CURRENCYCODE"), CurrencyCode);
-    q.setParam(QStringLiteral("THEDATE"), Date.date());
-    q.execute();
-    return pricing::decimalOf(q.value(QStringLiteral("THEEXCHANGERATE")));
+    return pricing::decimalOf(rateOf(QStringLiteral("execute procedure GET_EXCHANGERATE (:CURRENCYCODE, :THEDATE)"),
+                                     {{QStringLiteral("CURRENCYCODE"), CurrencyCode},
+                                      {QStringLiteral("THEDATE"), Date.date()}},
+                                     QStringLiteral("THEEXCHANGERATE")));
 }
 
 db::Decimal GetTriangulatedRate(const QString &PaymentCurrency, const QString &InvoiceCurrency,
                                 const db::Decimal &PaymentExchangeRate, const QDateTime &PaymentDate)
 {
-    db::Query q(&pricing::priceDatabase(),
-                QStringLiteral("execute procedure GET_TRIANGULATEDRATE (:PAYMENTCURRENCY, :PAYMENTRATE, :THEDATE, "
-                               ":INVOICECURRENCY)"),
-                pricing::priceTransaction());
-    q.setParam(QStringLiteral("PAYMENTCURRENCY"), PaymentCurrency);
-    q.setParam(QStringLiteral("PAYMENTRATE"), PaymentExchangeRate.toDouble());
-    q.setParam(QStringLiteral("THEDATE"), PaymentDate.date());
-    q.setParam(QStringLiteral("INVOICECURRENCY"), InvoiceCurrency);
-    q.execute();
-    return pricing::decimalOf(q.value(QStringLiteral("THERATE")));
+    return pricing::decimalOf(
+        rateOf(QStringLiteral("execute procedure GET_TRIANGULATEDRATE (:PAYMENTCURRENCY, :PAYMENTRATE, :THEDATE, "
+                              ":INVOICECURRENCY)"),
+               {{QStringLiteral("PAYMENTCURRENCY"), PaymentCurrency},
+                {QStringLiteral("PAYMENTRATE"), PaymentExchangeRate.toDouble()},
+                {QStringLiteral("THEDATE"), PaymentDate.date()},
+                {QStringLiteral("INVOICECURRENCY"), InvoiceCurrency}},
+               QStringLiteral("THERATE")));
 }
 
 QString GetCurrencyDisplayFormat(const QString &CurrencyCode)

@@ -1,7 +1,8 @@
 #pragma once
 // Amounts in the currency of their row, the smallest amount of the system
 // currency, and the exchange rates the database keeps (CURRENCYRATES, read
-// through GET_EXCHANGERATE and GET_TRIANGULATEDRATE).
+// through GET_EXCHANGERATE and GET_TRIANGULATEDRATE, each in a committed
+// transaction of its own).
 
 #include "platform/db/decimal.h"
 

@@ -6,7 +6,6 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
-#include <cmath>
 
 namespace items {
 
@@ -28,12 +27,12 @@ bool isNoRateError(const db::DbError &e)
 
 db::Money FxConversion::toBase(const db::Money &amount) const
 {
-    return rate == db::Decimal(1) ? amount : quotient(amount, rate);
+    return factor == db::Decimal(1) ? amount : product(amount, factor);
 }
 
 db::Money FxConversion::fromBase(const db::Money &amount) const
 {
-    return rate == db::Decimal(1) ? amount : product(amount, rate);
+    return factor == db::Decimal(1) ? amount : quotient(amount, factor);
 }
 
 FxConversion fxConversion(const QString &Level, const QString &CurrencyCode, qint64 SpecialPriceId,
@@ -41,36 +40,37 @@ FxConversion fxConversion(const QString &Level, const QString &CurrencyCode, qin
                           const QString &Code, const QString &CatalogueName)
 {
     const QDate day = Date.date();
-    db::Query q(&priceDatabase(), kFxFactor, priceTransaction());
-    q.description = QStringLiteral("price factor nodberror");
-    q.setParam(QStringLiteral("PRICELEVEL"), Level);
-    q.setParam(QStringLiteral("CURRENCYCODE"), CurrencyCode);
-    q.setParam(QStringLiteral("EXCHANGERATE"), ExchangeRate.toDouble());
-    q.setParam(QStringLiteral("THEDATE"), day);
-    q.setParam(QStringLiteral("CODETYPE"), CodeType);
-    q.setParam(QStringLiteral("CODE"), Code);
-    q.setParam(QStringLiteral("CATALOGUENAME"), CatalogueName);
-    q.setParam(QStringLiteral("SPECIALPRICEID"), SpecialPriceId);
+    FxConversion fx;
     try {
-        q.execute();
+        // The company's own procedure may keep what it works out (a log, a
+        // cache of rates): it is then given a committed transaction of its
+        // own.
+        runCompanyProcedure(kFxFactor, QStringLiteral("price factor nodberror"), [&](db::Query &q) {
+            q.setParam(QStringLiteral("PRICELEVEL"), Level);
+            q.setParam(QStringLiteral("CURRENCYCODE"), CurrencyCode);
+            q.setParam(QStringLiteral("EXCHANGERATE"), ExchangeRate.toDouble());
+            q.setParam(QStringLiteral("THEDATE"), day);
+            q.setParam(QStringLiteral("CODETYPE"), CodeType);
+            q.setParam(QStringLiteral("CODE"), Code);
+            q.setParam(QStringLiteral("CATALOGUENAME"), CatalogueName);
+            q.setParam(QStringLiteral("SPECIALPRICEID"), SpecialPriceId);
+            q.execute();
+            fx.factor = decimalOf(q.value(QStringLiteral("THEPRICEFACTOR")));
+        });
     } catch (const db::DbError &e) {
         if (isNoRateError(e))
             refusePrice(noExchangeRateText(CurrencyCode, day));
         throw;
     }
-    FxConversion fx;
-    fx.factor = q.value(QStringLiteral("THEPRICEFACTOR")).toDouble();
-    const double rate = q.value(QStringLiteral("THEEXCHANGERATE")).toDouble();
-    // A factor that would turn prices into 0, a sign change or noise is never
-    // multiplied or divided by.
-    if (std::isfinite(rate) && rate > 0)
-        fx.rate = db::Decimal::fromDouble(rate);
-    else if (std::isfinite(fx.factor) && fx.factor > 0)
-        fx.rate = quotient(db::Decimal(1), db::Decimal::fromDouble(fx.factor));
-    else
+    // A factor that would turn prices into 0 or change their sign is never
+    // multiplied or divided by (decimalOf gives 0 for NULL and NaN).
+    if (fx.factor <= db::Decimal(0)) {
+        if (CurrencyCode.trimmed().isEmpty())
+            refusePrice(QStringLiteral("The currency factor of the base currency is %1, so no price can be "
+                                       "converted by it")
+                            .arg(fx.factor.toString()));
         refusePrice(noExchangeRateText(CurrencyCode, day));
-    if (!std::isfinite(fx.factor) || fx.factor <= 0 || fx.rate <= db::Decimal(0))
-        refusePrice(noExchangeRateText(CurrencyCode, day));
+    }
     return fx;
 }
 
@@ -87,7 +87,7 @@ db::Money levelPriceToBase(const QString &LevelCurrency, const db::Money &Price)
 
 } // namespace pricing
 
-double GetFxPriceFactor(const QString &Level, const QString &CurrencyCode, qint64 SpecialPriceId,
+db::Decimal GetFxPriceFactor(const QString &Level, const QString &CurrencyCode, qint64 SpecialPriceId,
                         const db::Decimal &ExchangeRate, const QDateTime &Date, const QString &CodeType,
                         const QString &Code, const QString &CatalogueName)
 {

@@ -9,20 +9,19 @@
 
 namespace items::pricing {
 
-// The currency of one document as GET_FXPRICEFACTORSP gives it: a base
-// amount is the document amount divided by Rate (1 for the base currency).
-// Kept as the rate itself rather than its reciprocal, so that a price
-// converted in and out again comes back exact.
+// The currency factor of one document as GET_FXPRICEFACTORSP gives it
+// (THEPRICEFACTOR): a document amount times the factor is the base amount,
+// a base amount divided by it the document amount (1 for the base
+// currency).
 struct FxConversion {
-    db::Decimal rate = 1;
-    double factor = 1; // THEPRICEFACTOR as the procedure gave it
+    db::Decimal factor = 1;
     db::Money toBase(const db::Money &amount) const;
     db::Money fromBase(const db::Money &amount) const;
 };
 
-// Runs GET_FXPRICEFACTORSP. A currency the procedure finds no rate for, and
-// a factor or rate that is 0, negative or not a number, is refused
-// (refusePrice) instead of being used.
+// Runs GET_FXPRICEFACTORSP in a committed transaction of its own. A
+// currency the procedure finds no rate for, and a factor that is not above
+// 0 (or not a number), are refused (refusePrice) instead of being used.
 FxConversion fxConversion(const QString &Level, const QString &CurrencyCode, qint64 SpecialPriceId,
                           const db::Decimal &ExchangeRate, const QDateTime &Date, const QString &CodeType,
                           const QString &Code, const QString &CatalogueName);

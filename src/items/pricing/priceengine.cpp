@@ -250,6 +250,10 @@ SellResult sellPrice(const SellArgs &a, const db::Money &incomingStandard, Price
         route.add(QString());
         ++step;
     } else {
+        // A row whose method is no rule has no price; the line is refused
+        // rather than sold at 0.
+        if (PriceMethodIndex(row->method) < 0)
+            pricing::refusePrice(pricing::unknownPriceRuleText(row->method));
         P = inUnit(ApplyPriceRule(row->method, row->factor, baseValueOf(facts, row->method)));
         if (step == 0) {
             route.add(QStringLiteral("Base Sell Price: ") + route.amount(r.standard));
@@ -280,7 +284,7 @@ SellResult sellPrice(const SellArgs &a, const db::Money &incomingStandard, Price
                 P = P - quotient(product(P, pct), kHundred);
             if (route) {
                 const db::Money shown = facts.roundUpPrices
-                    ? RoundPriceToNearest(facts.nearestAmount, P, RoundStyleOf(facts.roundStyle))
+                    ? RoundToNearestAmount(P, facts.nearestAmount, RoundStyleOf(facts.roundStyle))
                     : P.rounded(2);
                 // The break plainly, then again in the step's place of the route.
                 const QString line = QStringLiteral("Qty Break ( %1 ): ").arg(chosen + 1) + route.amount(shown);
@@ -299,7 +303,7 @@ SellResult sellPrice(const SellArgs &a, const db::Money &incomingStandard, Price
         source = QStringLiteral("Standard");
     }
     if (facts.roundUpPrices)
-        P = r.list = RoundPriceToNearest(facts.nearestAmount, P, RoundStyleOf(facts.roundStyle));
+        P = r.list = RoundToNearestAmount(P, facts.nearestAmount, RoundStyleOf(facts.roundStyle));
 
     if (!a.skipQuantityDiscount) {
         const auto [kind, party] = discountParty(a, a.prospect);
@@ -325,25 +329,23 @@ SellResult sellPrice(const SellArgs &a, const db::Money &incomingStandard, Price
     r.discount = discountPercentOf(r.list, P);
 
     if (best) {
-        // The lowest of the level price, the special price and the user-rule
-        // price wins; an agreed or ruled price is taken whole.
-        enum class Winner { Level, Special, User } winner = Winner::Level;
-        db::Money lowest = P;
-        if (specialFound && !specialPrice.isZero() && specialPrice < lowest) {
-            winner = Winner::Special;
-            lowest = specialPrice;
+        // The company's own rule counts only against an agreed price above
+        // it: it then stands in for the special price (whose id no longer
+        // applies), and the lower of the two undercuts the level's price.
+        db::Money S = specialFound ? specialPrice : db::Money(0);
+        const db::Money U = userFound ? userPrice : db::Money(0);
+        bool sTaxInclusive = specialTaxInclusive;
+        if (U > db::Decimal(0) && S > U) {
+            S = U;
+            sTaxInclusive = userTaxInclusive;
+            r.specialPriceId = -1;
         }
-        if (userFound && userPrice > db::Decimal(0) && userPrice < lowest) {
-            winner = Winner::User;
-            lowest = userPrice;
-        }
-        if (winner != Winner::Level) {
-            P = r.list = lowest;
-            r.discount = 0;
+        if (P > S && !S.isZero()) {
+            P = r.list = S;
             source = QStringLiteral("Special");
-            r.taxInclusive = winner == Winner::User ? userTaxInclusive : specialTaxInclusive;
-            if (winner == Winner::User)
-                r.specialPriceId = -1;
+            r.taxInclusive = sTaxInclusive;
+            if (U.isZero())
+                r.discount = 0;
         }
         route.add(QString());
         route.add(QStringLiteral("Best Price ( ") + source + QStringLiteral(" ) ") + route.amount(P));
@@ -518,13 +520,13 @@ void PriceLineDetails(PriceLine &Line)
         w.CustomerPrice = custom || type == CatalogueType ? standard : list;
         w.DiscountPercent = discount.rounded(2);
         if (taxInclusive) {
-            // The price was entered with tax: the line carries it without,
-            // its customer price as well, and keeps the entered figure.
+            // The price was entered with tax: the line's net price is
+            // without it and the entered figure is kept beside it. The
+            // customer price stays as found, and the discount amount is
+            // measured from it.
             w.TaxInclusive = true;
             w.TaxInclusivePrice = w.NetUnitPrice;
-            const db::Decimal withTax = kHundred + facts.taxRate;
-            w.NetUnitPrice = quotient(product(w.NetUnitPrice, kHundred), withTax);
-            w.CustomerPrice = quotient(product(w.CustomerPrice, kHundred), withTax);
+            w.NetUnitPrice = quotient(product(w.NetUnitPrice, kHundred), kHundred + facts.taxRate);
         }
     }
 
@@ -795,6 +797,8 @@ db::Money CalculateCatalogueSellPrice(db::Money &StandardPrice, db::Money &ListP
         route.add(QStringLiteral("Std Sell Price: ") + route.amount(P));
         route.add(QString());
     } else {
+        if (PriceMethodIndex(method) < 0)
+            pricing::refusePrice(pricing::unknownPriceRuleText(method));
         standard = catalogueBaseValue(method, sell, buy, cost);
         P = pricing::levelPriceToBase(levelCurrency, ApplyPriceRule(method, factor, standard));
         route.add(QStringLiteral("Price Level ( ") + level + QStringLiteral(" ): ") + route.amount(P));

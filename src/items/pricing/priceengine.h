@@ -60,7 +60,9 @@ struct PriceLine {
     db::Money UnitTax;            // ORDERUNITTAX
     db::Money ExtendedTax;        // EXTENDEDTAX
     db::Money ExtendedTotal;      // EXTENDEDTOTALPRICE
-    bool TaxInclusive = false;    // the price found was entered including tax
+    // The price found was entered including tax: NetUnitPrice is then that
+    // price without the tax, CustomerPrice stays the price as found.
+    bool TaxInclusive = false;
     db::Money TaxInclusivePrice;  // that price as entered
 };
 
@@ -101,8 +103,12 @@ bool HasPriceLevelRow(const QString &Code, const QString &CodeType, const QStrin
 // The net sell price of an item (IsItem) or descriptor for a customer,
 // quantity and date: a custom product's own price, a user-rule price, a
 // special price, or the level's price with its breaks, rounding, quantity
-// and unit discounts, and with best price on the lowest of them. With a
-// Route, the steps are written into it as the price inquiry shows them.
+// and unit discounts. With best price on, the level's price (no higher
+// than the standard price) is undercut by the special price, or by the
+// user-rule price where that is below the special price (the special-price
+// id is then -1); a user-rule price without a special price is not taken.
+// With a Route, the steps are written into it as the price inquiry shows
+// them.
 db::Money CalculateSellPrice(db::Money &StandardPrice, db::Money &ListPrice, db::Decimal &DiscountPercent,
                              bool &TaxInclusive, qint64 &SpecialPriceId, const QString &Customer,
                              const QString &Code, const QString &Unit, const QDateTime &PriceDate,
@@ -138,10 +144,13 @@ db::Money GetCustomerSellPrice(const QString &Customer, const QString &CodeType,
 
 // The base value of a price rule for an item (ITEMMASTER) or descriptor
 // (DESCRIPTORMASTER): STDSELLPRICE for a blank rule name; 0 for a code
-// that does not exist or a name that is not a rule.
+// that does not exist or a name that is not a rule. Rule names are matched
+// without regard to case.
 db::Money GetPriceRuleBaseValue(const QString &Code, bool IsItem, const QString &RuleName);
 // The same from a catalogue line (CATALOGUELINES by CATALOGUENO and
-// CATALOGUECODE) for the thirteen rules catalogues know.
+// CATALOGUECODE) for the thirteen rules catalogues know; 0 for the other
+// rules. A name that is no rule at all is refused (the user is told, then
+// the silent abort) before anything is read.
 db::Money GetCataloguePriceRuleBaseValue(const QString &Code, const QString &RuleName, int CatalogueNo);
 // The rule names catalogue lines know, in their order.
 const QStringList &CataloguePriceRuleNames();
@@ -175,10 +184,13 @@ bool HasPriceQuantityBreaks(const QString &Code, const QString &PriceLevel, cons
 
 // --- currency of documents and levels
 
-// The factor of GET_FXPRICEFACTORSP that turns a document amount into the
-// base currency by multiplication (1 for the base currency). A currency
-// without a rate is refused as the engine refuses it.
-double GetFxPriceFactor(const QString &Level, const QString &CurrencyCode, qint64 SpecialPriceId,
+// THEPRICEFACTOR of GET_FXPRICEFACTORSP, the factor that turns a document
+// amount into the base currency by multiplication (1 for the base
+// currency), exact as the procedure gave it. The procedure runs in a
+// committed transaction of its own, so a company's version of it may
+// write. A currency without a rate, and a factor that is not above 0, are
+// refused as the engine refuses them.
+db::Decimal GetFxPriceFactor(const QString &Level, const QString &CurrencyCode, qint64 SpecialPriceId,
                         const db::Decimal &ExchangeRate, const QDateTime &Date, const QString &CodeType,
                         const QString &Code, const QString &CatalogueName);
 // A level price held in the level's currency (PRICELEVELS or RATELEVELS
@@ -232,9 +244,10 @@ db::Money CalculateCatalogueSellPrice(db::Money &StandardPrice, db::Money &ListP
 // of the nine tiers (customer, level, everybody; code, pricing group, all
 // codes) with an active agreement valid on the date (still running on
 // FinishDate when given), or with Best the lowest of them. PriceLevel and
-// PricingGroup stand in for a blank customer or code. Price and
-// TaxInclusive are written only when one is found; SpecialPriceId is -1
-// when none is.
+// PricingGroup stand in for a blank customer or code. An agreement saved
+// without the customer, level, code, group or unit its tier tests applies
+// to no line. Price and TaxInclusive are written only when one is found;
+// SpecialPriceId is -1 when none is.
 bool FindSpecialPrice(const QString &Customer, const QString &Code, const QString &Unit, const QDateTime &PriceDate,
                       const db::Decimal &Quantity, db::Money &Price, qint64 &SpecialPriceId, bool IsItem,
                       bool &TaxInclusive, const QString &PriceLevel, const QString &PricingGroup,

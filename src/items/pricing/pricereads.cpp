@@ -97,6 +97,24 @@ db::Transaction *priceTransaction()
     return core::companyReadTransaction();
 }
 
+void runCompanyProcedure(const QString &Sql, const QString &Description,
+                         const std::function<void(db::Query &)> &Run)
+{
+    try {
+        db::Query q(&priceDatabase(), Sql, priceTransaction());
+        // A failure here is answered by the second run, not shown.
+        q.description = Description + QStringLiteral(" nodberror");
+        Run(q);
+        return;
+    } catch (const db::DbError &) {
+    }
+    db::runInOwnTransaction(priceDatabase(), [&](db::Transaction &t) {
+        db::Query q(&priceDatabase(), Sql, &t);
+        q.description = Description;
+        Run(q);
+    });
+}
+
 void refusePrice(const QString &Text)
 {
     core::ShowMessageDialog(Text, ui::MsgKind::Error, ui::BtnOK);
@@ -108,6 +126,12 @@ QString noExchangeRateText(const QString &CurrencyCode, const QDate &Date)
     const core::FormatSettings &f = core::run().RunFormatSettings;
     return QStringLiteral("There is no exchange rate for currency %1 on %2")
         .arg(CurrencyCode.trimmed(), f.locale.toString(Date, f.shortDateFormat));
+}
+
+QString unknownPriceRuleText(const QString &RuleName)
+{
+    return QStringLiteral("The calculation method \"%1\" is not a price rule, so no price can be worked out from it")
+        .arg(RuleName.trimmed());
 }
 
 PriceReads::PriceReads(Kind kind, const QString &code, const QString &unit, const QString &taxCode)

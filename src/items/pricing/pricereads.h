@@ -9,11 +9,13 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace db {
 class Database;
+class Query;
 class Transaction;
 }
 
@@ -44,12 +46,26 @@ db::Decimal decimalOf(const QVariant &value);
 db::Database &priceDatabase();
 db::Transaction *priceTransaction();
 
+// Runs a company procedure that may write (the currency factor, the
+// exchange rates): Run binds the query's parameters, executes it and reads
+// its outputs. It runs first on the engine's reads, read committed, where a
+// procedure that only reads costs no transaction of its own (a start and a
+// commit cost more than a whole line's pricing); a procedure that writes is
+// refused there before it changes anything, and any failure runs it again
+// in a committed transaction of its own, whose error is the one that
+// counts.
+void runCompanyProcedure(const QString &Sql, const QString &Description,
+                         const std::function<void(db::Query &)> &Run);
+
 // Shows the user why a line cannot be priced and ends the operation with
 // the silent abort.
 [[noreturn]] void refusePrice(const QString &Text);
 // "There is no exchange rate for currency USD on 17/12/2026", the date in
 // the user's short date format.
 QString noExchangeRateText(const QString &CurrencyCode, const QDate &Date);
+// Why a price row whose calculation method is no price rule cannot price
+// a line.
+QString unknownPriceRuleText(const QString &RuleName);
 
 // The item or descriptor the line prices, with the unit of the line, the
 // pricing settings and the tax rate, in one statement.

@@ -80,7 +80,12 @@ const QStringList &CataloguePriceRuleNames()
 
 db::Money GetCataloguePriceRuleBaseValue(const QString &Code, const QString &RuleName, int CatalogueNo)
 {
-    if (!RuleName.trimmed().isEmpty() && common::IndexOfText(RuleName, CataloguePriceRuleNames()) < 0)
+    const bool blankRule = RuleName.trimmed().isEmpty();
+    // A name that is no rule at all is a fault of the row, said before any
+    // statement; a rule catalogue lines have no column for has no base.
+    if (!blankRule && PriceMethodIndex(RuleName) < 0)
+        pricing::refusePrice(pricing::unknownPriceRuleText(RuleName));
+    if (!blankRule && common::IndexOfText(RuleName, CataloguePriceRuleNames()) < 0)
         return 0;
     const QString column = baseColumnOf(RuleName);
     return firstValue(QStringLiteral("select %1 from CATALOGUELINES where CATALOGUENO = :NO and CATALOGUECODE = :CODE")

@@ -32,11 +32,19 @@ const QStringList kDescriptorWords = {QStringLiteral("Specific Descriptor"),
 // The rows of the nine tiers, one branch per tier on the index of the
 // stored tier key (SPECIALPRICING_RULES writes it), with the rows at or
 // below the quantity's size; whether agreements for negative quantities
-// exist rides along for a negative line.
+// exist rides along for a negative line. The key holds a missing customer
+// or code selection as blank: an agreement saved without the selection its
+// tier tests is for nobody, not for the lines whose customer or code is
+// blank, so such rows are left out.
 QString candidatesSql()
 {
     QStringList branches;
-    for (int tier = 1; tier <= 9; ++tier)
+    for (int tier = 1; tier <= 9; ++tier) {
+        QString selected;
+        if ((tier - 1) / 3 < 2)
+            selected += QStringLiteral(" and S.CUSTOMERSELECTION is not null");
+        if ((tier - 1) % 3 < 2)
+            selected += QStringLiteral(" and S.CODESELECTION is not null");
         branches << QStringLiteral(
                         "select %1 as TIER, S.SYSUNIQUEID, S.CODEUNIT, COALESCE(S.SPECIALPRICEQTY, 0) as MINQTY, "
                         "S.DISCOUNTORPRICE, S.SPECIALPRICINGVALUE, S.CURRENCYCODE, "
@@ -45,8 +53,10 @@ QString candidatesSql()
                         "from SPECIALPRICING S where S.TIERKEY = :T%1 "
                         "and S.SPECIALPRICINGSTATUS = 'Active' "
                         "and S.SPECIALPRICINGSTARTDATE <= :PRICEDATE and S.SPECIALPRICINGFINISHDATE >= :FINISHDATE "
-                        "and COALESCE(S.SPECIALPRICEQTY, 0) <= :SIZE")
-                        .arg(tier);
+                        "and COALESCE(S.SPECIALPRICEQTY, 0) <= :SIZE%2")
+                        .arg(tier)
+                        .arg(selected);
+    }
     return branches.join(QStringLiteral(" union all "));
 }
 
@@ -100,8 +110,9 @@ SpecialPriceFound findSpecialPrice(const SpecialPriceAsk &Ask)
         c.discountOrPrice = q.value(4).toString();
         c.value = decimalOf(q.value(5));
         c.currency = q.value(6).toString().trimmed();
-        // A specific item is agreed in one unit.
-        if (Ask.isItem && tier % 3 == 0 && c.unit != Ask.unit)
+        // A specific item is agreed in one unit; one saved without a unit
+        // is for none.
+        if (Ask.isItem && tier % 3 == 0 && (q.value(2).isNull() || c.unit != Ask.unit))
             continue;
         // With agreements for negative quantities a credit line is matched
         // by its own quantity, not its size.
