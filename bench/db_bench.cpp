@@ -1,7 +1,8 @@
 // Measures the data layer against plain loops over the Firebird object
 // interface on the same embedded database: fetching 200,000 rows, and
 // 10,000 single-row look-ups by code, the same 200,000 rows from a table
-// that also has eight blob columns no one reads, and exact money arithmetic.
+// that also has eight blob columns no one reads, and exact money arithmetic
+// (sums, and products to cents against a bare 128-bit loop).
 // Each figure is the median of five runs.
 //
 // The plain loops do the work a hand-written program would do to use the
@@ -402,6 +403,37 @@ int main(int argc, char **argv)
     report("decimal_sum_1m", money[0], "ms");
     if (moneyCheck == 0)
         std::printf("# no money summed\n");
+
+    // ---- (d) 100,000 products to cents: Decimal against the bare 128-bit
+    // product rounded half away from zero, the least a bounded product costs
+    constexpr int kProducts = 100000;
+    qint64 decimalProducts = 0;
+    qint64 plainProducts = 0;
+    auto decimalMultiply = [&] {
+        qint64 sum = 0;
+        for (int i = 0; i < kProducts; ++i) {
+            const Money price(1999 + i % 1000, 2);
+            const Money rate(10825 + i % 7, 4);
+            sum += price.multipliedBy(rate, 2).scaledValue();
+        }
+        decimalProducts = sum;
+    };
+    auto plainMultiply = [&] {
+        qint64 sum = 0;
+        for (int i = 0; i < kProducts; ++i) {
+            const __int128 product = __int128(1999 + i % 1000) * __int128(10825 + i % 7);
+            __int128 q = product / 10000;
+            const __int128 r = product % 10000;
+            if (2 * (r < 0 ? -r : r) >= 10000)
+                q += product < 0 ? -1 : 1;
+            sum += qint64(q);
+        }
+        plainProducts = sum;
+    };
+    const std::vector<double> products = medianOf({decimalMultiply, plainMultiply});
+    report("decimal_multiply_ratio", products[0] / products[1], "x");
+    if (decimalProducts != plainProducts)
+        std::printf("# the products differ: %lld against %lld\n", decimalProducts, plainProducts);
 
     inMeta->release();
     outMeta->release();

@@ -1,6 +1,7 @@
 #include "existencetests.h"
 
 #include "core/fieldlookups.h"
+#include "core/schemaqueries.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -61,13 +62,17 @@ bool existsByKeys(const QString &table, const QString &selectField, const QStrin
         for (int i = 0; i < keys.size(); ++i) {
             if (i > 0)
                 sql += QStringLiteral(" and ");
-            sql += ignoringCase ? QStringLiteral("upper(") + keys.at(i) + QStringLiteral(")") : keys.at(i);
-            sql += QStringLiteral(" = :") + kKeyParams[i];
+            // Ignoring case, both sides upper-cased by the database's rule.
+            if (ignoringCase)
+                sql += QStringLiteral("upper(") + keys.at(i) + QStringLiteral(") = ")
+                    + core::UpperSearchTextParameter(kKeyParams[i], values.at(i));
+            else
+                sql += keys.at(i) + QStringLiteral(" = :") + kKeyParams[i];
         }
         sql += tail;
         db::Query q(&core::companyDatabase(), sql, core::companyReadTransaction());
         for (int i = 0; i < keys.size(); ++i)
-            q.setParam(kKeyParams[i], ignoringCase ? values.at(i).toUpper() : values.at(i));
+            q.setParam(kKeyParams[i], values.at(i));
         return anyRow(q);
     };
 

@@ -30,14 +30,6 @@ const QString kWordParam = QStringLiteral("TVSW");
 const QString kCrossRefParam = QStringLiteral("TVSX");
 constexpr int kCrossReferenceTextLimit = 50000;
 
-// A typed value as a parameter of its own length: CONTAINING takes the
-// type of the column it searches, which a longer word or a number column
-// would not fit.
-QString textParam(const QString &name, const QString &value)
-{
-    return QStringLiteral("CAST(:%1 AS VARCHAR(%2))").arg(name).arg(qMax(1, int(value.size())));
-}
-
 bool searchableType(db::FieldType t)
 {
     switch (t) {
@@ -173,11 +165,11 @@ SearchCondition BuildSearchCondition(ui::TGrid *Grid, const QString &Table, cons
     QStringList wordParams;
     if (words.isEmpty()) {
         result.params.insert(kWordParam + QLatin1Char('0'), SearchText);
-        wordParams << textParam(kWordParam + QLatin1Char('0'), SearchText);
+        wordParams << core::SearchTextParameter(kWordParam + QLatin1Char('0'), SearchText);
     } else {
         for (int i = 0; i < words.size(); ++i) {
             result.params.insert(kWordParam + QString::number(i), words.at(i));
-            wordParams << textParam(kWordParam + QString::number(i), words.at(i));
+            wordParams << core::SearchTextParameter(kWordParam + QString::number(i), words.at(i));
         }
     }
     const QString op = multiValueSearchOperator();
@@ -221,11 +213,13 @@ SearchCondition BuildSearchCondition(ui::TGrid *Grid, const QString &Table, cons
         const QString key = hit.left(eq).trimmed();
         if (!isCatalogueName(key))
             continue;
-        const QString value = hit.mid(eq + 1).toUpper();
+        // Upper-cased by the database, as upper(key) is: a key holding "ß"
+        // is then found.
+        const QString value = hit.mid(eq + 1);
         const QString param = kCrossRefParam + QString::number(n++);
         result.params.insert(param, value);
         sql += (first ? QString() : QStringLiteral(" or ")) + QStringLiteral("upper(") + key + QStringLiteral(") = ")
-            + textParam(param, value);
+            + core::UpperSearchTextParameter(param, value);
         first = false;
     }
     // Nothing to search in: no row can match.

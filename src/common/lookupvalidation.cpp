@@ -3,6 +3,7 @@
 #include "common/textutil.h"
 
 #include "core/fieldlookups.h"
+#include "core/schemaqueries.h"
 #include "common/lookupcatalogue.h"
 #include "core/messagedialog.h"
 #include "core/dberrorhandler.h"
@@ -122,19 +123,24 @@ struct Match {
     bool exactOnly = false;
 };
 
-QString matchStatement(const Match &m, bool ignoringCase)
+// Ignoring case, both sides are upper-cased by the database's one rule (Qt
+// writes "SS" for "ß", the database keeps it): the typed text is bound as
+// typed, in a parameter long enough for it.
+QString matchStatement(const Match &m, bool ignoringCase, const QString &value, const QString &parentValue)
 {
     const QString key = core::checkedIdentifier(m.key, "key field");
     QString sql = QStringLiteral("select first 1 ") + key + QStringLiteral(" from ") + core::checkedIdentifier(m.table, "table");
     if (m.procedureInput)
         sql += QStringLiteral("(:") + kLookupParamOne + QLatin1Char(')');
-    auto compared = [ignoringCase](const QString &column, const QString &param) {
-        return (ignoringCase ? QStringLiteral("upper(") + column + QLatin1Char(')') : column) + QStringLiteral(" = :")
-            + param;
+    auto compared = [ignoringCase](const QString &column, const QString &param, const QString &text) {
+        if (!ignoringCase)
+            return column + QStringLiteral(" = :") + param;
+        return QStringLiteral("upper(") + column + QStringLiteral(") = ") + core::UpperSearchTextParameter(param, text);
     };
-    sql += QStringLiteral(" where ") + compared(key, kValue);
+    sql += QStringLiteral(" where ") + compared(key, kValue, value);
     if (!m.parent.isEmpty())
-        sql += QStringLiteral(" and ") + compared(core::checkedIdentifier(m.parent, "key field"), kLookupParamOne);
+        sql += QStringLiteral(" and ")
+            + compared(core::checkedIdentifier(m.parent, "key field"), kLookupParamOne, parentValue);
     if (!m.condition.isEmpty())
         sql += QStringLiteral(" and (") + m.condition + QLatin1Char(')');
     return sql;
@@ -146,14 +152,14 @@ QString matchStatement(const Match &m, bool ignoringCase)
 bool findStored(const Match &m, const QString &value, const QString &parentValue, bool ignoringCase, QString *stored)
 {
     db::Database &database = core::companyDatabase();
-    db::Query q(&database, matchStatement(m, ignoringCase), core::companyReadTransaction());
+    db::Query q(&database, matchStatement(m, ignoringCase, value, parentValue), core::companyReadTransaction());
     // The errors of an impossible comparison are the answer "no match", not
     // a fault to report.
     q.description = QStringLiteral("nodberror");
     try {
-        q.setParam(kValue, ignoringCase ? value.toUpper() : value);
+        q.setParam(kValue, value);
         if (q.hasParam(kLookupParamOne))
-            q.setParam(kLookupParamOne, ignoringCase && !m.procedureInput ? parentValue.toUpper() : parentValue);
+            q.setParam(kLookupParamOne, parentValue);
         if (q.hasParam(kLookupPosSiteParam))
             q.setParam(kLookupPosSiteParam, core::UserPOSSiteName());
         q.execute();

@@ -90,9 +90,17 @@ QString whereOldKey(const QString &Table, const QString &KeyField)
 
 // One statement on a transaction that starts for it and commits after it
 // (rolled back when it fails); the rows affected.
+// Runs a writer's statement. Inside a unit of work the statement joins the
+// unit: nothing is committed or rolled back here and an error goes to the
+// caller, whose unit then undoes all of its work. Elsewhere the statement
+// is committed by itself, and rolled back when it fails.
 int executeAutoCommitted(db::Transaction &transaction, db::Query &query)
 {
     transaction.ensureStarted();
+    if (transaction.inUnitOfWork()) {
+        query.execute();
+        return query.rowsAffected();
+    }
     try {
         query.execute();
         const int rows = query.rowsAffected();
@@ -105,13 +113,36 @@ int executeAutoCommitted(db::Transaction &transaction, db::Query &query)
     }
 }
 
-int executeOnOwnTransaction(const QString &sql, const QVariantMap &params)
+// The caller's transaction, or one of the writer's own when it gave none.
+class WriterTransaction {
+public:
+    explicit WriterTransaction(db::Transaction *given)
+        : m_own(given ? nullptr : std::make_unique<db::Transaction>(&core::companyDatabase())),
+          m_transaction(given ? given : m_own.get())
+    {
+    }
+    db::Transaction &operator*() const { return *m_transaction; }
+    db::Database *database() const { return m_transaction->database(); }
+
+private:
+    std::unique_ptr<db::Transaction> m_own;
+    db::Transaction *m_transaction;
+};
+
+int executeWriterStatement(const QString &sql, const QVariantMap &params, db::Transaction *given)
 {
-    db::Transaction transaction(&core::companyDatabase());
-    db::Query q(&core::companyDatabase(), sql, &transaction);
+    const WriterTransaction transaction(given);
+    db::Query q(transaction.database(), sql, &*transaction);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.setParam(it.key(), it.value());
-    return executeAutoCommitted(transaction, q);
+    return executeAutoCommitted(*transaction, q);
+}
+
+// Where the copy routines read their source rows: the caller's unit of work
+// sees the lines it wrote itself, which the read transaction does not yet.
+db::Transaction *sourceTransaction(db::Transaction *given)
+{
+    return given && given->inUnitOfWork() ? given : core::companyReadTransaction();
 }
 
 // The name part of an entry: the text before its first "=".
@@ -346,7 +377,8 @@ int InsertRecordFromMappings(const QString &Table, const QString &Mappings, db::
     return executeAutoCommitted(*Transaction, q);
 }
 
-void InsertRowsFromMemData(db::DataSet &MemTable, const QString &Table, bool KeepPosition)
+void InsertRowsFromMemData(db::DataSet &MemTable, const QString &Table, bool KeepPosition,
+                           db::Transaction *Transaction)
 {
     const int startRow = MemTable.recNo();
     MemTable.disableControls();
@@ -356,10 +388,9 @@ void InsertRowsFromMemData(db::DataSet &MemTable, const QString &Table, bool Kee
             MemTable.moveTo(startRow);
     };
     try {
-        db::Database &database = core::companyDatabase();
         const QString sql = BuildInsertSQL(Table, false, QString());
-        db::Transaction transaction(&database);
-        db::Query q(&database, sql, &transaction);
+        const WriterTransaction transaction(Transaction);
+        db::Query q(transaction.database(), sql, &*transaction);
         q.prepare();
         // Which field feeds which parameter is settled once, not per row.
         struct Binding {
@@ -375,7 +406,7 @@ void InsertRowsFromMemData(db::DataSet &MemTable, const QString &Table, bool Kee
         while (!MemTable.eof()) {
             for (const Binding &b : bindings)
                 q.setParam(b.param, b.field < 0 ? QVariant() : MemTable.field(b.field).value());
-            executeAutoCommitted(transaction, q);
+            executeAutoCommitted(*transaction, q);
             MemTable.next();
         }
     } catch (...) {
@@ -386,78 +417,79 @@ void InsertRowsFromMemData(db::DataSet &MemTable, const QString &Table, bool Kee
 }
 
 void UpdateFieldByKey(const QString &Table, const QString &Field, const QString &Value, const QString &KeyField,
-                      const QString &KeyValue)
+                      const QString &KeyValue, db::Transaction *Transaction)
 {
     if (Field.trimmed().isEmpty())
         return;
     const QString field = core::CheckColumnName(Table, Field);
     const QString key = core::CheckColumnName(Table, KeyField);
-    executeOnOwnTransaction(QStringLiteral("update ") + Table.trimmed() + QStringLiteral(" set ") + field
-                                + QStringLiteral("=:FV\nwhere ") + key + QStringLiteral("=:KV"),
-                            {{QStringLiteral("FV"), Value}, {QStringLiteral("KV"), KeyValue}});
+    executeWriterStatement(QStringLiteral("update ") + Table.trimmed() + QStringLiteral(" set ") + field
+                               + QStringLiteral("=:FV\nwhere ") + key + QStringLiteral("=:KV"),
+                           {{QStringLiteral("FV"), Value}, {QStringLiteral("KV"), KeyValue}}, Transaction);
 }
 
-void UpdateColumnForAllRows(const QString &Table, const QString &Field, const QString &Value)
+void UpdateColumnForAllRows(const QString &Table, const QString &Field, const QString &Value,
+                            db::Transaction *Transaction)
 {
     if (Field.trimmed().isEmpty())
         return;
     const QString field = core::CheckColumnName(Table, Field);
-    executeOnOwnTransaction(QStringLiteral("update ") + Table.trimmed() + QStringLiteral(" set ") + field
-                                + QStringLiteral("=:FV"),
-                            {{QStringLiteral("FV"), Value}});
+    executeWriterStatement(QStringLiteral("update ") + Table.trimmed() + QStringLiteral(" set ") + field
+                               + QStringLiteral("=:FV"),
+                           {{QStringLiteral("FV"), Value}}, Transaction);
 }
 
-void SetBooleanFieldBySysID(const QString &Table, const QString &Field, bool Value, qint64 SysUniqueID)
+void SetBooleanFieldBySysID(const QString &Table, const QString &Field, bool Value, qint64 SysUniqueID,
+                            db::Transaction *Transaction)
 {
     const QString field = core::CheckColumnName(Table, Field);
-    executeOnOwnTransaction(QStringLiteral("update ") + Table.trimmed() + QStringLiteral(" set ") + field
-                                + QStringLiteral("=:PV where SYSUNIQUEID=:SYSUNIQUEID"),
-                            {{QStringLiteral("PV"), Value}, {QStringLiteral("SYSUNIQUEID"), SysUniqueID}});
+    executeWriterStatement(QStringLiteral("update ") + Table.trimmed() + QStringLiteral(" set ") + field
+                               + QStringLiteral("=:PV where SYSUNIQUEID=:SYSUNIQUEID"),
+                           {{QStringLiteral("PV"), Value}, {QStringLiteral("SYSUNIQUEID"), SysUniqueID}}, Transaction);
 }
 
-void DeleteFromTable(const QString &Table)
+void DeleteFromTable(const QString &Table, db::Transaction *Transaction)
 {
     const QString table = core::CheckIdentifier(core::IdentifierKind::Relation, Table);
-    executeOnOwnTransaction(QStringLiteral("delete from ") + table, {});
+    executeWriterStatement(QStringLiteral("delete from ") + table, {}, Transaction);
 }
 
-void DeleteRecordBySysUniqueID(const QString &Table, qint64 SysUniqueID)
+void DeleteRecordBySysUniqueID(const QString &Table, qint64 SysUniqueID, db::Transaction *Transaction)
 {
     const QString table = core::CheckIdentifier(core::IdentifierKind::Relation, Table);
-    executeOnOwnTransaction(QStringLiteral("delete from ") + table + QStringLiteral(" where SYSUNIQUEID=:SYSUNIQUEID"),
-                            {{QStringLiteral("SYSUNIQUEID"), SysUniqueID}});
+    executeWriterStatement(QStringLiteral("delete from ") + table + QStringLiteral(" where SYSUNIQUEID=:SYSUNIQUEID"),
+                           {{QStringLiteral("SYSUNIQUEID"), SysUniqueID}}, Transaction);
 }
 
 void CopyAdditionalFieldValues(const QString &Table, const QString &FromKeyField, const QString &FromKeyValue,
-                               const QString &ToKeyField, const QString &ToKeyValue)
+                               const QString &ToKeyField, const QString &ToKeyValue, db::Transaction *Transaction)
 {
     const QStringList columns = additionalFieldColumns(Table);
     if (columns.isEmpty())
         return;
     const QString fromKey = core::CheckColumnName(Table, FromKeyField);
     const QString toKey = core::CheckColumnName(Table, ToKeyField);
-    db::Database &database = core::companyDatabase();
-    db::Transaction transaction(&database);
-    db::Query update(&database,
+    const WriterTransaction transaction(Transaction);
+    db::Query update(transaction.database(),
                      BuildUpdateSQL(Table, ToKeyField, columns.join(QLatin1Char(',')), false)
                          + QStringLiteral("\nwhere ") + toKey + QStringLiteral("=:TOKEY"),
-                     &transaction);
+                     &*transaction);
     update.setParam(QStringLiteral("TOKEY"), ToKeyValue);
-    db::Query source(&database,
+    db::Query source(transaction.database(),
                      QStringLiteral("select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ")
                          + Table.trimmed() + QStringLiteral("\nwhere ") + fromKey + QStringLiteral("=:FROMKEY"),
-                     core::companyReadTransaction());
+                     sourceTransaction(Transaction));
     source.setParam(QStringLiteral("FROMKEY"), FromKeyValue);
     source.execute();
     while (source.next()) {
         for (const QString &column : columns)
             update.setParam(column, source.value(column));
-        executeAutoCommitted(transaction, update);
+        executeAutoCommitted(*transaction, update);
     }
 }
 
 void CopyLineAdditionalFieldValues(const QString &Table, const QString &FromKeyField, const QString &FromKeyValue,
-                                   const QStringList &IdMap)
+                                   const QStringList &IdMap, db::Transaction *Transaction)
 {
     const QStringList columns = additionalFieldColumns(Table);
     if (columns.isEmpty())
@@ -472,16 +504,15 @@ void CopyLineAdditionalFieldValues(const QString &Table, const QString &FromKeyF
         if (eq > 0 && sourceOk && targetOk)
             targets.insert(sourceId, targetId);
     }
-    db::Database &database = core::companyDatabase();
-    db::Transaction transaction(&database);
-    db::Query update(&database,
+    const WriterTransaction transaction(Transaction);
+    db::Query update(transaction.database(),
                      BuildUpdateSQL(Table, QString(), columns.join(QLatin1Char(',')), false)
                          + QStringLiteral("\nwhere SYSUNIQUEID=:SYSUNIQUEID"),
-                     &transaction);
-    db::Query source(&database,
+                     &*transaction);
+    db::Query source(transaction.database(),
                      QStringLiteral("select SYSUNIQUEID,") + columns.join(QLatin1Char(',')) + QStringLiteral(" from ")
                          + Table.trimmed() + QStringLiteral("\nwhere ") + fromKey + QStringLiteral("=:FROMKEY"),
-                     core::companyReadTransaction());
+                     sourceTransaction(Transaction));
     source.setParam(QStringLiteral("FROMKEY"), FromKeyValue);
     source.execute();
     while (source.next()) {
@@ -494,7 +525,7 @@ void CopyLineAdditionalFieldValues(const QString &Table, const QString &FromKeyF
         for (const QString &column : columns)
             update.setParam(column, source.value(column));
         update.setParam(QStringLiteral("SYSUNIQUEID"), *target);
-        executeAutoCommitted(transaction, update);
+        executeAutoCommitted(*transaction, update);
     }
 }
 

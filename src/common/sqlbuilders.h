@@ -7,7 +7,11 @@
 // catalogue before it is written into a statement (core::CheckIdentifier):
 // an unknown name throws "Invalid identifier: " + the name and nothing runs.
 // Values always travel as parameters. The writers run on a transaction of
-// their own that commits after each statement.
+// their own that commits after each statement, or on the caller's
+// (Transaction): one outside a unit of work is started and committed after
+// each statement in the same way; inside a unit of work (db::UnitOfWork)
+// the statements join the unit, the writer never commits nor rolls back,
+// and an error goes to the caller, whose unit undoes all of its work.
 
 #include <QString>
 #include <QStringList>
@@ -74,27 +78,31 @@ int InsertRecordFromMappings(const QString &Table, const QString &Mappings, db::
                              bool MultiLineValues, const QString &Delimiter);
 // Inserts every row of MemTable into Table (BuildInsertSQL without the
 // system columns), each row committed by itself: a failing row leaves the
-// rows before it written. With KeepPosition the memory table is back on
-// the row it was on, also after an error.
-void InsertRowsFromMemData(db::DataSet &MemTable, const QString &Table, bool KeepPosition);
+// rows before it written (outside a unit of work). With KeepPosition the
+// memory table is back on the row it was on, also after an error.
+void InsertRowsFromMemData(db::DataSet &MemTable, const QString &Table, bool KeepPosition,
+                           db::Transaction *Transaction = nullptr);
 // "update T set F=:FV where K=:KV", both bound as text; nothing for a
 // blank Field.
 void UpdateFieldByKey(const QString &Table, const QString &Field, const QString &Value, const QString &KeyField,
-                      const QString &KeyValue);
+                      const QString &KeyValue, db::Transaction *Transaction = nullptr);
 // Every row of the table; nothing for a blank Field.
-void UpdateColumnForAllRows(const QString &Table, const QString &Field, const QString &Value);
-void SetBooleanFieldBySysID(const QString &Table, const QString &Field, bool Value, qint64 SysUniqueID);
+void UpdateColumnForAllRows(const QString &Table, const QString &Field, const QString &Value,
+                            db::Transaction *Transaction = nullptr);
+void SetBooleanFieldBySysID(const QString &Table, const QString &Field, bool Value, qint64 SysUniqueID,
+                            db::Transaction *Transaction = nullptr);
 // Empties the table.
-void DeleteFromTable(const QString &Table);
-void DeleteRecordBySysUniqueID(const QString &Table, qint64 SysUniqueID);
+void DeleteFromTable(const QString &Table, db::Transaction *Transaction = nullptr);
+void DeleteRecordBySysUniqueID(const QString &Table, qint64 SysUniqueID, db::Transaction *Transaction = nullptr);
 // Copies the additional-field columns of the row(s) with FromKeyField =
 // FromKeyValue onto the row(s) with ToKeyField = ToKeyValue.
 void CopyAdditionalFieldValues(const QString &Table, const QString &FromKeyField, const QString &FromKeyValue,
-                               const QString &ToKeyField, const QString &ToKeyValue);
+                               const QString &ToKeyField, const QString &ToKeyValue,
+                               db::Transaction *Transaction = nullptr);
 // Copies the additional-field columns of each line with FromKeyField =
 // FromKeyValue onto the line IdMap names for it (lines "source=target",
 // both SYSUNIQUEIDs); a line IdMap does not name is left alone.
 void CopyLineAdditionalFieldValues(const QString &Table, const QString &FromKeyField, const QString &FromKeyValue,
-                                   const QStringList &IdMap);
+                                   const QStringList &IdMap, db::Transaction *Transaction = nullptr);
 
 } // namespace common

@@ -1,4 +1,5 @@
 #include "core/fieldlookups.h"
+#include "core/schemaqueries.h"
 
 #include "core/messagedialog.h"
 #include "core/maindm.h"
@@ -464,8 +465,10 @@ void AssignFieldsFromLookup(db::DataSet &DataSet, const QString &Table, const QS
     q.execute();
     bool found = q.next();
     if (!found) {
-        q.setSql(select + QStringLiteral("upper(") + key + QStringLiteral(") = :PAR"));
-        q.setParam(kPar, KeyValue.toUpper());
+        // Both sides upper-cased by the database's one rule.
+        q.setSql(select + QStringLiteral("upper(") + key + QStringLiteral(") = ")
+                 + UpperSearchTextParameter(kPar, KeyValue));
+        q.setParam(kPar, KeyValue);
         q.execute();
         found = q.next();
     }

@@ -142,19 +142,31 @@ QString FindCrossReferenceMatches(db::DataSet &DataSet, const QString &SearchTex
     const QString view = GetCrossReferenceViewName(table);
     if (keyField.isEmpty() || !IsView(view))
         return QString();
-    // Names from the catalogue, quoted; the text a parameter.
+    // Names from the catalogue, quoted; the text a parameter, upper-cased
+    // by the database: Qt's "STRASSE" for "straße" would be longer than the
+    // text typed and would match no "Straße" anyway.
     db::Query q(&companyDatabase(),
                 QStringLiteral("select ") + db::SqlScanner::quoteIdentifier(keyField) + QStringLiteral(" from ")
-                    + db::SqlScanner::quoteIdentifier(view)
-                    + QStringLiteral(" where CROSSREFVALUE containing CAST(:ST AS VARCHAR(%1))")
-                          .arg(qMax(1, int(SearchText.size()))),
+                    + db::SqlScanner::quoteIdentifier(view) + QStringLiteral(" where CROSSREFVALUE containing ")
+                    + UpperSearchTextParameter(QStringLiteral("ST"), SearchText),
                 companyReadTransaction());
-    q.setParam(QStringLiteral("ST"), SearchText.toUpper());
+    q.setParam(QStringLiteral("ST"), SearchText);
     q.execute();
     QStringList items;
     while (q.next())
         items << (several ? table + QLatin1Char('.') : QString()) + keyField + QLatin1Char('=') + q.value(0).toString();
     return BuildCommaText(items);
+}
+
+QString SearchTextParameter(const QString &Name, const QString &Text)
+{
+    const int length = qMax(1, int(qMax(Text.size(), Text.toUpper().size())));
+    return QStringLiteral("CAST(:%1 AS VARCHAR(%2))").arg(Name).arg(length);
+}
+
+QString UpperSearchTextParameter(const QString &Name, const QString &Text)
+{
+    return QStringLiteral("upper(") + SearchTextParameter(Name, Text) + QLatin1Char(')');
 }
 
 QString GetFromClauseTable(const QString &SQL, const QString &FieldsClause)

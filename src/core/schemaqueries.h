@@ -39,6 +39,16 @@ QString GetCrossReferenceViewName(const QString &Table);
 // view exists. The text is a bound parameter.
 QString FindCrossReferenceMatches(db::DataSet &DataSet, const QString &SearchText);
 
+// A searched text as a statement's parameter: ":Name" cast to a VARCHAR
+// that holds the text as typed and as it upper-cases ("ß" becomes "SS"),
+// so that neither the column it is compared with nor an upper-casing of it
+// can make it too long. CONTAINING ignores case by itself.
+QString SearchTextParameter(const QString &Name, const QString &Text);
+// The same upper-cased in the statement, by the database's own rule: the
+// one upper(column) follows (it leaves "ß" as it is, where Qt writes "SS"),
+// so a key compared ignoring case is found whatever letters it holds.
+QString UpperSearchTextParameter(const QString &Name, const QString &Text);
+
 // The table list after FROM, upper-cased (a table's alias left out; two
 // tables written "A, B" give "A,B"). A FieldsClause holding "FROM" (a
 // sub-select) is removed from the text first.

@@ -25,6 +25,7 @@ protected:
                 QStringLiteral("INSERT INTO TESTREGIONS VALUES (1, 'NORTH', 'NZ', 'A1', 'Z1', 'Active')"),
                 QStringLiteral("INSERT INTO TESTREGIONS VALUES (2, 'O''Brien', 'IE', 'A2', 'Z2', 'Active')"),
                 QStringLiteral("INSERT INTO TESTREGIONS VALUES (3, 'OLD', 'NZ', 'A3', 'Z3', 'InActive')"),
+                QStringLiteral("INSERT INTO TESTREGIONS VALUES (4, 'Straße', 'DE', 'A4', 'Z4', 'Active')"),
                 QStringLiteral("CREATE TABLE TESTLINES (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
                                "ORDERNUMBER INTEGER, LINECODE VARCHAR(20))"),
                 QStringLiteral("INSERT INTO TESTLINES VALUES (1, 1001, 'BOLT')"),
@@ -77,6 +78,12 @@ TEST_F(ExistenceTestsTest, RecordExistsExactThenIgnoringCase)
         {"SOUTH", false, false, false, 2},
         {"O'Brien", false, false, true, 1},  // searched as typed
         {"o'brien", false, false, true, 2},
+        // "ß" upper-cases to "SS" in Qt but stays in the database: both
+        // sides are upper-cased there, in a parameter that holds the text.
+        {"straße", false, false, true, 2},
+        {"STRAßE", false, true, true, 1},
+        {"STRASSE", false, false, false, 2},
+        {"ßßßßßßßßßßßßßßßßßßßß", false, false, false, 2}, // the column's 20 letters, 40 upper-cased
         {"   ", false, false, false, 0},     // blank: no statement
         {"", false, false, false, 0},
     };

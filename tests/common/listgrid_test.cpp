@@ -19,7 +19,40 @@ namespace {
 
 using namespace listtest;
 
-class ListGridTest : public ListScreenTest {};
+class ListGridTest : public ListScreenTest {
+protected:
+    static void setCompanyOption(const char *column, bool on)
+    {
+        db::MemTable *setup = core::dmModule()->SetupInformation;
+        if (setup->isEmpty())
+            setup->append();
+        else
+            setup->edit();
+        setup->fieldByName(QString::fromLatin1(column)).setValue(on ? 1 : 0);
+        setup->post();
+    }
+};
+
+// A customer list: the cities are searched as the user types them.
+class TfrmTestCustomers : public ui::TScreenForm {
+public:
+    TfrmTestCustomers() : TScreenForm(QStringLiteral("frmTestCustomers"), QStringLiteral("Test Customers"))
+    {
+        ui::ScreenDeclaration d;
+        d.master.selectSql = QStringLiteral("select CUSTOMER, CUSTOMERCITY from CUSTOMERMASTER order by CUSTOMER");
+        d.master.updateTable = QStringLiteral("CUSTOMERMASTER");
+        d.master.description = QStringLiteral("GoFirst");
+        d.entry.selectSql = QStringLiteral("select * from CUSTOMERMASTER where CUSTOMER=:CUSTOMER");
+        d.entry.updateTable = QStringLiteral("CUSTOMERMASTER");
+        d.listColumns = {{QStringLiteral("CUSTOMER"), QStringLiteral("Customer"), 120},
+                         {QStringLiteral("CUSTOMERCITY"), QStringLiteral("City"), 200}};
+        d.entryFields = {{.field = QStringLiteral("CUSTOMER"), .caption = QStringLiteral("Customer")}};
+        declare(d, common::companyScreenContext());
+        resize(600, 400);
+    }
+};
+
+inline QPointer<TfrmTestCustomers> frmTestCustomers;
 
 TEST_F(ListGridTest, TypedWordsAreSearchedInTheDatabaseAsTheyAreTyped)
 {
@@ -127,18 +160,25 @@ TEST_F(ListGridTest, SearchConditionShapes)
     common::commonSettings().MultiValueSearchOperator.clear();
 
     // A condition for a fixed WHERE part, an aliased column, a group-by and
-    // the cross-reference hits (upper-cased values, names that are names).
+    // the cross-reference hits (values upper-cased by the database as the
+    // keys are, names that are names).
     f->DBView->column(0)->alternateCaption = QStringLiteral("I.ITEMCODE");
     const common::SearchCondition s = common::BuildSearchCondition(
         f->ListGrid, QString(), QString(), f->DBView,
         {QStringLiteral("ITEMCODE=itm00042"), QStringLiteral("bad name=x"), QStringLiteral("T.ITEMCODE=a'b")},
         QStringLiteral("and"), false, QStringLiteral("nut"), QString(), QStringLiteral("ITEMUNIT"));
     EXPECT_TRUE(s.text.startsWith(QStringLiteral(" and (I.ITEMCODE Containing CAST(:TVSW0 AS VARCHAR(3)) or ")));
-    EXPECT_TRUE(s.text.endsWith(QStringLiteral(" or upper(ITEMCODE) = CAST(:TVSX0 AS VARCHAR(8)) or upper(T.ITEMCODE) = "
-                                               "CAST(:TVSX1 AS VARCHAR(3))) group by ITEMUNIT")))
+    EXPECT_TRUE(s.text.endsWith(QStringLiteral(" or upper(ITEMCODE) = upper(CAST(:TVSX0 AS VARCHAR(8))) or "
+                                               "upper(T.ITEMCODE) = upper(CAST(:TVSX1 AS VARCHAR(3)))) group by ITEMUNIT")))
         << s.text.toStdString();
-    EXPECT_EQ(s.params.value(QStringLiteral("TVSX0")).toString(), QStringLiteral("ITM00042"));
-    EXPECT_EQ(s.params.value(QStringLiteral("TVSX1")).toString(), QStringLiteral("A'B"));
+    EXPECT_EQ(s.params.value(QStringLiteral("TVSX0")).toString(), QStringLiteral("itm00042"));
+    EXPECT_EQ(s.params.value(QStringLiteral("TVSX1")).toString(), QStringLiteral("a'b"));
+    // A word that grows when upper-cased has room for both forms.
+    const common::SearchCondition grows = common::BuildSearchCondition(
+        f->ListGrid, QString(), QString(), f->DBView, {QStringLiteral("ITEMCODE=Maß")}, QStringLiteral("and"), false,
+        QStringLiteral("straße"), QString(), QString());
+    EXPECT_TRUE(grows.text.contains(QStringLiteral("Containing CAST(:TVSW0 AS VARCHAR(7))"))) << grows.text.toStdString();
+    EXPECT_TRUE(grows.text.contains(QStringLiteral("upper(CAST(:TVSX0 AS VARCHAR(4)))"))) << grows.text.toStdString();
     EXPECT_FALSE(s.text.contains(QStringLiteral("bad name")));
     // Key columns (BIGINT) are never searched.
     EXPECT_FALSE(s.text.contains(QStringLiteral("SYSUNIQUEID")));
@@ -252,15 +292,7 @@ TEST_F(ListGridTest, CrossReferenceHitsShowAsExpandedDetailRows)
     exec(QStringLiteral("CREATE VIEW ITEMMASTER_CRVIEW (ITEMCODE, CROSSREFTYPE, CROSSREFNAME, CROSSREFVALUE) AS "
                         "SELECT ITEMCODE, CAST('Supplier Code' AS VARCHAR(30)), CAST('Acme' AS VARCHAR(30)), "
                         "CAST('SUP-' || ITEMCODE AS VARCHAR(40)) FROM ITEMMASTER"));
-    db::MemTable *setup = core::dmModule()->SetupInformation;
-    auto setOption = [setup](const char *column, bool on) {
-        if (setup->isEmpty())
-            setup->append();
-        else
-            setup->edit();
-        setup->fieldByName(QString::fromLatin1(column)).setValue(on ? 1 : 0);
-        setup->post();
-    };
+    const auto setOption = setCompanyOption;
     setOption("ADVANCEDSEARCH", true);
     setOption("COLLAPSEONADVANCEDSEARCH", false);
 
@@ -289,6 +321,45 @@ TEST_F(ListGridTest, CrossReferenceHitsShowAsExpandedDetailRows)
     EXPECT_FALSE(level->isVisible());
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     setOption("ADVANCEDSEARCH", false);
+}
+
+// "ß" upper-cases to "SS" in Qt and stays "ß" in the database: a search
+// text upper-cased by Qt into a parameter sized from the typed text did not
+// fit ("string right truncation"), and would have matched nothing.
+TEST_F(ListGridTest, ATextThatGrowsWhenUpperCasedFindsItsRows)
+{
+    exec(QStringLiteral("INSERT INTO CUSTOMERMASTER (CUSTOMER, CUSTOMERCITY) VALUES ('HAUPT', 'Hauptstraße')"));
+    exec(QStringLiteral("INSERT INTO CUSTOMERMASTER (CUSTOMER, CUSTOMERCITY) VALUES ('RING', 'Ringweg')"));
+    exec(QStringLiteral("INSERT INTO CUSTOMERMASTER (CUSTOMER, CUSTOMERCITY) VALUES ('GROSS', 'Großstadt')"));
+    exec(QStringLiteral("CREATE VIEW CUSTOMERMASTER_CRVIEW (CUSTOMER, CROSSREFTYPE, CROSSREFNAME, CROSSREFVALUE) AS "
+                        "SELECT CUSTOMER, CAST('Address' AS VARCHAR(30)), CAST('City' AS VARCHAR(30)), CUSTOMERCITY "
+                        "FROM CUSTOMERMASTER"));
+    // Without the cross references and with them (the statement then also
+    // looks the text up in the view).
+    for (const bool advanced : {false, true}) {
+        SCOPED_TRACE(advanced ? "advanced search" : "plain search");
+        setCompanyOption("ADVANCEDSEARCH", advanced);
+        TfrmTestCustomers *f = common::OpenScreen(frmTestCustomers);
+        ASSERT_TRUE(activate(f));
+        const auto typed = [f](const QString &text) {
+            f->GridSearch->clear();
+            QTest::keyClicks(f->GridSearch, text);
+            QTest::keyClick(f->GridSearch, Qt::Key_Return);
+            QStringList customers;
+            ui::TDataSetModel *m = f->DBView->dataModel();
+            for (int row = 0; row < m->rowCount(); ++row)
+                customers << m->index(row, 0).data().toString();
+            return customers;
+        };
+        EXPECT_EQ(typed(QStringLiteral("straße")), QStringList{QStringLiteral("HAUPT")});
+        EXPECT_EQ(typed(QStringLiteral("STRAßE")), QStringList{QStringLiteral("HAUPT")});
+        EXPECT_EQ(typed(QStringLiteral("ß")), (QStringList{QStringLiteral("GROSS"), QStringLiteral("HAUPT")}));
+        EXPECT_EQ(typed(QStringLiteral("groß straße")), QStringList());
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(core::shownDBErrors().isEmpty()) << core::shownDBErrors().join(QLatin1Char('|')).toStdString();
+        closeScreens(false);
+    }
+    setCompanyOption("ADVANCEDSEARCH", false);
 }
 
 TEST_F(ListGridTest, AFailingSearchSaysSoAndKeepsTheText)

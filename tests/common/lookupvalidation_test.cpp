@@ -25,6 +25,7 @@ protected:
             QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER, SUPPLIERSTATUS) values ('ACME', 'Active')"),
             QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER, SUPPLIERSTATUS) values ('Old Supplies', 'InActive')"),
             QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER) values ('O''Brien')"),
+            QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER) values ('Straße Bau')"),
             QStringLiteral("insert into STANDARDUNITS (STANDARDUNIT) values ('Each')"),
             QStringLiteral("insert into FINANCIALBATCHFILES (BATCHFILENO) values (7)"),
             QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER) values (12)"),
@@ -95,6 +96,8 @@ TEST_F(LookupValidationTest, PlainRulesMatchExactlyThenIgnoringCase)
         {1001, "Old Supplies", ok("Old Supplies")}, // inactive, yet it exists
         {1001, "O'Brien", ok("O'Brien")},        // searched as typed
         {1001, "o'brien", ok("O'Brien")},
+        // Upper-cased on both sides by the database, which keeps "ß".
+        {1001, "straße bau", ok("Straße Bau")},
         {1001, "Nobody", fails("Sorry - This Supplier does not exist")},
         {1002, "EACH", ok("Each")},
         {1002, "Dozen", fails("Sorry - This unit does not exist")},

@@ -6,6 +6,7 @@
 
 #include "common/generators.h"
 #include "common/sqlbuilders.h"
+#include "core/frmdberror.h"
 #include "core/schemaqueries.h"
 #include "core/valuelists.h"
 #include "platform/db/dataset.h"
@@ -237,6 +238,93 @@ TEST_F(SqlBuildersTest, InsertRowsFromMemDataCommitsEachRowAndKeepsThePosition)
     exec(QStringLiteral("delete from TVNT_BOOK where BOOKCODE starting with 'M'"));
     common::InsertRowsFromMemData(mem, kBookTable, false);
     EXPECT_EQ(value(QStringLiteral("select count(*) from TVNT_BOOK where BOOKCODE starting with 'M'")).toInt(), 5);
+}
+
+TEST_F(SqlBuildersTest, WritersInsideAUnitOfWorkLeaveItsEndToTheUnit)
+{
+    db::MemTable mem;
+    mem.addField(QStringLiteral("BOOKCODE"), db::FieldType::VarChar, 40);
+    mem.addField(QStringLiteral("QTY"), db::FieldType::Integer);
+    mem.open();
+    for (const char *code : {"U1", "U2"}) {
+        mem.append();
+        mem.fieldByName(QStringLiteral("BOOKCODE")).setValue(QString::fromLatin1(code));
+        mem.fieldByName(QStringLiteral("QTY")).setValue(4);
+        mem.post();
+    }
+    const QString unitRows = QStringLiteral("select count(*) from TVNT_BOOK where BOOKCODE starting with 'U'");
+    db::Transaction *write = dm->WriteTransaction;
+
+    // A later writer fails: the error reaches the caller and the unit it
+    // escaped undoes the rows the first writer wrote.
+    QString error;
+    try {
+        db::UnitOfWork unit(write);
+        common::InsertRowsFromMemData(mem, kBookTable, true, unit.transaction());
+        EXPECT_TRUE(write->inTransaction()); // not committed by the writer
+        EXPECT_EQ(db::selectValue(*dm->IBDatabase, unitRows, {}, write).toInt(), 2);
+        EXPECT_EQ(count(kBookTable), 1); // nobody else sees them yet
+        common::UpdateFieldByKey(kBookTable, QStringLiteral("BOOKCODE"), QStringLiteral("FAR-TOO-LONG-FOR-THE-COLUMN"),
+                                 QStringLiteral("BOOKCODE"), QStringLiteral("U1"), unit.transaction());
+        unit.commit();
+        ADD_FAILURE() << "a code past the column was written";
+    } catch (const db::Abort &) {
+        // The database's error handler showed the server's message and
+        // ended the caller's operation.
+        error = core::shownDBErrors().join(QLatin1Char('|'));
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("truncation"))) << error.toStdString();
+    core::clearShownDBErrors();
+    EXPECT_FALSE(write->inTransaction());
+    EXPECT_EQ(value(unitRows).toInt(), 0);
+
+    // A unit left without commit stores nothing of any writer.
+    {
+        db::UnitOfWork unit(write);
+        common::InsertRowsFromMemData(mem, kBookTable, false, unit.transaction());
+        EXPECT_EQ(common::InsertRecordFromMappings(kBookTable, QStringLiteral("BOOKCODE=U3"), unit.transaction(), false,
+                                                   QString()),
+                  1);
+        common::UpdateFieldByKey(kBookTable, QStringLiteral("BOOKNAME"), QStringLiteral("Renamed"),
+                                 QStringLiteral("BOOKCODE"), QStringLiteral("B1"), unit.transaction());
+        common::UpdateColumnForAllRows(kBookTable, QStringLiteral("QTY"), QStringLiteral("9"), unit.transaction());
+        common::DeleteRecordBySysUniqueID(kBookTable, 1, unit.transaction());
+        EXPECT_EQ(db::selectValue(*dm->IBDatabase, unitRows, {}, write).toInt(), 3);
+        EXPECT_TRUE(write->inTransaction());
+    }
+    EXPECT_EQ(value(unitRows).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("select BOOKNAME || '/' || QTY from TVNT_BOOK where SYSUNIQUEID = 1")).toString(),
+              QStringLiteral("One/1"));
+
+    // Committed by the unit, the copy routines read the lines the unit wrote
+    // itself and everything is stored at once.
+    {
+        db::UnitOfWork unit(write);
+        common::InsertRecordFromMappings(QStringLiteral("TVNT_LINES"),
+                                         QStringLiteral("SYSUNIQUEID=71|ORDERNO=UA|ADDITIONALFIELD_1=amber"),
+                                         unit.transaction(), false, QStringLiteral("|"));
+        common::InsertRecordFromMappings(QStringLiteral("TVNT_LINES"), QStringLiteral("SYSUNIQUEID=72|ORDERNO=UB"),
+                                         unit.transaction(), false, QStringLiteral("|"));
+        common::InsertRecordFromMappings(QStringLiteral("TVNT_LINES"), QStringLiteral("SYSUNIQUEID=73|ORDERNO=UC"),
+                                         unit.transaction(), false, QStringLiteral("|"));
+        common::CopyAdditionalFieldValues(QStringLiteral("TVNT_LINES"), QStringLiteral("ORDERNO"), QStringLiteral("UA"),
+                                          QStringLiteral("ORDERNO"), QStringLiteral("UB"), unit.transaction());
+        common::CopyLineAdditionalFieldValues(QStringLiteral("TVNT_LINES"), QStringLiteral("ORDERNO"),
+                                              QStringLiteral("UA"), {QStringLiteral("71=73")}, unit.transaction());
+        EXPECT_EQ(count(QStringLiteral("TVNT_LINES")), 0);
+        unit.commit();
+    }
+    EXPECT_EQ(value(QStringLiteral("select list(ADDITIONALFIELD_1, '|') from (select ADDITIONALFIELD_1 from TVNT_LINES "
+                                   "order by SYSUNIQUEID)"))
+                  .toString(),
+              QStringLiteral("amber|amber|amber"));
+
+    // Given a transaction outside a unit, a writer commits after its
+    // statement, as it does on its own.
+    db::Transaction plain(dm->IBDatabase);
+    common::InsertRowsFromMemData(mem, kBookTable, false, &plain);
+    EXPECT_FALSE(plain.inTransaction());
+    EXPECT_EQ(value(unitRows).toInt(), 2);
 }
 
 TEST_F(SqlBuildersTest, UpdatesAndDeletesByKey)

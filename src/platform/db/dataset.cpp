@@ -5,7 +5,9 @@
 #include "values.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <climits>
+#include <cmath>
 
 namespace db {
 
@@ -112,6 +114,18 @@ bool textIsTrue(const QString &s)
         || t.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0
         || t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
         || t.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1");
+}
+
+// Digits with an optional sign: a whole number, whatever its size.
+bool isPlainWholeNumber(const QString &t)
+{
+    const int start = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    if (t.size() <= start)
+        return false;
+    for (int i = start; i < t.size(); ++i)
+        if (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 template <class F>
@@ -1042,6 +1056,15 @@ QVariant DataSet::coerceToField(int index, const QVariant &value) const
                               .arg(objectName(), value.toString(), kind, def.name),
                           expected, value.toString());
     };
+    // A number past what the column holds: refused with its own message, so
+    // that the user is not told a well-formed number is none.
+    auto tooLarge = [&]() -> ValueError {
+        const QString shown = id == QMetaType::Double || id == QMetaType::Float
+            ? QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest)
+            : variantText(value);
+        return ValueError(QStringLiteral("%1: '%2' is too large for field '%3'").arg(objectName(), shown, def.name),
+                          ValueError::Expected::SmallerNumber, shown);
+    };
     // An empty text in a field that is not text means no value.
     if (text && !isTextType(def.type) && def.type != FieldType::BlobBinary && value.toString().trimmed().isEmpty())
         return QVariant();
@@ -1052,13 +1075,23 @@ QVariant DataSet::coerceToField(int index, const QVariant &value) const
         qint64 v = 0;
         if (text) {
             bool ok = false;
-            v = value.toString().trimmed().toLongLong(&ok);
+            const QString t = value.toString().trimmed();
+            v = t.toLongLong(&ok);
             if (!ok)
-                throw bad("integer");
+                throw isPlainWholeNumber(t) ? tooLarge() : bad("integer");
         } else if (id == qMetaTypeId<Decimal>()) {
-            v = value.value<Decimal>().rescaled(0).scaledValue();
+            try {
+                v = value.value<Decimal>().rescaled(0).scaledValue();
+            } catch (const DecimalOverflow &) {
+                throw tooLarge();
+            }
         } else if (id == QMetaType::Double || id == QMetaType::Float) {
-            v = qint64(std::llround(value.toDouble()));
+            const double d = value.toDouble();
+            if (!std::isfinite(d))
+                throw bad("integer");
+            if (std::fabs(d) >= 9.2e18)
+                throw tooLarge();
+            v = qint64(std::llround(d));
         } else {
             bool ok = false;
             v = value.toLongLong(&ok);
@@ -1067,29 +1100,43 @@ QVariant DataSet::coerceToField(int index, const QVariant &value) const
         }
         if (def.type == FieldType::BigInt)
             return qlonglong(v);
+        // Never cut down to the column's width: a wrapped number is another
+        // number.
+        const qint64 limit = def.type == FieldType::SmallInt ? SHRT_MAX : INT_MAX;
+        if (v > limit || v < -limit - 1)
+            throw tooLarge();
         return int(v);
     }
     case FieldType::Numeric: {
-        Decimal d;
-        if (id == qMetaTypeId<Decimal>())
-            d = value.value<Decimal>();
-        else if (id == QMetaType::Double || id == QMetaType::Float)
-            d = Decimal::fromDouble(value.toDouble(), def.scale);
-        else if (text) {
-            // Plain digits with a point: the screens parse what users type
-            // under their locale and hand the value over as a Decimal.
-            if (!Decimal::fromString(value.toString(), &d))
-                throw bad("numeric");
-        } else {
-            bool ok = false;
-            d = Decimal(value.toLongLong(&ok), 0);
-            if (!ok)
-                throw bad("numeric");
-        }
+        // Every conversion error becomes the field's refusal: none may reach
+        // the event loop as a bare overflow.
         try {
+            Decimal d;
+            if (id == qMetaTypeId<Decimal>()) {
+                d = value.value<Decimal>();
+            } else if (id == QMetaType::Double || id == QMetaType::Float) {
+                if (!std::isfinite(value.toDouble()))
+                    throw bad("numeric");
+                d = Decimal::fromDouble(value.toDouble(), def.scale);
+            } else if (text) {
+                // Plain digits with a point: the screens parse what users type
+                // under their locale and hand the value over as a Decimal.
+                const QString t = value.toString().trimmed();
+                if (!Decimal::fromString(t, &d))
+                {
+                    const QString whole = t.section(QLatin1Char('.'), 0, 0);
+                    throw isPlainWholeNumber(whole) && !Decimal::fromString(whole, nullptr) ? tooLarge()
+                                                                                             : bad("numeric");
+                }
+            } else {
+                bool ok = false;
+                d = Decimal(value.toLongLong(&ok), 0);
+                if (!ok)
+                    throw bad("numeric");
+            }
             return QVariant::fromValue(d.rescaled(def.scale));
         } catch (const DecimalOverflow &) {
-            throw bad("numeric");
+            throw tooLarge();
         }
     }
     case FieldType::Float:

@@ -81,6 +81,8 @@ QString ValueError::userMessage() const
     case Expected::Number: return QStringLiteral("\"%1\" is not a valid number. Please enter a number").arg(typed);
     case Expected::Date: return QStringLiteral("\"%1\" is not a valid date. Please enter a date that exists").arg(typed);
     case Expected::Time: return QStringLiteral("\"%1\" is not a valid time. Please enter a time that exists").arg(typed);
+    case Expected::SmallerNumber:
+        return QStringLiteral("The number \"%1\" is too large for this field. Please enter a smaller number").arg(typed);
     case Expected::Other: break;
     }
     return QStringLiteral("\"%1\" cannot be taken here").arg(typed);

@@ -92,7 +92,8 @@ public:
 // the log; userMessage is what a user is shown.
 class ValueError : public UsageError {
 public:
-    enum class Expected { Number, Date, Time, Other };
+    // SmallerNumber: a number, but past what the field holds.
+    enum class Expected { Number, Date, Time, SmallerNumber, Other };
     ValueError(const QString &message, Expected expected, const QString &typed)
         : UsageError(message), m_expected(expected), m_typed(typed)
     {

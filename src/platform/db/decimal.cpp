@@ -12,6 +12,7 @@ namespace {
 using i128 = __int128;
 
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 
 constexpr qint64 kPow10[] = {
     1LL, 10LL, 100LL, 1000LL, 10000LL, 100000LL, 1000000LL, 10000000LL, 100000000LL,
@@ -35,9 +36,11 @@ void checkScale(int scale)
         throw DecimalOverflow("decimal scale outside 0-18");
 }
 
+// The whole 64-bit range, as a NUMERIC(18,n) column holds it: its most
+// negative value has no positive counterpart, so negating it is an error.
 bool fitsInt64(i128 v)
 {
-    return v <= kMax && v >= -kMax;
+    return v <= kMax && v >= kMin;
 }
 
 qint64 narrow(i128 v)
@@ -96,13 +99,15 @@ bool longDivision(i128 numerator, i128 divisor, int digits, Rounding rule, qint6
         numerator = -numerator;
     }
     const bool negative = numerator < 0;
+    // A negative quotient may reach the most negative 64-bit value.
+    const i128 limit = negative ? -i128(kMin) : i128(kMax);
     i128 n = negative ? -numerator : numerator;
     i128 q = n / divisor;
     i128 r = n % divisor;
     for (int i = 0; i < digits; ++i) {
         q = q * 10 + (r * 10) / divisor;
         r = (r * 10) % divisor;
-        if (q > kMax)
+        if (q > limit)
             return false;
     }
     if (r != 0) {
@@ -115,9 +120,9 @@ bool longDivision(i128 numerator, i128 divisor, int digits, Rounding rule, qint6
         if (bump)
             ++q;
     }
-    if (q > kMax)
+    if (q > limit)
         return false;
-    *out = negative ? -qint64(q) : qint64(q);
+    *out = qint64(negative ? -q : q);
     return true;
 }
 
@@ -132,6 +137,9 @@ bool parsePlain(const QString &t, QChar point, Decimal *out)
         negative = t[0] == QLatin1Char('-');
         ++i;
     }
+    // The most negative value reads back: its magnitude is one more than
+    // the largest positive one.
+    const quint64 limit = negative ? quint64(kMax) + 1 : quint64(kMax);
     quint64 value = 0;
     int scale = 0;
     bool seenPoint = false;
@@ -147,7 +155,7 @@ bool parsePlain(const QString &t, QChar point, Decimal *out)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
         const quint64 digit = quint64(c.unicode() - '0');
-        if (value > (quint64(kMax) - digit) / 10)
+        if (value > (limit - digit) / 10)
             return false;
         value = value * 10 + digit;
         anyDigit = true;
@@ -158,7 +166,7 @@ bool parsePlain(const QString &t, QChar point, Decimal *out)
     if (!anyDigit || scale > Decimal::kMaxScale)
         return false;
     if (out)
-        *out = Decimal(negative ? -qint64(value) : qint64(value), scale);
+        *out = Decimal(negative ? qint64(quint64(0) - value) : qint64(value), scale);
     return true;
 }
 
@@ -240,15 +248,15 @@ bool Decimal::fromLocaleString(const QString &text, const QLocale &locale, Decim
 Decimal Decimal::fromDouble(double value, int scale)
 {
     scale = qBound(0, scale, kMaxScale);
-    if (!std::isfinite(value))
-        return Decimal(0, scale);
     return fromDouble(value).rounded(scale);
 }
 
 Decimal Decimal::fromDouble(double value)
 {
+    // A NaN or an infinity is no amount; taking it as 0 would store a
+    // figure nobody entered.
     if (!std::isfinite(value))
-        return Decimal();
+        throw DecimalOverflow("double is not a finite number");
     // The shortest text that reads back as the same double: 1.005 is the
     // 1.005 the user typed, not 1.00499999999999989.
     const QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
@@ -292,7 +300,8 @@ Decimal Decimal::roundedToStep(const Decimal &step, Rounding rule) const
         s = -s;
     const i128 multiples = divideRounded(v, s, rule);
     // A multiple of the step has the step's decimals.
-    return Decimal(narrow(multiples * i128(step.m_value < 0 ? -step.m_value : step.m_value)), step.m_scale);
+    const i128 stepValue = step.m_value;
+    return Decimal(narrow(multiples * (stepValue < 0 ? -stepValue : stepValue)), step.m_scale);
 }
 
 Decimal Decimal::normalized() const
@@ -311,8 +320,13 @@ Decimal Decimal::multipliedBy(const Decimal &other, int scale, Rounding rule) co
     checkScale(scale);
     const i128 product = i128(m_value) * i128(other.m_value);
     const int exact = m_scale + other.m_scale;
-    if (scale >= exact)
+    if (scale >= exact) {
+        // Bounded before it is scaled up: a product past 64 bits times up
+        // to 10^18 would wrap in 128 bits and come back as a small value.
+        if (!fitsInt64(product))
+            throw DecimalOverflow("decimal product does not fit in 18 digits");
         return Decimal(narrow(product * pow10Wide(scale - exact)), scale);
+    }
     return Decimal(narrow(divideRounded(product, pow10Wide(exact - scale), rule)), scale);
 }
 
@@ -386,7 +400,7 @@ Decimal Decimal::operator+(const Decimal &other) const
 {
     if (m_scale == other.m_scale) {
         qint64 sum = 0;
-        if (__builtin_add_overflow(m_value, other.m_value, &sum) || sum == std::numeric_limits<qint64>::min())
+        if (__builtin_add_overflow(m_value, other.m_value, &sum))
             throw DecimalOverflow("decimal sum does not fit in 18 digits");
         return Decimal(sum, m_scale);
     }
@@ -396,12 +410,22 @@ Decimal Decimal::operator+(const Decimal &other) const
 
 Decimal Decimal::operator-(const Decimal &other) const
 {
-    return *this + (-other);
+    // Not as a sum with the negated value: the most negative value has no
+    // negative, yet -1 minus it is exact.
+    if (m_scale == other.m_scale) {
+        qint64 difference = 0;
+        if (__builtin_sub_overflow(m_value, other.m_value, &difference))
+            throw DecimalOverflow("decimal difference does not fit in 18 digits");
+        return Decimal(difference, m_scale);
+    }
+    const int scale = qMax(m_scale, other.m_scale);
+    return Decimal(narrow(widened(*this, scale) - widened(other, scale)), scale);
 }
 
 Decimal Decimal::operator-() const
 {
-    // The scaled value never holds the one 64-bit value without a negative.
+    if (m_value == kMin)
+        throw DecimalOverflow("the most negative decimal has no negative in 18 digits");
     return Decimal(-m_value, m_scale);
 }
 

@@ -30,8 +30,8 @@ enum class Rounding {
     Down,             // to the next result at or below the value
 };
 
-// A result that does not fit in 18 digits, a division by zero, or a scale
-// outside 0-18.
+// A result that does not fit in 18 digits, a division by zero, a scale
+// outside 0-18, or a double that is NaN or an infinity.
 class DecimalOverflow : public std::overflow_error {
 public:
     explicit DecimalOverflow(const char *what) : std::overflow_error(what) {}
@@ -63,7 +63,8 @@ public:
     // no number under English; "12,3,4" and "abc" are none anywhere.
     static bool fromLocaleString(const QString &text, const QLocale &locale, Decimal *out);
     // Rounds half away from zero to the given number of decimals, going
-    // through the shortest text of the double (1.005 is 1.01).
+    // through the shortest text of the double (1.005 is 1.01). NaN, an
+    // infinity and a value past 18 digits throw DecimalOverflow.
     static Decimal fromDouble(double value, int scale);
     // The shortest decimal text of the double, as exact as it reads.
     static Decimal fromDouble(double value);
@@ -95,6 +96,8 @@ public:
     bool isZero() const { return m_value == 0; }
     bool isNegative() const { return m_value < 0; }
     int signum() const { return m_value > 0 ? 1 : (m_value < 0 ? -1 : 0); }
+    // The most negative scaled value (-922337203685477.5808 at 4 decimals)
+    // has no positive counterpart: its negative and abs() throw.
     Decimal abs() const;
 
     // Exact; the scale of a sum is the larger of the two.

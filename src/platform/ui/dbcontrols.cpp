@@ -119,12 +119,17 @@ bool TFieldDataLink::write(const QVariant &typed)
     if (haveEmpty && wantEmpty)
         return true;
     m_writing = true;
+    m_refusal.clear();
     try {
         if (!m_dataSet->isEditing())
             m_dataSet->edit();
         f = field();
         if (f)
             f->setValue(value);
+    } catch (const db::ValueError &e) {
+        m_writing = false;
+        m_refusal = e.userMessage();
+        return false;
     } catch (const db::UsageError &) {
         m_writing = false;
         return false;
@@ -206,7 +211,18 @@ void TDBEdit::textWasEdited(const QString &text)
             m_link.write(m_valueAtEntry);
         return;
     }
-    markInvalid(this, !m_link.write(value));
+    if (m_link.write(value)) {
+        markInvalid(this, false);
+        return;
+    }
+    // Refused (a number too large for the field): as with a text that is no
+    // number, the field goes back to what it held before the typing, and
+    // leaving the editor says why.
+    markInvalid(this, true);
+    const QString refusal = m_link.refusal();
+    if (!db::sameValue(f->value(), m_valueAtEntry))
+        m_link.write(m_valueAtEntry);
+    m_link.keepRefusal(refusal);
 }
 
 void TDBEdit::focusInEvent(QFocusEvent *event)
@@ -232,7 +248,8 @@ void TDBEdit::focusOutEvent(QFocusEvent *event)
         m_keepRefused = true;
         m_refusedRow = m_link.dataSet() ? m_link.dataSet()->recNo() : -1;
         const QString typed = text();
-        QTimer::singleShot(0, this, [typed] { messageBox(notANumberMessage(typed), MsgKind::Error, BtnOK); });
+        const QString refusal = m_link.refusal().isEmpty() ? notANumberMessage(typed) : m_link.refusal();
+        QTimer::singleShot(0, this, [refusal] { messageBox(refusal, MsgKind::Error, BtnOK); });
         return;
     }
     markInvalid(this, false);

@@ -59,6 +59,10 @@ public:
     // take it (no record, or a text that is no such value). Nothing is
     // written when the value is the field's already.
     bool write(const QVariant &value);
+    // Why the field refused the last value written (a number too large for
+    // it, a text that is no number); empty after a write it took.
+    QString refusal() const { return m_refusal; }
+    void keepRefusal(const QString &refusal) { m_refusal = refusal; }
     // The control is showing the field now: changes it makes to itself are
     // not the user's.
     bool showing() const { return m_showing; }
@@ -71,6 +75,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     bool m_showing = false;
     bool m_writing = false;
+    QString m_refusal;
 };
 
 // A one-line text; on numeric and date fields the text is read as such,

@@ -3,11 +3,14 @@
 #include "dbfixture.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
+#include "platform/db/values.h"
 
 #include <QElapsedTimer>
 #include <QSet>
 #include <QSignalSpy>
+#include <limits>
 
 using namespace db;
 using dbtest::DbFixture;
@@ -231,6 +234,64 @@ TEST_F(DataSetFixture, FailedPostKeepsTheTypedValues)
     t.rollback();
     ds->post(); // the retry the user is offered
     EXPECT_EQ(itemValue(1, QStringLiteral("NAME")).toString(), QStringLiteral("Mine"));
+}
+
+TEST_F(DataSetFixture, NumbersPastTheColumnAreRefusedAsTooLargeAndNothingIsStored)
+{
+    // PRICE is NUMERIC(15,4): at most 922337203685477.5807; QTY an INTEGER.
+    // Item 1 holds PRICE 1.5 and QTY 1.
+    auto ds = items();
+    ds->open();
+    ASSERT_TRUE(ds->locate(QStringLiteral("ID"), 1));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *field;
+        QVariant value;
+        ValueError::Expected expected;
+    };
+    const Case cases[] = {
+        {"PRICE", 1e17, ValueError::Expected::SmallerNumber},
+        {"PRICE", -1e15, ValueError::Expected::SmallerNumber},
+        {"PRICE", QStringLiteral("99999999999999999999"), ValueError::Expected::SmallerNumber},
+        {"PRICE", QStringLiteral("99999999999999999"), ValueError::Expected::SmallerNumber},
+        {"PRICE", QVariant::fromValue(Decimal(99999999999999999LL, 0)), ValueError::Expected::SmallerNumber},
+        {"PRICE", nan, ValueError::Expected::Number},
+        {"PRICE", inf, ValueError::Expected::Number},
+        {"PRICE", QStringLiteral("1.0000000000000000001"), ValueError::Expected::Number},
+        {"PRICE", QStringLiteral("12abc"), ValueError::Expected::Number},
+        {"QTY", 3e9, ValueError::Expected::SmallerNumber},
+        {"QTY", QStringLiteral("3000000000"), ValueError::Expected::SmallerNumber},
+        {"QTY", qlonglong(-3000000000LL), ValueError::Expected::SmallerNumber},
+        {"QTY", QVariant::fromValue(Decimal(3000000000LL, 0)), ValueError::Expected::SmallerNumber},
+        {"QTY", nan, ValueError::Expected::Number},
+        {"ID", 1e19, ValueError::Expected::SmallerNumber},
+    };
+    ds->edit();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());
+        Field &f = ds->fieldByName(QString::fromLatin1(c.field));
+        const QVariant before = f.value();
+        try {
+            f.setValue(c.value);
+            ADD_FAILURE() << "taken as " << f.asString().toStdString();
+        } catch (const ValueError &e) {
+            EXPECT_EQ(e.expected(), c.expected);
+            EXPECT_EQ(e.userMessage().contains(QStringLiteral("too large")),
+                      c.expected == ValueError::Expected::SmallerNumber)
+                << e.userMessage().toStdString();
+        }
+        EXPECT_TRUE(sameValue(f.value(), before));
+    }
+    // The largest value the column holds is taken.
+    ds->fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Kept"));
+    ds->post();
+    EXPECT_EQ(itemValue(1, QStringLiteral("PRICE")).value<Decimal>(), Decimal::parse(QStringLiteral("1.5")));
+    EXPECT_EQ(itemValue(1, QStringLiteral("QTY")).toInt(), 1);
+    ds->edit();
+    ds->fieldByName(QStringLiteral("PRICE")).setValue(QStringLiteral("922337203685477.5807"));
+    ds->post();
+    EXPECT_EQ(itemValue(1, QStringLiteral("PRICE")).value<Decimal>().toString(), QStringLiteral("922337203685477.5807"));
 }
 
 TEST_F(DataSetFixture, InsertWithGeneratorAndDelete)

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -138,13 +139,105 @@ TEST(DecimalArithmetic, OverflowIsAnErrorNotAWrappedValue)
 {
     const Decimal big = dec("9223372036854775807");
     EXPECT_THROW(big + Decimal(1), DecimalOverflow);
-    EXPECT_THROW(-big - Decimal(1), DecimalOverflow);
+    EXPECT_THROW(-big - Decimal(2), DecimalOverflow);
     EXPECT_THROW(big * Decimal(10), DecimalOverflow);
     EXPECT_THROW(dec("10000000000") * dec("1000000000"), DecimalOverflow);
     EXPECT_THROW(Decimal(1) / Decimal(0), DecimalOverflow);
     EXPECT_THROW(big.rescaled(2), DecimalOverflow);
     EXPECT_THROW(big.dividedBy(dec("0.1"), 0), DecimalOverflow);
     EXPECT_THROW(dec("1").rounded(19), DecimalOverflow);
+}
+
+TEST(DecimalLimits, ProductsPastTheRangeRaiseAtEveryScale)
+{
+    // Both true products are about 3.4 x 10^20, past 18 digits before any
+    // decimals: scaled up in 128 bits they would wrap near 2^128.
+    struct Case {
+        const char *a;
+        const char *b;
+    };
+    const Case cases[] = {
+        {"83", "4099787553264318837"},
+        {"3702795.74", "91898768070025.5055"},
+        {"-83", "4099787553264318837"},
+    };
+    for (const Case &c : cases)
+        for (int scale = 0; scale <= Decimal::kMaxScale; ++scale) {
+            SCOPED_TRACE(std::string(c.a) + " x " + c.b + " at " + std::to_string(scale));
+            EXPECT_THROW(dec(c.a).multipliedBy(dec(c.b), scale), DecimalOverflow);
+        }
+    // 10^14 x 10^4 is 10^18: whole it fits, at 4 decimals it does not.
+    const Decimal e14 = dec("100000000000000.0000");
+    const Decimal e4 = dec("10000.0000");
+    EXPECT_EQ(e14.multipliedBy(e4, 0).toString(), QStringLiteral("1000000000000000000"));
+    EXPECT_THROW(e14.multipliedBy(e4, 4), DecimalOverflow);
+    EXPECT_THROW(dec("100000000000000").multipliedBy(dec("10000"), 4), DecimalOverflow);
+    // Up to the last digit that fits, a product scaled up is exact.
+    EXPECT_EQ(dec("922337203685477").multipliedBy(dec("1"), 4).toString(), QStringLiteral("922337203685477.0000"));
+    EXPECT_EQ(dec("-9.2233720368547758").multipliedBy(dec("1"), 18).toString(),
+              QStringLiteral("-9.223372036854775800"));
+}
+
+TEST(DecimalLimits, TheMostNegativeStoredValueIsExactOrRaises)
+{
+    // NUMERIC(18,4) holds -922337203685477.5808: the scaled value is the
+    // most negative 64-bit integer.
+    const Decimal lowest(std::numeric_limits<qint64>::min(), 4);
+    const QString text = QStringLiteral("-922337203685477.5808");
+    EXPECT_EQ(lowest.toString(), text);
+    Decimal read;
+    ASSERT_TRUE(Decimal::fromString(text, &read));
+    EXPECT_EQ(read.scaledValue(), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(read.scale(), 4);
+    EXPECT_FALSE(Decimal::fromString(QStringLiteral("-922337203685477.5809"), nullptr));
+    EXPECT_FALSE(Decimal::fromString(QStringLiteral("922337203685477.5808"), nullptr));
+
+    EXPECT_THROW(-lowest, DecimalOverflow);
+    EXPECT_THROW(lowest.abs(), DecimalOverflow);
+    EXPECT_THROW(Decimal(0, 4) - lowest, DecimalOverflow);
+    EXPECT_THROW(Decimal(0) - lowest, DecimalOverflow);
+    EXPECT_THROW(lowest - dec("0.0001"), DecimalOverflow);
+    EXPECT_THROW(lowest + dec("-0.0001"), DecimalOverflow);
+    EXPECT_THROW(lowest * Decimal(-1), DecimalOverflow);
+    EXPECT_THROW(lowest.multipliedBy(Decimal(-1), 4), DecimalOverflow);
+    EXPECT_THROW(lowest.dividedBy(Decimal(-1), 4), DecimalOverflow);
+    EXPECT_THROW(lowest.rescaled(5), DecimalOverflow);
+
+    struct Exact {
+        Decimal result;
+        const char *expected;
+    };
+    const Exact exact[] = {
+        {lowest - Decimal(0, 4), "-922337203685477.5808"},
+        {lowest - lowest, "0.0000"},
+        {dec("-1") - lowest, "922337203685476.5808"},
+        {dec("-0.0001") - lowest, "922337203685477.5807"},
+        {lowest + Decimal(0), "-922337203685477.5808"},
+        {-dec("922337203685477.5807") - dec("0.0001"), "-922337203685477.5808"},
+        {lowest.multipliedBy(Decimal(1), 4), "-922337203685477.5808"},
+        {lowest.dividedBy(Decimal(1), 4), "-922337203685477.5808"},
+        {lowest.rounded(2), "-922337203685477.58"},
+        // A quotient takes the largest scale it fits at.
+        {lowest / Decimal(-1), "922337203685477.581"},
+        {lowest.rounded(0, Rounding::Up), "-922337203685477"},
+        {dec("-9223372036854775808"), "-9223372036854775808"},
+    };
+    for (const Exact &e : exact)
+        EXPECT_EQ(e.result.toString(), QString::fromLatin1(e.expected));
+}
+
+TEST(DecimalLimits, DoublesThatAreNoNumberAreRefused)
+{
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 1e300};
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_THROW(Decimal::fromDouble(v), DecimalOverflow);
+        EXPECT_THROW(Decimal::fromDouble(v, 2), DecimalOverflow);
+    }
+    // Whole, 10^17 fits; at four decimals it is past the range.
+    EXPECT_EQ(Decimal::fromDouble(1e17).toString(), QStringLiteral("100000000000000000"));
+    EXPECT_THROW(Decimal::fromDouble(1e17, 4), DecimalOverflow);
 }
 
 TEST(DecimalText, ReadsAndWritesWithoutBinaryNoise)

@@ -231,6 +231,34 @@ TEST_F(DbControlsTest, APriceIsReadAndShownUnderTheUsersLocale)
     EXPECT_EQ(stored(), db::Decimal(123425, 2));
 }
 
+TEST_F(DbControlsTest, ANumberPastTheFieldIsRefusedAsTooLarge)
+{
+    // PRICE holds four decimals: at most 922337203685477.5807.
+    auto *price = bound<ui::TDBEdit>("PRICE");
+    auto *other = bound<ui::TDBEdit>("CODE");
+    other->move(0, 40);
+    table.edit();
+    table.fieldByName(QStringLiteral("PRICE")).setValue(QVariant::fromValue(db::Decimal(125, 1)));
+    table.post();
+    price->setFocus();
+    price->selectAll();
+    // Typed a key at a time: the first fourteen nines fit, the fifteenth
+    // does not, and the field goes back to what it held before the typing.
+    QTest::keyClicks(price, QStringLiteral("99999999999999"));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("PRICE")).value().value<db::Decimal>(),
+              db::Decimal::parse(QStringLiteral("99999999999999")));
+    QTest::keyClicks(price, QStringLiteral("999"));
+    EXPECT_TRUE(price->property("invalidValue").toBool());
+    EXPECT_EQ(table.fieldByName(QStringLiteral("PRICE")).value().value<db::Decimal>(), db::Decimal(125, 1));
+    other->setFocus();
+    EXPECT_TRUE(told(QStringLiteral("The number \"99999999999999999\" is too large for this field. Please enter a "
+                                    "smaller number")))
+        << (ui::shownMessages().isEmpty() ? std::string() : ui::shownMessages().last().text.toStdString());
+    EXPECT_EQ(price->text(), QStringLiteral("99999999999999999"));
+    table.post();
+    EXPECT_EQ(table.fieldByName(QStringLiteral("PRICE")).value().value<db::Decimal>(), db::Decimal(125, 1));
+}
+
 } // namespace
 
 namespace {
