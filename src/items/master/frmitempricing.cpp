@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace items {
 
@@ -51,10 +52,17 @@ ui::TGridColumn *addLookupColumn(ui::TGridDBTableView *view, const QString &fiel
 }
 
 // A calculated price as the cell shows it: exact, without the trailing
-// zeros of the rounding amount's six decimals (12.5, not 12.500000).
-QVariant priceValue(const std::optional<db::Money> &v)
+// zeros of the rounding amount's six decimals (12.5, not 12.500000). A row
+// whose figures are past the money type (kept so before values were held
+// to it) has no price to show.
+QVariant priceValue(const std::function<std::optional<db::Money>()> &price)
 {
-    return v ? QVariant::fromValue(v->normalized()) : QVariant();
+    try {
+        const std::optional<db::Money> v = price();
+        return v ? QVariant::fromValue(v->normalized()) : QVariant();
+    } catch (const db::DecimalOverflow &) {
+        return QVariant();
+    }
 }
 
 } // namespace
@@ -145,6 +153,15 @@ void TfrmItemPricing::buildSellGrid()
         return levelCurrency(qryItemSell_->valueAt(row, QStringLiteral("PRICELEVEL")).toString());
     };
     ui::TGridColumn *value = addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value"));
+    // A money editor, whatever the column stores: a value is held to the
+    // money type before it is written. An amount or a percentage by the
+    // row's method, it shows exactly as the number it is, in the user's
+    // locale, not by the company's money mask.
+    value->properties.kind = ui::EditorKind::Currency;
+    value->rowProperties = [](int, ui::EditorProperties &p) {
+        p.displayMask.clear();
+        p.decimals = -1;
+    };
     // The standard sell price has no value to give.
     value->cellStyle = [this](int row, ui::TGridColumn::CellStyle &style) {
         if (PriceMethodIndex(qryItemSell_->valueAt(row, QStringLiteral("CALCULATIONMETHOD")).toString()) == 0) {
@@ -153,7 +170,9 @@ void TfrmItemPricing::buildSellGrid()
         }
     };
     ui::TGridColumn *unit = addColumn(DBViewSell, QStringLiteral("UnitPrice"), QStringLiteral("Unit Price"));
-    unit->calculatedValue = [this](int row) -> QVariant { return priceValue(sellRowPrices(row).UnitPrice); };
+    unit->calculatedValue = [this](int row) -> QVariant {
+        return priceValue([&]() -> std::optional<db::Money> { return sellRowPrices(row).UnitPrice; });
+    };
     for (int i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
         addColumn(DBViewSell, QStringLiteral("BREAK%1QTY").arg(n), QStringLiteral("Qty %1 ( >)").arg(n), 70);
@@ -161,7 +180,7 @@ void TfrmItemPricing::buildSellGrid()
         ui::TGridColumn *price =
             addColumn(DBViewSell, QStringLiteral("UnitPrice%1").arg(n), QStringLiteral("Unit Price %1").arg(n));
         price->calculatedValue = [this, i](int row) -> QVariant {
-            return priceValue(sellRowPrices(row).BreakPrices[i]);
+            return priceValue([&] { return sellRowPrices(row).BreakPrices[i]; });
         };
     }
     DBViewSell->setDataSet(qryItemSell_);

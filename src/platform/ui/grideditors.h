@@ -265,6 +265,22 @@ bool readTypedNumber(const QString &text, db::FieldType type, QVariant *out);
 // What the user is told of a typed text that is no number.
 QString notANumberMessage(const QString &text);
 
+// The decimals of the money type (NUMERIC(18,4)): an amount in an editor of
+// money whose own column does not say keeps these, and so at most 18
+// digits in all.
+constexpr int kMoneyScale = 4;
+// How a text typed into a money editor reads.
+enum class TypedAmount { Empty, Read, NotANumber, TooLarge };
+// An amount typed into a money editor (a currency cell or edit, whatever
+// the column holding it stores), read under the user's locale as an exact
+// number that must fit the money type at Scale decimals: at 4 decimals
+// "99999999999999999" is too large, as is any number of more than 18
+// digits. "-0" is 0.
+TypedAmount readTypedAmount(const QString &text, int scale, db::Decimal *out);
+// What the user is told of a typed number past what the field holds; the
+// same words as the field's own refusal.
+QString tooLargeMessage(const QString &text);
+
 } // namespace ui
 
 Q_DECLARE_METATYPE(ui::EditorProperties)
