@@ -686,8 +686,17 @@ TEST_F(PricingTest, ATypedAmountPastTheMoneyTypeIsRefusedAsTooLarge)
         EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("12.5"));
         EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.5"));
     }
+    // The fixed price of its break is an amount too.
+    QLineEdit *again = typeRefused(sell, 0, QStringLiteral("BREAK1PERCENT"), QStringLiteral("99999999999999999"));
+    EXPECT_EQ(lastMessageText(), tooLarge("99999999999999999"));
+    ASSERT_NE(again, nullptr);
+    QTest::keyClick(again, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11"));
     QTest::keyClick(sell, Qt::Key_F6);
     EXPECT_EQ(committed(factor).toDouble(), 12.5);
+    EXPECT_EQ(committed(QStringLiteral("select BREAK1PERCENT from ITEMSELLPRICES where PRICELEVEL='RETAIL'")).toDouble(),
+              11);
 
     // The largest the money type holds at 4 decimals is taken; "-0" is
     // stored as 0, not as a negative zero.

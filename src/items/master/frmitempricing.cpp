@@ -51,6 +51,21 @@ ui::TGridColumn *addLookupColumn(ui::TGridDBTableView *view, const QString &fiel
     return c;
 }
 
+// A column that holds an amount or a percentage by the row's method (the
+// value, and a break's percentage or fixed price): a money editor,
+// whatever the column stores, so that a value is held to the money type
+// before it is written. It shows exactly as the number it is, in the
+// user's locale, not by the company's money mask.
+ui::TGridColumn *amountOrPercentColumn(ui::TGridColumn *c)
+{
+    c->properties.kind = ui::EditorKind::Currency;
+    c->rowProperties = [](int, ui::EditorProperties &p) {
+        p.displayMask.clear();
+        p.decimals = -1;
+    };
+    return c;
+}
+
 // A calculated price as the cell shows it: exact, without the trailing
 // zeros of the rounding amount's six decimals (12.5, not 12.500000). A row
 // whose figures are past the money type (kept so before values were held
@@ -152,16 +167,7 @@ void TfrmItemPricing::buildSellGrid()
     currency->calculatedValue = [this](int row) -> QVariant {
         return levelCurrency(qryItemSell_->valueAt(row, QStringLiteral("PRICELEVEL")).toString());
     };
-    ui::TGridColumn *value = addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value"));
-    // A money editor, whatever the column stores: a value is held to the
-    // money type before it is written. An amount or a percentage by the
-    // row's method, it shows exactly as the number it is, in the user's
-    // locale, not by the company's money mask.
-    value->properties.kind = ui::EditorKind::Currency;
-    value->rowProperties = [](int, ui::EditorProperties &p) {
-        p.displayMask.clear();
-        p.decimals = -1;
-    };
+    ui::TGridColumn *value = amountOrPercentColumn(addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value")));
     // The standard sell price has no value to give.
     value->cellStyle = [this](int row, ui::TGridColumn::CellStyle &style) {
         if (PriceMethodIndex(qryItemSell_->valueAt(row, QStringLiteral("CALCULATIONMETHOD")).toString()) == 0) {
@@ -176,7 +182,8 @@ void TfrmItemPricing::buildSellGrid()
     for (int i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
         addColumn(DBViewSell, QStringLiteral("BREAK%1QTY").arg(n), QStringLiteral("Qty %1 ( >)").arg(n), 70);
-        addColumn(DBViewSell, QStringLiteral("BREAK%1PERCENT").arg(n), QStringLiteral("Discount % %1").arg(n), 80);
+        amountOrPercentColumn(
+            addColumn(DBViewSell, QStringLiteral("BREAK%1PERCENT").arg(n), QStringLiteral("Discount % %1").arg(n), 80));
         ui::TGridColumn *price =
             addColumn(DBViewSell, QStringLiteral("UnitPrice%1").arg(n), QStringLiteral("Unit Price %1").arg(n));
         price->calculatedValue = [this, i](int row) -> QVariant {
