@@ -336,6 +336,7 @@ TEST_F(ListGridTest, ATextThatGrowsWhenUpperCasedFindsItsRows)
                         "FROM CUSTOMERMASTER"));
     // Without the cross references and with them (the statement then also
     // looks the text up in the view).
+    core::clearShownDBErrors();
     for (const bool advanced : {false, true}) {
         SCOPED_TRACE(advanced ? "advanced search" : "plain search");
         setCompanyOption("ADVANCEDSEARCH", advanced);

@@ -779,7 +779,13 @@ void TGridEditorDelegate::refuse(const QModelIndex &index, const QString &typed,
 
 QString formatWithMask(double value, const QString &mask)
 {
-    return formatWithMask(db::Decimal::fromDouble(value), mask);
+    // A double that is no decimal (NaN, an infinity, past 18 digits) is
+    // shown as it is: showing a value never fails.
+    try {
+        return formatWithMask(db::Decimal::fromDouble(value), mask);
+    } catch (const db::DecimalOverflow &) {
+        return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
+    }
 }
 
 namespace {

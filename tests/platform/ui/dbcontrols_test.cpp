@@ -13,6 +13,7 @@
 #include <QLineEdit>
 
 #include <QLocale>
+#include <limits>
 #include <QCoreApplication>
 #include <QTest>
 #include <QTextCursor>
@@ -258,6 +259,13 @@ TEST_F(DbControlsTest, ANumberPastTheFieldIsRefusedAsTooLarge)
     EXPECT_EQ(price->text(), QStringLiteral("99999999999999999"));
     table.post();
     EXPECT_EQ(table.fieldByName(QStringLiteral("PRICE")).value().value<db::Decimal>(), db::Decimal(125, 1));
+
+    // A computed double that is no decimal is still shown, not thrown.
+    const QString mask = QStringLiteral("#,##0.00");
+    EXPECT_EQ(ui::formatWithMask(1234.5, mask), QStringLiteral("1,234.50"));
+    EXPECT_EQ(ui::formatWithMask(1e300, mask), QStringLiteral("1e+300"));
+    EXPECT_FALSE(ui::formatWithMask(std::numeric_limits<double>::quiet_NaN(), mask).isEmpty());
+    EXPECT_FALSE(ui::formatWithMask(std::numeric_limits<double>::infinity(), mask).isEmpty());
 }
 
 } // namespace
