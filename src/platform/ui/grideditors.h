@@ -195,7 +195,9 @@ bool commitFocusedButtonEdit(QWidget *Window);
 // button. A typed text that the item's validation refuses is not written:
 // its message shows and the cell is edited again with the text selected.
 // Numbers show and are typed under the user's locale; a typed text that is
-// no number is refused the same way.
+// no number is refused the same way, and so is an amount past the money
+// type in a money cell (a currency column, or an exact number), as too
+// large, before anything is written.
 class TGridEditorDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
