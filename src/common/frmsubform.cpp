@@ -357,7 +357,13 @@ bool TfrmSubform::positionOnCode(const QString &Code)
         found = qryParent_->locate(m_subform.parent.codeField, Code,
                                        m_subform.locateIgnoringCase ? db::LocateCaseInsensitive : 0);
     });
-    if (found)
+    if (!found)
+        return found;
+    // Already on the Detail page, the page does not change: its guards are
+    // run for the record it shows now all the same.
+    if (onDetailPage())
+        detailEntered();
+    else
         setPage(tsDetail);
     return found;
 }
@@ -392,18 +398,23 @@ void TfrmSubform::pageChanged(int index)
         }
     }
     m_page = page;
-    if (page == tsDetail) {
-        core::RunHandler([this] {
-            if (!qryMasterEntry_->isActive())
-                qryMasterEntry_->open();
-            // Stock was counted under the restriction as it is.
-            if (chbxRestricts)
-                chbxRestricts->setEnabled(!parentHoldsStock(currentCode()));
-            detailShown();
-        });
-    } else if (page == tsList) {
+    if (page == tsDetail)
+        detailEntered();
+    else if (page == tsList)
         DBView->setFocus();
-    }
+    updateActions();
+}
+
+void TfrmSubform::detailEntered()
+{
+    core::RunHandler([this] {
+        if (!qryMasterEntry_->isActive())
+            qryMasterEntry_->open();
+        // Stock was counted under the restriction as it is.
+        if (chbxRestricts)
+            chbxRestricts->setEnabled(!parentHoldsStock(currentCode()));
+        detailShown();
+    });
     updateActions();
 }
 

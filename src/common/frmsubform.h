@@ -32,7 +32,8 @@
 //
 // What every member does:
 // - Opening on a code positions the list on that record and shows its
-//   Detail page; a blank or unknown code leaves the List page at its first
+//   Detail page (a Detail page already shown runs its guards again for the
+//   record); a blank or unknown code leaves the List page at its first
 //   record (at its last for a list that is not "GoFirst").
 // - The rows shown are those of the list's record, read again whenever the
 //   list moves; a new row takes that record's code and the declared values.
@@ -257,6 +258,9 @@ private:
     void buildComponents();
     void bindEntryEvents();
     void pageChanged(int index);
+    // The Detail page shows the list's current record: the guards of the
+    // record and the member's own (detailShown) are run for it.
+    void detailEntered();
     void setPage(QWidget *page);
     void checkDeclaredFields(db::DataSet &entry);
     void focusNewRow();

@@ -6,6 +6,7 @@
 #include "subformstest.h"
 
 #include "common/commontext.h"
+#include "core/runstate.h"
 
 #include "items/subforms/frmitemaddonsales.h"
 #include "platform/ui/dbcontrols.h"
@@ -109,6 +110,31 @@ TEST_F(ItemAddOnSalesTest, TheFieldsFollowTheLineTypeAndTheCode)
     EXPECT_EQ(pickedListTitle, QStringLiteral("Select Text"));
     EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
     EXPECT_EQ(field(f, QStringLiteral("ADDONNOTES")), QStringLiteral("Fitted free of charge."));
+}
+
+// The Detail page's header is the item read-only: its code, description,
+// unit and standard sell price, the price shown as money.
+TEST_F(ItemAddOnSalesTest, TheHeaderShowsTheItemsStandardSellPrice)
+{
+    exec(QStringLiteral("update ITEMMASTER set STDSELLPRICE=1234.5 where ITEMCODE='A1'"));
+    exec(QStringLiteral("update ITEMMASTER set STDSELLPRICE=0.99 where ITEMCODE='A2'"));
+    // The run's currency symbol, for this case only.
+    struct Symbol {
+        core::FormatSettings &settings = core::run().RunFormatSettings;
+        const QString saved = settings.currencyString;
+        ~Symbol() { settings.currencyString = saved; }
+    } symbol;
+    symbol.settings.currencyString = QStringLiteral("$");
+    TfrmItemAddonSales *f = open<TfrmItemAddonSales>(QStringLiteral("A1"));
+    ASSERT_TRUE(onDetail(f));
+    auto *price = f->findChild<ui::TDBEdit *>(QStringLiteral("edtStdSellPrice"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_TRUE(f->gbMain->isAncestorOf(price));
+    EXPECT_FALSE(price->isEnabled());
+    EXPECT_EQ(f->edtItemCode->text(), QStringLiteral("A1"));
+    EXPECT_EQ(price->text(), QStringLiteral("$1,234.50"));
+    ASSERT_TRUE(f->positionOnItem(QStringLiteral("A2")));
+    EXPECT_EQ(price->text(), QStringLiteral("$0.99"));
 }
 
 } // namespace

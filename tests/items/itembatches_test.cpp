@@ -77,6 +77,33 @@ TEST_F(ItemBatchesTest, OpenedAgainTheOneWindowMovesToTheItem)
     EXPECT_EQ(core::OpenPlaceholders().size(), 0);
 }
 
+// Opened again from another item while the Detail page shows, the window
+// counts the new item's stock: a stocked item's restriction stays locked,
+// an unstocked one's is free again.
+TEST_F(ItemBatchesTest, OpenedAgainOnTheDetailPageTheStockGuardFollowsTheItem)
+{
+    core::CallOpenRoutine(QStringLiteral("ShowItemBatches"), {QStringLiteral("B2")});
+    TfrmItemBatches *f = openBatches();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(onDetail(f));
+    EXPECT_TRUE(f->chbxRestricts->isEnabled()); // B2 has no stock
+    core::CallOpenRoutine(QStringLiteral("ShowItemBatches"), {QStringLiteral("B1")});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openBatches(), f);
+    EXPECT_TRUE(onDetail(f));
+    EXPECT_EQ(listItem(f), QStringLiteral("B1"));
+    EXPECT_FALSE(f->chbxRestricts->isEnabled());
+    // The stocked batch keeps its number and Delete refuses it.
+    EXPECT_TRUE(f->currentValueInStock());
+    EXPECT_FALSE(cellEditable(f, 0, QStringLiteral("BATCHNO")));
+    EXPECT_TRUE(f->acDelete->isEnabled());
+    core::CallOpenRoutine(QStringLiteral("ShowItemBatches"), {QStringLiteral("B2")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listItem(f), QStringLiteral("B2"));
+    EXPECT_TRUE(f->chbxRestricts->isEnabled());
+    EXPECT_FALSE(f->currentValueInStock());
+}
+
 TEST_F(ItemBatchesTest, TheSubPagesActionsFollowTheirRows)
 {
     TfrmItemBatches *f = open<TfrmItemBatches>(QStringLiteral("B1"));

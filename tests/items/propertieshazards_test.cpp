@@ -8,6 +8,7 @@
 #include "common/frmqrylookup.h"
 #include "items/subforms/frmitemhazards.h"
 #include "items/subforms/frmitemproperties.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 
 #include <QLineEdit>
@@ -130,6 +131,82 @@ TEST_F(PropertiesHazardsTest, APropertysValueIsEditedAsItsPropertyAsks)
     addProperty(f, QStringLiteral("Voltage"));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from ITEMPROPERTIES where ITEMCODE='LAMP' and PROPERTYNAME='Voltage'")), 2);
     EXPECT_EQ(rows(QStringLiteral("select count(*) from ITEMPROPERTIES where COPYPROPERTYTOSALES=0")), 4);
+    delete f;
+}
+
+// Typed into the real editors of their cells, a key at a time: a whole
+// number property takes whole numbers only, a date property a date.
+TEST_F(PropertiesHazardsTest, AValueIsTypedIntoTheEditorOfItsPropertysType)
+{
+    exec(QStringLiteral("insert into STANDARDPROPERTIES (PROPERTYNAME, PROPERTYTYPE) values ('Count', 'INTEGER')"));
+    TfrmItemProperties *f = open<TfrmItemProperties>(QStringLiteral("LAMP"));
+    ASSERT_TRUE(onDetail(f));
+    const int value = entryColumn(f, QStringLiteral("PROPERTYVALUE"));
+    const auto editorOf = [f, value](int row) {
+        const QModelIndex cell = f->DBEntryView->model()->index(row, value);
+        f->DBEntryView->setFocus();
+        f->DBEntryView->setCurrentIndex(cell);
+        f->DBEntryView->edit(cell);
+        QWidget *editor = f->DBEntryView->indexWidget(cell);
+        if (editor)
+            editor->setFocus();
+        return editor;
+    };
+    const auto storedValue = [this](const char *property) {
+        return committed(QStringLiteral("select PROPERTYVALUE from ITEMPROPERTIES where ITEMCODE='LAMP' and "
+                                        "PROPERTYNAME=:P"),
+                         {{QStringLiteral("P"), QString::fromLatin1(property)}});
+    };
+
+    addProperty(f, QStringLiteral("Count"));
+    const int count = f->qryMasterEntry_->recNo();
+    struct Case {
+        const char *typed;
+        const char *refusal; // empty: taken
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"abc", "\"abc\" is not a valid number", ""},
+        {"1.5", "\"1.5\" is not a valid number", ""},
+        {"12x", "\"12x\" is not a valid number", ""},
+        {"12", "", "12"},
+        {" -4 ", "", "-4"},
+        {"", "", ""}, // emptied
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui::clearShownMessages();
+        auto *editor = qobject_cast<QLineEdit *>(editorOf(count));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        if (*c.typed)
+            typeKeys(editor, QString::fromLatin1(c.typed));
+        else
+            pressKey(editor, Qt::Key_Delete);
+        pressKey(editor, Qt::Key_Return);
+        QTest::qWait(20);
+        EXPECT_EQ(lastMessageText(), QString::fromLatin1(c.refusal));
+        if (QWidget *again = f->DBEntryView->indexWidget(f->DBEntryView->model()->index(count, value)))
+            pressKey(again, Qt::Key_Escape);
+        if (f->qryMasterEntry_->isEditing())
+            click(f->btnSave);
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+        if (*c.refusal)
+            continue;
+        EXPECT_EQ(storedValue("Count").toString(), QString::fromLatin1(c.stored));
+    }
+
+    // The date property's cell is edited as a date, in the user's format.
+    addProperty(f, QStringLiteral("Tested"));
+    auto *date = qobject_cast<ui::TTypedDateTimeEdit *>(editorOf(f->qryMasterEntry_->recNo()));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->kind(), QMetaType::QDate);
+    date->findChild<QLineEdit *>()->selectAll();
+    typeKeys(date, QStringLiteral("01/03/2026"));
+    pressKey(date, Qt::Key_Return);
+    click(f->btnSave);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(QDate::fromString(storedValue("Tested").toString(), Qt::ISODate), QDate(2026, 3, 1));
     delete f;
 }
 

@@ -50,7 +50,12 @@ protected:
     template <class Form>
     Form *open(const QString &itemCode = QString())
     {
-        auto *f = new Form;
+        return openMade(new Form, itemCode);
+    }
+    // The same for a member already made.
+    template <class Form>
+    static Form *openMade(Form *f, const QString &itemCode)
+    {
         f->setItemCode(itemCode);
         common::PrepareScreen(f);
         EXPECT_TRUE(activate(f));
@@ -85,6 +90,21 @@ protected:
     static QString field(const items::TfrmItemSubform *f, const QString &name)
     {
         return f->qryMasterEntry_->fieldByName(name).asString();
+    }
+
+    // Types as a user does: each key delivered, and what it queued run,
+    // before the next.
+    static void typeKeys(QWidget *w, const QString &text)
+    {
+        for (const QChar ch : text) {
+            QTest::keyClick(w, ch.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    }
+    static void pressKey(QWidget *w, Qt::Key key)
+    {
+        QTest::keyClick(w, key);
+        QCoreApplication::processEvents();
     }
 
     static void click(QPushButton *button)

@@ -15,6 +15,7 @@ tv_test_executable(items_tests
   items/itemsites_test.cpp
   items/itemforecast_test.cpp
   items/itemaddonsales_test.cpp
+  items/containerpopup_test.cpp
   items/screenreports_test.cpp
   core/standins.cpp
   items/levelproviders.cpp

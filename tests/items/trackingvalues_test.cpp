@@ -156,10 +156,7 @@ TEST_F(TrackingValuesTest, EachKindGuardsItsOwnStockColumn)
     answerAll(ui::mrYes);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
-        items::TfrmItemSubform *f = c.make();
-        f->setItemCode(QStringLiteral("T1"));
-        common::PrepareScreen(f);
-        ASSERT_TRUE(activate(f));
+        items::TfrmItemSubform *f = openMade(c.make(), QStringLiteral("T1"));
         ASSERT_TRUE(onDetail(f));
         EXPECT_EQ(f->DBView->dataModel()->rowCount(), c.listed);
         const QString key = QString::fromLatin1(c.key);
@@ -203,6 +200,66 @@ TEST_F(TrackingValuesTest, TheSizesVariableUnitIsKeptOnTheItemAsItChanges)
     // The restriction has the same life.
     EXPECT_EQ(f->chbxRestricts->text(), QStringLiteral("Restrict Sizes to the List Below"));
     EXPECT_TRUE(f->chbxRestricts->isEnabled());
+    delete f;
+}
+
+// Moved to another item while its Detail page shows, a member counts that
+// item's stock again: the restriction box follows the item now shown.
+TEST_F(TrackingValuesTest, TheStockGuardFollowsTheItemTheDetailPageMovesTo)
+{
+    struct Case {
+        const char *kind;
+        items::TfrmItemSubform *(*make)();
+    };
+    const Case cases[] = {
+        {"colours", []() -> items::TfrmItemSubform * { return new TfrmItemColours; }},
+        {"sizes", []() -> items::TfrmItemSubform * { return new TfrmItemSizes; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        items::TfrmItemSubform *f = openMade(c.make(), QStringLiteral("T2"));
+        ASSERT_TRUE(onDetail(f));
+        EXPECT_TRUE(f->chbxRestricts->isEnabled()); // T2 has no stock
+        ASSERT_TRUE(f->positionOnItem(QStringLiteral("T1")));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(listItem(f), QStringLiteral("T1"));
+        EXPECT_FALSE(f->chbxRestricts->isEnabled());
+        ASSERT_TRUE(f->positionOnItem(QStringLiteral("T2")));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->chbxRestricts->isEnabled());
+        delete f;
+    }
+}
+
+// The factor is typed a key at a time with the screen running between the
+// keys: it is written as a whole once the field is left, never while the
+// user is half way through a number.
+TEST_F(TrackingValuesTest, TheDefaultFactorIsStoredAsTypedOnceTheFieldIsLeft)
+{
+    exec(QStringLiteral("update ITEMMASTER set SIZEISACONVFACTOR=1 where ITEMCODE='T2'"));
+    TfrmItemSizes *f = open<TfrmItemSizes>(QStringLiteral("T2"));
+    ASSERT_TRUE(onDetail(f));
+    ASSERT_TRUE(f->edtSizeDefaultConvFactor->isEnabled());
+    struct Case {
+        const char *typed;
+        double stored;
+    };
+    for (const Case c : {Case{"2.5", 2.5}, Case{"3.75", 3.75}, Case{"12", 12}}) {
+        SCOPED_TRACE(c.typed);
+        f->edtSizeDefaultConvFactor->setFocus();
+        f->edtSizeDefaultConvFactor->selectAll();
+        typeKeys(f->edtSizeDefaultConvFactor, QString::fromLatin1(c.typed));
+        // Nothing is written while the field is being typed.
+        EXPECT_EQ(f->edtSizeDefaultConvFactor->text(), QString::fromLatin1(c.typed));
+        pressKey(f->edtSizeDefaultConvFactor, Qt::Key_Tab);
+        click(f->btnSave);
+        EXPECT_FALSE(f->qryItemMaster_->isEditing());
+        EXPECT_DOUBLE_EQ(committed(QStringLiteral("select SIZEDEFAULTCONVFACTOR from ITEMMASTER where ITEMCODE='T2'"))
+                             .toDouble(),
+                         c.stored);
+    }
+    // What is typed stays on screen and in the item after the field is left.
+    EXPECT_EQ(f->edtSizeDefaultConvFactor->text(), QStringLiteral("12"));
     delete f;
 }
 

@@ -46,6 +46,8 @@ ui::ScreenDeclaration containerDeclaration()
     for (const auto &[field, caption] : columns)
         d.listColumns << ui::ColumnDecl{QLatin1String(field), QLatin1String(caption), 90};
     d.entryHoldsRows = true;
+    // The types are kept under the stock records, on the one page.
+    d.entryPage = false;
     return d;
 }
 
@@ -139,6 +141,9 @@ bool TfrmInvContainerPopup::CreateContainers()
 {
     bool created = false;
     core::RunHandler([&] {
+        // A quantity still being typed into its cell counts, as leaving the
+        // cell would write it.
+        TypesView->commitOpenEditor();
         common::PostDataSetWithRetry(*qryMasterEntry_);
         if (qryMasterEntry_->isEditing())
             return;

@@ -33,7 +33,10 @@ SubformDeclaration itemAddonSales()
     d.storeName = QStringLiteral("ItemAddOnSales");
     d.modal = false;
     d.listCondition = QStringLiteral("ADDONSALESAPPLY=1");
-    d.listFields = {QStringLiteral("STDSELLPRICE")};
+    // The item's standard sell price is shown with it, read only.
+    d.parent = ItemSubformParent();
+    d.parent.header << common::SubformHeaderField{QStringLiteral("STDSELLPRICE"), QStringLiteral("Std Sell Price"),
+                                                  QStringLiteral("edtStdSellPrice"), 100};
     // The list opens at its last item.
     d.listGoFirst = false;
     d.listColumns = {{QStringLiteral("ITEMCODE"), QStringLiteral("Item Code"), 120},

@@ -60,11 +60,11 @@ TfrmItemSizes::TfrmItemSizes() : TfrmItemSubform(itemSizes())
     detailLayout()->insertWidget(detailLayout()->indexOf(gbNotes), group);
 
     // Each of the item's size columns is saved as it changes; the change
-    // is written when the control has finished writing its field.
-    qryItemMaster_->onFieldChange = [this](db::DataSet &, db::Field &f) {
-        const QString name = f.name();
-        if (name != kSizeIsConvFactor && name != kSizeDefaultConvFactor && name != kSizeUnitName)
-            return;
+    // is written when the control has finished writing its field. The box
+    // and the unit are done with at once; a factor only when the user
+    // leaves it (or presses Enter): saving after each key would write the
+    // number while it is half typed.
+    const auto postQueued = [this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -73,8 +73,24 @@ TfrmItemSizes::TfrmItemSizes() : TfrmItemSubform(itemSizes())
             },
             Qt::QueuedConnection);
     };
+    qryItemMaster_->onFieldChange = [postQueued](db::DataSet &, db::Field &f) {
+        const QString name = f.name();
+        if (name == kSizeIsConvFactor || name == kSizeUnitName)
+            postQueued();
+    };
+    // Queued: a refused number is marked by the edit as it is left, and
+    // keeps its text and message.
+    connect(edtSizeDefaultConvFactor, &QLineEdit::editingFinished, this, postQueued);
     connect(qryItemMaster_, &db::DataSet::currentRowChanged, this, [this] { enableFactorFields(); });
     enableFactorFields();
+}
+
+void TfrmItemSizes::acSaveExecute()
+{
+    TfrmItemSubform::acSaveExecute();
+    // A factor typed and saved without leaving its field.
+    if (qryItemMaster_->isEditing())
+        core::RunHandler([this] { postListRowNow(); });
 }
 
 void TfrmItemSizes::enableFactorFields()

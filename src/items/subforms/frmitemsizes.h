@@ -4,7 +4,7 @@
 // cannot be deleted. The header also keeps whether the sizes are a
 // variable unit of measure of the item, with their default conversion
 // factor and the unit they measure; each of the item's columns is saved as
-// it is changed.
+// it is changed (the factor once its field is left).
 
 #include "items/subforms/frmitemsubform.h"
 
@@ -27,6 +27,7 @@ public:
 
 protected:
     void detailShown() override;
+    void acSaveExecute() override;
 
 private:
     void enableFactorFields();

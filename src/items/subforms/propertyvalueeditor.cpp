@@ -8,6 +8,8 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 
+#include <QLocale>
+
 namespace items {
 
 namespace {
@@ -29,11 +31,14 @@ QStringList allowedValues(const QString &PropertyName)
     return values;
 }
 
+const QString kWholeNumber = QStringLiteral("INTEGER");
+
 // The standard editor of a property type; false: the button editor stays.
+// A whole number has an editor of its own (wholeNumberItem).
 bool editorOfType(const QString &Type, ui::EditorKind &Kind)
 {
     static const QHash<QString, ui::EditorKind> kinds{
-        {QStringLiteral("TEXT"), ui::EditorKind::Text},         {QStringLiteral("INTEGER"), ui::EditorKind::Text},
+        {QStringLiteral("TEXT"), ui::EditorKind::Text},         {kWholeNumber, ui::EditorKind::Text},
         {QStringLiteral("DECIMAL"), ui::EditorKind::Calc},      {QStringLiteral("CURRENCY"), ui::EditorKind::Currency},
         {QStringLiteral("YES/NO"), ui::EditorKind::CheckBox},   {QStringLiteral("DATE"), ui::EditorKind::Date},
         {QStringLiteral("TIME"), ui::EditorKind::Time},
@@ -59,7 +64,8 @@ bool IsStandardPropertyValue(const QString &Value, const QString &PropertyName)
 
 PropertyValueEditor::PropertyValueEditor(ui::TGridColumn *Column, db::DataSet *Entry, const QString &Name,
                                          bool CheckTypedValues, QObject *parent)
-    : QObject(parent), m_entry(Entry), m_item(std::make_unique<ui::ButtonEditorItem>())
+    : QObject(parent), m_entry(Entry), m_item(std::make_unique<ui::ButtonEditorItem>()),
+      m_wholeNumber(std::make_unique<ui::ButtonEditorItem>())
 {
     m_item->name = Name;
     m_item->buttons = 1;
@@ -85,6 +91,26 @@ PropertyValueEditor::PropertyValueEditor(ui::TGridColumn *Column, db::DataSet *E
         };
     }
     ui::registerButtonEditorItem(m_item.get());
+    // A whole number: a plain edit that refuses any other text, as a number
+    // field does, and stores the number as digits.
+    m_wholeNumber->name = Name + QStringLiteral("WholeNumber");
+    m_wholeNumber->buttons = 0;
+    m_wholeNumber->validate = [](ui::TButtonEdit &, QString &value, QString &error) {
+        const QString typed = value.trimmed();
+        if (typed.isEmpty()) {
+            value = typed;
+            return false;
+        }
+        bool ok = false;
+        const qlonglong number = QLocale().toLongLong(typed, &ok);
+        if (!ok) {
+            error = ui::notANumberMessage(typed);
+            return true;
+        }
+        value = QString::number(number);
+        return false;
+    };
+    ui::registerButtonEditorItem(m_wholeNumber.get());
     Column->properties.kind = ui::EditorKind::ButtonLookup;
     Column->properties.repositoryName = Name;
     Column->rowProperties = [this](int row, ui::EditorProperties &p) {
@@ -92,7 +118,8 @@ PropertyValueEditor::PropertyValueEditor(ui::TGridColumn *Column, db::DataSet *E
         ui::EditorKind kind;
         if (prop.values.isEmpty() && editorOfType(prop.type, kind)) {
             p.kind = kind;
-            p.repositoryName.clear();
+            p.repositoryName =
+                prop.type.trimmed().toUpper() == kWholeNumber ? m_wholeNumber->name : QString();
         }
     };
     // A property chosen anew may be of another type.
@@ -102,6 +129,7 @@ PropertyValueEditor::PropertyValueEditor(ui::TGridColumn *Column, db::DataSet *E
 PropertyValueEditor::~PropertyValueEditor()
 {
     ui::unregisterButtonEditorItem(m_item.get());
+    ui::unregisterButtonEditorItem(m_wholeNumber.get());
 }
 
 const PropertyValueEditor::Property &PropertyValueEditor::property(const QString &Name)

@@ -6,7 +6,8 @@
 //   the button editor, whose button offers them ("Select a Property Value")
 //   and stores the one chosen.
 // - Otherwise the property's type, in any letter case, gives the editor:
-//   "TEXT" text, "INTEGER" a whole number, "DECIMAL" a number, "CURRENCY"
+//   "TEXT" text, "INTEGER" a whole number (any other text refused with
+//   the message of a number field), "DECIMAL" a number, "CURRENCY"
 //   money, "YES/NO" a check box, "DATE" a date, "TIME" a time; any other
 //   type (or none) keeps the button editor.
 // - Where typed values are checked, a non-blank value typed into the button
@@ -54,6 +55,7 @@ private:
 
     db::DataSet *m_entry;
     std::unique_ptr<ui::ButtonEditorItem> m_item;
+    std::unique_ptr<ui::ButtonEditorItem> m_wholeNumber;
     // The standard properties as read while the screen is open.
     QHash<QString, Property> m_properties;
 };

@@ -76,7 +76,7 @@ void TButtonEdit::setButtons(int count)
         delete a;
     }
     m_buttons.clear();
-    for (int i = 0; i < qMax(1, count); ++i) {
+    for (int i = 0; i < count; ++i) {
         QAction *button = addAction(style()->standardIcon(i == 0 ? QStyle::SP_FileDialogContentsView
                                                                  : QStyle::SP_FileDialogNewFolder),
                                     QLineEdit::TrailingPosition);

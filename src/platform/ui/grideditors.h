@@ -76,6 +76,7 @@ class TButtonEdit;
 // editor finds its item by name whenever it needs it.
 struct ButtonEditorItem {
     QString name;
+    // 0: a plain edit whose typed text the item still checks.
     int buttons = 1;
     // The buttons are glyph buttons: a caption is data, not shown. The
     // first button's caption of a parameterised lookup names where its

@@ -162,7 +162,7 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         pcMaster->addTab(tsList, d.listPageCaption);
     }
 
-    if (entryDataSet() && (!d.entryFields.isEmpty() || qryMasterEntry_)) {
+    if (d.entryPage && entryDataSet() && (!d.entryFields.isEmpty() || qryMasterEntry_)) {
         tsEntry = new QWidget(pcMaster);
         tsEntry->setObjectName(QStringLiteral("tsEntry"));
         auto *entryLayout = new QVBoxLayout(tsEntry);

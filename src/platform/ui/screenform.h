@@ -144,6 +144,10 @@ struct ScreenDeclaration {
     // Delete removes the entry's current row, so it is enabled on the
     // entry page while the entry has rows, not on the list.
     bool entryHoldsRows = false;
+    // The screen has an entry page ("tsEntry"). One that lays the entry's
+    // rows out beside the list, on its one page, declares none: Add stays
+    // on that page.
+    bool entryPage = true;
 };
 
 // Where a screen's datasets live and what the standard handlers call.
