@@ -126,7 +126,8 @@ void applyDesktopViewDefaults(db::DataSet &users)
     for (int n = 1; n <= 4; ++n) {
         const QString digit = QString::number(n);
         db::Field *interval = users.findField(QStringLiteral("REFRESHINTERVAL_") + digit);
-        if (interval && !interval->isNull() && interval->asInt() == 0)
+        // An interval never given reads as 0 in its editor: 5 too.
+        if (interval && interval->asInt() == 0)
             interval->setValue(5);
         db::Field *view = users.findField(QStringLiteral("DESKTOPVIEW_") + digit);
         if (!view || !view->asString().trimmed().isEmpty())
