@@ -663,10 +663,20 @@ TEST_F(UserPagesTest, DesktopViewsFollowTheirTypesAndSaveWithTheirDefaults)
     toggle(f, "chbxAutoRefresh1");
     EXPECT_TRUE(interval1->isEnabled());
     toggle(f, "chbxEnableDesktopViews");
-    // The second quadrant keeps its type but loses its view.
+    // The second quadrant keeps its type but has no view; the third is
+    // set to a type and back to none.
     auto *view2 = w<ui::TButtonEdit>(f, "edtDesktopView2");
     focusInto(view2);
     EXPECT_TRUE(view2->text().isEmpty());
+    auto *type3 = w<QComboBox>(f, "cbxViewType3");
+    focusInto(type3);
+    QTest::keyClicks(type3, QStringLiteral("Pivot"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w<ui::TButtonEdit>(f, "edtDesktopView3")->isEnabled());
+    QTest::keyClick(type3, Qt::Key_Home);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->qryUsers_->fieldByName(QStringLiteral("VIEWTYPE_3")).isNull());
+    EXPECT_FALSE(w<ui::TButtonEdit>(f, "edtDesktopView3")->isEnabled());
     click(f, "btnSave");
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 

@@ -49,6 +49,7 @@ const QString kResetQuestion = QStringLiteral("Reset This User's Password To the
 const QString kResetDone = QStringLiteral("User's Password Reset To the default password");
 const QString kApplyDesktopQuestion = QStringLiteral("Do you wish to apply Desktop View changes now?");
 const QString kWorkflowFileEditor = QStringLiteral("WorkflowFileName");
+const QString kStartOnWorkflow = QStringLiteral("Start on Workflow when Desktop Views are also enabled");
 
 // The quadrants of the desktop views, by their digit.
 const char *const kQuadrants[] = {"Top Left", "Top Right", "Bottom Left", "Bottom Right"};
@@ -306,9 +307,7 @@ void TfrmEditUsers::buildUserPages()
                                                                 QStringLiteral("DISABLEWORKFLOWEDIT"),
                                                                 QStringLiteral("Disable Workflow Editing")),
                                                      checkField(QStringLiteral("chbxStartOnWorkflow"),
-                                                                QStringLiteral("STARTONWORKFLOW"),
-                                                                QStringLiteral("Start on Workflow when Desktop Views "
-                                                                               "are also enabled"))}}}}}};
+                                                                QStringLiteral("STARTONWORKFLOW"), kStartOnWorkflow)}}}}}};
     tsWorkflow = new QWidget(pcMaster);
     tsWorkflow->setObjectName(QStringLiteral("tsWorkflow"));
     auto *workflowLayout = new QVBoxLayout(tsWorkflow);
