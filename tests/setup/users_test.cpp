@@ -825,10 +825,19 @@ TEST_F(UserPagesTest, ExclusionsAreTheUsersOwnAndClosedWhileInheriting)
                   .toString(),
               QStringLiteral("JSMITH|KPI|Open Orders"));
 
-    // Another row, its type choosing the statistics, given up.
+    // Another row, its type choosing the statistics and no name: refused
+    // by Save and by leaving the page, then given up.
     click(f, "btnAdd");
     chooseInCell(view, f->qryExclusions_->recNo(), typeColumn, QStringLiteral("Statistic"));
     EXPECT_EQ(view->columnByFieldName(QStringLiteral("ACTIVITYTYPEEXCLUDED"))->tag(), 1185);
+    ui::clearShownMessages();
+    click(f, "btnSave");
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Please enter a Name")});
+    EXPECT_TRUE(f->qryExclusions_->isEditing());
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::UsersPage);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->pcMaster->currentIndex(), TfrmEditUsers::ExclusionsPage);
+    EXPECT_TRUE(f->qryExclusions_->isEditing());
     ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
     click(f, "btnCancel");
     EXPECT_FALSE(f->qryExclusions_->isEditing());

@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace setup {
@@ -540,6 +541,12 @@ void TfrmEditUsers::bindEvents()
     qryExclusions_->onNewRecord = [this](db::DataSet &ds) {
         ds.fieldByName(QStringLiteral("USERNAME")).setValue(selectedUserName());
     };
+    // An exclusion names what it leaves out.
+    qryExclusions_->beforePost = [](db::DataSet &ds) {
+        for (const auto &[field, caption] : {std::pair{"EXCLUSIONTYPE", "Type Excluded"}, std::pair{"ACTIVITYTYPEEXCLUDED", "Name"}})
+            if (ds.fieldByName(QLatin1String(field)).asString().trimmed().isEmpty())
+                throw RecordRefused(QStringLiteral("Please enter a ") + QLatin1String(caption));
+    };
     for (db::DataSet *list : {static_cast<db::DataSet *>(qryWorkflows_), static_cast<db::DataSet *>(qryExclusions_)}) {
         connect(list, &db::DataSet::opened, this, [this] { applyActionStates(); });
         connect(list, &db::DataSet::currentRowChanged, this, [this] { applyActionStates(); });
@@ -639,11 +646,21 @@ void TfrmEditUsers::pageChanged(int page)
         }
         if (left == SecurityPage && DetailLevel->isEditing())
             DetailLevel->post();
-        // The rows of the list left are kept before another user is chosen.
-        if (left == WorkflowPage && qryWorkflows_->isEditing())
-            common::PostDataSetWithRetry(*qryWorkflows_);
-        if (left == ExclusionsPage && qryExclusions_->isEditing())
-            common::PostDataSetWithRetry(*qryExclusions_);
+        // The row of the list left is kept before another user is chosen;
+        // a row that cannot be kept keeps its page.
+        db::SqlDataSet *list = left == WorkflowPage ? qryWorkflows_ : left == ExclusionsPage ? qryExclusions_ : nullptr;
+        if (list && list->isEditing()) {
+            const QPointer<QWidget> back = pcMaster->widget(left);
+            try {
+                common::PostDataSetWithRetry(*list);
+            } catch (...) {
+                QTimer::singleShot(0, this, [this, back] {
+                    if (back)
+                        pcMaster->setCurrentWidget(back);
+                });
+                throw;
+            }
+        }
         if (qryUsers_->isEditing() && !m_newRow)
             common::PostDataSetWithRetry(*qryUsers_);
         m_page = page;
