@@ -131,6 +131,10 @@ CREATE DOMAIN PRICE_STEP AS NUMERIC(18,6);
 CREATE DOMAIN SESSION_TYPE AS VARCHAR(20)
   CHECK (VALUE in ('Tarvane User','Web Services','Queue Services','Script'));
 
+/* What a quadrant of the user's desktop views shows (none: null). */
+CREATE DOMAIN DESKTOPVIEW_TYPE AS VARCHAR(20)
+  CHECK (VALUE in ('Analysis','Chart','Pivot'));
+
 /* Progress of one global rename recorded in NAMECHANGELOG. */
 CREATE DOMAIN NAMECHANGE_STATUS AS VARCHAR(20)
   CHECK (VALUE in ('Started','Completed','Interrupted'));
@@ -407,10 +411,10 @@ CREATE TABLE USERMASTER (
   CCQUICKLAUNCH                BLOB SUB_TYPE BINARY,
   DESKTOPTILES                 BLOB SUB_TYPE TEXT,
   ENABLEDESKTOPVIEWS           BOOLEAN_INT,
-  VIEWTYPE_1                   VARCHAR(20),
-  VIEWTYPE_2                   VARCHAR(20),
-  VIEWTYPE_3                   VARCHAR(20),
-  VIEWTYPE_4                   VARCHAR(20),
+  VIEWTYPE_1                   DESKTOPVIEW_TYPE,
+  VIEWTYPE_2                   DESKTOPVIEW_TYPE,
+  VIEWTYPE_3                   DESKTOPVIEW_TYPE,
+  VIEWTYPE_4                   DESKTOPVIEW_TYPE,
   DESKTOPVIEW_1                VARCHAR(100),
   DESKTOPVIEW_2                VARCHAR(100),
   DESKTOPVIEW_3                VARCHAR(100),

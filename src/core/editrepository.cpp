@@ -44,6 +44,10 @@ EditRepository::EditRepository()
     m_combos << RepositoryComboEditor{QStringLiteral("CONTACT_TYPE"), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("EMPLOYEE_CLASSIFICATION"), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("ABSENTEE_TYPE"), DomainTag, {}};
+    // What a quadrant of a user's desktop views shows, and what the
+    // operations centre may leave out for a user.
+    m_combos << RepositoryComboEditor{QStringLiteral("DESKTOPVIEW_TYPE"), DomainTag, {}};
+    m_combos << RepositoryComboEditor{QStringLiteral("OPCENTRE_EXCLUSIONTYPE"), DomainTag, {}};
     // The word lists of the customer record.
     for (const char *domain : {"CUSTOMER_STYLE", "INVOICE_CONSOLIDATION", "OUTPUT_METHOD"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};

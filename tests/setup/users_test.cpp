@@ -21,7 +21,14 @@
 #include "setup/users/frmnewuser.h"
 #include "setup/users/userrules.h"
 
+#include "core/desktophost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -555,6 +562,375 @@ TEST_F(UsersTest, SizeIsKeptAndTheSignedInUsersOptionsFollowEveryPost)
     TfrmEditUsers *again = openUsers();
     EXPECT_EQ(again->size(), QSize(900, 640));
     again->close();
+}
+
+} // namespace
+
+namespace {
+
+using setup::TfrmEditUsers;
+
+// The pages of a user's desktop views, workflows and operations-centre
+// exclusions, typed into as the user does.
+class UserPagesTest : public UsersTest {
+protected:
+    template <class T> static T *w(TfrmEditUsers *f, const char *name)
+    {
+        T *found = f->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    static void click(TfrmEditUsers *f, const char *button)
+    {
+        QTest::mouseClick(w<QPushButton>(f, button), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    static void focusInto(QWidget *widget)
+    {
+        widget->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    // A tick, as the keyboard gives it.
+    static void toggle(TfrmEditUsers *f, const char *box)
+    {
+        auto *b = w<QCheckBox>(f, box);
+        focusInto(b);
+        QTest::keyClick(b, Qt::Key_Space);
+        QCoreApplication::processEvents();
+    }
+
+    static bool shown(TfrmEditUsers *f, const char *button)
+    {
+        return !w<QPushButton>(f, button)->isHidden();
+    }
+
+    // Picks a word in the drop-down cell as the user does: typed, then Tab.
+    static void chooseInCell(ui::TGridDBTableView *view, int row, int column, const QString &word)
+    {
+        const QModelIndex at = view->model()->index(row, column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *combo = qobject_cast<QComboBox *>(view->indexWidget(at));
+        ASSERT_NE(combo, nullptr);
+        QTest::keyClicks(combo, word);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(combo->currentText(), word);
+        QTest::keyClick(combo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+};
+
+// A quadrant's view is picked among the outputs of its type, a new type
+// empties it, the interval counts only with auto refresh, and the save
+// gives the defaults: no view means no type and no refresh, an interval of
+// 0 is 5 minutes.
+TEST_F(UserPagesTest, DesktopViewsFollowTheirTypesAndSaveWithTheirDefaults)
+{
+    insertUser(QStringLiteral("JSMITH"));
+    exec(QStringLiteral("update USERMASTER set VIEWTYPE_1='Analysis', DESKTOPVIEW_1='Old View', "
+                        "VIEWTYPE_2='Pivot', AUTOREFRESH_2=1, REFRESHINTERVAL_2=15 where USERNAME='JSMITH'"));
+    TfrmEditUsers *f = openUsers();
+    select(f, QStringLiteral("JSMITH"));
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::DesktopViewsPage);
+    ASSERT_EQ(f->pcMaster->currentIndex(), TfrmEditUsers::DesktopViewsPage);
+    auto *view1 = w<ui::TButtonEdit>(f, "edtDesktopView1");
+    auto *interval1 = w<QSpinBox>(f, "spnRefreshInterval1");
+    EXPECT_TRUE(view1->isEnabled());
+    EXPECT_EQ(view1->tag(), 1141);
+    EXPECT_EQ(view1->text(), QStringLiteral("Old View"));
+    EXPECT_FALSE(w<ui::TButtonEdit>(f, "edtDesktopView3")->isEnabled());
+    EXPECT_EQ(w<ui::TButtonEdit>(f, "edtDesktopView2")->tag(), 1143);
+    EXPECT_FALSE(interval1->isEnabled());
+    EXPECT_TRUE(w<QSpinBox>(f, "spnRefreshInterval2")->isEnabled());
+
+    // "Chart": the old view goes, the lookup offers the charts.
+    auto *type1 = w<QComboBox>(f, "cbxViewType1");
+    focusInto(type1);
+    QTest::keyClick(type1, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->qryUsers_->fieldByName(QStringLiteral("VIEWTYPE_1")).asString(), QStringLiteral("Chart"));
+    EXPECT_TRUE(f->qryUsers_->fieldByName(QStringLiteral("DESKTOPVIEW_1")).isNull());
+    EXPECT_TRUE(view1->text().isEmpty());
+    EXPECT_EQ(view1->tag(), 1142);
+    focusInto(view1);
+    QTest::keyClicks(view1, QStringLiteral("Sales Chart"));
+    QTest::keyClick(view1, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    toggle(f, "chbxAutoRefresh1");
+    EXPECT_TRUE(interval1->isEnabled());
+    toggle(f, "chbxEnableDesktopViews");
+    // The second quadrant keeps its type but has no view; the third is
+    // set to a type and back to none.
+    auto *view2 = w<ui::TButtonEdit>(f, "edtDesktopView2");
+    focusInto(view2);
+    EXPECT_TRUE(view2->text().isEmpty());
+    auto *type3 = w<QComboBox>(f, "cbxViewType3");
+    focusInto(type3);
+    QTest::keyClicks(type3, QStringLiteral("Pivot"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w<ui::TButtonEdit>(f, "edtDesktopView3")->isEnabled());
+    QTest::keyClick(type3, Qt::Key_Home);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->qryUsers_->fieldByName(QStringLiteral("VIEWTYPE_3")).isNull());
+    EXPECT_FALSE(w<ui::TButtonEdit>(f, "edtDesktopView3")->isEnabled());
+    click(f, "btnSave");
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(committed(QStringLiteral("select VIEWTYPE_1 || '|' || DESKTOPVIEW_1 || '|' || AUTOREFRESH_1 || '|' || "
+                                       "REFRESHINTERVAL_1 || '|' || ENABLEDESKTOPVIEWS from USERMASTER "
+                                       "where USERNAME='JSMITH'"))
+                  .toString(),
+              QStringLiteral("Chart|Sales Chart|1|5|1"));
+    EXPECT_TRUE(committed(QStringLiteral("select VIEWTYPE_2 from USERMASTER where USERNAME='JSMITH'")).isNull());
+    EXPECT_EQ(stored(QStringLiteral("JSMITH"), "AUTOREFRESH_2"), QStringLiteral("0"));
+    EXPECT_FALSE(w<ui::TButtonEdit>(f, "edtDesktopView2")->isEnabled());
+}
+
+// "Start on Workflow" counts only with the workflow on; the switches are
+// the user row's while their box has the focus, and the list below takes
+// Add, Save, Delete and Cancel when it has the focus.
+TEST_F(UserPagesTest, WorkflowSwitchesAndListActOnTheirOwnRows)
+{
+    insertUser(QStringLiteral("JSMITH"));
+    insertUser(QStringLiteral("BOB"));
+    QTemporaryDir dir;
+    QFile drawing(dir.filePath(QStringLiteral("sales.dat")));
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.write("drawing");
+    drawing.close();
+    exec(QStringLiteral("insert into WORKFLOWS (USERNAME, WORKFLOWCAPTION, WORKFLOWFILENAME, WORKFLOWSEQUENCE) "
+                        "values ('JSMITH', 'Sales', :F, 10)"),
+         {{QStringLiteral("F"), drawing.fileName()}});
+    exec(QStringLiteral("insert into WORKFLOWS (USERNAME, WORKFLOWCAPTION, WORKFLOWFILENAME, WORKFLOWSEQUENCE) "
+                        "values ('BOB', 'Stock', 'missing.dat', 40)"));
+    TfrmEditUsers *f = openUsers();
+    select(f, QStringLiteral("JSMITH"));
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::WorkflowPage);
+    ASSERT_EQ(f->pcMaster->currentIndex(), TfrmEditUsers::WorkflowPage);
+    EXPECT_EQ(f->qryWorkflows_->recordCount(), 1);
+
+    auto *start = w<QCheckBox>(f, "chbxStartOnWorkflow");
+    EXPECT_FALSE(start->isEnabled());
+    toggle(f, "chbxEnableWorkflow");
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_FALSE(f->workflowListActive());
+    EXPECT_FALSE(shown(f, "btnAdd"));
+    EXPECT_FALSE(shown(f, "btnDelete"));
+    click(f, "btnSave");
+    EXPECT_EQ(stored(QStringLiteral("JSMITH"), "ENABLEWORKFLOW"), QStringLiteral("1"));
+
+    // The list: a new row is the user's, 10 above every user's highest.
+    focusInto(f->WorkflowView);
+    EXPECT_TRUE(f->workflowListActive());
+    EXPECT_TRUE(shown(f, "btnAdd"));
+    EXPECT_TRUE(shown(f, "btnDelete"));
+    click(f, "btnAdd");
+    ASSERT_EQ(f->qryWorkflows_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryWorkflows_->fieldByName(QStringLiteral("WORKFLOWSEQUENCE")).asInt(), 50);
+    const int row = f->qryWorkflows_->recNo();
+    typeIntoCell(f->WorkflowView, row, columnOf(f->WorkflowView, QStringLiteral("WORKFLOWCAPTION")),
+                 QStringLiteral("Purchasing"));
+
+    // The browse button: a path of 256 characters is refused, 255 taken.
+    const QString longPath = QStringLiteral("/") + QString(254, QLatin1Char('p'));
+    QString chosen = longPath + QStringLiteral("x");
+    setup::WorkflowFilePrompt before = setup::workflowFilePrompt();
+    setup::workflowFilePrompt() = [&chosen](QWidget *) { return chosen; };
+    const QModelIndex file = f->WorkflowView->model()->index(row, columnOf(f->WorkflowView, QStringLiteral("WORKFLOWFILENAME")));
+    f->WorkflowView->setCurrentIndex(file);
+    f->WorkflowView->edit(file);
+    auto *browse = qobject_cast<ui::TButtonEdit *>(f->WorkflowView->indexWidget(file));
+    ASSERT_NE(browse, nullptr);
+    ui::clearShownMessages();
+    browse->clickButton(0);
+    EXPECT_EQ(lastMessage(), setup::kWorkflowPathTooLong);
+    EXPECT_TRUE(f->qryWorkflows_->fieldByName(QStringLiteral("WORKFLOWFILENAME")).isNull());
+    chosen = longPath;
+    browse->clickButton(0);
+    QTest::keyClick(browse, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    setup::workflowFilePrompt() = before;
+    click(f, "btnSave");
+    EXPECT_EQ(committed(QStringLiteral("select WORKFLOWCAPTION || '|' || WORKFLOWSEQUENCE || '|' || WORKFLOWFILENAME "
+                                       "from WORKFLOWS where USERNAME='JSMITH' and WORKFLOWSEQUENCE=50"))
+                  .toString(),
+              QStringLiteral("Purchasing|50|") + longPath);
+
+    // The preview shows a drawing whose file is there, nothing otherwise.
+    ASSERT_TRUE(f->qryWorkflows_->locate(QStringLiteral("WORKFLOWCAPTION"), QStringLiteral("Sales")));
+    f->pcWorkflow->setCurrentWidget(f->tsPreview);
+    EXPECT_FALSE(f->fcPreview->isHidden());
+    f->pcWorkflow->setCurrentWidget(f->tsWorkflows);
+    ASSERT_TRUE(f->qryWorkflows_->locate(QStringLiteral("WORKFLOWCAPTION"), QStringLiteral("Purchasing")));
+    ui::clearShownMessages();
+    f->pcWorkflow->setCurrentWidget(f->tsPreview);
+    EXPECT_TRUE(f->fcPreview->isHidden());
+    EXPECT_TRUE(messageTexts().isEmpty());
+
+    // Delete removes the list's row, after the question, and switches back
+    // to the list.
+    focusInto(f->WorkflowView);
+    ASSERT_TRUE(f->qryWorkflows_->locate(QStringLiteral("WORKFLOWCAPTION"), QStringLiteral("Sales")));
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+    click(f, "btnDelete");
+    EXPECT_EQ(f->pcWorkflow->currentWidget(), f->tsWorkflows);
+    EXPECT_EQ(committed(QStringLiteral("select list(WORKFLOWCAPTION) from WORKFLOWS where USERNAME='JSMITH'")).toString(),
+              QStringLiteral("Purchasing"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from USERMASTER where USERNAME='JSMITH'")).toInt(), 1);
+    // Back in the switches' box, the actions are the user row's again.
+    focusInto(start);
+    EXPECT_FALSE(f->workflowListActive());
+    EXPECT_FALSE(shown(f, "btnDelete"));
+}
+
+// The exclusions are the selected user's; "Name" is picked among the
+// activity types, KPIs or statistics as "Type Excluded" says; the page is
+// closed to a user who inherits rights.
+TEST_F(UserPagesTest, ExclusionsAreTheUsersOwnAndClosedWhileInheriting)
+{
+    insertUser(QStringLiteral("JSMITH"));
+    insertUser(QStringLiteral("BOB"), false, QStringLiteral("JSMITH"));
+    insertUser(QStringLiteral("CAROL"));
+    exec(QStringLiteral("insert into OPCENTREKPIS (COMPANYTYPE, KPINAME) values ('Customer', 'Open Orders')"));
+    exec(QStringLiteral("insert into OPCENTREACTIVITIES (COMPANYTYPE, ACTIVITYTYPE) values ('Customer', 'Calls')"));
+    exec(QStringLiteral("insert into OPCENTRESECURITY (USERNAME, EXCLUSIONTYPE, ACTIVITYTYPEEXCLUDED) "
+                        "values ('CAROL', 'Activity', 'Calls')"));
+    TfrmEditUsers *f = openUsers();
+    select(f, QStringLiteral("BOB"));
+    EXPECT_FALSE(f->pcMaster->isTabEnabled(TfrmEditUsers::ExclusionsPage));
+    select(f, QStringLiteral("JSMITH"));
+    EXPECT_TRUE(f->pcMaster->isTabEnabled(TfrmEditUsers::ExclusionsPage));
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::ExclusionsPage);
+    ASSERT_EQ(f->pcMaster->currentIndex(), TfrmEditUsers::ExclusionsPage);
+    EXPECT_TRUE(f->qryExclusions_->isEmpty());
+    EXPECT_TRUE(shown(f, "btnAdd"));
+    EXPECT_TRUE(shown(f, "btnDelete"));
+
+    ui::TGridDBTableView *view = f->ExclusionView;
+    const int typeColumn = columnOf(view, QStringLiteral("EXCLUSIONTYPE"));
+    const int nameColumn = columnOf(view, QStringLiteral("ACTIVITYTYPEEXCLUDED"));
+    click(f, "btnAdd");
+    ASSERT_EQ(f->qryExclusions_->state(), db::DataSetState::Insert);
+    chooseInCell(view, f->qryExclusions_->recNo(), typeColumn, QStringLiteral("KPI"));
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("ACTIVITYTYPEEXCLUDED"))->tag(), 1182);
+    typeIntoCell(view, f->qryExclusions_->recNo(), nameColumn, QStringLiteral("Open Orders"));
+    click(f, "btnSave");
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select USERNAME || '|' || EXCLUSIONTYPE || '|' || ACTIVITYTYPEEXCLUDED "
+                                       "from OPCENTRESECURITY where USERNAME<>'CAROL'"))
+                  .toString(),
+              QStringLiteral("JSMITH|KPI|Open Orders"));
+
+    // Another row, its type choosing the statistics and no name: refused
+    // by Save and by leaving the page, then given up.
+    click(f, "btnAdd");
+    chooseInCell(view, f->qryExclusions_->recNo(), typeColumn, QStringLiteral("Statistic"));
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("ACTIVITYTYPEEXCLUDED"))->tag(), 1185);
+    ui::clearShownMessages();
+    click(f, "btnSave");
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Please enter a Name")});
+    EXPECT_TRUE(f->qryExclusions_->isEditing());
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::UsersPage);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->pcMaster->currentIndex(), TfrmEditUsers::ExclusionsPage);
+    EXPECT_TRUE(f->qryExclusions_->isEditing());
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+    click(f, "btnCancel");
+    EXPECT_FALSE(f->qryExclusions_->isEditing());
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from OPCENTRESECURITY")).toInt(), 2);
+
+    // Delete takes the page's row; the user and the others' rows stay.
+    ASSERT_FALSE(f->qryExclusions_->isEmpty());
+    click(f, "btnDelete");
+    EXPECT_EQ(committed(QStringLiteral("select list(USERNAME) from OPCENTRESECURITY")).toString(), QStringLiteral("CAROL"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from USERMASTER where USERNAME='JSMITH'")).toInt(), 1);
+
+    // CAROL's list is hers; once she inherits, her page closes.
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::UsersPage);
+    select(f, QStringLiteral("CAROL"));
+    EXPECT_EQ(f->qryExclusions_->recordCount(), 1);
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("ACTIVITYTYPEEXCLUDED"))->tag(), 1181);
+    inherit(f, QStringLiteral("CAROL"), QStringLiteral("JSMITH"));
+    EXPECT_EQ(stored(QStringLiteral("CAROL"), "COPYSECURITYRIGHTS"), QStringLiteral("1"));
+    select(f, QStringLiteral("CAROL"));
+    EXPECT_FALSE(f->pcMaster->isTabEnabled(TfrmEditUsers::ExclusionsPage));
+}
+
+// What the main window is asked when the screen closes.
+struct CountingDesktop final : core::DesktopHost {
+    int closedViews = 0;
+    int tabs = 0;
+    int workflowButtons = 0;
+    bool SaveDesktopTiles() override { return true; }
+    bool ReloadDesktopTiles() override { return true; }
+    bool CloseDesktopViews() override { return ++closedViews, true; }
+    bool SetDesktopTabs() override { return ++tabs, true; }
+    bool GenerateWorkflowButtons() override { return ++workflowButtons, true; }
+    bool UpdateFailedBatchesButton() override { return true; }
+    bool CheckForPatches(bool) override { return true; }
+};
+
+// Only the signed-in user's desktop views are offered for applying at
+// close, once; a workflow changed rebuilds the desktop without a question.
+TEST_F(UserPagesTest, SignedInUsersDesktopChangesAreAppliedOnClose)
+{
+    insertUser(QStringLiteral("JSMITH"));
+    CountingDesktop desktop;
+    core::installDesktopHost(&desktop);
+    struct Uninstall {
+        ~Uninstall() { core::installDesktopHost(nullptr); }
+    } uninstall;
+    const auto setView = [this](TfrmEditUsers *f, const QString &user) {
+        select(f, user);
+        f->pcMaster->setCurrentIndex(TfrmEditUsers::DesktopViewsPage);
+        auto *type = w<QComboBox>(f, "cbxViewType1");
+        focusInto(type);
+        QTest::keyClicks(type, QStringLiteral("Chart"));
+        auto *view = w<ui::TButtonEdit>(f, "edtDesktopView1");
+        focusInto(view);
+        QTest::keyClicks(view, QStringLiteral("Sales Chart"));
+        QTest::keyClick(view, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        click(f, "btnSave");
+    };
+
+    TfrmEditUsers *f = openUsers();
+    setView(f, QStringLiteral("JSMITH"));
+    EXPECT_EQ(stored(QStringLiteral("JSMITH"), "DESKTOPVIEW_1"), QStringLiteral("Sales Chart"));
+    ui::clearShownMessages();
+    f->close();
+    EXPECT_FALSE(messageTexts().contains(QStringLiteral("Do you wish to apply Desktop View changes now?")));
+    EXPECT_EQ(desktop.tabs, 0);
+
+    f = openUsers();
+    setView(f, QStringLiteral("ADMIN"));
+    ui::clearShownMessages();
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+    f->close();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Do you wish to apply Desktop View changes now?")});
+    EXPECT_EQ(desktop.closedViews, 1);
+    EXPECT_EQ(desktop.tabs, 1);
+    EXPECT_EQ(desktop.workflowButtons, 1);
+
+    // A workflow row of the signed-in user: rebuilt, nothing asked.
+    f = openUsers();
+    select(f, QStringLiteral("ADMIN"));
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::WorkflowPage);
+    focusInto(f->WorkflowView);
+    click(f, "btnAdd");
+    typeIntoCell(f->WorkflowView, f->qryWorkflows_->recNo(), columnOf(f->WorkflowView, QStringLiteral("WORKFLOWCAPTION")),
+                 QStringLiteral("Sales"));
+    click(f, "btnSave");
+    ui::clearShownMessages();
+    f->close();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(desktop.closedViews, 1);
+    EXPECT_EQ(desktop.tabs, 2);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from WORKFLOWS where USERNAME='ADMIN'")).toInt(), 1);
 }
 
 } // namespace

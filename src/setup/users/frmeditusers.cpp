@@ -4,28 +4,40 @@
 #include "common/gridlayouts.h"
 #include "common/datasetops.h"
 #include "common/existencetests.h"
+#include "common/recordscreen.h"
+#include "core/actionhandlers.h"
+#include "core/desktophost.h"
 #include "core/messagedialog.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
 #include "core/login.h"
+#include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/settingsreaders.h"
 #include "core/userrights.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/enablingrules.h"
+#include "platform/ui/formspec.h"
+#include "platform/ui/grideditors.h"
 #include "platform/ui/verticalgrid.h"
 #include "setup/setupscreens.h"
 #include "setup/users/frmnewuser.h"
 #include "setup/users/userrules.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace setup {
@@ -36,6 +48,12 @@ const QString kSaveQuestion = QStringLiteral("Do you wish to save pending change
 // The initial password is an installation setting and is never shown.
 const QString kResetQuestion = QStringLiteral("Reset This User's Password To the default password");
 const QString kResetDone = QStringLiteral("User's Password Reset To the default password");
+const QString kApplyDesktopQuestion = QStringLiteral("Do you wish to apply Desktop View changes now?");
+const QString kWorkflowFileEditor = QStringLiteral("WorkflowFileName");
+const QString kStartOnWorkflow = QStringLiteral("Start on Workflow when Desktop Views are also enabled");
+
+// The quadrants of the desktop views, by their digit.
+const char *const kQuadrants[] = {"Top Left", "Top Right", "Bottom Left", "Bottom Right"};
 
 // Columns a copied user does not take from the user it copies.
 bool copiedColumn(const QString &name)
@@ -60,6 +78,24 @@ QList<SecurityRow> rowsOf(db::DataSet &detail)
 
 QPointer<TfrmEditUsers> frmEditUsers;
 
+// The signed-in user's columns as stored, each value as text, one after
+// another (what the desktop and the workflow are compared by).
+QString signedInUserText(const char *columns)
+{
+    core::TdmModule *dm = core::dmModule();
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select %1 from USERMASTER where USERNAME=:USERNAME").arg(QLatin1String(columns)),
+                dm->ReadTransaction);
+    q.setParam(QStringLiteral("USERNAME"), core::run().CurrentUserName);
+    q.execute();
+    QString text;
+    if (q.next())
+        for (int i = 0; i < q.columnCount(); ++i)
+            text += q.value(i).toString();
+    q.close();
+    return text;
+}
+
 } // namespace
 
 TfrmEditUsers::TfrmEditUsers(QWidget *parent) : TScreenForm(QStringLiteral("frmEditUsers"), QStringLiteral("Users"), parent)
@@ -68,13 +104,38 @@ TfrmEditUsers::TfrmEditUsers(QWidget *parent) : TScreenForm(QStringLiteral("frmE
     bindEvents();
     // The user's own size and state of this window, as last closed.
     common::RestoreFormSizeFromRegistry(this, QStringLiteral("UserSecurity"));
-    core::RunHandler([this] { qryUsers_->open(); });
+    core::RunHandler([this] {
+        qryUsers_->open();
+        // The lists follow the selected user from now on.
+        qryWorkflows_->open();
+        qryExclusions_->open();
+        m_desktopAtOpen = desktopText();
+        m_workflowAtOpen = workflowText();
+    });
     rowChanged();
     pcMaster->setCurrentIndex(UsersPage);
     applyActionStates();
 }
 
-TfrmEditUsers::~TfrmEditUsers() = default;
+TfrmEditUsers::~TfrmEditUsers()
+{
+    if (m_fileEditor)
+        ui::unregisterButtonEditorItem(m_fileEditor.get());
+}
+
+db::SqlDataSet *TfrmEditUsers::userDataSet(const QString &name, const QString &selectSql, const QString &table)
+{
+    const ui::ScreenDataContext context = common::companyScreenContext();
+    auto *ds = new db::SqlDataSet(context.database, this);
+    ds->setObjectName(name);
+    ds->setSelectSql(selectSql);
+    ds->setUpdateTable(table);
+    ds->setKeyFields({QStringLiteral("SYSUNIQUEID")});
+    ds->setKeyGenerator(QStringLiteral("SYSUNIQUEID"));
+    ds->setTransaction(context.readTransaction);
+    ds->setUpdateTransaction(context.writeTransaction);
+    return ds;
+}
 
 void TfrmEditUsers::buildComponents()
 {
@@ -100,16 +161,20 @@ void TfrmEditUsers::buildComponents()
     connect(selected, &QAction::triggered, this,
             [this] { core::RunHandler([this] { SetAllAccess(m_checkGranted, true); }); });
 
-    const ui::ScreenDataContext context = common::companyScreenContext();
-    qryUsers_ = new db::SqlDataSet(context.database, this);
-    qryUsers_->setObjectName(QStringLiteral("qryUsers_"));
-    qryUsers_->setSelectSql(QStringLiteral("select * from USERMASTER order by USERNAME"));
-    qryUsers_->setUpdateTable(kUsers);
-    qryUsers_->setKeyFields({QStringLiteral("SYSUNIQUEID")});
-    qryUsers_->setKeyGenerator(QStringLiteral("SYSUNIQUEID"));
-    qryUsers_->setTransaction(context.readTransaction);
-    qryUsers_->setUpdateTransaction(context.writeTransaction);
+    qryUsers_ = userDataSet(QStringLiteral("qryUsers_"), QStringLiteral("select * from USERMASTER order by USERNAME"),
+                            kUsers);
     qryUsers_->description = QStringLiteral("GoFirst");
+    // The selected user's workflow drawings and operations-centre
+    // exclusions; a new row belongs to that user.
+    qryWorkflows_ = userDataSet(QStringLiteral("qryWorkflows_"),
+                                QStringLiteral("select * from WORKFLOWS where USERNAME=:USERNAME order by WORKFLOWSEQUENCE"),
+                                QStringLiteral("WORKFLOWS"));
+    qryExclusions_ = userDataSet(QStringLiteral("qryExclusions_"),
+                                 QStringLiteral("select * from OPCENTRESECURITY where USERNAME=:USERNAME "
+                                                "order by EXCLUSIONTYPE, ACTIVITYTYPEEXCLUDED"),
+                                 QStringLiteral("OPCENTRESECURITY"));
+    for (db::SqlDataSet *list : {qryWorkflows_, qryExclusions_})
+        list->setMasterSource(qryUsers_);
 
     DetailLevel = new db::MemTable(this);
     DetailLevel->setObjectName(QStringLiteral("DetailLevel"));
@@ -171,6 +236,8 @@ void TfrmEditUsers::buildComponents()
     OptionsGrid->setDataSet(qryUsers_);
     optionsLayout->addWidget(OptionsGrid);
     pcMaster->addTab(tsOptions, QStringLiteral("Options"));
+    buildUserPages();
+    buildListPages();
 
     auto *strip = new ui::TActionStrip(this);
     btnClose = strip->addCloseButton();
@@ -183,6 +250,264 @@ void TfrmEditUsers::buildComponents()
             m_checkGranted = granting;
             common::PopupMenuBelowButton(findChild<QPushButton *>(QLatin1String(name)), mnuCheckOptions);
         });
+}
+
+void TfrmEditUsers::buildUserPages()
+{
+    using namespace ui;
+    common::InstallFormServices();
+    m_builder = std::make_unique<TFormBuilder>(qryUsers_);
+
+    // Desktop Views: the switch, then the four quadrants two by two.
+    FormSpec desktop{{{.name = QStringLiteral("pnlDesktopViews"),
+                       .groups = {{.name = QStringLiteral("grpDesktopOptions"), .columns = 1,
+                                   .fields = {checkField(QStringLiteral("chbxEnableDesktopViews"),
+                                                         QStringLiteral("ENABLEDESKTOPVIEWS"),
+                                                         QStringLiteral("Enable Desktop Views"))}}}}}};
+    for (int n = 1; n <= 4; ++n) {
+        const QString d = QString::number(n);
+        FieldSpec interval = labelled(fieldOf(FieldKind::Spin, QStringLiteral("spnRefreshInterval") + d,
+                                              QStringLiteral("REFRESHINTERVAL_") + d,
+                                              QStringLiteral("Refresh Interval (Minutes)")),
+                                      QStringLiteral("lblRefreshInterval") + d);
+        FieldSpec view = lookupField(QStringLiteral("edtDesktopView") + d, QStringLiteral("DESKTOPVIEW_") + d,
+                                     QStringLiteral("View"), DesktopViewLookup(QStringLiteral("Analysis")));
+        view.maxLength = 100;
+        desktop.pages.first().groups << GroupSpec{
+            .name = QStringLiteral("grpDesktopView") + d, .caption = QLatin1String(kQuadrants[n - 1]), .columns = 1,
+            .fields = {comboField(QStringLiteral("cbxViewType") + d, QStringLiteral("VIEWTYPE_") + d,
+                                  QStringLiteral("View Type"), QStringLiteral("DESKTOPVIEW_TYPE")),
+                       view,
+                       checkField(QStringLiteral("chbxAutoRefresh") + d, QStringLiteral("AUTOREFRESH_") + d,
+                                  QStringLiteral("Auto Refresh")),
+                       interval},
+            .besidePrevious = n % 2 == 0};
+    }
+    tsDesktopViews = new QWidget(pcMaster);
+    tsDesktopViews->setObjectName(QStringLiteral("tsDesktopViews"));
+    auto *desktopLayout = new QVBoxLayout(tsDesktopViews);
+    m_builder->build(desktop, desktopLayout);
+    desktopLayout->addStretch(1);
+    for (int n = 1; n <= 4; ++n) {
+        const QString d = QString::number(n);
+        // A quadrant may show no view: its type can be set back to blank.
+        if (auto *type = findChild<QComboBox *>(QStringLiteral("cbxViewType") + d))
+            type->insertItem(0, QString());
+        if (auto *interval = findChild<QSpinBox *>(QStringLiteral("spnRefreshInterval") + d))
+            interval->setMinimum(0);
+    }
+    pcMaster->addTab(tsDesktopViews, QStringLiteral("Desktop Views"));
+
+    // Workflow: the user's switches above, the drawings below.
+    const FormSpec workflow{{{.name = QStringLiteral("pnlWorkflowOptions"),
+                              .groups = {{.name = QStringLiteral("grpWorkflowOptions"), .columns = 1,
+                                          .fields = {checkField(QStringLiteral("chbxEnableWorkflow"),
+                                                                QStringLiteral("ENABLEWORKFLOW"),
+                                                                QStringLiteral("Enable Workflow")),
+                                                     checkField(QStringLiteral("chbxDisableWorkflowEdit"),
+                                                                QStringLiteral("DISABLEWORKFLOWEDIT"),
+                                                                QStringLiteral("Disable Workflow Editing")),
+                                                     checkField(QStringLiteral("chbxStartOnWorkflow"),
+                                                                QStringLiteral("STARTONWORKFLOW"), kStartOnWorkflow)}}}}}};
+    tsWorkflow = new QWidget(pcMaster);
+    tsWorkflow->setObjectName(QStringLiteral("tsWorkflow"));
+    auto *workflowLayout = new QVBoxLayout(tsWorkflow);
+    m_builder->build(workflow, workflowLayout);
+    grpWorkflowOptions = tsWorkflow->findChild<QWidget *>(QStringLiteral("grpWorkflowOptions"));
+    grpWorkflowList = new QWidget(tsWorkflow);
+    grpWorkflowList->setObjectName(QStringLiteral("grpWorkflowList"));
+    workflowLayout->addWidget(grpWorkflowList, 1);
+    pcMaster->addTab(tsWorkflow, QStringLiteral("Workflow"));
+
+    m_rules = new TEnablingRules(this, qryUsers_);
+    for (int n = 1; n <= 4; ++n) {
+        const QString d = QString::number(n);
+        const QString type = QStringLiteral("VIEWTYPE_") + d;
+        // The view is picked among the outputs of the quadrant's type.
+        m_rules->add({.targets = {QStringLiteral("edtDesktopView") + d}, .fields = {type},
+                      .predicate = [type](db::DataSet &ds) { return DesktopViewLookup(ds.fieldByName(type).asString()) != 0; }});
+        m_rules->add({.targets = {QStringLiteral("edtDesktopView") + d}, .effect = RuleEffect::Apply, .fields = {type},
+                      .predicate = [type](db::DataSet &ds) { return DesktopViewLookup(ds.fieldByName(type).asString()) != 0; },
+                      .apply = [this, type](QObject *target, bool on) {
+                          if (on)
+                              static_cast<TButtonEdit *>(target)->setTag(
+                                  DesktopViewLookup(common::EntryText(qryUsers_, type)));
+                      }});
+        m_rules->add(enabledWhileSet({QStringLiteral("spnRefreshInterval") + d, QStringLiteral("lblRefreshInterval") + d},
+                                     QStringLiteral("AUTOREFRESH_") + d));
+    }
+    m_rules->add(enabledWhileSet({QStringLiteral("chbxStartOnWorkflow")}, QStringLiteral("ENABLEWORKFLOW")));
+}
+
+void TfrmEditUsers::buildListPages()
+{
+    // The workflow list, and the selected drawing.
+    auto *listLayout = new QVBoxLayout(grpWorkflowList);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    pcWorkflow = new QTabWidget(grpWorkflowList);
+    pcWorkflow->setObjectName(QStringLiteral("pcWorkflow"));
+    listLayout->addWidget(pcWorkflow);
+    tsWorkflows = new QWidget(pcWorkflow);
+    tsWorkflows->setObjectName(QStringLiteral("tsWorkflows"));
+    auto *workflowsLayout = new QVBoxLayout(tsWorkflows);
+    WorkflowGrid = new ui::TGrid(QStringLiteral("WorkflowGrid"), tsWorkflows);
+    WorkflowView = WorkflowGrid->addTableView(QStringLiteral("WorkflowView"));
+    // The list keeps its sequence: the user neither sorts nor filters it.
+    WorkflowView->columnSorting = false;
+    WorkflowView->columnFiltering = false;
+    WorkflowView->optionsChanged();
+    WorkflowView->addColumn(QStringLiteral("WORKFLOWCAPTION"), QStringLiteral("Caption"), 200);
+    ui::TGridColumn *file = WorkflowView->addColumn(QStringLiteral("WORKFLOWFILENAME"), QStringLiteral("Filename"), 360);
+    file->properties.kind = ui::EditorKind::ButtonLookup;
+    file->properties.repositoryName = kWorkflowFileEditor;
+    WorkflowView->addColumn(QStringLiteral("WORKFLOWSEQUENCE"), QStringLiteral("Sequence"), 80);
+    WorkflowView->setDataSet(qryWorkflows_);
+    workflowsLayout->addWidget(WorkflowGrid);
+    pcWorkflow->addTab(tsWorkflows, QStringLiteral("Workflows"));
+    tsPreview = new QWidget(pcWorkflow);
+    tsPreview->setObjectName(QStringLiteral("tsPreview"));
+    auto *previewLayout = new QVBoxLayout(tsPreview);
+    fcPreview = new QWidget(tsPreview);
+    fcPreview->setObjectName(QStringLiteral("fcPreview"));
+    fcPreview->hide();
+    previewLayout->addWidget(fcPreview, 1);
+    pcWorkflow->addTab(tsPreview, QStringLiteral("Preview"));
+
+    // The browse button of "Filename" (F3 too).
+    m_fileEditor = std::make_unique<ui::ButtonEditorItem>();
+    m_fileEditor->name = kWorkflowFileEditor;
+    m_fileEditor->buttons = 1;
+    m_fileEditor->buttonCaptions = {QString()};
+    m_fileEditor->buttonClick = [this](ui::TButtonEdit &edit, int) {
+        core::RunHandler([&] {
+            browseWorkflowFile();
+            if (qryWorkflows_->isActive() && !qryWorkflows_->isEmpty())
+                edit.setText(qryWorkflows_->fieldByName(QStringLiteral("WORKFLOWFILENAME")).asString());
+        });
+    };
+    ui::registerButtonEditorItem(m_fileEditor.get());
+
+    // Operations Centre Exclusions: what is left out, by kind and name.
+    tsExclusions = new QWidget(pcMaster);
+    tsExclusions->setObjectName(QStringLiteral("tsExclusions"));
+    auto *exclusionsLayout = new QVBoxLayout(tsExclusions);
+    ExclusionGrid = new ui::TGrid(QStringLiteral("ExclusionGrid"), tsExclusions);
+    ExclusionView = ExclusionGrid->addTableView(QStringLiteral("ExclusionView"));
+    ui::TGridColumn *type = ExclusionView->addColumn(QStringLiteral("EXCLUSIONTYPE"), QStringLiteral("Type Excluded"), 160);
+    type->properties.kind = ui::EditorKind::Combo;
+    type->properties.dropDownListOnly = true;
+    type->properties.repositoryName = QStringLiteral("OPCENTRE_EXCLUSIONTYPE");
+    ui::TGridColumn *name = ExclusionView->addColumn(QStringLiteral("ACTIVITYTYPEEXCLUDED"), QStringLiteral("Name"), 260);
+    name->properties = core::RepositoryEditor(core::kGridOneButtonLookup);
+    ExclusionView->setDataSet(qryExclusions_);
+    exclusionsLayout->addWidget(ExclusionGrid);
+    pcMaster->addTab(tsExclusions, QStringLiteral("Operations Centre Exclusions"));
+}
+
+void TfrmEditUsers::exclusionNameLookup()
+{
+    // "Name" is picked among the activity types, KPIs or statistics.
+    if (ui::TGridColumn *name = ExclusionView->columnByFieldName(QStringLiteral("ACTIVITYTYPEEXCLUDED")))
+        name->setTag(ExclusionNameLookup(common::EntryText(qryExclusions_, QStringLiteral("EXCLUSIONTYPE"))));
+}
+
+void TfrmEditUsers::userFieldChanged(db::Field &field)
+{
+    // A quadrant whose type the user changes starts without a view; a blank
+    // type is no type.
+    if (m_copying || !qryUsers_->isEditing() || !field.name().startsWith(QLatin1String("VIEWTYPE_")))
+        return;
+    if (!field.isNull() && field.asString().trimmed().isEmpty())
+        field.clear();
+    db::Field *view = qryUsers_->findField(QStringLiteral("DESKTOPVIEW_") + field.name().right(1));
+    if (view && !view->isNull())
+        view->clear();
+}
+
+void TfrmEditUsers::followFocus(QWidget *now)
+{
+    if (!now || m_page != WorkflowPage)
+        return;
+    bool listActive = m_workflowListActive;
+    if (grpWorkflowList->isAncestorOf(now))
+        listActive = true;
+    else if (grpWorkflowOptions && grpWorkflowOptions->isAncestorOf(now))
+        listActive = false;
+    if (listActive == m_workflowListActive)
+        return;
+    m_workflowListActive = listActive;
+    applyActionStates();
+}
+
+db::DataSet &TfrmEditUsers::pageDataSet()
+{
+    switch (m_page) {
+    case SecurityPage:
+        return *DetailLevel;
+    case WorkflowPage:
+        return m_workflowListActive ? static_cast<db::DataSet &>(*qryWorkflows_) : *qryUsers_;
+    case ExclusionsPage:
+        return *qryExclusions_;
+    default:
+        return *qryUsers_;
+    }
+}
+
+void TfrmEditUsers::browseWorkflowFile()
+{
+    if (!qryWorkflows_->isActive() || !qryUsers_->isActive() || qryUsers_->isEmpty())
+        return;
+    const QString path = workflowFilePrompt()(this);
+    if (path.isEmpty())
+        return;
+    if (path.size() > kMaxWorkflowPath)
+        throw RecordRefused(kWorkflowPathTooLong);
+    if (qryWorkflows_->isEmpty())
+        common::AppendDataSetRecord(*qryWorkflows_);
+    common::EnsureDataSetEditing(*qryWorkflows_);
+    qryWorkflows_->fieldByName(QStringLiteral("WORKFLOWFILENAME")).setValue(path);
+}
+
+void TfrmEditUsers::showWorkflowPreview()
+{
+    // No drawing until one is read: a missing or unreadable file shows
+    // nothing, without a word.
+    fcPreview->hide();
+    const QString file = common::EntryText(qryWorkflows_, QStringLiteral("WORKFLOWFILENAME"));
+    if (!WorkflowFileShowable(file))
+        return;
+    fcPreview->setToolTip(file);
+    fcPreview->show();
+}
+
+QString TfrmEditUsers::desktopText() const
+{
+    return signedInUserText("DESKTOPVIEW_1, DESKTOPVIEW_2, DESKTOPVIEW_3, DESKTOPVIEW_4, ENABLEDESKTOPVIEWS");
+}
+
+QString TfrmEditUsers::workflowText() const
+{
+    return signedInUserText("ENABLEWORKFLOW, STARTONWORKFLOW, WORKFLOWFILENAME");
+}
+
+void TfrmEditUsers::applyDesktopChanges()
+{
+    core::DesktopHost *desktop = core::installedDesktopHost();
+    bool desktopApplied = false;
+    if (desktopText() != m_desktopAtOpen
+        && core::ShowMessageDialog(kApplyDesktopQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+            == ui::mrYes) {
+        desktopApplied = true;
+        if (desktop)
+            desktop->CloseDesktopViews();
+        // The views are shown again when the desktop timer next runs.
+        if (core::actionHandlerServices().StartDesktopTimers)
+            core::actionHandlerServices().StartDesktopTimers();
+    }
+    if ((desktopApplied || workflowText() != m_workflowAtOpen || m_workflowsChanged) && desktop) {
+        desktop->SetDesktopTabs();
+        desktop->GenerateWorkflowButtons();
+    }
 }
 
 void TfrmEditUsers::bindEvents()
@@ -206,6 +531,43 @@ void TfrmEditUsers::bindEvents()
             SaveSecurityGrid();
         });
     };
+    qryUsers_->onFieldChange = [this](db::DataSet &, db::Field &f) { userFieldChanged(f); };
+    qryWorkflows_->onNewRecord = [this](db::DataSet &ds) {
+        ds.fieldByName(QStringLiteral("USERNAME")).setValue(selectedUserName());
+        ds.fieldByName(QStringLiteral("WORKFLOWSEQUENCE")).setValue(GetNextWorkflowSequence());
+    };
+    qryWorkflows_->afterPost = [this](db::DataSet &) { m_workflowsChanged = true; };
+    qryWorkflows_->afterDelete = [this](db::DataSet &) { m_workflowsChanged = true; };
+    qryExclusions_->onNewRecord = [this](db::DataSet &ds) {
+        ds.fieldByName(QStringLiteral("USERNAME")).setValue(selectedUserName());
+    };
+    // An exclusion names what it leaves out.
+    qryExclusions_->beforePost = [](db::DataSet &ds) {
+        for (const auto &[field, caption] : {std::pair{"EXCLUSIONTYPE", "Type Excluded"}, std::pair{"ACTIVITYTYPEEXCLUDED", "Name"}})
+            if (ds.fieldByName(QLatin1String(field)).asString().trimmed().isEmpty())
+                throw RecordRefused(QStringLiteral("Please enter a ") + QLatin1String(caption));
+    };
+    for (db::DataSet *list : {static_cast<db::DataSet *>(qryWorkflows_), static_cast<db::DataSet *>(qryExclusions_)}) {
+        connect(list, &db::DataSet::opened, this, [this] { applyActionStates(); });
+        connect(list, &db::DataSet::currentRowChanged, this, [this] { applyActionStates(); });
+        connect(list, &db::DataSet::rowRemoved, this, [this] { applyActionStates(); });
+        connect(list, &db::DataSet::stateChanged, this, [this] { applyActionStates(); });
+    }
+    connect(qryExclusions_, &db::DataSet::currentRowChanged, this, [this] { exclusionNameLookup(); });
+    connect(qryExclusions_, &db::DataSet::opened, this, [this] { exclusionNameLookup(); });
+    connect(qryExclusions_, &db::DataSet::fieldChanged, this, [this](const QString &field) {
+        if (field == QLatin1String("EXCLUSIONTYPE"))
+            exclusionNameLookup();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
+    connect(pcWorkflow, &QTabWidget::currentChanged, this, [this] {
+        if (pcWorkflow->currentWidget() == tsPreview)
+            showWorkflowPreview();
+    });
+    connect(WorkflowView, &QAbstractItemView::doubleClicked, this, [this] {
+        if (qryWorkflows_->isActive() && !qryWorkflows_->isEmpty())
+            pcWorkflow->setCurrentWidget(tsPreview);
+    });
     connect(pcMaster, &QTabWidget::currentChanged, this, [this](int page) { pageChanged(page); });
     connect(DBView, &QAbstractItemView::doubleClicked, this, [this] { showSecurityPage(); });
     DBView->installEventFilter(this);
@@ -246,6 +608,8 @@ void TfrmEditUsers::rowChanged()
         securityEnabled = qryUsers_->fieldByName(QStringLiteral("ADLEVEL")).asInt() != 1
             && qryUsers_->fieldByName(QStringLiteral("COPYSECURITYRIGHTS")).asInt() != 1;
     pcMaster->setTabEnabled(SecurityPage, securityEnabled);
+    // A user who inherits rights has the exclusions of the one inherited.
+    pcMaster->setTabEnabled(ExclusionsPage, !common::EntryFlag(qryUsers_, QStringLiteral("COPYSECURITYRIGHTS")));
     // Who may tick rights: an administrator only.
     if (ui::TGridColumn *c = SecurityView->columnByFieldName(QStringLiteral("AccessGranted")))
         c->readOnly = !core::run().IsAdministrator;
@@ -257,15 +621,19 @@ void TfrmEditUsers::applyActionStates()
 {
     const bool users = m_page == UsersPage;
     const bool security = m_page == SecurityPage;
-    acAdd->setVisible(users);
-    acDelete->setVisible(users);
+    const bool workflow = m_page == WorkflowPage;
+    const bool exclusions = m_page == ExclusionsPage;
+    // Add and Delete act on a list: the users, the exclusions, or the
+    // workflows while their box has the focus.
+    const bool list = users || exclusions || (workflow && m_workflowListActive);
+    acAdd->setVisible(list);
+    acDelete->setVisible(list);
     acCopyUser->setVisible(users);
     acResetPW->setVisible(users);
     acCheckAll->setVisible(security);
     acClearAll->setVisible(security);
-    db::DataSet &ds = security ? static_cast<db::DataSet &>(*DetailLevel) : *qryUsers_;
-    ui::applyRecordActionStates(MasterActions, &ds, users);
-    acAdd->setEnabled(users);
+    ui::applyRecordActionStates(MasterActions, &pageDataSet(), list);
+    acAdd->setEnabled(users || workflow || exclusions);
 }
 
 void TfrmEditUsers::pageChanged(int page)
@@ -278,6 +646,21 @@ void TfrmEditUsers::pageChanged(int page)
         }
         if (left == SecurityPage && DetailLevel->isEditing())
             DetailLevel->post();
+        // The row of the list left is kept before another user is chosen;
+        // a row that cannot be kept keeps its page.
+        db::SqlDataSet *list = left == WorkflowPage ? qryWorkflows_ : left == ExclusionsPage ? qryExclusions_ : nullptr;
+        if (list && list->isEditing()) {
+            const QPointer<QWidget> back = pcMaster->widget(left);
+            try {
+                common::PostDataSetWithRetry(*list);
+            } catch (...) {
+                QTimer::singleShot(0, this, [this, back] {
+                    if (back)
+                        pcMaster->setCurrentWidget(back);
+                });
+                throw;
+            }
+        }
         if (qryUsers_->isEditing() && !m_newRow)
             common::PostDataSetWithRetry(*qryUsers_);
         m_page = page;
@@ -285,6 +668,7 @@ void TfrmEditUsers::pageChanged(int page)
             LoadSecurityGrid();
     });
     m_page = page;
+    m_workflowListActive = page == WorkflowPage && grpWorkflowList->isAncestorOf(QApplication::focusWidget());
     applyActionStates();
 }
 
@@ -402,6 +786,9 @@ void TfrmEditUsers::refreshSignedInUserRights()
         row.insert(f.name().toUpper(), f.value());
     }
     core::coreSettings().DisableWorkflowEdit = core::UserFlag(row, "DISABLEWORKFLOWEDIT");
+    core::coreSettings().EnableDesktopViews = core::UserFlag(row, "ENABLEDESKTOPVIEWS");
+    core::coreSettings().EnableWorkflow = core::UserFlag(row, "ENABLEWORKFLOW");
+    core::coreSettings().StartOnWorkflow = core::UserFlag(row, "STARTONWORKFLOW");
     // The subsystems' own options (approvals, order prices …) are theirs to
     // read from the row.
     core::ReadUserSettings(row);
@@ -410,6 +797,21 @@ void TfrmEditUsers::refreshSignedInUserRights()
 void TfrmEditUsers::acAddExecute()
 {
     core::RunHandler([this] {
+        if (m_page == WorkflowPage || m_page == ExclusionsPage) {
+            // A row of the page's own list, for the user shown (saved first).
+            const bool workflows = m_page == WorkflowPage;
+            if ((workflows && !m_workflowListActive) || !qryUsers_->isActive() || qryUsers_->isEmpty())
+                return;
+            if (workflows)
+                pcWorkflow->setCurrentWidget(tsWorkflows);
+            if (qryUsers_->isEditing())
+                common::PostDataSetWithRetry(*qryUsers_);
+            if (qryUsers_->isEditing())
+                return;
+            common::AppendDataSetRecord(workflows ? *qryWorkflows_ : *qryExclusions_);
+            (workflows ? WorkflowView : ExclusionView)->setFocus();
+            return;
+        }
         if (m_page != UsersPage)
             return;
         // Only an administrator may create another administrator.
@@ -496,6 +898,14 @@ void TfrmEditUsers::acResetPWExecute()
 void TfrmEditUsers::acSaveExecute()
 {
     core::RunHandler([this] {
+        if (m_page == ExclusionsPage || (m_page == WorkflowPage && m_workflowListActive)) {
+            db::SqlDataSet &list = m_page == ExclusionsPage ? *qryExclusions_ : *qryWorkflows_;
+            if (m_page == WorkflowPage)
+                pcWorkflow->setCurrentWidget(tsWorkflows);
+            if (list.isEditing())
+                common::PostDataSetWithRetry(list);
+            return;
+        }
         if (DetailLevel->isEditing())
             DetailLevel->post();
         if (qryUsers_->isEditing())
@@ -510,16 +920,23 @@ void TfrmEditUsers::acSaveExecute()
 void TfrmEditUsers::acCancelExecute()
 {
     core::RunHandler([this] {
-        if (m_page == SecurityPage)
-            common::CancelDataSetWithConfirm(*DetailLevel);
-        else
-            common::CancelDataSetWithConfirm(*qryUsers_);
+        if (m_page == WorkflowPage && m_workflowListActive)
+            pcWorkflow->setCurrentWidget(tsWorkflows);
+        common::CancelDataSetWithConfirm(pageDataSet());
     });
 }
 
 void TfrmEditUsers::acDeleteExecute()
 {
     core::RunHandler([this] {
+        if (m_page == ExclusionsPage || (m_page == WorkflowPage && m_workflowListActive)) {
+            db::SqlDataSet &list = m_page == ExclusionsPage ? *qryExclusions_ : *qryWorkflows_;
+            if (m_page == WorkflowPage)
+                pcWorkflow->setCurrentWidget(tsWorkflows);
+            if (list.isActive() && !list.isEmpty())
+                common::DeleteRecordWithConfirm(list);
+            return;
+        }
         if (m_page != UsersPage || !qryUsers_->isActive() || qryUsers_->isEmpty())
             return;
         const QString name = selectedUserName();
@@ -549,14 +966,21 @@ void TfrmEditUsers::closeEvent(QCloseEvent *event)
         core::RunHandler([&] {
             if (DetailLevel->isEditing())
                 DetailLevel->post();
-            if (qryUsers_->isEditing()) {
+            // One question for the user row and the lists' rows.
+            const QList<db::SqlDataSet *> pending = {qryUsers_, qryWorkflows_, qryExclusions_};
+            if (std::any_of(pending.begin(), pending.end(), [](db::SqlDataSet *ds) { return ds->isEditing(); })) {
                 if (core::ShowMessageDialog(kSaveQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
                     == ui::mrYes) {
                     mayClose = false;
-                    common::PostDataSetWithRetry(*qryUsers_);
-                    mayClose = !qryUsers_->isEditing();
+                    for (db::SqlDataSet *ds : pending)
+                        if (ds->isEditing())
+                            common::PostDataSetWithRetry(*ds);
+                    mayClose = std::none_of(pending.begin(), pending.end(),
+                                            [](db::SqlDataSet *ds) { return ds->isEditing(); });
                 } else {
-                    qryUsers_->cancel();
+                    for (db::SqlDataSet *ds : pending)
+                        if (ds->isEditing())
+                            ds->cancel();
                 }
             }
         });
@@ -565,8 +989,13 @@ void TfrmEditUsers::closeEvent(QCloseEvent *event)
             return;
         }
         m_closed = true;
-        core::RunHandler([this] { setSingleUserFlag(); });
+        core::RunHandler([this] {
+            setSingleUserFlag();
+            applyDesktopChanges();
+        });
         common::SaveFormSizeToRegistry(this, QStringLiteral("UserSecurity"));
+        qryWorkflows_->close();
+        qryExclusions_->close();
         qryUsers_->close();
     }
     TScreenForm::closeEvent(event);

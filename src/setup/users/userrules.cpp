@@ -14,6 +14,12 @@
 #include "platform/ui/actions.h"
 #include "setup/setupscreens.h"
 
+#include "core/systemsettings.h"
+#include "platform/ui/grideditors.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace setup {
@@ -120,7 +126,8 @@ void applyDesktopViewDefaults(db::DataSet &users)
     for (int n = 1; n <= 4; ++n) {
         const QString digit = QString::number(n);
         db::Field *interval = users.findField(QStringLiteral("REFRESHINTERVAL_") + digit);
-        if (interval && !interval->isNull() && interval->asInt() == 0)
+        // An interval never given reads as 0 in its editor: 5 too.
+        if (interval && interval->asInt() == 0)
             interval->setValue(5);
         db::Field *view = users.findField(QStringLiteral("DESKTOPVIEW_") + digit);
         if (!view || !view->asString().trimmed().isEmpty())
@@ -248,6 +255,47 @@ void DeleteUserWorkflows(const QString &UserName)
         db::execSql(*dm->IBDatabase, QStringLiteral("delete from WORKFLOWS where USERNAME=:USERNAME"),
                     {{QStringLiteral("USERNAME"), UserName}}, &t);
     });
+}
+
+int DesktopViewLookup(const QString &ViewType)
+{
+    static const QHash<QString, int> lookups = {
+        {QStringLiteral("Analysis"), 1141}, {QStringLiteral("Chart"), 1142}, {QStringLiteral("Pivot"), 1143}};
+    return lookups.value(ViewType.trimmed(), 0);
+}
+
+int ExclusionNameLookup(const QString &ExclusionType)
+{
+    static const QHash<QString, int> lookups = {{QStringLiteral("Activity"), 1181},
+                                                {QStringLiteral("Activity Description"), 1181},
+                                                {QStringLiteral("KPI"), 1182},
+                                                {QStringLiteral("Statistic"), 1185}};
+    return lookups.value(ExclusionType.trimmed(), 0);
+}
+
+int GetNextWorkflowSequence()
+{
+    core::TdmModule *dm = core::dmModule();
+    // Every user's committed rows (the read transaction reads committed).
+    const QVariant top = db::selectValue(*dm->IBDatabase, QStringLiteral("select max(WORKFLOWSEQUENCE) from WORKFLOWS"),
+                                         {}, dm->ReadTransaction);
+    return (top.isNull() ? 0 : top.toInt()) + 10;
+}
+
+WorkflowFilePrompt &workflowFilePrompt()
+{
+    static WorkflowFilePrompt prompt = [](QWidget *parent) {
+        return QFileDialog::getOpenFileName(parent, QString(), QString(), ui::dialogFilter(kWorkflowFileFilter));
+    };
+    return prompt;
+}
+
+bool WorkflowFileShowable(const QString &FileName)
+{
+    if (FileName.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(core::ExpandPath(FileName.trimmed()));
+    return info.isFile() && info.isReadable();
 }
 
 } // namespace setup

@@ -12,6 +12,9 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+
+class QWidget;
 
 namespace db {
 class DataSet;
@@ -65,5 +68,30 @@ inline const QString kAdministratorOnly =
 // Removes every WORKFLOWS row of the user in a transaction of its own,
 // committed.
 void DeleteUserWorkflows(const QString &UserName);
+
+
+// --- the Desktop Views, Workflow and Operations Centre Exclusions pages
+
+// The lookup of a quadrant's "View" for its view type ("Analysis",
+// "Chart", "Pivot"); 0 for a blank or unknown type (no view to pick).
+int DesktopViewLookup(const QString &ViewType);
+// The lookup of an exclusion's "Name" for its "Type Excluded"; 0 for none.
+int ExclusionNameLookup(const QString &ExclusionType);
+// The sequence of a new workflow row: the largest sequence of every user's
+// workflows plus 10.
+int GetNextWorkflowSequence();
+// A workflow file's path is kept in a column of 255 characters.
+inline constexpr int kMaxWorkflowPath = 255;
+inline const QString kWorkflowPathTooLong =
+    QStringLiteral("The path is too long, please move the file to another directory");
+inline const QString kWorkflowFileFilter =
+    QStringLiteral("Tarvane Workflow File (*.dat)|*.dat|All Files (*.*)|*.*");
+// Asks the user for a workflow drawing file: its path, empty when
+// cancelled. Tests may put their own in place.
+using WorkflowFilePrompt = std::function<QString(QWidget *parent)>;
+WorkflowFilePrompt &workflowFilePrompt();
+// Whether the workflow file can be shown in the preview: named, and a
+// readable file after the path's expansion.
+bool WorkflowFileShowable(const QString &FileName);
 
 } // namespace setup
