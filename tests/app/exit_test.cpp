@@ -1,8 +1,7 @@
-// The program's exit as a user takes it: logged in, a screen of the
+// The program's exit as a user takes it: started, a screen of the
 // program open, the main window closed and the exit question answered Yes.
 #include "core/coretest.h"
 
-#include "core/frmlogin.h"
 #include "core/frmmain.h"
 #include "core/frmshutdown.h"
 #include "core/startup.h"
@@ -21,21 +20,11 @@ class ExitTest : public coretest::CoreTest {};
 TEST_F(ExitTest, YesToTheExitQuestionEndsTheProgramWithTheCustomersScreenOpen)
 {
     core::setCipher(coretest::testCipher);
-    const QString company = testsupport::freshCompanyDatabase();
-    {
-        db::Database database;
-        database.setDatabaseName(company);
-        database.open();
-        db::runInOwnTransaction(database, [&](db::Transaction &t) {
-            db::execSql(database,
-                        QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, PWORD) values ('ADMIN', 1, :P)"),
-                        {{QStringLiteral("P"), core::storedPasswordOf(QStringLiteral("PW1"))}}, &t);
-        });
-        database.close();
-    }
+    // A lone user without a password: logged in without the dialog.
+    const QString company = singleUserCompany();
     writeOverride(company);
 
-    enum Step { LoggingIn, Opening, Closing } step = LoggingIn;
+    enum Step { Opening, Closing } step = Opening;
     QPointer<QWidget> customers;
     bool asked = false;
     QElapsedTimer sinceYes;
@@ -47,17 +36,6 @@ TEST_F(ExitTest, YesToTheExitQuestionEndsTheProgramWithTheCustomersScreenOpen)
             if (!sinceYes.isValid())
                 sinceYes.start();
             shutdown->btnOK->click();
-            return;
-        }
-        if (auto *login = qobject_cast<core::TfrmLogin *>(QApplication::activeModalWidget())) {
-            if (step != LoggingIn)
-                return;
-            login->edtUsername->lineEdit()->clear();
-            QTest::keyClicks(login->edtUsername, QStringLiteral("admin"));
-            login->edtPassword->clear();
-            QTest::keyClicks(login->edtPassword, QStringLiteral("pw1"));
-            QTest::mouseClick(login->btnLogin, Qt::LeftButton);
-            step = Opening;
             return;
         }
         core::TfrmMain *main = core::frmMain();
