@@ -3,6 +3,7 @@
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/recordscreen.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -54,8 +55,23 @@ bool AskToCreatePrimaryContact(db::DataSet &Entry, const PartyContact &Party)
         || common::RecordExistsByThreeKeys(QStringLiteral("CONTACTMASTER"), QStringLiteral("SYSUNIQUEID"),
                                            QStringLiteral("CONTACTNAME"), QStringLiteral("COMPANYLINKEDTO"),
                                            QStringLiteral("CONTACTTYPE"), contact, partyText(Entry, Party.keyField),
-                                           QLatin1String(Party.kind)))
+                                           QLatin1String(Party.kind), true))
         return false;
+    // The field takes what is typed unchecked: a contact of the party typed
+    // in another letter case is the contact, stored as it is named.
+    const QString stored =
+        db::selectValue(core::companyDatabase(),
+                        QStringLiteral("select first 1 CONTACTNAME from CONTACTMASTER where CONTACTTYPE=:KIND and "
+                                       "upper(COMPANYLINKEDTO)=upper(:PARTY) and upper(CONTACTNAME)=upper(:NAME)"),
+                        {{QStringLiteral("KIND"), QString::fromLatin1(Party.kind)},
+                         {QStringLiteral("PARTY"), partyText(Entry, Party.keyField)},
+                         {QStringLiteral("NAME"), contact}},
+                        core::companyReadTransaction())
+            .toString();
+    if (!stored.isEmpty()) {
+        Entry.fieldByName(QStringLiteral("PRIMARYCONTACT")).setValue(stored);
+        return false;
+    }
     if (core::ShowMessageDialog(QStringLiteral("This Contact doesn't exist - Do you wish to automatically create them"),
                                 core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
         != ui::mrYes)

@@ -37,7 +37,8 @@ struct PartyContact {
     const char *emailField;
 };
 // The primary contact is given and is not yet a contact of that kind of
-// this party. Then the user is asked "This Contact doesn't exist - Do you
+// this party (one named so in another letter case is that contact: the
+// field takes its stored name). Then the user is asked "This Contact doesn't exist - Do you
 // wish to automatically create them": Yes answers true (the contact is to
 // be written with the party); No gives the save up without a word.
 bool AskToCreatePrimaryContact(db::DataSet &Entry, const PartyContact &Party);

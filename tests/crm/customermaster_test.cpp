@@ -224,6 +224,22 @@ TEST_F(CustomerMasterTest, ATypedPrimaryContactThatIsNoContactOfTheCustomerReach
         EXPECT_EQ(count(QStringLiteral("select count(*) from CONTACTMASTER")), 0);
     }
     EXPECT_EQ(contact->text(), QStringLiteral("Pat Doyle"));
+
+    // Once the contact exists, typed in another letter case, it is stored
+    // as the contact is named, and nothing is asked.
+    exec(QStringLiteral("insert into CONTACTMASTER (CONTACTNAME, CONTACTTYPE, COMPANYLINKEDTO) values "
+                        "('Pat Doyle', 'Customer', 'Kestrel Joinery')"));
+    refreshReads();
+    contact->setFocus();
+    contact->selectAll();
+    QTest::keyClicks(contact, QStringLiteral("pat doyle"));
+    QTest::keyClick(contact, Qt::Key_Tab);
+    ui::clearShownMessages();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select PRIMARYCONTACT from CUSTOMERMASTER where CUSTOMER='Kestrel Joinery'"))
+                  .toString(),
+              QStringLiteral("Pat Doyle"));
 }
 
 // The customer's own rows go with it in its delete; its contacts and
