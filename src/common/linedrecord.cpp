@@ -3,6 +3,8 @@
 #include "core/maindm.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/sqltext.h"
 
 #include <optional>
 
@@ -205,7 +207,9 @@ void TLinedRecord::installHeader()
     // Whoever posts the header (a save, the question on close, leaving a
     // page) posts the pending lines with it, in the header's unit of work.
     m_header->writeDependants = [this](db::SqlDataSet &, bool deleting) {
-        if (!deleting)
+        if (deleting)
+            deleteLinesWithHeader();
+        else
             writeLines();
     };
 }
@@ -403,6 +407,19 @@ void TLinedRecord::writeLines()
             if (s->fieldDefs().at(c).name.compare(d.linkField, Qt::CaseInsensitive) == 0)
                 linkColumn = c;
         s->writePending(linkColumn, linkValue(d));
+    }
+}
+
+void TLinedRecord::deleteLinesWithHeader()
+{
+    db::SqlDataSet &h = header();
+    for (const LineSetDecl &d : std::as_const(m_decl.lineSets)) {
+        if (!d.deletedWithHeader || d.linkField.isEmpty())
+            continue;
+        db::execSql(*h.database(),
+                    QStringLiteral("delete from %1 where %2 = :LINK")
+                        .arg(db::SqlScanner::quoteIdentifier(d.table), db::SqlScanner::quoteIdentifier(d.linkField)),
+                    {{QStringLiteral("LINK"), linkValue(d)}}, h.updateTransaction());
     }
 }
 

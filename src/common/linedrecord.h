@@ -57,6 +57,10 @@ struct LineSetDecl {
     // A new line's first key field comes from this generator (blank: none).
     QString keyGenerator{QStringLiteral("SYSUNIQUEID")};
     QStringList readOnlyFields;
+    // The lines exist only for their header: a delete of the header deletes
+    // every stored line of it in the same unit of work, so that a later
+    // header holding the same value (a name used again) finds none.
+    bool deletedWithHeader = false;
 };
 
 struct LinedRecordDecl {
@@ -175,6 +179,8 @@ private:
     void openLines();
     // The header's post calls this (writeDependants).
     void writeLines();
+    // The header's delete calls this: the lines deleted with it.
+    void deleteLinesWithHeader();
     void linesStored();
     void linesDropped();
     void disarm();

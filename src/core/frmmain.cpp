@@ -1646,9 +1646,8 @@ bool TfrmMain::FormCloseQuery()
     QApplication::processEvents();
     if (!ConfirmShutdown())
         return false;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != this && FormClassName(w) == QLatin1String("TfrmInquiry"))
-            w->close();
+    if (!CloseOpenScreens())
+        return false;
     if (TdmModule *dm = dmModule()) {
         if (dm->ChangeCompanyWarn)
             dm->ChangeCompanyWarn->stop();
@@ -1657,6 +1656,32 @@ bool TfrmMain::FormCloseQuery()
     }
     // Our web requests open their connection per call: nothing stays open.
     QApplication::processEvents();
+    return true;
+}
+
+bool TfrmMain::CloseOpenScreens()
+{
+    // Each screen closes as its own close does, asking about its pending
+    // changes; one that stays open (its save failed, or the user kept it)
+    // keeps the program running. A screen left open would keep the program
+    // running after the main window too.
+    QList<QPointer<QWidget>> open;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w == this || type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+            continue;
+        if (w->isVisible() || FormClassName(w) == QLatin1String("TfrmInquiry"))
+            open << w;
+    }
+    for (const QPointer<QWidget> &w : std::as_const(open)) {
+        if (!w)
+            continue;
+        const bool shown = w->isVisible();
+        if (!w->close() && shown && w && w->isVisible()) {
+            bringForward(w);
+            return false;
+        }
+    }
     return true;
 }
 

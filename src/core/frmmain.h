@@ -233,6 +233,10 @@ public:
     void SavePreviewLayout();
     // The close query; true when the window may close.
     bool FormCloseQuery();
+    // After the exit was agreed: closes every other open window (each asks
+    // about its pending changes as its close does); false, with that window
+    // brought forward, when one stays open.
+    bool CloseOpenScreens();
     void FormClose();
     void FailedBatchesClick();
     void WebServiceCloseClick();

@@ -3,13 +3,18 @@
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/recordscreen.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/os/shell.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 #include <memory>
 
@@ -50,8 +55,23 @@ bool AskToCreatePrimaryContact(db::DataSet &Entry, const PartyContact &Party)
         || common::RecordExistsByThreeKeys(QStringLiteral("CONTACTMASTER"), QStringLiteral("SYSUNIQUEID"),
                                            QStringLiteral("CONTACTNAME"), QStringLiteral("COMPANYLINKEDTO"),
                                            QStringLiteral("CONTACTTYPE"), contact, partyText(Entry, Party.keyField),
-                                           QLatin1String(Party.kind)))
+                                           QLatin1String(Party.kind), true))
         return false;
+    // The field takes what is typed unchecked: a contact of the party typed
+    // in another letter case is the contact, stored as it is named.
+    const QString stored =
+        db::selectValue(core::companyDatabase(),
+                        QStringLiteral("select first 1 CONTACTNAME from CONTACTMASTER where CONTACTTYPE=:KIND and "
+                                       "upper(COMPANYLINKEDTO)=upper(:PARTY) and upper(CONTACTNAME)=upper(:NAME)"),
+                        {{QStringLiteral("KIND"), QString::fromLatin1(Party.kind)},
+                         {QStringLiteral("PARTY"), partyText(Entry, Party.keyField)},
+                         {QStringLiteral("NAME"), contact}},
+                        core::companyReadTransaction())
+            .toString();
+    if (!stored.isEmpty()) {
+        Entry.fieldByName(QStringLiteral("PRIMARYCONTACT")).setValue(stored);
+        return false;
+    }
     if (core::ShowMessageDialog(QStringLiteral("This Contact doesn't exist - Do you wish to automatically create them"),
                                 core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
         != ui::mrYes)
@@ -103,6 +123,65 @@ void FollowPartyEntry(common::TRecordScreen &Screen, std::function<void()> Shown
         common::RefreshDataSet(*list, false, false, false);
         screen->updateActions();
     };
+}
+
+QUrl PartyEmailLink(const QString &Text)
+{
+    const QString address = Text.trimmed();
+    // One address: a name, "@" and a domain, nothing that could make it a
+    // path or another kind of address.
+    static const QRegularExpression mail(QStringLiteral(R"(^[^\s@:/\\?#]+@[^\s@:/\\?#]+$)"));
+    if (!mail.match(address).hasMatch())
+        return QUrl();
+    return QUrl(QStringLiteral("mailto:") + address);
+}
+
+QUrl PartyWebLink(const QString &Text)
+{
+    QString address = Text.trimmed();
+    if (address.isEmpty())
+        return QUrl();
+    static const QRegularExpression scheme(QStringLiteral(R"(^[A-Za-z][A-Za-z0-9+.\-]*:)"));
+    if (!scheme.match(address).hasMatch())
+        address.prepend(QStringLiteral("http://"));
+    const QUrl url(address, QUrl::StrictMode);
+    const QString s = url.scheme().toLower();
+    if (!url.isValid() || (s != QLatin1String("http") && s != QLatin1String("https")) || url.host().isEmpty())
+        return QUrl();
+    return url;
+}
+
+QAction *AddOpenLinkButton(common::TRecordScreen &Screen, const QString &EditName, const QString &Field, LinkKind Kind)
+{
+    auto *edit = Screen.component<QLineEdit>(EditName);
+    if (!edit)
+        return nullptr;
+    QAction *open = edit->addAction(Screen.style()->standardIcon(QStyle::SP_DirLinkIcon), QLineEdit::TrailingPosition);
+    open->setObjectName(QStringLiteral("actOpen") + EditName.mid(3));
+    open->setToolTip(QStringLiteral("Open"));
+    db::SqlDataSet *entry = Screen.qryMasterEntry_;
+    QObject::connect(open, &QAction::triggered, &Screen, [entry, Field, Kind] {
+        // What is stored, not what the edit shows while it is typed in.
+        const QString value = common::EntryText(entry, Field);
+        const QUrl url = Kind == LinkKind::Email ? PartyEmailLink(value) : PartyWebLink(value);
+        if (url.isEmpty())
+            return;
+        core::RunHandler([&] {
+            const os::OpenResult result = os::openWithDesktop(url.toString());
+            if (result.status == os::OpenStatus::Refused)
+                core::ShowMessageDialog(result.message, core::MsgKind::Error, ui::BtnOK);
+        });
+    });
+    return open;
+}
+
+void StartNewRecordAtName(common::TRecordScreen &Screen, QWidget *Name)
+{
+    if (Screen.pnlDetailContent)
+        for (QTabWidget *tabs : Screen.pnlDetailContent->findChildren<QTabWidget *>())
+            tabs->setCurrentIndex(0);
+    if (Name)
+        Name->setFocus();
 }
 
 } // namespace crm

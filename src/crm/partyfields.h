@@ -1,11 +1,16 @@
 #pragma once
-// What the party screens (customers, suppliers, contacts) do alike: their
-// name fields, the contact made for a new primary contact, and how the list
-// and pages follow the entry.
+// What the party screens (customers, suppliers, employees, contacts) do
+// alike: their name fields, the contact made for a new primary contact, the
+// open buttons of their e-mail and web fields, where a new record starts,
+// and how the list and pages follow the entry.
 
+#include <QString>
+#include <QUrl>
 #include <functional>
 
+class QAction;
 class QLineEdit;
+class QWidget;
 
 namespace db {
 class DataSet;
@@ -32,7 +37,8 @@ struct PartyContact {
     const char *emailField;
 };
 // The primary contact is given and is not yet a contact of that kind of
-// this party. Then the user is asked "This Contact doesn't exist - Do you
+// this party (one named so in another letter case is that contact: the
+// field takes its stored name). Then the user is asked "This Contact doesn't exist - Do you
 // wish to automatically create them": Yes answers true (the contact is to
 // be written with the party); No gives the save up without a word.
 bool AskToCreatePrimaryContact(db::DataSet &Entry, const PartyContact &Party);
@@ -48,5 +54,25 @@ void CreatePrimaryContact(db::SqlDataSet &Entry, const PartyContact &Party);
 // runs whenever the entry shows another state.
 void FollowPartyEntry(common::TRecordScreen &Screen, std::function<void()> Shown,
                       std::function<void()> Cancelled = {});
+
+// The address a field of the record opens: "mailto:" and the e-mail
+// address; the web address as http or https (one without a scheme is
+// taken as http). Empty (nothing to open) for anything else, such as a
+// file, a folder or a program.
+QUrl PartyEmailLink(const QString &Text);
+QUrl PartyWebLink(const QString &Text);
+
+enum class LinkKind { Email, Web };
+// Gives the screen's edit EditName an "Open" button at its right-hand end
+// (the action "actOpen" + the name after "edt": "actOpenEmail"): it hands
+// the desktop the address made from the entry's Field as it is stored,
+// and nothing when that is no address of the kind.
+QAction *AddOpenLinkButton(common::TRecordScreen &Screen, const QString &EditName, const QString &Field,
+                           LinkKind Kind);
+
+// A new record starts at the beginning of the Detail page: every tab
+// control of the page on its first tab ("General") and the name focused,
+// whichever tab Add was pressed on. (The screen makes the name editable.)
+void StartNewRecordAtName(common::TRecordScreen &Screen, QWidget *Name);
 
 } // namespace crm

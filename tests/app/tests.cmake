@@ -4,6 +4,7 @@ tv_test_executable(program_tests
   app/documentservices_test.cpp
   app/subsystems_test.cpp
   app/usersettings_test.cpp
+  app/exit_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )

@@ -115,6 +115,53 @@ TEST_F(ContactMasterTest, OpenedFromASupplierListsAndAddsOnlyItsContacts)
               "Supplier/Coastal Supply");
 }
 
+// A second contact of a name at the same company is refused with a word
+// before the table would refuse it; the same name elsewhere is a contact
+// of its own.
+TEST_F(ContactMasterTest, ADuplicateContactIsRefusedBeforeItIsWritten)
+{
+    crm::TfrmContactMaster *f = openScreen("Supplier", "Coastal Supply");
+    ASSERT_NE(f, nullptr);
+    db::SqlDataSet *e = f->qryMasterEntry_;
+    const struct {
+        const char *typed;
+        const char *message; // null: saved
+    } cases[] = {{"Lee Chan", "Sorry - This Contact already exists for this Company"},
+                 {"LEE CHAN", "Sorry - This Contact already exists for this Company"},
+                 {"Ben Ito", nullptr}}; // Inland Metals' Ben Ito is another man
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        press(f, Qt::Key_F5);
+        ASSERT_EQ(e->state(), db::DataSetState::Insert);
+        typeInto(f, "edtContactName", c.typed);
+        ui::clearShownMessages();
+        press(f, Qt::Key_F6);
+        if (c.message) {
+            EXPECT_EQ(messageTexts(), QStringList{c.message});
+            EXPECT_EQ(e->state(), db::DataSetState::Insert);
+            EXPECT_EQ(e->fieldByName("CONTACTNAME").asString(), c.typed);
+            e->cancel();
+        } else {
+            EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join('|').toStdString();
+            EXPECT_EQ(e->state(), db::DataSetState::Browse);
+        }
+        EXPECT_EQ(committed("select count(*) from CONTACTMASTER where upper(CONTACTNAME)=upper(:N) and "
+                            "COMPANYLINKEDTO='Coastal Supply'",
+                            {{"N", c.typed}})
+                      .toInt(),
+                  1);
+    }
+    // A saved contact saves again: it is no duplicate of itself.
+    ASSERT_TRUE(f->qryMaster_->locate("CONTACTNAME", "Lee Chan"));
+    f->showEntryPage();
+    typeInto(f, "edtPhone", "09 555 0123");
+    ui::clearShownMessages();
+    press(f, Qt::Key_F6);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(committed("select CONTACTPHONE from CONTACTMASTER where CONTACTNAME='Lee Chan'").toString(),
+              "09 555 0123");
+}
+
 TEST_F(ContactMasterTest, KindRulesAndRefusedSavesOnAllContacts)
 {
     crm::TfrmContactMaster *f = openScreen("", "");

@@ -85,6 +85,75 @@ TEST_F(CreditSettingsTest, ShowsTheCurrentBalancesAndEditsTheMastersRow)
     EXPECT_EQ(committed(QStringLiteral("select CREDITLIMIT from CUSTOMERMASTER")).toString(), QStringLiteral("8000.00"));
 }
 
+// The dialog only changes the master's entry row: opened on a new
+// customer it saves nothing, and a Cancel then gives up the customer with
+// the limit typed; opened on a customer being edited, the edit waits too.
+TEST_F(CreditSettingsTest, OpeningTheDialogSavesNothingAndItsChangesStayPendingWithTheMaster)
+{
+    TfrmCustomerMaster *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClick(f, Qt::Key_F5);
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    QTest::keyClicks(f->component<QLineEdit>("edtCustomer"), QStringLiteral("Kestrel Joinery"));
+    const auto setLimit = [this](const QString &limit) {
+        whenModal([limit](QWidget *modal) {
+            auto *d = qobject_cast<crm::TfrmCreditSettings *>(modal);
+            ASSERT_NE(d, nullptr);
+            auto *applies = d->findChild<QCheckBox *>(QStringLiteral("chbxCreditLimitApplies"));
+            if (!applies->isChecked())
+                applies->click();
+            auto *edit = d->findChild<QLineEdit *>(QStringLiteral("edtCreditLimit"));
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, limit);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            d->btnOK->click();
+        });
+    };
+    const QString kestrel = QStringLiteral("select count(*) from CUSTOMERMASTER where CUSTOMER='Kestrel Joinery'");
+    setLimit(QStringLiteral("5000"));
+    f->component<QPushButton>("btnCreditSettings")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count(kestrel), 0);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(field(f, "CUSTOMER").asString(), QStringLiteral("Kestrel Joinery"));
+    EXPECT_EQ(crm::MoneyValue(field(f, "CREDITLIMIT").value()), db::Decimal(5000));
+    EXPECT_TRUE(field(f, "CREDITLIMITAPPLIES").asBool());
+
+    answerQuestions(ui::mrYes);
+    activate(f);
+    const auto press = [f](Qt::Key key) {
+        QWidget *at = QApplication::focusWidget();
+        QTest::keyClick(at && f->isAncestorOf(at) ? at : f, key);
+    };
+    press(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(count(kestrel), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CUSTOMERMASTER")), 1);
+
+    // An existing customer being edited: the phone typed is not saved by
+    // opening the dialog; the master's save stores both.
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("CUSTOMER"), QStringLiteral("Harbour Marine")));
+    f->showEntryPage();
+    auto *phone = f->component<QLineEdit>("edtPhone");
+    phone->setFocus();
+    QTest::keyClicks(phone, QStringLiteral("555 0101"));
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    setLimit(QStringLiteral("9500"));
+    f->component<QPushButton>("btnCreditSettings")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+    EXPECT_TRUE(committed(QStringLiteral("select CUSTOMERPHONE from CUSTOMERMASTER")).isNull());
+    EXPECT_EQ(committed(QStringLiteral("select CREDITLIMIT from CUSTOMERMASTER")).toString(), QStringLiteral("8000.00"));
+    activate(f);
+    press(Qt::Key_F6);
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select CUSTOMERPHONE || '/' || CREDITLIMIT from CUSTOMERMASTER")).toString(),
+              QStringLiteral("555 0101/9500.00"));
+}
+
 TEST_F(CreditSettingsTest, ACustomerWithoutDocumentsHasTheWholeLimitAvailable)
 {
     const crm::CreditFigures none = crm::CustomerCreditFigures(QStringLiteral("Dock Supplies"));

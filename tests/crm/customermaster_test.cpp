@@ -190,6 +190,112 @@ TEST_F(CustomerMasterTest, AMissingPrimaryContactIsMadeWithTheCustomerOnlyOnYes)
     EXPECT_FALSE(f->qryMasterEntry_->isEditing());
 }
 
+// Typed as a user types it: the field takes a contact the customer does
+// not have yet without a word, and the save asks the question.
+TEST_F(CustomerMasterTest, ATypedPrimaryContactThatIsNoContactOfTheCustomerReachesTheSavesQuestion)
+{
+    TfrmCustomerMaster *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClick(f, Qt::Key_F5);
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    QTest::keyClicks(f->component<QLineEdit>("edtCustomer"), QStringLiteral("Kestrel Joinery"));
+    auto *contact = f->component<QLineEdit>("edtPrimaryContact");
+    contact->setFocus();
+    QTest::keyClicks(contact, QStringLiteral("Pat Doyle"));
+    QTest::keyClick(contact, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), contact);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(contact->text(), QStringLiteral("Pat Doyle"));
+    EXPECT_EQ(field(f, "PRIMARYCONTACT").asString(), QStringLiteral("Pat Doyle"));
+
+    // No: nothing at all is stored, and the customer stays as typed.
+    const QString question = QStringLiteral("This Contact doesn't exist - Do you wish to automatically create them");
+    answerQuestions(ui::mrNo);
+    for (int save = 0; save < 2; ++save) {
+        ui::clearShownMessages();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ui::shownMessages().size(), 1) << messageTexts().join('|').toStdString();
+        EXPECT_EQ(ui::shownMessages().first().text, question);
+        EXPECT_EQ(ui::shownMessages().first().buttons, ui::BtnYes | ui::BtnNo);
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+        EXPECT_EQ(customers(QStringLiteral("Kestrel Joinery")), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from CONTACTMASTER")), 0);
+    }
+    EXPECT_EQ(contact->text(), QStringLiteral("Pat Doyle"));
+
+    // Once the contact exists, typed in another letter case, it is stored
+    // as the contact is named, and nothing is asked.
+    exec(QStringLiteral("insert into CONTACTMASTER (CONTACTNAME, CONTACTTYPE, COMPANYLINKEDTO) values "
+                        "('Pat Doyle', 'Customer', 'Kestrel Joinery')"));
+    refreshReads();
+    contact->setFocus();
+    contact->selectAll();
+    QTest::keyClicks(contact, QStringLiteral("pat doyle"));
+    QTest::keyClick(contact, Qt::Key_Tab);
+    ui::clearShownMessages();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select PRIMARYCONTACT from CUSTOMERMASTER where CUSTOMER='Kestrel Joinery'"))
+                  .toString(),
+              QStringLiteral("Pat Doyle"));
+}
+
+// The customer's own rows go with it in its delete; its contacts and
+// other customers' rows stay, and the name used again starts with none.
+TEST_F(CustomerMasterTest, DeletingACustomerDeletesItsAddressesAndPropertiesInOneCommit)
+{
+    addCustomer(QStringLiteral("Harbour Marine"));
+    addCustomer(QStringLiteral("Quay Traders"));
+    for (const char *customer : {"Harbour Marine", "Quay Traders"}) {
+        const QVariantMap c{{QStringLiteral("C"), QString::fromLatin1(customer)}};
+        exec(QStringLiteral("insert into CUSTOMERDADDRESSES (SYSUNIQUEID, CUSTOMER, DELIVERYNAME, DELIVERYADDRESS1) "
+                            "values (gen_id(SYSUNIQUEID, 1), :C, 'Yard', '4 Dock Road')"),
+             c);
+        exec(QStringLiteral("insert into CUSTOMERPROPERTIES (SYSUNIQUEID, CUSTOMER, PROPERTYNAME, PROPERTYVALUE) "
+                            "values (gen_id(SYSUNIQUEID, 1), :C, 'Gate Code', '4417')"),
+             c);
+        exec(QStringLiteral("insert into CONTACTMASTER (CONTACTNAME, CONTACTTYPE, COMPANYLINKEDTO) values "
+                            "('Jo Reyes', 'Customer', :C)"),
+             c);
+    }
+    refreshReads();
+    const auto rowsOf = [this](const char *table, const char *customer) {
+        return count(QStringLiteral("select count(*) from %1 where CUSTOMER=:C").arg(QLatin1String(table)),
+                     {{QStringLiteral("C"), QString::fromLatin1(customer)}});
+    };
+    TfrmCustomerMaster *f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("CUSTOMER"), QStringLiteral("Harbour Marine")));
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    int commits = 0;
+    QObject::connect(core::dmModule()->WriteTransaction, &db::Transaction::committed, f, [&] { ++commits; });
+    answerQuestions(ui::mrYes);
+    f->DBView->setFocus();
+    QTest::keyClick(f->DBView, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(customers(QStringLiteral("Harbour Marine")), 0) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(rowsOf("CUSTOMERDADDRESSES", "Harbour Marine"), 0);
+    EXPECT_EQ(rowsOf("CUSTOMERPROPERTIES", "Harbour Marine"), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CONTACTMASTER where COMPANYLINKEDTO='Harbour Marine'")), 1);
+    EXPECT_EQ(rowsOf("CUSTOMERDADDRESSES", "Quay Traders"), 1);
+    EXPECT_EQ(rowsOf("CUSTOMERPROPERTIES", "Quay Traders"), 1);
+
+    // A new customer of the same name has neither.
+    ui::clearShownMessages();
+    QTest::keyClick(f, Qt::Key_F5);
+    auto *name = f->component<QLineEdit>("edtCustomer");
+    QTest::keyClicks(name, QStringLiteral("Harbour Marine"));
+    QTest::keyClick(name, Qt::Key_F6);
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(customers(QStringLiteral("Harbour Marine")), 1);
+    EXPECT_EQ(rowsOf("CUSTOMERDADDRESSES", "Harbour Marine"), 0);
+    EXPECT_EQ(rowsOf("CUSTOMERPROPERTIES", "Harbour Marine"), 0);
+    EXPECT_EQ(f->qryProps_->recordCount(), 0);
+}
+
 TEST_F(CustomerMasterTest, AContactAgreedToIsNotLeftBehindByACustomerThatFailsToSave)
 {
     TfrmCustomerMaster *f = openFromMenu();

@@ -5,6 +5,7 @@
 
 #include "common/documentfolders.h"
 #include "crm/customers/customerrecord.h"
+#include "crm/partyfields.h"
 #include "platform/os/shell.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ TEST_F(CustomerRecordTest, TheEmailAndWebFieldsOpenOnlyTheirKindOfAddress)
         {"/usr/bin/xterm", ""},
         {"a@b/../../x", ""}};
     for (const auto &[text, url] : mail)
-        EXPECT_EQ(crm::CustomerEmailLink(QLatin1String(text)).toString(), QLatin1String(url)) << text;
+        EXPECT_EQ(crm::PartyEmailLink(QLatin1String(text)).toString(), QLatin1String(url)) << text;
     const std::pair<const char *, const char *> web[] = {
         {"www.harbour.example", "http://www.harbour.example"},
         {"https://harbour.example/shop", "https://harbour.example/shop"},
@@ -39,7 +40,7 @@ TEST_F(CustomerRecordTest, TheEmailAndWebFieldsOpenOnlyTheirKindOfAddress)
         {"javascript:alert(1)", ""},
         {"mailto:jo@quay.example", ""}};
     for (const auto &[text, url] : web)
-        EXPECT_EQ(crm::CustomerWebLink(QLatin1String(text)).toString(), QLatin1String(url)) << text;
+        EXPECT_EQ(crm::PartyWebLink(QLatin1String(text)).toString(), QLatin1String(url)) << text;
 }
 
 TEST_F(CustomerRecordTest, TheOpenButtonsHandTheDesktopOnlyTheRecordsAddress)

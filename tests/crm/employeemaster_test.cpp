@@ -202,6 +202,86 @@ TEST_F(EmployeeMasterTest, LabourCodesBuildTheirUnitCost)
               50.1);
 }
 
+// A labour-code row without its code is refused with a word, on F6 and
+// when the page is left; the row stays as typed until it has a code.
+TEST_F(EmployeeMasterTest, ALabourCodeRowWithoutItsCodeIsRefusedWithAWord)
+{
+    exec("insert into LABOURMASTER (SYSUNIQUEID, LABOURCODE) values (gen_id(SYSUNIQUEID, 1), 'INSTALL')");
+    addEmployee("Ana Ruiz");
+    crm::TfrmEmployeeMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsLabourCodes);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsLabourCodes);
+    f->DBLabourCodesView->setFocus();
+    press(f, Qt::Key_F5);
+    db::SqlDataSet *row = f->qryLabourCodes_;
+    ASSERT_EQ(row->state(), db::DataSetState::Insert);
+    typeIntoCell(f->DBLabourCodesView, row->recNo(), columnOf(f->DBLabourCodesView, "UNITFIXEDOHCOST"), "4.5");
+    const QStringList refused{"Please select a Labour Code"};
+    ui::clearShownMessages();
+    press(f, Qt::Key_F6);
+    EXPECT_EQ(messageTexts(), refused);
+    EXPECT_EQ(row->state(), db::DataSetState::Insert);
+    ui::clearShownMessages();
+    f->pcMaster->setCurrentWidget(f->tsList);
+    EXPECT_EQ(messageTexts(), refused);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsLabourCodes);
+    EXPECT_EQ(committed("select count(*) from EMPLOYEELABOURCODES").toInt(), 0);
+    EXPECT_EQ(row->fieldByName("UNITFIXEDOHCOST").asDouble(), 4.5);
+
+    row->fieldByName("LABOURCODE").setValue("INSTALL");
+    ui::clearShownMessages();
+    press(f, Qt::Key_F6);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(committed("select LABOURCODE || '/' || UNITFIXEDOHCOST from EMPLOYEELABOURCODES").toString(),
+              "INSTALL/4.5000");
+}
+
+// The employee's capabilities and absentee days go with it; another
+// employee's stay, and the name used again starts with empty lists.
+TEST_F(EmployeeMasterTest, DeletingAnEmployeeDeletesItsCapabilitiesAndAbsenteeDays)
+{
+    addEmployee("Ana Ruiz");
+    addEmployee("Ben Ode");
+    for (const char *name : {"Ana Ruiz", "Ben Ode"}) {
+        exec("insert into EMPLOYEECAPABILITIES (SYSUNIQUEID, EMPLOYEENAME, CAPABILITYNAME) values "
+             "(gen_id(SYSUNIQUEID, 1), :N, 'First Aid')",
+             {{"N", name}});
+        exec("insert into EMPLOYEEABSENTEES (SYSUNIQUEID, EMPLOYEENAME, ABSENTEEDAYS) values "
+             "(gen_id(SYSUNIQUEID, 1), :N, 2)",
+             {{"N", name}});
+    }
+    refreshReads();
+    const auto rowsOf = [this](const char *name) {
+        return committed("select (select count(*) from EMPLOYEECAPABILITIES where EMPLOYEENAME=:N) || '/' || "
+                         "(select count(*) from EMPLOYEEABSENTEES where EMPLOYEENAME=:N) from RDB$DATABASE",
+                         {{"N", name}})
+            .toString();
+    };
+    crm::TfrmEmployeeMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate("RESOURCENAME", "Ana Ruiz"));
+    int commits = 0;
+    QObject::connect(core::dmModule()->WriteTransaction, &db::Transaction::committed, f, [&] { ++commits; });
+    answerQuestions(ui::mrYes);
+    f->DBView->setFocus();
+    press(f, Qt::Key_F8);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(committed("select count(*) from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'").toInt(), 0)
+        << messageTexts().join('|').toStdString();
+    EXPECT_EQ(rowsOf("Ana Ruiz"), "0/0");
+    EXPECT_EQ(rowsOf("Ben Ode"), "1/1");
+
+    ui::clearShownMessages();
+    startEmployee(f, "Ana Ruiz");
+    save(f);
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(f->qryCapabilities_->recordCount(), 0);
+    EXPECT_EQ(f->qryAbsentees_->recordCount(), 0);
+    EXPECT_EQ(rowsOf("Ana Ruiz"), "0/0");
+}
+
 TEST_F(EmployeeMasterTest, TheActionsWorkOnTheListOfThePageShown)
 {
     addEmployee("Ana Ruiz");

@@ -153,6 +153,31 @@ TEST_F(SupplierMasterTest, AMissingPrimaryContactIsMadeOnYesAndNoSavesNothing)
     EXPECT_EQ(committed("select count(*) from CONTACTMASTER").toInt(), 1);
 }
 
+// Typed and tabbed out of, a contact the supplier does not have is taken
+// as typed; the save asks about it.
+TEST_F(SupplierMasterTest, ATypedPrimaryContactIsKeptUntilTheSaveAsks)
+{
+    // The same name at another supplier is not this supplier's contact.
+    exec("insert into CONTACTMASTER (CONTACTNAME, CONTACTTYPE, COMPANYLINKEDTO) values "
+         "('Pat Doyle', 'Supplier', 'Inland Metals')");
+    refreshReads();
+    crm::TfrmSupplierMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    press(f, Qt::Key_F5);
+    typeInto(f, "edtSupplier", "Coastal Supply");
+    typeInto(f, "edtPrimaryContact", "Pat Doyle");
+    press(f, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName("PRIMARYCONTACT").asString(), "Pat Doyle");
+    answerQuestions(ui::mrNo);
+    press(f, Qt::Key_F6);
+    EXPECT_EQ(messageTexts(), QStringList{"This Contact doesn't exist - Do you wish to automatically create them"});
+    EXPECT_EQ(suppliers(), 0);
+    EXPECT_EQ(committed("select count(*) from CONTACTMASTER").toInt(), 1);
+    EXPECT_EQ(child<QLineEdit>(f, "edtPrimaryContact")->text(), "Pat Doyle");
+}
+
 TEST_F(SupplierMasterTest, OpeningOnASupplierShowsItsDetail)
 {
     exec("insert into SUPPLIERMASTER (SYSUNIQUEID, SUPPLIER, SUPPLIERTYPE) values (gen_id(SYSUNIQUEID, 1), "

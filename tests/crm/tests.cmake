@@ -5,6 +5,7 @@ tv_test_executable(crm_tests
   crm/employeemaster_test.cpp
   crm/contactmaster_test.cpp
   crm/suppliermaster_test.cpp
+  crm/partyscreens_test.cpp
   core/standins.cpp
   crm/levelproviders.cpp
 )

@@ -3,10 +3,12 @@
 #include "common/datasetops.h"
 #include "common/outlookcontacts.h"
 #include "common/screenprep.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "crm/partyfields.h"
 #include "platform/db/dataset.h"
+#include "platform/db/query.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
@@ -32,6 +34,23 @@ QPointer<TfrmContactMaster> frmContactMaster;
 const QString kKindCustomer = QStringLiteral("Customer");
 const QString kKindSupplier = QStringLiteral("Supplier");
 
+// Another stored contact of this name (in any letter case) at the same
+// company of the same kind: a second one could not be told from it.
+bool contactNameTaken(db::DataSet &Entry)
+{
+    const auto text = [&Entry](const char *field) { return Entry.fieldByName(QLatin1String(field)).asString(); };
+    return db::selectValue(core::companyDatabase(),
+                           QStringLiteral("select first 1 1 from CONTACTMASTER where upper(CONTACTNAME)=upper(:NAME) "
+                                          "and CONTACTTYPE=:KIND and upper(COMPANYLINKEDTO)=upper(:COMPANY) and "
+                                          "SYSUNIQUEID is distinct from :ID"),
+                           {{QStringLiteral("NAME"), text("CONTACTNAME").trimmed()},
+                            {QStringLiteral("KIND"), text("CONTACTTYPE").trimmed()},
+                            {QStringLiteral("COMPANY"), text("COMPANYLINKEDTO").trimmed()},
+                            {QStringLiteral("ID"), Entry.fieldByName(QStringLiteral("SYSUNIQUEID")).value()}},
+                           core::companyReadTransaction())
+        .isValid();
+}
+
 } // namespace
 
 common::RecordScreenSpec TfrmContactMaster::contactSpec(const QString &kind, const QString &company,
@@ -50,7 +69,9 @@ common::RecordScreenSpec TfrmContactMaster::contactSpec(const QString &kind, con
                     + where + QStringLiteral(" order by CONTACTTYPE, CONTACTNAME"),
                 .description = "GoFirst"};
     d.entry = {.selectSql = "select * from CONTACTMASTER where SYSUNIQUEID=:SYSUNIQUEID", .updateTable = "CONTACTMASTER"};
-    d.listColumns = {{"CONTACTTYPE", "Contact Type", 90, 0, true, SummaryKind::Count},
+    // The footer counts the contacts only while "Filtering && Sorting" is
+    // ticked (the list's own rule).
+    d.listColumns = {{"CONTACTTYPE", "Contact Type", 90},
                      {"CONTACTNAME", "Contact Name", 150},
                      {"COMPANYLINKEDTO", "Company", 150},
                      {"CONTACTTITLE", "Title", 60},
@@ -102,7 +123,7 @@ common::RecordScreenSpec TfrmContactMaster::contactSpec(const QString &kind, con
             e.fieldByName(QStringLiteral("COMPANYLINKEDTO")).setValue(m_company);
         if (auto *name = self->component<QLineEdit>(QStringLiteral("edtContactName"))) {
             name->setReadOnly(false);
-            name->setFocus();
+            StartNewRecordAtName(*self, name);
         }
     };
     return s;
@@ -119,6 +140,7 @@ TfrmContactMaster::TfrmContactMaster(const QString &Kind, const QString &Company
     if (!m_company.isEmpty())
         qryMaster_->setParam(QStringLiteral("COMPANYLINKEDTO"), m_company);
     StripQuotesAsTyped(component<QLineEdit>(QStringLiteral("edtContactName")));
+    AddOpenLinkButton(*this, QStringLiteral("edtEmail"), QStringLiteral("CONTACTEMAIL"), LinkKind::Email);
 
     btnOutlook = new QToolButton(pnlToolBar);
     btnOutlook->setObjectName(QStringLiteral("btnOutlook"));
@@ -215,6 +237,8 @@ bool TfrmContactMaster::validateEntry(db::DataSet &entry)
             return refuse(QStringLiteral("Please link this contact to a Supplier"));
         return refuse(QStringLiteral("Please link this contact to a Company"));
     }
+    if (contactNameTaken(entry))
+        return refuse(QStringLiteral("Sorry - This Contact already exists for this Company"));
     return true;
 }
 

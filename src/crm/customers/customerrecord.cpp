@@ -6,7 +6,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
-#include <QRegularExpression>
 
 namespace crm {
 
@@ -77,6 +76,14 @@ QString CustomerRecordRefusal(db::DataSet &Entry, bool Inserting)
     return QString();
 }
 
+void DeleteCustomerOwnRows(db::SqlDataSet &Entry)
+{
+    const QString customer = text(Entry, "CUSTOMER");
+    for (const char *table : {"CUSTOMERDADDRESSES", "CUSTOMERPROPERTIES"})
+        db::execSql(*Entry.database(), QStringLiteral("delete from %1 where CUSTOMER=:CUSTOMER").arg(QLatin1String(table)),
+                    {{QStringLiteral("CUSTOMER"), customer}}, Entry.updateTransaction());
+}
+
 db::Money CreditFigures::availableCredit(const db::Money &CreditLimit) const
 {
     return CreditLimit - ((outstandingInvoices + openOrders) - unappliedPayments);
@@ -105,32 +112,6 @@ CreditFigures CustomerCreditFigures(const QString &Customer)
                                    "'Fully Applied' and CUSTOMER=:CUSTOMER"),
                     Customer);
     return f;
-}
-
-QUrl CustomerEmailLink(const QString &Text)
-{
-    const QString address = Text.trimmed();
-    // One address: a name, "@" and a domain, nothing that could make it a
-    // path or another kind of address.
-    static const QRegularExpression mail(QStringLiteral(R"(^[^\s@:/\\?#]+@[^\s@:/\\?#]+$)"));
-    if (!mail.match(address).hasMatch())
-        return QUrl();
-    return QUrl(QStringLiteral("mailto:") + address);
-}
-
-QUrl CustomerWebLink(const QString &Text)
-{
-    QString address = Text.trimmed();
-    if (address.isEmpty())
-        return QUrl();
-    static const QRegularExpression scheme(QStringLiteral(R"(^[A-Za-z][A-Za-z0-9+.\-]*:)"));
-    if (!scheme.match(address).hasMatch())
-        address.prepend(QStringLiteral("http://"));
-    const QUrl url(address, QUrl::StrictMode);
-    const QString s = url.scheme().toLower();
-    if (!url.isValid() || (s != QLatin1String("http") && s != QLatin1String("https")) || url.host().isEmpty())
-        return QUrl();
-    return url;
 }
 
 } // namespace crm

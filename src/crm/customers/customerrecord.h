@@ -1,12 +1,11 @@
 #pragma once
 // The rules of a customer record that the customer screens share: the
-// checks before a customer is saved, the customer's credit figures and the
-// addresses its e-mail and web fields may open.
+// checks before a customer is saved, what goes with a deleted customer and
+// the customer's credit figures.
 
 #include "platform/db/decimal.h"
 
 #include <QString>
-#include <QUrl>
 
 namespace db {
 class DataSet;
@@ -19,6 +18,12 @@ namespace crm {
 // the type, the alternate billing customer, and (Inserting) a name that is
 // taken in any letter case. Blank when the customer may be saved.
 QString CustomerRecordRefusal(db::DataSet &Entry, bool Inserting);
+
+// Deletes, in the entry's update transaction (the unit of work of the
+// customer's own delete), the rows that exist only for the entry's
+// customer: its additional delivery addresses and its properties. Its
+// contacts are records of their own and stay.
+void DeleteCustomerOwnRows(db::SqlDataSet &Entry);
 
 // A money value of a field or a statement; null is 0.
 db::Money MoneyValue(const QVariant &Value);
@@ -35,12 +40,5 @@ struct CreditFigures {
 // customer), and its payments and deposits, each of those converted at its
 // own rate (a rate of 0 or none counts as 1).
 CreditFigures CustomerCreditFigures(const QString &Customer);
-
-// The address a field of the record opens: "mailto:" and the e-mail
-// address; the web address as http or https (one without a scheme is
-// taken as http). Empty (nothing to open) for anything else, such as a
-// file, a folder or a program.
-QUrl CustomerEmailLink(const QString &Text);
-QUrl CustomerWebLink(const QString &Text);
 
 } // namespace crm

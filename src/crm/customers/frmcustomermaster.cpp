@@ -15,7 +15,7 @@
 #include "crm/partyfields.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
-#include "platform/os/shell.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/enablingrules.h"
 #include "platform/ui/grideditors.h"
@@ -24,8 +24,6 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QStyle>
-#include <QUrl>
 
 namespace crm {
 
@@ -47,7 +45,9 @@ const QStringList kPhysicalAddress = {
     QStringLiteral("edtDeliveryCountry"),  QStringLiteral("lblDeliveryAddress"),  QStringLiteral("lblDeliveryPostCode"),
     QStringLiteral("lblDeliveryState"),    QStringLiteral("lblDeliveryCity"),     QStringLiteral("lblDeliveryCountry")};
 
-const QString kContactParam = QStringLiteral("DS1;qryMasterEntry_;CUSTOMER;");
+// The contact typed is not checked as it is left: a contact the customer
+// does not have yet is offered to be made when the customer is saved.
+const QString kContactParam = QStringLiteral("DS1;qryMasterEntry_;CUSTOMER;NOVAL");
 
 // --- the Detail page
 
@@ -240,10 +240,8 @@ common::RecordScreenSpec TfrmCustomerMaster::customerSpec()
         // A blank status would hide the customer from the list.
         set("CUSTOMERSTATUS", QStringLiteral("Active"));
         set("CUSTOMERSTYLE", crmSettings().CustomerOnlyProspect ? QStringLiteral("Prospect") : QStringLiteral("Customer"));
-        if (auto *tabs = w<QTabWidget>("pcSettings"))
-            tabs->setCurrentIndex(0);
         w("edtCustomer")->setEnabled(true);
-        w("edtCustomer")->setFocus();
+        StartNewRecordAtName(*this, w("edtCustomer"));
     };
     return s;
 }
@@ -276,19 +274,8 @@ void TfrmCustomerMaster::buildExtras()
         common::OfferCommonTexts(w<ui::TDBMemo>(memo));
 
     // The e-mail and web fields open their address, and nothing else.
-    const std::pair<const char *, bool> links[] = {{"edtEmail", true}, {"edtWeb", false}};
-    for (const auto &[name, mail] : links) {
-        auto *edit = w<QLineEdit>(name);
-        QAction *open = edit->addAction(style()->standardIcon(QStyle::SP_DirLinkIcon), QLineEdit::TrailingPosition);
-        open->setObjectName(mail ? QStringLiteral("actOpenEmail") : QStringLiteral("actOpenWeb"));
-        open->setToolTip(QStringLiteral("Open"));
-        const QString field = mail ? QStringLiteral("CUSTOMEREMAIL") : QStringLiteral("CUSTOMERWEB");
-        const bool isMail = mail;
-        connect(open, &QAction::triggered, this, [this, field, isMail] {
-            const QString value = common::EntryText(qryMasterEntry_, field);
-            openLink(isMail ? CustomerEmailLink(value) : CustomerWebLink(value));
-        });
-    }
+    AddOpenLinkButton(*this, QStringLiteral("edtEmail"), QStringLiteral("CUSTOMEREMAIL"), LinkKind::Email);
+    AddOpenLinkButton(*this, QStringLiteral("edtWeb"), QStringLiteral("CUSTOMERWEB"), LinkKind::Web);
 
     // The service level: picked from the levels of the agreement.
     m_levelEditor = std::make_unique<ui::ButtonEditorItem>();
@@ -327,9 +314,12 @@ void TfrmCustomerMaster::bindEvents()
     entry->beforePost = [this](db::DataSet &ds) { entryBeforePost(ds); };
     entry->afterPost = [this](db::DataSet &ds) { entryAfterPost(ds); };
     // The contact the user agreed to have made is written with the
-    // customer, in the same unit of work.
+    // customer, and the customer's own rows go with it, in the same unit of
+    // work.
     entry->writeDependants = [this](db::SqlDataSet &ds, bool deleting) {
-        if (!deleting && m_createContact)
+        if (deleting)
+            DeleteCustomerOwnRows(ds);
+        else if (m_createContact)
             CreatePrimaryContact(ds, kCustomerContact);
     };
     connect(qryMaster_, &db::DataSet::currentRowChanged, this, [this] {
@@ -338,6 +328,15 @@ void TfrmCustomerMaster::bindEvents()
         if (pcMaster->currentWidget() != tsEntry || !qryMasterEntry_->isEditing() || addingWithGivenCode())
             return;
         core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
+    });
+    // Every other command saves the customer first; the credit settings
+    // are edited in the customer's own entry row and stay pending with it
+    // until the customer is saved or given up (a new customer stays new).
+    const ui::TActionList::ExecuteHook savesFirst = MasterActions->executeHook();
+    MasterActions->setExecuteHook([savesFirst](ui::TAction *a) {
+        if (a->name() == QLatin1String("acCreditControlSettings"))
+            return false;
+        return savesFirst && savesFirst(a);
     });
     connect(w<QPushButton>("btnCreditSettings"), &QPushButton::clicked, this,
             [this] { runLink(QStringLiteral("acCreditControlSettings")); });
@@ -449,17 +448,6 @@ void TfrmCustomerMaster::pickServiceLevel()
         common::EnsureDataSetEditing(*qryMasterEntry_);
         qryMasterEntry_->fieldByName(QStringLiteral("SEVERITYLEVEL")).setValue(chosen.section(QLatin1Char(';'), 0, 0));
         qryMasterEntry_->fieldByName(QStringLiteral("SERVICEAGREEMENT")).setValue(chosen.section(QLatin1Char(';'), 1));
-    });
-}
-
-void TfrmCustomerMaster::openLink(const QUrl &url)
-{
-    if (url.isEmpty())
-        return;
-    core::RunHandler([&] {
-        const os::OpenResult result = os::openWithDesktop(url.toString());
-        if (result.status == os::OpenStatus::Refused)
-            core::ShowMessageDialog(result.message, core::MsgKind::Error, ui::BtnOK);
     });
 }
 

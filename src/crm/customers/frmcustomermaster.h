@@ -56,7 +56,6 @@ private:
     void entryBeforePost(db::DataSet &entry);
     void entryAfterPost(db::DataSet &entry);
     void pickServiceLevel();
-    void openLink(const QUrl &url);
     template <class T = QWidget> T *w(const QString &name) const { return component<T>(name); }
 
     void tellWaitingScreens(const QString &Customer);

@@ -213,6 +213,7 @@ TfrmEmployeeMaster::TfrmEmployeeMaster(QWidget *parent) : TRecordScreen(employee
     buildChildren();
     buildPosButtons();
     buildAssignmentImages();
+    AddOpenLinkButton(*this, QStringLiteral("edtEmail"), QStringLiteral("EMPLOYEEEMAIL"), LinkKind::Email);
     bindEvents();
     m_pageBefore = pcMaster->currentWidget();
 }
@@ -225,12 +226,14 @@ void TfrmEmployeeMaster::buildChildren()
 {
     // The employee is the header, its three lists the line sets: the rows
     // being edited there are written with the employee, in its unit of
-    // work; a row posted on its own is stored at once, as before.
+    // work; a row posted on its own is stored at once, as before. The
+    // capabilities and absentee days are the employee's alone: they go when
+    // the employee is deleted.
     common::LinedRecordDecl lists{.lineSets = {
         {.name = "qryCapabilities_", .table = "EMPLOYEECAPABILITIES", .linkField = "EMPLOYEENAME",
-         .headerField = "RESOURCENAME", .orderBy = "CAPABILITYNAME"},
+         .headerField = "RESOURCENAME", .orderBy = "CAPABILITYNAME", .deletedWithHeader = true},
         {.name = "qryAbsentees_", .table = "EMPLOYEEABSENTEES", .linkField = "EMPLOYEENAME",
-         .headerField = "RESOURCENAME", .orderBy = "ABSENTEEFROMDATE"},
+         .headerField = "RESOURCENAME", .orderBy = "ABSENTEEFROMDATE", .deletedWithHeader = true},
         {.name = "qryLabourCodes_", .table = "EMPLOYEELABOURCODES", .linkField = "EMPLOYEENAME",
          .headerField = "RESOURCENAME", .orderBy = "LABOURCODE"}}};
     lists.holdPostedLines = false;
@@ -373,6 +376,12 @@ void TfrmEmployeeMaster::bindEvents()
                                           QStringLiteral("UNITVAROHPERCENT")};
         if (costs.contains(f.name()))
             labourCostChanged(row);
+    };
+    // A row without its code is refused with a word, before the table
+    // would refuse it; the row stays as typed.
+    qryLabourCodes_->beforePost = [](db::DataSet &row) {
+        if (row.fieldByName(QStringLiteral("LABOURCODE")).asString().trimmed().isEmpty())
+            throw core::RecordRefused(QStringLiteral("Please select a Labour Code"));
     };
     qryLabourCodes_->afterPost = [this](db::DataSet &) {
         if (!m_costsChanged)
@@ -585,6 +594,8 @@ void TfrmEmployeeMaster::acAddExecute()
     db::SqlDataSet *rows = actionDataSet();
     if (rows == qryMasterEntry_) {
         TRecordScreen::acAddExecute();
+        if (qryMasterEntry_->state() == db::DataSetState::Insert)
+            StartNewRecordAtName(*this, component<QWidget>(QStringLiteral("edtEmployeeName")));
         return;
     }
     core::RunHandler([&] {

@@ -70,7 +70,10 @@ const FormSpec kSupplierDetail{{
             labelled(editField("edtPhysicalCountry", "PHYSICALCOUNTRY", "Country", 50), "lblPhysicalCountry")},
          .besidePrevious = true},
         {.name = "grpContact", .caption = "Contact", .fields = {
-            lookupField("edtPrimaryContact", "PRIMARYCONTACT", "Primary Contact", 3002, "DS1;qryMasterEntry_;SUPPLIER;"),
+            // Not checked as it is left: the save offers to make a contact the
+            // supplier does not have yet.
+            lookupField("edtPrimaryContact", "PRIMARYCONTACT", "Primary Contact", 3002,
+                        "DS1;qryMasterEntry_;SUPPLIER;NOVAL"),
             editField("edtPhone", "SUPPLIERPHONE", "Phone", 30),
             editField("edtMobile", "SUPPLIERMOBILE", "Mobile", 30),
             editField("edtFax", "SUPPLIERFAX", "Fax", 30),
@@ -125,7 +128,9 @@ common::RecordScreenSpec TfrmSupplierMaster::supplierSpec()
     d.master.description = QStringLiteral("GoFirst");
     d.entry.selectSql = QStringLiteral("select * from SUPPLIERMASTER where SYSUNIQUEID=:SYSUNIQUEID");
     d.entry.updateTable = QStringLiteral("SUPPLIERMASTER");
-    d.listColumns = {{"SUPPLIER", "Supplier Name", 200, 0, true, ui::SummaryKind::Count},
+    // The footer counts the suppliers only while "Filtering && Sorting" is
+    // ticked (the list's own rule).
+    d.listColumns = {{"SUPPLIER", "Supplier Name", 200},
                      {"SUPPLIERADDRESS1", "Address 1", 160},
                      {"SUPPLIERADDRESS2", "Address 2", 140},
                      {"SUPPLIERADDRESS3", "Address 3", 120},
@@ -175,7 +180,7 @@ common::RecordScreenSpec TfrmSupplierMaster::supplierSpec()
         set("CREDITTERM", core::GetSystemMasterValue(QStringLiteral("DEFAULTCREDITTERMS")));
         if (auto *name = component<QWidget>(QStringLiteral("edtSupplier"))) {
             name->setEnabled(true);
-            name->setFocus();
+            StartNewRecordAtName(*this, name);
         }
     };
     return s;
@@ -187,6 +192,10 @@ TfrmSupplierMaster::TfrmSupplierMaster(QWidget *parent) : TRecordScreen(supplier
     for (const char *memo : {"memSupplierNotes", "memMobilityNotes"})
         common::OfferCommonTexts(component<ui::TDBMemo>(QLatin1String(memo)));
     StripQuotesAsTyped(component<QLineEdit>(QStringLiteral("edtSupplier")));
+    // The e-mail and web fields open their address, and nothing else.
+    AddOpenLinkButton(*this, QStringLiteral("edtEmail"), QStringLiteral("SUPPLIEREMAIL"), LinkKind::Email);
+    AddOpenLinkButton(*this, QStringLiteral("edtWeb"), QStringLiteral("SUPPLIERWEB"), LinkKind::Web);
+    AddOpenLinkButton(*this, QStringLiteral("edtPurchaseEmail"), QStringLiteral("PURCHASEEMAIL"), LinkKind::Email);
     m_rules = new ui::TEnablingRules(this, qryMasterEntry_);
     const auto flag = [](const char *field) {
         return [f = QString::fromLatin1(field)](db::DataSet &d) { return d.fieldByName(f).asBool(); };

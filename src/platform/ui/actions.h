@@ -65,6 +65,8 @@ public:
     // Runs before every action's handler; return true to mark it handled.
     using ExecuteHook = std::function<bool(TAction *)>;
     void setExecuteHook(ExecuteHook hook) { m_hook = std::move(hook); }
+    // The hook set (a screen wraps it to exempt some of its actions).
+    const ExecuteHook &executeHook() const { return m_hook; }
 
     // DisableActions / EnableActions: while suspended nothing executes.
     void setSuspended(bool suspended) { m_suspended = suspended; }
