@@ -5,6 +5,7 @@
 // with pending rows).
 #include "common/datasetops.h"
 #include "core/dbroutines.h"
+#include "core/runstate.h"
 #include "pricingtest.h"
 
 #include "items/itemservices.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
+#include <cmath>
 
 namespace {
 
@@ -235,6 +237,28 @@ protected:
     {
         ShowItemPricing(code);
         return shownScreen<TfrmItemPricing>();
+    }
+
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        PricingScreensTest::TearDown();
+    }
+
+    // Types into a cell that refuses the text: the message shown, and the
+    // cell edited again with the text as typed (null when it is not).
+    static QLineEdit *typeRefused(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
+    {
+        ui::clearShownMessages();
+        typeIntoCell(view, row, columnOf(view, field), text);
+        QTest::qWait(20);
+        return qobject_cast<QLineEdit *>(view->indexWidget(view->model()->index(row, columnOf(view, field))));
+    }
+
+    static QString tooLarge(const char *typed)
+    {
+        return QStringLiteral("The number \"%1\" is too large for this field. Please enter a smaller number")
+            .arg(QLatin1String(typed));
     }
 };
 
@@ -651,6 +675,137 @@ TEST_F(PricingTest, APriceIsTypedAsTheUsersLocaleWritesIt)
     QTest::keyClick(v, Qt::Key_F6);
     EXPECT_EQ(committed(price).toString(), QStringLiteral("1234.5000"));
     QLocale::setDefault(QLocale::c());
+}
+
+// An amount past the money type (18 digits, 4 decimals) typed into either
+// grid is refused as too large before anything is stored, whether its
+// column is a double ("$ Value") or an exact amount (the buy "Unit Price").
+TEST_F(PricingTest, ATypedAmountPastTheMoneyTypeIsRefusedAsTooLarge)
+{
+    exec(QStringLiteral("insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, CURRENCYCODE, PURCHASEUNIT, UNITBUYPRICE, "
+                        "SYSUNIQUEID) values ('WIDGET', 'ACME', 'USD', 'EA', 7.25, 1)"));
+    TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    ui::TGridDBTableView *sell = f->DBViewSell;
+    const QString factor = QStringLiteral("select PRICEFACTOR from ITEMSELLPRICES where PRICELEVEL='RETAIL'");
+    const QString buyPrice = QStringLiteral("select UNITBUYPRICE from ITEMBUYPRICES where SUPPLIER='ACME'");
+
+    // RETAIL is a fixed price of 12.5: its "$ Value".
+    focusRow(sell, 0);
+    ASSERT_EQ(caption(sell, QStringLiteral("PRICEFACTOR")), QStringLiteral("$ Value"));
+    for (const char *typed : {"99999999999999999", "1000000000000000", "-123456789012345678901"}) {
+        SCOPED_TRACE(typed);
+        QLineEdit *again = typeRefused(sell, 0, QStringLiteral("PRICEFACTOR"), QLatin1String(typed));
+        EXPECT_EQ(lastMessageText(), tooLarge(typed));
+        ASSERT_NE(again, nullptr) << "the cell stays in edit";
+        EXPECT_EQ(again->text(), QLatin1String(typed));
+        QTest::keyClick(again, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Browse);
+        EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("12.5"));
+        EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.5"));
+    }
+    // The fixed price of its break is an amount too.
+    QLineEdit *again = typeRefused(sell, 0, QStringLiteral("BREAK1PERCENT"), QStringLiteral("99999999999999999"));
+    EXPECT_EQ(lastMessageText(), tooLarge("99999999999999999"));
+    ASSERT_NE(again, nullptr);
+    QTest::keyClick(again, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11"));
+    QTest::keyClick(sell, Qt::Key_F6);
+    EXPECT_EQ(committed(factor).toDouble(), 12.5);
+    EXPECT_EQ(committed(QStringLiteral("select BREAK1PERCENT from ITEMSELLPRICES where PRICELEVEL='RETAIL'")).toDouble(),
+              11);
+
+    // The largest the money type holds at 4 decimals is taken; "-0" is
+    // stored as 0, not as a negative zero.
+    typeIntoCell(sell, 0, columnOf(sell, QStringLiteral("PRICEFACTOR")), QStringLiteral("100000000000000"));
+    QTest::keyClick(sell, Qt::Key_F6);
+    EXPECT_EQ(committed(factor).toDouble(), 1e14);
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("100000000000000"));
+    typeIntoCell(sell, 0, columnOf(sell, QStringLiteral("PRICEFACTOR")), QStringLiteral("-0"));
+    QTest::keyClick(sell, Qt::Key_F6);
+    const double zero = committed(factor).toDouble();
+    EXPECT_EQ(zero, 0.0);
+    EXPECT_FALSE(std::signbit(zero));
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("0"));
+
+    // A value stored past the type before it was held to it shows no unit
+    // price and leaves the other rows' prices alone.
+    exec(QStringLiteral("update ITEMSELLPRICES set PRICEFACTOR = 1e17 where PRICELEVEL='RETAIL'"));
+    common::RefreshDataSet(*f->qryItemSell_, false, true, false);
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QString());
+    EXPECT_EQ(cell(sell, 1, QStringLiteral("UnitPrice")), QStringLiteral("180"));
+
+    // The buy grid's exact Unit Price: too large, not "not a valid number".
+    f->pcPrices->setCurrentWidget(f->tsBuy);
+    ui::TGridDBTableView *buy = f->DBViewBuy;
+    for (const char *typed : {"99999999999999999", "123456789012345678901"}) {
+        SCOPED_TRACE(typed);
+        QLineEdit *again = typeRefused(buy, 0, QStringLiteral("UNITBUYPRICE"), QLatin1String(typed));
+        EXPECT_EQ(lastMessageText(), tooLarge(typed));
+        ASSERT_NE(again, nullptr) << "the cell stays in edit";
+        QTest::keyClick(again, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Browse);
+    }
+    QTest::keyClick(buy, Qt::Key_F6);
+    EXPECT_EQ(committed(buyPrice).toString(), QStringLiteral("7.2500"));
+}
+
+// Under German every amount on the screen, the header's, the margin and
+// both grids', is written with the German separators.
+TEST_F(PricingTest, UnderAGermanLocaleEveryAmountShowsInIt)
+{
+    exec(QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('USD', 'US$')"));
+    exec(QStringLiteral("update ITEMMASTER set STDSELLPRICE = 1234.5, STDBUYPRICE = 1100 where ITEMCODE='WIDGET'"));
+    exec(QStringLiteral("update ITEMSELLPRICES set PRICEFACTOR = 1234.5 where PRICELEVEL='RETAIL'"));
+    exec(QStringLiteral("insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, CURRENCYCODE, PURCHASEUNIT, PURCHASECONVERSION, "
+                        "UNITBUYPRICE, BREAK1QTY, BREAK1BUYPRICE, SYSUNIQUEID) "
+                        "values ('WIDGET', 'ACME', 'USD', 'EA', 1.5, 2345.678, 1000, 1999.5, 1)"));
+    // The user's locale, as the program takes it from the system when it
+    // starts.
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(german);
+    core::FormatSettings &formats = core::run().RunFormatSettings;
+    formats.locale = german;
+    formats.currencyString = QStringLiteral("€");
+    formats.decimalSeparator = QLatin1Char(',');
+    formats.thousandSeparator = QLatin1Char('.');
+    core::LoadCurrencySymbols();
+
+    TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("edtSTDSELLPRICE"))->text(), QStringLiteral("€1.234,50"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("edtSTDBUYPRICE"))->text(), QStringLiteral("€1.100,00"));
+    // (1234.5 - 1100) / 1234.5 x 100 = 10.895...
+    EXPECT_EQ(f->edtStdMargin->text(), QStringLiteral("10,90"));
+
+    ui::TGridDBTableView *sell = f->DBViewSell;
+    // RETAIL: a fixed price of 1234.5, its break at 11. TRADE: 10 % off
+    // 1234.5 is 1111.05, the break 20 % off that 888.84.
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("1.234,5"));
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QStringLiteral("1.234,5"));
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11"));
+    EXPECT_EQ(cell(sell, 1, QStringLiteral("UnitPrice")), QStringLiteral("1.111,05"));
+    EXPECT_EQ(cell(sell, 1, QStringLiteral("UnitPrice1")), QStringLiteral("888,84"));
+
+    // Typed as German writes it, and shown so.
+    typeIntoCell(sell, 0, columnOf(sell, QStringLiteral("PRICEFACTOR")), QStringLiteral("2.000,25"));
+    QTest::keyClick(sell, Qt::Key_F6);
+    EXPECT_EQ(committed(QStringLiteral("select PRICEFACTOR from ITEMSELLPRICES where PRICELEVEL='RETAIL'")).toDouble(),
+              2000.25);
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("2.000,25"));
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QStringLiteral("2.000,25"));
+
+    // The buy amounts in the supplier's currency; the conversion a number.
+    f->pcPrices->setCurrentWidget(f->tsBuy);
+    ui::TGridDBTableView *buy = f->DBViewBuy;
+    EXPECT_EQ(cell(buy, 0, QStringLiteral("UNITBUYPRICE")), QStringLiteral("US$2.345,68"));
+    EXPECT_EQ(cell(buy, 0, QStringLiteral("BREAK1BUYPRICE")), QStringLiteral("US$1.999,50"));
+    EXPECT_EQ(cell(buy, 0, QStringLiteral("BREAK1QTY")), QStringLiteral("1.000"));
+    EXPECT_EQ(cell(buy, 0, QStringLiteral("PURCHASECONVERSION")), QStringLiteral("1,5"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << lastMessageText().toStdString();
 }
 
 TEST_F(PricingTest, ClosingOffersToSaveEveryPendingRow)

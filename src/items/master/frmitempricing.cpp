@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 namespace items {
 
@@ -50,11 +51,33 @@ ui::TGridColumn *addLookupColumn(ui::TGridDBTableView *view, const QString &fiel
     return c;
 }
 
-// A calculated price as the cell shows it: exact, without the trailing
-// zeros of the rounding amount's six decimals (12.5, not 12.500000).
-QVariant priceValue(const std::optional<db::Money> &v)
+// A column that holds an amount or a percentage by the row's method (the
+// value, and a break's percentage or fixed price): a money editor,
+// whatever the column stores, so that a value is held to the money type
+// before it is written. It shows exactly as the number it is, in the
+// user's locale, not by the company's money mask.
+ui::TGridColumn *amountOrPercentColumn(ui::TGridColumn *c)
 {
-    return v ? QVariant::fromValue(v->normalized()) : QVariant();
+    c->properties.kind = ui::EditorKind::Currency;
+    c->rowProperties = [](int, ui::EditorProperties &p) {
+        p.displayMask.clear();
+        p.decimals = -1;
+    };
+    return c;
+}
+
+// A calculated price as the cell shows it: exact, without the trailing
+// zeros of the rounding amount's six decimals (12.5, not 12.500000). A row
+// whose figures are past the money type (kept so before values were held
+// to it) has no price to show.
+QVariant priceValue(const std::function<std::optional<db::Money>()> &price)
+{
+    try {
+        const std::optional<db::Money> v = price();
+        return v ? QVariant::fromValue(v->normalized()) : QVariant();
+    } catch (const db::DecimalOverflow &) {
+        return QVariant();
+    }
 }
 
 } // namespace
@@ -144,7 +167,7 @@ void TfrmItemPricing::buildSellGrid()
     currency->calculatedValue = [this](int row) -> QVariant {
         return levelCurrency(qryItemSell_->valueAt(row, QStringLiteral("PRICELEVEL")).toString());
     };
-    ui::TGridColumn *value = addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value"));
+    ui::TGridColumn *value = amountOrPercentColumn(addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value")));
     // The standard sell price has no value to give.
     value->cellStyle = [this](int row, ui::TGridColumn::CellStyle &style) {
         if (PriceMethodIndex(qryItemSell_->valueAt(row, QStringLiteral("CALCULATIONMETHOD")).toString()) == 0) {
@@ -153,15 +176,18 @@ void TfrmItemPricing::buildSellGrid()
         }
     };
     ui::TGridColumn *unit = addColumn(DBViewSell, QStringLiteral("UnitPrice"), QStringLiteral("Unit Price"));
-    unit->calculatedValue = [this](int row) -> QVariant { return priceValue(sellRowPrices(row).UnitPrice); };
+    unit->calculatedValue = [this](int row) -> QVariant {
+        return priceValue([&]() -> std::optional<db::Money> { return sellRowPrices(row).UnitPrice; });
+    };
     for (int i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
         addColumn(DBViewSell, QStringLiteral("BREAK%1QTY").arg(n), QStringLiteral("Qty %1 ( >)").arg(n), 70);
-        addColumn(DBViewSell, QStringLiteral("BREAK%1PERCENT").arg(n), QStringLiteral("Discount % %1").arg(n), 80);
+        amountOrPercentColumn(
+            addColumn(DBViewSell, QStringLiteral("BREAK%1PERCENT").arg(n), QStringLiteral("Discount % %1").arg(n), 80));
         ui::TGridColumn *price =
             addColumn(DBViewSell, QStringLiteral("UnitPrice%1").arg(n), QStringLiteral("Unit Price %1").arg(n));
         price->calculatedValue = [this, i](int row) -> QVariant {
-            return priceValue(sellRowPrices(row).BreakPrices[i]);
+            return priceValue([&] { return sellRowPrices(row).BreakPrices[i]; });
         };
     }
     DBViewSell->setDataSet(qryItemSell_);

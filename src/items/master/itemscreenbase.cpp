@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -257,7 +258,8 @@ void TItemScreenBase::updateMargin()
         const ItemPriceBases b = ItemPriceBasesOf(*qryMasterEntry_);
         margin = StandardMarginPercent(b.StdSellPrice, b.StdBuyPrice);
     }
-    edtStdMargin->setText(margin ? QString::number(*margin, 'f', 2) : QString());
+    // In the user's locale, as the prices beside it.
+    edtStdMargin->setText(margin ? QLocale().toString(*margin, 'f', 2) : QString());
 }
 
 } // namespace items

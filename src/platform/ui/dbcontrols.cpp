@@ -202,24 +202,34 @@ void TDBEdit::textWasEdited(const QString &text)
     }
     m_keepRefused = false;
     QVariant value = text;
-    if (isNumberType(f->type()) && !readTypedNumber(text, f->type(), &value)) {
-        // Read under the user's locale or not at all: while the text is no
-        // number the field keeps what it held before the typing began, so
-        // a save meanwhile stores nothing of it.
-        markInvalid(this, true);
-        if (!db::sameValue(f->value(), m_valueAtEntry))
-            m_link.write(m_valueAtEntry);
-        return;
+    bool read = true;
+    QString tooLarge;
+    if (!displayMask.isEmpty() && isNumberType(f->type()) && f->type() != db::FieldType::Numeric) {
+        // An amount (the edit shows money) in a column that is no exact
+        // number is held to the money type all the same.
+        db::Decimal amount;
+        switch (readTypedAmount(text, kMoneyScale, &amount)) {
+        case TypedAmount::Read: value = QVariant::fromValue(amount); break;
+        case TypedAmount::Empty: value = QVariant(); break;
+        case TypedAmount::NotANumber: read = false; break;
+        case TypedAmount::TooLarge:
+            read = false;
+            tooLarge = tooLargeMessage(text);
+            break;
+        }
+    } else if (isNumberType(f->type())) {
+        read = readTypedNumber(text, f->type(), &value);
     }
-    if (m_link.write(value)) {
+    if (read && m_link.write(value)) {
         markInvalid(this, false);
         return;
     }
-    // Refused (a number too large for the field): as with a text that is no
-    // number, the field goes back to what it held before the typing, and
-    // leaving the editor says why.
+    // Read under the user's locale and taken by the field, or not written
+    // at all: the field goes back to what it held before the typing began,
+    // so a save meanwhile stores nothing of it, and leaving the editor says
+    // why (a text that is no number, a number too large for the field).
     markInvalid(this, true);
-    const QString refusal = m_link.refusal();
+    const QString refusal = read ? m_link.refusal() : tooLarge;
     if (!db::sameValue(f->value(), m_valueAtEntry))
         m_link.write(m_valueAtEntry);
     m_link.keepRefusal(refusal);

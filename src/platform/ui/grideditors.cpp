@@ -1,6 +1,7 @@
 #include "platform/ui/grideditors.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
 #include "platform/db/values.h"
 #include "platform/ui/dbcontrols.h"
@@ -317,6 +318,17 @@ db::FieldType numberTypeOf(const QModelIndex &index)
             return db::FieldType::Double;
     }
     return db::FieldType::Unknown;
+}
+
+// The decimals an amount typed into the cell keeps: those of its exact
+// column, or the money type's in a money cell of another kind of column;
+// -1 for a cell that holds no amount.
+int moneyScaleOf(const QModelIndex &index)
+{
+    const QVariant value = index.data(Qt::EditRole);
+    if (value.metaType() == QMetaType::fromType<db::Decimal>())
+        return value.value<db::Decimal>().scale();
+    return propertiesOf(index).kind == EditorKind::Currency ? kMoneyScale : -1;
 }
 
 QString cellText(const QVariant &value)
@@ -711,6 +723,21 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
             return;
         }
         QVariant value;
+        const int scale = moneyScaleOf(index);
+        if (scale >= 0) {
+            // An amount, whatever its column stores: exact, and within the
+            // money type before anything is written.
+            db::Decimal amount;
+            switch (readTypedAmount(edit->text(), scale, &amount)) {
+            case TypedAmount::NotANumber: refuse(index, edit->text(), notANumberMessage(edit->text())); return;
+            case TypedAmount::TooLarge: refuse(index, edit->text(), tooLargeMessage(edit->text())); return;
+            case TypedAmount::Empty: break;
+            case TypedAmount::Read: value = QVariant::fromValue(amount); break;
+            }
+            if (!db::sameValue(value, index.data(Qt::EditRole)))
+                model->setData(index, value, Qt::EditRole);
+            return;
+        }
         if (!readTypedNumber(edit->text(), type, &value)) {
             refuse(index, edit->text(), notANumberMessage(edit->text()));
             return;
@@ -874,9 +901,20 @@ QString displayText(const QVariant &value, const EditorProperties &properties, c
     }
     if (value.metaType() == QMetaType::fromType<db::Decimal>())
         return localNumberText(value, properties.decimals);
-    if ((properties.kind == EditorKind::Currency || properties.kind == EditorKind::Calc) && properties.decimals >= 0
-        && (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float))
-        return QString::number(value.toDouble(), 'f', properties.decimals);
+    // Numbers as the user reads them, with the separators of the user's
+    // locale, as the exact ones above and the money of the masks.
+    if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float) {
+        const int decimals =
+            properties.kind == EditorKind::Currency || properties.kind == EditorKind::Calc ? properties.decimals : -1;
+        // An amount shows as the decimal it is, never in exponent form.
+        if (properties.kind == EditorKind::Currency) {
+            try {
+                return localNumberText(QVariant::fromValue(db::Decimal::fromDouble(value.toDouble())), decimals);
+            } catch (const db::DecimalOverflow &) {
+            }
+        }
+        return localNumberText(value, decimals);
+    }
     return value.toString();
 }
 
@@ -923,8 +961,9 @@ bool readTypedNumber(const QString &text, db::FieldType type, QVariant *out)
     case db::FieldType::Float:
     case db::FieldType::Double: {
         const double d = locale.toDouble(t, &ok);
+        // "-0" is 0: a negative zero would be stored and shown as "-0".
         if (ok)
-            *out = d;
+            *out = d == 0 ? 0.0 : d;
         return ok;
     }
     case db::FieldType::SmallInt:
@@ -944,6 +983,39 @@ bool readTypedNumber(const QString &text, db::FieldType type, QVariant *out)
 QString notANumberMessage(const QString &text)
 {
     return QStringLiteral("\"%1\" is not a valid number").arg(text.trimmed());
+}
+
+TypedAmount readTypedAmount(const QString &text, int scale, db::Decimal *out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return TypedAmount::Empty;
+    const QLocale locale;
+    db::Decimal d;
+    if (!db::Decimal::fromLocaleString(t, locale, &d)) {
+        // A well-formed number the exact type cannot hold at all: more
+        // digits before the point than the money type has room for.
+        bool number = false;
+        locale.toDouble(t, &number);
+        if (!number || t.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+            return TypedAmount::NotANumber;
+        QString whole;
+        for (const QChar c : t.section(locale.decimalPoint(), 0, 0))
+            if (c.isDigit() && (!whole.isEmpty() || c != QLatin1Char('0')))
+                whole += c;
+        return whole.size() > db::Decimal::kMaxScale - scale ? TypedAmount::TooLarge : TypedAmount::NotANumber;
+    }
+    try {
+        *out = d.rescaled(qBound(0, scale, db::Decimal::kMaxScale));
+    } catch (const db::DecimalOverflow &) {
+        return TypedAmount::TooLarge;
+    }
+    return TypedAmount::Read;
+}
+
+QString tooLargeMessage(const QString &text)
+{
+    return db::ValueError(QString(), db::ValueError::Expected::SmallerNumber, text.trimmed()).userMessage();
 }
 
 } // namespace ui

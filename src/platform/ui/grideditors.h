@@ -195,7 +195,9 @@ bool commitFocusedButtonEdit(QWidget *Window);
 // button. A typed text that the item's validation refuses is not written:
 // its message shows and the cell is edited again with the text selected.
 // Numbers show and are typed under the user's locale; a typed text that is
-// no number is refused the same way.
+// no number is refused the same way, and so is an amount past the money
+// type in a money cell (a currency column, or an exact number), as too
+// large, before anything is written.
 class TGridEditorDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -264,6 +266,22 @@ QString localNumberText(const QVariant &value, int decimals = -1);
 bool readTypedNumber(const QString &text, db::FieldType type, QVariant *out);
 // What the user is told of a typed text that is no number.
 QString notANumberMessage(const QString &text);
+
+// The decimals of the money type (NUMERIC(18,4)): an amount in an editor of
+// money whose own column does not say keeps these, and so at most 18
+// digits in all.
+constexpr int kMoneyScale = 4;
+// How a text typed into a money editor reads.
+enum class TypedAmount { Empty, Read, NotANumber, TooLarge };
+// An amount typed into a money editor (a currency cell or edit, whatever
+// the column holding it stores), read under the user's locale as an exact
+// number that must fit the money type at Scale decimals: at 4 decimals
+// "99999999999999999" is too large, as is any number of more than 18
+// digits. "-0" is 0.
+TypedAmount readTypedAmount(const QString &text, int scale, db::Decimal *out);
+// What the user is told of a typed number past what the field holds; the
+// same words as the field's own refusal.
+QString tooLargeMessage(const QString &text);
 
 } // namespace ui
 

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QTextCursor>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -463,6 +464,131 @@ TEST_F(DbControlsTest, AGridDateOrTimeCellTabbedThroughStaysEmpty)
     QCoreApplication::processEvents();
     EXPECT_TRUE(rows.fieldByName(QStringLiteral("DUEDATE")).isNull());
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// An amount typed into a money editor is held to the money type (18
+// digits, 4 decimals) before anything is written, whatever its column
+// stores: a grid's money cell over a double column and over an exact one,
+// and a money edit over a double field. A number past it is refused as too
+// large, not as no number; "-0" is 0; numbers show in the user's locale.
+TEST_F(DbControlsTest, AnAmountIsHeldToTheMoneyTypeInEveryMoneyEditor)
+{
+    ui::TGrid grid(QStringLiteral("GridAmounts"), &window);
+    ui::TGridDBTableView *view = grid.addTableView(QStringLiteral("ViewAmounts"));
+    view->addColumn(QStringLiteral("CODE"), QStringLiteral("Code"), 60);
+    view->addColumn(QStringLiteral("QTY"), QStringLiteral("Amount"), 120)->properties.kind = ui::EditorKind::Currency;
+    view->addColumn(QStringLiteral("PRICE"), QStringLiteral("Price"), 120);
+    view->setDataSet(&table);
+    grid.resize(400, 200);
+    grid.show();
+    const auto editorAt = [&](int column) { return qobject_cast<QLineEdit *>(view->indexWidget(view->model()->index(0, column))); };
+    // Types into the cell and presses Enter: the editor while the cell
+    // stays in edit, else null.
+    const auto type = [&](int column, const QString &text) {
+        const QModelIndex at = view->model()->index(0, column);
+        if (!view->indexWidget(at)) {
+            view->setFocus();
+            view->setCurrentIndex(at);
+            view->edit(at);
+        }
+        QLineEdit *edit = editorAt(column);
+        EXPECT_NE(edit, nullptr);
+        if (!edit)
+            return static_cast<QLineEdit *>(nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        // The refusal is shown and the cell reopened once the closed
+        // editor's own events are over.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return editorAt(column);
+    };
+    const auto amount = [&] { return table.fieldByName(QStringLiteral("QTY")).value(); };
+    const auto price = [&] { return table.fieldByName(QStringLiteral("PRICE")).value(); };
+    table.first();
+    table.edit();
+    table.fieldByName(QStringLiteral("PRICE")).setValue(QVariant::fromValue(db::Decimal(125, 1)));
+    table.post();
+
+    const QString tooLarge =
+        QStringLiteral("The number \"%1\" is too large for this field. Please enter a smaller number");
+    struct Case {
+        int column;
+        const char *typed;
+        QString message;
+    };
+    const Case refused[] = {
+        // 10^17 at 4 decimals needs 21 digits; 10^14 x 10^4 still fits.
+        {1, "99999999999999999", tooLarge.arg(QStringLiteral("99999999999999999"))},
+        {2, "99999999999999999", tooLarge.arg(QStringLiteral("99999999999999999"))},
+        {1, "1000000000000000", tooLarge.arg(QStringLiteral("1000000000000000"))},
+        // More digits than any exact number has.
+        {1, "123456789012345678901", tooLarge.arg(QStringLiteral("123456789012345678901"))},
+        {2, "-123456789012345678901", tooLarge.arg(QStringLiteral("-123456789012345678901"))},
+        {1, "12abc", QStringLiteral("\"12abc\" is not a valid number")},
+        {1, "1e5", QStringLiteral("\"1e5\" is not a valid number")},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.typed);
+        ui::clearShownMessages();
+        QLineEdit *edit = type(c.column, QString::fromLatin1(c.typed));
+        ASSERT_NE(edit, nullptr) << "the cell stays in edit";
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed));
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text, c.message);
+        EXPECT_EQ(amount().toDouble(), 2.5);
+        EXPECT_EQ(price().value<db::Decimal>(), db::Decimal(125, 1));
+        EXPECT_FALSE(table.isModified());
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+
+    // What fits is written; a negative zero is zero.
+    ui::clearShownMessages();
+    EXPECT_EQ(type(1, QStringLiteral("100000000000000")), nullptr);
+    EXPECT_EQ(amount().toDouble(), 1e14);
+    EXPECT_EQ(type(1, QStringLiteral("-0")), nullptr);
+    EXPECT_EQ(amount().toDouble(), 0.0);
+    EXPECT_FALSE(std::signbit(amount().toDouble()));
+    EXPECT_EQ(type(2, QStringLiteral("-0")), nullptr);
+    EXPECT_EQ(price().value<db::Decimal>(), db::Decimal(0));
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("0"));
+
+    // Typed and shown under the user's locale, exact.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(type(1, QStringLiteral("1.234,5")), nullptr);
+    EXPECT_EQ(amount().toDouble(), 1234.5);
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("1.234,5"));
+    EXPECT_EQ(type(2, QStringLiteral("0,1")), nullptr);
+    EXPECT_EQ(view->model()->index(0, 2).data().toString(), QStringLiteral("0,1000"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    table.post();
+    QLocale::setDefault(QLocale::c());
+
+    // A money edit over the double field: the same range.
+    auto *edit = bound<ui::TDBEdit>("QTY");
+    edit->displayMask = QStringLiteral("$,0.00;-$,0.00");
+    auto *other = bound<ui::TDBEdit>("CODE");
+    other->move(0, 40);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("99999999999999999"));
+    EXPECT_EQ(amount().toDouble(), 1234.5);
+    other->setFocus();
+    EXPECT_TRUE(told(tooLarge.arg(QStringLiteral("99999999999999999"))));
+    EXPECT_EQ(edit->text(), QStringLiteral("99999999999999999"));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("-0"));
+    other->setFocus();
+    EXPECT_FALSE(std::signbit(amount().toDouble()));
+    EXPECT_EQ(amount().toDouble(), 0.0);
+    EXPECT_EQ(edit->text(), QStringLiteral("$0.00"));
 }
 
 } // namespace
