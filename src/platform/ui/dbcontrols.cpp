@@ -16,6 +16,8 @@
 #include <QDateEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace ui {
 
@@ -144,6 +146,16 @@ bool TFieldDataLink::write(const QVariant &typed)
     return f != nullptr;
 }
 
+int TFieldDataLink::columnLength() const
+{
+    if (!m_dataSet || !m_dataSet->isActive() || m_field.isEmpty())
+        return 0;
+    const db::Field *f = m_dataSet->findField(m_field);
+    if (!f || (f->type() != db::FieldType::VarChar && f->type() != db::FieldType::Char))
+        return 0;
+    return qMax(0, f->def().size);
+}
+
 void TFieldDataLink::show()
 {
     if (!m_show)
@@ -162,12 +174,18 @@ TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent), m_link(this, [this] { sho
 
 void TDBEdit::showField()
 {
+    if (const int column = m_link.columnLength(); column > 0 && column < maxLength())
+        setMaxLength(column);
     // What the user typed stays while it cannot be written: while they
-    // type, and after they left it refused.
-    if (property("invalidValue").toBool()
-        && (hasFocus() || (m_keepRefused && m_link.dataSet() && m_link.dataSet()->recNo() == m_refusedRow)))
+    // type, and after they left it refused, until the record moves or the
+    // edit it was typed into is cancelled.
+    const db::DataSet *ds = m_link.dataSet();
+    const bool editGivenUp = m_refusedWhileEditing && !(ds && ds->isEditing());
+    if (property("invalidValue").toBool() && !editGivenUp
+        && (hasFocus() || (m_keepRefused && ds && ds->recNo() == m_refusedRow)))
         return;
     m_keepRefused = false;
+    m_refusedWhileEditing = false;
     db::Field *f = m_link.field();
     QString text;
     if (f && !f->isNull()) {
@@ -233,6 +251,15 @@ void TDBEdit::textWasEdited(const QString &text)
     if (!db::sameValue(f->value(), m_valueAtEntry))
         m_link.write(m_valueAtEntry);
     m_link.keepRefusal(refusal);
+    m_refusedRow = m_link.dataSet()->recNo();
+    m_refusedWhileEditing = m_link.dataSet()->isEditing();
+}
+
+QString TDBEdit::refusedTextMessage() const
+{
+    if (!property("invalidValue").toBool())
+        return QString();
+    return m_link.refusal().isEmpty() ? typedNumberRefusal(text()) : m_link.refusal();
 }
 
 void TDBEdit::focusInEvent(QFocusEvent *event)
@@ -257,8 +284,7 @@ void TDBEdit::focusOutEvent(QFocusEvent *event)
         // The typed text stays for the user to put right.
         m_keepRefused = true;
         m_refusedRow = m_link.dataSet() ? m_link.dataSet()->recNo() : -1;
-        const QString typed = text();
-        const QString refusal = m_link.refusal().isEmpty() ? notANumberMessage(typed) : m_link.refusal();
+        const QString refusal = refusedTextMessage();
         QTimer::singleShot(0, this, [refusal] { messageBox(refusal, MsgKind::Error, BtnOK); });
         return;
     }
@@ -661,6 +687,66 @@ void TDBDateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     TTypedDateTimeEdit::keyPressEvent(event);
+}
+
+// ------------------------------------------------ refused text at a save
+
+void focusEditor(QWidget *Editor)
+{
+    if (!Editor)
+        return;
+    // The tab pages that hold it come to the front, outermost first. The
+    // screen's own page control is left alone: a save refused as its page
+    // is left turns it back itself.
+    QList<QPair<QTabWidget *, QWidget *>> pages;
+    for (QWidget *w = Editor; w && !w->isWindow(); w = w->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget()))
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget());
+                tabs && tabs->objectName() != QLatin1String("pcMaster"))
+                pages.prepend({tabs, w});
+    for (const auto &[tabs, page] : std::as_const(pages))
+        tabs->setCurrentWidget(page);
+    const auto focus = [Editor] {
+        Editor->setFocus(Qt::OtherFocusReason);
+        if (auto *line = qobject_cast<QLineEdit *>(Editor))
+            line->selectAll();
+        else if (auto *typed = qobject_cast<QAbstractSpinBox *>(Editor))
+            typed->selectAll();
+    };
+    focus();
+    // Once the screen has turned back to the page that holds it.
+    QTimer::singleShot(0, Editor, focus);
+}
+
+bool refuseSaveOverRefusedText(QWidget *Root, const QList<const db::DataSet *> &DataSets)
+{
+    if (!Root)
+        return false;
+    const auto ofTheRecord = [&DataSets](const db::DataSet *ds) { return ds && DataSets.contains(ds); };
+    for (QWidget *w : Root->findChildren<QWidget *>()) {
+        QString message;
+        if (auto *edit = qobject_cast<TDBEdit *>(w)) {
+            if (ofTheRecord(edit->dataLink().dataSet()))
+                message = edit->refusedTextMessage();
+        } else if (auto *date = qobject_cast<TDBDateEdit *>(w)) {
+            if (ofTheRecord(date->dataLink().dataSet()) && !date->typedTextAbandoned() && !date->typedValueExists())
+                message = date->refusalMessage();
+        } else if (auto *lookup = qobject_cast<TButtonEdit *>(w)) {
+            // Its check says why, as leaving it would; a code it accepts
+            // now is written and the save goes on.
+            if (lookup->isDataBound() && ofTheRecord(lookup->dataSet()) && lookup->isModified()
+                && !lookup->buttonRunning() && !lookup->containerView() && !lookup->validateText()) {
+                focusEditor(lookup);
+                return true;
+            }
+        }
+        if (message.isEmpty())
+            continue;
+        messageBox(message, qobject_cast<TDBDateEdit *>(w) ? MsgKind::Warning : MsgKind::Error, BtnOK);
+        focusEditor(w);
+        return true;
+    }
+    return false;
 }
 
 QString notADateMessage(const QString &typed, const QString &format)
