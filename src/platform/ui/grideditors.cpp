@@ -786,7 +786,7 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
             // money type before anything is written.
             db::Decimal amount;
             switch (readTypedAmount(edit->text(), scale, &amount)) {
-            case TypedAmount::NotANumber: refuse(index, edit->text(), notANumberMessage(edit->text())); return;
+            case TypedAmount::NotANumber: refuse(index, edit->text(), typedNumberRefusal(edit->text())); return;
             case TypedAmount::TooLarge: refuse(index, edit->text(), tooLargeMessage(edit->text())); return;
             case TypedAmount::Empty: break;
             case TypedAmount::Read: value = QVariant::fromValue(amount); break;
