@@ -782,6 +782,8 @@ TEST_F(ItemMasterTest, FieldsFollowTheBoxesThatControlThem)
     f->component<ui::TDBComboBox>("cbxReorderBasis")->setCurrentText(QStringLiteral("Days of Demand"));
     emit f->component<ui::TDBComboBox>("cbxReorderBasis")->textActivated(QStringLiteral("Days of Demand"));
     EXPECT_EQ(f->component<QLabel>("lblReorderLevel")->text(), QStringLiteral("Level (Days)"));
+    // The field is named by its caption as it reads now.
+    EXPECT_EQ(f->component<ui::TDBEdit>("edtReorderLevel")->accessibleName(), QStringLiteral("Level (Days)"));
 
     EXPECT_TRUE(f->component<ui::TDBComboBox>("cbxConfiguredBy")->isHidden());
     emit f->component<ui::TDBComboBox>("cbxSourcedBy")->textActivated(QStringLiteral("Custom"));
