@@ -302,6 +302,11 @@ bool TScreenForm::editorsAllowSave(db::DataSet *ds)
                 return false;
             break;
         }
+    // A cell left for the Save button a moment ago refused its text: it is
+    // on its way back to the user with its message.
+    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
+        if (auto *cells = qobject_cast<TGridEditorDelegate *>(view->itemDelegate()); cells && cells->refusing())
+            return false;
     // A code typed into the focused lookup field is checked and written
     // first, as leaving the field would.
     if (auto *lookup = qobject_cast<TButtonEdit *>(focusWidget()); lookup && lookup->isModified()

@@ -251,9 +251,11 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
     const auto typeDescription = [&](const QString &text) {
         ASSERT_TRUE(f->EntryGrid->recordModel()->setData(f->EntryGrid->recordModel()->index(1, 0), text));
     };
-    // The quantity's cell, opened and typed into; its editor.
+    const auto priceCell = [&] { return f->EntryGrid->recordModel()->index(f->EntryGrid->rows().size() - 1, 0); };
+    const auto cellEditor = [&] { return qobject_cast<QLineEdit *>(f->EntryGrid->indexWidget(priceCell())); };
+    // The price's cell, opened and typed into; its editor.
     const auto typeCell = [&](const QString &text) -> QLineEdit * {
-        const QModelIndex at = f->EntryGrid->recordModel()->index(f->EntryGrid->rows().size() - 1, 0);
+        const QModelIndex at = priceCell();
         f->EntryGrid->setFocus();
         f->EntryGrid->setCurrentIndex(at);
         f->EntryGrid->edit(at);
@@ -273,7 +275,6 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
         const char *message;
         std::function<void()> mend;    // mends it
     };
-    QLineEdit *cell = nullptr;
     const Case cases[] = {
         {"a number, F6 from another field",
          [&] {
@@ -304,15 +305,28 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
          }},
         {"a number in the cell being edited, F6 there",
          [&] {
-             cell = typeCell(QStringLiteral("9x"));
+             QLineEdit *cell = typeCell(QStringLiteral("9x"));
              ASSERT_NE(cell, nullptr);
              QTest::keyClick(cell, Qt::Key_F6);
          },
          nullptr, "\"9x\" is not a valid number",
          [&] {
-             ASSERT_NE(cell, nullptr);
-             cell->selectAll();
-             QTest::keyClicks(cell, QStringLiteral("4"));
+             ASSERT_NE(cellEditor(), nullptr);
+             cellEditor()->selectAll();
+             QTest::keyClicks(cellEditor(), QStringLiteral("4"));
+         }},
+        {"a number in a cell left for Save",
+         [&] {
+             ASSERT_NE(typeCell(QStringLiteral("7z")), nullptr);
+             qty->setFocus();
+             f->acSave->execute();
+         },
+         nullptr, "\"7z\" is not a valid number",
+         [&] {
+             ASSERT_NE(cellEditor(), nullptr);
+             EXPECT_EQ(cellEditor()->text(), QStringLiteral("7z"));
+             cellEditor()->selectAll();
+             QTest::keyClicks(cellEditor(), QStringLiteral("5"));
          }},
     };
     for (const Case &c : cases) {
@@ -331,7 +345,7 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
         EXPECT_EQ(price(), priceBefore);
         EXPECT_EQ(stored("QTY"), qtyBefore);
         EXPECT_EQ(stored("CREATED"), createdBefore);
-        QWidget *holder = c.editor ? c.editor : cell;
+        QWidget *holder = c.editor ? c.editor : cellEditor();
         ASSERT_NE(holder, nullptr);
         EXPECT_TRUE(holder == QApplication::focusWidget() || holder->isAncestorOf(QApplication::focusWidget()));
 
@@ -344,7 +358,7 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
         EXPECT_EQ(stored("DESCRIPTION").toString(), QStringLiteral("Changed by ") + QLatin1String(c.name));
     }
     EXPECT_EQ(stored("QTY").toInt(), 3);
-    EXPECT_EQ(price(), QStringLiteral("4.00"));
+    EXPECT_EQ(price(), QStringLiteral("5.00"));
     EXPECT_EQ(stored("CREATED").toDateTime().date(), QDate(2026, 2, 28));
     ui::setMessageAnswerer({});
     QLocale::setDefault(QLocale::c());
