@@ -221,7 +221,9 @@ void TDBEdit::textWasEdited(const QString &text)
     m_keepRefused = false;
     QVariant value = text;
     bool read = true;
-    QString tooLarge;
+    // Why a text that is not read is refused, when more can be said than
+    // that it is no number.
+    QString why;
     if (!displayMask.isEmpty() && isNumberType(f->type()) && f->type() != db::FieldType::Numeric) {
         // An amount (the edit shows money) in a column that is no exact
         // number is held to the money type all the same.
@@ -232,11 +234,23 @@ void TDBEdit::textWasEdited(const QString &text)
         case TypedAmount::NotANumber: read = false; break;
         case TypedAmount::TooLarge:
             read = false;
-            tooLarge = tooLargeMessage(text);
+            why = tooLargeMessage(text);
             break;
         }
     } else if (isNumberType(f->type())) {
         read = readTypedNumber(text, f->type(), &value);
+    } else if (f->type() == db::FieldType::Time && !text.trimmed().isEmpty()) {
+        // Read as a clock shows it: "24:00" is no time of the day either,
+        // and is never written as midnight.
+        QTime time;
+        for (const QString &format : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")})
+            if (!time.isValid())
+                time = QTime::fromString(text.trimmed(), format);
+        read = time.isValid();
+        if (read)
+            value = time;
+        else
+            why = db::ValueError(QString(), db::ValueError::Expected::Time, text).userMessage();
     }
     if (read && m_link.write(value)) {
         markInvalid(this, false);
@@ -247,7 +261,7 @@ void TDBEdit::textWasEdited(const QString &text)
     // so a save meanwhile stores nothing of it, and leaving the editor says
     // why (a text that is no number, a number too large for the field).
     markInvalid(this, true);
-    const QString refusal = read ? m_link.refusal() : tooLarge;
+    const QString refusal = read ? m_link.refusal() : why;
     if (!db::sameValue(f->value(), m_valueAtEntry))
         m_link.write(m_valueAtEntry);
     m_link.keepRefusal(refusal);
@@ -280,7 +294,8 @@ void TDBEdit::focusOutEvent(QFocusEvent *event)
         return;
     }
     db::Field *f = m_link.field();
-    if (f && isNumberType(f->type())) {
+    // A number, or a date or time the field could not read ("25:61").
+    if (f && (isNumberType(f->type()) || !m_link.refusal().isEmpty())) {
         // The typed text stays for the user to put right.
         m_keepRefused = true;
         m_refusedRow = m_link.dataSet() ? m_link.dataSet()->recNo() : -1;

@@ -83,7 +83,8 @@ private:
 
 // A one-line text; on numeric and date fields the text is read as such,
 // under the user's locale. On a text field it takes no more characters than
-// the column holds (a shorter maximum set on the editor stays). A number that cannot be read is not written: the
+// the column holds (a shorter maximum set on the editor stays). A number,
+// date or time that cannot be read ("12abc", "25:61") is not written: the
 // field keeps its value, the text stays, and leaving the editor says why.
 class TDBEdit : public QLineEdit {
     Q_OBJECT

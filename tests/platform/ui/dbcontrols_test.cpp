@@ -791,3 +791,52 @@ TEST_F(DbControlsTest, ADropDownCellPassedThroughWritesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A time typed into a plain edit over a time field that does not exist
+// ("25:61") is refused when the user leaves it, never written as midnight;
+// the text stays for mending, and a time that exists is written.
+TEST_F(DbControlsTest, AnImpossibleTimeInAnEditIsRefused)
+{
+    db::MemTable shifts;
+    shifts.setObjectName(QStringLiteral("tblShifts"));
+    shifts.addField(QStringLiteral("CODE"), db::FieldType::VarChar, 10);
+    shifts.addField(QStringLiteral("STARTTIME"), db::FieldType::Time);
+    shifts.open();
+    shifts.append();
+    shifts.fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("EARLY"));
+    shifts.fieldByName(QStringLiteral("STARTTIME")).setValue(QTime(6, 15));
+    shifts.post();
+    auto *start = new ui::TDBEdit(&window);
+    start->setDataBinding(&shifts, QStringLiteral("STARTTIME"));
+    auto *code = new ui::TDBEdit(&window);
+    code->setDataBinding(&shifts, QStringLiteral("CODE"));
+    code->move(0, 30);
+    start->show();
+    code->show();
+    for (const char *typed : {"25:61", "12:60", "24:00"}) {
+        SCOPED_TRACE(typed);
+        ui::clearShownMessages();
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, QLatin1String(typed));
+        code->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shifts.fieldByName(QStringLiteral("STARTTIME")).value().toTime(), QTime(6, 15));
+        EXPECT_EQ(start->text(), QLatin1String(typed));
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text,
+                  QStringLiteral("\"%1\" is not a valid time. Please enter a time that exists").arg(QLatin1String(typed)));
+        EXPECT_EQ(start->refusedTextMessage(), ui::shownMessages().first().text);
+    }
+    start->setFocus();
+    start->selectAll();
+    QTest::keyClicks(start, QStringLiteral("07:45"));
+    code->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shifts.fieldByName(QStringLiteral("STARTTIME")).value().toTime(), QTime(7, 45));
+    EXPECT_TRUE(start->refusedTextMessage().isEmpty());
+}
+
+} // namespace
