@@ -300,7 +300,14 @@ void TDBEdit::focusOutEvent(QFocusEvent *event)
         m_keepRefused = true;
         m_refusedRow = m_link.dataSet() ? m_link.dataSet()->recNo() : -1;
         const QString refusal = refusedTextMessage();
-        QTimer::singleShot(0, this, [refusal] { messageBox(refusal, MsgKind::Error, BtnOK); });
+        m_refusalToTell = true;
+        QTimer::singleShot(0, this, [this, refusal] {
+            // Told already by a save it refused meanwhile.
+            if (!m_refusalToTell)
+                return;
+            m_refusalToTell = false;
+            messageBox(refusal, MsgKind::Error, BtnOK);
+        });
         return;
     }
     markInvalid(this, false);
@@ -757,6 +764,8 @@ bool refuseSaveOverRefusedText(QWidget *Root, const QList<const db::DataSet *> &
         }
         if (message.isEmpty())
             continue;
+        if (auto *edit = qobject_cast<TDBEdit *>(w))
+            edit->m_refusalToTell = false;
         messageBox(message, qobject_cast<TDBDateEdit *>(w) ? MsgKind::Warning : MsgKind::Error, BtnOK);
         focusEditor(w);
         return true;

@@ -125,6 +125,10 @@ private:
     // The record was being edited when the text was refused: a cancel of
     // that edit gives the text up.
     bool m_refusedWhileEditing = false;
+    // Leaving it is to say why once the events in hand are done (a save the
+    // refusal stops says it instead).
+    bool m_refusalToTell = false;
+    friend bool refuseSaveOverRefusedText(QWidget *, const QList<const db::DataSet *> &);
 };
 
 // A yes/no field: ticked is 1 (or "T" in a text field), cleared 0 ("F").

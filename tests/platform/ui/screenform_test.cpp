@@ -274,6 +274,7 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
         QWidget *editor;               // the editor that holds it
         const char *message;
         std::function<void()> mend;    // mends it
+        int told = 1;                  // how often the message shows
     };
     const Case cases[] = {
         {"a number, F6 from another field",
@@ -286,6 +287,20 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
              QTest::keyClick(f->EntryGrid, Qt::Key_F6);
          },
          qty, "\"12abc\" is not a valid number",
+         [&] {
+             qty->selectAll();
+             QTest::keyClicks(qty, QStringLiteral("2"));
+         },
+         2},
+        {"a number left for Save",
+         [&] {
+             qty->setFocus();
+             qty->selectAll();
+             QTest::keyClicks(qty, QStringLiteral("8q"));
+             f->EntryGrid->setFocus();
+             f->acSave->execute();
+         },
+         qty, "\"8q\" is not a valid number",
          [&] {
              qty->selectAll();
              QTest::keyClicks(qty, QStringLiteral("3"));
@@ -339,7 +354,7 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
         ui::clearShownMessages();
         c.refuse();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(messageTexts().contains(QLatin1String(c.message))) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(messageTexts().count(QLatin1String(c.message)), c.told) << messageTexts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
         EXPECT_EQ(stored("DESCRIPTION"), descriptionBefore);
         EXPECT_EQ(price(), priceBefore);
