@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QTextCursor>
 #include <QTimer>
 #include <QPixmap>
 #include <QDateEdit>
@@ -363,6 +364,8 @@ void TDBComboBox::setValues(const QStringList &values)
 
 void TDBComboBox::showField()
 {
+    if (const int column = m_link.columnLength(); column > 0 && lineEdit() && column < lineEdit()->maxLength())
+        lineEdit()->setMaxLength(column);
     db::Field *f = m_link.field();
     const QString value = f ? f->asString() : QString();
     const QSignalBlocker block(this);
@@ -392,8 +395,23 @@ void TDBComboBox::userChose(const QString &text)
 TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(this, [this] { showField(); })
 {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_link.showing())
-            m_link.write(toPlainText());
+        if (m_link.showing())
+            return;
+        // A memo over a text column takes no more than the column holds,
+        // typed or pasted: what goes past it is taken back where it was put
+        // (just before the cursor), and the shortened text is written then.
+        const int column = m_link.columnLength();
+        const QString text = toPlainText();
+        if (column > 0 && text.size() > column) {
+            QTextCursor cursor = textCursor();
+            const int over = int(text.size()) - column;
+            const int end = cursor.position() >= over ? cursor.position() : int(text.size());
+            cursor.setPosition(end - over);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            return;
+        }
+        m_link.write(text);
     });
 }
 

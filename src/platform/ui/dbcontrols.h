@@ -167,7 +167,7 @@ private:
     TFieldDataLink m_link;
 };
 
-// A long text.
+// A long text; over a text column no longer than the column holds.
 class TDBMemo : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -703,6 +703,25 @@ TEST_F(DbControlsTest, TextEditorsTakeNoMoreThanTheirColumn)
     EXPECT_EQ(code->text(), QStringLiteral("01234567890123456789"));
     EXPECT_EQ(table.fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("01234567890123456789"));
 
+    // A memo over a text column, typed and pasted past it; an editable
+    // drop-down over one.
+    auto *memo = bound<ui::TDBMemo>("STATUS");   // VARCHAR(20)
+    memo->move(0, 90);
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClicks(memo, QStringLiteral("Held for inspection today"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Held for inspection "));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("STATUS")).asString(), QStringLiteral("Held for inspection "));
+    memo->moveCursor(QTextCursor::Start);
+    memo->moveCursor(QTextCursor::Right);
+    QApplication::clipboard()->setText(QStringLiteral("XYZ"));
+    QTest::keySequence(memo, QKeySequence::Paste);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Held for inspection "));
+    auto *box = bound<ui::TDBComboBox>("FLAG");
+    box->setEditable(true);
+    box->setValues({QStringLiteral("T"), QStringLiteral("F")});
+    EXPECT_EQ(box->lineEdit()->maxLength(), 1);
+
     ui::TGrid grid(QStringLiteral("GridTexts"), &window);
     ui::TGridDBTableView *view = grid.addTableView(QStringLiteral("ViewTexts"));
     view->addColumn(QStringLiteral("CODE"), QStringLiteral("Code"), 60);
