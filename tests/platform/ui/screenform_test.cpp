@@ -251,9 +251,22 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
     const auto typeDescription = [&](const QString &text) {
         ASSERT_TRUE(f->EntryGrid->recordModel()->setData(f->EntryGrid->recordModel()->index(1, 0), text));
     };
-    const auto priceCell = [&] { return f->EntryGrid->recordModel()->index(f->EntryGrid->rows().size() - 1, 0); };
+    // The code's cell checks the code as a lookup does.
+    ui::ButtonEditorItem codes;
+    codes.name = QStringLiteral("TestCodes");
+    codes.validate = [](ui::TButtonEdit &, QString &value, QString &error) {
+        error = QStringLiteral("Sorry - This Code does not exist");
+        return value != QLatin1String("IT00777");
+    };
+    ui::registerButtonEditorItem(&codes);
+    // Gone with the test, however it ends.
+    const std::unique_ptr<ui::ButtonEditorItem, void (*)(ui::ButtonEditorItem *)> registered(
+        &codes, ui::unregisterButtonEditorItem);
+    f->EntryGrid->rowByFieldName(QStringLiteral("CODE"))->properties.repositoryName = codes.name;
+    int cellRow = int(f->EntryGrid->rows().size()) - 1;
+    const auto priceCell = [&] { return f->EntryGrid->recordModel()->index(cellRow, 0); };
     const auto cellEditor = [&] { return qobject_cast<QLineEdit *>(f->EntryGrid->indexWidget(priceCell())); };
-    // The price's cell, opened and typed into; its editor.
+    // The price's (or the code's) cell, opened and typed into; its editor.
     const auto typeCell = [&](const QString &text) -> QLineEdit * {
         const QModelIndex at = priceCell();
         f->EntryGrid->setFocus();
@@ -343,6 +356,19 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
              cellEditor()->selectAll();
              QTest::keyClicks(cellEditor(), QStringLiteral("5"));
          }},
+        {"a lookup code in the cell being edited, F6 there",
+         [&] {
+             cellRow = 0;
+             QLineEdit *cell = typeCell(QStringLiteral("ZZ9"));
+             ASSERT_NE(qobject_cast<ui::TButtonEdit *>(cell), nullptr);
+             QTest::keyClick(cell, Qt::Key_F6);
+         },
+         nullptr, "Sorry - This Code does not exist",
+         [&] {
+             ASSERT_NE(cellEditor(), nullptr);
+             cellEditor()->selectAll();
+             QTest::keyClicks(cellEditor(), QStringLiteral("IT00777"));
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,6 +400,7 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
     }
     EXPECT_EQ(stored("QTY").toInt(), 3);
     EXPECT_EQ(price(), QStringLiteral("5.00"));
+    EXPECT_EQ(stored("CODE").toString(), QStringLiteral("IT00777"));
     EXPECT_EQ(stored("CREATED").toDateTime().date(), QDate(2026, 2, 28));
     ui::setMessageAnswerer({});
     QLocale::setDefault(QLocale::c());
