@@ -227,9 +227,16 @@ TEST_F(ScreenFormTest, AnEntryIsSavedWithItsDetailRowsOrNotAtAll)
 TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrOk); });
+    struct Restore {
+        ~Restore()
+        {
+            ui::setMessageAnswerer({});
+            QLocale::setDefault(QLocale::c());
+        }
+    } restore;
     TfrmSampleItems *f = ShowSampleItems();
     ASSERT_TRUE(activate(f));
-    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrOk); });
     f->EntryGrid->addRow(QStringLiteral("PRICE"), QStringLiteral("Price"));
     auto *qty = new ui::TDBEdit(f->tsEntry);
     qty->setDataBinding(f->qryMasterEntry_, QStringLiteral("QTY"));
@@ -402,8 +409,6 @@ TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
     EXPECT_EQ(price(), QStringLiteral("5.00"));
     EXPECT_EQ(stored("CODE").toString(), QStringLiteral("IT00777"));
     EXPECT_EQ(stored("CREATED").toDateTime().date(), QDate(2026, 2, 28));
-    ui::setMessageAnswerer({});
-    QLocale::setDefault(QLocale::c());
 }
 
 // Saving the entry reads its detail rows again where they stand: the user
