@@ -238,6 +238,8 @@ bool TfrmSubform::postDetailDataSets()
     for (db::SqlDataSet *ds : detailDataSets()) {
         if (!ds->isEditing())
             continue;
+        if (!editorsAllowSave(ds))
+            return false;
         core::RunHandler([ds] { PostDataSetWithRetry(*ds); });
         if (ds->isEditing())
             return false;

@@ -449,6 +449,8 @@ void TRecordScreen::locateCode(const QString &Code)
         return;
     m_keptCode = code;
     core::RunHandler([&] {
+        if (!editorsAllowSave(qryMasterEntry_))
+            return;
         PostDataSetWithRetry(*qryMasterEntry_);
         if (qryMasterEntry_->isEditing() || !qryMaster_->isActive())
             return;

@@ -6,7 +6,9 @@
 #include "crm/customers/frmadditionaladdress.h"
 #include "crm/customers/frmcreditsettings.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -152,6 +154,55 @@ TEST_F(CreditSettingsTest, OpeningTheDialogSavesNothingAndItsChangesStayPendingW
     EXPECT_FALSE(f->qryMasterEntry_->isEditing()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(committed(QStringLiteral("select CUSTOMERPHONE || '/' || CREDITLIMIT from CUSTOMERMASTER")).toString(),
               QStringLiteral("555 0101/9500.00"));
+}
+
+// Every caption of the customer's Detail page and of Credit Settings names
+// its field: screen readers and keyboard users reach the field by what its
+// label says (the current balances among them), and a caption a rule
+// changes renames its field.
+TEST_F(CreditSettingsTest, EveryCaptionNamesItsField)
+{
+    // The labels with a buddy under Root, and what is wrong with any.
+    const auto unnamed = [](QWidget *root, int *labelled) {
+        QStringList wrong;
+        for (QLabel *label : root->findChildren<QLabel *>()) {
+            QWidget *field = label->buddy();
+            if (!field || label->text().isEmpty())
+                continue;
+            ++*labelled;
+            const QString caption = QString(label->text()).remove(QLatin1Char('&')).trimmed();
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+            const QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+            // A drop-down reads its value as its name on some platforms and
+            // names itself through its label there.
+            if (qobject_cast<QComboBox *>(field) ? field->accessibleName() != caption : name != caption)
+                wrong << caption + QStringLiteral(" -> ") + field->objectName() + QStringLiteral(" '") + name
+                           + QLatin1Char('\'');
+        }
+        return wrong;
+    };
+    TfrmCustomerMaster *f = openOn(QStringLiteral("Harbour Marine"));
+    ASSERT_NE(f, nullptr);
+    int labelled = 0;
+    EXPECT_EQ(unnamed(f, &labelled), QStringList());
+    EXPECT_GT(labelled, 20);
+
+    QStringList figures, wrong;
+    int dialogLabelled = 0;
+    whenModal([&](QWidget *modal) {
+        auto *d = qobject_cast<crm::TfrmCreditSettings *>(modal);
+        ASSERT_NE(d, nullptr);
+        wrong = unnamed(d, &dialogLabelled);
+        for (QLineEdit *figure : {d->edtOutstandingInvoices, d->edtOpenOrders, d->edtUnappliedPayments, d->edtAvailableCredit})
+            figures << QAccessible::queryAccessibleInterface(figure)->text(QAccessible::Name);
+        d->btnOK->click();
+    });
+    f->component<QPushButton>("btnCreditSettings")->click();
+    EXPECT_EQ(wrong, QStringList());
+    EXPECT_GE(dialogLabelled, 9);
+    EXPECT_EQ(figures, (QStringList{QStringLiteral("Outstanding Invoices"), QStringLiteral("Open Orders"),
+                                    QStringLiteral("Un-Applied Payments"), QStringLiteral("Current Available Credit")}));
+    f->qryMasterEntry_->cancel();
 }
 
 TEST_F(CreditSettingsTest, ACustomerWithoutDocumentsHasTheWholeLimitAvailable)

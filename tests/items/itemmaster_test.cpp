@@ -782,6 +782,8 @@ TEST_F(ItemMasterTest, FieldsFollowTheBoxesThatControlThem)
     f->component<ui::TDBComboBox>("cbxReorderBasis")->setCurrentText(QStringLiteral("Days of Demand"));
     emit f->component<ui::TDBComboBox>("cbxReorderBasis")->textActivated(QStringLiteral("Days of Demand"));
     EXPECT_EQ(f->component<QLabel>("lblReorderLevel")->text(), QStringLiteral("Level (Days)"));
+    // The field is named by its caption as it reads now.
+    EXPECT_EQ(f->component<ui::TDBEdit>("edtReorderLevel")->accessibleName(), QStringLiteral("Level (Days)"));
 
     EXPECT_TRUE(f->component<ui::TDBComboBox>("cbxConfiguredBy")->isHidden());
     emit f->component<ui::TDBComboBox>("cbxSourcedBy")->textActivated(QStringLiteral("Custom"));
@@ -922,3 +924,86 @@ TEST_F(ItemMasterTest, NotesOfferTheCommonTextsAndAddStartsAnEntryOfItsOwn)
 }
 
 } // namespace
+
+// A number the field refused is never dropped at a save: the save is
+// refused with the editor's message and the focus goes to it, nothing is
+// stored; mended, the save stores it. "nan" in Duty % (on its pop-up
+// panel) is refused the same way, and the item saves once it is mended.
+TEST_F(ItemMasterTest, ASaveOverARefusedNumberIsRefused)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT, REORDERLEVEL, DUTYPERCENT) values ('A1', 'EA', 5, 2)"));
+    items::ShowItemMaster(QStringLiteral("A1"));
+    TfrmItemMaster *f = openScreen();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    auto *level = f->component<ui::TDBEdit>("edtReorderLevel");
+    auto *description = f->component<ui::TDBEdit>("edtDescription");
+    f->sbDetail->ensureWidgetVisible(level);
+    level->setFocus();
+    level->selectAll();
+    QTest::keyClicks(level, QStringLiteral("12abc"));
+    QCoreApplication::processEvents();
+    // Left for another field, typed there, then saved from there.
+    description->setFocus();
+    QTest::keyClicks(description, QStringLiteral("Brass hinge"));
+    QCoreApplication::processEvents();
+    ui::clearShownMessages();
+    QTest::keyClick(description, Qt::Key_F6);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("\"12abc\" is not a valid number")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    EXPECT_TRUE(level->hasFocus());
+    EXPECT_EQ(level->text(), QStringLiteral("12abc"));
+    EXPECT_EQ(stored(QStringLiteral("A1"), "REORDERLEVEL").toDouble(), 5.0);
+    EXPECT_TRUE(stored(QStringLiteral("A1"), "ITEMDESCRIPTION").isNull());
+
+    // Mended: the save stores both.
+    level->selectAll();
+    QTest::keyClicks(level, QStringLiteral("12"));
+    QTest::keyClick(level, Qt::Key_F6);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(stored(QStringLiteral("A1"), "REORDERLEVEL").toDouble(), 12.0);
+    EXPECT_EQ(stored(QStringLiteral("A1"), "ITEMDESCRIPTION").toString(), QStringLiteral("Brass hinge"));
+
+    // "nan", "inf" and "1e400" in Duty %: refused at the save, nothing
+    // stored; the item saves once the figure is mended.
+    auto *button = f->component<QPushButton>("btnAdditionalInventorySettings");
+    f->sbDetail->ensureWidgetVisible(button);
+    auto *panel = f->component<QWidget>("pnlAdditionalInventorySettings");
+    auto *duty = f->component<ui::TDBEdit>("edtDutyPercent");
+    for (const char *typed : {"nan", "inf", "1e400"}) {
+        SCOPED_TRACE(typed);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(panel->isVisible());
+        duty->setFocus();
+        duty->selectAll();
+        QTest::keyClicks(duty, QLatin1String(typed));
+        QCoreApplication::processEvents();
+        panel->hide();
+        ASSERT_TRUE(activate(f));
+        ui::clearShownMessages();
+        QTest::keyClick(description, Qt::Key_F6);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(messageTexts().isEmpty());
+        if (!messageTexts().isEmpty()) {
+            EXPECT_TRUE(messageTexts().first().contains(QLatin1String(typed)))
+                << messageTexts().first().toStdString();
+        }
+        EXPECT_EQ(stored(QStringLiteral("A1"), "DUTYPERCENT").toDouble(), 2.0);
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(panel->isVisible());
+    duty->setFocus();
+    duty->selectAll();
+    QTest::keyClicks(duty, QStringLiteral("7.5"));
+    panel->hide();
+    ASSERT_TRUE(activate(f));
+    ui::clearShownMessages();
+    QTest::keyClick(description, Qt::Key_F6);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString() << " "
+                                                  << duty->text().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("A1"), "DUTYPERCENT").toDouble(), 7.5);
+}

@@ -563,6 +563,49 @@ TEST_F(TypesEditorTest, ScreenFilterNamesALookupThroughTheSelectDialogs)
     EXPECT_EQ(choose(QStringLiteral("Sales Orders")), QStringLiteral("Sales Orders"));
 }
 
+// A drop-down cell tabbed through writes nothing: a new tax code's Tax Type
+// stays empty (not its first word, "Standard"), and a screen filter's
+// Screen stays empty without the lookup dialog its first entry opens.
+TEST_F(TypesEditorTest, DropDownCellsTabbedThroughWriteNothing)
+{
+    QStringList dialogs;
+    whenModal([&](QWidget *modal) {
+        dialogs << modal->windowTitle();
+        modal->close();
+    });
+    const auto tabThrough = [](ui::TGridDBTableView *view, int row, int column) {
+        const QModelIndex at = view->model()->index(row, column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        QWidget *editor = view->indexWidget(at);
+        ASSERT_NE(qobject_cast<QComboBox *>(editor), nullptr);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+
+    TfrmEditDefault *codes = open(2, true);
+    QTest::mouseClick(codes->btnAdd, Qt::LeftButton);
+    const int row = codes->qryTypes_->recNo();
+    typeIntoCell(codes->DBView, row, columnOf(codes->DBView, QStringLiteral("TAXCODE")), QStringLiteral("GST"));
+    typeIntoCell(codes->DBView, row, columnOf(codes->DBView, QStringLiteral("CODEDESCRIPTION")), QStringLiteral("Goods tax"));
+    tabThrough(codes->DBView, row, columnOf(codes->DBView, QStringLiteral("TAXTYPE")));
+    EXPECT_TRUE(codes->qryTypes_->fieldByName(QStringLiteral("TAXTYPE")).isNull());
+    QTest::mouseClick(codes->btnSave, Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from TAXCODES where TAXCODE='GST'")).toInt(), 1)
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(committed(QStringLiteral("select TAXTYPE from TAXCODES where TAXCODE='GST'")).isNull());
+    codes->close();
+
+    TfrmEditDefault *filters = open(92, false);
+    QTest::mouseClick(filters->btnAdd, Qt::LeftButton);
+    tabThrough(filters->DBView, filters->qryTypes_->recNo(), columnOf(filters->DBView, QStringLiteral("SCREENNAME")));
+    QTest::qWait(50);
+    EXPECT_TRUE(filters->qryTypes_->fieldByName(QStringLiteral("SCREENNAME")).isNull());
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char('|')).toStdString();
+    QTest::mouseClick(filters->btnCancel, Qt::LeftButton);
+}
+
 TEST_F(TypesEditorTest, SelectLookupListsEveryLookupSorted)
 {
     const QStringList entries = setup::SelectLookupEntries();

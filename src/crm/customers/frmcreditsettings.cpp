@@ -73,6 +73,7 @@ TfrmCreditSettings::TfrmCreditSettings(db::DataSet *Entry, QWidget *parent) : QD
         edit->setAlignment(Qt::AlignRight);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
+        nameFieldByCaption(label, edit);
         *f.edit = edit;
         if (edit == edtAvailableCredit) {
             label->setObjectName(QStringLiteral("lblAvailableCredit"));

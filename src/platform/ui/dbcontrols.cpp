@@ -11,11 +11,14 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QTextCursor>
 #include <QTimer>
 #include <QPixmap>
 #include <QDateEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace ui {
 
@@ -144,6 +147,16 @@ bool TFieldDataLink::write(const QVariant &typed)
     return f != nullptr;
 }
 
+int TFieldDataLink::columnLength() const
+{
+    if (!m_dataSet || !m_dataSet->isActive() || m_field.isEmpty())
+        return 0;
+    const db::Field *f = m_dataSet->findField(m_field);
+    if (!f || (f->type() != db::FieldType::VarChar && f->type() != db::FieldType::Char))
+        return 0;
+    return qMax(0, f->def().size);
+}
+
 void TFieldDataLink::show()
 {
     if (!m_show)
@@ -162,12 +175,18 @@ TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent), m_link(this, [this] { sho
 
 void TDBEdit::showField()
 {
+    if (const int column = m_link.columnLength(); column > 0 && column < maxLength())
+        setMaxLength(column);
     // What the user typed stays while it cannot be written: while they
-    // type, and after they left it refused.
-    if (property("invalidValue").toBool()
-        && (hasFocus() || (m_keepRefused && m_link.dataSet() && m_link.dataSet()->recNo() == m_refusedRow)))
+    // type, and after they left it refused, until the record moves or the
+    // edit it was typed into is cancelled.
+    const db::DataSet *ds = m_link.dataSet();
+    const bool editGivenUp = m_refusedWhileEditing && !(ds && ds->isEditing());
+    if (property("invalidValue").toBool() && !editGivenUp
+        && (hasFocus() || (m_keepRefused && ds && ds->recNo() == m_refusedRow)))
         return;
     m_keepRefused = false;
+    m_refusedWhileEditing = false;
     db::Field *f = m_link.field();
     QString text;
     if (f && !f->isNull()) {
@@ -203,7 +222,9 @@ void TDBEdit::textWasEdited(const QString &text)
     m_keepRefused = false;
     QVariant value = text;
     bool read = true;
-    QString tooLarge;
+    // Why a text that is not read is refused, when more can be said than
+    // that it is no number.
+    QString why;
     if (!displayMask.isEmpty() && isNumberType(f->type()) && f->type() != db::FieldType::Numeric) {
         // An amount (the edit shows money) in a column that is no exact
         // number is held to the money type all the same.
@@ -214,11 +235,23 @@ void TDBEdit::textWasEdited(const QString &text)
         case TypedAmount::NotANumber: read = false; break;
         case TypedAmount::TooLarge:
             read = false;
-            tooLarge = tooLargeMessage(text);
+            why = tooLargeMessage(text);
             break;
         }
     } else if (isNumberType(f->type())) {
         read = readTypedNumber(text, f->type(), &value);
+    } else if (f->type() == db::FieldType::Time && !text.trimmed().isEmpty()) {
+        // Read as a clock shows it: "24:00" is no time of the day either,
+        // and is never written as midnight.
+        QTime time;
+        for (const QString &format : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")})
+            if (!time.isValid())
+                time = QTime::fromString(text.trimmed(), format);
+        read = time.isValid();
+        if (read)
+            value = time;
+        else
+            why = db::ValueError(QString(), db::ValueError::Expected::Time, text).userMessage();
     }
     if (read && m_link.write(value)) {
         markInvalid(this, false);
@@ -229,10 +262,19 @@ void TDBEdit::textWasEdited(const QString &text)
     // so a save meanwhile stores nothing of it, and leaving the editor says
     // why (a text that is no number, a number too large for the field).
     markInvalid(this, true);
-    const QString refusal = read ? m_link.refusal() : tooLarge;
+    const QString refusal = read ? m_link.refusal() : why;
     if (!db::sameValue(f->value(), m_valueAtEntry))
         m_link.write(m_valueAtEntry);
     m_link.keepRefusal(refusal);
+    m_refusedRow = m_link.dataSet()->recNo();
+    m_refusedWhileEditing = m_link.dataSet()->isEditing();
+}
+
+QString TDBEdit::refusedTextMessage() const
+{
+    if (!property("invalidValue").toBool())
+        return QString();
+    return m_link.refusal().isEmpty() ? typedNumberRefusal(text()) : m_link.refusal();
 }
 
 void TDBEdit::focusInEvent(QFocusEvent *event)
@@ -253,13 +295,20 @@ void TDBEdit::focusOutEvent(QFocusEvent *event)
         return;
     }
     db::Field *f = m_link.field();
-    if (f && isNumberType(f->type())) {
+    // A number, or a date or time the field could not read ("25:61").
+    if (f && (isNumberType(f->type()) || !m_link.refusal().isEmpty())) {
         // The typed text stays for the user to put right.
         m_keepRefused = true;
         m_refusedRow = m_link.dataSet() ? m_link.dataSet()->recNo() : -1;
-        const QString typed = text();
-        const QString refusal = m_link.refusal().isEmpty() ? notANumberMessage(typed) : m_link.refusal();
-        QTimer::singleShot(0, this, [refusal] { messageBox(refusal, MsgKind::Error, BtnOK); });
+        const QString refusal = refusedTextMessage();
+        m_refusalToTell = true;
+        QTimer::singleShot(0, this, [this, refusal] {
+            // Told already by a save it refused meanwhile.
+            if (!m_refusalToTell)
+                return;
+            m_refusalToTell = false;
+            messageBox(refusal, MsgKind::Error, BtnOK);
+        });
         return;
     }
     markInvalid(this, false);
@@ -315,6 +364,8 @@ void TDBComboBox::setValues(const QStringList &values)
 
 void TDBComboBox::showField()
 {
+    if (const int column = m_link.columnLength(); column > 0 && lineEdit() && column < lineEdit()->maxLength())
+        lineEdit()->setMaxLength(column);
     db::Field *f = m_link.field();
     const QString value = f ? f->asString() : QString();
     const QSignalBlocker block(this);
@@ -344,8 +395,23 @@ void TDBComboBox::userChose(const QString &text)
 TDBMemo::TDBMemo(QWidget *parent) : QPlainTextEdit(parent), m_link(this, [this] { showField(); })
 {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_link.showing())
-            m_link.write(toPlainText());
+        if (m_link.showing())
+            return;
+        // A memo over a text column takes no more than the column holds,
+        // typed or pasted: what goes past it is taken back where it was put
+        // (just before the cursor), and the shortened text is written then.
+        const int column = m_link.columnLength();
+        const QString text = toPlainText();
+        if (column > 0 && text.size() > column) {
+            QTextCursor cursor = textCursor();
+            const int over = int(text.size()) - column;
+            const int end = cursor.position() >= over ? cursor.position() : int(text.size());
+            cursor.setPosition(end - over);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            return;
+        }
+        m_link.write(text);
     });
 }
 
@@ -661,6 +727,68 @@ void TDBDateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     TTypedDateTimeEdit::keyPressEvent(event);
+}
+
+// ------------------------------------------------ refused text at a save
+
+void focusEditor(QWidget *Editor)
+{
+    if (!Editor)
+        return;
+    // The tab pages that hold it come to the front, outermost first. The
+    // screen's own page control is left alone: a save refused as its page
+    // is left turns it back itself.
+    QList<QPair<QTabWidget *, QWidget *>> pages;
+    for (QWidget *w = Editor; w && !w->isWindow(); w = w->parentWidget())
+        if (auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget()))
+            if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget());
+                tabs && tabs->objectName() != QLatin1String("pcMaster"))
+                pages.prepend({tabs, w});
+    for (const auto &[tabs, page] : std::as_const(pages))
+        tabs->setCurrentWidget(page);
+    const auto focus = [Editor] {
+        Editor->setFocus(Qt::OtherFocusReason);
+        if (auto *line = qobject_cast<QLineEdit *>(Editor))
+            line->selectAll();
+        else if (auto *typed = qobject_cast<QAbstractSpinBox *>(Editor))
+            typed->selectAll();
+    };
+    focus();
+    // Once the screen has turned back to the page that holds it.
+    QTimer::singleShot(0, Editor, focus);
+}
+
+bool refuseSaveOverRefusedText(QWidget *Root, const QList<const db::DataSet *> &DataSets)
+{
+    if (!Root)
+        return false;
+    const auto ofTheRecord = [&DataSets](const db::DataSet *ds) { return ds && DataSets.contains(ds); };
+    for (QWidget *w : Root->findChildren<QWidget *>()) {
+        QString message;
+        if (auto *edit = qobject_cast<TDBEdit *>(w)) {
+            if (ofTheRecord(edit->dataLink().dataSet()))
+                message = edit->refusedTextMessage();
+        } else if (auto *date = qobject_cast<TDBDateEdit *>(w)) {
+            if (ofTheRecord(date->dataLink().dataSet()) && !date->typedTextAbandoned() && !date->typedValueExists())
+                message = date->refusalMessage();
+        } else if (auto *lookup = qobject_cast<TButtonEdit *>(w)) {
+            // Its check says why, as leaving it would; a code it accepts
+            // now is written and the save goes on.
+            if (lookup->isDataBound() && ofTheRecord(lookup->dataSet()) && lookup->isModified()
+                && !lookup->buttonRunning() && !lookup->containerView() && !lookup->validateText()) {
+                focusEditor(lookup);
+                return true;
+            }
+        }
+        if (message.isEmpty())
+            continue;
+        if (auto *edit = qobject_cast<TDBEdit *>(w))
+            edit->m_refusalToTell = false;
+        messageBox(message, qobject_cast<TDBDateEdit *>(w) ? MsgKind::Warning : MsgKind::Error, BtnOK);
+        focusEditor(w);
+        return true;
+    }
+    return false;
 }
 
 QString notADateMessage(const QString &typed, const QString &format)

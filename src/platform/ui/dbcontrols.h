@@ -67,6 +67,9 @@ public:
     // not the user's.
     bool showing() const { return m_showing; }
     void show();
+    // The most characters the field's column holds (0: no limit): a text
+    // editor takes no more, typed or pasted.
+    int columnLength() const;
 
 private:
     QPointer<db::DataSet> m_dataSet;
@@ -79,7 +82,9 @@ private:
 };
 
 // A one-line text; on numeric and date fields the text is read as such,
-// under the user's locale. A number that cannot be read is not written: the
+// under the user's locale. On a text field it takes no more characters than
+// the column holds (a shorter maximum set on the editor stays). A number,
+// date or time that cannot be read ("12abc", "25:61") is not written: the
 // field keeps its value, the text stays, and leaving the editor says why.
 class TDBEdit : public QLineEdit {
     Q_OBJECT
@@ -90,6 +95,11 @@ public:
     TFieldDataLink &dataLink() { return m_link; }
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
+    // Why the text the editor shows was refused (a text that is no number,
+    // a number past the field): it holds that text until the user mends
+    // it, the record moves or its edit is cancelled. Empty when it holds
+    // none.
+    QString refusedTextMessage() const;
     // Decimals shown for a number (-1: as stored).
     int decimals = -1;
     // A money field's display mask ("$,0.00;($,0.00)"): the amount shows by
@@ -112,6 +122,13 @@ private:
     // A refused number stays shown after the editor was left.
     bool m_keepRefused = false;
     int m_refusedRow = -1;
+    // The record was being edited when the text was refused: a cancel of
+    // that edit gives the text up.
+    bool m_refusedWhileEditing = false;
+    // Leaving it is to say why once the events in hand are done (a save the
+    // refusal stops says it instead).
+    bool m_refusalToTell = false;
+    friend bool refuseSaveOverRefusedText(QWidget *, const QList<const db::DataSet *> &);
 };
 
 // A yes/no field: ticked is 1 (or "T" in a text field), cleared 0 ("F").
@@ -150,7 +167,7 @@ private:
     TFieldDataLink m_link;
 };
 
-// A long text.
+// A long text; over a text column no longer than the column holds.
 class TDBMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -245,6 +262,15 @@ private:
     void showField();
     TFieldDataLink m_link;
 };
+
+// A save of the record (DataSets: the datasets it writes) while an editor
+// of it inside Root holds a text it refused is itself refused: the first
+// such editor (a number or date that cannot be read, a lookup code its
+// check refused) says why, takes the focus, and true is returned; nothing
+// is to be stored. False when no editor holds such a text.
+bool refuseSaveOverRefusedText(QWidget *Root, const QList<const db::DataSet *> &DataSets);
+// Gives Editor the focus, showing the tab pages that hold it first.
+void focusEditor(QWidget *Editor);
 
 // The message that refuses a typed date or time that does not exist.
 QString notADateMessage(const QString &typed, const QString &format);

@@ -1,6 +1,7 @@
 #include "platform/ui/enablingrules.h"
 
 #include "platform/db/dataset.h"
+#include "platform/ui/formspec.h"
 
 #include <QAction>
 #include <QHash>
@@ -79,7 +80,7 @@ EnablingRule captionFollows(const QString &label, const QStringList &fields, std
             .withoutRecord = true,
             .apply = [on, off](QObject *target, bool yes) {
                 if (auto *l = qobject_cast<QLabel *>(target))
-                    l->setText(yes ? on : off);
+                    setCaption(l, yes ? on : off);
             }};
 }
 

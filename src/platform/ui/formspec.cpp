@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace ui {
@@ -36,7 +37,7 @@ public:
             nextRow();
         if (caption) {
             m_grid->addWidget(caption, m_row, m_column * 2);
-            caption->setBuddy(field);
+            nameFieldByCaption(caption, field);
         }
         m_grid->addWidget(field, m_row, m_column * 2 + (caption ? 1 : 0), 1, span * 2 - (caption ? 1 : 0));
         m_column += span;
@@ -65,6 +66,27 @@ bool takesOwnCaption(const FieldSpec &f)
 }
 
 } // namespace
+
+void nameFieldByCaption(QLabel *caption, QWidget *field)
+{
+    if (!caption || !field)
+        return;
+    caption->setBuddy(field);
+    setCaption(caption, caption->text());
+}
+
+void setCaption(QLabel *caption, const QString &text)
+{
+    if (!caption)
+        return;
+    caption->setText(text);
+    if (QWidget *field = caption->buddy()) {
+        // "&Name:" reads "Name".
+        QString name = text;
+        name.remove(QRegularExpression(QStringLiteral("&(?!&)"))).replace(QLatin1String("&&"), QLatin1String("&"));
+        field->setAccessibleName(name.trimmed());
+    }
+}
 
 void setFormServices(const FormServices &s)
 {

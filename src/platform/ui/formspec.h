@@ -201,6 +201,13 @@ private:
     TDBVerticalGrid *m_additional = nullptr;
 };
 
+// A field's caption label names the field: the label is its buddy (Alt
+// and the caption's letter reach it) and its caption is the field's
+// accessible name, so screen readers and keyboard users find the field by
+// what the label says. setCaption changes the caption and the name with it.
+void nameFieldByCaption(QLabel *caption, QWidget *field);
+void setCaption(QLabel *caption, const QString &text);
+
 // The eight text and eight date rows of a module's additional fields.
 void addAdditionalFieldRows(TDBVerticalGrid *grid);
 

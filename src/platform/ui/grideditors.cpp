@@ -5,6 +5,8 @@
 #include "platform/db/decimal.h"
 #include "platform/db/values.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/verticalgrid.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -140,7 +143,8 @@ void TButtonEdit::setDataBinding(db::DataSet *dataSet, const QString &fieldName)
                           << connect(dataSet, &db::DataSet::closed, this, show)
                           << connect(dataSet, &db::DataSet::currentRowChanged, this, show)
                           << connect(dataSet, &db::DataSet::rowChanged, this, show)
-                          << connect(dataSet, &db::DataSet::dataChanged, this, show);
+                          << connect(dataSet, &db::DataSet::dataChanged, this, show)
+                          << connect(dataSet, &db::DataSet::stateChanged, this, show);
     }
     showField();
 }
@@ -159,10 +163,17 @@ db::Field *TButtonEdit::field() const
 
 void TButtonEdit::showField()
 {
-    // What the user is typing stays until it is accepted.
-    if (hasFocus() && isModified())
-        return;
     db::Field *f = field();
+    if (f && (f->type() == db::FieldType::VarChar || f->type() == db::FieldType::Char) && f->def().size > 0
+        && f->def().size < maxLength())
+        setMaxLength(f->def().size);
+    // What the user is typing stays until it is accepted, and a refused
+    // code until the record it was typed for is left.
+    const bool keptRefused = m_holdsRefused && m_dataSet && m_dataSet->recNo() == m_refusedRow
+        && !(m_refusedWhileEditing && !m_dataSet->isEditing());
+    if (isModified() && (hasFocus() || keptRefused))
+        return;
+    m_holdsRefused = false;
     setText(f && m_dataSet->recNo() >= 0 ? f->asString() : QString());
 }
 
@@ -221,11 +232,18 @@ bool TButtonEdit::validateText()
         if (refused) {
             if (!error.isEmpty())
                 messageBox(error, MsgKind::Error, BtnOK);
-            if (self)
+            if (self) {
                 m_validating = false;
+                if (m_dataBound && m_dataSet) {
+                    m_holdsRefused = true;
+                    m_refusedRow = m_dataSet->recNo();
+                    m_refusedWhileEditing = m_dataSet->isEditing();
+                }
+            }
             return false;
         }
         m_validating = false;
+        m_holdsRefused = false;
         if (value != text())
             setText(value);
     }
@@ -329,6 +347,30 @@ int moneyScaleOf(const QModelIndex &index)
     if (value.metaType() == QMetaType::fromType<db::Decimal>())
         return value.value<db::Decimal>().scale();
     return propertiesOf(index).kind == EditorKind::Currency ? kMoneyScale : -1;
+}
+
+// The most characters a text cell's column holds (0: no limit), from the
+// field the cell shows: a grid's column or a vertical grid's row.
+int columnLengthOf(const QModelIndex &index, const QObject *view)
+{
+    const db::DataSet *ds = nullptr;
+    QString name;
+    if (const auto *model = qobject_cast<const TDataSetModel *>(index.model())) {
+        const auto *grid = qobject_cast<const TGridDBTableView *>(view);
+        const TGridColumn *column = grid ? grid->column(index.column()) : nullptr;
+        ds = model->dataSet();
+        name = column ? column->fieldName() : QString();
+    } else if (const auto *record = qobject_cast<const TRecordModel *>(index.model())) {
+        const auto *grid = qobject_cast<const TDBVerticalGrid *>(view);
+        ds = record->dataSet();
+        name = grid && index.row() < grid->rows().size() ? grid->rows().at(index.row())->fieldName() : QString();
+    }
+    if (!ds || name.isEmpty() || !ds->isActive())
+        return 0;
+    const db::Field *f = const_cast<db::DataSet *>(ds)->findField(name);
+    if (!f || (f->type() != db::FieldType::VarChar && f->type() != db::FieldType::Char))
+        return 0;
+    return qMax(0, f->def().size);
 }
 
 QString cellText(const QVariant &value)
@@ -467,6 +509,8 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         edit->buttonCaptions = p.buttonCaptions;
         if (p.readOnly)
             edit->setReadOnly(true);
+        if (const int length = columnLengthOf(index, this->parent()); length > 0)
+            edit->setMaxLength(length);
         edit->setContainer(qobject_cast<QAbstractItemView *>(this->parent()), index);
         const QPersistentModelIndex at(index);
         connect(edit, &TButtonEdit::buttonClicked, this, [this, at](int button) { emit lookupRequested(at, button); });
@@ -477,6 +521,8 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         auto *combo = new QComboBox(parent);
         combo->setEditable(!p.dropDownListOnly);
         combo->addItems(p.items);
+        if (const int length = columnLengthOf(index, this->parent()); length > 0 && combo->lineEdit())
+            combo->lineEdit()->setMaxLength(length);
         return combo;
     }
     case EditorKind::Date:
@@ -547,6 +593,10 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && p.password)
             edit->setEchoMode(QLineEdit::Password);
+        // No more characters than the column holds, typed or pasted.
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            if (const int length = columnLengthOf(index, this->parent()); length > 0)
+                edit->setMaxLength(length);
         if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && p.postImmediately) {
             auto *self = const_cast<TGridEditorDelegate *>(this);
             connect(edit, &QLineEdit::textEdited, self, [self, edit] { emit self->commitData(edit); });
@@ -579,10 +629,11 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
         }
     }
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        // An empty cell (or a value the list does not offer) shows no item:
+        // the first one would be written as if chosen.
         const int at = combo->findText(value.toString());
-        if (at >= 0)
-            combo->setCurrentIndex(at);
-        else if (combo->isEditable())
+        combo->setCurrentIndex(at);
+        if (at < 0 && combo->isEditable())
             combo->setEditText(value.toString());
         return;
     }
@@ -684,7 +735,13 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
         return;
     }
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-        model->setData(index, combo->currentText(), Qt::EditRole);
+        // A cell passed through writes nothing (no choice, or the one it
+        // holds); an empty text and no value are one thing.
+        const QString chosen = combo->currentText();
+        const QVariant stored = index.data(Qt::EditRole);
+        if (chosen == cellText(stored) || (chosen.isEmpty() && (!stored.isValid() || stored.isNull())))
+            return;
+        model->setData(index, chosen, Qt::EditRole);
         return;
     }
     if (auto *edit = qobject_cast<TTypedDateTimeEdit *>(editor)) {
@@ -729,7 +786,7 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
             // money type before anything is written.
             db::Decimal amount;
             switch (readTypedAmount(edit->text(), scale, &amount)) {
-            case TypedAmount::NotANumber: refuse(index, edit->text(), notANumberMessage(edit->text())); return;
+            case TypedAmount::NotANumber: refuse(index, edit->text(), typedNumberRefusal(edit->text())); return;
             case TypedAmount::TooLarge: refuse(index, edit->text(), tooLargeMessage(edit->text())); return;
             case TypedAmount::Empty: break;
             case TypedAmount::Read: value = QVariant::fromValue(amount); break;
@@ -739,7 +796,7 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
             return;
         }
         if (!readTypedNumber(edit->text(), type, &value)) {
-            refuse(index, edit->text(), notANumberMessage(edit->text()));
+            refuse(index, edit->text(), typedNumberRefusal(edit->text()));
             return;
         }
         if (!db::sameValue(value, index.data(Qt::EditRole)))
@@ -763,12 +820,39 @@ void TGridEditorDelegate::refuse(const QModelIndex &index, const QString &typed,
             m_refused.remove(at);
             return;
         }
+        // A cell written while its editor stays open (a save from the
+        // keyboard) keeps the text in that editor.
+        if (QWidget *open = view->indexWidget(at)) {
+            m_refused.remove(at);
+            open->setFocus();
+            if (auto *line = qobject_cast<QLineEdit *>(open))
+                line->selectAll();
+            return;
+        }
         view->setFocus();
         view->setCurrentIndex(at);
         view->edit(at);
-        if (!view->indexWidget(at))
-            m_refused.remove(at);
+        m_refused.remove(at);
     });
+}
+
+bool TGridEditorDelegate::refusing() const
+{
+    return !m_refused.isEmpty();
+}
+
+bool commitOpenCell(QAbstractItemView *View)
+{
+    if (!View)
+        return true;
+    const QModelIndex at = View->currentIndex();
+    auto *delegate = qobject_cast<TGridEditorDelegate *>(View->itemDelegateForIndex(at));
+    QWidget *editor = at.isValid() ? View->indexWidget(at) : nullptr;
+    QWidget *focus = QApplication::focusWidget();
+    if (!delegate || !editor || !(focus == editor || editor->isAncestorOf(focus)))
+        return !(delegate && delegate->refusing());
+    emit delegate->commitData(editor);
+    return !delegate->refusing();
 }
 
 QString formatWithMask(double value, const QString &mask)
@@ -961,10 +1045,13 @@ bool readTypedNumber(const QString &text, db::FieldType type, QVariant *out)
     case db::FieldType::Float:
     case db::FieldType::Double: {
         const double d = locale.toDouble(t, &ok);
+        // "nan", "inf" and a number past the type ("1e400") are no value
+        // the database can compare or a user can mean.
+        if (!ok || !std::isfinite(d))
+            return false;
         // "-0" is 0: a negative zero would be stored and shown as "-0".
-        if (ok)
-            *out = d == 0 ? 0.0 : d;
-        return ok;
+        *out = d == 0 ? 0.0 : d;
+        return true;
     }
     case db::FieldType::SmallInt:
     case db::FieldType::Integer:
@@ -983,6 +1070,18 @@ bool readTypedNumber(const QString &text, db::FieldType type, QVariant *out)
 QString notANumberMessage(const QString &text)
 {
     return QStringLiteral("\"%1\" is not a valid number").arg(text.trimmed());
+}
+
+QString typedNumberRefusal(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const double d = QLocale().toDouble(t, &ok);
+    const bool digits = std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); });
+    // Digits that make a number past any the field holds ("1e400").
+    if (digits && (std::isinf(d) || (ok && std::fabs(d) >= 1e18)))
+        return tooLargeMessage(text);
+    return notANumberMessage(text);
 }
 
 TypedAmount readTypedAmount(const QString &text, int scale, db::Decimal *out)

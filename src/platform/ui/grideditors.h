@@ -111,7 +111,9 @@ ButtonEditorItem *buttonEditorItem(const QString &name);
 // press, a change of text, entering, and the validation of a typed text
 // when the editor is left (in a grid cell, when the cell's value is
 // written). An editor may be bound to a field of a dataset: it shows the
-// field of the current record and writes the text it accepts into it.
+// field of the current record and writes the text it accepts into it (no
+// more characters than a text column holds); a text its check refused
+// stays until it is mended, the record moves or its edit is cancelled.
 class TButtonEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int tag READ tag WRITE setTag)
@@ -179,6 +181,11 @@ private:
     QPersistentModelIndex m_index;
     bool m_validating = false;
     bool m_buttonRunning = false;
+    // A code its check refused stays shown, after the editor was left too,
+    // until the record moves or the edit it was typed into is cancelled.
+    bool m_holdsRefused = false;
+    int m_refusedRow = -1;
+    bool m_refusedWhileEditing = false;
 };
 
 // A value typed into the focused button edit of Window (a lookup field of
@@ -210,6 +217,9 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A cell's text was refused a moment ago and is on its way back to the
+    // user with its message: a save that wrote the cell first is refused.
+    bool refusing() const;
 
 signals:
     // The lookup button of a cell's button edit was pressed.
@@ -221,6 +231,11 @@ private:
     // A refused text, kept for the editor that opens again on its cell.
     mutable QHash<QPersistentModelIndex, QString> m_refused;
 };
+
+// Writes the cell being edited in View, as leaving it would (a save from
+// the keyboard leaves it open): false when the cell's editor refused its
+// text (the message shows and the editor keeps the text to be mended).
+bool commitOpenCell(QAbstractItemView *View);
 
 // Colours kept as integers in the platform-neutral order of the stored data:
 // red in the low byte, then green, then blue (0x00BBGGRR).
@@ -263,10 +278,15 @@ QString formatWithMask(const db::Decimal &value, const QString &mask, const QLoc
 QString localNumberText(const QVariant &value, int decimals = -1);
 // A number typed for a field of that type, read under the user's locale;
 // an exact number never passes through binary floating point. An empty
-// text is no value; false when the text is no number of the type.
+// text is no value; false when the text is no number of the type, and for
+// "nan", "inf" and a number past the type ("1e400"), which no field holds.
 bool readTypedNumber(const QString &text, db::FieldType type, QVariant *out);
 // What the user is told of a typed text that is no number.
 QString notANumberMessage(const QString &text);
+// Why a typed text is no number of a field: too large when its digits make
+// a number past any the field holds ("1e400"), else no number ("nan",
+// "inf", "12abc").
+QString typedNumberRefusal(const QString &text);
 
 // The decimals of the money type (NUMERIC(18,4)): an amount in an editor of
 // money whose own column does not say keeps these, and so at most 18

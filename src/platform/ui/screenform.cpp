@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/ui/actionstrip.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/tags.h"
 
 #include <QAction>
@@ -279,16 +280,7 @@ bool TScreenForm::saveEntry()
 
 bool TScreenForm::saveDataSet(db::SqlDataSet *ds)
 {
-    // A cell being edited is written first, as leaving it would.
-    for (QWidget *w = focusWidget(); w && w != this; w = w->parentWidget())
-        if (auto *grid = qobject_cast<TGridDBTableView *>(w)) {
-            grid->commitOpenEditor();
-            break;
-        }
-    // A code typed into the focused lookup field is checked and written
-    // first, as leaving the field would.
-    if (auto *lookup = qobject_cast<TButtonEdit *>(focusWidget()); lookup && lookup->isModified()
-        && lookup->isDataBound() && lookup->dataSet() == ds && !lookup->validateText())
+    if (!editorsAllowSave(ds))
         return false;
     if (!ds || !ds->isEditing())
         return true;
@@ -298,6 +290,38 @@ bool TScreenForm::saveDataSet(db::SqlDataSet *ds)
         postWithDetails(*ds);
     });
     return !ds->isEditing();
+}
+
+bool TScreenForm::editorsAllowSave(db::DataSet *ds)
+{
+    // A cell being edited is written first, as leaving it would; a text it
+    // refuses refuses the save.
+    for (QWidget *w = focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            if (!commitOpenCell(view))
+                return false;
+            break;
+        }
+    // A cell left for the Save button a moment ago refused its text: it is
+    // on its way back to the user with its message.
+    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
+        if (auto *cells = qobject_cast<TGridEditorDelegate *>(view->itemDelegate()); cells && cells->refusing())
+            return false;
+    // A code typed into the focused lookup field is checked and written
+    // first, as leaving the field would.
+    if (auto *lookup = qobject_cast<TButtonEdit *>(focusWidget()); lookup && lookup->isModified()
+        && lookup->isDataBound() && lookup->dataSet() == ds && !lookup->validateText())
+        return false;
+    if (!ds)
+        return true;
+    // No editor of the record (nor of the rows saved with it) may hold a
+    // text it refused: that text would be lost without a word.
+    QList<const db::DataSet *> written{ds};
+    if (ds == entryDataSet())
+        for (const QPointer<db::DataSet> &watched : std::as_const(m_pendingWatch))
+            if (watched && watched->isEditing())
+                written << watched.data();
+    return !refuseSaveOverRefusedText(this, written);
 }
 
 void TScreenForm::postWithDetails(db::DataSet &ds)
@@ -474,7 +498,14 @@ void TScreenForm::createMasterActions()
     acCancel = MasterActions->add(QStringLiteral("acCancel"), QString(), QStringLiteral("Cancel"));
     acDelete = MasterActions->add(QStringLiteral("acDelete"), QString(), QStringLiteral("Delete"));
     acAdd->setHandler([this] { runGuarded([this] { acAddExecute(); }); });
-    acSave->setHandler([this] { runGuarded([this] { acSaveExecute(); }); });
+    // Whatever a screen's own save does, it does not run over a text an
+    // editor refused.
+    acSave->setHandler([this] {
+        runGuarded([this] {
+            if (editorsAllowSave(actionDataSet()))
+                acSaveExecute();
+        });
+    });
     acCancel->setHandler([this] { runGuarded([this] { acCancelExecute(); }); });
     acDelete->setHandler([this] { runGuarded([this] { acDeleteExecute(); }); });
     for (TAction *a : MasterActions->actions()) {
@@ -544,7 +575,7 @@ void TScreenForm::closeEvent(QCloseEvent *event)
             try {
                 if (m_context.confirmSavePending && m_context.confirmSavePending(*this)) {
                     for (db::DataSet *ds : std::as_const(pending)) {
-                        if (ds == entryDataSet() && !validateEntry(*ds)) {
+                        if (!editorsAllowSave(ds) || (ds == entryDataSet() && !validateEntry(*ds))) {
                             event->ignore();
                             return;
                         }

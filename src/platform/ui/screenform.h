@@ -37,9 +37,12 @@
 //   its pending edits first (a refused save stays on the page); the entry
 //   page does not show while the list is empty unless a new record is being
 //   added; cancelling a new record (of a record entry page) shows the list.
-// - A save first checks and writes a code typed into the focused lookup
-//   field, as leaving the field would; an error that ends one of the master
-//   actions goes to the context's reportError.
+// - A save first writes the grid cell being edited and checks and writes a
+//   code typed into the focused lookup field, as leaving them would; it is
+//   refused while any editor of the record holds a text it refused (a
+//   number, date or code that cannot be taken): that editor says why and
+//   takes the focus, and nothing is stored. An error that ends one of the
+//   master actions goes to the context's reportError.
 // - Closing with pending changes asks the context (the common routines ask
 //   "Do you wish to save pending changes?"): yes saves, anything else drops
 //   them; then the layouts are saved (the context's closing).
@@ -258,6 +261,12 @@ protected:
     // still pending afterwards (refused, or the retry declined). Errors
     // are reported through the context.
     bool saveEntry();
+    // Whether the editors let a save of ds go on: the cell being edited and
+    // the focused lookup field are written first, as leaving them would;
+    // false when one of them, or any editor of the record (and of the rows
+    // saved with it), holds a text it refused. That editor has said why
+    // and has the focus.
+    bool editorsAllowSave(db::DataSet *ds);
     // Runs a handler; an error it raises goes to the context's reportError.
     // False when it raised one.
     bool runGuarded(const std::function<void()> &work);

@@ -10,6 +10,8 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <QLocale>
@@ -370,6 +372,7 @@ TEST_F(DbControlsTest, AGridCellRefusesATimeOrDateThatDoesNotExist)
         {1, "25:10", " is not a valid time. Please enter a time that exists, as hh:mm."},
         {1, "12:60", " is not a valid time. Please enter a time that exists, as hh:mm."},
         {1, "24:00", " is not a valid time. Please enter a time that exists, as hh:mm."},
+        {1, "25:61", " is not a valid time. Please enter a time that exists, as hh:mm."},
         {2, "31/02/2026", " is not a valid date. Please enter a date that exists, as dd/mm/yyyy."},
         {2, "29/02/2027", " is not a valid date. Please enter a date that exists, as dd/mm/yyyy."},
         {2, "00/01/2026", " is not a valid date. Please enter a date that exists, as dd/mm/yyyy."},
@@ -589,6 +592,270 @@ TEST_F(DbControlsTest, AnAmountIsHeldToTheMoneyTypeInEveryMoneyEditor)
     EXPECT_FALSE(std::signbit(amount().toDouble()));
     EXPECT_EQ(amount().toDouble(), 0.0);
     EXPECT_EQ(edit->text(), QStringLiteral("$0.00"));
+}
+
+} // namespace
+
+namespace {
+
+// "nan", "inf" and a number past any double ("1e400") are refused by every
+// number editor, the data-aware edit and a grid cell alike, over a double
+// and over an exact field: nothing is written and the refusal says why.
+TEST_F(DbControlsTest, ANumberNoFieldHoldsIsRefusedByEveryNumberEditor)
+{
+    struct Case {
+        const char *typed;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"nan", "\"nan\" is not a valid number"},
+        {"inf", "\"inf\" is not a valid number"},
+        {"-inf", "\"-inf\" is not a valid number"},
+        {"1e400", "The number \"1e400\" is too large for this field. Please enter a smaller number"},
+    };
+    auto *qty = bound<ui::TDBEdit>("QTY");
+    auto *price = bound<ui::TDBEdit>("PRICE");
+    auto *code = bound<ui::TDBEdit>("CODE");
+    price->move(0, 30);
+    code->move(0, 60);
+    table.first();
+    for (const Case &c : cases)
+        for (ui::TDBEdit *edit : {qty, price}) {
+            SCOPED_TRACE(std::string(c.typed) + " in " + edit->dataLink().dataField().toStdString());
+            const QVariant before = table.fieldByName(edit->dataLink().dataField()).value();
+            ui::clearShownMessages();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QLatin1String(c.typed));
+            code->setFocus();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(table.fieldByName(edit->dataLink().dataField()).value(), before);
+            ASSERT_FALSE(ui::shownMessages().isEmpty());
+            EXPECT_EQ(ui::shownMessages().last().text, QLatin1String(c.message));
+            EXPECT_EQ(edit->refusedTextMessage(), ui::shownMessages().last().text);
+            // Mended before the next case.
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("1"));
+        }
+    EXPECT_DOUBLE_EQ(table.fieldByName(QStringLiteral("QTY")).asDouble(), 1.0);
+
+    // The grid's number cells, a double and an exact one.
+    ui::TGrid grid(QStringLiteral("GridNumbers"), &window);
+    ui::TGridDBTableView *view = grid.addTableView(QStringLiteral("ViewNumbers"));
+    view->addColumn(QStringLiteral("CODE"), QStringLiteral("Code"), 60);
+    view->addColumn(QStringLiteral("QTY"), QStringLiteral("Qty"), 80)->properties.kind = ui::EditorKind::Calc;
+    view->addColumn(QStringLiteral("PRICE"), QStringLiteral("Price"), 80);
+    view->setDataSet(&table);
+    grid.resize(300, 200);
+    grid.show();
+    for (const Case &c : cases)
+        for (int column : {1, 2}) {
+            SCOPED_TRACE(std::string(c.typed) + " in cell " + std::to_string(column));
+            const QModelIndex at = view->model()->index(0, column);
+            const QVariant before = view->model()->data(at, Qt::EditRole);
+            ui::clearShownMessages();
+            view->setFocus();
+            view->setCurrentIndex(at);
+            view->edit(at);
+            auto *edit = qobject_cast<QLineEdit *>(view->indexWidget(at));
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            QTest::keyClicks(edit, QLatin1String(c.typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+            // The cell is written, then its refusal shows.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(view->model()->data(at, Qt::EditRole), before);
+            ASSERT_EQ(ui::shownMessages().size(), 1) << view->model()->data(at, Qt::EditRole).toString().toStdString();
+            EXPECT_EQ(ui::shownMessages().first().text, QLatin1String(c.message));
+            // The cell is in edit again with the text, to be mended.
+            auto *again = qobject_cast<QLineEdit *>(view->indexWidget(at));
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->text(), QLatin1String(c.typed));
+            QTest::keyClick(again, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
+}
+
+// A text editor takes no more characters than its column holds, typed or
+// pasted, on a form and in a grid cell; a shorter maximum set on the
+// editor stays.
+TEST_F(DbControlsTest, TextEditorsTakeNoMoreThanTheirColumn)
+{
+    auto *code = bound<ui::TDBEdit>("CODE");   // VARCHAR(20)
+    auto *flag = bound<ui::TDBEdit>("FLAG");   // VARCHAR(1)
+    auto *status = bound<ui::TDBEdit>("STATUS");
+    status->setMaxLength(5);
+    status->dataLink().show();
+    flag->move(0, 30);
+    status->move(0, 60);
+    EXPECT_EQ(code->maxLength(), 20);
+    EXPECT_EQ(flag->maxLength(), 1);
+    EXPECT_EQ(status->maxLength(), 5);
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    QApplication::clipboard()->setText(QStringLiteral("0123456789012345678901234"));
+    code->selectAll();
+    QTest::keySequence(code, QKeySequence::Paste);
+    EXPECT_EQ(code->text(), QStringLiteral("01234567890123456789"));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("01234567890123456789"));
+
+    // A memo over a text column, typed and pasted past it; an editable
+    // drop-down over one.
+    auto *memo = bound<ui::TDBMemo>("STATUS");   // VARCHAR(20)
+    memo->move(0, 90);
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClicks(memo, QStringLiteral("Held for inspection today"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Held for inspection "));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("STATUS")).asString(), QStringLiteral("Held for inspection "));
+    memo->moveCursor(QTextCursor::Start);
+    memo->moveCursor(QTextCursor::Right);
+    QApplication::clipboard()->setText(QStringLiteral("XYZ"));
+    QTest::keySequence(memo, QKeySequence::Paste);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Held for inspection "));
+    auto *box = bound<ui::TDBComboBox>("FLAG");
+    box->setEditable(true);
+    box->setValues({QStringLiteral("T"), QStringLiteral("F")});
+    EXPECT_EQ(box->lineEdit()->maxLength(), 1);
+
+    ui::TGrid grid(QStringLiteral("GridTexts"), &window);
+    ui::TGridDBTableView *view = grid.addTableView(QStringLiteral("ViewTexts"));
+    view->addColumn(QStringLiteral("CODE"), QStringLiteral("Code"), 60);
+    view->addColumn(QStringLiteral("FLAG"), QStringLiteral("Flag"), 60);
+    view->setDataSet(&table);
+    grid.resize(300, 200);
+    grid.show();
+    for (const auto &[column, length] : {std::pair{0, 20}, std::pair{1, 1}}) {
+        SCOPED_TRACE(column);
+        const QModelIndex at = view->model()->index(0, column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *edit = qobject_cast<QLineEdit *>(view->indexWidget(at));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->maxLength(), length);
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("zyxwvutsrqponmlkjihgfedcba"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->model()->data(at, Qt::EditRole).toString(),
+                  QStringLiteral("zyxwvutsrqponmlkjihgfedcba").left(length));
+    }
+}
+
+// A drop-down cell the user only passes through writes nothing: an empty
+// cell stays empty, a chosen value stays; a value picked is written.
+TEST_F(DbControlsTest, ADropDownCellPassedThroughWritesNothing)
+{
+    ui::TGrid grid(QStringLiteral("GridCombos"), &window);
+    ui::TGridDBTableView *view = grid.addTableView(QStringLiteral("ViewCombos"));
+    view->addColumn(QStringLiteral("CODE"), QStringLiteral("Code"), 60);
+    ui::TGridColumn *listOnly = view->addColumn(QStringLiteral("STATUS"), QStringLiteral("Status"), 80);
+    listOnly->properties.kind = ui::EditorKind::Combo;
+    listOnly->properties.items = {QStringLiteral("Standard"), QStringLiteral("Zero")};
+    listOnly->properties.dropDownListOnly = true;
+    ui::TGridColumn *editable = view->addColumn(QStringLiteral("NOTES"), QStringLiteral("Notes"), 80);
+    editable->properties.kind = ui::EditorKind::Combo;
+    editable->properties.items = {QStringLiteral("First"), QStringLiteral("Second")};
+    view->setDataSet(&table);
+    grid.resize(400, 200);
+    grid.show();
+    table.last(); // B2: status "Obsolete" (offered by neither list), notes empty
+    table.edit();
+    table.fieldByName(QStringLiteral("STATUS")).clear();
+    table.post();
+    const int row = table.recNo();
+    const auto editorAt = [&](int column) { return view->indexWidget(view->model()->index(row, column)); };
+    const auto passThrough = [&] {
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, 0));
+        view->edit(view->model()->index(row, 0));
+        ASSERT_NE(editorAt(0), nullptr);
+        QTest::keyClick(editorAt(0), Qt::Key_Tab);
+        ASSERT_NE(editorAt(1), nullptr);
+        QTest::keyClick(editorAt(1), Qt::Key_Tab);
+        ASSERT_NE(editorAt(2), nullptr);
+        QTest::keyClick(editorAt(2), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    passThrough();
+    EXPECT_TRUE(table.fieldByName(QStringLiteral("STATUS")).isNull());
+    EXPECT_TRUE(table.fieldByName(QStringLiteral("NOTES")).asString().isEmpty());
+    if (table.isEditing())
+        table.post();
+
+    // Chosen values stay as they are when passed through again.
+    table.edit();
+    table.fieldByName(QStringLiteral("STATUS")).setValue(QStringLiteral("Zero"));
+    table.fieldByName(QStringLiteral("NOTES")).setValue(QStringLiteral("Second"));
+    table.post();
+    passThrough();
+    EXPECT_EQ(table.fieldByName(QStringLiteral("STATUS")).asString(), QStringLiteral("Zero"));
+    EXPECT_EQ(table.fieldByName(QStringLiteral("NOTES")).asString(), QStringLiteral("Second"));
+
+    // A value picked is written.
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(row, 1));
+    view->edit(view->model()->index(row, 1));
+    auto *combo = qobject_cast<QComboBox *>(editorAt(1));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Standard")));
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.fieldByName(QStringLiteral("STATUS")).asString(), QStringLiteral("Standard"));
+}
+
+} // namespace
+
+namespace {
+
+// A time typed into a plain edit over a time field that does not exist
+// ("25:61") is refused when the user leaves it, never written as midnight;
+// the text stays for mending, and a time that exists is written.
+TEST_F(DbControlsTest, AnImpossibleTimeInAnEditIsRefused)
+{
+    db::MemTable shifts;
+    shifts.setObjectName(QStringLiteral("tblShifts"));
+    shifts.addField(QStringLiteral("CODE"), db::FieldType::VarChar, 10);
+    shifts.addField(QStringLiteral("STARTTIME"), db::FieldType::Time);
+    shifts.open();
+    shifts.append();
+    shifts.fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("EARLY"));
+    shifts.fieldByName(QStringLiteral("STARTTIME")).setValue(QTime(6, 15));
+    shifts.post();
+    auto *start = new ui::TDBEdit(&window);
+    start->setDataBinding(&shifts, QStringLiteral("STARTTIME"));
+    auto *code = new ui::TDBEdit(&window);
+    code->setDataBinding(&shifts, QStringLiteral("CODE"));
+    code->move(0, 30);
+    start->show();
+    code->show();
+    for (const char *typed : {"25:61", "12:60", "24:00"}) {
+        SCOPED_TRACE(typed);
+        ui::clearShownMessages();
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, QLatin1String(typed));
+        code->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shifts.fieldByName(QStringLiteral("STARTTIME")).value().toTime(), QTime(6, 15));
+        EXPECT_EQ(start->text(), QLatin1String(typed));
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text,
+                  QStringLiteral("\"%1\" is not a valid time. Please enter a time that exists").arg(QLatin1String(typed)));
+        EXPECT_EQ(start->refusedTextMessage(), ui::shownMessages().first().text);
+    }
+    start->setFocus();
+    start->selectAll();
+    QTest::keyClicks(start, QStringLiteral("07:45"));
+    code->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shifts.fieldByName(QStringLiteral("STARTTIME")).value().toTime(), QTime(7, 45));
+    EXPECT_TRUE(start->refusedTextMessage().isEmpty());
 }
 
 } // namespace

@@ -8,10 +8,15 @@
 #include "platform/ui/tags.h"
 #include "core/runstate.h"
 #include "core/standins.h"
+#include "platform/db/decimal.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/verticalgrid.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -213,6 +218,197 @@ TEST_F(ScreenFormTest, AnEntryIsSavedWithItsDetailRowsOrNotAtAll)
     EXPECT_EQ(committed(header).toString(), QStringLiteral("Header changed"));
     EXPECT_EQ(committed(line).toString(), QStringLiteral("Line changed"));
     ui::setMessageAnswerer({});
+}
+
+// A save while an editor of the record holds a text it refused is itself
+// refused, whichever editor holds it and however the save is asked for:
+// the editor says why and takes the focus, and nothing of the record is
+// stored; mended, the save stores it all.
+TEST_F(ScreenFormTest, ASaveOverATextAnEditorRefusedIsRefused)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrOk); });
+    struct Restore {
+        ~Restore()
+        {
+            ui::setMessageAnswerer({});
+            QLocale::setDefault(QLocale::c());
+        }
+    } restore;
+    TfrmSampleItems *f = ShowSampleItems();
+    ASSERT_TRUE(activate(f));
+    f->EntryGrid->addRow(QStringLiteral("PRICE"), QStringLiteral("Price"));
+    auto *qty = new ui::TDBEdit(f->tsEntry);
+    qty->setDataBinding(f->qryMasterEntry_, QStringLiteral("QTY"));
+    auto *created = new ui::TDBDateEdit(f->tsEntry);
+    created->setDataBinding(f->qryMasterEntry_, QStringLiteral("CREATED"));
+    f->tsEntry->layout()->addWidget(qty);
+    f->tsEntry->layout()->addWidget(created);
+    f->qryMaster_->moveTo(12);
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    QCoreApplication::processEvents();
+    const QString row = QStringLiteral(" from TESTITEMS where SYSUNIQUEID = 13");
+    const auto stored = [&](const char *column) {
+        return committed(QStringLiteral("select ") + QLatin1String(column) + row);
+    };
+    const auto price = [&] {
+        const QVariant v = stored("PRICE");
+        return v.metaType() == QMetaType::fromType<db::Decimal>() ? v.value<db::Decimal>().toString() : v.toString();
+    };
+    const auto typeDescription = [&](const QString &text) {
+        ASSERT_TRUE(f->EntryGrid->recordModel()->setData(f->EntryGrid->recordModel()->index(1, 0), text));
+    };
+    // The code's cell checks the code as a lookup does.
+    ui::ButtonEditorItem codes;
+    codes.name = QStringLiteral("TestCodes");
+    codes.validate = [](ui::TButtonEdit &, QString &value, QString &error) {
+        error = QStringLiteral("Sorry - This Code does not exist");
+        return value != QLatin1String("IT00777");
+    };
+    ui::registerButtonEditorItem(&codes);
+    // Gone with the test, however it ends.
+    const std::unique_ptr<ui::ButtonEditorItem, void (*)(ui::ButtonEditorItem *)> registered(
+        &codes, ui::unregisterButtonEditorItem);
+    f->EntryGrid->rowByFieldName(QStringLiteral("CODE"))->properties.repositoryName = codes.name;
+    int cellRow = int(f->EntryGrid->rows().size()) - 1;
+    const auto priceCell = [&] { return f->EntryGrid->recordModel()->index(cellRow, 0); };
+    const auto cellEditor = [&] { return qobject_cast<QLineEdit *>(f->EntryGrid->indexWidget(priceCell())); };
+    // The price's (or the code's) cell, opened and typed into; its editor.
+    const auto typeCell = [&](const QString &text) -> QLineEdit * {
+        const QModelIndex at = priceCell();
+        f->EntryGrid->setFocus();
+        f->EntryGrid->setCurrentIndex(at);
+        f->EntryGrid->edit(at);
+        auto *edit = qobject_cast<QLineEdit *>(f->EntryGrid->indexWidget(at));
+        if (!edit)
+            return nullptr;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        return edit;
+    };
+
+    struct Case {
+        const char *name;
+        std::function<void()> refuse;  // types the refused text, then saves
+        QWidget *editor;               // the editor that holds it
+        const char *message;
+        std::function<void()> mend;    // mends it
+        int told = 1;                  // how often the message shows
+    };
+    const Case cases[] = {
+        {"a number, F6 from another field",
+         [&] {
+             qty->setFocus();
+             qty->selectAll();
+             QTest::keyClicks(qty, QStringLiteral("12abc"));
+             f->EntryGrid->setFocus();
+             QCoreApplication::processEvents();
+             QTest::keyClick(f->EntryGrid, Qt::Key_F6);
+         },
+         qty, "\"12abc\" is not a valid number",
+         [&] {
+             qty->selectAll();
+             QTest::keyClicks(qty, QStringLiteral("2"));
+         },
+         2},
+        {"a number left for Save",
+         [&] {
+             qty->setFocus();
+             qty->selectAll();
+             QTest::keyClicks(qty, QStringLiteral("8q"));
+             f->EntryGrid->setFocus();
+             f->acSave->execute();
+         },
+         qty, "\"8q\" is not a valid number",
+         [&] {
+             qty->selectAll();
+             QTest::keyClicks(qty, QStringLiteral("3"));
+         }},
+        {"a date that does not exist, Save from the strip",
+         [&] {
+             created->setFocus();
+             created->findChild<QLineEdit *>()->selectAll();
+             QTest::keyClicks(created, QStringLiteral("31/02/2026"));
+             f->acSave->execute();
+         },
+         created, "31/02/2026 is not a valid date. Please enter a date that exists, as dd/mm/yyyy.",
+         [&] {
+             created->findChild<QLineEdit *>()->selectAll();
+             QTest::keyClicks(created, QStringLiteral("28/02/2026"));
+             QTest::keyClick(created, Qt::Key_Return);
+         }},
+        {"a number in the cell being edited, F6 there",
+         [&] {
+             QLineEdit *cell = typeCell(QStringLiteral("9x"));
+             ASSERT_NE(cell, nullptr);
+             QTest::keyClick(cell, Qt::Key_F6);
+         },
+         nullptr, "\"9x\" is not a valid number",
+         [&] {
+             ASSERT_NE(cellEditor(), nullptr);
+             cellEditor()->selectAll();
+             QTest::keyClicks(cellEditor(), QStringLiteral("4"));
+         }},
+        {"a number in a cell left for Save",
+         [&] {
+             ASSERT_NE(typeCell(QStringLiteral("7z")), nullptr);
+             qty->setFocus();
+             f->acSave->execute();
+         },
+         nullptr, "\"7z\" is not a valid number",
+         [&] {
+             ASSERT_NE(cellEditor(), nullptr);
+             EXPECT_EQ(cellEditor()->text(), QStringLiteral("7z"));
+             cellEditor()->selectAll();
+             QTest::keyClicks(cellEditor(), QStringLiteral("5"));
+         }},
+        {"a lookup code in the cell being edited, F6 there",
+         [&] {
+             cellRow = 0;
+             QLineEdit *cell = typeCell(QStringLiteral("ZZ9"));
+             ASSERT_NE(qobject_cast<ui::TButtonEdit *>(cell), nullptr);
+             QTest::keyClick(cell, Qt::Key_F6);
+         },
+         nullptr, "Sorry - This Code does not exist",
+         [&] {
+             ASSERT_NE(cellEditor(), nullptr);
+             cellEditor()->selectAll();
+             QTest::keyClicks(cellEditor(), QStringLiteral("IT00777"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant qtyBefore = stored("QTY"), createdBefore = stored("CREATED");
+        const QString priceBefore = price();
+        const QVariant
+                       descriptionBefore = stored("DESCRIPTION");
+        typeDescription(QStringLiteral("Changed by ") + QLatin1String(c.name));
+        ui::clearShownMessages();
+        c.refuse();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messageTexts().count(QLatin1String(c.message)), c.told) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+        EXPECT_EQ(stored("DESCRIPTION"), descriptionBefore);
+        EXPECT_EQ(price(), priceBefore);
+        EXPECT_EQ(stored("QTY"), qtyBefore);
+        EXPECT_EQ(stored("CREATED"), createdBefore);
+        QWidget *holder = c.editor ? c.editor : cellEditor();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_TRUE(holder == QApplication::focusWidget() || holder->isAncestorOf(QApplication::focusWidget()));
+
+        // Mended, the same save stores the record.
+        c.mend();
+        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(stored("DESCRIPTION").toString(), QStringLiteral("Changed by ") + QLatin1String(c.name));
+    }
+    EXPECT_EQ(stored("QTY").toInt(), 3);
+    EXPECT_EQ(price(), QStringLiteral("5.00"));
+    EXPECT_EQ(stored("CODE").toString(), QStringLiteral("IT00777"));
+    EXPECT_EQ(stored("CREATED").toDateTime().date(), QDate(2026, 2, 28));
 }
 
 // Saving the entry reads its detail rows again where they stand: the user
