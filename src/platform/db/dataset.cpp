@@ -52,6 +52,14 @@ bool sameValue(const QVariant &a, const QVariant &b)
     const bool bn = !b.isValid() || b.isNull();
     if (an || bn)
         return an == bn;
+    // A NaN that a record holds is the same value each time it is read:
+    // were it unequal to itself, the record would count as changed for
+    // ever, and every save would find it changed by someone else.
+    auto isFloat = [](const QVariant &v) {
+        return v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float;
+    };
+    if (isFloat(a) && isFloat(b) && std::isnan(a.toDouble()) && std::isnan(b.toDouble()))
+        return true;
     const int decimalId = qMetaTypeId<Decimal>();
     const int ta = a.metaType().id();
     const int tb = b.metaType().id();
@@ -147,7 +155,7 @@ const FieldDef &Field::def() const
 QVariant Field::value() const
 {
     const DataSet::Record *r = m_owner->currentRecord();
-    return r ? m_owner->resolvedAt(const_cast<DataSet::Record *>(r)->values, m_index) : QVariant();
+    return r ? m_owner->resolvedIn(*const_cast<DataSet::Record *>(r), m_index) : QVariant();
 }
 
 void Field::setValue(const QVariant &v)
@@ -161,7 +169,7 @@ void Field::setValue(const QVariant &v)
 QVariant Field::oldValue() const
 {
     const DataSet::Record *r = m_owner->currentRecord();
-    return r ? m_owner->resolvedAt(const_cast<DataSet::Record *>(r)->original, m_index) : QVariant();
+    return r ? m_owner->resolvedIn(*const_cast<DataSet::Record *>(r), m_index, true) : QVariant();
 }
 
 bool Field::isNull() const
@@ -482,10 +490,10 @@ QVariant DataSet::valueAt(int row, int column) const
 {
     auto *self = const_cast<DataSet *>(this);
     if (isEditing() && row == m_row)
-        return resolvedAt(self->m_editBuffer.values, column);
+        return resolvedIn(self->m_editBuffer, column);
     if (row < 0 || row >= int(m_records.size()))
         return QVariant();
-    return resolvedAt(self->m_records[row].values, column);
+    return resolvedIn(self->m_records[row], column);
 }
 
 QVariant DataSet::resolvedAt(QVariantList &values, int column) const
@@ -499,18 +507,32 @@ QVariant DataSet::resolvedAt(QVariantList &values, int column) const
     return v;
 }
 
+QVariant DataSet::resolvedIn(Record &record, int column, bool original) const
+{
+    if (column < 0)
+        return QVariant();
+    QVariantList &asked = original ? record.original : record.values;
+    QVariantList &other = original ? record.values : record.original;
+    if (column < asked.size() && column < other.size() && isBlobRef(asked.at(column))
+        && isBlobRef(other.at(column)) && asked.at(column).value<BlobRef>() == other.at(column).value<BlobRef>()) {
+        asked[column] = resolveBlob(asked.at(column));
+        other[column] = asked.at(column); // shared, not copied
+        return asked.at(column);
+    }
+    return resolvedAt(asked, column);
+}
+
 void DataSet::resolveBlobs()
 {
-    auto resolveAll = [this](QVariantList &values) {
-        for (int i = 0; i < values.size(); ++i)
-            resolvedAt(values, i);
+    auto resolveAll = [this](Record &r) {
+        for (int i = 0; i < r.values.size(); ++i) {
+            resolvedIn(r, i);
+            resolvedIn(r, i, true);
+        }
     };
-    for (Record &r : m_records) {
-        resolveAll(r.values);
-        resolveAll(r.original);
-    }
-    resolveAll(m_editBuffer.values);
-    resolveAll(m_editBuffer.original);
+    for (Record &r : m_records)
+        resolveAll(r);
+    resolveAll(m_editBuffer);
 }
 
 QVariant DataSet::valueAt(int row, const QString &name) const
@@ -529,6 +551,7 @@ void DataSet::edit()
     }
     fire(beforeEdit, *this);
     m_editBuffer = m_records.at(m_row);
+    doPrepareEdit(m_editBuffer);
     setState(DataSetState::Edit);
     fire(afterEdit, *this);
 }
