@@ -4,8 +4,8 @@
 // never overwrite B's change unseen; with nobody in between it must save
 // (no false conflict from a time kept finer than it is read, a NaN, a
 // blob). Memos and pictures are compared by content; the question and both
-// of its answers; the save of a memo edited before the blobs' transaction
-// ended. The server runs come from scripts/test-servers.sh (TVN_TEST_FBSERVER,
+// of its answers; the save of a memo edited before the connection was
+// lost. The server runs come from scripts/test-servers.sh (TVN_TEST_FBSERVER,
 // TVN_TEST_FBDATA, TVN_TEST_FBPASSWORD_FILE); without them they skip.
 
 #include "common/datasetops.h"
@@ -354,14 +354,16 @@ TEST_P(ConflictTest, AMemoAndAPictureChangedMeanwhileAskAndBothAnswersKeepTheTex
     }
 }
 
-TEST_P(ConflictTest, AMemoEditedBeforeItsTransactionEndedSaves)
+TEST_P(ConflictTest, AMemoEditedBeforeTheConnectionWasLostSavesOnTheNewOne)
 {
     entry();
     ds->edit();
     ds->fieldByName(QStringLiteral("MEMO")).setValue(QStringLiteral("typed before the loss"));
-    // The transaction that fetched the blobs ends (as a lost connection ends
-    // it): what the save compares with was read at the start of the edit.
-    read->rollback();
+    // The connection goes, its transactions with it unseen, and comes back
+    // as Retry brings it: what the save compares with was read as values
+    // at the start of the edit, not ids only the lost transaction could read.
+    a.reportLostConnection();
+    a.open();
     EXPECT_EQ(save(), "saved");
     EXPECT_EQ(stored(QStringLiteral("MEMO")).toString(), QStringLiteral("typed before the loss"));
     EXPECT_EQ(stored(QStringLiteral("BIN")).toByteArray(), QByteArray("\x01\x02\x03\x04\x05", 5));
