@@ -52,14 +52,6 @@ bool sameValue(const QVariant &a, const QVariant &b)
     const bool bn = !b.isValid() || b.isNull();
     if (an || bn)
         return an == bn;
-    // A NaN that a record holds is the same value each time it is read:
-    // were it unequal to itself, the record would count as changed for
-    // ever, and every save would find it changed by someone else.
-    auto isFloat = [](const QVariant &v) {
-        return v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float;
-    };
-    if (isFloat(a) && isFloat(b) && std::isnan(a.toDouble()) && std::isnan(b.toDouble()))
-        return true;
     const int decimalId = qMetaTypeId<Decimal>();
     const int ta = a.metaType().id();
     const int tb = b.metaType().id();
@@ -84,7 +76,13 @@ bool sameValue(const QVariant &a, const QVariant &b)
         const double y = tb == decimalId ? b.value<Decimal>().toDouble() : b.toDouble();
         return x == y;
     }
-    return a == b;
+    if (a == b)
+        return true;
+    // A NaN that a record holds is the same value each time it is read:
+    // were it unequal to itself, the record would count as changed for
+    // ever, and every save would find it changed by someone else.
+    auto isFloat = [](int t) { return t == QMetaType::Double || t == QMetaType::Float; };
+    return isFloat(ta) && isFloat(tb) && std::isnan(a.toDouble()) && std::isnan(b.toDouble());
 }
 
 QString variantText(const QVariant &v)
