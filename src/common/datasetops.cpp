@@ -15,6 +15,14 @@ namespace common {
 namespace {
 
 const QString kConflictQuestion = QStringLiteral("Concurrent Update Conflict, Do you want to retry posting?");
+// How often a save is tried again after a conflict before it gives up: a
+// record that conflicts every time (something the check can never find
+// unchanged) must not keep the user answering, or a program answering for
+// one looping, for ever.
+constexpr int kConflictRounds = 10;
+const QString kConflictGivenUp = QStringLiteral(
+    "The record could not be saved: it met a concurrent update on each of %1 tries. Your changes are still "
+    "on the screen; save again later, or cancel them.");
 const QString kCancelQuestion = QStringLiteral("Are you sure you wish to Cancel?");
 const QString kDeleteQuestion = QStringLiteral("Are you sure you wish to delete this Record?");
 
@@ -36,8 +44,9 @@ bool isTransactionNotActive(const db::DbError &e)
 void PostDataSetWithRetry(db::DataSet &DataSet)
 {
     auto *sqlDataSet = qobject_cast<db::SqlDataSet *>(&DataSet);
-    // Each pass is one attempt; the user decides whether another follows.
-    for (;;) {
+    // Each pass is one attempt; the user decides whether another follows,
+    // up to the limit.
+    for (int round = 1;; ++round) {
         if (!DataSet.isActive() || !DataSet.isEditing())
             return;
         if (!sqlDataSet) {
@@ -54,9 +63,11 @@ void PostDataSetWithRetry(db::DataSet &DataSet)
                 // web request's script the question raises, carrying its
                 // text, and nothing is rolled back.
                 const bool unattended = core::IsServiceSession() && !core::WebRequestScriptRunning();
-                const int answer = unattended ? int(ui::mrNo)
-                                              : core::ShowMessageDialog(kConflictQuestion, core::MsgKind::Error,
-                                                                        ui::BtnYes | ui::BtnNo, 0, false);
+                const bool givenUp = !unattended && round > kConflictRounds;
+                const int answer = unattended || givenUp
+                    ? int(ui::mrNo)
+                    : core::ShowMessageDialog(kConflictQuestion, core::MsgKind::Error, ui::BtnYes | ui::BtnNo, 0,
+                                              false);
                 // The failed write is undone either way. A dataset that
                 // commits every post has had its transaction rolled back by
                 // the failure already, and that transaction held nothing
@@ -78,6 +89,8 @@ void PostDataSetWithRetry(db::DataSet &DataSet)
                 }
                 if (unattended)
                     throw;
+                if (givenUp)
+                    core::ShowMessageDialog(kConflictGivenUp.arg(round), core::MsgKind::Error, ui::BtnOK, 0, false);
                 // No: the record stays in edit with the user's values.
                 return;
             }

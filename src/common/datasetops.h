@@ -20,7 +20,8 @@ namespace common {
 
 // Saves the current record. On a concurrent-update conflict asks "Concurrent
 // Update Conflict, Do you want to retry posting?" (Yes/No) and retries as
-// often as the user says Yes; No ends without an error, the record still
+// often as the user says Yes, up to ten times (the eleventh conflict ends
+// with a message instead); No ends without an error, the record still
 // being edited with the user's values (in an unattended run, where nobody
 // answers, the conflict reaches the caller instead). A save whose
 // transaction is not active is left in edit the same way. Other errors reach

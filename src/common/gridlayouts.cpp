@@ -262,6 +262,8 @@ struct SchedulerColumn {
 };
 
 // The statements of a scheduler kind; null for a kind there is none of.
+// A layout is written whole by the one who arranged it, and the one saved
+// last is the one meant: the updates check nothing they replace.
 const SchedulerColumn *schedulerColumn(int kind)
 {
     static const SchedulerColumn columns[] = {

@@ -226,7 +226,11 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent)
         qryUsers_->autoCommit = true;
         qryUsers_->setUpdateTable(QStringLiteral("USERMASTER"));
         qryUsers_->setKeyFields({QStringLiteral("SYSUNIQUEID")});
-        qryUsers_->updateSql = QStringLiteral("update USERMASTER set PWORD=:PWORD where SYSUNIQUEID=:OLD_SYSUNIQUEID");
+        // A password changed meanwhile (an administrator's reset, the
+        // same user at another workstation) is never overwritten unseen: the
+        // update writes nothing then, and the change is refused.
+        qryUsers_->updateSql = QStringLiteral("update USERMASTER set PWORD=:PWORD where SYSUNIQUEID=:OLD_SYSUNIQUEID "
+                                              "and PWORD is not distinct from :OLD_PWORD");
 
         qryEmployee_ = new db::SqlDataSet(dm->IBDatabase, this);
         qryEmployee_->setObjectName(QStringLiteral("qryEmployee_"));
@@ -241,7 +245,8 @@ TfrmLogin::TfrmLogin(QWidget *parent) : QDialog(parent)
         qryEmployee_->setUpdateTable(QStringLiteral("RESOURCEMASTER"));
         qryEmployee_->setKeyFields({QStringLiteral("SYSUNIQUEID")});
         qryEmployee_->updateSql =
-            QStringLiteral("update RESOURCEMASTER set POSPWORD=:POSPWORD where SYSUNIQUEID=:OLD_SYSUNIQUEID");
+            QStringLiteral("update RESOURCEMASTER set POSPWORD=:POSPWORD where SYSUNIQUEID=:OLD_SYSUNIQUEID "
+                           "and POSPWORD is not distinct from :OLD_POSPWORD");
     }
 
     SetCaptions();

@@ -1117,6 +1117,8 @@ void TfrmMain::SaveQuickLaunchLayout()
     if (!dm || user.isEmpty())
         return;
     const QByteArray layout = QuickLaunchLayout();
+    // The user's own layout, which only this user's screens write: the one
+    // saved last is the one meant, so nothing is checked before it.
     db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
         db::execSql(*dm->IBDatabase,
                     QStringLiteral("update USERMASTER set QUICKLAUNCH=:QL where USERNAME=:UN"),

@@ -22,6 +22,9 @@ namespace {
 
 const QString kReadUsers = QStringLiteral(
     "select USERNAME,COPYSECURITYRIGHTS,COPYSECURITYUSERNAME,SECMOD,SECREP from USERMASTER");
+// Inherited rights are worked out again from their source every time, and
+// written in the transaction that read it: what they replace is only an
+// older copy, so the update checks nothing.
 const QString kWriteRights =
     QStringLiteral("Update USERMASTER set SECMOD=:SECMOD,SECREP=:SECREP where USERNAME=:USERNAME");
 

@@ -208,7 +208,7 @@ TEST_F(DataSetOpsTest, YesAfterTheOtherSessionCommitsSavesTheRecord)
     EXPECT_FALSE(dm->WriteTransaction->inTransaction());
 }
 
-TEST_F(DataSetOpsTest, EveryFurtherConflictAsksAgainWithoutLimit)
+TEST_F(DataSetOpsTest, EveryFurtherConflictAsksAgainUpToTenTimesThenGivesUpWithAMessage)
 {
     db::SqlDataSet *entry = screenDataSet(QStringLiteral("qryMasterEntry_"));
     OtherSession other(company);
@@ -221,8 +221,26 @@ TEST_F(DataSetOpsTest, EveryFurtherConflictAsksAgainWithoutLimit)
     int asked = 0;
     ui::setMessageAnswerer([&](const ui::MessageRequest &) { return ++asked < 4 ? int(ui::mrYes) : int(ui::mrNo); });
     common::PostDataSetWithRetry(*entry);
-
     EXPECT_EQ(asked, 4);
+    EXPECT_EQ(entry->state(), db::DataSetState::Edit);
+
+    // Yes every time, as a program answering for the user would, while the
+    // other session never lets go: the eleventh conflict ends the save.
+    ui::clearShownMessages();
+    asked = 0;
+    ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+        asked += r.text == kConflict;
+        return asked > 50 ? int(ui::mrNo) : int(ui::mrYes);
+    });
+    common::PostDataSetWithRetry(*entry);
+    EXPECT_EQ(asked, 10);
+    ASSERT_EQ(ui::shownMessages().size(), 11);
+    const ui::MessageRequest &last = ui::shownMessages().last();
+    EXPECT_EQ(last.text, QStringLiteral("The record could not be saved: it met a concurrent update on each of 11 tries. "
+                                        "Your changes are still on the screen; save again later, or cancel them."));
+    EXPECT_EQ(last.kind, ui::MsgKind::Error);
+    EXPECT_EQ(last.buttons, ui::BtnOK);
+
     EXPECT_EQ(entry->state(), db::DataSetState::Edit);
     EXPECT_EQ(entry->fieldByName(QStringLiteral("NOTE")).asString(), QStringLiteral("mine"));
     other.commit();

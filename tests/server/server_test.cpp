@@ -370,6 +370,26 @@ TEST_F(ServerTest, ALostConnectionIsRetriedAndEventsComeBack)
     EXPECT_EQ(a.waitFor(QStringLiteral("POPUP ")), QStringLiteral("New Alert of High severity"));
 }
 
+TEST_F(ServerTest, AnItemsNotesEditedOverALostConnectionAreStoredBySaveAfterRetry)
+{
+    exec({QStringLiteral("insert into ITEMMASTER (SYSUNIQUEID, ITEMCODE, ITEMNOTES) values (1, 'TVNOTES', 'first')")});
+    Station &a = start();
+    ASSERT_FALSE(a.ready().isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(a.command(QStringLiteral("EDIT ITEMMASTER 1 ITEMNOTES typed before the loss")), QStringLiteral("ok"));
+
+    ASSERT_TRUE(servers(QStringLiteral("fb-stop")));
+    a.send(QStringLiteral("ANSWER Retry"));
+    a.send(QStringLiteral("SELECT select count(*) from USERLOG"));
+    EXPECT_EQ(a.waitFor(QStringLiteral("MESSAGE ")), QStringLiteral("Connectivity with Database has been lost, Retry?"));
+    ASSERT_TRUE(servers(QStringLiteral("fb-start")));
+    ASSERT_GT(a.waitFor(QStringLiteral("SESSION "), 20000).toInt(), 0) << a.lines.join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(a.command(QStringLiteral("SAVE")), QStringLiteral("saved")) << a.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select ITEMNOTES from ITEMMASTER where SYSUNIQUEID = 1")).toString(),
+              QStringLiteral("typed before the loss"));
+    EXPECT_TRUE(a.lines.filter(QStringLiteral("MESSAGE ")).size() == 1) << a.lines.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(ServerTest, ALostConnectionAnsweredAbortEndsTheRun)
 {
     Station &a = start();

@@ -6,8 +6,8 @@ add_executable(tv_workstation server/workstation.cpp)
 target_link_libraries(tv_workstation PRIVATE tv_app)
 tv_use_pch(tv_workstation)
 
-add_executable(server_tests server/server_test.cpp)
-target_link_libraries(server_tests PRIVATE tv_testsupport Qt6::Network)
+add_executable(server_tests server/server_test.cpp server/conflict_test.cpp)
+target_link_libraries(server_tests PRIVATE tv_testsupport tv_common Qt6::Network)
 target_precompile_headers(server_tests REUSE_FROM tv_test_pch_obj)
 target_compile_definitions(server_tests PRIVATE
   TV_WORKSTATION="$<TARGET_FILE:tv_workstation>"
@@ -21,6 +21,7 @@ gtest_discover_tests(server_tests
   DISCOVERY_TIMEOUT 60
   PROPERTIES
     RESOURCE_LOCK fbserver
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird"
+    FIXTURES_REQUIRED company_template
+    ENVIRONMENT "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird"
     TIMEOUT 600)
-tv_test_whole(server_tests "QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird" RESOURCE_LOCK fbserver)
+tv_test_whole(server_tests "TARVANE_TEMPLATE_DB=${TV_TEMPLATE_DB};QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird" RESOURCE_LOCK fbserver)

@@ -18,9 +18,15 @@
 // answer; a dialog waits up to 30 s for one), "SQL statement" (committed
 // on the program's own connection), "SELECT statement" (the first value),
 // "GETUSERS", "REMOVEUSER", "COUNT" (users without services and the
-// exclusive-use answer) and "QUIT" (the orderly end).
+// exclusive-use answer), "EDIT table id field text" (an entry screen's
+// dataset on the module's transactions reads the record of that
+// SYSUNIQUEID, shows every field and puts the text into the field, pending),
+// "SAVE" (its save as the screens' Save runs it: "saved", or "editing" with
+// the field's text when the record stays in edit) and "QUIT" (the orderly
+// end).
 
 #include "app/wiring.h"
+#include "common/datasetops.h"
 #include "core/alerts.h"
 #include "core/frmalertpopup.h"
 #include "core/frmmain.h"
@@ -31,6 +37,7 @@
 #include "core/sessions.h"
 #include "core/startup.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/engine.h"
 #include "platform/db/query.h"
@@ -71,6 +78,10 @@ int answerOf(const QString &word, const ui::MessageRequest &r)
 }
 
 void runCommand(const QString &line);
+
+// The record an EDIT command left pending, and the field it changed.
+QPointer<db::SqlDataSet> g_entry;
+QString g_entryField;
 
 void readInput()
 {
@@ -115,6 +126,29 @@ void runCommand(const QString &line)
             const int users = core::CountDatabaseUsers(true);
             const bool alone = core::CheckExclusiveDatabaseUse(true);
             say(QStringLiteral("RESULT %1 %2").arg(users).arg(alone ? 1 : 0));
+        } else if (word == QLatin1String("EDIT")) {
+            const QStringList parts = rest.split(QLatin1Char(' '));
+            delete g_entry;
+            g_entry = new db::SqlDataSet(dm->IBDatabase, dm);
+            g_entry->setObjectName(QStringLiteral("qryMasterEntry_"));
+            g_entry->setSelectSql(QStringLiteral("select * from %1 where SYSUNIQUEID = :ID").arg(parts.value(0)));
+            g_entry->setParam(QStringLiteral("ID"), parts.value(1).toLongLong());
+            g_entry->setUpdateTable(parts.value(0));
+            g_entry->setKeyFields({QStringLiteral("SYSUNIQUEID")});
+            g_entry->setTransaction(dm->ReadTransaction);
+            g_entry->setUpdateTransaction(dm->WriteTransaction);
+            g_entry->open();
+            for (int i = 0; i < g_entry->fieldCount(); ++i)
+                g_entry->field(i).value();
+            g_entryField = parts.value(2);
+            g_entry->edit();
+            g_entry->fieldByName(g_entryField).setValue(parts.mid(3).join(QLatin1Char(' ')));
+            say(QStringLiteral("RESULT ok"));
+        } else if (word == QLatin1String("SAVE")) {
+            common::PostDataSetWithRetry(*g_entry);
+            say(g_entry->isEditing()
+                    ? QStringLiteral("RESULT editing ") + g_entry->fieldByName(g_entryField).asString()
+                    : QStringLiteral("RESULT saved"));
         } else if (word == QLatin1String("QUIT")) {
             core::TerminateOnSignal();
         }

@@ -76,7 +76,13 @@ bool sameValue(const QVariant &a, const QVariant &b)
         const double y = tb == decimalId ? b.value<Decimal>().toDouble() : b.toDouble();
         return x == y;
     }
-    return a == b;
+    if (a == b)
+        return true;
+    // A NaN that a record holds is the same value each time it is read:
+    // were it unequal to itself, the record would count as changed for
+    // ever, and every save would find it changed by someone else.
+    auto isFloat = [](int t) { return t == QMetaType::Double || t == QMetaType::Float; };
+    return isFloat(ta) && isFloat(tb) && std::isnan(a.toDouble()) && std::isnan(b.toDouble());
 }
 
 QString variantText(const QVariant &v)
@@ -147,7 +153,7 @@ const FieldDef &Field::def() const
 QVariant Field::value() const
 {
     const DataSet::Record *r = m_owner->currentRecord();
-    return r ? m_owner->resolvedAt(const_cast<DataSet::Record *>(r)->values, m_index) : QVariant();
+    return r ? m_owner->resolvedIn(*const_cast<DataSet::Record *>(r), m_index) : QVariant();
 }
 
 void Field::setValue(const QVariant &v)
@@ -161,7 +167,7 @@ void Field::setValue(const QVariant &v)
 QVariant Field::oldValue() const
 {
     const DataSet::Record *r = m_owner->currentRecord();
-    return r ? m_owner->resolvedAt(const_cast<DataSet::Record *>(r)->original, m_index) : QVariant();
+    return r ? m_owner->resolvedIn(*const_cast<DataSet::Record *>(r), m_index, true) : QVariant();
 }
 
 bool Field::isNull() const
@@ -482,10 +488,10 @@ QVariant DataSet::valueAt(int row, int column) const
 {
     auto *self = const_cast<DataSet *>(this);
     if (isEditing() && row == m_row)
-        return resolvedAt(self->m_editBuffer.values, column);
+        return resolvedIn(self->m_editBuffer, column);
     if (row < 0 || row >= int(m_records.size()))
         return QVariant();
-    return resolvedAt(self->m_records[row].values, column);
+    return resolvedIn(self->m_records[row], column);
 }
 
 QVariant DataSet::resolvedAt(QVariantList &values, int column) const
@@ -499,18 +505,32 @@ QVariant DataSet::resolvedAt(QVariantList &values, int column) const
     return v;
 }
 
+QVariant DataSet::resolvedIn(Record &record, int column, bool original) const
+{
+    if (column < 0)
+        return QVariant();
+    QVariantList &asked = original ? record.original : record.values;
+    QVariantList &other = original ? record.values : record.original;
+    if (column < asked.size() && column < other.size() && isBlobRef(asked.at(column))
+        && isBlobRef(other.at(column)) && asked.at(column).value<BlobRef>() == other.at(column).value<BlobRef>()) {
+        asked[column] = resolveBlob(asked.at(column));
+        other[column] = asked.at(column); // shared, not copied
+        return asked.at(column);
+    }
+    return resolvedAt(asked, column);
+}
+
 void DataSet::resolveBlobs()
 {
-    auto resolveAll = [this](QVariantList &values) {
-        for (int i = 0; i < values.size(); ++i)
-            resolvedAt(values, i);
+    auto resolveAll = [this](Record &r) {
+        for (int i = 0; i < r.values.size(); ++i) {
+            resolvedIn(r, i);
+            resolvedIn(r, i, true);
+        }
     };
-    for (Record &r : m_records) {
-        resolveAll(r.values);
-        resolveAll(r.original);
-    }
-    resolveAll(m_editBuffer.values);
-    resolveAll(m_editBuffer.original);
+    for (Record &r : m_records)
+        resolveAll(r);
+    resolveAll(m_editBuffer);
 }
 
 QVariant DataSet::valueAt(int row, const QString &name) const
@@ -529,6 +549,7 @@ void DataSet::edit()
     }
     fire(beforeEdit, *this);
     m_editBuffer = m_records.at(m_row);
+    doPrepareEdit(m_editBuffer);
     setState(DataSetState::Edit);
     fire(afterEdit, *this);
 }

@@ -216,6 +216,9 @@ protected:
     virtual void doDelete(const Record &record) = 0;
     // A new record's initial values (keys from a generator and the like).
     virtual void doInitNewRecord(Record &record) { Q_UNUSED(record); }
+    // The record about to be edited (a copy of the current one): what its
+    // save will need from the database is read now, while it can be.
+    virtual void doPrepareEdit(Record &record) { Q_UNUSED(record); }
 
     void setDefs(const QVector<FieldDef> &defs);
     void appendFetched(QVector<Record> &&records);
@@ -260,6 +263,11 @@ protected:
     void recordRemovedAt(int pos);
     // The value of a column, a blob not read yet read now (and kept).
     QVariant resolvedAt(QVariantList &values, int column) const;
+    // The same for a record's value (or, with original, its value as read):
+    // a blob that the value and the value as read share is read once for
+    // both, so that what a save compares with is the content, never an id
+    // that only the transaction that fetched it can read.
+    QVariant resolvedIn(Record &record, int column, bool original = false) const;
     // Reads every blob not read yet (before their transaction ends).
     void resolveBlobs();
 
@@ -414,10 +422,18 @@ protected:
     void doPost(Record &record, bool inserting) override;
     void doDelete(const Record &record) override;
     void doInitNewRecord(Record &record) override;
+    void doPrepareEdit(Record &record) override;
     bool fetchLastSlice() override;
 
 private:
     friend class SqlWriter;
+    // Reads the blobs of a record that are still ids (the value and the
+    // value as read); one that cannot be read any more stays an id.
+    void readBlobsOf(Record &record);
+    // Whether a field of an edited record holds another value than it was
+    // read with. A blob read as an id is unchanged while the value is that
+    // id; against any other value it counts as changed.
+    static bool fieldChanged(const Record &record, int column);
     QString buildSelect(bool withConditions, const QString &orderBy) const;
     QString keyOf(const QVariantList &values) const;
     int fetchTailRows(int count);

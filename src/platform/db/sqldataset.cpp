@@ -12,6 +12,7 @@
 #include <QSet>
 #include <iberror.h>
 #include <climits>
+#include <cmath>
 
 namespace db {
 
@@ -987,21 +988,33 @@ public:
         return keys;
     }
 
-    // Whether the stored value can be compared with the one read: binary
-    // blobs cannot, and times are read to the millisecond while the server
-    // keeps a tenth of one.
+    // Whether the stored value can be compared with the one read: every
+    // type can (blobs by their content), except a column stored in another
+    // form than the dataset holds.
     bool comparable(int i) const
     {
-        if (codecOf(d.codecs, ds.fieldDefs(), i))
-            return false;
-        switch (ds.fieldDefs().at(i).type) {
-        case FieldType::BlobBinary:
-        case FieldType::Time:
-        case FieldType::Timestamp:
-            return false;
-        default:
-            return true;
-        }
+        return !codecOf(d.codecs, ds.fieldDefs(), i);
+    }
+
+    // The condition that the column still holds what was read (:O<i>).
+    // Blobs compare by content. Times are read to the millisecond while the
+    // column keeps a tenth of one: the stored value lies within the
+    // millisecond read (the server's difference keeps the tenths). A NaN
+    // read is still there when the column is NaN: on the server a NaN
+    // equals nothing, itself included, and only a NaN differs from itself.
+    QString unchangedCondition(int i, const QVariant &original) const
+    {
+        const QString col = column(i);
+        const QString old = QStringLiteral(":O%1").arg(i);
+        const FieldType type = ds.fieldDefs().at(i).type;
+        if (type == FieldType::Time || type == FieldType::Timestamp)
+            return QStringLiteral("(%1 IS NOT DISTINCT FROM %2 OR DATEDIFF(MILLISECOND, CAST(%2 AS %3), %1) "
+                                  "BETWEEN 0 AND 0.9)")
+                .arg(col, old, type == FieldType::Time ? QStringLiteral("TIME") : QStringLiteral("TIMESTAMP"));
+        if ((type == FieldType::Double || type == FieldType::Float) && !isNullValue(original)
+            && std::isnan(original.toDouble()))
+            return QStringLiteral("%1 <> %1").arg(col);
+        return col + QStringLiteral(" IS NOT DISTINCT FROM ") + old;
     }
 
     QString column(int i) const
@@ -1307,6 +1320,41 @@ Transaction *SqlDataSet::readingTransaction() const
     return transaction();
 }
 
+void SqlDataSet::readBlobsOf(Record &record)
+{
+    fb::HandlerPause pause;
+    for (int i = 0; i < record.values.size(); ++i) {
+        if (!isBlobRef(record.values.at(i)) && !isBlobRef(record.original.value(i)))
+            continue;
+        try {
+            resolvedIn(record, i);
+            resolvedIn(record, i, true);
+        } catch (const DbError &) {
+        }
+    }
+}
+
+bool SqlDataSet::fieldChanged(const Record &record, int column)
+{
+    const QVariant v = record.values.value(column);
+    const QVariant o = record.original.value(column);
+    if (isBlobRef(v) && isBlobRef(o))
+        return !(v.value<BlobRef>() == o.value<BlobRef>());
+    if (isBlobRef(v) || isBlobRef(o))
+        return true;
+    return !sameValue(v, o);
+}
+
+// What the save of an edited record compares with is held as values from
+// the start of the edit: its blobs are read while the transaction that
+// fetched them lasts, so that a save after a lost connection, or after
+// another user replaced a blob whose old version the server collected,
+// still compares by content.
+void SqlDataSet::doPrepareEdit(Record &record)
+{
+    readBlobsOf(record);
+}
+
 void SqlDataSet::doInitNewRecord(Record &record)
 {
     if (m_generator.isEmpty() || !m_database)
@@ -1359,6 +1407,15 @@ void SqlDataSet::doPost(Record &record, bool inserting)
     if (!explicitSql && m_updateTable.isEmpty())
         throw UsageError(QStringLiteral("%1: no update table").arg(objectName()));
     SqlWriter w(*this, *d);
+    // Worded and coded as the server's own conflict, so that it reaches the
+    // save's retry question.
+    auto raiseConflict = [this](const QString &why) {
+        m_database->raiseError(DbError(ErrorKind::UpdateConflict,
+                                       QStringLiteral("deadlock\nupdate conflicts with concurrent update\n%1 in "
+                                                      "%2 since it was read")
+                                           .arg(why, m_updateTable),
+                                       {isc_deadlock, isc_update_conflict}));
+    };
     // The record and what depends on it are one unit of work. Refused on
     // a transaction holding others' writes, it fails before anything is
     // written or undone.
@@ -1370,11 +1427,19 @@ void SqlDataSet::doPost(Record &record, bool inserting)
         bool wrote = false;
         bool readAgain = true;
         if (explicitSql) {
+            readBlobsOf(record);
             bool changed = inserting;
             for (int i = 0; !changed && i < record.values.size(); ++i)
-                changed = !sameValue(record.values.at(i), record.original.value(i));
+                changed = fieldChanged(record, i);
             if (changed) {
-                w.run(inserting ? insertSql : updateSql, record, t, false);
+                const int written = w.run(inserting ? insertSql : updateSql, record, t, false);
+                // An update of one record that wrote nothing found it gone,
+                // or changed where its statement checks what it overwrites:
+                // the save must not look done.
+                if (!inserting && written == 0) {
+                    fb::SenderScope scope(this);
+                    raiseConflict(QStringLiteral("another user deleted or changed the record"));
+                }
                 wrote = true;
             }
         } else {
@@ -1387,17 +1452,32 @@ void SqlDataSet::doPost(Record &record, bool inserting)
                 wrote = true;
                 readAgain = !x.whole;
             } else {
+                // Every field written is checked against what was read: a
+                // dataset that writes all its fields would otherwise put
+                // back, unseen, what another user changed in the others.
+                readBlobsOf(record);
                 QStringList sets;
                 QStringList unchangedSince;
+                bool unreadable = false;
                 for (int i = 0; i < m_defs.size(); ++i) {
                     if (!x.writable.at(i))
                         continue;
-                    const bool changed = !sameValue(record.values.value(i), record.original.value(i));
+                    const bool changed = fieldChanged(record, i);
                     if (updateChangedFieldsOnly && !changed)
                         continue;
+                    // A blob whose content can no longer be read (its
+                    // transaction ended with the connection, or the server
+                    // collected the version another user replaced) cannot
+                    // be checked: the save is asked about, and Yes reads
+                    // the record again.
+                    unreadable = unreadable || isBlobRef(record.values.value(i)) || isBlobRef(record.original.value(i));
                     sets << w.column(i) + QStringLiteral(" = :F%1").arg(i);
-                    if (changed && w.comparable(i))
-                        unchangedSince << w.column(i) + QStringLiteral(" IS NOT DISTINCT FROM :O%1").arg(i);
+                    if (w.comparable(i))
+                        unchangedSince << w.unchangedCondition(i, record.original.value(i));
+                }
+                if (unreadable) {
+                    fb::SenderScope scope(this);
+                    raiseConflict(QStringLiteral("the record cannot be compared with what was read"));
                 }
                 if (!sets.isEmpty()) {
                     // Each field the user changed must still hold what was
@@ -1426,14 +1506,7 @@ void SqlDataSet::doPost(Record &record, bool inserting)
                         const bool stillThere = q.next();
                         q.close();
                         if (stillThere)
-                            // Worded and coded as the server's own conflict, so
-                            // that it reaches the save's retry question.
-                            m_database->raiseError(DbError(ErrorKind::UpdateConflict,
-                                                           QStringLiteral("deadlock\nupdate conflicts with "
-                                                                          "concurrent update\nanother user changed "
-                                                                          "the record in %1 since it was read")
-                                                               .arg(m_updateTable),
-                                                           {isc_deadlock, isc_update_conflict}));
+                            raiseConflict(QStringLiteral("another user changed the record"));
                         m_database->raiseError(
                             DbError(ErrorKind::Other,
                                     QStringLiteral("The record was not found in %1: another user may have "
@@ -1523,8 +1596,9 @@ bool SqlDataSet::refreshEditedRecord()
     SqlWriter w(*this, *d);
     if (!w.reread(stored, t))
         return false;
+    readBlobsOf(buffer);
     for (int i = 0; i < buffer.values.size() && i < stored.values.size(); ++i)
-        if (sameValue(buffer.values.at(i), buffer.original.value(i)))
+        if (!fieldChanged(buffer, i))
             buffer.values[i] = stored.values.at(i);
     buffer.original = stored.values;
     if (signalsAllowed())
