@@ -46,12 +46,17 @@ public:
 
 int main(int argc, char **argv)
 {
+    // A terminate signal from the first moment on ends the run in order:
+    // the handlers are in place before the engine or the application start.
+    core::InstallTerminateSignalHandlers();
     const QString executable = startedExecutable(argv[0]);
     // The engine's root must be in place before the client library is first
     // used; it lives beside the executable.
     db::prepareEmbeddedEngine(QDir(QFileInfo(executable).absolutePath()).filePath(QStringLiteral("firebird")));
 
     TarvaneApplication application(argc, argv);
+    // Now the event loop can hear them.
+    core::InstallTerminateSignalHandlers();
     app::installProviders();
 
     QStringList arguments = QCoreApplication::arguments();

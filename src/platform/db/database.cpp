@@ -8,6 +8,7 @@
 #include "statementcache.h"
 
 #include <QDebug>
+#include <atomic>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -31,9 +32,16 @@ bool isProcedureCall(const QString &sql)
     return s.nextWord() == QLatin1String("EXECUTE") && s.nextWord() == QLatin1String("PROCEDURE");
 }
 
+std::atomic<void (*)()> g_afterAttachHook{nullptr};
+
 } // namespace
 
 // ---------------------------------------------------------------- Database
+
+void Database::setAfterAttachHook(void (*hook)())
+{
+    g_afterAttachHook = hook;
+}
 
 Database::Database(QObject *parent)
     : QObject(parent)
@@ -114,6 +122,13 @@ bool Database::isRemotePath(const QString &connectionString)
 void Database::attach(bool create, int pageSize)
 {
     const bool remote = isRemotePath(m_attachName);
+    struct AfterAttach {
+        ~AfterAttach()
+        {
+            if (void (*hook)() = g_afterAttachHook.load())
+                hook();
+        }
+    } afterAttach;
     fb::guarded(this, [&] {
         fb::Xpb dpb(Firebird::IXpbBuilder::DPB);
         fb::Status st;
@@ -301,7 +316,10 @@ void Database::reportLostConnection()
 
 void Database::reconnectLater(int intervalMs)
 {
-    m_reconnectTimer.setInterval(qMax(1, intervalMs));
+    // The first try comes soon: a user who answered Retry has often got
+    // the server back already.
+    m_reconnectInterval = qMax(1, intervalMs);
+    m_reconnectTimer.setInterval(qMin(m_reconnectInterval, 1000));
     m_reconnectTimer.start();
 }
 
@@ -312,6 +330,7 @@ void Database::stopReconnecting()
 
 void Database::tryReconnect()
 {
+    m_reconnectTimer.setInterval(m_reconnectInterval);
     if (isConnected()) {
         m_reconnectTimer.stop();
         return;

@@ -84,6 +84,12 @@ public:
     QString clientLibrary() const { return m_clientLibrary; }
 
     static bool isRemotePath(const QString &connectionString);
+    // Run after every attach or create of the process, failed ones too, on
+    // the attaching thread: the embedded engine, loaded by the first one,
+    // puts signal handlers of its own in place then, and the program puts
+    // its own back before the attachment is used. Must be safe on any
+    // thread.
+    static void setAfterAttachHook(void (*hook)());
     // How long opening host[/port]:path waits for the server to answer.
     static constexpr int kDefaultConnectTimeoutSeconds = 15;
     int connectTimeoutSeconds = kDefaultConnectTimeoutSeconds;
@@ -105,8 +111,9 @@ public:
     bool ping();
     // Called by statements when they meet a lost-connection error.
     void reportLostConnection();
-    // Tries to attach again every intervalMs until it succeeds or stopReconnecting
-    // is called; emits reconnected (and afterConnect) on success.
+    // Tries to attach again, first after a second at most, then every
+    // intervalMs, until it succeeds or stopReconnecting is called; emits
+    // reconnected (and afterConnect) on success.
     void reconnectLater(int intervalMs = 5000);
     void stopReconnecting();
 
@@ -186,6 +193,7 @@ private:
     QList<Transaction *> m_transactions;
     std::unique_ptr<StatementCache> m_cache;
     QTimer m_reconnectTimer;
+    int m_reconnectInterval = 5000;
     bool m_lost = false;
     StatementCounts m_counts;
 };
