@@ -345,6 +345,8 @@ int RunTarvane(const QStringList &arguments)
     const QString userSettingsProblem = settings::hiveFileProblem(settings::Hive::CurrentUser);
     if (!userSettingsProblem.isEmpty())
         ReportDamagedSettingsFile(settings::hiveFile(settings::Hive::CurrentUser), userSettingsProblem, true);
+    // The installation's, with the cipher key, before anything reads it.
+    CheckMachineSettingsFile();
 
     r.HelpFile = GetLocalHelpFilePath(QStringLiteral("Tarvane_Reference_Help.chm"), false);
     r.ApplicationTitle = QStringLiteral("Tarvane");
