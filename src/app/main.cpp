@@ -1,6 +1,7 @@
 // The one executable of every run mode.
 #include "app/wiring.h"
 #include "core/startup.h"
+#include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/engine.h"
 
@@ -8,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -64,5 +68,12 @@ int main(int argc, char **argv)
         arguments << executable;
     else
         arguments[0] = executable;
-    return core::RunTarvane(arguments);
+    const int code = core::RunTarvane(arguments);
+    // An engine stuck on a damaged file would hold the end of the process
+    // for ever: what had to be said is said, the process ends now.
+    if (db::Database::detachAbandoned()) {
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    return code;
 }

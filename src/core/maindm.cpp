@@ -885,6 +885,17 @@ void TdmModule::DataModuleDestroy()
         CloseMainDatabase(true, true);
         if (IBDatabase->isConnected())
             IBDatabase->close(true);
+    } catch (const db::DetachAbandoned &e) {
+        // The engine never let go of the file: the run ends all the same,
+        // and says why (a service in its log), not as a normal end.
+        qWarning("Tarvane: %s", qPrintable(e.message()));
+        r.TerminateFlag = true;
+        core::ShowMessageUnlessUnattended(
+            QStringLiteral("The company database %1 could not be closed: the file may be damaged.\n"
+                           "Tarvane ends now. Have the file checked, or restore it from a backup, before it is used "
+                           "again.")
+                .arg(r.DatabasePath),
+            core::MsgKind::Error, ui::BtnOK);
     } catch (const std::exception &e) {
         qWarning("Tarvane: closing the company database: %s", qPrintable(ExceptionText(e)));
     }

@@ -9,6 +9,10 @@
 
 #include <QDebug>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -33,6 +37,39 @@ bool isProcedureCall(const QString &sql)
 }
 
 std::atomic<void (*)()> g_afterAttachHook{nullptr};
+std::atomic<bool> g_detachAbandoned{false};
+
+// Detaches on a thread of its own and waits limitMs at most for it; false
+// when it has not ended by then (the thread is left to finish alone).
+// failure holds the error of a detach that ended with one.
+bool detachWithin(Firebird::IAttachment *attachment, int limitMs, std::optional<DbError> &failure)
+{
+    struct Outcome {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        std::optional<DbError> error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread([attachment, outcome] {
+        std::optional<DbError> error;
+        try {
+            fb::Status st;
+            attachment->detach(&st); // releases on success
+        } catch (const Firebird::FbException &e) {
+            error = fb::makeError(e);
+        }
+        const std::lock_guard lock(outcome->mutex);
+        outcome->error = std::move(error);
+        outcome->done = true;
+        outcome->ended.notify_all();
+    }).detach();
+    std::unique_lock lock(outcome->mutex);
+    if (!outcome->ended.wait_for(lock, std::chrono::milliseconds(qMax(1, limitMs)), [&] { return outcome->done; }))
+        return false;
+    failure = outcome->error;
+    return true;
+}
 
 } // namespace
 
@@ -239,17 +276,29 @@ void Database::close(bool forceCloseTransactions)
     }
     if (!m_attachment)
         return; // the rollback found the connection lost
-    try {
-        fb::Status st;
-        m_attachment->detach(&st); // releases on success
+    std::optional<DbError> failure;
+    if (!detachWithin(m_attachment, closeTimeLimitMs, failure)) {
+        // The engine keeps the attachment; nothing here touches it again.
         m_attachment = nullptr;
-    } catch (const Firebird::FbException &e) {
-        DbError err = fb::makeError(e);
-        if (err.kind() != ErrorKind::LostConnection)
-            throw err;
+        g_detachAbandoned = true;
+        emit afterDisconnect();
+        throw DetachAbandoned(QStringLiteral("The database %1 did not close within %2 seconds: the file may be damaged")
+                                  .arg(m_name)
+                                  .arg(closeTimeLimitMs / 1000.0));
+    }
+    if (!failure) {
+        m_attachment = nullptr; // released by the detach
+    } else {
+        if (failure->kind() != ErrorKind::LostConnection)
+            throw *failure;
         releaseAttachment(false);
     }
     emit afterDisconnect();
+}
+
+bool Database::detachAbandoned()
+{
+    return g_detachAbandoned;
 }
 
 bool Database::isConnected() const

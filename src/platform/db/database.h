@@ -25,6 +25,12 @@ namespace db {
 
 class Transaction;
 class StatementCache;
+
+// A detach that did not end within the database's close limit.
+class DetachAbandoned : public UsageError {
+public:
+    using UsageError::UsageError;
+};
 class Query;
 
 // What raised a database error: a statement, a procedure call, a dataset
@@ -97,8 +103,17 @@ public:
     // Runs beforeConnect (which may rewrite the name), attaches, then emits
     // afterConnect. Throws DbError.
     void open();
-    // Rolls back active transactions (when force) and detaches.
+    // Rolls back active transactions (when force) and detaches. The detach
+    // runs on a thread of its own and is waited for closeTimeLimitMs at
+    // most: an engine stuck on a damaged file is left to it, the database
+    // counts as closed, and DetachAbandoned is thrown.
     void close(bool forceCloseTransactions = true);
+    static constexpr int kDefaultCloseTimeLimitMs = 15000;
+    int closeTimeLimitMs = kDefaultCloseTimeLimitMs;
+    // True once a detach of this process was left unfinished: the engine
+    // may never end its work, so the process should end without waiting
+    // for it.
+    static bool detachAbandoned();
     bool isConnected() const;
     // Creates a new database file (embedded or on a server) and stays
     // attached to it. Throws DbError.
