@@ -421,11 +421,12 @@ int RunTarvane(const QStringList &arguments)
         return exitCode();
     }
 
-    if (r.ShowMainForm && main)
-        startupStep([&] {
+    // A main window that cannot be shown is a start that failed.
+    if (r.ShowMainForm && main && !startupStep([&] {
             main->UpdateCaption();
             main->show();
-        });
+        }))
+        RequestTerminate();
     if (!TerminationRequested())
         QApplication::exec();
     processMessages();
