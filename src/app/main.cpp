@@ -1,6 +1,7 @@
 // The one executable of every run mode.
 #include "app/wiring.h"
 #include "core/startup.h"
+#include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/engine.h"
 
@@ -8,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -46,12 +50,17 @@ public:
 
 int main(int argc, char **argv)
 {
+    // A terminate signal from the first moment on ends the run in order:
+    // the handlers are in place before the engine or the application start.
+    core::InstallTerminateSignalHandlers();
     const QString executable = startedExecutable(argv[0]);
     // The engine's root must be in place before the client library is first
     // used; it lives beside the executable.
     db::prepareEmbeddedEngine(QDir(QFileInfo(executable).absolutePath()).filePath(QStringLiteral("firebird")));
 
     TarvaneApplication application(argc, argv);
+    // Now the event loop can hear them.
+    core::InstallTerminateSignalHandlers();
     app::installProviders();
 
     QStringList arguments = QCoreApplication::arguments();
@@ -59,5 +68,12 @@ int main(int argc, char **argv)
         arguments << executable;
     else
         arguments[0] = executable;
-    return core::RunTarvane(arguments);
+    const int code = core::RunTarvane(arguments);
+    // An engine stuck on a damaged file would hold the end of the process
+    // for ever: what had to be said is said, the process ends now.
+    if (db::Database::detachAbandoned()) {
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    return code;
 }

@@ -1563,8 +1563,18 @@ void TfrmMain::StartUpTimerTimer()
     StartUpTimer->stop();
     // Alerts held back since the start may now be shown.
     run().StartingUp = false;
-    RunStartUpTasks();
-    // Whatever the tasks did, the start-up is over: the bar goes.
+    // A connection lost in the tasks and got back through Retry runs them
+    // again; whatever they did, the start-up is over then and the bar goes.
+    try {
+        if (TdmModule *dm = dmModule())
+            dm->RetryingAfterReconnect([this] { RunStartUpTasks(); });
+        else
+            RunStartUpTasks();
+    } catch (const db::Abort &) {
+    } catch (const std::exception &e) {
+        core::ShowMessageDialog(ExceptionText(e), core::MsgKind::Error, ui::BtnOK);
+    }
+    EndStartupSequence();
     core::HideStartupProgress();
 }
 

@@ -394,8 +394,9 @@ void AutoLoginSingleUser()
             }
         }
         r.LoginRequired = false;
-    } else if (r.ReconnectAfterLoss) {
-        // The new connection needs its own session row.
+    } else if (r.ReconnectAfterLoss && r.UserConnectionID != 0) {
+        // The new connection needs its own session row; a run lost before
+        // anyone logged in has none to renew.
         RenewUserSession(r.CurrentUserName, false);
     }
     ApplyUserSkin();

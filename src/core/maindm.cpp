@@ -30,6 +30,7 @@
 #include "core/editrepository.h"
 #include "core/webservices.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -144,6 +145,7 @@ TdmModule::TdmModule(QObject *parent) : QObject(parent)
     connect(IBDatabase, &db::Database::afterConnect, this, &TdmModule::IBDatabaseAfterConnect);
     connect(IBDatabase, &db::Database::afterDisconnect, this, &TdmModule::IBDatabaseAfterDisconnect);
     connect(IBDatabase, &db::Database::connectionLost, this, &TdmModule::IBDatabaseLostConnect);
+    connect(IBDatabase, &db::Database::reconnected, this, [this] { ++m_reconnections; });
 
     DBEvents = new db::EventAlerter(IBDatabase, this);
     DBEvents->setObjectName(QStringLiteral("DBEvents"));
@@ -244,13 +246,13 @@ void TdmModule::DataModuleCreate()
     try {
         if (!ConnectToDatabase() || TerminationRequested())
             return;
-        AfterConnection();
+        RetryingAfterReconnect([this] { AfterConnection(); });
         if (TerminationRequested())
             return;
         if (r.WebServiceMode) {
             if (!r.WebServicePort.trimmed().isEmpty())
                 WebServices->setDefaultPort(strToInt(r.WebServicePort));
-            SetScriptPreferences(true);
+            RetryingAfterReconnect([this] { SetScriptPreferences(true); });
             // A service that cannot listen as set up (a port taken, a
             // certificate or key that cannot be read) ends the run: it never
             // falls back to serving less than it was told to.
@@ -267,7 +269,7 @@ void TdmModule::DataModuleCreate()
             OutputQueueRepeatList.clear();
             for (QStringList &l : OutputQueueWorkLists)
                 l.clear();
-            outputHost().CreateIntervalScheduleTimers();
+            RetryingAfterReconnect([] { outputHost().CreateIntervalScheduleTimers(); });
             ReportTimer->start();
         }
     } catch (const db::Abort &) {
@@ -384,7 +386,8 @@ bool TdmModule::ConnectToDatabase()
         m_inConnect = false;
         if (auto *d = dynamic_cast<const db::DbError *>(&e))
             LastDatabaseError = d->message();
-        if (!r.ScriptMode) {
+        // A run told to stop while it connected ends without the message.
+        if (!r.ScriptMode && !TerminationRequested()) {
             // An error the handler already took ends the open as a silent
             // abort, whose own text means nothing to a user: the server's
             // text stands for it.
@@ -407,9 +410,14 @@ bool TdmModule::ConnectToDatabase()
 
 void TdmModule::IBDatabaseAfterConnect()
 {
+    const int reconnections = m_reconnections;
     try {
         AfterConnectSequence();
     } catch (...) {
+        // Lost and got back meanwhile: the new connection has run the
+        // whole sequence again, and this run's error is of the old one.
+        if (m_reconnections != reconnections && IBDatabase->isConnected())
+            return;
         if (m_inConnect) {
             // ConnectToDatabase reports it as a failure of the connection.
             m_afterConnectError = std::current_exception();
@@ -458,7 +466,9 @@ void TdmModule::AfterConnectSequence()
 
     CheckInactiveTriggers();
     CheckDatabaseVersion();
-    LoadCompanySettings(r.ReconnectAfterLoss);
+    // After a loss the registrations come back with the connection, unless
+    // the loss came before they were ever made.
+    LoadCompanySettings(r.ReconnectAfterLoss && m_eventsConnected);
 
     int unread = 0;
     CountUnreadAnnouncements(unread);
@@ -635,16 +645,67 @@ void TdmModule::IBDatabaseLostConnect()
     if (!r.DatabaseConnected)
         return;
     r.DatabaseConnected = false;
+    // A run already told to stop asks nothing: it ends.
+    if (TerminationRequested()) {
+        IBDatabase->stopReconnecting();
+        RequestTerminate();
+        return;
+    }
     // A service has nobody to answer: Abort ends its run in order.
     const int answer = core::ShowMessageUnlessUnattended(QStringLiteral("Connectivity with Database has been lost, Retry?"),
                                                          core::MsgKind::Error, ui::BtnRetry | ui::BtnAbort);
-    if (answer == ui::mrRetry) {
+    if (answer == ui::mrRetry && !TerminationRequested()) {
         r.ReconnectAfterLoss = true;
         IBDatabase->reconnectLater(5000);
         core::ShowWaitMessage(QStringLiteral("Reconnecting"));
+        // Before the message loop nobody else carries the start on: it
+        // waits here for the connection, and the step that met the loss
+        // runs again.
+        if (StartupInProgress())
+            WaitForReconnection();
     } else {
         IBDatabase->stopReconnecting();
         RequestTerminate();
+    }
+}
+
+bool TdmModule::WaitForReconnection()
+{
+    QEventLoop wait;
+    // The reconnection runs the after-connect sequence right after this
+    // signal, before the wait returns.
+    const QMetaObject::Connection back =
+        connect(IBDatabase, &db::Database::reconnected, &wait, &QEventLoop::quit);
+    QTimer stop;
+    connect(&stop, &QTimer::timeout, &wait, [&wait] {
+        if (TerminationRequested())
+            wait.quit();
+    });
+    stop.start(100);
+    if (!IBDatabase->isConnected() && !TerminationRequested())
+        wait.exec();
+    disconnect(back);
+    if (IBDatabase->isConnected() && !TerminationRequested())
+        return true;
+    IBDatabase->stopReconnecting();
+    core::HideProgress();
+    RequestTerminate();
+    return false;
+}
+
+void TdmModule::RetryingAfterReconnect(const std::function<void()> &step)
+{
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        const int reconnections = m_reconnections;
+        try {
+            step();
+            return;
+        } catch (...) {
+            if (m_reconnections == reconnections || attempt >= kAttempts || TerminationRequested()
+                || !IBDatabase->isConnected())
+                throw;
+        }
     }
 }
 
@@ -824,6 +885,17 @@ void TdmModule::DataModuleDestroy()
         CloseMainDatabase(true, true);
         if (IBDatabase->isConnected())
             IBDatabase->close(true);
+    } catch (const db::DetachAbandoned &e) {
+        // The engine never let go of the file: the run ends all the same,
+        // and says why (a service in its log), not as a normal end.
+        qWarning("Tarvane: %s", qPrintable(e.message()));
+        r.TerminateFlag = true;
+        core::ShowMessageUnlessUnattended(
+            QStringLiteral("The company database %1 could not be closed: the file may be damaged.\n"
+                           "Tarvane ends now. Have the file checked, or restore it from a backup, before it is used "
+                           "again.")
+                .arg(r.DatabasePath),
+            core::MsgKind::Error, ui::BtnOK);
     } catch (const std::exception &e) {
         qWarning("Tarvane: closing the company database: %s", qPrintable(ExceptionText(e)));
     }

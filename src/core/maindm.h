@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -78,6 +79,12 @@ public:
     void FormClose() {}
     // The touch-panel pop-up's "Item" entry.
     void Item1Click();
+
+    // Runs one step of the start-up that reads the database. A connection
+    // lost in it and got back through Retry (the start-up waits for it)
+    // runs the step again, a few times at most; any other error, or one
+    // after an Abort, goes on to the caller.
+    void RetryingAfterReconnect(const std::function<void()> &step);
 
     // Registers the database events of this run with the server.
     void RegisterDatabaseEvents();
@@ -178,6 +185,11 @@ private:
     bool m_inEvent = false;
     QStringList m_pendingEvents;
     bool m_inConnect = false;
+    // Connections got back after a loss in this run.
+    int m_reconnections = 0;
+    // Waits, showing "Reconnecting", until the connection is back or the
+    // run is told to stop; true when it is back.
+    bool WaitForReconnection();
     std::exception_ptr m_afterConnectError;
     TfrmMinorUpdate *m_minorUpdate = nullptr;
 };

@@ -35,6 +35,10 @@ QString CurrentSessionType()
 void LogUserSession(const QString &UserName, bool NoAlerts)
 {
     TdmModule *dm = dmModule();
+    // A run told to stop writes no session row: its end might not get to
+    // remove it.
+    if (TerminationRequested())
+        return;
     // Every workstation attaches as the same database user: the audit
     // columns learn who works through this session value.
     db::selectValue(*dm->IBDatabase,

@@ -10,6 +10,7 @@
 #include "core/runstate.h"
 #include "core/skins.h"
 #include "core/systemsettings.h"
+#include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/settings/settings.h"
 #include "core/scripthost.h"
@@ -32,6 +33,7 @@ namespace core {
 namespace {
 
 QPointer<TfrmSplash> g_splash;
+bool g_startupInProgress = false;
 int g_splashMinimumMs = 3000;
 
 QString parameter(const QStringList &parameters, int number)
@@ -65,7 +67,10 @@ template <typename Step>
 bool startupStep(Step &&step)
 {
     try {
-        step();
+        if (TdmModule *dm = dmModule())
+            dm->RetryingAfterReconnect(step);
+        else
+            step();
         return true;
     } catch (const db::Abort &) {
     } catch (const std::exception &e) {
@@ -75,14 +80,36 @@ bool startupStep(Step &&step)
 }
 
 int g_signalPipe[2] = {-1, -1};
+// Set by a terminate signal the event loop has not seen yet: the start-up
+// steps that run before the loop read it through TerminationRequested.
+volatile sig_atomic_t g_terminateSignalled = 0;
 
-// Runs in signal context: one write to the pipe and nothing else.
+// Runs in signal context: a flag, one write to the pipe and nothing else.
 void onTerminateSignal(int)
 {
     const int saved = errno;
+    g_terminateSignalled = 1;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    if (g_signalPipe[1] >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    }
     errno = saved;
+}
+
+// Puts our handler on SIGTERM and SIGINT unless it is there already. Safe
+// on any thread: only the signal table is touched.
+void takeTerminateSignals()
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == onTerminateSignal)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = onTerminateSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 } // namespace
@@ -187,6 +214,7 @@ void TerminateOnSignal()
     // and the screens go without asking.
     r.ScriptCloseRequested = true;
     r.TerminateFlag = true;
+    g_terminateSignalled = 0;
     // Every event loop ends, modal ones included; what runs now finishes
     // first.
     if (QCoreApplication::instance())
@@ -195,10 +223,13 @@ void TerminateOnSignal()
 
 void InstallTerminateSignalHandlers()
 {
-    if (g_signalPipe[0] < 0) {
-        if (!QCoreApplication::instance() || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
-        auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    // A signal written to the pipe before the application existed is read
+    // as soon as its event loop runs.
+    static QPointer<QSocketNotifier> notifier;
+    if (!notifier && g_signalPipe[0] >= 0 && QCoreApplication::instance()) {
+        notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
         QObject::connect(notifier, &QSocketNotifier::activated, [] {
             char drained[16];
             while (::read(g_signalPipe[0], drained, sizeof drained) > 0) {
@@ -206,17 +237,33 @@ void InstallTerminateSignalHandlers()
             TerminateOnSignal();
         });
     }
-    struct sigaction action {};
-    action.sa_handler = onTerminateSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    takeTerminateSignals();
+    // The embedded engine, loaded by the first attachment of the process,
+    // puts handlers of its own on these signals that shut it down and with
+    // it every attachment, so that the orderly end could no longer remove
+    // the session row: ours go back in place before the attachment is used.
+    db::Database::setAfterAttachHook(takeTerminateSignals);
 }
 
 bool TerminationRequested()
 {
+    if (g_terminateSignalled) {
+        // Seen before the event loop read the pipe: the run ends as the
+        // loop would end it.
+        run().ScriptCloseRequested = true;
+        run().TerminateFlag = true;
+    }
     return run().TerminateFlag || QCoreApplication::closingDown();
+}
+
+bool StartupInProgress()
+{
+    return g_startupInProgress;
+}
+
+void EndStartupSequence()
+{
+    g_startupInProgress = false;
 }
 
 bool IsServiceSession()
@@ -285,6 +332,10 @@ int RunTarvane(const QStringList &arguments)
 {
     // Every start begins with the globals of a new run.
     resetRun();
+    g_startupInProgress = true;
+    struct StartupEnds {
+        ~StartupEnds() { EndStartupSequence(); }
+    } startupEnds;
     RunState &r = run();
     r.ExecutablePath = QFileInfo(arguments.value(0)).absoluteFilePath();
     r.CommandLineParams = arguments.mid(1);
@@ -294,6 +345,8 @@ int RunTarvane(const QStringList &arguments)
     const QString userSettingsProblem = settings::hiveFileProblem(settings::Hive::CurrentUser);
     if (!userSettingsProblem.isEmpty())
         ReportDamagedSettingsFile(settings::hiveFile(settings::Hive::CurrentUser), userSettingsProblem, true);
+    // The installation's, with the cipher key, before anything reads it.
+    CheckMachineSettingsFile();
 
     r.HelpFile = GetLocalHelpFilePath(QStringLiteral("Tarvane_Reference_Help.chm"), false);
     r.ApplicationTitle = QStringLiteral("Tarvane");
@@ -311,7 +364,8 @@ int RunTarvane(const QStringList &arguments)
     TdmModule *dm = TdmModule::create();
     if (g_splash)
         g_splash->pb->setFormat(g_splash->lblProduct->text());
-    // The engine, loaded by the connection, took the signals for itself.
+    // The engine, loaded by the connection, took the signals for itself;
+    // the attachment's hook has given them back already, this makes sure.
     InstallTerminateSignalHandlers();
 
     // Script mode: the script and nothing else.
@@ -367,11 +421,12 @@ int RunTarvane(const QStringList &arguments)
         return exitCode();
     }
 
-    if (r.ShowMainForm && main)
-        startupStep([&] {
+    // A main window that cannot be shown is a start that failed.
+    if (r.ShowMainForm && main && !startupStep([&] {
             main->UpdateCaption();
             main->show();
-        });
+        }))
+        RequestTerminate();
     if (!TerminationRequested())
         QApplication::exec();
     processMessages();

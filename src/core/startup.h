@@ -37,6 +37,11 @@ void ShowSplashStatus(const QString &text);
 // What a terminate signal does once the event loop sees it.
 void TerminateOnSignal();
 bool TerminationRequested();
+// From the start of RunTarvane until the main window's start-up tasks have
+// run (or the run ends): a connection lost meanwhile is waited for after
+// Retry, and the start goes on from the step that met the loss.
+bool StartupInProgress();
+void EndStartupSequence();
 // Web-service or queue mode: nobody sits in front of the program.
 bool IsServiceSession();
 

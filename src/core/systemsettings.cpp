@@ -360,15 +360,57 @@ QString ExpandEnvironmentPrefix(const QString &path)
     return expanded;
 }
 
-void ReportDamagedSettingsFile(const QString &path, const QString &problem, bool Remade)
+namespace {
+
+QString damagedSettingsFileText(const QString &path, const QString &problem, const QString &kept, bool Remade)
 {
-    const QString kept = settings::setAsideDamagedFile(path);
     QString text = QStringLiteral("The settings file %1 could not be used: %2.").arg(QDir::toNativeSeparators(path), problem);
     if (!kept.isEmpty())
         text += QStringLiteral("\nIt was set aside as %1").arg(QDir::toNativeSeparators(kept))
             + (Remade ? QStringLiteral(" and is made again with the default settings.") : QStringLiteral("."));
+    return text;
+}
+
+void showDamagedSettingsFile(const QString &text)
+{
     qWarning("Tarvane: %s", qPrintable(text));
     ShowMessageDialog(text, MsgKind::Warning, ui::BtnOK);
+}
+
+} // namespace
+
+void ReportDamagedSettingsFile(const QString &path, const QString &problem, bool Remade)
+{
+    const QString kept = settings::setAsideDamagedFile(path);
+    showDamagedSettingsFile(damagedSettingsFileText(path, problem, kept, Remade));
+}
+
+void CheckMachineSettingsFile()
+{
+    using settings::Hive;
+    const QString path = settings::hiveFile(Hive::LocalMachine);
+    const QString problem = settings::hiveFileProblem(Hive::LocalMachine);
+    if (problem.isEmpty())
+        return;
+    const QString key = settings::salvageValue(path, crypto::cipherKeySetting().section(QLatin1Char('\\'), -1));
+    const bool keyRead = crypto::isUsableKey(key);
+    const QString kept = settings::setAsideDamagedFile(path);
+    QString text = damagedSettingsFileText(path, problem, kept, true);
+    if (kept.isEmpty()) {
+        text += QStringLiteral("\nIt could not be set aside, and it is not written over: it holds the cipher key of "
+                               "this installation, and a new key would make every enciphered setting unreadable.");
+    } else if (keyRead && settings::writeValue(Hive::LocalMachine, crypto::cipherKeySetting(), key)) {
+        text += QStringLiteral("\nThe cipher key of this installation was read from it and kept, so the enciphered "
+                               "settings stay readable.");
+    } else {
+        settings::writeValue(Hive::LocalMachine, crypto::cipherKeyLostSetting(), QDir::toNativeSeparators(kept));
+        text += QStringLiteral("\nThe cipher key of this installation it held could not be read from it, and no new "
+                               "key is made: a new key would make every enciphered setting (the database password "
+                               "among them) unreadable. Until the key is put back (the CipherKey value from the "
+                               "set-aside file or from another workstation of the company), enciphered settings "
+                               "cannot be read or stored.");
+    }
+    showDamagedSettingsFile(text);
 }
 
 QString ExpandPath(const QString &path)

@@ -51,6 +51,13 @@ const QStringList &HelpFileNames();
 // setAsideDamagedFile) and reported once with its path and what was wrong;
 // Remade says that the program makes it again with the default settings.
 void ReportDamagedSettingsFile(const QString &path, const QString &problem, bool Remade);
+// The installation's settings file ("tarvane-machine.ini"): when it cannot
+// be read it is reported and set aside as the others are, and the cipher
+// key it holds is never replaced by a new one (that would make every
+// enciphered setting unreadable): it is read out of the damaged file and
+// kept when it can be, otherwise the message says how to put it back and
+// no key is made until then. Run at the start, before the store is read.
+void CheckMachineSettingsFile();
 
 QString ExpandPath(const QString &path);
 QString ExpandEnvironmentPrefix(const QString &path);

@@ -3,6 +3,8 @@
 // the defaults where it can make the file again).
 #include "../core/coretest.h"
 
+#include "platform/crypto/cipher.h"
+
 #include <random>
 
 namespace {
@@ -95,6 +97,58 @@ TEST_F(SettingsFilesTest, AUserSettingsFileThatIsNoTextIsSetAsideAtStart)
     // The user's settings start again from nothing.
     EXPECT_TRUE(settings::writeValue(settings::Hive::CurrentUser, settings::productKey() + QStringLiteral("\\Probe"), 1));
     EXPECT_TRUE(settings::hiveFileProblem(settings::Hive::CurrentUser).isEmpty());
+}
+
+// The installation's settings hold the cipher key: a damaged file is set
+// aside like the others, but its key is never replaced by a new one. Read
+// out of the damaged file when it can be (a stray NUL byte), refused until
+// it is put back when it cannot (nothing but random bytes).
+TEST_F(SettingsFilesTest, ADamagedMachineFileIsSetAsideAndItsCipherKeyIsNeverReplaced)
+{
+    using settings::Hive;
+    const QString file = settings::hiveFile(Hive::LocalMachine);
+    for (const bool keyReadable : {true, false}) {
+        SCOPED_TRACE(keyReadable ? "a NUL byte in the file" : "random bytes");
+        QFile::remove(file);
+        QFile::remove(file + QStringLiteral(".damaged"));
+        ui::clearShownMessages();
+        ASSERT_TRUE(settings::writeValue(Hive::LocalMachine, settings::productKey() + QStringLiteral("\\ConnectTimeout"), 9));
+        const QString enciphered = crypto::encipher(QStringLiteral("the password"), 0);
+        const QString key = settings::readString(Hive::LocalMachine, crypto::cipherKeySetting());
+        ASSERT_TRUE(crypto::isUsableKey(key));
+        QByteArray bytes = contentOf(file);
+        if (keyReadable)
+            bytes.append(QByteArray("\0\n", 2));
+        else
+            bytes = randomBytes(1024, 31);
+        writeFile(QStringLiteral("config/tarvane-machine.ini"), bytes);
+        ASSERT_FALSE(settings::hiveFileProblem(Hive::LocalMachine).isEmpty());
+
+        // A company that cannot be opened ends the start early.
+        writeOverride(programDir + QStringLiteral("/missing.fdb"));
+        core::RunTarvane({executable()});
+
+        const QStringList reports = reportsOf(file);
+        ASSERT_EQ(reports.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(reports.first().contains(file + QStringLiteral(".damaged"))) << reports.first().toStdString();
+        EXPECT_EQ(contentOf(file + QStringLiteral(".damaged")), bytes);
+        EXPECT_TRUE(settings::hiveFileProblem(Hive::LocalMachine).isEmpty());
+        if (keyReadable) {
+            EXPECT_TRUE(reports.first().contains(QStringLiteral("was read from it and kept"))) << reports.first().toStdString();
+            EXPECT_EQ(settings::readString(Hive::LocalMachine, crypto::cipherKeySetting()), key);
+            EXPECT_EQ(crypto::decipher(enciphered, 0), QStringLiteral("the password"));
+        } else {
+            EXPECT_TRUE(reports.first().contains(QStringLiteral("no new key is made"))) << reports.first().toStdString();
+            EXPECT_TRUE(reports.first().contains(QStringLiteral("unreadable"))) << reports.first().toStdString();
+            // Refused, and still no key: none was made behind the user's back.
+            EXPECT_THROW(crypto::encipher(QStringLiteral("x"), 0), crypto::CipherError);
+            EXPECT_THROW(crypto::decipher(enciphered, 0), crypto::CipherError);
+            EXPECT_TRUE(settings::readString(Hive::LocalMachine, crypto::cipherKeySetting()).isEmpty());
+            // The key put back: every enciphered setting reads again.
+            ASSERT_TRUE(settings::writeValue(Hive::LocalMachine, crypto::cipherKeySetting(), key));
+            EXPECT_EQ(crypto::decipher(enciphered, 0), QStringLiteral("the password"));
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QThread>
 #include <csignal>
@@ -40,15 +41,18 @@ void PrintTo(const TerminateCase &c, std::ostream *os)
 
 class TerminateTest : public ::testing::TestWithParam<TerminateCase> {};
 
-TEST_P(TerminateTest, EndsInOrderWithinFiveSecondsAndRemovesItsSession)
-{
-    // A program folder of its own: the executable, the company named by
-    // "override.ini", and a company with one user who has no password, so
-    // the run logs in by itself.
-    const QString folder = testsupport::scratchDir();
-    ASSERT_TRUE(QFile::link(QStringLiteral(TV_TARVANE), folder + QStringLiteral("/tarvane")));
-    const QString company = testsupport::freshCompanyDatabase();
+// A program folder of its own: the executable, the company named by
+// "override.ini", and a company with one user who has no password, so the
+// run logs in by itself.
+struct ProgramFolder {
+    QString folder;
+    QString company;
+
+    ProgramFolder()
     {
+        folder = testsupport::scratchDir();
+        EXPECT_TRUE(QFile::link(QStringLiteral(TV_TARVANE), folder + QStringLiteral("/tarvane")));
+        company = testsupport::freshCompanyDatabase();
         db::Database database;
         database.setDatabaseName(company);
         database.open();
@@ -58,46 +62,79 @@ TEST_P(TerminateTest, EndsInOrderWithinFiveSecondsAndRemovesItsSession)
                         {}, &t);
         });
         database.close();
+        QFile ini(folder + QStringLiteral("/override.ini"));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[DATABASE]\nDatabaseFile=%1\n").arg(company).toUtf8());
     }
-    QFile ini(folder + QStringLiteral("/override.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[DATABASE]\nDatabaseFile=%1\n").arg(company).toUtf8());
-    ini.close();
 
-    QProcess program;
-    program.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), folder);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
-    program.setProcessEnvironment(env);
-    QString mode = QString::fromLatin1(GetParam().mode);
-    // The web service listens for real: on a free port, not the default 80.
-    if (mode == QLatin1String("WEBSERVICE")) {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        mode += QStringLiteral(":%1").arg(probe.serverPort());
+    // Starts the program in the mode (blank: the desktop).
+    void start(QProcess &program, const char *runMode) const
+    {
+        program.setWorkingDirectory(folder);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), folder);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        QString mode = QString::fromLatin1(runMode);
+        // The web service listens for real: on a free port, not the default 80.
+        if (mode == QLatin1String("WEBSERVICE")) {
+            QTcpServer probe;
+            EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+            mode += QStringLiteral(":%1").arg(probe.serverPort());
+        }
+        program.start(folder + QStringLiteral("/tarvane"), mode.isEmpty() ? QStringList{} : QStringList{mode});
+        EXPECT_TRUE(program.waitForStarted(10000));
     }
-    program.start(folder + QStringLiteral("/tarvane"), mode.isEmpty() ? QStringList{} : QStringList{mode});
-    ASSERT_TRUE(program.waitForStarted(10000));
+};
 
-    // Running: logged in, its session row written.
-    QElapsedTimer clock;
-    clock.start();
-    while (sessionRows(company) == 0 && clock.elapsed() < 30000 && program.state() == QProcess::Running)
-        QThread::msleep(100);
-    ASSERT_EQ(sessionRows(company), 1) << program.readAllStandardError().toStdString();
-    QThread::msleep(300);
+// Whether the process catches SIGTERM now (its handler is in place), from
+// the kernel's own mask of caught signals.
+bool catchesSigterm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
 
-    ::kill(pid_t(program.processId()), GetParam().signal);
-    clock.restart();
-    EXPECT_TRUE(program.waitForFinished(5000)) << "still running 5 s after the signal";
+// Waits for the end of a program sent a signal: within the time, and by its
+// own exit rather than by the signal, unless the signal came before the
+// program had put its handler in place (it had not reached its own code,
+// so it had nothing open).
+void expectOrderlyEnd(QProcess &program, int withinMs, const std::string &what, bool handled = true)
+{
+    EXPECT_TRUE(program.waitForFinished(withinMs)) << what << ": still running " << withinMs << " ms after the signal";
     if (program.state() != QProcess::NotRunning) {
         program.kill();
         program.waitForFinished(5000);
     }
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by the signal, not in order";
-    EXPECT_EQ(sessionRows(company), 0);
+    if (handled)
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit)
+            << what << ": ended by the signal, not in order\n" << program.readAll().toStdString();
+}
+
+TEST_P(TerminateTest, EndsInOrderWithinFiveSecondsAndRemovesItsSession)
+{
+    const ProgramFolder program0;
+    QProcess program;
+    program0.start(program, GetParam().mode);
+
+    // Running: logged in, its session row written.
+    QElapsedTimer clock;
+    clock.start();
+    while (sessionRows(program0.company) == 0 && clock.elapsed() < 30000 && program.state() == QProcess::Running)
+        QThread::msleep(100);
+    ASSERT_EQ(sessionRows(program0.company), 1) << program.readAll().toStdString();
+    QThread::msleep(300);
+
+    ::kill(pid_t(program.processId()), GetParam().signal);
+    expectOrderlyEnd(program, 5000, "after log-in");
+    EXPECT_EQ(sessionRows(program0.company), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TerminateTest,
@@ -109,6 +146,62 @@ INSTANTIATE_TEST_SUITE_P(Modes, TerminateTest,
                              return (mode + (info.param.signal == SIGTERM ? QStringLiteral("Term")
                                                                           : QStringLiteral("Int")))
                                  .toStdString();
+                         });
+
+} // namespace
+
+namespace {
+
+// SIGTERM at random moments of the first second of a run: while the engine
+// loads, while it connects, while the session row is written, while the
+// splash shows. Every run ends in order and leaves no session row behind.
+// Two program folders take turns in parallel, ten runs each.
+class TerminateAtRandomTest : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(TerminateAtRandomTest, TwentyRunsEndInOrderAndLeaveNoSessionRow)
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    const ProgramFolder folders[2];
+    int caught = 0;
+    for (int round = 0; round < 10; ++round) {
+        QProcess programs[2];
+        int moments[2];
+        bool handled[2] = {false, false};
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 2; ++i) {
+            moments[i] = random.bounded(1000);
+            folders[i].start(programs[i], GetParam());
+        }
+        // Each program gets its signal at its own moment after its start.
+        for (int sent = 0; sent < 2; ++sent) {
+            const int next = moments[0] <= moments[1] ? (sent == 0 ? 0 : 1) : (sent == 0 ? 1 : 0);
+            const qint64 wait = moments[next] - clock.elapsed();
+            if (wait > 0)
+                QThread::msleep(quint64(wait));
+            if (programs[next].state() == QProcess::Running) {
+                handled[next] = catchesSigterm(programs[next].processId());
+                ::kill(pid_t(programs[next].processId()), SIGTERM);
+            }
+        }
+        for (int i = 0; i < 2; ++i) {
+            const std::string what = "SIGTERM " + std::to_string(moments[i]) + " ms after the start";
+            expectOrderlyEnd(programs[i], 10000, what, handled[i]);
+            caught += handled[i] ? 1 : 0;
+            EXPECT_EQ(sessionRows(folders[i].company), 0) << what;
+        }
+        if (HasFailure())
+            return;
+    }
+    // Most moments fall where the program runs its own code.
+    EXPECT_GE(caught, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TerminateAtRandomTest, ::testing::Values("WEBSERVICE", "QUEUESERVICE", ""),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param[0] ? info.param : "Desktop");
                          });
 
 } // namespace

@@ -390,6 +390,37 @@ TEST_F(ServerTest, AnItemsNotesEditedOverALostConnectionAreStoredBySaveAfterRetr
     EXPECT_TRUE(a.lines.filter(QStringLiteral("MESSAGE ")).size() == 1) << a.lines.join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(ServerTest, AServerStoppedWhileTheSplashShowsIsWaitedForAndTheStartGoesOn)
+{
+    // The splash stays long enough for the server to go and come back
+    // while it shows; the loss is met by the next step of the start, the
+    // log-in (two users: RHONA logs in from the command line).
+    exec({QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, PWORD) values ('OTHER', 1, '')")});
+    qputenv("TVN_WORKSTATION_SPLASH_MS", "15000");
+    Station &a = start({QStringLiteral("USERNAME=RHONA")});
+    qunsetenv("TVN_WORKSTATION_SPLASH_MS");
+    ASSERT_EQ(a.waitFor(QStringLiteral("SPLASH "), 60000), QStringLiteral("shown")) << a.lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(servers(QStringLiteral("fb-stop")));
+    const bool restarted = servers(QStringLiteral("fb-start"));
+    ASSERT_TRUE(restarted);
+    // The server is back before Retry is pressed.
+    a.send(QStringLiteral("ANSWER Retry"));
+    EXPECT_EQ(a.waitFor(QStringLiteral("MESSAGE "), 30000), QStringLiteral("Connectivity with Database has been lost, Retry?"))
+        << a.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(a.waitFor(QStringLiteral("WAIT ")), QStringLiteral("shown Reconnecting"));
+    EXPECT_EQ(a.waitFor(QStringLiteral("MAIN "), 30000), QStringLiteral("shown ") + path)
+        << a.lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(a.ready().isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(a.said(QStringLiteral("EXIT "), 100));
+    EXPECT_EQ(a.command(QStringLiteral("SELECT select current_connection from rdb$database")).toInt(), a.connection);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from USERLOG")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from USERLOG where USERNAME='RHONA' and CONNECTIONID=%1")
+                        .arg(a.connection))
+                  .toInt(),
+              1);
+    EXPECT_EQ(a.lines.filter(QStringLiteral("MESSAGE ")).size(), 1) << a.lines.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(ServerTest, ALostConnectionAnsweredAbortEndsTheRun)
 {
     Station &a = start();

@@ -10,7 +10,9 @@
 // stdout, one line each: "MESSAGE text" for every message dialog (line
 // breaks as "\n"), "POPUP text" for each new alert pop-up, "BADGE name
 // shown|hidden hint" when a badge changes, "WAIT shown text" and "WAIT
-// hidden" when the wait message comes and goes, "READY connection" once the
+// hidden" when the wait message comes and goes, "SPLASH shown" when the
+// splash is first seen, "MAIN shown database" when the main window first
+// shows (with the run's connection string), "READY connection" once the
 // start-up tasks have run, "SESSION connection" when the run's session row
 // moves to another connection afterwards, "RESULT ..." for a command,
 // "EXIT code" at the end.
@@ -24,6 +26,7 @@
 // "SAVE" (its save as the screens' Save runs it: "saved", or "editing" with
 // the field's text when the record stays in edit) and "QUIT" (the orderly
 // end).
+// TVN_WORKSTATION_SPLASH_MS, when set, is how long the splash stays.
 
 #include "app/wiring.h"
 #include "common/datasetops.h"
@@ -176,12 +179,24 @@ void watch()
         wait = waitNow;
         say(QStringLiteral("WAIT ") + wait);
     }
+    static bool splash = false;
+    if (!splash)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmSplash") && w->isVisible()) {
+                splash = true;
+                say(QStringLiteral("SPLASH shown"));
+            }
     static QHash<QString, QString> badges;
     static bool ready = false;
     static int session = 0;
     core::TfrmMain *main = core::frmMain();
     if (!main)
         return;
+    static bool mainShown = false;
+    if (!mainShown && main->isVisible()) {
+        mainShown = true;
+        say(QStringLiteral("MAIN shown ") + core::run().DatabasePath);
+    }
     for (QLabel *badge : {main->ALLow, main->ALMed, main->ALHigh}) {
         const QString state = (badge->isHidden() ? QStringLiteral("hidden ") : QStringLiteral("shown ")) + badge->toolTip();
         if (badges.value(badge->objectName()) != state) {
@@ -237,6 +252,10 @@ int main(int argc, char **argv)
     if (!key.isEmpty())
         settings::writeValue(settings::Hive::LocalMachine, crypto::cipherKeySetting(), key);
     app::installProviders();
+    bool splashSet = false;
+    const int splashMs = qEnvironmentVariableIntValue("TVN_WORKSTATION_SPLASH_MS", &splashSet);
+    if (splashSet)
+        core::setSplashMinimumMs(splashMs);
 
     ui::setMessageAnswerer([](const ui::MessageRequest &r) {
         say(QStringLiteral("MESSAGE ") + r.text);

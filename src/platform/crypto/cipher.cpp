@@ -60,6 +60,21 @@ void installationKey(Wiped &key)
     const QString setting = cipherKeySetting();
     Wiped stored{settings::readString(Hive::LocalMachine, setting).toLatin1()};
     if (stored.bytes.trimmed().isEmpty()) {
+        // A store that cannot be read may hold the key; one whose key was
+        // lost with its damaged file must get that key back, not a new one.
+        const QString problem = settings::hiveFileProblem(Hive::LocalMachine);
+        if (!problem.isEmpty())
+            throw CipherError(QStringLiteral("The cipher key of this installation cannot be read: the settings file "
+                                             "%1 cannot be used (%2)")
+                                  .arg(settings::hiveFile(Hive::LocalMachine), problem),
+                              CipherError::Reason::Unavailable);
+        const QString lost = settings::readString(Hive::LocalMachine, cipherKeyLostSetting());
+        if (!lost.isEmpty())
+            throw CipherError(QStringLiteral("The cipher key of this installation was lost with the damaged settings "
+                                             "file %1: put the key back (the CipherKey value of another workstation "
+                                             "of the company) to read and store enciphered settings")
+                                  .arg(lost),
+                              CipherError::Reason::Unavailable);
         Wiped fresh{QByteArray(kKeyBytes, '\0')};
         if (RAND_bytes(reinterpret_cast<unsigned char *>(fresh.bytes.data()), kKeyBytes) != 1)
             throw CipherError(QStringLiteral("The cipher key of this installation could not be made"),
@@ -91,6 +106,17 @@ CipherError::CipherError(const QString &message, Reason reason)
 QString cipherKeySetting()
 {
     return settings::productKey() + QStringLiteral("\\CipherKey");
+}
+
+QString cipherKeyLostSetting()
+{
+    return settings::productKey() + QStringLiteral("\\CipherKeyLostWith");
+}
+
+bool isUsableKey(const QString &stored)
+{
+    Wiped key;
+    return decodeKey(stored, key.bytes);
 }
 
 bool isEnciphered(const QString &text)

@@ -10,7 +10,9 @@
 // The key (32 bytes, base64) is a setting of the installation: the value
 // "CipherKey" under the product's key of the local-machine store. It is never
 // part of the program. When the setting is missing, a key is made once and
-// stored there; every workstation of one company needs the same key.
+// stored there; every workstation of one company needs the same key. A key
+// is never made while the store cannot be read or after its key was lost
+// with a damaged store.
 
 #include <QString>
 #include <stdexcept>
@@ -35,6 +37,13 @@ private:
 
 // The setting that holds the key (local-machine store).
 QString cipherKeySetting();
+// Set (to where the old store was put) when the store that held the key
+// was damaged and the key could not be read from it: no key is made then,
+// since a new one would make every enciphered setting unreadable; the
+// cipher is unavailable until the key is put back.
+QString cipherKeyLostSetting();
+// True when the text is a key as the setting holds it (32 bytes, base64).
+bool isUsableKey(const QString &stored);
 
 // Enciphers the text for a key number. Throws CipherError when the key
 // setting is unusable or cannot be made.

@@ -8,6 +8,11 @@
 #include "statementcache.h"
 
 #include <QDebug>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -31,9 +36,49 @@ bool isProcedureCall(const QString &sql)
     return s.nextWord() == QLatin1String("EXECUTE") && s.nextWord() == QLatin1String("PROCEDURE");
 }
 
+std::atomic<void (*)()> g_afterAttachHook{nullptr};
+std::atomic<bool> g_detachAbandoned{false};
+
+// Detaches on a thread of its own and waits limitMs at most for it; false
+// when it has not ended by then (the thread is left to finish alone).
+// failure holds the error of a detach that ended with one.
+bool detachWithin(Firebird::IAttachment *attachment, int limitMs, std::optional<DbError> &failure)
+{
+    struct Outcome {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        std::optional<DbError> error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread([attachment, outcome] {
+        std::optional<DbError> error;
+        try {
+            fb::Status st;
+            attachment->detach(&st); // releases on success
+        } catch (const Firebird::FbException &e) {
+            error = fb::makeError(e);
+        }
+        const std::lock_guard lock(outcome->mutex);
+        outcome->error = std::move(error);
+        outcome->done = true;
+        outcome->ended.notify_all();
+    }).detach();
+    std::unique_lock lock(outcome->mutex);
+    if (!outcome->ended.wait_for(lock, std::chrono::milliseconds(qMax(1, limitMs)), [&] { return outcome->done; }))
+        return false;
+    failure = outcome->error;
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- Database
+
+void Database::setAfterAttachHook(void (*hook)())
+{
+    g_afterAttachHook = hook;
+}
 
 Database::Database(QObject *parent)
     : QObject(parent)
@@ -114,6 +159,13 @@ bool Database::isRemotePath(const QString &connectionString)
 void Database::attach(bool create, int pageSize)
 {
     const bool remote = isRemotePath(m_attachName);
+    struct AfterAttach {
+        ~AfterAttach()
+        {
+            if (void (*hook)() = g_afterAttachHook.load())
+                hook();
+        }
+    } afterAttach;
     fb::guarded(this, [&] {
         fb::Xpb dpb(Firebird::IXpbBuilder::DPB);
         fb::Status st;
@@ -224,17 +276,29 @@ void Database::close(bool forceCloseTransactions)
     }
     if (!m_attachment)
         return; // the rollback found the connection lost
-    try {
-        fb::Status st;
-        m_attachment->detach(&st); // releases on success
+    std::optional<DbError> failure;
+    if (!detachWithin(m_attachment, closeTimeLimitMs, failure)) {
+        // The engine keeps the attachment; nothing here touches it again.
         m_attachment = nullptr;
-    } catch (const Firebird::FbException &e) {
-        DbError err = fb::makeError(e);
-        if (err.kind() != ErrorKind::LostConnection)
-            throw err;
+        g_detachAbandoned = true;
+        emit afterDisconnect();
+        throw DetachAbandoned(QStringLiteral("The database %1 did not close within %2 seconds: the file may be damaged")
+                                  .arg(m_name)
+                                  .arg(closeTimeLimitMs / 1000.0));
+    }
+    if (!failure) {
+        m_attachment = nullptr; // released by the detach
+    } else {
+        if (failure->kind() != ErrorKind::LostConnection)
+            throw *failure;
         releaseAttachment(false);
     }
     emit afterDisconnect();
+}
+
+bool Database::detachAbandoned()
+{
+    return g_detachAbandoned;
 }
 
 bool Database::isConnected() const
@@ -301,7 +365,10 @@ void Database::reportLostConnection()
 
 void Database::reconnectLater(int intervalMs)
 {
-    m_reconnectTimer.setInterval(qMax(1, intervalMs));
+    // The first try comes soon: a user who answered Retry has often got
+    // the server back already.
+    m_reconnectInterval = qMax(1, intervalMs);
+    m_reconnectTimer.setInterval(qMin(m_reconnectInterval, 1000));
     m_reconnectTimer.start();
 }
 
@@ -312,6 +379,7 @@ void Database::stopReconnecting()
 
 void Database::tryReconnect()
 {
+    m_reconnectTimer.setInterval(m_reconnectInterval);
     if (isConnected()) {
         m_reconnectTimer.stop();
         return;

@@ -25,6 +25,12 @@ namespace db {
 
 class Transaction;
 class StatementCache;
+
+// A detach that did not end within the database's close limit.
+class DetachAbandoned : public UsageError {
+public:
+    using UsageError::UsageError;
+};
 class Query;
 
 // What raised a database error: a statement, a procedure call, a dataset
@@ -84,6 +90,12 @@ public:
     QString clientLibrary() const { return m_clientLibrary; }
 
     static bool isRemotePath(const QString &connectionString);
+    // Run after every attach or create of the process, failed ones too, on
+    // the attaching thread: the embedded engine, loaded by the first one,
+    // puts signal handlers of its own in place then, and the program puts
+    // its own back before the attachment is used. Must be safe on any
+    // thread.
+    static void setAfterAttachHook(void (*hook)());
     // How long opening host[/port]:path waits for the server to answer.
     static constexpr int kDefaultConnectTimeoutSeconds = 15;
     int connectTimeoutSeconds = kDefaultConnectTimeoutSeconds;
@@ -91,8 +103,17 @@ public:
     // Runs beforeConnect (which may rewrite the name), attaches, then emits
     // afterConnect. Throws DbError.
     void open();
-    // Rolls back active transactions (when force) and detaches.
+    // Rolls back active transactions (when force) and detaches. The detach
+    // runs on a thread of its own and is waited for closeTimeLimitMs at
+    // most: an engine stuck on a damaged file is left to it, the database
+    // counts as closed, and DetachAbandoned is thrown.
     void close(bool forceCloseTransactions = true);
+    static constexpr int kDefaultCloseTimeLimitMs = 15000;
+    int closeTimeLimitMs = kDefaultCloseTimeLimitMs;
+    // True once a detach of this process was left unfinished: the engine
+    // may never end its work, so the process should end without waiting
+    // for it.
+    static bool detachAbandoned();
     bool isConnected() const;
     // Creates a new database file (embedded or on a server) and stays
     // attached to it. Throws DbError.
@@ -105,8 +126,9 @@ public:
     bool ping();
     // Called by statements when they meet a lost-connection error.
     void reportLostConnection();
-    // Tries to attach again every intervalMs until it succeeds or stopReconnecting
-    // is called; emits reconnected (and afterConnect) on success.
+    // Tries to attach again, first after a second at most, then every
+    // intervalMs, until it succeeds or stopReconnecting is called; emits
+    // reconnected (and afterConnect) on success.
     void reconnectLater(int intervalMs = 5000);
     void stopReconnecting();
 
@@ -186,6 +208,7 @@ private:
     QList<Transaction *> m_transactions;
     std::unique_ptr<StatementCache> m_cache;
     QTimer m_reconnectTimer;
+    int m_reconnectInterval = 5000;
     bool m_lost = false;
     StatementCounts m_counts;
 };

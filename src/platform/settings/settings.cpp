@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -273,6 +274,28 @@ QString hiveFileProblem(Hive hive)
             problem = QStringLiteral("its lines are not settings");
     }
     return problem;
+}
+
+QString salvageValue(const QString &path, const QString &valueName)
+{
+    QFile f(path);
+    if (valueName.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString last = key.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
+        if (last.compare(valueName, Qt::CaseInsensitive) != 0)
+            continue;
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return QString();
 }
 
 IniFile::IniFile(const QString &path) : m_path(path)

@@ -59,6 +59,10 @@ QString setAsideDamagedFile(const QString &path);
 QString settingsFileProblem(const QString &path);
 // The same for the file of a hive, which must also read as settings.
 QString hiveFileProblem(Hive hive);
+// What can still be read of one value in a file that cannot be used as
+// settings: the text after "name=" on a line whose last key segment is
+// that name (any case), read byte for byte; blank when there is none.
+QString salvageValue(const QString &path, const QString &valueName);
 
 // A Windows-style ini file read once: "[Section]" lines and "Name=Value"
 // lines; sections and names match without regard to case; a value keeps its
