@@ -45,6 +45,21 @@ protected:
         return captions;
     }
 
+    // As the user types: each key to the widget that has the focus then,
+    // with what it sets off delivered before the next.
+    static void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    static void typeKeys(const QString &text)
+    {
+        for (const QChar c : text) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    }
+
     QString lastMessage() const
     {
         const QStringList texts = messageTexts();
@@ -687,3 +702,67 @@ TEST_F(TypesEditorTest, ANoteIsWrittenAsItIsTyped)
 
 } // namespace
 
+
+// Keys only, the cell still open: F6 writes the description being typed
+// and saves the row; F5 then starts a new row and leaves the saved one be.
+TEST_F(TypesEditorTest, KeysCommitTheOpenCellFirst)
+{
+    TfrmEditDefault *f = open(2, false);
+    f->DBView->setFocus();
+    QTest::keyClick(f, Qt::Key_F5);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    typeKeys(QStringLiteral("T9"));
+    pressKey(Qt::Key_Tab);
+    typeKeys(QStringLiteral("Nine"));
+    pressKey(Qt::Key_F6);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select CODEDESCRIPTION from TAXCODES where TAXCODE='T9'")).toString(),
+              QStringLiteral("Nine"));
+
+    pressKey(Qt::Key_F5);
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryTypes_->recordCount(), 2);
+    EXPECT_TRUE(f->qryTypes_->fieldByName(QStringLiteral("TAXCODE")).asString().isEmpty());
+    typeKeys(QStringLiteral("T8"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from TAXCODES")).toInt(), 1);
+    EXPECT_EQ(committed(QStringLiteral("select CODEDESCRIPTION from TAXCODES where TAXCODE='T9'")).toString(),
+              QStringLiteral("Nine"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+}
+
+// An unknown code typed into a lookup cell, then Close: the cell's refusal
+// shows while the window is open, and after OK the window stays with it.
+TEST_F(TypesEditorTest, CloseWithARefusedLookupCellStaysOpen)
+{
+    TfrmEditDefault *f = open(1007, false);
+    ui::TVerticalGridRow *stock = f->VGrid->rowByFieldName(QStringLiteral("STOCK"));
+    ASSERT_NE(stock, nullptr);
+    const QModelIndex at = f->VGrid->model()->index(int(f->VGrid->rows().indexOf(stock)), 0);
+    f->VGrid->setFocus();
+    f->VGrid->setCurrentIndex(at);
+    typeKeys(QStringLiteral("NOSUCH"));
+    QPointer<TfrmEditDefault> form(f);
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Sorry - This Cost Centre does not exist")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isVisible());
+    auto *cell = qobject_cast<QLineEdit *>(f->VGrid->indexWidget(at));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), QStringLiteral("NOSUCH"));
+    EXPECT_TRUE(committed(QStringLiteral("select STOCK from COSTCENTREMAP")).toString().isEmpty());
+
+    // The edit given up, Close closes.
+    ui::clearShownMessages();
+    cell->setFocus();
+    pressKey(Qt::Key_Escape);
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(committed(QStringLiteral("select STOCK from COSTCENTREMAP")).toString().isEmpty());
+}

@@ -211,6 +211,9 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // A typed text was refused and waits to be corrected in its cell.
+    bool hasRefusedText() const { return !m_refused.isEmpty(); }
+
 signals:
     // The lookup button of a cell's button edit was pressed.
     void lookupRequested(const QModelIndex &index, int button) const;

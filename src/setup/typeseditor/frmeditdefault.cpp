@@ -292,6 +292,8 @@ void TfrmEditDefault::buildAccountingPanel(QLayout *gridArea, QLayout *buttons)
     btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
     connect(btnUpdate, &QPushButton::clicked, this, [this] {
         core::RunHandler([this] {
+            if (!commitOpenCell())
+                return;
             postRow(*qryTypes_);
             // The newest accounting scripts come from the update service.
             if (!qryTypes_->isEditing())
@@ -618,9 +620,51 @@ void TfrmEditDefault::setKeyColumnsEditable(bool Editable)
             c->readOnly = !Editable;
 }
 
+namespace {
+
+// The grid of the type that is shown, with a cell editor open in it.
+QAbstractItemView *editingView(std::initializer_list<QAbstractItemView *> views)
+{
+    for (QAbstractItemView *view : views)
+        if (view && view->isVisible() && view->indexWidget(view->currentIndex()))
+            return view;
+    return nullptr;
+}
+
+} // namespace
+
+bool TfrmEditDefault::commitOpenCell()
+{
+    const auto refused = [this] {
+        return DBView->editorDelegate()->hasRefusedText() || VGrid->editorDelegate()->hasRefusedText();
+    };
+    // A text refused as the focus left its cell is still to be corrected.
+    if (refused())
+        return false;
+    QAbstractItemView *view = editingView({DBView, VGrid});
+    if (!view)
+        return true;
+    QWidget *editor = view->indexWidget(view->currentIndex());
+    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
+    emit delegate->commitData(editor);
+    if (refused())
+        return false;
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void TfrmEditDefault::dropOpenCell()
+{
+    if (QAbstractItemView *view = editingView({DBView, VGrid}))
+        emit view->itemDelegateForIndex(view->currentIndex())
+            ->closeEditor(view->indexWidget(view->currentIndex()), QAbstractItemDelegate::RevertModelCache);
+}
+
 void TfrmEditDefault::acAddExecute()
 {
     core::RunHandler([this] {
+        if (!commitOpenCell())
+            return;
         if (qryTypes_->isActive())
             common::AppendDataSetRecord(*qryTypes_);
     });
@@ -628,21 +672,32 @@ void TfrmEditDefault::acAddExecute()
 
 void TfrmEditDefault::acSaveExecute()
 {
-    core::RunHandler([this] { postRow(*qryTypes_); });
+    core::RunHandler([this] {
+        if (commitOpenCell())
+            postRow(*qryTypes_);
+    });
 }
 
 void TfrmEditDefault::acCancelExecute()
 {
-    core::RunHandler([this] { common::CancelDataSetWithConfirm(*qryTypes_); });
+    core::RunHandler([this] {
+        dropOpenCell();
+        common::CancelDataSetWithConfirm(*qryTypes_);
+    });
 }
 
 void TfrmEditDefault::acDeleteExecute()
 {
-    core::RunHandler([this] { common::DeleteRecordWithConfirm(*qryTypes_); });
+    core::RunHandler([this] {
+        if (commitOpenCell())
+            common::DeleteRecordWithConfirm(*qryTypes_);
+    });
 }
 
 void TfrmEditDefault::writeDefault(const QString &Column, QLabel *Label, const QString &Prefix)
 {
+    if (!commitOpenCell())
+        return;
     if (qryTypes_->isEditing()) {
         postRow(*qryTypes_);
         // The user kept the row unsaved: it cannot become the default.
@@ -729,6 +784,8 @@ void TfrmEditDefault::TempOnButtonClick(const QString &FieldName, QObject *Colum
 
 bool TfrmEditDefault::FormClose()
 {
+    if (!commitOpenCell())
+        return false;
     if (!qryTypes_->isEditing())
         return true;
     bool saved = false;
