@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryFile>
 #include <QToolButton>
@@ -765,4 +767,20 @@ TEST_F(TypesEditorTest, CloseWithARefusedLookupCellStaysOpen)
     EXPECT_TRUE(form.isNull() || !form->isVisible());
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(committed(QStringLiteral("select STOCK from COSTCENTREMAP")).toString().isEmpty());
+}
+
+// A type whose columns are wider than the screen opens no wider than the
+// screen; its columns scroll and its buttons stay in sight.
+TEST_F(TypesEditorTest, AWideTypeFitsTheScreen)
+{
+    TfrmEditDefault *f = open(103, false);
+    const int available = f->screen()->availableGeometry().width();
+    int columns = 0;
+    for (ui::TGridColumn *c : f->DBView->visibleColumns())
+        columns += c->width();
+    ASSERT_GT(columns, available);
+    EXPECT_LE(f->frameGeometry().width(), available);
+    EXPECT_LE(f->btnSave->mapTo(f, QPoint(f->btnSave->width(), f->btnSave->height())).x(), f->width());
+    EXPECT_TRUE(f->btnSave->isVisible());
+    EXPECT_TRUE(f->DBView->horizontalScrollBar()->maximum() > 0);
 }

@@ -439,8 +439,19 @@ void TfrmEditDefault::FormCreate()
         // form's own size; only columns wider than that widen the form.
         if (layout())
             layout()->activate();
-        if (wanted > ListGrid->width())
-            resize(std::max(width(), wanted - 20 + 150), height());
+        if (wanted > ListGrid->width()) {
+            // Never past the screen: what does not fit scrolls in the grid,
+            // and the buttons stay in sight.
+            int widest = std::max(width(), wanted - 20 + 150);
+            if (QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen()) {
+                // The window's frame, before it is first shown a guess.
+                const int frame = frameGeometry().width() > geometry().width()
+                                      ? frameGeometry().width() - geometry().width()
+                                      : 16;
+                widest = std::min(widest, shown->availableGeometry().width() - frame);
+            }
+            resize(widest, height());
+        }
         acAdd->setVisible(true);
         acDelete->setVisible(true);
     } else {
