@@ -5,6 +5,7 @@
 #include "setuptest.h"
 
 #include "common/columnproperties.h"
+#include "common/frmqrylookup.h"
 #include "common/screenprep.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
@@ -783,4 +784,60 @@ TEST_F(TypesEditorTest, AWideTypeFitsTheScreen)
     EXPECT_LE(f->btnSave->mapTo(f, QPoint(f->btnSave->width(), f->btnSave->height())).x(), f->width());
     EXPECT_TRUE(f->btnSave->isVisible());
     EXPECT_TRUE(f->DBView->horizontalScrollBar()->maximum() > 0);
+}
+
+// The type's own lookup buttons open the pick list their row's kind names,
+// by F3 on the cell, and the chosen row's key is written and saved.
+TEST_F(TypesEditorTest, TypeButtonsPickFromTheListTheRowNames)
+{
+    struct Case {
+        int type;
+        const char *source; // the row the pick list offers
+        const char *row;    // the type's row, of the kind that names the list
+        const char *field;
+        const char *listKey;
+        const char *picked;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {166, "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) values ('BOLT', 'Bolt')",
+         "insert into ITEMSETUPMATRIX (CHANGEOVERBY) values ('Item Code')", "FROMITEMCODE", "ITEMCODE", "BOLT",
+         "select FROMITEMCODE from ITEMSETUPMATRIX"},
+        {162, "insert into CUSTOMERMASTER (CUSTOMER) values ('ACME')",
+         "insert into CAPABILITYDEFAULTS (DEFAULTYPE) values ('Customer')", "DEFAULTVALUE", "CUSTOMER", "ACME",
+         "select DEFAULTVALUE from CAPABILITYDEFAULTS"},
+        {194, "insert into OUTPUTMASTERLAYOUTS (OUTPUTNAME, LAYOUTDESCRIPTION, LAYOUTID) values ('Invoice', 'Plain', 7)",
+         "insert into USERLAYOUTS (USERNAME) values ('ADMIN')", "LAYOUTID", "LAYOUTID", "7",
+         "select LAYOUTID from USERLAYOUTS"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        exec(QString::fromLatin1(c.source));
+        exec(QString::fromLatin1(c.row));
+        TfrmEditDefault *f = open(c.type, false);
+        ASSERT_EQ(f->qryTypes_->recordCount(), 1);
+        const QString field = QString::fromLatin1(c.field);
+        bool listed = false;
+        whenModal([&](QWidget *) {
+            common::TfrmqryLookup *list = common::frmqryLookup();
+            ASSERT_NE(list, nullptr);
+            const int key = columnOf(list->DBView, QString::fromLatin1(c.listKey));
+            for (int r = 0; r < list->DBView->dataModel()->rowCount(); ++r)
+                if (list->DBView->dataModel()->index(r, key).data().toString() == QLatin1String(c.picked)) {
+                    listed = true;
+                    list->DBView->setFocusedRow(r);
+                }
+            list->btnClose->click();
+        });
+        f->DBView->setFocus();
+        f->DBView->setCurrentIndex(f->DBView->model()->index(0, columnOf(f->DBView, field)));
+        pressKey(Qt::Key_F3);
+        // Back in the editor once the list has closed.
+        ASSERT_TRUE(activate(f));
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(f->qryTypes_->fieldByName(field).asString(), QString::fromLatin1(c.picked));
+        pressKey(Qt::Key_F6);
+        EXPECT_EQ(committed(QString::fromLatin1(c.stored)).toString(), QString::fromLatin1(c.picked));
+        f->close();
+    }
 }
