@@ -841,3 +841,53 @@ TEST_F(TypesEditorTest, TypeButtonsPickFromTheListTheRowNames)
         f->close();
     }
 }
+
+// A lookup that depends on another column of the row lists only what
+// belongs to the row's value there, and refuses a typed value it lacks.
+TEST_F(TypesEditorTest, ParameterisedLookupsFollowTheRow)
+{
+    exec(QStringLiteral("insert into WAREHOUSEMASTER (SITENAME, WAREHOUSECODE) values ('NORTH', 'W1')"));
+    exec(QStringLiteral("insert into WAREHOUSEMASTER (SITENAME, WAREHOUSECODE) values ('SOUTH', 'W2')"));
+    exec(QStringLiteral("insert into INTRANSITDEFAULTS (FROMSITE, TOSITE) values ('NORTH', 'SOUTH')"));
+    TfrmEditDefault *f = open(111, false);
+    ASSERT_EQ(f->qryTypes_->recordCount(), 1);
+    const int warehouse = columnOf(f->DBView, QStringLiteral("INTRANSITWAREHOUSE"));
+    QStringList listed;
+    int opened = 0;
+    whenModal([&](QWidget *) {
+        common::TfrmqryLookup *list = common::frmqryLookup();
+        ASSERT_NE(list, nullptr);
+        ++opened;
+        const int code = columnOf(list->DBView, QStringLiteral("WAREHOUSECODE"));
+        for (int r = 0; r < list->DBView->dataModel()->rowCount(); ++r)
+            listed << list->DBView->dataModel()->index(r, code).data().toString();
+        list->DBView->setFocusedRow(int(listed.indexOf(QStringLiteral("W1"))));
+        list->btnClose->click();
+    });
+    f->DBView->setFocus();
+    f->DBView->setCurrentIndex(f->DBView->model()->index(0, warehouse));
+    pressKey(Qt::Key_F3);
+    ASSERT_TRUE(activate(f));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("W1")});
+    QTest::qWait(50);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("INTRANSITWAREHOUSE")).asString(), QStringLiteral("W1"));
+    pressKey(Qt::Key_F6);
+    EXPECT_EQ(committed(QStringLiteral("select INTRANSITWAREHOUSE from INTRANSITDEFAULTS")).toString(), QStringLiteral("W1"));
+
+    // W2 is a warehouse, but not of the row's site.
+    for (const QString &typed : {QStringLiteral("NOSUCHWH"), QStringLiteral("W2")}) {
+        SCOPED_TRACE(typed.toStdString());
+        ui::clearShownMessages();
+        f->DBView->setFocus();
+        f->DBView->setCurrentIndex(f->DBView->model()->index(0, warehouse));
+        typeKeys(typed);
+        pressKey(Qt::Key_Tab);
+        QTest::qWait(20);
+        EXPECT_TRUE(lastMessage().contains(QLatin1String("does not exist"))) << lastMessage().toStdString();
+        EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("INTRANSITWAREHOUSE")).asString(), QStringLiteral("W1"));
+        pressKey(Qt::Key_Escape);
+    }
+    QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select INTRANSITWAREHOUSE from INTRANSITDEFAULTS")).toString(), QStringLiteral("W1"));
+}

@@ -84,6 +84,16 @@ QList<std::pair<const char *, QVariant>> newRecordDefaults(int TypeNumber)
     }
 }
 
+// A lookup cell whose repository editor opens the pick list itself, so
+// that its button is not answered twice.
+bool pickedByItsEditor(const ui::EditorProperties &Properties, QObject *ColumnOrRow)
+{
+    if (ButtonActionOf(ColumnOrRow) != ButtonAction::Lookup)
+        return false;
+    const ui::ButtonEditorItem *item = ui::buttonEditorItem(Properties.repositoryName);
+    return item && item->buttonClick;
+}
+
 // Saves the row; a row that a unique index of its table refuses (a code
 // that differs from another only in letter case) is refused as a duplicate,
 // not with the server's text.
@@ -184,7 +194,7 @@ void TfrmEditDefault::buildComponents()
     connect(DBView->editorDelegate(), &ui::TGridEditorDelegate::lookupRequested, this,
             [this](const QModelIndex &index, int) {
                 ui::TGridColumn *column = DBView->column(index.column());
-                if (!column)
+                if (!column || pickedByItsEditor(column->properties, column))
                     return;
                 core::RunHandler([&] {
                     if (qryTypes_->recNo() != index.row())
@@ -195,7 +205,7 @@ void TfrmEditDefault::buildComponents()
     connect(VGrid->editorDelegate(), &ui::TGridEditorDelegate::lookupRequested, this,
             [this](const QModelIndex &index, int) {
                 ui::TVerticalGridRow *row = VGrid->rows().value(index.row());
-                if (row)
+                if (row && !pickedByItsEditor(row->properties, row))
                     core::RunHandler([&] { TempOnButtonClick(row->fieldName(), row); });
             });
 }
