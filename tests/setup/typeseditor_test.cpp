@@ -891,3 +891,37 @@ TEST_F(TypesEditorTest, ParameterisedLookupsFollowTheRow)
     QTest::mouseClick(f->btnCancel, Qt::LeftButton);
     EXPECT_EQ(committed(QStringLiteral("select INTRANSITWAREHOUSE from INTRANSITDEFAULTS")).toString(), QStringLiteral("W1"));
 }
+
+// A type without checks of its own: the database's refusal of the row is
+// shown once in plain words, and the row stays in edit with what was typed.
+TEST_F(TypesEditorTest, ADatabaseRefusalOfATypeWithoutChecksIsPlain)
+{
+    exec(QStringLiteral("insert into TAXCODES (TAXCODE, CODEDESCRIPTION) values ('T1', 'One')"));
+    TfrmEditDefault *f = open(2, false);
+    struct Case {
+        const char *code;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"", "validation error for column \"TAXCODES\".\"TAXCODE\", value \"*** null ***\""},
+        {"t1", "Sorry - Duplicates are not allowed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        ui::clearShownMessages();
+        f->DBView->setFocus();
+        pressKey(Qt::Key_F5);
+        ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+        typeKeys(QString::fromLatin1(c.code));
+        pressKey(Qt::Key_Tab);
+        typeKeys(QStringLiteral("Typed"));
+        pressKey(Qt::Key_F6);
+        EXPECT_EQ(messageTexts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+        EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("CODEDESCRIPTION")).asString(), QStringLiteral("Typed"));
+        EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("TAXCODE")).asString(), QString::fromLatin1(c.code));
+        QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+        EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    }
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from TAXCODES")).toInt(), 1);
+}
