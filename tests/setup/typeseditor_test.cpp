@@ -846,53 +846,87 @@ TEST_F(TypesEditorTest, TypeButtonsPickFromTheListTheRowNames)
 }
 
 // A lookup that depends on another column of the row lists only what
-// belongs to the row's value there, and refuses a typed value it lacks.
+// belongs to the row's value there, opens once by F3, and refuses a typed
+// value it lacks.
 TEST_F(TypesEditorTest, ParameterisedLookupsFollowTheRow)
 {
-    exec(QStringLiteral("insert into WAREHOUSEMASTER (SITENAME, WAREHOUSECODE) values ('NORTH', 'W1')"));
-    exec(QStringLiteral("insert into WAREHOUSEMASTER (SITENAME, WAREHOUSECODE) values ('SOUTH', 'W2')"));
-    exec(QStringLiteral("insert into INTRANSITDEFAULTS (FROMSITE, TOSITE) values ('NORTH', 'SOUTH')"));
-    TfrmEditDefault *f = open(111, false);
-    ASSERT_EQ(f->qryTypes_->recordCount(), 1);
-    const int warehouse = columnOf(f->DBView, QStringLiteral("INTRANSITWAREHOUSE"));
-    QStringList listed;
-    int opened = 0;
-    whenModal([&](QWidget *) {
-        common::TfrmqryLookup *list = common::frmqryLookup();
-        ASSERT_NE(list, nullptr);
-        ++opened;
-        const int code = columnOf(list->DBView, QStringLiteral("WAREHOUSECODE"));
-        for (int r = 0; r < list->DBView->dataModel()->rowCount(); ++r)
-            listed << list->DBView->dataModel()->index(r, code).data().toString();
-        list->DBView->setFocusedRow(int(listed.indexOf(QStringLiteral("W1"))));
-        list->btnClose->click();
-    });
-    f->DBView->setFocus();
-    f->DBView->setCurrentIndex(f->DBView->model()->index(0, warehouse));
-    pressKey(Qt::Key_F3);
-    ASSERT_TRUE(activate(f));
-    EXPECT_EQ(listed, QStringList{QStringLiteral("W1")});
-    QTest::qWait(50);
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("INTRANSITWAREHOUSE")).asString(), QStringLiteral("W1"));
-    pressKey(Qt::Key_F6);
-    EXPECT_EQ(committed(QStringLiteral("select INTRANSITWAREHOUSE from INTRANSITDEFAULTS")).toString(), QStringLiteral("W1"));
-
-    // W2 is a warehouse, but not of the row's site.
-    for (const QString &typed : {QStringLiteral("NOSUCHWH"), QStringLiteral("W2")}) {
-        SCOPED_TRACE(typed.toStdString());
-        ui::clearShownMessages();
+    struct Case {
+        int type;
+        QStringList rows; // the list's rows for two parents, then the type's row
+        const char *field;
+        const char *listKey;
+        const char *picked; // the one row of the type's parent
+        const char *stored;
+    };
+    const Case cases[] = {
+        {111,
+         {QStringLiteral("insert into WAREHOUSEMASTER (SITENAME, WAREHOUSECODE) values ('NORTH', 'W1')"),
+          QStringLiteral("insert into WAREHOUSEMASTER (SITENAME, WAREHOUSECODE) values ('SOUTH', 'W2')"),
+          QStringLiteral("insert into INTRANSITDEFAULTS (FROMSITE, TOSITE) values ('NORTH', 'SOUTH')")},
+         "INTRANSITWAREHOUSE", "WAREHOUSECODE", "W1", "select INTRANSITWAREHOUSE from INTRANSITDEFAULTS"},
+        {83,
+         {QStringLiteral("insert into SERVICEAGREEMENTLEVELS (SERVICEAGREEMENT, SEVERITYLEVEL) values ('SA1', 'HIGH')"),
+          QStringLiteral("insert into SERVICEAGREEMENTLEVELS (SERVICEAGREEMENT, SEVERITYLEVEL) values ('SA2', 'LOW')"),
+          QStringLiteral("insert into SERVICEAGREEMENTMEASURES (SERVICEAGREEMENT, SEVERITYLEVEL, SERVICESTEPNAME) "
+                         "values ('SA1', 'X', 'S')")},
+         "SEVERITYLEVEL", "SEVERITYLEVEL", "HIGH", "select SEVERITYLEVEL from SERVICEAGREEMENTMEASURES"},
+        {148,
+         {QStringLiteral("insert into CALLSUBCLASSES (CLASSCODE, SUBCLASS) values ('C1', 'SUB1')"),
+          QStringLiteral("insert into CALLSUBCLASSES (CLASSCODE, SUBCLASS) values ('C2', 'SUB2')"),
+          QStringLiteral("insert into SERVICENOTEMASTER (NOTENAME, CALLCLASSIFICATION) values ('N1', 'C1')")},
+         "SUBCLASS", "SUBCLASS", "SUB1", "select SUBCLASS from SERVICENOTEMASTER"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        for (const QString &row : c.rows)
+            exec(row);
+        TfrmEditDefault *f = open(c.type, false);
+        ASSERT_EQ(f->qryTypes_->recordCount(), 1);
+        const QString field = QString::fromLatin1(c.field);
+        const QString picked = QString::fromLatin1(c.picked);
+        const int column = columnOf(f->DBView, field);
+        QStringList listed;
+        int opened = 0;
+        whenModal([&](QWidget *) {
+            common::TfrmqryLookup *list = common::frmqryLookup();
+            ASSERT_NE(list, nullptr);
+            ++opened;
+            const int key = columnOf(list->DBView, QString::fromLatin1(c.listKey));
+            for (int r = 0; r < list->DBView->dataModel()->rowCount(); ++r)
+                listed << list->DBView->dataModel()->index(r, key).data().toString();
+            list->DBView->setFocusedRow(int(listed.indexOf(picked)));
+            list->btnClose->click();
+        });
         f->DBView->setFocus();
-        f->DBView->setCurrentIndex(f->DBView->model()->index(0, warehouse));
-        typeKeys(typed);
-        pressKey(Qt::Key_Tab);
-        QTest::qWait(20);
-        EXPECT_TRUE(lastMessage().contains(QLatin1String("does not exist"))) << lastMessage().toStdString();
-        EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("INTRANSITWAREHOUSE")).asString(), QStringLiteral("W1"));
-        pressKey(Qt::Key_Escape);
+        f->DBView->setCurrentIndex(f->DBView->model()->index(0, column));
+        pressKey(Qt::Key_F3);
+        ASSERT_TRUE(activate(f));
+        EXPECT_EQ(listed, QStringList{picked});
+        QTest::qWait(50);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(f->qryTypes_->fieldByName(field).asString(), picked);
+        pressKey(Qt::Key_F6);
+        EXPECT_EQ(committed(QString::fromLatin1(c.stored)).toString(), picked);
+
+        // The other parent's value, and one nobody has, are refused.
+        const QString other = c.rows.at(1).section(QLatin1Char('\''), 3, 3);
+        for (const QString &typed : {QStringLiteral("NOSUCH"), other}) {
+            SCOPED_TRACE(typed.toStdString());
+            ui::clearShownMessages();
+            f->DBView->setFocus();
+            f->DBView->setCurrentIndex(f->DBView->model()->index(0, column));
+            typeKeys(typed);
+            pressKey(Qt::Key_Tab);
+            QTest::qWait(20);
+            // 3018 words it "… not exist".
+            EXPECT_TRUE(lastMessage().contains(QLatin1String("not exist"))) << lastMessage().toStdString();
+            EXPECT_EQ(f->qryTypes_->fieldByName(field).asString(), picked);
+            pressKey(Qt::Key_Escape);
+        }
+        QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+        EXPECT_EQ(committed(QString::fromLatin1(c.stored)).toString(), picked);
+        f->close();
     }
-    QTest::mouseClick(f->btnCancel, Qt::LeftButton);
-    EXPECT_EQ(committed(QStringLiteral("select INTRANSITWAREHOUSE from INTRANSITDEFAULTS")).toString(), QStringLiteral("W1"));
 }
 
 // A type without checks of its own: the database's refusal of the row is
