@@ -5,6 +5,7 @@
 #include "setuptest.h"
 
 #include "common/columnproperties.h"
+#include "common/frmqrylookup.h"
 #include "common/screenprep.h"
 #include "core/screenregistry.h"
 #include "core/systemsettings.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryFile>
 #include <QToolButton>
@@ -43,6 +46,21 @@ protected:
         for (ui::TGridColumn *c : view->visibleColumns())
             captions << c->caption();
         return captions;
+    }
+
+    // As the user types: each key to the widget that has the focus then,
+    // with what it sets off delivered before the next.
+    static void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    static void typeKeys(const QString &text)
+    {
+        for (const QChar c : text) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
     }
 
     QString lastMessage() const
@@ -730,3 +748,260 @@ TEST_F(TypesEditorTest, ANoteIsWrittenAsItIsTyped)
 
 } // namespace
 
+
+// Keys only, the cell still open: F6 writes the description being typed
+// and saves the row; F5 then starts a new row and leaves the saved one be.
+TEST_F(TypesEditorTest, KeysCommitTheOpenCellFirst)
+{
+    TfrmEditDefault *f = open(2, false);
+    f->DBView->setFocus();
+    QTest::keyClick(f, Qt::Key_F5);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    typeKeys(QStringLiteral("T9"));
+    pressKey(Qt::Key_Tab);
+    typeKeys(QStringLiteral("Nine"));
+    pressKey(Qt::Key_F6);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select CODEDESCRIPTION from TAXCODES where TAXCODE='T9'")).toString(),
+              QStringLiteral("Nine"));
+
+    pressKey(Qt::Key_F5);
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryTypes_->recordCount(), 2);
+    EXPECT_TRUE(f->qryTypes_->fieldByName(QStringLiteral("TAXCODE")).asString().isEmpty());
+    typeKeys(QStringLiteral("T8"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from TAXCODES")).toInt(), 1);
+    EXPECT_EQ(committed(QStringLiteral("select CODEDESCRIPTION from TAXCODES where TAXCODE='T9'")).toString(),
+              QStringLiteral("Nine"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+}
+
+// An unknown code typed into a lookup cell, then Close: the cell's refusal
+// shows while the window is open, and after OK the window stays with it.
+TEST_F(TypesEditorTest, CloseWithARefusedLookupCellStaysOpen)
+{
+    TfrmEditDefault *f = open(1007, false);
+    ui::TVerticalGridRow *stock = f->VGrid->rowByFieldName(QStringLiteral("STOCK"));
+    ASSERT_NE(stock, nullptr);
+    const QModelIndex at = f->VGrid->model()->index(int(f->VGrid->rows().indexOf(stock)), 0);
+    f->VGrid->setFocus();
+    f->VGrid->setCurrentIndex(at);
+    typeKeys(QStringLiteral("NOSUCH"));
+    QPointer<TfrmEditDefault> form(f);
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Sorry - This Cost Centre does not exist")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isVisible());
+    auto *cell = qobject_cast<QLineEdit *>(f->VGrid->indexWidget(at));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), QStringLiteral("NOSUCH"));
+    EXPECT_TRUE(committed(QStringLiteral("select STOCK from COSTCENTREMAP")).toString().isEmpty());
+
+    // The edit given up, Close closes.
+    ui::clearShownMessages();
+    cell->setFocus();
+    pressKey(Qt::Key_Escape);
+    QTest::mouseClick(f->btnOK, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(form.isNull() || !form->isVisible());
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(committed(QStringLiteral("select STOCK from COSTCENTREMAP")).toString().isEmpty());
+}
+
+// A type whose columns are wider than the screen opens no wider than the
+// screen; its columns scroll and its buttons stay in sight.
+TEST_F(TypesEditorTest, AWideTypeFitsTheScreen)
+{
+    TfrmEditDefault *f = open(103, false);
+    const int available = f->screen()->availableGeometry().width();
+    int columns = 0;
+    for (ui::TGridColumn *c : f->DBView->visibleColumns())
+        columns += c->width();
+    ASSERT_GT(columns, available);
+    EXPECT_LE(f->frameGeometry().width(), available);
+    EXPECT_LE(f->btnSave->mapTo(f, QPoint(f->btnSave->width(), f->btnSave->height())).x(), f->width());
+    EXPECT_TRUE(f->btnSave->isVisible());
+    EXPECT_TRUE(f->DBView->horizontalScrollBar()->maximum() > 0);
+}
+
+// The type's own lookup buttons open the pick list their row's kind names,
+// by F3 on the cell, and the chosen row's key is written and saved.
+TEST_F(TypesEditorTest, TypeButtonsPickFromTheListTheRowNames)
+{
+    struct Case {
+        int type;
+        const char *source; // the row the pick list offers
+        const char *row;    // the type's row, of the kind that names the list
+        const char *field;
+        const char *listKey;
+        const char *picked;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {166, "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) values ('BOLT', 'Bolt')",
+         "insert into ITEMSETUPMATRIX (CHANGEOVERBY) values ('Item Code')", "FROMITEMCODE", "ITEMCODE", "BOLT",
+         "select FROMITEMCODE from ITEMSETUPMATRIX"},
+        {162, "insert into CUSTOMERMASTER (CUSTOMER) values ('ACME')",
+         "insert into CAPABILITYDEFAULTS (DEFAULTYPE) values ('Customer')", "DEFAULTVALUE", "CUSTOMER", "ACME",
+         "select DEFAULTVALUE from CAPABILITYDEFAULTS"},
+        {164, "insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE, RESOURCESTATUS) values ('Ann', 'Employee', 'Active')",
+         "insert into BLOCKEDTIMES (RESOURCETYPE) values ('Employee')", "RESOURCENAME", "RESOURCENAME", "Ann",
+         "select RESOURCENAME from BLOCKEDTIMES"},
+        {194, "insert into OUTPUTMASTERLAYOUTS (OUTPUTNAME, LAYOUTDESCRIPTION, LAYOUTID) values ('Invoice', 'Plain', 7)",
+         "insert into USERLAYOUTS (USERNAME) values ('ADMIN')", "LAYOUTID", "LAYOUTID", "7",
+         "select LAYOUTID from USERLAYOUTS"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        exec(QString::fromLatin1(c.source));
+        exec(QString::fromLatin1(c.row));
+        TfrmEditDefault *f = open(c.type, false);
+        ASSERT_EQ(f->qryTypes_->recordCount(), 1);
+        const QString field = QString::fromLatin1(c.field);
+        bool listed = false;
+        whenModal([&](QWidget *) {
+            common::TfrmqryLookup *list = common::frmqryLookup();
+            ASSERT_NE(list, nullptr);
+            const int key = columnOf(list->DBView, QString::fromLatin1(c.listKey));
+            for (int r = 0; r < list->DBView->dataModel()->rowCount(); ++r)
+                if (list->DBView->dataModel()->index(r, key).data().toString() == QLatin1String(c.picked)) {
+                    listed = true;
+                    list->DBView->setFocusedRow(r);
+                }
+            list->btnClose->click();
+        });
+        f->DBView->setFocus();
+        f->DBView->setCurrentIndex(f->DBView->model()->index(0, columnOf(f->DBView, field)));
+        pressKey(Qt::Key_F3);
+        // Back in the editor once the list has closed.
+        ASSERT_TRUE(activate(f));
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(f->qryTypes_->fieldByName(field).asString(), QString::fromLatin1(c.picked));
+        pressKey(Qt::Key_F6);
+        EXPECT_EQ(committed(QString::fromLatin1(c.stored)).toString(), QString::fromLatin1(c.picked));
+        f->close();
+    }
+}
+
+// A lookup that depends on another column of the row lists only what
+// belongs to the row's value there, opens once by F3, and refuses a typed
+// value it lacks.
+TEST_F(TypesEditorTest, ParameterisedLookupsFollowTheRow)
+{
+    struct Case {
+        int type;
+        QStringList rows; // the list's rows for two parents, then the type's row
+        const char *field;
+        const char *listKey;
+        const char *picked; // the one row of the type's parent
+        const char *stored;
+    };
+    const Case cases[] = {
+        {111,
+         {QStringLiteral("insert into WAREHOUSEMASTER (SITENAME, WAREHOUSECODE) values ('NORTH', 'W1')"),
+          QStringLiteral("insert into WAREHOUSEMASTER (SITENAME, WAREHOUSECODE) values ('SOUTH', 'W2')"),
+          QStringLiteral("insert into INTRANSITDEFAULTS (FROMSITE, TOSITE) values ('NORTH', 'SOUTH')")},
+         "INTRANSITWAREHOUSE", "WAREHOUSECODE", "W1", "select INTRANSITWAREHOUSE from INTRANSITDEFAULTS"},
+        {83,
+         {QStringLiteral("insert into SERVICEAGREEMENTLEVELS (SERVICEAGREEMENT, SEVERITYLEVEL) values ('SA1', 'HIGH')"),
+          QStringLiteral("insert into SERVICEAGREEMENTLEVELS (SERVICEAGREEMENT, SEVERITYLEVEL) values ('SA2', 'LOW')"),
+          QStringLiteral("insert into SERVICEAGREEMENTMEASURES (SERVICEAGREEMENT, SEVERITYLEVEL, SERVICESTEPNAME) "
+                         "values ('SA1', 'X', 'S')")},
+         "SEVERITYLEVEL", "SEVERITYLEVEL", "HIGH", "select SEVERITYLEVEL from SERVICEAGREEMENTMEASURES"},
+        {148,
+         {QStringLiteral("insert into CALLSUBCLASSES (CLASSCODE, SUBCLASS) values ('C1', 'SUB1')"),
+          QStringLiteral("insert into CALLSUBCLASSES (CLASSCODE, SUBCLASS) values ('C2', 'SUB2')"),
+          QStringLiteral("insert into SERVICENOTEMASTER (NOTENAME, CALLCLASSIFICATION) values ('N1', 'C1')")},
+         "SUBCLASS", "SUBCLASS", "SUB1", "select SUBCLASS from SERVICENOTEMASTER"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        for (const QString &row : c.rows)
+            exec(row);
+        TfrmEditDefault *f = open(c.type, false);
+        ASSERT_EQ(f->qryTypes_->recordCount(), 1);
+        const QString field = QString::fromLatin1(c.field);
+        const QString picked = QString::fromLatin1(c.picked);
+        const int column = columnOf(f->DBView, field);
+        QStringList listed;
+        int opened = 0;
+        whenModal([&](QWidget *) {
+            common::TfrmqryLookup *list = common::frmqryLookup();
+            ASSERT_NE(list, nullptr);
+            ++opened;
+            const int key = columnOf(list->DBView, QString::fromLatin1(c.listKey));
+            for (int r = 0; r < list->DBView->dataModel()->rowCount(); ++r)
+                listed << list->DBView->dataModel()->index(r, key).data().toString();
+            list->DBView->setFocusedRow(int(listed.indexOf(picked)));
+            list->btnClose->click();
+        });
+        f->DBView->setFocus();
+        f->DBView->setCurrentIndex(f->DBView->model()->index(0, column));
+        pressKey(Qt::Key_F3);
+        ASSERT_TRUE(activate(f));
+        EXPECT_EQ(listed, QStringList{picked});
+        QTest::qWait(50);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(f->qryTypes_->fieldByName(field).asString(), picked);
+        pressKey(Qt::Key_F6);
+        EXPECT_EQ(committed(QString::fromLatin1(c.stored)).toString(), picked);
+
+        // The other parent's value, and one nobody has, are refused.
+        const QString other = c.rows.at(1).section(QLatin1Char('\''), 3, 3);
+        for (const QString &typed : {QStringLiteral("NOSUCH"), other}) {
+            SCOPED_TRACE(typed.toStdString());
+            ui::clearShownMessages();
+            f->DBView->setFocus();
+            f->DBView->setCurrentIndex(f->DBView->model()->index(0, column));
+            typeKeys(typed);
+            pressKey(Qt::Key_Tab);
+            QTest::qWait(20);
+            // 3018 words it "… not exist".
+            EXPECT_TRUE(lastMessage().contains(QLatin1String("not exist"))) << lastMessage().toStdString();
+            EXPECT_EQ(f->qryTypes_->fieldByName(field).asString(), picked);
+            pressKey(Qt::Key_Escape);
+        }
+        QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+        EXPECT_EQ(committed(QString::fromLatin1(c.stored)).toString(), picked);
+        f->close();
+    }
+}
+
+// A type without checks of its own: the database's refusal of the row is
+// shown once in plain words, and the row stays in edit with what was typed.
+TEST_F(TypesEditorTest, ADatabaseRefusalOfATypeWithoutChecksIsPlain)
+{
+    exec(QStringLiteral("insert into TAXCODES (TAXCODE, CODEDESCRIPTION) values ('T1', 'One')"));
+    TfrmEditDefault *f = open(2, false);
+    struct Case {
+        const char *code;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"", "validation error for column \"TAXCODES\".\"TAXCODE\", value \"*** null ***\""},
+        {"t1", "Sorry - Duplicates are not allowed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        ui::clearShownMessages();
+        f->DBView->setFocus();
+        pressKey(Qt::Key_F5);
+        ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+        typeKeys(QString::fromLatin1(c.code));
+        pressKey(Qt::Key_Tab);
+        typeKeys(QStringLiteral("Typed"));
+        pressKey(Qt::Key_F6);
+        EXPECT_EQ(messageTexts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+        EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("CODEDESCRIPTION")).asString(), QStringLiteral("Typed"));
+        EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("TAXCODE")).asString(), QString::fromLatin1(c.code));
+        QTest::mouseClick(f->btnCancel, Qt::LeftButton);
+        EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    }
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from TAXCODES")).toInt(), 1);
+}

@@ -84,6 +84,16 @@ QList<std::pair<const char *, QVariant>> newRecordDefaults(int TypeNumber)
     }
 }
 
+// A lookup cell whose repository editor opens the pick list itself, so
+// that its button is not answered twice.
+bool pickedByItsEditor(const ui::EditorProperties &Properties, QObject *ColumnOrRow)
+{
+    if (ButtonActionOf(ColumnOrRow) != ButtonAction::Lookup)
+        return false;
+    const ui::ButtonEditorItem *item = ui::buttonEditorItem(Properties.repositoryName);
+    return item && item->buttonClick;
+}
+
 // Saves the row; a row that a unique index of its table refuses (a code
 // that differs from another only in letter case) is refused as a duplicate,
 // not with the server's text.
@@ -184,7 +194,7 @@ void TfrmEditDefault::buildComponents()
     connect(DBView->editorDelegate(), &ui::TGridEditorDelegate::lookupRequested, this,
             [this](const QModelIndex &index, int) {
                 ui::TGridColumn *column = DBView->column(index.column());
-                if (!column)
+                if (!column || pickedByItsEditor(column->properties, column))
                     return;
                 core::RunHandler([&] {
                     if (qryTypes_->recNo() != index.row())
@@ -195,7 +205,7 @@ void TfrmEditDefault::buildComponents()
     connect(VGrid->editorDelegate(), &ui::TGridEditorDelegate::lookupRequested, this,
             [this](const QModelIndex &index, int) {
                 ui::TVerticalGridRow *row = VGrid->rows().value(index.row());
-                if (row)
+                if (row && !pickedByItsEditor(row->properties, row))
                     core::RunHandler([&] { TempOnButtonClick(row->fieldName(), row); });
             });
 }
@@ -292,6 +302,8 @@ void TfrmEditDefault::buildAccountingPanel(QLayout *gridArea, QLayout *buttons)
     btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
     connect(btnUpdate, &QPushButton::clicked, this, [this] {
         core::RunHandler([this] {
+            if (!commitOpenCell())
+                return;
             postRow(*qryTypes_);
             // The newest accounting scripts come from the update service.
             if (!qryTypes_->isEditing())
@@ -437,8 +449,19 @@ void TfrmEditDefault::FormCreate()
         // form's own size; only columns wider than that widen the form.
         if (layout())
             layout()->activate();
-        if (wanted > ListGrid->width())
-            resize(std::max(width(), wanted - 20 + 150), height());
+        if (wanted > ListGrid->width()) {
+            // Never past the screen: what does not fit scrolls in the grid,
+            // and the buttons stay in sight.
+            int widest = std::max(width(), wanted - 20 + 150);
+            if (QScreen *shown = screen() ? screen() : QGuiApplication::primaryScreen()) {
+                // The window's frame, before it is first shown a guess.
+                const int frame = frameGeometry().width() > geometry().width()
+                                      ? frameGeometry().width() - geometry().width()
+                                      : 16;
+                widest = std::min(widest, shown->availableGeometry().width() - frame);
+            }
+            resize(widest, height());
+        }
         acAdd->setVisible(true);
         acDelete->setVisible(true);
     } else {
@@ -618,9 +641,51 @@ void TfrmEditDefault::setKeyColumnsEditable(bool Editable)
             c->readOnly = !Editable;
 }
 
+namespace {
+
+// The grid of the type that is shown, with a cell editor open in it.
+QAbstractItemView *editingView(std::initializer_list<QAbstractItemView *> views)
+{
+    for (QAbstractItemView *view : views)
+        if (view && view->isVisible() && view->indexWidget(view->currentIndex()))
+            return view;
+    return nullptr;
+}
+
+} // namespace
+
+bool TfrmEditDefault::commitOpenCell()
+{
+    const auto refused = [this] {
+        return DBView->editorDelegate()->hasRefusedText() || VGrid->editorDelegate()->hasRefusedText();
+    };
+    // A text refused as the focus left its cell is still to be corrected.
+    if (refused())
+        return false;
+    QAbstractItemView *view = editingView({DBView, VGrid});
+    if (!view)
+        return true;
+    QWidget *editor = view->indexWidget(view->currentIndex());
+    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
+    emit delegate->commitData(editor);
+    if (refused())
+        return false;
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void TfrmEditDefault::dropOpenCell()
+{
+    if (QAbstractItemView *view = editingView({DBView, VGrid}))
+        emit view->itemDelegateForIndex(view->currentIndex())
+            ->closeEditor(view->indexWidget(view->currentIndex()), QAbstractItemDelegate::RevertModelCache);
+}
+
 void TfrmEditDefault::acAddExecute()
 {
     core::RunHandler([this] {
+        if (!commitOpenCell())
+            return;
         if (qryTypes_->isActive())
             common::AppendDataSetRecord(*qryTypes_);
     });
@@ -628,21 +693,32 @@ void TfrmEditDefault::acAddExecute()
 
 void TfrmEditDefault::acSaveExecute()
 {
-    core::RunHandler([this] { postRow(*qryTypes_); });
+    core::RunHandler([this] {
+        if (commitOpenCell())
+            postRow(*qryTypes_);
+    });
 }
 
 void TfrmEditDefault::acCancelExecute()
 {
-    core::RunHandler([this] { common::CancelDataSetWithConfirm(*qryTypes_); });
+    core::RunHandler([this] {
+        dropOpenCell();
+        common::CancelDataSetWithConfirm(*qryTypes_);
+    });
 }
 
 void TfrmEditDefault::acDeleteExecute()
 {
-    core::RunHandler([this] { common::DeleteRecordWithConfirm(*qryTypes_); });
+    core::RunHandler([this] {
+        if (commitOpenCell())
+            common::DeleteRecordWithConfirm(*qryTypes_);
+    });
 }
 
 void TfrmEditDefault::writeDefault(const QString &Column, QLabel *Label, const QString &Prefix)
 {
+    if (!commitOpenCell())
+        return;
     if (qryTypes_->isEditing()) {
         postRow(*qryTypes_);
         // The user kept the row unsaved: it cannot become the default.
@@ -729,6 +805,8 @@ void TfrmEditDefault::TempOnButtonClick(const QString &FieldName, QObject *Colum
 
 bool TfrmEditDefault::FormClose()
 {
+    if (!commitOpenCell())
+        return false;
     if (!qryTypes_->isEditing())
         return true;
     bool saved = false;

@@ -113,6 +113,12 @@ private:
     // The drop-downs of table names and of the row's table's columns.
     void fillTableNames();
     void fillFieldNames();
+    // The cell being edited is written and closed before a key or button
+    // acts on the row: false when its text is refused (its message shows
+    // and the cell opens again with it).
+    bool commitOpenCell();
+    // The cell being edited is closed without writing it.
+    void dropOpenCell();
     // Closing: post a pending edit; false when it was refused.
     bool FormClose();
     void reloadAfterClose();

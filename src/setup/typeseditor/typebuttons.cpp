@@ -1,6 +1,7 @@
 #include "setup/typeseditor/typebuttons.h"
 
 #include "common/datasetops.h"
+#include "common/lookupvalues.h"
 #include "core/fieldlookups.h"
 #include "core/workstation.h"
 #include "platform/db/dataset.h"
@@ -45,6 +46,12 @@ TypesEditorPrompts defaultPrompts()
                                                    QStringLiteral("Computer"), QLineEdit::Normal,
                                                    core::GetWorkstationName(false), &ok);
         return ok ? name.trimmed() : QString();
+    };
+    // The pick list of the lookup catalogue; a list that depends on a
+    // parent value is opened on the row's value, even a blank one.
+    p.PickLookup = [](int number, const QString &start, const QString &parameter) {
+        return number >= 3000 || !parameter.isEmpty() ? common::GetLookupValueWithParam(number, parameter, start)
+                                                       : common::GetLookupValue(number, start);
     };
     return p;
 }

@@ -7,8 +7,8 @@
 // dialog or the pick list gives a non-blank value; the record is put in
 // edit state only then.
 //
-// The dialogs are reached through TypesEditorPrompts, so that the pick list
-// of the lookup catalogue plugs in where it is built and tests answer them.
+// The dialogs are reached through TypesEditorPrompts, so that tests can
+// answer the ones of the platform.
 
 #include <QString>
 #include <functional>
@@ -29,11 +29,10 @@ struct TypesEditorPrompts {
     std::function<QString()> PromptComputer;
     // The pick list of a lookup number, starting from a text, with the
     // lookup's parameter where it takes one: the key chosen, empty when
-    // cancelled. Unset until the pick-list dialog is wired in: no value is
-    // chosen.
+    // cancelled.
     std::function<QString(int LookupNumber, const QString &StartText, const QString &Parameter)> PickLookup;
 };
-// Filled with the platform's dialogs; PickLookup starts unset.
+// Filled with the platform's dialogs and the lookup catalogue's pick list.
 TypesEditorPrompts &typesEditorPrompts();
 
 // The state the buttons keep for one opening of the editor: the filter of

@@ -228,6 +228,10 @@ void applyRepositoryLookup(FieldEditor &e, const EditorSpec &spec, int typeNumbe
     const QString param = lookupParameterField(typeNumber);
     if (!param.isEmpty())
         e.buttonCaption = QStringLiteral("DS1;qryTypes_;") + param + QLatin1Char(';');
+    // The cell's editor reads its parameter from there too: its list and
+    // its check of a typed value follow the row.
+    if (!e.buttonCaption.isEmpty())
+        e.properties.buttonCaptions = {e.buttonCaption};
 }
 
 FieldEditor listEditor(const TypeColumnsSpec &spec, int i, const db::FieldDef &def, const QString &caption,
