@@ -983,7 +983,7 @@ TEST_F(TypesEditorTest, ADatabaseRefusalOfATypeWithoutChecksIsPlain)
         const char *message;
     };
     const Case cases[] = {
-        {"", "validation error for column \"TAXCODES\".\"TAXCODE\", value \"*** null ***\""},
+        {"", "Please enter a Code"},
         {"t1", "Sorry - Duplicates are not allowed"},
     };
     for (const Case &c : cases) {

@@ -27,6 +27,7 @@
 #include "setup/typeseditor/typevalidation.h"
 #include "core/scripthost.h"
 
+#include <QRegularExpression>
 #include <QScreen>
 #include <QGuiApplication>
 #include <QCloseEvent>
@@ -94,16 +95,32 @@ bool pickedByItsEditor(const ui::EditorProperties &Properties, QObject *ColumnOr
     return item && item->buttonClick;
 }
 
+// The column a "validation error for column "TABLE"."COLUMN", value
+// "*** null ***"" names: blank when the refusal is another one.
+QString nullRefusedColumn(const QString &ServerText)
+{
+    static const QRegularExpression nullColumn(
+        QStringLiteral("validation error for column \"[^\"]*\"\\.\"([^\"]+)\", value \"\\*\\*\\* null \\*\\*\\*\""));
+    const QRegularExpressionMatch m = nullColumn.match(ServerText);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 // Saves the row; a row that a unique index of its table refuses (a code
 // that differs from another only in letter case) is refused as a duplicate,
-// not with the server's text.
-void postRow(db::DataSet &DataSet)
+// and a column left empty that its table requires is asked for by the
+// caption the user sees, not with the server's text.
+void postRow(db::DataSet &DataSet, const ui::TGridDBTableView *View)
 {
     try {
         common::PostDataSetWithRetry(DataSet);
     } catch (const db::DbError &e) {
         if (e.kind() == db::ErrorKind::Unique)
             throw core::RecordRefused(kDuplicatesNotAllowed);
+        if (const QString column = nullRefusedColumn(e.message()); !column.isEmpty()) {
+            const ui::TGridColumn *shown = View ? View->columnByFieldName(column) : nullptr;
+            const QString caption = shown && !shown->caption().trimmed().isEmpty() ? shown->caption().trimmed() : column;
+            throw core::RecordRefused(QStringLiteral("Please enter a ") + caption);
+        }
         throw;
     }
 }
@@ -304,7 +321,7 @@ void TfrmEditDefault::buildAccountingPanel(QLayout *gridArea, QLayout *buttons)
         core::RunHandler([this] {
             if (!commitOpenCell())
                 return;
-            postRow(*qryTypes_);
+            postRow(*qryTypes_, DBView);
             // The newest accounting scripts come from the update service.
             if (!qryTypes_->isEditing())
                 core::ReportUnavailable(core::kAccountingLinksUnavailable);
@@ -695,7 +712,7 @@ void TfrmEditDefault::acSaveExecute()
 {
     core::RunHandler([this] {
         if (commitOpenCell())
-            postRow(*qryTypes_);
+            postRow(*qryTypes_, DBView);
     });
 }
 
@@ -720,7 +737,7 @@ void TfrmEditDefault::writeDefault(const QString &Column, QLabel *Label, const Q
     if (!commitOpenCell())
         return;
     if (qryTypes_->isEditing()) {
-        postRow(*qryTypes_);
+        postRow(*qryTypes_, DBView);
         // The user kept the row unsaved: it cannot become the default.
         if (qryTypes_->isEditing())
             return;
@@ -811,7 +828,7 @@ bool TfrmEditDefault::FormClose()
         return true;
     bool saved = false;
     core::RunHandler([&] {
-        postRow(*qryTypes_);
+        postRow(*qryTypes_, DBView);
         saved = !qryTypes_->isEditing();
     });
     return saved;
