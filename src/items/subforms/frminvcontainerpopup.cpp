@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -143,7 +144,8 @@ bool TfrmInvContainerPopup::CreateContainers()
     core::RunHandler([&] {
         // A quantity still being typed into its cell counts, as leaving the
         // cell would write it.
-        TypesView->commitOpenEditor();
+        if (!ui::commitOpenCell(TypesView))
+            return;
         common::PostDataSetWithRetry(*qryMasterEntry_);
         if (qryMasterEntry_->isEditing())
             return;

@@ -1442,14 +1442,6 @@ bool TGridDBTableView::edit(const QModelIndex &index, EditTrigger trigger, QEven
     return QTableView::edit(index, trigger, event);
 }
 
-void TGridDBTableView::commitOpenEditor()
-{
-    if (state() != EditingState)
-        return;
-    if (QWidget *editor = indexWidget(currentIndex()))
-        commitData(editor);
-}
-
 void TGridDBTableView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);

@@ -333,9 +333,6 @@ public:
     TGridFilterRow *filterRow() const { return m_filterRow; }
     void optionsChanged() override;
     using QTableView::edit;
-    // The text of the cell being edited is written to its field, as leaving
-    // the cell would write it; the cell stays in edit.
-    void commitOpenEditor();
 
 protected:
     // A click on a cell of the selected row opens its editor at once: Qt

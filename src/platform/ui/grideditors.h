@@ -221,9 +221,6 @@ public:
     // user with its message: a save that wrote the cell first is refused.
     bool refusing() const;
 
-    // A typed text was refused and waits to be corrected in its cell.
-    bool hasRefusedText() const { return !m_refused.isEmpty(); }
-
 signals:
     // The lookup button of a cell's button edit was pressed.
     void lookupRequested(const QModelIndex &index, int button) const;

@@ -16,6 +16,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/verticalgrid.h"
 #include "core/editrepository.h"
@@ -673,21 +674,16 @@ QAbstractItemView *editingView(std::initializer_list<QAbstractItemView *> views)
 
 bool TfrmEditDefault::commitOpenCell()
 {
-    const auto refused = [this] {
-        return DBView->editorDelegate()->hasRefusedText() || VGrid->editorDelegate()->hasRefusedText();
-    };
     // A text refused as the focus left its cell is still to be corrected.
-    if (refused())
+    if (DBView->editorDelegate()->refusing() || VGrid->editorDelegate()->refusing())
         return false;
     QAbstractItemView *view = editingView({DBView, VGrid});
     if (!view)
         return true;
     QWidget *editor = view->indexWidget(view->currentIndex());
-    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
-    emit delegate->commitData(editor);
-    if (refused())
+    if (!ui::commitOpenCell(view))
         return false;
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    emit view->itemDelegateForIndex(view->currentIndex())->closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
 }
 
