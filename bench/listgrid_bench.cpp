@@ -2,7 +2,8 @@
 // rows when it opens, how soon a two-word quick search over its text
 // columns shows its first rows when the words are common, and how long a
 // search that finds nothing takes against the same statement run directly
-// over the Firebird client (prepared once, bound and fetched by hand).
+// over the Firebird client (prepared once, bound and fetched by hand); and
+// how soon long pasted texts end, and a search of the most words it takes.
 //
 // The screen is a list screen of the framework opened through its open
 // routine (PrepareScreen, the list set-up with the user's layout), the
@@ -153,6 +154,42 @@ int main(int argc, char **argv)
             std::printf("# the direct statement found %d rows\n", rows);
         direct = bench::median(times);
     }
+
+    // Long pasted texts: one word of 10,000 characters, and 5,000
+    // characters of two-letter words; each must end at once (refused before
+    // any statement), the list showing the rows it had. Unbounded, the
+    // engine's preparing of a statement with a term per word and column
+    // grew faster than the text (1,000 characters 0.9 s, 4,000 2.3 s,
+    // 5,000 4.8 s).
+    auto twoLetterWords = [](int chars) {
+        QString text;
+        for (int i = 0; text.size() < chars; ++i)
+            text += QString(QChar(u'a' + i % 26)) + QChar(u'a' + (i / 26) % 26) + QLatin1Char(' ');
+        return text.left(chars);
+    };
+    auto longSearchTime = [&](const QString &text, int runs) {
+        std::vector<double> times;
+        int rows = 0;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            f->GridSearch->setText(text);
+            QTest::keyClick(f->GridSearch, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            times.push_back(double(t.nsecsElapsed()) / 1e6);
+            rows = f->DBView->dataModel()->rowCount();
+        }
+        std::printf("# %d characters: %d rows shown after\n", int(text.size()), rows);
+        return bench::median(times);
+    };
+    // The rows a refused text leaves on the screen: this search's.
+    int rowsBefore = 0;
+    searchTime(QStringLiteral("steel bolt"), &rowsBefore);
+    std::printf("# before the long texts: %d rows\n", rowsBefore);
+    const double longWord = longSearchTime(QString(10000, QLatin1Char('x')), kRuns);
+    const double shortWords = longSearchTime(twoLetterWords(5000), kRuns);
+    // The most a search takes: ten words, each searched in every column.
+    const double tenWords = longSearchTime(twoLetterWords(30), kRuns);
     closeScreen();
 
     bench::report("listpage_open_first_rows", openFirst, "ms");
@@ -161,6 +198,9 @@ int main(int argc, char **argv)
     bench::report("quicksearch_no_match", emptySearch, "ms");
     bench::report("quicksearch_no_match_direct", direct, "ms");
     bench::report("quicksearch_no_match_ratio", emptySearch / direct, "x");
+    bench::report("quicksearch_one_word_10000_chars", longWord, "ms");
+    bench::report("quicksearch_short_words_5000_chars", shortWords, "ms");
+    bench::report("quicksearch_ten_short_words", tenWords, "ms");
 
     st.dispose();
     dm.ReadTransaction->commit();

@@ -29,6 +29,12 @@ namespace {
 const QString kWordParam = QStringLiteral("TVSW");
 const QString kCrossRefParam = QStringLiteral("TVSX");
 constexpr int kCrossReferenceTextLimit = 50000;
+// A text blob column holds any length; a search text for it is still a
+// parameter, whose longest VARCHAR holds this many characters of four
+// bytes.
+constexpr int kBlobSearchWidth = 32765 / 4;
+// Digits and sign of the widest integer.
+constexpr int kIntegerSearchWidth = 11;
 
 bool searchableType(db::FieldType t)
 {
@@ -72,6 +78,101 @@ bool containsWord(const QString &sql, const QString &word)
             return true;
     return false;
 }
+
+// The columns of the view a search looks in, with the expression each is
+// searched by (its alternate caption, the field's table.column, or an
+// unbound column's own name) and its field when it has one.
+struct SearchedColumn {
+    QString expression;
+    db::Field *field = nullptr;
+};
+
+QList<SearchedColumn> searchedColumns(ui::TGridView *view)
+{
+    QList<SearchedColumn> out;
+    if (!view)
+        return out;
+    db::DataSet *ds = view->dataSet();
+    for (ui::TGridColumn *c : view->columns()) {
+        db::Field *f = ds ? ds->findField(c->fieldName()) : nullptr;
+        QString expression;
+        if (f) {
+            if (!searchableType(f->type()))
+                continue;
+            expression = view->fieldExpression(c);
+        } else if (!c->fieldName().contains(QLatin1String("DISPLAYCOLOR_"))) {
+            // A column without a field of the dataset is searched by its
+            // own name, when that is a name at all.
+            if (db::SqlScanner::isIdentifier(c->fieldName()))
+                expression = c->fieldName();
+        }
+        if (!expression.isEmpty())
+            out << SearchedColumn{expression, f};
+    }
+    return out;
+}
+
+// The most characters a searched column of the view can hold; 0 when no
+// searched column has a field to tell.
+int widestSearchedColumn(ui::TGridView *view)
+{
+    int widest = 0;
+    for (const SearchedColumn &c : searchedColumns(view)) {
+        if (!c.field)
+            continue;
+        switch (c.field->type()) {
+        case db::FieldType::BlobText:
+            widest = qMax(widest, kBlobSearchWidth);
+            break;
+        case db::FieldType::SmallInt:
+        case db::FieldType::Integer:
+            widest = qMax(widest, kIntegerSearchWidth);
+            break;
+        default:
+            widest = qMax(widest, c.field->def().size);
+        }
+    }
+    return widest;
+}
+
+// The statement the search builds holds a term per word and column, and
+// each word is as long as typed: a text no column can hold, or more words
+// than anyone types, is refused before any statement is made. The message
+// to show, or blank when the text may be searched.
+QString searchTextRefusal(ui::TGridView *view, const QString &text)
+{
+    if (core::ParseCommaText(text).size() > kMaxSearchWords)
+        return QStringLiteral("Please search for at most %1 words at a time.").arg(kMaxSearchWords);
+    const int widest = widestSearchedColumn(view);
+    if (widest > 0 && text.trimmed().size() > widest)
+        return QStringLiteral("The search text is longer than any column of this list holds (%1 characters).")
+            .arg(widest);
+    return QString();
+}
+
+// The search reports its own failures with its one message: while it runs,
+// the list's errors skip the database's technical error box (a lost
+// connection still asks its Retry question through the connection's own
+// report).
+class SearchErrorsReportedHere {
+public:
+    explicit SearchErrorsReportedHere(db::DataSet *dataSet) : m_dataSet(dataSet), m_description(dataSet->description)
+    {
+        if (!m_description.contains(QLatin1String("nodberror")))
+            dataSet->description = m_description + QStringLiteral(" nodberror");
+    }
+    ~SearchErrorsReportedHere()
+    {
+        if (m_dataSet)
+            m_dataSet->description = m_description;
+    }
+    SearchErrorsReportedHere(const SearchErrorsReportedHere &) = delete;
+    SearchErrorsReportedHere &operator=(const SearchErrorsReportedHere &) = delete;
+
+private:
+    QPointer<db::DataSet> m_dataSet;
+    QString m_description;
+};
 
 template <class T>
 T *screenChild(QWidget *screen, const char *name)
@@ -175,32 +276,15 @@ SearchCondition BuildSearchCondition(ui::TGrid *Grid, const QString &Table, cons
     const QString op = multiValueSearchOperator();
 
     bool first = true;
-    if (view) {
-        db::DataSet *ds = view->dataSet();
-        for (ui::TGridColumn *c : view->columns()) {
-            db::Field *f = ds ? ds->findField(c->fieldName()) : nullptr;
-            QString expression;
-            if (f) {
-                if (!searchableType(f->type()))
-                    continue;
-                expression = view->fieldExpression(c);
-            } else if (!c->fieldName().contains(QLatin1String("DISPLAYCOLOR_"))) {
-                // A column without a field of the dataset is searched by its
-                // own name, when that is a name at all.
-                if (db::SqlScanner::isIdentifier(c->fieldName()))
-                    expression = c->fieldName();
-            }
-            if (expression.isEmpty())
-                continue;
-            QString terms;
-            for (int i = 0; i < wordParams.size(); ++i) {
-                if (i > 0)
-                    terms += QLatin1Char(' ') + op + QLatin1Char(' ');
-                terms += expression + QStringLiteral(" Containing ") + wordParams.at(i);
-            }
-            sql += (first ? QString() : QStringLiteral(" or ")) + terms;
-            first = false;
+    for (const SearchedColumn &c : searchedColumns(view)) {
+        QString terms;
+        for (int i = 0; i < wordParams.size(); ++i) {
+            if (i > 0)
+                terms += QLatin1Char(' ') + op + QLatin1Char(' ');
+            terms += c.expression + QStringLiteral(" Containing ") + wordParams.at(i);
         }
+        sql += (first ? QString() : QStringLiteral(" or ")) + terms;
+        first = false;
     }
 
     int n = 0;
@@ -311,6 +395,13 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Typ
         return;
     QWidget *screen = Grid ? Grid->window() : (View ? const_cast<QWidget *>(View->widget())->window() : nullptr);
     ui::TGridView *active = Grid ? Grid->activeView() : View;
+    if (const QString refused = searchTextRefusal(View ? View : active, SearchText); !refused.isEmpty()) {
+        core::ShowMessageDialog(refused, core::MsgKind::Warning, ui::BtnOK);
+        if (auto *box = screenChild<QLineEdit>(screen, "GridSearch"))
+            box->selectAll();
+        return;
+    }
+    const SearchErrorsReportedHere reportedHere(DataSet);
     bool disabled = false;
     bool updating = false;
     const QString previous = DataSet->baseSelectSql();
@@ -349,6 +440,13 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Typ
                 }
             });
         }
+    };
+    auto recover = [&] {
+        restorePrevious();
+        if (disabled)
+            DataSet->enableControls();
+        if (updating)
+            Grid->setUpdatesEnabled(true);
     };
     try {
         // 1-2: what the search starts from.
@@ -396,13 +494,18 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Typ
                     lines.removeAt(i);
                     break;
                 }
+            // The connector follows the statement as it stands without the
+            // previous search's line: that line may have been its only
+            // WHERE.
+            const QString remaining = lines.join(QLatin1Char('\n'));
+            DataSet->setSelectSql(remaining);
             QString connector = Connector;
             if (connector.trimmed().compare(QLatin1String("and"), Qt::CaseInsensitive) == 0
                 && DataSet->whereClause.trimmed().isEmpty())
                 connector = QStringLiteral("where");
             condition = BuildSearchCondition(Grid, tablePart, fields, View, hits, connector, FullStatement, SearchText,
                                              orderBy, groupBy);
-            DataSet->setSelectSql(lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + condition.text.trimmed());
+            DataSet->setSelectSql(remaining + QLatin1Char('\n') + condition.text.trimmed());
         } else {
             condition = BuildSearchCondition(Grid, tablePart, fields, View, hits, QString(), true, SearchText, orderBy,
                                              groupBy);
@@ -438,19 +541,17 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Typ
         if (!hits.isEmpty() && !companyOption("COLLAPSEONADVANCEDSEARCH"))
             ExpandCrossReferenceMatches(active, keyField, hits);
     } catch (const db::Abort &) {
-        // The database's error handler has reported it already.
-        restorePrevious();
-        if (disabled)
-            DataSet->enableControls();
-        if (updating)
-            Grid->setUpdatesEnabled(true);
+        // A routine ended the search on purpose, without a message.
+        recover();
     } catch (const std::exception &) {
-        restorePrevious();
-        if (disabled)
-            DataSet->enableControls();
-        if (updating)
-            Grid->setUpdatesEnabled(true);
-        core::ShowMessageDialog(QStringLiteral("Search has encountered an unexpected error"), core::MsgKind::Error, ui::BtnOK);
+        // A lost connection has asked its own Retry question; any other
+        // failure gets the search's one message.
+        db::Database *database = DataSet->database();
+        const bool lost = database && !database->isConnected();
+        recover();
+        if (!lost)
+            core::ShowMessageDialog(QStringLiteral("Search has encountered an unexpected error"), core::MsgKind::Error,
+                                    ui::BtnOK);
     }
 }
 

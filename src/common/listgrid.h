@@ -69,12 +69,19 @@ SearchCondition BuildSearchCondition(ui::TGrid *Grid, const QString &Table, cons
                                      bool FullStatement, const QString &SearchText, const QString &OrderBy,
                                      const QString &GroupBy);
 
+// The most words one search takes: every word adds a term per column.
+constexpr int kMaxSearchWords = 10;
+
 // Searches the list for the typed text (see above); with a Connector the
 // search line is appended to the statement's own WHERE part (replacing the
 // previous search's line) instead of replacing the statement. Cross-reference
 // hits (company option ADVANCEDSEARCH) show as expandable detail rows.
 // An empty result selects the text of "GridSearch"; any failure shows
-// "Search has encountered an unexpected error".
+// "Search has encountered an unexpected error" (never the database's own
+// error box) and leaves the list on its previous statement and rows.
+// More than kMaxSearchWords words, or a text longer than the widest
+// searched column holds, is refused with a plain message before any
+// statement runs.
 void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &SearchText, ui::TGridView *View,
                     const QString &Connector, bool FullStatement);
 

@@ -12,7 +12,9 @@
 #include "core/valuelists.h"
 #include "platform/db/query.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QRegularExpression>
 
 namespace {
@@ -366,49 +368,98 @@ TEST_F(ListGridTest, ATextThatGrowsWhenUpperCasedFindsItsRows)
 TEST_F(ListGridTest, AFailingSearchSaysSoAndKeepsTheText)
 {
     TfrmTestItems *f = ShowTestItems();
+    search(f, QStringLiteral("walnut"));
+    ASSERT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+    const int dbErrors = int(core::shownDBErrors().size());
     f->DBView->column(1)->alternateCaption = QStringLiteral("X.NOSUCHCOLUMN");
     search(f, QStringLiteral("bolt"));
-    // Reported by the database's error handler, or by the search itself.
-    ASSERT_FALSE(ui::shownMessages().isEmpty() && core::shownDBErrors().isEmpty());
+    // The search's one message, not the database's error box.
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Search has encountered an unexpected error")});
+    EXPECT_EQ(ui::shownMessages().last().kind, ui::MsgKind::Error);
+    EXPECT_EQ(core::shownDBErrors().size(), dbErrors) << core::shownDBErrors().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f->GridSearch->text(), QStringLiteral("bolt"));
-    // The list is back as it was before the search.
+    // The list is back on the search before, with its rows.
     EXPECT_TRUE(f->qryMaster_->isActive());
-    EXPECT_EQ(cells(f, 0).first(), QStringLiteral("ITM00001"));
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
     // The next search, with the column fixed, works.
     f->DBView->column(1)->alternateCaption.clear();
     ui::clearShownMessages();
-    const int dbErrors = int(core::shownDBErrors().size());
-    search(f, QStringLiteral("walnut"));
-    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+    search(f, QStringLiteral("O'Brien"));
+    EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("OB1")});
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(core::shownDBErrors().size(), dbErrors);
 }
 
-// A text with a NUL, and one longer than the server takes: each returns,
-// the list stays on the search before it with that search's own words, and
-// the next ordinary search shows its rows.
+// A text with a NUL, and texts no statement should be made of: 10,000
+// characters pasted into the box, more words than a search takes. The long
+// ones are refused with a plain message before anything reaches the
+// database, and the list stays on the search before with its rows.
 TEST_F(ListGridTest, HostileSearchTextsLeaveTheListOnThePreviousSearch)
 {
     TfrmTestItems *f = ShowTestItems();
+    ASSERT_TRUE(activate(f));
     auto paste = [f](const QString &text) {
-        f->GridSearch->setText(text);
+        f->GridSearch->clear();
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(f->GridSearch, QKeySequence::Paste);
         QTest::keyClick(f->GridSearch, Qt::Key_Return);
     };
     paste(QStringLiteral("wal") + QChar(0) + QStringLiteral("nut"));
     EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 
-    paste(QString(10000, QLatin1Char('x')));
-    EXPECT_TRUE(f->qryMaster_->isActive());
-    EXPECT_LE(cells(f, 0).size(), 1);
-    paste(QStringLiteral("zz") + QString(9000, QChar(0x20AC)));
-    EXPECT_TRUE(f->qryMaster_->isActive());
-    const QStringList after = cells(f, 0);
-    EXPECT_TRUE(after.isEmpty() || after == QStringList{QStringLiteral("WAL1")}) << after.join(',').toStdString();
+    // The widest searched column, ITEMDESCRIPTION, holds 100 characters.
+    const QString tooLong =
+        QStringLiteral("The search text is longer than any column of this list holds (100 characters).");
+    const QString tooMany = QStringLiteral("Please search for at most 10 words at a time.");
+    const int dbErrors = int(core::shownDBErrors().size());
+    db::Database &database = *core::dmModule()->IBDatabase;
+    struct Case {
+        QString text;
+        bool pasted;
+        QString message;
+    };
+    const Case cases[] = {
+        {QString(10000, QLatin1Char('x')), true, tooLong},
+        {QString(101, QLatin1Char('x')), true, tooLong},
+        {QStringLiteral("zz") + QString(9000, QChar(0x20AC)), true, tooLong},
+        {QStringLiteral("a b c d e f g h i j k"), false, tooMany},
+        {QStringLiteral("a,b,c,d,e,f,g,h,i,j,\"k l\""), false, tooMany},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        ui::clearShownMessages();
+        const quint64 executed = database.statementCounts().executed;
+        const quint64 prepared = database.statementCounts().prepared;
+        if (c.pasted) {
+            paste(c.text);
+        } else {
+            f->GridSearch->clear();
+            QTest::keyClicks(f->GridSearch, c.text);
+            QTest::keyClick(f->GridSearch, Qt::Key_Return);
+        }
+        EXPECT_EQ(f->GridSearch->text(), c.text);
+        EXPECT_EQ(messageTexts(), QStringList{c.message});
+        EXPECT_EQ(database.statementCounts().executed, executed);
+        EXPECT_EQ(database.statementCounts().prepared, prepared);
+        EXPECT_TRUE(f->qryMaster_->isActive());
+        EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
+    }
+    EXPECT_EQ(core::shownDBErrors().size(), dbErrors);
 
+    // At the bounds the text is searched: ten words, a text as wide as the
+    // description.
     ui::clearShownMessages();
-    paste(QStringLiteral("walnut"));
+    search(f, QStringLiteral("s t e e l b o l t s"));
+    EXPECT_EQ(cells(f, 0).value(0), QStringLiteral("ITM00012"));
+    for (const QString &d : cells(f, 1))
+        EXPECT_TRUE(d.startsWith(QStringLiteral("Steel bolt"))) << d.toStdString();
+    paste(QString(100, QLatin1Char('x')));
+    EXPECT_TRUE(cells(f, 0).isEmpty());
+    paste(QStringLiteral("walnut panel"));
     EXPECT_EQ(cells(f, 0), QStringList{QStringLiteral("WAL1")});
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    QApplication::clipboard()->clear();
 }
 
 // The connection lost in the middle of a search: once the user's Retry has

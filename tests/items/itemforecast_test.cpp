@@ -5,6 +5,7 @@
 
 #include "common/frmqrylookup.h"
 #include "items/subforms/frmitemforecast.h"
+#include "core/frmdberror.h"
 #include "platform/ui/dbcontrols.h"
 
 #include <QApplication>
@@ -127,6 +128,51 @@ TEST_F(ItemForecastTest, AddAsksForASiteAndDeleteSparesAllSites)
     click(f->btnDelete);
     EXPECT_EQ(rows(QStringLiteral("select count(*) from INVENTORYFORECAST where SITENAME='North'")), 0);
     EXPECT_EQ(f->DBView->dataModel()->rowCount(), 2);
+}
+
+// The list's statement names two tables and no WHERE (its link is a
+// condition of the dataset): every search in a row replaces the one before
+// it and shows its rows, never a broken statement.
+TEST_F(ItemForecastTest, SearchesInARowEachShowTheirRows)
+{
+    TfrmItemForecast *f = open<TfrmItemForecast>(QStringLiteral("F1"));
+    f->pcMaster->setCurrentWidget(f->tsList);
+    const auto typed = [f](const QString &text) {
+        f->GridSearch->clear();
+        QTest::keyClicks(f->GridSearch, text);
+        QTest::keyClick(f->GridSearch, Qt::Key_Return);
+        QStringList pairs;
+        for (int row = 0; row < f->DBView->dataModel()->rowCount(); ++row)
+            pairs << f->DBView->dataModel()->text(row, 0) + QLatin1Char('/') + f->DBView->dataModel()->text(row, 1);
+        pairs.sort();
+        return pairs;
+    };
+    const int dbErrors = int(core::shownDBErrors().size());
+    // F1 is "F1 description", unit EA, Active; OLD (obsolete) stays out.
+    const QStringList both{QStringLiteral("F1/All Sites"), QStringLiteral("F1/North")};
+    const struct {
+        const char *text;
+        QStringList pairs;
+    } cases[] = {
+        {"a", both},
+        {"b", {}},
+        {"c", both},
+        {"north", {QStringLiteral("F1/North")}},
+        {"all sites", {QStringLiteral("F1/All Sites")}},
+        {"sites f1", {}},
+        {"a", both},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(typed(QString::fromLatin1(c.text)), c.pairs);
+        EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(core::shownDBErrors().size(), dbErrors) << core::shownDBErrors().join(QLatin1Char('|')).toStdString();
+    }
+    // One search line, joined to the statement by WHERE: a term per
+    // searched column (code, site, description, unit, status).
+    const QString sql = f->qryItemMaster_->baseSelectSql();
+    EXPECT_EQ(sql.count(QStringLiteral(":TVSW0")), 5) << sql.toStdString();
+    EXPECT_EQ(sql.count(QStringLiteral("WHERE"), Qt::CaseInsensitive), 1) << sql.toStdString();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/ui/grideditors.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QMenu>
@@ -251,6 +252,33 @@ TEST_F(ItemMasterTest, ListSearchesAndHidesObsoleteItems)
     QTest::keyClicks(f->GridSearch, QStringLiteral("steel"));
     QTest::keyClick(f->GridSearch, Qt::Key_Return);
     EXPECT_EQ(codes(), (QStringList{QStringLiteral("B1"), QStringLiteral("C1")}));
+
+    // 10,000 characters pasted, then eleven words typed: each refused with a
+    // plain message before anything reaches the database, the rows of the
+    // search before still shown, no database error box.
+    db::Database &database = *core::dmModule()->IBDatabase;
+    const int dbErrors = int(core::shownDBErrors().size());
+    const quint64 executed = database.statementCounts().executed;
+    ui::clearShownMessages();
+    f->GridSearch->clear();
+    QApplication::clipboard()->setText(QString(10000, QLatin1Char('x')));
+    QTest::keySequence(f->GridSearch, QKeySequence::Paste);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(f->GridSearch, Qt::Key_Return);
+    EXPECT_EQ(f->GridSearch->text().size(), 10000);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral(
+                                  "The search text is longer than any column of this list holds (100 characters).")});
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("B1"), QStringLiteral("C1")}));
+    ui::clearShownMessages();
+    f->GridSearch->clear();
+    QTest::keyClicks(f->GridSearch, QStringLiteral("one two three four five six seven eight nine ten eleven"));
+    QTest::keyClick(f->GridSearch, Qt::Key_Return);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Please search for at most 10 words at a time.")});
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("B1"), QStringLiteral("C1")}));
+    EXPECT_EQ(database.statementCounts().executed, executed);
+    EXPECT_EQ(core::shownDBErrors().size(), dbErrors);
+    ui::clearShownMessages();
+
     QTest::keyClick(f->GridSearch, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(f->GridSearch->text().isEmpty());
     EXPECT_EQ(codes().size(), 3);
