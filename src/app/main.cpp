@@ -1,8 +1,8 @@
 // The one executable of every run mode.
 #include "app/wiring.h"
+#include "core/messagedialog.h"
 #include "core/startup.h"
 #include "platform/db/database.h"
-#include "platform/db/dberror.h"
 #include "platform/db/engine.h"
 
 #include <QApplication>
@@ -29,20 +29,15 @@ QString startedExecutable(const char *argv0)
 }
 
 // An error that reaches the event loop from a handler ends that handler,
-// not the program: a connection lost in a timer's work has been put to the
-// user by the connection's own handler already.
+// not the program, and the user is shown its text: a connection lost in a
+// timer's work has been put to the user by the connection's own handler
+// already and passes quietly.
 class TarvaneApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject *receiver, QEvent *event) override
     {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const db::Abort &) {
-        } catch (const std::exception &e) {
-            qWarning("Tarvane: %s", e.what());
-        }
-        return false;
+        return core::DeliverReportingErrors([&] { return QApplication::notify(receiver, event); });
     }
 };
 

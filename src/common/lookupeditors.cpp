@@ -818,6 +818,11 @@ public:
         common::LoadDisplayDecimals();
         return true;
     }
+    bool CompanyCurrencyFormatMask(QString &Mask) override
+    {
+        Mask = common::BuildCurrencyFormatMask(QString(), common::DisplayDecimals());
+        return true;
+    }
     bool SelectFromSqlInquiry(const QString &SQL, const QString &Caption, const QString &ResultField, int Height,
                               int Width, const QString &ParamValue, QString &Result) override
     {

@@ -1,7 +1,7 @@
 #pragma once
 // The common routines, one level up, as the core asks them: the lookup
-// editors' drop-down cache and the display decimals of the company (a change
-// of company), the simple inquiry and the screens' Reports pop-ups. Each
+// editors' drop-down cache and the display decimals and currency mask of the
+// company (a change of company), the simple inquiry and the screens' Reports pop-ups. Each
 // answers false when it could not act.
 
 #include <QString>
@@ -19,6 +19,9 @@ public:
     virtual bool ClearLookupStringsCache() = 0;
     // Re-reads the company's display decimals.
     virtual bool LoadDisplayDecimals() = 0;
+    // Mask := the display mask of the company's currency symbol with the
+    // display decimals.
+    virtual bool CompanyCurrencyFormatMask(QString &Mask) = 0;
     // The simple inquiry over a statement whose first parameter takes
     // ParamValue: Result is ResultField of the row chosen with OK, else
     // empty.

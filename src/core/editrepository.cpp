@@ -5,6 +5,7 @@ namespace core {
 
 EditRepository::EditRepository()
 {
+    CurrencyEditor.kind = ui::EditorKind::Currency;
     // Domain-named drop-downs start empty and are filled from the database
     // after each connection.
     for (const char *domain :

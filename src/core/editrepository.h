@@ -69,6 +69,11 @@ public:
     // Tag of the editors whose items come from the domain they are named after.
     static constexpr int DomainTag = 4000;
 
+    // The shared currency editor: its display mask is the company's currency
+    // symbol with the display decimals, set by each load of the company
+    // settings.
+    ui::EditorProperties CurrencyEditor;
+
 private:
     QList<RepositoryComboEditor> m_combos;
 };

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMutex>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -22,10 +23,20 @@ namespace core {
 
 namespace {
 
+// Reports come from any thread: the last one's text (for the information
+// look-up) and the recent ones are kept under one lock.
+QMutex g_lock;
 // The text of the last report, for the information look-up.
 QString g_errorText;
 DBErrorAnswerer g_answerer;
+// The most recent reports only: a run of weeks keeps no more than these.
 QStringList g_shown;
+
+QString lastErrorText()
+{
+    QMutexLocker lock(&g_lock);
+    return g_errorText;
+}
 
 const QString kNoInformation = QStringLiteral("Sorry no additional information was found for this error");
 
@@ -105,7 +116,7 @@ TfrmDBError::TfrmDBError(QWidget *parent)
 void TfrmDBError::btnGetInfoClick()
 {
     memInfo->clear();
-    const QString info = GetErrorHelpText(g_errorText);
+    const QString info = GetErrorHelpText(lastErrorText());
     memInfo->setPlainText(info.trimmed().isEmpty() ? kNoInformation : info);
 }
 
@@ -139,8 +150,13 @@ QString SupportEmailAddress()
 
 bool ShowDBError(const QString &Text, bool ShowMail)
 {
-    g_errorText = Text;
-    g_shown << Text;
+    {
+        QMutexLocker lock(&g_lock);
+        g_errorText = Text;
+        g_shown << Text;
+        if (g_shown.size() > kShownDBErrorsKept)
+            g_shown.removeFirst();
+    }
     // A run without a screen (a console run) has nobody to show it to, and
     // windows exist on the main thread only.
     QCoreApplication *app = QCoreApplication::instance();
@@ -162,13 +178,15 @@ void setDBErrorAnswerer(DBErrorAnswerer answerer)
     g_answerer = std::move(answerer);
 }
 
-const QStringList &shownDBErrors()
+QStringList shownDBErrors()
 {
+    QMutexLocker lock(&g_lock);
     return g_shown;
 }
 
 void clearShownDBErrors()
 {
+    QMutexLocker lock(&g_lock);
     g_shown.clear();
 }
 

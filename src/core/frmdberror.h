@@ -51,8 +51,10 @@ QString SupportEmailAddress();
 // of the program), the report is closed at once, as Close would.
 using DBErrorAnswerer = std::function<int(TfrmDBError &form)>;
 void setDBErrorAnswerer(DBErrorAnswerer answerer);
-// The texts of the reports made since the last clear, oldest first.
-const QStringList &shownDBErrors();
+// The texts of the reports made since the last clear, oldest first: the
+// last kShownDBErrorsKept of them.
+inline constexpr int kShownDBErrorsKept = 500;
+QStringList shownDBErrors();
 void clearShownDBErrors();
 
 } // namespace core

@@ -378,9 +378,6 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     buildTimers();
     InstallAlertBadges(this);
     resize(1024, 700);
-    // The user's Ctrl shortcuts and F1 help, wherever the focus is.
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        app->installEventFilter(new TApplicationKeyHook(this));
 
     const RunState &r = run();
     if (TerminationRequested() || IsAutomationServerStart())
@@ -1720,6 +1717,15 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void StartPendingLoginScript()
+{
+    TfrmMain *main = frmMain();
+    if (!main || !run().LoginScriptPending)
+        return;
+    run().LoginScriptPending = false;
+    main->LoginScriptTimer->start();
+}
+
 void InstallMainWindowServices()
 {
     // What the log-in asks of the main window, while there is one.
@@ -1733,6 +1739,8 @@ void InstallMainWindowServices()
     login.StartLoginScriptTimer = [] {
         if (TfrmMain *main = frmMain())
             main->LoginScriptTimer->start();
+        else
+            run().LoginScriptPending = true;
     };
 
     // What the dispatch and the action handlers ask of it.

@@ -311,5 +311,9 @@ void BuildCustomMenus(bool EditViewsOnly, int Kind);
 // bar) with the main window's own routines, each doing nothing while there
 // is no main window.
 void InstallMainWindowServices();
+// A log-in that ran before the main window existed (the automatic log-in of
+// a lone user) left its log-in script waiting: the script's timer starts
+// now, on the main window.
+void StartPendingLoginScript();
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "maindm.h"
 
+#include "core/commonhost.h"
 #include "core/coresettings.h"
 #include "core/settingsreaders.h"
 #include "core/messagedialog.h"
@@ -14,6 +15,7 @@
 #include "core/actioncatalogue.h"
 #include "core/frmminorupdate.h"
 #include "core/login.h"
+#include "core/moduleservices.h"
 #include "core/runstate.h"
 #include "core/sessions.h"
 #include "core/startup.h"
@@ -30,6 +32,7 @@
 #include "core/editrepository.h"
 #include "core/webservices.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -491,12 +494,18 @@ void TdmModule::LoadCompanySettings(bool NoEvents)
     SetupInformation->close();
     LoadSystemSettings();
 
-    // The display format of the shared currency editor follows the company's
-    // display decimals once the edit repository holds that editor.
     if (!SetupInformation->isEmpty())
         if (db::Field *f = SetupInformation->findField(QStringLiteral("OVERRIDECURRENCYSYMBOL")))
             if (!f->asString().trimmed().isEmpty())
                 r.RunFormatSettings.currencyString = f->asString();
+    // The shared currency editor shows the company's own symbol (taken after
+    // the override, as every other money display does) with the display
+    // decimals. A run of the core alone has no money displays.
+    if (commonHostInstalled()) {
+        QString mask;
+        if (commonHost().CompanyCurrencyFormatMask(mask))
+            Repository->CurrencyEditor.displayMask = mask;
+    }
 
     AutoLoginSingleUser();
 
@@ -542,11 +551,6 @@ void TdmModule::AfterConnection()
             style->items << QStringLiteral("Edit View");
             ScriptStylePatched = true;
         }
-
-    if (coreSettings().SpellChecking) {
-        // The spell checker loads AppPath "sc_en.dic" with "sc_en.aff" and the
-        // user dictionary "sc_en_usr.dic" here once it exists.
-    }
 }
 
 void TdmModule::SetScriptPreferences(bool IncludeHttps)
@@ -711,16 +715,15 @@ void TdmModule::RetryingAfterReconnect(const std::function<void()> &step)
 
 void TdmModule::InstallApplicationMessageHook()
 {
-    // The application-wide message hook of the shared editors (F3 on the
-    // lookup editors and the like) is installed here with those editors.
-}
-
-void TdmModule::ComFormResize(QWidget *form)
-{
-    // Forms are scaled to the pixels per inch of their monitor by the
-    // toolkit itself; the bar layouts of the screens re-scale here once the
-    // bars exist.
-    Q_UNUSED(form);
+    // The user's Ctrl shortcuts, F1 help and the F4 stamp in memos, wherever
+    // the focus is, from the start of the run to its end; it goes with the
+    // module.
+    if (m_messageHook)
+        return;
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        m_messageHook = new TApplicationKeyHook(this);
+        app->installEventFilter(m_messageHook);
+    }
 }
 
 void TdmModule::Item1Click()

@@ -74,11 +74,13 @@ public:
 
     void ShowMinorUpdateMessage(const QString &caption);
     void HideMinorUpdateMessage();
-    // Resize handler that screens receive.
-    void ComFormResize(QWidget *form);
     void FormClose() {}
     // The touch-panel pop-up's "Item" entry.
     void Item1Click();
+    // The application-wide keyboard hook (the user's Ctrl shortcuts, F1
+    // help, the F4 stamp in memos, the screens' order of use), installed once
+    // by the module's creation; it goes with the module.
+    void InstallApplicationMessageHook();
 
     // Runs one step of the start-up that reads the database. A connection
     // lost in it and got back through Retry (the start-up waits for it)
@@ -174,7 +176,6 @@ private slots:
 
 private:
     void AfterConnectSequence();
-    void InstallApplicationMessageHook();
     void loadCompDefaults();
     void blinkCaption(const char *captionName, QTimer *timer, int &count, int &phase);
 
@@ -192,6 +193,7 @@ private:
     bool WaitForReconnection();
     std::exception_ptr m_afterConnectError;
     TfrmMinorUpdate *m_minorUpdate = nullptr;
+    QObject *m_messageHook = nullptr;
 };
 
 // The main data module of the run (null before it is created).

@@ -103,4 +103,18 @@ void ReportHandlerError(const std::exception &Error)
     ShowMessageDialog(core::ExceptionText(Error), MsgKind::Error, ui::BtnOK);
 }
 
+void ReportEscapedError(const std::exception *Error)
+{
+    if (Error && dynamic_cast<const db::Abort *>(Error))
+        return;
+    const QString text = Error ? core::ExceptionText(*Error) : QStringLiteral("An unexpected error occurred");
+    // Telling of it must not raise again into the loop (a message inside a
+    // web request's script becomes an error).
+    try {
+        ShowMessageUnlessUnattended(text, MsgKind::Error, ui::BtnOK);
+    } catch (...) {
+        qWarning("Tarvane error: %s", qPrintable(text));
+    }
+}
+
 } // namespace core

@@ -84,4 +84,24 @@ void RunHandler(Work work)
     }
 }
 
+// An error that reached the event loop out of an event handler: that
+// handler ends, the program goes on. The silent abort passes quietly; any
+// other error is shown with its text as an error of the message routine
+// (written to the log in unattended runs). Null: an error of no known kind.
+void ReportEscapedError(const std::exception *Error);
+// Delivers one event (Deliver: the application's own delivery) so that no
+// error escapes into the event loop; false when the handler ended with one.
+template <class Deliver>
+bool DeliverReportingErrors(Deliver &&deliver)
+{
+    try {
+        return deliver();
+    } catch (const std::exception &e) {
+        ReportEscapedError(&e);
+    } catch (...) {
+        ReportEscapedError(nullptr);
+    }
+    return false;
+}
+
 } // namespace core

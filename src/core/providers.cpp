@@ -26,6 +26,11 @@ class NullCommonHost final : public CommonHost {
 public:
     bool ClearLookupStringsCache() override { return unavailable(); }
     bool LoadDisplayDecimals() override { return unavailable(); }
+    bool CompanyCurrencyFormatMask(QString &Mask) override
+    {
+        Mask.clear();
+        return unavailable();
+    }
     bool SelectFromSqlInquiry(const QString &, const QString &, const QString &, int, int, const QString &,
                               QString &Result) override
     {

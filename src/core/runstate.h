@@ -45,6 +45,10 @@ struct RunState {
     QString CommandLinePassword;
     bool TerminateFlag = false;
     bool LoginRequired = false;
+    // The automatic log-in of a lone user runs while the main data module
+    // connects, before there is a main window: its log-in script waits for
+    // the window (StartPendingLoginScript).
+    bool LoginScriptPending = false;
     // The application's show-main-form switch: the main window is shown when
     // the message loop starts only while this is set.
     bool ShowMainForm = true;

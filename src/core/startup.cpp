@@ -372,10 +372,13 @@ int RunTarvane(const QStringList &arguments)
     if (r.ScriptMode) {
         r.SystemStyle = 4;
         ApplyUserSkin();
-        scriptHost().RunCommandLineScript(r.CommandLineScript);
+        const bool scriptRan = scriptHost().RunCommandLineScript(r.CommandLineScript);
         processMessages();
         delete dm;
-        return exitCode();
+        // A batch job tells a script that did not run from one that did.
+        if (run().TerminateFlag)
+            return exitCode();
+        return scriptRan ? 0 : kExitScriptFailed;
     }
 
     QPointer<TfrmMain> main;
@@ -427,8 +430,10 @@ int RunTarvane(const QStringList &arguments)
             main->show();
         }))
         RequestTerminate();
-    if (!TerminationRequested())
+    if (!TerminationRequested()) {
+        StartPendingLoginScript();
         QApplication::exec();
+    }
     processMessages();
     cleanUp();
     return exitCode();

@@ -10,8 +10,11 @@ namespace core {
 // The whole start-up, from reading the command line to the end of the
 // message loop. arguments[0] is the executable's path, the rest are the
 // parameters. Returns the process's exit code: 0 for a run that ended
-// normally, 1 for one that ended through an orderly stop.
+// normally, 1 for one that ended through an orderly stop (no database, a
+// failed log-in), kExitScriptFailed for a script run (SCRIPT=) whose script
+// did not run or failed.
 int RunTarvane(const QStringList &arguments);
+inline constexpr int kExitScriptFailed = 2;
 
 // Steps 3 to 10 of the start-up: the executable's name and the four passes
 // over parameters 1 to 10, into the run state. False when the executable is

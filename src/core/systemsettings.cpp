@@ -1,5 +1,6 @@
 #include "systemsettings.h"
 
+#include "core/commonhost.h"
 #include "core/coresettings.h"
 #include "core/settingsreaders.h"
 #include "core/messagedialog.h"
@@ -458,8 +459,11 @@ void LoadSystemSettings()
 
     RunState &r = run();
 
-    // The display decimals of the company are read by the display helpers
-    // from SetupInformation when they load.
+    // The display decimals follow every load of the settings, so a change
+    // shows on the screens opened after it. Without the common routines
+    // (a run of the core alone) nothing shows money.
+    if (commonHostInstalled())
+        commonHost().LoadDisplayDecimals();
     r.CompanyName = companyName;
     lastStoredCompanyName() = storedName;
     if (!setup.isEmpty()) {

@@ -18,31 +18,50 @@
 
 namespace scripting {
 
-void RunCommandLineScript(const QString &parameter)
-{
-    if (core::TerminationRequested())
-        return;
-    const bool libraryCall = parameter.toUpper().contains(QLatin1String("SCRIPT_DLL="));
-    // The prefix opens the parameter: the name starts at its 12th (8th)
-    // character.
-    const QString nameOrFile = libraryCall ? parameter.mid(11) : parameter.mid(7);
-    const bool isFile = !nameOrFile.isEmpty() && QFileInfo(nameOrFile).isFile();
-    RunCustomScript(nameOrFile, isFile, libraryCall, false);
-}
+namespace {
 
-bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix)
+// What a script run comes to until the script engine exists: nothing runs,
+// and the failure is written to "scripterr.log", never passed off as a
+// success.
+bool runScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix)
 {
     Q_UNUSED(IsFile);
     Q_UNUSED(LibraryCall);
     Q_UNUSED(HotFix);
-    // The script engine runs the stored script or file here once the script
-    // host exists. Until then no script runs, and that is recorded as a
-    // failure, never reported as success.
     AppendScriptErrorLog(QStringLiteral("[") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                          + QStringLiteral("] Script (") + NameOrFile + QStringLiteral(") Failed at: ")
                          + QStringLiteral("Start") + QLatin1Char(' ')
                          + kScriptHostUnavailable);
     return false;
+}
+
+} // namespace
+
+bool RunCommandLineScript(const QString &parameter)
+{
+    if (core::TerminationRequested())
+        return false;
+    const bool libraryCall = parameter.toUpper().contains(QLatin1String("SCRIPT_DLL="));
+    // The prefix opens the parameter: the name starts at its 12th (8th)
+    // character.
+    const QString nameOrFile = libraryCall ? parameter.mid(11) : parameter.mid(7);
+    const bool isFile = !nameOrFile.isEmpty() && QFileInfo(nameOrFile).isFile();
+    // A batch job has nobody to close a box: the log says why, and the
+    // exit status tells the job.
+    if (runScript(nameOrFile, isFile, libraryCall, false))
+        return true;
+    qWarning("Tarvane: the script %s did not run: %s", qPrintable(nameOrFile),
+             qPrintable(core::kScriptsUnavailable));
+    return false;
+}
+
+bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix)
+{
+    if (runScript(NameOrFile, IsFile, LibraryCall, HotFix))
+        return true;
+    // The user who asked for the script is told it did not run (a service
+    // writes it to its log).
+    return core::ReportUnavailable(core::kScriptsUnavailable);
 }
 
 namespace {
@@ -192,8 +211,7 @@ class ScriptingHost final : public core::ScriptHost {
 public:
     bool RunCommandLineScript(const QString &Parameter) override
     {
-        scripting::RunCommandLineScript(Parameter);
-        return true;
+        return scripting::RunCommandLineScript(Parameter);
     }
     bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix) override
     {

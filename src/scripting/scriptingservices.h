@@ -17,10 +17,14 @@ namespace scripting {
 core::ScriptHost &scriptHost();
 
 // The SCRIPT= or SCRIPT_DLL= parameter of the command line: runs the named
-// stored script or script file, unless termination was requested.
-void RunCommandLineScript(const QString &parameter);
+// stored script or script file, unless termination was requested. False
+// when the script did not run or failed; nothing is shown (the run is a
+// batch job's): the failure goes to "scripterr.log" and the log.
+bool RunCommandLineScript(const QString &parameter);
 // Runs a stored script by name, or a script file; returns the script's
-// result.
+// result. A script that cannot run is reported to the user through the
+// message routine ("Scripts are not available yet", written to the log in
+// unattended runs).
 bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix);
 // Appends a line to "scripterr.log" in the program folder; errors ignored.
 void AppendScriptErrorLog(const QString &line);

@@ -2,13 +2,23 @@
 // providers installed as the program installs them.
 #include "core/coretest.h"
 
+#include "common/currencydisplay.h"
+#include "common/screenmenus.h"
 #include "core/datascreenhost.h"
+#include "core/editrepository.h"
+#include "core/frmmain.h"
+#include "core/moduleservices.h"
+#include "core/startup.h"
+#include "core/systemsettings.h"
 #include "core/maindm.h"
 #include "core/outputhost.h"
 #include "core/scripthost.h"
 #include "core/standins.h"
 
+#include <QAction>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QPrinterInfo>
 #include <QTest>
 
@@ -80,7 +90,7 @@ TEST_F(ProgramTest, PrintingWithoutAPrinterSaysSo)
 TEST_F(ProgramTest, CommandLineScriptIsRecordedAsFailedUntilTheScriptHostExists)
 {
     core::run().AppPath = programDir + QLatin1Char('/');
-    core::scriptHost().RunCommandLineScript(QStringLiteral("SCRIPT=Nightly Run"));
+    EXPECT_FALSE(core::scriptHost().RunCommandLineScript(QStringLiteral("SCRIPT=Nightly Run")));
     QFile log(QDir(programDir).filePath(QStringLiteral("scripterr.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString line = QString::fromUtf8(log.readAll()).trimmed();
@@ -89,6 +99,149 @@ TEST_F(ProgramTest, CommandLineScriptIsRecordedAsFailedUntilTheScriptHostExists)
                                              "available")))
         << line.toStdString();
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+// The lines of the program folder's "scripterr.log" that name the script.
+QStringList scriptErrorLines(const QString &programDir, const QString &script)
+{
+    QFile log(QDir(programDir).filePath(QStringLiteral("scripterr.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.contains(QStringLiteral("Script (") + script + QLatin1Char(')')))
+            lines << line;
+    return lines;
+}
+
+TEST_F(ProgramTest, EveryWayOfStartingAScriptSaysScriptsAreNotAvailable)
+{
+    core::setCipher(coretest::testCipher);
+    core::TdmModule *dm = createFor(singleUserCompany());
+    ASSERT_TRUE(core::run().DatabaseConnected);
+    ASSERT_FALSE(core::run().LoginRequired);
+    const QString unavailable = QStringLiteral("Scripts are not available yet");
+    const QString question =
+        QStringLiteral("You are about to run a script that will modify your data, do you wish to continue?");
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) { return r.buttons & ui::BtnYes ? int(ui::mrYes) : int(ui::mrOk); });
+
+    // File > Run Command Script, a file chosen, Yes.
+    writeFile(QStringLiteral("fix.txt"), "begin end.");
+    {
+        coretest::FileDialogAnswer choose{QDir(programDir).filePath(QStringLiteral("fix.txt"))};
+        dm->MainActions->find(QStringLiteral("acTarvaneHotFix"))->execute();
+    }
+    EXPECT_EQ(messageTexts(), (QStringList{question, unavailable}));
+
+    // A shortcut of the user that names a script.
+    ui::clearShownMessages();
+    dm->ShorcutList = QStringList{QStringLiteral("Ctrl+K=Nightly")};
+    EXPECT_TRUE(core::RunUserShortcut(QStringLiteral("Ctrl+K")));
+    EXPECT_EQ(messageTexts(), QStringList{unavailable});
+
+    // A related script of a screen's links menu.
+    ui::clearShownMessages();
+    QAction related(QStringLiteral("Recalculate"));
+    related.setToolTip(QStringLiteral("Recalculate Stock"));
+    common::RelatedScriptClickEvent(&related);
+    EXPECT_EQ(messageTexts(), QStringList{unavailable});
+
+    // A user-defined menu entry of a script.
+    ui::clearShownMessages();
+    {
+        core::TfrmMain main;
+        QAction entry(QStringLiteral("Month End"));
+        entry.setProperty("kind", 1);
+        entry.setProperty("hint", QStringLiteral("begin end."));
+        main.CustomLinkClick(&entry);
+    }
+    EXPECT_EQ(messageTexts(), QStringList{unavailable});
+    for (const ui::MessageRequest &m : ui::shownMessages())
+        EXPECT_EQ(m.kind, ui::MsgKind::Information);
+
+    // Each stored script and file is recorded as not run.
+    EXPECT_EQ(scriptErrorLines(programDir, QDir(programDir).filePath(QStringLiteral("fix.txt"))).size(), 1);
+    EXPECT_EQ(scriptErrorLines(programDir, QStringLiteral("Nightly")).size(), 1);
+    EXPECT_EQ(scriptErrorLines(programDir, QStringLiteral("Recalculate Stock")).size(), 1);
+}
+
+TEST_F(ProgramTest, AScriptRunWhoseScriptDidNotRunEndsWithItsOwnStatus)
+{
+    core::setCipher(coretest::testCipher);
+    writeOverride(singleUserCompany());
+    const int code = core::RunTarvane({executable(), QStringLiteral("SCRIPT=missing.pas")});
+    EXPECT_EQ(code, core::kExitScriptFailed);
+    EXPECT_EQ(code, 2);
+    // A batch job's run shows nothing; the log says why.
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scriptErrorLines(programDir, QStringLiteral("missing.pas")).size(), 1);
+}
+
+TEST_F(ProgramTest, TheLoneUsersLoginScriptStartsOnceTheMainWindowIsThere)
+{
+    core::setCipher(coretest::testCipher);
+    const QString company = singleUserCompany();
+    execOn(company, {QStringLiteral("update USERMASTER set LOGINSCRIPTNAME='MyLoginScript' where USERNAME='ADMIN'")});
+    writeOverride(company);
+    const QString unavailable = QStringLiteral("Scripts are not available yet");
+    bool windowWasThere = false;
+    ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+        if (r.text == unavailable)
+            windowWasThere = core::frmMain() && core::frmMain()->isVisible();
+        return ui::modalResultOf(r.defaultButton);
+    });
+    // The program runs until the script has been asked for and a while
+    // longer (a second start would show by then), or ends after 15 s.
+    QElapsedTimer sinceAsked;
+    QTimer driver;
+    driver.setInterval(50);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (!sinceAsked.isValid() && messageTexts().contains(unavailable))
+            sinceAsked.start();
+        if (sinceAsked.isValid() && sinceAsked.elapsed() > 2500)
+            core::TerminateOnSignal();
+    });
+    driver.start();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { core::TerminateOnSignal(); });
+    guard.start(15000);
+    core::RunTarvane({executable()});
+    driver.stop();
+    guard.stop();
+
+    EXPECT_EQ(messageTexts().count(unavailable), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(windowWasThere);
+    // The script host was asked for it once.
+    EXPECT_EQ(scriptErrorLines(programDir, QStringLiteral("MyLoginScript")).size(), 1);
+}
+
+TEST_F(ProgramTest, TheSettingsLoadReloadsTheDisplayDecimalsAndTheCurrencyEditor)
+{
+    core::setCipher(coretest::testCipher);
+    const QString company = testsupport::freshCompanyDatabase();
+    execOn(company, {QStringLiteral("update SYSTEMMASTER set DISPLAYDECIMALS=2, OVERRIDECURRENCYSYMBOL=null")});
+    core::TdmModule *dm = createFor(company);
+    ASSERT_TRUE(core::run().DatabaseConnected);
+    EXPECT_EQ(common::DisplayDecimals(), 2);
+
+    execOn(company, {QStringLiteral("update SYSTEMMASTER set DISPLAYDECIMALS=4")});
+    core::LoadSystemSettings();
+    EXPECT_EQ(common::DisplayDecimals(), 4);
+
+    // The shared currency editor: the company's symbol (its override) with
+    // the display decimals, in the run's format.
+    execOn(company, {QStringLiteral("update SYSTEMMASTER set DISPLAYDECIMALS=3, OVERRIDECURRENCYSYMBOL='EUR'")});
+    core::FormatSettings &f = core::run().RunFormatSettings;
+    f.currencyString = QStringLiteral("$");
+    f.currencyFormat = 2;
+    f.negCurrencyFormat = 1;
+    f.thousandSeparator = QLatin1Char(',');
+    f.decimalSeparator = QLatin1Char('.');
+    dm->LoadCompanySettings(true);
+    EXPECT_EQ(dm->Repository->CurrencyEditor.kind, ui::EditorKind::Currency);
+    EXPECT_EQ(dm->Repository->CurrencyEditor.displayMask, QStringLiteral("EUR ,0.000;-EUR,0.000"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ProgramTest, ADataScreenIsAStoredScriptOfItsStyle)

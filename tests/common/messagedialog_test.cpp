@@ -2,6 +2,7 @@
 // turns a message into an error while a web request's script runs.
 #include "core/messagedialog.h"
 #include "core/runstate.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -191,3 +192,69 @@ TEST_F(MessageDialogTest, TheRealBoxIsCentredOnTheScreenAndStaysOnTop)
 }
 
 } // namespace
+
+namespace {
+
+// A receiver whose handler fails as the event asks: a plain error, the
+// silent abort, or something that is no error class at all.
+class FailingReceiver : public QObject {
+public:
+    enum Kind { Plain = QEvent::User, Silent, Unknown, Fine };
+    int handled = 0;
+    bool event(QEvent *e) override
+    {
+        switch (int(e->type())) {
+        case Plain: throw std::runtime_error("The stock file is locked");
+        case Silent: throw db::Abort();
+        case Unknown: throw 42;
+        case Fine: ++handled; return true;
+        default: return QObject::event(e);
+        }
+    }
+};
+
+bool deliver(FailingReceiver &receiver, FailingReceiver::Kind kind)
+{
+    QEvent event{static_cast<QEvent::Type>(int(kind))};
+    return core::DeliverReportingErrors([&] { return QCoreApplication::sendEvent(&receiver, &event); });
+}
+
+} // namespace
+
+TEST_F(MessageDialogTest, AnErrorThatEscapesAnEventHandlerIsShownAndTheProgramGoesOn)
+{
+    FailingReceiver receiver;
+    EXPECT_FALSE(deliver(receiver, FailingReceiver::Plain));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("The stock file is locked"));
+    EXPECT_EQ(ui::shownMessages().first().kind, ui::MsgKind::Error);
+    EXPECT_EQ(ui::shownMessages().first().buttons, unsigned(ui::BtnOK));
+    // The next event is delivered as ever.
+    EXPECT_TRUE(deliver(receiver, FailingReceiver::Fine));
+    EXPECT_EQ(receiver.handled, 1);
+
+    // The silent abort was reported where it arose.
+    ui::clearShownMessages();
+    EXPECT_FALSE(deliver(receiver, FailingReceiver::Silent));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_FALSE(deliver(receiver, FailingReceiver::Unknown));
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("An unexpected error occurred"));
+
+    // A service writes it to its log: nobody is there to close a box.
+    ui::clearShownMessages();
+    core::run().QueueServiceMode = true;
+    EXPECT_FALSE(deliver(receiver, FailingReceiver::Plain));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_TRUE(deliver(receiver, FailingReceiver::Fine));
+    EXPECT_EQ(receiver.handled, 2);
+}
+
+TEST_F(MessageDialogTest, TheRecordOfMessagesKeepsTheRecentOnes)
+{
+    for (int i = 0; i < ui::kShownMessagesKept + 25; ++i)
+        core::ShowInformationMessage(QString::number(i));
+    ASSERT_EQ(ui::shownMessages().size(), ui::kShownMessagesKept);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("25"));
+    EXPECT_EQ(ui::shownMessages().last().text, QString::number(ui::kShownMessagesKept + 24));
+}

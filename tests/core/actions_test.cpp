@@ -439,40 +439,6 @@ TEST_F(ActionsTest, ChangeOfCompanyResetsTheLookupEditorsAndTheDesktop)
     core::installDesktopHost(nullptr);
 }
 
-// Answers the program's open-file dialog once it is shown: the file given
-// is chosen, or the dialog is cancelled when there is none. Writes down the
-// filters and default suffix the dialog offered.
-class FileDialogAnswer {
-public:
-    explicit FileDialogAnswer(QString file) : m_file(std::move(file))
-    {
-        m_poll.setInterval(10);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                auto *dialog = qobject_cast<QFileDialog *>(w);
-                if (!dialog || !dialog->isVisible())
-                    continue;
-                filters = dialog->nameFilters();
-                suffix = dialog->defaultSuffix();
-                // Typed into its file name field, as a user would.
-                if (!m_file.isEmpty())
-                    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-                        name->setText(m_file);
-                m_poll.stop();
-                static_cast<QDialog *>(dialog)->done(m_file.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
-                return;
-            }
-        });
-        m_poll.start();
-    }
-    QStringList filters;
-    QString suffix;
-
-private:
-    QString m_file;
-    QTimer m_poll;
-};
-
 TEST_F(ActionsTest, RunCommandScriptOnlyAfterYes)
 {
     QStringList runs;
@@ -489,20 +455,20 @@ TEST_F(ActionsTest, RunCommandScriptOnlyAfterYes)
 
     // No file chosen: no question, no run.
     {
-        FileDialogAnswer cancel{QString()};
+        coretest::FileDialogAnswer cancel{QString()};
         action("acTarvaneHotFix")->execute();
         EXPECT_EQ(cancel.filters, (QStringList{QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")}));
         EXPECT_EQ(cancel.suffix, QStringLiteral("txt"));
         EXPECT_TRUE(messageTexts().isEmpty());
     }
     {
-        FileDialogAnswer choose{fix};
+        coretest::FileDialogAnswer choose{fix};
         action("acTarvaneHotFix")->execute();
         EXPECT_EQ(messageTexts(), QStringList{question});
         EXPECT_TRUE(runs.isEmpty());
     }
     answer = ui::mrYes;
-    FileDialogAnswer choose{fix};
+    coretest::FileDialogAnswer choose{fix};
     action("acTarvaneHotFix")->execute();
     EXPECT_EQ(runs, QStringList{fix + QStringLiteral(" 1 0 1")});
 }

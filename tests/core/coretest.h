@@ -20,7 +20,11 @@
 #include "platform/ui/messagebox.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -57,6 +61,40 @@ inline QString testCipher(const QString &text, int key, bool decipher)
         throw std::runtime_error("not enciphered with this key");
     return QString::fromUtf8(QByteArray::fromBase64(text.mid(prefix.size()).toLatin1()));
 }
+
+// Answers the program's open-file dialog once it is shown: the file given
+// is chosen, or the dialog is cancelled when there is none. Writes down the
+// filters and default suffix the dialog offered.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(QString file) : m_file(std::move(file))
+    {
+        m_poll.setInterval(10);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QFileDialog *>(w);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                filters = dialog->nameFilters();
+                suffix = dialog->defaultSuffix();
+                // Typed into its file name field, as a user would.
+                if (!m_file.isEmpty())
+                    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                        name->setText(m_file);
+                m_poll.stop();
+                static_cast<QDialog *>(dialog)->done(m_file.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+                return;
+            }
+        });
+        m_poll.start();
+    }
+    QStringList filters;
+    QString suffix;
+
+private:
+    QString m_file;
+    QTimer m_poll;
+};
 
 class CoreTest : public ::testing::Test {
 protected:

@@ -670,3 +670,18 @@ TEST_F(DbErrorHandlerTest, ReportDialog)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DbErrorHandlerTest, TheRecordOfDatabaseErrorReportsKeepsTheRecentOnes)
+{
+    core::setDBErrorAnswerer([](core::TfrmDBError &) { return int(QDialog::Rejected); });
+    for (int i = 0; i < core::kShownDBErrorsKept + 25; ++i)
+        core::ShowDBError(QStringLiteral("error %1").arg(i), false);
+    const QStringList kept = core::shownDBErrors();
+    ASSERT_EQ(kept.size(), core::kShownDBErrorsKept);
+    EXPECT_EQ(kept.first(), QStringLiteral("error 25"));
+    EXPECT_EQ(kept.last(), QStringLiteral("error %1").arg(core::kShownDBErrorsKept + 24));
+}
+
+} // namespace

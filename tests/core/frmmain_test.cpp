@@ -42,11 +42,14 @@ protected:
         CoreTest::TearDown();
     }
 
-    // A main data module without a database, for the window's own rules.
+    // A main data module without a database, for the window's own rules:
+    // of its creation's steps only the keyboard hook, which keeps the
+    // screens' order of use.
     core::TdmModule *plainModule()
     {
         auto *dm = new core::TdmModule;
         core::setDmModule(dm);
+        dm->InstallApplicationMessageHook();
         return dm;
     }
 

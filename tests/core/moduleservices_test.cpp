@@ -306,8 +306,7 @@ TEST_F(ModuleServicesTest, F4StampsAMemoWithTheTimeAndTheUser)
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     memo->setFocus();
-    core::TApplicationKeyHook hook;
-    qApp->installEventFilter(&hook);
+    // The main data module's own hook hears the key.
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     QTest::keyClick(memo, Qt::Key_F4);
     const QString text = memo->toPlainText();
@@ -323,7 +322,6 @@ TEST_F(ModuleServicesTest, F4StampsAMemoWithTheTimeAndTheUser)
     closed->setFocus();
     QTest::keyClick(closed, Qt::Key_F4);
     EXPECT_TRUE(closed->toPlainText().isEmpty());
-    qApp->removeEventFilter(&hook);
 }
 
 TEST(ScreenImagesTest, PicturesAndTypeScreensByCaption)
@@ -398,10 +396,7 @@ TEST_F(ModuleServicesTest, F1OpensTheTopicOfTheScreenInFront)
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        core::TApplicationKeyHook hook;
-        qApp->installEventFilter(&hook);
         QTest::keyClick(&form, Qt::Key_F1);
-        qApp->removeEventFilter(&hook);
         if (*c.topic) {
             ASSERT_EQ(opened.size(), 1) << c.name;
             EXPECT_EQ(opened[0].fileName(), QLatin1String(c.topic));

@@ -21,6 +21,11 @@ class StandInHosts final : public core::CommonHost,
 public:
     bool ClearLookupStringsCache() override { return ran(standIns().ClearLookupStringsCache); }
     bool LoadDisplayDecimals() override { return ran(standIns().LoadDisplayDecimals); }
+    bool CompanyCurrencyFormatMask(QString &Mask) override
+    {
+        Mask.clear();
+        return false;
+    }
     bool SelectFromSqlInquiry(const QString &sql, const QString &caption, const QString &resultField, int height,
                               int width, const QString &param, QString &Result) override
     {

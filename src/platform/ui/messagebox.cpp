@@ -125,6 +125,9 @@ int messageBox(const MessageRequest &request)
     if (req.defaultButton == 0 || !(req.buttons & req.defaultButton))
         req.defaultButton = firstButton(req.buttons);
     record().append(req);
+    // A run of weeks keeps only the recent ones.
+    if (record().size() > kShownMessagesKept)
+        record().removeFirst();
 
     if (answerer())
         return answerer()(req);

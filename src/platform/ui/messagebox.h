@@ -9,7 +9,8 @@
 //
 // Tests install an answerer: it receives each request and returns the
 // answer without a box being shown. Every request, answered or shown, is
-// recorded so that tests can assert the exact texts.
+// recorded so that tests can assert the exact texts; the record keeps the
+// most recent ones only, so a run of weeks does not grow with it.
 
 #include <QList>
 #include <QString>
@@ -74,7 +75,9 @@ using MessageAnswerer = std::function<int(const MessageRequest &)>;
 void setMessageAnswerer(MessageAnswerer answerer);
 bool hasMessageAnswerer();
 
-// The requests made since the last clear, oldest first.
+// The requests made since the last clear, oldest first: the last
+// kShownMessagesKept of them.
+inline constexpr int kShownMessagesKept = 500;
 const QList<MessageRequest> &shownMessages();
 void clearShownMessages();
 
