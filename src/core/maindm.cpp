@@ -553,8 +553,8 @@ void TdmModule::SetScriptPreferences(bool IncludeHttps)
 {
     RunState &r = run();
     db::Query q(IBDatabase,
-                QStringLiteral("select USEHTTPCOMPRESSION, SSLCERTIFICATEFILENAME, SSLKEYFILENAME "
-                               "from CUSTOMSCRIPTPREFERENCES"),
+                QStringLiteral("select USEHTTPCOMPRESSION, SSLCERTIFICATEFILENAME, SSLKEYFILENAME, "
+                               "WEBSERVICELISTENADDRESS, WEBSERVICEMAXBODYMB from CUSTOMSCRIPTPREFERENCES"),
                 ReadTransaction);
     q.execute();
     // The one-row table counts only when it has exactly one row.
@@ -562,12 +562,17 @@ void TdmModule::SetScriptPreferences(bool IncludeHttps)
     int rows = 0;
     while (q.next()) {
         if (++rows == 1)
-            values = {q.value(0), q.value(1), q.value(2)};
+            values = {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
     }
     if (rows != 1)
-        values = {QVariant(), QVariant(), QVariant()};
+        values = {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
 
     coreSettings().UseHttpCompression = values.at(0).toBool();
+    // Blank: every address, as the service is for other machines.
+    const QString address = values.at(3).toString().trimmed();
+    WebServices->setListenAddress(address.isEmpty() ? QStringLiteral("0.0.0.0") : address);
+    const qint64 maxBodyMB = values.at(4).toLongLong();
+    WebServices->setMaxRequestBody((maxBodyMB > 0 ? maxBodyMB : 8) * 1024 * 1024);
     if (!IncludeHttps)
         return;
     const QString certificate = values.at(1).toString();
