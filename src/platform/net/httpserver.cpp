@@ -19,6 +19,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace net {
@@ -43,6 +44,10 @@ constexpr size_t kReadChunk = 4096;
 constexpr size_t kMaxHeaderBytes = 64 * 1024;
 // Chunked bodies carry their framing beyond the content itself.
 constexpr qint64 kChunkFramingSlack = 64 * 1024;
+// How long and how much a refused body is still taken in while its answer
+// goes out.
+constexpr int kLingerMs = 500;
+constexpr size_t kLingerBytes = 1024 * 1024;
 // Waits are cut into slices so that a stopping server is noticed.
 constexpr int kWaitSliceMs = 100;
 
@@ -515,6 +520,7 @@ private:
         }
         Connection connection(sock, ssl, m_limits, this->svr_sock_);
         bool ok = !ssl || connection.handshake();
+        bool bodyUnread = false;
         for (size_t count = 0; ok && count < kKeepAliveRequests; ++count) {
             RequestState state;
             if (!connection.beginRequest(count == 0, state))
@@ -527,6 +533,7 @@ private:
                                            req.ssl = ssl;
                                        });
             t_request = nullptr;
+            bodyUnread = state.closeAfter;
             if (closed || state.closeAfter)
                 break;
         }
@@ -534,7 +541,30 @@ private:
             SSL_shutdown(ssl);
             SSL_free(ssl);
         }
+        if (bodyUnread)
+            lingerBriefly(sock);
         return ok;
+    }
+
+    // A socket closed with unread data sends a reset, which can reach the
+    // client before it read the refusal. The answer is let out first, and a
+    // little of what still arrives is discarded meanwhile.
+    static void lingerBriefly(socket_t sock)
+    {
+        ::shutdown(sock, SHUT_WR);
+        const auto until = Clock::now() + std::chrono::milliseconds(kLingerMs);
+        size_t drained = 0;
+        char sink[kReadChunk];
+        while (drained < kLingerBytes) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            pollfd p{sock, POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, int(left)) <= 0)
+                return;
+            const ssize_t n = ::recv(sock, sink, sizeof sink, 0);
+            if (n <= 0 && !(n < 0 && (errno == EAGAIN || errno == EINTR)))
+                return;
+            drained += size_t(std::max<ssize_t>(n, 0));
+        }
     }
 
     const HttpLimits &m_limits;
