@@ -391,7 +391,8 @@ TEST_F(MainDataModuleTest, WebServiceWithCertificateBindsBothPorts)
     core::setCipher(coretest::testCipher);
     const QString company = testsupport::freshCompanyDatabase();
     execOn(company, {QStringLiteral("update CUSTOMSCRIPTPREFERENCES set USEHTTPCOMPRESSION=1, "
-                                  "SSLCERTIFICATEFILENAME='/etc/tarvane/cert.pem', SSLKEYFILENAME='/etc/tarvane/key.pem'")});
+                                  "SSLCERTIFICATEFILENAME='/etc/tarvane/cert.pem', SSLKEYFILENAME='/etc/tarvane/key.pem', "
+                                  "WEBSERVICELISTENADDRESS=' 192.0.2.7 ', WEBSERVICEMAXBODYMB=3")});
     ASSERT_TRUE(core::ReadCommandLine(executable(), {QStringLiteral("webservice:8080"), QStringLiteral("sslport=8443")}));
     core::TdmModule *dm = createFor(company);
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
@@ -401,6 +402,8 @@ TEST_F(MainDataModuleTest, WebServiceWithCertificateBindsBothPorts)
     EXPECT_EQ(dm->WebServices->certificateFile(), QStringLiteral("/etc/tarvane/cert.pem"));
     EXPECT_EQ(dm->WebServices->bindings(), (QList<int>{8080, 8443}));
     EXPECT_TRUE(core::coreSettings().UseHttpCompression);
+    EXPECT_EQ(dm->WebServices->listenAddress(), QStringLiteral("192.0.2.7"));
+    EXPECT_EQ(dm->WebServices->maxRequestBody(), 3 * 1024 * 1024);
 }
 
 TEST_F(MainDataModuleTest, WebServiceWithoutCertificateKeepsThePlainPort)
@@ -412,6 +415,9 @@ TEST_F(MainDataModuleTest, WebServiceWithoutCertificateKeepsThePlainPort)
     EXPECT_EQ(dm->WebServices->defaultPort(), 80);
     EXPECT_FALSE(dm->WebServices->hasTls());
     EXPECT_TRUE(dm->WebServices->bindings().isEmpty());
+    // Every address, bodies up to 8 MB, unless the company says otherwise.
+    EXPECT_EQ(dm->WebServices->listenAddress(), QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(dm->WebServices->maxRequestBody(), 8 * 1024 * 1024);
 }
 
 TEST_F(MainDataModuleTest, QueueModeStartsTheReportTimerAndAsksForTheScheduleTimers)

@@ -38,7 +38,8 @@ protected:
             db::execSql(database, QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, PWORD) values ('ADMIN', 1, :P)"),
                         {{QStringLiteral("P"), crypto::hashPassword(kPassword)}}, &t);
             db::execSql(database,
-                        QStringLiteral("update CUSTOMSCRIPTPREFERENCES set SSLCERTIFICATEFILENAME=:C, SSLKEYFILENAME=:K"),
+                        QStringLiteral("update CUSTOMSCRIPTPREFERENCES set SSLCERTIFICATEFILENAME=:C, SSLKEYFILENAME=:K, "
+                                       "WEBSERVICELISTENADDRESS='127.0.0.1'"),
                         {{QStringLiteral("C"), tls.certificateFile}, {QStringLiteral("K"), tls.keyFile}}, &t);
         });
         database.close();
