@@ -43,6 +43,26 @@ namespace {
 
 TdmModule *g_dmModule = nullptr;
 
+// The web service's parameters beside its port: "LISTEN=<address>" (every
+// address of the machine when absent) and "MAXBODYMB=<megabytes>", the
+// largest request body it reads (8 when absent).
+void applyWebServiceParameters(TWebServices &service, const QStringList &parameters)
+{
+    for (const QString &p : parameters) {
+        const QString value = p.section(QLatin1Char('='), 1).trimmed();
+        if (p.startsWith(QLatin1String("LISTEN="), Qt::CaseInsensitive) && !value.isEmpty()) {
+            service.setListenAddress(value);
+        } else if (p.startsWith(QLatin1String("MAXBODYMB="), Qt::CaseInsensitive)) {
+            bool ok = false;
+            const qint64 megabytes = value.toLongLong(&ok);
+            if (!ok || megabytes <= 0 || megabytes > 1024 * 1024)
+                throw std::runtime_error(
+                    QStringLiteral("MAXBODYMB= needs a number of megabytes above 0, not \"%1\"").arg(value).toStdString());
+            service.setMaxRequestBody(megabytes * 1024 * 1024);
+        }
+    }
+}
+
 // The script styles once edit views exist, in the order the drop-downs show.
 const char *const kScriptStyles[] = {"Standard", "Related", "Screen Data", "Order", "Accounting Link",
                                      "Custom Data Screen", "API", "Edit View"};
@@ -252,6 +272,7 @@ void TdmModule::DataModuleCreate()
         if (r.WebServiceMode) {
             if (!r.WebServicePort.trimmed().isEmpty())
                 WebServices->setDefaultPort(strToInt(r.WebServicePort));
+            applyWebServiceParameters(*WebServices, r.CommandLineParams);
             RetryingAfterReconnect([this] { SetScriptPreferences(true); });
             // A service that cannot listen as set up (a port taken, a
             // certificate or key that cannot be read) ends the run: it never
@@ -553,8 +574,8 @@ void TdmModule::SetScriptPreferences(bool IncludeHttps)
 {
     RunState &r = run();
     db::Query q(IBDatabase,
-                QStringLiteral("select USEHTTPCOMPRESSION, SSLCERTIFICATEFILENAME, SSLKEYFILENAME, "
-                               "WEBSERVICELISTENADDRESS, WEBSERVICEMAXBODYMB from CUSTOMSCRIPTPREFERENCES"),
+                QStringLiteral("select USEHTTPCOMPRESSION, SSLCERTIFICATEFILENAME, SSLKEYFILENAME "
+                               "from CUSTOMSCRIPTPREFERENCES"),
                 ReadTransaction);
     q.execute();
     // The one-row table counts only when it has exactly one row.
@@ -562,17 +583,12 @@ void TdmModule::SetScriptPreferences(bool IncludeHttps)
     int rows = 0;
     while (q.next()) {
         if (++rows == 1)
-            values = {q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+            values = {q.value(0), q.value(1), q.value(2)};
     }
     if (rows != 1)
-        values = {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+        values = {QVariant(), QVariant(), QVariant()};
 
     coreSettings().UseHttpCompression = values.at(0).toBool();
-    // Blank: every address, as the service is for other machines.
-    const QString address = values.at(3).toString().trimmed();
-    WebServices->setListenAddress(address.isEmpty() ? QStringLiteral("0.0.0.0") : address);
-    const qint64 maxBodyMB = values.at(4).toLongLong();
-    WebServices->setMaxRequestBody((maxBodyMB > 0 ? maxBodyMB : 8) * 1024 * 1024);
     if (!IncludeHttps)
         return;
     const QString certificate = values.at(1).toString();

@@ -391,9 +391,10 @@ TEST_F(MainDataModuleTest, WebServiceWithCertificateBindsBothPorts)
     core::setCipher(coretest::testCipher);
     const QString company = testsupport::freshCompanyDatabase();
     execOn(company, {QStringLiteral("update CUSTOMSCRIPTPREFERENCES set USEHTTPCOMPRESSION=1, "
-                                  "SSLCERTIFICATEFILENAME='/etc/tarvane/cert.pem', SSLKEYFILENAME='/etc/tarvane/key.pem', "
-                                  "WEBSERVICELISTENADDRESS=' 192.0.2.7 ', WEBSERVICEMAXBODYMB=3")});
-    ASSERT_TRUE(core::ReadCommandLine(executable(), {QStringLiteral("webservice:8080"), QStringLiteral("sslport=8443")}));
+                                  "SSLCERTIFICATEFILENAME='/etc/tarvane/cert.pem', SSLKEYFILENAME='/etc/tarvane/key.pem'")});
+    core::run().CommandLineParams = {QStringLiteral("webservice:8080"), QStringLiteral("sslport=8443"),
+                                     QStringLiteral("listen=192.0.2.7"), QStringLiteral("MaxBodyMB=3")};
+    ASSERT_TRUE(core::ReadCommandLine(executable(), core::run().CommandLineParams));
     core::TdmModule *dm = createFor(company);
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dm->WebServices->isActive());
