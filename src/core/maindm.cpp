@@ -46,6 +46,26 @@ namespace {
 
 TdmModule *g_dmModule = nullptr;
 
+// The web service's parameters beside its port: "LISTEN=<address>" (every
+// address of the machine when absent) and "MAXBODYMB=<megabytes>", the
+// largest request body it reads (8 when absent).
+void applyWebServiceParameters(TWebServices &service, const QStringList &parameters)
+{
+    for (const QString &p : parameters) {
+        const QString value = p.section(QLatin1Char('='), 1).trimmed();
+        if (p.startsWith(QLatin1String("LISTEN="), Qt::CaseInsensitive) && !value.isEmpty()) {
+            service.setListenAddress(value);
+        } else if (p.startsWith(QLatin1String("MAXBODYMB="), Qt::CaseInsensitive)) {
+            bool ok = false;
+            const qint64 megabytes = value.toLongLong(&ok);
+            if (!ok || megabytes <= 0 || megabytes > 1024 * 1024)
+                throw std::runtime_error(
+                    QStringLiteral("MAXBODYMB= needs a number of megabytes above 0, not \"%1\"").arg(value).toStdString());
+            service.setMaxRequestBody(megabytes * 1024 * 1024);
+        }
+    }
+}
+
 // The script styles once edit views exist, in the order the drop-downs show.
 const char *const kScriptStyles[] = {"Standard", "Related", "Screen Data", "Order", "Accounting Link",
                                      "Custom Data Screen", "API", "Edit View"};
@@ -255,6 +275,7 @@ void TdmModule::DataModuleCreate()
         if (r.WebServiceMode) {
             if (!r.WebServicePort.trimmed().isEmpty())
                 WebServices->setDefaultPort(strToInt(r.WebServicePort));
+            applyWebServiceParameters(*WebServices, r.CommandLineParams);
             RetryingAfterReconnect([this] { SetScriptPreferences(true); });
             // A service that cannot listen as set up (a port taken, a
             // certificate or key that cannot be read) ends the run: it never

@@ -32,6 +32,13 @@ public:
     int securePort() const { return m_securePort; }
     QString certificateFile() const { return m_certificateFile; }
     QString keyFile() const { return m_keyFile; }
+    // The address the service listens on: every address of the machine
+    // ("0.0.0.0") until set, since the service is there for other machines.
+    void setListenAddress(const QString &address) { m_listenAddress = address; }
+    QString listenAddress() const { return m_listenAddress; }
+    // A request body above this many bytes is refused (413) unread.
+    void setMaxRequestBody(qint64 bytes) { m_maxRequestBody = bytes; }
+    qint64 maxRequestBody() const { return m_maxRequestBody; }
     virtual void addBinding(int port) { m_bindings << port; }
     QList<int> bindings() const { return m_bindings; }
     // Throws when the server cannot start (a port taken, a certificate or
@@ -49,6 +56,8 @@ protected:
     QString m_certificateFile;
     QString m_keyFile;
     QList<int> m_bindings;
+    QString m_listenAddress = QStringLiteral("0.0.0.0");
+    qint64 m_maxRequestBody = 8 * 1024 * 1024;
     bool m_active = false;
     bool m_localOnly = false;
 };

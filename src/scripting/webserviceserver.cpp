@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
 #include <condition_variable>
 #include <deque>
@@ -29,8 +30,6 @@ namespace scripting {
 
 namespace {
 
-// Every address of the machine: the service is there to be reached.
-const QString kListenAddress = QStringLiteral("0.0.0.0");
 const QString kLocalAddress = QStringLiteral("127.0.0.1");
 constexpr int kVerifiers = 2;
 
@@ -126,58 +125,30 @@ private:
     bool m_stop = false;
 };
 
-// HTTP Basic credentials checked against the users of the company. Each
-// check takes the password hash's memory, so at most kVerifiers run at once,
-// each on an attachment of its own (never the scripts' one). A credential
+// HTTP Basic credentials checked against the users of the company. The
+// stored hash is read on an attachment of the checks' own (never the
+// scripts' one). Each verification takes the password hash's memory, so at
+// most kVerifiers run at once, and one client address runs one at a time:
+// a stream of wrong passwords from one place leaves the other slot free. A
+// name no user has, or a user without a password, costs the same
+// verification, against a hash of a password nobody knows, so the time of
+// the answer does not tell a known user from an unknown one. A credential
 // that passed is remembered for the run under a hash of the user, the
-// password and the stored hash, so a changed password no longer matches.
+// password and the stored hash, so a changed password no longer matches;
+// a remembered one is answered without waiting for a slot.
 class CredentialCheck {
 public:
     explicit CredentialCheck(const db::Database &like)
+        : m_lookup(like), m_unknownUserHash(crypto::hashPassword(unguessable()))
     {
-        for (int i = 0; i < kVerifiers; ++i) {
-            m_workers.push_back(std::make_unique<AttachedWorker>(like));
-            m_free.push_back(i);
-        }
     }
 
-    bool verify(const QString &user, const QString &password)
+    bool verify(const QString &user, const QString &password, const QString &address)
     {
-        int slot;
-        {
-            std::unique_lock<std::mutex> guard(m_mutex);
-            m_slotFree.wait(guard, [this] { return !m_free.empty(); });
-            slot = m_free.back();
-            m_free.pop_back();
-        }
-        bool passed = false;
-        try {
-            m_workers[size_t(slot)]->run([&] { passed = check(user, password); });
-        } catch (const std::exception &e) {
-            qWarning("Tarvane web service: a credential could not be checked: %s", e.what());
-        }
-        {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_free.push_back(slot);
-        }
-        m_slotFree.notify_one();
-        return passed;
-    }
-
-private:
-    // On a verifier's thread.
-    bool check(const QString &user, const QString &password)
-    {
-        db::Database &database = db::threadSession(*core::dmModule()->IBDatabase).database();
-        db::Transaction read(&database, db::TransactionParams::read());
-        const QVariant stored = db::selectValue(
-            database, QStringLiteral("select PWORD from USERMASTER where upper(USERNAME) = upper(:USERNAME)"),
-            {{QStringLiteral("USERNAME"), user}}, &read);
-        read.commit();
-        // A user with no password cannot sign in from the network.
-        if (!stored.isValid() || crypto::isBlankPassword(stored.toString()))
-            return false;
-        const QString hash = stored.toString();
+        QVariant stored;
+        m_lookup.run([&] { stored = storedHash(user); });
+        const bool known = stored.isValid() && !crypto::isBlankPassword(stored.toString());
+        const QString hash = known ? stored.toString() : m_unknownUserHash;
         QCryptographicHash key(QCryptographicHash::Sha256);
         for (const QString &part : {user.toUpper(), password, hash}) {
             key.addData(part.toUtf8());
@@ -186,20 +157,75 @@ private:
         const QByteArray remembered = key.result();
         {
             std::lock_guard<std::mutex> guard(m_mutex);
-            if (m_passed.contains(remembered))
+            if (known && m_passed.contains(remembered))
                 return true;
         }
-        if (!crypto::verifyPassword(hash, password))
+        bool matches = false;
+        {
+            const Slot slot(*this, address);
+            matches = crypto::verifyPassword(hash, password);
+        }
+        if (!known || !matches)
             return false;
         std::lock_guard<std::mutex> guard(m_mutex);
         m_passed.insert(remembered);
         return true;
     }
 
-    std::vector<std::unique_ptr<AttachedWorker>> m_workers;
+private:
+    class Slot {
+    public:
+        Slot(CredentialCheck &check, const QString &address) : m_check(check), m_address(address)
+        {
+            std::unique_lock<std::mutex> guard(m_check.m_mutex);
+            m_check.m_slotFree.wait(guard, [this] {
+                return m_check.m_busy < kVerifiers && !m_check.m_verifying.contains(m_address);
+            });
+            ++m_check.m_busy;
+            m_check.m_verifying.insert(m_address);
+        }
+        ~Slot()
+        {
+            {
+                std::lock_guard<std::mutex> guard(m_check.m_mutex);
+                --m_check.m_busy;
+                m_check.m_verifying.remove(m_address);
+            }
+            m_check.m_slotFree.notify_all();
+        }
+        Slot(const Slot &) = delete;
+        Slot &operator=(const Slot &) = delete;
+
+    private:
+        CredentialCheck &m_check;
+        const QString m_address;
+    };
+
+    static QString unguessable()
+    {
+        QByteArray random(32, Qt::Uninitialized);
+        QRandomGenerator::system()->generate(random.begin(), random.end());
+        return QString::fromLatin1(random.toBase64());
+    }
+
+    // On the lookup's thread.
+    static QVariant storedHash(const QString &user)
+    {
+        db::Database &database = db::threadSession(*core::dmModule()->IBDatabase).database();
+        db::Transaction read(&database, db::TransactionParams::read());
+        const QVariant stored = db::selectValue(
+            database, QStringLiteral("select PWORD from USERMASTER where upper(USERNAME) = upper(:USERNAME)"),
+            {{QStringLiteral("USERNAME"), user}}, &read);
+        read.commit();
+        return stored;
+    }
+
+    AttachedWorker m_lookup;
+    const QString m_unknownUserHash;
     std::mutex m_mutex;
     std::condition_variable m_slotFree;
-    std::vector<int> m_free;
+    int m_busy = 0;
+    QSet<QString> m_verifying;
     QSet<QByteArray> m_passed;
 };
 
@@ -318,7 +344,37 @@ struct WebServiceServer::Impl {
         const int colon = decoded.indexOf(':');
         if (colon <= 0)
             return false;
-        return credentials->verify(QString::fromUtf8(decoded.left(colon)), QString::fromUtf8(decoded.mid(colon + 1)));
+        try {
+            return credentials->verify(QString::fromUtf8(decoded.left(colon)), QString::fromUtf8(decoded.mid(colon + 1)),
+                                       request.remoteAddress);
+        } catch (const std::exception &e) {
+            qWarning("Tarvane web service: a credential could not be checked: %s", e.what());
+            return false;
+        }
+    }
+
+    static void askForCredential(net::HttpResponse &response)
+    {
+        response.status = 401;
+        response.headers.append(
+            qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Tarvane Web Service\"")));
+        response.body = "Authentication required";
+        response.contentType = "text/plain";
+    }
+
+    // From the headers alone, before any body is read: a request that names
+    // a script in its query is refused without a valid credential, and
+    // nothing is read for a local-only server from another machine.
+    bool headersAdmitted(const net::HttpRequest &request, net::HttpResponse &response)
+    {
+        if (localOnly && request.remoteAddress != kLocalAddress)
+            return false;
+        const QStringList params = decodedParams(request.query);
+        if (std::any_of(params.cbegin(), params.cend(), isScriptLine) && !authenticated(request)) {
+            askForCredential(response);
+            return false;
+        }
+        return true;
     }
 
     void scriptRequest(const net::HttpRequest &request, const QStringList &params, net::HttpResponse &response)
@@ -326,11 +382,7 @@ struct WebServiceServer::Impl {
         // Checked before the lock, so that callers without a credential
         // never hold up the scripts.
         if (!authenticated(request)) {
-            response.status = 401;
-            response.headers.append(
-                qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Tarvane Web Service\"")));
-            response.body = "Authentication required";
-            response.contentType = "text/plain";
+            askForCredential(response);
             return;
         }
         std::lock_guard<std::mutex> lock(scriptRequestLock());
@@ -499,15 +551,21 @@ void WebServiceServer::setActive(bool active)
     try {
         d->scriptWorker = std::make_unique<webserver::AttachedWorker>(*dm->IBDatabase);
         d->credentials = std::make_unique<webserver::CredentialCheck>(*dm->IBDatabase);
+        net::HttpLimits limits;
+        limits.maxBody = m_maxRequestBody;
         d->server = std::make_unique<net::HttpServer>(
             [this](const net::HttpRequest &request, net::HttpResponse &response) {
                 WebServicesCommandGet(request, response);
+            },
+            limits,
+            [this](const net::HttpRequest &request, net::HttpResponse &response) {
+                return d->headersAdmitted(request, response);
             });
         // Both ports are bound before either serves: the service starts whole
         // or not at all.
-        d->port = d->server->bindPlain(kListenAddress, m_defaultPort);
+        d->port = d->server->bindPlain(m_listenAddress, m_defaultPort);
         if (hasTls())
-            d->securePort = d->server->bindSecure(kListenAddress, m_securePort, m_certificateFile, m_keyFile);
+            d->securePort = d->server->bindSecure(m_listenAddress, m_securePort, m_certificateFile, m_keyFile);
         d->server->start();
     } catch (...) {
         d->stop();

@@ -392,7 +392,9 @@ TEST_F(MainDataModuleTest, WebServiceWithCertificateBindsBothPorts)
     const QString company = testsupport::freshCompanyDatabase();
     execOn(company, {QStringLiteral("update CUSTOMSCRIPTPREFERENCES set USEHTTPCOMPRESSION=1, "
                                   "SSLCERTIFICATEFILENAME='/etc/tarvane/cert.pem', SSLKEYFILENAME='/etc/tarvane/key.pem'")});
-    ASSERT_TRUE(core::ReadCommandLine(executable(), {QStringLiteral("webservice:8080"), QStringLiteral("sslport=8443")}));
+    core::run().CommandLineParams = {QStringLiteral("webservice:8080"), QStringLiteral("sslport=8443"),
+                                     QStringLiteral("listen=192.0.2.7"), QStringLiteral("MaxBodyMB=3")};
+    ASSERT_TRUE(core::ReadCommandLine(executable(), core::run().CommandLineParams));
     core::TdmModule *dm = createFor(company);
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(dm->WebServices->isActive());
@@ -401,6 +403,8 @@ TEST_F(MainDataModuleTest, WebServiceWithCertificateBindsBothPorts)
     EXPECT_EQ(dm->WebServices->certificateFile(), QStringLiteral("/etc/tarvane/cert.pem"));
     EXPECT_EQ(dm->WebServices->bindings(), (QList<int>{8080, 8443}));
     EXPECT_TRUE(core::coreSettings().UseHttpCompression);
+    EXPECT_EQ(dm->WebServices->listenAddress(), QStringLiteral("192.0.2.7"));
+    EXPECT_EQ(dm->WebServices->maxRequestBody(), 3 * 1024 * 1024);
 }
 
 TEST_F(MainDataModuleTest, WebServiceWithoutCertificateKeepsThePlainPort)
@@ -412,6 +416,9 @@ TEST_F(MainDataModuleTest, WebServiceWithoutCertificateKeepsThePlainPort)
     EXPECT_EQ(dm->WebServices->defaultPort(), 80);
     EXPECT_FALSE(dm->WebServices->hasTls());
     EXPECT_TRUE(dm->WebServices->bindings().isEmpty());
+    // Every address, bodies up to 8 MB, unless the company says otherwise.
+    EXPECT_EQ(dm->WebServices->listenAddress(), QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(dm->WebServices->maxRequestBody(), 8 * 1024 * 1024);
 }
 
 TEST_F(MainDataModuleTest, QueueModeStartsTheReportTimerAndAsksForTheScheduleTimers)

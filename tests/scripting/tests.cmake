@@ -4,6 +4,7 @@ find_package(ZLIB REQUIRED)
 tv_test_executable(websvc_tests
   scripting/webtest.cpp
   scripting/webservice_test.cpp
+  scripting/webservicebounds_test.cpp
   scripting/webserviceprogram_test.cpp
   scripting/systemaction_test.cpp
   scripting/scripttemplates_test.cpp

@@ -68,7 +68,8 @@ protected:
         program.setProcessEnvironment(env);
         program.start(folder + QStringLiteral("/tarvane"),
                       {QStringLiteral("WEBSERVICE:%1").arg(plainPort), QStringLiteral("SSLPORT=%1").arg(securePort),
-                       QStringLiteral("USERNAME=ADMIN"), QStringLiteral("PASSWORD=") + kPassword});
+                       QStringLiteral("USERNAME=ADMIN"), QStringLiteral("PASSWORD=") + kPassword,
+                       QStringLiteral("LISTEN=127.0.0.1"), QStringLiteral("MAXBODYMB=1")});
         ASSERT_TRUE(program.waitForStarted(10000));
     }
 
@@ -107,6 +108,8 @@ TEST_F(WebServiceProgramTest, AnswersOnBothPortsAndRunsUnseen)
     const webtest::Answer script = webtest::request(plainPort, "GET", "/?script=PriceCheck&code=B7",
                                                     webtest::basicAuthorization(QStringLiteral("ADMIN"), kPassword));
     EXPECT_EQ(script.body, QByteArray("The script host is not available"));
+    // The limit of the command line: a body above 1 MB is refused.
+    EXPECT_EQ(webtest::request(plainPort, "POST", "/index.htm", {}, QByteArray(1024 * 1024 + 1, 'x')).status, 413);
     EXPECT_EQ(valueFrom(company, QStringLiteral("select count(*) from WEBSERVICELOG where SCRIPTNAME='PriceCheck'")).toInt(), 1);
 
     // The service answers from the start; the run's log-in follows.

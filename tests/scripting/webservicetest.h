@@ -57,6 +57,8 @@ protected:
         core::coreSettings().UseHttpCompression = compression;
         server = std::make_unique<scripting::WebServiceServer>();
         server->setDefaultPort(0);
+        server->setListenAddress(QStringLiteral("127.0.0.1"));
+        server->setMaxRequestBody(maxBody);
         if (tls)
             server->setTls(tls->certificateFile, tls->keyFile, 0);
         server->setActive(true);
@@ -73,6 +75,7 @@ protected:
     QByteArray animation;
     std::unique_ptr<scripting::WebServiceServer> server;
     int port = 0;
+    qint64 maxBody = 8 * 1024 * 1024;
 };
 
 } // namespace webtest

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QProcess>
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,30 +25,12 @@ QByteArray Answer::header(const QByteArray &name) const
 Answer rawExchange(int port, const QByteArray &request, const QByteArray &sourceAddress)
 {
     Answer answer;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = connectFrom(port, sourceAddress);
     if (fd < 0)
         return answer;
     timeval timeout{30, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in source{};
-    source.sin_family = AF_INET;
-    ::inet_pton(AF_INET, sourceAddress.constData(), &source.sin_addr);
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(quint16(port));
-    ::inet_pton(AF_INET, "127.0.0.1", &target.sin_addr);
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&source), sizeof source) != 0
-        || ::connect(fd, reinterpret_cast<sockaddr *>(&target), sizeof target) != 0) {
-        ::close(fd);
-        return answer;
-    }
-    qsizetype sent = 0;
-    while (sent < request.size()) {
-        const ssize_t n = ::send(fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0)
-            break;
-        sent += n;
-    }
+    sendAll(fd, request);
     QByteArray all;
     char buffer[65536];
     for (;;) {
@@ -84,6 +68,62 @@ Answer request(int port, const QByteArray &method, const QByteArray &target, con
         text += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     text += "\r\n" + body;
     return rawExchange(port, text, sourceAddress);
+}
+
+int connectFrom(int port, const QByteArray &sourceAddress)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    ::inet_pton(AF_INET, sourceAddress.constData(), &source.sin_addr);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(quint16(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &target.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&source), sizeof source) != 0
+        || ::connect(fd, reinterpret_cast<sockaddr *>(&target), sizeof target) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+qint64 sendAll(int fd, const QByteArray &data)
+{
+    qint64 sent = 0;
+    while (sent < data.size()) {
+        const ssize_t n = ::send(fd, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += n;
+    }
+    return sent;
+}
+
+QByteArray readFor(int fd, int milliseconds, bool *closed)
+{
+    QByteArray all;
+    if (closed)
+        *closed = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return all;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, int(left.count())) <= 0)
+            return all;
+        char buffer[65536];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            if (closed)
+                *closed = true;
+            return all;
+        }
+        all.append(buffer, n);
+    }
 }
 
 QByteArray basicAuthorization(const QString &user, const QString &password)

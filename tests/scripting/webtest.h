@@ -28,6 +28,15 @@ Answer rawExchange(int port, const QByteArray &request, const QByteArray &source
 Answer request(int port, const QByteArray &method, const QByteArray &target, const QByteArray &headers = {},
                const QByteArray &body = {}, const QByteArray &sourceAddress = "127.0.0.1");
 
+// A connection to the loopback port from the source address; -1 when none.
+int connectFrom(int port, const QByteArray &sourceAddress = "127.0.0.1");
+// Sends all of the data; the bytes that went out before the connection
+// failed.
+qint64 sendAll(int fd, const QByteArray &data);
+// Reads what arrives within the time; `closed` tells whether the server
+// ended the connection meanwhile.
+QByteArray readFor(int fd, int milliseconds, bool *closed = nullptr);
+
 // "Authorization: Basic …\r\n" for the user and password.
 QByteArray basicAuthorization(const QString &user, const QString &password);
 
