@@ -9,6 +9,7 @@
 #include "core/fieldlookups.h"
 #include "platform/db/query.h"
 
+#include <QHash>
 #include <iterator>
 
 namespace items {
@@ -18,17 +19,29 @@ namespace {
 const char *const kRestrictionFlags[] = {"BATCHRESTRICTED", "COLOURRESTRICTED", "GRADERESTRICTED", "SIZERESTRICTED",
                                          "QTYPACKSIZERESTRICTED"};
 
+// The statement of each flag column, made once: screens ask per line.
+const QString &flagStatement(const char *Flag)
+{
+    static QHash<const char *, QString> statements;
+    auto it = statements.find(Flag);
+    if (it == statements.end())
+        it = statements.insert(Flag, QStringLiteral("select %1 as TRKRESULT from ITEMMASTER where ITEMCODE=:ITEMCODE")
+                                         .arg(QLatin1String(Flag)));
+    return *it;
+}
+
 // The item's flag column as TRKRESULT; false for an unknown item.
 bool itemFlag(const char *Flag, const QString &ItemCode)
 {
     if (!Flag)
         return false;
-    return db::selectValue(core::companyDatabase(),
-                           QStringLiteral("select %1 as TRKRESULT from ITEMMASTER where ITEMCODE=:ITEMCODE")
-                               .arg(QLatin1String(Flag)),
-                           {{QStringLiteral("ITEMCODE"), ItemCode}}, core::companyReadTransaction())
-               .toInt()
-        == 1;
+    static const QString key = QStringLiteral("ITEMCODE");
+    db::Query q(&core::companyDatabase(), flagStatement(Flag), core::companyReadTransaction());
+    q.setParam(key, ItemCode);
+    q.execute();
+    const bool set = q.next() && q.value(0).toInt() == 1;
+    q.close();
+    return set;
 }
 
 } // namespace
