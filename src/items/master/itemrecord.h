@@ -1,7 +1,8 @@
 #pragma once
-// The item record's own routines: new item codes, copies of items, the
-// removal of an item's unit conversions and container set-up, and which
-// tracking flag of the item record stands for containers.
+// The item record's own routines beside those of the item services (new
+// item codes, copies, unit and container clean-up, the container options):
+// which tracking flag of the item record stands for containers, and
+// whether an item has stock.
 
 #include "items/itemservices.h"
 
