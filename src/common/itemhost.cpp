@@ -3,24 +3,41 @@
 
 #include "core/providers.h"
 
+#include <iterator>
+
 namespace common {
+
+namespace {
+
+struct TrackingKind {
+    const char *field;
+    const char *flag;
+};
+constexpr TrackingKind kTrackingKinds[] = {
+    {"SERIALNO", "SERIALTRACKED"},   {"EXPIRYDATE", "EXPIRYTRACKED"}, {"REVISIONNO", "REVISIONTRACKED"},
+    {"BATCHNO", "BATCHTRACKED"},     {"ITEMCOLOUR", "COLOURTRACKED"}, {"ITEMGRADE", "GRADETRACKED"},
+    {"ITEMSIZE", "SIZETRACKED"},
+};
+
+} // namespace
+
+int TrackingKindOfField(const QString &FieldName)
+{
+    const QString name = FieldName.trimmed().toUpper();
+    for (int kind = 0; kind < int(std::size(kTrackingKinds)); ++kind)
+        if (name == QLatin1String(kTrackingKinds[kind].field))
+            return kind;
+    return -1;
+}
+
+const char *TrackingFlagOfKind(int Kind)
+{
+    return Kind >= 0 && Kind < int(std::size(kTrackingKinds)) ? kTrackingKinds[Kind].flag : nullptr;
+}
 
 const char *TrackingFlagOfField(const QString &FieldName)
 {
-    struct Kind {
-        const char *field;
-        const char *flag;
-    };
-    static constexpr Kind kinds[] = {
-        {"SERIALNO", "SERIALTRACKED"},   {"EXPIRYDATE", "EXPIRYTRACKED"}, {"REVISIONNO", "REVISIONTRACKED"},
-        {"BATCHNO", "BATCHTRACKED"},     {"ITEMCOLOUR", "COLOURTRACKED"}, {"ITEMGRADE", "GRADETRACKED"},
-        {"ITEMSIZE", "SIZETRACKED"},
-    };
-    const QString name = FieldName.trimmed().toUpper();
-    for (const Kind &k : kinds)
-        if (name == QLatin1String(k.field))
-            return k.flag;
-    return nullptr;
+    return TrackingFlagOfKind(TrackingKindOfField(FieldName));
 }
 
 bool IsTrackingFieldName(const QString &FieldName)
@@ -35,6 +52,15 @@ bool IsContainerTrackingColumn(int Tag)
         || (Tag == 1012 && style == QLatin1String("Use Colour for Tracking"));
 }
 
+QString BuyPriceSupplierCondition(bool IsItem)
+{
+    return IsItem ? QStringLiteral("(not exists (select 1 from ITEMBUYPRICES B where B.ITEMCODE=:PARAMONE) or SUPPLIER "
+                                   "in (select B.SUPPLIER from ITEMBUYPRICES B where B.ITEMCODE=:PARAMONE))")
+                  : QStringLiteral("(not exists (select 1 from DESCRIPTORBUYPRICES B where "
+                                   "B.DESCRIPTORCODE=:PARAMONE) or SUPPLIER in (select B.SUPPLIER from "
+                                   "DESCRIPTORBUYPRICES B where B.DESCRIPTORCODE=:PARAMONE))");
+}
+
 namespace {
 
 class NullItemHost final : public ItemHost {
@@ -42,6 +68,7 @@ public:
     bool IsBuyPriceSupplier(const QString &, const QString &, bool, bool &found) override { return refuse(found); }
     bool TrackingFieldInUse(const QString &, bool &inUse) override { return refuse(inUse); }
     bool ItemTrackedForField(const QString &, const QString &, bool &tracked) override { return refuse(tracked); }
+    bool IsItemRestrictedBy(const QString &, int, bool &restricted) override { return refuse(restricted); }
 
 private:
     static bool refuse(bool &answer)

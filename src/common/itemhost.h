@@ -1,6 +1,7 @@
 #pragma once
 // The items subsystem as the lookups and screens of the common routines ask
-// it: buy-price suppliers and tracking by attribute. Each answers false when
+// it: buy-price suppliers, tracking by attribute and the restriction of an
+// item to its own values. Each answers false when
 // it could not tell.
 
 #include <QString>
@@ -8,10 +9,24 @@
 namespace common {
 
 // --- what the common routines know of tracking by attribute themselves
+// The tracking kind of one of the seven tracking field names, in any
+// letter case: SERIALNO 0, EXPIRYDATE 1, REVISIONNO 2, BATCHNO 3,
+// ITEMCOLOUR 4, ITEMGRADE 5, ITEMSIZE 6; -1 for any other name.
+int TrackingKindOfField(const QString &FieldName);
+// The ITEMMASTER flag of a tracking kind (0: SERIALTRACKED …); null
+// outside 0..6.
+const char *TrackingFlagOfKind(int Kind);
 // The ITEMMASTER flag behind one of the seven tracking field names
 // (SERIALNO: SERIALTRACKED …); null for any other name.
 const char *TrackingFlagOfField(const QString &FieldName);
 bool IsTrackingFieldName(const QString &FieldName);
+
+// The condition on SUPPLIERMASTER.SUPPLIER that keeps the suppliers with
+// a buy price for the item (IsItem: ITEMBUYPRICES) or descriptor
+// (DESCRIPTORBUYPRICES) bound as :PARAMONE, and every supplier while the
+// code has none. The code travels as the parameter, so the condition is
+// the same text however many suppliers there are.
+QString BuyPriceSupplierCondition(bool IsItem);
 // A colour (1012) or grade (1013) column that holds containers under the
 // company's container tracking style.
 bool IsContainerTrackingColumn(int Tag);
@@ -22,10 +37,13 @@ public:
     // Found: Supplier (any letter case) is the supplier of one of the buy
     // prices of the item (IsItem) or descriptor Code.
     virtual bool IsBuyPriceSupplier(const QString &Code, const QString &Supplier, bool IsItem, bool &Found) = 0;
-        // InUse: some item is tracked by the field's kind.
+    // InUse: some item is tracked by the field's kind.
     virtual bool TrackingFieldInUse(const QString &FieldName, bool &InUse) = 0;
     // Tracked: that item is tracked by it.
     virtual bool ItemTrackedForField(const QString &FieldName, const QString &ItemCode, bool &Tracked) = 0;
+    // Restricted: the item only takes the values of its own list for the
+    // restriction kind (0 batch, 1 colour, 2 grade, 3 size, 4 pack size).
+    virtual bool IsItemRestrictedBy(const QString &ItemCode, int Kind, bool &Restricted) = 0;
 };
 
 inline const QString kItemsUnavailable = QStringLiteral("Items are not available yet");

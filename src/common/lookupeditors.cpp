@@ -5,6 +5,7 @@
 #include "common/screenreports.h"
 
 #include "common/datasetops.h"
+#include "common/frmsimpleinquiry.h"
 #include "core/fieldlookups.h"
 #include "common/currencydisplay.h"
 #include "common/lookupstrings.h"
@@ -484,7 +485,7 @@ void openMaintenanceFor(ui::TButtonEdit *edit, int number)
 // Entering an editor: its type-ahead list for its number.
 void fillOnEnter(ui::TButtonEdit *edit, int number, bool needsFocus, bool passEditor)
 {
-    if (!commonSettings().UseEditLookupItems || (needsFocus && !edit->hasFocus()))
+    if (!commonSettings().UseEditLookupItems || (needsFocus && !edit->hasFocus()) || edit->ownLookupItems)
         return;
     ui::ButtonEditorItem *item = edit->repositoryItem();
     if (!item)

@@ -2,6 +2,7 @@
 #include "common/textutil.h"
 
 #include "core/fieldlookups.h"
+#include "common/itemhost.h"
 #include "common/lookupcatalogue.h"
 #include "core/maindm.h"
 #include "platform/db/database.h"
@@ -14,7 +15,9 @@ namespace common {
 
 namespace {
 
-enum class L { Catalogue, AllRows, Own, Statement, Empty };
+// ItemSuppliers and DescriptorSuppliers: the rows' table and column under
+// the buy-price supplier condition of an item or a descriptor.
+enum class L { Catalogue, AllRows, Own, ItemSuppliers, DescriptorSuppliers, Statement, Empty };
 
 struct ListRow {
     int number;
@@ -83,6 +86,8 @@ QString listStatement(const ListRow &row)
         column = entry->ReturnFields.section(QLatin1Char(';'), 0, 0).trimmed();
         condition = row.kind == L::Catalogue ? entry->WhereClause : QString();
     }
+    if (row.kind == L::ItemSuppliers || row.kind == L::DescriptorSuppliers)
+        condition = BuyPriceSupplierCondition(row.kind == L::ItemSuppliers);
     if (*row.alternative && JobQuoteCostsAllowed())
         condition = text(row.alternative);
     if (order.isEmpty())

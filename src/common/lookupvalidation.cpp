@@ -62,7 +62,6 @@ struct ParamRuleRow {
     const char *parent;
     const char *condition;
     P behaviour;
-    const char *restrictedFlag;
     const char *message;
 };
 
@@ -102,6 +101,20 @@ const ThingRow *thingOf(int number)
 {
     static const QHash<int, const ThingRow *> things = byNumber(kThings, std::size(kThings));
     return things.value(number);
+}
+
+// The restriction kind of the item's own lists (0 batches, 1 colours, 2
+// grades, 3 sizes, 4 pack sizes); -1 for a lookup that is always tested.
+int restrictionKindOf(int number)
+{
+    switch (number) {
+    case 1011: return 0;
+    case 1012: return 1;
+    case 1013: return 2;
+    case 1014: return 3;
+    case 3021: return 4;
+    default: return -1;
+    }
 }
 
 const ParamRuleRow *paramRuleOf(int number)
@@ -374,14 +387,21 @@ bool DuplicateErrorWithParams(int iLookupIndex, const QString &DisplayValue, con
         return false;
     const QString message = text(rule->message);
 
-    if (*rule->restrictedFlag
-        && !core::GetBooleanFieldByKey(QStringLiteral("ITEMMASTER"), text(rule->restrictedFlag), ParamOne,
-                                 QStringLiteral("ITEMCODE"))) {
-        // Any value will do for an item that is not restricted to its own
-        // rows; a pack size still takes the form some item stores.
-        if (rule->behaviour == P::PackSize)
-            ErrorText = core::GetKeyAsStored(text(rule->table), text(rule->key), DisplayValue, false);
-        return false;
+    if (const int kind = restrictionKindOf(iLookupIndex); kind >= 0) {
+        bool restricted = false;
+        if (!itemHost().IsItemRestrictedBy(ParamOne, kind, restricted)) {
+            // Without the items subsystem nobody can tell: refused, not
+            // waved through.
+            ErrorText = message;
+            return true;
+        }
+        if (!restricted) {
+            // Any value will do for an item that is not restricted to its
+            // own rows; a pack size still takes the form some item stores.
+            if (rule->behaviour == P::PackSize)
+                ErrorText = core::GetKeyAsStored(text(rule->table), text(rule->key), DisplayValue, false);
+            return false;
+        }
     }
 
     if (rule->behaviour == P::ItemBuyPriceSupplier || rule->behaviour == P::DescriptorBuyPriceSupplier) {

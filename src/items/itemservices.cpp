@@ -25,33 +25,6 @@ bool IsBuyPriceSupplier(const QString &Code, const QString &Supplier, bool IsIte
     return found;
 }
 
-bool TrackingFieldInUse(const QString &FieldName)
-{
-    const char *flag = common::TrackingFlagOfField(FieldName);
-    if (!flag)
-        return false;
-    core::TdmModule *dm = core::dmModule();
-    return db::selectValue(*dm->IBDatabase,
-                           QStringLiteral("select first 1 SYSUNIQUEID from ITEMMASTER where %1 = 1")
-                               .arg(QString::fromLatin1(flag)),
-                           {}, dm->ReadTransaction)
-        .isValid();
-}
-
-bool ItemTrackedForField(const QString &FieldName, const QString &ItemCode)
-{
-    const char *flag = common::TrackingFlagOfField(FieldName);
-    if (!flag)
-        return false;
-    core::TdmModule *dm = core::dmModule();
-    return db::selectValue(*dm->IBDatabase,
-                           QStringLiteral("select %1 as TRKRESULT from ITEMMASTER where ITEMCODE=:ITEMCODE")
-                               .arg(QString::fromLatin1(flag)),
-                           {{QStringLiteral("ITEMCODE"), ItemCode}}, dm->ReadTransaction)
-               .toInt()
-        == 1;
-}
-
 void SetupTrackingColumns(const QString &ItemCode, ui::TGridView *View)
 {
     if (!View)
@@ -91,6 +64,11 @@ public:
     bool ItemTrackedForField(const QString &FieldName, const QString &ItemCode, bool &Tracked) override
     {
         Tracked = items::ItemTrackedForField(FieldName, ItemCode);
+        return true;
+    }
+    bool IsItemRestrictedBy(const QString &ItemCode, int Kind, bool &Restricted) override
+    {
+        Restricted = items::IsItemRestrictedBy(ItemCode, Kind);
         return true;
     }
 };

@@ -6,9 +6,16 @@
 #include "items/pricing/priceengine.h"
 #include "items/pricing/taxcodes.h"
 
+#include "platform/db/decimal.h"
+
 #include <QString>
 
+namespace db {
+class DataSet;
+}
+
 namespace ui {
+class TButtonEdit;
 class TGridView;
 class TGridColumn;
 class TDBVerticalGrid;
@@ -32,6 +39,32 @@ common::ItemHost &itemHost();
 bool IsBuyPriceSupplier(const QString &Code, const QString &Supplier, bool IsItem);
 
 // --- item tracking by attribute
+// Each per-item test is one statement on the item's ITEMMASTER row and
+// false for an unknown item. Tracking kinds: 0 serial number, 1 expiry
+// date, 2 revision, 3 batch, 4 colour, 5 grade, 6 size.
+bool IsItemTrackedBy(const QString &ItemCode, int Kind);
+bool IsItemSerialTracked(const QString &ItemCode);
+bool IsItemExpiryTracked(const QString &ItemCode);
+bool IsItemRevisionTracked(const QString &ItemCode);
+bool IsItemBatchTracked(const QString &ItemCode);
+bool IsItemColourTracked(const QString &ItemCode);
+bool IsItemGradeTracked(const QString &ItemCode);
+bool IsItemSizeTracked(const QString &ItemCode);
+// Any kind, asked 0 to 6 in turn up to the first that is set (at most
+// seven statements).
+bool IsItemTracked(const QString &ItemCode);
+// Colour, grade or size, asked in that order up to the first that is set.
+bool IsItemVariantTracked(const QString &ItemCode);
+// Some item is tracked by the kind.
+bool AnyItemTrackedBy(int Kind);
+// Restriction kinds: 0 batch, 1 colour, 2 grade, 3 size, 4 pack size. A
+// restricted item takes only the values of its own list.
+bool IsItemRestrictedBy(const QString &ItemCode, int Kind);
+bool IsItemBatchRestricted(const QString &ItemCode);
+bool IsItemColourRestricted(const QString &ItemCode);
+bool IsItemGradeRestricted(const QString &ItemCode);
+bool IsItemSizeRestricted(const QString &ItemCode);
+bool IsItemPackSizeRestricted(const QString &ItemCode);
 // For a tracking field name: some item is tracked by that kind; false for
 // any other name (without asking the database).
 bool TrackingFieldInUse(const QString &FieldName);
@@ -63,5 +96,127 @@ QString VGCurrencyRowGetDisplayText(ui::TDBVerticalGrid *Grid, ui::TVerticalGrid
 ui::TVerticalGridRow *FindVerticalGridRow(ui::TDBVerticalGrid *Grid, const QString &FieldName);
 // Focuses the first visible row that may be edited.
 void FocusFirstEditableRow(ui::TDBVerticalGrid *Grid);
+
+// --- line codes of the order screens
+// The canonical code type of a short or long form ("item", "KITSET CODE"
+// …, any case); CodeType is left as it was for any other text.
+void NormaliseCodeType(const QString &Text, QString &CodeType);
+// While the company's USEEDITLOOKUPITEMS is on, the type-ahead list of the
+// editor (of the grid column) becomes the codes of the code type, ordered
+// by code: items not "Obsolete", active general-purpose descriptors, every
+// labour code, active kitsets, every task bill, nothing for catalogue
+// codes or another word. The column variant also takes "POS" (the items,
+// then the general-purpose descriptors) and "Sales Deliveries" (the line
+// codes of delivery DeliveryNo in line order). With the setting off the
+// list stays as it was and nothing is read.
+void FillLineCodeLookupItems(ui::TButtonEdit *Edit, const QString &CodeType);
+void FillLineCodeColumnLookupItems(ui::TGridColumn *Column, const QString &CodeType, int DeliveryNo = 0);
+// The column's list becomes the item codes that have stock records.
+void FillInventoryItemLookup(ui::TGridColumn *Column);
+// False only for a descriptor ("Descriptor Code") kept free-form.
+bool IsNotFreeFormDescriptor(const QString &Code, const QString &CodeType);
+// The unit, description and notes a new line takes from its code in the
+// source table ("ITEMMASTER", "DESCRIPTORMASTER", "CATALOGUELINES" by its
+// SYSUNIQUEID; any case). An unknown code empties what the table gives;
+// another table word leaves everything as it was. Catalogue lines have no
+// assembly notes: AssemblyNotes stays as it was for them.
+void GetLineCodeDefaults(const QString &SourceTable, const QString &LineCode, QString &Unit,
+                         QString &Description, QString &JobNotes, QString &SalesNotes, QString &PurchaseNotes,
+                         QString &AssemblyNotes);
+// The code's message for the document kind (Prefix "SALES", "JOB",
+// "PURCHASE" or "ASSEMBLY"), its field tags expanded against the code's
+// row and select tags bound from Document: true when it is not blank. Any
+// other code type or prefix leaves Message as it was and gives false.
+bool GetLineCodeMessage(const QString &CodeType, const QString &Code, const QString &Prefix, QString &Message,
+                        db::DataSet *Document = nullptr);
+// Whether a line's dimensions action ("Qty Dimensions", item lines) or
+// freight action ("Line Freight", other lines) applies, with its caption.
+bool GetLineDimensionOrFreightFlag(const QString &Code, const QString &CodeType, QString &Caption);
+
+// --- units, pack sizes and dimensions
+// The CONVERSIONFACTOR of the item's unit, the unit compared in upper
+// case; 0 without a row.
+db::Decimal GetItemUnitConversionFactor(const QString &ItemCode, const QString &Unit);
+// Qty times the factor of the item's unit (compared exactly); Qty when
+// the item has no such unit.
+db::Decimal ConvertToItemUnitQty(const QString &ItemCode, const QString &Unit, const db::Decimal &Qty);
+// The item's one unit when it has exactly one; Unit untouched otherwise.
+void GetItemOnlyUnit(const QString &ItemCode, QString &Unit);
+// Qty of a time unit in hours (Qty / TIMEPERHOUR); Qty for a unit that is
+// not a time unit, unknown, or has no TIMEPERHOUR.
+db::Decimal ConvertTimeUnitToHours(const QString &StandardUnit, const db::Decimal &Qty);
+// True, with its pack size and factor, when the item is entered by none of
+// its dimensions and has exactly one pack size; outputs untouched else.
+bool GetItemSinglePackSize(const QString &ItemCode, QString &PackSize, db::Decimal &ConversionFactor);
+// The item's one pack size when it has exactly one; untouched otherwise.
+void GetItemOnlyPackSize(const QString &ItemCode, QString &PackSize);
+// The pack size's CONVERSIONFACTOR; 1 when the item has no such pack size.
+db::Decimal GetPackSizeConversionFactor(const QString &ItemCode, const QString &PackSize);
+// The quantity of a line entered by dimensions (RETURN_CALCULATEDDIMQTY).
+db::Decimal CalculateDimensionQty(const QString &ItemCode, const QString &PackSize, const db::Decimal &Qty,
+                                  const db::Decimal &Length, const db::Decimal &Width, const db::Decimal &Depth);
+// The freight rate of a line of a freight descriptor (GET_FREIGHTRATE).
+db::Money GetFreightRate(const QString &LineCode, const db::Decimal &Weight, const db::Decimal &Volume,
+                         const db::Decimal &ExchangeRate);
+// Every ITEMUNITS row of the item, descriptor or labour code.
+void DeleteItemUnits(const QString &ItemCode);
+
+// --- item and descriptor codes
+// SOURCEDBY "Custom" configured by "Features".
+bool IsFeaturesCustomItem(const QString &ItemCode);
+// NewItemCode becomes the code a line should take for the item: its last
+// successor while supersession is on (ITEMRULES.ITEMSUPERSESSIONACTIVE),
+// else the item itself; with ShowMessage a change is announced.
+void GetSupersedingItem(const QString &ItemCode, bool ShowMessage, QString &NewItemCode, const db::Decimal &Qty);
+// "Add-On Sales exist for this Item" when the sales (Sales) or job rule
+// asks for it and the item has add-on sales.
+void ShowAddOnSalesMessage(const QString &ItemCode, bool Sales);
+// The warranty flag, unit and description of an add-on code by its type
+// index (0 item, 1 general-purpose descriptor, 2 kitset). A blank code or
+// another index reads nothing: false, outputs untouched; a code the index
+// does not find gives false and blank outputs.
+bool AddOnCodeHasWarranty(const QString &AddOnCode, int AddOnTypeIndex);
+void GetAddOnCodeUnitAndDescription(const QString &AddOnCode, int AddOnTypeIndex, QString &Unit,
+                                    QString &Description);
+// The next automatic item code (GET_ITEMCODE).
+QString GetNextItemCode();
+// NewCode made a copy of CopyFromCode (ITEMCODE_COPY, DESCRIPTORCODE_COPY),
+// committed at once.
+void CopyItemCode(const QString &NewCode, const QString &CopyFromCode, bool IncludeCustomerPricing,
+                  bool IncludeSupplierPricing, bool IncludeAddOnSales, bool IncludeForecast);
+void CopyDescriptorCode(const QString &NewCode, const QString &CopyFromCode, bool IncludeCustomerPricing,
+                        bool IncludeSupplierPricing);
+// Appends to Condition (after " and " when it holds one already) the
+// condition on SUPPLIER that keeps the suppliers with a buy price for the
+// item (IsItem) or descriptor, every supplier while it has none; the code
+// is bound as PARAMONE in Params, never written into the text.
+void BuildBuyPriceSupplierCondition(const QString &Code, bool IsItem, QString &Condition, QVariantMap &Params);
+// The PRICEPER of an option of the item's feature; 0 without one.
+db::Decimal GetBomOptionPricePer(const QString &ItemCode, const QString &FeatureName, const QString &OptionName);
+// The option's name as stored, OptionName matched in any case; untouched
+// when there is none.
+void GetBOMOptionName(const QString &ItemCode, const QString &FeatureName, const QString &OptionName,
+                      QString &StoredOptionName);
+// The feature's default option (DEFAULTOPTION 1); untouched without one.
+void GetDefaultBOMOption(const QString &ItemCode, const QString &FeatureName, QString &OptionName);
+
+// --- features and supply method
+// The highest FEATURESEQUENCE of the code's features in TableName
+// ("ITEMFEATURES" or "DESCRIPTORFEATURES", exactly) plus 5; 5 for a code
+// with none. Another table name is a programming error (db::UsageError).
+int GetNextFeatureSequence(const QString &Code, const QString &TableName);
+// With FromItem, the item's SUPPLYMETHOD (blank for an unknown item);
+// otherwise DefaultMethod.
+void GetItemSupplyMethod(const QString &ItemCode, bool FromItem, const QString &DefaultMethod, QString &Method);
+
+// --- packing containers
+// The company's container tracking uses grade ("Use Grade for Tracking")
+// or colour ("Use Colour for Tracking"), compared exactly.
+bool IsGradeUsedForContainers();
+bool IsColourUsedForContainers();
+bool IsContainerTrackingEnabled();
+// The item's INVENTORYCONTAINERS and INVENTORYCONTTYPES rows, in one unit
+// of work.
+void DeleteItemContainerSettings(const QString &ItemCode);
 
 } // namespace items

@@ -1,6 +1,7 @@
 #pragma once
 // The items subsystem stood in for in the tests below it: a small check of
-// the buy prices, and no item tracked by an attribute.
+// the buy prices and of the restriction flags, and no item tracked by an
+// attribute.
 
 #include "common/itemhost.h"
 #include "core/maindm.h"
@@ -32,6 +33,23 @@ public:
     bool ItemTrackedForField(const QString &, const QString &, bool &Tracked) override
     {
         Tracked = false;
+        return true;
+    }
+    // The item's own restriction flag.
+    bool IsItemRestrictedBy(const QString &ItemCode, int Kind, bool &Restricted) override
+    {
+        static const char *const flags[] = {"BATCHRESTRICTED", "COLOURRESTRICTED", "GRADERESTRICTED",
+                                            "SIZERESTRICTED", "QTYPACKSIZERESTRICTED"};
+        Restricted = false;
+        if (Kind < 0 || Kind > 4)
+            return true;
+        core::TdmModule *dm = core::dmModule();
+        Restricted = db::selectValue(*dm->IBDatabase,
+                                     QStringLiteral("select %1 from ITEMMASTER where ITEMCODE=:CODE")
+                                         .arg(QLatin1String(flags[Kind])),
+                                     {{QStringLiteral("CODE"), ItemCode}}, dm->ReadTransaction)
+                         .toInt()
+            == 1;
         return true;
     }
 };

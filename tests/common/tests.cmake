@@ -9,6 +9,7 @@ tv_test_executable(common_tests
   common/lookupcatalogue_test.cpp
   common/lookupvalidation_test.cpp
   common/lookupstrings_test.cpp
+  common/fieldtags_test.cpp
   common/listgrid_test.cpp
   common/listconfiguration_test.cpp
   common/masterscreen_test.cpp

@@ -17,6 +17,8 @@ tv_test_executable(items_tests
   items/itemaddonsales_test.cpp
   items/containerpopup_test.cpp
   items/screenreports_test.cpp
+  items/itemroutines_test.cpp
+  items/linecodes_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

@@ -3,6 +3,8 @@
 // descriptor, the checks before one is saved, the checks of a new code and
 // the copy of a descriptor in the database.
 
+#include "items/itemservices.h"
+
 #include <QString>
 
 namespace db {
@@ -39,12 +41,5 @@ struct NewCodeRefusal {
     NewCodeField field = NewCodeField::None;
 };
 NewCodeRefusal CheckNewDescriptorCode(bool FromScratch, const QString &NewCode, const QString &CopyFromCode);
-
-// Makes the descriptor NewCode from CopyFromCode in the database (the
-// procedure DESCRIPTORCODE_COPY), with its sell prices and its buy prices
-// when asked, in a transaction of its own committed at once. Errors of the
-// procedure propagate.
-void CopyDescriptorCode(const QString &NewCode, const QString &CopyFromCode, bool IncludeCustomerPricing,
-                        bool IncludeSupplierPricing);
 
 } // namespace items

@@ -46,8 +46,8 @@ QString GetNextItemCode()
     return code;
 }
 
-void CopyItem(const QString &NewCode, const QString &CopyFromCode, bool IncludeCustomerPricing,
-              bool IncludeSupplierPricing, bool IncludeAddOnSales, bool IncludeForecast)
+void CopyItemCode(const QString &NewCode, const QString &CopyFromCode, bool IncludeCustomerPricing,
+                  bool IncludeSupplierPricing, bool IncludeAddOnSales, bool IncludeForecast)
 {
     inWriteUnit([&](db::Database &database, db::Transaction &t) {
         db::executeProcedure(database, QStringLiteral("ITEMCODE_COPY"),
@@ -62,7 +62,9 @@ void DeleteItemUnits(const QString &ItemCode)
     execOnItem(QStringLiteral("delete from ITEMUNITS where ITEMCODE=:ITEMCODE"), ItemCode);
 }
 
-void DeleteItemContainerSetup(const QString &ItemCode)
+// Both tables in one unit: an item is never left with half its container
+// settings.
+void DeleteItemContainerSettings(const QString &ItemCode)
 {
     inWriteUnit([&](db::Database &database, db::Transaction &t) {
         const QVariantMap key{{QStringLiteral("ITEMCODE"), ItemCode}};
@@ -79,6 +81,11 @@ bool IsGradeUsedForContainers()
 bool IsColourUsedForContainers()
 {
     return common::commonSettings().ContainerTrackingStyle == QLatin1String("Use Colour for Tracking");
+}
+
+bool IsContainerTrackingEnabled()
+{
+    return IsGradeUsedForContainers() || IsColourUsedForContainers();
 }
 
 QString ContainerTrackingFlag()

@@ -57,6 +57,12 @@ db::Transaction *priceTransaction();
 void runCompanyProcedure(const QString &Sql, const QString &Description,
                          const std::function<void(db::Query &)> &Run);
 
+// The item's ITEMUNITS row of Unit (IgnoreCase: compared in upper case),
+// read the one way the price engine and the unit routines share: true with
+// its CONVERSIONFACTOR and DISCOUNTPERCENT, false (both 0) without one.
+bool readItemUnit(const QString &ItemCode, const QString &Unit, bool IgnoreCase, db::Decimal &Factor,
+                  db::Decimal &Discount);
+
 // Shows the user why a line cannot be priced and ends the operation with
 // the silent abort.
 [[noreturn]] void refusePrice(const QString &Text);

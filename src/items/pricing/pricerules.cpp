@@ -201,22 +201,37 @@ bool HasPriceQuantityBreaks(const QString &Code, const QString &PriceLevel, cons
     return breaks;
 }
 
-db::Decimal GetItemUnitFactorAndDiscount(const QString &ItemCode, const QString &Unit, db::Decimal &Factor)
+namespace pricing {
+
+bool readItemUnit(const QString &ItemCode, const QString &Unit, bool IgnoreCase, db::Decimal &Factor,
+                  db::Decimal &Discount)
 {
     db::Query q(&priceDatabase(),
-                QStringLiteral("select CONVERSIONFACTOR, DISCOUNTPERCENT from ITEMUNITS "
-                               "where ITEMCODE = :CODE and TOUNIT = :UNIT"),
+                IgnoreCase ? QStringLiteral("select first 1 CONVERSIONFACTOR, DISCOUNTPERCENT from ITEMUNITS "
+                                            "where ITEMCODE = :CODE and upper(TOUNIT) = upper(:UNIT)")
+                           : QStringLiteral("select first 1 CONVERSIONFACTOR, DISCOUNTPERCENT from ITEMUNITS "
+                                            "where ITEMCODE = :CODE and TOUNIT = :UNIT"),
                 priceTransaction());
     q.setParam(QStringLiteral("CODE"), ItemCode);
     q.setParam(QStringLiteral("UNIT"), Unit);
     q.execute();
-    db::Decimal discount;
     Factor = 0;
-    if (q.next()) {
+    Discount = 0;
+    const bool found = q.next();
+    if (found) {
         Factor = decimalOf(q.value(0));
-        discount = decimalOf(q.value(1));
+        Discount = decimalOf(q.value(1));
     }
     q.close();
+    return found;
+}
+
+} // namespace pricing
+
+db::Decimal GetItemUnitFactorAndDiscount(const QString &ItemCode, const QString &Unit, db::Decimal &Factor)
+{
+    db::Decimal discount;
+    pricing::readItemUnit(ItemCode, Unit, false, Factor, discount);
     return discount;
 }
 

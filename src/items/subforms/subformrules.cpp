@@ -46,28 +46,42 @@ int LineTypeIndex(const QString &LineType)
 
 namespace {
 
-// The master row of a line's code: ITEMMASTER for an item, a descriptor of
-// general purpose or a kitset for the others.
-QVariantMap lineMaster(int LineType, const QString &Code)
+// The master row of an add-on code by its type index: the item (0), the
+// descriptor of general purpose (1) or the kitset (2), the code as stored,
+// then in any letter case. Found is false for a code the index does not
+// find; Read false when nothing was asked (blank code, another index).
+struct AddOnMaster {
+    bool read = false;
+    bool found = false;
+    QVariant unit;
+    QVariant description;
+    QVariant warranty;
+};
+
+AddOnMaster addOnMaster(const QString &Code, int Index)
 {
-    QVariantMap row;
-    if (Code.trimmed().isEmpty() || LineType < 0)
+    AddOnMaster row;
+    if (Code.trimmed().isEmpty() || Index < 0 || Index > 2)
         return row;
-    const bool item = LineType == 0;
+    row.read = true;
+    const bool item = Index == 0;
     const QString select = item
         ? QStringLiteral("select ITEMUNIT, ITEMDESCRIPTION, WARRANTYAPPLIES from ITEMMASTER where %1")
         : QStringLiteral("select DESCRIPTORUNIT, DESCRIPTORDESCRIPTION, WARRANTYAPPLIES from DESCRIPTORMASTER where "
-                         "DESCRIPTORUSE in ('General Purpose', 'Kitset Code') and %1");
+                         "DESCRIPTORUSE = :DESCRIPTORUSE and %1");
     const QString key = item ? QStringLiteral("ITEMCODE") : QStringLiteral("DESCRIPTORCODE");
-    // The code as stored, then in any letter case.
     for (const QString &match : {key + QStringLiteral("=:CODE"), QStringLiteral("upper(") + key + QStringLiteral(")=upper(:CODE)")}) {
         db::Query q(&core::companyDatabase(), select.arg(match), core::companyReadTransaction());
         q.setParam(QStringLiteral("CODE"), Code);
+        if (!item)
+            q.setParam(QStringLiteral("DESCRIPTORUSE"),
+                       Index == 1 ? QStringLiteral("General Purpose") : QStringLiteral("Kitset Code"));
         q.execute();
         if (q.next()) {
-            row.insert(QStringLiteral("UNIT"), q.value(0));
-            row.insert(QStringLiteral("DESCRIPTION"), q.value(1));
-            row.insert(QStringLiteral("WARRANTY"), q.value(2));
+            row.found = true;
+            row.unit = q.value(0);
+            row.description = q.value(1);
+            row.warranty = q.value(2);
             q.close();
             return row;
         }
@@ -78,16 +92,19 @@ QVariantMap lineMaster(int LineType, const QString &Code)
 
 } // namespace
 
-bool GetWarrantyApplies(int LineType, const QString &Code)
+bool AddOnCodeHasWarranty(const QString &AddOnCode, int AddOnTypeIndex)
 {
-    return lineMaster(LineType, Code).value(QStringLiteral("WARRANTY")).toInt() == 1;
+    return addOnMaster(AddOnCode, AddOnTypeIndex).warranty.toInt() == 1;
 }
 
-void GetLineUnitAndDescription(int LineType, const QString &Code, QString &Unit, QString &Description)
+void GetAddOnCodeUnitAndDescription(const QString &AddOnCode, int AddOnTypeIndex, QString &Unit,
+                                    QString &Description)
 {
-    const QVariantMap row = lineMaster(LineType, Code);
-    Unit = row.value(QStringLiteral("UNIT")).toString();
-    Description = row.value(QStringLiteral("DESCRIPTION")).toString();
+    const AddOnMaster row = addOnMaster(AddOnCode, AddOnTypeIndex);
+    if (!row.read)
+        return;
+    Unit = row.unit.toString();
+    Description = row.description.toString();
 }
 
 QString ShipperLabelSelection(const QString &ItemCode, const QString &ShipperQty)

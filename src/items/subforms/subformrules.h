@@ -3,6 +3,8 @@
 // conversion is an item's default, whether stock exists for an item or for
 // one of its units, and the selection the shipper labels are printed for.
 
+#include "items/itemservices.h"
+
 #include <QString>
 
 namespace items {
@@ -25,13 +27,16 @@ bool ValueHoldsStock(const QString &ItemCode, const QString &StockColumn, const 
 // of types ("Item Code" 0, "Descriptor Code" 1, "Kitset Code" 2); -1 for
 // any other.
 int LineTypeIndex(const QString &LineType);
-// Whether the master of a line's code applies warranties: the item's
-// WARRANTYAPPLIES (type 0), or that of the descriptor used for general
-// purposes or as a kitset (types 1 and 2). False for a blank code.
-bool GetWarrantyApplies(int LineType, const QString &Code);
-// The unit and description of a line's code from its master, as
-// GetWarrantyApplies finds it; both blank when there is none.
-void GetLineUnitAndDescription(int LineType, const QString &Code, QString &Unit, QString &Description);
+// The warranty flag, unit and description of a line's code under the names
+// the add-on sales screen grew up with (the type index first).
+inline bool GetWarrantyApplies(int LineType, const QString &Code)
+{
+    return AddOnCodeHasWarranty(Code, LineType);
+}
+inline void GetLineUnitAndDescription(int LineType, const QString &Code, QString &Unit, QString &Description)
+{
+    GetAddOnCodeUnitAndDescription(Code, LineType, Unit, Description);
+}
 
 // What the "Shipper Labels" output selects: a double quote, "SCREENPARAM;",
 // the item code, "||", the shipper quantity and a closing double quote.

@@ -507,6 +507,10 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         if (item)
             edit->setRepositoryItem(p.repositoryName);
         edit->buttonCaptions = p.buttonCaptions;
+        if (p.ownLookupItems) {
+            edit->ownLookupItems = true;
+            edit->setLookupItems(p.lookupItems);
+        }
         if (p.readOnly)
             edit->setReadOnly(true);
         if (const int length = columnLengthOf(index, this->parent()); length > 0)

@@ -66,6 +66,11 @@ struct EditorProperties {
     // Button editors: the buttons' captions (the first names the parameter
     // source of a parameterised lookup); blank takes the item's.
     QStringList buttonCaptions;
+    // Button editors: a type-ahead list of the column's own (two code
+    // columns of one view offer different codes, whatever the repository
+    // item they share holds). Without one the item's list is offered.
+    bool ownLookupItems = false;
+    QStringList lookupItems;
 };
 
 class TButtonEdit;
@@ -154,6 +159,9 @@ public:
     // with the text typed, in any letter case)
     void setLookupItems(const QStringList &items);
     QStringList lookupItems() const;
+    // The list is the editor's own (its grid column's): entering the editor
+    // keeps it rather than taking the repository item's.
+    bool ownLookupItems = false;
 
     // Runs the item's validation of the text as leaving the editor does:
     // false when it is refused (its message has been shown).

@@ -1,0 +1,212 @@
+#include "common/fieldtags.h"
+
+#include "common/currencydisplay.h"
+#include "core/fieldlookups.h"
+#include "core/maindm.h"
+#include "core/schemaqueries.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
+#include "platform/db/query.h"
+#include "platform/db/sqltext.h"
+#include "platform/db/values.h"
+#include "platform/ui/grideditors.h"
+
+#include <functional>
+
+namespace common {
+
+namespace {
+
+const QString kSysPrefix = QStringLiteral("SYS_");
+
+bool isSelectTag(const QString &Tag)
+{
+    return Tag.toUpper().contains(QLatin1String("[SELECT "));
+}
+
+// Walks Text as the tags are written: Plain gets each character outside a
+// tag, Tag each closed tag. A tag left open at the end is dropped.
+void walkTags(const QString &Text, const std::function<void(QChar)> &Plain,
+              const std::function<void(const QString &)> &Tag)
+{
+    QString collected;
+    bool inTag = false;
+    for (const QChar c : Text) {
+        if (!inTag) {
+            if (c == QLatin1Char('[')) {
+                inTag = true;
+                collected = c;
+            } else if (Plain) {
+                Plain(c);
+            }
+            continue;
+        }
+        collected += c;
+        if (c == QLatin1Char(']')) {
+            inTag = false;
+            Tag(collected);
+            collected.clear();
+        }
+    }
+}
+
+QString invalidField(const QString &Name)
+{
+    return QStringLiteral("Invalid Field(") + Name + QLatin1Char(')');
+}
+
+db::Decimal decimalOfValue(const QVariant &Value)
+{
+    if (Value.metaType() == QMetaType::fromType<db::Decimal>())
+        return Value.value<db::Decimal>();
+    db::Decimal d;
+    if (db::Decimal::fromString(Value.toString(), &d))
+        return d;
+    return db::Decimal::fromDouble(Value.toDouble());
+}
+
+// A field's value as the tag shows it: money on a currency domain.
+QString fieldText(const QVariant &Value, const QString &Domain)
+{
+    if (!IsCurrencyFormat(Domain) || !Value.isValid())
+        return db::variantText(Value);
+    return ui::formatWithMask(decimalOfValue(Value), BuildCurrencyFormatMask(QString(), -1));
+}
+
+QString settingText(const QString &Name)
+{
+    core::TdmModule *dm = core::dmModule();
+    db::DataSet *setup = dm ? dm->SetupInformation : nullptr;
+    db::Field *f = setup && setup->isActive() ? setup->findField(Name) : nullptr;
+    return f ? f->asString() : invalidField(Name);
+}
+
+// One row's tags: Field answers a field tag (false: no such field).
+QString expandRow(const QString &Text, db::DataSet *ParamDataSet,
+                  const std::function<bool(const QString &, QString &)> &Field)
+{
+    QString result;
+    walkTags(Text, [&](QChar c) { result += c; },
+             [&](const QString &tag) {
+                 const QString content = GetTagContent(tag);
+                 if (isSelectTag(tag)) {
+                     result += RunTagSelect(content, ParamDataSet);
+                 } else if (tag.contains(kSysPrefix)) {
+                     result += settingText(content);
+                 } else {
+                     QString value;
+                     result += Field(content, value) ? value : invalidField(content);
+                 }
+             });
+    return result;
+}
+
+} // namespace
+
+QString GetTagContent(const QString &Tag)
+{
+    QString tag = Tag;
+    if (tag.contains(kSysPrefix))
+        tag.remove(kSysPrefix, Qt::CaseInsensitive);
+    if (const int quote = int(tag.indexOf(QLatin1Char('"'))); quote >= 0)
+        return tag.mid(quote + 1).chopped(qMin<qsizetype>(2, tag.size() - quote - 1));
+    const int open = int(tag.indexOf(QLatin1Char('[')));
+    const QString rest = tag.mid(open + 1);
+    return rest.isEmpty() ? rest : rest.chopped(1);
+}
+
+bool ListTableFieldTags(const QString &Table, const QString &Text, QString &FieldList)
+{
+    if (Text.trimmed().isEmpty())
+        return false;
+    QString list;
+    walkTags(Text, {}, [&](const QString &tag) {
+        const QString content = GetTagContent(tag);
+        // Only a plain name can be a column (and is later put in a select).
+        if (db::SqlScanner::isIdentifier(content) && !content.startsWith(QLatin1Char('"'))
+            && core::FieldExists(Table, content))
+            list += content + QLatin1Char(',');
+    });
+    FieldList = list.isEmpty() ? list : list.chopped(1);
+    return Text.toUpper().contains(QLatin1String("[SELECT ")) || !FieldList.isEmpty();
+}
+
+QString RunTagSelect(const QString &Statement, db::DataSet *ParamDataSet)
+{
+    // A stored text is run only as the one select it claims to be.
+    for (int i = 0; i < Statement.size();) {
+        const int after = db::SqlScanner::skipNonCode(Statement, i);
+        if (after != i) {
+            i = after;
+            continue;
+        }
+        if (Statement.at(i) == QLatin1Char(';'))
+            throw db::UsageError(QStringLiteral("A select tag may hold one SELECT only: ") + Statement);
+        ++i;
+    }
+    db::Query q(&core::companyDatabase(), Statement, core::companyReadTransaction());
+    if (q.statementKind() != db::StatementKind::Select)
+        throw db::UsageError(QStringLiteral("A select tag may hold one SELECT only: ") + Statement);
+    for (const QString &name : q.paramNames()) {
+        db::Field *f = ParamDataSet ? ParamDataSet->findField(name) : nullptr;
+        if (!f)
+            throw db::UsageError(QStringLiteral("No field gives the parameter ") + name + QStringLiteral(" of ")
+                                 + Statement);
+        q.setParam(name, f->value());
+    }
+    q.execute();
+    const QString value = q.next() ? db::variantText(q.value(0)) : QString();
+    q.close();
+    return value;
+}
+
+QString ExpandFieldTags(db::Query *Query, const QString &Text, bool EveryRow, db::DataSet *ParamDataSet)
+{
+    QString result;
+    if (Text.trimmed().isEmpty())
+        return result;
+    const bool hasRow = Query && Query->isActive();
+    bool domainsLoaded = false;
+    auto field = [&](const QString &name, QString &value) {
+        const int column = hasRow ? Query->columnIndex(name) : -1;
+        if (column < 0)
+            return false;
+        if (!domainsLoaded) {
+            Query->loadDomains();
+            domainsLoaded = true;
+        }
+        value = fieldText(Query->value(column), Query->columns().at(column).domain);
+        return true;
+    };
+    do {
+        result += expandRow(Text, ParamDataSet, field);
+    } while (EveryRow && hasRow && Query->next());
+    return result;
+}
+
+QString ExpandFieldTags(db::DataSet *DataSet, const QString &Text, bool EveryRow, db::DataSet *ParamDataSet)
+{
+    QString result;
+    if (Text.trimmed().isEmpty())
+        return result;
+    const bool open = DataSet && DataSet->isActive();
+    auto field = [&](const QString &name, QString &value) {
+        db::Field *f = open ? DataSet->findField(name) : nullptr;
+        if (!f)
+            return false;
+        QString domain = f->def().domain;
+        if (domain.isEmpty() && !f->def().relation.isEmpty())
+            domain = core::GetFieldDomain(f->def().relation, f->def().origin);
+        value = fieldText(f->value(), domain);
+        return true;
+    };
+    if (EveryRow && open) {
+        for (DataSet->first(); !DataSet->eof(); DataSet->next())
+            result += expandRow(Text, ParamDataSet, field);
+        return result;
+    }
+    return expandRow(Text, ParamDataSet, field);
+}
+
+} // namespace common
