@@ -95,4 +95,11 @@ void RunAsAtProcedure(const QString &ProcedureName, const QDateTime &AsAt)
     });
 }
 
+QStringList InventoryWipAsAtProcedures(const QString &ValuationStyle)
+{
+    const bool financial = ValuationStyle.trimmed().compare(QLatin1String("Financial History"), Qt::CaseInsensitive) == 0;
+    return {QStringLiteral("INSERT_ASATJOBWIP"), QStringLiteral("INSERT_ASATASSEMBLYWIP"),
+            financial ? QStringLiteral("INSERT_ASATINVENTORYFINANCIAL") : QStringLiteral("INSERT_ASATINVENTORY")};
+}
+
 } // namespace reporting

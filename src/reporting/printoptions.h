@@ -39,6 +39,11 @@ void SetInvoicePrintStatus(const QString &InvoiceNumber, const QString &Status);
 // "INSERT_ASATINVENTORYFINANCIAL", "INSERT_ASATINVENTORY" before the
 // inventory WIP value report). The name must be a plain procedure name.
 void RunAsAtProcedure(const QString &ProcedureName, const QDateTime &AsAt);
+// The as-at procedures the inventory WIP value report runs, in order, for
+// the item rules' valuation style: the job and assembly WIP, then the
+// inventory by its financial history ("Financial History") or by its
+// movements.
+QStringList InventoryWipAsAtProcedures(const QString &ValuationStyle);
 
 // Sets the serial port "COM" + PortNumber up once for the run (the same
 // routine as core::OpenComPortByNumber).

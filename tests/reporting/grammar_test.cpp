@@ -195,6 +195,10 @@ TEST(OutputGrammar, ConditionValuesVariablesFormsAndNames)
         EXPECT_EQ(f.FromActivityCentre, c.activityCentre);
     }
     // The name's blanks go before it is taken out of the description.
+    EXPECT_EQ(ScriptFunctionOutputType(QStringLiteral("TarvaneReport")), otReport);
+    EXPECT_EQ(ScriptFunctionOutputType(QStringLiteral("TarvaneInquiry")), otInquiry);
+    EXPECT_EQ(ScriptFunctionOutputType(QStringLiteral("TarvaneEditView")), otEditView);
+    EXPECT_EQ(ScriptFunctionOutputType(QStringLiteral("TarvaneLabel")), -1);
     EXPECT_EQ(core::GetFunctionParameterList(QStringLiteral("datediff(:From,:To)"), QStringLiteral("Date Diff")),
               QStringLiteral("From, To"));
 }

@@ -182,6 +182,11 @@ TEST_F(PrintOptionsTest, InvoicePrintStatusAndAsAtProceduresCommitAtOnce)
     // A name is a name, never a statement.
     EXPECT_ANY_THROW(RunAsAtProcedure(QStringLiteral("INSERT_ASATTEST; delete from ASATRUNS"), asAt));
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ASATRUNS")).toInt(), 1);
+
+    EXPECT_EQ(InventoryWipAsAtProcedures(QStringLiteral("Financial History")),
+              (QStringList{QStringLiteral("INSERT_ASATJOBWIP"), QStringLiteral("INSERT_ASATASSEMBLYWIP"),
+                           QStringLiteral("INSERT_ASATINVENTORYFINANCIAL")}));
+    EXPECT_EQ(InventoryWipAsAtProcedures(QStringLiteral("Standard")).last(), QStringLiteral("INSERT_ASATINVENTORY"));
 }
 
 TEST_F(PrintOptionsTest, SerialPortsAreSetUpOnceAndMapToDevices)

@@ -7,6 +7,16 @@
 
 namespace reporting {
 
+int ScriptFunctionOutputType(const QString &FunctionName)
+{
+    static const char *const names[] = {"TarvaneReport",  "TarvaneAnalysis", "TarvaneChart",
+                                        "TarvanePivot",   "TarvaneInquiry",  "TarvaneEditView"};
+    for (int type = otReport; type <= otEditView; ++type)
+        if (FunctionName.compare(QLatin1String(names[type]), Qt::CaseInsensitive) == 0)
+            return type;
+    return -1;
+}
+
 // --- selection criteria
 
 QString CriterionName(const QString &Criterion)

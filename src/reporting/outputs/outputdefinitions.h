@@ -33,6 +33,10 @@ enum OutputType {
     otInquiry = 4,
     otEditView = 5,
 };
+// The script functions that run outputs by kind: "TarvaneReport",
+// "TarvaneAnalysis", "TarvaneChart", "TarvanePivot", "TarvaneInquiry",
+// "TarvaneEditView" run types 0 to 5; -1 for any other name.
+int ScriptFunctionOutputType(const QString &FunctionName);
 inline const QString kSystemLevel = QStringLiteral("System");
 inline const QString kCompanyLevel = QStringLiteral("Company");
 
