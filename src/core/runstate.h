@@ -70,6 +70,8 @@ struct RunState {
     bool StartingUp = false;
     bool ReconnectAfterLoss = false;
     bool FirebirdClientIsOlder = false;
+    // The company keeps its report layouts in the database (the
+    // user-defined constant "DB_Reports" is "True"): LayoutsInDatabase.
     bool ReportsInDatabase = false;
     // Set by the automation interface when a client names a company.
     QString AutomationDatabasePath;

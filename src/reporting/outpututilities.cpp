@@ -113,8 +113,9 @@ int VariantToInteger(const QVariant &Value)
 {
     if (blank(Value))
         return 0;
+    // A flag counts as this system stores flags: 1 or 0.
     if (Value.typeId() == QMetaType::Bool)
-        return Value.toBool() ? -1 : 0;
+        return Value.toBool() ? 1 : 0;
     bool ok = false;
     if (Value.typeId() == QMetaType::QString) {
         const int n = Value.toString().trimmed().toInt(&ok);

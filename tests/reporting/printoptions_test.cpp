@@ -8,6 +8,7 @@
 #include "reporting/printoptions.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,35 @@ TEST_F(PrintOptionsTest, FileLayoutsFollowTheChoice)
     }
     EXPECT_EQ(core::TfrmPrintOption::kLayoutFileFilter,
               QStringLiteral("Tarvane Report Files (*.fr3)|*.fr3|All Files (*.*)|*.*"));
+}
+
+TEST_F(PrintOptionsTest, AnotherLayoutFileIsPickedFromTheReportsFolder)
+{
+    const QString reports = core::GetReportsDirectory();
+    QDir().mkpath(reports);
+    const QString chosen = reports + QStringLiteral("C.fr3");
+    QFile(chosen).open(QIODevice::WriteOnly);
+    QString layout = QStringLiteral("/elsewhere/A.fr3;/elsewhere/B.fr3");
+    whenModal([this, reports, chosen](QDialog *d) {
+        whenModal([reports, chosen](QDialog *picker) {
+            auto *files = qobject_cast<QFileDialog *>(picker);
+            ASSERT_NE(files, nullptr);
+            EXPECT_EQ(files->nameFilters(),
+                      (QStringList{QStringLiteral("Tarvane Report Files (*.fr3)"), QStringLiteral("All Files (*.*)")}));
+            EXPECT_EQ(files->defaultSuffix(), QStringLiteral("fr3"));
+            EXPECT_EQ(QDir(files->directory()).absolutePath(), QDir(reports).absolutePath());
+            files->selectFile(chosen);
+            // As the dialog's Open button does.
+            static_cast<QDialog *>(files)->accept();
+        });
+        d->findChild<QPushButton *>(QStringLiteral("btnReport"))->click();
+        auto *edit = d->findChild<QLineEdit *>(QStringLiteral("edtReport"));
+        EXPECT_EQ(edit->text(), QStringLiteral("C.fr3"));
+        EXPECT_EQ(edit->toolTip(), chosen);
+        d->findChild<QPushButton *>(QStringLiteral("btnPrint"))->click();
+    });
+    EXPECT_EQ(AskPrintOption(layout, QString()), 1);
+    EXPECT_EQ(layout, chosen);
 }
 
 TEST_F(PrintOptionsTest, StoredLayoutsAreChosenThroughTheLayoutLookup)

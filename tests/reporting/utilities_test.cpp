@@ -20,6 +20,7 @@ TEST(OutputUtilities, PathsAndVariants)
     EXPECT_EQ(VariantToInteger(QString()), 0);
     EXPECT_EQ(VariantToInteger(2.5), 2);
     EXPECT_EQ(VariantToInteger(qint64(7)), 7);
+    EXPECT_EQ(VariantToInteger(true), 1);
     EXPECT_THROW(VariantToInteger(QStringLiteral("twelve")), std::invalid_argument);
     EXPECT_THROW(VariantToInteger(1e12), std::invalid_argument);
 
