@@ -86,6 +86,12 @@ TEST_F(OutputUtilitiesTest, TextLinesPrintEveryLineAndNothingForBlankOnes)
     EXPECT_EQ(pages, printed.Pages);
     EXPECT_GT(printed.Pages, 65535 / 200);
 
+    // A printer that cannot be opened is the printer's input-output error.
+    QPrinter nowhere;
+    nowhere.setOutputFormat(QPrinter::PdfFormat);
+    nowhere.setOutputFileName(testsupport::scratchDir() + QStringLiteral("/missing/folder/x.pdf"));
+    EXPECT_THROW(PrintTextLinesOn(nowhere, {QStringLiteral("x")}), PrinterIOError);
+
     // Blank lines print nothing: no printer is even asked for.
     EXPECT_TRUE(PrintTextLines({}));
     EXPECT_TRUE(PrintTextLines({QStringLiteral("   "), QString(), QStringLiteral("\t")}));
