@@ -105,4 +105,29 @@ INSERT INTO CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, PRICELEVEL, CUSTOMERADDRESS1
                             CUSTOMERPHONE)
 VALUES ('Quay Cafe', 'Retail', 'RETAIL', '2 Quay Lane', 'Port Ellery', 'Demoland', '555 0310');
 
+/* Output definitions: the delivered "Sales Order" report and the company's
+   own copy of it, which is the one that runs; a statement report asked for
+   by the screen's key alone. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, SPECIFICSCREEN, MENUORDER)
+VALUES ('Sales Order', 0, 'Report', 'System', 'Sales', 'SalesOrder',
+        'select * from SALESHEADER',
+        '"Order No;SALESHEADER.ORDERNUMBER = :SCREENPARAM","From Date;SALESHEADER.ORDERDATE >= :FROM-DATE"',
+        '2001,2002', 'Sales Orders', 10);
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Sales Order', 0, 'Report', 'Company', 'Sales', 'SalesOrderDemo',
+        'select * from SALESHEADER',
+        '"Order No;SALESHEADER.ORDERNUMBER = :SCREENPARAM"',
+        '2001',
+        'select * from SALESLINES where ORDERNUMBER = :ORDERNUMBER', 'Lines',
+        'Sales Orders', 10);
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, MENUORDER)
+VALUES ('Statement', 0, 'Report', 'System', 'Sales', 'Statement',
+        'select * from CUSTOMERMASTER',
+        '"Customer;CUSTOMERMASTER.CUSTOMER = :SCREENPARAM"',
+        '1015', 20);
+
 COMMIT;

@@ -74,6 +74,8 @@ struct RunState {
     bool StartingUp = false;
     bool ReconnectAfterLoss = false;
     bool FirebirdClientIsOlder = false;
+    // The company keeps its report layouts in the database (the
+    // user-defined constant "DB_Reports" is "True"): LayoutsInDatabase.
     bool ReportsInDatabase = false;
     // Set by the automation interface when a client names a company.
     QString AutomationDatabasePath;
@@ -114,9 +116,17 @@ struct RunState {
     // Set by the automation object while it runs a script for a client:
     // nobody sits in front of the program then.
     bool AutomationCallActive = false;
+    // The script editor started its local web server (the web-service
+    // switch is set with it); the script editor sets it, nothing else.
+    // Reports are refused while that server is active.
+    bool ScriptEditorWebServerStarted = false;
     // A script asked the program to close (the script procedure
     // CloseTarvane): the exit confirmation is not asked then.
     bool ScriptCloseRequested = false;
+
+    // --- devices
+    // A serial port has been set up for this run (only ever set).
+    bool SerialPortsSetUp = false;
 
     // --- lookups
     // The pick list a script asks for with lookup 1149: its statement,

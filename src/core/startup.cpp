@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "core/messagedialog.h"
+#include "core/dbroutines.h"
 #include "core/frmcomblank.h"
 #include "core/frmmain.h"
 #include "core/frmshutdown.h"
@@ -449,11 +450,19 @@ bool IsAutomationServerStart()
 QString GetReportsDirectory()
 {
     const RunState &r = run();
-    QString folder;
-    if (r.OverrideIniLoaded && !r.OverrideReportsDir.trimmed().isEmpty())
-        folder = r.OverrideReportsDir.trimmed();
-    else
-        folder = r.AppPath + QStringLiteral("Reports");
+    QString folder = r.AppPath + QStringLiteral("Reports");
+    if (r.OverrideIniLoaded && !r.OverrideReportsDir.trimmed().isEmpty()) {
+        const QString alternate = r.OverrideReportsDir.trimmed();
+        if (QFileInfo(alternate).isDir()) {
+            folder = alternate;
+        } else {
+            static const QString warning = QStringLiteral(
+                "The alternate reports directory you have specified does not exist, the default will be used");
+            if (IsServiceSession())
+                AddOutputWarning(warning);
+            ShowMessageUnlessUnattended(warning, MsgKind::Warning, ui::BtnOK);
+        }
+    }
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;

@@ -60,8 +60,11 @@ bool ConfirmShutdown();
 // True when the program was started by the session bus to serve the
 // automation interface.
 bool IsAutomationServerStart();
-// The reports folder: the alternate one of "override.ini", else the
-// program folder + "Reports/" (with a trailing separator).
+// The reports folder (with a trailing separator): the alternate one of
+// "override.ini" when it exists, else the program folder + "Reports/". An
+// alternate folder that does not exist is warned of ("The alternate reports
+// directory you have specified does not exist, the default will be used"),
+// as an output warning when nobody is at the screen.
 QString GetReportsDirectory();
 
 } // namespace core

@@ -59,7 +59,8 @@ QString BuildCommaText(const QStringList &items)
     for (const QString &item : items) {
         bool quote = item.isEmpty();
         for (QChar c : item)
-            if (c.unicode() <= 32 || c == QLatin1Char(',') || c == QLatin1Char('"'))
+            if (c.unicode() <= 32 || c.category() == QChar::Other_Control || c == QLatin1Char(',') ||
+                c == QLatin1Char('"'))
                 quote = true;
         if (quote) {
             QString q = item;
@@ -94,6 +95,41 @@ QString GetCommaItem(const QString &Text, int N, bool TrimItem)
 {
     const QString item = listItem(Text, N, QLatin1Char(','));
     return TrimItem ? item.trimmed() : item;
+}
+
+QString GetTextAfterWithoutDashes(const QString &Text, QChar Separator)
+{
+    const qsizetype at = Text.indexOf(Separator);
+    QString after = at < 0 ? Text : Text.mid(at + 1);
+    after.remove(QLatin1Char('-'));
+    return after;
+}
+
+QString GetFunctionParameterList(const QString &Description, const QString &FunctionName)
+{
+    QString name = FunctionName;
+    name.remove(QLatin1Char(' '));
+    QString text = Description;
+    if (!name.isEmpty())
+        text.remove(name, Qt::CaseInsensitive);
+    text.remove(QLatin1Char(':'));
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    text = text.mid(open + 1);
+    text.chop(1);
+    text.replace(QLatin1String(","), QLatin1String(", "));
+    return text;
+}
+
+QString GetDDCParameterCaption(const QString &ParamName)
+{
+    QString rest = ParamName;
+    rest.remove(QStringLiteral("DDC_"), Qt::CaseInsensitive);
+    const qsizetype end = rest.indexOf(QLatin1Char('_'));
+    if (end < 0)
+        return QString();
+    QString caption = rest.left(end);
+    caption.replace(QLatin1Char('#'), QLatin1Char('\n'));
+    return caption;
 }
 
 } // namespace core

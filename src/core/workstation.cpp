@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/os/printers.h"
 #include "platform/os/services.h"
 #include "platform/os/shell.h"
 #include "platform/settings/settings.h"
@@ -175,12 +176,6 @@ QString decodeBytes(const QByteArray &bytes)
         ++i;
     }
     return out;
-}
-
-QString semicolonItem(const QString &text, int index)
-{
-    const QStringList items = text.split(QLatin1Char(';'));
-    return index < items.size() ? items.at(index) : QString();
 }
 
 QWidget *mainWindow()
@@ -914,25 +909,38 @@ void TfrmPrintOption::pickFile()
         start = ReportsFolder;
     else if (!ReportsFolder.isEmpty())
         start = QDir(ReportsFolder).filePath(QFileInfo(start).fileName());
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QString(), start, QStringLiteral("Tarvane Report Files (*.fr3);;All Files (*.*)"));
-    if (chosen.isEmpty())
+    // The filter is written as "caption|patterns|caption|patterns"; the
+    // file dialog takes "caption (patterns);;...", which the captions are.
+    QStringList filters;
+    const QStringList parts = kLayoutFileFilter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts.at(i);
+    QFileDialog dialog(this, QString(), start);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("fr3"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!start.isEmpty() && !QFileInfo(start).isDir())
+        dialog.selectFile(start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    const QString chosen = dialog.selectedFiles().constFirst();
     edtReport->setText(QFileInfo(chosen).fileName());
     edtReport->setToolTip(chosen);
 }
 
-int ShowPrintOptions(QString &ReportFile, const QString &Message)
+int ShowPrintOptions(QString &ReportFile, const QString &Message,
+                     const std::function<void(TfrmPrintOption &)> &Prepare)
 {
     TfrmPrintOption form(mainWindow());
     form.lblMessage->setText(Message);
     const bool two = ReportFile.contains(QLatin1Char(';'));
-    const QString first = two ? semicolonItem(ReportFile, 0) : ReportFile;
-    const QString second = two ? semicolonItem(ReportFile, 1) : QString();
+    const QString first = two ? GetSemicolonItem(ReportFile, 1) : ReportFile;
+    const QString second = two ? GetSemicolonItem(ReportFile, 2) : QString();
     if (run().ReportsInDatabase) {
         form.FileMode = false;
+        form.PrintLayoutID = first;
         // Choosing another stored layout goes through the layout lookup,
-        // which the lookup catalogue provides.
+        // which only a caller above the lookups can connect.
         form.btnReport->setEnabled(false);
         form.edtReport->setText(
             core::GetFieldValueByKey(QStringLiteral("OUTPUTMASTERLAYOUTS"), QStringLiteral("LAYOUTDESCRIPTION"),
@@ -942,13 +950,20 @@ int ShowPrintOptions(QString &ReportFile, const QString &Message)
         form.edtReport->setText(QFileInfo(first).fileName());
         form.edtReport->setToolTip(first);
     }
+    if (Prepare)
+        Prepare(form);
     form.exec();
     const int code = form.ChoiceCode;
     if (!form.FileMode)
-        ReportFile = (code == 2 && two) ? second : first;
+        ReportFile = code == 2 && two ? second : form.PrintLayoutID;
     else
-        ReportFile = (code == 2 && two) ? second : form.edtReport->toolTip();
+        ReportFile = code == 2 && two ? second : form.edtReport->toolTip();
     return code;
+}
+
+bool PrinterAvailable()
+{
+    return !os::printerNames().isEmpty();
 }
 
 // --- the address map

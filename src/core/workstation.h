@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <QVariant>
 #include <stdexcept>
@@ -245,9 +246,15 @@ public:
     // Shows the layout; in file mode its tool tip holds the full path.
     QLineEdit *edtReport = nullptr;
     QPushButton *btnReport = nullptr;
-    // File mode: the report button picks a layout file.
+    // File mode: the report button picks a layout file. Otherwise the
+    // layouts are stored in the database and PrintLayoutID is the print
+    // layout's id; whoever can reach the layout lookup connects the button.
     bool FileMode = true;
     QString ReportsFolder;
+    QString PrintLayoutID;
+    // The file picker's filter as the layouts' own form writes it.
+    static inline const QString kLayoutFileFilter =
+        QStringLiteral("Tarvane Report Files (*.fr3)|*.fr3|All Files (*.*)|*.*");
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -259,8 +266,15 @@ private:
 };
 // Shows TfrmPrintOption for the layout text (one layout, or two separated
 // by ";", the second for code 2) and answers the choice code; ReportFile
-// becomes the layout for that choice.
-int ShowPrintOptions(QString &ReportFile, const QString &Message = QString());
+// becomes the layout for that choice: the e-mail one for code 2 when there
+// are two, else the print one as the user left it. Prepare, when given,
+// finishes the dialog before it is shown (the reporting subsystem connects
+// the stored-layout lookup, reporting::AskPrintOption).
+int ShowPrintOptions(QString &ReportFile, const QString &Message = QString(),
+                     const std::function<void(TfrmPrintOption &)> &Prepare = {});
+
+// True when this computer has at least one printer (os::printerNames).
+bool PrinterAvailable();
 
 // --- the address map
 

@@ -10,9 +10,6 @@
 #include "platform/db/query.h"
 
 #include <QDate>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTimer>
 
 namespace reporting {
@@ -56,40 +53,6 @@ bool CreateIntervalScheduleTimers()
         timer->start();
     }
     return true;
-}
-
-bool PrintTextLines(const QStringList &Lines)
-{
-    try {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull())
-            throw std::runtime_error("no default printer");
-        QPrinter printer(info);
-        QPainter painter;
-        if (!painter.begin(&printer))
-            throw std::runtime_error("the printer could not be opened");
-        QFont font(QStringLiteral("Monospace"), 10);
-        font.setStyleHint(QFont::TypeWriter);
-        painter.setFont(font);
-        const QRect page = painter.viewport();
-        const int lineHeight = painter.fontMetrics().lineSpacing();
-        int y = lineHeight;
-        for (const QString &line : Lines) {
-            if (y > page.height() - lineHeight) {
-                if (!printer.newPage())
-                    throw std::runtime_error("the printer refused a new page");
-                y = lineHeight;
-            }
-            painter.drawText(0, y, line);
-            y += lineHeight;
-        }
-        if (!painter.end())
-            throw std::runtime_error("the print job failed");
-        return true;
-    } catch (const std::exception &) {
-        core::ShowMessageDialog(QStringLiteral("Error Printing text."), core::MsgKind::Error, ui::BtnOK);
-        return false;
-    }
 }
 
 namespace {

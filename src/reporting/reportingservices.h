@@ -1,6 +1,9 @@
 #pragma once
 // Services of reporting, inquiries and output that other subsystems call.
 
+#include "reporting/outpututilities.h"
+#include "reporting/printoptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +22,6 @@ core::OutputHost &outputHost();
 bool CreateIntervalScheduleTimers();
 // The condition on today's weekday column ("and MONDAY=1" ...).
 QString GetWeekdayScheduleCondition();
-// Prints the lines as plain text on the default printer; on a printing
-// error shows "Error Printing text." and answers false.
-bool PrintTextLines(const QStringList &Lines);
 // Adds one WEBSERVICELOG row for a script request of the web service, in a
 // transaction of its own that commits at once, on the calling thread's
 // attachment.

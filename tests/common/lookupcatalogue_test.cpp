@@ -34,7 +34,7 @@ protected:
             QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) "
                            "values ('J1', 'T2', 2, 'One Job Line only')"),
             QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTGROUP, OUTPUTTYPE, OUTPUTLEVEL) values ('Stock', 'Items', 0, 'System')"),
-            QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTGROUP, OUTPUTTYPE, OUTPUTLEVEL) values ('Stock', 'Items', 0, 'User')"),
+            QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTGROUP, OUTPUTTYPE, OUTPUTLEVEL) values ('Stock', 'Items', 0, 'Company')"),
             QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTGROUP, OUTPUTTYPE, OUTPUTLEVEL) values ('Sales View', 'Sales', 1, 'System')"),
             QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME) values ('P1', 'NORTH')"),
             QStringLiteral("insert into POSSTATIONIDS (STATIONID, POSSITENAME) values ('P2', 'SOUTH')"),

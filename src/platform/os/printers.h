@@ -1,0 +1,18 @@
+#pragma once
+// The printers of this computer as the print system lists them. One list
+// for the whole program: the report runner's "no printer, no report" rule
+// and the printing of previews read it. A test (or a platform without a
+// print system) may put another list in its place.
+
+#include <QStringList>
+#include <functional>
+
+namespace os {
+
+// The names of the installed printers; empty when there are none.
+QStringList printerNames();
+// Replaces the list with Source; an empty function restores the print
+// system's own.
+void setPrinterNamesSource(std::function<QStringList()> Source);
+
+} // namespace os

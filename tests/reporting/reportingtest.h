@@ -1,0 +1,104 @@
+#pragma once
+// Shared set-up of the reporting tests: a company copy with the user
+// "CLERK" signed in, the main data module connected to it, every message
+// answered and recorded, and the report runner's entry recording the
+// requests it is handed.
+
+#include "../core/coretest.h"
+
+#include "platform/os/printers.h"
+#include "reporting/runner/repinfo.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace reportingtest {
+
+class ReportingTest : public coretest::CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        company = testsupport::freshCompanyDatabase();
+        exec(QStringLiteral("insert into USERMASTER (USERNAME, FIRSTNAME, ADLEVEL, PWORD) values ('CLERK', 'Clerk', 0, '')"));
+        writeOverride(company);
+        core::TdmModule::create();
+        ASSERT_TRUE(core::run().DatabaseConnected) << messageTexts().join(QLatin1Char('|')).toStdString();
+        core::run().CurrentUserName = QStringLiteral("CLERK");
+        core::run().CompanyID = QStringLiteral("DEMO");
+        reporting::ReportRequest() = {};
+        reporting::setRunReportEntry([this](const reporting::TRepInfo &r) { requests << r; });
+        // This computer has no printer unless a test gives it one.
+        os::setPrinterNamesSource([this] { return printers; });
+        ui::clearShownMessages();
+    }
+
+    void TearDown() override
+    {
+        modalTimers.reset();
+        reporting::setRunReportEntry({});
+        os::setPrinterNamesSource({});
+        reporting::ReportRequest() = {};
+        CoreTest::TearDown();
+    }
+
+    void exec(const QString &sql, const QVariantMap &params = {}) const
+    {
+        db::Database &d = testsupport::sharedAttachment(company);
+        db::runInOwnTransaction(d, [&](db::Transaction &t) { db::execSql(d, sql, params, &t); });
+    }
+
+    QVariant committed(const QString &sql, const QVariantMap &params = {}) const
+    {
+        db::Database &d = testsupport::sharedAttachment(company);
+        db::Transaction read(&d, db::TransactionParams::read());
+        const QVariant v = db::selectValue(d, sql, params, &read);
+        read.commit();
+        return v;
+    }
+
+    // Runs fn on the next modal dialog once it is up; one left open is
+    // closed after a while, so that a test never hangs on it.
+    void whenModal(std::function<void(QDialog *)> fn)
+    {
+        if (!modalTimers)
+            modalTimers = std::make_unique<QObject>();
+        auto *poll = new QTimer(modalTimers.get());
+        poll->setInterval(10);
+        auto waited = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, poll, [fn, poll, waited] {
+            auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!modal || !modal->isVisible()) {
+                if (++*waited > 3000) {
+                    ADD_FAILURE() << "no modal dialog came up";
+                    poll->deleteLater();
+                }
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            QPointer<QDialog> shown(modal);
+            fn(shown);
+            QTimer::singleShot(3000, shown.data(), [shown] {
+                if (shown && shown->isVisible())
+                    shown->reject();
+            });
+        });
+        poll->start();
+    }
+
+    QString company;
+    QStringList printers;
+    QList<reporting::TRepInfo> requests;
+    std::unique_ptr<QObject> modalTimers;
+};
+
+} // namespace reportingtest
