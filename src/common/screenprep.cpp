@@ -254,13 +254,14 @@ void RunScreenModally(QWidget *Form)
     Form->show();
     Form->raise();
     Form->activateWindow();
-    // The screen frees itself when it closes; a screen hidden without
-    // closing is closed here so that the caller is not held for ever.
-    while (form) {
-        loop.exec();
-        if (form && !form->isVisible())
-            form->close();
-    }
+    // The screen frees itself when it closes, which ends the loop. The
+    // loop ends without that only when the application is quitting (an
+    // administrator's removal, a terminate signal): every event loop is told
+    // to end then and a new one would return at once, so the screen is
+    // closed and the caller goes on to the end of the run.
+    loop.exec();
+    if (form)
+        form->close();
 }
 
 void FitFormToWorkArea(QWidget *Form)
