@@ -128,11 +128,13 @@ void addRelatedScriptItems(QWidget *form)
         }
         const QString value = eq < 0 ? QString() : entry.mid(eq + 1);
         const int groupEq = value.indexOf(QLatin1Char('='));
+        // The descriptions are shown as they are written: an "&" in one is
+        // part of its text, not an accelerator.
         QAction *item;
         if (groupEq < 0) {
-            item = menu->addAction(value);
+            item = menu->addAction(EscapeCaptionAmpersands(value));
         } else {
-            const QString group = value.left(groupEq);
+            const QString group = EscapeCaptionAmpersands(value.left(groupEq));
             QMenu *groupMenu = nullptr;
             for (QAction *a : menu->actions())
                 if (a->menu() && a->text() == group) {
@@ -141,7 +143,7 @@ void addRelatedScriptItems(QWidget *form)
                 }
             if (!groupMenu)
                 groupMenu = menu->addMenu(group);
-            item = groupMenu->addAction(value.mid(groupEq + 1));
+            item = groupMenu->addAction(EscapeCaptionAmpersands(value.mid(groupEq + 1)));
         }
         item->setToolTip(value);
         item->setStatusTip(value);
@@ -216,6 +218,7 @@ void PrepareScreen(QWidget *Form, int Decimals, const QString &CurrencyCode)
                 a->setShortcut(QKeySequence(s.key));
     }
     addRelatedScriptItems(Form);
+    BindLinksToCommands(Form);
     // The bars read the company's settings and the user's choices; a screen
     // whose bars cannot be built opens without them.
     if (core::dmModule() && core::dmModule()->IBDatabase && core::dmModule()->IBDatabase->isConnected()) {
