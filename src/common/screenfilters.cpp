@@ -1,5 +1,7 @@
 #include "common/screenfilters.h"
 
+#include "core/screenimages.h"
+
 #include "common/existencetests.h"
 #include "common/frmqrylookup.h"
 #include "common/screenmenus.h"
@@ -173,7 +175,7 @@ void BuildScreenFilterBar(QWidget *Form)
         return a;
     };
     addButton(QStringLiteral("All"))->setChecked(true);
-    const QIcon glyph = bar->style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    const QIcon glyph = core::GeneralImage(7);
     for (const Filter &f : std::as_const(filters)) {
         QAction *a = addButton(f.name);
         a->setProperty("description", f.condition);

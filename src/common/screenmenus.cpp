@@ -142,7 +142,19 @@ void arrangeBar(QToolBar *bar, const QList<QAction *> &order)
             first = false;
         }
         bar->addAction(a);
+        // A button of a sub-menu drops its menu at once, whatever order
+        // laid the bar out.
+        if (a->menu())
+            if (auto *tool = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
+                tool->setPopupMode(QToolButton::InstantPopup);
     }
+}
+
+// A button's caption as the user reads it (and as the stored layout and
+// the Customise list keep it).
+QString shownCaption(const QAction *button)
+{
+    return StripCaptionAmpersands(StripPipeSuffix(button->text()));
 }
 
 QList<QAction *> barButtons(QToolBar *bar)
@@ -162,7 +174,8 @@ void RelatedScriptClickEvent(QAction *Item)
         return;
     if (QWidget *form = activeScreenForm())
         core::run().LastActiveScreen = form;
-    if (!core::LogUsageWhenLogging(QStringLiteral("Script"), Item->text(), QStringLiteral("Related Script")))
+    if (!core::LogUsageWhenLogging(QStringLiteral("Script"), StripCaptionAmpersands(Item->text()),
+                                   QStringLiteral("Related Script")))
         return;
     core::scriptHost().RunCustomScript(Item->toolTip(), false, false, false);
 }
@@ -189,12 +202,13 @@ void RelatedClickEvent(QAction *Button)
     QWidget *form = screenOf(Button);
     if (!form)
         return;
-    if (Button->text() == QLatin1String("Customise")) {
+    if (StripCaptionAmpersands(Button->text()) == QLatin1String("Customise")) {
         if (auto *bar = form->findChild<QToolBar *>(QStringLiteral("RelatedBar")))
             customiseRelatedBar(form, bar, Button);
         return;
     }
-    const QString caption = StripPipeSuffix(Button->text());
+    // Both sides as they are shown: the accelerator marks taken out.
+    const QString caption = StripCaptionAmpersands(StripPipeSuffix(Button->text()));
     QMenu *menu = form->findChild<QMenu *>(isInquiryScreen(form) ? QStringLiteral("mnuGoto") : QStringLiteral("pmnuLinks"));
     if (!menu)
         return;
@@ -277,10 +291,35 @@ const QAction *MenuItemAction(const QAction *MenuItem, const QWidget *Form)
 
 bool IsMenuItemShown(const QAction *MenuItem, const QWidget *Form)
 {
-    if (!MenuItem || MenuItem->text() == QLatin1String("Item Traceability") || !MenuItem->isVisible())
+    if (!MenuItem || StripCaptionAmpersands(MenuItem->text()) == QLatin1String("Item Traceability")
+        || !MenuItem->isVisible())
         return false;
     const QAction *action = MenuItemAction(MenuItem, Form);
     return !action || action->isVisible();
+}
+
+void BindLinksToCommands(QWidget *Form)
+{
+    if (!Form)
+        return;
+    QMenu *links = Form->findChild<QMenu *>(isInquiryScreen(Form) ? QStringLiteral("mnuGoto") : QStringLiteral("pmnuLinks"));
+    if (!links)
+        return;
+    QList<QAction *> entries;
+    for (QAction *top : links->actions()) {
+        entries << top;
+        if (QMenu *sub = top->menu())
+            entries << sub->actions();
+    }
+    for (QAction *entry : std::as_const(entries)) {
+        const QAction *command = entry->isSeparator() ? nullptr : MenuItemAction(entry, Form);
+        if (!command || command == entry)
+            continue;
+        // The user's rights hide the command; its entry goes with it.
+        entry->setVisible(command->isVisible());
+        QObject::connect(command, &QAction::visibleChanged, entry,
+                         [entry, command] { entry->setVisible(command->isVisible()); });
+    }
 }
 
 void ApplyRelatedToolbarInfo(QToolBar *Bar, const QString &Info)
@@ -293,11 +332,11 @@ void ApplyRelatedToolbarInfo(QToolBar *Bar, const QString &Info)
             l.chop(1);
     QList<QAction *> links = barButtons(Bar);
     for (QAction *a : links)
-        if (a->text() != QLatin1String("Customise"))
-            a->setVisible(lines.contains(StripPipeSuffix(a->text())));
+        if (shownCaption(a) != QLatin1String("Customise"))
+            a->setVisible(lines.contains(shownCaption(a)));
     for (int i = 0; i < lines.size() && i < links.size(); ++i) {
         const auto it = std::find_if(links.begin(), links.end(),
-                                     [&](QAction *a) { return StripPipeSuffix(a->text()) == lines.at(i); });
+                                     [&](QAction *a) { return shownCaption(a) == lines.at(i); });
         if (it != links.end())
             links.move(int(it - links.begin()), i);
     }
@@ -395,8 +434,11 @@ void BuildRelatedToolbar(QWidget *Form)
     for (QAction *entry : entries) {
         if (entry->isSeparator() || entry->text() == QLatin1String("-") || !IsMenuItemShown(entry, Form))
             continue;
-        const QString caption = entry->text();
-        captions << caption;
+        // The entry's caption as the menu shows it; the button shows it the
+        // same, with no accelerator of its own.
+        const QString shown = StripCaptionAmpersands(entry->text());
+        const QString caption = EscapeCaptionAmpersands(shown);
+        captions << shown;
         QAction *link = nullptr;
         if (QMenu *sub = entry->menu()) {
             if (std::any_of(order.cbegin(), order.cend(), [&](QAction *a) { return a->text() == caption; }))
@@ -406,14 +448,14 @@ void BuildRelatedToolbar(QWidget *Form)
             auto *menu = new QMenu(bar);
             for (QAction *s : sub->actions())
                 if (!s->isSeparator()) {
-                    QAction *b = button(s->text());
+                    QAction *b = button(EscapeCaptionAmpersands(StripCaptionAmpersands(s->text())));
                     setGlyph(b, QStringLiteral("AAAScript"));
                     menu->addAction(b);
                 }
             link->setMenu(menu);
         } else {
             link = button(caption);
-            QString glyph = relatedGlyph(entry, StripCaptionAmpersands(caption));
+            QString glyph = relatedGlyph(entry, shown);
             if (glyph.isEmpty() && listed)
                 glyph = QStringLiteral("AAAScript");
             if (!glyph.isEmpty())
@@ -424,14 +466,10 @@ void BuildRelatedToolbar(QWidget *Form)
     if (customise) {
         QAction *c = button(QStringLiteral("Customise"));
         c->setStatusTip(captions.join(QLatin1Char('\n')));
-        c->setIcon(bar->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        c->setIcon(core::GeneralImage(4));
         order << c;
     }
     arrangeBar(bar, order);
-    for (QAction *a : order)
-        if (a->menu())
-            if (auto *tool = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
-                tool->setPopupMode(QToolButton::InstantPopup);
     ApplyRelatedToolbarInfo(bar, info);
 }
 
@@ -459,6 +497,12 @@ QString StripCaptionAmpersands(const QString &Caption)
         out += Caption.at(i);
     }
     return out;
+}
+
+QString EscapeCaptionAmpersands(const QString &Caption)
+{
+    QString out = Caption;
+    return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 QString StripPipeSuffix(const QString &Caption)

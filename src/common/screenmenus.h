@@ -41,6 +41,10 @@ const QAction *MenuItemAction(const QAction *MenuItem, const QWidget *Form = nul
 // the entry and its command (when it has one) are visible.
 bool IsMenuItemShown(const QAction *MenuItem, const QWidget *Form = nullptr);
 
+// Each entry of the screen's links menu (and of its sub-menus) that stands
+// for a command shows while that command does: an entry of a command the
+// user is not granted is hidden, as every control bound to it.
+void BindLinksToCommands(QWidget *Form);
 // Puts the screen's "RelatedBar" above its list: one button per shown
 // entry of the links menu ("pmnuLinks", or "mnuGoto" on inquiry screens),
 // each clicking the entry of its caption through RelatedClickEvent, in the
@@ -58,6 +62,8 @@ QToolBar *DockScreenBar(QWidget *Form, const QString &Container, const QString &
 void RemoveScreenBar(QWidget *Form, const QString &BarName);
 // Single "&" accelerator marks removed, "&&" kept as "&".
 QString StripCaptionAmpersands(const QString &Caption);
+// A caption shown as it reads, without an accelerator ("&" becomes "&&").
+QString EscapeCaptionAmpersands(const QString &Caption);
 // A caption ending in "|" loses its last two characters.
 QString StripPipeSuffix(const QString &Caption);
 // The key under which a screen's Related toolbar layout is kept: the form

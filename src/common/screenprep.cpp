@@ -128,11 +128,13 @@ void addRelatedScriptItems(QWidget *form)
         }
         const QString value = eq < 0 ? QString() : entry.mid(eq + 1);
         const int groupEq = value.indexOf(QLatin1Char('='));
+        // The descriptions are shown as they are written: an "&" in one is
+        // part of its text, not an accelerator.
         QAction *item;
         if (groupEq < 0) {
-            item = menu->addAction(value);
+            item = menu->addAction(EscapeCaptionAmpersands(value));
         } else {
-            const QString group = value.left(groupEq);
+            const QString group = EscapeCaptionAmpersands(value.left(groupEq));
             QMenu *groupMenu = nullptr;
             for (QAction *a : menu->actions())
                 if (a->menu() && a->text() == group) {
@@ -141,7 +143,7 @@ void addRelatedScriptItems(QWidget *form)
                 }
             if (!groupMenu)
                 groupMenu = menu->addMenu(group);
-            item = groupMenu->addAction(value.mid(groupEq + 1));
+            item = groupMenu->addAction(EscapeCaptionAmpersands(value.mid(groupEq + 1)));
         }
         item->setToolTip(value);
         item->setStatusTip(value);
@@ -216,6 +218,7 @@ void PrepareScreen(QWidget *Form, int Decimals, const QString &CurrencyCode)
                 a->setShortcut(QKeySequence(s.key));
     }
     addRelatedScriptItems(Form);
+    BindLinksToCommands(Form);
     // The bars read the company's settings and the user's choices; a screen
     // whose bars cannot be built opens without them.
     if (core::dmModule() && core::dmModule()->IBDatabase && core::dmModule()->IBDatabase->isConnected()) {
@@ -254,13 +257,14 @@ void RunScreenModally(QWidget *Form)
     Form->show();
     Form->raise();
     Form->activateWindow();
-    // The screen frees itself when it closes; a screen hidden without
-    // closing is closed here so that the caller is not held for ever.
-    while (form) {
-        loop.exec();
-        if (form && !form->isVisible())
-            form->close();
-    }
+    // The screen frees itself when it closes, which ends the loop. The
+    // loop ends without that only when the application is quitting (an
+    // administrator's removal, a terminate signal): every event loop is told
+    // to end then and a new one would return at once, so the screen is
+    // closed and the caller goes on to the end of the run.
+    loop.exec();
+    if (form)
+        form->close();
 }
 
 void FitFormToWorkArea(QWidget *Form)

@@ -1146,17 +1146,9 @@ QStringList TfrmMain::userOutputRights() const
     TdmModule *dm = connectedModule();
     if (!dm)
         return {};
-    const QString rights = text(db::selectValue(*dm->IBDatabase,
+    return ParseRightsList(text(db::selectValue(*dm->IBDatabase,
                                                 QStringLiteral("select SECREP from USERMASTER where USERNAME=:UN"),
-                                                {{QStringLiteral("UN"), run().CurrentUserName}}, dm->ReadTransaction));
-    QStringList list;
-    for (QString entry : rights.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        entry = entry.trimmed();
-        if (entry.size() >= 2 && entry.startsWith(QLatin1Char('"')) && entry.endsWith(QLatin1Char('"')))
-            entry = entry.mid(1, entry.size() - 2);
-        list << entry;
-    }
-    return list;
+                                                {{QStringLiteral("UN"), run().CurrentUserName}}, dm->ReadTransaction)));
 }
 
 void TfrmMain::placeCustomMenuEntry(QMenu *target, const QString &subMenuName, const QString &option, int kind,

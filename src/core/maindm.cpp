@@ -461,6 +461,8 @@ void TdmModule::AfterConnectSequence()
 {
     RunState &r = run();
     r.DatabaseConnected = true;
+    // The attachments of this run's other threads name this connection.
+    NoteMainConnection(GetCurrentConnectionID());
     LoadComputedFieldNames();
 
     if (IsGlobalNameChangeRunning()) {

@@ -83,7 +83,7 @@ bool fillMainWindowMenu(ui::TAction *action, const MenuKind &kind)
 OutputMenuFilter::OutputMenuFilter(const QString &Group) : m_administrator(run().IsAdministrator)
 {
     if (!m_administrator)
-        for (const QString &entry : ParseCommaText(CurrentUserOutputRights()))
+        for (const QString &entry : ParseRightsList(CurrentUserOutputRights()))
             m_rights.insert(entry.toUpper());
     TdmModule *dm = dmModule();
     if (!dm || !dm->IBDatabase)

@@ -1,6 +1,8 @@
 #include "core/screenimages.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QStyle>
 #include <QPixmap>
 
 namespace core {
@@ -65,6 +67,21 @@ TdmImages &dmImages()
 {
     static TdmImages images;
     return images;
+}
+
+QIcon GeneralImage(int Index)
+{
+    static const std::pair<int, QStyle::StandardPixmap> kImages[] = {
+        {0, QStyle::SP_FileDialogInfoView},   {1, QStyle::SP_FileDialogDetailedView},
+        {2, QStyle::SP_FileIcon},             {4, QStyle::SP_FileDialogListView},
+        {5, QStyle::SP_DriveNetIcon},         {7, QStyle::SP_FileDialogContentsView},
+    };
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return QIcon();
+    for (const auto &[number, pixmap] : kImages)
+        if (number == Index)
+            return QApplication::style()->standardIcon(pixmap);
+    return QIcon();
 }
 
 } // namespace core

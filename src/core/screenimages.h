@@ -32,4 +32,9 @@ private:
 
 TdmImages &dmImages();
 
+// The main data module's general pictures, by number: 0 common text, 1
+// notes editor, 2 workflow file, 4 customise, 5 web service, 7 screen
+// filter; a null icon for any other.
+QIcon GeneralImage(int Index);
+
 } // namespace core

@@ -9,6 +9,12 @@
 #include "core/workstation.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/session.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <atomic>
 
 namespace core {
 
@@ -171,52 +177,125 @@ bool IsGlobalNameChangeRunning()
         .isValid();
 }
 
+namespace {
+
+// The connection of this run's main data module, for the attachments the
+// run's other threads make.
+std::atomic<qint64> g_mainConnection{0};
+
+const char kSessionOf[] = "TVN_SESSIONOF";
+
+// A thread's own attachment (a web request's credential check, the script
+// worker, background posting) names the run's main connection, so that the
+// count of users sees one run, not one user per attachment.
+void markSessionAttachment(db::Database &database)
+{
+    const qint64 main = g_mainConnection.load();
+    if (main <= 0)
+        return;
+    db::selectValue(database,
+                    QStringLiteral("select RDB$SET_CONTEXT('USER_SESSION', '%1', :MAINCONNECTION) from RDB$DATABASE")
+                        .arg(QLatin1String(kSessionOf)),
+                    {{QStringLiteral("MAINCONNECTION"), QString::number(main)}}, database.defaultTransaction());
+}
+
+bool processContains(const QString &process, const char *name)
+{
+    return process.contains(QLatin1String(name), Qt::CaseInsensitive);
+}
+
+// The data-screens edition by its program: the other platform's file name
+// anywhere in the path, or our own program name.
+bool isDataScreensProcess(const QString &process)
+{
+    return processContains(process, "datascreens.exe") || IsDataScreensExecutable(process);
+}
+
+bool isApiProcess(const QString &process)
+{
+    return processContains(process, "tarvaneapi.exe")
+        || QFileInfo(process).fileName().compare(QLatin1String("tarvaneapi"), Qt::CaseInsensitive) == 0;
+}
+
+bool isServiceSessionType(const QString &type)
+{
+    return type == QLatin1String("Queue Services") || type == QLatin1String("Web Services")
+        || type == QLatin1String("Script");
+}
+
+} // namespace
+
+void NoteMainConnection(qint64 ConnectionID)
+{
+    g_mainConnection = ConnectionID;
+    db::Session::setOpenedHook(markSessionAttachment);
+}
+
+int CountAttachedUsers(const QList<MonitoredAttachment> &Attachments, const QHash<qint64, QString> &SessionTypes,
+                       bool ExcludeServiceSessions)
+{
+    QSet<qint64> live;
+    for (const MonitoredAttachment &a : Attachments)
+        live.insert(a.id);
+    int count = 0;
+    bool dataScreens = false;
+    for (const MonitoredAttachment &a : Attachments) {
+        if (isDataScreensProcess(a.process))
+            dataScreens = true;
+        // The server's own attachments and the reporting login are nobody;
+        // an embedded attachment (no protocol) names no remote process.
+        if (a.system || a.user.compare(QLatin1String("REPORTING"), Qt::CaseInsensitive) == 0
+            || isApiProcess(a.process) || isDataScreensProcess(a.process)
+            || (a.process.isEmpty() && a.remote))
+            continue;
+        // Another attachment of a run that is attached: that run counts by
+        // its main connection.
+        if (a.sessionOf > 0 && a.sessionOf != a.id && live.contains(a.sessionOf))
+            continue;
+        if (ExcludeServiceSessions && isServiceSessionType(SessionTypes.value(a.id)))
+            continue;
+        ++count;
+    }
+    // All data-screens copies together are one user.
+    return count + (dataScreens ? 1 : 0);
+}
+
 int CountDatabaseUsers(bool ExcludeServiceSessions)
 {
     TdmModule *dm = dmModule();
     db::Database &database = *dm->IBDatabase;
     // Read in a transaction of its own, so the counts are the server's now.
     db::Transaction read(&database, db::TransactionParams::read());
-    int count = db::selectValue(database,
-                                // The server's own attachments do not count; an embedded
-                                // attachment (no protocol) names no remote process.
-                                QStringLiteral("select count(MON$ATTACHMENT_ID) as cnt from MON$ATTACHMENTS "
-                                               "where MON$USER<>:MONUSER and MON$SYSTEM_FLAG = 0 "
-                                               "and (coalesce(MON$REMOTE_PROCESS, '') not Containing :EXCLUDEDEXE) "
-                                               "and (coalesce(MON$REMOTE_PROCESS, '') not Containing :EXCLUDEDEXE2) "
-                                               "and (MON$REMOTE_PROCESS is not null or MON$REMOTE_PROTOCOL is null)"),
-                                {{QStringLiteral("MONUSER"), QStringLiteral("REPORTING")},
-                                 {QStringLiteral("EXCLUDEDEXE"), QStringLiteral("tarvaneapi.exe")},
-                                 {QStringLiteral("EXCLUDEDEXE2"), QStringLiteral("datascreens.exe")}},
-                                &read)
-                    .toInt();
-    if (db::selectValue(database,
-                        QStringLiteral("select count(MON$ATTACHMENT_ID) as cnt from MON$ATTACHMENTS "
-                                       "where MON$REMOTE_PROCESS Containing :INCLUDEDEXE2"),
-                        {{QStringLiteral("INCLUDEDEXE2"), QStringLiteral("datascreens.exe")}}, &read)
-            .toInt()
-        > 0)
-        ++count;
-    if (ExcludeServiceSessions) {
-        QList<qint64> attachments;
-        {
-            db::Query q(&database, QStringLiteral("select MON$ATTACHMENT_ID from MON$ATTACHMENTS"), &read);
-            q.execute();
-            while (q.next())
-                attachments << q.value(0).toLongLong();
-        }
-        for (qint64 id : std::as_const(attachments)) {
-            const QString type = db::selectValue(database,
-                                                 QStringLiteral("select SESSIONTYPE from USERLOG where CONNECTIONID=:CONNECTIONID"),
-                                                 {{QStringLiteral("CONNECTIONID"), id}}, &read)
-                                     .toString();
-            if (type == QLatin1String("Queue Services") || type == QLatin1String("Web Services")
-                || type == QLatin1String("Script"))
-                --count;
+    QList<MonitoredAttachment> attachments;
+    {
+        db::Query q(&database,
+                    QStringLiteral("select a.MON$ATTACHMENT_ID, a.MON$USER, a.MON$REMOTE_PROCESS, a.MON$REMOTE_PROTOCOL, "
+                                   "a.MON$SYSTEM_FLAG, (select first 1 c.MON$VARIABLE_VALUE from MON$CONTEXT_VARIABLES c "
+                                   "where c.MON$ATTACHMENT_ID = a.MON$ATTACHMENT_ID and c.MON$VARIABLE_NAME = :SESSIONOF) "
+                                   "from MON$ATTACHMENTS a"),
+                    &read);
+        q.setParam(QStringLiteral("SESSIONOF"), QLatin1String(kSessionOf));
+        q.execute();
+        while (q.next()) {
+            MonitoredAttachment a;
+            a.id = q.value(0).toLongLong();
+            a.user = q.value(1).toString().trimmed();
+            a.process = q.value(2).toString().trimmed();
+            a.remote = !q.value(3).isNull();
+            a.system = q.value(4).toInt() != 0;
+            a.sessionOf = q.value(5).toString().trimmed().toLongLong();
+            attachments << a;
         }
     }
+    QHash<qint64, QString> types;
+    if (ExcludeServiceSessions) {
+        db::Query q(&database, QStringLiteral("select CONNECTIONID, SESSIONTYPE from USERLOG"), &read);
+        q.execute();
+        while (q.next())
+            types.insert(q.value(0).toLongLong(), q.value(1).toString().trimmed());
+    }
     read.commit();
-    return count;
+    return CountAttachedUsers(attachments, types, ExcludeServiceSessions);
 }
 
 bool CheckExclusiveDatabaseUse(bool ShowMessage)

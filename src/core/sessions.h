@@ -1,6 +1,8 @@
 #pragma once
 // The USERLOG row of this run and the maintenance lock.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 namespace core {
@@ -33,10 +35,29 @@ void UpdateUserConnection(qint64 ConnectionID, const QString &ProcessPath);
 bool IsGlobalNameChangeRunning();
 // "Web Services", "Queue Services", "Script" or "Tarvane User".
 QString CurrentSessionType();
+// The connection of this run's main data module, noted after every
+// connection: the attachments its other threads make (db::Session) name it,
+// so that they count as this run and not as users of their own.
+void NoteMainConnection(qint64 ConnectionID);
+// One row of the server's attachments as the count reads it.
+struct MonitoredAttachment {
+    qint64 id = 0;
+    QString user;
+    QString process;      // the program's path, blank when the server has none
+    bool remote = false;  // through the network (not embedded)
+    bool system = false;  // the server's own
+    qint64 sessionOf = 0; // the main connection of the run it belongs to
+};
+// The count over the attachments and the session types of their USERLOG
+// rows (by connection): the server's own, the reporting login and the
+// automation programs are nobody; an attachment of a run whose main
+// connection is attached is that run; every data-screens copy together is
+// one; with ExcludeServiceSessions the queue, web-service and script runs
+// are nobody.
+int CountAttachedUsers(const QList<MonitoredAttachment> &Attachments, const QHash<qint64, QString> &SessionTypes,
+                       bool ExcludeServiceSessions);
 // The programs attached to the company database (this one included), from
-// the server's monitoring tables; all data-screen attachments count as one,
-// and with ExcludeServiceSessions the queue, web-service and script runs
-// do not count.
+// the server's monitoring tables, counted as CountAttachedUsers does.
 int CountDatabaseUsers(bool ExcludeServiceSessions);
 // True when this is the only program attached; otherwise, with
 // ShowMessage, tells the user to log the others out.

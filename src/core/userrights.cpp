@@ -64,9 +64,46 @@ QString OutputRightsEntry(const QString &OutputName, int OutputType)
     return OutputName + QLatin1Char('[') + QString::number(OutputRightsKind(OutputType)) + QLatin1Char(']');
 }
 
+QStringList ParseRightsList(const QString &RightsText)
+{
+    // Entries part at commas only: an output's name keeps its blanks
+    // whether or not the entry was written between quotes.
+    QStringList entries;
+    QString entry;
+    bool quoted = false;
+    bool wasQuoted = false;
+    const auto finish = [&] {
+        const QString done = wasQuoted ? entry : entry.trimmed();
+        if (!done.isEmpty())
+            entries << done;
+        entry.clear();
+        wasQuoted = false;
+    };
+    for (int i = 0; i < RightsText.size(); ++i) {
+        const QChar c = RightsText.at(i);
+        if (quoted) {
+            if (c != QLatin1Char('"'))
+                entry += c;
+            else if (i + 1 < RightsText.size() && RightsText.at(i + 1) == QLatin1Char('"'))
+                entry += RightsText.at(++i);
+            else
+                quoted = false;
+        } else if (c == QLatin1Char('"') && entry.trimmed().isEmpty()) {
+            entry.clear();
+            quoted = wasQuoted = true;
+        } else if (c == QLatin1Char(',')) {
+            finish();
+        } else if (!wasQuoted) {
+            entry += c;
+        }
+    }
+    finish();
+    return entries;
+}
+
 bool RightsListHolds(const QString &RightsText, const QString &Entry)
 {
-    return core::ParseCommaText(RightsText).contains(Entry, Qt::CaseInsensitive);
+    return ParseRightsList(RightsText).contains(Entry, Qt::CaseInsensitive);
 }
 
 QList<InheritanceRow> ResolveInheritedRights(const QList<InheritanceRow> &Rows)
@@ -225,7 +262,7 @@ void ApplyUserActionRights(const QString &GrantedActions)
     } finish{main};
     if (!dm || !dm->MainActions)
         return;
-    const QStringList granted = ParseCommaText(GrantedActions);
+    const QStringList granted = ParseRightsList(GrantedActions);
     QSet<QString> grantedNames;
     for (const QString &name : granted)
         grantedNames.insert(name.trimmed().toUpper());

@@ -4,8 +4,9 @@
 //
 // USERMASTER.SECMOD holds the names of the granted actions, SECREP the
 // granted outputs as name + "[" + kind + "]" ("Sales Order[0]"), both as
-// comma texts (common/valuelists.h): an item with a blank, comma or quote is
-// written between double quotes. Membership ignores letter case.
+// comma-separated lists (ParseRightsList): an item with a comma or quote is
+// written between double quotes, one with blanks may be. An entry matches
+// whole, letter case ignored.
 //
 // A user whose COPYSECURITYRIGHTS is set takes the rights of the user named
 // in COPYSECURITYUSERNAME. The rights are stored as a copy, refreshed by
@@ -58,7 +59,11 @@ bool RunOutputIfGranted(const QString &OutputName, int OutputType, bool AsView);
 int OutputRightsKind(int OutputType);
 // OutputName + "[" + kind + "]".
 QString OutputRightsEntry(const QString &OutputName, int OutputType);
-// True when the SECMOD or SECREP text holds the entry, letter case ignored.
+// The entries of a SECMOD or SECREP text: parted at commas, each trimmed,
+// an entry between double quotes taken as written ("" for a quote inside).
+QStringList ParseRightsList(const QString &RightsText);
+// True when the SECMOD or SECREP text holds the entry whole, letter case
+// ignored.
 bool RightsListHolds(const QString &RightsText, const QString &Entry);
 
 // One user row as the copy of inherited rights sees it.

@@ -1,6 +1,7 @@
 #include "setup/setupscreens.h"
 
 #include "core/screenregistry.h"
+#include "setup/frmcustomize.h"
 #include "setup/setupservices.h"
 #include "setup/typeseditor/frmeditdefault.h"
 #include "setup/users/frmeditusers.h"
@@ -12,6 +13,9 @@ void RegisterSetupScreens()
     core::RegisterOpenRoutine(QStringLiteral("ShowTypesEditor"), [](const QVariantList &args) {
         ShowTypesEditor(args.value(0).toInt(), args.value(1).toBool(), args.value(2).toString());
         return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowCustomize"), [](const QVariantList &args) {
+        return QVariant(ShowCustomize(args.value(0).toString(), args.value(1).toString(), args.value(2).toString()));
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowEditUsers"), [](const QVariantList &) {
         ShowEditUsers();

@@ -8,6 +8,7 @@
 #include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "core/screenregistry.h"
+#include "core/standins.h"
 
 #include <QLayout>
 #include <QVBoxLayout>
@@ -106,7 +107,8 @@ TEST_F(ScreenMenusTest, RelatedButtonsClickTheirLinksEntry)
 
     auto *bar = new QToolBar(f);
     bar->setObjectName(QStringLiteral("RelatedBar"));
-    for (const char *caption : {"Pricing", "Notes & Memos |", "Customise"}) {
+    // The buttons show their captions without accelerators ("&&" for "&").
+    for (const char *caption : {"Pricing", "Notes && Memos |", "Customise"}) {
         QAction *a = bar->addAction(QLatin1String(caption));
         QObject::connect(a, &QAction::triggered, a, [a] { common::RelatedClickEvent(a); });
     }
@@ -135,7 +137,7 @@ TEST_F(ScreenMenusTest, RelatedButtonsClickTheirLinksEntry)
     QTest::mouseClick(bar->widgetForAction(bar->actions().at(2)), Qt::LeftButton);
     core::RegisterOpenRoutine(QStringLiteral("ShowCustomize"), {});
     EXPECT_EQ(common::LoadRelatedToolbarInfo(QStringLiteral("frmTestItems")), QStringLiteral("Notes & Memos\nCustomise"));
-    EXPECT_EQ(bar->actions().at(0)->text(), QStringLiteral("Notes & Memos |"));
+    EXPECT_EQ(bar->actions().at(0)->text(), QStringLiteral("Notes && Memos |"));
     EXPECT_FALSE(common::FindBarLinkByCaption(bar, QStringLiteral("Pricing"))->isVisible());
     common::SaveRelatedToolbarInfo(QStringLiteral("frmTestItems"), QStringLiteral("Pricing"));
     EXPECT_EQ(committed(QStringLiteral("select count(*) from RELATEDBARS")).toInt(), 1);
@@ -274,7 +276,7 @@ TEST_F(ScreenMenusTest, TheFilterBarOffersTheScreensFilters)
     EXPECT_EQ(plain->findChild<QToolBar *>(QStringLiteral("ScreenFilterBar")), nullptr);
     plain->close();
 
-    TfrmTestItems *f = prepared([](TfrmTestItems *) {}, QStringLiteral("Items"));
+    TfrmTestItems *f = prepared([](TfrmTestItems *s) { s->linksMenu(); }, QStringLiteral("Items"));
     auto *bar = f->findChild<QToolBar *>(QStringLiteral("ScreenFilterBar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->windowTitle(), QStringLiteral("Filter"));
@@ -372,6 +374,70 @@ TEST_F(ScreenMenusTest, CaptionNormalisations)
     EXPECT_EQ(common::StripCaptionAmpersands(QStringLiteral("&Notes && Memos")), QStringLiteral("Notes & Memos"));
     EXPECT_EQ(common::StripPipeSuffix(QStringLiteral("Pricing |")), QStringLiteral("Pricing"));
     EXPECT_EQ(common::StripPipeSuffix(QStringLiteral("Pricing")), QStringLiteral("Pricing"));
+}
+
+} // namespace
+
+namespace {
+
+// Captions with "&" as a user writes them: a related script "Stock &
+// Prices" shows as written in the links menu and on its button, and the
+// button runs it; a stored layout keeps the sub-menu buttons dropping their
+// menus at once.
+TEST_F(ScreenMenusTest, RelatedCaptionsWithAmpersandsRunTheirEntryAndStoredLayoutsKeepInstantMenus)
+{
+    int notes = 0, prices = 0;
+    common::SaveRelatedToolbarInfo(QStringLiteral("frmTestItems"),
+                                   QStringLiteral("History\nStock & Prices\nCosting"));
+    TfrmTestItems *f = prepared([&](TfrmTestItems *s) {
+        QMenu *links = s->linksMenu();
+        links->addAction(QStringLiteral("Costing"));
+        QObject::connect(links->addAction(QStringLiteral("Stock && Prices")), &QAction::triggered, [&] { ++prices; });
+        QMenu *history = links->addMenu(QStringLiteral("History"));
+        QObject::connect(history->addAction(QStringLiteral("&Notes")), &QAction::triggered, [&] { ++notes; });
+    });
+    auto *bar = f->findChild<QToolBar *>(QStringLiteral("RelatedBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(shownCaptions(bar), (QStringList{"History", "|", "Stock && Prices", "|", "Costing"}));
+    QAction *stock = common::FindBarLinkByCaption(bar, QStringLiteral("Stock && Prices"));
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(qobject_cast<QToolButton *>(bar->widgetForAction(stock))->text(), QStringLiteral("Stock && Prices"));
+    QTest::mouseClick(bar->widgetForAction(stock), Qt::LeftButton);
+    EXPECT_EQ(prices, 1);
+
+    QAction *history = common::FindBarLinkByCaption(bar, QStringLiteral("History"));
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(qobject_cast<QToolButton *>(bar->widgetForAction(history))->popupMode(), QToolButton::InstantPopup);
+    ASSERT_EQ(history->menu()->actions().size(), 1);
+    EXPECT_EQ(history->menu()->actions().first()->text(), QStringLiteral("Notes"));
+    history->menu()->actions().first()->trigger();
+    EXPECT_EQ(notes, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A related script of the screen whose description holds "&": its entry and
+// its button show the description as written, and the button runs it.
+TEST_F(ScreenMenusTest, ARelatedScriptWithAnAmpersandRunsFromItsButton)
+{
+    QStringList ran;
+    coretest::standIns().RunCustomScript = [&](const QString &name, bool, bool, bool) {
+        ran << name;
+        return true;
+    };
+    core::run().RelatedScreenScripts = {QStringLiteral("Items=Stock & Prices")};
+    TfrmTestItems *f = prepared([](TfrmTestItems *s) { s->linksMenu(); }, QStringLiteral("Items"));
+    core::run().RelatedScreenScripts.clear();
+    auto *bar = f->findChild<QToolBar *>(QStringLiteral("RelatedBar"));
+    ASSERT_NE(bar, nullptr);
+    QAction *button = common::FindBarLinkByCaption(bar, QStringLiteral("Stock && Prices"));
+    ASSERT_NE(button, nullptr) << shownCaptions(bar).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(button->property("glyph").toString(), QStringLiteral("AAAScript"));
+    QTest::mouseClick(bar->widgetForAction(button), Qt::LeftButton);
+    coretest::standIns().RunCustomScript = {};
+    EXPECT_EQ(ran, QStringList{QStringLiteral("Stock & Prices")});
 }
 
 } // namespace

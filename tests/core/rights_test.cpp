@@ -236,4 +236,51 @@ TEST_F(RightsTest, OutputMenusComeFromTheDefinitionsAndTheRights)
     core::installOutputHost(nullptr);
 }
 
+// A clerk's SECREP written without quotes: "Order Summary[0]" is one entry
+// and grants the company's "order summary", which takes the place of the
+// system "Order Summary" in Sales > Reports; the rights routines read it so
+// too.
+TEST_F(RightsTest, OutputRightsEntriesMatchWholeWithoutRegardToCase)
+{
+    execOn(company,
+           {QStringLiteral("insert into USERMASTER (USERNAME, ADLEVEL, PWORD, SECMOD, SECREP) values "
+                           "('CLERK', 0, 'x', 'acMMSales,acSMSalesReports', 'Order Summary[0], Stock Ageing[1]')"),
+            QStringLiteral("insert into OUTPUTMASTER (SYSUNIQUEID, OUTPUTGROUP, OUTPUTLEVEL, OUTPUTNAME, OUTPUTTYPE, "
+                           "INCLUDEMAIN, MENUORDER) values (11, 'Sales', 'System', 'Order Summary', 0, 1, 10)"),
+            QStringLiteral("insert into OUTPUTMASTER (SYSUNIQUEID, OUTPUTGROUP, OUTPUTLEVEL, OUTPUTNAME, OUTPUTTYPE, "
+                           "INCLUDEMAIN, MENUORDER) values (12, 'Sales', 'Company', 'order summary', 0, 1, 20)"),
+            QStringLiteral("insert into OUTPUTMASTER (SYSUNIQUEID, OUTPUTGROUP, OUTPUTLEVEL, OUTPUTNAME, OUTPUTTYPE, "
+                           "INCLUDEMAIN, MENUORDER) values (13, 'Sales', 'System', 'Summary', 0, 1, 30)")});
+    RecordingOutputs outputs;
+    core::installOutputHost(&outputs);
+    core::TfrmMain main;
+    signIn(QStringLiteral("CLERK"), false, QStringLiteral("acMMSales,acSMSalesReports"));
+
+    EXPECT_TRUE(action("acSMSalesReports")->execute());
+    QStringList listed;
+    if (QMenu *menu = main.findMenu(QStringLiteral("mnuSalesReports")))
+        for (QAction *a : menu->actions())
+            listed << a->text();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("order summary")});
+
+    EXPECT_TRUE(core::CanRunReport(QStringLiteral("ORDER SUMMARY")));
+    EXPECT_FALSE(core::CanRunReport(QStringLiteral("Summary")));  // a part of an entry grants nothing
+    EXPECT_TRUE(core::RunOutputWithRights(QStringLiteral("order summary"), 0, false));
+    EXPECT_TRUE(core::RunOutputWithRights(QStringLiteral("STOCK AGEING"), 2, true));
+    EXPECT_EQ(outputs.runs, (QStringList{QStringLiteral("order summary|0|Default"), QStringLiteral("STOCK AGEING|2|Default")}));
+    core::installOutputHost(nullptr);
+
+    const struct {
+        const char *text;
+        QStringList entries;
+    } lists[] = {
+        {"Order Summary[0], Stock Ageing[1]", {"Order Summary[0]", "Stock Ageing[1]"}},
+        {"\"Order Summary[0]\",\"Bin, Labels[0]\"", {"Order Summary[0]", "Bin, Labels[0]"}},
+        {" \"Say \"\"Hi\"\"[0]\" ,, acItems ", {"Say \"Hi\"[0]", "acItems"}},
+        {"", {}},
+    };
+    for (const auto &l : lists)
+        EXPECT_EQ(core::ParseRightsList(QLatin1String(l.text)), l.entries) << l.text;
+}
+
 } // namespace

@@ -13,6 +13,7 @@ tv_test_executable(core_tests
   core/frmmain_test.cpp
   core/leftopen_test.cpp
   core/rights_test.cpp
+  core/sessions_test.cpp
   core/alerts_test.cpp
   core/moduleservices_test.cpp
   core/standins.cpp

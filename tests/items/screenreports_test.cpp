@@ -5,6 +5,7 @@
 #include "itemstest.h"
 
 #include "core/coresettings.h"
+#include "common/screenmenus.h"
 #include "common/screenreports.h"
 #include "core/actiondispatch.h"
 #include "core/maindm.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/actions.h"
 
 #include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -128,6 +130,33 @@ TEST_F(ScreenReportsTest, AnAdministratorGetsEveryReportButFormsAndReplacedOnes)
     EXPECT_FALSE(common::FillScreenReportsMenu(action("acBTNAssemblyTimesheetsReports")));
     EXPECT_EQ(common::FindScreenReportsButton(QStringLiteral("ACBTNITEMSREPORTS"))->specificScreen,
               std::string("Items"));
+}
+
+// The screen's links entries follow the rights of their commands: a clerk
+// without acItemPricing has no "Item Pricing" in the Related menu nor on the
+// Related toolbar; the entries of commands he is granted stay.
+TEST_F(ScreenReportsTest, TheRelatedEntriesOfCommandsNotGrantedAreHidden)
+{
+    signInAs(QStringLiteral("PICKER"), false, QStringLiteral("acMMInventory,ACITEMS,acItemHazards"));
+    TfrmItemMaster *f = openOn(QStringLiteral("W1"));
+    ASSERT_NE(f, nullptr);
+    QMenu *links = f->linksMenu();
+    const auto shown = [links](const QString &caption) {
+        for (QAction *a : links->actions())
+            if (a->text() == caption)
+                return a->isVisible();
+        return false;
+    };
+    EXPECT_FALSE(shown(QStringLiteral("Item Pricing")));
+    EXPECT_FALSE(shown(QStringLiteral("Item Costing")));
+    EXPECT_TRUE(shown(QStringLiteral("Item Hazards")));
+    auto *bar = f->findChild<QToolBar *>(QStringLiteral("RelatedBar"));
+    ASSERT_NE(bar, nullptr);
+    const QAction *pricing = common::FindBarLinkByCaption(bar, QStringLiteral("Item Pricing"));
+    EXPECT_TRUE(!pricing || !pricing->isVisible());
+    const QAction *hazards = common::FindBarLinkByCaption(bar, QStringLiteral("Item Hazards"));
+    ASSERT_NE(hazards, nullptr);
+    EXPECT_TRUE(hazards->isVisible());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QHostInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -52,7 +53,8 @@ bool serverSettings(ServerSettings &s, QString &why)
 // One workstation process and the lines it has said.
 class Station {
 public:
-    Station(const QString &databasePath, const QStringList &parameters)
+    Station(const QString &databasePath, const QStringList &parameters,
+            const QString &program = QStringLiteral(TV_WORKSTATION))
     {
         folder = testsupport::scratchDir();
         QDir().mkpath(folder + QStringLiteral("/config"));
@@ -61,7 +63,7 @@ public:
         ini.write(QStringLiteral("[DATABASE]\nDatabaseFile=%1\n").arg(databasePath).toUtf8());
         ini.close();
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(TV_WORKSTATION), QStringList{folder} + parameters);
+        process.start(program, QStringList{folder} + parameters);
         process.waitForStarted();
         pid = process.processId();
     }
@@ -213,10 +215,20 @@ protected:
         return v;
     }
 
-    Station &start(const QStringList &parameters = {})
+    Station &start(const QStringList &parameters = {}, const QString &program = QStringLiteral(TV_WORKSTATION))
     {
-        stations.push_back(std::make_unique<Station>(path, parameters));
+        stations.push_back(std::make_unique<Station>(path, parameters, program));
         return *stations.back();
+    }
+
+    // Waits until the condition's count reaches at least the number.
+    bool waitForCount(const QString &sql, int atLeast, int timeoutMs = 30000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (value(sql).toInt() < atLeast && t.elapsed() < timeoutMs)
+            QTest::qWait(100);
+        return value(sql).toInt() >= atLeast;
     }
 
     // Waits until the server has let go of every attachment of these
@@ -431,6 +443,89 @@ TEST_F(ServerTest, ALostConnectionAnsweredAbortEndsTheRun)
     EXPECT_EQ(a.waitFor(QStringLiteral("MESSAGE ")), QStringLiteral("Connectivity with Database has been lost, Retry?"));
     EXPECT_FALSE(a.waitFor(QStringLiteral("EXIT "), 15000).isEmpty());
     ASSERT_TRUE(servers(QStringLiteral("fb-start")));
+}
+
+} // namespace
+
+namespace {
+
+// The web service's other attachments (its script worker and credential
+// checks) are part of its run, which is a service: beside one workstation
+// the database is used exclusively. Data-screens copies, known by their
+// program's name, count as one user together.
+TEST_F(ServerTest, AWebServiceBesideAWorkstationLeavesItAloneAndDataScreensCountAsOne)
+{
+    Station &a = start();
+    ASSERT_FALSE(a.ready().isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    Station &web = start({QStringLiteral("WEBSERVICE:%1").arg(port)});
+    ASSERT_TRUE(waitForCount(QStringLiteral("select count(*) from USERLOG where SESSIONTYPE='Web Services'"), 1))
+        << web.lines.join(QLatin1Char('|')).toStdString();
+    // The service holds more attachments than its session row's.
+    ASSERT_TRUE(waitForCount(
+        QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$REMOTE_PID=%1").arg(web.pid), 3));
+    EXPECT_EQ(a.command(QStringLiteral("COUNT")), QStringLiteral("1 1"));
+    EXPECT_FALSE(a.lines.contains(QStringLiteral("MESSAGE ") + kExclusive));
+
+    // The same program under the data-screens edition's name.
+    const QString folder = testsupport::scratchDir();
+    const QString dataScreens = folder + QStringLiteral("/datascreens");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TV_WORKSTATION), dataScreens));
+    QFile::setPermissions(dataScreens, QFile::permissions(QStringLiteral(TV_WORKSTATION)));
+    QList<Station *> copies;
+    for (int i = 0; i < 3; ++i)
+        copies << &start({}, dataScreens);
+    for (Station *c : copies)
+        ASSERT_FALSE(c->ready().isEmpty()) << c->lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$REMOTE_PROCESS containing "
+                                   "'/datascreens'"))
+                  .toInt(),
+              3);
+    a.send(QStringLiteral("ANSWER OK"));
+    EXPECT_EQ(a.command(QStringLiteral("COUNT")), QStringLiteral("2 0"));
+    EXPECT_TRUE(a.lines.contains(QStringLiteral("MESSAGE ") + kExclusive));
+}
+
+// A modal screen open from a Related toolbar does not hold the run: an
+// administrator's removal and a terminate signal end it within 3 s, its
+// session row removed.
+TEST_F(ServerTest, AModalScreenOpenFromTheRelatedToolbarEndsOnRemovalAndOnTerminate)
+{
+    exec({QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) values ('HAZ1', 'Solvent')")});
+    for (const bool removal : {true, false}) {
+        SCOPED_TRACE(removal ? "REMOVEUSER" : "SIGTERM");
+        Station &a = start();
+        ASSERT_FALSE(a.ready().isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(a.command(QStringLiteral("RELATED acItems Item Hazards")), QStringLiteral("clicked"));
+        QString modal;
+        QElapsedTimer t;
+        t.start();
+        while (modal != QLatin1String("frmItemHazards") && t.elapsed() < 20000)
+            modal = a.waitFor(QStringLiteral("MODAL "), 1000);
+        ASSERT_EQ(modal, QStringLiteral("frmItemHazards")) << a.lines.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(value(QStringLiteral("select count(*) from USERLOG where CONNECTIONID=%1").arg(a.connection)).toInt(), 1);
+
+        QElapsedTimer ending;
+        if (removal) {
+            exec({QStringLiteral("insert into USERCONNECTIONS (USERNAME, COMPUTERNAME, CONNECTIONID, REMOVEUSER) "
+                                 "values ('RHONA', 'there', %1, 1)")
+                      .arg(a.connection)});
+            ending.start();
+            exec({QStringLiteral("execute procedure SEND_EVENT('REMOVEUSER')")});
+        } else {
+            ending.start();
+            a.process.terminate();
+        }
+        EXPECT_FALSE(a.waitFor(QStringLiteral("EXIT "), 3000).isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_LT(ending.elapsed(), 3000);
+        EXPECT_TRUE(a.process.waitForFinished(3000));
+        EXPECT_EQ(value(QStringLiteral("select count(*) from USERLOG where CONNECTIONID=%1").arg(a.connection)).toInt(), 0);
+        EXPECT_TRUE(a.lines.contains(QStringLiteral("RESULT back")));
+        waitUntilDetached({a.pid});
+    }
 }
 
 } // namespace

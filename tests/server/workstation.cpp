@@ -24,8 +24,14 @@
 // dataset on the module's transactions reads the record of that
 // SYSUNIQUEID, shows every field and puts the text into the field, pending),
 // "SAVE" (its save as the screens' Save runs it: "saved", or "editing" with
-// the field's text when the record stays in edit) and "QUIT" (the orderly
-// end).
+// the field's text when the record stays in edit), "RELATED action caption"
+// (runs the main action that opens a screen, then clicks the button of that
+// caption on the screen's Related toolbar: "RESULT clicked" first, and
+// "RESULT back" once the click's handler has returned, a modal screen it
+// opened closed) and "QUIT" (the orderly end). "MODAL name" tells the
+// modal screen now shown ("MODAL -" for none).
+// Copied under another file name ("datascreens"), the program runs under
+// that name.
 // TVN_WORKSTATION_SPLASH_MS, when set, is how long the splash stays.
 
 #include "app/wiring.h"
@@ -57,6 +63,7 @@
 #include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QToolBar>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +159,22 @@ void runCommand(const QString &line)
             say(g_entry->isEditing()
                     ? QStringLiteral("RESULT editing ") + g_entry->fieldByName(g_entryField).asString()
                     : QStringLiteral("RESULT saved"));
+        } else if (word == QLatin1String("RELATED")) {
+            dm->MainActions->find(rest.section(QLatin1Char(' '), 0, 0))->execute();
+            const QString caption = rest.section(QLatin1Char(' '), 1);
+            QAction *button = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *bar = w->isVisible() ? w->findChild<QToolBar *>(QStringLiteral("RelatedBar")) : nullptr)
+                    for (QAction *a : bar->actions())
+                        if (a->text() == caption)
+                            button = a;
+            if (!button) {
+                say(QStringLiteral("RESULT no button"));
+                return;
+            }
+            say(QStringLiteral("RESULT clicked"));
+            button->trigger();
+            say(QStringLiteral("RESULT back"));
         } else if (word == QLatin1String("QUIT")) {
             core::TerminateOnSignal();
         }
@@ -186,6 +209,13 @@ void watch()
                 splash = true;
                 say(QStringLiteral("SPLASH shown"));
             }
+    static QString modal = QStringLiteral("-");
+    const QString modalNow = QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName()
+                                                               : QStringLiteral("-");
+    if (modalNow != modal) {
+        modal = modalNow;
+        say(QStringLiteral("MODAL ") + modal);
+    }
     static QHash<QString, QString> badges;
     static bool ready = false;
     static int session = 0;
@@ -273,7 +303,9 @@ int main(int argc, char **argv)
     QObject::connect(&watcher, &QTimer::timeout, [] { watch(); });
     watcher.start(20);
 
-    QStringList arguments{folder + QStringLiteral("/tarvane")};
+    const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    QStringList arguments{folder + QLatin1Char('/')
+                          + (program == QLatin1String("tv_workstation") ? QStringLiteral("tarvane") : program)};
     for (int i = 2; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     int code = 0;

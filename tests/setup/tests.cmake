@@ -2,6 +2,7 @@ tv_test_executable(setup_tests
   setup/typeseditor_test.cpp
   setup/users_test.cpp
   setup/typecatalogue_test.cpp
+  setup/customize_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

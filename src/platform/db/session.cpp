@@ -3,8 +3,18 @@
 #include "database.h"
 
 #include <QThread>
+#include <atomic>
 
 namespace db {
+
+namespace {
+std::atomic<void (*)(Database &)> g_openedHook{nullptr};
+} // namespace
+
+void Session::setOpenedHook(void (*hook)(Database &))
+{
+    g_openedHook = hook;
+}
 
 Session::Session(const Database &like) : m_database(std::make_unique<Database>())
 {
@@ -19,6 +29,12 @@ Session::Session(const Database &like) : m_database(std::make_unique<Database>()
     m_database->setDefaultTransaction(read);
     m_database->setDefaultUpdateTransaction(write);
     m_database->open();
+    if (void (*hook)(Database &) = g_openedHook.load()) {
+        try {
+            hook(*m_database);
+        } catch (...) {
+        }
+    }
 }
 
 Session::~Session() = default;

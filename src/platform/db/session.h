@@ -23,6 +23,10 @@ public:
     Session &operator=(const Session &) = delete;
 
     Database &database() const { return *m_database; }
+    // Runs on every session's new attachment, on the thread that made it,
+    // before the session is used: the program tells there whose run the
+    // attachment belongs to. An error it throws is its own business.
+    static void setOpenedHook(void (*hook)(Database &));
     Transaction *readTransaction() const;
     Transaction *writeTransaction() const;
 
