@@ -76,12 +76,14 @@ struct CompiledBand {
     std::vector<CompiledObject> objects;
     bool stretches = false; // its height depends on what it holds
     bool isDataHeader = false;
+    QString where;          // how an error names the band
     int level = 0;
     bool isEmpty() const { return !band || band->isEmpty(); }
 };
 
 struct CompiledGroup {
     std::unique_ptr<Expression> condition;
+    QString where;
     CompiledBand header, footer;
     QVector<int> resetSlots;
     QVariant last;
@@ -173,7 +175,8 @@ struct ReportEngine::Impl : public EvalContext {
     {
         cb.band = &band;
         cb.level = level;
-        const QString where = QStringLiteral("band %1").arg(band.name);
+        cb.where = QStringLiteral("band %1").arg(band.name);
+        const QString &where = cb.where;
         try {
             cb.printWhen = parseOptional(band.printWhen);
             cb.outline = parseTemplate(band.outline);
@@ -232,6 +235,7 @@ struct ReportEngine::Impl : public EvalContext {
         compileBand(cd.footer, d.footer, level, &cd.resetSlots, &cd.feedSlots);
         for (const GroupBand &g : d.groups) {
             CompiledGroup cg;
+            cg.where = QStringLiteral("the group of %1").arg(d.band.name);
             try {
                 cg.condition = Expression::parse(stripBrackets(g.condition));
             } catch (const ExpressionError &e) {
@@ -285,6 +289,10 @@ struct ReportEngine::Impl : public EvalContext {
 
     ReportDataSet *dataSet(const QString &name)
     {
+        // Expressions hold their dataset names in upper case already.
+        const auto it = engine.m_dataSets.constFind(name);
+        if (it != engine.m_dataSets.constEnd())
+            return it.value();
         return engine.m_dataSets.value(name.toUpper(), nullptr);
     }
 
@@ -457,7 +465,15 @@ struct ReportEngine::Impl : public EvalContext {
                                            ? QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'))
                                            : QStringList{text};
         const double widthPx = width / kPxToMm;
+        // A left-aligned line that is not wrapped is drawn from its left
+        // edge whatever its width: it is not measured.
+        const bool measure = wrap || (item.alignment & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify));
         for (const QString &para : paragraphs) {
+            if (!measure) {
+                item.lines.append(para);
+                item.lineWidths.append(0);
+                continue;
+            }
             const double w = fc.metrics->horizontalAdvance(para);
             if (!wrap || w <= widthPx || para.isEmpty()) {
                 item.lines.append(para);
@@ -496,10 +512,10 @@ struct ReportEngine::Impl : public EvalContext {
     {
         if (engine.m_stopRequested)
             throw StopPreparing();
-        if (cb.printWhen && !valueBool(eval(cb.printWhen.get(), QStringLiteral("band ") + cb.band->name)))
+        if (cb.printWhen && !valueBool(eval(cb.printWhen.get(), cb.where)))
             return false;
         for (const auto &call : cb.beforePrint)
-            eval(call.get(), QStringLiteral("band ") + cb.band->name);
+            eval(call.get(), cb.where);
         if (engine.m_stopRequested)
             throw StopPreparing();
         return true;
@@ -700,7 +716,7 @@ struct ReportEngine::Impl : public EvalContext {
                 PreparedItem it;
                 it.kind = ItemKind::Text;
                 it.font = out->fontIndex(spec);
-                it.alignment = int(Qt::AlignLeft | Qt::AlignTop);
+                it.alignment = int(Qt::AlignHCenter | Qt::AlignTop);
                 breakLines(it, label.text, 1e6, false);
                 const double tw = it.lineWidths.value(0);
                 it.rect = QRectF(label.baseline.x() - tw / 2, label.baseline.y() - it.ascent, tw, it.lineHeight);
@@ -844,19 +860,18 @@ struct ReportEngine::Impl : public EvalContext {
         return height;
     }
 
-    void place(const std::vector<Placed> &placed, double xOffset, double top)
+    void place(std::vector<Placed> &placed, double xOffset, double top)
     {
         if (firstPass)
             return;
         PreparedPage &pg = out->pages.last();
         const double left = page->page->marginLeft + xOffset;
         const double absTop = page->page->marginTop + top;
-        for (const Placed &p : placed) {
+        for (Placed &p : placed) {
             const ReportObject *o = p.object->object;
-            for (const PreparedItem &item : p.items) {
-                PreparedItem it = item;
-                it.rect.translate(left + o->left, absTop + p.top);
-                pg.items.append(std::move(it));
+            for (PreparedItem &item : p.items) {
+                item.rect.translate(left + o->left, absTop + p.top);
+                pg.items.append(std::move(item));
             }
         }
     }
@@ -1040,7 +1055,7 @@ struct ReportEngine::Impl : public EvalContext {
             int changed = int(cd.groups.size());
             std::vector<QVariant> values(cd.groups.size());
             for (size_t g = 0; g < cd.groups.size(); ++g) {
-                values[g] = eval(cd.groups[g].condition.get(), QStringLiteral("the group of ") + cd.data->band.name);
+                values[g] = eval(cd.groups[g].condition.get(), cd.groups[g].where);
                 if (changed == int(cd.groups.size()) && (firstRow || compareValues(values[g], cd.groups[g].last) != 0))
                     changed = int(g);
             }

@@ -155,7 +155,7 @@ bool exportPdf(const PreparedReport &report, const QString &path, const PdfOptio
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setPdfVersion(QPagedPaintDevice::PdfVersion_1_4);
-    printer.setFontEmbeddingEnabled(options.embedFonts);
+    printer.setFontEmbeddingEnabled(true);
     printer.setFullPage(true);
     printer.setDocName(options.title.isEmpty() ? report.name : options.title);
     printer.setCreator(QStringLiteral("Tarvane"));

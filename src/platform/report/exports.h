@@ -12,9 +12,10 @@ struct PdfOptions {
     // Pictures at their full resolution ("PDF Print Optimized"); otherwise
     // pictures larger than 150 dpi at their printed size are scaled down.
     bool printOptimized = false;
-    // The company's PDFEMBEDDEDFONTS, passed to Qt's font embedding
-    // switch. Qt 6.4 keeps text as text and embeds a subset of each font
-    // used whichever way the switch stands.
+    // The company's PDFEMBEDDEDFONTS. Qt 6.4 embeds a subset of every font
+    // used whichever way its embedding switch stands (text stays text), and
+    // with the switch off it writes the same fonts some forty times slower;
+    // so subsets are always embedded and the option changes nothing.
     bool embedFonts = false;
     QString title;
 };
