@@ -1,9 +1,11 @@
 // Barcodes and QR codes as scanners read them, and the fonts layouts name.
+#include "platform/db/dataset.h"
 #include "platform/report/barcode.h"
 #include "platform/report/engine.h"
 #include "platform/report/prepared.h"
 #include "reportfixtures.h"
 
+#include <QBuffer>
 #include <QFontInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -104,4 +106,80 @@ TEST(BarcodeTest, ArialResolvesToLiberationSans)
 {
     const QFontInfo info(resolvedFont(FontSpec()));
     EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"));
+}
+
+// Pictures from a file path, from a blob field and set by the host from a
+// before-print call (GenerateQRCode), each stored once however often it
+// prints; an address is never fetched.
+TEST(BarcodeTest, PicturesFromFileBlobAndHost)
+{
+    QTemporaryDir dir;
+    QImage red(30, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString file = dir.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(file));
+    QImage green(10, 10, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    green.save(&buffer, "PNG");
+
+    db::MemTable rows;
+    rows.addField(QStringLiteral("PATH"), db::FieldType::VarChar, 200);
+    rows.addField(QStringLiteral("PHOTO"), db::FieldType::BlobBinary);
+    rows.addField(QStringLiteral("URL"), db::FieldType::VarChar, 100);
+    rows.open();
+    const QStringList paths = {file, QStringLiteral("http://127.0.0.1:9/red.png")};
+    for (const QString &path : paths) {
+        rows.append();
+        rows.fieldByName(QStringLiteral("PATH")).setValue(path);
+        rows.fieldByName(QStringLiteral("PHOTO")).setValue(png);
+        rows.fieldByName(QStringLiteral("URL")).setValue(QStringLiteral("HELLO"));
+        rows.post();
+    }
+    Layout layout;
+    ReportPage page;
+    DataBand d;
+    d.dataSet = QStringLiteral("MD_");
+    d.band.height = 40;
+    d.band.beforePrint << QStringLiteral("GenerateQRCode(MD_.URL, 'Picture1')");
+    auto picture = [](const QString &name, PictureSource source, const QString &expression, double left) {
+        ReportObject o;
+        o.kind = ObjectKind::Picture;
+        o.name = name;
+        o.pictureSource = source;
+        o.expression = expression;
+        o.left = left;
+        o.width = o.height = 30;
+        o.keepAspect = false;
+        return o;
+    };
+    d.band.objects = {picture(QStringLiteral("Picture1"), PictureSource::Host, QString(), 0),
+                      picture(QStringLiteral("FromFile"), PictureSource::File, QStringLiteral("MD_.PATH"), 40),
+                      picture(QStringLiteral("FromBlob"), PictureSource::Field, QStringLiteral("MD_.PHOTO"), 80)};
+    page.dataBands.append(d);
+    layout.pages.append(page);
+    ReportEngine engine(layout);
+    engine.bindDataSet(QStringLiteral("MD_"), rows);
+    engine.declareFunction(QStringLiteral("procedure GenerateQRCode(Text: String; PictureViewName: String; BorderWidth: Integer = 4);"),
+                           QStringLiteral("Advanced"));
+    engine.setFunctionHandler([&](const QString &name, const QVariantList &args) {
+        if (name == QLatin1String("GENERATEQRCODE"))
+            engine.setPicture(args[1].toString(), qrCodeImage(args[0].toString(), int(args[2].toLongLong())));
+        return QVariant();
+    });
+    EXPECT_FALSE(engine.setPicture(QStringLiteral("NoSuchPicture"), red));
+    QString error;
+    ASSERT_TRUE(engine.prepare(&error)) << error.toStdString();
+    const PreparedReport &r = engine.prepared();
+    QList<QSize> sizes;
+    for (const QImage &image : r.images)
+        sizes << image.size();
+    EXPECT_EQ(sizes, (QList<QSize>{QSize(29, 29), QSize(30, 20), QSize(10, 10)}));
+    int images = 0;
+    for (const PreparedItem &item : r.pages[0].items)
+        images += item.kind == ItemKind::Image ? 1 : 0;
+    // Two rows of three pictures, less the address never fetched.
+    EXPECT_EQ(images, 5);
 }
