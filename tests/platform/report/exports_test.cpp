@@ -132,6 +132,9 @@ TEST(ReportExportTest, PreparedFileRoundTripAndPdfFonts)
     const QString direct = dir.filePath(QStringLiteral("direct.pdf")), again = dir.filePath(QStringLiteral("again.pdf"));
     ASSERT_TRUE(exportPdf(r, direct, PdfOptions(), &error)) << error.toStdString();
     ASSERT_TRUE(exportPdf(back, again, PdfOptions(), &error)) << error.toStdString();
+    const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/out.pdf"));
+    EXPECT_FALSE(exportPdf(r, unwritable, PdfOptions(), &error));
+    EXPECT_TRUE(error.contains(unwritable)) << error.toStdString();
     if (!hasTool(QStringLiteral("pdftotext")) || !hasTool(QStringLiteral("pdffonts")))
         GTEST_SKIP() << "poppler-utils is not installed";
     const QString text = runTool(QStringLiteral("pdftotext"), {direct, QStringLiteral("-")});
