@@ -406,3 +406,26 @@ TEST(ReportEngineTest, ReadsCompanyDatabase)
     read.commit();
     database.close();
 }
+
+// Nested groups: an inner change prints the inner footer only; an outer
+// change closes the inner group too, and both start again.
+TEST(ReportEngineTest, NestedGroupsCloseInnerFirst)
+{
+    auto rows = salesRows(200, true);
+    Layout layout = groupedLayout();
+    GroupBand inner;
+    inner.condition = QStringLiteral("Copy(MD_.ORDERNUMBER, 1, 5)");
+    inner.footer.height = 5;
+    inner.footer.objects.append(text(QStringLiteral("SubCount"), 0, 0, 50, 5, QStringLiteral("Sub [Count()]")));
+    layout.pages[0].dataBands[0].groups.append(inner);
+    ReportEngine engine(layout);
+    engine.bindDataSet(QStringLiteral("MD_"), *rows);
+    const QStringList footers =
+        allTexts(prepareOrFail(engine)).filter(QRegularExpression(QStringLiteral("^(Sub|Total|Grand) ")));
+    QStringList expected{QStringLiteral("Sub 9")};
+    for (int i = 0; i < 9; ++i)
+        expected << QStringLiteral("Sub 10");
+    expected << QStringLiteral("Sub 1") << QStringLiteral("Total 6,312.50") << QStringLiteral("Sub 9");
+    EXPECT_EQ(footers.mid(0, expected.size()), expected);
+    EXPECT_EQ(footers.last(), QStringLiteral("Grand Total 25,125.00"));
+}
