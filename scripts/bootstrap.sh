@@ -10,6 +10,8 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libsodium-dev libssl-dev zlib1g-dev libcpp-httplib-dev openssl
   xvfb xauth
+  libzint-dev libqrencode-dev libxlsxwriter-dev libzip-dev fonts-liberation2
+  poppler-utils zbar-tools unzip
 )
 
 missing=()
