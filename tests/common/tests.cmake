@@ -10,6 +10,7 @@ tv_test_executable(common_tests
   common/lookupvalidation_test.cpp
   common/lookupstrings_test.cpp
   common/listgrid_test.cpp
+  common/searchindex_test.cpp
   common/listconfiguration_test.cpp
   common/masterscreen_test.cpp
   common/recordscreen_test.cpp

@@ -23,7 +23,9 @@ namespace {
 
 const QString userTablesSql = QStringLiteral(
     "select rdb$relation_name from rdb$relations "
-    "where rdb$system_flag = 0 and rdb$view_blr is null order by 1");
+    "where rdb$system_flag = 0 and rdb$view_blr is null "
+    // The search word indexes are derived rows of their tables.
+    "and trim(rdb$relation_name) not like '%\\_SEARCHWORDS' escape '\\' order by 1");
 
 // Every object of the schema as one line of text, for comparing two builds.
 QStringList schemaObjects(TestDb &d)
