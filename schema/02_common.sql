@@ -89,10 +89,19 @@ EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
    The indexed text of a row is its columns' texts, each started and ended
    by the mark ASCII_CHAR(1) ("<m>A<m>B<m>"), so that no fragment spans two
    columns; fragments holding the mark are not kept (no typed word holds a
-   control character). The index tables are kept by a trigger of their
-   table, in the writer's transaction; they are derived rows, without key
-   and audit columns. UPPER is the database's own, the one CONTAINING
-   compares by. */
+   control character). UPPER is the database's own, the one CONTAINING
+   compares by.
+
+   A write costs the writer one row: the table's trigger queues the key of
+   each row it inserts, deletes or changes in its searched text, with the
+   text the index last had of it (OLDTEXT), in <table>_SEARCHQUEUE, in the
+   writer's transaction. A search takes every queued row as a candidate
+   besides the rows of its fragments, so it is right at once after a save;
+   the program brings the index up to date from the queue (its rows in key
+   order, each queued row's changes applied) when the queue has grown, in a
+   transaction of its own. Index and queue tables are derived rows, without
+   key and audit columns. */
+CREATE SEQUENCE TVN_SEARCHQUEUE;
 SET TERM ^ ;
 /* The distinct fragments of a text, each once. */
 CREATE PROCEDURE TVN_SEARCHFRAGMENTS (SEARCHTEXT VARCHAR(8000))

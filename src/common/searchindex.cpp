@@ -107,6 +107,38 @@ QList<qint64> rowsHoldingAll(db::Database &database, db::Transaction *transactio
     return keys;
 }
 
+db::TransactionParams snapshot()
+{
+    db::TransactionParams p = db::TransactionParams::write();
+    // The table and the queue as of one moment: what is queued after it is
+    // left for the next time.
+    p.isolation = db::Isolation::Snapshot;
+    return p;
+}
+
+// The queued keys of the rows written since the index was brought up to
+// date, up to one more than a search takes, and how many rows are queued.
+QList<qint64> queuedRows(db::Database &database, db::Transaction *transaction, const SearchIndexDeclaration &d,
+                         int *queued)
+{
+    db::Query count(&database, QStringLiteral("select count(*) from ") + d.queueTable(), transaction);
+    count.description = kLeaveErrorsToCaller;
+    count.execute();
+    *queued = count.next() ? count.value(0).toInt() : 0;
+    count.close();
+    QList<qint64> keys;
+    if (*queued == 0)
+        return keys;
+    db::Query q(&database,
+                QStringLiteral("select first %1 distinct ROWKEY from %2").arg(kSearchIndexMaxCandidates + 1).arg(d.queueTable()),
+                transaction);
+    q.description = kLeaveErrorsToCaller;
+    q.execute();
+    while (q.next())
+        keys << q.value(0).toLongLong();
+    return keys;
+}
+
 } // namespace
 
 bool SearchIndexDeclaration::hasColumn(const QString &name) const
@@ -169,9 +201,31 @@ SearchIndexNarrowing NarrowSearchByIndex(db::Database &Database, db::Transaction
     if (served.isEmpty())
         return result;
 
+    // The index brought up to date with part of a grown queue; a failure
+    // (another search doing the same) leaves it for the next time.
+    int queued = 0;
+    QList<qint64> pending = queuedRows(Database, Transaction, Index, &queued);
+    // More queued rows than a search takes (a bulk load): the searches run
+    // as without the index until the rebuild (tarvane-makedb --reindex).
+    if (queued > kSearchIndexMaxCandidates)
+        return result;
+    if (queued > kSearchIndexMergeAt) {
+        try {
+            MergeSearchIndexQueue(Database, Index, kSearchIndexMergeRows);
+        } catch (const std::exception &) {
+        }
+        if (Transaction && Transaction->inTransaction() && Transaction->params().isolation != db::Isolation::Snapshot
+            && Transaction->params().isolation != db::Isolation::SnapshotTableStability)
+            pending = queuedRows(Database, Transaction, Index, &queued);
+    }
+
     // Every word in one column: a row holds the fragments of all words.
     // Any word: the rows of each word together.
-    QSet<qint64> keys;
+    // The rows written since the index was brought up to date may hold
+    // any word.
+    QSet<qint64> keys(pending.cbegin(), pending.cend());
+    if (keys.size() > kSearchIndexMaxCandidates)
+        return result;
     const QList<QList<QStringList>> lookups = AnyWord ? [&] {
         QList<QList<QStringList>> each;
         for (const QStringList &w : served)
@@ -202,6 +256,38 @@ SearchIndexNarrowing NarrowSearchByIndex(db::Database &Database, db::Transaction
     return result;
 }
 
+int MergeSearchIndexQueue(db::Database &Database, const SearchIndexDeclaration &Index, int MostRows)
+{
+    db::Transaction transaction(&Database, snapshot());
+    transaction.start();
+    db::Query merge(
+        &Database,
+        QStringLiteral(
+            "EXECUTE BLOCK RETURNS (MERGED INTEGER) AS "
+            "DECLARE K BIGINT; DECLARE FIRSTSEQ BIGINT; DECLARE LASTSEQ BIGINT; "
+            "DECLARE OT VARCHAR(8000); DECLARE NT VARCHAR(8000); DECLARE F VARCHAR(3); DECLARE C CHAR(1); "
+            "BEGIN MERGED = 0; LASTSEQ = NULL; "
+            "SELECT MAX(SEQ) FROM %1 INTO :LASTSEQ; "
+            "FOR SELECT %5 ROWKEY, MIN(SEQ) FROM %1 GROUP BY ROWKEY ORDER BY ROWKEY INTO :K, :FIRSTSEQ DO BEGIN "
+            // The index holds the fragments of the text queued first.
+            "OT = ''; SELECT OLDTEXT FROM %1 WHERE SEQ = :FIRSTSEQ INTO :OT; "
+            "NT = ''; SELECT %4 FROM %2 WHERE %2.%3 = :K INTO :NT; "
+            "FOR SELECT FRAG, CHANGE FROM TVN_SEARCHFRAGMENTCHANGES(:OT, :NT) INTO :F, :C DO "
+            "IF (C = 'I') THEN INSERT INTO %6 (FRAG, ROWKEY) VALUES (:F, :K); "
+            "ELSE DELETE FROM %6 WHERE FRAG = :F AND ROWKEY = :K; "
+            "DELETE FROM %1 WHERE ROWKEY = :K AND SEQ <= :LASTSEQ; "
+            "MERGED = MERGED + 1; END SUSPEND; END")
+            .arg(Index.queueTable(), Index.table, Index.key, indexedTextExpression(Index),
+                 MostRows > 0 ? QStringLiteral("FIRST %1").arg(MostRows) : QString(), Index.indexTable()),
+        &transaction);
+    merge.description = kLeaveErrorsToCaller;
+    merge.execute();
+    const int merged = merge.next() ? merge.value(0).toInt() : 0;
+    merge.close();
+    transaction.commit();
+    return merged;
+}
+
 QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
                                                const std::function<void(const SearchIndexRebuild &)> &Progress)
 {
@@ -209,10 +295,12 @@ QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
     for (const SearchIndexDeclaration &d : SearchIndexDeclarations()) {
         QElapsedTimer clock;
         clock.start();
-        db::Transaction transaction(&Database, db::TransactionParams::write());
+        db::Transaction transaction(&Database, snapshot());
         transaction.start();
-        db::Query wipe(&Database, QStringLiteral("delete from ") + d.indexTable(), &transaction);
-        wipe.execute();
+        for (const QString &derived : {d.queueTable(), d.indexTable()}) {
+            db::Query wipe(&Database, QStringLiteral("delete from ") + derived, &transaction);
+            wipe.execute();
+        }
         db::Query fill(&Database,
                        QStringLiteral("EXECUTE BLOCK RETURNS (ROWSREAD BIGINT, FRAGMENTS BIGINT) AS "
                                       "DECLARE K BIGINT; DECLARE T VARCHAR(8000); DECLARE F VARCHAR(3); "
@@ -255,10 +343,13 @@ bool HasSearchIndexes(db::Database &Database)
     for (const SearchIndexDeclaration &d : SearchIndexDeclarations()) {
         db::Query table(&Database, QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :T"),
                         &transaction);
-        table.setParam(QStringLiteral("T"), d.indexTable());
-        table.execute();
-        if (!table.next() || table.value(0).toInt() != 1)
-            return false;
+        for (const QString &derived : {d.indexTable(), d.queueTable()}) {
+            table.setParam(QStringLiteral("T"), derived);
+            table.execute();
+            if (!table.next() || table.value(0).toInt() != 1)
+                return false;
+            table.close();
+        }
     }
     return true;
 }

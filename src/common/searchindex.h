@@ -4,15 +4,20 @@
 //
 // Each indexed list has a table <table>_SEARCHWORDS of (FRAG, ROWKEY): the
 // three-character fragments of the upper-cased text of its searched
-// columns, kept by the table's trigger in the writer's transaction (see
-// schema/02_common.sql). A search whose every searched column is indexed
-// and whose words are long enough first reads the keys of the rows that
-// hold every fragment of the words, and adds "KEY in (those keys)" to the
-// statement it would run anyway: the CONTAINING terms still decide, so the
-// rows are always those of the statement without the index. A search the
-// index cannot serve (a word of one or two characters only, a column
-// outside the index, more candidate rows than an IN list holds) runs the
-// statement alone.
+// columns, and a queue <table>_SEARCHQUEUE of the rows written since the
+// index was brought up to date, which the table's trigger fills in the
+// writer's transaction (see schema/02_common.sql): a save costs one queued
+// row, not a row per fragment. A search whose every searched column is
+// indexed and whose words are long enough reads the keys of the rows that
+// hold every fragment of the words, adds the queued keys, and adds "KEY in
+// (those keys)" to the statement it would run anyway: the CONTAINING terms
+// still decide, so the rows are always those of the statement without the
+// index. A search the index cannot serve (a word of one or two characters
+// only, a column outside the index, more candidate rows than an IN list
+// holds, more queued rows than that after a bulk load) runs the statement
+// alone. A search that finds the queue grown brings part of it into the
+// index first, in a transaction of its own; after a bulk load the rebuild
+// (tarvane-makedb --reindex) does.
 //
 // The declarations below are the one list of indexed lists; each has its
 // table and trigger in its subsystem's schema file, over the same columns
@@ -44,6 +49,7 @@ struct SearchIndexDeclaration {
     QList<SearchIndexColumn> columns;
 
     QString indexTable() const { return table + QStringLiteral("_SEARCHWORDS"); }
+    QString queueTable() const { return table + QStringLiteral("_SEARCHQUEUE"); }
     bool hasColumn(const QString &name) const;
 };
 
@@ -73,6 +79,17 @@ SearchIndexNarrowing NarrowSearchByIndex(db::Database &Database, db::Transaction
                                          const SearchIndexDeclaration &Index, const QString &KeyExpression,
                                          const QStringList &Words, bool AnyWord);
 
+// A search finding more queued rows than this brings the index up to date
+// first, with at most kSearchIndexMergeRows of them.
+constexpr int kSearchIndexMergeAt = 100;
+constexpr int kSearchIndexMergeRows = 300;
+
+// Applies the queued changes of up to MostRows rows (0: all) to the index,
+// in a transaction of its own, and empties their part of the queue; the
+// number of rows brought up to date. Throws the database's error (a
+// concurrent bringing up to date, say: nothing is changed then).
+int MergeSearchIndexQueue(db::Database &Database, const SearchIndexDeclaration &Index, int MostRows = 0);
+
 struct SearchIndexRebuild {
     QString table;
     qint64 rows = 0;
@@ -80,12 +97,12 @@ struct SearchIndexRebuild {
     qint64 milliseconds = 0;
 };
 
-// Makes every index again from its table, each in one transaction of its
-// own; Progress is told after each table.
+// Makes every index again from its table (and empties its queue), each in
+// one transaction of its own; Progress is told after each table.
 QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
                                                const std::function<void(const SearchIndexRebuild &)> &Progress = {});
 
-// True when the database holds every index table and its fragments
+// True when the database holds every index and queue table and the fragments
 // procedure: a Tarvane company database of a version that has the index.
 bool HasSearchIndexes(db::Database &Database);
 

@@ -1,7 +1,8 @@
 // The word index behind the quick search and the pick lists: every search
 // gives the rows of the plain CONTAINING statement, row for row and in the
-// same order, whether the index serves it or not; the triggers keep the
-// index in the writer's transaction; the rebuild makes the same index.
+// same order, whether the index serves it or not; the triggers queue each
+// write in the writer's transaction and the queue brought into the index
+// gives the index the rebuild makes.
 #include "listscreen.h"
 
 #include "common/commonsettings.h"
@@ -170,21 +171,30 @@ TEST_F(SearchIndexTest, SavesChangeTheIndexAtOnceAndRollbacksLeaveNothing)
     EXPECT_FALSE(listed(f).contains(QStringLiteral("HS-2")));
     EXPECT_EQ(listed(f), plainSearch({QStringLiteral("hex"), QStringLiteral("bolt")}));
     EXPECT_TRUE(servedByIndex(f));
-    // "BOL" and "OLT" went with the word; "HEX" stays.
+    // Found at once through the queue; brought into the index, "BOL" and
+    // "OLT" went with the word, "HEX" stays.
     const QString mine = QStringLiteral("where ROWKEY = %1").arg(hs2);
+    // Queued twice (its insert and its update), brought in once.
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE where ROWKEY = %1").arg(hs2)).toInt(), 2);
+    const common::SearchIndexDeclaration &items = *common::FindSearchIndex(QStringLiteral("ITEMMASTER"));
+    db::Database &database = *core::dmModule()->IBDatabase;
+    EXPECT_EQ(common::MergeSearchIndexQueue(database, items), 7); // the fixture's seven items
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(), 0);
+    search(f, QStringLiteral("hex bolt"));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("hex"), QStringLiteral("bolt")}));
     EXPECT_FALSE(fragments(QStringLiteral("ITEMMASTER"), mine).contains(QStringLiteral("BOL/%1").arg(hs2)));
     EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), mine).contains(QStringLiteral("HEX/%1").arg(hs2)));
     EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), mine).contains(QStringLiteral("CRE/%1").arg(hs2)));
 
     // A delete takes the row's fragments with it.
     exec(QStringLiteral("delete from ITEMMASTER where ITEMCODE = 'HS-2'"));
+    EXPECT_EQ(common::MergeSearchIndexQueue(database, items), 1);
     EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), mine).isEmpty());
     search(f, QStringLiteral("screw"));
     EXPECT_FALSE(listed(f).contains(QStringLiteral("HS-2")));
     EXPECT_EQ(listed(f), plainSearch({QStringLiteral("screw")}));
 
-    // An insert rolled back leaves no fragment behind.
-    db::Database &database = *core::dmModule()->IBDatabase;
+    // An insert rolled back leaves no fragment and nothing queued behind.
     const QStringList before = fragments(QStringLiteral("ITEMMASTER"));
     {
         db::Transaction t(&database, db::TransactionParams::write());
@@ -196,8 +206,20 @@ TEST_F(SearchIndexTest, SavesChangeTheIndexAtOnceAndRollbacksLeaveNothing)
         t.rollback();
     }
     EXPECT_EQ(fragments(QStringLiteral("ITEMMASTER")), before);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(), 0);
     search(f, QStringLiteral("gadget"));
     EXPECT_TRUE(listed(f).isEmpty());
+
+    // A queue grown past a hundred rows is brought into the index by the
+    // next search, a part at a time; the search still has every row.
+    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 150) DO BEGIN "
+                        "INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) VALUES ('GZ' || :I, 'Gizmo ' || :I); "
+                        "I = I + 1; END END"));
+    search(f, QStringLiteral("gizmo"));
+    EXPECT_EQ(listed(f).size(), 150);
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("gizmo")}));
+    EXPECT_TRUE(servedByIndex(f));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(), 0);
 }
 
 // A whole-number column is searched as the text CONTAINING sees.
@@ -251,8 +273,10 @@ TEST_F(SearchIndexTest, TheRebuildMakesTheIndexTheTriggersKeep)
                         "for the bridge', 'Müller GmbH')"));
     exec(QStringLiteral("insert into SALESDELIVERYHEADER (DELIVERYNO, ORDERNUMBER) values (4711, 'SO100')"));
     exec(QStringLiteral("update CUSTOMERMASTER set CUSTOMERADDRESS1 = 'Nebenweg 7' where CUSTOMER = 'Müller GmbH'"));
+    // Every queue brought into its index: the index the triggers keep.
     QMap<QString, QStringList> byTriggers;
     for (const common::SearchIndexDeclaration &d : common::SearchIndexDeclarations()) {
+        EXPECT_GT(common::MergeSearchIndexQueue(*core::dmModule()->IBDatabase, d), 0) << d.table.toStdString();
         byTriggers.insert(d.table, fragments(d.table));
         EXPECT_FALSE(byTriggers.value(d.table).isEmpty()) << d.table.toStdString();
     }
