@@ -264,13 +264,13 @@ int MergeSearchIndexQueue(db::Database &Database, const SearchIndexDeclaration &
         &Database,
         QStringLiteral(
             "EXECUTE BLOCK RETURNS (MERGED INTEGER) AS "
-            "DECLARE K BIGINT; DECLARE FIRSTSEQ BIGINT; DECLARE LASTSEQ BIGINT; "
+            "DECLARE K BIGINT; DECLARE LASTSEQ BIGINT; "
             "DECLARE OT VARCHAR(8000); DECLARE NT VARCHAR(8000); DECLARE F VARCHAR(3); DECLARE C CHAR(1); "
             "BEGIN MERGED = 0; LASTSEQ = NULL; "
             "SELECT MAX(SEQ) FROM %1 INTO :LASTSEQ; "
-            "FOR SELECT %5 ROWKEY, MIN(SEQ) FROM %1 GROUP BY ROWKEY ORDER BY ROWKEY INTO :K, :FIRSTSEQ DO BEGIN "
+            "FOR SELECT %5 DISTINCT ROWKEY FROM %1 ORDER BY ROWKEY INTO :K DO BEGIN "
             // The index holds the fragments of the text queued first.
-            "OT = ''; SELECT OLDTEXT FROM %1 WHERE SEQ = :FIRSTSEQ INTO :OT; "
+            "OT = ''; SELECT FIRST 1 OLDTEXT FROM %1 WHERE ROWKEY = :K ORDER BY SEQ INTO :OT; "
             "NT = ''; SELECT %4 FROM %2 WHERE %2.%3 = :K INTO :NT; "
             "FOR SELECT FRAG, CHANGE FROM TVN_SEARCHFRAGMENTCHANGES(:OT, :NT) INTO :F, :C DO "
             "IF (C = 'I') THEN INSERT INTO %6 (FRAG, ROWKEY) VALUES (:F, :K); "
