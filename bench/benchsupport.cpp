@@ -53,7 +53,7 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void makeItemsCompany(const QString &Path, int Rows)
+void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex)
 {
     QElapsedTimer made;
     made.start();
@@ -62,6 +62,10 @@ void makeItemsCompany(const QString &Path, int Rows)
     fill.setDatabaseName(Path);
     fill.setParams({QStringLiteral("user_name=SYSDBA")});
     fill.open();
+    if (!FillSearchIndex)
+        db::runInOwnTransaction(fill, [&](db::Transaction &t) {
+            db::execSql(fill, QStringLiteral("ALTER TRIGGER ITEMMASTER_SEARCH INACTIVE"), {}, &t);
+        });
     db::runInOwnTransaction(fill, [&](db::Transaction &t) {
         db::execSql(fill,
                     QStringLiteral(

@@ -47,8 +47,10 @@ double median(std::vector<double> values);
 // ITM0000001 …, descriptions of a material ("Steel", "Brass", "Nylon": a
 // third each), a kind ("bolt", "nut", "washer", "screw": a quarter each),
 // a size and a finish ("steel bolt" is in a twelfth of the items), units
-// EA and BOX, every 997th item obsolete, and a bar code each.
-void makeItemsCompany(const QString &Path, int Rows);
+// EA and BOX, every 997th item obsolete, and a bar code each. Without
+// FillSearchIndex the item master's word-index trigger is switched off
+// before the items go in and stays off (the caller builds the index).
+void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex = true);
 
 // The quick search as a user runs it: Text typed into the search Box and
 // Enter pressed; the time until the rows are on the screen, in ms, and how

@@ -10,6 +10,7 @@
 // searches are the quick search typed into its box. Each figure is the
 // median of several runs.
 
+#include "benchitems.h"
 #include "benchsupport.h"
 
 #include "common/listgrid.h"
@@ -28,50 +29,14 @@
 #include <cstdio>
 #include <firebird/Interface.h>
 
+using bench::ShowBenchItems;
+using bench::TfrmBenchItems;
+using bench::closeScreen;
+
 namespace {
 
 constexpr int kRows = 200000;
 constexpr int kRuns = 9;
-
-// The items list as the item screens declare it.
-class TfrmBenchItems : public ui::TScreenForm {
-public:
-    explicit TfrmBenchItems(bool goFirst)
-        : TScreenForm(QStringLiteral("frmBenchItems"), QStringLiteral("Items"))
-    {
-        ui::ScreenDeclaration d;
-        d.master.selectSql = QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, "
-                                            "ITEMBARCODE from ITEMMASTER order by ITEMCODE");
-        d.master.description = goFirst ? QStringLiteral("GoFirst") : QString();
-        d.entry.selectSql = QStringLiteral("select * from ITEMMASTER where SYSUNIQUEID=:SYSUNIQUEID");
-        d.entry.updateTable = QStringLiteral("ITEMMASTER");
-        d.listColumns = {{QStringLiteral("ITEMCODE"), QStringLiteral("Item Code"), 90},
-                         {QStringLiteral("ITEMDESCRIPTION"), QStringLiteral("Description"), 240},
-                         {QStringLiteral("ITEMUNIT"), QStringLiteral("Unit"), 60},
-                         {QStringLiteral("ITEMSTATUS"), QStringLiteral("Status"), 80},
-                         {QStringLiteral("ITEMBARCODE"), QStringLiteral("Barcode"), 110}};
-        d.statusCaption = QStringLiteral("Include Obsolete Status");
-        d.statusConditionName = QStringLiteral("StatusExclude");
-        d.statusCondition = QStringLiteral("ITEMSTATUS<>'Obsolete'");
-        declare(d, common::companyScreenContext());
-        resize(900, 600);
-    }
-};
-
-QPointer<TfrmBenchItems> frmBenchItems;
-
-TfrmBenchItems *ShowBenchItems(bool goFirst)
-{
-    return common::OpenScreen(frmBenchItems, {}, {}, goFirst);
-}
-
-void closeScreen()
-{
-    if (frmBenchItems)
-        frmBenchItems->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 } // namespace
 

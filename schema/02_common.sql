@@ -76,5 +76,73 @@ SET TERM ; ^
 
 COMMIT;
 EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
+/* ------------------------------------------------------- word index of search
+
+   The quick search and the pick lists find a row when one of its searched
+   columns CONTAINS every typed word. Each searchable list keeps a word index
+   beside its table, <table>_SEARCHWORDS (FRAG, ROWKEY): the three-character
+   fragments of its searched columns' upper-cased text, each with the key of
+   the row it came from. A word of three characters or more can only be
+   contained in a row that holds all of its fragments, so the search reads
+   the rows of those fragments and confirms each with CONTAINING itself.
+
+   The indexed text of a row is its columns' texts, each started and ended
+   by the mark ASCII_CHAR(1) ("<m>A<m>B<m>"), so that no fragment spans two
+   columns; fragments holding the mark are not kept (no typed word holds a
+   control character). UPPER is the database's own, the one CONTAINING
+   compares by.
+
+   A write costs the writer one row: the table's trigger queues the key of
+   each row it inserts, deletes or changes in its searched text, with the
+   text the index last had of it (OLDTEXT), in <table>_SEARCHQUEUE, in the
+   writer's transaction. A search takes every queued row as a candidate
+   besides the rows of its fragments, so it is right at once after a save;
+   the program brings the index up to date from the queue (its rows in key
+   order, each queued row's changes applied) when the queue has grown, in a
+   transaction of its own. Index and queue tables are derived rows, without
+   key and audit columns. */
+CREATE SEQUENCE TVN_SEARCHQUEUE;
+SET TERM ^ ;
+/* The distinct fragments of a text, each once. */
+CREATE PROCEDURE TVN_SEARCHFRAGMENTS (SEARCHTEXT VARCHAR(8000))
+RETURNS (FRAG VARCHAR(3))
+AS
+  DECLARE U VARCHAR(8000);
+  DECLARE I INTEGER = 1;
+  DECLARE N INTEGER;
+BEGIN
+  U = UPPER(COALESCE(SEARCHTEXT, ''));
+  N = CHAR_LENGTH(U) - 2;
+  WHILE (I <= N) DO
+  BEGIN
+    FRAG = SUBSTRING(U FROM I FOR 3);
+    /* Its first place only: a fragment is kept once per row. */
+    IF (POSITION(ASCII_CHAR(1) IN FRAG) = 0 AND POSITION(FRAG IN U) = I) THEN
+      SUSPEND;
+    I = I + 1;
+  END
+END^
+
+/* What an update changes in a row's fragments: CHANGE 'D' for a fragment
+   only the old text has, 'I' for one only the new text has. */
+CREATE PROCEDURE TVN_SEARCHFRAGMENTCHANGES (OLDTEXT VARCHAR(8000), NEWTEXT VARCHAR(8000))
+RETURNS (FRAG VARCHAR(3), CHANGE CHAR(1))
+AS
+  DECLARE UO VARCHAR(8000);
+  DECLARE UN VARCHAR(8000);
+BEGIN
+  UO = UPPER(COALESCE(OLDTEXT, ''));
+  UN = UPPER(COALESCE(NEWTEXT, ''));
+  CHANGE = 'D';
+  FOR SELECT FRAG FROM TVN_SEARCHFRAGMENTS(:UO) INTO :FRAG DO
+    IF (POSITION(FRAG IN UN) = 0) THEN
+      SUSPEND;
+  CHANGE = 'I';
+  FOR SELECT FRAG FROM TVN_SEARCHFRAGMENTS(:UN) INTO :FRAG DO
+    IF (POSITION(FRAG IN UO) = 0) THEN
+      SUSPEND;
+END^
+SET TERM ; ^
+
 COMMIT;
 

@@ -1,23 +1,33 @@
 // tarvane-makedb: makes a new company database from the schema files.
 //
 //   tarvane-makedb [--replace] [--demo] [--no-sync] [--schema DIR] PATH
+//   tarvane-makedb --reindex PATH
+//
+// --reindex makes the search word indexes of an existing company database
+// again from their tables, reporting rows and time per list; it is also how
+// a company made before the indexes existed gets them filled.
 //
 // PATH may be host:/path (or host/port:/path) to make the database on a
 // Firebird server; the server's administrator password comes from the
 // environment (ISC_PASSWORD), never from the command line.
 //
-// Exit codes: 0 made, 1 wrong use or PATH exists without --replace,
-// 2 the database could not be made (nothing is left behind at PATH).
+// Exit codes: 0 made (or reindexed), 1 wrong use, PATH exists without
+// --replace, or (--reindex) PATH does not exist, 2 the database could not be
+// made (nothing is left behind at PATH) or the rebuild failed (rolled
+// back), 3 (--reindex) PATH is no Tarvane company database with word
+// indexes (nothing changed).
 
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "buildpaths.h"
 #include "platform/db/engine.h"
 #include "platform/db/sqlscript.h"
+#include "common/searchindex.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
 #include <QCommandLineOption>
@@ -42,6 +52,45 @@ int fail(int code, const QString &message)
     return code;
 }
 
+// Rebuilds the word indexes of the company database at path.
+int reindex(const QString &path)
+{
+    const bool remote = db::Database::isRemotePath(path);
+    if (!remote && !QFileInfo(path).isFile())
+        return fail(1, QStringLiteral("%1 does not exist").arg(path));
+    db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
+    db::Database database;
+    database.setDatabaseName(path);
+    try {
+        database.open();
+    } catch (const std::exception &) {
+        return fail(3, QStringLiteral("%1 is not a Firebird database that can be opened").arg(path));
+    }
+    try {
+        if (!common::HasSearchIndexes(database))
+            return fail(3, QStringLiteral("%1 is not a Tarvane company database with search word indexes; nothing was "
+                                          "changed")
+                               .arg(path));
+    } catch (const std::exception &) {
+        return fail(3, QStringLiteral("%1 is not a Tarvane company database; nothing was changed").arg(path));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        common::RebuildSearchIndexes(database, [](const common::SearchIndexRebuild &r) {
+            out() << "  " << r.table << ": " << r.rows << " rows, " << r.fragments << " fragments, "
+                  << QString::number(r.milliseconds / 1000.0, 'f', 1) << " s" << Qt::endl;
+        });
+    } catch (const db::DbError &error) {
+        return fail(2, QStringLiteral("the rebuild failed (that list is left as it was): %1").arg(error.message()));
+    } catch (const std::exception &error) {
+        return fail(2, QStringLiteral("the rebuild failed (that list is left as it was): %1").arg(QString::fromUtf8(error.what())));
+    }
+    out() << "Rebuilt the search word indexes of " << path << " in "
+          << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s" << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -62,6 +111,10 @@ int main(int argc, char **argv)
     const QCommandLineOption noSyncOption(
         QStringLiteral("no-sync"),
         QStringLiteral("Leave synchronous writes off (a throw-away database, such as the tests' template)."));
+    const QCommandLineOption reindexOption(
+        QStringLiteral("reindex"),
+        QStringLiteral("Rebuild the search word indexes of the existing company database PATH."));
+    parser.addOption(reindexOption);
     parser.addOption(replaceOption);
     parser.addOption(noSyncOption);
     parser.addOption(demoOption);
@@ -77,6 +130,14 @@ int main(int argc, char **argv)
     if (positional.size() != 1)
         return fail(1, QStringLiteral("give exactly one database PATH (see --help)"));
 
+    if (parser.isSet(reindexOption)) {
+        if (parser.isSet(replaceOption) || parser.isSet(demoOption))
+            return fail(1, QStringLiteral("--reindex takes no --replace or --demo"));
+        const QString path = db::Database::isRemotePath(positional.first())
+            ? positional.first()
+            : QFileInfo(positional.first()).absoluteFilePath();
+        return reindex(path);
+    }
     const bool remote = db::Database::isRemotePath(positional.first());
     const QString path = remote ? positional.first() : QFileInfo(positional.first()).absoluteFilePath();
     const QString schemaDir = parser.value(schemaOption);

@@ -7,6 +7,7 @@
 #include "core/messagedialog.h"
 #include "core/schemaqueries.h"
 #include "common/screenfilters.h"
+#include "common/searchindex.h"
 #include "core/valuelists.h"
 #include "core/maindm.h"
 #include "common/commonsettings.h"
@@ -174,6 +175,39 @@ private:
     QString m_description;
 };
 
+// The condition of the list's word index that narrows a search to the
+// rows holding its words' fragments; blank when the index cannot serve it:
+// a table without an index, a searched column outside it, words it cannot
+// serve, or a lookup that fails (the statement alone then answers).
+QString searchIndexNarrowing(ui::TGridView *view, const QString &table, const QList<SearchedColumn> &columns,
+                             const QStringList &words, const QString &op)
+{
+    const SearchIndexDeclaration *index = FindSearchIndex(table);
+    if (!index || words.isEmpty())
+        return QString();
+    bool qualified = false;
+    for (const SearchedColumn &c : columns) {
+        const QString e = c.expression.trimmed().toUpper();
+        const int dot = int(e.indexOf(QLatin1Char('.')));
+        if (dot >= 0 && e.left(dot) != index->table)
+            return QString();
+        qualified = qualified || dot >= 0;
+        if (!index->hasColumn(e.mid(dot + 1)))
+            return QString();
+    }
+    auto *list = view ? qobject_cast<db::SqlDataSet *>(view->dataSet()) : nullptr;
+    db::Database *database = list && list->database() ? list->database() : &core::companyDatabase();
+    db::Transaction *transaction = list && list->database() ? list->transaction() : core::companyReadTransaction();
+    try {
+        const SearchIndexNarrowing n = NarrowSearchByIndex(
+            *database, transaction, *index, qualified ? index->table + QLatin1Char('.') + index->key : index->key,
+            words, op == QLatin1String("OR"));
+        return n.usable ? n.condition : QString();
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
 template <class T>
 T *screenChild(QWidget *screen, const char *name)
 {
@@ -276,16 +310,22 @@ SearchCondition BuildSearchCondition(ui::TGrid *Grid, const QString &Table, cons
     const QString op = multiValueSearchOperator();
 
     bool first = true;
-    for (const SearchedColumn &c : searchedColumns(view)) {
+    const QList<SearchedColumn> columns = searchedColumns(view);
+    QString columnTerms;
+    for (const SearchedColumn &c : columns) {
         QString terms;
         for (int i = 0; i < wordParams.size(); ++i) {
             if (i > 0)
                 terms += QLatin1Char(' ') + op + QLatin1Char(' ');
             terms += c.expression + QStringLiteral(" Containing ") + wordParams.at(i);
         }
-        sql += (first ? QString() : QStringLiteral(" or ")) + terms;
+        columnTerms += (first ? QString() : QStringLiteral(" or ")) + terms;
         first = false;
     }
+    // The word index only narrows the rows these terms are tried on.
+    const QString narrowing = first ? QString() : searchIndexNarrowing(view, Table, columns, words, op);
+    sql += narrowing.isEmpty() ? columnTerms
+                               : QLatin1Char('(') + narrowing + QStringLiteral(" and (") + columnTerms + QStringLiteral("))");
 
     int n = 0;
     for (const QString &hit : CrossReferenceList) {

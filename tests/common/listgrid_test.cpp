@@ -127,13 +127,17 @@ TEST_F(ListGridTest, SearchConditionShapes)
         const char *text;
         const char *op;
         QStringList words;
+        // The word index narrows the rows first: 750 items hold "bolt",
+        // 250 "steel bolt"; "steel" or "bolt" are 1,500, more than it
+        // hands to a search.
+        bool narrowed;
     };
     const Case cases[] = {
-        {"", "AND", {QString()}},
-        {"bolt", "AND", {QStringLiteral("bolt")}},
-        {"steel bolt", "AND", {QStringLiteral("steel"), QStringLiteral("bolt")}},
-        {"steel,bolt", "OR", {QStringLiteral("steel"), QStringLiteral("bolt")}},
-        {"\"steel bolt\" m8", "AND", {QStringLiteral("steel bolt"), QStringLiteral("m8")}},
+        {"", "AND", {QString()}, false},
+        {"bolt", "AND", {QStringLiteral("bolt")}, true},
+        {"steel bolt", "AND", {QStringLiteral("steel"), QStringLiteral("bolt")}, true},
+        {"steel,bolt", "OR", {QStringLiteral("steel"), QStringLiteral("bolt")}, false},
+        {"\"steel bolt\" m8", "AND", {QStringLiteral("steel bolt"), QStringLiteral("m8")}, true},
     };
     const QStringList columns = {QStringLiteral("ITEMMASTER.ITEMCODE"), QStringLiteral("ITEMMASTER.ITEMDESCRIPTION"),
                                  QStringLiteral("ITEMMASTER.ITEMUNIT"), QStringLiteral("ITEMMASTER.ITEMSTATUS"),
@@ -153,8 +157,16 @@ TEST_F(ListGridTest, SearchConditionShapes)
                                       .arg(qMax(1, int(c.words.at(i).size())));
             items << terms.join(QLatin1Char(' ') + QLatin1String(c.op) + QLatin1Char(' '));
         }
-        EXPECT_EQ(s.text, QStringLiteral("SELECT A, B from ITEMMASTER where (") + items.join(QStringLiteral(" or "))
-                              + QStringLiteral(") order by ITEMCODE"));
+        const QString terms = items.join(QStringLiteral(" or "));
+        if (c.narrowed) {
+            const QRegularExpression shape(
+                QStringLiteral("^SELECT A, B from ITEMMASTER where \\(\\(ITEMMASTER\\.SYSUNIQUEID in \\([0-9,]+\\) and \\(")
+                + QRegularExpression::escape(terms) + QStringLiteral("\\)\\)\\) order by ITEMCODE$"));
+            EXPECT_TRUE(shape.match(s.text).hasMatch()) << s.text.left(300).toStdString();
+        } else {
+            EXPECT_EQ(s.text, QStringLiteral("SELECT A, B from ITEMMASTER where (") + terms
+                                  + QStringLiteral(") order by ITEMCODE"));
+        }
         ASSERT_EQ(s.params.size(), c.words.size());
         for (int i = 0; i < c.words.size(); ++i)
             EXPECT_EQ(s.params.value(QStringLiteral("TVSW%1").arg(i)).toString(), c.words.at(i));

@@ -8,6 +8,7 @@
 #include "common/listconfiguration.h"
 #include "common/listgrid.h"
 #include "common/screenprep.h"
+#include "common/searchindex.h"
 #include "core/maindm.h"
 
 #include <QLineEdit>
@@ -75,6 +76,11 @@ protected:
                             "VALUES ('WAL1', 'Walnut panel', 'CRATE', 'Active')"));
         exec(QStringLiteral("INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS) "
                             "VALUES ('OLD1', 'Retired widget', 'EA', 'Obsolete')"));
+        // A load of thousands of items is followed by the rebuild of the
+        // word index, as after an import.
+        common::RebuildSearchIndexes(*core::dmModule()->IBDatabase);
+        if (core::dmModule()->ReadTransaction->inTransaction())
+            core::dmModule()->ReadTransaction->commitRetaining();
     }
 
     void TearDown() override

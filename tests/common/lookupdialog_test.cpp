@@ -163,6 +163,9 @@ TEST_F(PickListTest, SearchTextIsBoundAsTyped)
         // Every word must occur; the fixed condition still holds.
         search(f, QStringLiteral("brien supp"));
         EXPECT_EQ(column(f->DBView, QStringLiteral("SUPPLIER")), QStringList{QStringLiteral("O'Brien Supplies")});
+        // The suppliers' word index chose the rows the words are tried on.
+        EXPECT_TRUE(f->qrySearch_->selectSql().contains(QLatin1String("SUPPLIERMASTER.SYSUNIQUEID in (")))
+            << f->qrySearch_->selectSql().toStdString();
         search(f, QStringLiteral("GONE"));
         EXPECT_EQ(f->DBView->dataModel()->rowCount(), 0);
         // Ctrl+C empties the box and lists every row again.

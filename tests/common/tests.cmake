@@ -11,6 +11,7 @@ tv_test_executable(common_tests
   common/lookupstrings_test.cpp
   common/fieldtags_test.cpp
   common/listgrid_test.cpp
+  common/searchindex_test.cpp
   common/listconfiguration_test.cpp
   common/masterscreen_test.cpp
   common/recordscreen_test.cpp

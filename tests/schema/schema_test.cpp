@@ -23,7 +23,10 @@ namespace {
 
 const QString userTablesSql = QStringLiteral(
     "select rdb$relation_name from rdb$relations "
-    "where rdb$system_flag = 0 and rdb$view_blr is null order by 1");
+    "where rdb$system_flag = 0 and rdb$view_blr is null "
+    // The search word indexes and their queues are derived rows of their tables.
+    "and trim(rdb$relation_name) not like '%\\_SEARCHWORDS' escape '\\' "
+    "and trim(rdb$relation_name) not like '%\\_SEARCHQUEUE' escape '\\' order by 1");
 
 // Every object of the schema as one line of text, for comparing two builds.
 QStringList schemaObjects(TestDb &d)
@@ -455,6 +458,66 @@ TEST(MakeDb, RefusesToOverwriteWithoutReplace)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("keep me"));
+}
+
+// --reindex on a company rebuilds its word indexes and says how many rows;
+// a missing file, a file that is no database and a database that is no
+// company are refused with a non-zero status and left as they were.
+TEST(MakeDb, ReindexRebuildsACompanyAndRefusesOtherFiles)
+{
+    const QString company = testsupport::freshCompanyDatabase();
+    {
+        TestDb d(company);
+        d.exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) values ('HB-1', 'Hex bolt M8')"));
+        d.exec(QStringLiteral("delete from ITEMMASTER_SEARCHWORDS"));
+        d.transaction.commit();
+    }
+    ToolRun run = runMakeDb({QStringLiteral("--reindex"), company});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("ITEMMASTER: 1 rows"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Rebuilt the search word indexes of "))) << run.out.toStdString();
+    {
+        TestDb d(company);
+        EXPECT_EQ(d.value(QStringLiteral("select count(*) from ITEMMASTER_SEARCHWORDS where FRAG = 'BOL'")).toInt(), 1);
+    }
+
+    run = runMakeDb({QStringLiteral("--reindex"), testsupport::scratchDir() + QStringLiteral("/nowhere.fdb")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("does not exist"))) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(testsupport::scratchDir() + QStringLiteral("/nowhere.fdb")));
+
+    const QString text = testsupport::scratchDir() + QStringLiteral("/notes.fdb");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep me");
+    }
+    run = runMakeDb({QStringLiteral("--reindex"), text});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("is not a Firebird database"))) << run.err.toStdString();
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep me"));
+
+    // A Firebird database of some other program.
+    const QString schema = testsupport::scratchDir() + QStringLiteral("/other");
+    ASSERT_TRUE(QDir().mkpath(schema));
+    {
+        QFile other(schema + QStringLiteral("/01_other.sql"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("create table OTHER (A integer);\ncommit;\n");
+    }
+    const QString foreign = testsupport::scratchDir() + QStringLiteral("/other.fdb");
+    ASSERT_EQ(runMakeDb({QStringLiteral("--schema"), schema, foreign}).exitCode, 0);
+    const QDateTime written = QFileInfo(foreign).lastModified();
+    run = runMakeDb({QStringLiteral("--reindex"), foreign});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("is not a Tarvane company database"))) << run.err.toStdString();
+    {
+        TestDb d(foreign);
+        EXPECT_EQ(d.column(userTablesSql), QStringList{QStringLiteral("OTHER")});
+    }
+    EXPECT_LE(QFileInfo(foreign).lastModified(), written.addSecs(60));
 }
 
 TEST(MakeDb, FailingSchemaLeavesNothingBehind)

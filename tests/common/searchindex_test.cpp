@@ -1,0 +1,305 @@
+// The word index behind the quick search and the pick lists: every search
+// gives the rows of the plain CONTAINING statement, row for row and in the
+// same order, whether the index serves it or not; the triggers queue each
+// write in the writer's transaction and the queue brought into the index
+// gives the index the rebuild makes.
+#include "listscreen.h"
+
+#include "common/commonsettings.h"
+#include "common/searchindex.h"
+#include "platform/db/query.h"
+
+namespace {
+
+using namespace listtest;
+
+class SearchIndexTest : public ListScreenTest {
+protected:
+    void SetUp() override
+    {
+        ListScreenTest::SetUp();
+        for (const auto &[code, description, unit] : std::initializer_list<std::array<const char *, 3>>{
+                 {"HB-1", "Hex bolt M8", "EA"},
+                 {"ZZ-M8", "Hex bolt", "EA"},
+                 {"HS-2", "Hex bolt", "EA"},
+                 {"ST-1", "Straße Schraube", "EA"},
+                 {"ST-2", "STRASSE plate", "EA"},
+                 {"HX-10", "Hexagonals kit", "BOX"},
+                 {"AB-1", "Abrasive pad", "EA"},
+             })
+            exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS) "
+                                "values (:C, :D, :U, 'Active')"),
+                 {{QStringLiteral("C"), QString::fromUtf8(code)},
+                  {QStringLiteral("D"), QString::fromUtf8(description)},
+                  {QStringLiteral("U"), QString::fromUtf8(unit)}});
+    }
+
+    // Today's statement of the test list, written out: every shown text
+    // column CONTAINING every word (AND) or any word (OR), the list's own
+    // condition and order.
+    static QStringList plainSearch(const QStringList &words, const QString &op = QStringLiteral("AND"))
+    {
+        QStringList columns;
+        QVariantMap params;
+        for (const char *c : {"ITEMCODE", "ITEMDESCRIPTION", "ITEMUNIT", "ITEMSTATUS", "ITEMBARCODE"}) {
+            QStringList terms;
+            for (int i = 0; i < words.size(); ++i)
+                terms << QString::fromLatin1(c) + QStringLiteral(" containing cast(:W%1 as varchar(100))").arg(i);
+            columns << terms.join(QLatin1Char(' ') + op + QLatin1Char(' '));
+        }
+        for (int i = 0; i < words.size(); ++i)
+            params.insert(QStringLiteral("W%1").arg(i), words.at(i));
+        db::Database &database = *core::dmModule()->IBDatabase;
+        db::Transaction t(&database, db::TransactionParams::read());
+        t.start();
+        db::Query q(&database,
+                    QStringLiteral("select ITEMCODE from ITEMMASTER where (") + columns.join(QStringLiteral(" or "))
+                        + QStringLiteral(") and ITEMSTATUS<>'Obsolete' order by ITEMCODE"),
+                    &t);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.execute();
+        QStringList codes;
+        while (q.next())
+            codes << q.value(0).toString();
+        return codes;
+    }
+
+    // Every row the list holds after the search, in its order.
+    static QStringList listed(TfrmTestItems *f)
+    {
+        db::SqlDataSet *ds = f->qryMaster_;
+        ds->fetchAll();
+        QStringList codes;
+        for (int row = 0; row < ds->recordCount(); ++row)
+            codes << ds->valueAt(row, QStringLiteral("ITEMCODE")).toString();
+        return codes;
+    }
+
+    static bool servedByIndex(TfrmTestItems *f)
+    {
+        const QString sql = f->qryMaster_->selectSql();
+        return sql.contains(QStringLiteral("SYSUNIQUEID in (")) || sql.contains(QStringLiteral("SYSUNIQUEID is null"));
+    }
+
+    static QStringList fragments(const QString &table, const QString &where = QString())
+    {
+        db::Database &database = *core::dmModule()->IBDatabase;
+        db::Transaction t(&database, db::TransactionParams::read());
+        t.start();
+        db::Query q(&database,
+                    QStringLiteral("select FRAG || '/' || ROWKEY from %1_SEARCHWORDS %2 order by FRAG, ROWKEY")
+                        .arg(table, where),
+                    &t);
+        q.execute();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+
+    qint64 keyOf(const QString &code) const
+    {
+        return committed(QStringLiteral("select SYSUNIQUEID from ITEMMASTER where ITEMCODE = '%1'").arg(code))
+            .toLongLong();
+    }
+};
+
+TEST_F(SearchIndexTest, EverySearchGivesTheRowsOfThePlainStatement)
+{
+    TfrmTestItems *f = ShowTestItems();
+    ASSERT_TRUE(activate(f));
+    struct Case {
+        const char *text;
+        QStringList words; // as the search binds them
+        const char *op;
+        bool indexed;      // the index serves it
+    };
+    const Case cases[] = {
+        {"b", {"b"}, "AND", false},
+        {"ab", {"ab"}, "AND", false},
+        {"hex", {"hex"}, "AND", true},
+        {"hexagonals", {"hexagonals"}, "AND", true},
+        {"bolt m8", {"bolt", "m8"}, "AND", true},
+        {"hEx BoLt", {"hEx", "BoLt"}, "AND", true},
+        // Words in different columns, and one across a column's end and
+        // the next one's start, find nothing.
+        {"walnut crate", {"walnut", "crate"}, "AND", true},
+        {"M8Hex", {"M8Hex"}, "AND", true},
+        // A column's start and its end.
+        {"\"hex b\"", {"hex b"}, "AND", true},
+        {"\"lt m8\"", {"lt m8"}, "AND", true},
+        {"straße", {"straße"}, "AND", true},
+        {"STRASSE", {"STRASSE"}, "AND", true},
+        {"qzx", {"qzx"}, "AND", true},
+        {"qzx,kit", {"qzx", "kit"}, "OR", true},
+        {"pad,m8", {"pad", "m8"}, "OR", false},
+        // Common words: more rows than the index hands over.
+        {"itm", {"itm"}, "AND", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        common::commonSettings().MultiValueSearchOperator = QString::fromLatin1(c.op);
+        search(f, QString::fromUtf8(c.text));
+        const QStringList plain = plainSearch(c.words, QString::fromLatin1(c.op));
+        EXPECT_EQ(listed(f), plain);
+        EXPECT_EQ(servedByIndex(f), c.indexed) << f->qryMaster_->selectSql().left(200).toStdString();
+    }
+    common::commonSettings().MultiValueSearchOperator.clear();
+
+    // The item described "Hex bolt M8" is found by "bolt m8"; the one whose
+    // code alone holds "M8" is not.
+    search(f, QStringLiteral("bolt m8"));
+    const QStringList found = listed(f);
+    EXPECT_TRUE(found.contains(QStringLiteral("HB-1")));
+    EXPECT_FALSE(found.contains(QStringLiteral("ZZ-M8")));
+    search(f, QStringLiteral("straße"));
+    EXPECT_EQ(listed(f), QStringList{QStringLiteral("ST-1")});
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+TEST_F(SearchIndexTest, SavesChangeTheIndexAtOnceAndRollbacksLeaveNothing)
+{
+    TfrmTestItems *f = ShowTestItems();
+    ASSERT_TRUE(activate(f));
+    const qint64 hs2 = keyOf(QStringLiteral("HS-2"));
+    exec(QStringLiteral("update ITEMMASTER set ITEMDESCRIPTION = 'Hex screw' where ITEMCODE = 'HS-2'"));
+    search(f, QStringLiteral("screw"));
+    EXPECT_TRUE(listed(f).contains(QStringLiteral("HS-2")));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("screw")}));
+    search(f, QStringLiteral("hex bolt"));
+    EXPECT_FALSE(listed(f).contains(QStringLiteral("HS-2")));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("hex"), QStringLiteral("bolt")}));
+    EXPECT_TRUE(servedByIndex(f));
+    // Found at once through the queue; brought into the index, "BOL" and
+    // "OLT" went with the word, "HEX" stays.
+    const QString mine = QStringLiteral("where ROWKEY = %1").arg(hs2);
+    // Queued twice (its insert and its update), brought in once.
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE where ROWKEY = %1").arg(hs2)).toInt(), 2);
+    const common::SearchIndexDeclaration &items = *common::FindSearchIndex(QStringLiteral("ITEMMASTER"));
+    db::Database &database = *core::dmModule()->IBDatabase;
+    EXPECT_EQ(common::MergeSearchIndexQueue(database, items), 7); // the fixture's seven items
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(), 0);
+    search(f, QStringLiteral("hex bolt"));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("hex"), QStringLiteral("bolt")}));
+    EXPECT_FALSE(fragments(QStringLiteral("ITEMMASTER"), mine).contains(QStringLiteral("BOL/%1").arg(hs2)));
+    EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), mine).contains(QStringLiteral("HEX/%1").arg(hs2)));
+    EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), mine).contains(QStringLiteral("CRE/%1").arg(hs2)));
+
+    // A delete takes the row's fragments with it.
+    exec(QStringLiteral("delete from ITEMMASTER where ITEMCODE = 'HS-2'"));
+    EXPECT_EQ(common::MergeSearchIndexQueue(database, items), 1);
+    EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), mine).isEmpty());
+    search(f, QStringLiteral("screw"));
+    EXPECT_FALSE(listed(f).contains(QStringLiteral("HS-2")));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("screw")}));
+
+    // An insert rolled back leaves no fragment and nothing queued behind.
+    const QStringList before = fragments(QStringLiteral("ITEMMASTER"));
+    {
+        db::Transaction t(&database, db::TransactionParams::write());
+        t.start();
+        db::Query q(&database,
+                    QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) values ('RB-1', 'Rollback gadget')"),
+                    &t);
+        q.execute();
+        t.rollback();
+    }
+    EXPECT_EQ(fragments(QStringLiteral("ITEMMASTER")), before);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(), 0);
+    search(f, QStringLiteral("gadget"));
+    EXPECT_TRUE(listed(f).isEmpty());
+
+    // A queue grown past a hundred rows is brought into the index by the
+    // next search, a part at a time; the search still has every row.
+    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 150) DO BEGIN "
+                        "INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) VALUES ('GZ' || :I, 'Gizmo ' || :I); "
+                        "I = I + 1; END END"));
+    search(f, QStringLiteral("gizmo"));
+    EXPECT_EQ(listed(f).size(), 150);
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("gizmo")}));
+    EXPECT_TRUE(servedByIndex(f));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(), 0);
+}
+
+// A whole-number column is searched as the text CONTAINING sees.
+TEST_F(SearchIndexTest, NumbersOfAWholeNumberColumn)
+{
+    for (const auto &[no, order] : std::initializer_list<std::pair<int, const char *>>{
+             {1234, "SO-7"}, {51230, "SO-8"}, {-123, "SO-9"}, {999, "SO-123"}})
+        exec(QStringLiteral("insert into SALESDELIVERYHEADER (DELIVERYNO, ORDERNUMBER, DELIVERYSTATUS) values (:N, :O, 'Open')"),
+             {{QStringLiteral("N"), no}, {QStringLiteral("O"), QString::fromLatin1(order)}});
+    const common::SearchIndexDeclaration *index = common::FindSearchIndex(QStringLiteral("salesdeliveryheader"));
+    ASSERT_TRUE(index);
+    db::Database &database = *core::dmModule()->IBDatabase;
+    db::Transaction t(&database, db::TransactionParams::read());
+    t.start();
+    auto rows = [&](const QString &where, const QVariantMap &params) {
+        db::Query q(&database, QStringLiteral("select DELIVERYNO from SALESDELIVERYHEADER where ") + where
+                                   + QStringLiteral(" order by DELIVERYNO"), &t);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.execute();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    };
+    const QString terms = QStringLiteral("(DELIVERYNO containing cast(:W as varchar(20)) or ORDERNUMBER containing "
+                                         "cast(:W as varchar(20)) or DELIVERYSTATUS containing cast(:W as varchar(20)))");
+    for (const char *word : {"123", "-12", "230", "12", "7"}) {
+        SCOPED_TRACE(word);
+        const QVariantMap w{{QStringLiteral("W"), QString::fromLatin1(word)}};
+        const common::SearchIndexNarrowing n = common::NarrowSearchByIndex(
+            database, &t, *index, QStringLiteral("SYSUNIQUEID"), {QString::fromLatin1(word)}, false);
+        EXPECT_EQ(n.usable, qstrlen(word) >= 3);
+        const QStringList plain = rows(terms, w);
+        if (n.usable)
+            EXPECT_EQ(rows(n.condition + QStringLiteral(" and ") + terms, w), plain);
+    }
+    EXPECT_EQ(rows(terms, {{QStringLiteral("W"), QStringLiteral("123")}}),
+              (QStringList{QStringLiteral("-123"), QStringLiteral("999"), QStringLiteral("1234"), QStringLiteral("51230")}));
+}
+
+// The rebuild makes exactly the rows the triggers made, for every list,
+// and the searches find the same rows after it.
+TEST_F(SearchIndexTest, TheRebuildMakesTheIndexTheTriggersKeep)
+{
+    exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERADDRESS1, CUSTOMEREMAIL) values ('Müller GmbH', "
+                        "'Hauptstraße 5', 'info@mueller.example')"));
+    exec(QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER, SUPPLIERPHONE) values ('Bolt Supplies', '555 0100')"));
+    exec(QStringLiteral("insert into CONTACTMASTER (CONTACTNAME, CONTACTEMAIL) values ('Ann Lee', 'ann@example.com')"));
+    exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERDESCRIPTION, CUSTOMER) values ('SO100', 'Bolts "
+                        "for the bridge', 'Müller GmbH')"));
+    exec(QStringLiteral("insert into SALESDELIVERYHEADER (DELIVERYNO, ORDERNUMBER) values (4711, 'SO100')"));
+    exec(QStringLiteral("update CUSTOMERMASTER set CUSTOMERADDRESS1 = 'Nebenweg 7' where CUSTOMER = 'Müller GmbH'"));
+    // Every queue brought into its index: the index the triggers keep.
+    QMap<QString, QStringList> byTriggers;
+    for (const common::SearchIndexDeclaration &d : common::SearchIndexDeclarations()) {
+        EXPECT_GT(common::MergeSearchIndexQueue(*core::dmModule()->IBDatabase, d), 0) << d.table.toStdString();
+        byTriggers.insert(d.table, fragments(d.table));
+        EXPECT_FALSE(byTriggers.value(d.table).isEmpty()) << d.table.toStdString();
+    }
+    TfrmTestItems *f = ShowTestItems();
+    ASSERT_TRUE(activate(f));
+    search(f, QStringLiteral("hex bolt"));
+    const QStringList before = listed(f);
+
+    QStringList told;
+    const QList<common::SearchIndexRebuild> done =
+        common::RebuildSearchIndexes(*core::dmModule()->IBDatabase,
+                                     [&](const common::SearchIndexRebuild &r) { told << r.table; });
+    ASSERT_EQ(done.size(), common::SearchIndexDeclarations().size());
+    EXPECT_EQ(told.size(), done.size());
+    for (const common::SearchIndexRebuild &r : done) {
+        SCOPED_TRACE(r.table.toStdString());
+        EXPECT_EQ(fragments(r.table), byTriggers.value(r.table));
+        EXPECT_EQ(r.fragments, byTriggers.value(r.table).size());
+    }
+    EXPECT_EQ(done.first().rows, committed(QStringLiteral("select count(*) from ITEMMASTER")).toLongLong());
+    search(f, QStringLiteral("hex bolt"));
+    EXPECT_EQ(listed(f), before);
+    EXPECT_TRUE(common::HasSearchIndexes(*core::dmModule()->IBDatabase));
+}
+
+} // namespace
