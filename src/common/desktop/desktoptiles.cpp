@@ -49,6 +49,8 @@ QString userName()
 }
 
 const char *const kAssignTileMessage = "Assign Tile Mode: Please click the menu option you wish to assign";
+const char *const kWorkflowAssignMessage =
+    "Workflow Assign Function Mode: Please click the menu option you wish to assign";
 const char *const kGroupName = "tilegrp_MyWorkspace";
 
 // A database error the handler has not put to the user yet.
@@ -186,8 +188,8 @@ bool TDesktop::LoadTiles(bool ResetCollection)
                      .toString();
     {
         db::Query q(db,
-                    QStringLiteral("select COLLECTIONDESCRIPTION, BACKGROUNDIMAGE from TILECOLLECTION "
-                                   "where COLLECTIONKEY=:COLLECTIONKEY"),
+                    QStringLiteral("select COLLECTIONDESCRIPTION, BACKGROUNDIMAGE "
+                                   "from TILECOLLECTION where COLLECTIONKEY=:COLLECTIONKEY"),
                     readTransaction());
         q.setParam(QStringLiteral("COLLECTIONKEY"), m_collectionKey);
         q.execute();
@@ -207,9 +209,12 @@ bool TDesktop::LoadTiles(bool ResetCollection)
     group->setCaptionColour(Qt::white);
     {
         const QString select = QStringLiteral(
-            "select TILECAPTION, TILEIMAGE, TILETEXTURE, TILESIZE, TILETYPE, TILEACTION, TILECOLOUR, TILEUUID,"
-            "CAPTIONCOLOUR from TILEDETAILS where COLLECTIONKEY=:COLLECTIONKEY");
-        db::Query q(db, stored.trimmed().isEmpty() ? select + QStringLiteral(" order by TILECAPTION") : select,
+            "select TILECAPTION, TILEIMAGE, TILETEXTURE, TILESIZE, TILETYPE, TILEACTION, TILECOLOUR, TILEUUID,CAPTIONCOLOUR ");
+        // Without an arrangement the tiles come by caption, else as stored.
+        db::Query q(db,
+                    select + (stored.trimmed().isEmpty()
+                                  ? QStringLiteral("from TILEDETAILS where COLLECTIONKEY=:COLLECTIONKEY order by TILECAPTION")
+                                  : QStringLiteral("from TILEDETAILS where COLLECTIONKEY=:COLLECTIONKEY")),
                     readTransaction());
         q.setParam(QStringLiteral("COLLECTIONKEY"), m_collectionKey);
         q.execute();
@@ -335,8 +340,8 @@ bool TDesktop::SaveTileDetails(const QString &TileKey, const QString &Action, co
         db::runInOwnTransaction(*db, [&](db::Transaction &t) {
             if (TileKey != QLatin1String("{new}")) {
                 db::execSql(*db,
-                            QStringLiteral("update TILEDETAILS set TILEACTION=:TILEACTION, TILETYPE=:TILETYPE, "
-                                           "TILECAPTION=:TILECAPTION where TILEUUID=:TILEUUID"),
+                            QStringLiteral("update TILEDETAILS set TILEACTION=:TILEACTION, TILETYPE=:TILETYPE, TILECAPTION=:TILECAPTION "
+                                           "where TILEUUID=:TILEUUID"),
                             {{QStringLiteral("TILEACTION"), Action},
                              {QStringLiteral("TILETYPE"), TileType},
                              {QStringLiteral("TILECAPTION"), Caption},
@@ -354,9 +359,8 @@ bool TDesktop::SaveTileDetails(const QString &TileKey, const QString &Action, co
             if (!NewUUID.isEmpty()) {
                 params.insert(QStringLiteral("TILEUUID"), NewUUID);
                 db::execSql(*db,
-                            QStringLiteral("insert into TILEDETAILS (COLLECTIONKEY, TILEACTION, TILETYPE, TILECAPTION, "
-                                           "TILEUUID, TILEIMAGE, TILECOLOUR) values (:COLLECTIONKEY, :TILEACTION, "
-                                           ":TILETYPE, :TILECAPTION, :TILEUUID, :TILEIMAGE, :TILECOLOUR)"),
+                            QStringLiteral("insert into TILEDETAILS (COLLECTIONKEY, TILEACTION, TILETYPE, TILECAPTION, TILEUUID, TILEIMAGE, TILECOLOUR) "
+                                           "values (:COLLECTIONKEY, :TILEACTION, :TILETYPE, :TILECAPTION, :TILEUUID, :TILEIMAGE, :TILECOLOUR)"),
                             params, &t);
             } else {
                 db::execSql(*db,
@@ -505,6 +509,16 @@ void TDesktop::StartTileAssignMode(ui::TTileControlItem *Tile)
     m_assignTileName = Tile ? Tile->objectName() : QString();
     main->TileAssignMode = true;
     main->mnuInfoMessage->setText(QLatin1String(kAssignTileMessage));
+    main->mnuInfoMessageItem->setVisible(true);
+}
+
+void TDesktop::StartWorkflowAssignMode()
+{
+    core::TfrmMain *main = core::frmMain();
+    if (!main)
+        return;
+    main->WorkflowAssignMode = true;
+    main->mnuInfoMessage->setText(QLatin1String(kWorkflowAssignMessage));
     main->mnuInfoMessageItem->setVisible(true);
 }
 
@@ -785,6 +799,7 @@ TfrmTileEdit::TfrmTileEdit(const QString &UUID, const QString &CollectionKey, bo
         return;
     db::Query q(db, QStringLiteral("select * from TILEDETAILS where TILEUUID=:TILEUUID and COLLECTIONKEY=:COLLECTIONKEY"),
                 readTransaction());
+    q.name = QStringLiteral("qryTiles");
     q.setParam(QStringLiteral("TILEUUID"), UUID);
     q.setParam(QStringLiteral("COLLECTIONKEY"), CollectionKey);
     q.execute();

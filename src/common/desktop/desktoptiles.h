@@ -59,6 +59,9 @@ public:
     // The tile editor; true on OK.
     bool EditTile(const QString &UUID, bool ShowAction);
     void StartTileAssignMode(ui::TTileControlItem *Tile);
+    // The workflow canvas's "Assign Function": the next menu click is
+    // captured for the object under the mouse.
+    void StartWorkflowAssignMode();
 
 private:
     void buildControl();
