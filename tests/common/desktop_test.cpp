@@ -415,8 +415,14 @@ TEST_F(DesktopTest, ClickingTilesRunsWhatTheyHold)
                                   QStringLiteral("User"), 0, 0, QString(), QStringLiteral("Descriptors")));
     ASSERT_TRUE(d.SaveTileDetails(QStringLiteral("{new}"), QStringLiteral("Sales|Sales by Rep|Report"),
                                   QStringLiteral("System Action"), 255, 3, QString(), QStringLiteral("Red")));
+    // A texture that is no picture is left out; an "Extra Large" tile shows
+    // two by two.
+    execOn(company, {QStringLiteral("update TILEDETAILS set TILETEXTURE='not a picture', TILESIZE='Extra Large' "
+                                    "where TILECAPTION='Red'")});
     waitAssignTimer(main);
     EXPECT_EQ(tile(c, QStringLiteral("Red"))->shownColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(tile(c, QStringLiteral("Red"))->texture().isNull());
+    EXPECT_EQ(tile(c, QStringLiteral("Red"))->size(), QSize(304, 304));
     EXPECT_EQ(tile(c, QStringLiteral("Descriptors"))->shownColour(), c->defaultColour());
 
     // "stock ageing[1]" lets it run as a view, not as a report.
@@ -496,6 +502,44 @@ TEST_F(DesktopTest, TheActionBarOffersWhatTheCheckedTilesAllow)
                                         "Sales Orders"}));
     EXPECT_EQ(c->title(), QStringLiteral("My Desktop"));
     main.FormClose();
+}
+
+TEST(TileControl, ADropIntoABlankGroupNamesItAndTheArrangementRoundTrips)
+{
+    QWidget form;
+    form.setObjectName(QStringLiteral("frmMain"));
+    auto *c = new ui::TTileControl(&form);
+    c->setObjectName(QStringLiteral("tcDesktop"));
+    ui::TTileGroup *mine = c->addGroup(QStringLiteral("tilegrp_MyWorkspace"), QStringLiteral("My Workspace"));
+    ui::TTileGroup *blank = c->addGroup(QStringLiteral("tilegrp_2"));
+    for (const char *name : {"tilecfg_A", "tilecfg_B", "tilecfg_C"})
+        c->addItem(mine, QLatin1String(name))->setTag(1);
+    c->moveItem(c->findItem(QStringLiteral("tilecfg_B")), blank, 0);
+    EXPECT_EQ(blank->caption(), QStringLiteral("New Group"));
+    c->findItem(QStringLiteral("tilecfg_C"))->setTileSize(ui::TileSize::Small);
+    c->moveItem(c->findItem(QStringLiteral("tilecfg_C")), mine, 0);
+    const QString stored = c->storeToText();
+    EXPECT_TRUE(stored.contains(QStringLiteral("[frmMain.tcDesktop/Items/tilecfg_C]\nGroup=tilegrp_MyWorkspace\n"
+                                               "IndexInGroup=0\nSize=Small\n")))
+        << stored.toStdString();
+
+    // A fresh control as the rows build it: one group, the tiles by name.
+    QWidget other;
+    other.setObjectName(QStringLiteral("frmMain"));
+    auto *d = new ui::TTileControl(&other);
+    d->setObjectName(QStringLiteral("tcDesktop"));
+    ui::TTileGroup *g = d->addGroup(QStringLiteral("tilegrp_MyWorkspace"), QStringLiteral("My Workspace"));
+    for (const char *name : {"tilecfg_A", "tilecfg_B", "tilecfg_C", "tilecfg_D"})
+        d->addItem(g, QLatin1String(name));
+    ASSERT_TRUE(d->restoreFromText(stored));
+    ASSERT_EQ(d->groups().size(), 2);
+    EXPECT_EQ(d->groups().at(1)->caption(), QStringLiteral("New Group"));
+    QStringList order;
+    for (ui::TTileControlItem *i : d->items())
+        order << i->objectName();
+    // D was not stored: it keeps its place after the stored ones.
+    EXPECT_EQ(order, (QStringList{"tilecfg_C", "tilecfg_A", "tilecfg_D", "tilecfg_B"}));
+    EXPECT_EQ(d->findItem(QStringLiteral("tilecfg_C"))->tileSize(), ui::TileSize::Small);
 }
 
 TEST(TileReferences, TypeColoursAndNameValues)

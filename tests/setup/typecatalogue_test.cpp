@@ -1041,6 +1041,8 @@ TEST_F(TypeCatalogueDbTest, DesktopTilesListTheTemplates)
     EXPECT_EQ(f->DBView->columnByFieldName(QStringLiteral("TILECOLOUR"))->properties.kind, ui::EditorKind::ColorPicker);
     EXPECT_EQ(f->DBView->columnByFieldName(QStringLiteral("TILETYPE"))->properties.items,
               QStringList({"System Action", "URL", "File"}));
+    EXPECT_EQ(f->DBView->columnByFieldName(QStringLiteral("TILESIZE"))->properties.items,
+              QStringList({"Small", "Regular", "Large", "Extra Large"}));
     QTest::mouseClick(f->btnAdd, Qt::LeftButton);
     f->qryTypes_->fieldByName(QStringLiteral("COLLECTIONKEY")).setValue(QStringLiteral("HOME"));
     f->qryTypes_->fieldByName(QStringLiteral("TILECAPTION")).setValue(QStringLiteral("New"));
