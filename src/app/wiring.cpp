@@ -4,6 +4,7 @@
 #include "common/frmqrylookup.h"
 #include "common/itemhost.h"
 #include "common/commonsettings.h"
+#include "common/desktop/desktoptiles.h"
 #include "common/lookupeditors.h"
 #include "customscreens/customscreenservices.h"
 #include "core/commonhost.h"
@@ -51,10 +52,9 @@ void installProviders()
     core::installScriptHost(&scripting::scriptHost());
     core::installDataScreenHost(&customscreens::dataScreenHost());
     core::setWebServicesFactory(scripting::createWebServiceServer);
-    // Not installed while nothing provides it: the user's desktop
-    // (core::DesktopHost: tiles, views, workflow, patches, failed batches).
-    // Its callers go on quietly without it; a direct call says it is not
-    // available yet.
+    // The user's desktop: the tiles (views, workflow, patches and failed
+    // batches answer without doing anything until they are built).
+    core::installDesktopHost(&common::desktop());
 
     // Each subsystem reads its own options of the signed-in user.
     common::RegisterCommonSettings();

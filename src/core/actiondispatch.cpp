@@ -166,6 +166,15 @@ bool ExecuteActionByName(const QString &Name)
     return action && action->execute();
 }
 
+QString GetActionCaption(const QString &Name)
+{
+    TdmModule *dm = dmModule();
+    if (!dm || !dm->MainActions)
+        return QString();
+    ui::TAction *action = dm->MainActions->find(Name);
+    return action ? action->text() : QString();
+}
+
 bool ExecuteMainActionDirect(const QString &Category, const QString &Caption)
 {
     TdmModule *dm = dmModule();

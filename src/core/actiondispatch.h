@@ -30,6 +30,8 @@ bool ExecuteMainAction(const QString &Category, const QString &Caption);
 // Executes the action of this name (letter case ignored) through the normal
 // path; false when there is none or it did not run (a withheld right).
 bool ExecuteActionByName(const QString &Name);
+// The caption of the action of this name; empty when there is none.
+QString GetActionCaption(const QString &Name);
 // The same, with the direct-run tag set first: used by the script function
 // and by the desktop tiles' run-by-caption.
 bool ExecuteMainActionDirect(const QString &Category, const QString &Caption);

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+class QAction;
+
 namespace core {
 
 class DesktopHost {
@@ -21,6 +23,12 @@ public:
     virtual bool SaveDesktopTiles() = 0;
     // Reloads the desktop tiles when tiles are shown.
     virtual bool ReloadDesktopTiles() = 0;
+    // (Re)builds the tiles of the user's collection; with ResetCollection
+    // the database rebuilds the collection from its template first.
+    virtual bool LoadTiles(bool ResetCollection) = 0;
+    // A menu entry clicked while an assign mode is on: records it as the
+    // action reference of a tile or workflow object.
+    virtual bool RecordAssignedEntry(QAction *Entry) = 0;
     // Stops the desktop views' timers and empties the views.
     virtual bool CloseDesktopViews() = 0;
     // The desktop pages the user's settings allow, and the opening page.

@@ -165,7 +165,7 @@ EditRepository::EditRepository()
           QStringLiteral("File")});
     // The sizes of a desktop tile.
     fixed("DesktopTileSizesCombo", {QStringLiteral("Small"), QStringLiteral("Regular"),
-          QStringLiteral("Wide"), QStringLiteral("Large")});
+          QStringLiteral("Large"), QStringLiteral("Extra Large")});
     // The colours of a desktop tile's caption.
     fixed("DesktopTilesCaptionColour", {QStringLiteral("White"), QStringLiteral("Black")});
     // The pictures of desktop tiles, by their number in the image list.

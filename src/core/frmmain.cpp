@@ -371,6 +371,12 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
 
     buildMenus();
+    // In an assign mode every clicked entry of the menus (bound to an
+    // action, of the output sub-menus, of the user's own menus) is captured.
+    // Each top menu hears of the entries of its sub-menus too.
+    for (QAction *top : MainMenuBar->actions())
+        if (QMenu *menu = top->menu())
+            connect(menu, &QMenu::triggered, this, [this](QAction *entry) { RecordAssignedEntry(entry); });
     buildQuickLaunch();
     buildInfoBar();
     buildPages();
@@ -433,6 +439,9 @@ QMenu *TfrmMain::findMenu(const QString &name) const
 void TfrmMain::bindMenuToAction(QMenu *menu, ui::TAction *action)
 {
     QAction *header = menu->menuAction();
+    // The capture of the assign modes knows a header by its action's name.
+    if (action)
+        header->setProperty("actionName", action->objectName());
     if (!action) {
         header->setVisible(false);
         return;
@@ -972,6 +981,9 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
         resize(width(), least);
         m_resizing = false;
     }
+    // A resize rearranges the tiles: the arrangement is kept as it is now.
+    if (isVisible())
+        SaveTileLayout();
 }
 
 // --- bar layout
@@ -1684,6 +1696,26 @@ bool TfrmMain::CloseOpenScreens()
         }
     }
     return true;
+}
+
+void TfrmMain::LoadTiles(bool ResetCollection)
+{
+    if (DesktopHost *desktop = installedDesktopHost())
+        desktop->LoadTiles(ResetCollection);
+}
+
+void TfrmMain::SaveTileLayout()
+{
+    if (DesktopHost *desktop = installedDesktopHost())
+        desktop->SaveDesktopTiles();
+}
+
+void TfrmMain::RecordAssignedEntry(QAction *Entry)
+{
+    if (!Entry || !(WorkflowAssignMode || TileAssignMode))
+        return;
+    if (DesktopHost *desktop = installedDesktopHost())
+        desktop->RecordAssignedEntry(Entry);
 }
 
 void TfrmMain::FormClose()

@@ -251,7 +251,10 @@ public:
     void EditFlexObject() {}
     void LoadWorkflow(const QString &) {}
     // Loads the user's tiles (the stored arrangement unless reset).
-    void LoadTiles(bool) {}
+    void LoadTiles(bool ResetCollection);
+    // Records a clicked entry as a tile's or workflow object's action
+    // reference (the desktop's work; nothing without one).
+    void RecordAssignedEntry(QAction *Entry);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -281,15 +284,13 @@ private:
     void addCustomMenuButton(QMenu *menu, const QString &caption, const QString &hint, int kind);
 
     // Later parts fill these in.
-    // Records a clicked entry as a tile's or workflow object's action reference.
-    void RecordAssignedEntry(QAction *) {}
     // The accounting link's status text and whether its script runs in the background.
     QString AccLinkStatusText() const { return QString(); }
     bool AccLinkScriptRunning() const { return false; }
     // The simple inquiry over the user's shortcuts: the SHORTCUT chosen.
     QString ShowShortcutsInquiry();
     // Saves the tile arrangement.
-    void SaveTileLayout() {}
+    void SaveTileLayout();
     // Rebuilds the menus of scripts, links, data screens and edit views.
     void RebuildOutputMenus() { BuildCustomMenus(false, -1); }
 

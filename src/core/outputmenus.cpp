@@ -37,8 +37,11 @@ void runOutputEntry(QAction *entry, int type, const QString &category)
 {
     if (!entry)
         return;
-    if (TfrmMain *main = frmMain(); main && (main->WorkflowAssignMode || main->TileAssignMode))
+    // In an assign mode the entry is captured as a reference, not run.
+    if (TfrmMain *main = frmMain(); main && (main->WorkflowAssignMode || main->TileAssignMode)) {
+        main->RecordAssignedEntry(entry);
         return;
+    }
     const QString caption = entry->text();
     if (!LogUsageWhenLogging(category == QLatin1String("Report") ? QStringLiteral("Reports") : QStringLiteral("View"),
                              caption, category))

@@ -160,6 +160,8 @@ class NullDesktopHost final : public DesktopHost {
 public:
     bool SaveDesktopTiles() override { return unavailable(); }
     bool ReloadDesktopTiles() override { return unavailable(); }
+    bool LoadTiles(bool) override { return unavailable(); }
+    bool RecordAssignedEntry(QAction *) override { return unavailable(); }
     bool CloseDesktopViews() override { return unavailable(); }
     bool SetDesktopTabs() override { return unavailable(); }
     bool GenerateWorkflowButtons() override { return unavailable(); }

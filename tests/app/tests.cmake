@@ -5,6 +5,7 @@ tv_test_executable(program_tests
   app/subsystems_test.cpp
   app/usersettings_test.cpp
   app/exit_test.cpp
+  app/desktoplogin_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )

@@ -1,6 +1,7 @@
 // The program installs, for every interface a lower level declares, the
 // implementation of the subsystem that provides it.
 #include "app/wiring.h"
+#include "common/desktop/desktoptiles.h"
 #include "common/itemhost.h"
 #include "common/lookupeditors.h"
 #include "core/commonhost.h"
@@ -45,18 +46,12 @@ TEST(WiringTest, EveryInterfaceGetsItsSubsystemsProvider)
         {"core::ScriptHost", core::scriptHostInstalled(), &core::scriptHost(), &scripting::scriptHost()},
         {"core::DataScreenHost", core::dataScreenHostInstalled(), &core::dataScreenHost(),
          &customscreens::dataScreenHost()},
+        {"core::DesktopHost", core::desktopHostInstalled(), &core::desktopHost(), &common::desktop()},
     };
     for (const Case &c : cases) {
         EXPECT_TRUE(c.installed) << c.interfaceName;
         EXPECT_EQ(c.provider, c.expected) << c.interfaceName;
     }
-    // Nothing provides these yet: they keep their null providers, which say
-    // so. A subsystem that comes to provide one moves it to the table above.
-    const std::pair<const char *, bool> stillToCome[] = {
-        {"core::DesktopHost", core::desktopHostInstalled()},
-    };
-    for (const auto &[interfaceName, installed] : stillToCome)
-        EXPECT_FALSE(installed) << interfaceName;
     // The lookup fields' button editors, with the common routines' handlers.
     for (const QString &name : {core::kGridOneButtonLookup, core::kGridOneButtonLookupReadOnly,
                                 core::kParamGridOneButtonLookup, core::kEditTwoButtonLookup,

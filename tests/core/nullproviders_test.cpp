@@ -123,6 +123,8 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
 
         {"SaveDesktopTiles", [] { return core::desktopHost().SaveDesktopTiles(); }, desktop},
         {"ReloadDesktopTiles", [] { return core::desktopHost().ReloadDesktopTiles(); }, desktop},
+        {"LoadTiles", [] { return core::desktopHost().LoadTiles(false); }, desktop},
+        {"RecordAssignedEntry", [] { return core::desktopHost().RecordAssignedEntry(nullptr); }, desktop},
         {"CloseDesktopViews", [] { return core::desktopHost().CloseDesktopViews(); }, desktop},
         {"SetDesktopTabs", [] { return core::desktopHost().SetDesktopTabs(); }, desktop},
         {"GenerateWorkflowButtons", [] { return core::desktopHost().GenerateWorkflowButtons(); }, desktop},

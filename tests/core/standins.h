@@ -70,6 +70,8 @@ public:
     explicit RecordingDesktop(QStringList &calls) : m_calls(calls) {}
     bool SaveDesktopTiles() override { return record(QStringLiteral("SaveDesktopTiles")); }
     bool ReloadDesktopTiles() override { return record(QStringLiteral("ReloadDesktopTiles")); }
+    bool LoadTiles(bool) override { return record(QStringLiteral("LoadTiles")); }
+    bool RecordAssignedEntry(QAction *) override { return record(QStringLiteral("RecordAssignedEntry")); }
     bool CloseDesktopViews() override { return record(QStringLiteral("CloseDesktopViews")); }
     bool SetDesktopTabs() override { return record(QStringLiteral("SetDesktopTabs")); }
     bool GenerateWorkflowButtons() override { return record(QStringLiteral("GenerateWorkflowButtons")); }

@@ -517,6 +517,12 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
         QStringList sortedSystem = system;
         std::sort(sortedSystem.begin(), sortedSystem.end());
         EXPECT_EQ(tail, sortedSystem);
+        // Columns the table keeps for others than the Types editor: the
+        // desktop's identifier and picture of a tile.
+        static const QHash<QString, QStringList> kOthersColumns{
+            {QStringLiteral("TILEDETAILS"), {QStringLiteral("TILEUUID"), QStringLiteral("TILETEXTURE")}}};
+        for (const QString &c : kOthersColumns.value(d->TableName))
+            columns.removeAll(c);
         if (d->ListQuery.startsWith(QLatin1String("select * from "))) {
             EXPECT_EQ(columns, d->ColumnNames);
         } else {
@@ -1023,6 +1029,8 @@ TEST_F(TypeCatalogueDbTest, TextsUnitsAndPropertiesShowTheirColumns)
 // with its starting look, its colour picked and kept as an integer.
 TEST_F(TypeCatalogueDbTest, DesktopTilesListTheTemplates)
 {
+    // Without the tiles of the company's own "Standard" template.
+    exec(QStringLiteral("delete from TILEDETAILS"));
     exec(QStringLiteral("insert into TILEDETAILS (COLLECTIONKEY, TILECAPTION, COLLECTIONTYPE) values ('HOME', 'Mine', 'User')"));
     exec(QStringLiteral("insert into TILEDETAILS (COLLECTIONKEY, TILECAPTION, COLLECTIONTYPE) values ('HOME', 'Ours', 'Template')"));
     TfrmEditDefault *f = open(191, false);
@@ -1033,6 +1041,8 @@ TEST_F(TypeCatalogueDbTest, DesktopTilesListTheTemplates)
     EXPECT_EQ(f->DBView->columnByFieldName(QStringLiteral("TILECOLOUR"))->properties.kind, ui::EditorKind::ColorPicker);
     EXPECT_EQ(f->DBView->columnByFieldName(QStringLiteral("TILETYPE"))->properties.items,
               QStringList({"System Action", "URL", "File"}));
+    EXPECT_EQ(f->DBView->columnByFieldName(QStringLiteral("TILESIZE"))->properties.items,
+              QStringList({"Small", "Regular", "Large", "Extra Large"}));
     QTest::mouseClick(f->btnAdd, Qt::LeftButton);
     f->qryTypes_->fieldByName(QStringLiteral("COLLECTIONKEY")).setValue(QStringLiteral("HOME"));
     f->qryTypes_->fieldByName(QStringLiteral("TILECAPTION")).setValue(QStringLiteral("New"));

@@ -867,6 +867,8 @@ struct CountingDesktop final : core::DesktopHost {
     int workflowButtons = 0;
     bool SaveDesktopTiles() override { return true; }
     bool ReloadDesktopTiles() override { return true; }
+    bool LoadTiles(bool) override { return true; }
+    bool RecordAssignedEntry(QAction *) override { return true; }
     bool CloseDesktopViews() override { return ++closedViews, true; }
     bool SetDesktopTabs() override { return ++tabs, true; }
     bool GenerateWorkflowButtons() override { return ++workflowButtons, true; }
