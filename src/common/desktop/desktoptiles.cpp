@@ -8,6 +8,7 @@
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "core/userrights.h"
+#include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/ui/tilecontrol.h"
