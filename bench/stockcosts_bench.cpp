@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -62,25 +63,15 @@ void fill(db::Database &Database, const QString &Sql)
     db::runInOwnTransaction(Database, [&](db::Transaction &t) { db::execSql(Database, Sql, {}, &t); });
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Sites, warehouses, item-site rows, stock rows and a kitset of 20.
+void makeStock(core::TdmModule &dm)
 {
-    bench::preferOffscreen();
-    QApplication app(argc, argv);
-    bench::prepareRun(true);
-
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/stockcosts.fdb");
-    bench::makeItemsCompany(path, kItems);
-    core::TdmModule dm;
-    bench::attachModule(dm, path);
     db::Database &database = *dm.IBDatabase;
-
     QElapsedTimer made;
     made.start();
     fill(database, QStringLiteral("EXECUTE BLOCK AS DECLARE S INTEGER = 1; BEGIN WHILE (S <= %1) DO BEGIN "
-                                  "INSERT INTO WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) VALUES ('WH' || :S, 'SITE' || :S); "
+                                  "INSERT INTO WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) "
+                                  "VALUES ('WH' || :S, 'SITE' || :S); "
                                   "INSERT INTO LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) VALUES ('WH' || :S, 'L1'); "
                                   "S = S + 1; END END")
                        .arg(kSites));
@@ -109,9 +100,33 @@ int main(int argc, char **argv)
     for (const char *index : {"ITEMSITEMASTER_KEY", "INVENTORY_ITEMCODE", "KITSETCONTENTS_LINE"})
         fill(database, QStringLiteral("SET STATISTICS INDEX %1").arg(QLatin1String(index)));
     const qint64 stockRows =
-        db::selectValue(database, QStringLiteral("select count(*) from INVENTORY"), {}, dm.ReadTransaction).toLongLong();
+        db::selectValue(database, QStringLiteral("select count(*) from INVENTORY"), {}, dm.ReadTransaction)
+            .toLongLong();
     std::printf("# %d sites, %lld stock rows and item-site rows made in %lld ms\n", kSites, stockRows,
                 made.elapsed());
+
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::preferOffscreen();
+    QApplication app(argc, argv);
+    bench::prepareRun(true);
+
+    // A company kept from an earlier run may be named (stockcosts_bench
+    // PATH): made there when it is not yet, and read again otherwise.
+    QTemporaryDir dir;
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path() + QStringLiteral("/stockcosts.fdb");
+    const bool reuse = QFile::exists(path);
+    if (!reuse)
+        bench::makeItemsCompany(path, kItems);
+    core::TdmModule dm;
+    bench::attachModule(dm, path);
+    db::Database &database = *dm.IBDatabase;
+    if (!reuse)
+        makeStock(dm);
 
     // The keyed reads the routines are measured against.
     auto keyedSiteRead = [&](int n, const QString &Columns) {

@@ -64,11 +64,11 @@ db::Decimal costByCodeType(const QString &CodeType, const QString &Code, const Q
     const CostKind &k = kCostKinds[kind];
     QString method = CostMethod;
     if (method.trimmed().isEmpty())
-        method = db::variantText(runOwnProcedure(MethodsProcedure, {}).value(QLatin1String(k.methodOutput)));
+        method = db::variantText(runLookupProcedure(MethodsProcedure, {}).value(QLatin1String(k.methodOutput)));
     QVariantList inputs{method, Code};
     if (kind == kItemKind)
         inputs << SiteName;
-    return decimalOf(runOwnProcedure(QLatin1String(k.procedure), inputs).value(QStringLiteral("THECOST")));
+    return decimalOf(runLookupProcedure(QLatin1String(k.procedure), inputs).value(QStringLiteral("THECOST")));
 }
 
 } // namespace
@@ -104,19 +104,19 @@ db::Decimal GetActualCostByCodeType(const QString &CodeType, const QString &Code
 
 db::Decimal GetSystemActualCostBySite(const QString &CodeType, const QString &Code, const QString &SiteName)
 {
-    return decimalOf(runOwnProcedure(QStringLiteral("GET_SYSTEMACTUALCOSTBYSITE"), {CodeType, Code, SiteName})
+    return decimalOf(runLookupProcedure(QStringLiteral("GET_SYSTEMACTUALCOSTBYSITE"), {CodeType, Code, SiteName})
                          .value(QStringLiteral("THETOTALCOST")));
 }
 
 db::Decimal GetEmployeeHourlyCost(const QString &EmployeeName, const QString &RateScale, const QString &LabourCode)
 {
-    return decimalOf(runOwnProcedure(QStringLiteral("GET_EMPLOYEECOST"), {EmployeeName, RateScale, LabourCode})
+    return decimalOf(runLookupProcedure(QStringLiteral("GET_EMPLOYEECOST"), {EmployeeName, RateScale, LabourCode})
                          .value(QStringLiteral("THEHOURLYCOST")));
 }
 
 db::Decimal GetItemCostBySite(const QString &ItemCode, const QString &SiteName, const QString &CostMethod)
 {
-    return decimalOf(runOwnProcedure(QStringLiteral("GET_ITEMCOSTBYSITE"), {CostMethod, ItemCode, SiteName})
+    return decimalOf(runLookupProcedure(QStringLiteral("GET_ITEMCOSTBYSITE"), {CostMethod, ItemCode, SiteName})
                          .value(QStringLiteral("THECOST")));
 }
 

@@ -52,7 +52,7 @@ bool GetItemStockQuantities(const QString &ItemCode, bool BySite, const QString 
     // The site row and its item's unit in one statement; the unit is read
     // again ignoring case only when the item's code is kept in another case.
     db::Query q = companyQuery(
-        site ? QStringLiteral("select S.ONHANDQTY, I.ITEMUNIT, S.AVAILABLEQTY, S.FREEQTY, S.ITEMCODE from ITEMSITEMASTER S "
+        site ? QStringLiteral("select S.ONHANDQTY, I.ITEMUNIT, S.AVAILABLEQTY, S.FREEQTY from ITEMSITEMASTER S "
                               "left join ITEMMASTER I on I.ITEMCODE = S.ITEMCODE "
                               "where S.ITEMCODE = :ITEMCODE and S.SITENAME = :SITENAME")
              : QStringLiteral("select ONHANDQTY, ITEMUNIT, AVAILABLEQTY, FREEQTY from ITEMMASTER "
@@ -113,7 +113,8 @@ int CountInventoryRecords(const QString &ItemCode, const QString &Warehouse, con
 {
     QVariantMap params{{QStringLiteral("ITEMCODE"), ItemCode}};
     const QString condition = placeCondition(Warehouse, Location, params);
-    db::Query q = companyQuery(QStringLiteral("select first 2 1 from INVENTORY where ITEMCODE = :ITEMCODE") + condition);
+    db::Query q =
+        companyQuery(QStringLiteral("select first 2 1 from INVENTORY where ITEMCODE = :ITEMCODE") + condition);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.setParam(it.key(), it.value());
     q.execute();
@@ -163,7 +164,8 @@ bool IsFreeStockDateBased()
 int GetKitsetAvailableQty(const QString &KitsetCode)
 {
     return int(db::variantInt64(
-        runOwnProcedure(QStringLiteral("KITSETS_AVAILABLE"), {KitsetCode}).value(QStringLiteral("THEAVAILABLEQTY"))));
+        runOwnProcedure(QStringLiteral("KITSETS_AVAILABLE"), {KitsetCode})
+            .value(QStringLiteral("THEAVAILABLEQTY"))));
 }
 
 double GetQtyOnHandForMRPBySite(const QString &ItemCode, const QString &SiteName, bool BySite)
@@ -176,7 +178,8 @@ double GetQtyOnHandForMRPBySite(const QString &ItemCode, const QString &SiteName
 double GetOnHandQtyForPackSize(const QString &ItemCode)
 {
     return db::variantDouble(
-        runOwnProcedure(QStringLiteral("GET_ONHANDQTYFORPACKSIZE"), {ItemCode}).value(QStringLiteral("BATCHONHANDQTY")));
+        runOwnProcedure(QStringLiteral("GET_ONHANDQTYFORPACKSIZE"), {ItemCode})
+            .value(QStringLiteral("BATCHONHANDQTY")));
 }
 
 void GetRentalSummary(const QString &ItemCode, bool SpecificSite, const QString &SiteName, const QDateTime &Start,
@@ -184,7 +187,8 @@ void GetRentalSummary(const QString &ItemCode, bool SpecificSite, const QString 
                       QString &ClosingBalance)
 {
     const QVariantMap out =
-        runOwnProcedure(QStringLiteral("RETURN_RENTALSUMMARY"), {ItemCode, Start, End, SpecificSite ? 1 : 0, SiteName});
+        runOwnProcedure(QStringLiteral("RETURN_RENTALSUMMARY"),
+                              {ItemCode, Start, End, SpecificSite ? 1 : 0, SiteName});
     OpeningBalance = db::variantText(out.value(QStringLiteral("OPENINGBALANCE")));
     OutQty = db::variantText(out.value(QStringLiteral("OUTQTY")));
     InQty = db::variantText(out.value(QStringLiteral("INQTY")));

@@ -23,7 +23,8 @@ protected:
                  "insert into ITEMMASTER (ITEMCODE, ITEMUNIT, ONHANDQTY, AVAILABLEQTY, FREEQTY, LASTCOST, "
                  "AVERAGECOST, STANDARDCOST, REORDERLEVEL, REORDERQTY, REORDERMULTIPLE, LEADTIME, PRIMARYSUPPLIER, "
                  "DEFAULTRECEIPTLOCATION) values ('BOLT-M8', 'EA', 12, 9, 7, 2, 2.5, 3, 20, 100, 10, 7, 'ACME', 'R1')",
-                 "insert into ITEMMASTER (ITEMCODE, ITEMUNIT, AVAILABLEQTY, AVERAGECOST) values ('NUT-M8', 'EA', 10, 0.5)",
+                 "insert into ITEMMASTER (ITEMCODE, ITEMUNIT, AVAILABLEQTY, AVERAGECOST) "
+                 "values ('NUT-M8', 'EA', 10, 0.5)",
                  "insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('SER-1', 'EA')",
                  "insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('BOLT-M8', 'BOX', 12)",
                  "insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('BOLT-M8', 'PAIR', 2)",
@@ -185,7 +186,8 @@ TEST_F(StockCostsTest, StockTheDatabaseWorksOut)
 
     EXPECT_FALSE(items::IsFreeStockDateBased());
     for (const char *word : {"By Order Date", "By Required Date"}) {
-        exec(QStringLiteral("update ITEMRULES set FREESTOCKDATETYPE = :W"), {{QStringLiteral("W"), QString::fromLatin1(word)}});
+        exec(QStringLiteral("update ITEMRULES set FREESTOCKDATETYPE = :W"),
+             {{QStringLiteral("W"), QString::fromLatin1(word)}});
         EXPECT_TRUE(items::IsFreeStockDateBased()) << word;
     }
     exec(QStringLiteral("update ITEMRULES set FREESTOCKDATETYPE = 'Today'"));
@@ -200,7 +202,8 @@ TEST_F(StockCostsTest, KitsetsAvailableFromTheirComponents)
                         "COMPONENTUNIT, COMPONENTQUANTITY) values ('KIT-1', 20, 'Item Code', 'NUT-M8', 'BOX', 3)"));
     // A descriptor is not stocked and limits nothing.
     exec(QStringLiteral("insert into KITSETCONTENTS (KITSETCODE, LINENUMBER, COMPONENTTYPE, COMPONENTCODE, "
-                        "COMPONENTUNIT, COMPONENTQUANTITY) values ('KIT-1', 30, 'Descriptor Code', 'FREIGHT', 'EA', 1)"));
+                        "COMPONENTUNIT, COMPONENTQUANTITY) "
+                        "values ('KIT-1', 30, 'Descriptor Code', 'FREIGHT', 'EA', 1)"));
     exec(QStringLiteral("insert into KITSETCONTENTS (KITSETCODE, LINENUMBER, COMPONENTTYPE, COMPONENTCODE, "
                         "COMPONENTUNIT, COMPONENTQUANTITY) values ('KIT-2', 10, 'Item Code', 'NOPE', 'EA', 1)"));
     EXPECT_EQ(items::GetKitsetAvailableQty(QStringLiteral("KIT-1")), 3);
@@ -505,11 +508,12 @@ TEST_F(LineCostsTest, EmployeeHourlyCosts)
 TEST_F(StockCostsTest, CostMaintenanceRuns)
 {
     EXPECT_FALSE(items::IsCostRollupInProgress());
-    exec(QStringLiteral("insert into BOMCOSTROLLUP (ROLLUPSTATUS, SYSDATECREATED) values ('In Progress', "
-                        "'2026-01-05 10:00')"));
+    // The newest roll-up counts (the database stamps SYSDATECREATED).
+    exec(QStringLiteral("insert into BOMCOSTROLLUP (ROLLUPSTATUS) values ('In Progress')"));
     EXPECT_TRUE(items::IsCostRollupInProgress());
-    exec(QStringLiteral("insert into BOMCOSTROLLUP (ROLLUPSTATUS, SYSDATECREATED) values ('InProgress', "
-                        "'2026-02-05 10:00')"));
+    exec(QStringLiteral("insert into BOMCOSTROLLUP (ROLLUPSTATUS) values ('InProgress')"));
+    EXPECT_FALSE(items::IsCostRollupInProgress());
+    exec(QStringLiteral("insert into BOMCOSTROLLUP (ROLLUPSTATUS) values ('Completed')"));
     EXPECT_FALSE(items::IsCostRollupInProgress());
 
     // Costs on the item: not while they are kept by site and it has site rows.
@@ -571,7 +575,8 @@ TEST_F(StockCostsTest, ProceduresNotBuiltYetFailLoudly)
             call();
             ADD_FAILURE() << procedure << " reported success";
         } catch (const db::DbError &e) {
-            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(procedure) + QLatin1String(" is not built yet")))
+            const QString expected = QLatin1String(procedure) + QLatin1String(" is not built yet");
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(expected))
                 << e.what();
         }
     }
