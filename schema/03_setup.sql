@@ -210,7 +210,7 @@ CREATE DOMAIN BACKFLUSH_POLICY AS VARCHAR(23)
   CHECK (VALUE in ('None','On Receipt','On Completion'));
 /* The date free stock is worked out at. */
 CREATE DOMAIN FREESTOCKDATE_TYPE AS VARCHAR(23)
-  CHECK (VALUE in ('Today','Required Date','Horizon'));
+  CHECK (VALUE in ('Today','By Order Date','By Required Date','Horizon'));
 /* How stock is valued as at a date. */
 CREATE DOMAIN INVENTORYVALUATION_STYLE AS VARCHAR(23)
   CHECK (VALUE in ('Average Cost','Standard Cost','Last Cost'));

@@ -8,6 +8,7 @@
 
 #include "platform/db/decimal.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace db {
@@ -218,5 +219,115 @@ bool IsContainerTrackingEnabled();
 // The item's INVENTORYCONTAINERS and INVENTORYCONTTYPES rows, in one unit
 // of work.
 void DeleteItemContainerSettings(const QString &ItemCode);
+
+
+// --- stock quantities and availability
+// Each is one statement or one procedure call, read at the moment of the
+// call: for display, defaults and warnings, never as a reservation.
+// On hand, available and free of the item (or, BySite with a site that is
+// not blank, of its ITEMSITEMASTER row, the unit still the item's): true
+// when the row was found; false, every output as it was, when not.
+bool GetItemStockQuantities(const QString &ItemCode, bool BySite, const QString &SiteName, QString &OnHandText,
+                            QString &StockUnit, double &OnHand, QString &AvailableText, double &Free);
+// Sums of INVENTORYQTY: the item in one unit, warehouse and location; the
+// item under one serial number. 0 when no stock row matches.
+double GetLocationInventoryQty(const QString &ItemCode, const QString &Unit, const QString &Warehouse,
+                               const QString &Location);
+double GetSerialInventoryQty(const QString &ItemCode, const QString &SerialNo);
+// Where the serial number is held (RETURN_SERIALLOCATION); false, the
+// outputs as they were, when it is held nowhere.
+bool GetSerialLocation(const QString &ItemCode, const QString &SerialNo, QString &Warehouse, QString &Location);
+// The item's stock rows in the given places (a blank place is no
+// condition): 0, 1 or 2 for two or more.
+int CountInventoryRecords(const QString &ItemCode, const QString &Warehouse, const QString &Location);
+// The SYSUNIQUEID and INVENTORYUNIT of the first such stock row; 0 and an
+// empty unit when none.
+qint64 GetInventoryUnit(const QString &ItemCode, const QString &Warehouse, const QString &Location, QString &Unit);
+// RETURN_FREESTOCKQTY for a line of a "Sales" or "Job" order.
+double GetFreeStockQty(const QString &OrderKind, const QString &ItemCode, bool InventoryForSite,
+                       const QString &SiteName, double LineId, const QDate &OrderDate, const QDate &RequiredDate);
+// ITEMRULES.FREESTOCKDATETYPE is "By Order Date" or "By Required Date".
+bool IsFreeStockDateBased();
+// The whole kitsets the components' available stock makes.
+int GetKitsetAvailableQty(const QString &KitsetCode);
+// The stock replenishment planning counts, of the site's warehouses when
+// BySite, else of every warehouse, in the stock unit.
+double GetQtyOnHandForMRPBySite(const QString &ItemCode, const QString &SiteName, bool BySite);
+// The item's stock rows that hold a batch: one pack each.
+double GetOnHandQtyForPackSize(const QString &ItemCode);
+inline double GetBatchOnHandForPackSize(const QString &ItemCode) { return GetOnHandQtyForPackSize(ItemCode); }
+// The item's rental summary over the period, as text.
+void GetRentalSummary(const QString &ItemCode, bool SpecificSite, const QString &SiteName, const QDateTime &Start,
+                      const QDateTime &End, QString &OpeningBalance, QString &OutQty, QString &InQty,
+                      QString &ClosingBalance);
+// Rebuilds the order-availability results (ORDERAVAILABILITY_GENERATE).
+void GenerateOrderAvailability();
+
+// --- warehouse and location defaults, reorder settings
+// The item's default issue (Issue) or receipt place; a blank default
+// becomes the company's only warehouse, or the warehouse's only location.
+void GetItemDefaultWarehouse(const QString &ItemCode, bool Issue, QString &Warehouse);
+void GetItemDefaultLocation(const QString &ItemCode, const QString &Warehouse, bool Issue, QString &Location);
+// Exactly one warehouse and exactly one location in the company.
+bool HasSingleWarehouseAndLocation();
+// GET_ITEMSITEWHLOC for a context ("Inventory", "Purchases", "Sales",
+// "Assemblies") and GET_ITEMSITEWHLOCRES for a line of an order ("Sales",
+// "Job", "Assembly"); any other order kind gives the outputs as they were
+// without a call.
+void GetItemSiteWarehouseLocation(const QString &ItemCode, const QString &SiteName, const QString &Context,
+                                  QString &IssueWarehouse, QString &IssueLocation, QString &ReceiptWarehouse,
+                                  QString &ReceiptLocation);
+void GetItemSiteWarehouseLocationForOrder(const QString &ItemCode, const QString &SiteName, const QString &OrderKind,
+                                          const QString &OrderNumber, QString &IssueWarehouse,
+                                          QString &IssueLocation, QString &ReceiptWarehouse,
+                                          QString &ReceiptLocation);
+// The order header's OVERRIDELOCATIONS with its issue places (and for
+// "Assembly" its receipt places; the other kinds never touch them). A
+// missing order gives false and empty outputs; another kind false and the
+// outputs as they were, without a statement.
+bool GetOrderDefaultLocations(const QString &OrderKind, const QString &OrderNumber, QString &IssueWarehouse,
+                              QString &IssueLocation, QString &ReceiptWarehouse, QString &ReceiptLocation);
+// The receiving side of a transfer: the item's first ITEMSITEDEFAULTS row,
+// or its row of that receipt warehouse; empty outputs without one.
+void GetItemDefaultReceiptWarehouse(const QString &ItemCode, QString &Warehouse, QString &Location);
+void GetItemDefaultReceiptLocation(const QString &ItemCode, const QString &ReceiptWarehouse, QString &Location);
+// Reorder level, quantity and multiple, lead time in days and primary
+// supplier: the item's row of the site when BySite and a site is given and
+// the row exists, else the item's own; a missing item gives 0 and empty.
+void GetItemReorderSettings(bool BySite, const QString &ItemCode, const QString &SiteName, double &ReorderLevel,
+                            double &ReorderQty, double &ReorderMultiple);
+int GetItemLeadTime(bool BySite, const QString &ItemCode, const QString &SiteName);
+void GetItemPrimarySupplier(bool BySite, const QString &ItemCode, const QString &SiteName, QString &Supplier);
+
+// --- cost look-ups by code type, cost maintenance runs
+// A blank CostMethod is the method the document kind's rules configure. A
+// code type the routine does not serve runs no procedure and costs 0.
+// Job and sales lines: item, descriptor, labour, kitset and task-bill
+// codes; an item's cost is per line unit (times the unit's factor when it
+// has one).
+db::Decimal GetJobLineCost(const QString &CodeType, const QString &Code, const QString &LineUnit,
+                           const QString &SiteName, const QString &CostMethod);
+// Assembly and bill-of-material lines (planned), assembly issues (actual):
+// item, descriptor and labour codes, no unit conversion.
+db::Decimal GetAssemblyCostByCodeType(const QString &CodeType, const QString &Code, const QString &SiteName,
+                                      const QString &CostMethod);
+db::Decimal GetActualCostByCodeType(const QString &CodeType, const QString &Code, const QString &SiteName,
+                                    const QString &CostMethod);
+db::Decimal GetSystemActualCostBySite(const QString &CodeType, const QString &Code, const QString &SiteName);
+db::Decimal GetEmployeeHourlyCost(const QString &EmployeeName, const QString &RateScale, const QString &LabourCode);
+db::Decimal GetItemCostBySite(const QString &ItemCode, const QString &SiteName, const QString &CostMethod);
+// The item's costs may be edited on the item (CanEditItemCompanyCosts).
+bool CanEditItemCosts(const QString &ItemCode);
+// The newest standard-cost roll-up is "In Progress".
+bool IsCostRollupInProgress();
+void CreateItemsForCostRollup(qint64 RollupId);
+void UpdateRolledUpStandardCosts(qint64 RollupId);
+// Every line of the costing batch, in one unit of work: committed at once,
+// or with the caller's unit when called inside one on the company's write
+// transaction.
+void DeleteCostingBatchLines(int CostingBatchNo);
+// Re-prices a job's lines ("Job") or one analysis code's ("Analysis Code").
+void UpdateJobLinePrices(const QString &OrderNumber, const QString &Level, const QString &LevelValue,
+                         const QString &CostBasis, double Markup);
 
 } // namespace items
