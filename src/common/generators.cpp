@@ -4,6 +4,7 @@
 #include "core/messagedialog.h"
 #include "core/schemaqueries.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 
 namespace common {
@@ -67,16 +68,32 @@ qint64 maxSequenceOf(db::Query &q, bool AddTen)
 } // namespace
 
 qint64 GetMaxSequence(const QString &Table, const QString &SequenceField, const QString &KeyField,
-                      const QString &KeyValue, bool AddTen)
+                      const QVariant &KeyValue, bool AddTen, db::Transaction *Transaction)
 {
+    if (KeyField.trimmed().isEmpty())
+        return GetMaxSequence(Table, SequenceField, QStringList(), QVariantList(), AddTen, Transaction);
+    return GetMaxSequence(Table, SequenceField, QStringList{KeyField}, QVariantList{KeyValue}, AddTen, Transaction);
+}
+
+qint64 GetMaxSequence(const QString &Table, const QString &SequenceField, const QStringList &KeyFields,
+                      const QVariantList &KeyValues, bool AddTen, db::Transaction *Transaction,
+                      const QString &ResultName)
+{
+    if (KeyFields.size() != KeyValues.size())
+        throw db::UsageError(QStringLiteral("GetMaxSequence: one value per key column"));
     const QString sequence = core::CheckColumnName(Table, SequenceField);
-    QString sql = QStringLiteral("Select max(") + sequence + QStringLiteral(") as MAXSEQ from ") + Table.trimmed();
-    const bool keyed = !KeyField.trimmed().isEmpty();
-    if (keyed)
-        sql += QStringLiteral(" where ") + core::CheckColumnName(Table, KeyField) + QStringLiteral("=:KEYVALUE");
-    db::Query q(&core::companyDatabase(), sql, core::companyReadTransaction());
-    if (keyed)
-        q.setParam(QStringLiteral("KEYVALUE"), KeyValue);
+    QString sql = QStringLiteral("Select max(") + sequence + QStringLiteral(") as ")
+        + core::CheckParameterName(ResultName) + QStringLiteral(" from ") + Table.trimmed();
+    QStringList keys;
+    for (const QString &field : KeyFields) {
+        const QString key = core::CheckColumnName(Table, field);
+        sql += (keys.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + key + QStringLiteral("=:")
+            + key;
+        keys << key;
+    }
+    db::Query q(&core::companyDatabase(), sql, Transaction ? Transaction : core::companyReadTransaction());
+    for (int i = 0; i < keys.size(); ++i)
+        q.setParam(keys.at(i), KeyValues.at(i));
     return maxSequenceOf(q, AddTen);
 }
 
