@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <typeinfo>
 
 namespace common {
 
@@ -344,7 +345,7 @@ void EnableNonLabelControls(QWidget *Container, bool Enabled)
     if (!Container)
         return;
     for (QWidget *w : Container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (w->metaObject() != &QLabel::staticMetaObject)
+        if (typeid(*w) != typeid(QLabel))
             w->setEnabled(Enabled);
 }
 
@@ -429,19 +430,35 @@ namespace {
 
 // The company's archive period in days as it may go into a statement: only
 // a whole number above 0; anything else is no period.
-QString archiveDays()
+QString archiveDays(const QString &Setting)
 {
-    const QString text = core::GetSystemMasterValue(QStringLiteral("DYNAMICARCHIVEDAYS")).trimmed();
+    const QString text = Setting.trimmed();
     bool ok = false;
     const qint64 days = text.toLongLong(&ok);
     return ok && days > 0 ? QString::number(days) : QStringLiteral("0");
+}
+
+QString archiveSetting()
+{
+    return core::GetSystemMasterValue(QStringLiteral("DYNAMICARCHIVEDAYS"));
 }
 
 } // namespace
 
 void BuildArchiveStatusTerm(const QString &StatusField, const QString &Status, QString &Term)
 {
-    const QString days = archiveDays();
+    BuildArchiveStatusTerm(StatusField, Status, archiveSetting(), Term);
+}
+
+void BuildArchiveDateCondition(const QString &SQL, const QString &Marker, const QString &Alias, QString &Result)
+{
+    BuildArchiveDateCondition(SQL, Marker, Alias, archiveSetting(), Result);
+}
+
+void BuildArchiveStatusTerm(const QString &StatusField, const QString &Status, const QString &ArchiveDays,
+                            QString &Term)
+{
+    const QString days = archiveDays(ArchiveDays);
     QString status = Status;
     status.replace(QLatin1Char('\''), QStringLiteral("''"));
     const QString test = StatusField + QStringLiteral(" = '") + status + QLatin1Char('\'');
@@ -452,10 +469,11 @@ void BuildArchiveStatusTerm(const QString &StatusField, const QString &Status, Q
         Term = QLatin1Char('(') + test + QStringLiteral(") or");
 }
 
-void BuildArchiveDateCondition(const QString &SQL, const QString &Marker, const QString &Alias, QString &Result)
+void BuildArchiveDateCondition(const QString &SQL, const QString &Marker, const QString &Alias,
+                               const QString &ArchiveDays, QString &Result)
 {
     Result = SQL;
-    const QString days = archiveDays();
+    const QString days = archiveDays(ArchiveDays);
     if (days == QLatin1String("0") || Marker.trimmed().isEmpty())
         return;
     const QString column = Alias.trimmed().isEmpty() ? QStringLiteral("sysdatecreated")

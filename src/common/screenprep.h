@@ -102,6 +102,11 @@ void BuildArchiveStatusTerm(const QString &StatusField, const QString &Status, Q
 // archive-period condition on Alias.sysdatecreated (or the bare column for
 // a blank alias); the statement unchanged without a period or a marker.
 void BuildArchiveDateCondition(const QString &SQL, const QString &Marker, const QString &Alias, QString &Result);
+// The two with the period given as the option's text.
+void BuildArchiveStatusTerm(const QString &StatusField, const QString &Status, const QString &ArchiveDays,
+                            QString &Term);
+void BuildArchiveDateCondition(const QString &SQL, const QString &Marker, const QString &Alias,
+                               const QString &ArchiveDays, QString &Result);
 
 // --- screens
 // Runs the first main action of that category and caption, then hands the
