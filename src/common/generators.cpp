@@ -81,19 +81,38 @@ qint64 GetMaxSequence(const QString &Table, const QString &SequenceField, const 
 {
     if (KeyFields.size() != KeyValues.size())
         throw db::UsageError(QStringLiteral("GetMaxSequence: one value per key column"));
-    const QString sequence = core::CheckColumnName(Table, SequenceField);
-    QString sql = QStringLiteral("Select max(") + sequence + QStringLiteral(") as ")
-        + core::CheckParameterName(ResultName) + QStringLiteral(" from ") + Table.trimmed();
-    QStringList keys;
-    for (const QString &field : KeyFields) {
-        const QString key = core::CheckColumnName(Table, field);
-        sql += (keys.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + key + QStringLiteral("=:")
-            + key;
-        keys << key;
+    // The lines of a posting are numbered one after another: the statement
+    // of the names last checked is kept per attachment, so a repeated call
+    // costs the probe alone.
+    struct Checked {
+        const db::Database *database = nullptr;
+        QString table, sequence, result;
+        QStringList fields, keys;
+        QString sql;
+    };
+    thread_local Checked last;
+    db::Database &database = core::companyDatabase();
+    if (last.database != &database || last.table != Table || last.sequence != SequenceField
+        || last.result != ResultName || last.fields != KeyFields) {
+        Checked made;
+        made.database = &database;
+        made.table = Table;
+        made.sequence = SequenceField;
+        made.result = ResultName;
+        made.fields = KeyFields;
+        made.sql = QStringLiteral("Select max(") + core::CheckColumnName(Table, SequenceField) + QStringLiteral(") as ")
+            + core::CheckParameterName(ResultName) + QStringLiteral(" from ") + Table.trimmed();
+        for (const QString &field : KeyFields) {
+            const QString key = core::CheckColumnName(Table, field);
+            made.sql += (made.keys.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + key
+                + QStringLiteral("=:") + key;
+            made.keys << key;
+        }
+        last = made;
     }
-    db::Query q(&core::companyDatabase(), sql, Transaction ? Transaction : core::companyReadTransaction());
-    for (int i = 0; i < keys.size(); ++i)
-        q.setParam(keys.at(i), KeyValues.at(i));
+    db::Query q(&database, last.sql, Transaction ? Transaction : core::companyReadTransaction());
+    for (int i = 0; i < last.keys.size(); ++i)
+        q.setParam(last.keys.at(i), KeyValues.at(i));
     return maxSequenceOf(q, AddTen);
 }
 
