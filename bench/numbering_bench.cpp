@@ -63,20 +63,25 @@ void fill(const QString &path)
     std::printf("# %d sales and %d job lines made in %lld ms\n", kOrders * kLines, kOrders * kLines, made.elapsed());
 }
 
-// The median time of one call in ms, over random orders.
-double medianCall(const std::function<void(const QString &)> &call)
+// The median times of one call of each variant in ms, over random orders;
+// the variants take turns on each order, so that drift of the machine's
+// load falls on both alike.
+std::pair<double, double> medianCalls(const std::function<void(const QString &)> &routine,
+                                      const std::function<void(const QString &)> &direct)
 {
     QRandomGenerator random(41);
-    std::vector<double> times;
-    times.reserve(kCalls);
+    std::vector<double> routineTimes, directTimes;
     for (int i = 0; i < kCalls; ++i) {
         const QString order = orderOf(1 + int(random.bounded(kOrders)));
-        QElapsedTimer t;
-        t.start();
-        call(order);
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
+        for (int v = 0; v < 2; ++v) {
+            const bool first = (i + v) % 2 == 0;
+            QElapsedTimer t;
+            t.start();
+            (first ? routine : direct)(order);
+            (first ? routineTimes : directTimes).push_back(double(t.nsecsElapsed()) / 1e6);
+        }
     }
-    return bench::median(times);
+    return {bench::median(routineTimes), bench::median(directTimes)};
 }
 
 } // namespace
@@ -119,14 +124,14 @@ int main(int argc, char **argv)
     if (documents::GetNextSalesLineNumber(orderOf(1)) != kLines * 10 + 10)
         std::printf("# unexpected next sales line number\n");
 
-    const double salesRoutine = medianCall([](const QString &o) { documents::GetNextSalesLineNumber(o); });
-    const double salesDirect =
-        medianCall([&](const QString &o) { direct(sales, {{QStringLiteral("ORDERNUMBER"), o}}); });
-    const double taskRoutine = medianCall(
-        [](const QString &o) { documents::GetNextJobTaskLineNumber(o, QStringLiteral("TASK3")); });
-    const double taskDirect = medianCall([&](const QString &o) {
-        direct(tasks, {{QStringLiteral("ORDERNUMBER"), o}, {QStringLiteral("TASKNAME"), QStringLiteral("TASK3")}});
-    });
+    const auto [salesRoutine, salesDirect] =
+        medianCalls([](const QString &o) { documents::GetNextSalesLineNumber(o); },
+                    [&](const QString &o) { direct(sales, {{QStringLiteral("ORDERNUMBER"), o}}); });
+    const auto [taskRoutine, taskDirect] = medianCalls(
+        [](const QString &o) { documents::GetNextJobTaskLineNumber(o, QStringLiteral("TASK3")); },
+        [&](const QString &o) {
+            direct(tasks, {{QStringLiteral("ORDERNUMBER"), o}, {QStringLiteral("TASKNAME"), QStringLiteral("TASK3")}});
+        });
     bench::report("next_sales_line_number", salesRoutine * 1000, "us");
     bench::report("next_sales_line_number_direct", salesDirect * 1000, "us");
     bench::report("next_sales_line_number_ratio", salesRoutine / salesDirect, "x");
