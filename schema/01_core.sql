@@ -98,7 +98,10 @@
             and <table>_KEY_CI on UPPER(column), so that "w1" is refused once
             "W1" exists, because codes are matched without regard to case.
             A key the program generates (not typed) gets <table>_KEY alone.
-            Other indexes are named <table>_<column>.
+            Other indexes are named <table>_<column>. Rows numbered under a
+            parent (LINENUMBER, TASKSEQUENCE, STEPSEQUENCE …) have a
+            DESCENDING index on (parent key, number column): a new row's
+            number, the highest plus 10, is then one index probe.
 
   Secrets   Passwords are never stored as typed: USERMASTER.PWORD holds a
             salted slow hash; stored account passwords of mail servers hold

@@ -11,6 +11,9 @@
 /* The drop-downs of the code and rules tables offer these words (the edit
    repository reads them from the domains after each connection). */
 /* How a tax code is worked out: on its own rate, or as the sum of its component codes. */
+/* The unit a warranty's term is counted in. */
+CREATE DOMAIN WARRANTY_TIMEUNIT AS VARCHAR(10)
+  CHECK (VALUE in ('Days','Months'));
 CREATE DOMAIN TAX_TYPE AS VARCHAR(20)
   CHECK (VALUE in ('Standard','Composite','Compound','Exempt'));
 /* The status a new purchase order of a purchase type starts in. */
@@ -2008,6 +2011,8 @@ CREATE TABLE WARRANTYCODES (
   WARRANTYCODE         VARCHAR(50) NOT NULL,
   WARRANTYDESCRIPTION  VARCHAR(50),
   WARRANTYNOTES        BLOB SUB_TYPE TEXT,
+  WARRANTYTIMEUNIT     WARRANTY_TIMEUNIT,
+  WARRANTYTERM         INTEGER,
   SYSUNIQUEID          BIGINT NOT NULL,
   SYSDATECREATED       TIMESTAMP,
   SYSDATEMODIFIED      TIMESTAMP,

@@ -12,6 +12,11 @@ CREATE DOMAIN CONTAINER_TRACKING AS VARCHAR(30)
 
 /* The drop-downs of the item master offer these values (the edit
    repository reads them from the domains after each connection). */
+/* What a line names: the drop-downs of the code type offer these. The line
+   tables keep CODETYPE plain text, as a line is stored with the code type it
+   was handed. */
+CREATE DOMAIN CODE_TYPE AS VARCHAR(20)
+  CHECK (VALUE in ('Item Code','Descriptor Code','Kitset Code','Task Bill Code','Catalogue Code','Labour Code'));
 CREATE DOMAIN ITEM_STATUS AS VARCHAR(30)
   CHECK (VALUE in ('Active','Planned','RunOut','Obsolete'));
 CREATE DOMAIN SOURCED_BY AS VARCHAR(30)
@@ -2301,6 +2306,23 @@ CREATE TABLE GS1DEFINITIONS (
   SYSUSERMODIFIED  VARCHAR(50),
   CONSTRAINT PK_GS1DEFINITIONS PRIMARY KEY (SYSUNIQUEID)
 );
+
+/* Lines of the item lists for quick entry. */
+CREATE TABLE LISTLINES (
+  LISTCODE        VARCHAR(50),
+  LINENUMBER      INTEGER,
+  CODETYPE        VARCHAR(30),
+  LINECODE        VARCHAR(50),
+  LINEDESCRIPTION VARCHAR(255),
+  LINEUNIT        VARCHAR(15),
+  SYSUNIQUEID     BIGINT NOT NULL,
+  SYSDATECREATED  TIMESTAMP,
+  SYSUSERCREATED  VARCHAR(50),
+  SYSDATEMODIFIED TIMESTAMP,
+  SYSUSERMODIFIED VARCHAR(50),
+  CONSTRAINT PK_LISTLINES PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE DESCENDING INDEX LISTLINES_LISTCODE ON LISTLINES (LISTCODE, LINENUMBER);
 
 COMMIT;
 EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;

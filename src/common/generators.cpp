@@ -4,6 +4,7 @@
 #include "core/messagedialog.h"
 #include "core/schemaqueries.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 
 namespace common {
@@ -67,16 +68,51 @@ qint64 maxSequenceOf(db::Query &q, bool AddTen)
 } // namespace
 
 qint64 GetMaxSequence(const QString &Table, const QString &SequenceField, const QString &KeyField,
-                      const QString &KeyValue, bool AddTen)
+                      const QVariant &KeyValue, bool AddTen, db::Transaction *Transaction)
 {
-    const QString sequence = core::CheckColumnName(Table, SequenceField);
-    QString sql = QStringLiteral("Select max(") + sequence + QStringLiteral(") as MAXSEQ from ") + Table.trimmed();
-    const bool keyed = !KeyField.trimmed().isEmpty();
-    if (keyed)
-        sql += QStringLiteral(" where ") + core::CheckColumnName(Table, KeyField) + QStringLiteral("=:KEYVALUE");
-    db::Query q(&core::companyDatabase(), sql, core::companyReadTransaction());
-    if (keyed)
-        q.setParam(QStringLiteral("KEYVALUE"), KeyValue);
+    if (KeyField.trimmed().isEmpty())
+        return GetMaxSequence(Table, SequenceField, QStringList(), QVariantList(), AddTen, Transaction);
+    return GetMaxSequence(Table, SequenceField, QStringList{KeyField}, QVariantList{KeyValue}, AddTen, Transaction);
+}
+
+qint64 GetMaxSequence(const QString &Table, const QString &SequenceField, const QStringList &KeyFields,
+                      const QVariantList &KeyValues, bool AddTen, db::Transaction *Transaction,
+                      const QString &ResultName)
+{
+    if (KeyFields.size() != KeyValues.size())
+        throw db::UsageError(QStringLiteral("GetMaxSequence: one value per key column"));
+    // The lines of a posting are numbered one after another: the statement
+    // of the names last checked is kept per attachment, so a repeated call
+    // costs the probe alone.
+    struct Checked {
+        const db::Database *database = nullptr;
+        QString table, sequence, result;
+        QStringList fields, keys;
+        QString sql;
+    };
+    thread_local Checked last;
+    db::Database &database = core::companyDatabase();
+    if (last.database != &database || last.table != Table || last.sequence != SequenceField
+        || last.result != ResultName || last.fields != KeyFields) {
+        Checked made;
+        made.database = &database;
+        made.table = Table;
+        made.sequence = SequenceField;
+        made.result = ResultName;
+        made.fields = KeyFields;
+        made.sql = QStringLiteral("Select max(") + core::CheckColumnName(Table, SequenceField) + QStringLiteral(") as ")
+            + core::CheckParameterName(ResultName) + QStringLiteral(" from ") + Table.trimmed();
+        for (const QString &field : KeyFields) {
+            const QString key = core::CheckColumnName(Table, field);
+            made.sql += (made.keys.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + key
+                + QStringLiteral("=:") + key;
+            made.keys << key;
+        }
+        last = made;
+    }
+    db::Query q(&database, last.sql, Transaction ? Transaction : core::companyReadTransaction());
+    for (int i = 0; i < last.keys.size(); ++i)
+        q.setParam(last.keys.at(i), KeyValues.at(i));
     return maxSequenceOf(q, AddTen);
 }
 

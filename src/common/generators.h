@@ -6,6 +6,13 @@
 // written into a statement ("Invalid identifier: " + the name).
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace db {
+class Transaction;
+}
 
 namespace common {
 
@@ -22,8 +29,17 @@ void SetGeneratorValue(const QString &Generator, qint64 NewValue);
 QString UseNewSysUniqueIdParam(const QString &SQL);
 // The largest SequenceField of the rows with KeyField = KeyValue (of the
 // whole table when KeyField is blank), 0 when none, plus 10 with AddTen.
+// The key may be a text, an integer or a SYSUNIQUEID; it is bound as it is
+// given. Transaction null reads in the connection's default transaction; a
+// posting that writes several rows in one unit passes its own, so that its
+// uncommitted rows count. The number is not reserved.
 qint64 GetMaxSequence(const QString &Table, const QString &SequenceField, const QString &KeyField,
-                      const QString &KeyValue, bool AddTen);
+                      const QVariant &KeyValue, bool AddTen, db::Transaction *Transaction = nullptr);
+// The same over several key columns (each bound to a parameter of its own
+// name), the maximum read as ResultName ("MAXLN", "MAXSEQ" …).
+qint64 GetMaxSequence(const QString &Table, const QString &SequenceField, const QStringList &KeyFields,
+                      const QVariantList &KeyValues, bool AddTen, db::Transaction *Transaction = nullptr,
+                      const QString &ResultName = QStringLiteral("MAXSEQ"));
 qint64 GetInquiryPackStatMaxSeq(const QString &PackName, const QString &InquiryName, bool AddTen);
 
 } // namespace common

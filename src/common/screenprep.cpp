@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <typeinfo>
 
 namespace common {
 
@@ -348,8 +349,287 @@ void EnableNonLabelControls(QWidget *Container, bool Enabled)
     if (!Container)
         return;
     for (QWidget *w : Container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (!qobject_cast<QLabel *>(w))
+        if (typeid(*w) != typeid(QLabel))
             w->setEnabled(Enabled);
+}
+
+} // namespace common
+
+// --- grid captions, values, statements and screens
+
+#include "core/actiondispatch.h"
+#include "core/systemsettings.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/actions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QThread>
+
+namespace common {
+
+void SetGridSearchCaptions(ui::TGridView *View, bool Clear)
+{
+    if (!View)
+        return;
+    const db::DataSet *dataSet = View->dataSet();
+    for (ui::TGridColumn *column : View->columns()) {
+        if (Clear) {
+            column->alternateCaption.clear();
+            continue;
+        }
+        if (column->fieldName().isEmpty() || !dataSet)
+            continue;
+        for (const db::FieldDef &def : dataSet->fieldDefs())
+            if (def.name.compare(column->fieldName(), Qt::CaseInsensitive) == 0 && !def.relation.isEmpty()) {
+                column->alternateCaption = def.relation + QLatin1Char('.') + def.origin;
+                break;
+            }
+    }
+}
+
+void GetGridColumnCaptions(const ui::TGridView *View, QStringList &Captions)
+{
+    Captions.clear();
+    if (View)
+        for (const ui::TGridColumn *column : View->columns())
+            Captions << column->caption();
+}
+
+void SetGridColumnCaptions(ui::TGridView *View, const QStringList &Captions)
+{
+    if (!View)
+        return;
+    if (Captions.size() < View->columnCount())
+        throw db::UsageError(QStringLiteral("%1 captions for the %2 columns of %3")
+                                 .arg(Captions.size())
+                                 .arg(View->columnCount())
+                                 .arg(View->name()));
+    for (int i = 0; i < View->columnCount(); ++i)
+        View->column(i)->setCaption(Captions.at(i));
+}
+
+void GetGridColumnValues(const ui::TGridView *View, const QString &FieldName, QString &Values)
+{
+    Values.clear();
+    if (!View || !View->columnByFieldName(FieldName))
+        return;
+    const ui::TDataSetModel *model = View->dataModel();
+    const int column = int(View->columns().indexOf(View->columnByFieldName(FieldName)));
+    QStringList lines;
+    for (int row = 0; row < model->rowCount(); ++row)
+        lines << model->value(row, column).toString();
+    Values = lines.join(QStringLiteral("\r\n"));
+}
+
+void AddOrderByClause(const QString &SQL, const QString &OrderFields, QString &Result)
+{
+    Result = SQL;
+    if (!OrderFields.trimmed().isEmpty() && !SQL.toUpper().contains(QLatin1String("ORDER BY")))
+        Result = SQL + QLatin1Char('\r') + QStringLiteral("ORDER BY ") + OrderFields;
+}
+
+namespace {
+
+// The company's archive period in days as it may go into a statement: only
+// a whole number above 0; anything else is no period.
+QString archiveDays(const QString &Setting)
+{
+    const QString text = Setting.trimmed();
+    bool ok = false;
+    const qint64 days = text.toLongLong(&ok);
+    return ok && days > 0 ? QString::number(days) : QStringLiteral("0");
+}
+
+QString archiveSetting()
+{
+    return core::GetSystemMasterValue(QStringLiteral("DYNAMICARCHIVEDAYS"));
+}
+
+} // namespace
+
+void BuildArchiveStatusTerm(const QString &StatusField, const QString &Status, QString &Term)
+{
+    BuildArchiveStatusTerm(StatusField, Status, archiveSetting(), Term);
+}
+
+void BuildArchiveDateCondition(const QString &SQL, const QString &Marker, const QString &Alias, QString &Result)
+{
+    BuildArchiveDateCondition(SQL, Marker, Alias, archiveSetting(), Result);
+}
+
+void BuildArchiveStatusTerm(const QString &StatusField, const QString &Status, const QString &ArchiveDays,
+                            QString &Term)
+{
+    const QString days = archiveDays(ArchiveDays);
+    QString status = Status;
+    status.replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString test = StatusField + QStringLiteral(" = '") + status + QLatin1Char('\'');
+    if (days != QLatin1String("0"))
+        Term = QStringLiteral("((sysdatecreated > (current_date - ") + days + QStringLiteral(")) and ") + test
+            + QStringLiteral(") or");
+    else
+        Term = QLatin1Char('(') + test + QStringLiteral(") or");
+}
+
+void BuildArchiveDateCondition(const QString &SQL, const QString &Marker, const QString &Alias,
+                               const QString &ArchiveDays, QString &Result)
+{
+    Result = SQL;
+    const QString days = archiveDays(ArchiveDays);
+    if (days == QLatin1String("0") || Marker.trimmed().isEmpty())
+        return;
+    const QString column = Alias.trimmed().isEmpty() ? QStringLiteral("sysdatecreated")
+                                                     : Alias.trimmed() + QStringLiteral(".sysdatecreated");
+    Result.replace(Marker, QStringLiteral(" and (") + column + QStringLiteral(" > (current_date - ") + days
+                               + QStringLiteral("))"),
+                   Qt::CaseInsensitive);
+}
+
+void GotoScreenRecord(const QString &Category, const QString &Caption, const QString &KeyField, int TabIndex,
+                      const QString &KeyValue)
+{
+    if (!core::ExecuteMainAction(Category, Caption))
+        return;
+    QWidget *form = QApplication::activeWindow();
+    if (!form)
+        return;
+    ApplyScreenParameters(QStringList{QStringLiteral("KEYFIELD=") + KeyField, QStringLiteral("KEYVALUE=") + KeyValue,
+                                      QStringLiteral("TABINDEX=") + QString::number(TabIndex),
+                                      QStringLiteral("INCLUDECLOSEDUPDATED=True")}
+                              .join(QStringLiteral("\r\n")),
+                          form);
+    form->setEnabled(true);
+}
+
+void CloseScreenByCaption(const QString &Caption)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == Caption) {
+            w->close();
+            return;
+        }
+}
+
+namespace {
+
+bool isOrderScreen(const QString &Name)
+{
+    static const QStringList names{QStringLiteral("frmSalesDeliveries"), QStringLiteral("frmJobOrders"),
+                                   QStringLiteral("frmSalesOrders"), QStringLiteral("frmPurchaseOrders"),
+                                   QStringLiteral("frmAssemblyOrders")};
+    return names.contains(Name);
+}
+
+// The key's field as the dataset has it; empty when it has none.
+QString datasetField(const db::DataSet *DataSet, const QString &Field)
+{
+    for (const db::FieldDef &def : DataSet->fieldDefs())
+        if (def.name.compare(Field.trimmed(), Qt::CaseInsensitive) == 0)
+            return def.name;
+    return QString();
+}
+
+void applyScreenParameters(const QString &Parameters, QWidget *Form)
+{
+    QMap<QString, QString> values;
+    for (const QString &line : Parameters.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            values.insert(line.left(eq).trimmed().toUpper(), line.mid(eq + 1));
+    }
+    const bool hasTab = values.contains(QStringLiteral("TABINDEX"));
+    const int tab = hasTab ? values.value(QStringLiteral("TABINDEX")).trimmed().toInt() : -1;
+    if (values.contains(QStringLiteral("KEYFIELD")) && values.contains(QStringLiteral("KEYVALUE"))) {
+        const QString include = values.value(QStringLiteral("INCLUDECLOSEDUPDATED")).trimmed();
+        if (!include.isEmpty())
+            if (auto *box = Form->findChild<QCheckBox *>(QStringLiteral("chbxListStatus")))
+                box->setChecked(include.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0
+                                || include == QLatin1String("1"));
+        auto *list = Form->findChild<db::DataSet *>(QStringLiteral("qryMaster_"));
+        auto *entry = Form->findChild<db::DataSet *>(QStringLiteral("qryMasterEntry_"));
+        if (list) {
+            const QString field = datasetField(list, values.value(QStringLiteral("KEYFIELD")));
+            const QString value = values.value(QStringLiteral("KEYVALUE"));
+            bool found = false;
+            auto *sql = qobject_cast<db::SqlDataSet *>(list);
+            if (isOrderScreen(Form->objectName()) && sql) {
+                const QString none = QStringLiteral("TEMPNOREC");
+                if (sql->hasCondition(none)) {
+                    if (tab < 2)
+                        sql->setConditionEnabled(none, false);
+                    else if (!sql->conditionNames().isEmpty())
+                        sql->removeCondition(sql->conditionNames().last());
+                }
+                const QString locate = QStringLiteral("KEYLOCATE");
+                const QString test = field.isEmpty() ? QStringLiteral("1=0") : field + QStringLiteral("=:KEYLOCATEVALUE");
+                if (sql->hasCondition(locate)) {
+                    sql->setConditionText(locate, test);
+                    sql->setConditionEnabled(locate, true);
+                } else {
+                    sql->addCondition(locate, test, true);
+                }
+                sql->setParam(QStringLiteral("KEYLOCATEVALUE"), value);
+                if (sql->isActive())
+                    sql->applyConditions();
+                else
+                    sql->open();
+                found = !sql->isEmpty();
+            } else if (!field.isEmpty() && list->isActive()) {
+                found = list->locate(field, value, db::LocateCaseInsensitive);
+            }
+            if (found && entry) {
+                if (entry->isActive())
+                    entry->close();
+                entry->open();
+            }
+            if (!found)
+                return;
+        }
+    }
+    if (hasTab && !values.value(QStringLiteral("TABINDEX")).trimmed().isEmpty())
+        if (auto *pages = Form->findChild<QTabWidget *>(QStringLiteral("pcMaster")))
+            pages->setCurrentIndex(tab);
+    static const QMap<QString, QString> functions{{QStringLiteral("ADD"), QStringLiteral("acAdd")},
+                                                  {QStringLiteral("SAVE"), QStringLiteral("acSave")},
+                                                  {QStringLiteral("CANCEL"), QStringLiteral("acCancel")},
+                                                  {QStringLiteral("DELETE"), QStringLiteral("acDelete")}};
+    const QString function = functions.value(values.value(QStringLiteral("FUNCTION")).trimmed().toUpper());
+    if (!function.isEmpty())
+        if (auto *action = Form->findChild<QAction *>(function))
+            action->trigger();
+    const QStringList property = values.value(QStringLiteral("SETPROPERTY")).split(QLatin1Char(';'));
+    if (property.size() == 4) {
+        QObject *target = Form->findChild<QObject *>(property.at(0).trimmed());
+        const QString kind = property.at(1).trimmed().toLower();
+        const QByteArray name = property.at(2).trimmed().toLatin1();
+        if (target && (kind == QLatin1String("string") || kind == QLatin1String("set")))
+            target->setProperty(name.constData(), property.at(3));
+        else if (target && kind == QLatin1String("ordinal"))
+            target->setProperty(name.constData(), property.at(3).trimmed().toInt());
+    }
+}
+
+} // namespace
+
+void ApplyScreenParameters(const QString &Parameters, QWidget *Form, const QString &FormName)
+{
+    if (!Form && !FormName.trimmed().isEmpty())
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName().compare(FormName.trimmed(), Qt::CaseInsensitive) == 0) {
+                Form = w;
+                break;
+            }
+    if (!Form)
+        return;
+    try {
+        applyScreenParameters(Parameters, Form);
+    } catch (...) {
+        core::run().ScriptScreenParameters.clear();
+        throw;
+    }
+    core::run().ScriptScreenParameters.clear();
 }
 
 } // namespace common

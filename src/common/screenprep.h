@@ -28,6 +28,7 @@ class QWidget;
 
 namespace ui {
 class TAction;
+class TGridView;
 }
 
 namespace common {
@@ -56,8 +57,10 @@ void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCod
 
 // The form's geometry becomes the screen's work area.
 void FitFormToWorkArea(QWidget *Form);
-// Enables or disables every direct child control of the container that is
-// not a label.
+// Enables or disables every direct child control of the container except
+// the plain captions: a widget of exactly the class QLabel keeps its state,
+// so captions stay readable; a class derived from QLabel (a link, an image
+// button) is an active control and follows the flag.
 void EnableNonLabelControls(QWidget *Container, bool Enabled);
 // Pops the menu up at the button's left edge, just below it.
 void PopupMenuBelowButton(QWidget *Button, QMenu *PopupMenu);
@@ -71,6 +74,56 @@ void ScaleBarManagerToMonitor(QWidget *Control, QWidget *BarManager = nullptr);
 // entries (a description may be "group=caption"), filled at log-in and when
 // the script editor closes.
 QStringList &RelatedScreenScripts();
+
+// --- grid captions and values
+// With Clear, every column's alternate caption is cleared; otherwise each
+// column bound to a field gets the field's origin ("TABLE.COLUMN") as it,
+// which the searches of the viewers use as the column's expression.
+void SetGridSearchCaptions(ui::TGridView *View, bool Clear);
+// Clears Captions and adds each column's caption in column order.
+void GetGridColumnCaptions(const ui::TGridView *View, QStringList &Captions);
+// Line i becomes the caption of column i. Fewer lines than columns is
+// refused with a clear error before any caption changes.
+void SetGridColumnCaptions(ui::TGridView *View, const QStringList &Captions);
+// The field's value in each row the view shows (its filter applied), one
+// per line; empty when no column of the view is bound to the field.
+void GetGridColumnValues(const ui::TGridView *View, const QString &FieldName, QString &Values);
+
+// --- statements and list filters
+// The statement, a carriage return, "ORDER BY " and the fields, unless the
+// fields are blank or the statement has an ORDER BY already.
+void AddOrderByClause(const QString &SQL, const QString &OrderFields, QString &Result);
+// One OR-term of a list's status filter; with the company's archive period
+// (DYNAMICARCHIVEDAYS, a whole number of days above 0) the term also asks
+// for rows made within it. A period that is no such number counts as none;
+// a quote in the status word is doubled.
+void BuildArchiveStatusTerm(const QString &StatusField, const QString &Status, QString &Term);
+// Every Marker (letter case ignored) of the statement replaced by the
+// archive-period condition on Alias.sysdatecreated (or the bare column for
+// a blank alias); the statement unchanged without a period or a marker.
+void BuildArchiveDateCondition(const QString &SQL, const QString &Marker, const QString &Alias, QString &Result);
+// The two with the period given as the option's text.
+void BuildArchiveStatusTerm(const QString &StatusField, const QString &Status, const QString &ArchiveDays,
+                            QString &Term);
+void BuildArchiveDateCondition(const QString &SQL, const QString &Marker, const QString &Alias,
+                               const QString &ArchiveDays, QString &Result);
+
+// --- screens
+// Runs the first main action of that category and caption, then hands the
+// screen it made active KEYFIELD, KEYVALUE, TABINDEX and
+// INCLUDECLOSEDUPDATED=True and enables it; nothing when no action has
+// that caption.
+void GotoScreenRecord(const QString &Category, const QString &Caption, const QString &KeyField, int TabIndex,
+                      const QString &KeyValue);
+// Closes the first open screen whose caption is exactly Caption.
+void CloseScreenByCaption(const QString &Caption);
+// Applies screen parameters (lines Name=Value: KEYFIELD, KEYVALUE,
+// INCLUDECLOSEDUPDATED, TABINDEX, FUNCTION, SETPROPERTY) to Form, or to the
+// open form named FormName when Form is null; nothing without a form. The
+// key value reaches the list only as a bound parameter, and the key field
+// only when it is a field of the list dataset. The script's screen
+// parameters are cleared afterwards, also after an error.
+void ApplyScreenParameters(const QString &Parameters, QWidget *Form, const QString &FormName = QString());
 
 // The data context of screens on the company database: the main data
 // module's connection and transactions, the dataset operations with their

@@ -13,6 +13,7 @@
 
 namespace db {
 class DataSet;
+class Transaction;
 }
 
 namespace ui {
@@ -179,6 +180,23 @@ void ShowAddOnSalesMessage(const QString &ItemCode, bool Sales);
 bool AddOnCodeHasWarranty(const QString &AddOnCode, int AddOnTypeIndex);
 void GetAddOnCodeUnitAndDescription(const QString &AddOnCode, int AddOnTypeIndex, QString &Unit,
                                     QString &Description);
+// The same by the name the document routines use: kind 0 an item, 1 a
+// general-purpose descriptor, 2 a kitset.
+inline void GetCodeUnitAndDescription(const QString &Code, int Kind, QString &Unit, QString &Description)
+{
+    GetAddOnCodeUnitAndDescription(Code, Kind, Unit, Description);
+}
+
+// --- catalogue lines and invoice groups
+// One CATALOGUELINES column (Field, checked against the table) of the line
+// of catalogue CatalogueNo whose code matches Code ignoring case: as text
+// (empty when there is no line) and as a number (0).
+void GetCatalogueLineText(const QString &Code, const QString &Field, QString &Text, qint64 CatalogueNo);
+double GetCatalogueLineValue(const QString &Code, const QString &Field, qint64 CatalogueNo);
+// The catalogue named CatalogueName has a line with the code (ignoring case).
+bool GetCatalogueLineID(const QString &Code, const QString &CatalogueName);
+// The highest GROUPNO of the invoice's groups plus 1; 1 when it has none.
+int GetNextInvoiceGroupNo(const QString &InvoiceNumber, db::Transaction *Transaction = nullptr);
 // The next automatic item code (GET_ITEMCODE).
 QString GetNextItemCode();
 // NewCode made a copy of CopyFromCode (ITEMCODE_COPY, DESCRIPTORCODE_COPY),

@@ -1,7 +1,6 @@
 tv_test_executable(program_tests
   app/wiring_test.cpp
   app/poslogin_test.cpp
-  app/documentservices_test.cpp
   app/subsystems_test.cpp
   app/usersettings_test.cpp
   app/exit_test.cpp

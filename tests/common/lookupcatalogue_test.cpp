@@ -32,7 +32,7 @@ protected:
             QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) "
                            "values ('J1', 'T1', 1, 'Multiple Job Lines can be linked to this Task')"),
             QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) "
-                           "values ('J1', 'T2', 2, 'One Job Line only')"),
+                           "values ('J1', 'T2', 2, 'A Single Task Bill is Linked to this Task')"),
             QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTGROUP, OUTPUTTYPE, OUTPUTLEVEL) values ('Stock', 'Items', 0, 'System')"),
             QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTGROUP, OUTPUTTYPE, OUTPUTLEVEL) values ('Stock', 'Items', 0, 'Company')"),
             QStringLiteral("insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTGROUP, OUTPUTTYPE, OUTPUTLEVEL) values ('Sales View', 'Sales', 1, 'System')"),

@@ -1,7 +1,13 @@
 tv_test_executable(documents_tests
   documents/document_test.cpp
+  documents/documentservices_test.cpp
+  documents/numbering_test.cpp
+  documents/jobtasks_test.cpp
+  documents/speedentry_test.cpp
+  documents/pickers_test.cpp
+  documents/screenroutines_test.cpp
   core/standins.cpp
-  common/levelproviders.cpp
+  documents/levelproviders.cpp
 )
-target_link_libraries(documents_tests PRIVATE tv_documents)
+target_link_libraries(documents_tests PRIVATE tv_documents tv_setup)
 target_compile_options(documents_tests PRIVATE -Wno-missing-field-initializers)

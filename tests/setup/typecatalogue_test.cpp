@@ -209,8 +209,20 @@ QList<WrittenEntry> writtenEntries(const QString &text)
 }
 
 // Where the program's definition differs from the written entry.
-QStringList differences(const WrittenEntry &e, const TypeDefinition *d)
+// Columns that the job and warranty routines added to a type's table after
+// its entry was written: hidden in the type's list, after the written
+// columns of the table's own.
+WrittenEntry withAddedColumns(WrittenEntry e)
 {
+    if (e.number == 12) // WARRANTYCODES: the unit and term of a warranty
+        for (int i = 0; i < 2; ++i)
+            e.columns.insert(3, WrittenColumn{QStringLiteral("notvisible"), QString()});
+    return e;
+}
+
+QStringList differences(const WrittenEntry &written, const TypeDefinition *d)
+{
+    const WrittenEntry e = withAddedColumns(written);
     QStringList out;
     const auto differ = [&](const QString &what, const QString &written, const QString &program) {
         if (written != program)

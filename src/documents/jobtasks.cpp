@@ -1,0 +1,233 @@
+#include "documents/jobtasks.h"
+
+#include "common/existencetests.h"
+#include "core/fieldlookups.h"
+#include "core/systemsettings.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+namespace documents {
+
+namespace {
+
+const QString kJobTasks = QStringLiteral("JOBTASKS");
+const QString kOrderNumber = QStringLiteral("ORDERNUMBER");
+const QString kTaskName = QStringLiteral("TASKNAME");
+
+QString firstText(const QString &Sql, const QVariantMap &Params, int Column = 0)
+{
+    db::Query q(&core::companyDatabase(), Sql, core::companyReadTransaction());
+    for (auto it = Params.begin(); it != Params.end(); ++it)
+        q.setParam(it.key(), it.value());
+    q.execute();
+    const QString text = q.next() ? q.value(Column).toString() : QString();
+    q.close();
+    return text;
+}
+
+bool multiLineTasks(const QString &OrderNumber, const char *Kind)
+{
+    return common::CheckRowCountByTwoKeys(kJobTasks, kOrderNumber, OrderNumber,
+                                          QStringLiteral(" and TASKTOJOBLINES="), kMultipleJobLinesLink,
+                                          QLatin1String(Kind));
+}
+
+// One committed update of a task's column.
+void writeTask(const QString &Sql, const QVariantMap &Params)
+{
+    db::UnitOfWork unit(core::companyWriteTransaction());
+    db::execSql(core::companyDatabase(), Sql, Params, unit.transaction());
+    unit.commit();
+}
+
+void readNameDetails(const QString &Sql, const QString &Name, QString &Description, QString &DepartmentCode)
+{
+    db::Query q(&core::companyDatabase(), Sql, core::companyReadTransaction());
+    q.setParam(q.paramNames().value(0), Name);
+    q.execute();
+    if (q.next()) {
+        Description = q.value(0).toString();
+        DepartmentCode = q.value(1).toString();
+    }
+    q.close();
+}
+
+} // namespace
+
+void GetTaskForNewJobLines(const QString &OrderNumber, bool PreferLastUsed, QString &TaskName)
+{
+    const QVariantMap params{{QStringLiteral("TASKTOJOBLINES"), kMultipleJobLinesLink}, {kOrderNumber, OrderNumber}};
+    if (PreferLastUsed) {
+        const QString last = firstText(
+            QStringLiteral("Select JOBLINES.TASKNAME,JOBLINES.ORDERNUMBER from JOBLINES,JOBTASKS\n"
+                           "where TASKTOJOBLINES=:TASKTOJOBLINES and JOBLINES.TASKNAME=JOBTASKS.TASKNAME\n"
+                           "and JOBTASKS.ORDERNUMBER=JOBLINES.ORDERNUMBER and JOBLINES.ORDERNUMBER=:ORDERNUMBER "
+                           "order by JOBLINES.SYSDATECREATED desc, JOBLINES.SYSUNIQUEID desc"),
+            params);
+        if (!last.isEmpty()) {
+            TaskName = last;
+            return;
+        }
+    }
+    TaskName = firstText(QStringLiteral("Select TASKNAME, TASKSEQUENCE from JOBTASKS where "
+                                        "TASKTOJOBLINES=:TASKTOJOBLINES and ORDERNUMBER=:ORDERNUMBER\n"
+                                        "ORDER BY TASKSEQUENCE"),
+                         params);
+}
+
+bool IsSingleTaskBillLink(const QString &Link)
+{
+    return Link == kSingleTaskBillLink;
+}
+
+bool GetTaskJobLineLink(const QString &OrderNumber, const QString &TaskName)
+{
+    return IsSingleTaskBillLink(firstText(QStringLiteral("Select TASKTOJOBLINES from JOBTASKS where "
+                                                         "ORDERNUMBER=:ORDERNUMBER\nand TASKNAME=:TASKNAME"),
+                                          {{kOrderNumber, OrderNumber}, {kTaskName, TaskName}}));
+}
+
+bool IsTemplateTaskSingleTaskBill(const QString &TemplateCode, const QString &TaskName)
+{
+    return IsSingleTaskBillLink(firstText(QStringLiteral("Select TASKTOJOBLINES from TEMPLATETASKS where "
+                                                         "TEMPLATECODE=:TEMPLATECODE\nand TASKNAME=:TASKNAME"),
+                                          {{QStringLiteral("TEMPLATECODE"), TemplateCode}, {kTaskName, TaskName}}));
+}
+
+bool HasMultiLineTask(const QString &OrderNumber)
+{
+    return multiLineTasks(OrderNumber, "Exists");
+}
+
+bool HasSingleMultiLineTask(const QString &OrderNumber)
+{
+    return multiLineTasks(OrderNumber, "OnlyOne");
+}
+
+bool HasMultipleMultiLineTasks(const QString &OrderNumber)
+{
+    return multiLineTasks(OrderNumber, "Multiple");
+}
+
+bool HasOnlyOneJobTask(const QString &OrderNumber)
+{
+    return common::CheckRowCountByKey(kJobTasks, kOrderNumber, OrderNumber, QStringLiteral("OnlyOne"));
+}
+
+bool JobTaskNameExists(const QString &OrderNumber, const QString &TaskName)
+{
+    return common::CheckRowCountByTwoKeys(kJobTasks, kOrderNumber, OrderNumber, QStringLiteral(" and TASKNAME="),
+                                          TaskName, QStringLiteral("Exists"));
+}
+
+int GetJobTaskSequence(const QString &OrderNumber, const QString &TaskName)
+{
+    if (TaskName.trimmed().isEmpty())
+        return 0;
+    const QVariant sequence = core::GetFieldVariantByTwoKeys(kJobTasks, QStringLiteral("TASKSEQUENCE"), kOrderNumber,
+                                                             kTaskName, OrderNumber, TaskName);
+    return sequence.isNull() ? 0 : sequence.toInt();
+}
+
+void GetTaskNameDetails(const QString &TaskName, QString &Description, QString &DepartmentCode)
+{
+    readNameDetails(QStringLiteral("select TASKDESCRIPTION,DEPARTMENTCODE from TASKNAMES where TASKNAME=:TASKNAME"),
+                    TaskName, Description, DepartmentCode);
+}
+
+int CountTemplateTaskLines(const QString &TemplateCode, const QString &TaskName)
+{
+    return firstText(QStringLiteral("Select count(SYSUNIQUEID) as cnt from TEMPLATELINES where "
+                                    "TEMPLATECODE=:TEMPLATECODE\nand TASKNAME=:TASKNAME"),
+                     {{QStringLiteral("TEMPLATECODE"), TemplateCode}, {kTaskName, TaskName}})
+        .toInt();
+}
+
+void GetFirstJobType(QString &OrderType)
+{
+    db::Query q(&core::companyDatabase(), QStringLiteral("Select ORDERTYPE from JOBTYPES"),
+                core::companyReadTransaction());
+    q.execute();
+    if (q.next())
+        OrderType = q.value(0).toString();
+    q.close();
+}
+
+void InsertDefaultJobTask(const QString &OrderNumber, const QString &Scale, double Duration)
+{
+    const QString taskName = core::GetSystemMasterValue(QStringLiteral("DEFAULTTASKNAME"));
+    writeTask(QStringLiteral("insert into JOBTASKS (ORDERNUMBER,TASKSEQUENCE,BOOKINGSTATUS,TASKNAME,TASKDESCRIPTION,"
+                             "TASKTOJOBLINES,TASKBILLQTY,TASKESTIMATEDDURATION,DURATIONSCALE)\n"
+                             " values(:ORDERNUMBER,:TASKSEQUENCE,:BOOKINGSTATUS,:TASKNAME,:TASKDESCRIPTION,"
+                             ":TASKTOJOBLINES,:TASKBILLQTY,:TASKESTIMATEDDURATION,:DURATIONSCALE)"),
+              {{kOrderNumber, OrderNumber},
+               {QStringLiteral("TASKSEQUENCE"), 10},
+               {QStringLiteral("BOOKINGSTATUS"), QStringLiteral("Not Booked In")},
+               {kTaskName, taskName},
+               {QStringLiteral("TASKDESCRIPTION"), QStringLiteral("Standard Job Task")},
+               {QStringLiteral("TASKTOJOBLINES"), kMultipleJobLinesLink},
+               {QStringLiteral("TASKBILLQTY"), 1.0},
+               {QStringLiteral("TASKESTIMATEDDURATION"), Duration},
+               {QStringLiteral("DURATIONSCALE"), Scale}});
+}
+
+void SetJobTaskStatus(const QString &OrderNumber, const QString &TaskName, const QString &Status)
+{
+    writeTask(QStringLiteral("update JOBTASKS set TASKSTATUS=:TS where ORDERNUMBER=:ORDERNUMBER and TASKNAME=:TASKNAME"),
+              {{QStringLiteral("TS"), Status}, {kOrderNumber, OrderNumber}, {kTaskName, TaskName}});
+}
+
+void SetJobTaskWorkflowStatus(const QString &OrderNumber, const QString &TaskName, const QString &Status)
+{
+    writeTask(
+        QStringLiteral("update JOBTASKS set WORKFLOWSTATUS=:TS where ORDERNUMBER=:ORDERNUMBER and TASKNAME=:TASKNAME"),
+        {{QStringLiteral("TS"), Status}, {kOrderNumber, OrderNumber}, {kTaskName, TaskName}});
+}
+
+void GetJobStyleCustomerCaption(const QString &Style, QString &Caption)
+{
+    if (Style == QLatin1String("Company Asset"))
+        Caption = QStringLiteral("Company Site");
+    else if (Style == QLatin1String("Rental") || Style == QLatin1String("Customer")
+             || Style == QLatin1String("Customer Asset"))
+        Caption = QStringLiteral("Customer");
+}
+
+int GetJobStyleCustomerLookup(const QString &Style)
+{
+    return Style == QLatin1String("Company Asset") ? 1018 : 1015;
+}
+
+int GetJobStyleAssetLookup(const QString &Style)
+{
+    return Style == QLatin1String("Company Asset") || Style == QLatin1String("Rental") ? 1053 : 3009;
+}
+
+void GetWarrantyDetails(QString &Description, QString &TimeUnit, QString &Term, const QString &WarrantyCode)
+{
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("Select WARRANTYDESCRIPTION, WARRANTYTIMEUNIT, WARRANTYTERM from WARRANTYCODES\n"
+                               "where WARRANTYCODE=:WARRANTYCODE"),
+                core::companyReadTransaction());
+    q.setParam(QStringLiteral("WARRANTYCODE"), WarrantyCode);
+    q.execute();
+    const bool found = q.next();
+    Description = found ? q.value(0).toString() : QString();
+    TimeUnit = found ? q.value(1).toString() : QString();
+    Term = found ? q.value(2).toString() : QString();
+    q.close();
+}
+
+QDateTime GetWarrantyExpiryDate(const QString &WarrantyCode, const QDateTime &StartDate)
+{
+    const QString unit = core::GetFieldValueByKey(QStringLiteral("WARRANTYCODES"), QStringLiteral("WARRANTYTIMEUNIT"),
+                                                  WarrantyCode, QStringLiteral("WARRANTYCODE"));
+    const int term = core::GetIntegerFieldByKey(QStringLiteral("WARRANTYCODES"), QStringLiteral("WARRANTYTERM"),
+                                                WarrantyCode, QStringLiteral("WARRANTYCODE"));
+    if (unit == QLatin1String("Days"))
+        return StartDate.addSecs(qint64(term) * 24 * 3600);
+    // QDate::addMonths keeps the day and clips it to a shorter month's end.
+    return StartDate.addMonths(term);
+}
+
+} // namespace documents

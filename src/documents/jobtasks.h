@@ -1,0 +1,70 @@
+#pragma once
+// Job tasks and their links to job lines, the job-style vocabulary and the
+// warranty terms.
+
+#include <QDateTime>
+#include <QString>
+
+namespace documents {
+
+// The two texts of TASKTOJOBLINES.
+inline const QString kMultipleJobLinesLink = QStringLiteral("Multiple Job Lines can be linked to this Task");
+inline const QString kSingleTaskBillLink = QStringLiteral("A Single Task Bill is Linked to this Task");
+
+// --- task placement and links
+// The task a new job line of the order goes to: with PreferLastUsed the
+// task of the newest line that sits on a multiple-lines task, else (or
+// when there is none) the first multiple-lines task by TASKSEQUENCE; empty
+// when the order has no such task.
+void GetTaskForNewJobLines(const QString &OrderNumber, bool PreferLastUsed, QString &TaskName);
+bool IsSingleTaskBillLink(const QString &Link);
+// True when the job's task stands for a single task bill.
+bool GetTaskJobLineLink(const QString &OrderNumber, const QString &TaskName);
+bool IsTemplateTaskSingleTaskBill(const QString &TemplateCode, const QString &TaskName);
+// At least one, exactly one, more than one multiple-lines task.
+bool HasMultiLineTask(const QString &OrderNumber);
+bool HasSingleMultiLineTask(const QString &OrderNumber);
+bool HasMultipleMultiLineTasks(const QString &OrderNumber);
+
+// --- task lookups
+bool HasOnlyOneJobTask(const QString &OrderNumber);
+bool JobTaskNameExists(const QString &OrderNumber, const QString &TaskName);
+// 0 without a statement when the task name is blank.
+int GetJobTaskSequence(const QString &OrderNumber, const QString &TaskName);
+// TASKNAMES' description and department; both unchanged for an unknown name.
+void GetTaskNameDetails(const QString &TaskName, QString &Description, QString &DepartmentCode);
+int CountTemplateTaskLines(const QString &TemplateCode, const QString &TaskName);
+// The first JOBTYPES row's ORDERTYPE; unchanged when there is none.
+void GetFirstJobType(QString &OrderType);
+
+// --- task writes: each in a unit of its own, committed at once; on an
+// error nothing of it is stored and the error passes on.
+// The standard first task of a new job: sequence 10, "Not Booked In", named
+// by the company option DEFAULTTASKNAME, "Standard Job Task", taking
+// multiple lines, bill quantity 1.
+void InsertDefaultJobTask(const QString &OrderNumber, const QString &Scale, double Duration);
+void SetJobTaskStatus(const QString &OrderNumber, const QString &TaskName, const QString &Status);
+void SetJobTaskWorkflowStatus(const QString &OrderNumber, const QString &TaskName, const QString &Status);
+
+// --- job style (JOBHEADER.JOBSTYLE): "Customer", "Customer Asset",
+// "Company Asset", "Rental".
+// "Company Site" for "Company Asset", "Customer" for the other three; any
+// other text leaves Caption unchanged.
+void GetJobStyleCustomerCaption(const QString &Style, QString &Caption);
+// Lookup numbers of the customer and asset fields. A style outside the
+// four words has no lookup of its own: it gets the customers (1015) and
+// the customer's active assets (3009), as "Customer" does, so the fields
+// stay usable on a job whose style was left blank.
+int GetJobStyleCustomerLookup(const QString &Style);
+int GetJobStyleAssetLookup(const QString &Style);
+
+// --- warranty terms
+// Description, time unit and term of the code as text; all empty when the
+// code does not exist.
+void GetWarrantyDetails(QString &Description, QString &TimeUnit, QString &Term, const QString &WarrantyCode);
+// The start plus the code's term: whole days for "Days", else calendar
+// months (the day kept, clipped to the end of a shorter month). A missing
+// term counts as 0.
+QDateTime GetWarrantyExpiryDate(const QString &WarrantyCode, const QDateTime &StartDate);
+
+} // namespace documents
