@@ -1,9 +1,11 @@
 #include "runnertest.h"
 
 #include "core/screenregistry.h"
+#include "platform/net/httpserver.h"
 #include "platform/report/engine.h"
 #include "platform/report/exports.h"
 
+#include <QBuffer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -398,4 +400,66 @@ TEST_F(RunnerTest, TheDesignerStartsAMissingLayoutAndSavesItUnderItsName)
                   .toInt(),
               1);
     EXPECT_GE(viewer.log.count(QStringLiteral("remove 100")), 2);
+}
+
+TEST_F(RunnerTest, DownloadedPicturesComeOnlyOverVerifiedConnections)
+{
+    QByteArray png;
+    {
+        QImage image(12, 7, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    net::HttpServer server([&](const net::HttpRequest &, net::HttpResponse &response) {
+        response.status = 200;
+        response.contentType = "image/png";
+        response.body = png;
+    });
+    const int plain = server.bindPlain(QStringLiteral("127.0.0.1"), 0);
+    QTemporaryDir certs;
+    QProcess openssl;
+    openssl.setWorkingDirectory(certs.path());
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("k.pem"), QStringLiteral("-out"),
+                   QStringLiteral("c.pem"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1")});
+    ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+    const int secure = server.bindSecure(QStringLiteral("127.0.0.1"), 0, certs.filePath(QStringLiteral("c.pem")),
+                                         certs.filePath(QStringLiteral("k.pem")));
+    server.start();
+
+    Layout layout = listLayout(QStringLiteral("SC_"), QString());
+    layout.pages[0].dataBands.clear();
+    Band &title = layout.pages[0].title;
+    title.name = QStringLiteral("Title");
+    title.height = 40;
+    ReportObject pic;
+    pic.kind = ObjectKind::Picture;
+    pic.name = QStringLiteral("Picture1");
+    pic.pictureSource = PictureSource::Host;
+    pic.width = pic.height = 30;
+    title.objects.append(pic);
+    auto run = [&](const QString &call) {
+        title.beforePrint = {call};
+        viewer.shown.clear();
+        ui::clearShownMessages();
+        RunReport(screenRequest(saveLayout(layout, QStringLiteral("Net.fr3"))));
+        return viewer.shown.images.isEmpty() ? QSize() : viewer.shown.images.constFirst().size();
+    };
+    EXPECT_EQ(run(QStringLiteral("GoogleAPIQRCode('http://127.0.0.1:%1/qr', 'Picture1')").arg(plain)), QSize(12, 7));
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_EQ(run(QStringLiteral("OnlineBarcodeAPI('http://127.0.0.1:%1/qr', 'Nowhere')").arg(plain)), QSize());
+    EXPECT_TRUE(messageTexts().isEmpty());
+    // A certificate nobody vouches for, and a scheme other than http(s):
+    // the report fails with the reason, nothing is shown.
+    const int shown = viewer.previews;
+    run(QStringLiteral("GoogleAPIQRCode('https://127.0.0.1:%1/qr', 'Picture1')").arg(secure));
+    EXPECT_EQ(messageTexts().size(), 1);
+    run(QStringLiteral("OnlineBarcodeAPI('file:///etc/passwd', 'Picture1')"));
+    EXPECT_EQ(messageTexts().size(), 1);
+    EXPECT_EQ(viewer.previews, shown);
+    server.stop();
 }

@@ -361,12 +361,21 @@ Tfm::Tfm(QObject *parent) : QObject(parent)
     LoadTimer->setObjectName(QStringLiteral("LoadTimer"));
     LoadTimer->setInterval(1000);
     connect(LoadTimer, &QTimer::timeout, this, &Tfm::LoadTimerTimer);
-    SaveDialog = new QFileDialog;
-    SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog->setDefaultSuffix(QStringLiteral("fr3"));
-    SaveDialog->setNameFilter(QStringLiteral("Report (*.fr3)"));
-    SaveDialog->setWindowTitle(QStringLiteral("Save As"));
+}
+
+QFileDialog *Tfm::saveDialog()
+{
+    // Made when first needed: a file dialog costs more to make than a run
+    // that exports.
+    if (!SaveDialog) {
+        SaveDialog = new QFileDialog;
+        SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+        SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog->setDefaultSuffix(QStringLiteral("fr3"));
+        SaveDialog->setNameFilter(QStringLiteral("Report (*.fr3)"));
+        SaveDialog->setWindowTitle(QStringLiteral("Save As"));
+    }
+    return SaveDialog;
 }
 
 Tfm::~Tfm()
@@ -546,11 +555,12 @@ bool Tfm::ReportDesignerSaveReport(report::DesignerControl &Designer, bool SaveA
     const RunnerState &s = state();
     bool throughDialog = false;
     if (SaveAs && !LayoutsInDatabase()) {
-        SaveDialog->setDirectory(QFileInfo(ReportFileName).absolutePath());
-        SaveDialog->selectFile(QFileInfo(ReportFileName).fileName());
-        if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty())
+        QFileDialog *dialog = saveDialog();
+        dialog->setDirectory(QFileInfo(ReportFileName).absolutePath());
+        dialog->selectFile(QFileInfo(ReportFileName).fileName());
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return false;
-        ReportFileName = SaveDialog->selectedFiles().constFirst();
+        ReportFileName = dialog->selectedFiles().constFirst();
         Layout.saveToFile(ReportFileName);
         throughDialog = true;
     } else if (SaveAs) {

@@ -41,7 +41,8 @@ public:
     db::MemTable *ParameterList = nullptr;
     QTimer *DelayTimer = nullptr; // 20 ms: the report refreshed
     QTimer *LoadTimer = nullptr;  // 1000 ms: a template's name given back
-    QFileDialog *SaveDialog = nullptr;
+    QFileDialog *SaveDialog = nullptr; // "Save As" of a layout file
+    QFileDialog *saveDialog();
 
     // The layout as loaded (or new), its file name or description, and the
     // engine made from it once the layout is complete.
