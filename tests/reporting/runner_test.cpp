@@ -163,7 +163,7 @@ TEST_F(RunnerTest, AnExportOnlyRequestWritesTheQueueFileNameInTheCopyFolder)
     r.ExportType = QStringLiteral("PDF");
     r.EmailTo = QStringLiteral("exportreport");
     r.CCEmailTo = dir.path() + QStringLiteral("/q.pdf");
-    QueueEmailTexts().FileName = QStringLiteral("Order_SO1002");
+    QueueEmailTexts().QueueEmailFileName = QStringLiteral("Order_SO1002");
     RunReport(r);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Order_SO1002.pdf")});
     EXPECT_EQ(viewer.previews, 0);

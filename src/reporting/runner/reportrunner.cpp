@@ -146,7 +146,7 @@ QString paramText(db::SqlDataSet &ds, const QString &name)
 }
 
 // The before script's value of one condition's parameter: a short text
-// with two "/" is a date, written MM-DD-YYYY.
+// with two "/" is a date, written "MM-DD-YYYY".
 QString beforeScriptValue(const QVariant &v)
 {
     if (v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime)
@@ -214,22 +214,18 @@ struct Declaration {
     const char *description;
 };
 const Declaration kDeclarations[] = {
+    // clang-format off
     {"procedure SortMaster(SortBy: String)",
-     "Change sort order of master fields, separate multiple fields using a semicolon, report must be closed and "
-     "re-run for changes to take affect"},
+     "Change sort order of master fields, separate multiple fields using a semicolon, report must be closed and re-run for changes to take affect"},
     {"procedure SortDetail(DetailName: String; SortBy: String)",
-     "Change sort order of detail fields, specify name of detail data in first parameter eg. DD_1, separate multiple "
-     "fields using a semicolon, report must be closed and re-run for changes to take affect"},
+     "Change sort order of detail fields, specify name of detail data in first parameter eg. DD_1, separate multiple fields using a semicolon, report must be closed and re-run for changes to take affect"},
     {"procedure RefreshReport", nullptr},
     {"procedure ExecuteProgram(FileName: String; Parameter: String)", nullptr},
     {"procedure ExecuteFile(FileName: String)", nullptr},
-    {"procedure UpdateDBValue(TableName: String; FieldName: String; NewValue: String; KeyField: String; KeyValue: "
-     "String)",
-     nullptr},
+    {"procedure UpdateDBValue(TableName: String; FieldName: String; NewValue: String; KeyField: String; KeyValue: String)", nullptr},
     {"function ConvertAppPath(FileName: String): String", nullptr},
     {"function RunScript(ScriptName: String): Boolean", nullptr},
-    {"function RunSystemAction(Category: String; SystemAction: String; KeyField: String = ''; KeyValue: String = ''; "
-     "TabIndex: Integer = 0): Boolean",
+    {"function RunSystemAction(Category: String; SystemAction: String; KeyField: String = ''; KeyValue: String = ''; TabIndex: Integer = 0): Boolean",
      "Calls a system action and can also pass params to some screens to locate a particular record and move tabs"},
     {"function GetSQLResult(SQLStatement: String): String", nullptr},
     {"function TarvaneInquiry(InquiryName: String; CondValuesCommaText: String = ''): Boolean", nullptr},
@@ -242,6 +238,7 @@ const Declaration kDeclarations[] = {
     {"procedure OnlineBarcodeAPI(URL: String; PictureViewName: String);", nullptr},
     {"function URLEncode(ASrc: string): string;", nullptr},
     {"procedure Terminate", nullptr},
+    // clang-format on
 };
 
 void declareFunctions(report::ReportEngine &engine, bool webMode)
@@ -333,6 +330,29 @@ QString folderOf(const QString &path)
     return slash < 0 ? QString() : path.left(slash + 1);
 }
 
+// The custom variables without their values ("name;definition;").
+QStringList StripCustomVarValues(const QStringList &vars)
+{
+    QStringList out;
+    for (const QString &item : vars)
+        out << core::GetSemicolonItem(item, 1) + QLatin1Char(';') + core::GetSemicolonItem(item, 2) + QLatin1Char(';');
+    return out;
+}
+
+// The value of a custom variable: the last item whose name matches,
+// ignoring case, gives its third part.
+bool GetCustomVarValue(const QString &name, QVariant *value)
+{
+    bool found = false;
+    for (const QString &item : state().customVars) {
+        if (core::GetSemicolonItem(item, 1).compare(name, Qt::CaseInsensitive) == 0) {
+            *value = core::GetSemicolonItem(item, 3);
+            found = true;
+        }
+    }
+    return found;
+}
+
 QString appPath()
 {
     QString p = core::run().AppPath;
@@ -399,7 +419,10 @@ void Tfm::buildEngine()
         Report->setFunctionHandler([this](const QString &name, const QVariantList &args) {
             return ReportUserFunction(name, args);
         });
-    Report->setValueHandler([this](const QString &name, QVariant *value) { return ReportGetValue(name, value); });
+    if (s.webMode)
+        Report->setValueHandler(GetCustomVarValue);
+    else
+        Report->setValueHandler([this](const QString &name, QVariant *value) { return ReportGetValue(name, value); });
     Prepared = false;
 }
 
@@ -465,14 +488,7 @@ QVariant Tfm::ReportUserFunction(const QString &MethodName, const QVariantList &
 
 bool Tfm::ReportGetValue(const QString &VarName, QVariant *Value)
 {
-    bool found = false;
-    for (const QString &item : state().customVars) {
-        if (core::GetSemicolonItem(item, 1).compare(VarName, Qt::CaseInsensitive) == 0) {
-            *Value = core::GetSemicolonItem(item, 3);
-            found = true;
-        }
-    }
-    return found;
+    return GetCustomVarValue(VarName, Value);
 }
 
 void Tfm::ReportClickObject(const report::PreparedItem &View, Qt::MouseButton)
@@ -496,9 +512,7 @@ void Tfm::MenuClickEvent()
     RunnerState &s = state();
     if (s.request.Conditions.trimmed().isEmpty() || !s.master)
         return;
-    QStringList vars;
-    for (const QString &item : s.customVars)
-        vars << core::GetSemicolonItem(item, 1) + QLatin1Char(';') + core::GetSemicolonItem(item, 2) + QLatin1Char(';');
+    QStringList vars = StripCustomVarValues(s.customVars);
     s.master->close();
     if (!GetReportParameters(s.request.ParamInfo, s.request.Conditions, vars)) {
         s.master->open();
@@ -547,7 +561,12 @@ void Tfm::ReportDesignerShow(report::DesignerControl &Designer)
     Designer.setFileEntryEnabled(0, false);
     Designer.setFileEntryEnabled(1, false);
     if (LayoutsInDatabase())
-        Designer.removeFileEntriesTagged(100);
+        RemoveRecentFileItems(Designer);
+}
+
+void Tfm::RemoveRecentFileItems(report::DesignerControl &Designer)
+{
+    Designer.removeFileEntriesTagged(100);
 }
 
 bool Tfm::ReportDesignerSaveReport(report::DesignerControl &Designer, bool SaveAs)
@@ -579,7 +598,7 @@ bool Tfm::ReportDesignerSaveReport(report::DesignerControl &Designer, bool SaveA
     }
     Designer.reload(Layout, ReportFileName);
     if (LayoutsInDatabase())
-        Designer.removeFileEntriesTagged(100);
+        RemoveRecentFileItems(Designer);
     if (throughDialog)
         Designer.setModified(false);
     return false;
@@ -717,6 +736,16 @@ bool GetReportParameters(const QString &, const QString &, QStringList &)
 
 namespace {
 
+db::Field &ParameterListPName(db::MemTable &list)
+{
+    return list.fieldByName(QStringLiteral("Name"));
+}
+
+db::Field &ParameterListPValue(db::MemTable &list)
+{
+    return list.fieldByName(QStringLiteral("Value"));
+}
+
 // FillParameterList: the enabled conditions of a dataset not named yet,
 // then (unless skipped) the custom variables.
 void fillParameterList(db::MemTable &list, db::DataSet *dataSet, bool skipCustomVars)
@@ -730,8 +759,8 @@ void fillParameterList(db::MemTable &list, db::DataSet *dataSet, bool skipCustom
             names << list.valueAt(row, QStringLiteral("Name")).toString();
         auto add = [&](const QString &name, const QString &value) {
             list.append();
-            list.fieldByName(QStringLiteral("Name")).setValue(name.left(50));
-            list.fieldByName(QStringLiteral("Value")).setValue(value.left(500));
+            ParameterListPName(list).setValue(name.left(50));
+            ParameterListPValue(list).setValue(value.left(500));
             list.post();
             names << name;
         };
@@ -798,8 +827,8 @@ void bindDataSets(Tfm &form)
     bind(QStringLiteral("SC_"), form.ParameterList);
     for (const QString &item : core::ParseCommaText(r.PList)) {
         form.ParameterList->append();
-        form.ParameterList->fieldByName(QStringLiteral("Name")).setValue(core::GetSemicolonItem(item, 1));
-        form.ParameterList->fieldByName(QStringLiteral("Value")).setValue(core::GetSemicolonItem(item, 2));
+        ParameterListPName(*form.ParameterList).setValue(core::GetSemicolonItem(item, 1));
+        ParameterListPValue(*form.ParameterList).setValue(core::GetSemicolonItem(item, 2));
         form.ParameterList->post();
     }
 }
@@ -866,10 +895,15 @@ void preScan(const report::Layout &layout)
     }
 }
 
+// True while the script host runs a user script.
+bool IsScriptRunning()
+{
+    return core::run().GeneralScriptRunning;
+}
+
 bool runBeforeScript(const TRepInfo &r)
 {
-    core::RunState &run = core::run();
-    if (run.QueueServiceMode || run.GeneralScriptRunning || r.ScriptName.trimmed().isEmpty())
+    if (core::run().QueueServiceMode || IsScriptRunning() || r.ScriptName.trimmed().isEmpty())
         return true;
     ReportBeforeScript &v = ReportBeforeScriptValues();
     v.Parameters = beforeScriptParameters(r.DS);
@@ -976,7 +1010,7 @@ bool exportAndMail(Tfm &form, const report::PreparedReport &pages, bool prepared
     if (!preparedReport && r.EmailTo.trimmed().compare(kExportOnly, Qt::CaseInsensitive) == 0) {
         QString target = s.exportPath;
         const QString cc = r.CCEmailTo.trimmed();
-        const QString queueName = QueueEmailTexts().FileName.trimmed();
+        const QString queueName = QueueEmailTexts().QueueEmailFileName.trimmed();
         if (!cc.isEmpty())
             target = (!queueName.isEmpty() && !s.webMode) ? folderOf(cc) + queueName + fileExtension(cc) : cc;
         writeExport(pages, target);
@@ -1034,7 +1068,7 @@ void runPreparedReport(Tfm &form)
 void runDesigner(Tfm &form)
 {
     const TRepInfo &r = state().request;
-    report::DesignerSession session;
+    report::DesignerSession &session = form.ReportDesigner;
     session.layout = &form.Layout;
     session.fileName = form.ReportFileName;
     session.templateFolder = core::GetReportsDirectory();
@@ -1047,18 +1081,12 @@ void runDesigner(Tfm &form)
         tell(error);
 }
 
-void runOnce(const TRepInfo &Request)
+// Steps after the before script, with the form (webMode false) or with
+// the components made in code for the web service.
+void runBody(bool webMode)
 {
     RunnerState &s = state();
-    s = RunnerState{};
-    s.request = Request;
-    s.ocReport = Request.RequestingSource == kOcReport;
-    s.webMode = core::run().WebServiceMode;
-    s.master = Request.DS;
-    ReportRequest() = Request;
-
-    if (!runBeforeScript(s.request))
-        return;
+    s.webMode = webMode;
 
     struct Cleanup {
         ~Cleanup()
@@ -1123,7 +1151,30 @@ void runOnce(const TRepInfo &Request)
         archive(form);
 }
 
+void runOnce(const TRepInfo &Request)
+{
+    RunnerState &s = state();
+    s = RunnerState{};
+    s.request = Request;
+    s.ocReport = Request.RequestingSource == kOcReport;
+    s.master = Request.DS;
+    ReportRequest() = Request;
+    if (!runBeforeScript(s.request))
+        return;
+    if (core::run().WebServiceMode)
+        RunReportWithoutForm(s.request);
+    else
+        runBody(false);
+}
+
 } // namespace
+
+void RunReportWithoutForm(const TRepInfo &Request)
+{
+    state().request = Request;
+    state().master = Request.DS;
+    runBody(true);
+}
 
 ReportBeforeScript &ReportBeforeScriptValues()
 {

@@ -43,6 +43,8 @@ public:
     QTimer *LoadTimer = nullptr;  // 1000 ms: a template's name given back
     QFileDialog *SaveDialog = nullptr; // "Save As" of a layout file
     QFileDialog *saveDialog();
+    // The designer's settings and handlers.
+    report::DesignerSession ReportDesigner;
 
     // The layout as loaded (or new), its file name or description, and the
     // engine made from it once the layout is complete.
@@ -63,6 +65,7 @@ public:
     void LoadTimerTimer();
     void DelayTimerTimer();
     void MenuClickEvent();
+    void RemoveRecentFileItems(report::DesignerControl &Designer);
 
     // Makes the engine from Layout with the run's datasets, functions and
     // value handler bound; throws report::ReportError.
@@ -82,6 +85,11 @@ bool IsReportFormOpen();
 
 // The real runner behind RunReport (repinfo.h).
 void RunReportWithForm(const TRepInfo &Request);
+// The web service's variant (called by the runner in web-service mode):
+// the detail datasets of FormlessDetailDataSets, layouts always files, no
+// layout functions (declared, doing nothing), no "OC_REPORT", an
+// export-only request written to CCEmailTo or the export path.
+void RunReportWithoutForm(const TRepInfo &Request);
 
 // The export file of the request for the extension (".pdf" …).
 QString MakeExportFileName(const TRepInfo &Request, const QString &Extension);
@@ -114,6 +122,10 @@ QVector<NamedDataSet> &FormlessDetailDataSets();
 // What the before script of a run sees: REPORT_BEFORE_SCRIPT_PARAMETERS
 // (the master's enabled conditions, "name=value" a line), _NAME, _DEVICEINDEX
 // and _VARIABLES. Set just before the script runs.
+inline const QString kBeforeScriptParameters = QStringLiteral("REPORT_BEFORE_SCRIPT_PARAMETERS");
+inline const QString kBeforeScriptName = QStringLiteral("REPORT_BEFORE_SCRIPT_NAME");
+inline const QString kBeforeScriptDeviceIndex = QStringLiteral("REPORT_BEFORE_SCRIPT_DEVICEINDEX");
+inline const QString kBeforeScriptVariables = QStringLiteral("REPORT_BEFORE_SCRIPT_VARIABLES");
 struct ReportBeforeScript {
     QString Parameters;
     QString Name;
@@ -125,9 +137,9 @@ ReportBeforeScript &ReportBeforeScriptValues();
 // The output queue's texts of the mail of a run; the file name of an
 // export-only request's file in CCEmailTo's folder when not blank.
 struct QueueEmail {
-    QString Subject;
-    QString Body;
-    QString FileName;
+    QString QueueEmailSubject;
+    QString QueueEmailBody;
+    QString QueueEmailFileName;
 };
 QueueEmail &QueueEmailTexts();
 
