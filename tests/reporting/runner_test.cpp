@@ -463,3 +463,86 @@ TEST_F(RunnerTest, DownloadedPicturesComeOnlyOverVerifiedConnections)
     EXPECT_EQ(viewer.previews, shown);
     server.stop();
 }
+
+TEST_F(RunnerTest, TheBeforeScriptSeesTheSelectionAndItsFailureEndsTheRun)
+{
+    addOrders(1);
+    QObject form;
+    db::SqlDataSet *master = orders(&form);
+    master->addCondition(QStringLiteral("Order No"), QStringLiteral("ORDERNUMBER = :SCREENPARAM"), true);
+    master->addCondition(QStringLiteral("From"), QStringLiteral("ORDERDATE >= :FROMDATE"), true);
+    master->addCondition(QStringLiteral("Customers"), QStringLiteral("CUSTOMER IN(:C1, :C2)"), true);
+    master->setParam(QStringLiteral("SCREENPARAM"), QStringLiteral("SO1001"));
+    master->setParam(QStringLiteral("FROMDATE"), QDate(2026, 12, 25));
+    master->setParam(QStringLiteral("C1"), QStringLiteral("A"));
+    master->setParam(QStringLiteral("C2"), QStringLiteral("B C"));
+    TRepInfo r = screenRequest(saveLayout(listLayout(QStringLiteral("MD_"), QStringLiteral("[MD_.ORDERNUMBER]")),
+                                          QStringLiteral("B.fr3")));
+    r.DS = master;
+    r.ScriptName = QStringLiteral("Check");
+    r.OutputName = QStringLiteral("Sales Order");
+    r.VarList = QStringLiteral("\"Preview;{Boolean};True\"");
+    RunReport(r);
+    // Without a script host the script cannot run: no report.
+    EXPECT_EQ(viewer.previews, 0);
+    EXPECT_FALSE(IsReportFormOpen());
+    const ReportBeforeScript &v = ReportBeforeScriptValues();
+    EXPECT_EQ(v.Parameters, QStringLiteral("Order No=SO1001\nFrom=12-25-2026\nCustomers=A,\"B C\""));
+    EXPECT_EQ(v.Name, QStringLiteral("Sales Order"));
+    EXPECT_EQ(v.DeviceIndex, int(dcScreen));
+    EXPECT_EQ(v.Variables, r.VarList);
+
+    // In queue mode the before script is not run.
+    core::run().QueueServiceMode = true;
+    RunReport(r);
+    EXPECT_EQ(viewer.previews, 1);
+    core::run().QueueServiceMode = false;
+}
+
+TEST_F(RunnerTest, AClickedProgramAddressIsRefusedWithAWarning)
+{
+    TRepInfo r = screenRequest(saveLayout(listLayout(QStringLiteral("SC_"), QStringLiteral("[SC_.NAME]")),
+                                          QStringLiteral("Click.fr3")));
+    r.PList = QStringLiteral("\"A;1\"");
+    viewer.duringPreview = [](PreviewSession &s) {
+        PreparedItem item;
+        item.kind = ItemKind::Text;
+        item.url = QStringLiteral("/tmp/setup.exe /s");
+        s.onClickObject(item, Qt::LeftButton);
+        item.url = QStringLiteral("/tmp/setup.exe"); // nothing after ".exe": not opened
+        s.onClickObject(item, Qt::LeftButton);
+    };
+    RunReport(r);
+    ASSERT_EQ(warnings().size(), 1);
+    EXPECT_TRUE(warnings().constFirst().contains(QStringLiteral("setup.exe"))) << warnings().constFirst().toStdString();
+}
+
+TEST_F(RunnerTest, TheWebServiceRunsWithoutAFormOverItsOwnDetailDatasets)
+{
+    db::MemTable lines;
+    lines.addField(QStringLiteral("ITEM"), db::FieldType::VarChar, 20);
+    lines.open();
+    for (const char *item : {"Bolt", "Nut"}) {
+        lines.append();
+        lines.fieldByName(QStringLiteral("ITEM")).setValue(QString::fromLatin1(item));
+        lines.post();
+    }
+    FormlessDetailDataSets() = {{QStringLiteral("DD_1"), &lines}};
+    core::run().WebServiceMode = true;
+    QTemporaryDir dir;
+    TRepInfo r = screenRequest(saveLayout(listLayout(QStringLiteral("DD_1"), QStringLiteral("[DD_1.ITEM]")),
+                                          QStringLiteral("Web.fr3")));
+    r.Email = true;
+    r.EmailTo = kExportOnly;
+    r.ExportType = QStringLiteral("CSV");
+    r.CCEmailTo = dir.path() + QStringLiteral("/web.csv");
+    QueueEmailTexts().QueueEmailFileName = QStringLiteral("Ignored");
+    RunReport(r);
+    core::run().WebServiceMode = false;
+    FormlessDetailDataSets().clear();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("web.csv")});
+    QFile csv(dir.path() + QStringLiteral("/web.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray text = csv.readAll();
+    EXPECT_TRUE(text.contains("Bolt") && text.contains("Nut")) << text.toStdString();
+}

@@ -496,8 +496,10 @@ void Tfm::ReportClickObject(const report::PreparedItem &View, Qt::MouseButton)
     if (View.kind != report::ItemKind::Text)
         return;
     const qsizetype at = View.url.indexOf(QStringLiteral(".exe"), 0, Qt::CaseInsensitive);
+    // The program is what ends in ".exe"; the rest would be its
+    // parameters, and programs are refused whatever follows.
     if (at >= 0 && View.url.size() - (at + 4) >= 2)
-        openFromReport(View.url);
+        openFromReport(View.url.left(at + 4));
 }
 
 void Tfm::ReportPreview(report::PreviewSession &Session)
