@@ -127,3 +127,15 @@ qint64 GetInquiryPackStatMaxSeq(const QString &PackName, const QString &InquiryN
 }
 
 } // namespace common
+
+namespace common {
+
+QString GetNewUUID()
+{
+    return db::selectValue(core::companyDatabase(),
+                           QStringLiteral("select uuid_to_char(gen_uuid()) as UID from rdb$database"), {},
+                           core::companyReadTransaction())
+        .toString();
+}
+
+} // namespace common

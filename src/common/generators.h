@@ -43,3 +43,10 @@ qint64 GetMaxSequence(const QString &Table, const QString &SequenceField, const 
 qint64 GetInquiryPackStatMaxSeq(const QString &PackName, const QString &InquiryName, bool AddTen);
 
 } // namespace common
+
+namespace common {
+
+// A new UUID in text form, from the company database.
+QString GetNewUUID();
+
+} // namespace common

@@ -1,4 +1,5 @@
 #include "core/fieldlookups.h"
+#include "platform/db/dberror.h"
 #include "core/schemaqueries.h"
 
 #include "core/messagedialog.h"
@@ -487,6 +488,29 @@ void AssignFieldsFromLookup(db::DataSet &DataSet, const QString &Table, const QS
     q.close();
     if (own.inTransaction())
         own.commit();
+}
+
+} // namespace core
+
+namespace core {
+
+QVariant GetSQLResultValue(const QString &SQL)
+{
+    db::Database &database = companyDatabase();
+    db::TransactionParams params = db::TransactionParams::read();
+    params.readOnly = true;
+    db::Transaction read(&database, params);
+    read.start();
+    db::Query q(&database, SQL, &read);
+    if (q.statementKind() != db::StatementKind::Select)
+        throw db::UsageError(kOnlySelect);
+    q.execute();
+    QVariant value;
+    if (q.next())
+        value = q.value(0);
+    q.close();
+    read.commit();
+    return value;
 }
 
 } // namespace core

@@ -125,3 +125,15 @@ void AssignFieldsFromLookup(db::DataSet &DataSet, const QString &Table, const QS
                             const QString &KeyField, const QString &KeyValue, bool ToParams = false);
 
 } // namespace core
+
+namespace core {
+
+// The first field of the first row of a caller's (or a layout's or a
+// script's) statement, null when it gives no row. Only one SELECT is run,
+// in a read-only transaction of its own, so the text can change nothing;
+// any other statement throws db::UsageError ("Only a select statement can
+// be run here").
+QVariant GetSQLResultValue(const QString &SQL);
+inline const QString kOnlySelect = QStringLiteral("Only a select statement can be run here");
+
+} // namespace core

@@ -1,4 +1,5 @@
 #include "core/valuelists.h"
+#include <cctype>
 
 namespace core {
 
@@ -130,6 +131,24 @@ QString GetDDCParameterCaption(const QString &ParamName)
     QString caption = rest.left(end);
     caption.replace(QLatin1Char('#'), QLatin1Char('\n'));
     return caption;
+}
+
+} // namespace core
+
+namespace core {
+
+QString EncodeURLText(const QString &Text)
+{
+    QString out;
+    out.reserve(Text.size());
+    for (const QChar c : Text) {
+        const ushort u = c.unicode();
+        if (u == ' ' || (u < 128 && std::ispunct(int(u))))
+            out += QLatin1Char('%') + QStringLiteral("%1").arg(u, 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
 }
 
 } // namespace core

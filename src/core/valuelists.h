@@ -34,3 +34,11 @@ QString GetFunctionParameterList(const QString &Description, const QString &Func
 QString GetDDCParameterCaption(const QString &ParamName);
 
 } // namespace core
+
+namespace core {
+
+// Space and ASCII punctuation as "%" and two upper-case hexadecimal digits;
+// letters, digits and every other character unchanged.
+QString EncodeURLText(const QString &Text);
+
+} // namespace core

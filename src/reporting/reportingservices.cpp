@@ -8,6 +8,7 @@
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "reporting/layouts/layoutstorage.h"
 
 #include <QDate>
 #include <QTimer>
@@ -74,7 +75,11 @@ public:
     }
     bool RunOutputByName(const core::OutputRunArgs &) override { return unavailable(); }
     // Nothing to move unless the company keeps its layouts in the database.
-    bool StoreReportLayoutsInDatabase() override { return !core::run().ReportsInDatabase || unavailable(); }
+    bool StoreReportLayoutsInDatabase() override
+    {
+        reporting::StoreReportLayoutsInDatabase();
+        return true;
+    }
 
 private:
     static bool unavailable() { return core::ReportUnavailable(core::kReportsUnavailable); }

@@ -5,6 +5,7 @@
 #include "core/startup.h"
 #include "core/systemsettings.h"
 #include "core/webservices.h"
+#include "reporting/runner/reportrunner.h"
 #include "reporting/runner/tarvanereport.h"
 
 #include <QCoreApplication>
@@ -267,11 +268,11 @@ TEST_F(RequestTest, AskingTheDestination)
     EXPECT_TRUE(requests.isEmpty());
 }
 
-TEST_F(RequestTest, WithoutTheRunnerTheStandInSaysSo)
+TEST_F(RequestTest, WithoutARecorderTheRunnerRunsAndTheMissingPreviewSaysSo)
 {
     setRunReportEntry({});
     RunReport(TRepInfo{});
-    EXPECT_EQ(messageTexts(), QStringList{kReportRunnerUnavailable});
+    EXPECT_EQ(messageTexts(), QStringList{report::kPreviewUnavailable});
 }
 
 TEST_F(RequestTest, TheExportedEntryHandsOnTheSameRequest)

@@ -10,6 +10,8 @@ tv_test_executable(reporting_tests
   reporting/request_test.cpp
   reporting/printoptions_test.cpp
   reporting/utilities_test.cpp
+  reporting/runner_test.cpp
+  reporting/layoutstorage_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

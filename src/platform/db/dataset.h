@@ -345,6 +345,8 @@ public:
     void setConditionText(const QString &name, const QString &condition);
     bool hasCondition(const QString &name) const;
     bool conditionEnabled(const QString &name) const;
+    // The condition's text; empty when there is no such condition.
+    QString conditionText(const QString &name) const;
     // The names of the conditions in the order they were added.
     QStringList conditionNames() const;
     void clearConditions();

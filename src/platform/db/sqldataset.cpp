@@ -453,6 +453,12 @@ bool SqlDataSet::conditionEnabled(const QString &name) const
     return i >= 0 && d->conditions.at(i).enabled;
 }
 
+QString SqlDataSet::conditionText(const QString &name) const
+{
+    const int i = d->conditionIndex(name);
+    return i >= 0 ? d->conditions.at(i).text : QString();
+}
+
 QStringList SqlDataSet::conditionNames() const
 {
     QStringList names;

@@ -12,6 +12,7 @@
 #include "core/workstation.h"
 #include "platform/db/query.h"
 #include "reporting/printoptions.h"
+#include "reporting/runner/reportrunner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,9 +128,7 @@ void RunReport(const TRepInfo &Request)
         runReportEntry()(copy);
         return;
     }
-    core::ShowMessageUnlessUnattended(kReportRunnerUnavailable, core::MsgKind::Information, ui::BtnOK);
-    if (core::IsServiceSession())
-        core::AddOutputWarning(kReportRunnerUnavailable);
+    RunReportWithForm(Request);
 }
 
 void setRunReportEntry(RunReportEntry Entry)

@@ -86,14 +86,12 @@ struct TRepInfo {
 TRepInfo &ReportRequest();
 
 // The report runner's entry: previews, prints, designs, exports or mails
-// the request (a copy of it). Until the runner is built, and in tests, the
-// entry is replaceable; the stand-in says "The report runner is not
-// available yet".
+// the request (a copy of it) through the runner (reportrunner.h). The
+// output records' tests replace the entry with a recorder.
 void RunReport(const TRepInfo &Request);
 using RunReportEntry = std::function<void(const TRepInfo &)>;
-// Null restores the stand-in.
+// Null restores the runner.
 void setRunReportEntry(RunReportEntry Entry);
-inline const QString kReportRunnerUnavailable = QStringLiteral("The report runner is not available yet");
 
 // The folders of layout files: the company's below the reports folder, and
 // the user's below that ("Reports/<company>/<user>/"), each with a trailing

@@ -1,0 +1,98 @@
+#pragma once
+// The report preview, printing and designer as the report runner calls
+// them. Until they are built the installed viewer is a stand-in that says
+// "The report preview is not available yet" and fails; the runner binds
+// its handlers through the hooks below, whatever viewer is installed.
+
+#include "layout.h"
+#include "prepared.h"
+
+#include <QImage>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+namespace report {
+
+inline const QString kPreviewUnavailable = QStringLiteral("The report preview is not available yet");
+
+// The preview's buttons, each shown or hidden.
+struct PreviewButtons {
+    bool print = true, open = true, save = true, exportButton = true, zoom = true, find = true, outline = true,
+         pageSetup = true, tools = true, edit = true, navigator = true, quickExport = true;
+};
+
+// A button the host adds to the preview's "ToolBar".
+struct ToolBarButton {
+    QImage glyph;
+    QString hint;
+    std::function<void()> action;
+};
+
+struct PreviewSession {
+    // The pages shown; the viewer reads them again after prepareAgain.
+    const PreparedReport *pages = nullptr;
+    PreviewButtons buttons;
+    bool allowEditing = false;
+    int copies = 1;
+    QString printerName = QStringLiteral("Default");
+    // The host's handlers: before the preview shows (it may add buttons),
+    // a click on an item with its mouse button.
+    std::function<void(PreviewSession &)> onPreview;
+    std::function<void(const PreparedItem &, Qt::MouseButton)> onClickObject;
+    QVector<ToolBarButton> toolBar;
+    // Set by the viewer: shows the pages again once the host has prepared
+    // them again (the open preview's refresh).
+    std::function<void()> pagesChanged;
+};
+
+struct PrintJob {
+    const PreparedReport *pages = nullptr;
+    QString printerName = QStringLiteral("Default");
+    int copies = 1;
+    bool showDialog = true;
+};
+
+// What the runner asks of an open designer.
+class DesignerControl {
+public:
+    virtual ~DesignerControl() = default;
+    // The "File" menu's entries, counted from 0.
+    virtual void clickFileEntry(int index) = 0;
+    virtual void setFileEntryEnabled(int index, bool enabled) = 0;
+    // Removes the "File" entries with this tag (the recent files: 100).
+    virtual void removeFileEntriesTagged(int tag) = 0;
+    virtual void setNewReportAllowed(bool allowed) = 0;
+    virtual void setModified(bool modified) = 0;
+    // The designer shows this layout under this name again.
+    virtual void reload(const Layout &layout, const QString &fileName) = 0;
+};
+
+struct DesignerSession {
+    Layout *layout = nullptr;          // edited in place
+    QString fileName;                  // the layout's file, or its description
+    QString templateFolder;            // templates ("fr3") of the new-item command
+    QString defaultScriptLanguage = QStringLiteral("PascalScript");
+    QString defaultFont = QStringLiteral("Arial");
+    int defaultPaperSize = 9;          // A4
+    // The host's handlers: the designer shown; a save (true: "Save As");
+    // a template chosen in the new-item command.
+    std::function<void(DesignerControl &)> onShow;
+    std::function<bool(DesignerControl &, bool saveAs)> onSave;
+    std::function<void(DesignerControl &, const QString &templatePath)> onLoadTemplate;
+};
+
+class ReportViewer {
+public:
+    virtual ~ReportViewer() = default;
+    // Modal; false with Error set when nothing could be shown or printed.
+    virtual bool showPreview(PreviewSession &session, QString *error) = 0;
+    virtual bool print(const PrintJob &job, QString *error) = 0;
+    virtual bool showDesigner(DesignerSession &session, QString *error) = 0;
+};
+
+ReportViewer &reportViewer();
+// Null restores the stand-in.
+void installReportViewer(ReportViewer *viewer);
+
+} // namespace report
