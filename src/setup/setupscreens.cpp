@@ -1,6 +1,7 @@
 #include "setup/setupscreens.h"
 
 #include "core/screenregistry.h"
+#include "setup/companies/frmmulticomp.h"
 #include "setup/frmcustomize.h"
 #include "setup/setupservices.h"
 #include "setup/typeseditor/frmeditdefault.h"
@@ -17,6 +18,11 @@ void RegisterSetupScreens()
     core::RegisterOpenRoutine(QStringLiteral("ShowCustomize"), [](const QVariantList &args) {
         return QVariant(ShowCustomize(args.value(0).toString(), args.value(1).toString(), args.value(2).toString()));
     });
+    for (const char *name : {"ShowMultiCompanies", "ShowMultiComp"})
+        core::RegisterOpenRoutine(QLatin1String(name), [](const QVariantList &) {
+            ShowMultiCompanies();
+            return QVariant();
+        });
     core::RegisterOpenRoutine(QStringLiteral("ShowEditUsers"), [](const QVariantList &) {
         ShowEditUsers();
         return QVariant();

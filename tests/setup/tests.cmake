@@ -3,6 +3,7 @@ tv_test_executable(setup_tests
   setup/users_test.cpp
   setup/typecatalogue_test.cpp
   setup/customize_test.cpp
+  setup/companies_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
