@@ -1,6 +1,7 @@
 #include "setup/setupscreens.h"
 
 #include "core/screenregistry.h"
+#include "setup/companies/frmcopydatabase.h"
 #include "setup/companies/frmmulticomp.h"
 #include "setup/frmcustomize.h"
 #include "setup/setupservices.h"
@@ -23,6 +24,10 @@ void RegisterSetupScreens()
             ShowMultiCompanies();
             return QVariant();
         });
+    core::RegisterOpenRoutine(QStringLiteral("ShowCopyDatabase"), [](const QVariantList &) {
+        ShowCopyDatabase();
+        return QVariant();
+    });
     core::RegisterOpenRoutine(QStringLiteral("ShowEditUsers"), [](const QVariantList &) {
         ShowEditUsers();
         return QVariant();
