@@ -4,6 +4,7 @@
 #include "setup/companies/frmcopydatabase.h"
 #include "setup/companies/frmmulticomp.h"
 #include "setup/frmcustomize.h"
+#include "setup/settings/frmsystemsettings.h"
 #include "setup/setupservices.h"
 #include "setup/typeseditor/frmeditdefault.h"
 #include "setup/users/frmeditusers.h"
@@ -26,6 +27,10 @@ void RegisterSetupScreens()
         });
     core::RegisterOpenRoutine(QStringLiteral("ShowCopyDatabase"), [](const QVariantList &) {
         ShowCopyDatabase();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowSystemSettings"), [](const QVariantList &) {
+        ShowSystemSettings();
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowEditUsers"), [](const QVariantList &) {

@@ -5,6 +5,7 @@ tv_test_executable(setup_tests
   setup/customize_test.cpp
   setup/companies_test.cpp
   setup/copydatabase_test.cpp
+  setup/systemsettings_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
