@@ -105,7 +105,9 @@ bool CreateCompanyDatabase(const QString &Path, const QString &ServerName, bool 
         return false;
     }
     TdmModule *dm = dmModule();
-    db::Database seeding;
+    // The seeding connection, open only while the new database is filled.
+    db::Database DBBaseData;
+    db::Database &seeding = DBBaseData;
     if (dm && dm->IBDatabase) {
         seeding.setClientLibrary(dm->IBDatabase->clientLibrary());
         seeding.setParams(dm->IBDatabase->params());
@@ -136,7 +138,7 @@ bool CreateCompanyDatabase(const QString &Path, const QString &ServerName, bool 
         int rowCount = 0;
         if (dm && dm->IBDatabase) {
             db::Transaction read(dm->IBDatabase, db::TransactionParams::read());
-            db::Query q(dm->IBDatabase, QStringLiteral("select * from OUTPUTMASTER where 1=0"), &read);
+            db::Query q(dm->IBDatabase, QStringLiteral("Select * from OUTPUTMASTER"), &read);
             q.execute();
             for (const db::ColumnInfo &c : q.columns())
                 columns << c.name;

@@ -16,7 +16,7 @@ namespace setup {
 // the "Select Company" dialog: false when cancelled, else the chosen
 // company becomes the run's CompanyID and CompanyColour. Either way the
 // run's colour as it was is kept in LeavingCompanyColour.
-bool LookupCompany(QString &DatabasePath, bool SingleWorkStation, bool Silent, const QString &CompanyID);
+bool LookupCompany(QString &DatabasePath, bool bareFileOnly, bool Silent, const QString &CompanyID);
 // The company list as the core asks it; the program installs it
 // (core::installCompanyList).
 core::CompanyList &companyList();

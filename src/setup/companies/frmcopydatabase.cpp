@@ -222,8 +222,8 @@ void TfrmCopyDatabase::browseDatabaseFile()
         return;
     if (QFileInfo::exists(path)) {
         edtDatabaseFile->clear();
-        throw RecordRefused(QStringLiteral("The database file you have specified already exists, please choose a "
-                                           "different filename or path"));
+        throw RecordRefused(
+            QStringLiteral("The database file you have specified already exists, please choose a different filename or path"));
     }
     edtDatabaseFile->setText(path);
 }

@@ -270,9 +270,8 @@ void TfrmMultiComp::acDeleteExecute()
     core::RunHandler([this] {
         if (!hasEntries() || tblCompany_->isEditing())
             return;
-        core::ShowInformationMessage(QStringLiteral(
-            "Deleting a company will only remove it from the list of available company's. The actual database "
-            "file will not be deleted, you must delete the file manually if you so wish"));
+        core::ShowInformationMessage(
+            QStringLiteral("Deleting a company will only remove it from the list of available company's. The actual database file will not be deleted, you must delete the file manually if you so wish"));
         if (tblCompany_->fieldByName(kCompanyName).asString().compare(QLatin1String("DEMO"), Qt::CaseInsensitive) == 0) {
             core::ShowInformationMessage(QStringLiteral("You cannot delete the Demo Company"));
             return;

@@ -59,7 +59,7 @@ QString TfrmSelectCompany::Chosen() const
     return cbxCompany->currentText();
 }
 
-bool LookupCompany(QString &DatabasePath, bool SingleWorkStation, bool Silent, const QString &CompanyID)
+bool LookupCompany(QString &DatabasePath, bool bareFileOnly, bool Silent, const QString &CompanyID)
 {
     core::RunState &r = core::run();
     db::MemTable companies;
@@ -82,7 +82,7 @@ bool LookupCompany(QString &DatabasePath, bool SingleWorkStation, bool Silent, c
         if (!core::FindCompanyListEntry(companies, CompanyID, entry))
             return false;
         r.CompanyColour = entry.CompanyColour;
-        DatabasePath = core::CompanyConnectionString(entry, SingleWorkStation);
+        DatabasePath = core::CompanyConnectionString(entry, bareFileOnly);
         return true;
     }
 
@@ -102,7 +102,7 @@ bool LookupCompany(QString &DatabasePath, bool SingleWorkStation, bool Silent, c
         r.CompanyColour = -1;
         return true;
     }
-    DatabasePath = core::CompanyConnectionString(entry, SingleWorkStation);
+    DatabasePath = core::CompanyConnectionString(entry, bareFileOnly);
     r.CompanyColour = entry.CompanyColour;
     return true;
 }

@@ -39,6 +39,18 @@ const QString kSaveQuestion = QStringLiteral("Do you wish to save pending change
 const QString kRefreshEditor = QStringLiteral("SystemNumberingRefresh");
 QPointer<TfrmSystemSettings> frmSystemSettings;
 
+// A caption as shown: a doubled ampersand is one.
+QString shown(const QString &caption)
+{
+    return QString(caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+QLabel *section(QWidget *parent, const QString &caption)
+{
+    auto *label = new QLabel(QStringLiteral("<b>%1</b>").arg(shown(caption).toHtmlEscaped()), parent);
+    return label;
+}
+
 db::MemTable &settingsRow()
 {
     return *core::dmModule()->SetupInformation;
@@ -210,8 +222,10 @@ void TfrmSystemSettings::buildPages()
     cbxCompanyName->setCurrentIndex(0);
     cbxCompanyName->setEnabled(false);
     cform->addRow(QStringLiteral("Company Name"), cbxCompanyName);
+    cform->addRow(section(company, QStringLiteral("Postal Address")));
     for (const char *f : {"COMPANYADDRESS1", "COMPANYADDRESS2", "COMPANYADDRESS3"})
         cform->addRow(QString(), edit(company, f));
+    cform->addRow(section(company, QStringLiteral("Company Settings")));
     for (const auto &[f, c] : {std::pair{"COMPANYCITY", "City"}, std::pair{"COMPANYSTATE", "State"},
                                std::pair{"COMPANYPOSTALCODE", "Code"}, std::pair{"COMPANYCOUNTRY", "Country"},
                                std::pair{"COMPANYPHONE", "Phone"}, std::pair{"COMPANYFAX", "Fax"},
@@ -234,12 +248,15 @@ void TfrmSystemSettings::buildPages()
     cform->addRow(QStringLiteral("Financial Start Month"), spnFinancialStartMonth);
     cform->addRow(tick(company, "INVOICEREMITTANCE", QStringLiteral("Invoice Remittance")));
     cform->addRow(tick(company, "STATEMENTREMITTANCE", QStringLiteral("Statement Remittance")));
+    cform->addRow(section(company, QStringLiteral("Tax Settings")));
     for (const auto &[f, c] : {std::pair{"COMPANYTAXNAME", "Tax Name"}, std::pair{"COMPANYTAXNUMBER", "Tax Number"},
                                std::pair{"COMPANYOFFICIALNUMBER", "Official Company Number"}})
         cform->addRow(QLatin1String(c), edit(company, f));
-    for (const auto &[f, c] : {std::pair{"DIMENSIONALUNIT", "Length & Width Unit"}, std::pair{"WEIGHTUNIT", "Weight Unit"},
+    cform->addRow(section(company, QStringLiteral("Dimensions, Weights && Volumes")));
+    for (const auto &[f, c] : {std::pair{"DIMENSIONALUNIT", "Length && Width Unit"}, std::pair{"WEIGHTUNIT", "Weight Unit"},
                                std::pair{"VOLUMEUNIT", "Volume Unit"}, std::pair{"AREAUNIT", "Area Unit"}})
-        cform->addRow(QLatin1String(c), lookup(company, f, 1002));
+        cform->addRow(shown(QLatin1String(c)), lookup(company, f, 1002));
+    cform->addRow(section(company, QStringLiteral("Financial Costing Methods")));
     cform->addRow(QStringLiteral("Descriptor Costing Method"),
                   combo(company, "DESCRIPTORCOSTMETHOD", {QStringLiteral("Last"), QStringLiteral("Standard"), QStringLiteral("Buy Price")}));
     cform->addRow(QStringLiteral("Inventory Costing Method"),
@@ -258,9 +275,9 @@ void TfrmSystemSettings::buildPages()
     auto *networkLayout = new QVBoxLayout(network);
     rbStandalone = new QRadioButton(QStringLiteral("Standalone: No other computers need to access Tarvane"), network);
     rbStandalone->setObjectName(QStringLiteral("rbStandalone"));
-    rbShared = new QRadioButton(QStringLiteral("Shared Access: Other computers need to access Tarvane ( Client/Server, "
-                                               "Peer to Peer or Terminal Server )"),
-                                network);
+    rbShared = new QRadioButton(
+        QStringLiteral("Shared Access: Other computers need to access Tarvane ( Client/Server, Peer to Peer or Terminal Server )"),
+        network);
     rbShared->setObjectName(QStringLiteral("rbShared"));
     networkLayout->addWidget(rbStandalone);
     networkLayout->addWidget(rbShared);
@@ -307,7 +324,7 @@ void TfrmSystemSettings::buildPages()
                                std::pair{"ENABLEMESSAGETRACE", "Enable Database Message Trace"},
                                std::pair{"VIEWGRIDWORDWRAP", "Wordwrap column headings for Inquiry and Analysis Views"}})
         eform->addRow(tick(env, f, QLatin1String(c)));
-    eform->addRow(QStringLiteral("Dynamic Archive Days for Closed and Updated Orders, Invoices & Payments"),
+    eform->addRow(shown(QStringLiteral("Dynamic Archive Days for Closed and Updated Orders, Invoices && Payments")),
                   edit(env, "DYNAMICARCHIVEDAYS"));
     eform->addRow(QStringLiteral("Currency Symbol Override"), edit(env, "OVERRIDECURRENCYSYMBOL"));
     eform->addRow(QStringLiteral("Default Tile Collection"), lookup(env, "COLLECTIONNAME", 1256));
@@ -332,22 +349,22 @@ void TfrmSystemSettings::buildPages()
         aform->addRow(c);
     };
     postedTick("CONVERTFXTOLOCAL", QStringLiteral("Post all Foreign currency transactions as Local currency Ledger transactions"));
-    for (const auto &[f, c] : {std::pair{"SUMDAILYAPPLYDEPOSITS", "Applying Deposits"},
-                               std::pair{"SUMDAILYAPPLYPAYMENTS", "Applying Payments"},
-                               std::pair{"SUMDAILYASSYISSUES", "Assembly Issues"},
-                               std::pair{"SUMDAILYASSYRECEIPTS", "Assembly Receipts"},
-                               std::pair{"SUMDAILYASSYWIPVAR", "Assembly WIP Variances"},
-                               std::pair{"SUMDAILYCUSTDEPOSIT", "Customer Deposits (Only when using Bank Deposits)"},
-                               std::pair{"SUMDAILYCUSTPAYMENT", "Customer Payments (Only when using Bank Deposits)"},
-                               std::pair{"SUMDAILYINVENTORY", "Inventory"},
-                               std::pair{"SUMDAILYJOBISSUES", "Job Order Issues"},
-                               std::pair{"SUMDAILYJOBWIPVAR", "Job WIP Variances"},
-                               std::pair{"SUMDAILYPURCHASERECEIPTS", "Purchase Receipts"},
-                               std::pair{"SUMDAILYPURCHASEVAR", "Purchase Price Variances"},
-                               std::pair{"SUMDAILYSALESCOSTS", "Sales Invoice Costs"},
-                               std::pair{"SUMDAILYSALESINVOICES", "Sales Invoice Revenue"},
-                               std::pair{"SUMDAILYSALESISSUES", "Sales Order Issues"}})
-        postedTick(f, QStringLiteral("Post Daily Summaries for ") + QLatin1String(c));
+    for (const auto &[f, c] : {std::pair{"SUMDAILYAPPLYDEPOSITS", "Post Daily Summaries for Applying Deposits"},
+                               std::pair{"SUMDAILYAPPLYPAYMENTS", "Post Daily Summaries for Applying Payments"},
+                               std::pair{"SUMDAILYASSYISSUES", "Post Daily Summaries for Assembly Issues"},
+                               std::pair{"SUMDAILYASSYRECEIPTS", "Post Daily Summaries for Assembly Receipts"},
+                               std::pair{"SUMDAILYASSYWIPVAR", "Post Daily Summaries for Assembly WIP Variances"},
+                               std::pair{"SUMDAILYCUSTDEPOSIT", "Post Daily Summaries for Customer Deposits (Only when using Bank Deposits)"},
+                               std::pair{"SUMDAILYCUSTPAYMENT", "Post Daily Summaries for Customer Payments (Only when using Bank Deposits)"},
+                               std::pair{"SUMDAILYINVENTORY", "Post Daily Summaries for Inventory"},
+                               std::pair{"SUMDAILYJOBISSUES", "Post Daily Summaries for Job Order Issues"},
+                               std::pair{"SUMDAILYJOBWIPVAR", "Post Daily Summaries for Job WIP Variances"},
+                               std::pair{"SUMDAILYPURCHASERECEIPTS", "Post Daily Summaries for Purchase Receipts"},
+                               std::pair{"SUMDAILYPURCHASEVAR", "Post Daily Summaries for Purchase Price Variances"},
+                               std::pair{"SUMDAILYSALESCOSTS", "Post Daily Summaries for Sales Invoice Costs"},
+                               std::pair{"SUMDAILYSALESINVOICES", "Post Daily Summaries for Sales Invoice Revenue"},
+                               std::pair{"SUMDAILYSALESISSUES", "Post Daily Summaries for Sales Order Issues"}})
+        postedTick(f, QLatin1String(c));
     postedTick("POSTDAILYSUMNEXTDAY", QStringLiteral("Post Daily Summaries the Following Day"));
     auto *frequency = new QWidget(acc);
     frequency->setObjectName(QStringLiteral("pnlPostingFrequency"));
@@ -483,8 +500,7 @@ void TfrmSystemSettings::warnOfFinancialChange(const QString &loaded, const QStr
 {
     if (!settingsRow().isEditing() || loaded.trimmed().isEmpty() || now == loaded)
         return;
-    core::ShowMessageDialog(QStringLiteral("Warning – Ensure all existing financial postings are Valid before changing "
-                                           "this setting.")
+    core::ShowMessageDialog(QStringLiteral("Warning – Ensure all existing financial postings are Valid before changing this setting.")
                                 + QLatin1Char('\r') + QStringLiteral("Only future financial records will reflect this change"),
                             core::MsgKind::Warning, ui::BtnOK);
 }
@@ -570,8 +586,8 @@ void TfrmSystemSettings::SetNumbers()
 {
     if (tblNumbering_->isEditing())
         tblNumbering_->post();
-    if (core::ShowMessageDialog(QStringLiteral("The System Numbering changes will be applied immediately and cannot be "
-                                               "reversed, Do you wish to continue"),
+    if (core::ShowMessageDialog(
+            QStringLiteral("The System Numbering changes will be applied immediately and cannot be reversed, Do you wish to continue"),
                                 core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
         != ui::mrYes)
         return;
