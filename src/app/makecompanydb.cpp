@@ -7,6 +7,13 @@
 // again from their tables, reporting rows and time per list; it is also how
 // a company made before the indexes existed gets them filled.
 //
+//   tarvane-makedb --seed-files DIR [--schema DIR]
+//
+// --seed-files writes the seed files of a new company into DIR:
+// "BaseData.sql" (the base rows of the schema files, the company-data
+// marker, then schema/seed/basedata.sql) and "ReportData.dat" (an empty memory
+// table over OUTPUTMASTER's columns).
+//
 // PATH may be host:/path (or host/port:/path) to make the database on a
 // Firebird server; the server's administrator password comes from the
 // environment (ISC_PASSWORD), never from the command line.
@@ -18,7 +25,9 @@
 // indexes (nothing changed).
 
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "buildpaths.h"
 #include "platform/db/engine.h"
 #include "platform/db/sqlscript.h"
@@ -29,6 +38,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QCommandLineOption>
 
@@ -91,6 +101,59 @@ int reindex(const QString &path)
     return 0;
 }
 
+QString readText(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(("cannot read " + file).toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+void writeBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error(("cannot write " + file).toStdString());
+}
+
+// The rows every company starts with are the INSERTs of the schema files;
+// the company's own rows follow the marker.
+void writeSeedFiles(const QString &targetDir, const QString &schemaDir)
+{
+    QString base;
+    const QStringList files = QDir(schemaDir).entryList({QStringLiteral("[0-9][0-9]_*.sql")}, QDir::Files, QDir::Name);
+    for (const QString &file : files)
+        for (const db::ScriptStatement &statement : db::parseSqlScript(readText(QDir(schemaDir).filePath(file))))
+            if (statement.text.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive))
+                base += statement.text.trimmed() + QStringLiteral(";\n");
+    base += QStringLiteral("/*COMPANYDATA*/\n");
+    base += readText(QDir(schemaDir).filePath(QStringLiteral("seed/basedata.sql")));
+
+    // The columns of OUTPUTMASTER as a database made from the schema has them.
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("seed.fdb"));
+    db::createDatabaseFromSchema(path, schemaDir, {}, {}, false);
+    db::MemTable reports;
+    {
+        db::Database database;
+        database.setDatabaseName(path);
+        database.open();
+        db::Transaction read(&database, db::TransactionParams::read());
+        db::Query q(&database, QStringLiteral("select * from OUTPUTMASTER where 1=0"), &read);
+        q.execute();
+        for (const db::ColumnInfo &c : q.columns())
+            reports.addField(c.name, c.type, c.type == db::FieldType::VarChar || c.type == db::FieldType::Char ? c.charLength : 0,
+                             c.scale);
+        q.close();
+        read.commit();
+        database.close();
+    }
+    reports.open();
+    QDir().mkpath(targetDir);
+    writeBytes(QDir(targetDir).filePath(QStringLiteral("BaseData.sql")), base.toUtf8());
+    reports.saveToFile(QDir(targetDir).filePath(QStringLiteral("ReportData.dat")));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -115,6 +178,10 @@ int main(int argc, char **argv)
         QStringLiteral("reindex"),
         QStringLiteral("Rebuild the search word indexes of the existing company database PATH."));
     parser.addOption(reindexOption);
+    const QCommandLineOption seedOption(QStringLiteral("seed-files"),
+                                        QStringLiteral("Write the seed files of a new company into DIR."),
+                                        QStringLiteral("DIR"));
+    parser.addOption(seedOption);
     parser.addOption(replaceOption);
     parser.addOption(noSyncOption);
     parser.addOption(demoOption);
@@ -124,6 +191,17 @@ int main(int argc, char **argv)
         return fail(1, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         out() << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(seedOption)) {
+        db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
+        try {
+            writeSeedFiles(parser.value(seedOption), parser.value(schemaOption));
+        } catch (const db::DbError &error) {
+            return fail(2, error.message());
+        } catch (const std::exception &error) {
+            return fail(2, QString::fromUtf8(error.what()));
+        }
         return 0;
     }
     const QStringList positional = parser.positionalArguments();

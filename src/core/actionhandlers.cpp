@@ -260,6 +260,7 @@ void acChangeCompanyExecute()
             information(QStringLiteral("You will be reconnected to the previous company"));
             closeCompanyDatabase(dm);
             r.CompanyID = previousCompany;
+            r.CompanyColour = r.LeavingCompanyColour;
             openCompanyDatabase(dm, previousPath);
             LogUserSession(userName, false);
             reconnected = true;

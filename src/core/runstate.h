@@ -61,6 +61,9 @@ struct RunState {
     QString DatabasePath;
     QString CompanyID;
     int CompanyColour = -1;
+    // The colour of the company being left by a change of company, put back
+    // when the change fails.
+    int LeavingCompanyColour = -1;
     // The colour of the main window's information bar (a colour value as
     // CompanyColour holds it); -1 until the company colour is taken.
     int InfoBarColour = -1;

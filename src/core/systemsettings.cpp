@@ -1,6 +1,7 @@
 #include "systemsettings.h"
 
 #include "core/commonhost.h"
+#include "core/schemaqueries.h"
 #include "core/coresettings.h"
 #include "core/settingsreaders.h"
 #include "core/messagedialog.h"
@@ -443,6 +444,15 @@ bool IsOnlineAccLinkStyle(const QString &style)
     return online.contains(style, Qt::CaseSensitive);
 }
 
+namespace {
+// SYSTEMMASTER as last loaded, by column: what a save compares with.
+QVariantMap &loadedSettingsRow()
+{
+    static QVariantMap row;
+    return row;
+}
+} // namespace
+
 void LoadSystemSettings()
 {
     TdmModule &dm = module();
@@ -471,6 +481,10 @@ void LoadSystemSettings()
         setup.fieldByName(QStringLiteral("COMPANYNAME")).setValue(companyName);
         setup.post();
     }
+    loadedSettingsRow().clear();
+    if (!setup.isEmpty())
+        for (const db::FieldDef &f : setup.fieldDefs())
+            loadedSettingsRow().insert(f.name.toUpper(), setup.fieldByName(f.name).value());
 
     coreSettings().SpellChecking = CompanyFlag(setup, "SPELLCHECKING");
     coreSettings().ActivateScreenLogging = CompanyFlag(setup, "ACTIVATESCREENLOGGING");
@@ -565,11 +579,19 @@ void SaveSystemSettings()
         if (setup.isActive() && !setup.isEmpty()) {
             if (setup.isEditing())
                 setup.post();
-            // Column names come from the table's own select.
+            // Only what this workstation changed since the load: a column
+            // another workstation wrote meanwhile keeps its value.
+            const QVariantMap &loaded = loadedSettingsRow();
             QStringList columns;
-            for (const db::FieldDef &f : setup.fieldDefs())
-                if (f.name.compare(QLatin1String("RECID"), Qt::CaseInsensitive) != 0)
-                    columns << f.name;
+            for (const db::FieldDef &f : setup.fieldDefs()) {
+                if (f.name.compare(QLatin1String("RECID"), Qt::CaseInsensitive) == 0)
+                    continue;
+                const QVariant now = setup.fieldByName(f.name).value();
+                const auto was = loaded.constFind(f.name.toUpper());
+                if (was != loaded.constEnd() && was->isNull() == now.isNull() && *was == now)
+                    continue;
+                columns << CheckColumnName(*dm.IBDatabase, QStringLiteral("SYSTEMMASTER"), f.name);
+            }
             QStringList assignments;
             for (int i = 0; i < columns.size(); ++i)
                 assignments << columns.at(i) + (i + 1 < columns.size() ? QStringLiteral(" =:") : QStringLiteral(" = :"))
@@ -581,12 +603,9 @@ void SaveSystemSettings()
                 values.insert(c, setup.fieldByName(c).value());
             // The memory copy holds the company name deciphered; the table
             // keeps it enciphered.
-            if (values.contains(QStringLiteral("COMPANYNAME"))) {
-                const QString name = values.value(QStringLiteral("COMPANYNAME")).toString();
-                values[QStringLiteral("COMPANYNAME")] =
-                    name == run().CompanyName && !lastStoredCompanyName().isEmpty() ? lastStoredCompanyName()
-                                                                                     : EncryptString(name, 0);
-            }
+            if (values.contains(QStringLiteral("COMPANYNAME")))
+                values[QStringLiteral("COMPANYNAME")] = EncryptString(values.value(QStringLiteral("COMPANYNAME")).toString(), 0);
+            if (!columns.isEmpty())
             db::runInOwnTransaction(*dm.IBDatabase,
                                     [&](db::Transaction &t) { db::execSql(*dm.IBDatabase, sql, values, &t); });
         }
@@ -595,6 +614,59 @@ void SaveSystemSettings()
         throw;
     }
     LoadSystemSettings();
+}
+
+bool GetAccountingLinkStyleIndex(const QString &style)
+{
+    static const QStringList batchStyles = {
+        QStringLiteral("MYOB Link"),         QStringLiteral("Reckon Accounts Desktop"),
+        QStringLiteral("Sage Pastel Evolution"), QStringLiteral("Other Accounting Solution"),
+        QStringLiteral("Reckon Accounts Hosted"), QStringLiteral("Quickbooks Link")};
+    const QString s = style.trimmed().isEmpty() ? GetSystemMasterValue(QStringLiteral("ACCLINKOUTPUTSTYLE")) : style;
+    return batchStyles.contains(s.trimmed(), Qt::CaseInsensitive);
+}
+
+bool IsOfflineAccountingLinkStyle(const QString &style)
+{
+    return GetAccountingLinkStyleIndex(style);
+}
+
+const QStringList &EmailClientTypes()
+{
+    static const QStringList list = {QStringLiteral("Outlook"), QStringLiteral("Other")};
+    return list;
+}
+
+const QStringList &AccountingLinkStyles()
+{
+    // The words of the ACCOUNTINGLINK_STYLE domain, in its order.
+    static const QStringList list = {
+        QStringLiteral("MYOB Link"),          QStringLiteral("Reckon Accounts Desktop"),
+        QStringLiteral("Sage Pastel Evolution"), QStringLiteral("Xero"),
+        QStringLiteral("MoneyWorks"),         QStringLiteral("AccountRight Live Desktop"),
+        QStringLiteral("AccountRight Live Cloud"), QStringLiteral("Other Accounting Solution"),
+        QStringLiteral("Quickbooks Online"),  QStringLiteral("Sage Evolution Live"),
+        QStringLiteral("NetSuite"),           QStringLiteral("Reckon Accounts Hosted"),
+        QStringLiteral("Quickbooks Link")};
+    return list;
+}
+
+const QStringList &ExternalARStyles()
+{
+    static const QStringList list = {QStringLiteral("Standard Invoice and Payment Posting")};
+    return list;
+}
+
+const QStringList &AccountingBases()
+{
+    static const QStringList list = {QStringLiteral("Accrual"), QStringLiteral("Cash")};
+    return list;
+}
+
+const QStringList &PostingScales()
+{
+    static const QStringList list = {QStringLiteral("Minutes"), QStringLiteral("Hours")};
+    return list;
 }
 
 bool UseNewPdfExport(const QString &outputName)

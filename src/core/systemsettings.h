@@ -77,9 +77,11 @@ QString GetSystemMasterValue(const QString &column, bool Force = false);
 // A blank column name does nothing.
 void SetSystemMasterValue(const QString &column, const QString &value);
 void SetSystemMasterDate(const QString &column, const QDateTime &value);
-// Writes the whole SetupInformation row back (the company name enciphered
-// again), then reloads the settings whether or not the write succeeded;
-// errors propagate.
+// Writes back the columns of the SetupInformation row that differ from the
+// row as last loaded (the company name enciphered again), so that what
+// another workstation changed meanwhile in other columns stays; then
+// reloads the settings whether or not the write succeeded; errors
+// propagate.
 void SaveSystemSettings();
 // CompanyName from the stored, enciphered COMPANYNAME: the text before the
 // first "|". A name that is not in the cipher's form is taken as it is:
@@ -92,6 +94,19 @@ bool UseNewPdfExport(const QString &outputName);
 void ConfigureAccLinkTimer();
 // The accounting-link styles that post online (exact names).
 bool IsOnlineAccLinkStyle(const QString &style);
+// The styles that exchange batch files, "Other Accounting Solution"
+// included (letter case ignored); a blank style is the stored
+// ACCLINKOUTPUTSTYLE.
+bool GetAccountingLinkStyleIndex(const QString &style);
+bool IsOfflineAccountingLinkStyle(const QString &style);
+
+// --- the fixed lists of the settings editors (a stored value outside a
+// list is shown as it is)
+const QStringList &EmailClientTypes();
+const QStringList &AccountingLinkStyles();
+const QStringList &ExternalARStyles();
+const QStringList &AccountingBases();
+const QStringList &PostingScales();
 // The maker's own company unlocks the maintenance of system-supplied data.
 bool IsMakerCompany();
 // CONSTANTVALUE of the USERDEFINEDCONSTANTS row with that name; empty when

@@ -6,14 +6,6 @@
 
 namespace setup {
 
-bool LookupCompany(QString &DatabasePath, bool SingleWorkStation, bool Silent, const QString &CompanyID)
-{
-    if (Silent)
-        return core::LookupCompanyByID(DatabasePath, SingleWorkStation, CompanyID);
-    // The "Select Company" dialog is not built.
-    return core::ReportUnavailable(core::kCompanyListUnavailable);
-}
-
 namespace {
 
 class SetupCompanyList final : public core::CompanyList {

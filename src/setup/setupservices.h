@@ -9,17 +9,22 @@ class CompanyList;
 
 namespace setup {
 
-// The company by its identifier. Silent: core::LookupCompanyByID. Not
-// silent: the company selection dialog, which is not built yet, so the user
-// is told so and the answer is false.
-bool LookupCompany(QString &DatabasePath, bool SingleWorkStation, bool Silent, const QString &CompanyID);
+// A company of the company file and the connection string of its
+// database ("[DEFAULT]" for the default company). Silent: the company named
+// CompanyID (any letter case), whose colour becomes the run's while the
+// run's company stays; false when the file has no such company. Otherwise
+// the "Select Company" dialog: false when cancelled, else the chosen
+// company becomes the run's CompanyID and CompanyColour. Either way the
+// run's colour as it was is kept in LeavingCompanyColour.
+bool LookupCompany(QString &DatabasePath, bool bareFileOnly, bool Silent, const QString &CompanyID);
 // The company list as the core asks it; the program installs it
 // (core::installCompanyList).
 core::CompanyList &companyList();
 
 // Registers the open routines of the set-up screens with the screen
 // registry: ShowTypesEditor (type number, offer-default flag, parent key)
-// and ShowEditUsers.
+// ShowEditUsers, ShowMultiCompanies (also as ShowMultiComp) and the other
+// set-up screens.
 void RegisterSetupScreens();
 
 } // namespace setup

@@ -3,8 +3,12 @@ tv_test_executable(setup_tests
   setup/users_test.cpp
   setup/typecatalogue_test.cpp
   setup/customize_test.cpp
+  setup/companies_test.cpp
+  setup/copydatabase_test.cpp
+  setup/systemsettings_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
 target_link_libraries(setup_tests PRIVATE tv_setup)
 target_compile_definitions(setup_tests PRIVATE TV_CATALOGUE_EXPECTED="${CMAKE_CURRENT_LIST_DIR}/typeseditor/catalogue_expected.md")
+target_link_libraries(setup_tests PRIVATE PkgConfig::SODIUM)

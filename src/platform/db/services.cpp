@@ -106,7 +106,7 @@ void startAndRun(const QString &service, const ServiceLogin &login, const Servic
 } // namespace
 
 void backupDatabase(const QString &databasePath, const QString &backupFile, const ServiceLogin &login,
-                    const ServiceProgress &progress)
+                    const ServiceProgress &progress, bool metadataOnly)
 {
     QString service, file;
     splitPath(databasePath, &service, &file);
@@ -114,6 +114,8 @@ void backupDatabase(const QString &databasePath, const QString &backupFile, cons
         spb->insertTag(&st, isc_action_svc_backup);
         spb->insertString(&st, isc_spb_dbname, QFile::encodeName(file).constData());
         spb->insertString(&st, isc_spb_bkp_file, QFile::encodeName(backupFile).constData());
+        if (metadataOnly)
+            spb->insertInt(&st, isc_spb_options, isc_spb_bkp_metadata_only);
         spb->insertTag(&st, isc_spb_verbose);
     });
 }

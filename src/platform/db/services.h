@@ -16,8 +16,10 @@ struct ServiceLogin {
 using ServiceProgress = std::function<void(const QString &line)>;
 
 // Throws DbError with the service's message when the run fails.
+// metadataOnly: the structure without any rows (a new, empty database).
 void backupDatabase(const QString &databasePath, const QString &backupFile,
-                    const ServiceLogin &login = {}, const ServiceProgress &progress = {});
+                    const ServiceLogin &login = {}, const ServiceProgress &progress = {},
+                    bool metadataOnly = false);
 // replace: overwrite an existing database file.
 void restoreDatabase(const QString &backupFile, const QString &databasePath, bool replace,
                      const ServiceLogin &login = {}, const ServiceProgress &progress = {});

@@ -1,0 +1,305 @@
+// A new company database: the checks of "OK" before any work, a full copy
+// with its report layouts, a new database filled from the seed files the
+// build makes, a data template that runs only as its publisher signed it,
+// and a seeding that fails leaving the company file as it was.
+#include "setuptest.h"
+
+#include "core/companychoice.h"
+#include "core/newcompany.h"
+#include "core/runstate.h"
+#include "platform/db/dataset.h"
+#include "platform/os/shell.h"
+#include "platform/settings/settings.h"
+#include "setup/companies/frmcopydatabase.h"
+#include "setup/companies/frmmulticomp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <sodium.h>
+
+namespace {
+
+class CopyDatabaseTest : public setuptest::SetupTest {
+protected:
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        core::run().ReportsPath = programDir + QStringLiteral("/Reports/");
+        target = programDir + QStringLiteral("/companies");
+        os::setInternetCheck([] { return true; });
+    }
+    void TearDown() override
+    {
+        os::setInternetCheck({});
+        if (server.state() != QProcess::NotRunning) {
+            server.terminate();
+            server.waitForFinished(5000);
+        }
+        SetupTest::TearDown();
+    }
+
+    // The seed files the build put beside the test programs.
+    void installSeedFiles(bool reportData = true, bool baseData = true) const
+    {
+        const QString built = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        if (baseData)
+            ASSERT_TRUE(QFile::copy(built + QStringLiteral("BaseData.sql"), core::run().AppPath + QStringLiteral("BaseData.sql")));
+        if (reportData)
+            ASSERT_TRUE(QFile::copy(built + QStringLiteral("ReportData.dat"), core::run().AppPath + QStringLiteral("ReportData.dat")));
+    }
+
+    static void typeInto(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QCoreApplication::processEvents();
+    }
+
+    static QVariant valueIn(const QString &path, const QString &sql)
+    {
+        db::Database d;
+        d.setDatabaseName(path);
+        d.open();
+        db::Transaction t(&d, db::TransactionParams::read());
+        const QVariant v = db::selectValue(d, sql, {}, &t);
+        t.commit();
+        d.close();
+        return v;
+    }
+
+    static QStringList companyFile()
+    {
+        db::MemTable t;
+        if (!core::LoadCompanyList(t))
+            return {QStringLiteral("<no file>")};
+        QStringList rows;
+        for (t.first(); !t.eof(); t.next())
+            rows << t.fieldByName(QStringLiteral("CompanyName")).asString() + QLatin1Char('=')
+                        + t.fieldByName(QStringLiteral("DatabasePath")).asString();
+        return rows;
+    }
+
+    // Backups left anywhere this run could have put one.
+    QStringList leftBackups() const
+    {
+        QStringList found;
+        for (const QString &root : {QDir::tempPath(), target}) {
+            QDirIterator it(root, {QStringLiteral("tempdb*.fbk")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                found << it.next();
+        }
+        return found;
+    }
+
+    // Fills the screen and presses OK; the screen closes a second after
+    // a company was made.
+    void pressOK(setup::TfrmCopyDatabase &form, bool create, const QString &id, const QString &file)
+    {
+        (create ? form.rbCreateNew : form.rbCopy)->click();
+        typeInto(form.edtCompanyID, id);
+        typeInto(form.edtDatabaseFile, file);
+        ui::clearShownMessages();
+        QTest::mouseClick(form.btnOK, Qt::LeftButton);
+    }
+
+    void startTemplateSite()
+    {
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        server.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port), QStringLiteral("--bind"),
+                      QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), programDir + QStringLiteral("/www")});
+        ASSERT_TRUE(server.waitForStarted());
+        bool listening = false;
+        for (int i = 0; i < 100 && !listening; ++i) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            listening = socket.waitForConnected(100);
+            if (!listening)
+                QTest::qWait(50);
+        }
+        ASSERT_TRUE(listening);
+        settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\MakerWebAddress"),
+                             QStringLiteral("http://127.0.0.1:%1").arg(port));
+    }
+
+    void makeSiteFile(const QString &name, const QByteArray &content) const
+    {
+        const QString path = programDir + QStringLiteral("/www/") + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+
+    QString target;
+    QProcess server;
+};
+
+TEST_F(CopyDatabaseTest, TheStatementFileRulesMakeWholeStatements)
+{
+    const QStringList lines = {
+        "insert into A values (1);",
+        "insert into A",
+        "  values (2);",
+        "SET TERM ^ ;",
+        "create procedure P as",
+        "begin",
+        "  insert into A values (3);",
+        "end^",
+        "SET TERM ; ^",
+        "insert into A values (4);",
+    };
+    EXPECT_EQ(core::SplitSeedStatements(lines),
+              (QStringList{"insert into A values (1)", "insert into A\n  values (2)",
+                           "create procedure P as\nbegin\n  insert into A values (3);\nend", "insert into A values (4)"}));
+    // A line of only the terminator ends the statement and is no part of it.
+    EXPECT_EQ(core::SplitSeedStatements({"SET TERM ^ ;", "create procedure Q as begin end", "^"}),
+              QStringList{"create procedure Q as begin end"});
+
+    const struct {
+        const char *id, *file, *refusal;
+    } cases[] = {
+        {"", "/data/x.fdb", "Please enter a Compnay ID"},
+        {"a b", "/data/x.fdb", "Please remove any spaces from the Compnay ID"},
+        {"NEW", "", "Please enter a Database Filename"},
+        {"NEW", "x.fdb", "Please include a path for the Database Filename"},
+        {"NEW", "/data/x", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(setup::CopyDatabaseInputRefusal(QLatin1String(c.id), QLatin1String(c.file)), QLatin1String(c.refusal))
+            << c.id << " " << c.file;
+}
+
+TEST_F(CopyDatabaseTest, CopyNeedsTheReportDataAndCopiesTheDatabaseAndItsLayouts)
+{
+    exec(QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CODEDESCRIPTION) values ('NZD', 'Kiwi')"));
+    QDir().mkpath(core::run().ReportsPath + QStringLiteral("Default"));
+    QFile layout(core::run().ReportsPath + QStringLiteral("Default/Invoice.fr3"));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write("<report/>");
+    layout.close();
+
+    // The screen closes itself once the company is made.
+    QPointer<setup::TfrmCopyDatabase> screen = new setup::TfrmCopyDatabase;
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    setup::TfrmCopyDatabase &form = *screen;
+    ASSERT_TRUE(activate(&form));
+    // A blank inside the ID: refused before anything is touched.
+    pressOK(form, false, QStringLiteral("a b"), target + QStringLiteral("/x"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Please remove any spaces from the Compnay ID")});
+    pressOK(form, false, QStringLiteral("NEWCO"), target + QStringLiteral("/x"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Cannot find Report Data File, Company cannot be created at this time")});
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(companyFile(), QStringList{QStringLiteral("<no file>")});
+
+    installSeedFiles(true, false);
+    // The folder is made when the user agrees (the default answer).
+    pressOK(form, false, QStringLiteral("NEWCO"), target + QStringLiteral("/x"));
+    EXPECT_EQ(messageTexts().value(0), QStringLiteral("The directory specified does not exist, do you wish to create it?"));
+    const QString made = target + QStringLiteral("/x.fdb");
+    EXPECT_EQ(companyFile(), QStringList{QStringLiteral("NEWCO=") + made});
+    EXPECT_EQ(valueIn(made, QStringLiteral("select CODEDESCRIPTION from CURRENCYCODES where CURRENCYCODE='NZD'")).toString(),
+              QStringLiteral("Kiwi"));
+    EXPECT_TRUE(QFileInfo::exists(core::run().ReportsPath + QStringLiteral("NEWCO/Invoice.fr3")));
+    EXPECT_EQ(leftBackups(), QStringList());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+}
+
+TEST_F(CopyDatabaseTest, CreateNewFillsANewDatabaseFromTheSeedFiles)
+{
+    installSeedFiles();
+    exec(QStringLiteral("update SYSTEMMASTER set COMPANYNAME='stored-name'"));
+    setup::TfrmCopyDatabase form;
+    ASSERT_TRUE(activate(&form));
+    QDir().mkpath(target);
+    pressOK(form, true, QStringLiteral("FRESH"), target + QStringLiteral("/fresh.fdb"));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QString made = target + QStringLiteral("/fresh.fdb");
+    ASSERT_EQ(companyFile(), QStringList{QStringLiteral("FRESH=") + made});
+    // Every rule row that a database made from the schema has.
+    for (const char *table : {"DATABASEINFO", "GENERALRULES", "ITEMRULES", "PRICINGRULES", "CRMRULES", "SALESRULES",
+                              "PURCHASERULES", "JOBRULES", "POSRULES", "SERVICERULES", "CUSTOMSCRIPTPREFERENCES"})
+        EXPECT_EQ(valueIn(made, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(),
+                  committed(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt())
+            << table;
+    // No rows of the company it was made from, its own administrator, and
+    // the stored company name.
+    EXPECT_EQ(valueIn(made, QStringLiteral("select count(*) from USERMASTER")).toInt(), 1);
+    EXPECT_EQ(valueIn(made, QStringLiteral("select COMPANYNAME from SYSTEMMASTER")).toString(), QStringLiteral("stored-name"));
+    EXPECT_EQ(leftBackups(), QStringList());
+}
+
+TEST_F(CopyDatabaseTest, AFailedSeedingRecordsNothingAndDropsTheNewFile)
+{
+    installSeedFiles(true, false);
+    QFile base(core::run().AppPath + QStringLiteral("BaseData.sql"));
+    ASSERT_TRUE(base.open(QIODevice::WriteOnly));
+    base.write("insert into NOSUCHTABLE values (1);\n/*COMPANYDATA*/\n");
+    base.close();
+    setup::TfrmCopyDatabase form;
+    ASSERT_TRUE(activate(&form));
+    QDir().mkpath(target);
+    pressOK(form, true, QStringLiteral("BROKEN"), target + QStringLiteral("/broken.fdb"));
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().first().contains(QLatin1String("NOSUCHTABLE"))) << messageTexts().first().toStdString();
+    EXPECT_EQ(companyFile(), QStringList{QStringLiteral("<no file>")});
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/broken.fdb")));
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(CopyDatabaseTest, OnlyASignedTemplateRuns)
+{
+    if (!QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
+        GTEST_SKIP() << "python3 is needed for the local web server";
+    ASSERT_GE(sodium_init(), 0);
+    unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_keypair(pk, sk);
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\TemplatePublicKey"),
+                         QString::fromLatin1(QByteArray(reinterpret_cast<char *>(pk), sizeof pk).toBase64()));
+    const QByteArray page = "<HTML>\n<BODY>\nbegin\nend.\n</BODY>\n</HTML>\n";
+    unsigned char sig[crypto_sign_BYTES];
+    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(page.constData()), page.size(), sk);
+    makeSiteFile(QStringLiteral("DataTemplates/DataTemplates.htm"),
+                 "<HTML>\n<BODY>\nRetail=/DataTemplates/Retail.htm\nTampered=/DataTemplates/Tampered.htm\n</BODY>\n</HTML>\n");
+    makeSiteFile(QStringLiteral("DataTemplates/Retail.htm"), page);
+    makeSiteFile(QStringLiteral("DataTemplates/Retail.htm.sig"), QByteArray(reinterpret_cast<char *>(sig), sizeof sig).toBase64());
+    QByteArray tampered = page;
+    tampered.replace("end.", "end;");
+    makeSiteFile(QStringLiteral("DataTemplates/Tampered.htm"), tampered);
+    makeSiteFile(QStringLiteral("DataTemplates/Tampered.htm.sig"), QByteArray(reinterpret_cast<char *>(sig), sizeof sig).toBase64());
+    startTemplateSite();
+
+    EXPECT_EQ(setup::FetchVerifiedTemplate(QStringLiteral("/DataTemplates/Retail.htm")), QString::fromLatin1(page));
+    EXPECT_TRUE(setup::FetchVerifiedTemplate(QStringLiteral("/DataTemplates/Tampered.htm")).isEmpty());
+
+    installSeedFiles();
+    setup::TfrmCopyDatabase form;
+    ASSERT_TRUE(activate(&form));
+    form.rbCreateNew->click();
+    form.chbxTemplate->click();
+    ASSERT_EQ(form.cbxTemplate->count(), 2);
+    form.cbxTemplate->setCurrentIndex(1);
+    QDir().mkpath(target);
+    pressOK(form, true, QStringLiteral("TPL"), target + QStringLiteral("/tpl.fdb"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("The data template could not be verified, no company has been created")});
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/tpl.fdb")));
+    EXPECT_EQ(companyFile(), QStringList{QStringLiteral("<no file>")});
+}
+
+} // namespace
