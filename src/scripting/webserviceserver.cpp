@@ -562,10 +562,12 @@ void WebServiceServer::setActive(bool active)
                 return d->headersAdmitted(request, response);
             });
         // Both ports are bound before either serves: the service starts whole
-        // or not at all.
-        d->port = d->server->bindPlain(m_listenAddress, m_defaultPort);
+        // or not at all. The secure one first, so that a certificate or key
+        // that cannot be used is what the start reports, whatever became of
+        // the plain port meanwhile.
         if (hasTls())
             d->securePort = d->server->bindSecure(m_listenAddress, m_securePort, m_certificateFile, m_keyFile);
+        d->port = d->server->bindPlain(m_listenAddress, m_defaultPort);
         d->server->start();
     } catch (...) {
         d->stop();
