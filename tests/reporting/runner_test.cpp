@@ -316,6 +316,22 @@ TEST_F(RunnerTest, ExecuteProgramStartsNothingAndWarns)
     EXPECT_TRUE(messageTexts().isEmpty());
 }
 
+TEST_F(RunnerTest, RunSystemActionWithoutAMatchingActionOpensNothingAndTheReportGoesOn)
+{
+    Layout layout = listLayout(QStringLiteral("SC_"), QString());
+    layout.pages[0].dataBands.clear();
+    layout.pages[0].title.name = QStringLiteral("Title");
+    layout.pages[0].title.height = 5;
+    layout.pages[0].title.beforePrint
+        << QStringLiteral("RunSystemAction('Sales','No Such Screen','ORDERNUMBER','SO1001',1)");
+    layout.pages[0].title.objects.append(textObject(QStringLiteral("T"), 0, QStringLiteral("Went on")));
+    const int windows = int(QApplication::topLevelWidgets().size());
+    RunReport(screenRequest(saveLayout(layout, QStringLiteral("Action.fr3"))));
+    EXPECT_EQ(pageTexts(viewer.shown), QStringList{QStringLiteral("Went on")});
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windows);
+}
+
 TEST_F(RunnerTest, PreviewButtonsCopiesPrinterAndTheActivityCentre)
 {
     Layout layout = listLayout(QStringLiteral("SC_"), QString());

@@ -3,6 +3,7 @@
 #include "common/fieldtags.h"
 #include "common/frmnewoutputlayout.h"
 #include "common/generators.h"
+#include "common/screenprep.h"
 #include "common/sqlbuilders.h"
 #include "core/dbroutines.h"
 #include "core/fieldlookups.h"
@@ -458,7 +459,10 @@ QVariant Tfm::ReportUserFunction(const QString &MethodName, const QVariantList &
     } else if (name == QLatin1String("RUNSCRIPT")) {
         return core::scriptHost().RunCustomScript(text(0), false, false, false);
     } else if (name == QLatin1String("RUNSYSTEMACTION")) {
-        throw report::ReportError(QStringLiteral("RunSystemAction is not available yet"));
+        // Category, caption, key field, key value, tab: the screen the
+        // action opens shows that record on that tab.
+        common::GotoScreenRecord(text(0), text(1), text(2), a.value(4).toInt(), text(3));
+        return true;
     } else if (name == QLatin1String("TERMINATE")) {
         state().abort = true;
         Report->requestStop();
