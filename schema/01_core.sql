@@ -127,6 +127,10 @@ CREATE DOMAIN LOCALCURRENCY_4DEC AS NUMERIC(18,4);
 /* The amount a price is rounded to a multiple of. */
 CREATE DOMAIN PRICE_STEP AS NUMERIC(18,6);
 
+/* Whether an alert (or a CRM reminder) is shown, e-mailed or both. */
+CREATE DOMAIN ALERT_EMAIL AS VARCHAR(15)
+  CHECK (VALUE in ('Alert','Email','Alert and Email'));
+
 /* The kind of run a USERLOG row belongs to. */
 CREATE DOMAIN SESSION_TYPE AS VARCHAR(20)
   CHECK (VALUE in ('Tarvane User','Web Services','Queue Services','Script'));
@@ -592,7 +596,8 @@ CREATE UNIQUE INDEX TILECOLLECTION_KEY ON TILECOLLECTION (COLLECTIONKEY);
 CREATE UNIQUE INDEX TILECOLLECTION_KEY_CI ON TILECOLLECTION COMPUTED BY (UPPER(COLLECTIONKEY));
 
 /* Alert definitions. ALERTASSIGNEDTO lists the users the alert concerns,
-   each as the length of the name in decimal, ':' and the name ("5:RHONA"). */
+   their names joined by ';' ("RHONA;JO"); older rows write each as the
+   length of the name in decimal, ':' and the name ("5:RHONA"). */
 CREATE TABLE ALERTSMASTER (
   ALERTACTIVE       BOOLEAN_INT DEFAULT 1,
   ALERTMODULE       VARCHAR(50),
@@ -602,8 +607,8 @@ CREATE TABLE ALERTSMASTER (
   ALERTTOLERANCE    INTEGER,
   ALERTSEVERITY     VARCHAR(10) DEFAULT 'Low',
   ALERTFREQUENCY    VARCHAR(30),
-  ALERTEMAIL        BOOLEAN_INT,
-  TOLERANCEUSED     VARCHAR(30),
+  ALERTEMAIL        ALERT_EMAIL,
+  TOLERANCEUSED     BOOLEAN_INT,
   LASTDATERUN       TIMESTAMP,
   SYSUNIQUEID       BIGINT NOT NULL,
   SYSDATECREATED    TIMESTAMP,

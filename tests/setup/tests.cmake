@@ -3,6 +3,8 @@ tv_test_executable(setup_tests
   setup/users_test.cpp
   setup/typecatalogue_test.cpp
   setup/customize_test.cpp
+  setup/smalldialogs_test.cpp
+  setup/alertmaster_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

@@ -1,3 +1,4 @@
+#include "core/providers.h"
 #include "core/coresettings.h"
 #include "setup/typeseditor/frmeditdefault.h"
 
