@@ -5,6 +5,8 @@
 #include "setup/frmcustomize.h"
 #include "setup/frmimageview.h"
 #include "setup/frmnotesedit.h"
+#include "setup/frmqueuemaster.h"
+#include "setup/frmrunemailquery.h"
 #include "setup/frmselectoption.h"
 #include "platform/db/dataset.h"
 #include "setup/setupservices.h"
@@ -40,6 +42,16 @@ void RegisterSetupScreens()
     core::RegisterOpenRoutine(QStringLiteral("ShowNotesEditor"), notes);
     core::RegisterOpenRoutine(QStringLiteral("ShowImageView"), [](const QVariantList &args) {
         ShowImageView(args.value(0).toString(), args.value(1).toString(), args.value(2).toDouble());
+        return QVariant();
+    });
+    const core::OpenRoutine queueSettings = [](const QVariantList &) {
+        ShowQueueSettings();
+        return QVariant();
+    };
+    core::RegisterOpenRoutine(QStringLiteral("ShowQueueSettings"), queueSettings);
+    core::RegisterOpenRoutine(QStringLiteral("ShowQueueMaster"), queueSettings);
+    core::RegisterOpenRoutine(QStringLiteral("ShowRunEmailQuery"), [](const QVariantList &) {
+        ShowRunEmailQuery();
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowAlertMaster"), [](const QVariantList &) {

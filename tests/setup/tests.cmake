@@ -5,6 +5,7 @@ tv_test_executable(setup_tests
   setup/customize_test.cpp
   setup/smalldialogs_test.cpp
   setup/alertmaster_test.cpp
+  setup/queuemail_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
