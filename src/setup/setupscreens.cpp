@@ -8,6 +8,7 @@
 #include "setup/frmqueuemaster.h"
 #include "setup/frmrunemailquery.h"
 #include "setup/frmselectoption.h"
+#include "setup/frmuserinfo.h"
 #include "platform/db/dataset.h"
 #include "setup/setupservices.h"
 #include "setup/typeseditor/frmeditdefault.h"
@@ -52,6 +53,10 @@ void RegisterSetupScreens()
     core::RegisterOpenRoutine(QStringLiteral("ShowQueueMaster"), queueSettings);
     core::RegisterOpenRoutine(QStringLiteral("ShowRunEmailQuery"), [](const QVariantList &) {
         ShowRunEmailQuery();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowUserInfo"), [](const QVariantList &) {
+        ShowUserInfo();
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowAlertMaster"), [](const QVariantList &) {

@@ -6,6 +6,7 @@ tv_test_executable(setup_tests
   setup/smalldialogs_test.cpp
   setup/alertmaster_test.cpp
   setup/queuemail_test.cpp
+  setup/userinfo_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
