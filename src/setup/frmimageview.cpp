@@ -25,7 +25,7 @@ constexpr int kPreviewSize = 96;
 QString ImageViewStatement(const QString &ImageType, const QString &LinkedTo, double HeaderKey)
 {
     if (ImageType.trimmed().isEmpty())
-        return QStringLiteral("select * from IMAGEMASTER") + kOrder;
+        return QStringLiteral("select * from IMAGEMASTER order by IMAGETYPE, IMAGENAME");
     QString sql = LinkedTo.trimmed().isEmpty()
         ? QStringLiteral("select * from IMAGEMASTER where IMAGETYPE=:DT")
         : QStringLiteral("select * from IMAGEMASTER where IMAGETYPE=:DT and LINKEDTO=:LT");
