@@ -387,6 +387,8 @@ TEST_F(UsersTest, DeletingUsers)
 {
     insertUser(QStringLiteral("JSMITH"));
     exec(QStringLiteral("insert into WORKFLOWS (USERNAME, WORKFLOWCAPTION, WORKFLOWSEQUENCE) values ('JSMITH', 'Sales', 10)"));
+    exec(QStringLiteral("insert into OPCENTRESECURITY (USERNAME, EXCLUSIONTYPE, ACTIVITYTYPEEXCLUDED) "
+                        "values ('JSMITH', 'KPI', 'Open Orders')"));
     TfrmEditUsers *f = openUsers();
     auto *del = f->findChild<QPushButton *>(QStringLiteral("btnDelete"));
 
@@ -404,6 +406,7 @@ TEST_F(UsersTest, DeletingUsers)
     QTest::mouseClick(del, Qt::LeftButton);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from USERMASTER where USERNAME='JSMITH'")).toInt(), 0);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from WORKFLOWS")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from OPCENTRESECURITY")).toInt(), 0);
 
     // The last administrator of a table of one stays.
     signIn(QStringLiteral("SUPPORT"), true);
