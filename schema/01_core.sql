@@ -130,6 +130,10 @@ CREATE DOMAIN LOCALCURRENCY_4DEC AS NUMERIC(18,4);
 /* The amount a price is rounded to a multiple of. */
 CREATE DOMAIN PRICE_STEP AS NUMERIC(18,6);
 
+/* Whether an alert (or a CRM reminder) is shown, e-mailed or both. */
+CREATE DOMAIN ALERT_EMAIL AS VARCHAR(15)
+  CHECK (VALUE in ('Alert','Email','Alert and Email'));
+
 /* The kind of run a USERLOG row belongs to. */
 CREATE DOMAIN SESSION_TYPE AS VARCHAR(20)
   CHECK (VALUE in ('Tarvane User','Web Services','Queue Services','Script'));
@@ -470,11 +474,14 @@ CREATE INDEX USERLOG_USERNAME ON USERLOG (USERNAME);
 /* The running copies that answered a GETUSERS event; REMOVEUSER = 1 asks the
    copy with that connection to end. */
 CREATE TABLE USERCONNECTIONS (
-  USERNAME         VARCHAR(50),
-  COMPUTERNAME     VARCHAR(256),
-  CONNECTIONID     BIGINT,
-  PROCESSPATH      VARCHAR(255),
-  REMOVEUSER       BOOLEAN_INT,
+  USERNAME            VARCHAR(50),
+  COMPUTERNAME        VARCHAR(256),
+  CONNECTIONID        BIGINT,
+  DATEANDTIMELOGGEDIN TIMESTAMP,
+  PROCESSPATH         VARCHAR(255),
+  PROCESSRESPONSE     VARCHAR(20),
+  SESSIONTYPE         SESSION_TYPE,
+  REMOVEUSER          BOOLEAN_INT,
   SYSUNIQUEID      BIGINT NOT NULL,
   SYSDATECREATED   TIMESTAMP,
   SYSUSERCREATED   VARCHAR(50),
@@ -595,7 +602,8 @@ CREATE UNIQUE INDEX TILECOLLECTION_KEY ON TILECOLLECTION (COLLECTIONKEY);
 CREATE UNIQUE INDEX TILECOLLECTION_KEY_CI ON TILECOLLECTION COMPUTED BY (UPPER(COLLECTIONKEY));
 
 /* Alert definitions. ALERTASSIGNEDTO lists the users the alert concerns,
-   each as the length of the name in decimal, ':' and the name ("5:RHONA"). */
+   their names joined by ';' ("RHONA;JO"); older rows write each as the
+   length of the name in decimal, ':' and the name ("5:RHONA"). */
 CREATE TABLE ALERTSMASTER (
   ALERTACTIVE       BOOLEAN_INT DEFAULT 1,
   ALERTMODULE       VARCHAR(50),
@@ -605,8 +613,8 @@ CREATE TABLE ALERTSMASTER (
   ALERTTOLERANCE    INTEGER,
   ALERTSEVERITY     VARCHAR(10) DEFAULT 'Low',
   ALERTFREQUENCY    VARCHAR(30),
-  ALERTEMAIL        BOOLEAN_INT,
-  TOLERANCEUSED     VARCHAR(30),
+  ALERTEMAIL        ALERT_EMAIL,
+  TOLERANCEUSED     BOOLEAN_INT,
   LASTDATERUN       TIMESTAMP,
   SYSUNIQUEID       BIGINT NOT NULL,
   SYSDATECREATED    TIMESTAMP,
@@ -656,6 +664,9 @@ CREATE TABLE INCOMINGCALLS (
 );
 CREATE INDEX INCOMINGCALLS_COMPUTERNAME ON INCOMINGCALLS (COMPUTERNAME);
 
+/* Raised when a connection that may not ask copies to end tries to. */
+CREATE EXCEPTION USER_REMOVAL_REFUSED 'You must be the administrator to remove a user';
+
 /* --------------------------------------------------------------- triggers */
 
 SET TERM ^ ;
@@ -694,12 +705,30 @@ BEGIN
   POST_EVENT 'INCOMINGCALL';
 END^
 
-/* The connection number of the copy that answers. */
+/* A copy registers only itself: the row is always its own connection's,
+   made now, of its run's kind, and not (yet) asked to end. */
 CREATE TRIGGER USERCONNECTIONS_RULES FOR USERCONNECTIONS
-ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+ACTIVE BEFORE INSERT POSITION 1
 AS
 BEGIN
-  IF (INSERTING AND NEW.CONNECTIONID IS NULL) THEN NEW.CONNECTIONID = CURRENT_CONNECTION;
+  NEW.CONNECTIONID = CURRENT_CONNECTION;
+  NEW.DATEANDTIMELOGGEDIN = CURRENT_TIMESTAMP;
+  NEW.SESSIONTYPE = (SELECT FIRST 1 SESSIONTYPE FROM USERLOG WHERE CONNECTIONID = CURRENT_CONNECTION);
+  NEW.REMOVEUSER = 0;
+END^
+
+/* Asking a copy to end is for an administrator, or a user allowed to remove
+   active users, of a signed-in run: the database checks it for every
+   client, not only for the screen that asks. */
+CREATE TRIGGER USERCONNECTIONS_REMOVAL FOR USERCONNECTIONS
+ACTIVE BEFORE UPDATE POSITION 1
+AS
+BEGIN
+  IF (COALESCE(NEW.REMOVEUSER, 0) = 1 AND COALESCE(OLD.REMOVEUSER, 0) <> 1
+      AND NOT EXISTS (SELECT 1 FROM USERLOG L JOIN USERMASTER U ON U.USERNAME = L.USERNAME
+                       WHERE L.CONNECTIONID = CURRENT_CONNECTION
+                         AND (COALESCE(U.REMOVEUSERS, 0) = 1 OR COALESCE(U.ADLEVEL, 0) = 1))) THEN
+    EXCEPTION USER_REMOVAL_REFUSED;
 END^
 
 /* The unread count tests ANNOUCEMENTREAD<>1, which a null would
@@ -768,11 +797,13 @@ BEGIN
 END^
 
 /* Completes the USERCONNECTIONS row of one connection with the path of the
-   program that made it, as the monitoring tables report it. */
+   program that made it, as the monitoring tables report it: the copy's
+   registration is matched with a live attachment. */
 CREATE PROCEDURE UPDATE_EACHUSERCONNECTION (THEID BIGINT, THEPROCESSPATH VARCHAR(255))
 AS
 BEGIN
-  UPDATE USERCONNECTIONS SET PROCESSPATH = :THEPROCESSPATH WHERE CONNECTIONID = :THEID;
+  UPDATE USERCONNECTIONS SET PROCESSPATH = :THEPROCESSPATH, PROCESSRESPONSE = 'Responded'
+   WHERE CONNECTIONID = :THEID;
 END^
 
 /* The point-of-sale site of a user: the user's DEFAULTPOSSITENAME, else the

@@ -38,9 +38,6 @@ CREATE DOMAIN OUTPUT_METHOD AS VARCHAR(20)
 
 /* ---- drop-down words of the Types editor tables (CRM, service, mobility,
    system, reporting, e-mail, point of sale and the other rules) */
-/* How a CRM reminder reaches its employee. */
-CREATE DOMAIN ALERT_EMAIL AS VARCHAR(15)
-  CHECK (VALUE in ('Alert','Email','Alert and Email'));
 /* How a CRM call was made. */
 CREATE DOMAIN CALL_METHOD AS VARCHAR(10)
   CHECK (VALUE in ('Phone','Email','Visit','Other'));
@@ -835,14 +832,16 @@ CREATE UNIQUE INDEX SUPPLIERMASTER_KEY ON SUPPLIERMASTER (SUPPLIER);
 CREATE UNIQUE INDEX SUPPLIERMASTER_KEY_CI ON SUPPLIERMASTER COMPUTED BY (UPPER(SUPPLIER));
 
 /* Pictures linked to records: IMAGETYPE names the kind of record ('Item',
-   'Descriptor', …) and LINKEDTO its code; IMAGEFILE is the picture's path
-   ("{AppPath}" and environment references allowed). */
+   'Descriptor', …) and LINKEDTO its code; HEADERSYSUNIQUEID, when set, the
+   one document or record of that code it belongs to; IMAGEFILE is the
+   picture's path ("{AppPath}" and environment references allowed). */
 CREATE TABLE IMAGEMASTER (
   IMAGENAME        VARCHAR(100),
   IMAGETYPE        VARCHAR(30),
   LINKEDTO         VARCHAR(100),
   IMAGEFILE        VARCHAR(500),
   USEONPRICELIST   BOOLEAN_INT,
+  HEADERSYSUNIQUEID BIGINT,
   SYSUNIQUEID      BIGINT NOT NULL,
   SYSDATECREATED   TIMESTAMP,
   SYSUSERCREATED   VARCHAR(50),

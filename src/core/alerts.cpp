@@ -122,6 +122,10 @@ bool IsUserInAssignList(const QString &AssignList, const QString &UserName)
         if (at == 0 || !AssignList.at(at - 1).isDigit())
             return true;
     }
+    // The alert definitions' screen writes the names joined by ";".
+    for (const QString &item : AssignList.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (item.trimmed() == UserName)
+            return true;
     return false;
 }
 

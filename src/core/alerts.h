@@ -38,7 +38,8 @@ int GetAlertSeverityIndex(const QString &Severity);
 // The assignment text holds the signed-in user's entry (the length of the
 // name, ":", the name). An entry counts only where it starts the text or
 // follows a character that is not a digit: "5:RHONA" is not found in
-// "15:RHONABCDEFGHIJK".
+// "15:RHONABCDEFGHIJK". The names may also stand joined by ";"
+// ("ADMIN;RHONA"), as the alert definitions keep them.
 bool IsCurrentUserInAssignList(const QString &AssignList);
 // The same rule for any user name.
 bool IsUserInAssignList(const QString &AssignList, const QString &UserName);

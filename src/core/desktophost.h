@@ -13,6 +13,7 @@
 #include <QString>
 
 class QAction;
+class QGraphicsScene;
 
 namespace core {
 
@@ -40,6 +41,15 @@ public:
     virtual bool UpdateFailedBatchesButton() = 0;
     // Checks the database for patches; Manual when the user asked.
     virtual bool CheckForPatches(bool Manual) = 0;
+    // Draws the workflow file into the scene as the workflow canvas shows
+    // it; false when the file cannot be read as a workflow (or there is no
+    // canvas to read it with).
+    virtual bool LoadWorkflowDrawing(const QString &Path, QGraphicsScene &Scene)
+    {
+        Q_UNUSED(Path);
+        Q_UNUSED(Scene);
+        return false;
+    }
 };
 
 inline const QString kDesktopUnavailable = QStringLiteral("The desktop is not available yet");

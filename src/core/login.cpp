@@ -83,18 +83,11 @@ bool userTableEmpty()
                 .isValid();
 }
 
-// The user's values from ALLOWAPPROVALS to TURNOFFTILES, in the order of
-// the user table: the quick-launch bar (dialog log-in only) and the granted
-// actions are applied where they come.
-void loadUserValues(const QVariantMap &row, bool withQuickLaunch)
+} // namespace
+
+void ReadCoreUserSettings(const QVariantMap &row)
 {
     RunState &r = run();
-    LoginServices &s = loginServices();
-    if (withQuickLaunch && s.LoadQuickLaunchLayout)
-        s.LoadQuickLaunchLayout(row.value(QStringLiteral("QUICKLAUNCH")).toByteArray());
-    r.UserGrantedActions = text(row, "SECMOD");
-    if (s.ApplyUserActionRights)
-        s.ApplyUserActionRights(r.UserGrantedActions);
     r.SystemStyle = row.value(QStringLiteral("SYSTEMSTYLE")).toInt();
     const QString skin = text(row, "SKINNAME");
     const qsizetype bar = skin.indexOf(QLatin1Char('|'));
@@ -111,7 +104,23 @@ void loadUserValues(const QVariantMap &row, bool withQuickLaunch)
     if (row.contains(QStringLiteral("ANNOUNCEMENTREADFLAG")))
         coreSettings().AnnouncementRead = flag(row, "ANNOUNCEMENTREADFLAG");
     coreSettings().TurnOffTiles = flag(row, "TURNOFFTILES");
-    // The subsystems' own options of the user.
+}
+
+namespace {
+
+// The user's values from ALLOWAPPROVALS to TURNOFFTILES, in the order of
+// the user table: the quick-launch bar (dialog log-in only) and the granted
+// actions are applied where they come.
+void loadUserValues(const QVariantMap &row, bool withQuickLaunch)
+{
+    RunState &r = run();
+    LoginServices &s = loginServices();
+    if (withQuickLaunch && s.LoadQuickLaunchLayout)
+        s.LoadQuickLaunchLayout(row.value(QStringLiteral("QUICKLAUNCH")).toByteArray());
+    r.UserGrantedActions = text(row, "SECMOD");
+    if (s.ApplyUserActionRights)
+        s.ApplyUserActionRights(r.UserGrantedActions);
+    // The core's copies of the user's options and the subsystems' own.
     ReadUserSettings(row);
 }
 

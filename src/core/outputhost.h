@@ -69,6 +69,15 @@ public:
     virtual bool StoreReportLayoutsInDatabase() = 0;
 };
 
+// A mail body written in HTML: it holds "<body>", "<head>" or "<html>" in
+// any letter case. Anything else is plain text.
+inline bool IsHtmlMailBody(const QString &Body)
+{
+    const QString lower = Body.toLower();
+    return lower.contains(QLatin1String("<body>")) || lower.contains(QLatin1String("<head>"))
+        || lower.contains(QLatin1String("<html>"));
+}
+
 inline const QString kReportsUnavailable = QStringLiteral("Reports are not available yet");
 
 OutputHost &outputHost();

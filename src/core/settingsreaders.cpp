@@ -42,6 +42,7 @@ bool UserSettingsReaderRegistered(UserSettingsReader reader)
 
 void ReadUserSettings(const UserRow &row)
 {
+    ReadCoreUserSettings(row);
     for (const SettingsReaders &r : registrations())
         if (r.user)
             r.user(row);

@@ -41,6 +41,10 @@ struct SettingsReaders {
 // Registering the same readers again changes nothing.
 void RegisterSettingsReaders(const SettingsReaders &readers);
 void RegisterUserSettingsReader(UserSettingsReader reader, SettingsReset reset);
+// The core's own copies of the user's options (style, skin, desktop and
+// workflow switches, site change, log-in script, ledger posting,
+// announcements, tiles); ReadUserSettings runs it first.
+void ReadCoreUserSettings(const UserRow &row);
 // Every registered reader of its kind, in the order of registration.
 void ReadUserSettings(const UserRow &row);
 void ReadCompanySettings(db::MemTable &setup);

@@ -5,12 +5,16 @@
 #include "core/maindm.h"
 #include "core/outputhost.h"
 #include "core/providers.h"
+#include "core/workstation.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "reporting/layouts/layoutstorage.h"
 
 #include <QDate>
+#include <QTextDocumentFragment>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QTimer>
 
 namespace reporting {
@@ -68,10 +72,24 @@ public:
     bool ProcessOutputQueue() override { return unavailable(); }
     bool QueueScheduledOutput(const QString &) override { return unavailable(); }
     bool PrintTextLines(const QStringList &Lines) override { return reporting::PrintTextLines(Lines); }
-    bool SendEmailThroughClient(const QString &, const QString &, const QString &, bool, bool, const QStringList &,
-                                const QStringList &, const QString &) override
+    // The hand-off to the user's mail program: a mailto: address with the
+    // recipients, the subject and the body as plain text, which the program
+    // opens for the user to complete (there is nothing to automate here, so
+    // it is always shown for editing, and attachments cannot travel in it).
+    bool SendEmailThroughClient(const QString &Subject, const QString &Body, const QString &, bool, bool,
+                                const QStringList &, const QStringList &Recipients, const QString &) override
     {
-        return unavailable();
+        const QString plain = core::IsHtmlMailBody(Body) ? QTextDocumentFragment::fromHtml(Body).toPlainText() : Body;
+        QStringList to;
+        for (const QString &r : Recipients)
+            if (!r.trimmed().isEmpty())
+                to << QString::fromUtf8(QUrl::toPercentEncoding(r.trimmed(), "@"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("subject"), QString::fromUtf8(QUrl::toPercentEncoding(Subject)));
+        query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(plain)));
+        core::OpenFileWithShell(QStringLiteral("mailto:") + to.join(QLatin1Char(',')) + QLatin1Char('?')
+                                + query.toString(QUrl::FullyEncoded));
+        return true;
     }
     bool RunOutputByName(const core::OutputRunArgs &) override { return unavailable(); }
     // Nothing to move unless the company keeps its layouts in the database.

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,6 +12,25 @@
 namespace setup {
 
 namespace {
+
+// Drags move an item onto the place of the item it is dropped on; a drop
+// from elsewhere, or on no item, changes nothing.
+class OrderList final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void dropEvent(QDropEvent *event) override
+    {
+        QListWidgetItem *onto = itemAt(event->position().toPoint());
+        QListWidgetItem *dragged = currentItem();
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+        if (event->source() != this || !onto || !dragged || onto == dragged)
+            return;
+        MoveCustomizeItem(this, row(dragged), row(onto));
+    }
+};
 
 QStringList lines(const QString &text)
 {
@@ -53,7 +73,7 @@ TfrmCustomize::TfrmCustomize(const QString &AllItems, const QString &SavedItems,
     setObjectName(QStringLiteral("frmCustomize"));
     setWindowTitle(Caption.trimmed().isEmpty() ? QStringLiteral("Order") : Caption);
     auto *layout = new QVBoxLayout(this);
-    lstItems = new QListWidget(this);
+    lstItems = new OrderList(this);
     lstItems->setObjectName(QStringLiteral("lstItems"));
     lstItems->setToolTip(QStringLiteral("Drag and Drop  to change order"));
     // Moves within the list only: drops from elsewhere are refused.
@@ -73,6 +93,15 @@ TfrmCustomize::TfrmCustomize(const QString &AllItems, const QString &SavedItems,
     btnOK->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
+}
+
+void MoveCustomizeItem(QListWidget *List, int From, int To)
+{
+    if (From < 0 || To < 0 || From >= List->count() || To >= List->count() || From == To)
+        return;
+    QListWidgetItem *item = List->takeItem(From);
+    List->insertItem(To, item);
+    List->setCurrentItem(item);
 }
 
 QString TfrmCustomize::Result() const

@@ -30,6 +30,9 @@ public:
 // line (a saved text that is no item any more still uses up its place).
 QStringList CustomizeStartingOrder(const QStringList &Items, const QStringList &Saved);
 
+// Moves the item at From to the place of the item at To (a drop on it).
+void MoveCustomizeItem(QListWidget *List, int From, int To);
+
 // Shows the dialog modally and answers its result.
 QString CustomizeRelatedOrder(const QString &AllItems, const QString &CurrentItems, const QString &Caption);
 // The name the Related toolbar calls it by.

@@ -3,8 +3,16 @@
 #include "core/screenregistry.h"
 #include "setup/companies/frmcopydatabase.h"
 #include "setup/companies/frmmulticomp.h"
+#include "setup/frmalertmaster.h"
 #include "setup/frmcustomize.h"
+#include "setup/frmimageview.h"
+#include "setup/frmnotesedit.h"
+#include "setup/frmqueuemaster.h"
+#include "setup/frmrunemailquery.h"
+#include "setup/frmselectoption.h"
+#include "setup/frmuserinfo.h"
 #include "setup/settings/frmsystemsettings.h"
+#include "platform/db/dataset.h"
 #include "setup/setupservices.h"
 #include "setup/typeseditor/frmeditdefault.h"
 #include "setup/users/frmeditusers.h"
@@ -17,8 +25,46 @@ void RegisterSetupScreens()
         ShowTypesEditor(args.value(0).toInt(), args.value(1).toBool(), args.value(2).toString());
         return QVariant();
     });
-    core::RegisterOpenRoutine(QStringLiteral("ShowCustomize"), [](const QVariantList &args) {
-        return QVariant(ShowCustomize(args.value(0).toString(), args.value(1).toString(), args.value(2).toString()));
+    // The related toolbar's order dialog, under both its names.
+    const core::OpenRoutine customize = [](const QVariantList &args) {
+        return QVariant(CustomizeRelatedOrder(args.value(0).toString(), args.value(1).toString(), args.value(2).toString()));
+    };
+    core::RegisterOpenRoutine(QStringLiteral("CustomizeRelatedOrder"), customize);
+    core::RegisterOpenRoutine(QStringLiteral("ShowCustomize"), customize);
+    // The answer: accepted, then the choice (0 single, 1 grouped).
+    core::RegisterOpenRoutine(QStringLiteral("SelectJobCreationMode"), [](const QVariantList &) {
+        int choice = 1;
+        const bool accepted = SelectJobCreationMode(choice);
+        return QVariant(QVariantList{accepted, choice});
+    });
+    // The notes editor over a memo's dataset and field, under both names.
+    const core::OpenRoutine notes = [](const QVariantList &args) {
+        EditNotesField(qobject_cast<db::DataSet *>(args.value(0).value<QObject *>()), args.value(1).toString());
+        return QVariant();
+    };
+    core::RegisterOpenRoutine(QStringLiteral("EditNotesField"), notes);
+    core::RegisterOpenRoutine(QStringLiteral("ShowNotesEditor"), notes);
+    core::RegisterOpenRoutine(QStringLiteral("ShowImageView"), [](const QVariantList &args) {
+        ShowImageView(args.value(0).toString(), args.value(1).toString(), args.value(2).toDouble());
+        return QVariant();
+    });
+    const core::OpenRoutine queueSettings = [](const QVariantList &) {
+        ShowQueueSettings();
+        return QVariant();
+    };
+    core::RegisterOpenRoutine(QStringLiteral("ShowQueueSettings"), queueSettings);
+    core::RegisterOpenRoutine(QStringLiteral("ShowQueueMaster"), queueSettings);
+    core::RegisterOpenRoutine(QStringLiteral("ShowRunEmailQuery"), [](const QVariantList &) {
+        ShowRunEmailQuery();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowUserInfo"), [](const QVariantList &) {
+        ShowUserInfo();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowAlertMaster"), [](const QVariantList &) {
+        ShowAlertMaster();
+        return QVariant();
     });
     for (const char *name : {"ShowMultiCompanies", "ShowMultiComp"})
         core::RegisterOpenRoutine(QLatin1String(name), [](const QVariantList &) {

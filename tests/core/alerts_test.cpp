@@ -343,7 +343,11 @@ TEST_F(AlertsTest, GetUsersAndRemoveUserAnswerThroughTheDatabase)
     postFromOther(QStringLiteral("REMOVEUSER"));
     settle();
     EXPECT_FALSE(core::run().ScriptCloseRequested);
-    onOther(QStringLiteral("update USERCONNECTIONS set REMOVEUSER=1"));
+    // Marked by a signed-in administrator's connection (nobody else may).
+    onOther(QStringLiteral("execute block as begin "
+                           "insert into USERLOG (USERNAME, SESSIONTYPE) values ('RHONA', 'Script'); "
+                           "update USERCONNECTIONS set REMOVEUSER=1; "
+                           "delete from USERLOG where CONNECTIONID = current_connection; end"));
     postFromOther(QStringLiteral("REMOVEUSER"));
     EXPECT_TRUE(waitFor([] { return core::run().ScriptCloseRequested; }));
     // Removed, the run ends as when its window is closed.

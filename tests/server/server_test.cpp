@@ -510,9 +510,19 @@ TEST_F(ServerTest, AModalScreenOpenFromTheRelatedToolbarEndsOnRemovalAndOnTermin
 
         QElapsedTimer ending;
         if (removal) {
-            exec({QStringLiteral("insert into USERCONNECTIONS (USERNAME, COMPUTERNAME, CONNECTIONID, REMOVEUSER) "
-                                 "values ('RHONA', 'there', %1, 1)")
-                      .arg(a.connection)});
+            // A registers itself; an administrator's signed-in connection
+            // marks it (the database lets nobody else).
+            exec({QStringLiteral("execute procedure SEND_EVENT('GETUSERS')")});
+            const QString registered =
+                QStringLiteral("select count(*) from USERCONNECTIONS where CONNECTIONID=%1").arg(a.connection);
+            QElapsedTimer wait;
+            wait.start();
+            while (value(registered).toInt() == 0 && wait.elapsed() < 5000)
+                QTest::qWait(20);
+            ASSERT_EQ(value(registered).toInt(), 1);
+            exec({QStringLiteral("insert into USERLOG (USERNAME, SESSIONTYPE) values ('RHONA', 'Script')"),
+                  QStringLiteral("update USERCONNECTIONS set REMOVEUSER=1 where CONNECTIONID=%1").arg(a.connection),
+                  QStringLiteral("delete from USERLOG where CONNECTIONID=current_connection")});
             ending.start();
             exec({QStringLiteral("execute procedure SEND_EVENT('REMOVEUSER')")});
         } else {

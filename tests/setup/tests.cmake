@@ -6,6 +6,10 @@ tv_test_executable(setup_tests
   setup/companies_test.cpp
   setup/copydatabase_test.cpp
   setup/systemsettings_test.cpp
+  setup/smalldialogs_test.cpp
+  setup/alertmaster_test.cpp
+  setup/queuemail_test.cpp
+  setup/userinfo_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

@@ -26,6 +26,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -383,6 +387,8 @@ TEST_F(UsersTest, DeletingUsers)
 {
     insertUser(QStringLiteral("JSMITH"));
     exec(QStringLiteral("insert into WORKFLOWS (USERNAME, WORKFLOWCAPTION, WORKFLOWSEQUENCE) values ('JSMITH', 'Sales', 10)"));
+    exec(QStringLiteral("insert into OPCENTRESECURITY (USERNAME, EXCLUSIONTYPE, ACTIVITYTYPEEXCLUDED) "
+                        "values ('JSMITH', 'KPI', 'Open Orders')"));
     TfrmEditUsers *f = openUsers();
     auto *del = f->findChild<QPushButton *>(QStringLiteral("btnDelete"));
 
@@ -400,6 +406,7 @@ TEST_F(UsersTest, DeletingUsers)
     QTest::mouseClick(del, Qt::LeftButton);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from USERMASTER where USERNAME='JSMITH'")).toInt(), 0);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from WORKFLOWS")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from OPCENTRESECURITY")).toInt(), 0);
 
     // The last administrator of a table of one stays.
     signIn(QStringLiteral("SUPPORT"), true);
@@ -624,6 +631,36 @@ protected:
     }
 };
 
+// The main window as the Users screen asks it: what it was asked to do,
+// and a canvas that reads a drawing file holding "drawing".
+struct CountingDesktop final : core::DesktopHost {
+    int closedViews = 0;
+    int tabs = 0;
+    int workflowButtons = 0;
+    bool SaveDesktopTiles() override { return true; }
+    bool ReloadDesktopTiles() override { return true; }
+    bool LoadTiles(bool) override { return true; }
+    bool RecordAssignedEntry(QAction *) override { return true; }
+    bool CloseDesktopViews() override { return ++closedViews, true; }
+    bool SetDesktopTabs() override { return ++tabs, true; }
+    bool GenerateWorkflowButtons() override { return ++workflowButtons, true; }
+    bool UpdateFailedBatchesButton() override { return true; }
+    bool CheckForPatches(bool) override { return true; }
+    bool LoadWorkflowDrawing(const QString &Path, QGraphicsScene &Scene) override
+    {
+        QFile file(Path);
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != "drawing")
+            return false;
+        Scene.addText(QStringLiteral("drawing"));
+        return true;
+    }
+};
+
+struct InstalledDesktop {
+    explicit InstalledDesktop(core::DesktopHost *host) { core::installDesktopHost(host); }
+    ~InstalledDesktop() { core::installDesktopHost(nullptr); }
+};
+
 // A quadrant's view is picked among the outputs of its type, a new type
 // empties it, the interval counts only with auto refresh, and the save
 // gives the defaults: no view means no type and no refresh, an interval of
@@ -760,10 +797,23 @@ TEST_F(UserPagesTest, WorkflowSwitchesAndListActOnTheirOwnRows)
                   .toString(),
               QStringLiteral("Purchasing|50|") + longPath);
 
-    // The preview shows a drawing whose file is there, nothing otherwise.
+    // The preview shows a drawing the canvas reads, nothing otherwise:
+    // not without a desktop, not for a file that is missing or no drawing.
     ASSERT_TRUE(f->qryWorkflows_->locate(QStringLiteral("WORKFLOWCAPTION"), QStringLiteral("Sales")));
     f->pcWorkflow->setCurrentWidget(f->tsPreview);
+    EXPECT_TRUE(f->fcPreview->isHidden());
+    f->pcWorkflow->setCurrentWidget(f->tsWorkflows);
+    CountingDesktop canvas;
+    const InstalledDesktop installed(&canvas);
+    f->pcWorkflow->setCurrentWidget(f->tsPreview);
     EXPECT_FALSE(f->fcPreview->isHidden());
+    EXPECT_EQ(f->fcPreview->scene()->items().size(), 1);
+    f->pcWorkflow->setCurrentWidget(f->tsWorkflows);
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.write("garbage");
+    drawing.close();
+    f->pcWorkflow->setCurrentWidget(f->tsPreview);
+    EXPECT_TRUE(f->fcPreview->isHidden());
     f->pcWorkflow->setCurrentWidget(f->tsWorkflows);
     ASSERT_TRUE(f->qryWorkflows_->locate(QStringLiteral("WORKFLOWCAPTION"), QStringLiteral("Purchasing")));
     ui::clearShownMessages();
@@ -860,32 +910,13 @@ TEST_F(UserPagesTest, ExclusionsAreTheUsersOwnAndClosedWhileInheriting)
     EXPECT_FALSE(f->pcMaster->isTabEnabled(TfrmEditUsers::ExclusionsPage));
 }
 
-// What the main window is asked when the screen closes.
-struct CountingDesktop final : core::DesktopHost {
-    int closedViews = 0;
-    int tabs = 0;
-    int workflowButtons = 0;
-    bool SaveDesktopTiles() override { return true; }
-    bool ReloadDesktopTiles() override { return true; }
-    bool LoadTiles(bool) override { return true; }
-    bool RecordAssignedEntry(QAction *) override { return true; }
-    bool CloseDesktopViews() override { return ++closedViews, true; }
-    bool SetDesktopTabs() override { return ++tabs, true; }
-    bool GenerateWorkflowButtons() override { return ++workflowButtons, true; }
-    bool UpdateFailedBatchesButton() override { return true; }
-    bool CheckForPatches(bool) override { return true; }
-};
-
 // Only the signed-in user's desktop views are offered for applying at
 // close, once; a workflow changed rebuilds the desktop without a question.
 TEST_F(UserPagesTest, SignedInUsersDesktopChangesAreAppliedOnClose)
 {
     insertUser(QStringLiteral("JSMITH"));
     CountingDesktop desktop;
-    core::installDesktopHost(&desktop);
-    struct Uninstall {
-        ~Uninstall() { core::installDesktopHost(nullptr); }
-    } uninstall;
+    const InstalledDesktop installed(&desktop);
     const auto setView = [this](TfrmEditUsers *f, const QString &user) {
         select(f, user);
         f->pcMaster->setCurrentIndex(TfrmEditUsers::DesktopViewsPage);
@@ -915,7 +946,8 @@ TEST_F(UserPagesTest, SignedInUsersDesktopChangesAreAppliedOnClose)
     f->close();
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Do you wish to apply Desktop View changes now?")});
     EXPECT_EQ(desktop.closedViews, 1);
-    EXPECT_EQ(desktop.tabs, 1);
+    // Once as the signed-in user's row is saved, once as it is applied.
+    EXPECT_EQ(desktop.tabs, 2);
     EXPECT_EQ(desktop.workflowButtons, 1);
 
     // A workflow row of the signed-in user: rebuilt, nothing asked.
@@ -931,8 +963,97 @@ TEST_F(UserPagesTest, SignedInUsersDesktopChangesAreAppliedOnClose)
     f->close();
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(desktop.closedViews, 1);
-    EXPECT_EQ(desktop.tabs, 2);
+    EXPECT_EQ(desktop.tabs, 3);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from WORKFLOWS where USERNAME='ADMIN'")).toInt(), 1);
+}
+
+// The Options page: every option in its group, the rows an administrator
+// does not have, the two resets, and the signed-in user's copies following
+// a save at once.
+TEST_F(UserPagesTest, OptionsHoldEveryOptionAndTheirResets)
+{
+    insertUser(QStringLiteral("CLERK"));
+    exec(QStringLiteral("insert into GRIDLAYOUTS (USERNAME, LAYOUTKEY) values ('CLERK', 'frmItems.DBView')"));
+    exec(QStringLiteral("insert into GRIDLAYOUTS (USERNAME, LAYOUTKEY) values ('CLERK', 'frmSales.PivotGrid1')"));
+    exec(QStringLiteral("insert into LISTCONFIGURATION (USERNAME, GRIDKEY) values ('CLERK', 'frmItems.DBView')"));
+    TfrmEditUsers *f = openUsers();
+    select(f, QStringLiteral("ADMIN"));
+    f->pcMaster->setCurrentIndex(TfrmEditUsers::OptionsPage);
+    ASSERT_EQ(f->pcMaster->currentIndex(), TfrmEditUsers::OptionsPage);
+
+    // Five groups, the first three open.
+    const QStringList captions = {QStringLiteral("General Options"), QStringLiteral("Tile Options"),
+                                  QStringLiteral("Grid Options"), QStringLiteral("Costs & Prices "),
+                                  QStringLiteral("Email")};
+    ASSERT_EQ(f->OptionGrids.size(), 5);
+    int rows = 0;
+    for (int i = 0; i < 5; ++i) {
+        auto *header = f->findChild<QToolButton *>(QStringLiteral("btn") + f->OptionGrids.at(i)->objectName());
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->text(), captions.at(i));
+        EXPECT_EQ(f->OptionGrids.at(i)->isHidden(), i >= 3) << i;
+        rows += int(f->OptionGrids.at(i)->rows().size());
+    }
+    EXPECT_EQ(rows, 41);
+    EXPECT_EQ(f->OptionsGrid->rowByFieldName(QStringLiteral("DEFAULTPOSSITENAME"))->tag(), 1018);
+    EXPECT_EQ(f->OptionsGrid->rowByFieldName(QStringLiteral("LOGINSCRIPTNAME"))->tag(), 1229);
+    EXPECT_EQ(f->OptionGrids.at(1)->rowByFieldName(QStringLiteral("COLLECTIONNAME"))->tag(), 1256);
+    EXPECT_EQ(f->OptionsGrid->rowByFieldName(QStringLiteral("DEFAULTOCCOMPANYTYPE"))->properties.items.size(), 9);
+
+    // An administrator has no inheritance and no removal option; others do.
+    const auto hidden = [f](const char *field) { return !f->OptionsGrid->rowByFieldName(QLatin1String(field))->isVisible(); };
+    EXPECT_TRUE(hidden("REMOVEUSERS"));
+    EXPECT_TRUE(hidden("COPYSECURITYRIGHTS"));
+    EXPECT_TRUE(hidden("COPYSECURITYUSERNAME"));
+    select(f, QStringLiteral("CLERK"));
+    EXPECT_FALSE(hidden("REMOVEUSERS"));
+    EXPECT_FALSE(hidden("COPYSECURITYUSERNAME"));
+
+    // A switch ticked and a text typed, then saved.
+    ui::TRecordModel *general = f->OptionsGrid->recordModel();
+    const int remove = int(f->OptionsGrid->rows().indexOf(f->OptionsGrid->rowByFieldName(QStringLiteral("REMOVEUSERS"))));
+    general->setData(general->index(remove, 0), Qt::Checked, Qt::CheckStateRole);
+    ui::TDBVerticalGrid *email = f->OptionGrids.at(4);
+    QTest::mouseClick(f->findChild<QToolButton *>(QStringLiteral("btnEmailOptionsGrid")), Qt::LeftButton);
+    EXPECT_FALSE(email->isHidden());
+    const QModelIndex prefix =
+        email->recordModel()->index(int(email->rows().indexOf(email->rowByFieldName(QStringLiteral("EMAILPREFIX")))), 0);
+    email->setFocus();
+    email->setCurrentIndex(prefix);
+    email->edit(prefix);
+    auto *edit = qobject_cast<QLineEdit *>(email->indexWidget(prefix));
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("Sales"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    click(f, "btnSave");
+    EXPECT_EQ(stored(QStringLiteral("CLERK"), "REMOVEUSERS"), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("CLERK"), "EMAILPREFIX"), QStringLiteral("Sales"));
+
+    // The resets ask first, for the user shown; pivot layouts stay.
+    ui::clearShownMessages();
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+    QTest::mouseClick(f->btnResetGridLayouts, Qt::LeftButton);
+    QTest::mouseClick(f->btnResetListFields, Qt::LeftButton);
+    EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("Are you sure you wish to reset grid layouts for CLERK?"),
+                                           QStringLiteral("Are you sure you wish to reset list fields for CLERK?")}));
+    EXPECT_EQ(committed(QStringLiteral("select list(LAYOUTKEY) from GRIDLAYOUTS where USERNAME='CLERK'")).toString(),
+              QStringLiteral("frmSales.PivotGrid1"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from LISTCONFIGURATION")).toInt(), 0);
+
+    // The signed-in user's saved options are the program's at once.
+    core::run().CurrentUserName = QStringLiteral("CLERK");
+    core::coreSettings().AllowSiteChange = false;
+    core::coreSettings().GLPostingAllowed = true;
+    const int siteChange =
+        int(f->OptionsGrid->rows().indexOf(f->OptionsGrid->rowByFieldName(QStringLiteral("ALLOWSITECHANGE"))));
+    const int noPosting = int(f->OptionsGrid->rows().indexOf(f->OptionsGrid->rowByFieldName(QStringLiteral("NOGLPOSTING"))));
+    general->setData(general->index(siteChange, 0), Qt::Checked, Qt::CheckStateRole);
+    general->setData(general->index(noPosting, 0), Qt::Checked, Qt::CheckStateRole);
+    click(f, "btnSave");
+    EXPECT_TRUE(core::coreSettings().AllowSiteChange);
+    EXPECT_FALSE(core::coreSettings().GLPostingAllowed);
+    core::run().CurrentUserName = QStringLiteral("ADMIN");
 }
 
 } // namespace

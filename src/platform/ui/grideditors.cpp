@@ -21,6 +21,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QStylePainter>
+#include <QStyleOptionComboBox>
 #include <QLocale>
 #include <QStringListModel>
 #include <QStyle>
@@ -497,6 +501,85 @@ TTypedDateTimeEdit *typedDateTimeEditor(QMetaType::Type kind, QWidget *parent)
 
 } // namespace
 
+TCheckComboBox::TCheckComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setModel(new QStandardItemModel(this));
+    view()->viewport()->installEventFilter(this);
+}
+
+void TCheckComboBox::setCheckItems(const QStringList &items)
+{
+    auto *m = static_cast<QStandardItemModel *>(model());
+    m->clear();
+    for (const QString &text : items) {
+        auto *item = new QStandardItem(text);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setData(Qt::Unchecked, Qt::CheckStateRole);
+        m->appendRow(item);
+    }
+    update();
+}
+
+void TCheckComboBox::setItemChecked(int index, bool checked)
+{
+    auto *m = static_cast<QStandardItemModel *>(model());
+    if (QStandardItem *item = m->item(index)) {
+        item->setData(checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        update();
+        emit checkedChanged();
+    }
+}
+
+bool TCheckComboBox::isItemChecked(int index) const
+{
+    auto *m = static_cast<QStandardItemModel *>(model());
+    QStandardItem *item = m->item(index);
+    return item && item->data(Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+
+void TCheckComboBox::setCheckedText(const QString &text)
+{
+    QStringList wanted;
+    for (const QString &part : text.split(delimiter, Qt::SkipEmptyParts))
+        wanted << part.trimmed();
+    auto *m = static_cast<QStandardItemModel *>(model());
+    for (int i = 0; i < m->rowCount(); ++i)
+        m->item(i)->setData(wanted.contains(m->item(i)->text()) ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    update();
+}
+
+QString TCheckComboBox::checkedText() const
+{
+    QStringList ticked;
+    for (int i = 0; i < count(); ++i)
+        if (isItemChecked(i))
+            ticked << itemText(i);
+    return ticked.join(delimiter);
+}
+
+void TCheckComboBox::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = checkedText();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+bool TCheckComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click ticks or clears the item under it and keeps the list open.
+    if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const QModelIndex at = view()->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (at.isValid())
+            setItemChecked(at.row(), !isItemChecked(at.row()));
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
 QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                            const QModelIndex &index) const
 {
@@ -527,6 +610,11 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         combo->addItems(p.items);
         if (const int length = columnLengthOf(index, this->parent()); length > 0 && combo->lineEdit())
             combo->lineEdit()->setMaxLength(length);
+        return combo;
+    }
+    case EditorKind::CheckCombo: {
+        auto *combo = new TCheckComboBox(parent);
+        combo->setCheckItems(p.items);
         return combo;
     }
     case EditorKind::Date:
@@ -632,6 +720,10 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
             return;
         }
     }
+    if (auto *checks = qobject_cast<TCheckComboBox *>(editor)) {
+        checks->setCheckedText(value.toString());
+        return;
+    }
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         // An empty cell (or a value the list does not offer) shows no item:
         // the first one would be written as if chosen.
@@ -736,6 +828,14 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
                 return;
         }
         model->setData(index, value, Qt::EditRole);
+        return;
+    }
+    if (auto *checks = qobject_cast<TCheckComboBox *>(editor)) {
+        const QString ticked = checks->checkedText();
+        const QVariant stored = index.data(Qt::EditRole);
+        if (ticked == cellText(stored) || (ticked.isEmpty() && (!stored.isValid() || stored.isNull())))
+            return;
+        model->setData(index, ticked.isEmpty() ? QVariant() : QVariant(ticked), Qt::EditRole);
         return;
     }
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -46,6 +47,8 @@ enum class EditorKind {
     Image,
     ColorCombo,
     ColorPicker,  // a colour chosen with the colour picker, kept as an integer
+    CheckCombo,   // a drop-down of check boxes (the items); the ticked ones
+                  // are kept joined by ";" in the items' order
 };
 
 struct EditorProperties {
@@ -71,6 +74,30 @@ struct EditorProperties {
     // item they share holds). Without one the item's list is offered.
     bool ownLookupItems = false;
     QStringList lookupItems;
+};
+
+// A drop-down of check boxes: ticking an item keeps the list open; the
+// text shows, and checkedText answers, the ticked items joined by the
+// delimiter in the items' order.
+class TCheckComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TCheckComboBox(QWidget *parent = nullptr);
+    void setCheckItems(const QStringList &items);
+    QString delimiter = QStringLiteral(";");
+    // Ticks the items the text names (and clears the others).
+    void setCheckedText(const QString &text);
+    QString checkedText() const;
+    // Ticks or clears one item as a click on it does.
+    void setItemChecked(int index, bool checked);
+    bool isItemChecked(int index) const;
+
+signals:
+    void checkedChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 class TButtonEdit;

@@ -2,6 +2,7 @@
 #include "setup/users/frmeditusers.h"
 
 #include "common/gridlayouts.h"
+#include "common/listconfiguration.h"
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/recordscreen.h"
@@ -14,6 +15,7 @@
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "core/settingsreaders.h"
+#include "core/systemsettings.h"
 #include "core/userrights.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -30,6 +32,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QSpinBox>
 #include <QKeyEvent>
 #include <QHBoxLayout>
@@ -51,6 +59,75 @@ const QString kResetDone = QStringLiteral("User's Password Reset To the default 
 const QString kApplyDesktopQuestion = QStringLiteral("Do you wish to apply Desktop View changes now?");
 const QString kWorkflowFileEditor = QStringLiteral("WorkflowFileName");
 const QString kStartOnWorkflow = QStringLiteral("Start on Workflow when Desktop Views are also enabled");
+
+// The rows of the Options page.
+enum class OptionEditor { Switch, Lookup, Currency, OpsCentreType, EmailClient, Text };
+struct OptionRow {
+    const char *field;
+    const char *caption;
+    OptionEditor editor = OptionEditor::Switch;
+    int lookup = 0;
+};
+struct OptionGroup {
+    const char *name;
+    const char *caption;
+    bool expanded;
+    QList<OptionRow> rows;
+};
+const QStringList kOpsCentreCompanyTypes = {
+    QStringLiteral("Customer"),      QStringLiteral("Supplier"), QStringLiteral("Customer Asset"),
+    QStringLiteral("Sales"),         QStringLiteral("Jobs"),     QStringLiteral("Purchasing"),
+    QStringLiteral("Manufacturing"), QStringLiteral("Un-Assigned Emails"), QStringLiteral("To Do")};
+const QList<OptionGroup> kOptionGroups = {
+    {"OptionsGrid", "General Options", true,
+     {{"NOALERTDISPLAYONSTARTUP", "Alert Screen is not displayed on Login"},
+      {"ANNOUNCEMENTREADFLAG", "Flag Announcements as Read"},
+      {"NOGLPOSTING", "No External GL Posting"},
+      {"REMOVEUSERS", "Allow remove active users"},
+      {"ALLOWAPPROVALS", "Allow Approvals"},
+      {"ALLOWSITECHANGE", "Allow Site Change"},
+      {"ALLOWPURCHASEAPPROVALS", "Allow Purchase Approvals"},
+      {"ALLOWINVENTORYSITECHANGE", "Allow Inventory Site Change"},
+      {"POSBLINDEOD", "Blind POS End of Day"},
+      {"INVENTORYFORSITE", "Inventory Availability by Site"},
+      {"DISABLEPLANTVIEWEDIT", "Disable Graphical Plant View Editing"},
+      {"CUSTOMERONLYPROSPECT", "Can only Create Prospect"},
+      {"DISABLEPREVIEWEXPORT", "Disable Report Preview Export"},
+      {"DEFAULTPOSSITENAME", "User Site Name", OptionEditor::Lookup, 1018},
+      {"PROFILENAME", "Default Assignment Profile", OptionEditor::Lookup, 1210},
+      {"DEFAULTOCCOMPANYTYPE", "Default Ops Centre Company Type", OptionEditor::OpsCentreType},
+      {"PURCHASEORDERLIMIT", "Purchase Order Alert Limit", OptionEditor::Currency},
+      {"LOGINSCRIPTNAME", "Login Script", OptionEditor::Lookup, 1229},
+      {"RESTRICTINVENTORYFORSITE", "Restrict Inventory Transactions to User Site"},
+      {"COPYSECURITYRIGHTS", "Inherit Security"},
+      {"COPYSECURITYUSERNAME", "Inherit From", OptionEditor::Lookup, 1123}}},
+    {"TileOptionsGrid", "Tile Options", true,
+     {{"TURNOFFTILES", "Turn Off Tile Display"},
+      {"COLLECTIONNAME", "Tile Collection Name", OptionEditor::Lookup, 1256}}},
+    {"GridOptionsGrid", "Grid Options", true,
+     {{"SAVEGRIDLAYOUT", "Save Grid Layouts"},
+      {"ALLOWLISTCONFIG", "List Customizing"},
+      {"SAVELISTFILTER", "Save List Filter Conditions"},
+      {"AUTOACTIVATEFILTER", "Auto Activate Filtering & Sorting"},
+      {"DISABLEGRIDOUTPUTS", "Disable Grid Print / Export"}}},
+    {"PriceOptionsGrid", "Costs & Prices ", false,
+     {{"ALLOWCHANGINGCUSTOMERPRICE", "Allow change of Customer calculated Prices"},
+      {"HIDEDESCRIPTORBUYPRICES", "Hide Descriptor Buy Price"},
+      {"HIDEITEMBUYPRICES", "Hide Item Buy Price"},
+      {"HIDEASSEMBLYCOSTS", "Hide Assembly Costs"},
+      {"DISPLAYSALESCOSTS", "Display Sales Costs"},
+      {"HIDERECEIPTCOST", "Hide Purchase Receipt Cost"},
+      {"CANNOTCHANGEORDERPRICES", "Cannot change order prices"},
+      {"ENABLEOPTIONPRICECHANGE", "Enable Option Price Change"},
+      {"ALLOWPRICINGMATRIXEXCLUSION", "Allow Pricing Matrix Exclusions"}}},
+    {"EmailOptionsGrid", "Email", false,
+     {{"EMAILCLIENTTYPE", "Email Client", OptionEditor::EmailClient},
+      {"INCLUDEOLSIGNATURE", "Incl Signature (Outlook)"},
+      {"EMAILPREFIX", "Prefix", OptionEditor::Text},
+      {"EMAILADDRESS", "Email Address", OptionEditor::Text}}},
+};
+// Shown for users who are not administrators only.
+const char *const kNonAdministratorRows[] = {"COPYSECURITYRIGHTS", "COPYSECURITYUSERNAME", "REMOVEUSERS"};
 
 // The quadrants of the desktop views, by their digit.
 const char *const kQuadrants[] = {"Top Left", "Top Right", "Bottom Left", "Bottom Right"};
@@ -223,18 +300,101 @@ void TfrmEditUsers::buildComponents()
     securityLayout->addWidget(SecurityGrid);
     pcMaster->addTab(tsSecurity, QStringLiteral("Security Access"));
 
-    // Options: the inheritance of rights.
+    // Options: the user's switches and defaults, in five groups.
     tsOptions = new QWidget(pcMaster);
     tsOptions->setObjectName(QStringLiteral("tsOptions"));
     auto *optionsLayout = new QVBoxLayout(tsOptions);
-    OptionsGrid = new ui::TDBVerticalGrid(QStringLiteral("OptionsGrid"), tsOptions);
-    ui::TVerticalGridRow *inherit = OptionsGrid->addRow(QStringLiteral("COPYSECURITYRIGHTS"), QStringLiteral("Inherit Security"));
-    inherit->properties.kind = ui::EditorKind::CheckBox;
-    ui::TVerticalGridRow *from = OptionsGrid->addRow(QStringLiteral("COPYSECURITYUSERNAME"), QStringLiteral("Inherit From"), 1123);
-    // Its button opens the users' pick list; a typed name is checked.
-    from->properties = core::RepositoryEditor(core::kGridOneButtonLookup);
-    OptionsGrid->setDataSet(qryUsers_);
-    optionsLayout->addWidget(OptionsGrid);
+    auto *optionsArea = new QScrollArea(tsOptions);
+    optionsArea->setObjectName(QStringLiteral("sbOptions"));
+    optionsArea->setWidgetResizable(true);
+    auto *optionsBody = new QWidget(optionsArea);
+    auto *bodyLayout = new QVBoxLayout(optionsBody);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    for (const OptionGroup &group : kOptionGroups) {
+        auto *header = new QToolButton(optionsBody);
+        header->setObjectName(QStringLiteral("btn") + QLatin1String(group.name));
+        header->setText(QLatin1String(group.caption));
+        header->setCheckable(true);
+        header->setChecked(group.expanded);
+        header->setArrowType(group.expanded ? Qt::DownArrow : Qt::RightArrow);
+        header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        header->setAutoRaise(true);
+        bodyLayout->addWidget(header);
+        auto *grid = new ui::TDBVerticalGrid(QLatin1String(group.name), optionsBody);
+        for (const OptionRow &o : group.rows) {
+            ui::TVerticalGridRow *row = grid->addRow(QLatin1String(o.field), QLatin1String(o.caption), o.lookup);
+            switch (o.editor) {
+            case OptionEditor::Switch:
+                row->properties.kind = ui::EditorKind::CheckBox;
+                break;
+            case OptionEditor::Lookup:
+                // The button opens the lookup's pick list; a typed code is checked.
+                row->properties = core::RepositoryEditor(core::kGridOneButtonLookup);
+                break;
+            case OptionEditor::Currency:
+                row->properties.kind = ui::EditorKind::Currency;
+                break;
+            case OptionEditor::OpsCentreType:
+                row->properties.kind = ui::EditorKind::Combo;
+                row->properties.dropDownListOnly = true;
+                row->properties.items = kOpsCentreCompanyTypes;
+                break;
+            case OptionEditor::EmailClient:
+                row->properties.kind = ui::EditorKind::Combo;
+                // Any other client is the user's mail program; "Outlook"
+                // is the one the system names.
+                row->properties.items = {QStringLiteral("Outlook")};
+                break;
+            case OptionEditor::Text:
+                break;
+            }
+        }
+        grid->setDataSet(qryUsers_);
+        grid->setMinimumHeight(grid->verticalHeader()->defaultSectionSize() * int(group.rows.size()) + 4);
+        grid->setVisible(group.expanded);
+        bodyLayout->addWidget(grid);
+        connect(header, &QToolButton::toggled, grid, [header, grid](bool open) {
+            grid->setVisible(open);
+            header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        });
+        OptionGrids << grid;
+        if (QLatin1String(group.name) == QLatin1String("OptionsGrid"))
+            OptionsGrid = grid;
+        if (QLatin1String(group.name) == QLatin1String("GridOptionsGrid")) {
+            // The two "Reset"s of the grid layouts and the list fields.
+            auto *resets = new QHBoxLayout;
+            btnResetGridLayouts = new QPushButton(QStringLiteral("Reset"), optionsBody);
+            btnResetGridLayouts->setObjectName(QStringLiteral("btnResetGridLayouts"));
+            btnResetGridLayouts->setToolTip(QStringLiteral("Save Grid Layouts"));
+            btnResetListFields = new QPushButton(QStringLiteral("Reset"), optionsBody);
+            btnResetListFields->setObjectName(QStringLiteral("btnResetListFields"));
+            btnResetListFields->setToolTip(QStringLiteral("List Customizing"));
+            resets->addWidget(new QLabel(QStringLiteral("Save Grid Layouts"), optionsBody));
+            resets->addWidget(btnResetGridLayouts);
+            resets->addSpacing(16);
+            resets->addWidget(new QLabel(QStringLiteral("List Customizing"), optionsBody));
+            resets->addWidget(btnResetListFields);
+            resets->addStretch(1);
+            bodyLayout->addLayout(resets);
+            connect(header, &QToolButton::toggled, btnResetGridLayouts, &QWidget::setVisible);
+            connect(header, &QToolButton::toggled, btnResetListFields, &QWidget::setVisible);
+            connect(btnResetGridLayouts, &QPushButton::clicked, this, [this] {
+                core::RunHandler([this] {
+                    if (!selectedUserName().isEmpty())
+                        common::ResetUserGridLayouts(selectedUserName(), true);
+                });
+            });
+            connect(btnResetListFields, &QPushButton::clicked, this, [this] {
+                core::RunHandler([this] {
+                    if (!selectedUserName().isEmpty())
+                        common::ResetUserListFields(selectedUserName(), true);
+                });
+            });
+        }
+    }
+    bodyLayout->addStretch(1);
+    optionsArea->setWidget(optionsBody);
+    optionsLayout->addWidget(optionsArea);
     pcMaster->addTab(tsOptions, QStringLiteral("Options"));
     buildUserPages();
     buildListPages();
@@ -367,7 +527,7 @@ void TfrmEditUsers::buildListPages()
     tsPreview = new QWidget(pcWorkflow);
     tsPreview->setObjectName(QStringLiteral("tsPreview"));
     auto *previewLayout = new QVBoxLayout(tsPreview);
-    fcPreview = new QWidget(tsPreview);
+    fcPreview = new QGraphicsView(new QGraphicsScene(tsPreview), tsPreview);
     fcPreview->setObjectName(QStringLiteral("fcPreview"));
     fcPreview->hide();
     previewLayout->addWidget(fcPreview, 1);
@@ -470,12 +630,24 @@ void TfrmEditUsers::browseWorkflowFile()
 
 void TfrmEditUsers::showWorkflowPreview()
 {
-    // No drawing until one is read: a missing or unreadable file shows
-    // nothing, without a word.
+    // No drawing until one is read: a missing or unreadable file, or no
+    // canvas to read it with, shows nothing, without a word.
     fcPreview->hide();
+    fcPreview->scene()->clear();
     const QString file = common::EntryText(qryWorkflows_, QStringLiteral("WORKFLOWFILENAME"));
-    if (!WorkflowFileShowable(file))
+    core::DesktopHost *desktop = core::installedDesktopHost();
+    if (!desktop || !WorkflowFileShowable(file))
         return;
+    bool loaded = false;
+    try {
+        loaded = desktop->LoadWorkflowDrawing(core::ExpandPath(file.trimmed()), *fcPreview->scene());
+    } catch (const std::exception &) {
+        loaded = false;
+    }
+    if (!loaded) {
+        fcPreview->scene()->clear();
+        return;
+    }
     fcPreview->setToolTip(file);
     fcPreview->show();
 }
@@ -492,19 +664,21 @@ QString TfrmEditUsers::workflowText() const
 
 void TfrmEditUsers::applyDesktopChanges()
 {
+    // Without a desktop there is nothing to apply, and nothing to ask.
     core::DesktopHost *desktop = core::installedDesktopHost();
+    if (!desktop)
+        return;
     bool desktopApplied = false;
     if (desktopText() != m_desktopAtOpen
         && core::ShowMessageDialog(kApplyDesktopQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
             == ui::mrYes) {
         desktopApplied = true;
-        if (desktop)
-            desktop->CloseDesktopViews();
+        desktop->CloseDesktopViews();
         // The views are shown again when the desktop timer next runs.
         if (core::actionHandlerServices().StartDesktopTimers)
             core::actionHandlerServices().StartDesktopTimers();
     }
-    if ((desktopApplied || workflowText() != m_workflowAtOpen || m_workflowsChanged) && desktop) {
+    if (desktopApplied || workflowText() != m_workflowAtOpen || m_workflowsChanged) {
         desktop->SetDesktopTabs();
         desktop->GenerateWorkflowButtons();
     }
@@ -608,6 +782,12 @@ void TfrmEditUsers::rowChanged()
         securityEnabled = qryUsers_->fieldByName(QStringLiteral("ADLEVEL")).asInt() != 1
             && qryUsers_->fieldByName(QStringLiteral("COPYSECURITYRIGHTS")).asInt() != 1;
     pcMaster->setTabEnabled(SecurityPage, securityEnabled);
+    // An administrator has every right: inheriting and removing other
+    // users' sessions are options of the others only.
+    const bool administrator = common::EntryFlag(qryUsers_, QStringLiteral("ADLEVEL"));
+    for (const char *field : kNonAdministratorRows)
+        if (ui::TVerticalGridRow *row = OptionsGrid->rowByFieldName(QLatin1String(field)))
+            row->setVisible(!administrator);
     // A user who inherits rights has the exclusions of the one inherited.
     pcMaster->setTabEnabled(ExclusionsPage, !common::EntryFlag(qryUsers_, QStringLiteral("COPYSECURITYRIGHTS")));
     // Who may tick rights: an administrator only.
@@ -785,13 +965,11 @@ void TfrmEditUsers::refreshSignedInUserRights()
         db::Field &f = qryUsers_->field(i);
         row.insert(f.name().toUpper(), f.value());
     }
-    core::coreSettings().DisableWorkflowEdit = core::UserFlag(row, "DISABLEWORKFLOWEDIT");
-    core::coreSettings().EnableDesktopViews = core::UserFlag(row, "ENABLEDESKTOPVIEWS");
-    core::coreSettings().EnableWorkflow = core::UserFlag(row, "ENABLEWORKFLOW");
-    core::coreSettings().StartOnWorkflow = core::UserFlag(row, "STARTONWORKFLOW");
-    // The subsystems' own options (approvals, order prices …) are theirs to
-    // read from the row.
+    // The core's copies and the subsystems' own options (approvals, order
+    // prices, e-mail client …), as the log-in reads them.
     core::ReadUserSettings(row);
+    if (core::DesktopHost *desktop = core::installedDesktopHost())
+        desktop->SetDesktopTabs();
 }
 
 void TfrmEditUsers::acAddExecute()
@@ -912,8 +1090,8 @@ void TfrmEditUsers::acSaveExecute()
             common::PostDataSetWithRetry(*qryUsers_);
         if (m_page != OptionsPage)
             common::RefreshDataSet(*qryUsers_, false, true, false);
+        // A post has refreshed the signed-in user's options already.
         setSingleUserFlag();
-        refreshSignedInUserRights();
     });
 }
 

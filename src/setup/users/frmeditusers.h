@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QGraphicsView;
 class QMenu;
 class QPushButton;
 
@@ -69,7 +70,11 @@ public:
     QWidget *tsOptions = nullptr;
     ui::TGrid *SecurityGrid = nullptr;
     ui::TGridDBTableView *SecurityView = nullptr;
+    // The General Options group; OptionGrids holds the five groups.
     ui::TDBVerticalGrid *OptionsGrid = nullptr;
+    QList<ui::TDBVerticalGrid *> OptionGrids;
+    QPushButton *btnResetGridLayouts = nullptr;
+    QPushButton *btnResetListFields = nullptr;
     ui::TAction *acCopyUser = nullptr;
     ui::TAction *acResetPW = nullptr;
     ui::TAction *acCheckAll = nullptr;
@@ -86,7 +91,7 @@ public:
     QTabWidget *pcWorkflow = nullptr;
     QWidget *tsWorkflows = nullptr;
     QWidget *tsPreview = nullptr;
-    QWidget *fcPreview = nullptr;
+    QGraphicsView *fcPreview = nullptr;
     ui::TGrid *WorkflowGrid = nullptr;
     ui::TGridDBTableView *WorkflowView = nullptr;
     ui::TGrid *ExclusionGrid = nullptr;

@@ -1,6 +1,7 @@
 #include "setup/users/userrules.h"
 
 #include "common/existencetests.h"
+#include "common/generators.h"
 #include "core/fieldlookups.h"
 #include "common/gridlayouts.h"
 #include "core/messagedialog.h"
@@ -275,11 +276,9 @@ int ExclusionNameLookup(const QString &ExclusionType)
 
 int GetNextWorkflowSequence()
 {
-    core::TdmModule *dm = core::dmModule();
-    // Every user's committed rows (the read transaction reads committed).
-    const QVariant top = db::selectValue(*dm->IBDatabase, QStringLiteral("select max(WORKFLOWSEQUENCE) from WORKFLOWS"),
-                                         {}, dm->ReadTransaction);
-    return (top.isNull() ? 0 : top.toInt()) + 10;
+    // Every user's committed rows.
+    return int(common::GetMaxSequence(QStringLiteral("WORKFLOWS"), QStringLiteral("WORKFLOWSEQUENCE"), QString(),
+                                      QString(), true));
 }
 
 WorkflowFilePrompt &workflowFilePrompt()
