@@ -341,9 +341,8 @@ void TfrmEditUsers::buildComponents()
                 break;
             case OptionEditor::EmailClient:
                 row->properties.kind = ui::EditorKind::Combo;
-                // Any other client is the user's mail program; "Outlook"
-                // is the one the system names.
-                row->properties.items = {QStringLiteral("Outlook")};
+                // The same clients the system settings offer.
+                row->properties.items = core::EmailClientTypes();
                 break;
             case OptionEditor::Text:
                 break;
