@@ -37,9 +37,19 @@ protected:
         core::run().ReportsPath = programDir + QStringLiteral("/Reports/");
         target = programDir + QStringLiteral("/companies");
         os::setInternetCheck([] { return true; });
+        // A temporary folder of this case's own: the cases of this
+        // executable run side by side, and a backup another one has not yet
+        // removed is none of this case's leaving.
+        savedTmpDir = qgetenv("TMPDIR");
+        QDir().mkpath(programDir + QStringLiteral("/tmp"));
+        qputenv("TMPDIR", (programDir + QStringLiteral("/tmp")).toLocal8Bit());
     }
     void TearDown() override
     {
+        if (savedTmpDir.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmpDir);
         os::setInternetCheck({});
         if (server.state() != QProcess::NotRunning) {
             server.terminate();
@@ -89,6 +99,8 @@ protected:
                         + t.fieldByName(QStringLiteral("DatabasePath")).asString();
         return rows;
     }
+
+    QByteArray savedTmpDir;
 
     // Backups left anywhere this run could have put one.
     QStringList leftBackups() const
