@@ -277,6 +277,9 @@ void TdmModule::DataModuleCreate()
                 WebServices->setDefaultPort(strToInt(r.WebServicePort));
             applyWebServiceParameters(*WebServices, r.CommandLineParams);
             RetryingAfterReconnect([this] { SetScriptPreferences(true); });
+            // A run told to stop meanwhile starts no service only to end it.
+            if (TerminationRequested())
+                return;
             // A service that cannot listen as set up (a port taken, a
             // certificate or key that cannot be read) ends the run: it never
             // falls back to serving less than it was told to.

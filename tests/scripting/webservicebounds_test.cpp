@@ -367,3 +367,31 @@ TEST_F(WebServiceTest, TheStatusLineTheMethodWordAndTheTargetAsTheyAreMeant)
 }
 
 } // namespace
+
+// A server told to stop the moment it started (a run stopped by a signal
+// while its web service comes up) ends at once: its accepting thread may
+// not have begun to listen yet, and must not begin after the stop.
+TEST(HttpServerLimits, AStopRightAfterTheStartEndsTheServer)
+{
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<bool> stopped{false};
+        std::thread stopper([&] {
+            net::HttpServer server([](const net::HttpRequest &, net::HttpResponse &) {});
+            server.bindPlain(QStringLiteral("127.0.0.1"), 0);
+            server.start();
+            server.stop();
+            stopped = true;
+        });
+        QElapsedTimer t;
+        t.start();
+        while (!stopped && t.elapsed() < 3000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!stopped) {
+            // The server cannot be ended from here: the process goes with it.
+            ADD_FAILURE() << "round " << round << ": the server still runs 3000 ms after its stop";
+            stopper.detach();
+            return;
+        }
+        stopper.join();
+    }
+}

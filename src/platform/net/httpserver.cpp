@@ -480,14 +480,19 @@ public:
     // at once would see their connection attempts dropped and retried a
     // second later. Listening again on the bound socket widens the queue.
     void widenAcceptQueue() { ::listen(this->svr_sock_, SOMAXCONN); }
-    // A socket bound but never served is closed here: stop() leaves it.
-    void closeUnstarted()
+    // Ends accepting whether or not the accepting thread has begun to
+    // listen: the library's own stop does nothing until it has, so a stop
+    // right after the start was lost and the thread listened for ever. The
+    // socket marked gone ends the accepting loop (at once, or as soon as it
+    // begins), and shut down it wakes a waiting accept. The socket is
+    // returned open, to be closed once the thread has ended, so that its
+    // number cannot be reused under a last accept.
+    socket_t stopAccepting()
     {
-        if (this->is_running())
-            return;
-        const auto sock = this->svr_sock_.exchange(INVALID_SOCKET);
+        const socket_t sock = this->svr_sock_.exchange(INVALID_SOCKET);
         if (sock != INVALID_SOCKET)
-            ::close(sock);
+            ::shutdown(sock, SHUT_RDWR);
+        return sock;
     }
 
 private:
@@ -581,7 +586,7 @@ struct HttpServer::Impl {
     struct Running {
         std::unique_ptr<httplib::Server> server;
         std::thread acceptor;
-        std::function<void()> closeUnstarted;
+        std::function<socket_t()> stopAccepting;
     };
     std::vector<Running> running;
 
@@ -689,7 +694,7 @@ struct HttpServer::Impl {
         server->widenAcceptQueue();
         GuardedServer<Server> *typed = server.get();
         running.push_back({std::unique_ptr<httplib::Server>(server.release()), std::thread(),
-                           [typed] { typed->closeUnstarted(); }});
+                           [typed] { return typed->stopAccepting(); }});
         return bound;
     }
 
@@ -704,15 +709,15 @@ struct HttpServer::Impl {
 
     void stop()
     {
-        for (Running &r : running) {
-            if (r.acceptor.joinable())
-                r.server->stop();
-            else
-                r.closeUnstarted();
-        }
+        std::vector<socket_t> sockets;
+        for (Running &r : running)
+            sockets.push_back(r.stopAccepting());
         for (Running &r : running)
             if (r.acceptor.joinable())
                 r.acceptor.join();
+        for (const socket_t sock : sockets)
+            if (sock != INVALID_SOCKET)
+                ::close(sock);
         running.clear();
     }
 };
