@@ -62,10 +62,12 @@ protected:
     void installSeedFiles(bool reportData = true, bool baseData = true) const
     {
         const QString built = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-        if (baseData)
+        if (baseData) {
             ASSERT_TRUE(QFile::copy(built + QStringLiteral("BaseData.sql"), core::run().AppPath + QStringLiteral("BaseData.sql")));
-        if (reportData)
+        }
+        if (reportData) {
             ASSERT_TRUE(QFile::copy(built + QStringLiteral("ReportData.dat"), core::run().AppPath + QStringLiteral("ReportData.dat")));
+        }
     }
 
     static void typeInto(QLineEdit *edit, const QString &text)

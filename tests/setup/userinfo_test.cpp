@@ -153,8 +153,9 @@ TEST_F(UserInfoTest, TheDatabaseRefusesTheMarkWithoutTheRight)
             text = QString::fromUtf8(e.what());
         }
         EXPECT_EQ(refused, !allowed) << user;
-        if (refused)
+        if (refused) {
             EXPECT_TRUE(text.contains(setup::kRemoveNotAllowed)) << text.toStdString();
+        }
         EXPECT_EQ(committed(QStringLiteral("select REMOVEUSER from USERCONNECTIONS where CONNECTIONID=:C"),
                             {{QStringLiteral("C"), own}})
                       .toInt(),
