@@ -227,7 +227,7 @@ TEST_F(CopyDatabaseTest, CopyNeedsTheReportDataAndCopiesTheDatabaseAndItsLayouts
     pressOK(form, false, QStringLiteral("NEWCO"), target + QStringLiteral("/x"));
     EXPECT_EQ(messageTexts().value(0), QStringLiteral("The directory specified does not exist, do you wish to create it?"));
     const QString made = target + QStringLiteral("/x.fdb");
-    EXPECT_EQ(companyFile(), QStringList{QStringLiteral("NEWCO=") + made});
+    ASSERT_EQ(companyFile(), QStringList{QStringLiteral("NEWCO=") + made}) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(valueIn(made, QStringLiteral("select CODEDESCRIPTION from CURRENCYCODES where CURRENCYCODE='NZD'")).toString(),
               QStringLiteral("Kiwi"));
     EXPECT_TRUE(QFileInfo::exists(core::run().ReportsPath + QStringLiteral("NEWCO/Invoice.fr3")));
