@@ -409,6 +409,11 @@ TTileControl::TTileControl(QWidget *parent) : QWidget(parent)
     m_canvas->setAcceptDrops(true);
     m_canvas->installEventFilter(this);
     m_scroll->setWidget(m_canvas);
+    // The scroll area fills its widget with the window colour; the tiles sit
+    // on the control's own background. The canvas follows the viewport's
+    // size, which is not known while the page is hidden.
+    m_canvas->setAutoFillBackground(false);
+    m_scroll->viewport()->installEventFilter(this);
     m_title = new QLabel(m_canvas);
     m_title->setObjectName(QStringLiteral("TileTitle"));
     m_title->setStyleSheet(QStringLiteral("color: white; font-size: 26px;"));
@@ -836,6 +841,8 @@ bool TTileControl::dropTarget(const QPoint &pos, TTileGroup *&group, int &index)
 
 bool TTileControl::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        relayout();
     if (watched != m_canvas)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
