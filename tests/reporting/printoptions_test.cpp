@@ -88,7 +88,12 @@ TEST_F(PrintOptionsTest, AnotherLayoutFileIsPickedFromTheReportsFolder)
                       (QStringList{QStringLiteral("Tarvane Report Files (*.fr3)"), QStringLiteral("All Files (*.*)")}));
             EXPECT_EQ(files->defaultSuffix(), QStringLiteral("fr3"));
             EXPECT_EQ(QDir(files->directory()).absolutePath(), QDir(reports).absolutePath());
-            files->selectFile(chosen);
+            // The name is typed into the dialog's own name box: once that box
+            // has the focus, selectFile() leaves its text alone, and the
+            // dialog would then look for the first layout's name.
+            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QFileInfo(chosen).fileName());
             // As the dialog's Open button does.
             static_cast<QDialog *>(files)->accept();
         });

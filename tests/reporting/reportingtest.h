@@ -87,9 +87,17 @@ protected:
             poll->deleteLater();
             QPointer<QDialog> shown(modal);
             fn(shown);
+            // What it opened on top of itself and left open closes with it:
+            // the dialog's own run cannot end below another one.
             QTimer::singleShot(3000, shown.data(), [shown] {
-                if (shown && shown->isVisible())
-                    shown->reject();
+                while (shown && shown->isVisible()) {
+                    auto *top = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                    if (!top)
+                        break;
+                    top->reject();
+                    if (top == shown)
+                        break;
+                }
             });
         });
         poll->start();
