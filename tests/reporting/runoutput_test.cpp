@@ -13,12 +13,15 @@
 #include "platform/ui/grideditors.h"
 #include "platform/ui/verticalgrid.h"
 #include "reporting/outputs/frmparam.h"
+#include "reporting/outputs/frmspecificforms.h"
 #include "reporting/outputs/reportdata.h"
 #include "reporting/outputs/runoutput.h"
 
 #include "../core/standins.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -664,4 +667,75 @@ TEST_F(RunOutputTest, TheScreenCannotCloseWhileItsOutputRuns)
     }
     EXPECT_TRUE(common::CheckReportProcessingOnClose(QStringLiteral("frmSalesOrders")));
     EXPECT_TRUE(common::ActiveFormNameAtRun().isEmpty());
+}
+
+namespace {
+
+void chooseInCell(ui::TGridDBTableView *view, int row, int column, const QString &text)
+{
+    const QModelIndex at = view->model()->index(row, column);
+    view->setFocus();
+    view->setCurrentIndex(at);
+    view->edit(at);
+    QWidget *editor = view->indexWidget(at);
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        combo->setCurrentIndex(combo->findText(text));
+        QTest::keyClick(combo, Qt::Key_Return);
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+    } else {
+        ADD_FAILURE() << "no editor in column " << column;
+    }
+    QCoreApplication::processEvents();
+}
+
+int columnOf(ui::TGridDBTableView *view, const QString &field)
+{
+    return int(view->columns().indexOf(view->columnByFieldName(field)));
+}
+
+} // namespace
+
+TEST_F(RunOutputTest, TheSpecificFormsScreenKeepsCompleteRowsOnly)
+{
+    coretest::standIns().GetPOSStationFormNames = [] { return QStringList{QStringLiteral("Till Receipt")}; };
+    RegisterOutputScreens();
+    core::CallOpenRoutine(QStringLiteral("ShowSpecificForms"));
+    auto *form = qobject_cast<TfrmSpecificForms *>(QApplication::activeModalWidget());
+    if (!form)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TfrmSpecificForms *>(w))
+                form = f;
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Specific Form Layouts"));
+    QStringList captions;
+    for (ui::TGridColumn *c : form->DBView->columns())
+        captions << c->caption();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Print Form Name"), QStringLiteral("Condition"), QStringLiteral("Value"),
+                                     QStringLiteral("File Name"), QStringLiteral("Email Form File Name ")}));
+    const QStringList forms = form->DBView->columnByFieldName(QStringLiteral("PRINTFORMNAME"))->properties.items;
+    EXPECT_EQ(forms.value(0), QStringLiteral("Invoice"));
+    EXPECT_EQ(forms.constLast(), QStringLiteral("Till Receipt"));
+    EXPECT_TRUE(form->acAdd->isEnabled());
+    EXPECT_FALSE(form->acDelete->isEnabled());
+
+    form->acAdd->trigger();
+    EXPECT_TRUE(form->acSave->isEnabled());
+    EXPECT_FALSE(form->acDelete->isEnabled());
+    ui::TGridDBTableView *view = form->DBView;
+    const int row = form->qryMaster_->recNo();
+    chooseInCell(view, row, columnOf(view, QStringLiteral("PRINTFORMNAME")), QStringLiteral("Purchase Order"));
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("CONDITIONNAME"))->properties.items,
+              (QStringList{QStringLiteral("Supplier Type"), QStringLiteral("Supplier"), QStringLiteral("Purchase Type")}));
+    chooseInCell(view, row, columnOf(view, QStringLiteral("CONDITIONNAME")), QStringLiteral("Supplier"));
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("CONDITIONVALUE"))->tag(), 1001);
+    chooseInCell(view, row, columnOf(view, QStringLiteral("FORMFILENAME")), QStringLiteral("/layouts/PO.fr3"));
+    form->acSave->trigger();
+    EXPECT_EQ(messageTexts().value(0), kPleaseSelectConditionValue);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from FORMLAYOUTS")).toInt(), 0);
+    form->acCancel->trigger();
+    form->close();
+    QCoreApplication::processEvents();
 }
