@@ -739,3 +739,29 @@ TEST_F(RunOutputTest, TheSpecificFormsScreenKeepsCompleteRowsOnly)
     form->close();
     QCoreApplication::processEvents();
 }
+
+TEST_F(RunOutputTest, TheDemoLayoutsPrintAnOrderWithItsLines)
+{
+    addSalesOrders();
+    Output o = salesOrder();
+    o.master = QStringLiteral("select * from SALESHEADER");
+    o.details[1] = QStringLiteral("select ORDERNUMBER, LINENUMBER, LINECODE, LINEDESCRIPTION, LINEUNIT from SALESLINES "
+                                  "where ORDERNUMBER = :ORDERNUMBER order by LINENUMBER");
+    addOutput(o);
+    for (const QString &name : {QStringLiteral("SalesOrder.fr3"), QStringLiteral("ItemsByCategory.fr3")})
+        ASSERT_TRUE(QFile::copy(QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/Reports/") + name),
+                                app() + QStringLiteral("Reports/") + name));
+    for (const QString &name : {QStringLiteral("SalesOrder.fr3"), QStringLiteral("ItemsByCategory.fr3")}) {
+        try {
+            Layout::fromFile(app() + QStringLiteral("Reports/") + name);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    RunOutputByName(args(QStringLiteral("Sales Order"), dcScreen, QStringLiteral("\"SCREENPARAM;SO101\"")));
+    EXPECT_EQ(viewer.previews, 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QString text = pageTexts(viewer.shown).join(QLatin1Char('|'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Order SO101"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Sprocket")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Widget")));
+}
