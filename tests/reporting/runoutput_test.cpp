@@ -21,6 +21,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -764,4 +766,29 @@ TEST_F(RunOutputTest, TheDemoLayoutsPrintAnOrderWithItsLines)
     EXPECT_TRUE(text.contains(QStringLiteral("Order SO101"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Sprocket")));
     EXPECT_FALSE(text.contains(QStringLiteral("Widget")));
+}
+
+TEST_F(RunOutputTest, AWorkersRunIsMadeOnTheMainThreadWhileTheWorkerWaits)
+{
+    addSalesOrders();
+    addOutput(salesOrder());
+    QThread *ranOn = nullptr;
+    reporting::setRunReportEntry([&](const TRepInfo &) { ranOn = QThread::currentThread(); });
+    bool returned = false;
+    QThread *worker = QThread::create([&] {
+        core::OutputRunArgs a = args(QStringLiteral("Sales Order"), dcPrint, QStringLiteral("\"SCREENPARAM;SO100\""));
+        a.AllowPreviewChoice = false;
+        RunOutputByNameFromWorker(a);
+        // The run has ended when the call returns.
+        returned = ranOn != nullptr;
+    });
+    worker->start();
+    QElapsedTimer waited;
+    waited.start();
+    while (!worker->isFinished() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    worker->wait();
+    delete worker;
+    EXPECT_EQ(ranOn, QThread::currentThread());
+    EXPECT_TRUE(returned);
 }
