@@ -792,3 +792,34 @@ TEST_F(RunOutputTest, AWorkersRunIsMadeOnTheMainThreadWhileTheWorkerWaits)
     EXPECT_EQ(ranOn, QThread::currentThread());
     EXPECT_TRUE(returned);
 }
+
+TEST_F(RunOutputTest, TheWebServiceBuildsWithoutAFormAndFreesItsDetails)
+{
+    addSalesOrders();
+    Output o;
+    o.name = QStringLiteral("By Status");
+    o.criteria = QStringLiteral("\"Status;SALESHEADER.ORDERSTATUS\"");
+    o.editTypes = QStringLiteral("3000");
+    o.master = QStringLiteral("select ORDERNUMBER from SALESHEADER order by ORDERNUMBER");
+    o.details[1] = QStringLiteral("select LINEDESCRIPTION from SALESLINES where ORDERNUMBER = :ORDERNUMBER");
+    o.file = QStringLiteral("ByStatus");
+    addOutput(o);
+    core::run().WebServiceMode = true;
+    QStringList listed;
+    QString layout;
+    reporting::setRunReportEntry([&](const TRepInfo &r) {
+        EXPECT_EQ(r.frm, nullptr);
+        layout = r.FileName;
+        for (const NamedDataSet &d : FormlessDetailDataSets())
+            listed << d.name;
+        auto *ds = qobject_cast<db::SqlDataSet *>(r.DS);
+        ASSERT_TRUE(ds);
+        ds->open();
+        EXPECT_EQ(ds->recordCount(), 3); // an empty value chooses nothing: no filter
+    });
+    RunOutputByName(args(QStringLiteral("By Status"), dcScreen, QStringLiteral("ORDERSTATUS;")));
+    core::run().WebServiceMode = false;
+    EXPECT_EQ(listed, QStringList{QStringLiteral("DD_1")});
+    EXPECT_TRUE(FormlessDetailDataSets().isEmpty());
+    EXPECT_TRUE(layout.endsWith(QStringLiteral("ByStatus.fr3"))) << layout.toStdString();
+}
