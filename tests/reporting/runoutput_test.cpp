@@ -823,3 +823,43 @@ TEST_F(RunOutputTest, TheWebServiceBuildsWithoutAFormAndFreesItsDetails)
     EXPECT_TRUE(FormlessDetailDataSets().isEmpty());
     EXPECT_TRUE(layout.endsWith(QStringLiteral("ByStatus.fr3"))) << layout.toStdString();
 }
+
+TEST_F(RunOutputTest, NewSelectionCriteriaShowsTheLastAnswersAgain)
+{
+    TReporterInfo info;
+    info.Conditions = {QStringLiteral("Customer;CUSTOMER = :CUSTOMER"), QStringLiteral("Order;ORDERNUMBER = :N")};
+    db::SqlDataSet ds(&core::companyDatabase());
+    ds.setTransaction(core::companyReadTransaction());
+    ds.setSelectSql(QStringLiteral("select ORDERNUMBER from SALESHEADER"));
+    auto typeAndOk = [&](const QString &text) {
+        whenModal([text](QDialog *d) {
+            auto *form = static_cast<TfrmParam *>(d);
+            ui::TDBVerticalGrid *grid = form->pCardView;
+            const QModelIndex at = grid->model()->index(0, 0);
+            grid->setFocus();
+            grid->setCurrentIndex(at);
+            grid->edit(at);
+            auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(at));
+            ASSERT_TRUE(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            form->btnOK->click();
+        });
+    };
+    typeAndOk(QStringLiteral("C100"));
+    ASSERT_TRUE(GetReportParameters(&ds, info, false));
+    EXPECT_EQ(ds.param(QStringLiteral("CUSTOMER")).toString(), QStringLiteral("C100"));
+    EXPECT_TRUE(ds.conditionEnabled(QStringLiteral("Customer")));
+    EXPECT_FALSE(ds.conditionEnabled(QStringLiteral("Order"))); // left empty: no filter
+
+    QString shown;
+    whenModal([&](QDialog *d) {
+        auto *form = static_cast<TfrmParam *>(d);
+        shown = form->values()->fieldByName(QStringLiteral("cxRow_0")).asString();
+        d->reject();
+    });
+    EXPECT_FALSE(GetReportParameters(&ds, info, true));
+    EXPECT_EQ(shown, QStringLiteral("C100"));
+}
