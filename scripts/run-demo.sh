@@ -21,4 +21,9 @@ fi
 if [ ! -f build/Override.ini ] || ! grep -qF "$DB" build/Override.ini; then
   printf '[DATABASE]\nDatabaseFile=%s\n' "$DB" > build/Override.ini
 fi
+# The demo company's report layouts, where the program looks for them.
+mkdir -p build/Reports
+for layout in schema/demo/Reports/*.fr3; do
+  [ -f "build/Reports/$(basename "$layout")" ] || cp "$layout" build/Reports/
+done
 exec build/tarvane "$@"

@@ -30,6 +30,7 @@
 #include "purchasing/purchasingsettings.h"
 #include "reporting/reportingservices.h"
 #include "reporting/reportingsettings.h"
+#include "reporting/outputs/frmspecificforms.h"
 #include "reporting/runner/reportrunner.h"
 #include "sales/salessettings.h"
 #include "scripting/scriptingservices.h"
@@ -73,6 +74,7 @@ void installProviders()
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();
+    reporting::RegisterOutputScreens();
     common::RegisterAlertViewer();
     // The callers that match several contacts are chosen from the pick list.
     core::setCallerPickList([](const QString &sql, const QVariantMap &params, const QString &title,

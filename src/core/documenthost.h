@@ -21,6 +21,9 @@ public:
     // Single: the job template has exactly one task that takes part in
     // scheduling.
     virtual bool IsSingleScheduleTaskTemplate(const QString &TemplateCode, bool &Single) = 0;
+    // Applies the customer's unapplied deposits to what the invoice still
+    // owes, in one transaction, before it prints; Applied is the total.
+    virtual bool ApplyDepositToInvoice(const QString &InvoiceNumber, QString &Applied) = 0;
 };
 
 inline const QString kDocumentsUnavailable = QStringLiteral("Documents are not available yet");

@@ -4,6 +4,7 @@
 // Each answers false when it could not tell.
 
 #include <QString>
+#include <QStringList>
 
 namespace core {
 
@@ -21,6 +22,8 @@ public:
     // InProgress: an end-of-day count is open for this workstation's
     // station at its site.
     virtual bool IsEndOfDayInProgress(bool &InProgress) = 0;
+    // The distinct receipt and invoice form names of the stations, sorted.
+    virtual bool GetPOSStationFormNames(QStringList &Names) = 0;
 };
 
 inline const QString kPosUnavailable = QStringLiteral("The point of sale is not available yet");

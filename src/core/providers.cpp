@@ -128,6 +128,11 @@ public:
         inProgress = false;
         return unavailable();
     }
+    bool GetPOSStationFormNames(QStringList &names) override
+    {
+        names.clear();
+        return unavailable();
+    }
 
 private:
     static bool unavailable() { return ReportUnavailable(kPosUnavailable); }
@@ -139,6 +144,11 @@ public:
     bool IsSingleScheduleTaskTemplate(const QString &, bool &single) override
     {
         single = false;
+        return unavailable();
+    }
+    bool ApplyDepositToInvoice(const QString &, QString &applied) override
+    {
+        applied.clear();
         return unavailable();
     }
 

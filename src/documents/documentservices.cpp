@@ -25,6 +25,18 @@ bool IsSingleScheduleTaskTemplate(const QString &TemplateCode)
     return count.toLongLong() == 1;
 }
 
+QString ApplyDepositToInvoice(const QString &InvoiceNumber)
+{
+    core::TdmModule *dm = core::dmModule();
+    QVariant applied;
+    db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
+        applied = db::selectValue(*dm->IBDatabase,
+                                  QStringLiteral("select APPLIEDTOTAL from APPLY_DEPOSITTOINVOICE(:THEINVOICENUMBER)"),
+                                  {{QStringLiteral("THEINVOICENUMBER"), InvoiceNumber}}, &t);
+    });
+    return applied.toString();
+}
+
 bool GetDeliveryAddressByID(qint64 UniqueId, core::DeliveryAddress &Address)
 {
     core::TdmModule *dm = core::dmModule();
@@ -186,6 +198,11 @@ public:
     bool IsSingleScheduleTaskTemplate(const QString &TemplateCode, bool &Single) override
     {
         Single = documents::IsSingleScheduleTaskTemplate(TemplateCode);
+        return true;
+    }
+    bool ApplyDepositToInvoice(const QString &InvoiceNumber, QString &Applied) override
+    {
+        Applied = documents::ApplyDepositToInvoice(InvoiceNumber);
         return true;
     }
 };

@@ -36,6 +36,11 @@ bool IsSingleScheduleTaskTemplate(const QString &TemplateCode);
 // when there is none.
 bool GetDeliveryAddressByID(qint64 UniqueId, core::DeliveryAddress &Address);
 
+// Applies the customer's unapplied deposits to what the invoice still owes
+// (APPLY_DEPOSITTOINVOICE, one transaction, committed); the total applied
+// as text.
+QString ApplyDepositToInvoice(const QString &InvoiceNumber);
+
 // --- point-of-sale stations
 
 // The point-of-sale site of the signed-in user (RETURN_POSSITENAME).

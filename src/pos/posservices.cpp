@@ -2,7 +2,9 @@
 
 #include "core/poshost.h"
 #include "core/providers.h"
+#include "core/maindm.h"
 #include "core/screenregistry.h"
+#include "platform/db/query.h"
 #include "documents/documentservices.h"
 
 namespace pos {
@@ -15,6 +17,21 @@ void ShowPOS()
 void ShowImageView(const QString &Kind, const QString &Key, int Option1, int Option2)
 {
     core::CallOpenRoutine(QStringLiteral("ShowImageView"), {Kind, Key, Option1, Option2});
+}
+
+QStringList GetPOSStationFormNames()
+{
+    core::TdmModule *dm = core::dmModule();
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select distinct NAME from (select RECEIPTFORMNAME as NAME from POSSTATIONIDS"
+                               " union select INVOICEFORMNAME from POSSTATIONIDS) where coalesce(trim(NAME), '') <> ''"
+                               " order by 1"),
+                dm->ReadTransaction);
+    q.execute();
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString().trimmed();
+    return names;
 }
 
 namespace {
@@ -41,6 +58,11 @@ public:
     {
         InProgress = false;
         return core::ReportUnavailable(core::kPosUnavailable);
+    }
+    bool GetPOSStationFormNames(QStringList &Names) override
+    {
+        Names = pos::GetPOSStationFormNames();
+        return true;
     }
 };
 

@@ -4,6 +4,7 @@
 // core's open-routine registry, under the same routine name the actions use.
 
 #include <QString>
+#include <QStringList>
 
 namespace core {
 class PosHost;
@@ -20,5 +21,8 @@ core::PosHost &posHost();
 void ShowPOS();
 // The images view of a record; the action passes none.
 void ShowImageView(const QString &Kind, const QString &Key, int Option1, int Option2);
+// The distinct receipt and invoice form names of the point-of-sale
+// stations (POSSTATIONIDS), blanks left out, sorted.
+QStringList GetPOSStationFormNames();
 
 } // namespace pos

@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "reporting/layouts/layoutstorage.h"
+#include "reporting/outputs/runoutput.h"
 
 #include <QDate>
 #include <QTextDocumentFragment>
@@ -91,7 +92,11 @@ public:
                                 + query.toString(QUrl::FullyEncoded));
         return true;
     }
-    bool RunOutputByName(const core::OutputRunArgs &) override { return unavailable(); }
+    bool RunOutputByName(const core::OutputRunArgs &Args) override
+    {
+        reporting::RunOutputByNameFromWorker(Args);
+        return true;
+    }
     // Nothing to move unless the company keeps its layouts in the database.
     bool StoreReportLayoutsInDatabase() override
     {

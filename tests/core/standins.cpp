@@ -142,6 +142,11 @@ public:
         inProgress = standIns().IsEndOfDayInProgress && standIns().IsEndOfDayInProgress();
         return true;
     }
+    bool GetPOSStationFormNames(QStringList &names) override
+    {
+        names = standIns().GetPOSStationFormNames ? standIns().GetPOSStationFormNames() : QStringList();
+        return true;
+    }
 
     bool GetDeliveryAddressByID(qint64 id, core::DeliveryAddress &address) override
     {
@@ -150,6 +155,12 @@ public:
     bool IsSingleScheduleTaskTemplate(const QString &code, bool &single) override
     {
         single = standIns().IsSingleScheduleTaskTemplate && standIns().IsSingleScheduleTaskTemplate(code);
+        return true;
+    }
+    bool ApplyDepositToInvoice(const QString &invoice, QString &applied) override
+    {
+        applied.clear();
+        callIfSet(standIns().ApplyDepositToInvoice, invoice);
         return true;
     }
 

@@ -59,6 +59,8 @@ struct StandIns {
 
     std::function<bool(qint64 uniqueId, core::DeliveryAddress &address)> GetDeliveryAddressByID;
     std::function<bool(const QString &templateCode)> IsSingleScheduleTaskTemplate;
+    std::function<void(const QString &invoiceNumber)> ApplyDepositToInvoice;
+    std::function<QStringList()> GetPOSStationFormNames;
 
     std::function<QString(const QString &name)> GetCustomDataScreenScript;
     std::function<void(const QString &scriptText, const QString &screenName)> ShowDataScreen;

@@ -55,6 +55,7 @@ public:
         return false;
     }
     bool LoadPosStationSettings(const QString &, const QString &) override { return false; }
+    bool GetPOSStationFormNames(QStringList &) override { return false; }
     bool IsEndOfDayInProgress(bool &InProgress) override
     {
         InProgress = false;

@@ -12,6 +12,7 @@ tv_test_executable(reporting_tests
   reporting/utilities_test.cpp
   reporting/runner_test.cpp
   reporting/layoutstorage_test.cpp
+  reporting/runoutput_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

@@ -1,4 +1,6 @@
 #include "reporting/runner/reportrunner.h"
+#include "reporting/outputs/frmparam.h"
+#include "reporting/outputs/runoutput.h"
 
 #include "common/fieldtags.h"
 #include "common/frmnewoutputlayout.h"
@@ -476,7 +478,10 @@ QVariant Tfm::ReportUserFunction(const QString &MethodName, const QVariantList &
                                                   {QStringLiteral("TARVANEPIVOT"), 3},
                                                   {QStringLiteral("TARVANEEDITVIEW"), 5}};
         if (types.contains(name))
-            return RunOutputWithCriteria(types.value(name), text(0), text(1), 0);
+        {
+            RunOutputWithCriteria(types.value(name), text(0), dcAsk, text(1));
+            return true;
+        }
     } else if (name == QLatin1String("GOOGLEAPIQRCODE") || name == QLatin1String("ONLINEBARCODEAPI")) {
         downloadPicture(*Report, text(0), text(1));
     } else if (name == QLatin1String("GENERATEQRCODE")) {
@@ -518,13 +523,16 @@ void Tfm::MenuClickEvent()
     RunnerState &s = state();
     if (s.request.Conditions.trimmed().isEmpty() || !s.master)
         return;
-    QStringList vars = StripCustomVarValues(s.customVars);
+    TReporterInfo info;
+    info.ParamInfo = s.request.ParamInfo.split(QLatin1Char('\n'));
+    info.Conditions = s.request.Conditions.split(QLatin1Char('\n'));
+    info.CustomVars = StripCustomVarValues(s.customVars);
     s.master->close();
-    if (!GetReportParameters(s.request.ParamInfo, s.request.Conditions, vars)) {
+    if (!GetReportParameters(asSql(s.master), info, true)) {
         s.master->open();
         return;
     }
-    s.customVars = vars;
+    s.customVars = info.CustomVars;
     if (db::SqlDataSet *sql = asSql(s.master))
         sql->applyConditions();
     if (!s.master->isActive())
@@ -727,16 +735,6 @@ bool IsReportFormOpen()
     return state().form != nullptr;
 }
 
-bool RunOutputWithCriteria(int, const QString &, const QString &, int)
-{
-    throw report::ReportError(kOutputRunsUnavailable);
-}
-
-bool GetReportParameters(const QString &, const QString &, QStringList &)
-{
-    tell(kParameterEntryUnavailable, core::MsgKind::Information);
-    return false;
-}
 
 // --- the run
 

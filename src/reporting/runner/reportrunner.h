@@ -146,12 +146,6 @@ QueueEmail &QueueEmailTexts();
 // Registers "PrepareAndRunReport" (the archive viewer's road).
 void RegisterReportRunner();
 
-// Of the output runs (the next step of the subsystem): each says it is not
-// available yet and fails until built.
-bool RunOutputWithCriteria(int OutputType, const QString &OutputName, const QString &Criteria, int Destination);
-bool GetReportParameters(const QString &ParamInfo, const QString &Conditions, QStringList &CustomVars);
-inline const QString kOutputRunsUnavailable = QStringLiteral("Running outputs by name is not available yet");
-inline const QString kParameterEntryUnavailable = QStringLiteral("The report parameter entry is not available yet");
 inline const QString kMailUnavailable =
     QStringLiteral("The report was exported but not sent: sending reports by e-mail is not available yet");
 
