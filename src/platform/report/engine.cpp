@@ -622,6 +622,7 @@ struct ReportEngine::Impl : public EvalContext {
             it.rect = QRectF(0, 0, w, height);
             if (co.url)
                 it.url = render(co.url.get(), o, nullptr);
+            it.name = o->name;
             items.push_back(std::move(it));
             addFrame(items, o, w, height);
             return true;

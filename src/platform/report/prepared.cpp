@@ -303,6 +303,7 @@ QByteArray PreparedReport::toBytes() const
             o.u32(quint32(item.font + 1));
             o.u32(quint32(item.alignment));
             o.str(item.url);
+            o.str(item.name);
             o.value(item.value);
             o.color(item.color);
             o.color(item.fill);
@@ -397,6 +398,8 @@ PreparedReport PreparedReport::fromBytes(const QByteArray &bytes, const QString 
                 in.damaged(QStringLiteral("a text names no font"));
             item.alignment = int(in.u32());
             item.url = in.str();
+            if (version >= 2)
+                item.name = in.str();
             item.value = in.value();
             item.color = in.color();
             item.fill = in.color();

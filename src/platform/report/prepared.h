@@ -35,6 +35,7 @@ struct PreparedItem {
     int font = -1;               // index into PreparedReport::fonts
     int alignment = 0;           // Qt::Alignment
     QString url;
+    QString name;                // the layout object's name (texts), for clicks in the preview
     QVariant value;              // a number a text shows, for spreadsheet cells
     QColor color = Qt::black;    // text, pen
     QColor fill;                 // shapes and text backgrounds; invalid: none
@@ -60,7 +61,8 @@ struct OutlineEntry {
 
 class PreparedReport {
 public:
-    static constexpr quint32 kVersion = 1;
+    // Version 2 added the object names of texts; version 1 files still read.
+    static constexpr quint32 kVersion = 2;
 
     QString name;
     QVector<FontSpec> fonts;
