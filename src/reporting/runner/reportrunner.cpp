@@ -950,10 +950,45 @@ void addDeclarations(Tfm &form)
     setVariable(form.Layout, vars, QStringLiteral("OUTPUTINDEX"), QString::number(r.DeviceIndex));
 }
 
+report::HostMode hostMode()
+{
+    if (core::run().QueueServiceMode)
+        return report::HostMode::Queue;
+    if (core::run().WebServiceMode)
+        return report::HostMode::WebService;
+    return report::HostMode::Desktop;
+}
+
+// The preview's page setup: the layout's pages take the paper, orientation
+// and margins chosen, and the report is prepared again in the open preview.
+void prepareOnPageSetup(Tfm &form, report::PreviewSession &session, const report::PageSetup &setup)
+{
+    for (report::ReportPage &page : form.Layout.pages) {
+        page.paper = QStringLiteral("Custom");
+        page.paperWidth = setup.paperWidth;
+        page.paperHeight = setup.paperHeight;
+        page.landscape = setup.landscape;
+        page.marginLeft = setup.marginLeft;
+        page.marginTop = setup.marginTop;
+        page.marginRight = setup.marginRight;
+        page.marginBottom = setup.marginBottom;
+    }
+    form.buildEngine();
+    try {
+        form.prepare();
+    } catch (const std::exception &e) {
+        tell(QString::fromUtf8(e.what()));
+    }
+    session.pages = &form.Report->prepared();
+    if (session.pagesChanged)
+        session.pagesChanged();
+}
+
 report::PreviewSession previewSession(Tfm &form, const report::PreparedReport *pages)
 {
     const TRepInfo &r = state().request;
     report::PreviewSession session;
+    session.hostMode = hostMode();
     session.pages = pages;
     session.allowEditing = false;
     session.buttons.exportButton =
@@ -966,6 +1001,20 @@ report::PreviewSession previewSession(Tfm &form, const report::PreparedReport *p
         form.ReportClickObject(item, b);
     };
     return session;
+}
+
+// A preview over the layout's own pages, which a page setup prepares again.
+bool showLayoutPreview(Tfm &form)
+{
+    report::PreviewSession session = previewSession(form, &form.Report->prepared());
+    session.prepareWithPageSetup = [&form, &session](const report::PageSetup &setup) {
+        prepareOnPageSetup(form, session, setup);
+    };
+    QString error;
+    const bool shown = report::reportViewer().showPreview(session, &error);
+    if (!shown)
+        tell(error);
+    return shown;
 }
 
 bool showPreview(Tfm &form, const report::PreparedReport *pages)
@@ -1075,6 +1124,7 @@ void runDesigner(Tfm &form)
 {
     const TRepInfo &r = state().request;
     report::DesignerSession &session = form.ReportDesigner;
+    session.hostMode = hostMode();
     session.layout = &form.Layout;
     session.fileName = form.ReportFileName;
     session.templateFolder = core::GetReportsDirectory();
@@ -1151,7 +1201,7 @@ void runBody(bool webMode)
         ActivityPreviewStream() = form.Report->prepared().toBytes();
     } else {
         form.prepare();
-        showPreview(form, &form.Report->prepared());
+        showLayoutPreview(form);
     }
     if (archiveAfter)
         archive(form);
