@@ -1,5 +1,6 @@
 #include "viewer.h"
 
+#include "designer.h"
 #include "preview.h"
 #include "printer.h"
 
@@ -74,7 +75,9 @@ public:
             return failWith(error, unattendedError(session.hostMode));
         if (!session.layout)
             return failWith(error, QStringLiteral("The designer has no layout to edit"));
-        return failWith(error, QStringLiteral("The report designer is not available yet"));
+        ReportDesigner designer(session, QApplication::activeWindow());
+        designer.exec();
+        return true;
     }
 };
 

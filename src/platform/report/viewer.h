@@ -86,16 +86,30 @@ public:
     virtual void reload(const Layout &layout, const QString &fileName) = 0;
 };
 
+// A dataset the host bound, as the designer's data tree lists it.
+struct DesignerDataSet {
+    QString name;                      // "MD_", "DD_1" …
+    QStringList fields;
+};
+
 struct DesignerSession {
     HostMode hostMode = HostMode::Desktop;
+    QVector<DesignerDataSet> dataSets;
+    QVector<FunctionDeclaration> functions; // the host's declared functions
+    // Prepares the layout shown over the host's data for the designer's
+    // preview; false with Error set. None: the preview says it has no data.
+    std::function<bool(const Layout &, PreparedReport *, QString *error)> preparePreview;
     Layout *layout = nullptr;          // edited in place
     QString fileName;                  // the layout's file, or its description
     QString templateFolder;            // templates ("fr3") of the new-item command
     QString defaultScriptLanguage = QStringLiteral("PascalScript");
     QString defaultFont = QStringLiteral("Arial");
     int defaultPaperSize = 9;          // A4
-    // The host's handlers: the designer shown; a save (true: "Save As");
-    // a template chosen in the new-item command.
+    // The host's handlers: the designer shown; a save (true: "Save As"),
+    // which answers true when the host stored the layout (false: not
+    // stored, a dialog cancelled; an error thrown is shown and the layout
+    // stays changed); a template chosen in the new-item command. Without a
+    // save handler the designer writes the layout's file itself.
     std::function<void(DesignerControl &)> onShow;
     std::function<bool(DesignerControl &, bool saveAs)> onSave;
     std::function<void(DesignerControl &, const QString &templatePath)> onLoadTemplate;

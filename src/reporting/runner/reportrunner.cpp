@@ -607,7 +607,8 @@ bool Tfm::ReportDesignerSaveReport(report::DesignerControl &Designer, bool SaveA
         RemoveRecentFileItems(Designer);
     if (throughDialog)
         Designer.setModified(false);
-    return false;
+    // Stored: the designer writes nothing itself and shows it unchanged.
+    return true;
 }
 
 void Tfm::ReportLoadTemplate(report::DesignerControl &Designer, const QString &TemplateName)
@@ -1132,6 +1133,31 @@ void runDesigner(Tfm &form)
     session.onSave = [&form](report::DesignerControl &d, bool saveAs) { return form.ReportDesignerSaveReport(d, saveAs); };
     session.onLoadTemplate = [&form](report::DesignerControl &d, const QString &t) { form.ReportLoadTemplate(d, t); };
     Q_UNUSED(r);
+    // The data tree: the bound datasets with their fields, the declared
+    // functions; the designer's preview prepares over the same data.
+    const RunnerState &s = state();
+    session.dataSets.clear();
+    for (int i = 0; i < s.dataSets.size(); ++i) {
+        report::DesignerDataSet ds;
+        ds.name = s.dataSetNames.at(i);
+        for (const report::ReportField &f : report::DbDataSetAdapter(*s.dataSets.at(i)).fields())
+            ds.fields << f.name;
+        session.dataSets.append(ds);
+    }
+    report::ReportEngine declarations{report::Layout()};
+    declareFunctions(declarations, s.webMode);
+    session.functions = declarations.declaredFunctions();
+    session.preparePreview = [&form](const report::Layout &, report::PreparedReport *pages, QString *error) {
+        try {
+            form.buildEngine();
+            form.prepare();
+        } catch (const std::exception &e) {
+            *error = QString::fromUtf8(e.what());
+            return false;
+        }
+        *pages = form.Report->prepared();
+        return true;
+    };
     QString error;
     if (!report::reportViewer().showDesigner(session, &error))
         tell(error);

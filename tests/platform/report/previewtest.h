@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -90,7 +92,11 @@ inline void chooseFile(const QString &path)
     whenModal([path](QDialog *d) {
         auto *files = qobject_cast<QFileDialog *>(d);
         ASSERT_TRUE(files) << d->metaObject()->className();
-        files->selectFile(path);
+        files->setDirectory(QFileInfo(path).absolutePath());
+        // Typed as a user would: the dialog's own list is filled later.
+        auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(QFileInfo(path).fileName());
         QMetaObject::invokeMethod(files, "accept");
     });
 }

@@ -6,5 +6,6 @@ tv_test_executable(platform_report_tests
   platform/report/barcode_test.cpp
   platform/report/exports_test.cpp
   platform/report/preview_test.cpp
+  platform/report/designer_test.cpp
 )
 target_link_libraries(platform_report_tests PRIVATE tv_platform_report)
