@@ -1,6 +1,7 @@
 // The runner's road to the program's own preview, printer and designer.
 #include "runnertest.h"
 
+#include "platform/report/designer.h"
 #include "platform/report/preview.h"
 #include "platform/report/printer.h"
 
@@ -10,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTreeWidget>
 
 using namespace reporting;
 using namespace runnertest;
@@ -64,6 +66,37 @@ protected:
         return w && w->isVisible();
     }
 
+    // Runs Fn on the modal dialog of that name once it is up.
+    void whenDialog(const QString &name, std::function<void(QDialog *)> fn)
+    {
+        auto *poll = new QTimer(&owner);
+        poll->setInterval(10);
+        auto waited = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, poll, [=] {
+            auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!modal || !modal->isVisible() || modal->objectName() != name) {
+                if (++*waited > 1000) {
+                    ADD_FAILURE() << "no dialog " << name.toStdString() << " came up";
+                    poll->deleteLater();
+                }
+                return;
+            }
+            poll->deleteLater();
+            poll->stop();
+            fn(modal);
+        });
+        poll->start();
+    }
+
+    static QTreeWidgetItem *child(QTreeWidgetItem *parent, const QString &text)
+    {
+        for (int i = 0; parent && i < parent->childCount(); ++i)
+            if (parent->child(i)->text(0) == text)
+                return parent->child(i);
+        return nullptr;
+    }
+
+    QObject owner;
     QTemporaryDir dir;
 };
 
@@ -131,6 +164,61 @@ TEST_F(RunnerPreviewTest, TheActivityCentreShowsTheStreamInItsEmbeddedPreview)
     QString error;
     ASSERT_TRUE(pane.loadFromBytes(ActivityPreviewStream(), &error)) << error.toStdString();
     EXPECT_EQ(pane.pageCounterText(), QStringLiteral("1 of 4"));
+}
+
+TEST_F(RunnerPreviewTest, TheDesignerStartsAMissingLayoutWithTheHostsDataAndSavesIt)
+{
+    const QString file = app() + QStringLiteral("Reports/New.fr3");
+    QFile::remove(file);
+    QObject form;
+    TRepInfo r;
+    r.FileName = file;
+    r.Editor = true;
+    r.DS = orders(&form);
+    r.VarList = QStringLiteral("\"Preview;{Boolean};True\"");
+    QStringList seen;
+    whenDialog(QStringLiteral("dlgNewItem"), [&](QDialog *newItem) {
+        seen << QStringLiteral("new item");
+        newItem->accept(); // "Blank report", the first entry
+        whenDialog(QStringLiteral("ReportDesigner"), [&](QDialog *d) {
+            auto *designer = static_cast<report::ReportDesigner *>(d);
+            QTreeWidget *tree = designer->dataTree();
+            auto topItem = [tree](const QString &text) -> QTreeWidgetItem * {
+                for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                    if (tree->topLevelItem(i)->text(0) == text)
+                        return tree->topLevelItem(i);
+                return nullptr;
+            };
+            QTreeWidgetItem *functions = topItem(QStringLiteral("Functions"));
+            QTreeWidgetItem *variables = topItem(QStringLiteral("Variables"));
+            QTreeWidgetItem *data = topItem(QStringLiteral("Data"));
+            QTreeWidgetItem *sql = child(child(functions, QStringLiteral("Advanced")),
+                                         QStringLiteral("function GetSQLResult(SQLStatement: String): String"));
+            if (sql && sql->text(1).isEmpty())
+                seen << QStringLiteral("GetSQLResult");
+            if (child(child(variables, QStringLiteral(" Custom")), QStringLiteral("Preview")))
+                seen << QStringLiteral("custom");
+            if (child(child(data, QStringLiteral("MD_")), QStringLiteral("ORDERNUMBER")))
+                seen << QStringLiteral("MD_.ORDERNUMBER");
+            // New and New report are the host's no more.
+            designer->fileEntries().at(report::ReportDesigner::FileNewReport)->trigger();
+            designer->action(QStringLiteral("actInsertText"))->trigger();
+            designer->action(QStringLiteral("actFileSave"))->trigger();
+            if (!designer->isModified())
+                seen << QStringLiteral("saved");
+            d->accept();
+        });
+    });
+    RunReport(r);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(seen, (QStringList{"new item", "GetSQLResult", "custom", "MD_.ORDERNUMBER", "saved"}));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    const Layout saved = Layout::fromFile(file);
+    EXPECT_TRUE(saved.twoPass);
+    ASSERT_EQ(saved.pages.size(), 1);
+    EXPECT_DOUBLE_EQ(saved.pages[0].paperWidth, 210);
+    ASSERT_FALSE(saved.pages[0].dataBands.isEmpty());
+    EXPECT_EQ(saved.pages[0].dataBands[0].band.objects.at(0).font.family, QStringLiteral("Arial"));
 }
 
 } // namespace
