@@ -53,7 +53,7 @@ const KindName kKinds[] = {
     {ObjectKind::Line, "Line", "Line"},           {ObjectKind::Rectangle, "Rectangle", "Rectangle"},
     {ObjectKind::Ellipse, "Ellipse", "Ellipse"},  {ObjectKind::CheckBox, "CheckBox", "Check box"},
     {ObjectKind::Gradient, "Gradient", "Gradient"}, {ObjectKind::RichText, "RichText", "Rich text"},
-    {ObjectKind::SubReport, "SubReport", "Sub-report"},
+    {ObjectKind::SubReport, "SubReport", "Sub-report"}, {ObjectKind::CrossTab, "CrossTab", "Cross-tab"},
 };
 
 const char *const kFormatNames[] = {"None", "Number", "Currency", "Date", "Time", "Text"};
@@ -243,6 +243,18 @@ QVector<Property> objectProperties(ReportObject &o)
         break;
     case ObjectKind::SubReport:
         addText(p, QStringLiteral("Page"), o.subReportPage);
+        break;
+    case ObjectKind::CrossTab:
+        addText(p, QStringLiteral("DataSet"), o.dataSet);
+        addText(p, QStringLiteral("Rows"), o.rowExpression);
+        addText(p, QStringLiteral("Columns"), o.columnExpression);
+        addText(p, QStringLiteral("Value"), o.expression);
+        addText(p, QStringLiteral("Corner"), o.text);
+        p.append({QStringLiteral("Format"), QLatin1String(kFormatNames[int(o.format)]),
+                  [&o](const QString &t) { o.format = FormatKind(indexOf(kFormatNames, t, QStringLiteral("format"))); }});
+        addText(p, QStringLiteral("Pattern"), o.pattern);
+        addText(p, QStringLiteral("Font.Name"), o.font.family);
+        addNumber(p, QStringLiteral("Font.Size"), o.font.size);
         break;
     }
     return p;
@@ -1113,6 +1125,11 @@ ReportObject ReportDesigner::defaultObject(ObjectKind kind) const
     default:
         o.width = o.height = 25;
         break;
+    }
+    if (kind == ObjectKind::CrossTab) {
+        o.width = 150;
+        o.height = 5;
+        o.dataSet = m_session.dataSets.isEmpty() ? QStringLiteral("MD_") : m_session.dataSets.first().name;
     }
     if (kind == ObjectKind::SubReport && m_session.layout->pages.size() > 1)
         o.subReportPage = m_session.layout->pages.last().name;
