@@ -54,6 +54,7 @@ const KindName kKinds[] = {
     {ObjectKind::Ellipse, "Ellipse", "Ellipse"},  {ObjectKind::CheckBox, "CheckBox", "Check box"},
     {ObjectKind::Gradient, "Gradient", "Gradient"}, {ObjectKind::RichText, "RichText", "Rich text"},
     {ObjectKind::SubReport, "SubReport", "Sub-report"}, {ObjectKind::CrossTab, "CrossTab", "Cross-tab"},
+    {ObjectKind::Chart, "Chart", "Chart"},
 };
 
 const char *const kFormatNames[] = {"None", "Number", "Currency", "Date", "Time", "Text"};
@@ -243,6 +244,20 @@ QVector<Property> objectProperties(ReportObject &o)
         break;
     case ObjectKind::SubReport:
         addText(p, QStringLiteral("Page"), o.subReportPage);
+        break;
+    case ObjectKind::Chart:
+        p.append({QStringLiteral("ChartType"), o.chartType, [&o](const QString &t) {
+                      const QString type = t.trimmed().toLower();
+                      if (type != QLatin1String("bar") && type != QLatin1String("line") && type != QLatin1String("pie"))
+                          throw ReportError(QStringLiteral("A chart is a bar, line or pie chart"));
+                      o.chartType = type;
+                  }});
+        addText(p, QStringLiteral("DataSet"), o.dataSet);
+        addText(p, QStringLiteral("Category"), o.rowExpression);
+        addText(p, QStringLiteral("Value"), o.expression);
+        addText(p, QStringLiteral("Title"), o.text);
+        addText(p, QStringLiteral("Font.Name"), o.font.family);
+        addNumber(p, QStringLiteral("Font.Size"), o.font.size);
         break;
     case ObjectKind::CrossTab:
         addText(p, QStringLiteral("DataSet"), o.dataSet);
@@ -1125,6 +1140,11 @@ ReportObject ReportDesigner::defaultObject(ObjectKind kind) const
     default:
         o.width = o.height = 25;
         break;
+    }
+    if (kind == ObjectKind::Chart) {
+        o.width = 100;
+        o.height = 60;
+        o.dataSet = m_session.dataSets.isEmpty() ? QStringLiteral("MD_") : m_session.dataSets.first().name;
     }
     if (kind == ObjectKind::CrossTab) {
         o.width = 150;

@@ -206,7 +206,7 @@ struct ReportEngine::Impl : public EvalContext {
                     current = o.expression;
                     co.expression = parseOptional(o.expression);
                 }
-                if (o.kind == ObjectKind::CrossTab) {
+                if (o.kind == ObjectKind::CrossTab || o.kind == ObjectKind::Chart) {
                     current = o.rowExpression;
                     co.rows = parseOptional(o.rowExpression);
                     current = o.columnExpression;
@@ -795,6 +795,18 @@ struct ReportEngine::Impl : public EvalContext {
             items.push_back(it);
             break;
         }
+        case ObjectKind::Chart: {
+            PreparedItem it;
+            it.kind = ItemKind::Chart;
+            it.name = o->name;
+            it.rect = QRectF(0, 0, w, h);
+            it.chart = o->chartType;
+            it.text = o->text;
+            it.font = out->fontIndex(o->font);
+            chartData(co, &it.lines, &it.lineWidths);
+            items.push_back(it);
+            break;
+        }
         case ObjectKind::Gradient: {
             PreparedItem it;
             it.kind = ItemKind::Gradient;
@@ -934,6 +946,35 @@ struct ReportEngine::Impl : public EvalContext {
                 printCrossTab(*s, xOffset, top);
             else
                 printSubReport(*s, xOffset, top);
+        }
+    }
+
+    // A chart's sums of its value by category over its dataset, the
+    // categories in the order they come.
+    void chartData(const CompiledObject &co, QStringList *categories, QVector<double> *values)
+    {
+        const ReportObject *o = co.object;
+        ReportDataSet *ds = engine.m_dataSets.value(o->dataSet.toUpper(), nullptr);
+        if (!ds || !co.rows || !co.expression)
+            return;
+        std::map<QString, Accumulator> sums;
+        const int was = ds->eof() ? -1 : ds->recNo();
+        for (ds->first(); !ds->eof(); ds->next()) {
+            const QString category = valueText(eval(co.rows.get(), o->name));
+            const QVariant v = eval(co.expression.get(), o->name);
+            auto found = sums.find(category);
+            if (found == sums.end()) {
+                *categories << category;
+                found = sums.emplace(category, Accumulator()).first;
+            }
+            if (!isNull(v))
+                accumulate(found->second, v);
+        }
+        if (was >= 0)
+            ds->moveTo(was);
+        for (const QString &c : *categories) {
+            const Accumulator &a = sums[c];
+            values->append(a.doubleSum + a.sum.toDouble());
         }
     }
 

@@ -27,7 +27,7 @@ const ObjectKindName kObjectKinds[] = {
     {ObjectKind::QrCode, "qrcode"},     {ObjectKind::Line, "line"},         {ObjectKind::Rectangle, "rectangle"},
     {ObjectKind::Ellipse, "ellipse"},   {ObjectKind::CheckBox, "checkbox"}, {ObjectKind::Gradient, "gradient"},
     {ObjectKind::RichText, "richtext"}, {ObjectKind::SubReport, "subreport"},
-    {ObjectKind::CrossTab, "crosstab"},
+    {ObjectKind::CrossTab, "crosstab"},    {ObjectKind::Chart, "chart"},
 };
 
 const char *const kFormats[] = {"", "number", "currency", "date", "time", "text"};
@@ -192,6 +192,14 @@ public:
             attr("pattern", o.pattern);
             fontAttrs(o.font);
             attr("color", o.color, d.color);
+            characters(o.text);
+            break;
+        case ObjectKind::Chart:
+            attr("chart-type", o.chartType, d.chartType);
+            attr("dataset", o.dataSet);
+            attr("rows", o.rowExpression);
+            attr("expression", o.expression);
+            fontAttrs(o.font);
             characters(o.text);
             break;
         }
@@ -531,7 +539,11 @@ private:
         o.dataSet = text("dataset");
         o.rowExpression = text("rows");
         o.columnExpression = text("columns");
-        if (kind == ObjectKind::Text || kind == ObjectKind::RichText || kind == ObjectKind::CrossTab)
+        o.chartType = text("chart-type", d.chartType);
+        if (o.chartType != QLatin1String("bar") && o.chartType != QLatin1String("line") && o.chartType != QLatin1String("pie"))
+            bad(QStringLiteral("chart-type=\"%1\" is not bar, line or pie").arg(o.chartType));
+        if (kind == ObjectKind::Text || kind == ObjectKind::RichText || kind == ObjectKind::CrossTab
+            || kind == ObjectKind::Chart)
             o.text = r.readElementText(QXmlStreamReader::SkipChildElements);
         else
             r.skipCurrentElement();
@@ -825,6 +837,13 @@ void Layout::validate(const QString &source) const
                         || o.columnExpression.trimmed().isEmpty() || o.expression.trimmed().isEmpty())
                         throw ReportError(QStringLiteral("The report layout %1: the cross-tab %2 needs a dataset, rows, "
                                                          "columns and a value")
+                                              .arg(source, o.name));
+                }
+                if (o.kind == ObjectKind::Chart) {
+                    checkExpression(source, what, o.rowExpression, false);
+                    if (o.dataSet.trimmed().isEmpty() || o.rowExpression.trimmed().isEmpty() || o.expression.trimmed().isEmpty())
+                        throw ReportError(QStringLiteral("The report layout %1: the chart %2 needs a dataset, a category "
+                                                         "and a value")
                                               .arg(source, o.name));
                 }
                 if (o.kind == ObjectKind::SubReport && !findPage(o.subReportPage))

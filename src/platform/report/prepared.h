@@ -21,7 +21,8 @@ class QPainter;
 
 namespace report {
 
-enum class ItemKind : quint8 { Text, Line, Rectangle, Ellipse, Image, Bar, Gradient, CheckBox, RichText };
+// Chart: drawn with Qt Charts from its data whenever the page is drawn.
+enum class ItemKind : quint8 { Text, Line, Rectangle, Ellipse, Image, Bar, Gradient, CheckBox, RichText, Chart };
 
 struct PreparedItem {
     ItemKind kind = ItemKind::Text;
@@ -45,6 +46,9 @@ struct PreparedItem {
     double penWidth = 0;         // mm; 0 for a shape without a border
     int frame = 0;               // FrameSide flags of a text's frame
     int image = -1;              // index into PreparedReport::images
+    // Chart: its type ("bar", "line", "pie"); the title is in text, the
+    // categories in lines and the values in lineWidths, the font in font.
+    QString chart;
 };
 
 struct PreparedPage {
@@ -61,7 +65,8 @@ struct OutlineEntry {
 
 class PreparedReport {
 public:
-    // Version 2 added the object names of texts; version 1 files still read.
+    // Version 2 added the object names of texts and charts; version 1
+    // files still read.
     static constexpr quint32 kVersion = 2;
 
     QString name;

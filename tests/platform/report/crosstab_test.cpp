@@ -1,5 +1,6 @@
 // A cross-tab over 1,000 rows of the company database: its CSV export
-// holds the row and column totals SQL computes over the same rows.
+// holds the row and column totals SQL computes over the same rows. Charts
+// over the same kind of rows: drawn as vectors into the PDF.
 #include "platform/db/database.h"
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
@@ -153,6 +154,61 @@ TEST(CrossTabTest, TheCsvHoldsTheTotalsSqlComputes)
     rows.close();
     read.commit();
     database.close();
+}
+
+// Bar, line and pie over three customers: the PDF holds the chart's texts
+// as text and no picture; the prepared file keeps the chart's data.
+TEST(CrossTabTest, ChartsAreDrawnAsVectors)
+{
+    if (!hasTool(QStringLiteral("pdftotext")) || !hasTool(QStringLiteral("pdfimages")))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    auto rows = salesRows(300, true);
+    QTemporaryDir dir;
+    for (const QString &type : {QStringLiteral("bar"), QStringLiteral("line"), QStringLiteral("pie")}) {
+        Layout layout;
+        ReportPage page;
+        page.name = QStringLiteral("Page1");
+        page.title.name = QStringLiteral("Title");
+        page.title.height = 80;
+        ReportObject chart;
+        chart.kind = ObjectKind::Chart;
+        chart.name = QStringLiteral("SalesChart");
+        chart.chartType = type;
+        chart.width = 150;
+        chart.height = 80;
+        chart.text = QStringLiteral("Sales by customer");
+        chart.dataSet = QStringLiteral("MD_");
+        chart.rowExpression = QStringLiteral("MD_.CUSTOMER");
+        chart.expression = QStringLiteral("MD_.AMOUNT");
+        page.title.objects.append(chart);
+        layout.pages.append(page);
+        layout = Layout::fromBytes(layout.toBytes(), QStringLiteral("the chart"));
+        ASSERT_EQ(layout.pages[0].title.objects[0].chartType, type);
+        ReportEngine engine(layout);
+        engine.bindDataSet(QStringLiteral("MD_"), *rows);
+        QString error;
+        ASSERT_TRUE(engine.prepare(&error)) << error.toStdString();
+        const PreparedReport &r = engine.prepared();
+        ASSERT_EQ(r.pageCount(), 1);
+        ASSERT_EQ(r.pages[0].items.size(), 1);
+        const PreparedItem &item = r.pages[0].items[0];
+        EXPECT_EQ(item.kind, ItemKind::Chart);
+        EXPECT_EQ(item.lines, (QStringList{"C01", "C02", "C03"}));
+        // Sums of 1.25 × n for n in 1 … 100, 101 … 200, 201 … 300.
+        EXPECT_EQ(item.lineWidths, (QVector<double>{6312.5, 18812.5, 31312.5}));
+        const PreparedReport back = PreparedReport::fromBytes(r.toBytes());
+        EXPECT_EQ(back.pages[0].items[0].chart, type);
+        EXPECT_EQ(back.pages[0].items[0].lines, item.lines);
+
+        const QString pdf = dir.filePath(type + QStringLiteral(".pdf"));
+        ASSERT_TRUE(exportPdf(r, pdf, PdfOptions{}, &error)) << error.toStdString();
+        const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Sales by customer"))) << type.toStdString() << text.toStdString();
+        for (const char *customer : {"C01", "C02", "C03"})
+            EXPECT_TRUE(text.contains(QLatin1String(customer))) << type.toStdString() << " " << customer;
+        const QString images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        EXPECT_EQ(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2) << images.toStdString(); // the heading only
+    }
 }
 
 } // namespace
