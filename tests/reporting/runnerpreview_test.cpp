@@ -114,7 +114,7 @@ TEST_F(RunnerPreviewTest, ToScreenTheReportOpensInThePreviewWithoutExportWhenThe
         exportShown = onToolBar(preview, QStringLiteral("actExport"));
         quickShown = onToolBar(preview, QStringLiteral("actQuickExport"));
         for (QAction *a : preview->toolBar()->actions())
-            if (a->toolTip() == QLatin1String("New Selection Criteria") && preview->buttonOf(a)->isVisible())
+            if (a->toolTip() == QLatin1String("New Selection Criteria") && preview->buttonOf(a)->isVisible() && !a->icon().isNull())
                 selectionShown = true;
         d->accept();
     });

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace report {
@@ -1012,9 +1013,18 @@ struct ReportEngine::Impl : public EvalContext {
         const double cellWidth = o->width / columns;
         const double h = o->height > 0 ? o->height : 5;
         y = qMax(y, bandTop + o->top);
-        auto printRow = [&](const QStringList &texts, const QVector<QVariant> &values) {
-            if (y + h > bottom + 1e-6 && !pageEmpty && !inPageBand)
+        QStringList head{o->text};
+        for (const auto &c : columnTotals)
+            head << c.first;
+        head << QStringLiteral("Total");
+        std::function<void(const QStringList &, const QVector<QVariant> &)> printRow;
+        printRow = [&](const QStringList &texts, const QVector<QVariant> &values) {
+            if (y + h > bottom + 1e-6 && !pageEmpty && !inPageBand) {
                 newPage();
+                // The column headings again at the top of each page.
+                if (&texts != &head)
+                    printRow(head, {});
+            }
             if (!firstPass) {
                 PreparedPage &pg = out->pages.last();
                 const double left = page->page->marginLeft + xOffset + o->left;
@@ -1037,10 +1047,6 @@ struct ReportEngine::Impl : public EvalContext {
             y += h;
             pageEmpty = false;
         };
-        QStringList head{o->text};
-        for (const auto &c : columnTotals)
-            head << c.first;
-        head << QStringLiteral("Total");
         printRow(head, {});
         for (const auto &[row, byColumn] : cells) {
             QStringList texts{row};

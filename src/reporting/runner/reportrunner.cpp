@@ -30,6 +30,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPolygonF>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
@@ -506,10 +508,29 @@ void Tfm::ReportClickObject(const report::PreparedItem &View, Qt::MouseButton)
         openFromReport(View.url.left(at + 4));
 }
 
+// The form's pictures; the first is the glyph of the preview's "New
+// Selection Criteria" button: a funnel, drawn once.
+static const QVector<QImage> &ReportImages()
+{
+    static const QVector<QImage> images = [] {
+        QImage glyph(16, 16, QImage::Format_ARGB32);
+        glyph.fill(Qt::transparent);
+        QPainter p(&glyph);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(40, 70, 130), 1));
+        p.setBrush(QColor(90, 140, 210));
+        p.drawPolygon(QPolygonF({QPointF(1.5, 2.5), QPointF(14.5, 2.5), QPointF(9.5, 8.5), QPointF(9.5, 14.5),
+                                 QPointF(6.5, 12.5), QPointF(6.5, 8.5)}));
+        p.end();
+        return QVector<QImage>{glyph};
+    }();
+    return images;
+}
+
 void Tfm::ReportPreview(report::PreviewSession &Session)
 {
     m_preview = &Session;
-    Session.toolBar.append({QImage(), kNewSelection,
+    Session.toolBar.append({ReportImages().constFirst(), kNewSelection,
                             [this] { MenuClickEvent(); }});
 }
 

@@ -149,6 +149,11 @@ TEST(CrossTabTest, TheCsvHoldsTheTotalsSqlComputes)
         }
     }
     EXPECT_EQ(head.size(), 7); // corner, five months, total
+    // The headings head each page.
+    int headings = 0;
+    for (const QStringList &line : lines)
+        headings += line.value(0) == QLatin1String("Customer");
+    EXPECT_EQ(headings, 2);
     EXPECT_EQ(customers, 60);
     EXPECT_TRUE(totals);
     rows.close();
