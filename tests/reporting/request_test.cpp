@@ -268,11 +268,17 @@ TEST_F(RequestTest, AskingTheDestination)
     EXPECT_TRUE(requests.isEmpty());
 }
 
-TEST_F(RequestTest, WithoutARecorderTheRunnerRunsAndTheMissingPreviewSaysSo)
+TEST_F(RequestTest, WithoutARecorderTheRunnerRunsAndShowsThePreview)
 {
     setRunReportEntry({});
+    bool shown = false;
+    whenModal([&](QDialog *d) {
+        shown = d->objectName() == QLatin1String("ReportPreviewDialog");
+        d->accept();
+    });
     RunReport(TRepInfo{});
-    EXPECT_EQ(messageTexts(), QStringList{report::kPreviewUnavailable});
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(RequestTest, TheExportedEntryHandsOnTheSameRequest)

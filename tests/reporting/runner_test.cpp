@@ -376,7 +376,7 @@ TEST_F(RunnerTest, PreviewButtonsCopiesPrinterAndTheActivityCentre)
     RunReport(r);
     EXPECT_EQ(viewer.printer, QStringLiteral("Labels"));
 
-    report::installReportViewer(nullptr);
+    report::installReportViewer(&report::unavailableViewer());
     ui::clearShownMessages();
     r.NoPreview = false;
     RunReport(r);

@@ -11,6 +11,7 @@ tv_test_executable(reporting_tests
   reporting/printoptions_test.cpp
   reporting/utilities_test.cpp
   reporting/runner_test.cpp
+  reporting/runnerpreview_test.cpp
   reporting/layoutstorage_test.cpp
   reporting/runoutput_test.cpp
   core/standins.cpp

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace report {
@@ -65,6 +66,7 @@ struct CompiledObject {
     const ReportObject *object = nullptr;
     std::unique_ptr<TextTemplate> text, url;
     std::unique_ptr<Expression> printWhen, expression;
+    std::unique_ptr<Expression> rows, columns; // cross-tab
     bool grows() const { return object->canGrow || object->canShrink; }
 };
 
@@ -205,6 +207,12 @@ struct ReportEngine::Impl : public EvalContext {
                     current = o.expression;
                     co.expression = parseOptional(o.expression);
                 }
+                if (o.kind == ObjectKind::CrossTab || o.kind == ObjectKind::Chart) {
+                    current = o.rowExpression;
+                    co.rows = parseOptional(o.rowExpression);
+                    current = o.columnExpression;
+                    co.columns = parseOptional(o.columnExpression);
+                }
             } catch (const ExpressionError &e) {
                 compileError(QStringLiteral("%1").arg(o.name), current, e);
             }
@@ -212,7 +220,7 @@ struct ReportEngine::Impl : public EvalContext {
             registerAggregates(co.expression.get(), reset, feed);
             registerTemplate(co.text.get(), reset, feed);
             registerTemplate(co.url.get(), reset, feed);
-            if (co.grows() || o.kind == ObjectKind::SubReport)
+            if (co.grows() || o.kind == ObjectKind::SubReport || o.kind == ObjectKind::CrossTab)
                 cb.stretches = true;
             cb.objects.push_back(std::move(co));
         }
@@ -622,6 +630,7 @@ struct ReportEngine::Impl : public EvalContext {
             it.rect = QRectF(0, 0, w, height);
             if (co.url)
                 it.url = render(co.url.get(), o, nullptr);
+            it.name = o->name;
             items.push_back(std::move(it));
             addFrame(items, o, w, height);
             return true;
@@ -787,6 +796,18 @@ struct ReportEngine::Impl : public EvalContext {
             items.push_back(it);
             break;
         }
+        case ObjectKind::Chart: {
+            PreparedItem it;
+            it.kind = ItemKind::Chart;
+            it.name = o->name;
+            it.rect = QRectF(0, 0, w, h);
+            it.chart = o->chartType;
+            it.text = o->text;
+            it.font = out->fontIndex(o->font);
+            chartData(co, &it.lines, &it.lineWidths);
+            items.push_back(it);
+            break;
+        }
         case ObjectKind::Gradient: {
             PreparedItem it;
             it.kind = ItemKind::Gradient;
@@ -814,7 +835,7 @@ struct ReportEngine::Impl : public EvalContext {
         const Band &band = *cb.band;
         bool moved = false;
         for (const CompiledObject &co : cb.objects) {
-            if (co.object->kind == ObjectKind::SubReport) {
+            if (co.object->kind == ObjectKind::SubReport || co.object->kind == ObjectKind::CrossTab) {
                 if (!co.printWhen || valueBool(eval(co.printWhen.get(), co.object->name)))
                     subReports.push_back(&co);
                 continue;
@@ -916,8 +937,147 @@ struct ReportEngine::Impl : public EvalContext {
         // starts a new page does not leave it behind.
         if (!inPageBand && !cb.isDataHeader)
             pageEmpty = false;
-        for (const CompiledObject *s : subs)
-            printSubReport(*s, xOffset, top);
+        for (const CompiledObject *s : subs) {
+            // A cross-tab of a band printed while a page begins (the
+            // title) follows once the page's headers are in place, so that
+            // it may go on to further pages.
+            if (s->object->kind == ObjectKind::CrossTab && inPageBand)
+                pendingCrossTabs.push_back({s, xOffset, top});
+            else if (s->object->kind == ObjectKind::CrossTab)
+                printCrossTab(*s, xOffset, top);
+            else
+                printSubReport(*s, xOffset, top);
+        }
+    }
+
+    // A chart's sums of its value by category over its dataset, the
+    // categories in the order they come.
+    void chartData(const CompiledObject &co, QStringList *categories, QVector<double> *values)
+    {
+        const ReportObject *o = co.object;
+        ReportDataSet *ds = engine.m_dataSets.value(o->dataSet.toUpper(), nullptr);
+        if (!ds || !co.rows || !co.expression)
+            return;
+        std::map<QString, Accumulator> sums;
+        const int was = ds->eof() ? -1 : ds->recNo();
+        for (ds->first(); !ds->eof(); ds->next()) {
+            const QString category = valueText(eval(co.rows.get(), o->name));
+            const QVariant v = eval(co.expression.get(), o->name);
+            auto found = sums.find(category);
+            if (found == sums.end()) {
+                *categories << category;
+                found = sums.emplace(category, Accumulator()).first;
+            }
+            if (!isNull(v))
+                accumulate(found->second, v);
+        }
+        if (was >= 0)
+            ds->moveTo(was);
+        for (const QString &c : *categories) {
+            const Accumulator &a = sums[c];
+            values->append(a.doubleSum + a.sum.toDouble());
+        }
+    }
+
+    // A cross-tab: the sums of its value by row and column over its
+    // dataset, a total column and a total row; one row of cells at a time,
+    // so that the table carries on over pages.
+    void printCrossTab(const CompiledObject &co, double xOffset, double bandTop)
+    {
+        const ReportObject *o = co.object;
+        ReportDataSet *ds = engine.m_dataSets.value(o->dataSet.toUpper(), nullptr);
+        if (!ds || !co.rows || !co.columns || !co.expression)
+            return;
+        std::map<QString, std::map<QString, Accumulator>> cells;
+        std::map<QString, Accumulator> rowTotals, columnTotals;
+        Accumulator grand;
+        const int was = ds->eof() ? -1 : ds->recNo();
+        for (ds->first(); !ds->eof(); ds->next()) {
+            const QString row = valueText(eval(co.rows.get(), o->name));
+            const QString column = valueText(eval(co.columns.get(), o->name));
+            const QVariant v = eval(co.expression.get(), o->name);
+            if (isNull(v))
+                continue;
+            accumulate(cells[row][column], v);
+            accumulate(rowTotals[row], v);
+            accumulate(columnTotals[column], v);
+            accumulate(grand, v);
+        }
+        if (was >= 0)
+            ds->moveTo(was);
+        auto text = [o](const Accumulator &a) {
+            const QVariant v = a.isDouble ? QVariant(a.doubleSum + a.sum.toDouble()) : QVariant::fromValue(a.sum);
+            return std::make_pair(formatValue(o, v), v);
+        };
+        const int columns = int(columnTotals.size()) + 2;
+        const double cellWidth = o->width / columns;
+        const double h = o->height > 0 ? o->height : 5;
+        y = qMax(y, bandTop + o->top);
+        QStringList head{o->text};
+        for (const auto &c : columnTotals)
+            head << c.first;
+        head << QStringLiteral("Total");
+        std::function<void(const QStringList &, const QVector<QVariant> &)> printRow;
+        printRow = [&](const QStringList &texts, const QVector<QVariant> &values) {
+            if (y + h > bottom + 1e-6 && !pageEmpty && !inPageBand) {
+                newPage();
+                // The column headings again at the top of each page.
+                if (&texts != &head)
+                    printRow(head, {});
+            }
+            if (!firstPass) {
+                PreparedPage &pg = out->pages.last();
+                const double left = page->page->marginLeft + xOffset + o->left;
+                const double top = page->page->marginTop + y;
+                for (int i = 0; i < texts.size(); ++i) {
+                    PreparedItem it;
+                    it.kind = ItemKind::Text;
+                    it.name = o->name;
+                    it.font = out->fontIndex(o->font);
+                    it.color = o->color;
+                    it.fill = o->fill;
+                    it.alignment = int(i == 0 ? (Qt::AlignLeft | Qt::AlignTop) : (Qt::AlignRight | Qt::AlignTop));
+                    if (i < values.size() && isNumber(values[i]))
+                        it.value = values[i];
+                    breakLines(it, texts[i], cellWidth, false);
+                    it.rect = QRectF(left + i * cellWidth, top, cellWidth, h);
+                    pg.items.append(std::move(it));
+                }
+            }
+            y += h;
+            pageEmpty = false;
+        };
+        printRow(head, {});
+        for (const auto &[row, byColumn] : cells) {
+            QStringList texts{row};
+            QVector<QVariant> values{QVariant()};
+            for (const auto &c : columnTotals) {
+                const auto it = byColumn.find(c.first);
+                if (it == byColumn.end()) {
+                    texts << QString();
+                    values << QVariant();
+                    continue;
+                }
+                const auto [t, v] = text(it->second);
+                texts << t;
+                values << v;
+            }
+            const auto [t, v] = text(rowTotals[row]);
+            texts << t;
+            values << v;
+            printRow(texts, values);
+        }
+        QStringList totals{QStringLiteral("Total")};
+        QVector<QVariant> values{QVariant()};
+        for (const auto &c : columnTotals) {
+            const auto [t, v] = text(c.second);
+            totals << t;
+            values << v;
+        }
+        const auto [t, v] = text(grand);
+        totals << t;
+        values << v;
+        printRow(totals, values);
     }
 
     void printSubReport(const CompiledObject &co, double xOffset, double bandTop)
@@ -972,21 +1132,28 @@ struct ReportEngine::Impl : public EvalContext {
             }
             if (a.kind == AggregateKind::Count)
                 continue;
-            if (v.userType() == QMetaType::Double || v.userType() == QMetaType::Float) {
-                a.isDouble = true;
-                a.doubleSum += v.toDouble();
-            } else if (isNumber(v)) {
-                try {
-                    a.sum += v.userType() == qMetaTypeId<db::Decimal>() ? v.value<db::Decimal>() : db::Decimal(v.toLongLong());
-                } catch (const db::DecimalOverflow &) {
-                    throw ReportError(QStringLiteral("A total is out of range"));
-                }
-            } else {
-                db::Decimal d;
-                if (!db::Decimal::fromString(valueText(v).trimmed(), &d))
-                    throw ReportError(QStringLiteral("A total of \"%1\": it is not a number").arg(valueText(v)));
-                a.sum += d;
+            accumulate(a, v);
+        }
+    }
+
+    // Adds a value to a sum: NUMERIC values as decimals, floating ones as
+    // doubles.
+    static void accumulate(Accumulator &a, const QVariant &v)
+    {
+        if (v.userType() == QMetaType::Double || v.userType() == QMetaType::Float) {
+            a.isDouble = true;
+            a.doubleSum += v.toDouble();
+        } else if (isNumber(v)) {
+            try {
+                a.sum += v.userType() == qMetaTypeId<db::Decimal>() ? v.value<db::Decimal>() : db::Decimal(v.toLongLong());
+            } catch (const db::DecimalOverflow &) {
+                throw ReportError(QStringLiteral("A total is out of range"));
             }
+        } else {
+            db::Decimal d;
+            if (!db::Decimal::fromString(valueText(v).trimmed(), &d))
+                throw ReportError(QStringLiteral("A total of \"%1\": it is not a number").arg(valueText(v)));
+            a.sum += d;
         }
     }
 
@@ -1136,8 +1303,17 @@ struct ReportEngine::Impl : public EvalContext {
             printBand(*b);
         inPageBand = false;
         pageEmpty = true;
+        const auto pending = std::move(pendingCrossTabs);
+        pendingCrossTabs.clear();
+        for (const PendingCrossTab &p : pending)
+            printCrossTab(*p.object, p.xOffset, p.top);
     }
     bool titlePending = false;
+    struct PendingCrossTab {
+        const CompiledObject *object;
+        double xOffset, top;
+    };
+    std::vector<PendingCrossTab> pendingCrossTabs;
 
     void run(bool pass1)
     {

@@ -1,5 +1,7 @@
 #include "exports.h"
 
+#include "chart.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -272,6 +274,24 @@ bool exportHtml(const PreparedReport &report, const QString &path, QString *erro
                 h += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\"/>\n")
                          .arg(mm(r.left()), mm(r.top()), mm(r.right()), mm(r.bottom()), item.color.name(), mm(qMax(item.penWidth, 0.1)));
                 break;
+            case ItemKind::Chart: {
+                // A chart as a picture at 150 dpi.
+                QImage picture(qMax(1, int(std::ceil(r.width() / 25.4 * 150))), qMax(1, int(std::ceil(r.height() / 25.4 * 150))),
+                               QImage::Format_ARGB32);
+                picture.fill(Qt::transparent);
+                QPainter painter(&picture);
+                drawChart(painter, QRectF(QPointF(0, 0), QSizeF(picture.size())), item.chart, item.text,
+                          item.font >= 0 ? report.fonts[item.font] : FontSpec(), item.lines, item.lineWidths, r.size());
+                painter.end();
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                picture.save(&buffer, "PNG");
+                h += QStringLiteral("<image x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" preserveAspectRatio=\"none\" href=\"%5\"/>\n")
+                         .arg(mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()),
+                              QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
+                break;
+            }
             case ItemKind::Image:
                 h += QStringLiteral("<image x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" preserveAspectRatio=\"none\" href=\"%5\"/>\n")
                          .arg(mm(r.x()), mm(r.y()), mm(r.width()), mm(r.height()), dataUris.value(item.image));

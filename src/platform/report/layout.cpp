@@ -27,6 +27,7 @@ const ObjectKindName kObjectKinds[] = {
     {ObjectKind::QrCode, "qrcode"},     {ObjectKind::Line, "line"},         {ObjectKind::Rectangle, "rectangle"},
     {ObjectKind::Ellipse, "ellipse"},   {ObjectKind::CheckBox, "checkbox"}, {ObjectKind::Gradient, "gradient"},
     {ObjectKind::RichText, "richtext"}, {ObjectKind::SubReport, "subreport"},
+    {ObjectKind::CrossTab, "crosstab"},    {ObjectKind::Chart, "chart"},
 };
 
 const char *const kFormats[] = {"", "number", "currency", "date", "time", "text"};
@@ -181,6 +182,25 @@ public:
             break;
         case ObjectKind::SubReport:
             attr("page", o.subReportPage);
+            break;
+        case ObjectKind::CrossTab:
+            attr("dataset", o.dataSet);
+            attr("rows", o.rowExpression);
+            attr("columns", o.columnExpression);
+            attr("expression", o.expression);
+            attr("format", QLatin1String(kFormats[int(o.format)]));
+            attr("pattern", o.pattern);
+            fontAttrs(o.font);
+            attr("color", o.color, d.color);
+            characters(o.text);
+            break;
+        case ObjectKind::Chart:
+            attr("chart-type", o.chartType, d.chartType);
+            attr("dataset", o.dataSet);
+            attr("rows", o.rowExpression);
+            attr("expression", o.expression);
+            fontAttrs(o.font);
+            characters(o.text);
             break;
         }
         w.writeEndElement();
@@ -516,7 +536,14 @@ private:
         o.vertical = flag("vertical", false);
         o.lineWidth = number("line-width", d.lineWidth, 0, 100);
         o.subReportPage = text("page");
-        if (kind == ObjectKind::Text || kind == ObjectKind::RichText)
+        o.dataSet = text("dataset");
+        o.rowExpression = text("rows");
+        o.columnExpression = text("columns");
+        o.chartType = text("chart-type", d.chartType);
+        if (o.chartType != QLatin1String("bar") && o.chartType != QLatin1String("line") && o.chartType != QLatin1String("pie"))
+            bad(QStringLiteral("chart-type=\"%1\" is not bar, line or pie").arg(o.chartType));
+        if (kind == ObjectKind::Text || kind == ObjectKind::RichText || kind == ObjectKind::CrossTab
+            || kind == ObjectKind::Chart)
             o.text = r.readElementText(QXmlStreamReader::SkipChildElements);
         else
             r.skipCurrentElement();
@@ -802,6 +829,22 @@ void Layout::validate(const QString &source) const
                     checkExpression(source, what, o.url, true);
                 } else if (o.pictureSource != PictureSource::Host || o.kind != ObjectKind::Picture) {
                     checkExpression(source, what, o.expression, false);
+                }
+                if (o.kind == ObjectKind::CrossTab) {
+                    checkExpression(source, what, o.rowExpression, false);
+                    checkExpression(source, what, o.columnExpression, false);
+                    if (o.dataSet.trimmed().isEmpty() || o.rowExpression.trimmed().isEmpty()
+                        || o.columnExpression.trimmed().isEmpty() || o.expression.trimmed().isEmpty())
+                        throw ReportError(QStringLiteral("The report layout %1: the cross-tab %2 needs a dataset, rows, "
+                                                         "columns and a value")
+                                              .arg(source, o.name));
+                }
+                if (o.kind == ObjectKind::Chart) {
+                    checkExpression(source, what, o.rowExpression, false);
+                    if (o.dataSet.trimmed().isEmpty() || o.rowExpression.trimmed().isEmpty() || o.expression.trimmed().isEmpty())
+                        throw ReportError(QStringLiteral("The report layout %1: the chart %2 needs a dataset, a category "
+                                                         "and a value")
+                                              .arg(source, o.name));
                 }
                 if (o.kind == ObjectKind::SubReport && !findPage(o.subReportPage))
                     throw ReportError(QStringLiteral("The report layout %1: the sub-report %2 names no page %3")

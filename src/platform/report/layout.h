@@ -25,7 +25,7 @@ public:
 };
 
 enum class ObjectKind {
-    Text, Picture, Barcode, QrCode, Line, Rectangle, Ellipse, CheckBox, Gradient, RichText, SubReport
+    Text, Picture, Barcode, QrCode, Line, Rectangle, Ellipse, CheckBox, Gradient, RichText, SubReport, CrossTab, Chart
 };
 // How a text's values are shown: a number, currency, date or time pattern.
 enum class FormatKind { None, Number, Currency, Date, Time, Text };
@@ -82,6 +82,15 @@ struct ReportObject {
     double lineWidth = 0.2;
 
     QString subReportPage;      // sub-report: the name of its page
+
+    // cross-tab and chart: the dataset walked, the row and column expressions; the
+    // value summed is the expression above. Its height is one row's, its
+    // width is shared by the columns; it grows to its table, over pages.
+    QString dataSet;
+    QString rowExpression, columnExpression;
+    // chart: "bar", "line" or "pie" over the dataset, a category from the
+    // row expression, the value summed by category; the text is its title.
+    QString chartType = QStringLiteral("bar");
 };
 
 struct Band {

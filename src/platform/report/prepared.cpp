@@ -1,5 +1,7 @@
 #include "prepared.h"
 
+#include "chart.h"
+
 #include "platform/db/decimal.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -303,6 +305,8 @@ QByteArray PreparedReport::toBytes() const
             o.u32(quint32(item.font + 1));
             o.u32(quint32(item.alignment));
             o.str(item.url);
+            o.str(item.name);
+            o.str(item.chart);
             o.value(item.value);
             o.color(item.color);
             o.color(item.fill);
@@ -380,7 +384,7 @@ PreparedReport PreparedReport::fromBytes(const QByteArray &bytes, const QString 
         for (quint32 k = 0; k < itemCount; ++k) {
             PreparedItem item;
             const quint8 kind = in.u8();
-            if (kind > quint8(ItemKind::RichText))
+            if (kind > quint8(version >= 2 ? ItemKind::Chart : ItemKind::RichText))
                 in.damaged(QStringLiteral("an item of an unknown kind"));
             item.kind = ItemKind(kind);
             item.rect = in.rect();
@@ -397,6 +401,10 @@ PreparedReport PreparedReport::fromBytes(const QByteArray &bytes, const QString 
                 in.damaged(QStringLiteral("a text names no font"));
             item.alignment = int(in.u32());
             item.url = in.str();
+            if (version >= 2) {
+                item.name = in.str();
+                item.chart = in.str();
+            }
             item.value = in.value();
             item.color = in.color();
             item.fill = in.color();
@@ -571,6 +579,13 @@ void PreparedReport::drawPage(QPainter &p, int index, double dpi, const QVector<
                 p.drawLine(in.topLeft(), in.bottomRight());
                 p.drawLine(in.topRight(), in.bottomLeft());
             }
+            currentPen = QColor();
+            break;
+        }
+        case ItemKind::Chart: {
+            drawChart(p, r, item.chart, item.text, item.font >= 0 ? fonts[item.font] : FontSpec(), item.lines, item.lineWidths,
+                      item.rect.size());
+            currentFont = -1;
             currentPen = QColor();
             break;
         }

@@ -21,7 +21,8 @@ class QPainter;
 
 namespace report {
 
-enum class ItemKind : quint8 { Text, Line, Rectangle, Ellipse, Image, Bar, Gradient, CheckBox, RichText };
+// Chart: drawn with Qt Charts from its data whenever the page is drawn.
+enum class ItemKind : quint8 { Text, Line, Rectangle, Ellipse, Image, Bar, Gradient, CheckBox, RichText, Chart };
 
 struct PreparedItem {
     ItemKind kind = ItemKind::Text;
@@ -35,6 +36,7 @@ struct PreparedItem {
     int font = -1;               // index into PreparedReport::fonts
     int alignment = 0;           // Qt::Alignment
     QString url;
+    QString name;                // the layout object's name (texts), for clicks in the preview
     QVariant value;              // a number a text shows, for spreadsheet cells
     QColor color = Qt::black;    // text, pen
     QColor fill;                 // shapes and text backgrounds; invalid: none
@@ -44,6 +46,9 @@ struct PreparedItem {
     double penWidth = 0;         // mm; 0 for a shape without a border
     int frame = 0;               // FrameSide flags of a text's frame
     int image = -1;              // index into PreparedReport::images
+    // Chart: its type ("bar", "line", "pie"); the title is in text, the
+    // categories in lines and the values in lineWidths, the font in font.
+    QString chart;
 };
 
 struct PreparedPage {
@@ -60,7 +65,9 @@ struct OutlineEntry {
 
 class PreparedReport {
 public:
-    static constexpr quint32 kVersion = 1;
+    // Version 2 added the object names of texts and charts; version 1
+    // files still read.
+    static constexpr quint32 kVersion = 2;
 
     QString name;
     QVector<FontSpec> fonts;

@@ -32,6 +32,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPolygonF>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
@@ -511,10 +513,29 @@ void Tfm::ReportClickObject(const report::PreparedItem &View, Qt::MouseButton)
         openFromReport(View.url.left(at + 4));
 }
 
+// The form's pictures; the first is the glyph of the preview's "New
+// Selection Criteria" button: a funnel, drawn once.
+static const QVector<QImage> &ReportImages()
+{
+    static const QVector<QImage> images = [] {
+        QImage glyph(16, 16, QImage::Format_ARGB32);
+        glyph.fill(Qt::transparent);
+        QPainter p(&glyph);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(40, 70, 130), 1));
+        p.setBrush(QColor(90, 140, 210));
+        p.drawPolygon(QPolygonF({QPointF(1.5, 2.5), QPointF(14.5, 2.5), QPointF(9.5, 8.5), QPointF(9.5, 14.5),
+                                 QPointF(6.5, 12.5), QPointF(6.5, 8.5)}));
+        p.end();
+        return QVector<QImage>{glyph};
+    }();
+    return images;
+}
+
 void Tfm::ReportPreview(report::PreviewSession &Session)
 {
     m_preview = &Session;
-    Session.toolBar.append({QImage(), kNewSelection,
+    Session.toolBar.append({ReportImages().constFirst(), kNewSelection,
                             [this] { MenuClickEvent(); }});
 }
 
@@ -615,7 +636,8 @@ bool Tfm::ReportDesignerSaveReport(report::DesignerControl &Designer, bool SaveA
         RemoveRecentFileItems(Designer);
     if (throughDialog)
         Designer.setModified(false);
-    return false;
+    // Stored: the designer writes nothing itself and shows it unchanged.
+    return true;
 }
 
 void Tfm::ReportLoadTemplate(report::DesignerControl &Designer, const QString &TemplateName)
@@ -948,10 +970,45 @@ void addDeclarations(Tfm &form)
     setVariable(form.Layout, vars, QStringLiteral("OUTPUTINDEX"), QString::number(r.DeviceIndex));
 }
 
+report::HostMode hostMode()
+{
+    if (core::run().QueueServiceMode)
+        return report::HostMode::Queue;
+    if (core::run().WebServiceMode)
+        return report::HostMode::WebService;
+    return report::HostMode::Desktop;
+}
+
+// The preview's page setup: the layout's pages take the paper, orientation
+// and margins chosen, and the report is prepared again in the open preview.
+void prepareOnPageSetup(Tfm &form, report::PreviewSession &session, const report::PageSetup &setup)
+{
+    for (report::ReportPage &page : form.Layout.pages) {
+        page.paper = QStringLiteral("Custom");
+        page.paperWidth = setup.paperWidth;
+        page.paperHeight = setup.paperHeight;
+        page.landscape = setup.landscape;
+        page.marginLeft = setup.marginLeft;
+        page.marginTop = setup.marginTop;
+        page.marginRight = setup.marginRight;
+        page.marginBottom = setup.marginBottom;
+    }
+    form.buildEngine();
+    try {
+        form.prepare();
+    } catch (const std::exception &e) {
+        tell(QString::fromUtf8(e.what()));
+    }
+    session.pages = &form.Report->prepared();
+    if (session.pagesChanged)
+        session.pagesChanged();
+}
+
 report::PreviewSession previewSession(Tfm &form, const report::PreparedReport *pages)
 {
     const TRepInfo &r = state().request;
     report::PreviewSession session;
+    session.hostMode = hostMode();
     session.pages = pages;
     session.allowEditing = false;
     session.buttons.exportButton =
@@ -964,6 +1021,20 @@ report::PreviewSession previewSession(Tfm &form, const report::PreparedReport *p
         form.ReportClickObject(item, b);
     };
     return session;
+}
+
+// A preview over the layout's own pages, which a page setup prepares again.
+bool showLayoutPreview(Tfm &form)
+{
+    report::PreviewSession session = previewSession(form, &form.Report->prepared());
+    session.prepareWithPageSetup = [&form, &session](const report::PageSetup &setup) {
+        prepareOnPageSetup(form, session, setup);
+    };
+    QString error;
+    const bool shown = report::reportViewer().showPreview(session, &error);
+    if (!shown)
+        tell(error);
+    return shown;
 }
 
 bool showPreview(Tfm &form, const report::PreparedReport *pages)
@@ -1073,6 +1144,7 @@ void runDesigner(Tfm &form)
 {
     const TRepInfo &r = state().request;
     report::DesignerSession &session = form.ReportDesigner;
+    session.hostMode = hostMode();
     session.layout = &form.Layout;
     session.fileName = form.ReportFileName;
     session.templateFolder = core::GetReportsDirectory();
@@ -1080,6 +1152,31 @@ void runDesigner(Tfm &form)
     session.onSave = [&form](report::DesignerControl &d, bool saveAs) { return form.ReportDesignerSaveReport(d, saveAs); };
     session.onLoadTemplate = [&form](report::DesignerControl &d, const QString &t) { form.ReportLoadTemplate(d, t); };
     Q_UNUSED(r);
+    // The data tree: the bound datasets with their fields, the declared
+    // functions; the designer's preview prepares over the same data.
+    const RunnerState &s = state();
+    session.dataSets.clear();
+    for (int i = 0; i < s.dataSets.size(); ++i) {
+        report::DesignerDataSet ds;
+        ds.name = s.dataSetNames.at(i);
+        for (const report::ReportField &f : report::DbDataSetAdapter(*s.dataSets.at(i)).fields())
+            ds.fields << f.name;
+        session.dataSets.append(ds);
+    }
+    report::ReportEngine declarations{report::Layout()};
+    declareFunctions(declarations, s.webMode);
+    session.functions = declarations.declaredFunctions();
+    session.preparePreview = [&form](const report::Layout &, report::PreparedReport *pages, QString *error) {
+        try {
+            form.buildEngine();
+            form.prepare();
+        } catch (const std::exception &e) {
+            *error = QString::fromUtf8(e.what());
+            return false;
+        }
+        *pages = form.Report->prepared();
+        return true;
+    };
     QString error;
     if (!report::reportViewer().showDesigner(session, &error))
         tell(error);
@@ -1149,7 +1246,7 @@ void runBody(bool webMode)
         ActivityPreviewStream() = form.Report->prepared().toBytes();
     } else {
         form.prepare();
-        showPreview(form, &form.Report->prepared());
+        showLayoutPreview(form);
     }
     if (archiveAfter)
         archive(form);

@@ -5,5 +5,8 @@ tv_test_executable(platform_report_tests
   platform/report/engine_test.cpp
   platform/report/barcode_test.cpp
   platform/report/exports_test.cpp
+  platform/report/preview_test.cpp
+  platform/report/designer_test.cpp
+  platform/report/crosstab_test.cpp
 )
 target_link_libraries(platform_report_tests PRIVATE tv_platform_report)
