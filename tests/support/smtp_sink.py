@@ -2,7 +2,7 @@
 """SMTP sink of the mail tests, on loopback.
 
 Offers STARTTLS with the test certificate and AUTH PLAIN and LOGIN for the
-one test user (refused before TLS), and delivers every message into the
+one test user (offered, but refused before TLS), and delivers every message into the
 Maildir given, with a first header line saying whether the session used TLS
 ("X-Sink-Session: tls" or "plain").
 
@@ -47,13 +47,24 @@ class Deliver:
         return "250 Message accepted for delivery"
 
 
+class Sink(SMTP):
+    """AUTH is offered from the start but refused until the session is
+    under TLS, so that a client that tries it in the clear hears why."""
+
+    async def smtp_AUTH(self, arg):
+        if self.session.ssl is None:
+            await self.push("538 5.7.11 Encryption required for requested authentication mechanism")
+            return
+        return await super().smtp_AUTH(arg)
+
+
 class SinkController(Controller):
     def factory(self):
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.minimum_version = ssl.TLSVersion.TLSv1_2
         context.load_cert_chain(cert, key)
-        return SMTP(self.handler, hostname="sink.tarvane.test", tls_context=context,
-                    auth_require_tls=True, authenticator=authenticate)
+        return Sink(self.handler, hostname="sink.tarvane.test", tls_context=context,
+                    auth_require_tls=False, authenticator=authenticate)
 
 
 controller = SinkController(Deliver(), hostname="127.0.0.1", port=int(port))
