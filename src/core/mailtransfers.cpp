@@ -241,7 +241,7 @@ bool TdmModule::SendEmailMessage(const QString &Host, const QString &From, const
         const QString path = ExpandPath(entry);
         if (!QFileInfo(path).isFile())
             continue; // a missing file is left out without a word
-        const QString type = QFileInfo(path).suffix().toUpper() == QLatin1String("ICS")
+        const QString type = path.toUpper().endsWith(QLatin1String(".ICS"))
                                  ? QStringLiteral("text/calendar")
                                  : types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
         mail.attachments.append({path, type});

@@ -260,6 +260,25 @@ TEST_F(Mail, RetrievalRulesInLogMode)
     EXPECT_TRUE(mailboxFiles().isEmpty());
 }
 
+TEST_F(Mail, AnImapMessageWithoutRecipientLogsThePlaceholder)
+{
+    const QByteArray noRecipient = "From: a@supplier.test\nSubject: Blind\nDate: Tue, 15 Dec 2026 09:30:00 +0000\n\nx\n";
+    deliver(noRecipient);
+    EXPECT_EQ(imapRetrieve(work), 1);
+    EXPECT_EQ(committed(QStringLiteral("select EMAILTOADDRESS from EMAILLOG")).toString(),
+              QString::fromLatin1(core::kDefaultPlaceholderRecipient));
+    setWorkstation(QStringLiteral("IMAPPlaceholderRecipient"), QStringLiteral("queue@tarvane.test"));
+    deliver(noRecipient);
+    EXPECT_EQ(imapRetrieve(work), 1);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from EMAILLOG where EMAILTOADDRESS = 'queue@tarvane.test'")).toInt(), 1);
+    // POP3 writes none.
+    deliver(noRecipient);
+    EXPECT_EQ(dm->RetriveEmail(QStringLiteral("127.0.0.1"), servers.user, servers.password, true, work, servers.pop3,
+                               false, true, false),
+              1);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from EMAILLOG where coalesce(EMAILTOADDRESS, '') = ''")).toInt(), 1);
+}
+
 TEST_F(Mail, AMessageWithoutSenderLeavesNoRowAndStaysOnTheServer)
 {
     deliver(kNoSender);
