@@ -486,6 +486,15 @@ TEST_F(Mail, CertificatesFromAnUnknownCaAreRefused)
     const QString said = QString::fromUtf8(server.process.readAll());
     EXPECT_FALSE(said.contains(servers.user)) << said.toStdString();
 
+    // A certificate of the right CA for another name: refused too.
+    error = errorOf([&] {
+        dm->RetriveIMAPEmail(QStringLiteral("localhost"), servers.user, servers.password, QStringLiteral("INBOX"),
+                             true, work, servers.imaps, false, true, true, false);
+    });
+    EXPECT_TRUE(error.contains(QStringLiteral("localhost:%1").arg(servers.imaps))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("certificate"))) << error.toStdString();
+    EXPECT_EQ(mailboxFiles().size(), 1);
+
     // With the right CA the same mailbox reads over IMAPS and POP3S.
     EXPECT_EQ(dm->RetriveEmail(QStringLiteral("127.0.0.1"), servers.user, servers.password, false, work,
                                servers.pop3s, true, true, false),
