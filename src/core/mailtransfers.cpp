@@ -262,15 +262,17 @@ bool TdmModule::LogReceivedEmail(const QString &EmailId, const QString &Attachme
 {
     if (FromAddress.trimmed().isEmpty())
         return false;
+    // Cut to the columns' widths: one stranger's overlong subject must not
+    // stop every later read of the mailbox at that message.
     const QVariantMap params{
         {QStringLiteral("EMAILID"), EmailId},
         {QStringLiteral("EMAILATTACHMENTS"), Attachments},
-        {QStringLiteral("EMAILFROMADDRESS"), FromAddress},
-        {QStringLiteral("EMAILTOADDRESS"), ToAddress},
+        {QStringLiteral("EMAILFROMADDRESS"), FromAddress.left(255)},
+        {QStringLiteral("EMAILTOADDRESS"), ToAddress.left(255)},
         {QStringLiteral("EMAILTOADDRESSES"), ToAddresses},
         {QStringLiteral("EMAILCCADDRESSES"), CcAddresses},
         {QStringLiteral("EMAILBCCADDRESSES"), BccAddresses},
-        {QStringLiteral("EMAILSUBJECT"), Subject},
+        {QStringLiteral("EMAILSUBJECT"), Subject.left(1000)},
         {QStringLiteral("EMAILBODY"), Body},
         {QStringLiteral("EMAILHTMLBODY"), HtmlBody},
         {QStringLiteral("EMAILTIMESTAMP"), Timestamp.isValid() ? QVariant(Timestamp) : QVariant()},

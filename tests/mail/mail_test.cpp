@@ -279,6 +279,14 @@ TEST_F(Mail, AnImapMessageWithoutRecipientLogsThePlaceholder)
     EXPECT_EQ(committed(QStringLiteral("select count(*) from EMAILLOG where coalesce(EMAILTOADDRESS, '') = ''")).toInt(), 1);
 }
 
+TEST_F(Mail, AnOverlongSubjectIsCutToItsColumn)
+{
+    deliver("From: a@supplier.test\nTo: b@example.test\nSubject: " + QByteArray(1200, 's') + "\n\nx\n");
+    EXPECT_EQ(imapRetrieve(work), 1);
+    EXPECT_EQ(committed(QStringLiteral("select EMAILSUBJECT from EMAILLOG")).toString(), QString(1000, QLatin1Char('s')));
+    EXPECT_TRUE(mailboxFiles().isEmpty());
+}
+
 TEST_F(Mail, AMessageWithoutSenderLeavesNoRowAndStaysOnTheServer)
 {
     deliver(kNoSender);
