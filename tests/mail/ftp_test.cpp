@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace {
 
@@ -40,6 +41,16 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
+    // What the server logged from that position on.
+    QString logSince(qint64 position) const
+    {
+        QFile log(servers.ftpLog);
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        log.seek(position);
+        return QString::fromUtf8(log.readAll());
+    }
+
     QString folder;
 };
 
@@ -51,14 +62,22 @@ TEST_F(Ftp, TransfersListsAndDeletes)
         data[i] = char(QRandomGenerator::global()->bounded(256));
     const QString big = file(QStringLiteral("big.bin"), data);
 
+    qint64 mark = QFileInfo(servers.ftpLog).size();
     EXPECT_TRUE(dm->SendFTP(host(), servers.user, servers.password, big, folder + QStringLiteral("/big.bin"), true,
                             servers.ftp));
+    QTest::qWait(200);
+    EXPECT_TRUE(logSince(mark).contains(QRegularExpression(QStringLiteral("<- E?PASV|<- EPSV"))));
     EXPECT_EQ(QCryptographicHash::hash(contentOf(remote(QStringLiteral("big.bin"))), QCryptographicHash::Sha256),
               QCryptographicHash::hash(data, QCryptographicHash::Sha256));
     // Active data connections; the remote file is replaced from the start.
     const QString small = file(QStringLiteral("small.bin"), QByteArray("\r\n\x00\xff", 4));
+    mark = QFileInfo(servers.ftpLog).size();
     EXPECT_TRUE(dm->SendFTP(host(), servers.user, servers.password, small, folder + QStringLiteral("/big.bin"), false,
                             servers.ftp));
+    QTest::qWait(200);
+    const QString active = logSince(mark);
+    EXPECT_TRUE(active.contains(QRegularExpression(QStringLiteral("<- E?PORT|<- EPRT")))) << active.toStdString();
+    EXPECT_TRUE(active.contains(QLatin1String("<- TYPE I")));
     EXPECT_EQ(contentOf(remote(QStringLiteral("big.bin"))), QByteArray("\r\n\x00\xff", 4));
     QFile::remove(remote(QStringLiteral("big.bin")));
 
