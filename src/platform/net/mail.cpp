@@ -1,5 +1,6 @@
 #include "platform/net/mail.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimeZone>
 
@@ -131,8 +132,29 @@ public:
     }
 };
 
+// A server that answers nothing for a minute ends the session.
+class MinuteTimeout : public vmime::net::timeoutHandler {
+public:
+    bool isTimeOut() override { return m_clock.hasExpired(60000); }
+    void resetTimeOut() override { m_clock.restart(); }
+    bool handleTimeOut() override { return false; }
+
+private:
+    QElapsedTimer m_clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+};
+
+class MinuteTimeoutFactory : public vmime::net::timeoutHandlerFactory {
+public:
+    vmime::shared_ptr<vmime::net::timeoutHandler> create() override { return vmime::make_shared<MinuteTimeout>(); }
+};
+
 void configure(vmime::net::service &service, const MailServer &s, bool sasl)
 {
+    service.setTimeoutHandlerFactory(vmime::make_shared<MinuteTimeoutFactory>());
     service.setProperty("auth.username", utf8(s.user));
     service.setProperty("auth.password", utf8(s.password));
     service.setProperty("server.address", utf8(s.host));
