@@ -55,10 +55,10 @@ QStringList attachmentEntries(const QString &attachments)
     const QChar separator = attachments.contains(QLatin1Char(';'))   ? QLatin1Char(';')
                             : attachments.contains(QLatin1Char(',')) ? QLatin1Char(',')
                                                                      : QChar();
-    const QStringList pieces = separator.isNull() ? QStringList{attachments} : attachments.split(separator);
+    const QStringList segments = separator.isNull() ? QStringList{attachments} : attachments.split(separator);
     static const QRegularExpression lineBreak(QStringLiteral("[\r\n]+"));
-    for (const QString &piece : pieces)
-        for (const QString &line : piece.split(lineBreak))
+    for (const QString &segment : segments)
+        for (const QString &line : segment.split(lineBreak))
             if (!line.trimmed().isEmpty())
                 entries << line.trimmed();
     return entries;
@@ -122,7 +122,8 @@ QString saveAttachment(const QString &folder, const QString &name, const QByteAr
     throw net::TransferError(QStringLiteral("No free name for the attachment %1 in %2").arg(safe, folder));
 }
 
-// One message read from a mailbox, as the Part's rules make it.
+// One message read from a mailbox as it is stored: its plain and HTML
+// bodies and the paths of its saved attachments.
 struct Stored {
     QString body;
     QString html;

@@ -58,14 +58,14 @@ public:
 
     CURL *handle() const { return m_curl; }
 
-    // The address of a path under the log-in folder, each piece encoded.
+    // The address of a path under the log-in folder, each segment encoded.
     QByteArray url(const QString &path, bool folder = false) const
     {
-        QStringList pieces;
-        for (const QString &piece : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-            pieces << QString::fromLatin1(QUrl::toPercentEncoding(piece));
-        QString text = QStringLiteral("ftp://%1:%2/").arg(m_server.host).arg(m_server.port) + pieces.join(QLatin1Char('/'));
-        if (folder && !pieces.isEmpty())
+        QStringList segments;
+        for (const QString &segment : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+            segments << QString::fromLatin1(QUrl::toPercentEncoding(segment));
+        QString text = QStringLiteral("ftp://%1:%2/").arg(m_server.host).arg(m_server.port) + segments.join(QLatin1Char('/'));
+        if (folder && !segments.isEmpty())
             text += QLatin1Char('/');
         return text.toUtf8();
     }

@@ -203,14 +203,14 @@ void setField(vmime::header &header, const std::string &name, const std::string 
 // parameters are kept, the charset is ours.
 void setText(vmime::bodyPart &part, const QString &text, const QString &type)
 {
-    const QStringList pieces = type.split(QLatin1Char(';'));
+    const QStringList segments = type.split(QLatin1Char(';'));
     part.getBody()->setContents(vmime::make_shared<vmime::stringContentHandler>(utf8(text)),
-                                vmime::mediaType(utf8(pieces.first().trimmed())),
+                                vmime::mediaType(utf8(segments.first().trimmed())),
                                 vmime::charset(vmime::charsets::UTF_8), vmime::encoding("quoted-printable"));
     auto field = vmime::dynamicCast<vmime::contentTypeField>(part.getHeader()->ContentType());
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        const QString name = pieces[i].section(QLatin1Char('='), 0, 0).trimmed();
-        QString value = pieces[i].section(QLatin1Char('='), 1).trimmed();
+    for (qsizetype i = 1; i < segments.size(); ++i) {
+        const QString name = segments[i].section(QLatin1Char('='), 0, 0).trimmed();
+        QString value = segments[i].section(QLatin1Char('='), 1).trimmed();
         if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
             value = value.mid(1, value.size() - 2);
         if (name.isEmpty() || name.compare(QLatin1String("charset"), Qt::CaseInsensitive) == 0)
@@ -509,8 +509,8 @@ void Mailbox::connect()
 bool Mailbox::open(const QString &name)
 {
     vmime::net::folder::path path;
-    for (const QString &piece : name.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        path /= vmime::net::folder::path::component(utf8(piece));
+    for (const QString &segment : name.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        path /= vmime::net::folder::path::component(utf8(segment));
     try {
         d->folder = d->store->getFolder(path);
         d->folder->open(vmime::net::folder::MODE_READ_WRITE);
