@@ -287,6 +287,40 @@ TEST_F(Mail, AnOverlongSubjectIsCutToItsColumn)
     EXPECT_TRUE(mailboxFiles().isEmpty());
 }
 
+TEST_F(Mail, AMessageWhoseRowCannotBeWrittenStaysOnTheServer)
+{
+    CoreTest::execOn(company,
+                     {QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused by the test'"),
+                      QStringLiteral("CREATE TRIGGER EMAILLOG_REFUSE FOR EMAILLOG BEFORE INSERT AS BEGIN "
+                                     "IF (NEW.EMAILSUBJECT = 'Refuse') THEN EXCEPTION E_REFUSED; END")});
+    testsupport::closeSharedAttachments();
+    const QByteArray refused = "From: a@supplier.test\nTo: b@example.test\nSubject: Refuse\n\nx\n";
+    for (const bool pop3 : {true, false}) {
+        clearMailbox();
+        deliver(kNoSender);
+        deliver(refused);
+        deliver(kTwoReports);
+        const int before = logRows();
+        const QString error = errorOf([&] {
+            if (pop3)
+                dm->RetriveEmail(QStringLiteral("127.0.0.1"), servers.user, servers.password, true, work,
+                                 servers.pop3, false, true, false);
+            else
+                imapRetrieve(work);
+        });
+        EXPECT_TRUE(error.contains(QLatin1String("refused by the test"))) << error.toStdString();
+        core::clearShownDBErrors();
+        ui::clearShownMessages();
+        // What was stored before the failure is gone from the server; the
+        // refused message and the one without sender are still there.
+        const QStringList left = mailboxContents();
+        const int stored = logRows() - before;
+        EXPECT_EQ(left.size() + stored, 3) << pop3;
+        EXPECT_EQ(left.filter(QStringLiteral("Subject: Refuse")).size(), 1) << pop3;
+        EXPECT_EQ(left.filter(QStringLiteral("Subject: Nobody")).size(), 1) << pop3;
+    }
+}
+
 TEST_F(Mail, AMessageWithoutSenderLeavesNoRowAndStaysOnTheServer)
 {
     deliver(kNoSender);
