@@ -12,6 +12,8 @@ PACKAGES=(
   xvfb xauth
   libzint-dev libqrencode-dev libxlsxwriter-dev libzip-dev fonts-liberation2
   poppler-utils zbar-tools unzip
+  libvmime-dev libcurl4-openssl-dev
+  python3-aiosmtpd dovecot-imapd dovecot-pop3d python3-pyftpdlib
 )
 
 missing=()

@@ -191,6 +191,17 @@ TdmModule::TdmModule(QObject *parent) : QObject(parent)
     SetupInformation = new db::MemTable(this);
     SetupInformation->setObjectName(QStringLiteral("SetupInformation"));
 
+    tblEmailMessage = new db::MemTable(this);
+    tblEmailMessage->setObjectName(QStringLiteral("tblEmailMessage"));
+    tblEmailMessage->addField(QStringLiteral("EmailFromName"), db::FieldType::VarChar, 255);
+    tblEmailMessage->addField(QStringLiteral("EmailFromAddress"), db::FieldType::VarChar, 255);
+    tblEmailMessage->addField(QStringLiteral("EmailSubject"), db::FieldType::VarChar, 500);
+    tblEmailMessage->addField(QStringLiteral("EmailBody"), db::FieldType::BlobText);
+    tblEmailMessage->addField(QStringLiteral("EmailBodyHTML"), db::FieldType::BlobText);
+    tblEmailMessage->addField(QStringLiteral("Attachments"), db::FieldType::BlobText);
+    tblEmailMessage->addField(QStringLiteral("MsgIndex"), db::FieldType::Integer);
+    tblEmailMessage->addField(QStringLiteral("EmailHeader"), db::FieldType::BlobText);
+
     auto timer = [this](const char *name, int interval) {
         auto *t = new QTimer(this);
         t->setObjectName(QString::fromLatin1(name));

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QDateTime;
 class QMenu;
 class QAction;
 class QWidget;
@@ -109,6 +110,42 @@ public:
     // The file of a local memory table in the program folder.
     static QString compDefaultsFile();
 
+    // --- e-mail and FTP (core/mailtransfers.cpp)
+
+    // Sends one message over SMTP; true once handed over, every failure
+    // raised with the transport's message.
+    bool SendEmailMessage(const QString &Host, const QString &From, const QString &Recipients,
+                          const QString &Subject, const QString &Body, const QString &Attachments,
+                          const QString &CC, const QString &BCC, const QString &User, const QString &Password,
+                          int Port, bool SSL, const QString &ContentType, bool UseTLS);
+    // One EMAILLOG row in a transaction of its own; nothing for a blank
+    // sender (false then).
+    bool LogReceivedEmail(const QString &EmailId, const QString &Attachments, const QString &FromAddress,
+                          const QString &ToAddress, const QString &Subject, const QString &Body,
+                          const QString &HtmlBody, const QString &ToAddresses, const QString &CcAddresses,
+                          const QString &BccAddresses, const QDateTime &Timestamp);
+    // Path when free, else name_1.ext, name_2.ext … in the same folder.
+    static QString UniqueAttachmentFileName(const QString &Path);
+    // Reads a POP3 mailbox into tblEmailMessage (memory mode) or EMAILLOG
+    // (log mode); the number of messages on the server.
+    int RetriveEmail(const QString &Host, const QString &User, const QString &Password, bool DeleteMessages,
+                     const QString &AttachPath, int Port, bool SSL, bool LogMode, bool UseTLS);
+    // The same over IMAP for one mailbox; 0 when it cannot be selected.
+    int RetriveIMAPEmail(const QString &Host, const QString &User, const QString &Password,
+                         const QString &MailBoxName, bool DeleteMessages, const QString &AttachPath, int Port,
+                         bool RequiresAuthentication, bool SSL, bool LogMode, bool UseTLS);
+    // FTP, a connection per call; true, or an error with the client's message.
+    bool SendFTP(const QString &Host, const QString &User, const QString &Password, const QString &SourceFileName,
+                 const QString &DestFileName, bool PassiveMode, int Port);
+    bool ReceiveFTP(const QString &Host, const QString &User, const QString &Password,
+                    const QString &SourceFileName, const QString &DestFileName, bool CanOverwrite, bool PassiveMode,
+                    int Port);
+    // The bare file names, each ended by a line break.
+    QString ListFTP(const QString &Host, const QString &User, const QString &Password, const QString &RemoteFolder,
+                    bool PassiveMode, int Port);
+    bool DeleteFTP(const QString &Host, const QString &User, const QString &Password, const QString &FileName,
+                   bool PassiveMode, int Port);
+
     // --- components
     db::Database *IBDatabase = nullptr;
     db::Transaction *ReadTransaction = nullptr;
@@ -117,6 +154,8 @@ public:
     db::MemTable *tblCompDefaults_ = nullptr; // "compdef.dat"
     db::MemTable *tblCompany = nullptr;       // "multico.dat"
     db::MemTable *SetupInformation = nullptr; // the SYSTEMMASTER row
+    // The messages of the last memory-mode mailbox read that found mail.
+    db::MemTable *tblEmailMessage = nullptr;
     QTimer *ServiceTimer = nullptr;
     QTimer *ChangeCompanyWarn = nullptr;
     QTimer *ChangeUserWarn = nullptr;

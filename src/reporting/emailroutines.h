@@ -1,0 +1,20 @@
+#pragma once
+// The e-mail routines of the output code: the script function
+// SendEmailMessage's entry, and assigning a logged e-mail to a record.
+
+#include <QString>
+
+namespace reporting {
+
+// Hands every argument unchanged to the main data module's
+// SendEmailMessage and returns its result.
+bool SendEmailViaSmtp(const QString &Host, const QString &From, const QString &Recipients, const QString &Subject,
+                      const QString &Body, const QString &Attachments, const QString &CC, const QString &BCC,
+                      const QString &User, const QString &Password, int Port, bool SSL, const QString &ContentType,
+                      bool UseTLS);
+
+// Sets EMAILTYPE and EMAILVALUE of the EMAILLOG row of that id, committed at
+// once; blank values remove the assignment (nulls).
+void SetEmailLogLink(const QString &EmailId, const QString &EmailType, const QString &EmailValue);
+
+} // namespace reporting

@@ -1,0 +1,187 @@
+#pragma once
+// Shared set-up of the mail and FTP tests: a company copy with the main data
+// module connected to it, and the test servers of scripts/test-servers.sh
+// on loopback (an SMTP sink writing into a Maildir that a private dovecot
+// serves over IMAP and POP3, and an FTP server). Without their settings the
+// tests skip and say why; under TVN_REQUIRE_SERVERS=1 they fail instead.
+
+#include "../core/coretest.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QUuid>
+
+namespace mailtest {
+
+struct Servers {
+    QString caFile;
+    QString maildir;
+    QString ftpDir;
+    QString ftpLog;
+    QString user;
+    QString password;
+    int smtp = 0, imap = 0, imaps = 0, pop3 = 0, pop3s = 0, ftp = 0;
+};
+
+inline int portOf(const char *name)
+{
+    return qEnvironmentVariable(name).section(QLatin1Char(':'), 1).toInt();
+}
+
+// The servers' settings, or why there are none.
+inline bool serverSettings(Servers &s, QString &why)
+{
+    s.caFile = qEnvironmentVariable("TVN_TEST_CAFILE");
+    s.maildir = qEnvironmentVariable("TVN_TEST_MAILDIR");
+    s.ftpDir = qEnvironmentVariable("TVN_TEST_FTPDIR");
+    s.ftpLog = qEnvironmentVariable("TVN_TEST_FTPLOG");
+    s.smtp = portOf("TVN_TEST_SMTP");
+    s.imap = portOf("TVN_TEST_IMAP");
+    s.imaps = portOf("TVN_TEST_IMAPS");
+    s.pop3 = portOf("TVN_TEST_POP3");
+    s.pop3s = portOf("TVN_TEST_POP3S");
+    s.ftp = portOf("TVN_TEST_FTP");
+    const QString credentials = qEnvironmentVariable("TVN_TEST_MAILCREDENTIALS_FILE");
+    if (s.caFile.isEmpty() || s.maildir.isEmpty() || s.ftpDir.isEmpty() || credentials.isEmpty() || !s.smtp ||
+        !s.imap || !s.pop3 || !s.ftp) {
+        why = QStringLiteral("no mail and FTP test servers set up: run scripts/test-servers.sh start (or "
+                             "mail-start) and export what scripts/test-servers.sh env prints");
+        return false;
+    }
+    QFile f(credentials);
+    if (!f.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("cannot read %1").arg(credentials);
+        return false;
+    }
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    s.user = lines.value(0).trimmed();
+    s.password = lines.value(1).trimmed();
+    return true;
+}
+
+class MailTest : public coretest::CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        QString why;
+        if (!serverSettings(servers, why)) {
+            if (qEnvironmentVariable("TVN_REQUIRE_SERVERS") == QLatin1String("1"))
+                FAIL() << why.toStdString();
+            GTEST_SKIP() << why.toStdString();
+        }
+        company = testsupport::freshCompanyDatabase();
+        CoreTest::execOn(company, {QStringLiteral(
+                                      "insert into USERMASTER (USERNAME, ADLEVEL, PWORD) values ('ADMIN', 1, '')")});
+        dm = createFor(company);
+        ASSERT_TRUE(core::run().DatabaseConnected) << messageTexts().join(QLatin1Char('|')).toStdString();
+        setWorkstation(QStringLiteral("MailCAFile"), servers.caFile);
+        clearMailbox();
+        work = testsupport::scratchDir();
+        ui::clearShownMessages();
+    }
+
+    void TearDown() override
+    {
+        if (!servers.maildir.isEmpty())
+            clearMailbox();
+        CoreTest::TearDown();
+    }
+
+    static void setWorkstation(const QString &name, const QString &value)
+    {
+        settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QLatin1Char('\\') + name, value);
+    }
+
+    // The files of the mailbox, new and seen.
+    QStringList mailboxFiles() const
+    {
+        QStringList files;
+        for (const char *sub : {"new", "cur"})
+            for (const QFileInfo &fi :
+                 QDir(servers.maildir + QLatin1Char('/') + QLatin1String(sub)).entryInfoList(QDir::Files))
+                files << fi.absoluteFilePath();
+        return files;
+    }
+
+    QStringList mailboxContents() const
+    {
+        QStringList texts;
+        for (const QString &path : mailboxFiles()) {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            texts << QString::fromUtf8(f.readAll());
+        }
+        return texts;
+    }
+
+    void clearMailbox() const
+    {
+        for (const QString &path : mailboxFiles())
+            QFile::remove(path);
+    }
+
+    // A prepared message, straight into the Maildir's new/ folder.
+    void deliver(const QByteArray &raw) const
+    {
+        const QString name = QStringLiteral("%1.test%2.tarvane")
+                                 .arg(QDateTime::currentSecsSinceEpoch())
+                                 .arg(QUuid::createUuid().toString(QUuid::Id128));
+        const QString tmp = servers.maildir + QStringLiteral("/tmp/") + name;
+        QFile f(tmp);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray crlf = raw;
+        crlf.replace("\r\n", "\n").replace("\n", "\r\n");
+        f.write(crlf);
+        f.close();
+        ASSERT_TRUE(QFile::rename(tmp, servers.maildir + QStringLiteral("/new/") + name));
+    }
+
+    QString file(const QString &name, const QByteArray &content) const
+    {
+        const QString path = work + QLatin1Char('/') + name;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return path;
+    }
+
+    int imapRetrieve(const QString &attach, bool logMode = true, bool remove = true,
+                     const QString &mailbox = QStringLiteral("INBOX"))
+    {
+        return dm->RetriveIMAPEmail(QStringLiteral("127.0.0.1"), servers.user, servers.password, mailbox, remove,
+                                    attach, servers.imap, false, false, logMode, false);
+    }
+
+    QVariant committed(const QString &sql, const QVariantMap &params = {}) const
+    {
+        db::Database &d = testsupport::sharedAttachment(company);
+        db::Transaction read(&d, db::TransactionParams::read());
+        QVariant v = db::resolveBlob(db::selectValue(d, sql, params, &read));
+        read.commit();
+        return v;
+    }
+
+    int logRows() const { return committed(QStringLiteral("select count(*) from EMAILLOG")).toInt(); }
+
+    Servers servers;
+    QString company;
+    QString work;
+    core::TdmModule *dm = nullptr;
+};
+
+// The text of the error the call raised, or "" when it raised none.
+template <typename F> QString errorOf(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        return core::ExceptionText(e);
+    }
+    return {};
+}
+
+} // namespace mailtest
