@@ -8,6 +8,8 @@ void RegisterItemScreens()
     RegisterPricingScreens();
     RegisterSubformScreens();
     RegisterDescriptorScreens();
+    RegisterLabourScreens();
+    RegisterPricingTableScreens();
 }
 
 } // namespace items
