@@ -6,12 +6,15 @@
 
 #include "core/screenregistry.h"
 #include "documents/kitsets/frmkitsets.h"
+#include "common/draglist.h"
+#include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -199,6 +202,43 @@ TEST_F(KitsetsTest, ComponentsAreNumberedCheckedAndGoWithTheirKitset)
     QTest::keyClick(f, Qt::Key_F8);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from KITSETMASTER")).toInt(), 0);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from KITSETCONTENTS where KITSETCODE = 'K1'")).toInt(), 0);
+    f->close();
+}
+
+TEST_F(KitsetsTest, ItemsDroppedFromTheDragListBecomeComponentsOfQuantityOne)
+{
+    rows({QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('W2', 'Hose', 'M')")});
+    TfrmKitsets *f = open();
+    ASSERT_TRUE(f);
+    newKitsetOnLines(f);
+
+    // The drag-and-drop items list: a view tagged 1004 over the items.
+    db::SqlDataSet items(core::dmModule()->IBDatabase);
+    items.setSelectSql(QStringLiteral("select SYSUNIQUEID, ITEMCODE from ITEMMASTER order by ITEMCODE"));
+    items.setTransaction(core::dmModule()->ReadTransaction);
+    items.open();
+    ui::TGrid grid(QStringLiteral("cxGridDragList"));
+    ui::TGridDBTableView *list = grid.addTableView(QStringLiteral("DBView"));
+    list->setTag(common::kDragListViewTag);
+    list->addColumn(QStringLiteral("ITEMCODE"), QStringLiteral("Item Code"));
+    list->setDataSet(&items);
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int row : {0, 1})
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(common::IsDragListSource(f->DBEntryView, list));
+    EXPECT_FALSE(common::IsDragListSource(f->DBEntryView, nullptr));
+
+    // A line started without a code gives way.
+    QTest::keyClick(f, Qt::Key_F5);
+    ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert);
+    f->DBEntryViewDragDrop(list);
+    EXPECT_EQ(f->qryDetailLines_->state(), db::DataSetState::Browse) << lastMessageText().toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select list(LINENUMBER || ':' || COMPONENTCODE || ':' || COMPONENTUNIT || ':' || "
+                                       "cast(COMPONENTQUANTITY as integer), ',') from (select * from KITSETCONTENTS "
+                                       "order by LINENUMBER)"))
+                  .toString(),
+              QStringLiteral("10:W1:EA:1,20:W2:M:1"));
     f->close();
 }
 

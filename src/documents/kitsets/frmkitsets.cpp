@@ -2,6 +2,7 @@
 
 #include "common/commontext.h"
 #include "common/datasetops.h"
+#include "common/draglist.h"
 #include "common/existencetests.h"
 #include "common/frmsubform.h"
 #include "common/screenprep.h"
@@ -236,6 +237,7 @@ void TfrmKitsets::bindLines()
             m_codeCell->fillFromMaster(row);
         }
     };
+    common::AcceptDragListDrops(DBEntryView, [this](QObject *source) { DBEntryViewDragDrop(source); });
     qryDetailLines_->beforePost = [this](db::DataSet &row) {
         if (blank(row, kComponent))
             throw core::RecordRefused(QStringLiteral("Please enter a Component Code"));
@@ -250,6 +252,16 @@ void TfrmKitsets::bindLines()
         if (blank(row, QStringLiteral("COMPONENTUNIT")))
             throw core::RecordRefused(QStringLiteral("Please enter a Unit"));
     };
+}
+
+void TfrmKitsets::DBEntryViewDragDrop(QObject *Source)
+{
+    core::RunHandler([&] {
+        // A line started without its code gives way to the dropped ones.
+        if (qryDetailLines_->isEditing() && blank(*qryDetailLines_, kComponent))
+            qryDetailLines_->cancel();
+        common::DropDragListRows(DBEntryView, Source, kComponent, QStringLiteral("COMPONENTQUANTITY=1"), false);
+    });
 }
 
 void ShowKitsets()

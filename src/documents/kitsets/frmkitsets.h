@@ -33,6 +33,10 @@ public:
     QGroupBox *rgSellPrice = nullptr;
     QList<QRadioButton *> sellPriceButtons;
 
+    // Items dropped on the components from the drag-and-drop items list
+    // (Source): one component of quantity 1 each.
+    void DBEntryViewDragDrop(QObject *Source);
+
 protected:
     void fieldChanged(db::Field &field) override;
     void recordShown() override;
