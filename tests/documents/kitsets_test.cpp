@@ -6,6 +6,7 @@
 
 #include "core/screenregistry.h"
 #include "documents/kitsets/frmkitsets.h"
+#include "common/dbradiogroup.h"
 #include "common/draglist.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"

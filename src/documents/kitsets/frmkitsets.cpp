@@ -2,6 +2,7 @@
 
 #include "common/commontext.h"
 #include "common/datasetops.h"
+#include "common/dbradiogroup.h"
 #include "common/draglist.h"
 #include "common/existencetests.h"
 #include "common/frmsubform.h"
@@ -143,47 +144,19 @@ TfrmKitsets::~TfrmKitsets() = default;
 
 void TfrmKitsets::buildSellPrice()
 {
-    rgSellPrice = new QGroupBox(QStringLiteral("Standard Sell Price Settings"), pnlDetailContent);
-    rgSellPrice->setObjectName(QStringLiteral("rgSellPrice"));
-    auto *column = new QVBoxLayout(rgSellPrice);
-    const QStringList captions = {QStringLiteral("From Descriptor Std Sell Price"),
-                                  QStringLiteral("Rolled Up Prices from Kitset Lines"),
-                                  QStringLiteral("Rolled Up Costs from Kitset Lines")};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *b = new QRadioButton(captions.at(i), rgSellPrice);
-        b->setObjectName(QStringLiteral("rbSellPrice%1").arg(i));
-        column->addWidget(b);
-        sellPriceButtons << b;
-        connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on || m_showing)
-                return;
-            core::RunHandler([&] {
-                common::EnsureDataSetEditing(*qryMasterEntry_);
-                qryMasterEntry_->fieldByName(kMethod).setValue(KitsetSellPriceMethods().at(i));
-            });
-        });
-    }
+    rgSellPrice = new common::TDBRadioGroup(
+        QStringLiteral("rgSellPrice"), QStringLiteral("Standard Sell Price Settings"),
+        {QStringLiteral("From Descriptor Std Sell Price"), QStringLiteral("Rolled Up Prices from Kitset Lines"),
+         QStringLiteral("Rolled Up Costs from Kitset Lines")},
+        KitsetSellPriceMethods(), pnlDetailContent);
+    rgSellPrice->setDataBinding(qryMasterEntry_, kMethod);
+    sellPriceButtons = rgSellPrice->buttons();
     // Under the kitset's fields, before the notes.
-    auto *content = static_cast<QVBoxLayout *>(pnlDetailContent->layout());
-    content->insertWidget(1, rgSellPrice);
-}
-
-void TfrmKitsets::recordShown()
-{
-    m_showing = true;
-    const int method = KitsetSellPriceMethods().indexOf(common::EntryText(qryMasterEntry_, kMethod));
-    for (int i = 0; i < sellPriceButtons.size(); ++i)
-        sellPriceButtons.at(i)->setChecked(i == method);
-    rgSellPrice->setEnabled(qryMasterEntry_->isActive() && (qryMasterEntry_->recNo() >= 0 || qryMasterEntry_->isEditing()));
-    m_showing = false;
+    static_cast<QVBoxLayout *>(pnlDetailContent->layout())->insertWidget(1, rgSellPrice);
 }
 
 void TfrmKitsets::fieldChanged(db::Field &Field)
 {
-    if (Field.name() == kMethod) {
-        recordShown();
-        return;
-    }
     if (Field.name() != kCode)
         return;
     // The kitset is the descriptor of its code.

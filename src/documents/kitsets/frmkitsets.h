@@ -12,8 +12,11 @@
 
 #include "common/recordscreen.h"
 
-class QGroupBox;
 class QRadioButton;
+
+namespace common {
+class TDBRadioGroup;
+}
 
 namespace documents {
 
@@ -30,7 +33,7 @@ public:
 
     db::SqlDataSet *qryDetailLines_ = nullptr;
     ui::TGridDBTableView *DBEntryView = nullptr;
-    QGroupBox *rgSellPrice = nullptr;
+    common::TDBRadioGroup *rgSellPrice = nullptr;
     QList<QRadioButton *> sellPriceButtons;
 
     // Items dropped on the components from the drag-and-drop items list
@@ -39,7 +42,6 @@ public:
 
 protected:
     void fieldChanged(db::Field &field) override;
-    void recordShown() override;
     void newLineDefaults(int Index, db::DataSet &Row) override;
     void linesShown(int Index) override;
 
@@ -48,7 +50,6 @@ private:
     void buildSellPrice();
     void bindLines();
     LineCodeCell *m_codeCell = nullptr;
-    bool m_showing = false;
 };
 
 void ShowKitsets();
