@@ -2,6 +2,7 @@
 
 #include "core/screenregistry.h"
 #include "documents/kitsets/frmkitsets.h"
+#include "documents/lists/frmtemplates.h"
 
 namespace documents {
 
@@ -11,6 +12,12 @@ void RegisterDocumentScreens()
         ShowKitsets();
         return QVariant();
     });
+    // "ShowTemplates" is the name older menus and scripts call.
+    for (const char *name : {"ShowLists", "ShowTemplates"})
+        core::RegisterOpenRoutine(QLatin1String(name), [](const QVariantList &) {
+            ShowLists();
+            return QVariant();
+        });
 }
 
 } // namespace documents
