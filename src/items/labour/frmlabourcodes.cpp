@@ -35,6 +35,7 @@ const FormSpec kLabourDetail{QList<PageSpec>{
          .maxLength = 15},
         wholeRow(editField("edtDescription", "LABOURDESCRIPTION", "Description", 255)),
         editField("edtBarcode", "LABOURBARCODE", "Barcode", 50),
+        // The words of ActiveInactiveCombo, from their domain.
         comboField("cbxStatus", "LABOURSTATUS", "Status", "ACTIVE_INACTIVE")}}}},
     {.name = "tsSettings", .caption = "Settings", .tabs = "pcSettings", .groups = {
         {.name = "grpClassification", .fields = {
@@ -141,6 +142,7 @@ TfrmLabourCodes::TfrmLabourCodes(QWidget *parent) : TRecordScreen(labourSpec(), 
     qryMasterEntry_->refreshSql = common::UseNewSysUniqueIdParam(spec().list.entry.selectSql);
     for (ui::TDBMemo *memo : findChildren<ui::TDBMemo *>())
         common::OfferCommonTexts(memo);
+    // The code's editor turns apostrophes into back-quotes (DeQuoteText).
     auto *code = component<QLineEdit>("edtLabourCode");
     connect(code, &QLineEdit::textEdited, this, [code] { common::DeQuoteTextPropertiesChange(code); });
     buildPopupPanels();

@@ -31,6 +31,7 @@ const FormSpec kCreditTermDetail{QList<PageSpec>{
          .labelName = "lblCreditTerm", .boldLabel = true},
         editField("edtTermDescription", "TERMDESCRIPTION", "Description", 255),
         fieldOf(K::Spin, "edtTermDays", "TERMDAYS", "Term Days"),
+        // The words of TermsFromCombo, from their domain.
         comboField("cbxTermDaysFrom", "TERMDAYSFROM", "Days From", "TERMS_FROM"),
         editField("edtExternalCreditTerm", "EXTERNALCREDITTERM", "External Term Name", 50)}},
         {.name = "grpEarlyPayment", .fields = {
