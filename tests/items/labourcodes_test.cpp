@@ -12,6 +12,7 @@
 #include "items/labour/frmlabouroverridetimes.h"
 #include "items/labour/frmlabourproperties.h"
 #include "items/labour/frmlabourrates.h"
+#include "items/labour/labourrules.h"
 #include "platform/db/query.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
@@ -101,6 +102,44 @@ protected:
         QCoreApplication::processEvents();
     }
 };
+
+TEST(LabourRules, EachMethodGivesItsRateExactly)
+{
+    // Standard rate 80, standard cost 50.
+    struct Case {
+        const char *method;
+        int value;
+        const char *rate;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {"Std labour Rate - ($Value)", 15, "65", "$ Value"},
+        {"Std labour Rate + ($Value)", 15, "95", "$ Value"},
+        {"Std labour Rate - (%Value)", 10, "72", "% Value"},
+        {"std LABOUR rate + (%value)", 10, "88", "% Value"},
+        {"Std labour Cost - ($Value)", 15, "35", "$ Value"},
+        {"Std labour Cost + ($Value)", 15, "65", "$ Value"},
+        {"Std labour Cost - (%Value)", 10, "45", "% Value"},
+        {"Std labour Cost + (%Value)", 25, "62.5", "% Value"},
+        {"Fixed Rate ($Value)", 42, "42", "$ Value"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.method);
+        const items::LabourRateResult r = items::LabourRateOf(QLatin1String(c.method), 80, 50, c.value);
+        EXPECT_TRUE(r.known);
+        EXPECT_EQ(r.rate, db::Decimal::parse(QLatin1String(c.rate)));
+        EXPECT_EQ(r.valueCaption, QLatin1String(c.caption));
+    }
+    const items::LabourRateResult unknown = items::LabourRateOf(QStringLiteral("Std Sell Price"), 80, 50, 10);
+    EXPECT_FALSE(unknown.known);
+    EXPECT_EQ(unknown.valueCaption, QStringLiteral("% Value"));
+
+    // 35 x 1.2 + 4 and 50 x 1.1 + 5, with nothing lost to binary fractions.
+    EXPECT_EQ(items::LabourStandardCost(35, 20, 4), db::Decimal(46));
+    EXPECT_EQ(items::LabourStandardCost(50, 10, 5), db::Decimal(60));
+    EXPECT_EQ(items::LabourStandardCost(db::Decimal::parse(QStringLiteral("33.33")), db::Decimal::parse(QStringLiteral("12.5")), 0),
+              db::Decimal::parse(QStringLiteral("37.49625")));
+}
 
 TEST_F(LabourCodesTest, ANewUserAddsALabourCode)
 {
