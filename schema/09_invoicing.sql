@@ -41,10 +41,27 @@ CREATE TABLE COSTCENTREMASTER (
 CREATE UNIQUE INDEX COSTCENTREMASTER_KEY ON COSTCENTREMASTER (COSTCENTRECODE);
 CREATE UNIQUE INDEX COSTCENTREMASTER_KEY_CI ON COSTCENTREMASTER COMPUTED BY (UPPER(COSTCENTRECODE));
 
+/* The reference date that credit term days count from: the drop-downs of
+   the credit terms offer these words. */
+CREATE DOMAIN TERMS_FROM AS VARCHAR(20)
+  CHECK (VALUE in ('Invoice Date','End of Month','End of Next Month'));
+
 /* Credit terms of customers and suppliers. */
 CREATE TABLE CREDITTERMS (
   CREDITTERM      VARCHAR(50) NOT NULL,
   TERMDESCRIPTION VARCHAR(255),
+  /* due TERMDAYS after the reference date: 'Invoice Date', 'End of Month'
+     or 'End of Next Month' */
+  TERMDAYS        INTEGER,
+  TERMDAYSFROM    TERMS_FROM DEFAULT 'Invoice Date',
+  /* the early-payment discount: its days from its own reference date */
+  EARLYDISCOUNTAPPLIES BOOLEAN_INT,
+  EARLYDISCOUNTDAYS INTEGER,
+  DISCOUNTDAYSFROM TERMS_FROM DEFAULT 'Invoice Date',
+  EARLYDISCOUNTPERCENT DOUBLE PRECISION,
+  TERMNOTES       BLOB SUB_TYPE TEXT,
+  /* the term's name in an outside accounting package */
+  EXTERNALCREDITTERM VARCHAR(50),
   SYSUNIQUEID     BIGINT NOT NULL,
   SYSDATECREATED  TIMESTAMP,
   SYSUSERCREATED  VARCHAR(50),

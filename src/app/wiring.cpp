@@ -18,6 +18,7 @@
 #include "core/scripthost.h"
 #include "crm/crmsettings.h"
 #include "crm/partyscreens.h"
+#include "documents/documentscreens.h"
 #include "documents/documentservices.h"
 #include "crm/crmscreens.h"
 #include "inventory/inventorysettings.h"
@@ -71,6 +72,7 @@ void installProviders()
 
     setup::RegisterSetupScreens();
     items::RegisterItemScreens();
+    documents::RegisterDocumentScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

@@ -15,10 +15,12 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/actionstrip.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/verticalgrid.h"
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMenu>
@@ -162,9 +164,106 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     };
     if (m_spec.listAfterCancelledInsert)
         followCancels();
+    buildLinesPages();
     m_pageBefore = pcMaster->currentWidget();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { detailPageTurned(); });
     detailPageTurned();
+}
+
+void TRecordScreen::buildLinesPages()
+{
+    for (const LinesPageDecl &d : std::as_const(m_spec.linesPages)) {
+        LinesPage p;
+        p.page = new QWidget(pcMaster);
+        p.page->setObjectName(d.page);
+        auto *pageLayout = new QVBoxLayout(p.page);
+        pageLayout->setContentsMargins(4, 4, 4, 4);
+        p.frame = new QGroupBox(p.page);
+        p.frame->setObjectName(d.frame);
+        auto *frameLayout = new QVBoxLayout(p.frame);
+        pageLayout->addWidget(p.frame, 1);
+        ui::DataSetDecl rows;
+        rows.selectSql = QStringLiteral("select * from %1 where %2=:%2 order by %3")
+                             .arg(d.table, d.linkField, d.orderBy.isEmpty() ? QStringLiteral("SYSUNIQUEID") : d.orderBy);
+        rows.updateTable = d.table;
+        rows.description = QStringLiteral("GoFirst");
+        p.rows = addDataSet(d.dataSet, rows);
+        p.rows->setMasterSource(qryMasterEntry_);
+        auto *grid = new ui::TGrid(d.grid, p.frame);
+        p.view = grid->addTableView(d.view);
+        p.view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+        for (const ui::ColumnDecl &c : d.columns) {
+            ui::TGridColumn *col = p.view->addColumn(c.field, c.caption, c.width, c.tag);
+            col->properties = c.properties;
+            col->readOnly = c.readOnly;
+            col->setVisible(c.visible);
+        }
+        p.view->setDataSet(p.rows);
+        frameLayout->addWidget(grid);
+        pcMaster->addTab(p.page, d.caption);
+        followActionDataSet(p.rows);
+        watchPendingChanges(p.rows);
+        // A new line belongs to the record shown.
+        const QString link = d.linkField;
+        const int index = int(m_lines.size());
+        p.rows->onNewRecord = [this, link, index](db::DataSet &row) {
+            row.fieldByName(link).setValue(EntryText(qryMasterEntry_, link));
+            newLineDefaults(index, row);
+        };
+        p.rows->afterDelete = [this](db::DataSet &) { updateActions(); };
+        m_lines << p;
+    }
+}
+
+int TRecordScreen::linesPageShown() const
+{
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (pcMaster->currentWidget() == m_lines.at(i).page)
+            return i;
+    return -1;
+}
+
+db::SqlDataSet *TRecordScreen::actionDataSet() const
+{
+    const int shown = linesPageShown();
+    return shown >= 0 ? m_lines.at(shown).rows : TScreenForm::actionDataSet();
+}
+
+bool TRecordScreen::linesPageTurned(QWidget *Left, QWidget *Shown)
+{
+    const auto turnBack = [&] {
+        m_turningLinesBack = true;
+        pcMaster->setCurrentWidget(Left);
+        m_turningLinesBack = false;
+        updateActions();
+        return false;
+    };
+    // A pending line is saved before its page is left; a refused line
+    // keeps the page with what was typed.
+    for (const LinesPage &p : std::as_const(m_lines))
+        if (p.page == Left && p.rows->isEditing()) {
+            core::RunHandler([&] { PostDataSetWithRetry(*p.rows); });
+            if (p.rows->isEditing())
+                return turnBack();
+        }
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const LinesPage &p = m_lines.at(i);
+        if (p.page != Shown)
+            continue;
+        // Lines belong to a saved record (leaving the Detail page has saved
+        // a pending one).
+        db::SqlDataSet *entry = qryMasterEntry_;
+        if (!entry->isActive() || entry->recNo() < 0 || entry->isEditing())
+            return turnBack();
+        p.frame->setTitle(m_spec.linesPages.at(i).framePrefix + EntryText(entry, m_spec.linesPages.at(i).linkField));
+        core::RunHandler([&] {
+            p.rows->close();
+            p.rows->open();
+        });
+        linesShown(i);
+    }
+    return true;
 }
 
 TRecordScreen::~TRecordScreen() = default;
@@ -282,7 +381,11 @@ void TRecordScreen::moveList(RecordMove move)
 
 void TRecordScreen::detailPageTurned()
 {
+    if (m_turningLinesBack)
+        return;
     QWidget *left = m_pageBefore;
+    if (!m_lines.isEmpty() && left != pcMaster->currentWidget() && !linesPageTurned(left, pcMaster->currentWidget()))
+        return;
     m_pageBefore = pcMaster->currentWidget();
     const bool onDetail = pcMaster->currentWidget() == tsEntry;
     if (pnlRecordNavigator)
@@ -526,6 +629,24 @@ void TRecordScreen::followCancels()
 
 void TRecordScreen::acAddExecute()
 {
+    if (const int shown = linesPageShown(); shown >= 0) {
+        db::SqlDataSet *rows = m_lines.at(shown).rows;
+        core::RunHandler([&] {
+            // A line belongs to a stored record; a pending line is saved
+            // before the next one starts.
+            if (qryMasterEntry_->recNo() < 0 || qryMasterEntry_->isEditing())
+                return;
+            if (!rows->isActive())
+                rows->open();
+            if (rows->isEditing()) {
+                PostDataSetWithRetry(*rows);
+                if (rows->isEditing())
+                    return;
+            }
+            AppendDataSetRecord(*rows);
+        });
+        return;
+    }
     core::RunHandler([this] {
         db::SqlDataSet *entry = qryMasterEntry_;
         if (!entry->isActive())

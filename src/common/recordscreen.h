@@ -47,6 +47,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QGroupBox;
 class QHBoxLayout;
 class QMenu;
 class QScrollArea;
@@ -97,6 +98,26 @@ void ExcludeStatusUnlessAsked(ui::ScreenDeclaration &List, const QString &Captio
 LinkAction OpenLink(const char *Action, const char *Caption, const char *Routine,
                     std::function<QVariantList(const QString &code)> Arguments = {});
 
+// A page of the record's own lines (a kitset's components, a list's lines):
+// a grid over the rows of Table whose LinkField holds the record's field of
+// the same name, in a frame captioned FramePrefix and the record's code.
+// The page shows a saved record only; leaving it saves its pending row (a
+// refused row keeps the page), and the record actions work on its rows
+// while it shows. Each row posted is committed at once.
+struct LinesPageDecl {
+    QString page;         // "tsLines"
+    QString caption;      // "Lines"
+    QString frame;        // "gbLines"
+    QString framePrefix;  // "Kitset Code: "
+    QString dataSet;      // "qryDetailLines_"
+    QString table;        // "KITSETCONTENTS"
+    QString linkField;    // "KITSETCODE"
+    QString orderBy;      // "LINENUMBER"
+    QList<ui::ColumnDecl> columns;
+    QString grid = QStringLiteral("cxGrid1");
+    QString view = QStringLiteral("DBEntryView");
+};
+
 struct RecordScreenSpec {
     QString formName;
     QString caption;
@@ -135,6 +156,8 @@ struct RecordScreenSpec {
     bool standardKeys = false;
     // The store of the window's size and state ("Customers"); blank: none.
     QString storeName;
+    // Pages of the record's lines, after the Detail page.
+    QList<LinesPageDecl> linesPages;
 };
 
 class TRecordScreen : public ui::TScreenForm {
@@ -163,6 +186,13 @@ public:
     template <class T> T *component(const QString &name) const { return findChild<T *>(name); }
     const RecordScreenSpec &spec() const { return m_spec; }
 
+    // The datasets, views and pages of the declared lines pages, in order.
+    db::SqlDataSet *linesDataSet(int Index = 0) const { return m_lines.value(Index).rows; }
+    ui::TGridDBTableView *linesView(int Index = 0) const { return m_lines.value(Index).view; }
+    QWidget *linesPage(int Index = 0) const { return m_lines.value(Index).page; }
+    // The lines page shown, or -1.
+    int linesPageShown() const;
+
     // The rules of the Detail page (the declared ones and any added since).
     ui::TEnablingRules *rules() const { return m_rules; }
     // The strip above the pages; a screen adds its own buttons to it.
@@ -186,6 +216,11 @@ public:
 
 protected:
     void acAddExecute() override;
+    db::SqlDataSet *actionDataSet() const override;
+    // A lines page was shown for the record (its rows read again).
+    virtual void linesShown(int Index) { Q_UNUSED(Index); }
+    // A new line of a lines page, after it took the record's code.
+    virtual void newLineDefaults(int Index, db::DataSet &Row) { Q_UNUSED(Index); Q_UNUSED(Row); }
     bool validateEntry(db::DataSet &entry) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -221,6 +256,17 @@ private:
     void buildNavigator(ui::TActionStrip *strip);
     void moveList(RecordMove move);
     void detailPageTurned();
+    void buildLinesPages();
+    // False when the page turned to may not show (turned back).
+    bool linesPageTurned(QWidget *Left, QWidget *Shown);
+    struct LinesPage {
+        QWidget *page = nullptr;
+        QGroupBox *frame = nullptr;
+        db::SqlDataSet *rows = nullptr;
+        ui::TGridDBTableView *view = nullptr;
+    };
+    QList<LinesPage> m_lines;
+    bool m_turningLinesBack = false;
     RecordScreenSpec m_spec;
     QWidget *m_pageBefore = nullptr;
     std::unique_ptr<ui::TFormBuilder> m_builder;

@@ -12,5 +12,7 @@ void RegisterMasterScreens();     // master/: items and item code creation
 void RegisterPricingScreens();    // master/: item pricing and costing
 void RegisterSubformScreens();    // subforms/: the item sub-form family
 void RegisterDescriptorScreens(); // descriptors/
+void RegisterLabourScreens();     // labour/
+void RegisterPricingTableScreens(); // pricing/: credit terms, kitsets, line lists
 
 } // namespace items

@@ -8,6 +8,7 @@
 #include "core/documenthost.h"
 #include "core/standins.h"
 #include "crm/crmsettings.h"
+#include "documents/documentscreens.h"
 #include "documents/documentservices.h"
 #include "items/itemservices.h"
 #include "items/itemsettings.h"
@@ -24,6 +25,7 @@ void installLevelProviders()
     common::RegisterCommonSettings();
     items::RegisterItemSettings();
     crm::RegisterCrmSettings();
+    documents::RegisterDocumentScreens();
 }
 
 void uninstallLevelProviders()

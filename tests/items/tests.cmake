@@ -19,6 +19,8 @@ tv_test_executable(items_tests
   items/screenreports_test.cpp
   items/itemroutines_test.cpp
   items/linecodes_test.cpp
+  items/labourcodes_test.cpp
+  items/creditterms_test.cpp
   items/stockcosts_test.cpp
   core/standins.cpp
   items/levelproviders.cpp

@@ -95,7 +95,12 @@ int PriceMethodIndex(const QString &Method)
 {
     // Rows written by hand, imported or typed in another letter case hold
     // the same rule.
-    return common::IndexOfText(Method, ItemPriceCalculationMethods());
+    return PriceMethodIndex(Method, ItemPriceCalculationMethods());
+}
+
+int PriceMethodIndex(const QString &Method, const QStringList &Methods)
+{
+    return common::IndexOfText(Method, Methods);
 }
 
 PriceBase PriceMethodBase(int MethodIndex)

@@ -54,6 +54,8 @@ const QStringList &ItemPriceCalculationMethods();
 // The position of a method in that list, the name matched without regard
 // to the case of its letters; -1 for any other text (blank included).
 int PriceMethodIndex(const QString &Method);
+// The same match in another list of methods (the labour rate rules).
+int PriceMethodIndex(const QString &Method, const QStringList &Methods);
 
 // What a method's unit price starts from.
 enum class PriceBase { StdSellPrice, StdBuyPrice, LastCost, AverageCost, StandardCost, None };

@@ -3,6 +3,7 @@
 
 #include "common/textutil.h"
 #include "core/fieldlookups.h"
+#include "items/master/itempricing.h"
 #include "items/pricing/pricecurrency.h"
 #include "items/pricing/priceengine.h"
 #include "items/pricing/pricereads.h"
@@ -61,7 +62,7 @@ db::Money ApplyLabourRateRule(const QString &RuleName, const db::Money &Standard
 {
     const db::Decimal hundred(100);
     const auto percentOf = [&](const db::Money &v) { return quotient(product(v, Factor), hundred); };
-    switch (common::IndexOfText(RuleName, LabourRateRuleNames())) {
+    switch (PriceMethodIndex(RuleName, LabourRateRuleNames())) {
     case 0: return StandardRate - Factor;
     case 1: return StandardRate + Factor;
     case 2: return StandardRate - percentOf(StandardRate);

@@ -1,5 +1,7 @@
 #include "platform/ui/dbgrid.h"
 
+#include <QApplication>
+
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
@@ -535,6 +537,14 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
                                                              : QVariant();
     case EditorPropertiesRole:
         return QVariant::fromValue(c->propertiesAt(index.row()));
+    case Qt::BackgroundRole:
+        if (c->cellStyle) {
+            TGridColumn::CellStyle style;
+            c->cellStyle(index.row(), style);
+            if (style.notApplicable)
+                return QApplication::palette().brush(QPalette::Button);
+        }
+        return QVariant();
     default:
         return QVariant();
     }

@@ -116,11 +116,13 @@ public:
     // edited), and are never edited.
     std::function<QVariant(int row)> calculatedValue;
     // What one row's cell of the column does differently: not editable,
-    // its text not shown, another display mask.
+    // its text not shown, another display mask, painted as not applying
+    // (the button-face colour).
     struct CellStyle {
         bool readOnly = false;
         bool textHidden = false;
         QString displayMask;
+        bool notApplicable = false;
     };
     std::function<void(int row, CellStyle &style)> cellStyle;
     // The editor of one row's cell where it differs from the column's (a

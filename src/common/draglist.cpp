@@ -1,0 +1,144 @@
+#include "common/draglist.h"
+
+#include "common/datasetops.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QItemSelectionModel>
+#include <algorithm>
+
+namespace common {
+
+namespace {
+
+std::function<QString(const QString &)> &itemMapper()
+{
+    static std::function<QString(const QString &)> mapper;
+    return mapper;
+}
+
+const QString kSourceField = QStringLiteral("ITEMCODE");
+
+class DropFilter : public QObject {
+public:
+    DropFilter(ui::TGridDBTableView *target, std::function<void(QObject *)> dropped)
+        : QObject(target), m_target(target), m_dropped(std::move(dropped))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (IsDragListSource(m_target, e->source())) {
+                e->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (IsDragListSource(m_target, e->source())) {
+                e->acceptProposedAction();
+                m_dropped(e->source());
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ui::TGridDBTableView *m_target;
+    std::function<void(QObject *)> m_dropped;
+};
+
+} // namespace
+
+ui::TGridDBTableView *DragListViewOf(QObject *Source)
+{
+    if (!Source)
+        return nullptr;
+    if (auto *source = dynamic_cast<DragListSource *>(Source))
+        return source->dragListView();
+    // A drag starts on the view's viewport.
+    for (QObject *o = Source; o; o = o->parent())
+        if (auto *view = qobject_cast<ui::TGridDBTableView *>(o))
+            return view->tag() == kDragListViewTag ? view : nullptr;
+    return nullptr;
+}
+
+bool IsDragListSource(QObject *, QObject *Source)
+{
+    return DragListViewOf(Source) != nullptr;
+}
+
+int DropDragListRows(ui::TGridDBTableView *Sender, QObject *Source, const QString &TargetField,
+                     const QString &Defaults, bool DefaultsFirst)
+{
+    ui::TGridDBTableView *source = DragListViewOf(Source);
+    db::DataSet *target = Sender ? Sender->dataSet() : nullptr;
+    if (!source || !target || !source->columnByFieldName(kSourceField) || !source->dataSet())
+        return 0;
+    const QString field = TargetField.trimmed().isEmpty() ? QStringLiteral("LINECODE") : TargetField;
+    QList<std::pair<QString, QString>> defaults;
+    for (const QString &line : Defaults.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            defaults << std::pair{line.left(eq).trimmed(), line.mid(eq + 1).trimmed()};
+    }
+    QList<int> rows;
+    if (QItemSelectionModel *selection = source->selectionModel())
+        for (const QModelIndex &i : selection->selectedRows())
+            rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty())
+        return 0;
+    if (target->isEditing())
+        PostDataSetWithRetry(*target);
+    if (target->isEditing())
+        return 0;
+    const auto setDefaults = [&] {
+        for (const auto &[name, value] : std::as_const(defaults))
+            target->fieldByName(name).setValue(value);
+    };
+    int added = 0;
+    for (int row : std::as_const(rows)) {
+        QString code = source->dataSet()->valueAt(row, kSourceField).toString();
+        if (itemMapper())
+            code = itemMapper()(code);
+        target->append();
+        if (DefaultsFirst)
+            setDefaults();
+        target->fieldByName(field).setValue(code);
+        if (!DefaultsFirst)
+            setDefaults();
+        PostDataSetWithRetry(*target);
+        if (target->isEditing())
+            break;
+        ++added;
+    }
+    return added;
+}
+
+void SetDragListItemMapper(std::function<QString(const QString &ItemCode)> Mapper)
+{
+    itemMapper() = std::move(Mapper);
+}
+
+void AcceptDragListDrops(ui::TGridDBTableView *Target, std::function<void(QObject *Source)> Dropped)
+{
+    Target->setAcceptDrops(true);
+    Target->viewport()->setAcceptDrops(true);
+    Target->viewport()->installEventFilter(new DropFilter(Target, std::move(Dropped)));
+}
+
+} // namespace common

@@ -1,0 +1,56 @@
+#pragma once
+// Rows dragged from the drag-and-drop items list onto a grid of lines (an
+// order's lines, a kitset's components, a list's lines): each dropped row
+// becomes a new line carrying the row's item code.
+//
+// The list the rows come from is a grid view tagged 1004 (kDragListViewTag)
+// holding the items' ITEMCODE; the drag-and-drop items window hands its view
+// out through DragListSource. A target grid accepts such drops through
+// AcceptDragListDrops; its handler then calls DropDragListRows.
+
+#include <QString>
+#include <functional>
+
+class QObject;
+
+namespace ui {
+class TGridDBTableView;
+}
+
+namespace common {
+
+inline constexpr int kDragListViewTag = 1004;
+
+// What the drag-and-drop items window shows rows in.
+class DragListSource {
+public:
+    virtual ~DragListSource() = default;
+    virtual ui::TGridDBTableView *dragListView() const = 0;
+};
+
+// The list view of a drag source (the view itself, or the view of a
+// DragListSource); null for anything else, and for no source.
+ui::TGridDBTableView *DragListViewOf(QObject *Source);
+
+// True when Source is the drag-and-drop items list; false with no source.
+bool IsDragListSource(QObject *Sender, QObject *Source);
+
+// Appends to the target view's dataset one line per selected row of the
+// source list: pending changes of the target are saved first; each new line
+// takes the row's item code (its superseding item where the company
+// supersedes items) in TargetField ("LINECODE" when blank) and the values
+// of Defaults (lines "FIELD=value"), set before the code when DefaultsFirst,
+// and is saved. Nothing happens for a source that is not the list or that
+// has no item code column. Returns the lines added.
+int DropDragListRows(ui::TGridDBTableView *Sender, QObject *Source, const QString &TargetField,
+                     const QString &Defaults, bool DefaultsFirst);
+
+// The item routines' supersession of a dropped item code (installed at
+// start; unset, a code is taken as it is).
+void SetDragListItemMapper(std::function<QString(const QString &ItemCode)> Mapper);
+
+// The target view accepts rows dragged from the list; Dropped runs with the
+// drag's source.
+void AcceptDragListDrops(ui::TGridDBTableView *Target, std::function<void(QObject *Source)> Dropped);
+
+} // namespace common

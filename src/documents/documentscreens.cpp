@@ -1,0 +1,23 @@
+#include "documents/documentscreens.h"
+
+#include "core/screenregistry.h"
+#include "documents/kitsets/frmkitsets.h"
+#include "documents/lists/frmtemplates.h"
+
+namespace documents {
+
+void RegisterDocumentScreens()
+{
+    core::RegisterOpenRoutine(QStringLiteral("ShowKitsets"), [](const QVariantList &) {
+        ShowKitsets();
+        return QVariant();
+    });
+    // "ShowTemplates" is the name older menus and scripts call.
+    for (const char *name : {"ShowLists", "ShowTemplates"})
+        core::RegisterOpenRoutine(QLatin1String(name), [](const QVariantList &) {
+            ShowLists();
+            return QVariant();
+        });
+}
+
+} // namespace documents
