@@ -129,7 +129,6 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
         {"SetDesktopTabs", [] { return core::desktopHost().SetDesktopTabs(); }, desktop},
         {"GenerateWorkflowButtons", [] { return core::desktopHost().GenerateWorkflowButtons(); }, desktop},
         {"UpdateFailedBatchesButton", [] { return core::desktopHost().UpdateFailedBatchesButton(); }, desktop},
-        {"CheckForPatches", [] { return core::desktopHost().CheckForPatches(true); }, desktop},
     };
     for (const Case &c : cases) {
         ui::clearShownMessages();

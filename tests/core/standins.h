@@ -76,7 +76,6 @@ public:
     bool SetDesktopTabs() override { return record(QStringLiteral("SetDesktopTabs")); }
     bool GenerateWorkflowButtons() override { return record(QStringLiteral("GenerateWorkflowButtons")); }
     bool UpdateFailedBatchesButton() override { return record(QStringLiteral("UpdateFailedBatchesButton")); }
-    bool CheckForPatches(bool manual) override { return record(QStringLiteral("CheckForPatches:%1").arg(manual)); }
 
 private:
     bool record(const QString &call)
