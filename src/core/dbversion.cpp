@@ -105,10 +105,10 @@ double UpdateScriptVersion(const QString &ScriptText)
         const int at = int(line.indexOf(QLatin1String("{DBVERSION_")));
         if (at < 0)
             continue;
-        // The number follows the marker up to its closing brace.
+        // The number follows the marker up to its closing brace; whatever
+        // the line holds after that (the end of an SQL comment) is not read.
         QString number = line.mid(at + 11);
-        number.remove(QLatin1Char('}'));
-        number = number.trimmed();
+        number = number.left(int(number.indexOf(QLatin1Char('}')))).trimmed();
         if (number.isEmpty())
             continue;
         bool ok = false;
