@@ -173,8 +173,10 @@ void TDesktop::buildViewPanels(core::TfrmMain *main)
 {
     auto *image = new QLabel(main->tsDesktop);
     image->setObjectName(QStringLiteral("DesktopImage"));
+    image->show();
     auto *panel = new QWidget(main->tsDesktop);
     panel->setObjectName(QStringLiteral("pnlMain"));
+    panel->show();
     for (int i = 0; i < 4; ++i) {
         auto *view = new TViewPanel(panel);
         view->setObjectName(QStringLiteral("pnlView_%1").arg(i + 1));

@@ -35,6 +35,28 @@ qreal opacityOf(int transparency)
     return 1.0 - qBound(0, transparency, 100) / 100.0;
 }
 
+// The text scaled to the box's height, on its left.
+void fitText(QGraphicsSimpleTextItem *t, const QRectF &box)
+{
+    t->setTransform(QTransform());
+    const QRectF bounds = t->boundingRect();
+    if (bounds.height() <= 0)
+        return;
+    const qreal scale = box.height() / bounds.height() * 0.6;
+    t->setTransform(QTransform::fromScale(scale, scale));
+    t->setPos(0, (box.height() - bounds.height() * scale) / 2);
+}
+
+QGraphicsSimpleTextItem *textOf(QGraphicsItem *item)
+{
+    if (!item)
+        return nullptr;
+    for (QGraphicsItem *child : item->childItems())
+        if (auto *t = dynamic_cast<QGraphicsSimpleTextItem *>(child))
+            return t;
+    return nullptr;
+}
+
 QGraphicsItem *makeItem(const FlexObject &o)
 {
     QGraphicsItem *item = nullptr;
@@ -45,11 +67,13 @@ QGraphicsItem *makeItem(const FlexObject &o)
         e->setPen(QPen(Qt::darkGray, 0));
         item = e;
     } else if (o.kind == QLatin1String("text")) {
-        auto *t = new QGraphicsSimpleTextItem(o.text);
-        QFont font = t->font();
-        font.setPointSizeF(qMax<qreal>(1, o.geometry.height() / 2));
-        t->setFont(font);
-        item = t;
+        // The object's box is what the mouse finds; the text is drawn in it.
+        auto *box = new QGraphicsRectItem(local);
+        box->setPen(Qt::NoPen);
+        box->setBrush(Qt::NoBrush);
+        auto *t = new QGraphicsSimpleTextItem(o.text, box);
+        fitText(t, local);
+        item = box;
     } else if (o.kind == QLatin1String("picture")) {
         QPixmap pixmap(o.picture);
         auto *p = new QGraphicsPixmapItem(pixmap);
@@ -375,8 +399,10 @@ void TFlexCanvas::setObjectText(FlexObject *object, const QString &text)
     if (!object)
         return;
     object->text = text;
-    if (auto *t = dynamic_cast<QGraphicsSimpleTextItem *>(object->item))
+    if (QGraphicsSimpleTextItem *t = textOf(object->item)) {
         t->setText(text);
+        fitText(t, QRectF(QPointF(0, 0), object->geometry.size()));
+    }
 }
 
 void TFlexCanvas::restoreHovered()
@@ -431,8 +457,13 @@ void TFlexCanvas::syncGeometryFromItems()
 void TFlexCanvas::mousePressEvent(QMouseEvent *event)
 {
     if (m_moveMode) {
-        // Shift and drag resizes the object from its bottom right corner.
+        // Shift and drag resizes the object from its bottom right corner;
+        // the canvas pop-up still ends the mode.
         FlexObject *o = objectAt(event->pos());
+        if (!o && event->button() == Qt::RightButton) {
+            emit canvasContextRequested(event->globalPosition().toPoint());
+            return;
+        }
         if (o && (event->modifiers() & Qt::ShiftModifier)) {
             m_resizing = o;
             m_resizeStart = mapToScene(event->pos());
@@ -458,8 +489,11 @@ void TFlexCanvas::mouseMoveEvent(QMouseEvent *event)
             g.setHeight(qMax<qreal>(FlexDocument::kGrid / 10, g.height() + now.y() - m_resizeStart.y()));
             m_resizeStart = now;
             m_resizing->geometry = g;
-            if (auto *r = dynamic_cast<QGraphicsRectItem *>(m_resizing->item))
+            if (auto *r = dynamic_cast<QGraphicsRectItem *>(m_resizing->item)) {
                 r->setRect(0, 0, g.width(), g.height());
+                if (QGraphicsSimpleTextItem *t = textOf(r))
+                    fitText(t, r->rect());
+            }
             else if (auto *e = dynamic_cast<QGraphicsEllipseItem *>(m_resizing->item))
                 e->setRect(0, 0, g.width(), g.height());
             return;
