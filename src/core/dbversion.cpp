@@ -149,9 +149,7 @@ void CheckDatabaseVersion()
     }
     if (IsDatabaseNewerThanProgram()) {
         clearAlertsPending();
-        warn(QStringLiteral("The database you are attempting to run is newer than the version required for this "
-                            "program. You may receive errors if you continue to use this database without updating "
-                            "the Tarvane application"));
+        warn(QStringLiteral("The database you are attempting to run is newer than the version required for this program. You may receive errors if you continue to use this database without updating the Tarvane application"));
     }
 }
 
@@ -202,8 +200,9 @@ bool ShowDatabaseUpgradeOptions()
 void CheckInactiveTriggers()
 {
     db::Query q(&companyDatabase(),
-                QStringLiteral("select RDB$TRIGGER_NAME from RDB$TRIGGERS where RDB$SYSTEM_FLAG=0 and "
-                               "RDB$TRIGGER_INACTIVE=1 order by RDB$TRIGGER_NAME"),
+                QStringLiteral("select RDB$TRIGGER_NAME from RDB$TRIGGERS where "
+                               "RDB$SYSTEM_FLAG=0 and RDB$TRIGGER_INACTIVE=1"
+                               " order by RDB$TRIGGER_NAME"),
                 companyReadTransaction());
     q.execute();
     QStringList names;
@@ -211,8 +210,7 @@ void CheckInactiveTriggers()
         names << q.value(0).toString().trimmed();
     if (names.isEmpty())
         return;
-    warn(QStringLiteral("WARNING - The following Tarvane Database triggers (rules) where found to be turned off, this "
-                        "could cause integrity issues \u2013 please contact your Tarvane Consultant to remedy this.")
+    warn(QStringLiteral("WARNING - The following Tarvane Database triggers (rules) where found to be turned off, this could cause integrity issues – please contact your Tarvane Consultant to remedy this.")
          + QLatin1Char('\n') + names.join(QLatin1Char('\n')));
 }
 
@@ -476,8 +474,7 @@ bool GetDatabaseStatistics(DatabaseStatistics &Statistics)
 {
     Statistics = {};
     db::Query q(&companyDatabase(),
-                QStringLiteral("SELECT MON$PAGE_SIZE, MON$PAGES, MON$SWEEP_INTERVAL, cast(MON$CREATION_DATE as DATE) as "
-                               "MON$CREATION_DATE FROM MON$DATABASE"),
+                QStringLiteral("SELECT MON$PAGE_SIZE, MON$PAGES, MON$SWEEP_INTERVAL, cast(MON$CREATION_DATE as DATE) as MON$CREATION_DATE FROM MON$DATABASE"),
                 companyReadTransaction());
     q.execute();
     if (!q.next())

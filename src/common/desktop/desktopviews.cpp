@@ -95,6 +95,8 @@ QList<QWidget *> controlsOf(const QWidget *panel)
     return list;
 }
 
+const char *const kViewPanelNames[4] = {"pnlView_1", "pnlView_2", "pnlView_3", "pnlView_4"};
+
 QWidget *pnlMain(core::TfrmMain *main)
 {
     return main ? main->tsDesktop->findChild<QWidget *>(QStringLiteral("pnlMain")) : nullptr;
@@ -179,7 +181,7 @@ void TDesktop::buildViewPanels(core::TfrmMain *main)
     panel->show();
     for (int i = 0; i < 4; ++i) {
         auto *view = new TViewPanel(panel);
-        view->setObjectName(QStringLiteral("pnlView_%1").arg(i + 1));
+        view->setObjectName(QLatin1String(kViewPanelNames[i]));
         view->hide();
     }
     // The background fills the page and the main panel lies exactly over it.
@@ -200,7 +202,7 @@ QWidget *TDesktop::viewPanel(int Index) const
 {
     core::TfrmMain *main = core::frmMain();
     QWidget *panel = pnlMain(main);
-    return panel ? panel->findChild<QWidget *>(QStringLiteral("pnlView_%1").arg(Index + 1)) : nullptr;
+    return panel && Index >= 0 && Index < 4 ? panel->findChild<QWidget *>(QLatin1String(kViewPanelNames[Index])) : nullptr;
 }
 
 QTimer *TDesktop::refreshTimer(int Index) const
