@@ -122,8 +122,8 @@ protected:
         main.resize(1000, 760);
         main.show();
         core::desktopHost().SetDesktopTabs();
+        // The buttons made, the first workflow loads.
         core::desktopHost().GenerateWorkflowButtons();
-        core::desktopHost().LoadWorkflow(QString());
         QApplication::processEvents();
     }
 

@@ -181,9 +181,11 @@ bool TDesktop::GenerateWorkflowButtons()
     wire();
     main->WFBar->clear();
     m_workflowButtons = 0;
+    // Another user's workflow never stays.
+    m_workflowFile.clear();
     pageChanged();
     if (!core::coreSettings().EnableWorkflow)
-        return true;
+        return LoadWorkflow(QString());
     QList<WorkflowRow> rows = userWorkflows();
     if (rows.isEmpty()) {
         // The single file of older databases becomes the first workflow.
@@ -203,7 +205,8 @@ bool TDesktop::GenerateWorkflowButtons()
         ++m_workflowButtons;
     }
     pageChanged();
-    return true;
+    // The first workflow shows at once, as after every change of user.
+    return LoadWorkflow(QString());
 }
 
 QString TDesktop::workflowFileOfCaption(const QString &Caption) const
