@@ -560,4 +560,49 @@ TEST_F(WorkflowTest, MoveModeSavesTheDrawingWhenItEnds)
     main.FormClose();
 }
 
+TEST_F(WorkflowTest, LoadFromFileAndLinksToOtherWorkflows)
+{
+    addWorkflowRow(QStringLiteral("Daily"), programDir + QStringLiteral("/daily.dat"), 10);
+    writeWorkflow(QStringLiteral("daily.dat"));
+    const QString weekly = writeWorkflow(QStringLiteral("weekly.dat"));
+    QStringList stored;
+    coretest::standIns().SetUserWorkflowFile = [&](const QString &file) { stored << file; };
+    core::TfrmMain main;
+    showWorkflow(main);
+    common::TDesktop &d = common::desktop();
+
+    // An object linked to another workflow: clicking it loads that one.
+    click(14, Qt::RightButton);
+    {
+        coretest::FileDialogAnswer answer(weekly);
+        clickMenuEntry(d.pumnuWFObject(), "mnuWFLinkTo");
+        EXPECT_EQ(answer.filters, QStringList{QStringLiteral("Tarvane Workflow File (*.dat)")});
+    }
+    EXPECT_EQ(flex()->objectById(14)->userData, QStringList{QStringLiteral("Workflow=") + weekly});
+    QTest::qWait(350);
+    click(14);
+    EXPECT_EQ(d.CurrentWorkflowFile(), weekly);
+    EXPECT_EQ(itemsScreens(), 0);
+
+    // "Link to default Workflow" leads back to her first workflow.
+    click(14, Qt::RightButton);
+    clickMenuEntry(d.pumnuWFObject(), "mnuWFLinkToDefault");
+    EXPECT_EQ(flex()->objectById(14)->userData, QStringList{QStringLiteral("Workflow=[DEFAULT]")});
+    QTest::qWait(350);
+    click(14);
+    EXPECT_EQ(d.CurrentWorkflowFile(), programDir + QStringLiteral("/daily.dat"));
+
+    // "Load from file" makes the chosen file every workflow row's.
+    QTest::mouseClick(flex()->viewport(), Qt::RightButton, {}, flex()->mapFromScene(QPointF(300000, 230000)));
+    {
+        coretest::FileDialogAnswer answer(weekly);
+        clickMenuEntry(d.pumnuFlex(), "mnuLoadWorkflow");
+        EXPECT_EQ(answer.filters, QStringList{QStringLiteral("Tarvane Workflow File (*.dat)")});
+    }
+    EXPECT_EQ(stored, QStringList{weekly});
+    EXPECT_EQ(d.CurrentWorkflowFile(), weekly);
+    EXPECT_TRUE(flex()->isVisible());
+    main.FormClose();
+}
+
 } // namespace
