@@ -140,7 +140,7 @@ CREATE DOMAIN SESSION_TYPE AS VARCHAR(20)
 
 /* What a quadrant of the user's desktop views shows (none: null). */
 CREATE DOMAIN DESKTOPVIEW_TYPE AS VARCHAR(20)
-  CHECK (VALUE in ('Analysis','Chart','Pivot'));
+  CHECK (VALUE in ('Analysis','Chart','Pivot','Script'));
 
 /* Progress of one global rename recorded in NAMECHANGELOG. */
 CREATE DOMAIN NAMECHANGE_STATUS AS VARCHAR(20)

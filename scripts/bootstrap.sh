@@ -8,11 +8,11 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  libsodium-dev libssl-dev zlib1g-dev libcpp-httplib-dev openssl
+  libsodium-dev libssl-dev zlib1g-dev libcpp-httplib-dev libcurl4-openssl-dev openssl
   xvfb xauth
   libzint-dev libqrencode-dev libxlsxwriter-dev libzip-dev fonts-liberation2
   poppler-utils zbar-tools unzip
-  libvmime-dev libcurl4-openssl-dev
+  libvmime-dev
   python3-aiosmtpd dovecot-imapd dovecot-pop3d python3-pyftpdlib
 )
 

@@ -1,19 +1,488 @@
 #include "dbversion.h"
 
+#include "core/alerts.h"
+#include "core/announcements.h"
+#include "core/fieldlookups.h"
+#include "core/maindm.h"
+#include "core/messagedialog.h"
+#include "core/runstate.h"
+#include "core/schemaqueries.h"
+#include "core/scripthost.h"
+#include "core/startup.h"
+#include "core/systemsettings.h"
+#include "core/valuelists.h"
+#include "core/workstation.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "platform/net/httpclient.h"
+#include "platform/settings/settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QVBoxLayout>
+
 namespace core {
 
-// The version of the connected database against the program's (242): the
-// warnings for a database without the updater or with an old update script,
-// the upgrade-options dialog, and the warning for a newer database. Built
-// with the database-version code; until then no check is made.
-void CheckDatabaseVersion()
+namespace {
+
+QString programFolder()
 {
+    QString folder = run().AppPath;
+    if (folder.isEmpty())
+        folder = QFileInfo(run().ExecutablePath).absolutePath() + QLatin1Char('/');
+    return folder;
 }
 
-// The warning that lists the database's user triggers that are switched off.
-// Built with the database-version code.
+void warn(const QString &text)
+{
+    ShowMessageDialog(text, MsgKind::Warning, ui::BtnOK);
+}
+
+// No alert pop-up at start while the database does not match the program.
+void clearAlertsPending()
+{
+    alertState().AlertsPending = false;
+}
+
+QString installationSetting(const QString &name, const QString &defaultValue = QString())
+{
+    return settings::readString(settings::Hive::LocalMachine, settings::productKey() + QLatin1Char('\\') + name,
+                                defaultValue);
+}
+
+} // namespace
+
+void AppendScriptErrorLog(const QString &Line)
+{
+    QFile log(programFolder() + QStringLiteral("scripterr.log"));
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    log.write((Line + QLatin1Char('\n')).toUtf8());
+}
+
+// --- version
+
+double GetDatabaseVersion()
+{
+    if (!TableExists(QStringLiteral("DATABASEINFO")))
+        return 0;
+    return db::selectValue(companyDatabase(), QStringLiteral("select DBVERSION from DATABASEINFO"), {},
+                           companyReadTransaction())
+        .toDouble();
+}
+
+bool IsDatabaseOlderThanProgram()
+{
+    return GetDatabaseVersion() < kProgramDatabaseVersion;
+}
+
+bool IsDatabaseNewerThanProgram()
+{
+    return GetDatabaseVersion() > kProgramDatabaseVersion;
+}
+
+bool IsDatabaseUpdaterInstalled()
+{
+    const QString folder = programFolder();
+    return QFileInfo::exists(folder + kDatabaseUpdaterName) && QFileInfo::exists(folder + kDatabaseUpdateScript);
+}
+
+double UpdateScriptVersion(const QString &ScriptText)
+{
+    double version = 0;
+    const QStringList lines = ScriptText.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (const QString &line : lines) {
+        const int at = int(line.indexOf(QLatin1String("{DBVERSION_")));
+        if (at < 0)
+            continue;
+        // The number follows the marker up to its closing brace; whatever
+        // the line holds after that (the end of an SQL comment) is not read.
+        QString number = line.mid(at + 11);
+        number = number.left(int(number.indexOf(QLatin1Char('}')))).trimmed();
+        if (number.isEmpty())
+            continue;
+        bool ok = false;
+        const double read = number.toDouble(&ok);
+        if (ok)
+            version = read;
+    }
+    return version;
+}
+
+bool IsUpdateScriptCurrent()
+{
+    QFile script(programFolder() + kDatabaseUpdateScript);
+    if (!script.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    return UpdateScriptVersion(QString::fromUtf8(script.readAll())) >= kProgramDatabaseVersion;
+}
+
+void CheckDatabaseVersion()
+{
+    if (IsAutomationServerStart() || run().QueueServiceMode)
+        return;
+    if (IsDatabaseOlderThanProgram()) {
+        clearAlertsPending();
+        if (!IsDatabaseUpdaterInstalled())
+            warn(QStringLiteral(
+                "The database you are attempting to run is older than the version required for this program, and the "
+                "ability to update it is not installed, please run the latest Tarvane Update to correct this. You may "
+                "receive errors if you continue to use this database without updating it"));
+        else if (!IsUpdateScriptCurrent())
+            warn(QStringLiteral(
+                "The database you are attempting to run is older than the version required for this program, and the "
+                "update script available is too old, please run the latest Tarvane Update to correct this. You may "
+                "receive errors if you continue to use this database without updating it"));
+        else if (!ShowDatabaseUpgradeOptions())
+            RequestTerminate();
+        return;
+    }
+    if (IsDatabaseNewerThanProgram()) {
+        clearAlertsPending();
+        warn(QStringLiteral("The database you are attempting to run is newer than the version required for this program. You may receive errors if you continue to use this database without updating the Tarvane application"));
+    }
+}
+
+TfrmDBUpgradeOptions::TfrmDBUpgradeOptions(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDBUpgradeOptions"));
+    setWindowTitle(QStringLiteral("Database Upgrade Required"));
+    auto *layout = new QVBoxLayout(this);
+    lblMessage = new QLabel(QStringLiteral("The database is older then the version of Tarvane, please select an option"), this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    layout->addWidget(lblMessage);
+    rbUpgrade = new QRadioButton(QStringLiteral("Close Tarvane and upgrade the database automatically (Recommended)"), this);
+    rbUpgrade->setObjectName(QStringLiteral("rbUpgrade"));
+    rbUpgrade->setChecked(true);
+    rbContinue = new QRadioButton(QStringLiteral("Take no action and continue to run Tarvane (Errors may occur)"), this);
+    rbContinue->setObjectName(QStringLiteral("rbContinue"));
+    rbClose = new QRadioButton(QStringLiteral("Quit Tarvane"), this);
+    rbClose->setObjectName(QStringLiteral("rbClose"));
+    for (QRadioButton *b : {rbUpgrade, rbContinue, rbClose})
+        layout->addWidget(b);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    row->addWidget(btnOK);
+    layout->addLayout(row);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+bool ShowDatabaseUpgradeOptions()
+{
+    TfrmDBUpgradeOptions dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (dialog.rbContinue->isChecked())
+        return true;
+    if (dialog.rbUpgrade->isChecked()) {
+        // The database name goes as one argument: no shell reads it.
+        const QString program = programFolder() + kDatabaseUpdaterName;
+        if (!QProcess::startDetached(program, {run().DatabasePath}))
+            ShowMessageDialog(QStringLiteral("The database update program %1 could not be started").arg(program),
+                              MsgKind::Error, ui::BtnOK);
+    }
+    return false;
+}
+
 void CheckInactiveTriggers()
 {
+    db::Query q(&companyDatabase(),
+                QStringLiteral("select RDB$TRIGGER_NAME from RDB$TRIGGERS where "
+                               "RDB$SYSTEM_FLAG=0 and RDB$TRIGGER_INACTIVE=1"
+                               " order by RDB$TRIGGER_NAME"),
+                companyReadTransaction());
+    q.execute();
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString().trimmed();
+    if (names.isEmpty())
+        return;
+    warn(QStringLiteral("WARNING - The following Tarvane Database triggers (rules) where found to be turned off, this could cause integrity issues – please contact your Tarvane Consultant to remedy this.")
+         + QLatin1Char('\n') + names.join(QLatin1Char('\n')));
+}
+
+// --- patches
+
+PatchInfo &patchInfo()
+{
+    static PatchInfo info;
+    return info;
+}
+
+void LoadPatchInfo()
+{
+    PatchInfo &info = patchInfo();
+    info.PatchNo = 0;
+    info.PatchDate = QDate::currentDate();
+    if (!FieldExists(QStringLiteral("DATABASEINFO"), QStringLiteral("PATCHNO")))
+        return;
+    db::Query q(&companyDatabase(), QStringLiteral("Select PATCHNO,PATCHDATE from DATABASEINFO"), companyReadTransaction());
+    q.execute();
+    if (q.next()) {
+        info.PatchNo = q.value(0).toInt();
+        info.PatchDate = q.value(1).toDate();
+    }
+}
+
+void SetPatchDate(const QDate &Date)
+{
+    db::Database &database = companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database, QStringLiteral("update DATABASEINFO set PATCHDATE=:PD"), {{QStringLiteral("PD"), Date}}, &t);
+    });
+    patchInfo().PatchDate = Date;
+}
+
+void CheckForPatches(bool Manual)
+{
+    LoadPatchInfo();
+    if (Manual) {
+        if (IsInternetConnected())
+            DownloadandInstallPatch(true);
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    if (patchInfo().PatchDate.isValid() && patchInfo().PatchDate >= today)
+        return;
+    SetPatchDate(today);
+    if (!IsInternetConnected())
+        return;
+    if (DownloadandInstallPatch(false)) {
+        LoadPatchInfo();
+        int unread = 0;
+        CountUnreadAnnouncements(unread);
+        UpdateAnnouncementButton(unread);
+    }
+}
+
+bool RunPatchScript(QIODevice &Stream)
+{
+    QString text;
+    try {
+        if (!Stream.isOpen() && !Stream.open(QIODevice::ReadOnly))
+            throw std::runtime_error(Stream.errorString().toStdString());
+        Stream.seek(0);
+        QTextStream reader(&Stream);
+        while (!reader.atEnd())
+            text += reader.readLine() + QStringLiteral("\r\n");
+    } catch (const std::exception &e) {
+        AppendScriptErrorLog(QString::fromUtf8(e.what()));
+        text.clear();
+    }
+    if (text.toUpper().contains(QLatin1String("END."))) {
+        ShowMessageDialog(QStringLiteral("Sorry the fix file is not from Varnholt-Tech Limited"), MsgKind::Error, ui::BtnOK);
+        return false;
+    }
+    // The reader's own line break after the last line.
+    text.chop(2);
+    if (text.trimmed().isEmpty()) {
+        AppendScriptErrorLog(QStringLiteral("[") + QDate::currentDate().toString(Qt::ISODate)
+                             + QStringLiteral("] The Patch Script was not found"));
+        return false;
+    }
+    // The hot-fix run deciphers the maker's patch and reads it from a file
+    // named after the script; a private folder keeps it from anyone else.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Patch"));
+    QFile out(file);
+    if (!folder.isValid() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        AppendScriptErrorLog(QStringLiteral("The patch could not be written to %1").arg(file));
+        return false;
+    }
+    out.write(text.toUtf8());
+    out.close();
+    return scriptHost().RunCustomScript(file, true, false, true);
+}
+
+bool IsDatabaseAtLeastPatch59()
+{
+    const double version = GetDatabaseVersion();
+    return version > kProgramDatabaseVersion || (version == kProgramDatabaseVersion && patchInfo().PatchNo > 58);
+}
+
+// --- new releases
+
+QString UpdateCheckFile()
+{
+    return programFolder() + QStringLiteral("updcheck.dat");
+}
+
+namespace {
+
+// tblCheckUpdate_: one row, CheckForUpdateOn and UpdateDays.
+void defineCheckTable(db::MemTable &table)
+{
+    table.setObjectName(QStringLiteral("tblCheckUpdate_"));
+    table.clearFieldDefs();
+    table.addField(QStringLiteral("CheckForUpdateOn"), db::FieldType::Timestamp);
+    table.addField(QStringLiteral("UpdateDays"), db::FieldType::Integer);
+}
+
+// The table of the file; false when there is no file or it holds no row.
+bool loadCheckTable(db::MemTable &table)
+{
+    if (!QFileInfo::exists(UpdateCheckFile()))
+        return false;
+    try {
+        table.loadFromFile(UpdateCheckFile());
+        if (!table.isActive())
+            table.open();
+        table.first();
+        return !table.isEmpty() && table.findField(QStringLiteral("CheckForUpdateOn"))
+            && table.findField(QStringLiteral("UpdateDays"));
+    } catch (const std::exception &) {
+        // A damaged schedule is made again as a missing one is.
+        table.close();
+        return false;
+    }
+}
+
+void writeNewCheckFile(const QDate &next, const QVariant &days)
+{
+    db::MemTable table;
+    defineCheckTable(table);
+    table.open();
+    table.append();
+    table.fieldByName(QStringLiteral("CheckForUpdateOn")).setValue(QDateTime(next, QTime(0, 0)));
+    table.fieldByName(QStringLiteral("UpdateDays")).setValue(days);
+    table.post();
+    table.saveToFile(UpdateCheckFile());
+}
+
+} // namespace
+
+bool IsUpdateCheckDue()
+{
+    db::MemTable table;
+    if (loadCheckTable(table))
+        return QDate::currentDate() >= table.fieldByName(QStringLiteral("CheckForUpdateOn")).asDateTime().date();
+    writeNewCheckFile(QDate::currentDate().addDays(14), 14);
+    return false;
+}
+
+int GetUpdateCheckDays()
+{
+    db::MemTable table;
+    if (loadCheckTable(table)) {
+        const db::Field &days = table.fieldByName(QStringLiteral("UpdateDays"));
+        if (!days.isNull() && days.asInt() >= 1)
+            return days.asInt();
+    }
+    return 14;
+}
+
+void SetUpdateCheckDays(int Days)
+{
+    db::MemTable table;
+    if (loadCheckTable(table)) {
+        table.edit();
+        table.fieldByName(QStringLiteral("UpdateDays")).setValue(Days);
+        table.post();
+        table.saveToFile(UpdateCheckFile());
+        return;
+    }
+    writeNewCheckFile(QDate::currentDate().addDays(Days), Days);
+}
+
+void ScheduleNextUpdateCheck(int Days)
+{
+    writeNewCheckFile(QDate::currentDate().addDays(Days), QVariant());
+}
+
+namespace {
+
+// The address of a page of the maker's site: the installation's host, over
+// https unless the installation names another scheme.
+QString makerPageUrl(const QString &path)
+{
+    QString base = MakerWebAddress();
+    if (base.isEmpty())
+        return QString();
+    if (!base.contains(QLatin1String("://")))
+        base = installationSetting(QStringLiteral("UpdateScheme"), QStringLiteral("https")).trimmed()
+            + QStringLiteral("://") + base;
+    return base + path;
+}
+
+QString versionToLookFor()
+{
+    if (IsMakerCompany()) {
+        bool ok = false;
+        const QString build = QInputDialog::getText(nullptr, QStringLiteral("Tarvane"), QStringLiteral("Enter Build No"),
+                                                    QLineEdit::Normal, QStringLiteral("2022.1.1."), &ok);
+        return ok ? build : QString();
+    }
+    return GetFileVersionText(run().ExecutablePath);
+}
+
+} // namespace
+
+bool CheckForNewRelease(QString &Answer, bool Manual)
+{
+    Answer.clear();
+    if (!(Manual || IsUpdateCheckDue()) || !IsInternetConnected())
+        return false;
+    net::HttpClientOptions options;
+    options.caFile = installationSetting(QStringLiteral("UpdateCAFile")).trimmed();
+    net::HttpClient client(options);
+    bool found = false;
+    const QString url = makerPageUrl(kUpdatePagePath);
+    QByteArray page;
+    if (url.isEmpty()) {
+        if (Manual)
+            ShowMessageDialog(QStringLiteral("The address of the update page is not set"), MsgKind::Information,
+                              ui::BtnOK);
+    } else if (!client.get(url, page)) {
+        if (Manual)
+            ShowMessageDialog(client.error(), MsgKind::Information, ui::BtnOK);
+    } else {
+        const QString version = versionToLookFor();
+        const QStringList lines = QString::fromUtf8(page).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        for (const QString &line : lines) {
+            if (version.isEmpty() || !line.contains(version))
+                continue;
+            Answer = GetCommaItem(line, 2);
+            found = true;
+            break;
+        }
+        if (Manual && !found)
+            ShowMessageDialog(QStringLiteral("No new major releases were found for this version"), MsgKind::Information,
+                              ui::BtnOK);
+    }
+    client.disconnect();
+    if (!Manual)
+        ScheduleNextUpdateCheck(14);
+    return found;
+}
+
+// --- statistics
+
+bool GetDatabaseStatistics(DatabaseStatistics &Statistics)
+{
+    Statistics = {};
+    db::Query q(&companyDatabase(),
+                QStringLiteral("SELECT MON$PAGE_SIZE, MON$PAGES, MON$SWEEP_INTERVAL, cast(MON$CREATION_DATE as DATE) as MON$CREATION_DATE FROM MON$DATABASE"),
+                companyReadTransaction());
+    q.execute();
+    if (!q.next())
+        return false;
+    Statistics.SizeMB = q.value(1).toDouble() * q.value(0).toDouble() / 1024.0 / 1000.0;
+    Statistics.SweepInterval = q.value(2).toInt();
+    Statistics.CreationDate = q.value(3).toDate();
+    return true;
 }
 
 } // namespace core

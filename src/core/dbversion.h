@@ -1,11 +1,109 @@
 #pragma once
-// Checks of the database against the program after each connection.
+// The company database against this program: its version and the update
+// program that brings an older one up to date, the triggers switched off,
+// the maker's patches (one automatic check a day per database) and the
+// check for a new release against the maker's update page, with its
+// schedule kept per workstation in "updcheck.dat".
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class QIODevice;
+class QLabel;
+class QPushButton;
+class QRadioButton;
 
 namespace core {
 
-// Compares the database's version with the program's and offers the update.
+// The database version this program expects.
+constexpr int kProgramDatabaseVersion = 242;
+// The database update program beside this one, and its script.
+inline const QString kDatabaseUpdaterName = QStringLiteral("tarvane-dbupdate");
+inline const QString kDatabaseUpdateScript = QStringLiteral("DBUpdate.sql");
+// The page of the maker's site that lists the releases.
+inline const QString kUpdatePagePath = QStringLiteral("/Update/Tarvane/Updates.htm");
+
+// DATABASEINFO.DBVERSION; 0 when the database has no such table.
+double GetDatabaseVersion();
+bool IsDatabaseOlderThanProgram();
+bool IsDatabaseNewerThanProgram();
+// Both the update program and its script are in the program folder.
+bool IsDatabaseUpdaterInstalled();
+// The version of the last "{DBVERSION_n}" line of the update script is at
+// least the program's; false without the script or without such a line.
+bool IsUpdateScriptCurrent();
+// The target version the update script names (the last marker wins); 0
+// when it names none.
+double UpdateScriptVersion(const QString &ScriptText);
+
+// After each connection: the warnings for an older database without the
+// update program or with an old script, the upgrade choices, and the
+// warning for a newer database. Nothing for the automation server or the
+// queue service.
 void CheckDatabaseVersion();
-// Warns about database triggers that are switched off.
+// False when the run must stop (the update program was started, or the
+// user chose to quit).
+bool ShowDatabaseUpgradeOptions();
+// After each connection: the user triggers that are switched off.
 void CheckInactiveTriggers();
+
+// --- patches
+struct PatchInfo {
+    int PatchNo = 0;
+    QDate PatchDate;
+};
+// The connected database's patch number and date (LoadPatchInfo).
+PatchInfo &patchInfo();
+void LoadPatchInfo();
+// DATABASEINFO.PATCHDATE, in a transaction of its own.
+void SetPatchDate(const QDate &Date);
+// Manual: the user asked, so the patch is fetched whatever the date.
+// Automatic (after each log-in): once a day per database, the date kept in
+// the database so that every workstation shares it.
+void CheckForPatches(bool Manual);
+// Runs a patch file: only the maker's enciphered patches are run, as the
+// hot-fix script "Patch"; a plain script is refused. The script's result.
+bool RunPatchScript(QIODevice &Stream);
+bool IsDatabaseAtLeastPatch59();
+// Fetches and installs the maker's current patch; true when one was
+// installed. Manual tells the user what happened.
+bool DownloadandInstallPatch(bool Manual);
+
+// --- new releases
+// Answer := the item the maker's page gives for this program's version;
+// true when the page has a line for it. Automatic checks are made only when
+// due and never show anything; a manual one shows why nothing was found.
+bool CheckForNewRelease(QString &Answer, bool Manual);
+// "updcheck.dat": whether the next automatic check is due (a missing file
+// is made with the next check in 14 days, and the answer is no).
+bool IsUpdateCheckDue();
+int GetUpdateCheckDays();
+void SetUpdateCheckDays(int Days);
+void ScheduleNextUpdateCheck(int Days);
+// The path of "updcheck.dat" in the program folder.
+QString UpdateCheckFile();
+
+// --- the about box's facts
+struct DatabaseStatistics {
+    double SizeMB = 0;
+    int SweepInterval = 0;
+    QDate CreationDate; // null when the database gives none
+};
+bool GetDatabaseStatistics(DatabaseStatistics &Statistics);
+
+// Appends a line to "scripterr.log" in the program folder; errors ignored.
+void AppendScriptErrorLog(const QString &Line);
+
+class TfrmDBUpgradeOptions : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmDBUpgradeOptions(QWidget *parent = nullptr);
+    QLabel *lblMessage;
+    QRadioButton *rbUpgrade;
+    QRadioButton *rbContinue;
+    QRadioButton *rbClose;
+    QPushButton *btnOK;
+};
 
 } // namespace core

@@ -1,9 +1,8 @@
 #pragma once
 // The user's desktop on the main window as the log-in, the switch of user
-// and the change of company ask it: the tiles, the desktop views and the
-// workflow canvas, the failed-batches button of the information bar and the
-// database's patches. Each answers false when it could not do what was
-// asked.
+// and the change of company ask it: the tiles, the desktop views, the
+// workflow canvas and the failed-batches button of the information bar.
+// Each answers false when it could not do what was asked.
 //
 // The log-in and the changes of user and company refresh the desktop as
 // part of their own work; nobody asked for it by hand, so they do it only
@@ -39,8 +38,12 @@ public:
     // Hides the failed-batches button, or shows it with the number of
     // batches the accounting link reports as failed.
     virtual bool UpdateFailedBatchesButton() = 0;
-    // Checks the database for patches; Manual when the user asked.
-    virtual bool CheckForPatches(bool Manual) = 0;
+    // Loads the workflow canvas: File (when not blank) becomes the current
+    // workflow file first.
+    virtual bool LoadWorkflow(const QString &File);
+    // Assigns an action reference to the workflow object the object pop-up
+    // remembered, and ends the workflow assign mode.
+    virtual bool EditFlexObject(const QString &Reference);
     // Draws the workflow file into the scene as the workflow canvas shows
     // it; false when the file cannot be read as a workflow (or there is no
     // canvas to read it with).

@@ -1704,6 +1704,18 @@ void TfrmMain::LoadTiles(bool ResetCollection)
         desktop->LoadTiles(ResetCollection);
 }
 
+void TfrmMain::EditFlexObject(const QString &Reference)
+{
+    if (DesktopHost *desktop = installedDesktopHost())
+        desktop->EditFlexObject(Reference);
+}
+
+void TfrmMain::LoadWorkflow(const QString &File)
+{
+    if (DesktopHost *desktop = installedDesktopHost())
+        desktop->LoadWorkflow(File);
+}
+
 void TfrmMain::SaveTileLayout()
 {
     if (DesktopHost *desktop = installedDesktopHost())

@@ -246,10 +246,12 @@ public:
     void ShowHighAlert(const QString &AlertText);
     void ShowMedAlert(const QString &AlertText);
     void ShowLowAlert(const QString &AlertText);
-    // Edits a workflow object; loads a workflow. The workflow bar, the
-    // desktop pages and views are the desktop's (core/desktophost.h).
-    void EditFlexObject() {}
-    void LoadWorkflow(const QString &) {}
+    // Assigns a reference to the remembered workflow object; loads a
+    // workflow (File, when not blank, becoming the current one). The
+    // workflow, the desktop pages and views are the desktop's
+    // (core/desktophost.h); nothing happens without one.
+    void EditFlexObject(const QString &Reference);
+    void LoadWorkflow(const QString &File);
     // Loads the user's tiles (the stored arrangement unless reset).
     void LoadTiles(bool ResetCollection);
     // Records a clicked entry as a tile's or workflow object's action

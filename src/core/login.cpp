@@ -1,6 +1,7 @@
 #include "login.h"
 
 #include "core/coresettings.h"
+#include "core/dbversion.h"
 #include "core/desktophost.h"
 #include "core/messagedialog.h"
 #include "core/frmlogin.h"
@@ -219,8 +220,7 @@ void LoadLoggedInUser(const QVariantMap &row)
         if (TfrmMain *main = frmMain())
             main->UpdateCaption();
         loadUserScripts();
-        if (desktop)
-            desktop->CheckForPatches(false);
+        CheckForPatches(false);
         call(s.LoadUserShortcuts);
         if (desktop)
             desktop->ReloadDesktopTiles();
@@ -392,8 +392,7 @@ void AutoLoginSingleUser()
         if (!IsServiceSession()) {
             DesktopHost *desktop = installedDesktopHost();
             loadUserScripts();
-            if (desktop)
-                desktop->CheckForPatches(false);
+            CheckForPatches(false);
             call(s.StartLoginScriptTimer);
             call(s.LoadUserShortcuts);
             if (desktop) {

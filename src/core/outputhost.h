@@ -64,6 +64,9 @@ public:
                                         const QStringList &Recipients, const QString &SenderName) = 0;
     // Produces a report, view, chart, pivot, inquiry or edit view by name.
     virtual bool RunOutputByName(const OutputRunArgs &Args) = 0;
+    // Reopens the data of the view that a desktop panel (0 to 3) holds,
+    // keeping its position.
+    virtual bool RefreshAnalysisData(int PanelIndex);
     // Moves the report layout files into the database when so configured
     // and not done yet.
     virtual bool StoreReportLayoutsInDatabase() = 0;

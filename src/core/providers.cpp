@@ -78,6 +78,47 @@ bool ScriptHost::CreateOrderScriptButtons(QWidget *, const QString &, const QStr
     return ReportUnavailable(kScriptsUnavailable);
 }
 
+bool ScriptHost::RunNamedScript(const QString &, const QString &)
+{
+    return ReportUnavailable(kScriptsUnavailable);
+}
+
+bool ScriptHost::GetUserWorkflowFiles(QString &FileName)
+{
+    FileName.clear();
+    return ReportUnavailable(kScriptsUnavailable);
+}
+
+bool ScriptHost::AddFirstWorkflow(const QString &)
+{
+    return ReportUnavailable(kScriptsUnavailable);
+}
+
+bool ScriptHost::SetUserWorkflowFile(const QString &)
+{
+    return ReportUnavailable(kScriptsUnavailable);
+}
+
+bool ScriptHost::SetWorkflowObjectInterval(int, const QString &, const QString &, bool)
+{
+    return ReportUnavailable(kScriptsUnavailable);
+}
+
+bool DesktopHost::LoadWorkflow(const QString &)
+{
+    return ReportUnavailable(kDesktopUnavailable);
+}
+
+bool DesktopHost::EditFlexObject(const QString &)
+{
+    return ReportUnavailable(kDesktopUnavailable);
+}
+
+bool OutputHost::RefreshAnalysisData(int)
+{
+    return ReportUnavailable(kReportsUnavailable);
+}
+
 namespace {
 
 class NullScriptHost final : public ScriptHost {
@@ -176,7 +217,6 @@ public:
     bool SetDesktopTabs() override { return unavailable(); }
     bool GenerateWorkflowButtons() override { return unavailable(); }
     bool UpdateFailedBatchesButton() override { return unavailable(); }
-    bool CheckForPatches(bool) override { return unavailable(); }
 
 private:
     static bool unavailable() { return ReportUnavailable(kDesktopUnavailable); }

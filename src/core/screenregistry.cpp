@@ -69,7 +69,7 @@ QString captionOfRoutine(const QString &routine)
     return words.trimmed();
 }
 
-void bringForward(QWidget *w)
+void bringScreenForward(QWidget *w)
 {
     if (w->isMinimized())
         w->showNormal();
@@ -117,7 +117,7 @@ QVariant CallOpenRoutine(const QString &name, const QVariantList &args, const QS
 
     const QString key = keyOf(name, args);
     if (TfrmPlaceholder *open = placeholders().value(key)) {
-        bringForward(open);
+        bringScreenForward(open);
         return {};
     }
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -131,7 +131,7 @@ QVariant CallOpenRoutine(const QString &name, const QVariantList &args, const QS
     auto *form = new TfrmPlaceholder(name, args, caption);
     placeholders().insert(key, form);
     CentreFormOnMainWindow(form);
-    bringForward(form);
+    bringScreenForward(form);
     return {};
 }
 

@@ -60,6 +60,25 @@ public:
     // subsystem keeps order scripts this says so and adds none.
     virtual bool CreateOrderScriptButtons(QWidget *Screen, const QString &BarCaption, const QString &ScreenName,
                                           QMenu *Popup);
+
+    // Runs a script's text through the general script host under a name;
+    // the script's own result is not asked for.
+    virtual bool RunNamedScript(const QString &Name, const QString &ScriptText);
+
+    // --- the user's workflows (WORKFLOWS, or USERMASTER.WORKFLOWFILENAME
+    // where a database has no such table)
+    // FileName := the file of the current user's first workflow; empty
+    // when there is none.
+    virtual bool GetUserWorkflowFiles(QString &FileName);
+    // The current user's first workflow row: "WorkFlow 1", the file, 10.
+    virtual bool AddFirstWorkflow(const QString &FileName);
+    // The file of every workflow row of the current user.
+    virtual bool SetUserWorkflowFile(const QString &FileName);
+    // Sets a user-data value ("ScriptInterval") of the main window's
+    // workflow object of that id, adding the line when missing; with Save
+    // the drawing is written to the current workflow file. False when no
+    // object has that id.
+    virtual bool SetWorkflowObjectInterval(int ObjectId, const QString &Name, const QString &Minutes, bool Save);
 };
 
 inline const QString kScriptsUnavailable = QStringLiteral("Scripts are not available yet");

@@ -1,6 +1,7 @@
 #include "scriptingservices.h"
 
 #include "core/actiondispatch.h"
+#include "core/dbversion.h"
 #include "core/maindm.h"
 #include "core/providers.h"
 #include "core/scripthost.h"
@@ -92,13 +93,7 @@ bool ExecuteCustomScript(const QString &ScriptName, QString &Result, bool IsFile
 
 void AppendScriptErrorLog(const QString &line)
 {
-    QString folder = core::run().AppPath;
-    if (folder.isEmpty())
-        folder = QFileInfo(core::run().ExecutablePath).absolutePath() + QLatin1Char('/');
-    QFile log(folder + QStringLiteral("scripterr.log"));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    log.write((line + QLatin1Char('\n')).toUtf8());
+    core::AppendScriptErrorLog(line);
 }
 
 void LoadSystemDataScripts()
@@ -253,6 +248,26 @@ public:
     {
         Lower = scripting::IsVersionLower(First, Second);
         return true;
+    }
+    bool RunNamedScript(const QString &, const QString &) override { return unavailable(); }
+    bool GetUserWorkflowFiles(QString &FileName) override
+    {
+        FileName = scripting::GetUserWorkflowFiles();
+        return true;
+    }
+    bool AddFirstWorkflow(const QString &FileName) override
+    {
+        scripting::AddFirstWorkflow(FileName);
+        return true;
+    }
+    bool SetUserWorkflowFile(const QString &FileName) override
+    {
+        scripting::SetUserWorkflowFile(FileName);
+        return true;
+    }
+    bool SetWorkflowObjectInterval(int ObjectId, const QString &Name, const QString &Minutes, bool Save) override
+    {
+        return scripting::SetWorkflowObjectInterval(ObjectId, Name, Minutes, Save);
     }
 
 private:

@@ -28,6 +28,20 @@ bool RunCommandLineScript(const QString &parameter);
 bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix);
 // Appends a line to "scripterr.log" in the program folder; errors ignored.
 void AppendScriptErrorLog(const QString &line);
+
+// --- the current user's workflows
+// The file of the user's first WORKFLOWS row by sequence; without one (or
+// without the table), USERMASTER.WORKFLOWFILENAME, the single workflow of
+// older databases. Empty when there is neither.
+QString GetUserWorkflowFiles();
+// Inserts the user's first workflow row: "WorkFlow 1", the file, 10.
+void AddFirstWorkflow(const QString &FileName);
+// The file of every workflow row of the user.
+void SetUserWorkflowFile(const QString &FileName);
+// Sets a user-data value of the main window's workflow object of that id
+// (the line added when missing), saving the drawing with Save; false when
+// no object has that id.
+bool SetWorkflowObjectInterval(int ObjectId, const QString &Name, const QString &Minutes, bool Save);
 // Reloads the data-trigger list of the main data module from
 // SYSTEMDATASCRIPTS: "screen;table;kind=script".
 void LoadSystemDataScripts();

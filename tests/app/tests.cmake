@@ -5,7 +5,10 @@ tv_test_executable(program_tests
   app/usersettings_test.cpp
   app/exit_test.cpp
   app/desktoplogin_test.cpp
+  app/dbupdate_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
+target_compile_definitions(program_tests PRIVATE TV_DBUPDATE="$<TARGET_FILE:tarvane-dbupdate>")
+add_dependencies(program_tests tarvane-dbupdate)

@@ -26,6 +26,7 @@ tv_test_executable(common_tests
   common/alertviewer_test.cpp
   common/currencydisplay_test.cpp
   common/desktop_test.cpp
+  common/workflow_test.cpp
 )
 target_link_libraries(common_tests PRIVATE tv_common)
 target_compile_options(common_tests PRIVATE -Wno-missing-field-initializers)

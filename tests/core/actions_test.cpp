@@ -432,8 +432,7 @@ TEST_F(ActionsTest, ChangeOfCompanyResetsTheLookupEditorsAndTheDesktop)
     for (ui::ButtonEditorItem *item : {&oneButton, &twoButtons, &grid})
         ui::unregisterButtonEditorItem(item);
     // The log-in that the new company asks for refreshes the desktop too.
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("CloseDesktopViews"), QStringLiteral("CheckForPatches:0"),
-                                  QStringLiteral("SetDesktopTabs"), QStringLiteral("ReloadDesktopTiles"),
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("CloseDesktopViews"), QStringLiteral("SetDesktopTabs"), QStringLiteral("ReloadDesktopTiles"),
                                   QStringLiteral("GenerateWorkflowButtons"), QStringLiteral("ReloadDesktopTiles"),
                                   QStringLiteral("UpdateFailedBatchesButton")}));
     core::installDesktopHost(nullptr);

@@ -106,7 +106,7 @@ TEST_F(LoginTest, CorrectPasswordLoadsTheUserAndWritesTheSession)
                                   QStringLiteral("ApplyUserActionRights:acItemMaster,acCustomerMaster,"),
                                   QStringLiteral("SetDesktopTabs"), QStringLiteral("GenerateWorkflowButtons"),
                                   QStringLiteral("LoadRelatedScreenScripts"),
-                                  QStringLiteral("CheckAccountingScriptUpdate"), QStringLiteral("CheckForPatches:0"),
+                                  QStringLiteral("CheckAccountingScriptUpdate"),
                                   QStringLiteral("LoadUserShortcuts"), QStringLiteral("ReloadDesktopTiles"),
                                   QStringLiteral("StartLoginScriptTimer")}));
     EXPECT_EQ(sessionRows(QStringLiteral("BOB")), 1);

@@ -73,6 +73,7 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
          [] { return core::outputHost().RunOutputByName(core::OutputByName(QStringLiteral("Invoice"), 5)); },
          reports},
         {"StoreReportLayoutsInDatabase", [] { return core::outputHost().StoreReportLayoutsInDatabase(); }, reports},
+        {"RefreshAnalysisData", [] { return core::outputHost().RefreshAnalysisData(2); }, reports},
 
         {"RunCommandLineScript", [] { return core::scriptHost().RunCommandLineScript(QStringLiteral("SCRIPT=x")); },
          scripts},
@@ -86,6 +87,14 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
         {"GetLedgerDatabasePath",
          [&] { return core::scriptHost().GetLedgerDatabasePath(QStringLiteral("Online"), text); }, scripts},
         {"RunSystemActionScript", [] { return core::scriptHost().RunSystemActionScript(QStringLiteral("a;b")); },
+         scripts},
+        {"RunNamedScript", [] { return core::scriptHost().RunNamedScript(QStringLiteral("x"), QStringLiteral("y")); },
+         scripts},
+        {"GetUserWorkflowFiles", [&] { return core::scriptHost().GetUserWorkflowFiles(text); }, scripts},
+        {"AddFirstWorkflow", [] { return core::scriptHost().AddFirstWorkflow(QStringLiteral("a.dat")); }, scripts},
+        {"SetUserWorkflowFile", [] { return core::scriptHost().SetUserWorkflowFile(QStringLiteral("a.dat")); }, scripts},
+        {"SetWorkflowObjectInterval",
+         [] { return core::scriptHost().SetWorkflowObjectInterval(1, QStringLiteral("ScriptInterval"), QStringLiteral("2"), true); },
          scripts},
         {"CreateOrderScriptButtons",
          [] {
@@ -129,7 +138,8 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
         {"SetDesktopTabs", [] { return core::desktopHost().SetDesktopTabs(); }, desktop},
         {"GenerateWorkflowButtons", [] { return core::desktopHost().GenerateWorkflowButtons(); }, desktop},
         {"UpdateFailedBatchesButton", [] { return core::desktopHost().UpdateFailedBatchesButton(); }, desktop},
-        {"CheckForPatches", [] { return core::desktopHost().CheckForPatches(true); }, desktop},
+        {"LoadWorkflow", [] { return core::desktopHost().LoadWorkflow(QString()); }, desktop},
+        {"EditFlexObject", [] { return core::desktopHost().EditFlexObject(QStringLiteral("Action=acItems")); }, desktop},
     };
     for (const Case &c : cases) {
         ui::clearShownMessages();

@@ -68,6 +68,11 @@ public:
         callIfSet(standIns().RunOutputByName, args);
         return true;
     }
+    bool RefreshAnalysisData(int panelIndex) override
+    {
+        callIfSet(standIns().RefreshAnalysisData, panelIndex);
+        return true;
+    }
 
     bool FillScreenReportsMenu(ui::TAction *action) override
     {
@@ -115,6 +120,30 @@ public:
     {
         version = standIns().GetCustomScriptVersion ? standIns().GetCustomScriptVersion(name) : QString();
         return true;
+    }
+    bool RunNamedScript(const QString &name, const QString &text) override
+    {
+        callIfSet(standIns().RunNamedScript, name, text);
+        return true;
+    }
+    bool GetUserWorkflowFiles(QString &file) override
+    {
+        file = standIns().GetUserWorkflowFiles ? standIns().GetUserWorkflowFiles() : QString();
+        return true;
+    }
+    bool AddFirstWorkflow(const QString &file) override
+    {
+        callIfSet(standIns().AddFirstWorkflow, file);
+        return true;
+    }
+    bool SetUserWorkflowFile(const QString &file) override
+    {
+        callIfSet(standIns().SetUserWorkflowFile, file);
+        return true;
+    }
+    bool SetWorkflowObjectInterval(int id, const QString &name, const QString &minutes, bool save) override
+    {
+        return standIns().SetWorkflowObjectInterval && standIns().SetWorkflowObjectInterval(id, name, minutes, save);
     }
     bool IsVersionLower(const QString &first, const QString &second, bool &lower) override
     {

@@ -39,6 +39,7 @@ struct StandIns {
                        const QString &senderName)>
         SendEmailThroughClient;
     std::function<void(const core::OutputRunArgs &args)> RunOutputByName;
+    std::function<void(int panelIndex)> RefreshAnalysisData;
     std::function<bool(ui::TAction *action)> FillScreenReportsMenu;
 
     std::function<void(const QString &parameter)> RunCommandLineScript;
@@ -51,6 +52,10 @@ struct StandIns {
     std::function<bool(const QString &actionKey)> RunSystemActionScript;
     std::function<QString(const QString &scriptDescription)> GetCustomScriptVersion;
     std::function<bool(const QString &first, const QString &second)> IsVersionLower;
+    std::function<void(const QString &name, const QString &scriptText)> RunNamedScript;
+    std::function<QString()> GetUserWorkflowFiles;
+    std::function<void(const QString &fileName)> AddFirstWorkflow, SetUserWorkflowFile;
+    std::function<bool(int objectId, const QString &name, const QString &minutes, bool save)> SetWorkflowObjectInterval;
 
     std::function<QString()> GetUserPOSSiteName;
     std::function<bool(const QString &siteName, QString &computerName, QString &stationId)> FindPosStation;
@@ -78,7 +83,6 @@ public:
     bool SetDesktopTabs() override { return record(QStringLiteral("SetDesktopTabs")); }
     bool GenerateWorkflowButtons() override { return record(QStringLiteral("GenerateWorkflowButtons")); }
     bool UpdateFailedBatchesButton() override { return record(QStringLiteral("UpdateFailedBatchesButton")); }
-    bool CheckForPatches(bool manual) override { return record(QStringLiteral("CheckForPatches:%1").arg(manual)); }
 
 private:
     bool record(const QString &call)

@@ -19,5 +19,6 @@ tv_test_executable(core_tests
   core/standins.cpp
   core/levelproviders.cpp
   core/nullproviders_test.cpp
+  core/dbversion_test.cpp
 )
 target_link_libraries(core_tests PRIVATE tv_core)

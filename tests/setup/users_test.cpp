@@ -645,7 +645,6 @@ struct CountingDesktop final : core::DesktopHost {
     bool SetDesktopTabs() override { return ++tabs, true; }
     bool GenerateWorkflowButtons() override { return ++workflowButtons, true; }
     bool UpdateFailedBatchesButton() override { return true; }
-    bool CheckForPatches(bool) override { return true; }
     bool LoadWorkflowDrawing(const QString &Path, QGraphicsScene &Scene) override
     {
         QFile file(Path);

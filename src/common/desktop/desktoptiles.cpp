@@ -306,19 +306,6 @@ bool TDesktop::SaveDesktopTiles()
     return true;
 }
 
-bool TDesktop::SetDesktopTabs()
-{
-    core::TfrmMain *main = core::frmMain();
-    if (!main || !main->pcDesktop)
-        return true;
-    const int index = main->pcDesktop->indexOf(main->tsTiles);
-    const bool tiles = !core::coreSettings().TurnOffTiles;
-    main->pcDesktop->setTabVisible(index, tiles);
-    if (tiles)
-        main->pcDesktop->setCurrentIndex(index);
-    return true;
-}
-
 QString TDesktop::GetNewTileUUID()
 {
     db::Database *db = database();
@@ -615,14 +602,8 @@ bool TDesktop::RecordAssignedEntry(QAction *Entry)
     m_lastCaptured = Entry;
     QTimer::singleShot(0, main, [this] { m_lastCaptured = nullptr; });
     if (main->WorkflowAssignMode) {
-        // The workflow canvas takes the reference when it is built; the mode
-        // ends as an assignment with no object remembered does.
-        main->WFAssignTimer->start();
-        QTimer::singleShot(main->WFAssignTimer->interval(), main, [main] {
-            main->WFAssignTimer->stop();
-            main->WorkflowAssignMode = false;
-            main->mnuInfoMessageItem->setVisible(false);
-        });
+        // The first reference goes to the remembered object; the mode ends.
+        EditFlexObject(refs.first());
         return true;
     }
     const QString tileKey = m_assignTileName.isEmpty() ? QStringLiteral("{new}") : GetTileUUIDFromName(m_assignTileName);

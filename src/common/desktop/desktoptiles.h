@@ -4,14 +4,18 @@
 // USERMASTER.DESKTOPTILES, the action bar that resizes, edits, assigns,
 // resets and titles the tiles, and the capture of menu entries as tiles.
 //
-// It is the program's desktop (core::DesktopHost). The desktop views and
-// the workflow canvas are not built yet: their calls succeed and do nothing.
+// It is the program's desktop (core::DesktopHost): the pages, the desktop
+// views (desktopviews.cpp) and the workflow canvas (workflow.cpp) too.
 
 #include "core/desktophost.h"
+#include "platform/ui/flexcanvas.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
+#include <QSpinBox>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QComboBox;
@@ -19,7 +23,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QMenu;
+class QTimer;
 class QToolButton;
+class QWidgetAction;
+
+namespace core {
+class TfrmMain;
+}
+
+namespace db {
+class DataSet;
+}
 
 namespace ui {
 class TTileControl;
@@ -34,11 +49,13 @@ public:
     bool ReloadDesktopTiles() override;
     bool LoadTiles(bool ResetCollection) override;
     bool RecordAssignedEntry(QAction *Entry) override;
-    bool CloseDesktopViews() override { return true; }
+    bool CloseDesktopViews() override;
     bool SetDesktopTabs() override;
-    bool GenerateWorkflowButtons() override { return true; }
-    bool UpdateFailedBatchesButton() override { return true; }
-    bool CheckForPatches(bool) override { return true; }
+    bool GenerateWorkflowButtons() override;
+    bool UpdateFailedBatchesButton() override;
+    bool LoadWorkflow(const QString &File) override;
+    bool EditFlexObject(const QString &Reference) override;
+    bool LoadWorkflowDrawing(const QString &Path, QGraphicsScene &Scene) override;
 
     // The tile control on the main window's "Tiles" page (made on first
     // use); null without a main window.
@@ -63,7 +80,79 @@ public:
     // captured for the object under the mouse.
     void StartWorkflowAssignMode();
 
+    // --- desktop views
+    // The DesktopViews timer: builds the user's views into the panels.
+    void DesktopViewsTimer();
+    // Places view panel Index (0 to 3) in its quarter of pnlMain.
+    void PlaceDesktopView(int Index);
+    QWidget *viewPanel(int Index) const;
+    QTimer *refreshTimer(int Index) const;
+
+    // --- workflow
+    ui::TFlexCanvas *Flex() const { return m_flex; }
+    QString CurrentWorkflowFile() const { return m_workflowFile; }
+    void SetCurrentWorkflowFile(const QString &File) { m_workflowFile = File; }
+    // The script timers of the loaded workflow, each tagged ("objectId")
+    // with its object's id.
+    const QList<QTimer *> &ScriptTimers() const { return m_scriptTimers; }
+    QTimer *ScriptTimerOf(int ObjectId) const;
+    int WorkflowButtonCount() const { return m_workflowButtons; }
+    // The id of the workflow object clicked last (WORKFLOWCLICKEDID of the
+    // scripts); 0 before any.
+    int WorkflowClickedID() const { return m_workflowClickedId; }
+    // A left click on a visible object: the workflow executor.
+    bool ExecuteWorkflowObject(ui::FlexObject *Object);
+    // Runs an object's own script (a timer's or the load's run); failures
+    // are swallowed.
+    void RunWorkflowObjectScript(int ObjectId);
+    // Sets a user-data value of an object of the canvas; with Save the
+    // drawing is written to the current file. False without such object.
+    bool SetWorkflowObjectValue(int ObjectId, const QString &Name, const QString &Value, bool Save);
+    // Writes the drawing to the current workflow file; false (with the
+    // message shown) when it cannot be written.
+    bool SaveWorkflow();
+    // The object pop-up, opened on an object / closed: what the user set.
+    void OpenObjectPopup(ui::FlexObject *Object, const QPoint &GlobalPos);
+    void ObjectPopupClosed();
+    void OpenCanvasPopup(const QPoint &GlobalPos);
+    QMenu *pumnuFlex() const { return m_pumnuFlex; }
+    QMenu *pumnuWFObject() const { return m_pumnuWFObject; }
+    QSpinBox *mnuWFIntervalSpin() const { return m_intervalSpin; }
+    void SetMoveMode(bool On);
+    void StoreScriptClick();
+    void LinkToWorkflowClick(bool Default);
+    void LoadFromFileClick();
+
 private:
+    // Makes the panels, the canvas and the pop-ups on the main window and
+    // connects its timers, once per main window.
+    void wire();
+    void buildViewPanels(core::TfrmMain *main);
+    void buildWorkflow(core::TfrmMain *main);
+    void pageChanged();
+    void placeVisibleViews();
+    void refreshView(int Index);
+    void stopScriptTimers();
+    void assignTimerTimer();
+    void workflowButtonClick(const QString &Caption);
+    bool showWorkflowBar() const { return m_workflowButtons > 1; }
+    QString workflowFileOfCaption(const QString &Caption) const;
+
+    QPointer<core::TfrmMain> m_wiredMain;
+    QPointer<ui::TFlexCanvas> m_flex;
+    QPointer<QMenu> m_pumnuFlex;
+    QPointer<QMenu> m_pumnuWFObject;
+    QPointer<QSpinBox> m_intervalSpin;
+    QString m_workflowFile;
+    QList<QTimer *> m_scriptTimers;
+    int m_workflowButtons = 0;
+    int m_workflowClickedId = 0;
+    // The object the pop-up opened on, and the one an assignment goes to.
+    int m_popupObjectId = 0;
+    int m_assignObjectId = 0;
+    int m_intervalAtOpen = 0;
+    int m_viewsProduced = 0;
+
     void buildControl();
     void actionBarClick(QToolButton *item);
     void newTile();
@@ -81,6 +170,23 @@ private:
 };
 
 TDesktop &desktop();
+
+// A desktop view's kind as the output kind it runs: "Analysis" 1, "Chart" 2,
+// "Pivot" 3, "Script" 9, anything else -1 (letter case ignored).
+int DesktopViewTypeToOutputKind(const QString &ViewType);
+
+struct DesktopViewSettings {
+    QString ViewType[4];
+    QString ViewName[4];
+    bool AutoRefresh[4] = {false, false, false, false};
+    int RefreshInterval[4] = {0, 0, 0, 0};
+};
+DesktopViewSettings LoadDesktopViewSettings(const QString &UserName);
+
+// The panel holds exactly one control.
+bool HasSingleControl(const QWidget *Panel);
+// A field of the dataset is a blob or memo.
+bool DataSetHasBlobOrMemo(db::DataSet &DataSet);
 
 // The text after the first "_" of a tile's name.
 QString GetTileUUIDFromName(const QString &ItemName);

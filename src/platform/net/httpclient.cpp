@@ -1,0 +1,116 @@
+#include "httpclient.h"
+
+#include <QUrl>
+
+#include <curl/curl.h>
+
+namespace net {
+
+namespace {
+
+struct Sink {
+    QByteArray *body;
+    qint64 maxBytes;
+    bool overflow = false;
+};
+
+size_t writeBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *sink = static_cast<Sink *>(user);
+    const size_t bytes = size * count;
+    if (sink->body->size() + qint64(bytes) > sink->maxBytes) {
+        sink->overflow = true;
+        return 0; // makes curl stop with a write error
+    }
+    sink->body->append(data, qsizetype(bytes));
+    return bytes;
+}
+
+// curl_global_init is not thread-safe; the first client does it, once.
+void initialiseCurl()
+{
+    static const bool done = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+} // namespace
+
+HttpClient::HttpClient(HttpClientOptions options) : m_options(std::move(options))
+{
+    initialiseCurl();
+}
+
+HttpClient::~HttpClient()
+{
+    disconnect();
+}
+
+void HttpClient::disconnect()
+{
+    if (m_handle)
+        curl_easy_cleanup(static_cast<CURL *>(m_handle));
+    m_handle = nullptr;
+}
+
+bool HttpClient::get(const QString &url, QByteArray &body)
+{
+    body.clear();
+    m_error.clear();
+    const QUrl parsed(url);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || parsed.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        m_error = QStringLiteral("The address %1 is not an http or https address").arg(url);
+        return false;
+    }
+    if (!m_handle)
+        m_handle = curl_easy_init();
+    CURL *curl = static_cast<CURL *>(m_handle);
+    if (!curl) {
+        m_error = QStringLiteral("The request to %1 could not be made").arg(url);
+        return false;
+    }
+    curl_easy_reset(curl);
+    const QByteArray address = parsed.toEncoded();
+    const QByteArray caFile = m_options.caFile.toLocal8Bit();
+    Sink sink{&body, m_options.maxBytes};
+    char errorText[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(m_options.timeoutMs));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode code = curl_easy_perform(curl);
+    if (sink.overflow) {
+        m_error = QStringLiteral("The answer from %1 is larger than %2 bytes").arg(url).arg(m_options.maxBytes);
+        body.clear();
+        return false;
+    }
+    if (code != CURLE_OK) {
+        const QString detail = errorText[0] ? QString::fromLocal8Bit(errorText) : QString::fromLatin1(curl_easy_strerror(code));
+        m_error = QStringLiteral("The request to %1 failed: %2").arg(url, detail);
+        body.clear();
+        return false;
+    }
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299) {
+        m_error = QStringLiteral("The request to %1 was answered with status %2").arg(url).arg(status);
+        body.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace net

@@ -1,0 +1,520 @@
+#include "flexcanvas.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace ui {
+
+namespace {
+
+const char *const kFormatName = "tarvane-workflow";
+
+int lineIndex(const QStringList &lines, const QString &name)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const int eq = int(lines[i].indexOf(QLatin1Char('=')));
+        if (eq > 0 && lines[i].left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+qreal opacityOf(int transparency)
+{
+    return 1.0 - qBound(0, transparency, 100) / 100.0;
+}
+
+// The text scaled to the box's height, on its left.
+void fitText(QGraphicsSimpleTextItem *t, const QRectF &box)
+{
+    t->setTransform(QTransform());
+    const QRectF bounds = t->boundingRect();
+    if (bounds.height() <= 0)
+        return;
+    const qreal scale = box.height() / bounds.height() * 0.6;
+    t->setTransform(QTransform::fromScale(scale, scale));
+    t->setPos(0, (box.height() - bounds.height() * scale) / 2);
+}
+
+QGraphicsSimpleTextItem *textOf(QGraphicsItem *item)
+{
+    if (!item)
+        return nullptr;
+    for (QGraphicsItem *child : item->childItems())
+        if (auto *t = dynamic_cast<QGraphicsSimpleTextItem *>(child))
+            return t;
+    return nullptr;
+}
+
+QGraphicsItem *makeItem(const FlexObject &o)
+{
+    QGraphicsItem *item = nullptr;
+    const QRectF local(0, 0, o.geometry.width(), o.geometry.height());
+    if (o.kind == QLatin1String("ellipse")) {
+        auto *e = new QGraphicsEllipseItem(local);
+        e->setBrush(QColor(230, 240, 250));
+        e->setPen(QPen(Qt::darkGray, 0));
+        item = e;
+    } else if (o.kind == QLatin1String("text")) {
+        // The object's box is what the mouse finds; the text is drawn in it.
+        auto *box = new QGraphicsRectItem(local);
+        box->setPen(Qt::NoPen);
+        box->setBrush(Qt::NoBrush);
+        auto *t = new QGraphicsSimpleTextItem(o.text, box);
+        fitText(t, local);
+        item = box;
+    } else if (o.kind == QLatin1String("picture")) {
+        QPixmap pixmap(o.picture);
+        auto *p = new QGraphicsPixmapItem(pixmap);
+        if (!pixmap.isNull())
+            p->setTransform(QTransform::fromScale(o.geometry.width() / pixmap.width(), o.geometry.height() / pixmap.height()));
+        item = p;
+    } else {
+        auto *r = new QGraphicsRectItem(local);
+        r->setBrush(QColor(240, 240, 240));
+        r->setPen(QPen(Qt::darkGray, 0));
+        item = r;
+    }
+    item->setPos(o.geometry.topLeft());
+    item->setOpacity(opacityOf(o.transparency));
+    if (!o.hint.isEmpty())
+        item->setToolTip(o.hint);
+    return item;
+}
+
+} // namespace
+
+// --- objects
+
+QString FlexObject::value(const QString &name) const
+{
+    const int i = lineIndex(userData, name);
+    return i < 0 ? QString() : userData[i].mid(userData[i].indexOf(QLatin1Char('=')) + 1);
+}
+
+bool FlexObject::hasValue(const QString &name) const
+{
+    return !value(name).trimmed().isEmpty();
+}
+
+void FlexObject::setValue(const QString &name, const QString &value)
+{
+    const int i = lineIndex(userData, name);
+    const QString line = name + QLatin1Char('=') + value;
+    if (i < 0)
+        userData << line;
+    else
+        userData[i] = line;
+}
+
+// --- document
+
+FlexDocument::~FlexDocument()
+{
+    clear();
+}
+
+void FlexDocument::clear()
+{
+    for (FlexScheme &s : schemes)
+        qDeleteAll(s.objects);
+    schemes.clear();
+    layers.clear();
+}
+
+bool FlexDocument::load(const QString &path, QString &error)
+{
+    clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("The workflow file %1 could not be read: %2").arg(path, file.errorString());
+        return false;
+    }
+    QJsonParseError parse;
+    const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &parse);
+    const QJsonObject root = json.object();
+    if (parse.error != QJsonParseError::NoError || !json.isObject()
+        || root.value(QLatin1String("format")).toString() != QLatin1String(kFormatName)) {
+        error = QStringLiteral("The file %1 is not a Tarvane workflow file").arg(path);
+        return false;
+    }
+    const int version = root.value(QLatin1String("version")).toInt(0);
+    if (version < 1 || version > kFormatVersion) {
+        error = QStringLiteral("The workflow file %1 is of version %2, which this program cannot read (it reads version %3)")
+                    .arg(path)
+                    .arg(version)
+                    .arg(kFormatVersion);
+        return false;
+    }
+    for (const QJsonValue &v : root.value(QLatin1String("layers")).toArray()) {
+        const QJsonObject l = v.toObject();
+        layers.append({l.value(QLatin1String("name")).toString(), l.value(QLatin1String("visible")).toBool(true)});
+    }
+    for (const QJsonValue &v : root.value(QLatin1String("schemes")).toArray()) {
+        const QJsonObject s = v.toObject();
+        FlexScheme scheme;
+        scheme.name = s.value(QLatin1String("name")).toString();
+        scheme.isDefault = s.value(QLatin1String("default")).toBool(false);
+        for (const QJsonValue &ov : s.value(QLatin1String("objects")).toArray()) {
+            const QJsonObject o = ov.toObject();
+            auto *object = new FlexObject;
+            object->id = o.value(QLatin1String("id")).toInt();
+            object->kind = o.value(QLatin1String("kind")).toString(QStringLiteral("rectangle")).toLower();
+            object->geometry = QRectF(o.value(QLatin1String("x")).toDouble(), o.value(QLatin1String("y")).toDouble(),
+                                      o.value(QLatin1String("width")).toDouble(), o.value(QLatin1String("height")).toDouble());
+            object->layer = o.value(QLatin1String("layer")).toString();
+            object->transparency = o.value(QLatin1String("transparency")).toInt(0);
+            object->text = o.value(QLatin1String("text")).toString();
+            object->hint = o.value(QLatin1String("hint")).toString();
+            object->picture = o.value(QLatin1String("picture")).toString();
+            for (const QJsonValue &line : o.value(QLatin1String("userData")).toArray())
+                object->userData << line.toString();
+            scheme.objects << object;
+        }
+        schemes << scheme;
+    }
+    return true;
+}
+
+bool FlexDocument::save(const QString &path, QString &error) const
+{
+    QJsonArray layerArray;
+    for (const FlexLayer &l : layers)
+        layerArray.append(QJsonObject{{QStringLiteral("name"), l.name}, {QStringLiteral("visible"), l.visible}});
+    QJsonArray schemeArray;
+    for (const FlexScheme &s : schemes) {
+        QJsonArray objects;
+        for (const FlexObject *o : s.objects) {
+            QJsonObject j{{QStringLiteral("id"), o->id},
+                          {QStringLiteral("kind"), o->kind},
+                          {QStringLiteral("x"), o->geometry.x()},
+                          {QStringLiteral("y"), o->geometry.y()},
+                          {QStringLiteral("width"), o->geometry.width()},
+                          {QStringLiteral("height"), o->geometry.height()},
+                          {QStringLiteral("layer"), o->layer},
+                          {QStringLiteral("transparency"), o->transparency},
+                          {QStringLiteral("text"), o->text},
+                          {QStringLiteral("hint"), o->hint},
+                          {QStringLiteral("userData"), QJsonArray::fromStringList(o->userData)}};
+            if (!o->picture.isEmpty())
+                j.insert(QStringLiteral("picture"), o->picture);
+            objects.append(j);
+        }
+        schemeArray.append(QJsonObject{{QStringLiteral("name"), s.name},
+                                       {QStringLiteral("default"), s.isDefault},
+                                       {QStringLiteral("objects"), objects}});
+    }
+    const QJsonObject root{{QStringLiteral("format"), QLatin1String(kFormatName)},
+                           {QStringLiteral("version"), kFormatVersion},
+                           {QStringLiteral("layers"), layerArray},
+                           {QStringLiteral("schemes"), schemeArray}};
+    // Written whole or not at all: a failed save keeps the drawing there was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit()) {
+        error = QStringLiteral("The workflow file %1 could not be written: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool FlexDocument::layerVisible(const QString &name) const
+{
+    for (const FlexLayer &l : layers)
+        if (l.name == name)
+            return l.visible;
+    return true; // an object of no listed layer is on the visible base
+}
+
+QList<FlexObject *> FlexDocument::allObjects() const
+{
+    QList<FlexObject *> all;
+    for (const FlexScheme &s : schemes)
+        all += s.objects;
+    return all;
+}
+
+FlexObject *FlexDocument::objectById(int id) const
+{
+    for (const FlexScheme &s : schemes)
+        for (FlexObject *o : s.objects)
+            if (o->id == id)
+                return o;
+    return nullptr;
+}
+
+FlexScheme *FlexDocument::defaultScheme()
+{
+    for (FlexScheme &s : schemes)
+        if (s.isDefault)
+            return &s;
+    return schemes.isEmpty() ? nullptr : &schemes.first();
+}
+
+void drawFlexScheme(const FlexDocument &document, const FlexScheme &scheme, QGraphicsScene &scene)
+{
+    scene.setSceneRect(0, 0, FlexDocument::kWidth, FlexDocument::kHeight);
+    int z = 0;
+    for (FlexObject *o : scheme.objects) {
+        QGraphicsItem *item = makeItem(*o);
+        item->setZValue(z++);
+        item->setVisible(document.layerVisible(o->layer));
+        scene.addItem(item);
+        o->item = item;
+    }
+}
+
+// --- canvas
+
+TFlexCanvas::TFlexCanvas(QWidget *parent) : QGraphicsView(new QGraphicsScene, parent)
+{
+    setObjectName(QStringLiteral("Flex"));
+    scene()->setParent(this);
+    scene()->setSceneRect(0, 0, FlexDocument::kWidth, FlexDocument::kHeight);
+    scene()->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    setMouseTracking(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setRenderHint(QPainter::Antialiasing);
+}
+
+TFlexCanvas::~TFlexCanvas() = default;
+
+void TFlexCanvas::clearDrawing()
+{
+    m_hovered.clear();
+    m_byItem.clear();
+    m_resizing = nullptr;
+    scene()->clear();
+    m_document.clear();
+}
+
+bool TFlexCanvas::loadFromFile(const QString &path, QString &error)
+{
+    clearDrawing();
+    if (!m_document.load(path, error)) {
+        m_document.clear();
+        return false;
+    }
+    rebuildScene();
+    fitToWindow();
+    return true;
+}
+
+bool TFlexCanvas::saveToFile(const QString &path, QString &error)
+{
+    syncGeometryFromItems();
+    // The hovered objects are saved with their own transparency.
+    QList<QPair<int, int>> hovered = m_hovered;
+    QHash<int, int> shown;
+    for (const auto &h : hovered)
+        if (FlexObject *o = objectById(h.first)) {
+            shown.insert(o->id, o->transparency);
+            o->transparency = h.second;
+        }
+    const bool saved = m_document.save(path, error);
+    for (auto it = shown.begin(); it != shown.end(); ++it)
+        if (FlexObject *o = objectById(it.key()))
+            o->transparency = it.value();
+    return saved;
+}
+
+void TFlexCanvas::rebuildScene()
+{
+    m_byItem.clear();
+    scene()->clear();
+    if (FlexScheme *scheme = m_document.defaultScheme()) {
+        drawFlexScheme(m_document, *scheme, *scene());
+        for (FlexObject *o : scheme->objects)
+            m_byItem.insert(o->item, o);
+    }
+    setMoveMode(m_moveMode);
+}
+
+void TFlexCanvas::fitToWindow()
+{
+    fitInView(scene()->sceneRect(), Qt::KeepAspectRatio);
+}
+
+void TFlexCanvas::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    fitToWindow();
+}
+
+void TFlexCanvas::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    painter->fillRect(rect, Qt::white);
+    const QRectF area = rect.intersected(scene()->sceneRect());
+    const qreal step = FlexDocument::kGrid;
+    QPen pen(Qt::gray);
+    pen.setCosmetic(true);
+    pen.setWidth(1);
+    painter->setPen(pen);
+    QVector<QPointF> dots;
+    for (qreal x = std::floor(area.left() / step) * step; x <= area.right(); x += step)
+        for (qreal y = std::floor(area.top() / step) * step; y <= area.bottom(); y += step)
+            dots << QPointF(x, y);
+    painter->drawPoints(dots.constData(), int(dots.size()));
+}
+
+bool TFlexCanvas::isInert(const FlexObject *object) const
+{
+    return !object || !m_document.layerVisible(object->layer);
+}
+
+FlexObject *TFlexCanvas::objectAt(const QPoint &viewPos) const
+{
+    // Invisible items (hidden layers) are not among the scene's answers.
+    const QList<QGraphicsItem *> found = scene()->items(mapToScene(viewPos), Qt::IntersectsItemShape,
+                                                        Qt::DescendingOrder, transform());
+    for (QGraphicsItem *item : found)
+        if (FlexObject *o = m_byItem.value(item))
+            if (!isInert(o))
+                return o;
+    return nullptr;
+}
+
+void TFlexCanvas::setObjectTransparency(FlexObject *object, int transparency)
+{
+    if (!object)
+        return;
+    object->transparency = transparency;
+    if (object->item)
+        object->item->setOpacity(opacityOf(transparency));
+}
+
+void TFlexCanvas::setObjectText(FlexObject *object, const QString &text)
+{
+    if (!object)
+        return;
+    object->text = text;
+    if (QGraphicsSimpleTextItem *t = textOf(object->item)) {
+        t->setText(text);
+        fitText(t, QRectF(QPointF(0, 0), object->geometry.size()));
+    }
+}
+
+void TFlexCanvas::restoreHovered()
+{
+    for (const auto &h : std::as_const(m_hovered))
+        setObjectTransparency(objectById(h.first), h.second);
+    m_hovered.clear();
+}
+
+void TFlexCanvas::hoverAt(const QPoint &viewPos)
+{
+    FlexObject *object = objectAt(viewPos);
+    restoreHovered();
+    if (object && object->transparency > 0) {
+        m_hovered.append({object->id, object->transparency});
+        setObjectTransparency(object, 0);
+    }
+    updateCursor(object);
+    if (!object)
+        setToolTip(QString());
+}
+
+void TFlexCanvas::updateCursor(const FlexObject *object)
+{
+    if (m_moveMode)
+        return;
+    if (object && !object->userData.isEmpty())
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void TFlexCanvas::setMoveMode(bool on)
+{
+    if (m_moveMode && !on)
+        syncGeometryFromItems();
+    m_moveMode = on;
+    for (QGraphicsItem *item : m_byItem.keys())
+        item->setFlag(QGraphicsItem::ItemIsMovable, on);
+    if (on)
+        viewport()->setCursor(Qt::SizeAllCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void TFlexCanvas::syncGeometryFromItems()
+{
+    for (auto it = m_byItem.begin(); it != m_byItem.end(); ++it)
+        it.value()->geometry.moveTopLeft(it.key()->pos());
+}
+
+void TFlexCanvas::mousePressEvent(QMouseEvent *event)
+{
+    if (m_moveMode) {
+        // Shift and drag resizes the object from its bottom right corner;
+        // the canvas pop-up still ends the mode.
+        FlexObject *o = objectAt(event->pos());
+        if (!o && event->button() == Qt::RightButton) {
+            emit canvasContextRequested(event->globalPosition().toPoint());
+            return;
+        }
+        if (o && (event->modifiers() & Qt::ShiftModifier)) {
+            m_resizing = o;
+            m_resizeStart = mapToScene(event->pos());
+            return;
+        }
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    FlexObject *object = objectAt(event->pos());
+    if (object)
+        emit objectClicked(object, event->button(), event->globalPosition().toPoint());
+    else if (event->button() == Qt::RightButton)
+        emit canvasContextRequested(event->globalPosition().toPoint());
+}
+
+void TFlexCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_moveMode) {
+        if (m_resizing) {
+            const QPointF now = mapToScene(event->pos());
+            QRectF g = m_resizing->geometry;
+            g.setWidth(qMax<qreal>(FlexDocument::kGrid / 10, g.width() + now.x() - m_resizeStart.x()));
+            g.setHeight(qMax<qreal>(FlexDocument::kGrid / 10, g.height() + now.y() - m_resizeStart.y()));
+            m_resizeStart = now;
+            m_resizing->geometry = g;
+            if (auto *r = dynamic_cast<QGraphicsRectItem *>(m_resizing->item)) {
+                r->setRect(0, 0, g.width(), g.height());
+                if (QGraphicsSimpleTextItem *t = textOf(r))
+                    fitText(t, r->rect());
+            }
+            else if (auto *e = dynamic_cast<QGraphicsEllipseItem *>(m_resizing->item))
+                e->setRect(0, 0, g.width(), g.height());
+            return;
+        }
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
+    hoverAt(event->pos());
+}
+
+void TFlexCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_resizing = nullptr;
+    if (m_moveMode)
+        QGraphicsView::mouseReleaseEvent(event);
+}
+
+void TFlexCanvas::leaveEvent(QEvent *event)
+{
+    restoreHovered();
+    QGraphicsView::leaveEvent(event);
+}
+
+} // namespace ui
