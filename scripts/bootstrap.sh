@@ -11,7 +11,7 @@ PACKAGES=(
   libsodium-dev libssl-dev zlib1g-dev libcpp-httplib-dev openssl
   xvfb xauth
   libzint-dev libqrencode-dev libxlsxwriter-dev libzip-dev fonts-liberation2
-  poppler-utils zbar-tools unzip
+  poppler-utils zbar-tools unzip python3-xlrd
 )
 
 missing=()

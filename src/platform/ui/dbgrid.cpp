@@ -1658,4 +1658,34 @@ db::DataSet *TDataSetModel::dataSet() const
     return m_dataSet;
 }
 
+QStringList TGridView::exportCaptions() const
+{
+    QStringList captions;
+    for (TGridColumn *c : visibleColumns())
+        captions << c->caption();
+    return captions;
+}
+
+int TGridView::prepareExportRows()
+{
+    m_exportColumns.clear();
+    for (TGridColumn *c : visibleColumns())
+        m_exportColumns << int(m_columns.indexOf(c));
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return 0;
+    ds->fetchAll();
+    return m_model->rowCount();
+}
+
+void TGridView::exportRow(int row, TExportRow &out) const
+{
+    out.texts.resize(m_exportColumns.size());
+    out.values.resize(m_exportColumns.size());
+    for (int i = 0; i < m_exportColumns.size(); ++i) {
+        out.texts[i] = m_model->text(row, m_exportColumns[i]);
+        out.values[i] = m_model->value(row, m_exportColumns[i]);
+    }
+}
+
 } // namespace ui

@@ -28,6 +28,7 @@
 // restores it from one; a stream it cannot read raises LayoutError.
 
 #include "platform/ui/grideditors.h"
+#include "platform/ui/tablewriters.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -192,8 +193,9 @@ private:
 };
 
 // What the table and the card view share: the dataset, the columns, the
-// layout stream, the options the common routines set.
-class TGridView {
+// layout stream, the options the common routines set. Its visible
+// columns and every row are what the table writers export and print.
+class TGridView : public TExportableTable {
 public:
     enum class Kind { Table, Card };
     virtual ~TGridView();
@@ -278,6 +280,11 @@ public:
     // kind of view.
     void restoreFromStream(const QByteArray &stream, unsigned options = StoreFilter | StoreSummary);
 
+    // --- export: the visible columns in the order shown, every row
+    QStringList exportCaptions() const override;
+    int prepareExportRows() override;
+    void exportRow(int row, TExportRow &out) const override;
+
     // Called after columns or their properties changed.
     void columnsChanged();
     // Called when the view's options (sorting, filtering, grid mode)
@@ -308,6 +315,7 @@ private:
     QList<TGridColumn *> m_columns;
     QList<TGridColumn *> m_order; // visual order
     QMetaObject::Connection m_cursorConnection;
+    QVector<int> m_exportColumns; // model columns of the export under way
     bool m_following = false;
     QObject *m_self;
 };
