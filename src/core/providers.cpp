@@ -38,6 +38,11 @@ public:
         return unavailable();
     }
     bool FillScreenReportsMenu(ui::TAction *) override { return ReportUnavailable(kReportsUnavailable); }
+    bool ExportGrid(GridExport, QObject *, bool, int, QString &FileName) override
+    {
+        FileName.clear();
+        return ReportUnavailable(kGridExportsUnavailable);
+    }
 
 private:
     static bool unavailable() { return ReportUnavailable(kLookupsUnavailable); }

@@ -73,6 +73,11 @@ public:
     {
         return standIns().FillScreenReportsMenu && standIns().FillScreenReportsMenu(action);
     }
+    bool ExportGrid(GridExport format, QObject *control, bool toTemp, int kind, QString &FileName) override
+    {
+        FileName = standIns().ExportGrid ? standIns().ExportGrid(int(format), control, toTemp, kind) : QString();
+        return bool(standIns().ExportGrid);
+    }
 
     bool RunCommandLineScript(const QString &parameter) override
     {

@@ -40,6 +40,9 @@ struct StandIns {
         SendEmailThroughClient;
     std::function<void(const core::OutputRunArgs &args)> RunOutputByName;
     std::function<bool(ui::TAction *action)> FillScreenReportsMenu;
+    // The grid exports: the format (core::CommonHost::GridExport), the
+    // control and the temporary flag; FileName is what it answers.
+    std::function<QString(int format, QObject *control, bool toTemp, int kind)> ExportGrid;
 
     std::function<void(const QString &parameter)> RunCommandLineScript;
     std::function<bool(const QString &nameOrFile, bool isFile, bool libraryCall, bool hotFix)> RunCustomScript;

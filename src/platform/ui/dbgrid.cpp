@@ -1,5 +1,7 @@
 #include "platform/ui/dbgrid.h"
 
+#include <QContextMenuEvent>
+
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/decimal.h"
@@ -1205,6 +1207,12 @@ TGridDBTableView::TGridDBTableView(const QString &name, QWidget *parent)
     , m_footer(new TGridFooter(this))
     , m_filterRow(new TGridFilterRow(this))
 {
+    // The row indicator offers the grid pop-up as the cells do.
+    verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(verticalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (const GridContextMenuHook &hook = gridContextMenuHook())
+            hook(this, verticalHeader()->mapToGlobal(at));
+    });
     setObjectName(name);
     setModel(m_model);
     setItemDelegate(m_delegate);
@@ -1686,6 +1694,44 @@ void TGridView::exportRow(int row, TExportRow &out) const
         out.texts[i] = m_model->text(row, m_exportColumns[i]);
         out.values[i] = m_model->value(row, m_exportColumns[i]);
     }
+}
+
+namespace {
+GridContextMenuHook &contextMenuHook()
+{
+    static GridContextMenuHook hook;
+    return hook;
+}
+} // namespace
+
+void setGridContextMenuHook(GridContextMenuHook hook)
+{
+    contextMenuHook() = std::move(hook);
+}
+
+const GridContextMenuHook &gridContextMenuHook()
+{
+    return contextMenuHook();
+}
+
+void TGridDBTableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (const GridContextMenuHook &hook = gridContextMenuHook()) {
+        hook(this, event->globalPos());
+        event->accept();
+        return;
+    }
+    QTableView::contextMenuEvent(event);
+}
+
+void TGridDBCardView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (const GridContextMenuHook &hook = gridContextMenuHook()) {
+        hook(this, event->globalPos());
+        event->accept();
+        return;
+    }
+    QListView::contextMenuEvent(event);
 }
 
 } // namespace ui

@@ -353,6 +353,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
     void expansionChanged() override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void updateFooter();
@@ -381,6 +382,7 @@ public:
 
 protected:
     void applyColumns() override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
@@ -445,5 +447,12 @@ private:
 
 // The grid view behind a widget or object, or null.
 TGridView *asGridView(QObject *object);
+
+// What a right click on a grid view (its cells, its empty space or its row
+// indicator) does: the program installs one pop-up for every grid. The
+// hook gets the view and the screen position of the click.
+using GridContextMenuHook = std::function<void(QObject *view, const QPoint &globalPos)>;
+void setGridContextMenuHook(GridContextMenuHook hook);
+const GridContextMenuHook &gridContextMenuHook();
 
 } // namespace ui

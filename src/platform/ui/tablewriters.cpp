@@ -719,12 +719,18 @@ void paintTablePages(TExportableTable &table, QPainter &painter, QPagedPaintDevi
     const double pad = fm.averageCharWidth();
     const double rowHeight = fm.height() * 1.35;
 
-    // widths from the captions and the first rows
-    const int columns = int(captions.size());
-    QVector<double> widths(columns);
-    for (int c = 0; c < columns; ++c)
-        widths[c] = fmBold.horizontalAdvance(captions[c]) + 2 * pad;
+    // widths from the captions and the first rows; a table without
+    // captions (a memo's lines) prints no header
+    const bool header = !captions.isEmpty();
     TExportRow row;
+    int columns = int(captions.size());
+    if (!header && rows > 0) {
+        table.exportRow(0, row);
+        columns = int(row.texts.size());
+    }
+    QVector<double> widths(columns);
+    for (int c = 0; c < columns && header; ++c)
+        widths[c] = fmBold.horizontalAdvance(captions[c]) + 2 * pad;
     for (int r = 0; r < qMin(rows, 200); ++r) {
         table.exportRow(r, row);
         for (int c = 0; c < columns; ++c)
@@ -739,7 +745,7 @@ void paintTablePages(TExportableTable &table, QPainter &painter, QPagedPaintDevi
 
     const double top = band;
     const double bottom = pageHeight - band;
-    const int perPage = qMax(1, int((bottom - top) / rowHeight) - 1);
+    const int perPage = qMax(1, int((bottom - top) / rowHeight) - (header ? 1 : 0));
     const int pages = qMax(1, (rows + perPage - 1) / perPage);
     const QColor shade(0xE0, 0xE0, 0xE0);
     const QColor lightShade(0xF2, 0xF2, 0xF2);
@@ -754,14 +760,15 @@ void paintTablePages(TExportableTable &table, QPainter &painter, QPagedPaintDevi
         double y = top;
         double x = 0;
         painter.setFont(bold);
-        for (int c = 0; c < columns; ++c) {
+        for (int c = 0; c < columns && header; ++c) {
             const QRectF cell(x, y, widths[c], rowHeight);
             painter.fillRect(cell, shade);
             painter.drawText(cell.adjusted(pad, 0, -pad, 0), Qt::AlignLeft | Qt::AlignVCenter,
                              fmBold.elidedText(captions[c], Qt::ElideRight, cell.width() - 2 * pad));
             x += widths[c];
         }
-        y += rowHeight;
+        if (header)
+            y += rowHeight;
         painter.setFont(font);
         const int last = qMin(rows, (p + 1) * perPage);
         for (int r = p * perPage; r < last; ++r) {
