@@ -154,6 +154,21 @@ void printWithSettings(QObject *component, int type, bool preview)
         storePrintSettings(key, ui::pageLayoutToStream(dm.Printer()->pageLayout()));
 }
 
+// "Excel File (*.xlsx)|*.xlsx|…" as Qt's filters: a description that
+// already names its patterns is taken as it is.
+QStringList qtFileFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        filters << (parts.at(i).contains(QLatin1Char('(') + patterns + QLatin1Char(')'))
+                        ? parts.at(i)
+                        : QStringLiteral("%1 (%2)").arg(parts.at(i), patterns));
+    }
+    return filters;
+}
+
 } // namespace
 
 ui::TGridView *ResolveGridView(QObject *Component)
@@ -306,7 +321,7 @@ QString SaveFileDlg(const QString &FileName, const QString &DefaultExt, const QS
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(DefaultExt);
-    dialog.setNameFilter(ui::dialogFilter(FileExtFilter));
+    dialog.setNameFilters(qtFileFilters(FileExtFilter));
     dialog.setDirectory(GetApplicationDirectory());
     dialog.selectFile(FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
