@@ -1,6 +1,7 @@
 #include "wiring.h"
 
 #include "common/frmalertviewer.h"
+#include "common/frmsimpleinquiry.h"
 #include "common/frmqrylookup.h"
 #include "common/itemhost.h"
 #include "common/commonsettings.h"
@@ -74,6 +75,7 @@ void installProviders()
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();
     common::RegisterAlertViewer();
+    common::RegisterSimpleInquiry();
     // The callers that match several contacts are chosen from the pick list.
     core::setCallerPickList([](const QString &sql, const QVariantMap &params, const QString &title,
                                const QString &captions, const QString &returnFields) {

@@ -64,6 +64,7 @@ public:
     bool ProcessOutputQueue() override { return unavailable(); }
     bool QueueScheduledOutput(const QString &) override { return unavailable(); }
     bool PrintTextLines(const QStringList &) override { return unavailable(); }
+    bool ClearOutputQueueLog() override { return unavailable(); }
     bool SendEmailThroughClient(const QString &, const QString &, const QString &, bool, bool, const QStringList &,
                                 const QStringList &, const QString &) override
     {

@@ -50,6 +50,7 @@ public:
         callIfSet(standIns().QueueScheduledOutput, id);
         return true;
     }
+    bool ClearOutputQueueLog() override { return ran(standIns().ClearOutputQueueLog); }
     bool PrintTextLines(const QStringList &lines) override
     {
         callIfSet(standIns().PrintTextLines, lines);

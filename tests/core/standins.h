@@ -34,6 +34,7 @@ struct StandIns {
         ProcessOutputQueue, StoreReportLayoutsInDatabase;
     std::function<void(const QString &scheduleId)> QueueScheduledOutput;
     std::function<void(const QStringList &lines)> PrintTextLines;
+    std::function<void()> ClearOutputQueueLog;
     std::function<void(const QString &subject, const QString &body, const QString &senderAddress, bool showForEditing,
                        bool requestReceipt, const QStringList &attachments, const QStringList &recipients,
                        const QString &senderName)>
