@@ -2,6 +2,7 @@
 
 #include "common/frmalertviewer.h"
 #include "common/frmsimpleinquiry.h"
+#include "common/frmdraglist.h"
 #include "common/frmqrylookup.h"
 #include "common/itemhost.h"
 #include "common/commonsettings.h"
@@ -76,6 +77,7 @@ void installProviders()
     reporting::RegisterReportRunner();
     common::RegisterAlertViewer();
     common::RegisterSimpleInquiry();
+    common::RegisterDragList();
     // The callers that match several contacts are chosen from the pick list.
     core::setCallerPickList([](const QString &sql, const QVariantMap &params, const QString &title,
                                const QString &captions, const QString &returnFields) {

@@ -256,12 +256,8 @@ void TfrmSimpleInquiry::RunSearch()
     });
 }
 
-namespace {
-
-// The table and each field of a table inquiry as the catalogue has them;
-// false, after a message naming the name, for one it lacks.
-bool checkedTableAndFields(const QString &table, const QString &fieldList, QString &checkedTable,
-                           QString &checkedFields)
+bool CheckTableAndFields(const QString &table, const QString &fieldList, QString &checkedTable,
+                         QString &checkedFields)
 {
     QString name = table;
     try {
@@ -279,8 +275,6 @@ bool checkedTableAndFields(const QString &table, const QString &fieldList, QStri
     }
 }
 
-} // namespace
-
 void ShowTableInquiry(const QString &TableName, const QString &FieldList, const QString &ColumnFlags,
                       const QString &ColumnCaptions, const QString &KeyFieldNames, const QString &Caption,
                       const QString &Condition, const QString &Order, bool AllowColumnFiltering,
@@ -288,7 +282,7 @@ void ShowTableInquiry(const QString &TableName, const QString &FieldList, const 
                       const core::SqlParams &Params)
 {
     QString table, fields;
-    if (!checkedTableAndFields(TableName, FieldList, table, fields))
+    if (!CheckTableAndFields(TableName, FieldList, table, fields))
         return;
     bool salesLine = true;
     if (LineID != 0)

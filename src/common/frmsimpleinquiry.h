@@ -99,6 +99,11 @@ QString SelectFromSqlInquiry(const QString &SQL, const QString &Caption, const Q
 // for any other kind.
 QString ExportSqlData(const QString &SQL, const QString &ExportKind, QString &FileName);
 
+// The table and fields of a list as the catalogue names them (Fields
+// comma-separated); false, after a message naming the first name it lacks.
+bool CheckTableAndFields(const QString &Table, const QString &FieldList, QString &CheckedTable,
+                         QString &CheckedFields);
+
 // The open routines ShowTableInquiry and SelectFromSqlInquiry, with their
 // arguments in the routines' order.
 void RegisterSimpleInquiry();
