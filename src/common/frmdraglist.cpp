@@ -24,8 +24,9 @@ namespace common {
 
 namespace {
 
-const QString kStoreName = QStringLiteral("DragDropList");
-const QString kFilterValue = QStringLiteral("\\SOFTWARE\\Tarvane\\DragDropList\\cbxFilter");
+// Where the window and the check box are kept.
+const QString PropertyStore = QStringLiteral("\\Software\\Tarvane\\DragDropList");
+const QString kFilterValue = PropertyStore + QStringLiteral("\\cbxFilter");
 constexpr int kGridModeBuffer = 50;
 
 QPointer<TfrmDragList> &instance()
@@ -87,7 +88,7 @@ TfrmDragList::TfrmDragList() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTo
     GridSearch->installEventFilter(this);
     DBView->installEventFilter(this);
     // The window and the check box come back as the user left them.
-    RestoreFormSizeFromRegistry(this, kStoreName);
+    RestoreFormSizeFromRegistry(this, PropertyStore);
     cbxFilter->setChecked(settings::readValue(settings::Hive::CurrentUser, kFilterValue, false).toBool());
 }
 
@@ -156,7 +157,7 @@ void TfrmDragList::closeEvent(QCloseEvent *event)
 {
     core::RunHandler([this] {
         SaveGridLayout(this, ListGrid, DBView, TableName.toLower());
-        SaveFormSizeToRegistry(this, kStoreName);
+        SaveFormSizeToRegistry(this, PropertyStore);
         settings::writeValue(settings::Hive::CurrentUser, kFilterValue, cbxFilter->isChecked());
     });
     QWidget::closeEvent(event);

@@ -17,7 +17,8 @@
 namespace common {
 
 namespace {
-const QString kDrillDownStore = QStringLiteral("DrillDown");
+// Where the window's size and state are kept.
+const QString kDrillDownStore = QStringLiteral("\\Software\\Tarvane\\DrillDown");
 
 void centre(QWidget *w)
 {

@@ -46,7 +46,8 @@ constexpr int kBuilderMinWidth = 618;
 constexpr int kBuilderMinHeight = 530;
 constexpr int kOkModeHeight = 340;
 constexpr int kRunModeHeight = 524;
-const QString kStoreName = QStringLiteral("QueryBuilder");
+// Where the window's size and state are kept.
+const QString kStoreName = QStringLiteral("\\Software\\Tarvane\\QueryBuilder");
 
 QStringList columnsOf(const QString &sql, const QString &param = QString(), const QString &value = QString())
 {
@@ -198,10 +199,8 @@ TfrmSqlBuilder::TfrmSqlBuilder(QWidget *parent) : QDialog(parent)
     btnDeleteCondition = button(QStringLiteral("Delete"), QStringLiteral("btnDeleteCondition"), conditions);
     for (QPushButton *b : {btnAddCondition, btnSaveCondition, btnCancelCondition, btnDeleteCondition})
         conditionButtons->addWidget(b);
-    conditionButtons->addWidget(new QLabel(
-        QStringLiteral("Note: For Selection Criteria  to be  included in a saved query you must also click the save "
-                       "button above"),
-        conditions), 1);
+    const QString note = QStringLiteral("Note: For Selection Criteria  to be  included in a saved query you must also click the save button above");
+    conditionButtons->addWidget(new QLabel(note, conditions), 1);
     conditionsLayout->addLayout(conditionButtons);
     outer->addWidget(pnlConditions);
 
@@ -423,12 +422,13 @@ QString RefusedStatementMessage(const QString &Statement)
     for (QChar &c : upper)
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
             c = QLatin1Char(' ');
-    for (const char *word : {"UPDATE", "INSERT", "DELETE"}) {
+    const std::pair<const char *, const char *> refusals[] = {{"UPDATE", "Update is not permitted"},
+                                                             {"INSERT", "Insert is not permitted"},
+                                                             {"DELETE", "Delete is not permitted"}};
+    for (const auto &[word, refusal] : refusals) {
         const QString w = QString::fromLatin1(word);
-        if (upper.startsWith(w + QLatin1Char(' ')) || upper.contains(QLatin1Char(' ') + w + QLatin1Char(' '))) {
-            const QString name = w.left(1) + w.mid(1).toLower();
-            return name + QStringLiteral(" is not permitted");
-        }
+        if (upper.startsWith(w + QLatin1Char(' ')) || upper.contains(QLatin1Char(' ') + w + QLatin1Char(' ')))
+            return QString::fromLatin1(refusal);
     }
     return QString();
 }
