@@ -17,6 +17,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -308,6 +310,29 @@ TEST_F(GridOutputsTest, AnExportThatCannotBeWrittenSaysWhy)
     ASSERT_FALSE(messageTexts().isEmpty());
     EXPECT_TRUE(messageTexts().last().contains(QStringLiteral("out.html"))) << messageTexts().last().toStdString();
     ui::clearShownMessages();
+}
+
+TEST_F(GridOutputsTest, TheTreePopupFollowsTheTreesTag)
+{
+    QStandardItemModel model;
+    auto *root = new QStandardItem(QStringLiteral("BOM1"));
+    root->appendRow(new QStandardItem(QStringLiteral("Part")));
+    model.appendRow(root);
+    QTreeView tree;
+    tree.setModel(&model);
+    core::TGoToMenus &menus = core::goToMenus();
+    menus.PopupComponent = &tree;
+    for (const int tag : {0, 1}) {
+        tree.setProperty("tag", tag);
+        menus.TreeViewPopupPopup();
+        EXPECT_EQ(menus.entry(QStringLiteral("mnuGotoBOM"))->isVisible(), tag == 0);
+        EXPECT_EQ(menus.entry(QStringLiteral("mnuGotoAsset"))->isVisible(), tag == 1);
+    }
+    menus.entry(QStringLiteral("ExpandAll1"))->trigger();
+    EXPECT_TRUE(tree.isExpanded(model.index(0, 0)));
+    menus.entry(QStringLiteral("ColapseAll1"))->trigger();
+    EXPECT_FALSE(tree.isExpanded(model.index(0, 0)));
+    EXPECT_EQ(menus.entry(QStringLiteral("Print1"))->text(), QStringLiteral("Print"));
 }
 
 } // namespace
