@@ -357,9 +357,13 @@ QString SelectFromSqlInquiry(const QString &SQL, const QString &Caption, const Q
     }
     ds->open();
     SetupFormComponents(form.get(), -1, QString());
-    // The log of the output queue may be emptied, by an administrator only.
-    if (SQL.contains(QLatin1String("OUTPUTQUEUELOG")) && core::run().IsAdministrator)
-        form->btnClearLog->show();
+    // The log of the output queue shows each run's status under its row,
+    // and may be emptied by an administrator only.
+    if (SQL.contains(QLatin1String("OUTPUTQUEUELOG"))) {
+        form->DBView->setPreviewField(QStringLiteral("STATUS"));
+        if (core::run().IsAdministrator)
+            form->btnClearLog->show();
+    }
     buildColumns(*form, QString(), QString());
     form->resize(Height > 0 && Width > 0 ? QSize(Width, Height) : form->size());
     if (ds->fieldsClause.contains(QLatin1String("SYSUNIQUEID"), Qt::CaseInsensitive) && ds->findField(QStringLiteral("SYSUNIQUEID"))) {

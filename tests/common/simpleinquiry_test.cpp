@@ -132,11 +132,18 @@ TEST_F(SimpleInquiryTest, OnlyAnAdministratorClearsTheQueueLog)
 {
     bool cleared = false;
     coretest::standIns().ClearOutputQueueLog = [&] { cleared = true; };
-    const QString log = QStringLiteral("select OUTPUTNAME, STATUSMESSAGE, SYSUNIQUEID from OUTPUTQUEUELOG");
+    const QString log = QStringLiteral("select OUTPUTNAME as \"Name\", STATUSMESSAGE as \"Status\", SYSUNIQUEID "
+                                       "from OUTPUTQUEUELOG");
     bool shown = true;
-    lookuptest::onNextModal([&](QWidget *w) { shown = inquiry(w)->btnClearLog->isVisible(); });
+    QString preview;
+    lookuptest::onNextModal([&](QWidget *w) {
+        shown = inquiry(w)->btnClearLog->isVisible();
+        preview = inquiry(w)->DBView->previewText(0);
+    });
     select(log, QString());
     EXPECT_FALSE(shown);
+    // Each run's status shows under its row.
+    EXPECT_EQ(preview, QStringLiteral("Done"));
 
     core::run().CurrentUserName = QStringLiteral("ADMIN");
     core::run().IsAdministrator = true;

@@ -532,9 +532,14 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
         }
     case Qt::ToolTipRole:
         return m_view->cellHints ? QVariant(text(index.row(), index.column())) : QVariant();
-    case Qt::TextAlignmentRole:
-        return isNumeric(value(index.row(), index.column())) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                                             : QVariant();
+    case Qt::TextAlignmentRole: {
+        // With a preview line under the row the cells keep to its top.
+        const Qt::Alignment vertical = m_view->previewFieldName.isEmpty() ? Qt::AlignVCenter : Qt::AlignTop;
+        return isNumeric(value(index.row(), index.column())) ? QVariant(int(Qt::AlignRight | vertical))
+                                                             : m_view->previewFieldName.isEmpty()
+                                                                   ? QVariant()
+                                                                   : QVariant(int(Qt::AlignLeft | vertical));
+    }
     case EditorPropertiesRole:
         return QVariant::fromValue(c->propertiesAt(index.row()));
     default:
@@ -1732,6 +1737,46 @@ void TGridDBCardView::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     QListView::contextMenuEvent(event);
+}
+
+void TGridDBTableView::setPreviewField(const QString &fieldName)
+{
+    previewFieldName = fieldName;
+    const int line = fontMetrics().height() + 4;
+    verticalHeader()->setDefaultSectionSize(fieldName.isEmpty() ? line + 2 : 2 * line + 2);
+    viewport()->update();
+}
+
+QString TGridDBTableView::previewText(int row) const
+{
+    db::DataSet *ds = dataSet();
+    if (previewFieldName.isEmpty() || !ds || !ds->isActive() || row < 0 || row >= ds->recordCount())
+        return QString();
+    const QStringList names = ds->fieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(previewFieldName, Qt::CaseInsensitive) == 0)
+            return ds->valueAt(row, i).toString();
+    return QString();
+}
+
+void TGridDBTableView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (previewFieldName.isEmpty() || !model())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Active, QPalette::Link));
+    const int first = qMax(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = model()->rowCount() - 1;
+    for (int row = first; row <= last; ++row) {
+        const int top = rowViewportPosition(row);
+        const int height = rowHeight(row);
+        const QRect line(4, top + height / 2, viewport()->width() - 8, height - height / 2);
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(previewText(row), Qt::ElideRight, line.width()));
+    }
 }
 
 } // namespace ui

@@ -242,6 +242,9 @@ public:
     QStringList filterMru;        // recently used filters, newest first
     int filterMruMaxCount = 10;
     QString sortFieldName;        // kept with the layout
+    // A field whose text shows as a line of its own under each row (the
+    // row's cells keep to its upper part); blank: no such line.
+    QString previewFieldName;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
     // The filter list trimmed to its configured length; true when it was
     // long enough to trim (at least two items over the length).
@@ -340,6 +343,10 @@ public:
     // (a text box per visible column, "flt" + field name).
     TGridFilterRow *filterRow() const { return m_filterRow; }
     void optionsChanged() override;
+    // Shows the field's text as a preview line under each row (blank: none).
+    void setPreviewField(const QString &fieldName);
+    // The preview line of a row (blank without a preview field).
+    QString previewText(int row) const;
     using QTableView::edit;
 
 protected:
@@ -354,6 +361,7 @@ protected:
     void updateGeometries() override;
     void expansionChanged() override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void updateFooter();
