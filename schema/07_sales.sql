@@ -406,4 +406,18 @@ INSERT INTO SALESRULES (DEACTIVATEORDERPRICINGMATRIX) VALUES (0);
 
 INSERT INTO SALESQUOTECHANGERULES DEFAULT VALUES;
 
+/* The price levels and margins of one sales order line (SYSID: the line's
+   SYSUNIQUEID), listed on the price page of the simple inquiry. Declared
+   with its outputs only: it returns no rows until the order-line pricing
+   gives it its body. */
+SET TERM ^ ;
+CREATE PROCEDURE GET_SALESLINEPRICES (SYSID BIGINT)
+RETURNS (PRICELEVEL VARCHAR(50), CALCULATEDPRICE CURRENCY_4DEC, UNITCOST CURRENCY_4DEC,
+         CALCUALTEDMARGIN NUMERIC(18,4), CALCUALTEDPROFIT CURRENCY_4DEC)
+AS
+BEGIN
+  EXIT;
+END^
+SET TERM ; ^
+
 COMMIT;

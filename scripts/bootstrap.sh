@@ -11,7 +11,7 @@ PACKAGES=(
   libsodium-dev libssl-dev zlib1g-dev libcpp-httplib-dev libcurl4-openssl-dev openssl
   xvfb xauth
   libzint-dev libqrencode-dev libxlsxwriter-dev libzip-dev fonts-liberation2
-  poppler-utils zbar-tools unzip
+  poppler-utils zbar-tools unzip python3-xlrd
   libvmime-dev
   python3-aiosmtpd dovecot-imapd dovecot-pop3d python3-pyftpdlib
 )

@@ -1,6 +1,8 @@
 #include "wiring.h"
 
 #include "common/frmalertviewer.h"
+#include "common/frmsimpleinquiry.h"
+#include "common/frmdraglist.h"
 #include "common/frmqrylookup.h"
 #include "common/itemhost.h"
 #include "common/commonsettings.h"
@@ -78,6 +80,8 @@ void installProviders()
     reporting::RegisterReportRunner();
     reporting::RegisterOutputScreens();
     common::RegisterAlertViewer();
+    common::RegisterSimpleInquiry();
+    common::RegisterDragList();
     // The callers that match several contacts are chosen from the pick list.
     core::setCallerPickList([](const QString &sql, const QVariantMap &params, const QString &title,
                                const QString &captions, const QString &returnFields) {

@@ -1,38 +1,106 @@
 #include "common/frmnewoutputlayout.h"
 
+#include "common/gridlayouts.h"
+#include "core/messagedialog.h"
+#include "platform/ui/dbgrid.h"
+
 #include <QApplication>
-#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace common {
 
+namespace {
+// Where the window's size and state are kept.
+const QString kDrillDownStore = QStringLiteral("\\Software\\Tarvane\\DrillDown");
+
+void centre(QWidget *w)
+{
+    if (QScreen *screen = QApplication::primaryScreen())
+        w->move(screen->availableGeometry().center() - w->rect().center());
+}
+} // namespace
+
+TfrmNewOutputLayout::TfrmNewOutputLayout(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmNewOutputLayout"));
+    setWindowTitle(QStringLiteral("New Output Layout"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *form = new QFormLayout(this);
+    edtName = new QLineEdit(this);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtDescription = new QLineEdit(this);
+    edtDescription->setObjectName(QStringLiteral("edtDescription"));
+    form->addRow(QStringLiteral("Layout Name"), edtName);
+    form->addRow(QStringLiteral("Description"), edtDescription);
+    auto *buttons = new QDialogButtonBox(this);
+    btnOK = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+    setFixedSize(349, 116);
+    centre(this);
+}
+
 bool AskNewOutputLayout(QString &LayoutName, QString &Description)
 {
-    QDialog dialog(QApplication::activeWindow());
-    dialog.setObjectName(QStringLiteral("frmNewOutputLayout"));
-    dialog.setWindowTitle(QStringLiteral("New Output Layout"));
-    auto *form = new QFormLayout(&dialog);
-    auto *name = new QLineEdit(LayoutName, &dialog);
-    name->setObjectName(QStringLiteral("edtLayoutName"));
-    auto *description = new QLineEdit(Description, &dialog);
-    description->setObjectName(QStringLiteral("edtDescription"));
-    form->addRow(QStringLiteral("Layout Name"), name);
-    form->addRow(QStringLiteral("Description"), description);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnOK"));
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("btnCancel"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
+    TfrmNewOutputLayout dialog(QApplication::activeWindow());
+    dialog.edtName->setText(LayoutName);
+    dialog.edtDescription->setText(Description);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    LayoutName = name->text();
-    Description = description->text();
+    LayoutName = dialog.edtName->text();
+    Description = dialog.edtDescription->text();
     return true;
+}
+
+TfrmDrillDown::TfrmDrillDown(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDrillDown"));
+    setWindowTitle(QStringLiteral("Drill Down"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setMinimumSize(560, 450);
+    auto *layout = new QVBoxLayout(this);
+    DDGrid = new ui::TGrid(QStringLiteral("DDGrid"), this);
+    DDView = DDGrid->addTableView(QStringLiteral("DDView"));
+    DDView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DDView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DDView->horizontalHeader()->setSectionsMovable(false);
+    layout->addWidget(DDGrid, 1);
+    auto *bar = new QHBoxLayout;
+    bar->addStretch(1);
+    btnClose = new QPushButton(QStringLiteral("&Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    bar->addWidget(btnClose);
+    layout->addLayout(bar);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    resize(560, 450);
+    RestoreFormSizeFromRegistry(this, kDrillDownStore);
+    centre(this);
+}
+
+void TfrmDrillDown::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    for (ui::TGridColumn *c : DDView->columns())
+        c->setMinWidth(15);
+    DDView->bestFitColumns();
+}
+
+void TfrmDrillDown::done(int result)
+{
+    core::RunHandler([this] { SaveFormSizeToRegistry(this, kDrillDownStore); });
+    QDialog::done(result);
 }
 
 } // namespace common

@@ -412,7 +412,7 @@ constexpr int kWindowStateMaximised = 2;
 
 QString formSizeKey(const QString &storeName)
 {
-    return QStringLiteral("\\SOFTWARE\\Tarvane\\") + storeName;
+    return storeName.startsWith(QLatin1Char('\\')) ? storeName : QStringLiteral("\\SOFTWARE\\Tarvane\\") + storeName;
 }
 } // namespace
 

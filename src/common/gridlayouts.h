@@ -71,7 +71,8 @@ void SaveTextLayout(const QString &Key, const QString &Text);
 QString LoadTextLayout(const QString &Key);
 
 // --- window size and state (normal or maximised) in the current user's
-// settings
+// settings, under "\SOFTWARE\Tarvane\" + StoreName, or under StoreName
+// itself when it is a whole key (starting with a backslash)
 void SaveFormSizeToRegistry(QWidget *Form, const QString &StoreName);
 void RestoreFormSizeFromRegistry(QWidget *Form, const QString &StoreName);
 

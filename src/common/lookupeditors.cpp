@@ -1,5 +1,6 @@
 #include "common/commonsettings.h"
 #include "common/lookupeditors.h"
+#include "common/gridexports.h"
 
 #include "common/pendingbuttonedit.h"
 #include "common/screenreports.h"
@@ -832,6 +833,25 @@ public:
         return true;
     }
     bool FillScreenReportsMenu(ui::TAction *Action) override { return common::FillScreenReportsMenu(Action); }
+    bool ExportGrid(GridExport Format, QObject *Control, bool ToTemp, int ComponentKind, QString &FileName) override
+    {
+        switch (Format) {
+        case GridExport::Xls:
+        case GridExport::Xlsx:
+            common::ExportGridToExcel(Control, Format == GridExport::Xlsx, ToTemp, ComponentKind, QString(), FileName);
+            break;
+        case GridExport::Html:
+            common::ExportGridToHTML(Control, ToTemp, ComponentKind, QString(), FileName);
+            break;
+        case GridExport::Xml:
+            common::ExportGridToXML(Control, ToTemp, ComponentKind, QString(), FileName);
+            break;
+        case GridExport::Csv:
+            common::ExportGridToCSV(Control, ToTemp, ComponentKind, QString(), FileName);
+            break;
+        }
+        return true;
+    }
 };
 
 std::vector<std::unique_ptr<ui::ButtonEditorItem>> &installedLookupEditors()

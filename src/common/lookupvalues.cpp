@@ -93,7 +93,7 @@ QString GetLookupValueWithParam(int iLookupIndex, const QString &ParamOne, const
     if (entry->Kind == LookupKind::ViewOnly) {
         ShowTableInquiry(entry->TableName, entry->FieldList, entry->ColumnFlags, entry->ColumnCaptions,
                          entry->KeyFieldNames, entry->Title, entry->WhereClause, entry->OrderClause, false, QString(),
-                         QString(), LookupStatementParams(*entry, ParamOne));
+                         QString(), false, 0, LookupStatementParams(*entry, ParamOne));
         return QString();
     }
     return pick(*entry, InitSearchValue, ParamOne);

@@ -440,27 +440,29 @@ QHash<QString, Handler> ownHandlers()
              openRoutine(QStringLiteral("ShowBatchStatementPrinting"), {-1}, QStringLiteral("Customer Statements")));
     h.insert(QStringLiteral("acRequiredOrders"), acRequiredOrdersExecute);
     h.insert(QStringLiteral("acMassRentalAvailability"), acMassRentalAvailabilityExecute);
+    // The arguments in the order of the routines they open.
     h.insert(QStringLiteral("acDragDropItems"),
              openRoutine(QStringLiteral("ShowDragList"),
                          {QStringLiteral("ITEMMASTER"), QStringLiteral("SYSUNIQUEID,ITEMCODE,ITEMDESCRIPTION,ITEMUNIT"),
-                          QStringLiteral("F,T,T,T,"), 1004, 1, QStringLiteral("ITEMCODE"),
-                          QStringLiteral("ITEMSTATUS<>'Obsolete'"), QStringLiteral("Drag & Drop Items"),
-                          QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSID,Code,Decription,Unit,")},
+                          QStringLiteral("F,T,T,T,"), QStringLiteral("SYSID,Code,Decription,Unit,"),
+                          QStringLiteral("SYSUNIQUEID"), QStringLiteral("Drag & Drop Items"),
+                          QStringLiteral("ITEMSTATUS<>'Obsolete'"), QStringLiteral("ITEMCODE"), true, 1004},
                          QStringLiteral("Drag & Drop Items")));
     h.insert(QStringLiteral("acPOSSessions"),
              openRoutine(QStringLiteral("ShowTableInquiry"),
                          {QStringLiteral("POSSESSIONS"),
                           QStringLiteral("SYSUNIQUEID,POSSITENAME,STATIONID,EMPLOYEENAME,TIMELOGGEDIN"),
-                          QStringLiteral("F,T,T,T,T,"), QStringLiteral("TIMELOGGEDIN"), QStringLiteral("POS Sessions"),
-                          QStringLiteral("SYSUNIQUEID"),
-                          QStringLiteral("SYSID,Site Name,Station ID,Employee Name,Time Signed In,")},
+                          QStringLiteral("F,T,T,T,T,"),
+                          QStringLiteral("SYSID,Site Name,Station ID,Employee Name,Time Signed In,"),
+                          QStringLiteral("SYSUNIQUEID"), QStringLiteral("POS Sessions"), QString(),
+                          QStringLiteral("TIMELOGGEDIN"), true},
                          QStringLiteral("POS Sessions")));
     h.insert(QStringLiteral("acQueueLog"),
              openRoutine(QStringLiteral("SelectFromSqlInquiry"),
-                         {QStringLiteral("Queue Log"), 600, 320,
-                          QStringLiteral("select OUTPUTNAME as \"Name\", OUTPUTTYPE as \"Type\",STATUSMESSAGE as "
+                         {QStringLiteral("select OUTPUTNAME as \"Name\", OUTPUTTYPE as \"Type\",STATUSMESSAGE as "
                                          "\"Status\", SYSDATECREATED as \"Date Time\", SYSUNIQUEID from "
-                                         "OUTPUTQUEUELOG order by SYSDATECREATED desc")},
+                                         "OUTPUTQUEUELOG order by SYSDATECREATED desc"),
+                          QStringLiteral("Queue Log"), QString(), 320, 600, false, QString(), false, false},
                          QStringLiteral("Queue Log")));
     h.insert(QStringLiteral("acPOS"), acPOSExecute);
     h.insert(QStringLiteral("acPOSImages"),

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace ui {
 class TAction;
 }
@@ -31,9 +33,17 @@ public:
     // action belongs to; false when there is none to fill (no such screen
     // open, no pop-up or key dataset on it).
     virtual bool FillScreenReportsMenu(ui::TAction *Action) = 0;
+    // The grid exports of the grid pop-up: Control (a grid, scheduler or
+    // pivot grid of ComponentKind) written in the format to a file the user
+    // chooses, or with ToTemp to the format's temporary file, FileName
+    // naming it. A file that cannot be written throws.
+    enum class GridExport { Xls, Xlsx, Html, Xml, Csv };
+    virtual bool ExportGrid(GridExport Format, QObject *Control, bool ToTemp, int ComponentKind,
+                            QString &FileName) = 0;
 };
 
 inline const QString kLookupsUnavailable = QStringLiteral("Lookups are not available yet");
+inline const QString kGridExportsUnavailable = QStringLiteral("Grid exports are not available yet");
 
 CommonHost &commonHost();
 // Null restores the null provider.

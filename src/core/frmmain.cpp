@@ -1423,8 +1423,8 @@ void TfrmMain::ActiveFormChanged(QWidget *activeForm)
     try {
         for (QLabel *b : OpenWindowButtons)
             b->setVisible(false);
-        // The grid pop-up menu of the active screen's list grid is attached
-        // with the grid menus.
+        // Grids need nothing here: the main data module's grid pop-up is
+        // attached to every grid through the grid's context-menu hook.
         OpenWindows.clear();
         for (QWidget *w : formsInScreenOrder())
             if (w != this && IsOpenWindowCandidate(w))

@@ -1,6 +1,8 @@
 #include "maindm.h"
 
 #include "core/commonhost.h"
+#include "core/moduleservices.h"
+#include "platform/ui/dbgrid.h"
 #include "core/coresettings.h"
 #include "core/settingsreaders.h"
 #include "core/messagedialog.h"
@@ -132,6 +134,14 @@ TdmModule::TdmModule(QObject *parent) : QObject(parent)
 {
     Repository = std::make_unique<EditRepository>();
     setObjectName(QStringLiteral("dmModule"));
+    // Every grid of the program shares the module's grid pop-up: a right
+    // click on cells, empty space or the row indicator opens it over the
+    // view clicked.
+    ui::setGridContextMenuHook([](QObject *view, const QPoint &at) {
+        TGoToMenus &menus = goToMenus();
+        menus.PopupComponent = view;
+        menus.mnuGridOptions->popup(at);
+    });
 
     MainActions = new ui::TActionList(this, QStringLiteral("MainActions"));
     FillMainActions(*MainActions);
@@ -233,6 +243,7 @@ TdmModule::TdmModule(QObject *parent) : QObject(parent)
 
 TdmModule::~TdmModule()
 {
+    ui::setGridContextMenuHook({});
     DataModuleDestroy();
     delete m_minorUpdate;
     delete mnuTouchPanel;

@@ -5,6 +5,7 @@
 #include "core/fieldlookups.h"
 #include "core/frmmain.h"
 #include "core/frmshortcuts.h"
+#include "core/gridprinting.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QTreeView>
+#include <tuple>
 
 namespace core {
 
@@ -366,6 +368,34 @@ TGoToMenus::TGoToMenus(QObject *parent) : QObject(parent)
 {
     mnuGridOptions = new QMenu;
     mnuGridOptions->setObjectName(QStringLiteral("mnuGridOptions"));
+    auto handled = [this](QAction *a, void (TGoToMenus::*handler)()) {
+        connect(a, &QAction::triggered, this, [this, handler] { RunHandler([&] { (this->*handler)(); }); });
+    };
+    handled(addEntry(mnuGridOptions, QStringLiteral("mnuPrint"), QStringLiteral("Print Grid")), &TGoToMenus::mnuPrintClick);
+    auto *exportMenu = new QMenu(QStringLiteral("Export Grid"), mnuGridOptions);
+    exportMenu->setObjectName(QStringLiteral("mnuExportGridMenu"));
+    exportMenu->menuAction()->setObjectName(QStringLiteral("mnuExportGrid"));
+    mnuGridOptions->addMenu(exportMenu);
+    handled(addEntry(exportMenu, QStringLiteral("mnuAsPDF"), QStringLiteral("as PDF")), &TGoToMenus::mnuAsPDFClick);
+    for (const auto &[name, caption, tag] : {std::tuple{"mnuAsXLS", "as XLS", 1}, std::tuple{"mnuAsXLSX", "as XLSX", 5}}) {
+        QAction *a = addEntry(exportMenu, QLatin1String(name), QLatin1String(caption));
+        a->setProperty("tag", tag);
+        connect(a, &QAction::triggered, this, [this, a] { RunHandler([&] { mnuAsXLSClick(a); }); });
+    }
+    QAction *asHtml = addEntry(exportMenu, QStringLiteral("mnuAsHTML"), QStringLiteral("as HTML"));
+    asHtml->setProperty("tag", 2);
+    handled(asHtml, &TGoToMenus::mnuAsHTMLClick);
+    QAction *asXml = addEntry(exportMenu, QStringLiteral("mnuAsXML"), QStringLiteral("as XML"));
+    asXml->setProperty("tag", 3);
+    handled(asXml, &TGoToMenus::mnuAsXMLClick);
+    QAction *asCsv = addEntry(exportMenu, QStringLiteral("mnuAsCSV"), QStringLiteral("as CSV"));
+    asCsv->setProperty("tag", 4);
+    handled(asCsv, &TGoToMenus::mnuAsCSVClick);
+    handled(addEntry(mnuGridOptions, QStringLiteral("mnuConfigureListFields"), QStringLiteral("Customize Fields")),
+            &TGoToMenus::mnuConfigureListFieldsClick);
+    handled(addEntry(mnuGridOptions, QStringLiteral("ClearSorting1"), QStringLiteral("Clear Sorting")),
+            &TGoToMenus::ClearSorting1Click);
+    connect(mnuGridOptions, &QMenu::aboutToShow, this, [this] { RunHandler([&] { mnuGridOptionsPopup(); }); });
     for (const GridEntry &e : kGridEntries) {
         QAction *a = addEntry(mnuGridOptions, QLatin1String(e.name), QLatin1String(e.caption));
         if (e.argument >= 0 && !*e.formClass)
@@ -375,6 +405,12 @@ TGoToMenus::TGoToMenus(QObject *parent) : QObject(parent)
     }
     TreeViewPopup = new QMenu;
     TreeViewPopup->setObjectName(QStringLiteral("TreeViewPopup"));
+    handled(addEntry(TreeViewPopup, QStringLiteral("Print1"), QStringLiteral("Print")), &TGoToMenus::Print1Click);
+    handled(addEntry(TreeViewPopup, QStringLiteral("ExpandAll1"), QStringLiteral("Expand All")),
+            &TGoToMenus::ExpandAll1Click);
+    handled(addEntry(TreeViewPopup, QStringLiteral("ColapseAll1"), QStringLiteral("Collapse All")),
+            &TGoToMenus::ColapseAll1Click);
+    connect(TreeViewPopup, &QMenu::aboutToShow, this, [this] { RunHandler([&] { TreeViewPopupPopup(); }); });
     for (const char *name : {"mnuGotoBOM", "mnuGotoAsset"}) {
         const QString entryName = QLatin1String(name);
         QAction *a = addEntry(TreeViewPopup, entryName,
@@ -393,10 +429,201 @@ TGoToMenus::~TGoToMenus()
 QAction *TGoToMenus::entry(const QString &Name) const
 {
     for (QMenu *menu : {mnuGridOptions, TreeViewPopup})
-        for (QAction *a : menu->actions())
+        for (QAction *a : menu->findChildren<QAction *>())
             if (a->objectName() == Name)
                 return a;
     return nullptr;
+}
+
+namespace {
+
+// The go-to entries each grid-menu view tag shows.
+struct TagEntries {
+    int tag;
+    std::initializer_list<const char *> names;
+};
+const TagEntries kTagEntries[] = {
+    {8000, {"mnuGotoInvoice", "mnuDisplayPayment"}},
+    {8002, {"mnuMoveActual"}},
+    {8003, {"mnuGotoOrder"}},
+    {8004, {"mnuGotoOrder_1", "mnuGotoOrder_11"}},
+    {8005, {"mnuGotoOrder_2"}},
+    {8006, {"mnuGotoOrder_4"}},
+    {8007, {"mnuGotoOrder_5"}},
+    {8008, {"mnuGotoOrder_6"}},
+    {8009, {"mnuGotoOrder_7"}},
+    {8010, {"mnuGotoOrder_8"}},
+    {8011, {"mnuGotoOrder_9"}},
+    {8012, {"mnuGotoOrder_10"}},
+    {8013, {"mnuGotoDataSheet"}},
+    {8014, {"mnuMoveActualAssyIssue"}},
+};
+
+bool userFlag(const char *field)
+{
+    return GetBooleanFieldByKey(QStringLiteral("USERMASTER"), QLatin1String(field), run().CurrentUserName,
+                                QStringLiteral("USERNAME"));
+}
+
+// The pick-list, drag-list and history-notes views keep their layouts by
+// tag, and so may be customised whatever their tag.
+bool usesTagKeyedLayout(ui::TGridView *view)
+{
+    const QWidget *form = view ? view->widget()->window() : nullptr;
+    const QString name = form ? form->objectName() : QString();
+    return name == QLatin1String("frmqryLookup") || name == QLatin1String("frmDragList")
+        || name == QLatin1String("frmHistoryNotes");
+}
+
+} // namespace
+
+void TGoToMenus::mnuGridOptionsPopup()
+{
+    for (QAction *a : mnuGridOptions->actions())
+        a->setVisible(true);
+    QAction *customize = entry(QStringLiteral("mnuConfigureListFields"));
+    customize->setVisible(userFlag("ALLOWLISTCONFIG"));
+    const bool outputs = !userFlag("DISABLEGRIDOUTPUTS");
+    entry(QStringLiteral("mnuPrint"))->setVisible(outputs);
+    entry(QStringLiteral("mnuExportGrid"))->setVisible(outputs);
+
+    ui::TGridView *view = ResolveGridView(PopupComponent.data());
+    if (!view) {
+        for (QAction *a : mnuGridOptions->actions())
+            a->setVisible(false);
+        return;
+    }
+    bool invoiceAllowed = true;
+    if (qobject_cast<db::MemTable *>(view->dataSet())) {
+        customize->setVisible(false);
+        invoiceAllowed = false;
+    }
+    const int tag = view->tag();
+    if (customize->isVisible()) {
+        const bool fields = tag == 10000 || tag == 13000 || usesTagKeyedLayout(view);
+        customize->setVisible(fields || tag == 11000);
+        customize->setText(fields ? QStringLiteral("Customize Fields") : QStringLiteral("Customize Detail Order"));
+    }
+    entry(QStringLiteral("ClearSorting1"))->setVisible(!view->sortFieldName.isEmpty());
+
+    for (const GridEntry &e : kGridEntries)
+        entry(QLatin1String(e.name))->setVisible(false);
+    const bool hasRows = view->dataSet() && view->dataSet()->isActive() && !view->dataSet()->isEmpty();
+    auto show = [&](const char *name) {
+        if (!invoiceAllowed && qstrcmp(name, "mnuGotoInvoice") == 0)
+            return;
+        entry(QLatin1String(name))->setVisible(true);
+    };
+    if (tag == 8000) {
+        for (const char *name : {"mnuGotoInvoice", "mnuDisplayPayment"})
+            show(name);
+    } else if (tag == 8001) {
+        const QString style = GridRowValue(view->widget(), QStringLiteral("PAYORDEPSTYLE"));
+        if (style == QLatin1String("Payment"))
+            show("mnuGotoPayment");
+        else if (style == QLatin1String("Deposit"))
+            show("mnuGotoDeposit");
+    } else if (hasRows) {
+        for (const TagEntries &t : kTagEntries)
+            if (t.tag == tag)
+                for (const char *name : t.names)
+                    show(name);
+        if (view->name() == QLatin1String("DBViewLinkedJobsSales"))
+            show("mnuGotoOrder_3");
+    }
+}
+
+void TGoToMenus::mnuPrintClick()
+{
+    if (ui::TGridView *view = ResolveGridView(PopupComponent.data()))
+        PrintGrid(view->widget(), true);
+}
+
+void TGoToMenus::mnuAsPDFClick()
+{
+    if (ui::TGridView *view = ResolveGridView(PopupComponent.data())) {
+        QString fileName;
+        FcxExportPDF(view->widget(), false, fileName, QString(), ComponentGrid);
+    }
+}
+
+void TGoToMenus::mnuAsXLSClick(QAction *Sender)
+{
+    if (ui::TGridView *view = ResolveGridView(PopupComponent.data())) {
+        QString fileName;
+        commonHost().ExportGrid(Sender && Sender->property("tag").toInt() == 5 ? CommonHost::GridExport::Xlsx
+                                                                              : CommonHost::GridExport::Xls,
+                                view->widget(), false, ComponentGrid, fileName);
+    }
+}
+
+void TGoToMenus::mnuAsHTMLClick()
+{
+    if (ui::TGridView *view = ResolveGridView(PopupComponent.data())) {
+        QString fileName;
+        commonHost().ExportGrid(CommonHost::GridExport::Html, view->widget(), false, ComponentGrid, fileName);
+    }
+}
+
+void TGoToMenus::mnuAsXMLClick()
+{
+    if (ui::TGridView *view = ResolveGridView(PopupComponent.data())) {
+        QString fileName;
+        commonHost().ExportGrid(CommonHost::GridExport::Xml, view->widget(), false, ComponentGrid, fileName);
+    }
+}
+
+void TGoToMenus::mnuAsCSVClick()
+{
+    if (ui::TGridView *view = ResolveGridView(PopupComponent.data())) {
+        QString fileName;
+        commonHost().ExportGrid(CommonHost::GridExport::Csv, view->widget(), false, ComponentGrid, fileName);
+    }
+}
+
+void TGoToMenus::mnuConfigureListFieldsClick()
+{
+    if (ui::TGridView *view = ResolveGridView(PopupComponent.data()))
+        CallOpenRoutine(QStringLiteral("CustomizeListFields"), {QVariant::fromValue<QObject *>(view->widget())},
+                        view->tag() == 11000 ? QStringLiteral("Customize Sorting") : QStringLiteral("Customize Fields"));
+}
+
+void TGoToMenus::ClearSorting1Click()
+{
+    if (ui::TGridView *view = ResolveGridView(PopupComponent.data()))
+        view->sortInDatabase(nullptr, Qt::AscendingOrder);
+}
+
+void TGoToMenus::TreeViewPopupPopup()
+{
+    auto *tree = qobject_cast<QTreeView *>(PopupComponent.data());
+    const int tag = tree ? tree->property("tag").toInt() : -1;
+    QAction *bom = entry(QStringLiteral("mnuGotoBOM"));
+    QAction *asset = entry(QStringLiteral("mnuGotoAsset"));
+    bom->setVisible(tag == 0);
+    asset->setVisible(tag == 1);
+    if (tag == 0)
+        bom->setEnabled(mainActionEnabled(QStringLiteral("acBillsofMaterial")));
+    if (tag == 1)
+        asset->setEnabled(mainActionEnabled(QStringLiteral("acCustomerAssets")));
+}
+
+void TGoToMenus::Print1Click()
+{
+    if (auto *tree = qobject_cast<QTreeView *>(PopupComponent.data()))
+        PrintTreeView(tree, true);
+}
+
+void TGoToMenus::ExpandAll1Click()
+{
+    if (auto *tree = qobject_cast<QTreeView *>(PopupComponent.data()))
+        tree->expandAll();
+}
+
+void TGoToMenus::ColapseAll1Click()
+{
+    if (auto *tree = qobject_cast<QTreeView *>(PopupComponent.data()))
+        tree->collapseAll();
 }
 
 void TGoToMenus::gridEntryClick(const QString &Name)

@@ -110,6 +110,25 @@ public:
     // The entry of a pop-up by its name (mnuGotoInvoice, mnuGotoBOM ...).
     QAction *entry(const QString &Name) const;
 
+    // Each time the grid pop-up opens: what the user and the view allow
+    // (printing and export, field customisation, clearing the sort order,
+    // the go-to entries of the view's tag).
+    void mnuGridOptionsPopup();
+    void mnuPrintClick();
+    void mnuAsPDFClick();
+    // XLS, or XLSX for the entry tagged 5.
+    void mnuAsXLSClick(QAction *Sender);
+    void mnuAsHTMLClick();
+    void mnuAsXMLClick();
+    void mnuAsCSVClick();
+    void mnuConfigureListFieldsClick();
+    void ClearSorting1Click();
+    // The tree pop-up: "Goto BOM" for a tree tagged 0, "Goto Asset" for 1.
+    void TreeViewPopupPopup();
+    void Print1Click();
+    void ExpandAll1Click();
+    void ColapseAll1Click();
+
 private:
     void gridEntryClick(const QString &Name);
     void treeEntryClick(const QString &Name);

@@ -57,6 +57,9 @@ public:
     virtual bool QueueScheduledOutput(const QString &ScheduleId) = 0;
     // Prints the lines as plain text on the default printer.
     virtual bool PrintTextLines(const QStringList &Lines) = 0;
+    // Empties the output queue's log (OUTPUTQUEUELOG) in a transaction of
+    // its own that commits at once.
+    virtual bool ClearOutputQueueLog() = 0;
     // Opens the message in the user's own mail client (shown for editing
     // when asked); without recipients a placeholder recipient is used.
     virtual bool SendEmailThroughClient(const QString &Subject, const QString &Body, const QString &SenderAddress,

@@ -38,6 +38,11 @@ public:
         return unavailable();
     }
     bool FillScreenReportsMenu(ui::TAction *) override { return ReportUnavailable(kReportsUnavailable); }
+    bool ExportGrid(GridExport, QObject *, bool, int, QString &FileName) override
+    {
+        FileName.clear();
+        return ReportUnavailable(kGridExportsUnavailable);
+    }
 
 private:
     static bool unavailable() { return ReportUnavailable(kLookupsUnavailable); }
@@ -59,6 +64,7 @@ public:
     bool ProcessOutputQueue() override { return unavailable(); }
     bool QueueScheduledOutput(const QString &) override { return unavailable(); }
     bool PrintTextLines(const QStringList &) override { return unavailable(); }
+    bool ClearOutputQueueLog() override { return unavailable(); }
     bool SendEmailThroughClient(const QString &, const QString &, const QString &, bool, bool, const QStringList &,
                                 const QStringList &, const QString &) override
     {

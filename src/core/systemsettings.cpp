@@ -24,7 +24,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
 
 namespace core {
 
@@ -283,6 +285,20 @@ QString GetTempDirectory()
 {
     const QString folder = QDir::tempPath();
     return folder.isEmpty() ? QStringLiteral("/tmp/") : withSeparator(folder);
+}
+
+QString GetPrivateTempDirectory()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder || !folder->isValid()) {
+        folder = std::make_unique<QTemporaryDir>(GetTempDirectory() + QStringLiteral("tarvane-XXXXXX"));
+        if (!folder->isValid())
+            throw std::runtime_error(QStringLiteral("The temporary folder cannot be made: %1")
+                                         .arg(folder->errorString())
+                                         .toStdString());
+        QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    return withSeparator(folder->path());
 }
 
 QString GetMyDocumentsFolder()

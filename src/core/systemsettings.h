@@ -31,6 +31,12 @@ QString GetApplicationDirectory();
 QString ExecutableDirectory();
 // The temporary folder with a trailing separator.
 QString GetTempDirectory();
+// A folder of this run's own inside the temporary folder (made once, open
+// to its owner only, removed when the program ends), with a trailing
+// separator: temporary exports written there cannot collide with another
+// user's, nor be diverted by a link planted under their fixed names.
+// Throws std::runtime_error when it cannot be made.
+QString GetPrivateTempDirectory();
 // The user's documents folder with a trailing separator (empty when the
 // desktop names none).
 QString GetMyDocumentsFolder();

@@ -60,6 +60,14 @@ bool PrintTextLines(const QStringList &Lines)
     }
 }
 
+void ClearOutputQueueLog()
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database, QStringLiteral("delete from OUTPUTQUEUELOG"), {}, &t);
+    });
+}
+
 namespace {
 
 bool blank(const QVariant &v)

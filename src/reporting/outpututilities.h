@@ -25,6 +25,8 @@ public:
 // blank. A printer's input-output error shows "Error Printing text." and
 // answers false; any other error passes to the caller.
 bool PrintTextLines(const QStringList &Lines);
+// Deletes every row of the output queue's log, committed at once.
+void ClearOutputQueueLog();
 inline const QString kErrorPrintingText = QStringLiteral("Error Printing text.");
 // The same on a printer of the caller's (a PDF printer); throws
 // PrinterIOError. The lines and the pages printed.

@@ -73,6 +73,11 @@ public:
     bool ProcessOutputQueue() override { return unavailable(); }
     bool QueueScheduledOutput(const QString &) override { return unavailable(); }
     bool PrintTextLines(const QStringList &Lines) override { return reporting::PrintTextLines(Lines); }
+    bool ClearOutputQueueLog() override
+    {
+        reporting::ClearOutputQueueLog();
+        return true;
+    }
     // The hand-off to the user's mail program: a mailto: address with the
     // recipients, the subject and the body as plain text, which the program
     // opens for the user to complete (there is nothing to automate here, so

@@ -1,5 +1,10 @@
 tv_test_executable(common_tests
   common/fieldlookups_test.cpp
+  common/gridoutputs_test.cpp
+  common/simpleinquiry_test.cpp
+  common/draglist_test.cpp
+  common/outputlayoutprompt_test.cpp
+  common/querybuilder_test.cpp
   common/existencetests_test.cpp
   common/sqlbuilders_test.cpp
   common/additionalfields_test.cpp

@@ -28,6 +28,7 @@ public:
     bool ProcessOutputQueue() override { return true; }
     bool QueueScheduledOutput(const QString &) override { return true; }
     bool PrintTextLines(const QStringList &) override { return true; }
+    bool ClearOutputQueueLog() override { return true; }
     bool SendEmailThroughClient(const QString &, const QString &, const QString &, bool, bool, const QStringList &,
                                 const QStringList &, const QString &) override
     {

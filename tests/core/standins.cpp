@@ -50,6 +50,7 @@ public:
         callIfSet(standIns().QueueScheduledOutput, id);
         return true;
     }
+    bool ClearOutputQueueLog() override { return ran(standIns().ClearOutputQueueLog); }
     bool PrintTextLines(const QStringList &lines) override
     {
         callIfSet(standIns().PrintTextLines, lines);
@@ -77,6 +78,11 @@ public:
     bool FillScreenReportsMenu(ui::TAction *action) override
     {
         return standIns().FillScreenReportsMenu && standIns().FillScreenReportsMenu(action);
+    }
+    bool ExportGrid(GridExport format, QObject *control, bool toTemp, int kind, QString &FileName) override
+    {
+        FileName = standIns().ExportGrid ? standIns().ExportGrid(int(format), control, toTemp, kind) : QString();
+        return bool(standIns().ExportGrid);
     }
 
     bool RunCommandLineScript(const QString &parameter) override

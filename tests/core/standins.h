@@ -34,6 +34,7 @@ struct StandIns {
         ProcessOutputQueue, StoreReportLayoutsInDatabase;
     std::function<void(const QString &scheduleId)> QueueScheduledOutput;
     std::function<void(const QStringList &lines)> PrintTextLines;
+    std::function<void()> ClearOutputQueueLog;
     std::function<void(const QString &subject, const QString &body, const QString &senderAddress, bool showForEditing,
                        bool requestReceipt, const QStringList &attachments, const QStringList &recipients,
                        const QString &senderName)>
@@ -41,6 +42,9 @@ struct StandIns {
     std::function<void(const core::OutputRunArgs &args)> RunOutputByName;
     std::function<void(int panelIndex)> RefreshAnalysisData;
     std::function<bool(ui::TAction *action)> FillScreenReportsMenu;
+    // The grid exports: the format (core::CommonHost::GridExport), the
+    // control and the temporary flag; FileName is what it answers.
+    std::function<QString(int format, QObject *control, bool toTemp, int kind)> ExportGrid;
 
     std::function<void(const QString &parameter)> RunCommandLineScript;
     std::function<bool(const QString &nameOrFile, bool isFile, bool libraryCall, bool hotFix)> RunCustomScript;

@@ -116,3 +116,11 @@ TEST_F(OutputUtilitiesTest, SectionsScriptsAndFields)
     RunNamedScript(QStringLiteral("Workflow Object:1"), QStringLiteral("begin end."));
     EXPECT_EQ(ran, QStringLiteral("Workflow Object:1|begin end."));
 }
+
+TEST_F(OutputUtilitiesTest, ClearingTheQueueLogEmptiesItAtOnce)
+{
+    exec(QStringLiteral("insert into OUTPUTQUEUELOG (OUTPUTNAME, STATUSMESSAGE) values ('Stock', 'Done')"));
+    exec(QStringLiteral("insert into OUTPUTQUEUELOG (OUTPUTNAME, STATUSMESSAGE) values ('Sales', 'Failed')"));
+    ClearOutputQueueLog();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from OUTPUTQUEUELOG")).toInt(), 0);
+}

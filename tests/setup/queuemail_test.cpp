@@ -27,6 +27,7 @@ struct RecordingOutput final : core::OutputHost {
     bool ProcessOutputQueue() override { return true; }
     bool QueueScheduledOutput(const QString &) override { return true; }
     bool PrintTextLines(const QStringList &) override { return true; }
+    bool ClearOutputQueueLog() override { return true; }
     bool SendEmailThroughClient(const QString &Subject, const QString &Body, const QString &, bool ShowForEditing, bool,
                                 const QStringList &, const QStringList &Recipients, const QString &) override
     {

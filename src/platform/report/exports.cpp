@@ -14,10 +14,10 @@
 #include <QTextTable>
 #include <cmath>
 #include <map>
-#include <xlsxwriter.h>
 #include <zip.h>
 
 #include "platform/db/decimal.h"
+#include "platform/ui/tablewriters.h"
 
 namespace report {
 
@@ -101,17 +101,6 @@ Grid buildGrid(const PreparedReport &report)
         grid.pages.append(rows);
     }
     return grid;
-}
-
-QString csvField(const QString &text)
-{
-    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
-        || text.contains(QLatin1Char('\r'))) {
-        QString quoted = text;
-        quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-        return QLatin1Char('"') + quoted + QLatin1Char('"');
-    }
-    return text;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
@@ -213,7 +202,7 @@ bool exportCsv(const PreparedReport &report, const QString &path, QString *error
             while (last > 0 && row[last].text.isEmpty())
                 --last;
             for (int c = 0; c <= last; ++c)
-                fields.append(csvField(row[c].text));
+                fields.append(ui::csvField(row[c].text));
             out += fields.join(QLatin1Char(',')) + QLatin1String("\r\n");
         }
     }
@@ -325,12 +314,10 @@ bool exportHtml(const PreparedReport &report, const QString &path, QString *erro
 bool exportXlsx(const PreparedReport &report, const QString &path, QString *error)
 {
     const Grid grid = buildGrid(report);
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *book = workbook_new(file.constData());
-    if (!book)
+    ui::XlsxBook book(path);
+    if (!book.isOpen())
         return fail(error, QStringLiteral("The spreadsheet %1 cannot be written").arg(path));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_row_t row = 0;
+    int row = 0;
     for (const auto &rows : grid.pages) {
         for (const auto &cells : rows) {
             for (int c = 0; c < cells.size(); ++c) {
@@ -338,21 +325,15 @@ bool exportXlsx(const PreparedReport &report, const QString &path, QString *erro
                 if (cell.text.isEmpty())
                     continue;
                 if (isNumber(cell.value))
-                    worksheet_write_number(sheet, row, lxw_col_t(c), numberOf(cell.value), nullptr);
+                    book.writeNumber(row, c, numberOf(cell.value));
                 else
-                    worksheet_write_string(sheet, row, lxw_col_t(c), cell.text.toUtf8().constData(), nullptr);
+                    book.writeText(row, c, cell.text);
             }
-            ++row;
-            if (row >= LXW_ROW_MAX) {
-                workbook_close(book);
+            if (++row >= ui::XlsxBook::maxRows())
                 return fail(error, QStringLiteral("The report has more rows than a spreadsheet holds"));
-            }
         }
     }
-    const lxw_error rc = workbook_close(book);
-    if (rc != LXW_NO_ERROR)
-        return fail(error, QStringLiteral("The spreadsheet %1 cannot be written: %2").arg(path, QString::fromUtf8(lxw_strerror(rc))));
-    return true;
+    return book.close(error);
 }
 
 namespace {

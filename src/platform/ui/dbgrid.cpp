@@ -1,6 +1,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -532,9 +533,14 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
         }
     case Qt::ToolTipRole:
         return m_view->cellHints ? QVariant(text(index.row(), index.column())) : QVariant();
-    case Qt::TextAlignmentRole:
-        return isNumeric(value(index.row(), index.column())) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
-                                                             : QVariant();
+    case Qt::TextAlignmentRole: {
+        // With a preview line under the row the cells keep to its top.
+        const Qt::Alignment vertical = m_view->previewFieldName.isEmpty() ? Qt::AlignVCenter : Qt::AlignTop;
+        return isNumeric(value(index.row(), index.column())) ? QVariant(int(Qt::AlignRight | vertical))
+                                                             : m_view->previewFieldName.isEmpty()
+                                                                   ? QVariant()
+                                                                   : QVariant(int(Qt::AlignLeft | vertical));
+    }
     case EditorPropertiesRole:
         return QVariant::fromValue(c->propertiesAt(index.row()));
     case Qt::BackgroundRole:
@@ -1215,6 +1221,12 @@ TGridDBTableView::TGridDBTableView(const QString &name, QWidget *parent)
     , m_footer(new TGridFooter(this))
     , m_filterRow(new TGridFilterRow(this))
 {
+    // The row indicator offers the grid pop-up as the cells do.
+    verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(verticalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (const GridContextMenuHook &hook = gridContextMenuHook())
+            hook(this, verticalHeader()->mapToGlobal(at));
+    });
     setObjectName(name);
     setModel(m_model);
     setItemDelegate(m_delegate);
@@ -1666,6 +1678,114 @@ TGridView *asGridView(QObject *object)
 db::DataSet *TDataSetModel::dataSet() const
 {
     return m_dataSet;
+}
+
+QStringList TGridView::exportCaptions() const
+{
+    QStringList captions;
+    for (TGridColumn *c : visibleColumns())
+        captions << c->caption();
+    return captions;
+}
+
+int TGridView::prepareExportRows()
+{
+    m_exportColumns.clear();
+    for (TGridColumn *c : visibleColumns())
+        m_exportColumns << int(m_columns.indexOf(c));
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return 0;
+    ds->fetchAll();
+    return m_model->rowCount();
+}
+
+void TGridView::exportRow(int row, TExportRow &out) const
+{
+    out.texts.resize(m_exportColumns.size());
+    out.values.resize(m_exportColumns.size());
+    for (int i = 0; i < m_exportColumns.size(); ++i) {
+        out.texts[i] = m_model->text(row, m_exportColumns[i]);
+        out.values[i] = m_model->value(row, m_exportColumns[i]);
+    }
+}
+
+namespace {
+GridContextMenuHook &contextMenuHook()
+{
+    static GridContextMenuHook hook;
+    return hook;
+}
+} // namespace
+
+void setGridContextMenuHook(GridContextMenuHook hook)
+{
+    contextMenuHook() = std::move(hook);
+}
+
+const GridContextMenuHook &gridContextMenuHook()
+{
+    return contextMenuHook();
+}
+
+void TGridDBTableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (const GridContextMenuHook &hook = gridContextMenuHook()) {
+        hook(this, event->globalPos());
+        event->accept();
+        return;
+    }
+    QTableView::contextMenuEvent(event);
+}
+
+void TGridDBCardView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (const GridContextMenuHook &hook = gridContextMenuHook()) {
+        hook(this, event->globalPos());
+        event->accept();
+        return;
+    }
+    QListView::contextMenuEvent(event);
+}
+
+void TGridDBTableView::setPreviewField(const QString &fieldName)
+{
+    previewFieldName = fieldName;
+    const int line = fontMetrics().height() + 4;
+    verticalHeader()->setDefaultSectionSize(fieldName.isEmpty() ? line + 2 : 2 * line + 2);
+    viewport()->update();
+}
+
+QString TGridDBTableView::previewText(int row) const
+{
+    db::DataSet *ds = dataSet();
+    if (previewFieldName.isEmpty() || !ds || !ds->isActive() || row < 0 || row >= ds->recordCount())
+        return QString();
+    const QStringList names = ds->fieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(previewFieldName, Qt::CaseInsensitive) == 0)
+            return ds->valueAt(row, i).toString();
+    return QString();
+}
+
+void TGridDBTableView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (previewFieldName.isEmpty() || !model())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Active, QPalette::Link));
+    const int first = qMax(0, rowAt(0));
+    int last = rowAt(viewport()->height() - 1);
+    if (last < 0)
+        last = model()->rowCount() - 1;
+    for (int row = first; row <= last; ++row) {
+        const int top = rowViewportPosition(row);
+        const int height = rowHeight(row);
+        const QRect line(4, top + height / 2, viewport()->width() - 8, height - height / 2);
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(previewText(row), Qt::ElideRight, line.width()));
+    }
 }
 
 } // namespace ui

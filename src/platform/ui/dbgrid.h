@@ -28,6 +28,7 @@
 // restores it from one; a stream it cannot read raises LayoutError.
 
 #include "platform/ui/grideditors.h"
+#include "platform/ui/tablewriters.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -194,8 +195,9 @@ private:
 };
 
 // What the table and the card view share: the dataset, the columns, the
-// layout stream, the options the common routines set.
-class TGridView {
+// layout stream, the options the common routines set. Its visible
+// columns and every row are what the table writers export and print.
+class TGridView : public TExportableTable {
 public:
     enum class Kind { Table, Card };
     virtual ~TGridView();
@@ -242,6 +244,9 @@ public:
     QStringList filterMru;        // recently used filters, newest first
     int filterMruMaxCount = 10;
     QString sortFieldName;        // kept with the layout
+    // A field whose text shows as a line of its own under each row (the
+    // row's cells keep to its upper part); blank: no such line.
+    QString previewFieldName;
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
     // The filter list trimmed to its configured length; true when it was
     // long enough to trim (at least two items over the length).
@@ -280,6 +285,11 @@ public:
     // kind of view.
     void restoreFromStream(const QByteArray &stream, unsigned options = StoreFilter | StoreSummary);
 
+    // --- export: the visible columns in the order shown, every row
+    QStringList exportCaptions() const override;
+    int prepareExportRows() override;
+    void exportRow(int row, TExportRow &out) const override;
+
     // Called after columns or their properties changed.
     void columnsChanged();
     // Called when the view's options (sorting, filtering, grid mode)
@@ -310,6 +320,7 @@ private:
     QList<TGridColumn *> m_columns;
     QList<TGridColumn *> m_order; // visual order
     QMetaObject::Connection m_cursorConnection;
+    QVector<int> m_exportColumns; // model columns of the export under way
     bool m_following = false;
     QObject *m_self;
 };
@@ -334,6 +345,10 @@ public:
     // (a text box per visible column, "flt" + field name).
     TGridFilterRow *filterRow() const { return m_filterRow; }
     void optionsChanged() override;
+    // Shows the field's text as a preview line under each row (blank: none).
+    void setPreviewField(const QString &fieldName);
+    // The preview line of a row (blank without a preview field).
+    QString previewText(int row) const;
     using QTableView::edit;
 
 protected:
@@ -347,6 +362,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
     void expansionChanged() override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void updateFooter();
@@ -375,6 +392,7 @@ public:
 
 protected:
     void applyColumns() override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
@@ -439,5 +457,12 @@ private:
 
 // The grid view behind a widget or object, or null.
 TGridView *asGridView(QObject *object);
+
+// What a right click on a grid view (its cells, its empty space or its row
+// indicator) does: the program installs one pop-up for every grid. The
+// hook gets the view and the screen position of the click.
+using GridContextMenuHook = std::function<void(QObject *view, const QPoint &globalPos)>;
+void setGridContextMenuHook(GridContextMenuHook hook);
+const GridContextMenuHook &gridContextMenuHook();
 
 } // namespace ui
