@@ -6,6 +6,7 @@ tv_test_executable(documents_tests
   documents/speedentry_test.cpp
   documents/pickers_test.cpp
   documents/screenroutines_test.cpp
+  documents/orderlines_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
