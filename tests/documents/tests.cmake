@@ -7,6 +7,7 @@ tv_test_executable(documents_tests
   documents/pickers_test.cpp
   documents/screenroutines_test.cpp
   documents/orderlines_test.cpp
+  documents/jobvalues_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
