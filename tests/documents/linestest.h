@@ -90,8 +90,18 @@ protected:
     // text joined by "|" (null as "null"), read as committed.
     QString newest(const QString &table, const QString &columns, const QString &where) const
     {
+        // The columns are split at the commas outside parentheses.
+        QStringList columnList{QString()};
+        int depth = 0;
+        for (const QChar ch : columns) {
+            depth += ch == QLatin1Char('(') ? 1 : ch == QLatin1Char(')') ? -1 : 0;
+            if (ch == QLatin1Char(',') && depth == 0)
+                columnList << QString();
+            else
+                columnList.last() += ch;
+        }
         QStringList parts;
-        for (const QString &c : columns.split(QLatin1Char(',')))
+        for (const QString &c : columnList)
             parts << QStringLiteral("coalesce(cast(%1 as varchar(300)), 'null')").arg(c.trimmed());
         return committed(QStringLiteral("select first 1 %1 from %2 where %3 order by SYSUNIQUEID desc")
                              .arg(parts.join(QStringLiteral(" || '|' || ")), table, where))

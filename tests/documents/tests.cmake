@@ -8,6 +8,7 @@ tv_test_executable(documents_tests
   documents/screenroutines_test.cpp
   documents/orderlines_test.cpp
   documents/jobvalues_test.cpp
+  documents/batchlines_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
