@@ -9,6 +9,9 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QPushButton>
 
 namespace {
@@ -291,6 +294,40 @@ TEST_F(BatchLinesTest, ARunWaitsForAnotherRunIntoTheSameDocumentThenGivesUp)
                                        "where ORDERNUMBER='SO2' order by LINENUMBER)"))
                   .toString(),
               QStringLiteral("10,20,30,40"));
+}
+
+TEST_F(BatchLinesTest, ARunKilledPartWayLeavesNoneOfItsLines)
+{
+    // Each line takes a while, so that the run is surely under way when its
+    // workstation dies.
+    exec(QStringLiteral("create trigger JOBLINES_TESTSLOW for JOBLINES before insert as declare i integer = 0; "
+                        "begin while (i < 100000) do i = i + 1; end"));
+    exec(QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINECODE, EXTENDEDNETTPRICE, EXTENDEDTOTALPRICE) "
+                        "values ('J4', 'WORK', 'KEPT', 5, 6)"));
+    exec(QStringLiteral("update JOBHEADER set PLANNEDNETTAMOUNT = 999 where ORDERNUMBER = 'J4'"));
+
+    QProcess worker;
+    worker.start(QStringLiteral(TV_BATCHWORKER), {company, QStringLiteral("J4"), QStringLiteral("BOLT-M8"),
+                                                 QStringLiteral("1000")});
+    ASSERT_TRUE(worker.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (blockRows() == 0 && worker.state() == QProcess::Running && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_EQ(blockRows(), 1) << worker.readAllStandardError().toStdString();
+    QThread::msleep(500);
+    ASSERT_EQ(worker.state(), QProcess::Running) << "the run ended before it was killed";
+    worker.kill();
+    ASSERT_TRUE(worker.waitForFinished(10000));
+
+    testsupport::closeSharedAttachments();
+    EXPECT_EQ(count(QStringLiteral("JOBLINES"), QStringLiteral("ORDERNUMBER='J4'")), 1) << "only the line from before";
+    EXPECT_EQ(blockRows(), 1);
+    documents::ProcessBlockedJobRecalculations();
+    EXPECT_EQ(blockRows(), 0);
+    EXPECT_EQ(newest(QStringLiteral("JOBHEADER"), QStringLiteral("PLANNEDNETTAMOUNT,PLANNEDTOTALAMOUNT"),
+                     QStringLiteral("ORDERNUMBER='J4'")),
+              QStringLiteral("5.00|6.00"));
 }
 
 TEST_F(BatchLinesTest, AMissingTargetIsNamedAndNothingIsWritten)
