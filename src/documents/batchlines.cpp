@@ -786,6 +786,14 @@ public:
     }
 };
 
+bool JobCanTakeBatchLines(const QString &OrderNumber)
+{
+    if (HasMultiLineTask(OrderNumber))
+        return true;
+    core::ShowInformationMessage(QStringLiteral("To add more lines you will need at least one Multiple Line Task"));
+    return false;
+}
+
 TfrmBatchEntry *openBatchScreen(BatchFlavour Flavour)
 {
     return instanceOf(Flavour).data();

@@ -148,6 +148,9 @@ bool ShowBatchDescriptors(const QString &OrderNumber, const QString &Party, int 
 // nothing.
 bool ShowBatchCatalogue(const QString &OrderNumber, const QString &Party, int Kind, const QDateTime &Date,
                         qint64 CatalogueNo, const QString &CurrencyCode, const db::Decimal &ExchangeRate);
+// What a job order's menus check before they open a batch screen: the job
+// has a task that takes multiple job lines; false after telling the user.
+bool JobCanTakeBatchLines(const QString &OrderNumber);
 // The open screens of the four routines (null when closed).
 TfrmBatchEntry *openBatchScreen(BatchFlavour Flavour);
 

@@ -71,8 +71,8 @@ ScheduleSums scheduleSums(const QString &OrderNumber, bool withRetentions)
                              "and (INVOICENUMBER is not null and INVOICENUMBER <> '')"),
         key));
     sums.plannedUninvoiced = decimalValue(
-        readValue(QStringLiteral("select sum(PLANNEDPERCENTAGE) from JOBINVOICESCHEDULE where ORDERNUMBER = :ORDERNUMBER "
-                                 "and (INVOICENUMBER is null or INVOICENUMBER = '')"),
+        readValue(QStringLiteral("select sum(PLANNEDPERCENTAGE) from JOBINVOICESCHEDULE where ORDERNUMBER = :ORDERNUMBER ")
+                      + QStringLiteral("and (INVOICENUMBER is null or INVOICENUMBER='')"),
                   key));
     return sums;
 }
@@ -146,8 +146,8 @@ void ProcessBlockedJobRecalculations()
     }
     for (const QString &job : jobs) {
         RecalculateJobAfterActuals(job);
-        execCommitted(QStringLiteral("delete from BLOCKORDERRECALCULATE where ORDERNUMBER=:ORDERNUMBER and "
-                                     "ORDERCATEGORY='Job'"),
+        execCommitted(QStringLiteral(
+                          "delete from BLOCKORDERRECALCULATE where ORDERNUMBER=:ORDERNUMBER and ORDERCATEGORY='Job'"),
                       {{QStringLiteral("ORDERNUMBER"), job}});
     }
 }
@@ -217,8 +217,8 @@ db::Decimal GetJobScheduleRemainingPercent(const QString &OrderNumber, const db:
 
 int GetNextInvoiceScheduleSequence(const QString &OrderNumber)
 {
-    return readValue(QStringLiteral("Select max(SEQUENCENO) as MAXLN from JOBINVOICESCHEDULE where "
-                                    "ORDERNUMBER=:ORDERNUMBER"),
+    return readValue(QStringLiteral(
+                         "Select max(SEQUENCENO) as MAXLN from JOBINVOICESCHEDULE where ORDERNUMBER=:ORDERNUMBER"),
                      {{QStringLiteral("ORDERNUMBER"), OrderNumber}})
                .toInt()
            + 1;
@@ -231,6 +231,12 @@ db::Decimal GetInvoicedSchedulePercentage(const QString &OrderNumber)
                        "and exists (select 1 from SALESINVOICEGROUPING G where G.SCHEDULESYSUNIQUEID = S.SYSUNIQUEID "
                        "and coalesce(G.GROUPINVOICEORIGIN, '') not in ('Reversal Credit', 'Has a Credit'))"),
         {{QStringLiteral("ORDERNUMBER"), OrderNumber}}));
+}
+
+void CheckSchedulePlannedPercentage(const QString &OrderNumber, const db::Decimal &PlannedPercentage)
+{
+    if (PlannedPercentage + GetInvoicedSchedulePercentage(OrderNumber) > db::Decimal(100))
+        throw core::RecordRefused(QStringLiteral("Scheduled Invoices must not exceed 100 % of total Job Value"));
 }
 
 bool IsScheduleLineInvoiced(qint64 ScheduleId)
@@ -250,8 +256,8 @@ bool IsJobInvoiceStyleDifferent(const QString &OrderNumber, const QString &Style
 
 bool JobHasUninvoicedActuals(const QString &OrderNumber)
 {
-    QString sql = QStringLiteral("select FIRST 1 SYSUNIQUEID from JOBLINESACTUALS where ORDERNUMBER=:ORDERNUMBER "
-                                 "and (ACTUALQTY<>INVOICEDQTY)");
+    QString sql = QStringLiteral(
+        "select FIRST 1 SYSUNIQUEID from JOBLINESACTUALS where ORDERNUMBER=:ORDERNUMBER and (ACTUALQTY<>INVOICEDQTY)");
     if (jobRuleSet(QStringLiteral("PENDINGINVOICEAPPROVALS")))
         sql += QStringLiteral(" and LINEAPPROVED=1");
     return readValue(sql, {{QStringLiteral("ORDERNUMBER"), OrderNumber}}).isValid();
@@ -285,8 +291,7 @@ bool DeleteJobOrderInvoice(const QString &OrderNumber, const QString &InvoiceNum
         || yes(QStringLiteral("Delete entire Invoice? (Yes) or Just this Jobs Portion? (No)"))) {
         execCommitted(deleteHeader, invoice);
     } else {
-        execCommitted(QStringLiteral("delete from SALESINVOICEGROUPING where INVOICENUMBER=:INVOICENUMBER and "
-                                     "GROUPORDERTYPE=:GROUPORDERTYPE and ORDERNUMBER=:ORDERNUMBER"),
+        execCommitted(QStringLiteral("delete from SALESINVOICEGROUPING where INVOICENUMBER=:INVOICENUMBER and GROUPORDERTYPE=:GROUPORDERTYPE and ORDERNUMBER=:ORDERNUMBER"),
                       {{QStringLiteral("INVOICENUMBER"), InvoiceNumber},
                        {QStringLiteral("GROUPORDERTYPE"), QStringLiteral("Job Orders")},
                        {QStringLiteral("ORDERNUMBER"), OrderNumber}});
@@ -303,19 +308,17 @@ bool IsJobClosedOnHoldOrFinished(const QString &OrderNumber)
 
 bool IsOrderOpenForCosts(const QString &OrderNumber, int OrderKind)
 {
-    QString table;
+    QString sql;
     switch (OrderKind) {
-    case 0: table = QStringLiteral("JOBHEADER"); break;
-    case 1: table = QStringLiteral("SALESHEADER"); break;
-    case 2: table = QStringLiteral("ASSEMBLYHEADER"); break;
+    case 0: sql = QStringLiteral("Select FIRST 1 SYSUNIQUEID from JOBHEADER where ORDERNUMBER=:ORDERNUMBER"); break;
+    case 1: sql = QStringLiteral("Select FIRST 1 SYSUNIQUEID from SALESHEADER where ORDERNUMBER=:ORDERNUMBER"); break;
+    case 2: sql = QStringLiteral("Select FIRST 1 SYSUNIQUEID from ASSEMBLYHEADER where ORDERNUMBER=:ORDERNUMBER"); break;
     default: return false;
     }
-    QString statuses = QStringLiteral("'Open', 'InProgress', 'Finished'");
-    if (jobRuleSet(QStringLiteral("ALLOWQUOTECOSTS")))
-        statuses += QStringLiteral(", 'Quote'");
-    return readValue(QStringLiteral("Select FIRST 1 SYSUNIQUEID from %1 where ORDERNUMBER=:ORDERNUMBER "
-                                    "and ORDERSTATUS in (%2)")
-                         .arg(table, statuses),
+    sql += jobRuleSet(QStringLiteral("ALLOWQUOTECOSTS"))
+               ? QStringLiteral(" and ORDERSTATUS in ('Open', 'InProgress', 'Finished', 'Quote')")
+               : QStringLiteral(" and ORDERSTATUS in ('Open', 'InProgress', 'Finished')");
+    return readValue(sql,
                      {{QStringLiteral("ORDERNUMBER"), OrderNumber}})
         .isValid();
 }

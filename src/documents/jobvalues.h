@@ -59,6 +59,10 @@ int GetNextInvoiceScheduleSequence(const QString &OrderNumber);
 // The planned percentages of the rows that appear on an invoice, leaving
 // out reversal and credited groupings.
 db::Decimal GetInvoicedSchedulePercentage(const QString &OrderNumber);
+// A new schedule row of a job invoiced "From Schedule": refused
+// (core::RecordRefused) when its planned percentage and the invoiced
+// percentage together exceed 100.
+void CheckSchedulePlannedPercentage(const QString &OrderNumber, const db::Decimal &PlannedPercentage);
 bool IsScheduleLineInvoiced(qint64 ScheduleId);
 bool IsJobInvoiceStyleDifferent(const QString &OrderNumber, const QString &Style);
 bool JobHasUninvoicedActuals(const QString &OrderNumber);

@@ -367,6 +367,9 @@ TEST_F(BatchLinesTest, OneScreenOfEachKindIsOpenAtATime)
     EXPECT_FALSE(documents::ShowBatchCatalogue(QStringLiteral("SO2"), QString(), 1, QDateTime::currentDateTime(), 0,
                                                QString(), 0))
         << "no catalogue, no screen";
+    EXPECT_TRUE(documents::JobCanTakeBatchLines(QStringLiteral("J4")));
+    EXPECT_FALSE(documents::JobCanTakeBatchLines(QStringLiteral("J2")));
+    EXPECT_EQ(lastMessageText(), QStringLiteral("To add more lines you will need at least one Multiple Line Task"));
     EXPECT_EQ(documents::batchKindOfCatalogueKind(3), documents::btPOSSale);
     EXPECT_EQ(documents::batchKindOfCatalogueKind(5), documents::btSalesInvoice);
 }

@@ -3,6 +3,7 @@
 // invoice and the status and rule tests.
 #include "linestest.h"
 
+#include "core/messagedialog.h"
 #include "documents/jobvalues.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/messagebox.h"
@@ -139,6 +140,13 @@ TEST_F(JobValuesTest, ScheduleFiguresCountAnEmptyInvoiceNumberAsUninvoicedOnly)
                         "'Reversal Credit')")
              .arg(empty));
     EXPECT_EQ(documents::GetInvoicedSchedulePercentage(QStringLiteral("J1")), d("40"));
+    EXPECT_NO_THROW(documents::CheckSchedulePlannedPercentage(QStringLiteral("J1"), d("60")));
+    try {
+        documents::CheckSchedulePlannedPercentage(QStringLiteral("J1"), d("60.5"));
+        ADD_FAILURE() << "more than 100 % was accepted";
+    } catch (const core::RecordRefused &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Scheduled Invoices must not exceed 100 % of total Job Value"));
+    }
 }
 
 TEST_F(JobValuesTest, StatusAndRuleTests)
