@@ -111,6 +111,13 @@ TEST_F(JobValuesTest, AmountsToBeInvoiced)
     EXPECT_EQ(documents::GetJobToBeInvoicedValue(QStringLiteral("J2")), d("0"));
     EXPECT_TRUE(documents::JobHasUninvoicedActuals(QStringLiteral("J1")));
     EXPECT_FALSE(documents::JobHasUninvoicedActuals(QStringLiteral("J2")));
+    // With invoice approvals on, only approved actuals count.
+    const qint64 other = jobLine(QStringLiteral("J2"), QStringLiteral("T-BILL"), "5", "0", "0");
+    actual(other, QStringLiteral("J2"), "3", "1", "Chargeable", 0);
+    EXPECT_TRUE(documents::JobHasUninvoicedActuals(QStringLiteral("J2")));
+    exec(QStringLiteral("update JOBRULES set INVOICEAPPROVALS = 1"));
+    EXPECT_FALSE(documents::JobHasUninvoicedActuals(QStringLiteral("J2")));
+    EXPECT_TRUE(documents::JobHasUninvoicedActuals(QStringLiteral("J1")));
 }
 
 TEST_F(JobValuesTest, ScheduleFiguresCountAnEmptyInvoiceNumberAsUninvoicedOnly)
@@ -173,7 +180,7 @@ TEST_F(JobValuesTest, StatusAndRuleTests)
                         "PLANNEDKITSETCOSTMETHOD = 'Standard'"));
     EXPECT_TRUE(documents::IsTaskBillCostCalculated());
     EXPECT_FALSE(documents::IsKitsetCostCalculated());
-    exec(QStringLiteral("insert into JOBTYPES (ORDERTYPE, STOPINVOICEIFRECEIPTSDUE) values ('Install', 1)"));
+    exec(QStringLiteral("insert into JOBTYPES (ORDERTYPE, STOPINVOICINGRECEIPTSDUE) values ('Install', 1)"));
     EXPECT_TRUE(documents::GetStopInvoiceIfReceiptsDue(QStringLiteral("install")));
 
     documents::LogJobLineActualMove(QStringLiteral("J1"), QStringLiteral("J2"), 1, 2, 3);
