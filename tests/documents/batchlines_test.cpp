@@ -264,6 +264,31 @@ TEST_F(BatchLinesTest, ARefusedLineRollsTheWholeRunBackAndTheScreenStaysOpen)
     EXPECT_FALSE(ui::shownMessages().isEmpty()) << "the error was shown";
 }
 
+TEST_F(BatchLinesTest, ARunIntoADocumentAnotherWorkstationIsWritingToWritesNothing)
+{
+    // The other workstation's lines take a while each, so that its run is
+    // still writing when this one starts.
+    exec(QStringLiteral("create trigger SALESLINES_TESTSLOW for SALESLINES before insert as declare i integer = 0; "
+                        "begin while (i < 100000) do i = i + 1; end"));
+    QProcess worker;
+    worker.start(QStringLiteral(TV_BATCHWORKER), {company, QStringLiteral("1"), QStringLiteral("SO2"),
+                                                 QStringLiteral("BOLT-M8"), QStringLiteral("5000")});
+    ASSERT_TRUE(worker.waitForStarted());
+    ASSERT_TRUE(worker.waitForReadyRead(60000)) << worker.readAllStandardError().toStdString();
+    QThread::msleep(500);
+    ASSERT_EQ(worker.state(), QProcess::Running);
+
+    EXPECT_EQ(documents::RunBatchLineCreation(BatchFlavour::Items, target(documents::btSalesOrder, "SO2"),
+                                              {row("NUT-M8", "1"), row("NUT-M8", "1")}),
+              BatchRunResult::Refused);
+    EXPECT_EQ(messageTexts().value(0), documents::kDocumentBusyMessage);
+    EXPECT_EQ(worker.state(), QProcess::Running) << "the other run was still writing";
+    worker.kill();
+    ASSERT_TRUE(worker.waitForFinished(10000));
+    testsupport::closeSharedAttachments();
+    EXPECT_EQ(count(QStringLiteral("SALESLINES"), QStringLiteral("ORDERNUMBER='SO2'")), 0);
+}
+
 TEST_F(BatchLinesTest, ARunWaitsForAnotherRunIntoTheSameDocumentThenGivesUp)
 {
     db::Database &other = testsupport::sharedAttachment(company);
@@ -307,8 +332,8 @@ TEST_F(BatchLinesTest, ARunKilledPartWayLeavesNoneOfItsLines)
     exec(QStringLiteral("update JOBHEADER set PLANNEDNETTAMOUNT = 999 where ORDERNUMBER = 'J4'"));
 
     QProcess worker;
-    worker.start(QStringLiteral(TV_BATCHWORKER), {company, QStringLiteral("J4"), QStringLiteral("BOLT-M8"),
-                                                 QStringLiteral("1000")});
+    worker.start(QStringLiteral(TV_BATCHWORKER), {company, QStringLiteral("0"), QStringLiteral("J4"),
+                                                 QStringLiteral("BOLT-M8"), QStringLiteral("1000")});
     ASSERT_TRUE(worker.waitForStarted());
     QElapsedTimer waited;
     waited.start();

@@ -1,7 +1,7 @@
 // A workstation running one batch line creation run: COUNT item lines of
-// CODE into job ORDER of DATABASE through the items screen's run. Prints
-// "running" once it has attached, then runs; the kill test ends it part
-// way.
+// CODE into the document ORDER of target KIND (0 a job, 1 a sales order) of
+// DATABASE through the items screen's run. Prints "running" once it has
+// attached, then runs; the tests end it part way or run beside it.
 #include "buildpaths.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
@@ -18,8 +18,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 5) {
-        std::fprintf(stderr, "usage: batchworker DATABASE ORDER CODE COUNT\n");
+    if (args.size() < 6) {
+        std::fprintf(stderr, "usage: batchworker DATABASE KIND ORDER CODE COUNT\n");
         return 2;
     }
     try {
@@ -32,14 +32,14 @@ int main(int argc, char **argv)
         core::run().CurrentUserName = QStringLiteral("WORKER");
 
         documents::BatchTarget target;
-        target.Kind = documents::btJobOrder;
-        target.OrderNumber = args.at(2);
+        target.Kind = args.at(2).toInt();
+        target.OrderNumber = args.at(3);
         target.Party = QStringLiteral("Harbour Marine");
         target.Date = QDateTime::currentDateTime();
         QList<documents::BatchSourceRow> rows;
-        for (int i = 0; i < args.at(4).toInt(); ++i) {
+        for (int i = 0; i < args.at(5).toInt(); ++i) {
             documents::BatchSourceRow row;
-            row.Code = args.at(3);
+            row.Code = args.at(4);
             row.Unit = QStringLiteral("EA");
             row.Quantity = 1;
             rows << row;
