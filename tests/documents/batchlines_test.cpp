@@ -179,6 +179,49 @@ TEST_F(BatchLinesTest, ColumnsByKindAndScreen)
     EXPECT_EQ(id(QStringLiteral("select HEADERSYSUNIQUEID from PURCHASEINVOICELINES")), batch);
 }
 
+TEST_F(BatchLinesTest, ListRowsCountOnFromOneNumberAndCarryTheirSource)
+{
+    BatchSourceRow sized = row("NUT-M8", "2");
+    sized.CodeType = QStringLiteral("Item Code");
+    sized.ItemSize = QStringLiteral("M");
+    sized.ListLineId = 77;
+    sized.SpecialInstructions = QStringLiteral("Gift wrap");
+    BatchSourceRow plain = row("FREIGHT", "1");
+    plain.CodeType = QStringLiteral("Descriptor Code");
+    plain.LinkedCatalogueName = QStringLiteral("Main");
+    EXPECT_EQ(documents::RunBatchLineCreation(BatchFlavour::Lists, target(documents::btSalesOrder, "SO1"),
+                                              {sized, plain}),
+              BatchRunResult::Written);
+    EXPECT_EQ(committed(QStringLiteral("select list(LINENUMBER || ':' || coalesce(CREATIONSOURCEID, 0) || ':' || "
+                                       "coalesce(SPECIALINSTRUCTIONS, '') || ':' || coalesce(LINKEDCATALOGUENAME, '') "
+                                       "|| ':' || coalesce(ANALYSISCODE, 'null'), ',') from (select * from SALESLINES "
+                                       "where ORDERNUMBER='SO1' and LINENUMBER > 30 order by LINENUMBER)"))
+                  .toString(),
+              QStringLiteral("40:77:Gift wrap::null,50:0::Main:null"));
+
+    // A purchase line of a sized item is generated; the next line is not.
+    EXPECT_EQ(documents::RunBatchLineCreation(BatchFlavour::Lists,
+                                              target(documents::btPurchaseOrder, "PO2", "Acme Supply"),
+                                              {sized, plain}),
+              BatchRunResult::Written);
+    EXPECT_EQ(committed(QStringLiteral("select list(coalesce(CREATIONSTYLE, 'null') || ':' || "
+                                       "coalesce(ALLOCATIONTYPE, 'null'), ',') from (select * from PURCHASELINES "
+                                       "where ORDERNUMBER='PO2' order by LINENUMBER)"))
+                  .toString(),
+              QStringLiteral("Generated:null,null:null"));
+
+    // On a sales invoice, a descriptor's dispatch row has no places.
+    EXPECT_EQ(documents::RunBatchLineCreation(BatchFlavour::Lists, target(documents::btSalesInvoice, "INV9"),
+                                              {sized, plain}),
+              BatchRunResult::Written);
+    EXPECT_EQ(committed(QStringLiteral("select list(V.LINECODE || ':' || V.VARIANTQTY || ':' || "
+                                       "coalesce(V.VARIANTWAREHOUSE, 'null') || ':' || IIF(V.HEADERSYSUNIQUEID = "
+                                       "L.SYSUNIQUEID, 'own', 'oth'), ',') from (select * from SALESINVLINEVARIANTS "
+                                       "order by SYSUNIQUEID) V join SALESINVOICELINES L on L.LINECODE = V.LINECODE"))
+                  .toString(),
+              QStringLiteral("NUT-M8:2.0000::own,FREIGHT:1.0000:null:own"));
+}
+
 TEST_F(BatchLinesTest, AJobWithTwoMultipleLineTasksAsksAndCancellingWritesNothing)
 {
     int offered = -1;
