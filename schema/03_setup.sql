@@ -1107,6 +1107,8 @@ CREATE TABLE JOBTYPES (
   HAZARDGROUP               VARCHAR(50),
   STYLENAME                 VARCHAR(50),
   TYPESTATUS                ACTIVE_INACTIVE DEFAULT 'Active',
+  /* the name the job invoicing routines read "Stop Invoicing if Receipts are Due" by */
+  STOPINVOICEIFRECEIPTSDUE COMPUTED BY (STOPINVOICINGRECEIPTSDUE),
   SYSUNIQUEID               BIGINT NOT NULL,
   SYSDATECREATED            TIMESTAMP,
   SYSDATEMODIFIED           TIMESTAMP,

@@ -2588,6 +2588,17 @@ CREATE EXCEPTION NOT_BUILT_YET 'This procedure is not built yet';
 
 SET TERM ^ ;
 
+/* Makes an item master record of a supplier catalogue line (the catalogue
+   code of the named catalogue); the catalogue screens' issue gives the
+   body. */
+CREATE PROCEDURE ITEM_CREATIONFROMCATALOGUE (
+  PASSEDCATALOGUECODE VARCHAR(50),
+  PASSEDCATALOGUENAME VARCHAR(50))
+AS
+BEGIN
+  EXCEPTION NOT_BUILT_YET 'ITEM_CREATIONFROMCATALOGUE is not built yet';
+END^
+
 /* The item's default issue and receipt places at a site for a context.
    The context chooses the ITEMSITEDEFAULTS row by its order class:
    "Purchases" the "Purchasing" row, "Assemblies" "Assembly", "Sales"

@@ -1,3 +1,7 @@
+# One workstation's batch line run, ended part way by the kill test.
+add_executable(tv_batchworker documents/batchworker.cpp)
+target_link_libraries(tv_batchworker PRIVATE tv_documents tv_buildpaths Qt6::Widgets)
+
 tv_test_executable(documents_tests
   documents/document_test.cpp
   documents/documentservices_test.cpp
@@ -8,8 +12,13 @@ tv_test_executable(documents_tests
   documents/screenroutines_test.cpp
   documents/kitsets_test.cpp
   documents/lists_test.cpp
+  documents/orderlines_test.cpp
+  documents/jobvalues_test.cpp
+  documents/batchlines_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
 target_link_libraries(documents_tests PRIVATE tv_documents tv_setup)
 target_compile_options(documents_tests PRIVATE -Wno-missing-field-initializers)
+target_compile_definitions(documents_tests PRIVATE TV_BATCHWORKER="$<TARGET_FILE:tv_batchworker>")
+add_dependencies(documents_tests tv_batchworker)

@@ -530,9 +530,13 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
         std::sort(sortedSystem.begin(), sortedSystem.end());
         EXPECT_EQ(tail, sortedSystem);
         // Columns the table keeps for others than the Types editor: the
-        // desktop's identifier and picture of a tile.
+        // desktop's identifier and picture of a tile, and the names by
+        // which the job invoicing routines read two of the editor's job
+        // settings (computed from the editor's own columns).
         static const QHash<QString, QStringList> kOthersColumns{
-            {QStringLiteral("TILEDETAILS"), {QStringLiteral("TILEUUID"), QStringLiteral("TILETEXTURE")}}};
+            {QStringLiteral("TILEDETAILS"), {QStringLiteral("TILEUUID"), QStringLiteral("TILETEXTURE")}},
+            {QStringLiteral("JOBRULES"), {QStringLiteral("PENDINGINVOICEAPPROVALS")}},
+            {QStringLiteral("JOBTYPES"), {QStringLiteral("STOPINVOICEIFRECEIPTSDUE")}}};
         for (const QString &c : kOthersColumns.value(d->TableName))
             columns.removeAll(c);
         if (d->ListQuery.startsWith(QLatin1String("select * from "))) {

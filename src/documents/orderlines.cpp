@@ -1,0 +1,332 @@
+#include "documents/orderlines.h"
+
+#include "common/sqlbuilders.h"
+#include "core/fieldlookups.h"
+#include "documents/document.h"
+#include "documents/jobtasks.h"
+#include "documents/numbering.h"
+#include "items/itemservices.h"
+#include "items/pricing/buyprices.h"
+#include "items/pricing/priceengine.h"
+#include "items/pricing/taxcodes.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+
+#include <array>
+
+namespace documents {
+
+namespace {
+
+// The code types a line may carry, in the order that chooses the master.
+const std::array<QString, 6> kCodeTypes = {
+    QStringLiteral("Item Code"),   QStringLiteral("Descriptor Code"), QStringLiteral("Labour Code"),
+    QStringLiteral("Kitset Code"), QStringLiteral("Task Bill Code"),  QStringLiteral("Catalogue Code"),
+};
+enum CodeTypeIndex { ItemIndex = 0, DescriptorIndex, LabourIndex, KitsetIndex, TaskBillIndex, CatalogueIndex };
+
+int codeTypeIndex(const QString &CodeType)
+{
+    for (int i = 0; i < int(kCodeTypes.size()); ++i)
+        if (kCodeTypes[i].compare(CodeType, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// What a line takes from the master of its code.
+struct MasterTexts {
+    QString Description, Unit, AnalysisCode, Notes;
+    qint64 CatalogueNo = 0;
+    db::Money CatalogueSellPrice;
+    bool known = false; // the code type is one of the six
+};
+
+MasterTexts readMasterTexts(int index, const QString &Code, const QString &CatalogueName)
+{
+    MasterTexts m;
+    if (index < 0)
+        return m;
+    m.known = true;
+    if (index == CatalogueIndex) {
+        m.CatalogueNo = qint64(core::GetFloatFieldByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENO"),
+                                                        CatalogueName, QStringLiteral("CATALOGUENAME")));
+        items::GetCatalogueLineText(Code, QStringLiteral("CODEDESCRIPTION"), m.Description, m.CatalogueNo);
+        items::GetCatalogueLineText(Code, QStringLiteral("CODEUNIT"), m.Unit, m.CatalogueNo);
+        items::GetCatalogueLineText(Code, QStringLiteral("ANALYSISGROUP"), m.AnalysisCode, m.CatalogueNo);
+        items::GetCatalogueLineText(Code, QStringLiteral("SALESNOTES"), m.Notes, m.CatalogueNo);
+        QString price;
+        items::GetCatalogueLineText(Code, QStringLiteral("STDSELLPRICE"), price, m.CatalogueNo);
+        db::Decimal value;
+        if (db::Decimal::fromString(price.trimmed(), &value))
+            m.CatalogueSellPrice = value;
+        return m;
+    }
+    struct Master {
+        const char *table, *key, *description, *unit;
+    };
+    static const Master item{"ITEMMASTER", "ITEMCODE", "ITEMDESCRIPTION", "ITEMUNIT"};
+    static const Master descriptor{"DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORDESCRIPTION", "DESCRIPTORUNIT"};
+    static const Master labour{"LABOURMASTER", "LABOURCODE", "LABOURDESCRIPTION", "LABOURUNIT"};
+    const Master &master = index == ItemIndex ? item : index == LabourIndex ? labour : descriptor;
+    const QString table = QString::fromLatin1(master.table);
+    const QString key = QString::fromLatin1(master.key);
+    m.Description = core::GetFieldValueByKey(table, QString::fromLatin1(master.description), Code, key, true);
+    m.Unit = core::GetFieldValueByKey(table, QString::fromLatin1(master.unit), Code, key, true);
+    m.AnalysisCode = core::GetFieldValueByKey(table, QStringLiteral("ANALYSISGROUP"), Code, key, true);
+    m.Notes = core::GetFieldValueByKey(table, QStringLiteral("SALESNOTES"), Code, key, true);
+    return m;
+}
+
+// The product kind the tax matrix takes: a type outside the list counts as
+// an item.
+int taxProductKind(int index)
+{
+    switch (index) {
+    case DescriptorIndex:
+    case KitsetIndex:
+    case TaskBillIndex: return 1;
+    case CatalogueIndex: return 2;
+    case LabourIndex: return 3;
+    default: return 0;
+    }
+}
+
+// As the common writers run their statements: joined to an open unit of
+// work, otherwise committed by itself and rolled back when it fails.
+int executeCommitted(db::Transaction &transaction, db::Query &query)
+{
+    transaction.ensureStarted();
+    if (transaction.inUnitOfWork()) {
+        query.execute();
+        return query.rowsAffected();
+    }
+    try {
+        query.execute();
+        const int rows = query.rowsAffected();
+        transaction.commit();
+        return rows;
+    } catch (...) {
+        if (transaction.inTransaction())
+            transaction.rollback();
+        throw;
+    }
+}
+
+int insertInOwnTransaction(const OrderLineRequest &line)
+{
+    db::Transaction transaction(&core::companyDatabase());
+    return AddOrderLine(line, &transaction);
+}
+
+OrderLineRequest scriptLine(const QString &HeaderTable, const QString &PartyColumn, int Kind,
+                            const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
+                            const db::Decimal &LineQty, bool OverridePrice, const db::Money &UnitPrice,
+                            const QString &Description, const QString &CatalogueName, int LineNumber,
+                            const QString &LineNotes)
+{
+    OrderLineRequest line;
+    line.OrderNumber = OrderNumber;
+    line.Party = core::GetFieldValueByKey(HeaderTable, PartyColumn, OrderNumber, QStringLiteral("ORDERNUMBER"));
+    line.CodeType = CodeType;
+    items::NormaliseCodeType(CodeType, line.CodeType);
+    line.LineCode = LineCode;
+    line.LineQty = LineQty;
+    line.Kind = Kind;
+    line.OverridePrice = OverridePrice;
+    line.UnitPrice = UnitPrice;
+    line.Description = Description;
+    line.CatalogueName = CatalogueName;
+    line.LineNumber = LineNumber;
+    line.LineNotes = LineNotes;
+    return line;
+}
+
+} // namespace
+
+PurchaseLineAmounts purchaseLineAmounts(const db::Money &UnitPrice, const db::Decimal &TaxRate,
+                                        const db::Decimal &Quantity)
+{
+    PurchaseLineAmounts a;
+    a.UnitTax = (UnitPrice * TaxRate) / db::Decimal(100);
+    a.ExtendedTax = a.UnitTax * Quantity;
+    a.ExtendedPrice = Quantity * (UnitPrice + a.UnitTax);
+    return a;
+}
+
+QVariant decimalParam(const db::Decimal &Value)
+{
+    return QVariant::fromValue(Value);
+}
+
+db::Decimal taxRateOf(const QString &TaxCode)
+{
+    if (TaxCode.trimmed().isEmpty())
+        return 0;
+    const QVariant v = db::selectValue(core::companyDatabase(),
+                                       QStringLiteral("select TAXRATE from TAXCODES where TAXCODE = :TAXCODE"),
+                                       {{QStringLiteral("TAXCODE"), TaxCode}}, core::companyReadTransaction());
+    return decimalValue(v);
+}
+
+int AddOrderLine(const OrderLineRequest &Line, db::Transaction *Transaction)
+{
+    QString table;
+    switch (Line.Kind) {
+    case JobOrderLine: table = QStringLiteral("JOBLINES"); break;
+    case SalesOrderLine: table = QStringLiteral("SALESLINES"); break;
+    case PurchaseOrderLine: table = QStringLiteral("PURCHASELINES"); break;
+    default: throw db::UsageError(QStringLiteral("An order line of kind %1 cannot be added").arg(Line.Kind));
+    }
+    if (!Transaction)
+        throw db::UsageError(QStringLiteral("AddOrderLine needs a transaction"));
+    db::Query q(Transaction->database(), common::BuildInsertSQL(table, false, QString()), Transaction);
+
+    int lineNumber = Line.LineNumber;
+    if (lineNumber == -1) {
+        switch (Line.Kind) {
+        case JobOrderLine: lineNumber = GetNextJobLineNumber(Line.OrderNumber, Transaction); break;
+        case SalesOrderLine: lineNumber = GetNextSalesLineNumber(Line.OrderNumber, Transaction); break;
+        default: lineNumber = GetNextPurchaseLineNumber(Line.OrderNumber, Transaction); break;
+        }
+    }
+    q.setParam(QStringLiteral("ORDERNUMBER"), Line.OrderNumber);
+    q.setParam(QStringLiteral("LINESTATUS"), QStringLiteral("Open"));
+    q.setParam(QStringLiteral("LINENUMBER"), lineNumber);
+    q.setParam(QStringLiteral("CODETYPE"), Line.CodeType);
+    q.setParam(QStringLiteral("LINECODE"), Line.LineCode);
+
+    const int index = codeTypeIndex(Line.CodeType);
+    const MasterTexts master = readMasterTexts(index, Line.LineCode, Line.CatalogueName);
+    if (master.known) {
+        q.setParam(QStringLiteral("LINEDESCRIPTION"),
+                   Line.Description.trimmed().isEmpty() ? master.Description : Line.Description);
+        q.setParam(QStringLiteral("LINEUNIT"), master.Unit);
+        q.setParam(QStringLiteral("ANALYSISCODE"), master.AnalysisCode);
+        q.setParam(QStringLiteral("LINENOTES"), Line.LineNotes.trimmed().isEmpty() ? master.Notes : Line.LineNotes);
+        if (index == CatalogueIndex)
+            q.setParam(QStringLiteral("LINKEDCATALOGUENAME"), Line.CatalogueName);
+    }
+    q.setParam(QStringLiteral("ORDERQTY"), QVariant::fromValue(Line.LineQty));
+
+    QString taxCode;
+    items::GetTaxCodeFromMatrix(Line.Party, Line.LineCode, taxProductKind(index),
+                                Line.Kind == PurchaseOrderLine ? items::SupplierParty : items::CustomerParty,
+                                QString::number(master.CatalogueNo), QString(), taxCode);
+    q.setParam(QStringLiteral("TAXCODE"), taxCode);
+
+    if (Line.Kind == PurchaseOrderLine) {
+        const db::Money price =
+            Line.OverridePrice ? Line.UnitPrice
+                               : items::GetSupplierBuyPrice(Line.Party, Line.LineCode, master.Unit, Line.LineQty,
+                                                            Line.CodeType == kCodeTypes[ItemIndex], 0, false, QString());
+        const PurchaseLineAmounts amounts = purchaseLineAmounts(price, taxRateOf(taxCode), Line.LineQty);
+        q.setParam(QStringLiteral("ORDERUNITPRICE"), decimalParam(price));
+        q.setParam(QStringLiteral("ORDERUNITTAX"), decimalParam(amounts.UnitTax));
+        q.setParam(QStringLiteral("EXTENDEDORDERTAX"), decimalParam(amounts.ExtendedTax));
+        q.setParam(QStringLiteral("EXTENDEDORDERPRICE"), decimalParam(amounts.ExtendedPrice));
+    } else {
+        items::PriceLine price;
+        price.CodeType = Line.CodeType;
+        price.Code = Line.LineCode;
+        price.Customer = Line.Party;
+        price.Quantity = Line.LineQty;
+        price.Unit = master.Unit;
+        price.TaxCode = taxCode;
+        price.PriceDate = core::GetDateFieldByKey(Line.Kind == JobOrderLine ? QStringLiteral("JOBHEADER")
+                                                                              : QStringLiteral("SALESHEADER"),
+                                                  QStringLiteral("ORDERDATE"), Line.OrderNumber,
+                                                  QStringLiteral("ORDERNUMBER"));
+        price.CatalogueName = Line.CatalogueName;
+        if (index == CatalogueIndex)
+            price.StandardPrice = master.CatalogueSellPrice;
+        if (Line.OverridePrice) {
+            // The engine's own prices first, kept as the line's standard and
+            // customer prices; the typed price then drives the rest.
+            items::PriceLineDetails(price);
+            q.setParam(QStringLiteral("STANDARDUNITPRICE"), decimalParam(price.StandardPrice));
+            q.setParam(QStringLiteral("CUSTOMERUNITPRICE"), decimalParam(price.CustomerPrice));
+            q.setParam(QStringLiteral("CALCULATEDUNITPRICE"), decimalParam(price.CustomerPrice));
+            price.NetUnitPrice = Line.UnitPrice;
+            price.PriceEntered = true;
+            items::PriceLineDetails(price);
+        } else {
+            items::PriceLineDetails(price);
+            q.setParam(QStringLiteral("STANDARDUNITPRICE"), decimalParam(price.StandardPrice));
+            q.setParam(QStringLiteral("CUSTOMERUNITPRICE"), decimalParam(price.CustomerPrice));
+            q.setParam(QStringLiteral("CALCULATEDUNITPRICE"), decimalParam(price.CustomerPrice));
+        }
+        q.setParam(QStringLiteral("DISCOUNTPERCENT"), QVariant::fromValue(price.DiscountPercent));
+        q.setParam(QStringLiteral("EXTENDEDNETTPRICE"), decimalParam(price.ExtendedPrice));
+        q.setParam(QStringLiteral("DISCOUNTAMOUNT"), decimalParam(price.DiscountAmount));
+        q.setParam(QStringLiteral("ORDERUNITPRICE"), decimalParam(price.NetUnitPrice));
+        q.setParam(QStringLiteral("ORDERUNITTAX"), decimalParam(price.UnitTax));
+        q.setParam(QStringLiteral("EXTENDEDTAX"), decimalParam(price.ExtendedTax));
+        q.setParam(QStringLiteral("EXTENDEDTOTALPRICE"), decimalParam(price.ExtendedTotal));
+    }
+    q.setParam(QStringLiteral("PRICEOVERRIDE"), Line.OverridePrice ? 1 : 0);
+    q.setParam(QStringLiteral("REMAININGQTY"), 0);
+
+    if (Line.Kind == JobOrderLine) {
+        for (const char *zero : {"TOTALISSUEDQTY", "EXTENDEDTOTALCOST", "ACTUALUNITCOST", "PRICECHANGEDBYCOST",
+                                 "COSTCALCULATEDBYCONTENTS", "TOTALINVOICEDQTY", "ADDONSALESEXTWARRANTY"})
+            q.setParam(QString::fromLatin1(zero), 0);
+        QString task = Line.TaskName;
+        if (task.trimmed().isEmpty())
+            GetTaskForNewJobLines(Line.OrderNumber, false, task);
+        q.setParam(QStringLiteral("TASKNAME"), task);
+    } else if (Line.Kind == SalesOrderLine) {
+        const bool noDate = !Line.RequiredDate.isValid() || Line.RequiredDate == core::ZeroDateTime();
+        q.setParam(QStringLiteral("REQUIREDDATE"), noDate ? QVariant() : QVariant(Line.RequiredDate.date()));
+        for (const char *zero : {"TOTALPICKEDQTY", "TOTALINVOICEDQTY", "ADDONSALESEXTWARRANTY"})
+            q.setParam(QString::fromLatin1(zero), 0);
+    }
+    return executeCommitted(*Transaction, q);
+}
+
+int InsertJobOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
+                       const db::Decimal &LineQty, bool OverridePrice, const db::Money &UnitPrice,
+                       const QString &Description, const QString &CatalogueName, int LineNumber,
+                       const QString &LineNotes, const QString &TaskName)
+{
+    OrderLineRequest line = scriptLine(QStringLiteral("JOBHEADER"), QStringLiteral("CUSTOMER"), JobOrderLine,
+                                       OrderNumber, CodeType, LineCode, LineQty, OverridePrice, UnitPrice,
+                                       Description, CatalogueName, LineNumber, LineNotes);
+    line.TaskName = TaskName;
+    return insertInOwnTransaction(line);
+}
+
+int InsertSalesOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
+                         const db::Decimal &LineQty, bool OverridePrice, const db::Money &UnitPrice,
+                         const QString &Description, const QString &CatalogueName, int LineNumber,
+                         const QString &LineNotes, const QDateTime &RequiredDate)
+{
+    OrderLineRequest line = scriptLine(QStringLiteral("SALESHEADER"), QStringLiteral("CUSTOMER"), SalesOrderLine,
+                                       OrderNumber, CodeType, LineCode, LineQty, OverridePrice, UnitPrice,
+                                       Description, CatalogueName, LineNumber, LineNotes);
+    line.RequiredDate = RequiredDate;
+    return insertInOwnTransaction(line);
+}
+
+int InsertPurchaseOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
+                            const db::Decimal &LineQty, bool OverridePrice, const db::Money &UnitPrice,
+                            const QString &Description, const QString &CatalogueName, int LineNumber,
+                            const QString &LineNotes)
+{
+    return insertInOwnTransaction(scriptLine(QStringLiteral("PURCHASEHEADER"), QStringLiteral("SUPPLIER"),
+                                             PurchaseOrderLine, OrderNumber, CodeType, LineCode, LineQty,
+                                             OverridePrice, UnitPrice, Description, CatalogueName, LineNumber,
+                                             LineNotes));
+}
+
+int CreateItemFromCatalogue(const QString &CatalogueCode, const QString &CatalogueName)
+{
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::executeProcedure(database, QStringLiteral("ITEM_CREATIONFROMCATALOGUE"), {CatalogueCode, CatalogueName},
+                             &t);
+    });
+    return 0;
+}
+
+} // namespace documents

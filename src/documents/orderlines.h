@@ -1,0 +1,94 @@
+#pragma once
+// One line added to a job, sales or purchase order in one call: numbered,
+// described, taxed and priced from the master of its code, with the
+// running quantities of a new line set to 0. It writes exactly that line:
+// kitsets and task bills are not expanded and no bill of material is
+// copied. The script functions InsertJobOrderLine, InsertSalesOrderLine
+// and InsertPurchaseOrderLine are its bodies.
+
+#include "platform/db/decimal.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+class Transaction;
+}
+
+namespace documents {
+
+// The kinds of order AddOrderLine writes to.
+enum OrderLineKind { JobOrderLine = 0, SalesOrderLine = 1, PurchaseOrderLine = 2 };
+
+// The arguments of one line. Party is the order's customer (job and sales
+// orders) or supplier (purchase orders); UnitPrice counts only with
+// OverridePrice; LineNumber -1 takes the order's next number; TaskName
+// counts on job lines only, RequiredDate on sales lines only (invalid or
+// the zero date: none).
+struct OrderLineRequest {
+    QString OrderNumber;
+    QString Party;
+    QString CodeType;
+    QString LineCode;
+    db::Decimal LineQty;
+    int Kind = SalesOrderLine;
+    bool OverridePrice = false;
+    db::Money UnitPrice;
+    QString Description;
+    QString CatalogueName;
+    int LineNumber = -1;
+    QString LineNotes;
+    QString TaskName;
+    QDateTime RequiredDate;
+};
+
+// Inserts the line in Transaction: started when it is not active and
+// committed right after the insert, unless a unit of work is open on it,
+// which the insert then joins (an error goes to the caller either way, and
+// outside a unit the insert is rolled back). The order and the code are
+// not checked: a code missing from its master gives empty texts and the
+// engine's price. A kind other than 0, 1 or 2 throws db::UsageError.
+// Returns the rows inserted (1).
+int AddOrderLine(const OrderLineRequest &Line, db::Transaction *Transaction);
+
+// The script functions' bodies: the party read from the order header, the
+// code-type word made canonical (NormaliseCodeType), then AddOrderLine in a
+// transaction of their own.
+int InsertJobOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
+                       const db::Decimal &LineQty, bool OverridePrice = false, const db::Money &UnitPrice = 0,
+                       const QString &Description = QString(), const QString &CatalogueName = QString(),
+                       int LineNumber = -1, const QString &LineNotes = QString(),
+                       const QString &TaskName = QString());
+int InsertSalesOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
+                         const db::Decimal &LineQty, bool OverridePrice = false, const db::Money &UnitPrice = 0,
+                         const QString &Description = QString(), const QString &CatalogueName = QString(),
+                         int LineNumber = -1, const QString &LineNotes = QString(),
+                         const QDateTime &RequiredDate = QDateTime());
+int InsertPurchaseOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,
+                            const db::Decimal &LineQty, bool OverridePrice = false, const db::Money &UnitPrice = 0,
+                            const QString &Description = QString(), const QString &CatalogueName = QString(),
+                            int LineNumber = -1, const QString &LineNotes = QString());
+
+// Makes an item master record of a catalogue line (ITEM_CREATIONFROMCATALOGUE)
+// in a transaction of its own, committed after the call; always 0.
+int CreateItemFromCatalogue(const QString &CatalogueCode, const QString &CatalogueName);
+
+// --- shared with the batch line entry
+
+// The purchase figures of a line, exact: unit tax = price x rate / 100,
+// extended tax = unit tax x quantity, extended price = quantity x (price +
+// unit tax), the extended price including tax. Nothing is rounded.
+struct PurchaseLineAmounts {
+    db::Money UnitTax;
+    db::Money ExtendedTax;
+    db::Money ExtendedPrice;
+};
+PurchaseLineAmounts purchaseLineAmounts(const db::Money &UnitPrice, const db::Decimal &TaxRate,
+                                        const db::Decimal &Quantity);
+// A decimal as a statement parameter.
+QVariant decimalParam(const db::Decimal &Value);
+// TAXCODES.TAXRATE of the code; 0 when it has no row.
+db::Decimal taxRateOf(const QString &TaxCode);
+
+} // namespace documents
