@@ -135,6 +135,10 @@ struct RecordScreenSpec {
     bool standardKeys = false;
     // The store of the window's size and state ("Customers"); blank: none.
     QString storeName;
+    // An order screen: its line-entry page control (by name) gets the
+    // company's own pages of the screen ("Sales Orders") when it shows.
+    QString lineEntryPages;
+    QString userDefinedTabsScreen;
 };
 
 class TRecordScreen : public ui::TScreenForm {
