@@ -1,5 +1,7 @@
 #include "common/commonsettings.h"
 #include "common/lookupeditors.h"
+#include "common/checkcombos.h"
+#include "platform/ui/grideditors.h"
 
 #include "common/pendingbuttonedit.h"
 #include "common/screenreports.h"
@@ -832,6 +834,21 @@ public:
         return true;
     }
     bool FillScreenReportsMenu(ui::TAction *Action) override { return common::FillScreenReportsMenu(Action); }
+    bool CheckComboPropertiesInitPopup(bool Grid, ui::TCheckComboBox &Combo) override
+    {
+        common::CheckComboPropertiesInitPopup(Grid, Combo);
+        return true;
+    }
+    bool CheckComboPropertiesStatesToEditValue(bool Grid, const ui::TCheckComboBox &Combo, QString &Value) override
+    {
+        Value = common::CheckComboPropertiesStatesToEditValue(Grid, Combo);
+        return true;
+    }
+    bool CheckComboPropertiesEditValueToStates(bool, ui::TCheckComboBox &Combo, const QVariant &Value) override
+    {
+        common::CheckComboPropertiesEditValueToStates(Combo, Value);
+        return true;
+    }
 };
 
 std::vector<std::unique_ptr<ui::ButtonEditorItem>> &installedLookupEditors()

@@ -5,9 +5,11 @@
 // answers false when it could not act.
 
 #include <QString>
+#include <QVariant>
 
 namespace ui {
 class TAction;
+class TCheckComboBox;
 }
 
 namespace core {
@@ -31,6 +33,12 @@ public:
     // action belongs to; false when there is none to fill (no such screen
     // open, no pop-up or key dataset on it).
     virtual bool FillScreenReportsMenu(ui::TAction *Action) = 0;
+    // The check combos of the edit repository (GridCheckCombo when Grid,
+    // else StdCheckComboProperties): the items of a grid column's value
+    // list as the combo opens, the ticks as a value, a value as ticks.
+    virtual bool CheckComboPropertiesInitPopup(bool Grid, ui::TCheckComboBox &Combo) = 0;
+    virtual bool CheckComboPropertiesStatesToEditValue(bool Grid, const ui::TCheckComboBox &Combo, QString &Value) = 0;
+    virtual bool CheckComboPropertiesEditValueToStates(bool Grid, ui::TCheckComboBox &Combo, const QVariant &Value) = 0;
 };
 
 inline const QString kLookupsUnavailable = QStringLiteral("Lookups are not available yet");

@@ -40,6 +40,16 @@ public:
     bool FillScreenReportsMenu(ui::TAction *) override { return ReportUnavailable(kReportsUnavailable); }
 
 private:
+    bool CheckComboPropertiesInitPopup(bool, ui::TCheckComboBox &) override { return unavailable(); }
+    bool CheckComboPropertiesStatesToEditValue(bool, const ui::TCheckComboBox &, QString &Value) override
+    {
+        Value.clear();
+        return unavailable();
+    }
+    bool CheckComboPropertiesEditValueToStates(bool, ui::TCheckComboBox &, const QVariant &) override
+    {
+        return unavailable();
+    }
     static bool unavailable() { return ReportUnavailable(kLookupsUnavailable); }
 };
 

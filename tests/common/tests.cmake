@@ -12,6 +12,7 @@ tv_test_executable(common_tests
   common/fieldtags_test.cpp
   common/valuelists_test.cpp
   common/screenparameters_test.cpp
+  common/checkcombos_test.cpp
   common/listgrid_test.cpp
   common/searchindex_test.cpp
   common/listconfiguration_test.cpp

@@ -73,6 +73,14 @@ public:
     {
         return standIns().FillScreenReportsMenu && standIns().FillScreenReportsMenu(action);
     }
+    // The core's tests open no check combo.
+    bool CheckComboPropertiesInitPopup(bool, ui::TCheckComboBox &) override { return false; }
+    bool CheckComboPropertiesStatesToEditValue(bool, const ui::TCheckComboBox &, QString &Value) override
+    {
+        Value.clear();
+        return false;
+    }
+    bool CheckComboPropertiesEditValueToStates(bool, ui::TCheckComboBox &, const QVariant &) override { return false; }
 
     bool RunCommandLineScript(const QString &parameter) override
     {
