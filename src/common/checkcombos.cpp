@@ -58,4 +58,34 @@ void CheckComboPropertiesEditValueToStates(ui::TCheckComboBox &Combo, const QVar
         Combo.setItemChecked(i, wanted.contains(Combo.itemText(i)));
 }
 
+void GridCheckComboPropertiesInitPopup(ui::TCheckComboBox &Combo)
+{
+    CheckComboPropertiesInitPopup(true, Combo);
+}
+
+void StdCheckComboPropertiesInitPopup(ui::TCheckComboBox &Combo)
+{
+    CheckComboPropertiesInitPopup(false, Combo);
+}
+
+QString GridCheckComboPropertiesStatesToEditValue(const ui::TCheckComboBox &Combo)
+{
+    return CheckComboPropertiesStatesToEditValue(true, Combo);
+}
+
+QString StdCheckComboPropertiesStatesToEditValue(const ui::TCheckComboBox &Combo)
+{
+    return CheckComboPropertiesStatesToEditValue(false, Combo);
+}
+
+void GridCheckComboPropertiesEditValueToStates(ui::TCheckComboBox &Combo, const QVariant &Value)
+{
+    CheckComboPropertiesEditValueToStates(Combo, Value);
+}
+
+void StdCheckComboPropertiesEditValueToStates(ui::TCheckComboBox &Combo, const QVariant &Value)
+{
+    CheckComboPropertiesEditValueToStates(Combo, Value);
+}
+
 } // namespace common

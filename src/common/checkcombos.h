@@ -21,4 +21,12 @@ QString CheckComboPropertiesStatesToEditValue(bool Grid, const ui::TCheckComboBo
 // A null value ticks nothing; otherwise each item its comma text names.
 void CheckComboPropertiesEditValueToStates(ui::TCheckComboBox &Combo, const QVariant &Value);
 
+// The handlers of the two repository items.
+void GridCheckComboPropertiesInitPopup(ui::TCheckComboBox &Combo);
+void StdCheckComboPropertiesInitPopup(ui::TCheckComboBox &Combo);
+QString GridCheckComboPropertiesStatesToEditValue(const ui::TCheckComboBox &Combo);
+QString StdCheckComboPropertiesStatesToEditValue(const ui::TCheckComboBox &Combo);
+void GridCheckComboPropertiesEditValueToStates(ui::TCheckComboBox &Combo, const QVariant &Value);
+void StdCheckComboPropertiesEditValueToStates(ui::TCheckComboBox &Combo, const QVariant &Value);
+
 } // namespace common

@@ -836,17 +836,19 @@ public:
     bool FillScreenReportsMenu(ui::TAction *Action) override { return common::FillScreenReportsMenu(Action); }
     bool CheckComboPropertiesInitPopup(bool Grid, ui::TCheckComboBox &Combo) override
     {
-        common::CheckComboPropertiesInitPopup(Grid, Combo);
+        Grid ? common::GridCheckComboPropertiesInitPopup(Combo) : common::StdCheckComboPropertiesInitPopup(Combo);
         return true;
     }
     bool CheckComboPropertiesStatesToEditValue(bool Grid, const ui::TCheckComboBox &Combo, QString &Value) override
     {
-        Value = common::CheckComboPropertiesStatesToEditValue(Grid, Combo);
+        Value = Grid ? common::GridCheckComboPropertiesStatesToEditValue(Combo)
+                     : common::StdCheckComboPropertiesStatesToEditValue(Combo);
         return true;
     }
-    bool CheckComboPropertiesEditValueToStates(bool, ui::TCheckComboBox &Combo, const QVariant &Value) override
+    bool CheckComboPropertiesEditValueToStates(bool Grid, ui::TCheckComboBox &Combo, const QVariant &Value) override
     {
-        common::CheckComboPropertiesEditValueToStates(Combo, Value);
+        Grid ? common::GridCheckComboPropertiesEditValueToStates(Combo, Value)
+             : common::StdCheckComboPropertiesEditValueToStates(Combo, Value);
         return true;
     }
 };
@@ -927,8 +929,12 @@ void installLookupEditors()
     scan->buttonClick = formClick;
     scan->enter = [](Edit &e) { cxEditOnEnterScan(&e); };
 
+    // A plain text whose typed apostrophes become backticks.
+    auto deQuote = buttonItem(core::kDeQuoteText, 0);
+    deQuote->change = [](Edit &e) { DeQuoteTextPropertiesChange(&e); };
+
     auto &items = installedLookupEditors();
-    for (auto *item : {&grid, &gridReadOnly, &paramGrid, &twoButtons, &oneButton, &scan})
+    for (auto *item : {&grid, &gridReadOnly, &paramGrid, &twoButtons, &oneButton, &scan, &deQuote})
         items.push_back(std::move(*item));
     for (const auto &item : items)
         ui::registerButtonEditorItem(item.get());

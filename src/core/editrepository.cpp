@@ -1,6 +1,7 @@
 #include "editrepository.h"
 #include "webfilecontenttypes.h"
 #include "commonhost.h"
+#include "platform/os/printers.h"
 
 namespace core {
 
@@ -242,8 +243,14 @@ EditRepository::EditRepository()
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)
 {
     for (RepositoryComboEditor &c : m_combos)
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
+            // The printers are the workstation's, read when first asked for.
+            if (c.name == QLatin1String("PrinterNames") && !m_printersRead) {
+                m_printersRead = true;
+                c.items = os::printerNames();
+            }
             return &c;
+        }
     return nullptr;
 }
 

@@ -53,6 +53,8 @@ inline const QString kEditLookupAndScan = QStringLiteral("EditLookupAndScan");
 // The check combos: values separated by commas, shown as their captions.
 inline const QString kGridCheckCombo = QStringLiteral("GridCheckCombo");
 inline const QString kStdCheckComboProperties = QStringLiteral("StdCheckComboProperties");
+// A text editor in which a typed "'" becomes "`" (common/lookupeditors.h).
+inline const QString kDeQuoteText = QStringLiteral("DeQuoteText");
 
 class EditRepository {
 public:
@@ -83,6 +85,7 @@ public:
 private:
     QList<RepositoryComboEditor> m_combos;
     std::vector<std::unique_ptr<ui::CheckComboItem>> m_checkCombos;
+    bool m_printersRead = false;
 };
 
 // The properties of a grid column or vertical-grid row edited through a

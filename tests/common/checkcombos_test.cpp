@@ -4,9 +4,13 @@
 #include "lookuptest.h"
 
 #include "core/editrepository.h"
+#include "core/maindm.h"
+#include "platform/os/printers.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+
+#include <QTest>
 
 namespace {
 
@@ -83,6 +87,41 @@ TEST_F(CheckCombosTest, TheStandardComboQuotesOnlyCaptionsWithBlanks)
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("This repositry is only for grid columns")});
     EXPECT_EQ(grid.count(), 0);
     ui::clearShownMessages();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CheckCombosTest, TheSmallRepositoryItems)
+{
+    // An apostrophe typed into a DeQuoteText editor is left as a backtick.
+    QWidget form;
+    auto *edit = new ui::TButtonEdit(&form, 0);
+    edit->setRepositoryItem(core::kDeQuoteText);
+    form.show();
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClicks(edit, QStringLiteral("O'B"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit->text(), QStringLiteral("O`B"));
+
+    // The printers are the workstation's, read once.
+    int reads = 0;
+    os::setPrinterNamesSource([&reads] {
+        ++reads;
+        return QStringList{QStringLiteral("Front Desk")};
+    });
+    core::EditRepository repository;
+    EXPECT_EQ(repository.findCombo(QStringLiteral("PrinterNames"))->items, QStringList{QStringLiteral("Front Desk")});
+    repository.findCombo(QStringLiteral("PrinterNames"));
+    EXPECT_EQ(reads, 1);
+    os::setPrinterNamesSource({});
+
+    // The job calendar and the assignment board are not open: no values.
+    EXPECT_EQ(core::dmModule()->FGetValueForScript(QStringLiteral("ORDERNUMBER")), QString());
+    EXPECT_EQ(core::dmModule()->FGetHeaderValueForScript(QStringLiteral("RESOURCENAME")), QString());
+    form.close();
 }
 
 } // namespace
