@@ -66,12 +66,13 @@ db::Decimal decimalOfValue(const QVariant &Value)
     return db::Decimal::fromDouble(Value.toDouble());
 }
 
-// A field's value as the tag shows it: money on a currency domain.
-QString fieldText(const QVariant &Value, const QString &Domain)
+// A field's value as the tag shows it: money on a currency domain, written
+// with Mask.
+QString fieldText(const QVariant &Value, bool Money, const QString &Mask)
 {
-    if (!IsCurrencyFormat(Domain) || !Value.isValid())
+    if (!Money || !Value.isValid() || Value.isNull())
         return db::variantText(Value);
-    return ui::formatWithMask(decimalOfValue(Value), BuildCurrencyFormatMask(QString(), -1));
+    return ui::formatWithMask(decimalOfValue(Value), Mask);
 }
 
 QString settingText(const QString &Name)
@@ -82,24 +83,75 @@ QString settingText(const QString &Name)
     return f ? f->asString() : invalidField(Name);
 }
 
-// One row's tags: Field answers a field tag (false: no such field).
-QString expandRow(const QString &Text, db::DataSet *ParamDataSet,
-                  const std::function<bool(const QString &, QString &)> &Field)
+// A text read once into its pieces, so that every row only fills in values.
+struct Piece {
+    enum Kind { Plain, Select, Setting, Field, Invalid } kind = Plain;
+    QString text;   // the plain text, the select, the setting's name, or the shown error
+    int field = -1; // the field's index
+    bool money = false;
+};
+
+// Field resolves a field tag's content to the field's index and domain
+// (false: no such field).
+QVector<Piece> readPieces(const QString &Text, const std::function<bool(const QString &, int &, QString &)> &Field)
 {
-    QString result;
-    walkTags(Text, [&](QChar c) { result += c; },
+    QVector<Piece> pieces;
+    QString plain;
+    auto flush = [&] {
+        if (!plain.isEmpty())
+            pieces.append(Piece{Piece::Plain, plain, -1, false});
+        plain.clear();
+    };
+    walkTags(Text, [&](QChar c) { plain += c; },
              [&](const QString &tag) {
+                 flush();
                  const QString content = GetTagContent(tag);
                  if (isSelectTag(tag)) {
-                     result += RunTagSelect(content, ParamDataSet);
+                     pieces.append(Piece{Piece::Select, content, -1, false});
                  } else if (tag.contains(kSysPrefix)) {
-                     result += settingText(content);
+                     pieces.append(Piece{Piece::Setting, content, -1, false});
                  } else {
-                     QString value;
-                     result += Field(content, value) ? value : invalidField(content);
+                     int index = -1;
+                     QString domain;
+                     if (Field(content, index, domain))
+                         pieces.append(Piece{Piece::Field, QString(), index, IsCurrencyFormat(domain)});
+                     else
+                         pieces.append(Piece{Piece::Invalid, invalidField(content), -1, false});
                  }
              });
-    return result;
+    flush();
+    return pieces;
+}
+
+// One row's expansion, appended to Result; Value gives a field's value.
+void expandRow(const QVector<Piece> &Pieces, db::DataSet *ParamDataSet, const QString &Mask,
+               const std::function<QVariant(int)> &Value, QString &Result)
+{
+    for (const Piece &p : Pieces) {
+        switch (p.kind) {
+        case Piece::Plain:
+        case Piece::Invalid:
+            Result += p.text;
+            break;
+        case Piece::Select:
+            Result += RunTagSelect(p.text, ParamDataSet);
+            break;
+        case Piece::Setting:
+            Result += settingText(p.text);
+            break;
+        case Piece::Field:
+            Result += fieldText(Value(p.field), p.money, Mask);
+            break;
+        }
+    }
+}
+
+QString moneyMask(const QVector<Piece> &Pieces)
+{
+    for (const Piece &p : Pieces)
+        if (p.money)
+            return BuildCurrencyFormatMask(QString(), -1);
+    return QString();
 }
 
 } // namespace
@@ -168,19 +220,21 @@ QString ExpandFieldTags(db::Query *Query, const QString &Text, bool EveryRow, db
         return result;
     const bool hasRow = Query && Query->isActive();
     bool domainsLoaded = false;
-    auto field = [&](const QString &name, QString &value) {
-        const int column = hasRow ? Query->columnIndex(name) : -1;
-        if (column < 0)
+    const QVector<Piece> pieces = readPieces(Text, [&](const QString &name, int &index, QString &domain) {
+        index = hasRow ? Query->columnIndex(name) : -1;
+        if (index < 0)
             return false;
         if (!domainsLoaded) {
             Query->loadDomains();
             domainsLoaded = true;
         }
-        value = fieldText(Query->value(column), Query->columns().at(column).domain);
+        domain = Query->columns().at(index).domain;
         return true;
-    };
+    });
+    const QString mask = moneyMask(pieces);
+    const auto value = [&](int index) { return Query->value(index); };
     do {
-        result += expandRow(Text, ParamDataSet, field);
+        expandRow(pieces, ParamDataSet, mask, value, result);
     } while (EveryRow && hasRow && Query->next());
     return result;
 }
@@ -191,22 +245,25 @@ QString ExpandFieldTags(db::DataSet *DataSet, const QString &Text, bool EveryRow
     if (Text.trimmed().isEmpty())
         return result;
     const bool open = DataSet && DataSet->isActive();
-    auto field = [&](const QString &name, QString &value) {
+    const QVector<Piece> pieces = readPieces(Text, [&](const QString &name, int &index, QString &domain) {
         db::Field *f = open ? DataSet->findField(name) : nullptr;
         if (!f)
             return false;
-        QString domain = f->def().domain;
+        index = f->index();
+        domain = f->def().domain;
         if (domain.isEmpty() && !f->def().relation.isEmpty())
             domain = core::GetFieldDomain(f->def().relation, f->def().origin);
-        value = fieldText(f->value(), domain);
         return true;
-    };
+    });
+    const QString mask = moneyMask(pieces);
+    const auto value = [&](int index) { return DataSet->field(index).value(); };
     if (EveryRow && open) {
         for (DataSet->first(); !DataSet->eof(); DataSet->next())
-            result += expandRow(Text, ParamDataSet, field);
+            expandRow(pieces, ParamDataSet, mask, value, result);
         return result;
     }
-    return expandRow(Text, ParamDataSet, field);
+    expandRow(pieces, ParamDataSet, mask, value, result);
+    return result;
 }
 
 } // namespace common

@@ -69,6 +69,11 @@ public:
     bool TrackingFieldInUse(const QString &, bool &inUse) override { return refuse(inUse); }
     bool ItemTrackedForField(const QString &, const QString &, bool &tracked) override { return refuse(tracked); }
     bool IsItemRestrictedBy(const QString &, int, bool &restricted) override { return refuse(restricted); }
+    bool GetSupersedingItem(const QString &ItemCode, QString &NewItemCode) override
+    {
+        NewItemCode = ItemCode;
+        return core::ReportUnavailable(kItemsUnavailable);
+    }
 
 private:
     static bool refuse(bool &answer)

@@ -44,6 +44,9 @@ public:
     // Restricted: the item only takes the values of its own list for the
     // restriction kind (0 batch, 1 colour, 2 grade, 3 size, 4 pack size).
     virtual bool IsItemRestrictedBy(const QString &ItemCode, int Kind, bool &Restricted) = 0;
+    // NewItemCode := the code a new line takes for the item: its last
+    // successor under item supersession, else the item itself.
+    virtual bool GetSupersedingItem(const QString &ItemCode, QString &NewItemCode) = 0;
 };
 
 inline const QString kItemsUnavailable = QStringLiteral("Items are not available yet");

@@ -1,6 +1,8 @@
 #include "common/commonsettings.h"
 #include "common/lookupeditors.h"
 #include "common/gridexports.h"
+#include "common/checkcombos.h"
+#include "platform/ui/grideditors.h"
 
 #include "common/pendingbuttonedit.h"
 #include "common/screenreports.h"
@@ -852,6 +854,23 @@ public:
         }
         return true;
     }
+    bool CheckComboPropertiesInitPopup(bool Grid, ui::TCheckComboBox &Combo) override
+    {
+        Grid ? common::GridCheckComboPropertiesInitPopup(Combo) : common::StdCheckComboPropertiesInitPopup(Combo);
+        return true;
+    }
+    bool CheckComboPropertiesStatesToEditValue(bool Grid, const ui::TCheckComboBox &Combo, QString &Value) override
+    {
+        Value = Grid ? common::GridCheckComboPropertiesStatesToEditValue(Combo)
+                     : common::StdCheckComboPropertiesStatesToEditValue(Combo);
+        return true;
+    }
+    bool CheckComboPropertiesEditValueToStates(bool Grid, ui::TCheckComboBox &Combo, const QVariant &Value) override
+    {
+        Grid ? common::GridCheckComboPropertiesEditValueToStates(Combo, Value)
+             : common::StdCheckComboPropertiesEditValueToStates(Combo, Value);
+        return true;
+    }
 };
 
 std::vector<std::unique_ptr<ui::ButtonEditorItem>> &installedLookupEditors()
@@ -930,8 +949,12 @@ void installLookupEditors()
     scan->buttonClick = formClick;
     scan->enter = [](Edit &e) { cxEditOnEnterScan(&e); };
 
+    // A plain text whose typed apostrophes become backticks.
+    auto deQuote = buttonItem(core::kDeQuoteText, 0);
+    deQuote->change = [](Edit &e) { DeQuoteTextPropertiesChange(&e); };
+
     auto &items = installedLookupEditors();
-    for (auto *item : {&grid, &gridReadOnly, &paramGrid, &twoButtons, &oneButton, &scan})
+    for (auto *item : {&grid, &gridReadOnly, &paramGrid, &twoButtons, &oneButton, &scan, &deQuote})
         items.push_back(std::move(*item));
     for (const auto &item : items)
         ui::registerButtonEditorItem(item.get());

@@ -1,4 +1,5 @@
 #include "common/recordscreen.h"
+#include "common/userordertabs.h"
 
 #include "common/additionalfields.h"
 #include "common/currencydisplay.h"
@@ -533,6 +534,11 @@ void TRecordScreen::showEvent(QShowEvent *event)
             && AdditionalFieldsExist(m_spec.additionalModule))
             ApplyAdditionalFieldsToCardView(cvAdditionalFields, m_spec.additionalModule);
         formShow();
+        if (!m_spec.lineEntryPages.isEmpty() && !m_spec.userDefinedTabsScreen.isEmpty())
+            if (auto *pages = findChild<QTabWidget *>(m_spec.lineEntryPages)) {
+                CreateUserDefinedOrderTabs(this, m_spec.userDefinedTabsScreen, pages);
+                connect(pages, &QTabWidget::currentChanged, this, [pages] { OpenUserDefinedOrderTab(pages); });
+            }
         applyWideLayout();
         if (!m_keptCode.isEmpty()) {
             if (m_createWithCode)

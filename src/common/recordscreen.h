@@ -158,6 +158,10 @@ struct RecordScreenSpec {
     QString storeName;
     // Pages of the record's lines, after the Detail page.
     QList<LinesPageDecl> linesPages;
+    // An order screen: its line-entry page control (by name) gets the
+    // company's own pages of the screen ("Sales Orders") when it shows.
+    QString lineEntryPages;
+    QString userDefinedTabsScreen;
 };
 
 class TRecordScreen : public ui::TScreenForm {

@@ -21,8 +21,19 @@
 #include "platform/ui/tags.h"
 #include "platform/ui/verticalgrid.h"
 #include "common/itemhost.h"
+#include "common/additionalfields.h"
+#include "common/valuelists.h"
+#include "core/fieldlookups.h"
+#include "core/providers.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QRegularExpression>
+#include <algorithm>
 
 #include <QAction>
+#include <QMetaProperty>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLayout>
@@ -531,6 +542,74 @@ QString datasetField(const db::DataSet *DataSet, const QString &Field)
     return QString();
 }
 
+// SETPROPERTY's "component;kind;property;value": only a property that the
+// component of this form declares and can write is set, a set ("flags")
+// from its flag names. Anything else is refused with a message naming it,
+// and the script's screen parameters are then cleared (by the caller).
+class ScreenPropertyRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ScreenProperty {
+    QObject *target = nullptr;
+    QMetaProperty property;
+    QVariant value;
+};
+
+ScreenProperty readScreenProperty(QWidget *Form, const QString &Parameter)
+{
+    const QStringList parts = Parameter.split(QLatin1Char(';'));
+    auto refuse = [&](const QString &why) {
+        core::ShowMessageDialog(QStringLiteral("Cannot set the screen property ") + Parameter + QStringLiteral(": ")
+                                    + why,
+                                core::MsgKind::Error, ui::BtnOK);
+        throw ScreenPropertyRefused(why.toStdString());
+    };
+    if (parts.size() != 4)
+        refuse(QStringLiteral("it needs a component, a kind, a property and a value"));
+    const QString name = parts.at(0).trimmed();
+    QObject *target = Form->objectName() == name ? Form : Form->findChild<QObject *>(name);
+    if (name.isEmpty() || !target)
+        refuse(QStringLiteral("the screen has no component ") + name);
+    const QString kind = parts.at(1).trimmed().toLower();
+    const QByteArray property = parts.at(2).trimmed().toLatin1();
+    const QMetaObject *meta = target->metaObject();
+    const int index = property.isEmpty() ? -1 : meta->indexOfProperty(property.constData());
+    if (index < 0)
+        refuse(name + QStringLiteral(" has no property ") + parts.at(2).trimmed());
+    const QMetaProperty p = meta->property(index);
+    if (!p.isWritable())
+        refuse(QStringLiteral("the property ") + parts.at(2).trimmed() + QStringLiteral(" of ") + name
+               + QStringLiteral(" cannot be written"));
+    const QString value = parts.at(3);
+    QVariant v;
+    if (kind == QLatin1String("string")) {
+        v = value;
+    } else if (kind == QLatin1String("ordinal")) {
+        bool ok = false;
+        v = value.trimmed().toInt(&ok);
+        if (!ok)
+            refuse(value + QStringLiteral(" is no whole number"));
+    } else if (kind == QLatin1String("set")) {
+        if (!p.isFlagType())
+            refuse(QStringLiteral("the property ") + parts.at(2).trimmed() + QStringLiteral(" is no set"));
+        QString flags = value.trimmed();
+        flags.remove(QLatin1Char('[')).remove(QLatin1Char(']')).replace(QLatin1Char(','), QLatin1Char('|'));
+        flags.remove(QLatin1Char(' '));
+        bool ok = false;
+        const int bits = flags.isEmpty() ? 0 : p.enumerator().keysToValue(flags.toLatin1().constData(), &ok);
+        if (!flags.isEmpty() && !ok)
+            refuse(value + QStringLiteral(" names no flags of ") + parts.at(2).trimmed());
+        v = bits;
+    } else {
+        refuse(QStringLiteral("the kind ") + parts.at(1).trimmed() + QStringLiteral(" is not string, ordinal or set"));
+    }
+    if (!v.canConvert(p.metaType()))
+        refuse(QStringLiteral("the value ") + value + QStringLiteral(" does not fit the property"));
+    return {target, p, v};
+}
+
 void applyScreenParameters(const QString &Parameters, QWidget *Form)
 {
     QMap<QString, QString> values;
@@ -539,6 +618,10 @@ void applyScreenParameters(const QString &Parameters, QWidget *Form)
         if (eq > 0)
             values.insert(line.left(eq).trimmed().toUpper(), line.mid(eq + 1));
     }
+    // A property that cannot be set is refused before anything is applied.
+    ScreenProperty property;
+    if (const QString set = values.value(QStringLiteral("SETPROPERTY")); !set.trimmed().isEmpty())
+        property = readScreenProperty(Form, set);
     const bool hasTab = values.contains(QStringLiteral("TABINDEX"));
     const int tab = hasTab ? values.value(QStringLiteral("TABINDEX")).trimmed().toInt() : -1;
     if (values.contains(QStringLiteral("KEYFIELD")) && values.contains(QStringLiteral("KEYVALUE"))) {
@@ -599,16 +682,8 @@ void applyScreenParameters(const QString &Parameters, QWidget *Form)
     if (!function.isEmpty())
         if (auto *action = Form->findChild<QAction *>(function))
             action->trigger();
-    const QStringList property = values.value(QStringLiteral("SETPROPERTY")).split(QLatin1Char(';'));
-    if (property.size() == 4) {
-        QObject *target = Form->findChild<QObject *>(property.at(0).trimmed());
-        const QString kind = property.at(1).trimmed().toLower();
-        const QByteArray name = property.at(2).trimmed().toLatin1();
-        if (target && (kind == QLatin1String("string") || kind == QLatin1String("set")))
-            target->setProperty(name.constData(), property.at(3));
-        else if (target && kind == QLatin1String("ordinal"))
-            target->setProperty(name.constData(), property.at(3).trimmed().toInt());
-    }
+    if (property.target)
+        property.property.write(property.target, property.value);
 }
 
 } // namespace
@@ -625,11 +700,170 @@ void ApplyScreenParameters(const QString &Parameters, QWidget *Form, const QStri
         return;
     try {
         applyScreenParameters(Parameters, Form);
+    } catch (const ScreenPropertyRefused &) {
+        // Shown already; nothing else of the screen changes.
     } catch (...) {
         core::run().ScriptScreenParameters.clear();
         throw;
     }
     core::run().ScriptScreenParameters.clear();
+}
+
+} // namespace common
+
+namespace common {
+
+bool CheckReportProcessingOnClose(const QString &FormName)
+{
+    const QString &busy = core::run().ReportProcessingScreen;
+    if (busy.isEmpty() || busy != FormName)
+        return false;
+    core::ShowMessageDialog(
+        QStringLiteral("Sorry you cannot close this screen as a report or form is still processing or archiving"),
+        core::MsgKind::Information, ui::BtnOK);
+    return true;
+}
+
+bool DataSetHasSelectedRows(db::DataSet *DataSet, const QString &SelectField, const QString &SecondField)
+{
+    if (!DataSet || !DataSet->isActive())
+        return false;
+    const QString selectName = SelectField.trimmed().isEmpty() ? QStringLiteral("SelectLine") : SelectField;
+    db::Field &select = DataSet->fieldByName(selectName);
+    db::Field *second = SecondField.trimmed().isEmpty() ? nullptr : &DataSet->fieldByName(SecondField);
+    const db::Bookmark mark = DataSet->bookmark();
+    DataSet->disableControls();
+    struct Restore {
+        db::DataSet *d;
+        const db::Bookmark &m;
+        ~Restore()
+        {
+            try {
+                d->gotoBookmark(m);
+            } catch (...) {
+            }
+            d->enableControls();
+        }
+    } restore{DataSet, mark};
+    for (DataSet->first(); !DataSet->eof(); DataSet->next())
+        if (select.asBool() && (!second || second->asBool()))
+            return true;
+    return false;
+}
+
+namespace {
+
+// The drag-and-drop list's own view.
+constexpr int kDragListViewTag = 1004;
+
+ui::TGridView *dragListView(QObject *Source)
+{
+    ui::TGridView *view = GetSiteGridView(Source);
+    return view && view->tag() == kDragListViewTag && view->name() == QLatin1String("DBView") ? view : nullptr;
+}
+
+} // namespace
+
+bool IsDragListSource(QObject *, QObject *Source)
+{
+    return Source && dragListView(Source);
+}
+
+void DropDragListRows(QObject *Sender, QObject *Source, int, int, const QString &TargetField,
+                      const QString &Defaults, bool DefaultsFirst)
+{
+    ui::TGridView *source = dragListView(Source);
+    ui::TGridView *target = GetSiteGridView(Sender);
+    if (!source || !target || !target->dataSet() || !source->dataSet())
+        return;
+    const QString sourceField = QStringLiteral("ITEMCODE");
+    if (!source->columnByFieldName(sourceField))
+        return;
+    const QString targetField = TargetField.trimmed().isEmpty() ? QStringLiteral("LINECODE") : TargetField;
+    auto *table = qobject_cast<QAbstractItemView *>(source->widget());
+    QList<int> rows;
+    if (table && table->selectionModel())
+        for (const QModelIndex &index : table->selectionModel()->selectedRows())
+            rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty())
+        return;
+    QList<QPair<QString, QString>> defaults;
+    for (const QString &line : Defaults.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts))
+        if (const int eq = int(line.indexOf(QLatin1Char('='))); eq > 0)
+            defaults << qMakePair(line.left(eq).trimmed(), line.mid(eq + 1));
+    db::DataSet &lines = *target->dataSet();
+    auto setDefaults = [&] {
+        for (const auto &d : defaults)
+            lines.fieldByName(d.first).setValue(d.second);
+    };
+    // The codes first: the source may follow the target while lines go in.
+    QStringList codes;
+    for (int row : rows)
+        codes << source->dataSet()->valueAt(row, sourceField).toString();
+    const bool supersession =
+        core::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("ITEMSUPERSESSIONACTIVE"));
+    PostDataSetWithRetry(lines);
+    for (QString code : codes) {
+        lines.append();
+        if (DefaultsFirst)
+            setDefaults();
+        if (supersession) {
+            QString newCode;
+            if (itemHost().GetSupersedingItem(code, newCode))
+                code = newCode;
+        }
+        lines.fieldByName(targetField).setValue(code);
+        if (!DefaultsFirst)
+            setDefaults();
+        PostDataSetWithRetry(lines);
+    }
+}
+
+void AddAdditionalFieldColumns(const QString &ModuleName, ui::TGridView *View, db::SqlDataSet *DataSet,
+                               const QString &Alias)
+{
+    if (!View || !DataSet)
+        return;
+    QString fields, captions, flags;
+    int count = 0;
+    if (!BuildAdditionalFieldLists(ModuleName, fields, captions, Alias, count, flags) || fields.isEmpty())
+        return;
+    DataSet->fieldsClause += fields;
+    const QStringList names = fields.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList titles = captions.split(QLatin1Char(','));
+    auto taken = [&](const QString &name) {
+        for (ui::TGridColumn *c : View->columns())
+            if (c->objectName() == name)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < names.size(); ++i) {
+        ui::TGridColumn *column = View->addColumn(QStringLiteral("NOTYETASSIGNED"), titles.value(i));
+        column->readOnly = true;
+        QString name = QStringLiteral("cxColumn_") + View->name() + names.at(i).trimmed().replace(QLatin1Char('.'), QLatin1Char('_'));
+        for (int k = i + 1; taken(name); ++k)
+            name = QStringLiteral("cxColumn_") + QString::number(k);
+        column->setObjectName(name);
+    }
+}
+
+void AddAdditionalFieldRows(ui::TDBVerticalGrid *VerticalGrid)
+{
+    if (VerticalGrid)
+        core::ReportUnavailable(QStringLiteral("Additional-field rows are not available yet"));
+}
+
+void ClearActivityHistory(bool UseDate, const QDateTime &FromDate)
+{
+    QString sql = QStringLiteral("delete from OPCENTREHISTORY where SYSUSERCREATED=:SYSUSERCREATED");
+    core::SqlParams params{{QStringLiteral("SYSUSERCREATED"), core::run().CurrentUserName}};
+    if (UseDate) {
+        sql += QStringLiteral(" and SYSDATECREATED>=:SYSDATECREATED");
+        params.insert(QStringLiteral("SYSDATECREATED"), FromDate);
+    }
+    db::Database &database = core::companyDatabase();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, sql, params, &t); });
 }
 
 } // namespace common

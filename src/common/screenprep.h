@@ -17,6 +17,7 @@
 #include "platform/ui/screenform.h"
 
 #include <QPointer>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,8 +27,14 @@ class QMenu;
 class QPushButton;
 class QWidget;
 
+namespace db {
+class DataSet;
+class SqlDataSet;
+}
+
 namespace ui {
 class TAction;
+class TDBVerticalGrid;
 class TGridView;
 }
 
@@ -124,6 +131,38 @@ void CloseScreenByCaption(const QString &Caption);
 // only when it is a field of the list dataset. The script's screen
 // parameters are cleared afterwards, also after an error.
 void ApplyScreenParameters(const QString &Parameters, QWidget *Form, const QString &FormName = QString());
+
+// --- order and batch screens
+// True (the screen must stay open) while the output runner produces or
+// archives a report or form of the screen FormName; it then says so.
+bool CheckReportProcessingOnClose(const QString &FormName);
+// Some row has SelectField ("SelectLine" when blank) true and, when given,
+// SecondField true as well. The dataset's position and its controls are
+// as they were afterwards, whatever happens.
+bool DataSetHasSelectedRows(db::DataSet *DataSet, const QString &SelectField = QString(),
+                            const QString &SecondField = QString());
+// The drag started from the drag-and-drop list's view ("DBView", tag 1004).
+bool IsDragListSource(QObject *Sender, QObject *Source);
+// The rows selected in the drag-and-drop list (Source) become posted lines
+// of the target grid's dataset (Sender, the grid's inner control): per row
+// its ITEMCODE (the superseding item under item supersession) in
+// TargetField ("LINECODE" when blank) and the Name=Value lines of Defaults,
+// set before the code when DefaultsFirst, else after it. X and Y are the
+// drop's position, not used.
+void DropDragListRows(QObject *Sender, QObject *Source, int X, int Y, const QString &TargetField,
+                      const QString &Defaults, bool DefaultsFirst);
+// The module's additional fields added to the select of DataSet (qualified
+// by Alias) and, as read-only text columns captioned as the fields,
+// "cxColumn_" + view name + field, to View; a column bound to
+// "NOTYETASSIGNED" until the screen binds it.
+void AddAdditionalFieldColumns(const QString &ModuleName, ui::TGridView *View, db::SqlDataSet *DataSet,
+                               const QString &Alias);
+// The additional-field rows of an entry grid, built by the additional
+// fields' own routines.
+void AddAdditionalFieldRows(ui::TDBVerticalGrid *VerticalGrid);
+// The current user's operations-centre history, from FromDate on when
+// UseDate, deleted in a transaction of its own.
+void ClearActivityHistory(bool UseDate, const QDateTime &FromDate);
 
 // The data context of screens on the company database: the main data
 // module's connection and transactions, the dataset operations with their

@@ -5,11 +5,13 @@
 // answers false when it could not act.
 
 #include <QString>
+#include <QVariant>
 
 class QObject;
 
 namespace ui {
 class TAction;
+class TCheckComboBox;
 }
 
 namespace core {
@@ -40,6 +42,12 @@ public:
     enum class GridExport { Xls, Xlsx, Html, Xml, Csv };
     virtual bool ExportGrid(GridExport Format, QObject *Control, bool ToTemp, int ComponentKind,
                             QString &FileName) = 0;
+    // The check combos of the edit repository (GridCheckCombo when Grid,
+    // else StdCheckComboProperties): the items of a grid column's value
+    // list as the combo opens, the ticks as a value, a value as ticks.
+    virtual bool CheckComboPropertiesInitPopup(bool Grid, ui::TCheckComboBox &Combo) = 0;
+    virtual bool CheckComboPropertiesStatesToEditValue(bool Grid, const ui::TCheckComboBox &Combo, QString &Value) = 0;
+    virtual bool CheckComboPropertiesEditValueToStates(bool Grid, ui::TCheckComboBox &Combo, const QVariant &Value) = 0;
 };
 
 inline const QString kLookupsUnavailable = QStringLiteral("Lookups are not available yet");

@@ -1,11 +1,38 @@
 #include "editrepository.h"
 #include "webfilecontenttypes.h"
+#include "commonhost.h"
+#include "platform/os/printers.h"
 
 namespace core {
+
+EditRepository::~EditRepository()
+{
+    for (const auto &item : m_checkCombos)
+        ui::unregisterCheckComboItem(item.get());
+}
 
 EditRepository::EditRepository()
 {
     CurrencyEditor.kind = ui::EditorKind::Currency;
+    // The check combos' handlers are the common routines'.
+    for (const bool grid : {true, false}) {
+        auto item = std::make_unique<ui::CheckComboItem>();
+        item->name = grid ? kGridCheckCombo : kStdCheckComboProperties;
+        item->delimiter = QStringLiteral(",");
+        item->initPopup = [grid](ui::TCheckComboBox &combo) {
+            commonHost().CheckComboPropertiesInitPopup(grid, combo);
+        };
+        item->statesToEditValue = [grid](const ui::TCheckComboBox &combo) {
+            QString value;
+            commonHost().CheckComboPropertiesStatesToEditValue(grid, combo, value);
+            return value;
+        };
+        item->editValueToStates = [grid](ui::TCheckComboBox &combo, const QVariant &value) {
+            commonHost().CheckComboPropertiesEditValueToStates(grid, combo, value);
+        };
+        ui::registerCheckComboItem(item.get());
+        m_checkCombos.push_back(std::move(item));
+    }
     // Domain-named drop-downs start empty and are filled from the database
     // after each connection.
     for (const char *domain :
@@ -216,8 +243,14 @@ EditRepository::EditRepository()
 RepositoryComboEditor *EditRepository::findCombo(const QString &name)
 {
     for (RepositoryComboEditor &c : m_combos)
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
+            // The printers are the workstation's, read when first asked for.
+            if (c.name == QLatin1String("PrinterNames") && !m_printersRead) {
+                m_printersRead = true;
+                c.items = os::printerNames();
+            }
             return &c;
+        }
     return nullptr;
 }
 
@@ -231,7 +264,8 @@ void EditRepository::ResetLookupEditorTags()
 ui::EditorProperties RepositoryEditor(const QString &Name, const QString &FirstButtonCaption)
 {
     ui::EditorProperties p;
-    p.kind = ui::EditorKind::ButtonLookup;
+    p.kind = Name == kGridCheckCombo || Name == kStdCheckComboProperties ? ui::EditorKind::CheckCombo
+                                                                         : ui::EditorKind::ButtonLookup;
     p.repositoryName = Name;
     if (!FirstButtonCaption.isEmpty())
         p.buttonCaptions = {FirstButtonCaption};

@@ -30,6 +30,8 @@
 #include "platform/ui/grideditors.h"
 
 #include <QList>
+#include <memory>
+#include <vector>
 #include <QString>
 #include <QStringList>
 
@@ -48,11 +50,17 @@ inline const QString kParamGridOneButtonLookup = QStringLiteral("ParamGridOneBut
 inline const QString kEditTwoButtonLookup = QStringLiteral("EditTwoButtonLookup");
 inline const QString kEditOneButtonLookup = QStringLiteral("EditOneButtonLookup");
 inline const QString kEditLookupAndScan = QStringLiteral("EditLookupAndScan");
+// The check combos: values separated by commas, shown as their captions.
+inline const QString kGridCheckCombo = QStringLiteral("GridCheckCombo");
+inline const QString kStdCheckComboProperties = QStringLiteral("StdCheckComboProperties");
+// A text editor in which a typed "'" becomes "`" (common/lookupeditors.h).
+inline const QString kDeQuoteText = QStringLiteral("DeQuoteText");
 
 class EditRepository {
 public:
     // The editors of the system, in their order.
     EditRepository();
+    ~EditRepository();
     EditRepository(const EditRepository &) = delete;
     EditRepository &operator=(const EditRepository &) = delete;
 
@@ -76,10 +84,12 @@ public:
 
 private:
     QList<RepositoryComboEditor> m_combos;
+    std::vector<std::unique_ptr<ui::CheckComboItem>> m_checkCombos;
+    bool m_printersRead = false;
 };
 
 // The properties of a grid column or vertical-grid row edited through a
-// button editor of the repository; FirstButtonCaption gives a
+// button editor or check combo of the repository; FirstButtonCaption gives a
 // parameterised lookup its parameter source.
 ui::EditorProperties RepositoryEditor(const QString &Name, const QString &FirstButtonCaption = QString());
 

@@ -952,4 +952,34 @@ void TdmModule::DataModuleDestroy()
     }
 }
 
+namespace {
+
+// The screens are found by name and asked through their invokable
+// routine, so the data module needs nothing of theirs.
+QString askOpenScreen(const char *FormName, const char *Routine, const QString &FieldName)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String(FormName))
+            continue;
+        QString value;
+        if (QMetaObject::invokeMethod(w, Routine, Qt::DirectConnection, Q_RETURN_ARG(QString, value),
+                                      Q_ARG(QString, FieldName)))
+            return value;
+        return QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QString TdmModule::FGetValueForScript(const QString &FieldName) const
+{
+    return askOpenScreen("frmJobCalendar", "GetValueForScript", FieldName);
+}
+
+QString TdmModule::FGetHeaderValueForScript(const QString &FieldName) const
+{
+    return askOpenScreen("frmAssignmentBoard", "GetHeaderValueForScript", FieldName);
+}
+
 } // namespace core

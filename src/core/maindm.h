@@ -76,6 +76,11 @@ public:
     void ShowMinorUpdateMessage(const QString &caption);
     void HideMinorUpdateMessage();
     void FormClose() {}
+    // The value of a field that a script asks of the open job calendar
+    // (its GetValueForScript) or of the assignment board's header (its
+    // GetHeaderValueForScript); empty while that screen is not open.
+    QString FGetValueForScript(const QString &FieldName) const;
+    QString FGetHeaderValueForScript(const QString &FieldName) const;
     // The touch-panel pop-up's "Item" entry.
     void Item1Click();
     // The application-wide keyboard hook (the user's Ctrl shortcuts, F1

@@ -45,6 +45,16 @@ public:
     }
 
 private:
+    bool CheckComboPropertiesInitPopup(bool, ui::TCheckComboBox &) override { return unavailable(); }
+    bool CheckComboPropertiesStatesToEditValue(bool, const ui::TCheckComboBox &, QString &Value) override
+    {
+        Value.clear();
+        return unavailable();
+    }
+    bool CheckComboPropertiesEditValueToStates(bool, ui::TCheckComboBox &, const QVariant &) override
+    {
+        return unavailable();
+    }
     static bool unavailable() { return ReportUnavailable(kLookupsUnavailable); }
 };
 

@@ -116,6 +116,12 @@ struct RunState {
     // Screen-call parameters that a running script has set for the next
     // screen it opens (the screen takes them as it opens).
     QStringList ScriptScreenParameters;
+
+    // --- outputs
+    // The name of the screen whose report or form the output runner is
+    // producing or archiving now; blank otherwise. The screen refuses to
+    // close meanwhile.
+    QString ReportProcessingScreen;
     // Set by the automation object while it runs a script for a client:
     // nobody sits in front of the program then.
     bool AutomationCallActive = false;

@@ -71,6 +71,11 @@ public:
         Restricted = items::IsItemRestrictedBy(ItemCode, Kind);
         return true;
     }
+    bool GetSupersedingItem(const QString &ItemCode, QString &NewItemCode) override
+    {
+        items::GetSupersedingItem(ItemCode, false, NewItemCode, db::Decimal::fromDouble(1));
+        return true;
+    }
 };
 
 } // namespace

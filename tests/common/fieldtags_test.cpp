@@ -5,6 +5,7 @@
 
 #include "common/fieldtags.h"
 #include "core/maindm.h"
+#include "core/runstate.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 
@@ -19,6 +20,10 @@ protected:
             QStringLiteral("insert into SALESDELLINES (DELIVERYNO, LINENUMBER, LINECODE) values (7, 1, 'AX')"),
             QStringLiteral("insert into SALESDELLINES (DELIVERYNO, LINENUMBER, LINECODE) values (7, 2, 'BY')"),
             QStringLiteral("insert into SALESDELLINES (DELIVERYNO, LINENUMBER, LINECODE) values (7, 3, 'CZ')"),
+            QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, UNAPPLIEDAMOUNT) values (1, 'C1', -12.5)"),
+            // A selectable procedure that writes, as a user might call it.
+            QStringLiteral("create procedure TAG_WRITER returns (N integer) as begin "
+                           "delete from SALESDELLINES; N = 1; suspend; end"),
         };
     }
 
@@ -78,7 +83,35 @@ TEST_F(FieldTagsTest, TextsExpandAgainstTheRecordAndItsRows)
     EXPECT_THROW(common::RunTagSelect(QStringLiteral("select 1 from RDB$DATABASE; delete from SALESDELLINES"), nullptr),
                  db::UsageError);
     EXPECT_THROW(common::RunTagSelect(QStringLiteral("delete from SALESDELLINES"), nullptr), db::UsageError);
+    EXPECT_ANY_THROW(common::ExpandFieldTags(lines.get(), QStringLiteral("[SELECT N from TAG_WRITER]"), false, nullptr));
+    EXPECT_ANY_THROW(common::ExpandFieldTags(lines.get(), QStringLiteral("[SELECT update SALESDELLINES set LINECODE='X']"),
+                                             false, nullptr));
+    ui::clearShownMessages();
     lines->close();
+    // The select runs on the read-only transaction: nothing was written.
+    EXPECT_EQ(common::RunTagSelect(QStringLiteral("select count(*) from SALESDELLINES where LINECODE <> 'X'"), nullptr),
+              QStringLiteral("3"));
+}
+
+TEST_F(FieldTagsTest, MoneyShowsWithTheCurrencyMask)
+{
+    core::FormatSettings &f = core::run().RunFormatSettings;
+    const core::FormatSettings saved = f;
+    f.currencyString = QStringLiteral("$");
+    f.thousandSeparator = QLatin1Char(',');
+    f.decimalSeparator = QLatin1Char('.');
+    f.currencyFormat = 0;
+    f.negCurrencyFormat = 0;
+    core::TdmModule *dm = core::dmModule();
+    db::SqlDataSet deposits(dm->IBDatabase);
+    deposits.setTransaction(dm->ReadTransaction);
+    deposits.setSelectSql(QStringLiteral("select CUSTOMER, UNAPPLIEDAMOUNT from CUSTOMERDEPOSITS"));
+    deposits.open();
+    // A negative amount takes the mask's negative section: in brackets.
+    EXPECT_EQ(common::ExpandFieldTags(&deposits, QStringLiteral("[CUSTOMER] owes [UNAPPLIEDAMOUNT]"), false, nullptr),
+              QStringLiteral("C1 owes ($12.50)"));
+    deposits.close();
+    f = saved;
 }
 
 TEST_F(FieldTagsTest, TheTagsThatAreColumnsOfATable)

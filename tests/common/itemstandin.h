@@ -36,6 +36,12 @@ public:
         return true;
     }
     // The item's own restriction flag.
+    // Item "OLD" is superseded by "NEW".
+    bool GetSupersedingItem(const QString &ItemCode, QString &NewItemCode) override
+    {
+        NewItemCode = ItemCode == QLatin1String("OLD") ? QStringLiteral("NEW") : ItemCode;
+        return true;
+    }
     bool IsItemRestrictedBy(const QString &ItemCode, int Kind, bool &Restricted) override
     {
         static const char *const flags[] = {"BATCHRESTRICTED", "COLOURRESTRICTED", "GRADERESTRICTED",

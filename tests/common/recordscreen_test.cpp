@@ -192,3 +192,80 @@ TEST_F(RecordScreenTest, TheStripsButtonsFollowTheEntry)
 }
 
 } // namespace
+
+namespace {
+
+// An order screen's own pages: the company's USERDEFORDERTAB rows of the
+// screen come after the designed pages and run when first turned to.
+class TfrmPartOrders : public common::TRecordScreen {
+public:
+    TfrmPartOrders() : TRecordScreen(spec()) { resize(900, 600); }
+
+    static common::RecordScreenSpec spec()
+    {
+        common::RecordScreenSpec s = TfrmParts::spec();
+        s.formName = QStringLiteral("frmPartOrders");
+        s.lineEntryPages = QStringLiteral("pcSettings");
+        s.userDefinedTabsScreen = QStringLiteral("Sales Orders");
+        return s;
+    }
+};
+
+QPointer<TfrmPartOrders> frmPartOrders;
+
+TEST_F(RecordScreenTest, TheCompanysOwnPagesFollowTheDesignedOnes)
+{
+    exec("insert into USERDEFORDERTAB (SCREENNAME, TABCAPTION, SQLSTATEMENT) values ('Sales Orders', 'Links', "
+         "'select PARTCODE, DESCRIPTION as HYPERLINK, PRICE from TESTPARTS')");
+    exec("insert into USERDEFORDERTAB (SCREENNAME, TABCAPTION, SQLSTATEMENT) values ('Purchase Orders', 'Other', "
+         "'select * from TESTPARTS')");
+    exec("insert into USERDEFORDERTAB (SCREENNAME, TABCAPTION, SQLSTATEMENT) values ('Sales Orders', 'Everything', "
+         "'select * from TESTPARTS')");
+    TfrmPartOrders *f = common::OpenScreen(frmPartOrders);
+    ASSERT_TRUE(activate(f));
+    auto *tabs = child<QTabWidget>(f, "pcSettings");
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Links"));
+    EXPECT_EQ(tabs->widget(2)->objectName(), QStringLiteral("UDefTab_3"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("Everything"));
+    EXPECT_EQ(tabs->widget(3)->objectName(), QStringLiteral("UDefTab_4"));
+    auto *links = child<db::SqlDataSet>(f, "UDefQry_3");
+    auto *everything = child<db::SqlDataSet>(f, "UDefQry_4");
+    ASSERT_TRUE(links && everything);
+    // Nothing runs before the page is turned to.
+    EXPECT_FALSE(links->isActive());
+
+    f->showEntryPage();
+    tabs->setCurrentIndex(2);
+    ASSERT_TRUE(links->isActive());
+    auto *grid = tabs->widget(2)->findChild<ui::TGrid *>(QStringLiteral("UDefTab_3"));
+    ASSERT_TRUE(grid);
+    ui::TGridView *view = grid->activeView();
+    ASSERT_EQ(view->name(), QStringLiteral("UDefGridView_3"));
+    ASSERT_EQ(view->columnCount(), 3);
+    // No key: an unsorted, unfiltered grid in grid mode.
+    EXPECT_TRUE(view->gridMode);
+    EXPECT_FALSE(view->columnSorting);
+    ui::TGridColumn *link = view->columnByFieldName(QStringLiteral("HYPERLINK"));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->properties.kind, ui::EditorKind::Hyperlink);
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("PRICE"))->properties.kind, ui::EditorKind::Currency);
+    EXPECT_EQ(view->dataModel()->text(0, 0), QStringLiteral("P100"));
+
+    // A second visit leaves the page's columns as they were.
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(view->columnByFieldName(QStringLiteral("HYPERLINK")), link);
+
+    // "*" is keyed by SYSUNIQUEID, which is hidden.
+    tabs->setCurrentIndex(3);
+    ui::TGridView *all = tabs->widget(3)->findChild<ui::TGrid *>()->activeView();
+    EXPECT_FALSE(all->gridMode);
+    EXPECT_EQ(everything->keyFields(), QStringList{QStringLiteral("SYSUNIQUEID")});
+    EXPECT_FALSE(all->columnByFieldName(QStringLiteral("SYSUNIQUEID"))->isVisible());
+    EXPECT_TRUE(all->columnByFieldName(QStringLiteral("PARTCODE"))->isVisible());
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().first().text.toStdString();
+    delete f;
+}
+
+} // namespace

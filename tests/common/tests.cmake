@@ -15,6 +15,9 @@ tv_test_executable(common_tests
   common/lookupvalidation_test.cpp
   common/lookupstrings_test.cpp
   common/fieldtags_test.cpp
+  common/valuelists_test.cpp
+  common/screenparameters_test.cpp
+  common/checkcombos_test.cpp
   common/listgrid_test.cpp
   common/searchindex_test.cpp
   common/listconfiguration_test.cpp

@@ -84,6 +84,14 @@ public:
         FileName = standIns().ExportGrid ? standIns().ExportGrid(int(format), control, toTemp, kind) : QString();
         return bool(standIns().ExportGrid);
     }
+    // The core's tests open no check combo.
+    bool CheckComboPropertiesInitPopup(bool, ui::TCheckComboBox &) override { return false; }
+    bool CheckComboPropertiesStatesToEditValue(bool, const ui::TCheckComboBox &, QString &Value) override
+    {
+        Value.clear();
+        return false;
+    }
+    bool CheckComboPropertiesEditValueToStates(bool, ui::TCheckComboBox &, const QVariant &) override { return false; }
 
     bool RunCommandLineScript(const QString &parameter) override
     {

@@ -507,6 +507,81 @@ TCheckComboBox::TCheckComboBox(QWidget *parent) : QComboBox(parent)
     view()->viewport()->installEventFilter(this);
 }
 
+namespace {
+
+QHash<QString, CheckComboItem *> &registeredCheckCombos()
+{
+    static QHash<QString, CheckComboItem *> items;
+    return items;
+}
+
+} // namespace
+
+void registerCheckComboItem(CheckComboItem *item)
+{
+    if (item && !item->name.isEmpty())
+        registeredCheckCombos().insert(item->name.toUpper(), item);
+}
+
+void unregisterCheckComboItem(CheckComboItem *item)
+{
+    if (!item)
+        return;
+    const auto it = registeredCheckCombos().constFind(item->name.toUpper());
+    if (it != registeredCheckCombos().constEnd() && it.value() == item)
+        registeredCheckCombos().remove(item->name.toUpper());
+}
+
+CheckComboItem *checkComboItem(const QString &name)
+{
+    return name.isEmpty() ? nullptr : registeredCheckCombos().value(name.toUpper());
+}
+
+CheckComboItem *TCheckComboBox::repositoryItem() const
+{
+    return checkComboItem(repositoryName);
+}
+
+void TCheckComboBox::setCell(QAbstractItemView *grid, const QModelIndex &cell)
+{
+    m_grid = grid;
+    m_cell = cell;
+}
+
+QString TCheckComboBox::editValue() const
+{
+    if (CheckComboItem *item = repositoryItem(); item && item->statesToEditValue)
+        return item->statesToEditValue(*this);
+    return checkedText();
+}
+
+void TCheckComboBox::setEditValue(const QVariant &value)
+{
+    if (CheckComboItem *item = repositoryItem(); item && item->editValueToStates) {
+        item->editValueToStates(*this, value);
+        update();
+        return;
+    }
+    setCheckedText(value.toString());
+}
+
+void TCheckComboBox::initPopup()
+{
+    CheckComboItem *item = repositoryItem();
+    if (!item || !item->initPopup)
+        return;
+    const QString value = count() > 0 ? editValue() : QString();
+    item->initPopup(*this);
+    if (!value.isEmpty())
+        setEditValue(value);
+}
+
+void TCheckComboBox::showPopup()
+{
+    initPopup();
+    QComboBox::showPopup();
+}
+
 void TCheckComboBox::setCheckItems(const QStringList &items)
 {
     auto *m = static_cast<QStandardItemModel *>(model());
@@ -615,6 +690,9 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     case EditorKind::CheckCombo: {
         auto *combo = new TCheckComboBox(parent);
         combo->setCheckItems(p.items);
+        combo->repositoryName = p.repositoryName;
+        combo->setCell(qobject_cast<QAbstractItemView *>(this->parent()), index);
+        combo->initPopup();
         return combo;
     }
     case EditorKind::Date:
@@ -721,7 +799,7 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
         }
     }
     if (auto *checks = qobject_cast<TCheckComboBox *>(editor)) {
-        checks->setCheckedText(value.toString());
+        checks->setEditValue(value);
         return;
     }
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
@@ -831,7 +909,7 @@ void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
         return;
     }
     if (auto *checks = qobject_cast<TCheckComboBox *>(editor)) {
-        const QString ticked = checks->checkedText();
+        const QString ticked = checks->editValue();
         const QVariant stored = index.data(Qt::EditRole);
         if (ticked == cellText(stored) || (ticked.isEmpty() && (!stored.isValid() || stored.isNull())))
             return;

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
@@ -79,10 +80,27 @@ struct EditorProperties {
 // A drop-down of check boxes: ticking an item keeps the list open; the
 // text shows, and checkedText answers, the ticked items joined by the
 // delimiter in the items' order.
+struct CheckComboItem;
+
 class TCheckComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit TCheckComboBox(QWidget *parent = nullptr);
+    // The edit repository's check-combo item the combo is bound to (by
+    // name): on opening it fills the items, and it turns the ticks into the
+    // value and back. Unbound, the ticks are joined by the delimiter.
+    QString repositoryName;
+    CheckComboItem *repositoryItem() const;
+    // The grid cell the combo edits; null outside a grid.
+    QAbstractItemView *grid() const { return m_grid; }
+    QModelIndex cell() const { return m_cell; }
+    void setCell(QAbstractItemView *grid, const QModelIndex &cell);
+    // The value of the ticks, and the ticks of a value, by the item's rules.
+    QString editValue() const;
+    void setEditValue(const QVariant &value);
+    // Fills the items by the item's rules (keeping the ticks' value).
+    void initPopup();
+    void showPopup() override;
     void setCheckItems(const QStringList &items);
     QString delimiter = QStringLiteral(";");
     // Ticks the items the text names (and clears the others).
@@ -98,7 +116,24 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QAbstractItemView> m_grid;
+    QPersistentModelIndex m_cell;
 };
+
+// A check-combo item of the edit repository: the handlers every combo bound
+// to it shares. The owner keeps it alive while it is registered.
+struct CheckComboItem {
+    QString name;
+    QString delimiter = QStringLiteral(",");
+    std::function<void(TCheckComboBox &combo)> initPopup;
+    std::function<QString(const TCheckComboBox &combo)> statesToEditValue;
+    std::function<void(TCheckComboBox &combo, const QVariant &value)> editValueToStates;
+};
+void registerCheckComboItem(CheckComboItem *item);
+void unregisterCheckComboItem(CheckComboItem *item);
+CheckComboItem *checkComboItem(const QString &name);
 
 class TButtonEdit;
 

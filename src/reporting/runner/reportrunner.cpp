@@ -1199,8 +1199,12 @@ void runBody(bool webMode)
             s.customVars.clear();
             delete s.form;
             s.form = nullptr;
+            core::run().ReportProcessingScreen = previousScreen;
         }
+        QString previousScreen = core::run().ReportProcessingScreen;
     } cleanup;
+    if (s.request.frm)
+        core::run().ReportProcessingScreen = s.request.frm->objectName();
     s.form = new Tfm;
     Tfm &form = *s.form;
     const TRepInfo &r = s.request;

@@ -1,0 +1,53 @@
+#include "common/hyperlinks.h"
+
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
+#include "core/runstate.h"
+#include "core/scripthost.h"
+#include "core/workstation.h"
+#include "platform/db/query.h"
+#include "platform/db/values.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QAbstractItemView>
+
+namespace common {
+
+void HyperPropertiesStartClick(ui::TGridColumn *Column, const QVariant &Value)
+{
+    if (!Column)
+        return;
+    const QString text = db::variantText(Value);
+    if (Column->fieldName().compare(QLatin1String("SCRIPTLINK"), Qt::CaseInsensitive) == 0) {
+        core::OpenFileWithShell(text, QStringLiteral("OPEN"));
+        return;
+    }
+    const QString script =
+        db::selectValue(core::companyDatabase(),
+                        QStringLiteral("select first 1 SCRIPTDESCRIPTION from CUSTOMSCRIPTS where "
+                                       "SCRIPTDESCRIPTION=:SCRIPTDESCRIPTION and (USERNAME=:ALLUSERS or "
+                                       "USERNAME=:USERNAME)"),
+                        {{QStringLiteral("SCRIPTDESCRIPTION"), text},
+                         {QStringLiteral("ALLUSERS"), QStringLiteral("ALL_USERS")},
+                         {QStringLiteral("USERNAME"), core::run().CurrentUserName}},
+                        core::companyReadTransaction())
+            .toString();
+    if (!script.isEmpty())
+        core::scriptHost().RunCustomScript(script, false, false, false);
+}
+
+void InstallHyperlinkClicks(ui::TGridView *View)
+{
+    auto *table = View ? qobject_cast<QAbstractItemView *>(View->widget()) : nullptr;
+    if (!table)
+        return;
+    QObject::connect(table, &QAbstractItemView::clicked, table, [View](const QModelIndex &index) {
+        ui::TGridColumn *column = View->column(index.column());
+        if (!column || column->properties.kind != ui::EditorKind::Hyperlink || !View->dataSet())
+            return;
+        const QVariant value = View->dataSet()->valueAt(index.row(), column->fieldName());
+        core::RunHandler([&] { HyperPropertiesStartClick(column, value); });
+    });
+}
+
+} // namespace common
