@@ -1,6 +1,9 @@
 #include "common/draglist.h"
 
 #include "common/datasetops.h"
+#include "common/itemhost.h"
+#include "common/valuelists.h"
+#include "core/fieldlookups.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
 
@@ -12,12 +15,6 @@
 namespace common {
 
 namespace {
-
-std::function<QString(const QString &)> &itemMapper()
-{
-    static std::function<QString(const QString &)> mapper;
-    return mapper;
-}
 
 const QString kSourceField = QStringLiteral("ITEMCODE");
 
@@ -110,11 +107,19 @@ int DropDragListRows(ui::TGridDBTableView *Sender, QObject *Source, const QStrin
         for (const auto &[name, value] : std::as_const(defaults))
             target->fieldByName(name).setValue(value);
     };
+    // The codes first: the source may follow the target while lines go in.
+    QStringList codes;
+    for (int row : std::as_const(rows))
+        codes << source->dataSet()->valueAt(row, kSourceField).toString();
+    const bool supersession =
+        core::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("ITEMSUPERSESSIONACTIVE"));
     int added = 0;
-    for (int row : std::as_const(rows)) {
-        QString code = source->dataSet()->valueAt(row, kSourceField).toString();
-        if (itemMapper())
-            code = itemMapper()(code);
+    for (QString code : std::as_const(codes)) {
+        if (supersession) {
+            QString superseding;
+            if (itemHost().GetSupersedingItem(code, superseding) && !superseding.isEmpty())
+                code = superseding;
+        }
         target->append();
         if (DefaultsFirst)
             setDefaults();
@@ -129,9 +134,11 @@ int DropDragListRows(ui::TGridDBTableView *Sender, QObject *Source, const QStrin
     return added;
 }
 
-void SetDragListItemMapper(std::function<QString(const QString &ItemCode)> Mapper)
+void DropDragListRows(QObject *Sender, QObject *Source, int, int, const QString &TargetField,
+                      const QString &Defaults, bool DefaultsFirst)
 {
-    itemMapper() = std::move(Mapper);
+    DropDragListRows(dynamic_cast<ui::TGridDBTableView *>(GetSiteGridView(Sender)), Source, TargetField, Defaults,
+                     DefaultsFirst);
 }
 
 void AcceptDragListDrops(ui::TGridDBTableView *Target, std::function<void(QObject *Source)> Dropped)

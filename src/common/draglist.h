@@ -37,17 +37,18 @@ bool IsDragListSource(QObject *Sender, QObject *Source);
 
 // Appends to the target view's dataset one line per selected row of the
 // source list: pending changes of the target are saved first; each new line
-// takes the row's item code (its superseding item where the company
-// supersedes items) in TargetField ("LINECODE" when blank) and the values
+// takes the row's item code (its superseding item, through the item
+// host, where the company supersedes items) in TargetField ("LINECODE" when blank) and the values
 // of Defaults (lines "FIELD=value"), set before the code when DefaultsFirst,
 // and is saved. Nothing happens for a source that is not the list or that
 // has no item code column. Returns the lines added.
 int DropDragListRows(ui::TGridDBTableView *Sender, QObject *Source, const QString &TargetField,
                      const QString &Defaults, bool DefaultsFirst);
 
-// The item routines' supersession of a dropped item code (installed at
-// start; unset, a code is taken as it is).
-void SetDragListItemMapper(std::function<QString(const QString &ItemCode)> Mapper);
+// The same from a drop handler's arguments: Sender is the target grid's
+// inner control; X and Y, the drop's position, are not used.
+void DropDragListRows(QObject *Sender, QObject *Source, int X, int Y, const QString &TargetField,
+                      const QString &Defaults, bool DefaultsFirst);
 
 // The target view accepts rows dragged from the list; Dropped runs with the
 // drag's source.

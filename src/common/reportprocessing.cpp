@@ -1,6 +1,7 @@
 #include "reportprocessing.h"
 
 #include "core/messagedialog.h"
+#include "core/runstate.h"
 
 namespace common {
 
@@ -12,10 +13,13 @@ QString &ActiveFormNameAtRun()
 
 bool CheckReportProcessingOnClose(const QString &FormName)
 {
-    if (ActiveFormNameAtRun().isEmpty() || FormName != ActiveFormNameAtRun())
-        return true;
+    const QString &screen = core::run().ReportProcessingScreen;
+    const bool busy = (!ActiveFormNameAtRun().isEmpty() && FormName == ActiveFormNameAtRun())
+                      || (!screen.isEmpty() && FormName == screen);
+    if (!busy)
+        return false;
     core::ShowMessageDialog(kReportStillProcessing, core::MsgKind::Information, ui::BtnOK);
-    return false;
+    return true;
 }
 
 } // namespace common

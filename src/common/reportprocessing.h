@@ -23,8 +23,10 @@ public:
 inline const QString kReportStillProcessing =
     QStringLiteral("Sorry you cannot close this screen as a report or form is still processing or archiving");
 
-// False, with kReportStillProcessing shown, when FormName is the form an
-// output runs from; true otherwise.
+// True (the screen must stay open), with kReportStillProcessing shown, when
+// FormName is the form an output runs from (ActiveFormNameAtRun) or the
+// screen whose report the runner produces or archives
+// (core::run().ReportProcessingScreen); false otherwise.
 bool CheckReportProcessingOnClose(const QString &FormName);
 
 } // namespace common

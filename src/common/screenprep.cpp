@@ -713,17 +713,6 @@ void ApplyScreenParameters(const QString &Parameters, QWidget *Form, const QStri
 
 namespace common {
 
-bool CheckReportProcessingOnClose(const QString &FormName)
-{
-    const QString &busy = core::run().ReportProcessingScreen;
-    if (busy.isEmpty() || busy != FormName)
-        return false;
-    core::ShowMessageDialog(
-        QStringLiteral("Sorry you cannot close this screen as a report or form is still processing or archiving"),
-        core::MsgKind::Information, ui::BtnOK);
-    return true;
-}
-
 bool DataSetHasSelectedRows(db::DataSet *DataSet, const QString &SelectField, const QString &SecondField)
 {
     if (!DataSet || !DataSet->isActive())
@@ -749,75 +738,6 @@ bool DataSetHasSelectedRows(db::DataSet *DataSet, const QString &SelectField, co
         if (select.asBool() && (!second || second->asBool()))
             return true;
     return false;
-}
-
-namespace {
-
-// The drag-and-drop list's own view.
-constexpr int kDragListViewTag = 1004;
-
-ui::TGridView *dragListView(QObject *Source)
-{
-    ui::TGridView *view = GetSiteGridView(Source);
-    return view && view->tag() == kDragListViewTag && view->name() == QLatin1String("DBView") ? view : nullptr;
-}
-
-} // namespace
-
-bool IsDragListSource(QObject *, QObject *Source)
-{
-    return Source && dragListView(Source);
-}
-
-void DropDragListRows(QObject *Sender, QObject *Source, int, int, const QString &TargetField,
-                      const QString &Defaults, bool DefaultsFirst)
-{
-    ui::TGridView *source = dragListView(Source);
-    ui::TGridView *target = GetSiteGridView(Sender);
-    if (!source || !target || !target->dataSet() || !source->dataSet())
-        return;
-    const QString sourceField = QStringLiteral("ITEMCODE");
-    if (!source->columnByFieldName(sourceField))
-        return;
-    const QString targetField = TargetField.trimmed().isEmpty() ? QStringLiteral("LINECODE") : TargetField;
-    auto *table = qobject_cast<QAbstractItemView *>(source->widget());
-    QList<int> rows;
-    if (table && table->selectionModel())
-        for (const QModelIndex &index : table->selectionModel()->selectedRows())
-            rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    if (rows.isEmpty())
-        return;
-    QList<QPair<QString, QString>> defaults;
-    for (const QString &line : Defaults.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts))
-        if (const int eq = int(line.indexOf(QLatin1Char('='))); eq > 0)
-            defaults << qMakePair(line.left(eq).trimmed(), line.mid(eq + 1));
-    db::DataSet &lines = *target->dataSet();
-    auto setDefaults = [&] {
-        for (const auto &d : defaults)
-            lines.fieldByName(d.first).setValue(d.second);
-    };
-    // The codes first: the source may follow the target while lines go in.
-    QStringList codes;
-    for (int row : rows)
-        codes << source->dataSet()->valueAt(row, sourceField).toString();
-    const bool supersession =
-        core::GetSQLFieldAsBoolean(QStringLiteral("ITEMRULES"), QStringLiteral("ITEMSUPERSESSIONACTIVE"));
-    PostDataSetWithRetry(lines);
-    for (QString code : codes) {
-        lines.append();
-        if (DefaultsFirst)
-            setDefaults();
-        if (supersession) {
-            QString newCode;
-            if (itemHost().GetSupersedingItem(code, newCode))
-                code = newCode;
-        }
-        lines.fieldByName(targetField).setValue(code);
-        if (!DefaultsFirst)
-            setDefaults();
-        PostDataSetWithRetry(lines);
-    }
 }
 
 void AddAdditionalFieldColumns(const QString &ModuleName, ui::TGridView *View, db::SqlDataSet *DataSet,

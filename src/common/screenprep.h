@@ -133,24 +133,12 @@ void CloseScreenByCaption(const QString &Caption);
 void ApplyScreenParameters(const QString &Parameters, QWidget *Form, const QString &FormName = QString());
 
 // --- order and batch screens
-// True (the screen must stay open) while the output runner produces or
-// archives a report or form of the screen FormName; it then says so.
-bool CheckReportProcessingOnClose(const QString &FormName);
+// (CheckReportProcessingOnClose is in common/reportprocessing.h.)
 // Some row has SelectField ("SelectLine" when blank) true and, when given,
 // SecondField true as well. The dataset's position and its controls are
 // as they were afterwards, whatever happens.
 bool DataSetHasSelectedRows(db::DataSet *DataSet, const QString &SelectField = QString(),
                             const QString &SecondField = QString());
-// The drag started from the drag-and-drop list's view ("DBView", tag 1004).
-bool IsDragListSource(QObject *Sender, QObject *Source);
-// The rows selected in the drag-and-drop list (Source) become posted lines
-// of the target grid's dataset (Sender, the grid's inner control): per row
-// its ITEMCODE (the superseding item under item supersession) in
-// TargetField ("LINECODE" when blank) and the Name=Value lines of Defaults,
-// set before the code when DefaultsFirst, else after it. X and Y are the
-// drop's position, not used.
-void DropDragListRows(QObject *Sender, QObject *Source, int X, int Y, const QString &TargetField,
-                      const QString &Defaults, bool DefaultsFirst);
 // The module's additional fields added to the select of DataSet (qualified
 // by Alias) and, as read-only text columns captioned as the fields,
 // "cxColumn_" + view name + field, to View; a column bound to

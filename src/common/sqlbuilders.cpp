@@ -88,30 +88,6 @@ QString whereOldKey(const QString &Table, const QString &KeyField)
     return QStringLiteral(" where ") + key + QStringLiteral(" = :OLD_") + key;
 }
 
-// One statement on a transaction that starts for it and commits after it
-// (rolled back when it fails); the rows affected.
-// Runs a writer's statement. Inside a unit of work the statement joins the
-// unit: nothing is committed or rolled back here and an error goes to the
-// caller, whose unit then undoes all of its work. Elsewhere the statement
-// is committed by itself, and rolled back when it fails.
-int executeAutoCommitted(db::Transaction &transaction, db::Query &query)
-{
-    transaction.ensureStarted();
-    if (transaction.inUnitOfWork()) {
-        query.execute();
-        return query.rowsAffected();
-    }
-    try {
-        query.execute();
-        const int rows = query.rowsAffected();
-        transaction.commit();
-        return rows;
-    } catch (...) {
-        if (transaction.inTransaction())
-            transaction.rollback();
-        throw;
-    }
-}
 
 // The caller's transaction, or one of the writer's own when it gave none.
 class WriterTransaction {
@@ -135,7 +111,7 @@ int executeWriterStatement(const QString &sql, const QVariantMap &params, db::Tr
     db::Query q(transaction.database(), sql, &*transaction);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.setParam(it.key(), it.value());
-    return executeAutoCommitted(*transaction, q);
+    return ExecuteAutoCommitted(*transaction, q);
 }
 
 // Where the copy routines read their source rows: the caller's unit of work
@@ -374,7 +350,7 @@ int InsertRecordFromMappings(const QString &Table, const QString &Mappings, db::
         else
             q.setParam(columns.at(i), values.at(i));
     }
-    return executeAutoCommitted(*Transaction, q);
+    return ExecuteAutoCommitted(*Transaction, q);
 }
 
 void InsertRowsFromMemData(db::DataSet &MemTable, const QString &Table, bool KeepPosition,
@@ -406,7 +382,7 @@ void InsertRowsFromMemData(db::DataSet &MemTable, const QString &Table, bool Kee
         while (!MemTable.eof()) {
             for (const Binding &b : bindings)
                 q.setParam(b.param, b.field < 0 ? QVariant() : MemTable.field(b.field).value());
-            executeAutoCommitted(*transaction, q);
+            ExecuteAutoCommitted(*transaction, q);
             MemTable.next();
         }
     } catch (...) {
@@ -484,7 +460,7 @@ void CopyAdditionalFieldValues(const QString &Table, const QString &FromKeyField
     while (source.next()) {
         for (const QString &column : columns)
             update.setParam(column, source.value(column));
-        executeAutoCommitted(*transaction, update);
+        ExecuteAutoCommitted(*transaction, update);
     }
 }
 
@@ -525,7 +501,26 @@ void CopyLineAdditionalFieldValues(const QString &Table, const QString &FromKeyF
         for (const QString &column : columns)
             update.setParam(column, source.value(column));
         update.setParam(QStringLiteral("SYSUNIQUEID"), *target);
-        executeAutoCommitted(*transaction, update);
+        ExecuteAutoCommitted(*transaction, update);
+    }
+}
+
+int ExecuteAutoCommitted(db::Transaction &transaction, db::Query &query)
+{
+    transaction.ensureStarted();
+    if (transaction.inUnitOfWork()) {
+        query.execute();
+        return query.rowsAffected();
+    }
+    try {
+        query.execute();
+        const int rows = query.rowsAffected();
+        transaction.commit();
+        return rows;
+    } catch (...) {
+        if (transaction.inTransaction())
+            transaction.rollback();
+        throw;
     }
 }
 

@@ -18,6 +18,7 @@
 
 namespace db {
 class DataSet;
+class Query;
 class Transaction;
 }
 
@@ -104,5 +105,11 @@ void CopyAdditionalFieldValues(const QString &Table, const QString &FromKeyField
 // both SYSUNIQUEIDs); a line IdMap does not name is left alone.
 void CopyLineAdditionalFieldValues(const QString &Table, const QString &FromKeyField, const QString &FromKeyValue,
                                    const QStringList &IdMap, db::Transaction *Transaction = nullptr);
+
+// Runs a writer's statement. Inside a unit of work the statement joins the
+// unit: nothing is committed or rolled back here and an error goes to the
+// caller, whose unit then undoes all of its work. Elsewhere the statement
+// is committed by itself, and rolled back when it fails. The rows affected.
+int ExecuteAutoCommitted(db::Transaction &transaction, db::Query &query);
 
 } // namespace common

@@ -92,27 +92,6 @@ int taxProductKind(int index)
     }
 }
 
-// As the common writers run their statements: joined to an open unit of
-// work, otherwise committed by itself and rolled back when it fails.
-int executeCommitted(db::Transaction &transaction, db::Query &query)
-{
-    transaction.ensureStarted();
-    if (transaction.inUnitOfWork()) {
-        query.execute();
-        return query.rowsAffected();
-    }
-    try {
-        query.execute();
-        const int rows = query.rowsAffected();
-        transaction.commit();
-        return rows;
-    } catch (...) {
-        if (transaction.inTransaction())
-            transaction.rollback();
-        throw;
-    }
-}
-
 int insertInOwnTransaction(const OrderLineRequest &line)
 {
     db::Transaction transaction(&core::companyDatabase());
@@ -281,7 +260,7 @@ int AddOrderLine(const OrderLineRequest &Line, db::Transaction *Transaction)
         for (const char *zero : {"TOTALPICKEDQTY", "TOTALINVOICEDQTY", "ADDONSALESEXTWARRANTY"})
             q.setParam(QString::fromLatin1(zero), 0);
     }
-    return executeCommitted(*Transaction, q);
+    return common::ExecuteAutoCommitted(*Transaction, q);
 }
 
 int InsertJobOrderLine(const QString &OrderNumber, const QString &CodeType, const QString &LineCode,

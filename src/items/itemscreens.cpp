@@ -14,12 +14,6 @@ void RegisterItemScreens()
     RegisterDescriptorScreens();
     RegisterLabourScreens();
     RegisterPricingTableScreens();
-    // Items dropped onto lines arrive as the items that supersede them.
-    common::SetDragListItemMapper([](const QString &code) {
-        QString superseding = code;
-        GetSupersedingItem(code, false, superseding, db::Decimal(1));
-        return superseding;
-    });
 }
 
 } // namespace items

@@ -4,6 +4,8 @@
 // lines dropped from the drag-and-drop list, and the activity history.
 #include "lookuptest.h"
 
+#include "common/draglist.h"
+#include "common/reportprocessing.h"
 #include "common/screenprep.h"
 #include "core/maindm.h"
 #include "core/runstate.h"

@@ -656,7 +656,7 @@ TEST_F(RunOutputTest, TheScreenCannotCloseWhileItsOutputRuns)
     screen.setObjectName(QStringLiteral("frmSalesOrders"));
     screen.show();
     QApplication::setActiveWindow(&screen);
-    bool during = true;
+    bool during = false;
     reporting::setRunReportEntry([&](const TRepInfo &) {
         during = common::CheckReportProcessingOnClose(QStringLiteral("frmSalesOrders"));
         throw db::Abort();
@@ -664,10 +664,10 @@ TEST_F(RunOutputTest, TheScreenCannotCloseWhileItsOutputRuns)
     EXPECT_THROW(RunOutputByName(args(QStringLiteral("Sales Order"), dcScreen, QStringLiteral("\"SCREENPARAM;SO100\""))),
                  db::Abort);
     if (QApplication::activeWindow() == &screen) {
-        EXPECT_FALSE(during);
+        EXPECT_TRUE(during);
         EXPECT_EQ(messageTexts(), QStringList{common::kReportStillProcessing});
     }
-    EXPECT_TRUE(common::CheckReportProcessingOnClose(QStringLiteral("frmSalesOrders")));
+    EXPECT_FALSE(common::CheckReportProcessingOnClose(QStringLiteral("frmSalesOrders")));
     EXPECT_TRUE(common::ActiveFormNameAtRun().isEmpty());
 }
 
