@@ -241,7 +241,12 @@ void SetPatchDate(const QDate &Date)
 {
     db::Database &database = companyDatabase();
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
-        db::execSql(database, QStringLiteral("update DATABASEINFO set PATCHDATE=:PD"), {{QStringLiteral("PD"), Date}}, &t);
+        // Named, so that a conflict with another workstation's stamp comes
+        // back to the caller instead of ending in a message.
+        db::Query q(&database, QStringLiteral("update DATABASEINFO set PATCHDATE=:PD"), &t);
+        q.name = QStringLiteral("qrySetPatchDate");
+        q.setParam(QStringLiteral("PD"), Date);
+        q.execute();
     });
     patchInfo().PatchDate = Date;
 }
@@ -257,7 +262,16 @@ void CheckForPatches(bool Manual)
     const QDate today = QDate::currentDate();
     if (patchInfo().PatchDate.isValid() && patchInfo().PatchDate >= today)
         return;
-    SetPatchDate(today);
+    // Workstations logging in together on a new day all stamp the one row:
+    // the one that loses the race leaves the day's check to the one that
+    // won it, and its log-in goes on.
+    try {
+        SetPatchDate(today);
+    } catch (const db::DbError &e) {
+        if (!e.isConflict())
+            throw;
+        return;
+    }
     if (!IsInternetConnected())
         return;
     if (DownloadandInstallPatch(false)) {

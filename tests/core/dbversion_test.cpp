@@ -220,6 +220,22 @@ TEST_F(DatabaseVersionTest, TheAutomaticPatchCheckRunsOnceADayPerDatabase)
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Patch downloads are not available yet")});
 }
 
+TEST_F(DatabaseVersionTest, TwoLogInsOnANewDayBothGoOnWhenTheirDailyStampsMeet)
+{
+    startAt(242);
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    execOn(company, {QStringLiteral("update DATABASEINFO set PATCHDATE='%1'").arg(yesterday.toString(Qt::ISODate))});
+    // Another workstation is stamping the day and has not committed yet.
+    db::Database &other = testsupport::sharedAttachment(company);
+    db::Transaction stamping(&other, db::TransactionParams::write());
+    db::execSql(other, QStringLiteral("update DATABASEINFO set PATCHDATE=current_date"), {}, &stamping);
+
+    EXPECT_NO_THROW(core::CheckForPatches(false));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    stamping.commit();
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select PATCHDATE from DATABASEINFO")).toDate(), QDate::currentDate());
+}
+
 TEST_F(DatabaseVersionTest, OnlyTheMakersEncipheredPatchesRun)
 {
     startAt(242);
