@@ -283,8 +283,8 @@ void acChangeCompanyExecute()
             dm->Repository->ResetLookupEditorTags();
         if (dm)
             dm->StartChangeCompanyWarning();
-        if (DesktopHost *desktop = installedDesktopHost())
-            desktop->UpdateFailedBatchesButton();
+        if (scriptHostInstalled())
+            scriptHost().UpdateFailedBatchesButton();
     }
 }
 

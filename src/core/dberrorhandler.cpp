@@ -262,6 +262,12 @@ void WriteTransactionBeforeSQLExecute(db::Query &Query)
         context.RefreshActiveScreenLine = false;
         throw db::Abort();
     }
+    // The screen reads again what the script changed, once the statement
+    // has gone through.
+    if (context.RefreshActiveScreenHeader)
+        dm->RefreshHeader->start();
+    if (context.RefreshActiveScreenLine)
+        dm->RefreshLine->start();
 }
 
 } // namespace core

@@ -54,13 +54,13 @@ void clearAlertsPending()
     alertState().AlertsPending = false;
 }
 
-QString installationSetting(const QString &name, const QString &defaultValue = QString())
+} // namespace
+
+QString InstallationSetting(const QString &name, const QString &defaultValue)
 {
     return settings::readString(settings::Hive::LocalMachine, settings::productKey() + QLatin1Char('\\') + name,
                                 defaultValue);
 }
-
-} // namespace
 
 void AppendScriptErrorLog(const QString &Line)
 {
@@ -416,20 +416,18 @@ void ScheduleNextUpdateCheck(int Days)
     writeNewCheckFile(QDate::currentDate().addDays(Days), QVariant());
 }
 
-namespace {
-
-// The address of a page of the maker's site: the installation's host, over
-// https unless the installation names another scheme.
-QString makerPageUrl(const QString &path)
+QString MakerPageUrl(const QString &path)
 {
     QString base = MakerWebAddress();
     if (base.isEmpty())
         return QString();
     if (!base.contains(QLatin1String("://")))
-        base = installationSetting(QStringLiteral("UpdateScheme"), QStringLiteral("https")).trimmed()
+        base = InstallationSetting(QStringLiteral("UpdateScheme"), QStringLiteral("https")).trimmed()
             + QStringLiteral("://") + base;
     return base + path;
 }
+
+namespace {
 
 QString versionToLookFor()
 {
@@ -450,10 +448,10 @@ bool CheckForNewRelease(QString &Answer, bool Manual)
     if (!(Manual || IsUpdateCheckDue()) || !IsInternetConnected())
         return false;
     net::HttpClientOptions options;
-    options.caFile = installationSetting(QStringLiteral("UpdateCAFile")).trimmed();
+    options.caFile = InstallationSetting(QStringLiteral("UpdateCAFile")).trimmed();
     net::HttpClient client(options);
     bool found = false;
-    const QString url = makerPageUrl(kUpdatePagePath);
+    const QString url = MakerPageUrl(kUpdatePagePath);
     QByteArray page;
     if (url.isEmpty()) {
         if (Manual)

@@ -66,9 +66,22 @@ void CheckForPatches(bool Manual);
 // hot-fix script "Patch"; a plain script is refused. The script's result.
 bool RunPatchScript(QIODevice &Stream);
 bool IsDatabaseAtLeastPatch59();
-// Fetches and installs the maker's current patch; true when one was
-// installed. Manual tells the user what happened.
+// Fetches the minor updates published for the database's version after
+// the last one installed and hands each, in order, to RunPatchScript; a
+// patch whose signature by the maker does not verify is not run. True when
+// the patch index was fetched and not empty. Manual tells the user why the
+// index could not be fetched.
 bool DownloadandInstallPatch(bool Manual);
+
+// --- the maker's update site
+// A value of the installation's settings (the product key of the
+// local-machine hive): the update site's address, scheme, certificate
+// authority and the maker's signing key.
+QString InstallationSetting(const QString &name, const QString &defaultValue = QString());
+// The address of a page of the maker's site: the installation's host
+// (MakerWebAddress) + Path, over https unless the installation names
+// another scheme ("UpdateScheme"); empty while no host is set.
+QString MakerPageUrl(const QString &Path);
 
 // --- new releases
 // Answer := the item the maker's page gives for this program's version;

@@ -1,7 +1,7 @@
 #pragma once
 // The user's desktop on the main window as the log-in, the switch of user
 // and the change of company ask it: the tiles, the desktop views, the
-// workflow canvas and the failed-batches button of the information bar.
+// workflow canvas.
 // Each answers false when it could not do what was asked.
 //
 // The log-in and the changes of user and company refresh the desktop as
@@ -35,9 +35,6 @@ public:
     virtual bool SetDesktopTabs() = 0;
     // Rebuilds the workflow bar and the current workflow file.
     virtual bool GenerateWorkflowButtons() = 0;
-    // Hides the failed-batches button, or shows it with the number of
-    // batches the accounting link reports as failed.
-    virtual bool UpdateFailedBatchesButton() = 0;
     // Loads the workflow canvas: File (when not blank) becomes the current
     // workflow file first.
     virtual bool LoadWorkflow(const QString &File);

@@ -920,6 +920,11 @@ void TfrmMain::RefreshStatusBarText()
         lblAccLinkStatus->setText(status);
 }
 
+bool TfrmMain::AccLinkScriptRunning() const
+{
+    return run().AccLinkPostingBusy;
+}
+
 void TfrmMain::UpdateGLPostingIndicator(bool InOrder, const QString &Hint)
 {
     const RunState &r = run();
@@ -929,10 +934,17 @@ void TfrmMain::UpdateGLPostingIndicator(bool InOrder, const QString &Hint)
     }
     StatusBar->setToolTip(QString());
     const bool batchFileLink = !IsOnlineAccLinkStyle(coreSettings().AccLinkOutputStyle);
-    StatusPanels.at(2)->setVisible(batchFileLink);
+    // An online link shows the indicator while its background posting
+    // runs: that run is what reports whether the package could be reached.
+    TdmModule *module = dmModule();
+    const bool backgroundPosting = module && module->AccLinkTimer && module->AccLinkTimer->isActive();
+    StatusPanels.at(2)->setVisible(batchFileLink || backgroundPosting);
     imgPostingInOrder->setVisible(InOrder);
     imgPostingFailed->setVisible(!InOrder);
-    if (batchFileLink && !InOrder) {
+    if (!batchFileLink && !InOrder && !Hint.isEmpty()) {
+        StatusBar->setToolTip(Hint);
+        RefreshStatusBarText();
+    } else if (batchFileLink && !InOrder) {
         QString hint = Hint;
         if (hint.isEmpty()) {
             TdmModule *dm = connectedModule();

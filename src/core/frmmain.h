@@ -285,10 +285,10 @@ private:
     QStringList userOutputRights() const;
     void addCustomMenuButton(QMenu *menu, const QString &caption, const QString &hint, int kind);
 
-    // Later parts fill these in.
-    // The accounting link's status text and whether its script runs in the background.
+    // The accounting link's status text (later parts fill it in).
     QString AccLinkStatusText() const { return QString(); }
-    bool AccLinkScriptRunning() const { return false; }
+    // The accounting link's background posting run is busy.
+    bool AccLinkScriptRunning() const;
     // The simple inquiry over the user's shortcuts: the SHORTCUT chosen.
     QString ShowShortcutsInquiry();
     // Saves the tile arrangement.

@@ -228,6 +228,14 @@ TdmModule::TdmModule(QObject *parent) : QObject(parent)
     connect(ChangeUserWarn, &QTimer::timeout, this, &TdmModule::ChangeUserWarnTimer);
     connect(ReportTimer, &QTimer::timeout, this, &TdmModule::ReportTimerTimer);
     connect(AccLinkTimer, &QTimer::timeout, this, &TdmModule::AccLinkTimerTimer);
+    RefreshHeader = timer("RefreshHeader", 200);
+    RefreshLine = timer("RefreshLine", 200);
+    connect(RefreshHeader, &QTimer::timeout, this, &TdmModule::RefreshHeaderTimer);
+    connect(RefreshLine, &QTimer::timeout, this, &TdmModule::RefreshLineTimer);
+    AcclinkBackgroundWorker = new TAcclinkBackgroundWorker(this);
+    // Queued: the completion runs on the main thread.
+    connect(AcclinkBackgroundWorker, &QThread::finished, this, &TdmModule::AcclinkBackgroundWorkerWorkComplete,
+            Qt::QueuedConnection);
 
     mnuTouchPanel = new QMenu;
     mnuTouchPanel->setObjectName(QStringLiteral("mnuTouchPanel"));
@@ -876,12 +884,6 @@ void TdmModule::ReportTimerTimer()
     }
 }
 
-void TdmModule::AccLinkTimerTimer()
-{
-    // The accounting link's background posting run starts here once it
-    // exists; the timer is never enabled before then.
-}
-
 void TdmModule::OutputScheduleOnTimer()
 {
     auto *timer = qobject_cast<QTimer *>(sender());
@@ -929,6 +931,10 @@ void TdmModule::DataModuleDestroy()
 
     ReportTimer->stop();
     AccLinkTimer->stop();
+    RefreshHeader->stop();
+    RefreshLine->stop();
+    // A posting run under way ends before its database goes.
+    AcclinkBackgroundWorker->wait();
     if (WebServices)
         WebServices->setActive(false);
 

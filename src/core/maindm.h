@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <exception>
 #include <functional>
@@ -32,8 +33,31 @@ class MemTable;
 namespace core {
 
 class EditRepository;
+class TdmModule;
 class TfrmMinorUpdate;
 class TWebServices;
+
+// The accounting link's background posting: the one run of the program
+// that works off the main thread. It runs TdmModule::AcclinkBackgroundWorkerWork
+// on a thread of its own, with an attachment of its own to the company
+// database (never the main data module's); its end is handed to the main
+// thread (AcclinkBackgroundWorkerWorkComplete).
+class TAcclinkBackgroundWorker : public QThread {
+public:
+    explicit TAcclinkBackgroundWorker(TdmModule *module);
+    // What the main thread knew when it started the run.
+    struct Plan {
+        bool AtLeastPatch59 = true;
+        bool DebugPosting = false; // "BACKGROUNDPOSTDEBUG" as the first parameter
+    };
+    Plan plan;
+
+protected:
+    void run() override;
+
+private:
+    TdmModule *m_module;
+};
 
 // The text a user is shown for an error: the server's message of a
 // database error, the text of a usage or message error, else what().
@@ -72,6 +96,22 @@ public:
     static bool ClientOlderThanServer(const QString &serverVersion, const QString &clientLibraryVersion);
     // major * 100 + minor * 10 + release below 153.
     static bool ServerTooOld(int major, int minor, int release);
+
+    // --- the accounting link's background posting (core/acclinkposting.cpp)
+    // The posting run, on the worker's thread.
+    void AcclinkBackgroundWorkerWork(TAcclinkBackgroundWorker *Worker);
+    // Main thread, after every run: clears the posting state and, while
+    // acAccountingLink is enabled, refreshes the failed-batches button.
+    void AcclinkBackgroundWorkerWorkComplete();
+    // Whether a posting run is on its way (started and not yet completed).
+    bool AccLinkWorking() const { return m_accLinkWorking; }
+
+    // --- downloads from the maker's update site (core/updatedownloads.cpp)
+    // Installs a newer ledger script, and the package's companion scripts,
+    // for an online accounting-link style; true when the package's index
+    // was fetched and not empty, false for a style outside the packages.
+    bool UpdateAccountingScript(const QString &AccLinkStyle, const QString &CurrentVersion, bool Silent,
+                                bool NoLatestMessage);
 
     void ShowMinorUpdateMessage(const QString &caption);
     void HideMinorUpdateMessage();
@@ -166,6 +206,11 @@ public:
     QTimer *ChangeUserWarn = nullptr;
     QTimer *ReportTimer = nullptr;
     QTimer *AccLinkTimer = nullptr;
+    // 200 ms, started after a data-trigger script asked for the active
+    // screen's header (lines) to be read again.
+    QTimer *RefreshHeader = nullptr;
+    QTimer *RefreshLine = nullptr;
+    TAcclinkBackgroundWorker *AcclinkBackgroundWorker = nullptr;
     QMenu *mnuTouchPanel = nullptr;
     std::unique_ptr<TWebServices> WebServices;
     // The editors screens bind to by name (core/editrepository.h).
@@ -212,6 +257,8 @@ public slots:
     void ReportTimerTimer();
     void AccLinkTimerTimer();
     void OutputScheduleOnTimer();
+    void RefreshHeaderTimer();
+    void RefreshLineTimer();
 
 private slots:
     void IBDatabaseAfterConnect();
@@ -237,6 +284,11 @@ private:
     bool WaitForReconnection();
     std::exception_ptr m_afterConnectError;
     TfrmMinorUpdate *m_minorUpdate = nullptr;
+    bool m_accLinkWorking = false;
+    // IsDatabaseAtLeastPatch59 of the database of that name, once true
+    // (a database never goes back below it).
+    QString m_patch59Database;
+    void refreshTriggerDataset(QTimer *timer, bool &request, const char *datasetName);
     QObject *m_messageHook = nullptr;
 };
 

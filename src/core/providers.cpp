@@ -10,10 +10,18 @@
 #include "core/poshost.h"
 #include "core/scripthost.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace core {
 
 bool ReportUnavailable(const QString &text)
 {
+    // A background thread has no screen to show it on: the log says it.
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        qWarning("Tarvane: %s", qPrintable(text));
+        return false;
+    }
     // Unattended work tells the log: nobody sits in front of a service to
     // close a box.
     ShowMessageUnlessUnattended(text, MsgKind::Information, ui::BtnOK);
@@ -118,6 +126,35 @@ bool ScriptHost::SetUserWorkflowFile(const QString &)
 bool ScriptHost::SetWorkflowObjectInterval(int, const QString &, const QString &, bool)
 {
     return ReportUnavailable(kScriptsUnavailable);
+}
+
+bool ScriptHost::IsJournalPostingReady(bool &Ready)
+{
+    Ready = false;
+    return ReportUnavailable(kAccountingLinksUnavailable);
+}
+
+bool ScriptHost::RunJournalPostingCheck(int, int, double &PostingId, int &BatchFileNo)
+{
+    PostingId = 0;
+    BatchFileNo = 0;
+    return ReportUnavailable(kAccountingLinksUnavailable);
+}
+
+bool ScriptHost::GetLedgerScript(const QString &, QByteArray &Script)
+{
+    Script.clear();
+    return ReportUnavailable(kAccountingLinksUnavailable);
+}
+
+bool ScriptHost::RunAccountingScript(const QByteArray &, double, int, bool)
+{
+    return ReportUnavailable(kAccountingLinksUnavailable);
+}
+
+bool ScriptHost::UpdateFailedBatchesButton()
+{
+    return ReportUnavailable(kAccountingLinksUnavailable);
 }
 
 bool DesktopHost::LoadWorkflow(const QString &)
@@ -232,7 +269,6 @@ public:
     bool CloseDesktopViews() override { return unavailable(); }
     bool SetDesktopTabs() override { return unavailable(); }
     bool GenerateWorkflowButtons() override { return unavailable(); }
-    bool UpdateFailedBatchesButton() override { return unavailable(); }
 
 private:
     static bool unavailable() { return ReportUnavailable(kDesktopUnavailable); }

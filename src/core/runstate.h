@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <atomic>
 
 namespace core {
 
@@ -28,6 +29,30 @@ struct FormatSettings {
     int negCurrencyFormat = 1;
 
     static FormatSettings capture();
+};
+
+// A value that the accounting link's posting thread and the main thread
+// both read and write; copied as its current value (a fresh run state
+// starts it afresh).
+template <class T>
+class SharedValue {
+public:
+    SharedValue(T value = T()) : m_value(value) {}
+    SharedValue(const SharedValue &other) : m_value(other.m_value.load()) {}
+    SharedValue &operator=(const SharedValue &other)
+    {
+        m_value.store(other.m_value.load());
+        return *this;
+    }
+    SharedValue &operator=(T value)
+    {
+        m_value.store(value);
+        return *this;
+    }
+    operator T() const { return m_value.load(); }
+
+private:
+    std::atomic<T> m_value;
 };
 
 struct RunState {
@@ -161,8 +186,13 @@ struct RunState {
     // The screen that was active when the last action, related script or
     // order script started; null when it was the main window or none.
     QPointer<QWidget> LastActiveScreen;
-    // The background accounting-link posting is at work.
-    bool AccLinkPostingBusy = false;
+    // The posting state of the accounting link's background run: busy from
+    // the run's start of work to its completion; the post-now request (0 or
+    // 1) and the batch to send again (0: none) that the accounting-link
+    // screens set before they call the timer's handler, cleared by the run.
+    SharedValue<bool> AccLinkPostingBusy = false;
+    SharedValue<int> AccLinkPostNow = 0;
+    SharedValue<int> AccLinkResendBatchNo = 0;
     // A change of company is under way (set for the whole change).
     bool ChangingCompany = false;
 

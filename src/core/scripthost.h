@@ -7,6 +7,7 @@
 // "System Action" scripts) are asked only while a script host is installed:
 // without the scripting subsystem there are no scripts for them to find.
 
+#include <QByteArray>
 #include <QString>
 
 class QMenu;
@@ -79,6 +80,26 @@ public:
     // the drawing is written to the current workflow file. False when no
     // object has that id.
     virtual bool SetWorkflowObjectInterval(int ObjectId, const QString &Name, const QString &Minutes, bool Save);
+
+    // --- the accounting link's background posting. These four run on the
+    // posting thread, on that thread's own attachment to the company
+    // database: they show nothing, and a database error reaches the caller
+    // as an exception.
+    // Ready := JOURNAL_POSTINGREADY reports postings waiting.
+    virtual bool IsJournalPostingReady(bool &Ready);
+    // JOURNAL_POSTINGCHECK with POSTNOW and OLDBATCHNO: PostingId and
+    // BatchFileNo := its POSTINGID and BATCHFILENO (both 0: nothing to post).
+    virtual bool RunJournalPostingCheck(int OldBatchNo, int PostNow, double &PostingId, int &BatchFileNo);
+    // Script := GENERALLEDGERSETTINGS.LEDGERSCRIPT of the style (empty when
+    // the style has no row or no script).
+    virtual bool GetLedgerScript(const QString &AccLinkOutputStyle, QByteArray &Script);
+    // Runs a ledger script through the accounting script host: the posting
+    // run PostingId (-1: the connection run) of batch BatchFileNo. The
+    // script's result; false when it could not run.
+    virtual bool RunAccountingScript(const QByteArray &Script, double PostingId, int BatchFileNo, bool SyntaxCheck);
+    // Main thread: hides the main window's failed-batches button, or shows
+    // it with the number of batches the accounting link reports as failed.
+    virtual bool UpdateFailedBatchesButton();
 };
 
 inline const QString kScriptsUnavailable = QStringLiteral("Scripts are not available yet");

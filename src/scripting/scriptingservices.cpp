@@ -1,4 +1,5 @@
 #include "scriptingservices.h"
+#include "scriptinghost.h"
 
 #include "core/actiondispatch.h"
 #include "core/dbversion.h"
@@ -153,10 +154,6 @@ bool RunSystemActionScript(const QString &ActionKey)
     return result;
 }
 
-void CheckAccountingScriptUpdate(bool /*Weekly*/)
-{
-}
-
 QString GetScriptHeaderValue(const QString &ScriptText, const QString &Name)
 {
     QString header = ScriptText.section(QLatin1Char('\n'), 0, 0);
@@ -199,82 +196,6 @@ bool IsVersionLower(const QString &First, const QString &Second)
         return true;
     return versionNumber(First) < versionNumber(Second);
 }
-
-namespace {
-
-class ScriptingHost final : public core::ScriptHost {
-public:
-    bool RunCommandLineScript(const QString &Parameter) override
-    {
-        return scripting::RunCommandLineScript(Parameter);
-    }
-    bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix) override
-    {
-        return scripting::RunCustomScript(NameOrFile, IsFile, LibraryCall, HotFix);
-    }
-    // The script engine is not built.
-    bool RunGeneralScript(const QString &, const QString &) override { return unavailable(); }
-    bool RunScriptText(const QString &) override { return unavailable(); }
-    bool LoadSystemDataScripts() override
-    {
-        scripting::LoadSystemDataScripts();
-        return true;
-    }
-    bool LoadRelatedScreenScripts() override
-    {
-        scripting::LoadRelatedScreenScripts();
-        return true;
-    }
-    bool CheckAccountingScriptUpdate(bool Weekly) override
-    {
-        scripting::CheckAccountingScriptUpdate(Weekly);
-        return true;
-    }
-    bool GetLedgerDatabasePath(const QString &AccLinkOutputStyle, QString &DatabasePath) override
-    {
-        DatabasePath = core::ReadLedgerDatabasePath(AccLinkOutputStyle);
-        return true;
-    }
-    bool RunSystemActionScript(const QString &ActionKey) override
-    {
-        return scripting::RunSystemActionScript(ActionKey);
-    }
-    bool GetCustomScriptVersion(const QString &ScriptDescription, QString &Version) override
-    {
-        Version = scripting::GetCustomScriptVersion(ScriptDescription);
-        return true;
-    }
-    bool IsVersionLower(const QString &First, const QString &Second, bool &Lower) override
-    {
-        Lower = scripting::IsVersionLower(First, Second);
-        return true;
-    }
-    bool RunNamedScript(const QString &, const QString &) override { return unavailable(); }
-    bool GetUserWorkflowFiles(QString &FileName) override
-    {
-        FileName = scripting::GetUserWorkflowFiles();
-        return true;
-    }
-    bool AddFirstWorkflow(const QString &FileName) override
-    {
-        scripting::AddFirstWorkflow(FileName);
-        return true;
-    }
-    bool SetUserWorkflowFile(const QString &FileName) override
-    {
-        scripting::SetUserWorkflowFile(FileName);
-        return true;
-    }
-    bool SetWorkflowObjectInterval(int ObjectId, const QString &Name, const QString &Minutes, bool Save) override
-    {
-        return scripting::SetWorkflowObjectInterval(ObjectId, Name, Minutes, Save);
-    }
-
-private:
-    static bool unavailable() { return core::ReportUnavailable(core::kScriptsUnavailable); }
-};
-
-} // namespace
 
 core::ScriptHost &scriptHost()
 {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+class QDateTime;
+
 namespace core {
 class ScriptHost;
 }
@@ -66,11 +68,48 @@ QString GetCustomScriptVersion(const QString &ScriptDescription);
 // true when First is blank, otherwise as decimal numbers in the program's
 // number format. A version that is no number raises db::ValueError.
 bool IsVersionLower(const QString &First, const QString &Second);
-// The daily (or weekly) check for a newer accounting-link script. The
-// online accounting links keep their settings and scripts in ledger
-// settings that this database does not hold yet, and the script download
-// is not built: until both are, the check has nothing to look at and does
-// nothing.
+
+// --- the accounting link (scripting/acclinkroutines.cpp)
+// The status words of the posting tables, stored as these texts.
+inline const QString kReadyToSend = QStringLiteral("Ready to Send");
+inline const QString kTransactionSent = QStringLiteral("Transaction Sent");
+inline const QString kTransactionValid = QStringLiteral("Transaction Valid");
+inline const QString kTransactionInvalid = QStringLiteral("Transaction Invalid");
+inline const QString kBatchFailed = QStringLiteral("Batch Failed");
+inline const QString kBatchSucceeded = QStringLiteral("Batch Succeeded");
+inline const QString kPostingFinished = QStringLiteral("Finished");
+
+// The posting thread's routines: on the calling thread's own attachment,
+// their database errors reach the caller unshown.
+// JOURNAL_POSTINGREADY reports postings waiting.
+bool IsJournalPostingReady();
+// JOURNAL_POSTINGCHECK with POSTNOW and OLDBATCHNO, committed at once: its
+// POSTINGID, and BatchFileNo := its BATCHFILENO.
+double RunJournalPostingCheck(int &BatchFileNo, int OldBatchNo, int PostNow);
+// GENERALLEDGERSETTINGS.LEDGERSCRIPT of the style (exact match); empty
+// without a row.
+QByteArray GetLedgerScript(const QString &AccLinkOutputStyle);
+// Runs a ledger script through the accounting script host. That host is
+// not built: nothing runs, the log says so, and the answer is false.
+bool RunAccountingScript(const QByteArray &Script, double PostingId, int BatchFileNo, bool SyntaxCheck);
+
+// The number of batch files "Batch Failed"; List := their numbers, comma
+// separated, in the database's order.
+int GetFailedBatches(QString &List);
+// Hides the main window's btnFailedBatches; outside data-screens mode
+// shows it as "<n> Failed GL Batches" when n > 0 batches failed.
+void UpdateFailedBatchesButton();
+// One of the six batch-file styles (any letter case); a blank style is the
+// company's SYSTEMMASTER.ACCLINKOUTPUTSTYLE.
+bool IsDesktopAccountingLinkStyle(const QString &Style);
+// Whether the check for a newer ledger script is due: never checked (null
+// or the zero date), or, daily, today after the last check's day; weekly,
+// today after the last check plus 168 hours.
+bool IsAccountingScriptUpdateDue(const QDateTime &LastCheck, const QDateTime &Now, bool Weekly);
+// For a user who may post and a company whose style is not a desktop one:
+// when due, stores today as SYSTEMMASTER.ACCLASTAUTOUPDATE and then, with a
+// stored SCRIPTVERSION and the workstation online, asks the main data
+// module for a newer ledger script (silent in weekly mode).
 void CheckAccountingScriptUpdate(bool Weekly);
 
 // What a web request hands the script that serves it, by the script

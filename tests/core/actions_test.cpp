@@ -396,6 +396,7 @@ TEST_F(ActionsTest, ChangeOfCompanyResetsTheLookupEditorsAndTheDesktop)
     core::setCipher(coretest::testCipher);
     QStringList calls;
     coretest::RecordingDesktop desktop{calls};
+    coretest::standIns().UpdateFailedBatchesButton = [&] { calls << QStringLiteral("UpdateFailedBatchesButton"); };
     // The lookup editors are the common routines'; here three of them stand
     // in under their names.
     ui::ButtonEditorItem oneButton, twoButtons, grid;
@@ -431,10 +432,11 @@ TEST_F(ActionsTest, ChangeOfCompanyResetsTheLookupEditorsAndTheDesktop)
     }
     for (ui::ButtonEditorItem *item : {&oneButton, &twoButtons, &grid})
         ui::unregisterButtonEditorItem(item);
-    // The log-in that the new company asks for refreshes the desktop too.
+    // The log-in that the new company asks for refreshes the desktop too;
+    // the failed-batches button is the accounting link's, desktop or not.
     EXPECT_EQ(calls, (QStringList{QStringLiteral("CloseDesktopViews"), QStringLiteral("SetDesktopTabs"), QStringLiteral("ReloadDesktopTiles"),
                                   QStringLiteral("GenerateWorkflowButtons"), QStringLiteral("ReloadDesktopTiles"),
-                                  QStringLiteral("UpdateFailedBatchesButton")}));
+                                  QStringLiteral("UpdateFailedBatchesButton"), QStringLiteral("UpdateFailedBatchesButton")}));
     core::installDesktopHost(nullptr);
 }
 

@@ -453,6 +453,46 @@ TEST_F(DataTriggerTest, FalseStopsTheWriteSilentlyAndKeepsTheEdit)
     EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
+// A script that asks for the screen's header (or lines) to be read again:
+// 200 ms later the screen's entry (lines) dataset shows what the database
+// now holds, on the record it showed.
+TEST_F(DataTriggerTest, AScriptThatAsksForARefreshHasTheScreenReadItsDataAgain)
+{
+    addCurrency(*ds, QStringLiteral("AAA"));
+    addCurrency(*ds, QStringLiteral("BBB"));
+    addCurrency(*ds, QStringLiteral("CCC"));
+    dm->ScreenDataScripts = {QStringLiteral("Currency Codes;CURRENCYCODES;Update=Refresh")};
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "header" : "lines");
+        coretest::standIns().RunCustomScript = [header](const QString &, bool, bool, bool) {
+            (header ? core::dataTrigger().RefreshActiveScreenHeader : core::dataTrigger().RefreshActiveScreenLine) = true;
+            return true;
+        };
+        db::SqlDataSet *shown =
+            currencies(dm, header ? QStringLiteral("qryMasterEntry_") : QStringLiteral("qryDetailLines_")).release();
+        shown->setParent(screen.get());
+        ASSERT_TRUE(shown->locate(QStringLiteral("CURRENCYCODE"), QStringLiteral("BBB")));
+        const QString before = shown->fieldByName(QStringLiteral("CODEDESCRIPTION")).asString();
+        const QString after = header ? QStringLiteral("Header changed") : QStringLiteral("Lines changed");
+
+        ASSERT_TRUE(ds->locate(QStringLiteral("CURRENCYCODE"), QStringLiteral("BBB")));
+        ds->edit();
+        ds->fieldByName(QStringLiteral("CODEDESCRIPTION")).setValue(after);
+        ds->post();
+        QTimer *timer = header ? dm->RefreshHeader : dm->RefreshLine;
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_EQ(timer->interval(), 200);
+        EXPECT_EQ(shown->fieldByName(QStringLiteral("CODEDESCRIPTION")).asString(), before);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return shown->fieldByName(QStringLiteral("CODEDESCRIPTION")).asString() == after; }, 3000));
+        EXPECT_EQ(shown->fieldByName(QStringLiteral("CURRENCYCODE")).asString(), QStringLiteral("BBB"));
+        EXPECT_FALSE(timer->isActive());
+        EXPECT_FALSE(core::dataTrigger().RefreshActiveScreenHeader || core::dataTrigger().RefreshActiveScreenLine);
+        delete shown;
+    }
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
 // Without a script engine the write a script must check is stopped, and the
 // user is told why; nothing is written and the record stays in edit.
 TEST_F(DataTriggerTest, AScriptThatCannotRunStopsTheWriteWithAMessage)

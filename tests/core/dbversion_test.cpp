@@ -8,6 +8,7 @@
 #include "platform/db/dataset.h"
 #include "platform/net/httpserver.h"
 #include "platform/os/shell.h"
+#include "support/testcertificates.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -205,7 +206,7 @@ TEST_F(DatabaseVersionTest, TheAutomaticPatchCheckRunsOnceADayPerDatabase)
     EXPECT_EQ(valueFrom(company, QStringLiteral("select PATCHDATE from DATABASEINFO")).toDate(), QDate::currentDate());
     EXPECT_EQ(core::patchInfo().PatchNo, 58);
     EXPECT_FALSE(core::IsDatabaseAtLeastPatch59());
-    // The download is not built: the daily check says nothing of it.
+    // No update site set: the daily check says nothing of it.
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 
     // Another log-in today: nothing is checked (a date set apart shows it).
@@ -215,9 +216,9 @@ TEST_F(DatabaseVersionTest, TheAutomaticPatchCheckRunsOnceADayPerDatabase)
     EXPECT_TRUE(core::IsDatabaseAtLeastPatch59());
     EXPECT_EQ(valueFrom(company, QStringLiteral("select PATCHDATE from DATABASEINFO")).toDate(), QDate::currentDate());
 
-    // A check the user asks for says plainly that downloads are missing.
+    // A check the user asks for says why nothing could be fetched.
     core::CheckForPatches(true);
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Patch downloads are not available yet")});
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("The address of the update site is not set")});
 }
 
 TEST_F(DatabaseVersionTest, TwoLogInsOnANewDayBothGoOnWhenTheirDailyStampsMeet)
@@ -309,49 +310,7 @@ TEST_F(DatabaseVersionTest, TheUpdateScheduleFile)
 
 // --- the release check over HTTPS
 
-// A certificate authority and a certificate for 127.0.0.1 it signed, made
-// with openssl in a folder of their own.
-struct TestCertificates {
-    QTemporaryDir dir;
-    bool made = false;
-    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
-
-    bool run(const QStringList &args)
-    {
-        QProcess p;
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral("openssl"), args);
-        return p.waitForFinished(30000) && p.exitCode() == 0;
-    }
-
-    bool makeAuthority(const char *name)
-    {
-        const QString key = QString::fromLatin1(name) + QStringLiteral(".key");
-        const QString crt = QString::fromLatin1(name) + QStringLiteral(".crt");
-        return run({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                    QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), crt,
-                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                    QStringLiteral("/CN=Test %1").arg(QLatin1String(name))});
-    }
-
-    // server.key and server.crt, signed by the named authority.
-    bool makeServer(const char *authority)
-    {
-        const QString ca = QString::fromLatin1(authority);
-        QFile ext(path("server.ext"));
-        if (!ext.open(QIODevice::WriteOnly))
-            return false;
-        ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
-        ext.close();
-        return run({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                    QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
-                    QStringLiteral("server.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")})
-            && run({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("server.csr"),
-                    QStringLiteral("-CA"), ca + QStringLiteral(".crt"), QStringLiteral("-CAkey"), ca + QStringLiteral(".key"),
-                    QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), QStringLiteral("server.crt"),
-                    QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), QStringLiteral("server.ext")});
-    }
-};
+using testsupport::TestCertificates;
 
 TEST_F(DatabaseVersionTest, TheReleasePageIsReadOverVerifiedHttps)
 {

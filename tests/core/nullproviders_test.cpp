@@ -40,6 +40,7 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
 {
     const QString reports = QStringLiteral("Reports are not available yet");
     const QString scripts = QStringLiteral("Scripts are not available yet");
+    const QString links = core::kAccountingLinksUnavailable;
     const QString pos = QStringLiteral("The point of sale is not available yet");
     const QString documents = QStringLiteral("Documents are not available yet");
     const QString screens = QStringLiteral("Custom data screens are not available yet");
@@ -96,6 +97,9 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
         {"SetWorkflowObjectInterval",
          [] { return core::scriptHost().SetWorkflowObjectInterval(1, QStringLiteral("ScriptInterval"), QStringLiteral("2"), true); },
          scripts},
+        {"UpdateFailedBatchesButton", [] { return core::scriptHost().UpdateFailedBatchesButton(); }, links},
+        {"RunAccountingScript",
+         [] { return core::scriptHost().RunAccountingScript(QByteArray("begin end."), -1, 1, false); }, links},
         {"CreateOrderScriptButtons",
          [] {
              return core::scriptHost().CreateOrderScriptButtons(nullptr, QStringLiteral("Batch"),
@@ -137,7 +141,6 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
         {"CloseDesktopViews", [] { return core::desktopHost().CloseDesktopViews(); }, desktop},
         {"SetDesktopTabs", [] { return core::desktopHost().SetDesktopTabs(); }, desktop},
         {"GenerateWorkflowButtons", [] { return core::desktopHost().GenerateWorkflowButtons(); }, desktop},
-        {"UpdateFailedBatchesButton", [] { return core::desktopHost().UpdateFailedBatchesButton(); }, desktop},
         {"LoadWorkflow", [] { return core::desktopHost().LoadWorkflow(QString()); }, desktop},
         {"EditFlexObject", [] { return core::desktopHost().EditFlexObject(QStringLiteral("Action=acItems")); }, desktop},
     };

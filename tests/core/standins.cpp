@@ -121,6 +121,7 @@ public:
         callIfSet(standIns().CheckAccountingScriptUpdate, weekly);
         return true;
     }
+    bool UpdateFailedBatchesButton() override { return ran(standIns().UpdateFailedBatchesButton); }
     bool GetLedgerDatabasePath(const QString &style, QString &path) override
     {
         path = standIns().GetLedgerDatabasePath ? standIns().GetLedgerDatabasePath(style) : QString();

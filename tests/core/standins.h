@@ -52,6 +52,7 @@ struct StandIns {
     std::function<void(const QString &scriptText)> RunScriptText;
     std::function<void()> LoadSystemDataScripts, LoadRelatedScreenScripts;
     std::function<void(bool weekly)> CheckAccountingScriptUpdate;
+    std::function<void()> UpdateFailedBatchesButton;
     std::function<QString(const QString &accLinkOutputStyle)> GetLedgerDatabasePath;
     std::function<bool(const QString &actionKey)> RunSystemActionScript;
     std::function<QString(const QString &scriptDescription)> GetCustomScriptVersion;
@@ -86,7 +87,6 @@ public:
     bool CloseDesktopViews() override { return record(QStringLiteral("CloseDesktopViews")); }
     bool SetDesktopTabs() override { return record(QStringLiteral("SetDesktopTabs")); }
     bool GenerateWorkflowButtons() override { return record(QStringLiteral("GenerateWorkflowButtons")); }
-    bool UpdateFailedBatchesButton() override { return record(QStringLiteral("UpdateFailedBatchesButton")); }
 
 private:
     bool record(const QString &call)

@@ -14,3 +14,12 @@ tv_test_executable(websvc_tests
 target_link_libraries(websvc_tests PRIVATE tv_app PkgConfig::HTTPLIB ZLIB::ZLIB)
 target_compile_definitions(websvc_tests PRIVATE TV_TARVANE="$<TARGET_FILE:tarvane>")
 add_dependencies(websvc_tests tarvane)
+
+# The accounting link's background posting on its thread, and the signed
+# downloads from a loopback HTTPS update site.
+tv_test_executable(acclink_tests
+  scripting/acclink_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(acclink_tests PRIVATE tv_app PkgConfig::SODIUM)

@@ -644,7 +644,6 @@ struct CountingDesktop final : core::DesktopHost {
     bool CloseDesktopViews() override { return ++closedViews, true; }
     bool SetDesktopTabs() override { return ++tabs, true; }
     bool GenerateWorkflowButtons() override { return ++workflowButtons, true; }
-    bool UpdateFailedBatchesButton() override { return true; }
     bool LoadWorkflowDrawing(const QString &Path, QGraphicsScene &Scene) override
     {
         QFile file(Path);

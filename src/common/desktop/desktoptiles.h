@@ -52,7 +52,6 @@ public:
     bool CloseDesktopViews() override;
     bool SetDesktopTabs() override;
     bool GenerateWorkflowButtons() override;
-    bool UpdateFailedBatchesButton() override;
     bool LoadWorkflow(const QString &File) override;
     bool EditFlexObject(const QString &Reference) override;
     bool LoadWorkflowDrawing(const QString &Path, QGraphicsScene &Scene) override;

@@ -363,18 +363,4 @@ bool TDesktop::CloseDesktopViews()
     return true;
 }
 
-// --- the failed-batches button
-
-bool TDesktop::UpdateFailedBatchesButton()
-{
-    core::TfrmMain *main = core::frmMain();
-    if (main)
-        main->btnFailedBatches->setVisible(false);
-    // Without an accounting link there are no batches to fail; with one,
-    // its count is the link's, which is not built yet.
-    if (core::run().DataScreensMode || core::coreSettings().AccLinkOutputStyle.trimmed().isEmpty())
-        return true;
-    return core::ReportUnavailable(core::kAccountingLinksUnavailable);
-}
-
 } // namespace common

@@ -16,6 +16,13 @@ struct HttpClientOptions {
     QString caFile;
     int timeoutMs = 20000;
     qint64 maxBytes = 5 * 1024 * 1024;
+    // Basic authentication, offered when a site asks for it: with this
+    // user and password, or with those the address itself carries.
+    bool basicAuthentication = false;
+    QString userName;
+    QString password;
+    // Offers gzip and deflate and unpacks what comes compressed.
+    bool acceptCompressed = false;
 };
 
 class HttpClient {

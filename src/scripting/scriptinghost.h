@@ -1,0 +1,111 @@
+#pragma once
+// The script routines as the scripting subsystem answers them for the core
+// (core::ScriptHost). The program installs the one of scripting::scriptHost();
+// a test may derive from it to stand in for a host that is not built.
+
+#include "scriptingservices.h"
+
+#include "core/providers.h"
+#include "core/scripthost.h"
+#include "core/systemsettings.h"
+
+namespace scripting {
+
+class ScriptingHost : public core::ScriptHost {
+public:
+    bool RunCommandLineScript(const QString &Parameter) override
+    {
+        return scripting::RunCommandLineScript(Parameter);
+    }
+    bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix) override
+    {
+        return scripting::RunCustomScript(NameOrFile, IsFile, LibraryCall, HotFix);
+    }
+    // The script engine is not built.
+    bool RunGeneralScript(const QString &, const QString &) override { return unavailable(); }
+    bool RunScriptText(const QString &) override { return unavailable(); }
+    bool LoadSystemDataScripts() override
+    {
+        scripting::LoadSystemDataScripts();
+        return true;
+    }
+    bool LoadRelatedScreenScripts() override
+    {
+        scripting::LoadRelatedScreenScripts();
+        return true;
+    }
+    bool CheckAccountingScriptUpdate(bool Weekly) override
+    {
+        scripting::CheckAccountingScriptUpdate(Weekly);
+        return true;
+    }
+    bool IsJournalPostingReady(bool &Ready) override
+    {
+        Ready = scripting::IsJournalPostingReady();
+        return true;
+    }
+    bool RunJournalPostingCheck(int OldBatchNo, int PostNow, double &PostingId, int &BatchFileNo) override
+    {
+        PostingId = scripting::RunJournalPostingCheck(BatchFileNo, OldBatchNo, PostNow);
+        return true;
+    }
+    bool GetLedgerScript(const QString &AccLinkOutputStyle, QByteArray &Script) override
+    {
+        Script = scripting::GetLedgerScript(AccLinkOutputStyle);
+        return true;
+    }
+    bool RunAccountingScript(const QByteArray &Script, double PostingId, int BatchFileNo, bool SyntaxCheck) override
+    {
+        return scripting::RunAccountingScript(Script, PostingId, BatchFileNo, SyntaxCheck);
+    }
+    bool UpdateFailedBatchesButton() override
+    {
+        scripting::UpdateFailedBatchesButton();
+        return true;
+    }
+    bool GetLedgerDatabasePath(const QString &AccLinkOutputStyle, QString &DatabasePath) override
+    {
+        DatabasePath = core::ReadLedgerDatabasePath(AccLinkOutputStyle);
+        return true;
+    }
+    bool RunSystemActionScript(const QString &ActionKey) override
+    {
+        return scripting::RunSystemActionScript(ActionKey);
+    }
+    bool GetCustomScriptVersion(const QString &ScriptDescription, QString &Version) override
+    {
+        Version = scripting::GetCustomScriptVersion(ScriptDescription);
+        return true;
+    }
+    bool IsVersionLower(const QString &First, const QString &Second, bool &Lower) override
+    {
+        Lower = scripting::IsVersionLower(First, Second);
+        return true;
+    }
+    bool RunNamedScript(const QString &, const QString &) override { return unavailable(); }
+    bool GetUserWorkflowFiles(QString &FileName) override
+    {
+        FileName = scripting::GetUserWorkflowFiles();
+        return true;
+    }
+    bool AddFirstWorkflow(const QString &FileName) override
+    {
+        scripting::AddFirstWorkflow(FileName);
+        return true;
+    }
+    bool SetUserWorkflowFile(const QString &FileName) override
+    {
+        scripting::SetUserWorkflowFile(FileName);
+        return true;
+    }
+    bool SetWorkflowObjectInterval(int ObjectId, const QString &Name, const QString &Minutes, bool Save) override
+    {
+        return scripting::SetWorkflowObjectInterval(ObjectId, Name, Minutes, Save);
+    }
+
+private:
+    static bool unavailable() { return core::ReportUnavailable(core::kScriptsUnavailable); }
+};
+
+
+} // namespace scripting
