@@ -75,7 +75,7 @@ int GetFailedBatches(QString &List)
     List.clear();
     db::Database &database = core::companyDatabase();
     db::Query q(&database,
-                QStringLiteral("select BATCHFILENO from FINANCIALBATCHFILES where BATCHFILESTATUS='%1'").arg(kBatchFailed),
+                QStringLiteral("select BATCHFILENO from FINANCIALBATCHFILES where BATCHFILESTATUS='Batch Failed'"),
                 core::companyReadTransaction());
     q.execute();
     int count = 0;
