@@ -223,6 +223,21 @@ TEST_F(AccLinkTest, WhereTheRunStops)
     EXPECT_FALSE(core::run().AccLinkPostingBusy);
 }
 
+TEST_F(AccLinkTest, TheQueueServicesTickFirstChecksWeeklyForANewerLedgerScript)
+{
+    os::setInternetCheck([] { return false; });
+    // The log-in made its daily check; the last was eight days ago.
+    const QString lastCheck = QStringLiteral("select ACCLASTAUTOUPDATE from SYSTEMMASTER");
+    const QDate eightDaysAgo = QDate::currentDate().addDays(-8);
+    execOn(company, {QStringLiteral("update SYSTEMMASTER set ACCLASTAUTOUPDATE='%1'").arg(eightDaysAgo.toString(Qt::ISODate))});
+    tick();
+    EXPECT_EQ(valueFrom(company, lastCheck).toDate(), eightDaysAgo);
+    core::run().QueueServiceMode = true;
+    tick();
+    EXPECT_EQ(valueFrom(company, lastCheck).toDate(), QDate::currentDate());
+    os::setInternetCheck({});
+}
+
 TEST_F(AccLinkTest, AFailedBatchIsSentAgainUnderItsOwnNumber)
 {
     ready("JOURNALINVHEADER", 2, QStringLiteral("7"));
@@ -507,6 +522,13 @@ TEST_F(UpdateSiteTest, MinorUpdatesAfterTheLastInstalledAreRunInOrderAndOnlyWhen
     EXPECT_TRUE(core::DownloadandInstallPatch(true));
     EXPECT_EQ(takeRequested(), (QStringList{"242_patch.txt", "patches/242_2.txt", "patches/242_3.txt"}));
     EXPECT_EQ(ran, (QStringList{"patch two|Installing minor update: 2", "patch three|Installing minor update: 3"}));
+
+    // A patch that is missing is skipped.
+    ran.clear();
+    publish(QStringLiteral("242_patch.txt"), "PATCHNO=4\r\n");
+    EXPECT_TRUE(core::DownloadandInstallPatch(true));
+    EXPECT_EQ(ran.size(), 2);
+    publish(QStringLiteral("242_patch.txt"), "PATCHNO=3\r\n");
 
     // An unsigned patch 3 is not handed on; 2 is.
     ran.clear();
