@@ -1,5 +1,7 @@
 #include "documents/creditstatus.h"
 
+#include "documents/rowreads.h"
+
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
@@ -14,15 +16,7 @@ namespace {
 // The one row of a selectable procedure with one input.
 QVariantList procedureRow(const QString &Sql, const QString &Param, const QVariant &Value)
 {
-    db::Query q(&core::companyDatabase(), Sql, core::companyReadTransaction());
-    q.setParam(Param, Value);
-    q.execute();
-    QVariantList row;
-    if (q.next())
-        for (int i = 0; i < q.columnCount(); ++i)
-            row << q.value(i);
-    q.close();
-    return row;
+    return ReadFirstRow(Sql, {{Param, Value}}).Values;
 }
 
 const QString kCustomerMaster = QStringLiteral("CUSTOMERMASTER");

@@ -1,5 +1,7 @@
 #include "documents/deliveryops.h"
 
+#include "documents/rowreads.h"
+
 #include "common/generators.h"
 #include "common/sqlbuilders.h"
 #include "core/fieldlookups.h"
@@ -23,16 +25,11 @@ db::Database &database()
 // The first row of a statement by column name; empty when there is none.
 QVariantMap firstRow(const QString &Sql, const QVariantMap &Params, db::Transaction *Transaction = nullptr)
 {
-    db::Query q(&database(), Sql, Transaction ? Transaction : core::companyReadTransaction());
-    for (auto it = Params.cbegin(); it != Params.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execute();
-    QVariantMap row;
-    if (q.next())
-        for (int i = 0; i < q.columnCount(); ++i)
-            row.insert(q.columns().at(i).name, q.value(i));
-    q.close();
-    return row;
+    const FirstRow row = ReadFirstRow(Sql, Params, Transaction);
+    QVariantMap byName;
+    for (int i = 0; i < row.Names.size(); ++i)
+        byName.insert(row.Names.at(i), row.Values.at(i));
+    return byName;
 }
 
 // A procedure that writes, in a transaction of its own committed when it
@@ -326,26 +323,30 @@ void AutoPickSalesLines(const QString &OrderNumber, QString &Message)
             .value(QStringLiteral("THEMESSAGE")));
 }
 
-void AutoPickOneStepInvoice(const QString &OrderNumber, const QDate &InvoiceDate, QString &InvoiceNumber)
+namespace {
+
+// The one-step invoicing procedures share their inputs and output.
+QString runOneStep(const char *Procedure, const QString &OrderNumber, const QDate &InvoiceDate)
 {
-    InvoiceNumber = db::variantText(
-        runWritingProcedure(QStringLiteral("select THEINVOICENUMBER from AUTOPICK_ONESTEPLINES(:PASSEDORDERNUMBER, "
-                                           ":PASSEDINVOICEDATE)"),
+    return db::variantText(
+        runWritingProcedure(QStringLiteral("select THEINVOICENUMBER from %1(:PASSEDORDERNUMBER, :PASSEDINVOICEDATE)")
+                                .arg(QLatin1String(Procedure)),
                             {{QStringLiteral("PASSEDORDERNUMBER"), OrderNumber},
                              {QStringLiteral("PASSEDINVOICEDATE"), InvoiceDate}},
                             waitingWrite())
             .value(QStringLiteral("THEINVOICENUMBER")));
 }
 
+} // namespace
+
+void AutoPickOneStepInvoice(const QString &OrderNumber, const QDate &InvoiceDate, QString &InvoiceNumber)
+{
+    InvoiceNumber = runOneStep("AUTOPICK_ONESTEPLINES", OrderNumber, InvoiceDate);
+}
+
 void AutoPickOneStepCredit(const QString &OrderNumber, const QDate &InvoiceDate, QString &InvoiceNumber)
 {
-    InvoiceNumber = db::variantText(
-        runWritingProcedure(QStringLiteral("select THEINVOICENUMBER from AUTOPICK_ONESTEPCREDIT(:PASSEDORDERNUMBER, "
-                                           ":PASSEDINVOICEDATE)"),
-                            {{QStringLiteral("PASSEDORDERNUMBER"), OrderNumber},
-                             {QStringLiteral("PASSEDINVOICEDATE"), InvoiceDate}},
-                            waitingWrite())
-            .value(QStringLiteral("THEINVOICENUMBER")));
+    InvoiceNumber = runOneStep("AUTOPICK_ONESTEPCREDIT", OrderNumber, InvoiceDate);
 }
 
 bool IsOneStepInvoice(const QString &InvoiceNumber)
@@ -358,8 +359,7 @@ bool IsOneStepInvoice(const QString &InvoiceNumber)
 
 bool HasUninvoicedPickedLines(const QString &OrderNumber)
 {
-    return !firstRow(QStringLiteral("select FIRST 1 SYSUNIQUEID from SALESDELLINESPICKED where "
-                                    "ORDERNUMBER=:ORDERNUMBER and (PICKEDQTY<>INVOICEDQTY)"),
+    return !firstRow(QStringLiteral("select FIRST 1 SYSUNIQUEID from SALESDELLINESPICKED where ORDERNUMBER=:ORDERNUMBER and (PICKEDQTY<>INVOICEDQTY)"),
                      {{QStringLiteral("ORDERNUMBER"), OrderNumber}})
                 .isEmpty();
 }

@@ -1,5 +1,7 @@
 #include "documents/partyreads.h"
 
+#include "documents/rowreads.h"
+
 #include "common/fieldtags.h"
 #include "core/fieldlookups.h"
 #include "core/schemaqueries.h"
@@ -18,17 +20,10 @@ namespace {
 // there is no row.
 std::optional<QStringList> readRow(const QString &Sql, const QVariantMap &Params)
 {
-    db::Query q(&core::companyDatabase(), Sql, core::companyReadTransaction());
-    for (auto it = Params.cbegin(); it != Params.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execute();
-    if (!q.next())
+    const FirstRow row = ReadFirstRow(Sql, Params);
+    if (!row.Found)
         return std::nullopt;
-    QStringList row;
-    for (int i = 0; i < q.columnCount(); ++i)
-        row << db::variantText(db::resolveBlob(q.value(i)));
-    q.close();
-    return row;
+    return row.texts();
 }
 
 void assignAddress(const QStringList &Row, PartyAddress &Address)
@@ -162,8 +157,9 @@ bool GetCustomerContactDetails(const QString &Customer, CustomerContactDetails &
 
 QString GetContactEmail(const QString &Company, const QString &ContactName, bool IsCustomer)
 {
-    const auto row = readRow(QStringLiteral("Select CONTACTEMAIL from CONTACTMASTER where CONTACTNAME=:CN and "
-                                            "CONTACTTYPE=:CT and COMPANYLINKEDTO=:LT"),
+    const auto row = readRow(
+        QStringLiteral(
+            "Select CONTACTEMAIL from CONTACTMASTER where CONTACTNAME=:CN and CONTACTTYPE=:CT and COMPANYLINKEDTO=:LT"),
                              {{QStringLiteral("CN"), ContactName},
                               {QStringLiteral("CT"), IsCustomer ? QStringLiteral("Customer") : QStringLiteral("Supplier")},
                               {QStringLiteral("LT"), Company}});
