@@ -2,6 +2,7 @@
 // database works out, and the payment defaults.
 #include "documentstest.h"
 
+#include "core/runstate.h"
 #include "crm/customers/customerrecord.h"
 #include "documents/creditstatus.h"
 
@@ -81,6 +82,12 @@ TEST_F(CreditStatusTest, TheStopKindTheAreaAndTheAnswerDecide)
             EXPECT_EQ(shown.first().kind, ui::MsgKind::Information);
         }
     }
+    // Serving the web service nobody sees the warning; the stop holds.
+    core::run().WebServiceMode = true;
+    ui::clearShownMessages();
+    EXPECT_TRUE(documents::CheckCustomerCreditStop(QStringLiteral("ACME"), QStringLiteral("Sales"), true, true));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    core::run().WebServiceMode = false;
     ui::clearShownMessages();
 }
 

@@ -4,6 +4,8 @@
 
 #include "documents/deliveryops.h"
 #include "items/pricing/priceengine.h"
+#include "core/maindm.h"
+#include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/values.h"
 #include "support/testdb.h"
@@ -48,6 +50,43 @@ protected:
                         .arg(deliveryLine));
     }
 };
+
+// A job order's address into a delivery being entered; a sales order's
+// also brings its number and shipping.
+TEST_F(DeliveryOpsTest, AnOrdersAddressGoesIntoTheDeliveryBeingEntered)
+{
+    rows({QStringLiteral("insert into JOBHEADER (ORDERNUMBER, CUSTOMER, ORDERADDRESS1, ORDERCITY, ORDERCONTACT) "
+                         "values ('J1', 'Harbour Marine', '5 Slip Rd', 'Nelson', 'Kim')")});
+    core::TdmModule *dm = core::dmModule();
+    db::SqlDataSet entry(dm->IBDatabase);
+    entry.setSelectSql(QStringLiteral("select * from SALESDELIVERYHEADER where SYSUNIQUEID = -1"));
+    entry.setTransaction(dm->ReadTransaction);
+    entry.open();
+    EXPECT_THROW(documents::CopyOrderAddressToDelivery(QStringLiteral("JOBHEADER"), QStringLiteral("J1"), &entry,
+                                                       nullptr),
+                 db::UsageError);
+    entry.append();
+    ASSERT_TRUE(documents::CopyOrderAddressToDelivery(QStringLiteral("JOBHEADER"), QStringLiteral("J1"), &entry,
+                                                      nullptr));
+    const auto field = [&entry](const char *name) { return entry.fieldByName(QLatin1String(name)).asString(); };
+    EXPECT_EQ(QStringList({field("DELIVERYCUSTOMER"), field("DELIVERYADDRESS1"), field("DELIVERYCITY"),
+                           field("DELIVERYCONTACT"), field("ORDERNUMBER"), field("SHIPPINGMETHOD")}),
+              (QStringList{"Harbour Marine", "5 Slip Rd", "Nelson", "Kim", "", ""}));
+    ASSERT_TRUE(documents::CopyOrderAddressToDelivery(QStringLiteral("SALESHEADER"), QStringLiteral("SO1"), &entry,
+                                                      nullptr));
+    EXPECT_EQ(QStringList({field("DELIVERYCUSTOMER"), field("DELIVERYADDRESS1"), field("DELIVERYPHONE"),
+                           field("ORDERNUMBER"), field("SHIPPINGMETHOD"), field("CHARGEFREIGHT")}),
+              (QStringList{"ACME", "12 Wharf Rd", "04 1", "SO1", "Courier", "1"}));
+    EXPECT_FALSE(documents::CopyOrderAddressToDelivery(QStringLiteral("SALESHEADER"), QStringLiteral("SO404"), &entry,
+                                                       nullptr));
+    EXPECT_EQ(field("DELIVERYCUSTOMER"), QStringLiteral("ACME"));
+    const quint64 before = executed();
+    EXPECT_THROW(documents::CopyOrderAddressToDelivery(QStringLiteral("ITEMMASTER"), QStringLiteral("SO1"), &entry,
+                                                       nullptr),
+                 db::UsageError);
+    EXPECT_EQ(executed(), before);
+    entry.cancel();
+}
 
 TEST_F(DeliveryOpsTest, NoDueLineMakesNoDelivery)
 {
