@@ -44,6 +44,10 @@ bool CheckCustomerCreditStop(const QString &Customer, const QString &OrderKind, 
                           ? Customer
                           : core::GetFieldValueByKey(kCustomerMaster, QStringLiteral("BILLINGCUSTOMER"), Customer,
                                                      kCustomer, true);
+    // A customer billed to no other account is its own: testing a blank
+    // account would let a stopped customer trade.
+    if (account.trimmed().isEmpty())
+        account = Customer;
     account = core::GetKeyAsStored(kCustomerMaster, kCustomer, account, false);
     const CreditStatus status = ReturnCreditStatus(account);
     bool optionalBlock = false;

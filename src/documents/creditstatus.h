@@ -20,7 +20,8 @@ CreditStatus ReturnCreditStatus(const QString &Customer);
 // True when the document must not go ahead. OrderKind "Sales" or "Job"
 // (any case) chooses the optional block of SALESRULES or JOBRULES; any
 // other kind has none. The account tested is the customer itself when
-// CustomerIsBilling, else its BILLINGCUSTOMER, under the key as stored.
+// CustomerIsBilling, else its BILLINGCUSTOMER (itself when that is blank),
+// under the key as stored.
 // WarnOnly: "Warning: " + the reason, and true for any stop. A hard stop
 // never offers the override.
 bool CheckCustomerCreditStop(const QString &Customer, const QString &OrderKind, bool WarnOnly,

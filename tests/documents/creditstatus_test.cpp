@@ -82,6 +82,13 @@ TEST_F(CreditStatusTest, TheStopKindTheAreaAndTheAnswerDecide)
             EXPECT_EQ(shown.first().kind, ui::MsgKind::Information);
         }
     }
+    // A customer billed to no other account is tested itself.
+    rows({QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, ONCREDITSTOP) values ('Solo', 1)")});
+    answerWith(ui::mrOk);
+    EXPECT_TRUE(documents::CheckCustomerCreditStop(QStringLiteral("Solo"), QStringLiteral("Sales"), false, false));
+    ASSERT_FALSE(ui::shownMessages().isEmpty());
+    EXPECT_EQ(ui::shownMessages().last().text, QStringLiteral("Solo is on Credit Stop"));
+
     // Serving the web service nobody sees the warning; the stop holds.
     core::run().WebServiceMode = true;
     ui::clearShownMessages();
