@@ -125,7 +125,8 @@ QVector<Piece> readPieces(const QString &Text, const std::function<bool(const QS
 
 // One row's expansion, appended to Result; Value gives a field's value.
 void expandRow(const QVector<Piece> &Pieces, db::DataSet *ParamDataSet, const QString &Mask,
-               const std::function<QVariant(int)> &Value, QString &Result)
+               const std::function<QVariant(int)> &Value, QString &Result,
+               SelectTagFailure Failure = SelectTagFailure::Raise)
 {
     for (const Piece &p : Pieces) {
         switch (p.kind) {
@@ -134,7 +135,18 @@ void expandRow(const QVector<Piece> &Pieces, db::DataSet *ParamDataSet, const QS
             Result += p.text;
             break;
         case Piece::Select:
-            Result += RunTagSelect(p.text, ParamDataSet);
+            if (Failure == SelectTagFailure::Raise) {
+                Result += RunTagSelect(p.text, ParamDataSet);
+                break;
+            }
+            // A refused or failing select of a stored text is left out:
+            // it ran nothing that could write, and the rest still shows.
+            try {
+                Result += RunTagSelect(p.text, ParamDataSet);
+            } catch (const db::UsageError &) {
+            } catch (const db::DbError &) {
+            } catch (const db::Abort &) {
+            }
             break;
         case Piece::Setting:
             Result += settingText(p.text);
@@ -197,7 +209,10 @@ QString RunTagSelect(const QString &Statement, db::DataSet *ParamDataSet)
             throw db::UsageError(QStringLiteral("A select tag may hold one SELECT only: ") + Statement);
         ++i;
     }
-    db::Query q(&core::companyDatabase(), Statement, core::companyReadTransaction());
+    // A read-only transaction of its own: whatever the select calls can
+    // write nothing, and nothing of the caller's reads goes with it.
+    db::Transaction own(&core::companyDatabase(), db::TransactionParams::read());
+    db::Query q(&core::companyDatabase(), Statement, &own);
     if (q.statementKind() != db::StatementKind::Select)
         throw db::UsageError(QStringLiteral("A select tag may hold one SELECT only: ") + Statement);
     for (const QString &name : q.paramNames()) {
@@ -210,10 +225,12 @@ QString RunTagSelect(const QString &Statement, db::DataSet *ParamDataSet)
     q.execute();
     const QString value = q.next() ? db::variantText(q.value(0)) : QString();
     q.close();
+    own.commit();
     return value;
 }
 
-QString ExpandFieldTags(db::Query *Query, const QString &Text, bool EveryRow, db::DataSet *ParamDataSet)
+QString ExpandFieldTags(db::Query *Query, const QString &Text, bool EveryRow, db::DataSet *ParamDataSet,
+                        SelectTagFailure Failure)
 {
     QString result;
     if (Text.trimmed().isEmpty())
@@ -234,9 +251,35 @@ QString ExpandFieldTags(db::Query *Query, const QString &Text, bool EveryRow, db
     const QString mask = moneyMask(pieces);
     const auto value = [&](int index) { return Query->value(index); };
     do {
-        expandRow(pieces, ParamDataSet, mask, value, result);
+        expandRow(pieces, ParamDataSet, mask, value, result, Failure);
     } while (EveryRow && hasRow && Query->next());
     return result;
+}
+
+QString ExpandRecordTags(const QString &Table, const QString &KeyField, const QVariant &KeyValue, const QString &Text,
+                         db::DataSet *ParamDataSet, SelectTagFailure Failure)
+{
+    QString fields;
+    if (!ListTableFieldTags(Table, Text, fields))
+        return Text;
+    if (fields.isEmpty())
+        return ExpandFieldTags(static_cast<db::Query *>(nullptr), Text, false, ParamDataSet, Failure);
+    // The tags' columns of the row; the names are the table's own columns.
+    QStringList checked;
+    for (const QString &f : fields.split(QLatin1Char(',')))
+        checked << core::checkedIdentifier(f, "field");
+    db::Query row(&core::companyDatabase(),
+                  QStringLiteral("select ") + checked.join(QLatin1Char(',')) + QStringLiteral(" from ")
+                      + core::checkedIdentifier(Table, "table") + QStringLiteral(" where ")
+                      + core::checkedIdentifier(KeyField, "field") + QStringLiteral(" = :KEYVALUE"),
+                  core::companyReadTransaction());
+    row.setParam(QStringLiteral("KEYVALUE"), KeyValue);
+    row.execute();
+    const QString expanded = row.next() ? ExpandFieldTags(&row, Text, false, ParamDataSet, Failure)
+                                        : ExpandFieldTags(static_cast<db::Query *>(nullptr), Text, false,
+                                                          ParamDataSet, Failure);
+    row.close();
+    return expanded;
 }
 
 QString ExpandFieldTags(db::DataSet *DataSet, const QString &Text, bool EveryRow, db::DataSet *ParamDataSet)

@@ -6,6 +6,7 @@
 // write its content in double quotes ("[\"NAME\"]").
 
 #include <QString>
+#include <QVariant>
 
 namespace db {
 class DataSet;
@@ -32,15 +33,26 @@ bool ListTableFieldTags(const QString &Table, const QString &Text, QString &Fiel
 // anything runs, and so is a parameter that ParamDataSet cannot supply.
 QString RunTagSelect(const QString &Statement, db::DataSet *ParamDataSet);
 
+// What becomes of a select tag that is refused or fails: the error goes on
+// to the caller, or the tag is left out of the text.
+enum class SelectTagFailure { Raise, LeaveOut };
+
 // Text with every tag replaced by its value for the current row of an
 // executed select (Query: null, or not executed, for none, when every
 // field tag names no field); with EveryRow, once for each row from the
 // current one to the last, the results joined with nothing between them.
 // A tag naming no field or setting shows as "Invalid Field(NAME)"; a field
 // on a currency domain shows as money. A "[" never closed drops the rest.
-QString ExpandFieldTags(db::Query *Query, const QString &Text, bool EveryRow, db::DataSet *ParamDataSet);
+QString ExpandFieldTags(db::Query *Query, const QString &Text, bool EveryRow, db::DataSet *ParamDataSet,
+                        SelectTagFailure Failure = SelectTagFailure::Raise);
 // The same against the current record of a dataset (EveryRow: from its
 // first record to its last).
 QString ExpandFieldTags(db::DataSet *DataSet, const QString &Text, bool EveryRow, db::DataSet *ParamDataSet);
+
+// A stored message of a record: the tags of Text that are columns of Table
+// filled from the row whose KeyField equals KeyValue, its select tags run
+// with parameters from ParamDataSet; Text as it is when it holds neither.
+QString ExpandRecordTags(const QString &Table, const QString &KeyField, const QVariant &KeyValue, const QString &Text,
+                         db::DataSet *ParamDataSet, SelectTagFailure Failure = SelectTagFailure::Raise);
 
 } // namespace common

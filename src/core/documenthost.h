@@ -15,9 +15,10 @@ struct DeliveryAddress {
 class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
-    // The address fields of a CUSTOMERDADDRESSES or COMPANYADDRESSES row by
-    // its SYSUNIQUEID; false when there is none.
-    virtual bool GetDeliveryAddressByID(qint64 UniqueId, DeliveryAddress &Address) = 0;
+    // The address fields of a CUSTOMERDADDRESSES (CustomerAddress) or
+    // COMPANYADDRESSES row by its SYSUNIQUEID; false, every field empty,
+    // when there is none.
+    virtual bool GetDeliveryAddressByID(qint64 UniqueId, bool CustomerAddress, DeliveryAddress &Address) = 0;
     // Single: the job template has exactly one task that takes part in
     // scheduling.
     virtual bool IsSingleScheduleTaskTemplate(const QString &TemplateCode, bool &Single) = 0;

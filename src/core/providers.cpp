@@ -234,7 +234,7 @@ private:
 
 class NullDocumentHost final : public DocumentHost {
 public:
-    bool GetDeliveryAddressByID(qint64, DeliveryAddress &) override { return unavailable(); }
+    bool GetDeliveryAddressByID(qint64, bool, DeliveryAddress &) override { return unavailable(); }
     bool IsSingleScheduleTaskTemplate(const QString &, bool &single) override
     {
         single = false;

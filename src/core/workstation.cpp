@@ -1082,7 +1082,7 @@ void ShowLocationMap(const QString &KeyValue, const QString &Kind)
         QString start;
         if (siteId != 0) {
             DeliveryAddress from;
-            if (!documentHost().GetDeliveryAddressByID(siteId, from))
+            if (!documentHost().GetDeliveryAddressByID(siteId, false, from))
                 return;
             start = QStringList{from.Address1, from.Address2, from.Address3, from.PostalCode, from.State, from.City,
                                 from.Country}

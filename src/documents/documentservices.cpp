@@ -37,23 +37,29 @@ QString ApplyDepositToInvoice(const QString &InvoiceNumber)
     return applied.toString();
 }
 
-bool GetDeliveryAddressByID(qint64 UniqueId, core::DeliveryAddress &Address)
+bool GetDeliveryAddressByID(qint64 UniqueId, bool CustomerAddress, core::DeliveryAddress &Address)
 {
+    Address = core::DeliveryAddress{};
     core::TdmModule *dm = core::dmModule();
-    // The company's own sites; the customers' delivery addresses join them
-    // here once their table is part of the company database.
+    // A customer's extra delivery address is named by DELIVERYNAME, a
+    // company site by SITENAME; the rest of the columns are the same.
     db::Query q(dm->IBDatabase,
-                QStringLiteral("select SITENAME, DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, "
-                               "DELIVERYPOSTALCODE, DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY, DELIVERYCONTACT, "
-                               "DELIVERYPHONE, DELIVERYFAX from COMPANYADDRESSES where SYSUNIQUEID=:ID"),
+                CustomerAddress
+                    ? QStringLiteral("select DELIVERYNAME, DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, "
+                                     "DELIVERYPOSTALCODE, DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY, DELIVERYCONTACT, "
+                                     "DELIVERYPHONE, DELIVERYFAX from CUSTOMERDADDRESSES where SYSUNIQUEID=:UID")
+                    : QStringLiteral("select SITENAME, DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, "
+                                     "DELIVERYPOSTALCODE, DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY, DELIVERYCONTACT, "
+                                     "DELIVERYPHONE, DELIVERYFAX from COMPANYADDRESSES where SYSUNIQUEID=:UID"),
                 dm->ReadTransaction);
-    q.setParam(QStringLiteral("ID"), UniqueId);
+    q.setParam(QStringLiteral("UID"), UniqueId);
     q.execute();
     if (!q.next())
         return false;
     const auto text = [&q](int i) { return q.value(i).toString(); };
-    Address = core::DeliveryAddress{};
-    Address.Site = text(0);
+    Address.Name = text(0);
+    if (!CustomerAddress)
+        Address.Site = Address.Name;
     Address.Address1 = text(1);
     Address.Address2 = text(2);
     Address.Address3 = text(3);
@@ -191,9 +197,9 @@ namespace {
 
 class DocumentServicesHost final : public core::DocumentHost {
 public:
-    bool GetDeliveryAddressByID(qint64 UniqueId, core::DeliveryAddress &Address) override
+    bool GetDeliveryAddressByID(qint64 UniqueId, bool CustomerAddress, core::DeliveryAddress &Address) override
     {
-        return documents::GetDeliveryAddressByID(UniqueId, Address);
+        return documents::GetDeliveryAddressByID(UniqueId, CustomerAddress, Address);
     }
     bool IsSingleScheduleTaskTemplate(const QString &TemplateCode, bool &Single) override
     {

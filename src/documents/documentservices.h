@@ -31,10 +31,12 @@ core::DocumentHost &documentHost();
 // scheduling (TEMPLATETASKS.NOSCHEDULING = 0).
 bool IsSingleScheduleTaskTemplate(const QString &TemplateCode);
 
-// The address of a COMPANYADDRESSES row by its SYSUNIQUEID (name, site,
-// lines, postal code, state, city, country, contact, phone and fax); false
-// when there is none.
-bool GetDeliveryAddressByID(qint64 UniqueId, core::DeliveryAddress &Address);
+// The address of a customer's extra delivery address (CustomerAddress:
+// CUSTOMERDADDRESSES, Name its DELIVERYNAME) or of a company site
+// (COMPANYADDRESSES, Name and Site its SITENAME) by its SYSUNIQUEID: lines,
+// postal code, state, city, country, contact, phone and fax. False, with
+// every member empty, when there is none.
+bool GetDeliveryAddressByID(qint64 UniqueId, bool CustomerAddress, core::DeliveryAddress &Address);
 
 // Applies the customer's unapplied deposits to what the invoice still owes
 // (APPLY_DEPOSITTOINVOICE, one transaction, committed); the total applied

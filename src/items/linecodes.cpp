@@ -256,27 +256,7 @@ bool GetLineCodeMessage(const QString &CodeType, const QString &Code, const QStr
         return false;
     const QString column = prefixes.at(prefix) + QStringLiteral("MESSAGE");
     Message = core::GetFieldValueByKey(table, column, Code, key, false);
-    QString fields;
-    if (common::ListTableFieldTags(table, Message, fields)) {
-        if (!fields.isEmpty()) {
-            // The tags' columns of the code's row; the names are the
-            // table's own columns.
-            QStringList checked;
-            for (const QString &f : fields.split(QLatin1Char(',')))
-                checked << core::checkedIdentifier(f, "field");
-            db::Query row(&core::companyDatabase(),
-                          QStringLiteral("select ") + checked.join(QLatin1Char(',')) + QStringLiteral(" from ")
-                              + table + QStringLiteral(" where ") + key + QStringLiteral(" = :CODE"),
-                          core::companyReadTransaction());
-            row.setParam(QStringLiteral("CODE"), Code);
-            row.execute();
-            Message = row.next() ? common::ExpandFieldTags(&row, Message, false, Document)
-                                 : common::ExpandFieldTags(static_cast<db::Query *>(nullptr), Message, false, Document);
-            row.close();
-        } else {
-            Message = common::ExpandFieldTags(static_cast<db::Query *>(nullptr), Message, false, Document);
-        }
-    }
+    Message = common::ExpandRecordTags(table, key, Code, Message, Document);
     return !Message.trimmed().isEmpty();
 }
 

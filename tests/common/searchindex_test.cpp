@@ -227,7 +227,7 @@ TEST_F(SearchIndexTest, NumbersOfAWholeNumberColumn)
 {
     for (const auto &[no, order] : std::initializer_list<std::pair<int, const char *>>{
              {1234, "SO-7"}, {51230, "SO-8"}, {-123, "SO-9"}, {999, "SO-123"}})
-        exec(QStringLiteral("insert into SALESDELIVERYHEADER (DELIVERYNO, ORDERNUMBER, DELIVERYSTATUS) values (:N, :O, 'Open')"),
+        exec(QStringLiteral("insert into SALESDELIVERYHEADER (DELIVERYNO, ORDERNUMBER, DELIVERYSTATUS) values (:N, :O, 'Planned')"),
              {{QStringLiteral("N"), no}, {QStringLiteral("O"), QString::fromLatin1(order)}});
     const common::SearchIndexDeclaration *index = common::FindSearchIndex(QStringLiteral("salesdeliveryheader"));
     ASSERT_TRUE(index);

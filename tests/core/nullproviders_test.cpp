@@ -112,7 +112,7 @@ TEST_F(NullProviderTest, EveryCallSaysSoAndFails)
         {"LoadPosStationSettings", [] { return core::posHost().LoadPosStationSettings(QStringLiteral("T"), {}); }, pos},
         {"IsEndOfDayInProgress", [&] { return core::posHost().IsEndOfDayInProgress(flag); }, pos},
 
-        {"GetDeliveryAddressByID", [&] { return core::documentHost().GetDeliveryAddressByID(1, address); }, documents},
+        {"GetDeliveryAddressByID", [&] { return core::documentHost().GetDeliveryAddressByID(1, false, address); }, documents},
         {"IsSingleScheduleTaskTemplate",
          [&] { return core::documentHost().IsSingleScheduleTaskTemplate(QStringLiteral("T"), flag); }, documents},
 

@@ -192,9 +192,9 @@ public:
         return true;
     }
 
-    bool GetDeliveryAddressByID(qint64 id, core::DeliveryAddress &address) override
+    bool GetDeliveryAddressByID(qint64 id, bool customerAddress, core::DeliveryAddress &address) override
     {
-        return standIns().GetDeliveryAddressByID && standIns().GetDeliveryAddressByID(id, address);
+        return standIns().GetDeliveryAddressByID && standIns().GetDeliveryAddressByID(id, customerAddress, address);
     }
     bool IsSingleScheduleTaskTemplate(const QString &code, bool &single) override
     {

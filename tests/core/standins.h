@@ -67,7 +67,7 @@ struct StandIns {
     std::function<void(const QString &stationId, const QString &siteName)> LoadPosStationSettings;
     std::function<bool()> IsEndOfDayInProgress;
 
-    std::function<bool(qint64 uniqueId, core::DeliveryAddress &address)> GetDeliveryAddressByID;
+    std::function<bool(qint64 uniqueId, bool customerAddress, core::DeliveryAddress &address)> GetDeliveryAddressByID;
     std::function<bool(const QString &templateCode)> IsSingleScheduleTaskTemplate;
     std::function<void(const QString &invoiceNumber)> ApplyDepositToInvoice;
     std::function<QStringList()> GetPOSStationFormNames;

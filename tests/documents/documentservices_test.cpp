@@ -34,13 +34,13 @@ TEST_F(DocumentServicesTest, DeliveryAddressOfACompanySite)
                     {}, &t);
     });
     core::DeliveryAddress a;
-    ASSERT_TRUE(core::documentHost().GetDeliveryAddressByID(9000000001, a));
+    ASSERT_TRUE(core::documentHost().GetDeliveryAddressByID(9000000001, false, a));
     EXPECT_EQ(QStringList({a.Site, a.Address1, a.Address2, a.Address3, a.PostalCode, a.State, a.City, a.Country,
                            a.Contact, a.Phone, a.Fax}),
               (QStringList{"MAIN", "1 Quay St", "Level 2", "", "1010", "Auckland Region", "Auckland", "New Zealand",
                            "Ann", "09 555", "09 556"}));
     core::DeliveryAddress none;
-    EXPECT_FALSE(core::documentHost().GetDeliveryAddressByID(9000000002, none));
+    EXPECT_FALSE(core::documentHost().GetDeliveryAddressByID(9000000002, false, none));
 }
 
 } // namespace

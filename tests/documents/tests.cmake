@@ -15,6 +15,9 @@ tv_test_executable(documents_tests
   documents/orderlines_test.cpp
   documents/jobvalues_test.cpp
   documents/batchlines_test.cpp
+  documents/partyreads_test.cpp
+  documents/creditstatus_test.cpp
+  documents/deliveryops_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )

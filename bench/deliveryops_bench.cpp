@@ -1,0 +1,216 @@
+// Deliveries and the quantities the database keeps: a planned delivery
+// made of an order's 100 due lines (time, transactions), then 1,000 picks
+// inserted in one transaction on that 100-line delivery, each moving its
+// delivery line, its sales line and the delivery's status, beside the same
+// inserts into a table of the same columns and indexes without triggers;
+// and the cost of the last 100 picks against the first 100.
+
+#include "benchsupport.h"
+
+#include "core/maindm.h"
+#include "documents/deliveryops.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 100;
+constexpr int kPicks = 1000;
+
+void run(db::Database &d, const QString &sql)
+{
+    db::runInOwnTransaction(d, [&](db::Transaction &t) { db::execSql(d, sql, {}, &t); });
+}
+
+void fill(db::Database &d)
+{
+    run(d, QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('Harbour Marine')"));
+    run(d, QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, REQUIREDDATE, ORDERADDRESS1, "
+                          "SHIPPINGMETHOD, FREIGHTNETTAMOUNT) values ('SO1', 'Harbour Marine', 'Open', '2026-03-01', "
+                          "'1 Quay St', 'Courier', 20)"));
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::Query line(&d,
+                       QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, "
+                                      "LINEDESCRIPTION, LINEUNIT, LINESTATUS, REQUIREDDATE, ORDERQTY, ORDERUNITPRICE, "
+                                      "ORDERUNITTAX) values ('SO1', :N, 'Item Code', :C, 'Bolt', 'EA', 'Open', "
+                                      "'2026-03-01', 20, 2.5, 0.375)"),
+                       &t);
+        for (int i = 1; i <= kLines; ++i) {
+            line.setParam(QStringLiteral("N"), i * 10);
+            line.setParam(QStringLiteral("C"), QStringLiteral("ITM%1").arg(i, 7, 10, QLatin1Char('0')));
+            line.execute();
+        }
+    });
+    // The same columns and indexes as the picks, without a trigger.
+    run(d, QStringLiteral(
+               "create table PLAINPICKS (ORDERNUMBER VARCHAR(15), DELIVERYNO INTEGER, CODETYPE VARCHAR(20), "
+               "LINECODE VARCHAR(50), PICKUNIT VARCHAR(15), PICKEDQTY NUMERIC(18,4) DEFAULT 0, INVOICEDQTY "
+               "NUMERIC(18,4) DEFAULT 0, PICKEDDATE DATE, PICKWAREHOUSE VARCHAR(50), PICKLOCATION VARCHAR(50), "
+               "PICKEDUNITCOST CURRENCY_4DEC, SERIALNO VARCHAR(30), EXPIRYDATE DATE, BATCHNO VARCHAR(50), REVISIONNO "
+               "VARCHAR(50), ITEMGRADE VARCHAR(50), ITEMCOLOUR VARCHAR(50), ITEMSIZE VARCHAR(50), DOCKETNO "
+               "VARCHAR(50), LINESTATUS VARCHAR(30), OVERRIDELOCATIONS BOOLEAN_INT DEFAULT 0, SALESLINESYSID BIGINT, "
+               "HEADERSYSUNIQUEID BIGINT, PICKEDNOTE VARCHAR(255), TOCONTAINERID VARCHAR(50), SYSUNIQUEID BIGINT NOT "
+               "NULL, SYSDATECREATED TIMESTAMP, SYSUSERCREATED VARCHAR(50), SYSDATEMODIFIED TIMESTAMP, "
+               "SYSUSERMODIFIED VARCHAR(50), CONSTRAINT PK_PLAINPICKS PRIMARY KEY (SYSUNIQUEID))"));
+    run(d, QStringLiteral("create index PLAINPICKS_HEADER on PLAINPICKS (HEADERSYSUNIQUEID)"));
+    run(d, QStringLiteral("create index PLAINPICKS_SALESLINE on PLAINPICKS (SALESLINESYSID)"));
+    run(d, QStringLiteral("create index PLAINPICKS_ORDER on PLAINPICKS (ORDERNUMBER)"));
+}
+
+struct DeliveryLine {
+    qint64 id, salesLine;
+    QString code;
+};
+
+// 1,000 picks, ten for each delivery line, in one transaction; the time of
+// each block of 100 in ms.
+std::vector<double> insertPicks(db::Database &database, const QString &table, int deliveryNo,
+                                const std::vector<DeliveryLine> &lines, qint64 firstKey)
+{
+    db::Transaction transaction(&database);
+    db::UnitOfWork unit(&transaction);
+    db::Query insert(&database,
+                     QStringLiteral("insert into %1 (SYSUNIQUEID, ORDERNUMBER, DELIVERYNO, CODETYPE, LINECODE, "
+                                    "PICKUNIT, PICKEDQTY, PICKEDDATE, PICKWAREHOUSE, PICKLOCATION, SALESLINESYSID, "
+                                    "HEADERSYSUNIQUEID) values (:K, 'SO1', :D, 'Item Code', :C, 'EA', 1, "
+                                    "'2026-03-01', 'MAIN', 'A1', :S, :H)")
+                         .arg(table),
+                     &transaction);
+    std::vector<double> blocks;
+    QElapsedTimer block;
+    block.start();
+    for (int i = 0; i < kPicks; ++i) {
+        const DeliveryLine &l = lines[size_t(i % int(lines.size()))];
+        insert.setParam(QStringLiteral("K"), firstKey + i);
+        insert.setParam(QStringLiteral("D"), deliveryNo);
+        insert.setParam(QStringLiteral("C"), l.code);
+        insert.setParam(QStringLiteral("S"), l.salesLine);
+        insert.setParam(QStringLiteral("H"), l.id);
+        insert.execute();
+        if ((i + 1) % 100 == 0) {
+            blocks.push_back(double(block.nsecsElapsed()) / 1e6);
+            block.restart();
+        }
+    }
+    unit.commit();
+    return blocks;
+}
+
+qint64 nextTransaction(db::Database &database)
+{
+    db::Transaction t(&database, db::TransactionParams::read());
+    const qint64 next =
+        db::selectValue(database, QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE"), {}, &t).toLongLong();
+    t.commit();
+    return next;
+}
+
+void benchOn(const QString &path)
+{
+    bench::makeItemsCompany(path, 10, false);
+    {
+        db::Database d;
+        d.setDatabaseName(path);
+        d.setParams({QStringLiteral("user_name=SYSDBA")});
+        d.open();
+        fill(d);
+        d.close();
+    }
+    core::TdmModule dm;
+    bench::attachModule(dm, path);
+    db::Database &database = *dm.IBDatabase;
+
+    // The monitoring read starts one transaction of its own each time.
+    const qint64 before = nextTransaction(database);
+    QElapsedTimer t;
+    t.start();
+    const int deliveryNo = documents::CreatePlannedDelivery(QStringLiteral("SO1"), QDate(2026, 3, 31));
+    const double plannedMs = double(t.nsecsElapsed()) / 1e6;
+    const qint64 transactions = nextTransaction(database) - before - 1;
+    dm.ReadTransaction->commitRetaining();
+
+    std::vector<DeliveryLine> lines;
+    {
+        db::Query q(&database,
+                    QStringLiteral("select SYSUNIQUEID, SALESLINESYSID, LINECODE from SALESDELLINES "
+                                   "where DELIVERYNO=:D order by LINENUMBER"),
+                    dm.ReadTransaction);
+        q.setParam(QStringLiteral("D"), deliveryNo);
+        q.execute();
+        while (q.next())
+            lines.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString()});
+    }
+    std::printf("# delivery %d with %d lines\n", deliveryNo, int(lines.size()));
+    if (lines.size() != size_t(kLines))
+        throw std::runtime_error("the planned delivery does not hold the order's lines");
+
+    // Warm both statements' caches, then measure each on a fresh set of keys.
+    const std::vector<double> plain = insertPicks(database, QStringLiteral("PLAINPICKS"), deliveryNo, lines, 10000000);
+    const std::vector<double> picks =
+        insertPicks(database, QStringLiteral("SALESDELLINESPICKED"), deliveryNo, lines, 20000000);
+    double plainMs = 0, picksMs = 0;
+    for (double v : plain)
+        plainMs += v;
+    for (double v : picks)
+        picksMs += v;
+    std::printf("# blocks of 100 picks (ms):");
+    for (double v : picks)
+        std::printf(" %.1f", v);
+    std::printf("\n");
+    dm.ReadTransaction->commitRetaining();
+    const QString kept = db::selectValue(database,
+                                         QStringLiteral("select sum(DELIVERYQTY) || '/' || (select sum(TOTALPICKEDQTY) "
+                                                        "from SALESLINES) from SALESDELLINES where DELIVERYNO=:D"),
+                                         {{QStringLiteral("D"), deliveryNo}}, dm.ReadTransaction)
+                             .toString();
+    std::printf("# picked on the delivery / on the order: %s\n", qPrintable(kept));
+
+    bench::report("planned_delivery_100_lines_ms", plannedMs, "ms");
+    // One of them writes (the unit of work); the others are the read-only
+    // reads of the generator and the catalogue.
+    bench::report("planned_delivery_transactions_started", double(transactions), "transactions");
+    bench::report("picks_1000_one_transaction_ms", picksMs, "ms");
+    bench::report("picks_1000_plain_table_ms", plainMs, "ms");
+    bench::report("picks_vs_plain_table", picksMs / plainMs, "ratio");
+    bench::report("picks_last_100_vs_first_100", picks.back() / picks.front(), "ratio");
+
+    // The same picks on the file writing without waiting for the disk: the
+    // difference is the synchronous page writes that updating rows changed
+    // earlier in the same transaction costs on a file with forced writes.
+    dm.ReadTransaction->commit();
+    dm.IBDatabase->close();
+    dm.IBDatabase->setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=0")});
+    dm.IBDatabase->open();
+    dm.ReadTransaction->ensureStarted();
+    double asyncMs = 0;
+    for (double v : insertPicks(database, QStringLiteral("SALESDELLINESPICKED"), deliveryNo, lines, 30000000))
+        asyncMs += v;
+    bench::report("picks_1000_without_forced_writes_ms", asyncMs, "ms");
+
+    dm.ReadTransaction->commit();
+    dm.IBDatabase->close();
+    core::setDmModule(nullptr);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bench::preferOffscreen();
+    QApplication app(argc, argv);
+    bench::prepareRun(true);
+    QTemporaryDir dir;
+    try {
+        benchOn(dir.path() + QStringLiteral("/deliveryops.fdb"));
+    } catch (const std::exception &e) {
+        std::printf("# failed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
