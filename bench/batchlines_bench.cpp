@@ -210,12 +210,12 @@ void benchOn(const QString &path)
                             .toInt();
     std::printf("# %d lines written by the sales run\n", written);
     bench::report("batch_sales_1000_lines_ms", run.ms, "ms");
-    bench::report("batch_sales_vs_plain_loop", run.ms / plain.ms, "ratio");
-    bench::report("batch_statements_per_line", double(run.statements) / kLines, "statements");
-    bench::report("batch_own_statements_per_line", double(run.statements - tax.statements - engine.statements) / kLines,
-                  "statements");
-    bench::report("batch_tax_statements_per_line", double(tax.statements) / kLines, "statements");
-    bench::report("batch_engine_statements_per_line", double(engine.statements) / kLines, "statements");
+    bench::report("batch_sales_vs_plain_loop", run.ms / plain.ms, "x");
+    bench::note("batch_statements_per_line", double(run.statements) / kLines, "statements");
+    bench::note("batch_own_statements_per_line", double(run.statements - tax.statements - engine.statements) / kLines,
+                "statements");
+    bench::note("batch_tax_statements_per_line", double(tax.statements) / kLines, "statements");
+    bench::note("batch_engine_statements_per_line", double(engine.statements) / kLines, "statements");
 
     const int runsBefore = jobValueRuns(database);
     const Cost job = measure(database, [&] {
@@ -224,7 +224,7 @@ void benchOn(const QString &path)
             std::printf("# the job run did not write its lines\n");
     });
     bench::report("batch_job_1000_lines_ms", job.ms, "ms");
-    bench::report("batch_job_value_recalculations", jobValueRuns(database) - runsBefore, "runs");
+    bench::note("batch_job_value_recalculations", jobValueRuns(database) - runsBefore, "runs");
 
     dm.ReadTransaction->commit();
     dm.IBDatabase->close();

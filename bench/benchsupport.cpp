@@ -47,6 +47,12 @@ void report(const char *name, double value, const char *unit)
     std::fflush(stdout);
 }
 
+void note(const char *name, double value, const char *what)
+{
+    std::printf("# %s %g %s\n", name, value, what);
+    std::fflush(stdout);
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

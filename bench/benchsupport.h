@@ -40,7 +40,12 @@ void preferOffscreen();
 void prepareRun(bool Log);
 
 // "BENCH name value unit" on its own line (ratios with two decimals).
+// The unit is one of s, ms, us, rows/s, or x (a ratio against a plain loop
+// of the same run).
 void report(const char *name, double value, const char *unit);
+// A count that explains a figure (statements run, transactions started):
+// "# name value what", beside the BENCH lines, not one of them.
+void note(const char *name, double value, const char *what);
 double median(std::vector<double> values);
 
 // A company database made from schema/ at Path with Rows items: codes

@@ -174,11 +174,11 @@ void benchOn(const QString &path)
     bench::report("planned_delivery_100_lines_ms", plannedMs, "ms");
     // One of them writes (the unit of work); the others are the read-only
     // reads of the generator and the catalogue.
-    bench::report("planned_delivery_transactions_started", double(transactions), "transactions");
+    bench::note("planned_delivery_transactions_started", double(transactions), "transactions");
     bench::report("picks_1000_one_transaction_ms", picksMs, "ms");
     bench::report("picks_1000_plain_table_ms", plainMs, "ms");
-    bench::report("picks_vs_plain_table", picksMs / plainMs, "ratio");
-    bench::report("picks_last_100_vs_first_100", picks.back() / picks.front(), "ratio");
+    bench::report("picks_vs_plain_table", picksMs / plainMs, "x");
+    bench::report("picks_last_100_vs_first_100", picks.back() / picks.front(), "x");
 
     // The same picks on the file writing without waiting for the disk: the
     // difference is the synchronous page writes that updating rows changed

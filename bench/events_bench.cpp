@@ -123,7 +123,7 @@ int main(int argc, char **argv)
     delete other;
     core::FlushAlertRecount();
     bench::report("alert_storm_1000", (lastDispatch - qMax<qint64>(firstCommit.load(), 0)) / 1000.0, "s");
-    bench::report("alert_recounts_1000", core::alertState().RecountsRun - recountsBefore, "x");
+    bench::note("alert_recounts_1000", core::alertState().RecountsRun - recountsBefore, "recounts");
     printf("# events dispatched: %d of %d\n", dispatched, kInserts);
     for (core::TfrmAlertPopup *p : core::OpenAlertPopups())
         delete p;

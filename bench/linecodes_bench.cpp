@@ -103,7 +103,7 @@ int main(int argc, char **argv)
 
     quint64 before = executed(dm);
     items::IsItemTracked(code);
-    bench::report("linecodes_isitemtracked_statements", double(executed(dm) - before), "statements");
+    bench::note("linecodes_isitemtracked_statements", double(executed(dm) - before), "statements");
     struct Single {
         const char *name;
         bool (*test)(const QString &);
@@ -120,8 +120,8 @@ int main(int argc, char **argv)
                             Single{"isitempacksizerestricted", items::IsItemPackSizeRestricted}}) {
         before = executed(dm);
         s.test(code);
-        bench::report((QByteArray("linecodes_") + s.name + "_statements").constData(), double(executed(dm) - before),
-                      "statements");
+        bench::note((QByteArray("linecodes_") + s.name + "_statements").constData(), double(executed(dm) - before),
+                    "statements");
     }
     dm.ReadTransaction->commit();
     return 0;

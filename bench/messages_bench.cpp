@@ -79,13 +79,13 @@ int main(int argc, char **argv)
     delete worker;
     const double after = residentKb();
 
-    bench::report("messages_rss_before", before, "kB");
-    bench::report("messages_rss_after_100k_shown", afterShown, "kB");
-    bench::report("messages_rss_after_100k_logged", afterLogged, "kB");
-    bench::report("messages_rss_after_100k_db_errors", after, "kB");
-    bench::report("messages_rss_growth_300k", after - before, "kB");
-    bench::report("messages_shown_record", ui::shownMessages().size(), "messages");
-    bench::report("messages_db_error_record", core::shownDBErrors().size(), "reports");
+    bench::note("messages_rss_before", before, "kB");
+    bench::note("messages_rss_after_100k_shown", afterShown, "kB");
+    bench::note("messages_rss_after_100k_logged", afterLogged, "kB");
+    bench::note("messages_rss_after_100k_db_errors", after, "kB");
+    bench::note("messages_rss_growth_300k", after - before, "kB");
+    bench::note("messages_shown_record", ui::shownMessages().size(), "messages");
+    bench::note("messages_db_error_record", core::shownDBErrors().size(), "reports");
     bench::report("messages_300k_time", took.elapsed(), "ms");
     return 0;
 }

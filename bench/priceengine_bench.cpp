@@ -278,11 +278,11 @@ void measure(db::Database &d, const char *where)
     bench::report(QStringLiteral("priceengine_line_best_%1").arg(QLatin1String(where)).toLatin1().constData(),
                   best.microseconds, "us");
     if (QLatin1String(where) == QLatin1String("embedded")) {
-        bench::report("priceengine_statements_per_line", statements, "x");
-        bench::report("priceengine_prepares_per_line", prepares, "x");
-        bench::report("priceengine_most_statements_line", double(std::max(normal.mostStatements, best.mostStatements)),
-                      "x");
-        bench::report("priceengine_prepares_per_line_best", best.prepares, "x");
+        bench::note("priceengine_statements_per_line", statements, "statements");
+        bench::note("priceengine_prepares_per_line", prepares, "prepares");
+        bench::note("priceengine_most_statements_line", double(std::max(normal.mostStatements, best.mostStatements)),
+                    "statements");
+        bench::note("priceengine_prepares_per_line_best", best.prepares, "prepares");
         // A line that finds a tier-1 agreement, and one that finds only the
         // tier-9 ones (an item of no agreed group, for a walk-in customer).
         items::PriceLine tier1;
@@ -307,8 +307,8 @@ void measure(db::Database &d, const char *where)
         tier9.Customer = QStringLiteral("Walk-in");
         tier9.Code = QStringLiteral("ITMTIER9");
         tier9.Unit = QStringLiteral("EA");
-        bench::report("priceengine_statements_tier1_line", double(statementsOf(d, tier1)), "x");
-        bench::report("priceengine_statements_tier9_line", double(statementsOf(d, tier9)), "x");
+        bench::note("priceengine_statements_tier1_line", double(statementsOf(d, tier1)), "statements");
+        bench::note("priceengine_statements_tier9_line", double(statementsOf(d, tier9)), "statements");
     }
 }
 

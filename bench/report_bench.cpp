@@ -224,7 +224,7 @@ int main(int argc, char **argv)
         bench::report("report_1000pages_export", exported, "ms");
         bench::report("report_1000pages_plain", plain, "ms");
         bench::report("report_1000pages_ratio", (prepare + exported) / plain, "x");
-        bench::report("report_peak_memory", peakMegabytes(), "MB");
+        bench::note("report_peak_memory", peakMegabytes(), "MB");
     }
     return 0;
 }

@@ -206,7 +206,7 @@ int main(int argc, char **argv)
                 "the statements directly %.1f ms\n",
                 run, static_cast<unsigned long long>(executed), static_cast<unsigned long long>(prepared), build, direct);
     bench::report("runoutput_1000rows_3details_pdf", run, "ms");
-    bench::report("runoutput_statements_executed", double(executed), "statements");
+    bench::note("runoutput_statements_executed", double(executed), "statements");
     bench::report("buildreportdata_overhead", build / direct, "x");
     core::setDmModule(nullptr);
     return 0;

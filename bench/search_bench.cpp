@@ -219,7 +219,7 @@ void runSize(int rows)
     bench::report(name("search_three_words_first_rows").c_str(), rarer, "ms");
     bench::report(name("search_three_words_without_index").c_str(), rarerDirect, "ms");
     bench::report(name("search_index_build").c_str(), buildSeconds, "s");
-    bench::report(name("search_index_file_growth").c_str(), (withIndex - withoutIndex) / 1048576.0, "MB");
+    bench::note(name("search_index_file_growth").c_str(), (withIndex - withoutIndex) / 1048576.0, "MB");
     bench::report(name("search_index_file_growth_ratio").c_str(), double(withIndex) / double(withoutIndex), "x");
     bench::report(name("insert_10000_items_without_index").c_str(), insertWithout, "ms");
     bench::report(name("insert_10000_items_with_index").c_str(), insertWith, "ms");

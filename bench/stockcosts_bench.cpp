@@ -199,12 +199,12 @@ int main(int argc, char **argv)
     bench::report("stockcosts_stock_quantities_us", bench::median(quantities), "us");
     bench::report("stockcosts_stock_quantities_keyed_read_us", bench::median(quantitiesRead), "us");
     bench::report("stockcosts_stock_quantities_ratio", bench::median(quantities) / bench::median(quantitiesRead),
-                  "ratio");
+                  "x");
     bench::report("stockcosts_reorder_settings_us", bench::median(reorder), "us");
-    bench::report("stockcosts_reorder_settings_ratio", bench::median(reorder) / bench::median(reorderRead), "ratio");
+    bench::report("stockcosts_reorder_settings_ratio", bench::median(reorder) / bench::median(reorderRead), "x");
     bench::report("stockcosts_job_line_cost_us", bench::median(cost), "us");
-    bench::report("stockcosts_job_line_cost_ratio", bench::median(cost) / bench::median(costRead), "ratio");
-    bench::report("stockcosts_job_line_cost_statements", statements, "statements");
+    bench::report("stockcosts_job_line_cost_ratio", bench::median(cost) / bench::median(costRead), "x");
+    bench::note("stockcosts_job_line_cost_statements", statements, "statements");
     bench::report("stockcosts_mrp_onhand_site", bench::median(mrp), "ms");
     bench::report("stockcosts_kitset_available_20", bench::median(kits), "ms");
     return 0;
