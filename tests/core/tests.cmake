@@ -20,5 +20,6 @@ tv_test_executable(core_tests
   core/levelproviders.cpp
   core/nullproviders_test.cpp
   core/dbversion_test.cpp
+  core/newcompany_test.cpp
 )
 target_link_libraries(core_tests PRIVATE tv_core)
