@@ -15,6 +15,7 @@
 #include "core/progress.h"
 #include "core/companychoice.h"
 #include "core/sessions.h"
+#include "core/skins.h"
 #include "core/login.h"
 #include "core/actionhandlers.h"
 #include "core/actiondispatch.h"
@@ -882,6 +883,7 @@ void TfrmMain::showEvent(QShowEvent *event)
     core::ShowStartupProgress(QStringLiteral("Applying User Settings..."));
     RefreshStatusBarText();
     // The style choice marks the user's skin entry when the style is "Skin".
+    CheckSkinMenuItem();
     StartUpTimer->start();
     outputHost().StoreReportLayoutsInDatabase();
     if (mnuCompanyUserReportLayouts)
