@@ -13,6 +13,8 @@
 #include "platform/db/sqlscript.h"
 #include "core/schemaqueries.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 #include <QFile>
@@ -64,8 +66,15 @@ bool runStatements(db::Database &database, const QString &text, int lineCount, c
 {
     ShowProgress(caption, lineCount, false);
     bool ok = true;
+    // The bar follows the statements' lines; it is drawn (and the window
+    // kept alive) a few dozen times a second, not for each of thousands.
+    QElapsedTimer sinceDrawn;
+    sinceDrawn.start();
     for (const db::ScriptStatement &statement : db::parseSqlScript(text)) {
-        UpdateProgress(statement.line);
+        if (sinceDrawn.elapsed() >= 40) {
+            UpdateProgress(statement.line);
+            sinceDrawn.restart();
+        }
         // Each statement commits on its own, so the script's own COMMIT and
         // the isql settings have nothing left to do.
         if (statement.kind != db::ScriptStatement::Kind::Sql)
@@ -83,14 +92,28 @@ bool runStatements(db::Database &database, const QString &text, int lineCount, c
     return ok;
 }
 
-// Closes the seeding connection whichever way the call ends.
+// Closes the seeding connection whichever way the call ends. A file that
+// was filled without synchronous writes gets them back before anyone else
+// may use it.
 struct CloseOnExit {
     db::Database &database;
+    QStringList params;
+    bool asynchronous = false;
     ~CloseOnExit()
     {
         HideProgress();
         if (database.isConnected())
             database.close();
+        if (!asynchronous)
+            return;
+        try {
+            database.setParams(params + QStringList{QStringLiteral("force_write=1")});
+            database.open();
+            database.close();
+        } catch (const db::DbError &e) {
+            showError(e.message());
+        }
+        database.setParams(params);
     }
 };
 
@@ -127,15 +150,28 @@ bool CreateCompanyDatabase(const QString &Path, const QString &ServerName, bool 
         LocalizeDatabasePath(ServerName.isEmpty() ? Path : ServerName + QLatin1Char(':') + Path));
     int lineCount = 0;
     const QString baseText = readStatementText(baseData, WithDataTemplate, lineCount);
+    // Every statement commits; waiting for the disk at each commit would
+    // make a new company take minutes. Nobody else uses the new file yet, and
+    // one that fails is not kept, so it is filled without synchronous writes
+    // where the server allows it, and gets them back when it is whole.
+    const QStringList params = DBBaseData.params();
+    bool asynchronous = true;
     try {
+        DBBaseData.setParams(params + QStringList{QStringLiteral("force_write=0")});
         DBBaseData.open();
-    } catch (const db::DbError &e) {
-        if (DBBaseData.isConnected())
-            DBBaseData.close();
-        showError(QStringLiteral("Failed to open new database:") + QLatin1Char('\n') + e.message());
-        return false;
+    } catch (const db::DbError &) {
+        asynchronous = false;
+        DBBaseData.setParams(params);
+        try {
+            DBBaseData.open();
+        } catch (const db::DbError &e) {
+            if (DBBaseData.isConnected())
+                DBBaseData.close();
+            showError(QStringLiteral("Failed to open new database:") + QLatin1Char('\n') + e.message());
+            return false;
+        }
     }
-    CloseOnExit closing{DBBaseData};
+    CloseOnExit closing{DBBaseData, params, asynchronous};
     bool ok = runStatements(DBBaseData, baseText, lineCount, QStringLiteral("Loading Base Data..."));
     if (WithDataTemplate) {
         const QString templateFile = folder + QStringLiteral("DataTemplate.sql");
