@@ -29,8 +29,7 @@ bool CountUnreadAnnouncements(int &count)
         return false;
     TdmModule *dm = dmModule();
     count = db::selectValue(*dm->IBDatabase,
-                            QStringLiteral("select count(SYSUNIQUEID) as reccnt from ANNOUNCEMENTS "
-                                           "where ANNOUCEMENTREAD<>1"),
+                            QStringLiteral("select count(SYSUNIQUEID) as reccnt from ANNOUNCEMENTS where ANNOUCEMENTREAD<>1"),
                             {}, dm->ReadTransaction)
                 .toInt();
     return count > 0;
@@ -62,8 +61,8 @@ bool HasHalvernSiteAnnouncement()
         return false;
     TdmModule *dm = dmModule();
     return db::selectValue(*dm->IBDatabase,
-                           QStringLiteral("select ANNOUCEMENTSUBJECT from ANNOUNCEMENTS "
-                                          "where ANNOUCEMENTSUBJECT=:ANNOUCEMENTSUBJECT"),
+                           QStringLiteral(
+                               "select ANNOUCEMENTSUBJECT from ANNOUNCEMENTS where ANNOUCEMENTSUBJECT=:ANNOUCEMENTSUBJECT"),
                            {{QStringLiteral("ANNOUCEMENTSUBJECT"), QStringLiteral("Tarvane Halvern Site")}},
                            dm->ReadTransaction)
         .isValid();

@@ -124,6 +124,8 @@ TEST_F(NewCompanyTest, TheWholeFileRunsStatementByStatement)
     EXPECT_EQ(inMade(QStringLiteral("select COMPANYNAME from SYSTEMMASTER")).toString(),
               coretest::testCipher(QStringLiteral("Acme Ltd"), 0, false));
     EXPECT_FALSE(dm->DBBaseData->isConnected());
+    // Filled without waiting for the disk, the file writes synchronously again.
+    EXPECT_EQ(inMade(QStringLiteral("select MON$FORCED_WRITES from MON$DATABASE")).toInt(), 1);
 }
 
 TEST_F(NewCompanyTest, TheTemplateFollowsTheBaseDataAndIsUsedOnce)
