@@ -278,4 +278,19 @@ TEST_F(StartUpTasksTest, TheAboutBoxReadsTheDatabase)
     EXPECT_FALSE(box.pnlFirebird->isVisible());
 }
 
+TEST_F(StartUpTasksTest, AFailingTaskLetsTheNextOneRun)
+{
+    // A database without its alerts procedure: that task fails.
+    startAs(QStringLiteral("RHONA"), 0, {QStringLiteral("drop procedure CHECK_ALERTS")});
+    QStringList calls;
+    coretest::RecordingDesktop desktop(calls);
+    core::installDesktopHost(&desktop);
+    main->StartUpTimerTimer();
+    core::installDesktopHost(nullptr);
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().first().contains(QLatin1String("CHECK_ALERTS"))) << messageTexts().first().toStdString();
+    // The failed batches came after it.
+    EXPECT_EQ(calls, QStringList{QStringLiteral("UpdateFailedBatchesButton")});
+}
+
 } // namespace
