@@ -11,8 +11,9 @@
 //
 // --seed-files writes the seed files of a new company into DIR:
 // "BaseData.sql" (the base rows of the schema files, the company-data
-// marker, then schema/seed/basedata.sql) and "ReportData.dat" (an empty memory
-// table over OUTPUTMASTER's columns).
+// marker, then schema/seed/basedata.sql), "DataTemplate.sql" (the
+// demonstration company's data, schema/demo/demo.sql) and "ReportData.dat"
+// (an empty memory table over OUTPUTMASTER's columns).
 //
 // PATH may be host:/path (or host/port:/path) to make the database on a
 // Firebird server; the server's administrator password comes from the
@@ -151,6 +152,8 @@ void writeSeedFiles(const QString &targetDir, const QString &schemaDir)
     reports.open();
     QDir().mkpath(targetDir);
     writeBytes(QDir(targetDir).filePath(QStringLiteral("BaseData.sql")), base.toUtf8());
+    writeBytes(QDir(targetDir).filePath(QStringLiteral("DataTemplate.sql")),
+               readText(QDir(schemaDir).filePath(QStringLiteral("demo/demo.sql"))).toUtf8());
     reports.saveToFile(QDir(targetDir).filePath(QStringLiteral("ReportData.dat")));
 }
 

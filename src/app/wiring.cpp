@@ -1,6 +1,7 @@
 #include "wiring.h"
 
 #include "common/frmalertviewer.h"
+#include "common/frmannouncements.h"
 #include "common/frmsimpleinquiry.h"
 #include "common/frmdraglist.h"
 #include "common/frmqrylookup.h"
@@ -80,6 +81,7 @@ void installProviders()
     reporting::RegisterReportRunner();
     reporting::RegisterOutputScreens();
     common::RegisterAlertViewer();
+    common::RegisterAnnouncements();
     common::RegisterSimpleInquiry();
     common::RegisterDragList();
     // The callers that match several contacts are chosen from the pick list.

@@ -4,6 +4,10 @@
 #include "core/alerts.h"
 #include "core/announcements.h"
 #include "core/dbroutines.h"
+#include "core/dbversion.h"
+#include "core/frmabout.h"
+#include "core/frmupdates.h"
+#include "core/screenregistry.h"
 #include "core/desktophost.h"
 #include "platform/db/dberror.h"
 #include "core/commonhost.h"
@@ -11,6 +15,7 @@
 #include "core/progress.h"
 #include "core/companychoice.h"
 #include "core/sessions.h"
+#include "core/skins.h"
 #include "core/login.h"
 #include "core/actionhandlers.h"
 #include "core/actiondispatch.h"
@@ -650,6 +655,8 @@ void TfrmMain::buildInfoBar()
     connect(btnFailedBatches, &QAction::triggered, this, &TfrmMain::FailedBatchesClick);
     btnAnnouncement = InfoBar->addAction(QStringLiteral("Tarvane Announcements"));
     btnAnnouncement->setObjectName(QStringLiteral("btnAnnouncement"));
+    connect(btnAnnouncement, &QAction::triggered, this,
+            [] { RunHandler([] { CallOpenRoutine(QStringLiteral("ShowAnnouncements")); }); });
 }
 
 void TfrmMain::buildPages()
@@ -876,6 +883,7 @@ void TfrmMain::showEvent(QShowEvent *event)
     core::ShowStartupProgress(QStringLiteral("Applying User Settings..."));
     RefreshStatusBarText();
     // The style choice marks the user's skin entry when the style is "Skin".
+    CheckSkinMenuItem();
     StartUpTimer->start();
     outputHost().StoreReportLayoutsInDatabase();
     if (mnuCompanyUserReportLayouts)
@@ -1540,17 +1548,8 @@ void TfrmMain::HelpMenuPopup()
     for (const auto &[name, file] : kHelpFiles)
         if (ui::TAction *action = findAction(QString::fromLatin1(name)))
             action->setVisible(QFile::exists(GetLocalHelpFilePath(QString::fromLatin1(file), false)));
-    bool site = false;
-    if (TdmModule *dm = connectedModule()) {
-        if (tableExists(*dm->IBDatabase, dm->ReadTransaction, QStringLiteral("ANNOUNCEMENTS")))
-            site = db::selectValue(*dm->IBDatabase,
-                                   QStringLiteral("select first 1 1 from ANNOUNCEMENTS where ANNOUCEMENTSUBJECT=:S"),
-                                   {{QStringLiteral("S"), QStringLiteral("Tarvane Halvern Site")}},
-                                   dm->ReadTransaction)
-                       .isValid();
-    }
     if (mnuMobilitySite)
-        mnuMobilitySite->setVisible(site);
+        mnuMobilitySite->setVisible(HasHalvernSiteAnnouncement());
 }
 
 // --- shortcuts
@@ -1591,24 +1590,48 @@ void TfrmMain::StartUpTimerTimer()
     core::HideStartupProgress();
 }
 
-void TfrmMain::RunStartUpTasks()
+namespace {
+
+// One task of the start-up: its caption on the start-up bar, then the task.
+// A failure has been reported and the next task runs; a lost connection goes
+// on to the caller, which runs the tasks again once it is back.
+template <class Task> void runStartUpTask(const QString &caption, Task task)
 {
-    // The once-only tasks that follow the start (update check, unread
-    // announcements, the alerts check, failed accounting batches, local help
-    // files) come here. The announcements and the alerts check are built
-    // so far.
-    int unread = 0;
-    if (CountUnreadAnnouncements(unread))
-        UpdateAnnouncementButton(unread);
-    // The database raises the alerts that are due; they arrive as events.
-    // A failure has been reported by then, and the next task still runs.
-    core::SetStartupProgressText(QStringLiteral("Alerts Check..."));
+    core::SetStartupProgressText(caption);
     try {
-        ExecuteStoredProcedure(QStringLiteral("CHECK_ALERTS"));
+        task();
     } catch (const db::Abort &) {
+    } catch (const db::DbError &e) {
+        if (e.kind() == db::ErrorKind::LostConnection)
+            throw;
+        core::ShowMessageDialog(ExceptionText(e), core::MsgKind::Error, ui::BtnOK);
     } catch (const std::exception &e) {
         core::ShowMessageDialog(ExceptionText(e), core::MsgKind::Error, ui::BtnOK);
     }
+}
+
+} // namespace
+
+void TfrmMain::RunStartUpTasks()
+{
+    if (run().IsAdministrator)
+        runStartUpTask(QStringLiteral("Checking for updates..."), [] {
+            QString release;
+            if (CheckForNewRelease(release, false))
+                ShowUpdateReminder(release);
+        });
+    runStartUpTask(QStringLiteral("Unread Announcements..."), [] {
+        int unread = 0;
+        if (CountUnreadAnnouncements(unread))
+            UpdateAnnouncementButton(unread);
+    });
+    // The database raises the alerts that are due; they arrive as events.
+    runStartUpTask(QStringLiteral("Alerts Check..."), [] { ExecuteStoredProcedure(QStringLiteral("CHECK_ALERTS")); });
+    runStartUpTask(QStringLiteral("Failed Accounting Batches..."), [] {
+        if (scriptHostInstalled())
+            scriptHost().UpdateFailedBatchesButton();
+    });
+    runStartUpTask(QStringLiteral("Refreshing Local Help Files..."), [] { RefreshLocalHelpFiles(); });
 }
 
 QString TfrmMain::ShowShortcutsInquiry()
@@ -1776,6 +1799,7 @@ void StartPendingLoginScript()
 
 void InstallMainWindowServices()
 {
+    RegisterAboutBox();
     // What the log-in asks of the main window, while there is one.
     LoginServices &login = loginServices();
     login.LoadQuickLaunchLayout = [](const QByteArray &layout) {

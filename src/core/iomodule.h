@@ -27,7 +27,30 @@ public:
 
     // Points Comport at the device of "COM" + PortNumber.
     void SetPortNumber(int PortNumber);
+
+    // Reads one piece of text from the device of Port (8 data bits, no
+    // parity, one stop bit at Baudrate): waits for ReadPortTimer to let the
+    // device start sending, reads up to 512 bytes within Timeout seconds and
+    // gives the text up to and including the first EndOfDataChar (Mode 1,
+    // single), or the first whole record after it (Mode 0, continuous).
+    // Empty when no end character came. Timeout -1 only opens and closes the
+    // port. The port is closed in every case; a failure shows its message.
+    QString AReadComPort(const QString &Port, int Timeout, QString &Result, int Mode, int Baudrate,
+                         int EndOfDataChar);
+
+private:
+    bool m_done = false;
 };
+
+// The text of one reading as the two modes take it from the bytes received:
+// single mode ends at the first end character, continuous mode throws away
+// what came before the first one and ends at the next. Empty when the
+// wanted end character did not come.
+QString TakeComPortRecord(const QByteArray &Received, int Mode, QChar EndOfDataChar);
+
+// The device of a port as scripts name it: "COM" + number through the
+// machine settings; a name starting with "/dev/" as it is.
+QString ComPortDeviceByName(const QString &Port);
 
 // The device of the port "COM" + PortNumber on this computer.
 QString ComPortDevice(int PortNumber);

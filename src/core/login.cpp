@@ -91,9 +91,8 @@ void ReadCoreUserSettings(const QVariantMap &row)
     RunState &r = run();
     r.SystemStyle = row.value(QStringLiteral("SYSTEMSTYLE")).toInt();
     const QString skin = text(row, "SKINNAME");
-    const qsizetype bar = skin.indexOf(QLatin1Char('|'));
-    coreSettings().SkinName = bar < 0 ? skin : skin.left(bar);
-    coreSettings().SkinPaletteName = bar < 0 ? QString() : skin.mid(bar + 1);
+    coreSettings().SkinName = GetSkinNamePart(skin);
+    coreSettings().SkinPaletteName = GetSkinPalettePart(skin);
     coreSettings().EnableDesktopViews = flag(row, "ENABLEDESKTOPVIEWS");
     coreSettings().EnableWorkflow = flag(row, "ENABLEWORKFLOW");
     coreSettings().StartOnWorkflow = flag(row, "STARTONWORKFLOW");

@@ -148,6 +148,8 @@ TdmModule::TdmModule(QObject *parent) : QObject(parent)
 
     IBDatabase = new db::Database(this);
     IBDatabase->setObjectName(QStringLiteral("IBDatabase"));
+    DBBaseData = new db::Database(this);
+    DBBaseData->setObjectName(QStringLiteral("DBBaseData"));
 
     db::TransactionParams readParams;
     readParams.isolation = db::Isolation::ReadCommittedRecordVersion;

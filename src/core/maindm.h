@@ -193,6 +193,9 @@ public:
 
     // --- components
     db::Database *IBDatabase = nullptr;
+    // The connection that fills a new company database (CreateCompanyDatabase),
+    // open only during that call and used for nothing else.
+    db::Database *DBBaseData = nullptr;
     db::Transaction *ReadTransaction = nullptr;
     db::Transaction *WriteTransaction = nullptr;
     db::EventAlerter *DBEvents = nullptr;

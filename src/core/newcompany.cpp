@@ -10,6 +10,12 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlscript.h"
+#include "core/schemaqueries.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,69 +36,95 @@ void showError(const QString &text)
     ShowMessageDialog(text, MsgKind::Error, ui::BtnOK);
 }
 
-QStringList readLines(const QString &file, bool upToMarker)
+// The text of a statement file; with upToMarker only the lines before the
+// first line holding the company-data marker. lineCount is the number of
+// lines read.
+QString readStatementText(const QString &file, bool upToMarker, int &lineCount)
 {
+    lineCount = 0;
     QFile f(file);
-    QStringList lines;
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return lines;
+        return {};
     QTextStream in(&f);
+    QString text;
     while (!in.atEnd()) {
         const QString line = in.readLine();
         if (upToMarker && line.toUpper().contains(kMarker))
             break;
-        lines << line;
+        text += line;
+        text += QLatin1Char('\n');
+        ++lineCount;
     }
-    return lines;
+    return text;
 }
 
-// Runs the statements of the lines, each in a transaction of its own,
-// moving the progress along; false when one failed.
-bool runStatementLines(db::Database &database, const QStringList &lines, const QString &caption)
+// Runs the statements of the text, each in a transaction of its own, the
+// progress moving to each statement's line; a failing statement is shown
+// and the next one runs. False when one failed. The splitter knows string
+// literals and comments, so a terminator inside them ends nothing.
+bool runStatements(db::Database &database, const QString &text, int lineCount, const QString &caption)
 {
-    const QStringList statements = SplitSeedStatements(lines);
-    ShowProgress(caption, int(statements.size()), false);
+    ShowProgress(caption, lineCount, false);
     bool ok = true;
-    int done = 0;
-    for (const QString &sql : statements) {
+    // The bar follows the statements' lines; it is drawn (and the window
+    // kept alive) a few dozen times a second, not for each of thousands.
+    QElapsedTimer sinceDrawn;
+    sinceDrawn.start();
+    for (const db::ScriptStatement &statement : db::parseSqlScript(text)) {
+        if (sinceDrawn.elapsed() >= 40) {
+            UpdateProgress(statement.line);
+            sinceDrawn.restart();
+        }
+        // Each statement commits on its own, so the script's own COMMIT and
+        // the isql settings have nothing left to do.
+        if (statement.kind != db::ScriptStatement::Kind::Sql)
+            continue;
         try {
-            db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, sql, {}, &t); });
+            db::runInOwnTransaction(database,
+                                    [&](db::Transaction &t) { db::execSql(database, statement.text, {}, &t); });
         } catch (const db::DbError &e) {
             ok = false;
-            showError(QString::fromStdString(e.what()));
+            showError(e.message());
         }
-        UpdateProgress(++done);
     }
+    UpdateProgress(lineCount);
     HideProgress();
     return ok;
 }
+
+// Closes the seeding connection whichever way the call ends. A file that
+// was filled without synchronous writes gets them back before anyone else
+// may use it.
+struct CloseOnExit {
+    db::Database &database;
+    QStringList params;
+    bool asynchronous = false;
+    ~CloseOnExit()
+    {
+        HideProgress();
+        if (database.isConnected())
+            database.close();
+        if (!asynchronous)
+            return;
+        try {
+            database.setParams(params + QStringList{QStringLiteral("force_write=1")});
+            database.open();
+            database.close();
+        } catch (const db::DbError &e) {
+            showError(e.message());
+        }
+        database.setParams(params);
+    }
+};
 
 } // namespace
 
 QStringList SplitSeedStatements(const QStringList &lines)
 {
     QStringList statements;
-    QString terminator = QStringLiteral(";");
-    QStringList current;
-    for (const QString &line : lines) {
-        if (line.toUpper().contains(QLatin1String("SET TERM"))) {
-            const int from = int(line.toUpper().indexOf(QLatin1String("TERM "))) + 5;
-            const int to = int(line.indexOf(terminator, from));
-            terminator = (to < 0 ? line.mid(from) : line.mid(from, to - from)).trimmed();
-            continue;
-        }
-        if (!line.trimmed().startsWith(QLatin1Char('^')))
-            current << line;
-        if (!line.contains(terminator))
-            continue;
-        QString text = current.join(QLatin1Char('\n'));
-        const int at = int(text.lastIndexOf(terminator));
-        if (at >= 0)
-            text.remove(at, terminator.size());
-        if (!text.trimmed().isEmpty())
-            statements << text.trimmed();
-        current.clear();
-    }
+    for (const db::ScriptStatement &statement : db::parseSqlScript(lines.join(QLatin1Char('\n'))))
+        if (statement.kind == db::ScriptStatement::Kind::Sql)
+            statements << statement.text;
     return statements;
 }
 
@@ -105,86 +137,95 @@ bool CreateCompanyDatabase(const QString &Path, const QString &ServerName, bool 
         return false;
     }
     TdmModule *dm = dmModule();
-    // The seeding connection, open only while the new database is filled.
-    db::Database DBBaseData;
-    db::Database &seeding = DBBaseData;
+    // Without the main data module (a tool run) a connection of the call's own.
+    db::Database ownConnection;
+    db::Database &DBBaseData = dm && dm->DBBaseData ? *dm->DBBaseData : ownConnection;
+    if (DBBaseData.isConnected())
+        DBBaseData.close();
     if (dm && dm->IBDatabase) {
-        seeding.setClientLibrary(dm->IBDatabase->clientLibrary());
-        seeding.setParams(dm->IBDatabase->params());
+        DBBaseData.setClientLibrary(dm->IBDatabase->clientLibrary());
+        DBBaseData.setParams(dm->IBDatabase->params());
     }
-    seeding.setDatabaseName(LocalizeDatabasePath(ServerName.isEmpty() ? Path : ServerName + QLatin1Char(':') + Path));
-    const QStringList lines = readLines(baseData, WithDataTemplate);
+    DBBaseData.setDatabaseName(
+        LocalizeDatabasePath(ServerName.isEmpty() ? Path : ServerName + QLatin1Char(':') + Path));
+    int lineCount = 0;
+    const QString baseText = readStatementText(baseData, WithDataTemplate, lineCount);
+    // Every statement commits; waiting for the disk at each commit would
+    // make a new company take minutes. Nobody else uses the new file yet, and
+    // one that fails is not kept, so it is filled without synchronous writes
+    // where the server allows it, and gets them back when it is whole.
+    const QStringList params = DBBaseData.params();
+    bool asynchronous = true;
     try {
-        seeding.open();
-    } catch (const db::DbError &e) {
-        showError(QStringLiteral("Failed to open new database:") + QLatin1Char('\n') + QString::fromStdString(e.what()));
-        return false;
-    }
-    bool ok = true;
-    try {
-        ok = runStatementLines(seeding, lines, QStringLiteral("Loading Base Data...")) && ok;
-        if (WithDataTemplate) {
-            const QString templateFile = folder + QStringLiteral("DataTemplate.sql");
-            struct Remove {
-                QString file;
-                ~Remove() { QFile::remove(file); }
-            } remove{templateFile};
-            ok = runStatementLines(seeding, readLines(templateFile, false), QStringLiteral("Loading Data Template..."))
-                 && ok;
+        DBBaseData.setParams(params + QStringList{QStringLiteral("force_write=0")});
+        DBBaseData.open();
+    } catch (const db::DbError &) {
+        asynchronous = false;
+        DBBaseData.setParams(params);
+        try {
+            DBBaseData.open();
+        } catch (const db::DbError &e) {
+            if (DBBaseData.isConnected())
+                DBBaseData.close();
+            showError(QStringLiteral("Failed to open new database:") + QLatin1Char('\n') + e.message());
+            return false;
         }
+    }
+    CloseOnExit closing{DBBaseData, params, asynchronous};
+    bool ok = runStatements(DBBaseData, baseText, lineCount, QStringLiteral("Loading Base Data..."));
+    if (WithDataTemplate) {
+        const QString templateFile = folder + QStringLiteral("DataTemplate.sql");
+        // A data template is used once, also when it fails.
+        struct Remove {
+            QString file;
+            ~Remove() { QFile::remove(file); }
+        } remove{templateFile};
+        int templateLines = 0;
+        const QString templateText = readStatementText(templateFile, false, templateLines);
+        ok = runStatements(DBBaseData, templateText, templateLines, QStringLiteral("Loading Data Template...")) && ok;
+    }
 
-        // The standard outputs, over the columns the company database has.
-        QStringList columns;
-        int rowCount = 0;
-        if (dm && dm->IBDatabase) {
-            db::Transaction read(dm->IBDatabase, db::TransactionParams::read());
-            db::Query q(dm->IBDatabase, QStringLiteral("Select * from OUTPUTMASTER"), &read);
-            q.execute();
-            for (const db::ColumnInfo &c : q.columns())
-                columns << c.name;
-            q.close();
-            rowCount = db::selectValue(*dm->IBDatabase, QStringLiteral("select count(*) from OUTPUTMASTER"), {}, &read)
-                           .toInt();
-            read.commit();
-        }
-        db::MemTable reports;
-        reports.loadFromFile(folder + QStringLiteral("ReportData.dat"));
-        if (!reports.isActive())
-            reports.open();
-        QStringList inserted;
-        for (const QString &c : columns)
-            if (!kOwnColumns.contains(c.toUpper()) && reports.findField(c))
+    // The standard outputs, over the columns the company database has; the
+    // new database gives each its own key and stamps.
+    QStringList inserted;
+    int rowCount = 0;
+    if (dm && dm->IBDatabase && dm->IBDatabase->isConnected()) {
+        for (const QString &c : GetTableColumnNames(*dm->IBDatabase, QStringLiteral("OUTPUTMASTER")))
+            if (!kOwnColumns.contains(c.toUpper()))
                 inserted << c;
-        const QString sql = QStringLiteral("insert into OUTPUTMASTER (%1) values (:%2)")
-                                .arg(inserted.join(QStringLiteral(", ")), inserted.join(QStringLiteral(", :")));
-        ShowProgress(QStringLiteral("Loading Report Data..."), rowCount, false);
-        int done = 0;
-        for (reports.first(); !inserted.isEmpty() && !reports.eof(); reports.next()) {
-            QVariantMap params;
-            for (const QString &c : inserted)
-                params.insert(c, reports.fieldByName(c).value());
-            try {
-                db::runInOwnTransaction(seeding, [&](db::Transaction &t) { db::execSql(seeding, sql, params, &t); });
-            } catch (const db::DbError &e) {
-                ok = false;
-                showError(QString::fromStdString(e.what()));
-            }
-            UpdateProgress(++done);
+        rowCount = db::selectValue(*dm->IBDatabase, QStringLiteral("select count(*) from OUTPUTMASTER"), {},
+                                   dm->ReadTransaction)
+                       .toInt();
+    }
+    db::MemTable reports;
+    reports.loadFromFile(folder + QStringLiteral("ReportData.dat"));
+    if (!reports.isActive())
+        reports.open();
+    inserted.erase(std::remove_if(inserted.begin(), inserted.end(), [&](const QString &c) { return !reports.findField(c); }),
+                   inserted.end());
+    const QString sql = QStringLiteral("insert into OUTPUTMASTER (%1) values (:%2)")
+                            .arg(inserted.join(QStringLiteral(", ")), inserted.join(QStringLiteral(", :")));
+    ShowProgress(QStringLiteral("Loading Report Data..."), rowCount, false);
+    int done = 0;
+    for (reports.first(); !inserted.isEmpty() && !reports.eof(); reports.next()) {
+        QVariantMap params;
+        for (const QString &c : inserted)
+            params.insert(c, reports.fieldByName(c).value());
+        try {
+            db::runInOwnTransaction(DBBaseData, [&](db::Transaction &t) { db::execSql(DBBaseData, sql, params, &t); });
+        } catch (const db::DbError &e) {
+            ok = false;
+            showError(e.message());
         }
-        HideProgress();
-
-        ShowWaitMessage(QStringLiteral("Finalizing Settings"));
-        db::runInOwnTransaction(seeding, [&](db::Transaction &t) {
-            db::execSql(seeding, QStringLiteral("update SYSTEMMASTER set COMPANYNAME=:COMPANYNAME"),
-                        {{QStringLiteral("COMPANYNAME"), ReadStoredCompanyName()}}, &t);
-        });
-    } catch (...) {
-        HideProgress();
-        seeding.close();
-        throw;
+        UpdateProgress(++done);
     }
     HideProgress();
-    seeding.close();
+
+    ShowWaitMessage(QStringLiteral("Finalizing Settings"));
+    db::runInOwnTransaction(DBBaseData, [&](db::Transaction &t) {
+        db::execSql(DBBaseData, QStringLiteral("update SYSTEMMASTER set COMPANYNAME=:COMPANYNAME"),
+                    {{QStringLiteral("COMPANYNAME"), ReadStoredCompanyName()}}, &t);
+    });
     return ok;
 }
 

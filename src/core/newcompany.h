@@ -11,14 +11,13 @@
 
 namespace core {
 
-// The statements of a statement file's lines: the terminator starts as ";";
-// a line holding "SET TERM" sets it to the text between "TERM " and the
-// current terminator and is no part of a statement; any other line is
-// added unless it begins with "^"; a line holding the terminator ends the
-// statement (the terminator itself is left out of its text).
+// The statements of a statement file's lines: the terminator starts as ";"
+// and "SET TERM" changes it; a terminator inside a string literal, a quoted
+// name or a comment ends nothing (the terminator itself is left out).
 QStringList SplitSeedStatements(const QStringList &lines);
 
-// Seeds the database at Path (on ServerName, blank: this computer).
+// Seeds the database at Path (on ServerName, blank: this computer) through
+// the main data module's DBBaseData, closed before and after the call.
 // Every statement commits on its own; a failing one is shown and the next
 // runs. False when "BaseData.sql" is missing, the database cannot be
 // opened, or any statement or record failed, so that the caller does not

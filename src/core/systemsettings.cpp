@@ -780,6 +780,26 @@ QString GetProgramVersionPart(int part)
     return QString::number(kProgramVersion[part]);
 }
 
+namespace {
+
+// Reports print the company's name, which is stored enciphered; they get no
+// other secret (passwords, stored settings) back in the clear, so any other
+// value deciphers to nothing.
+QString decipherForReports(const QString &value)
+{
+    if (value.isEmpty() || !dmModule() || !run().DatabaseConnected)
+        return {};
+    try {
+        if (value != ReadStoredCompanyName())
+            return {};
+        return DecryptString(value, 0);
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+} // namespace
+
 QString SystemInfoValue(const QString &text)
 {
     QString t = text;
@@ -795,7 +815,7 @@ QString SystemInfoValue(const QString &text)
     if (name.compare(QLatin1String("Encrypt"), Qt::CaseInsensitive) == 0)
         return name + QLatin1Char('=') + EncryptString(value, 0);
     if (name.compare(QLatin1String("Decrypt"), Qt::CaseInsensitive) == 0)
-        return name + QLatin1Char('=') + DecryptString(value, 0);
+        return name + QLatin1Char('=') + decipherForReports(value);
     return t;
 }
 

@@ -133,7 +133,9 @@ QString GetFileVersionText(const QString &FileName);
 QString GetProgramVersionPart(int part);
 // The system-information lookup of reports: "MajorVersion", "MinorVersion",
 // "ReleaseNumber", "BuildNumber" (any letter case) give name "=" that part,
-// "Encrypt=text" and "Decrypt=text" the text through the cipher with key 0.
+// "Encrypt=text" the text enciphered with key 0. "Decrypt=" deciphers only
+// the company's stored name (what reports print); any other value, and any
+// value while no company is connected, gives "Decrypt=" and nothing after.
 // Any other name comes back as given (the report's own object answers it).
 QString SystemInfoValue(const QString &text);
 

@@ -1,6 +1,7 @@
 #include "reportingservices.h"
 
 #include "core/fieldlookups.h"
+#include "core/iomodule.h"
 #include "core/messagedialog.h"
 #include "core/maindm.h"
 #include "core/outputhost.h"
@@ -119,6 +120,14 @@ core::OutputHost &outputHost()
 {
     static ReportingOutputHost host;
     return host;
+}
+
+void ReadComPortText(const QString &Port, int TimeoutSeconds, const QString &EndOfDataChar, QString &Result,
+                     const QString &Mode, int Baudrate)
+{
+    core::TIOModule io;
+    const int mode = Mode.compare(QLatin1String("CONTINUOUS"), Qt::CaseInsensitive) == 0 ? 0 : 1;
+    io.AReadComPort(Port, TimeoutSeconds, Result, mode, Baudrate, EndOfDataChar.trimmed().toInt());
 }
 
 } // namespace reporting

@@ -27,4 +27,12 @@ QString GetWeekdayScheduleCondition();
 // attachment.
 void LogWebServiceCall(const QString &ScriptName, const QString &RemoteIP);
 
+// One reading of a serial device (a scale, a reader) for the script function
+// ReadComPort: Mode "CONTINUOUS" (any case) takes the first whole record of
+// a stream, any other text the first record; EndOfDataChar is the end
+// character's code as decimal text ("13", carriage return). Result is empty
+// when nothing whole was read.
+void ReadComPortText(const QString &Port, int TimeoutSeconds, const QString &EndOfDataChar, QString &Result,
+                     const QString &Mode, int Baudrate);
+
 } // namespace reporting

@@ -23,6 +23,7 @@ tv_test_executable(common_tests
   common/listconfiguration_test.cpp
   common/masterscreen_test.cpp
   common/recordscreen_test.cpp
+  common/announcements_test.cpp
   common/subform_test.cpp
   common/lookupdialog_test.cpp
   common/lookupeditors_test.cpp

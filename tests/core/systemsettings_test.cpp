@@ -442,7 +442,28 @@ TEST_F(SystemSettingsTest, ProgramInformation)
     const QString enciphered = core::SystemInfoValue(QStringLiteral("Encrypt=secret"));
     ASSERT_TRUE(enciphered.startsWith(QStringLiteral("Encrypt=")));
     EXPECT_TRUE(crypto::isEnciphered(enciphered.mid(8)));
-    EXPECT_EQ(core::SystemInfoValue(QStringLiteral("decrypt=") + enciphered.mid(8)), QStringLiteral("decrypt=secret"));
+    // Without a company nothing is deciphered.
+    EXPECT_EQ(core::SystemInfoValue(QStringLiteral("decrypt=") + enciphered.mid(8)), QStringLiteral("decrypt="));
+}
+
+TEST_F(SystemSettingsTest, ReportsDecipherOnlyTheCompanyName)
+{
+    useProgramCipher();
+    const QString company = testsupport::freshCompanyDatabase();
+    insertCompanyRow(company, core::EncryptString(QStringLiteral("Acme Ltd"), 0));
+    connect(company);
+    const QString storedName = core::ReadStoredCompanyName();
+    ASSERT_TRUE(crypto::isEnciphered(storedName));
+    // Enciphered as a point-of-sale password is stored.
+    const QString storedPassword = core::EncryptString(QStringLiteral("1234"), 0);
+
+    EXPECT_EQ(core::SystemInfoValue(QStringLiteral("Decrypt=") + storedName), QStringLiteral("Decrypt=Acme Ltd"));
+    EXPECT_EQ(core::SystemInfoValue(QStringLiteral("Decrypt=") + storedPassword), QStringLiteral("Decrypt="));
+    EXPECT_EQ(core::SystemInfoValue(QStringLiteral("Decrypt=garbage")), QStringLiteral("Decrypt="));
+    EXPECT_EQ(core::SystemInfoValue(QStringLiteral("MajorVersion")),
+              QStringLiteral("MajorVersion=") + core::GetProgramVersionPart(0));
+    const QString enciphered = core::SystemInfoValue(QStringLiteral("Encrypt=x"));
+    EXPECT_EQ(core::DecryptString(enciphered.mid(8), 0), QStringLiteral("x"));
 }
 
 TEST_F(SystemSettingsTest, CipherOfTheProgram)

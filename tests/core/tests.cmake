@@ -20,5 +20,8 @@ tv_test_executable(core_tests
   core/levelproviders.cpp
   core/nullproviders_test.cpp
   core/dbversion_test.cpp
+  core/newcompany_test.cpp
+  core/startuptasks_test.cpp
+  core/skins_test.cpp
 )
 target_link_libraries(core_tests PRIVATE tv_core)

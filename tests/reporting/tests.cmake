@@ -10,6 +10,7 @@ tv_test_executable(reporting_tests
   reporting/request_test.cpp
   reporting/printoptions_test.cpp
   reporting/utilities_test.cpp
+  reporting/serialreader_test.cpp
   reporting/runner_test.cpp
   reporting/runnerpreview_test.cpp
   reporting/layoutstorage_test.cpp
