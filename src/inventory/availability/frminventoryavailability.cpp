@@ -107,8 +107,7 @@ common::RecordScreenSpec TfrmInventoryAvailability::spec()
                                .codeField = QStringLiteral("ITEMCODE")};
     s.list = common::MasterList(
         QStringLiteral("ITEMMASTER"),
-        QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ONHANDQTY from ITEMMASTER "
-                       "order by ITEMCODE"),
+        QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ONHANDQTY from ITEMMASTER order by ITEMCODE"),
         {{QStringLiteral("ITEMCODE"), QStringLiteral("Item Code"), 120},
          {QStringLiteral("ITEMDESCRIPTION"), QStringLiteral("Description"), 260},
          {QStringLiteral("ITEMUNIT"), QStringLiteral("Unit"), 60},
@@ -168,11 +167,12 @@ TfrmInventoryAvailability::TfrmInventoryAvailability() : TRecordScreen(spec())
     site.selectSql = QStringLiteral("select * from ITEMSITEMASTER where ITEMCODE=:ITEMCODE AND SITENAME=:SITENAME");
     qryItemSiteMaster_ = addDataSet(QStringLiteral("qryItemSiteMaster_"), site);
 
-    // The pack figure of each row comes with it: one pack each when packs
-    // are counted by batch, else the row in the stock unit over the pack.
+    // The pack figure of each row (the calculated field PackSizeQty) comes
+    // with it: one pack each when packs are counted by batch, else the row
+    // in the stock unit over the pack.
     ui::DataSetDecl inventory;
     inventory.selectSql = QStringLiteral(
-        "select I.SYSUNIQUEID, W.SITENAME, I.WAREHOUSECODE, I.LOCATIONCODE, "
+        "select I.SYSUNIQUEID, WAREHOUSEMASTER.SITENAME, I.WAREHOUSECODE, I.LOCATIONCODE, "
         "iif(cast(:BATCHCOUNT as integer) = 1, 1e0, iif(cast(:PACKFACTOR as double precision) <> 1, "
         "I.INVENTORYQTY * coalesce(U.CONVERSIONFACTOR, 1) / cast(:PACKFACTOR as double precision), I.INVENTORYQTY)) "
         "as PACKSIZEQTY, "
@@ -180,12 +180,12 @@ TfrmInventoryAvailability::TfrmInventoryAvailability() : TRecordScreen(spec())
         "I.ITEMCOLOUR, I.ITEMSIZE, U.CONVERSIONFACTOR "
         "from INVENTORY I "
         "left join ITEMUNITS U on U.ITEMCODE = I.ITEMCODE and U.TOUNIT = I.INVENTORYUNIT "
-        "left join WAREHOUSEMASTER W on W.WAREHOUSECODE = I.WAREHOUSECODE "
+        "left join WAREHOUSEMASTER on WAREHOUSEMASTER.WAREHOUSECODE = I.WAREHOUSECODE "
         "where I.ITEMCODE = :ITEMCODE "
         "order by I.WAREHOUSECODE, I.LOCATIONCODE, I.ITEMCOLOUR, I.ITEMSIZE, I.BATCHNO, I.ITEMGRADE, I.REVISIONNO, "
         "I.EXPIRYDATE, I.SERIALNO");
     qryInventory_ = addDataSet(QStringLiteral("qryInventory_"), inventory);
-    qryInventory_->addCondition(QStringLiteral("SiteName"), QStringLiteral("W.SITENAME=:SITENAME"), false);
+    qryInventory_->addCondition(QStringLiteral("SiteName"), QStringLiteral("WAREHOUSEMASTER.SITENAME=:SITENAME"), false);
 
     for (auto [target, procedure, name] :
          {std::tuple{&qryOrderDetailsNoP_, "RETURN_DEMANDANDSUPPLYNOP", "qryOrderDetailsNoP_"},
@@ -589,9 +589,10 @@ void TfrmInventoryAvailability::showPackSizeToggled()
     if (chbxShowPackSize->isChecked()) {
         m_batchCount = core::GetSQLFieldAsString(QStringLiteral("ITEMRULES"), QStringLiteral("PACKSIZEONHANDCALC"))
             == QLatin1String("Batch Count");
-        if (edtPackSize->count() > 1 && edtPackSize->currentIndex() == 0) {
+        const QString first = items::GetDefaultPackSize(itemCode());
+        if (!first.isEmpty() && edtPackSize->currentIndex() == 0) {
             const QSignalBlocker block(edtPackSize);
-            edtPackSize->setCurrentIndex(1); // the item's first pack size
+            edtPackSize->setCurrentIndex(qMax(0, edtPackSize->findText(first)));
         }
     } else {
         m_batchCount = false;
@@ -604,16 +605,8 @@ void TfrmInventoryAvailability::packSizeChanged()
 {
     const QString pack = edtPackSize->currentText().trimmed();
     if (!pack.isEmpty() && chbxShowPackSize->isChecked()) {
-        core::TdmModule *dm = core::dmModule();
-        db::Query q(dm->IBDatabase,
-                    QStringLiteral("select first 1 CONVERSIONFACTOR from ITEMPACKSIZES where ITEMCODE=:ITEMCODE and PACKSIZE=:PACKSIZE"),
-                    dm->ReadTransaction);
-        q.setParam(QStringLiteral("ITEMCODE"), itemCode());
-        q.setParam(QStringLiteral("PACKSIZE"), pack);
-        q.execute();
         // A pack of no size would divide by zero: it counts as one.
-        m_packFactor = UsablePackFactor(q.next() ? q.value(0) : QVariant());
-        q.close();
+        m_packFactor = UsablePackFactor(items::GetPackSizeFactor(itemCode(), pack).toDouble());
     } else {
         m_packFactor = 1;
     }
