@@ -4,6 +4,7 @@
 // details and the jumps to orders and invoices.
 #include "availabilitytest.h"
 
+#include "common/commonsettings.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "inventory/availability/frminventoryavailability.h"
@@ -345,6 +346,19 @@ TEST_F(AvailabilityScreenTest, ACodeWithQuotesFindsNothingAndShowsNoError)
     inventory::ShowInventoryAvailability(QStringLiteral("A1' or '1'='1"), QString());
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
     EXPECT_TRUE(lastMessageText().isEmpty()) << lastMessageText().toStdString();
+}
+
+TEST_F(AvailabilityScreenTest, GradesServingAsContainersAreCaptionedSo)
+{
+    const QString style = common::commonSettings().ContainerTrackingStyle;
+    common::commonSettings().ContainerTrackingStyle = QStringLiteral("Use Grade for Tracking");
+    TfrmInventoryAvailability *f = openOn(QStringLiteral("A1"));
+    common::commonSettings().ContainerTrackingStyle = style;
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->DBViewInventory->columnByFieldName(QStringLiteral("ITEMGRADE"))->caption(), QStringLiteral("Container"));
+    EXPECT_EQ(f->DBViewTrans->columnByFieldName(QStringLiteral("ITEMGRADE"))->caption(), QStringLiteral("Container"));
+    EXPECT_EQ(f->DBViewInventory->columnByFieldName(QStringLiteral("ITEMCOLOUR"))->caption(), QStringLiteral("Color"));
+    EXPECT_EQ(f->DBViewTrans->columnByFieldName(QStringLiteral("ITEMCOLOUR"))->caption(), QStringLiteral("Colour"));
 }
 
 } // namespace
