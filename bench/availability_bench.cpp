@@ -55,6 +55,11 @@ void makeOrders(core::TdmModule &dm)
         "INVENTORYUNIT, INVENTORYQTY) VALUES (:C, 'SITE' || :S, 'WH' || :S, 'L1', 'EA', 10); S = S + 1; END "
         "I = I + 1; END END").arg(kItems));
     fill(database, QStringLiteral("UPDATE ITEMMASTER SET ONHANDQTY = 50"));
+    // Boxes of 12 beside each ordered item's own unit (EA, no row of its own).
+    fill(database, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                  "INSERT INTO ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) VALUES "
+                                  "('ITM' || LPAD(CAST(:I AS VARCHAR(10)), 7, '0'), 'BOX', 12); I = I + 1; END END")
+                       .arg(kOrderItems));
     const QString block = QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE N INTEGER; DECLARE L INTEGER; DECLARE C VARCHAR(50); "
         "DECLARE O VARCHAR(15); DECLARE ID BIGINT; DECLARE D DATE; BEGIN "
@@ -82,7 +87,7 @@ void makeOrders(core::TdmModule &dm)
         "COMPONENTCODE, COMPONENTUNIT, TOTALREQUIREDQTY, TOTALISSUEDQTY) VALUES (:O, :L, 'T1', :ID, 'Item Code', :C, "
         "'BOX', 2, 0); "
         "INSERT INTO ASSEMBLYLINES (ORDERNUMBER, LINENUMBER, STEPNAME, CODETYPE, LINECODE, LINEUNIT, LINESTATUS, "
-        "ORDERQTY, TOTALISSUEDQTY) VALUES (:O, :L, 'S1', 'Item Code', :C, 'EA', 4, 0); "
+        "ORDERQTY, TOTALISSUEDQTY) VALUES (:O, :L, 'S1', 'Item Code', :C, 'EA', 'Open', 4, 0); "
         "INSERT INTO ASSEMBLYOUTPUTS (ORDERNUMBER, OUTPUTCODE, OUTPUTSTYLE, OUTPUTUNIT, OUTPUTQTY, OUTPUTREMAININGQTY) "
         "VALUES (:O, :C, 'Output', 'EA', 2, 2); "
         "INSERT INTO PURCHASELINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, LINESTATUS, ORDERQTY, "
@@ -167,8 +172,12 @@ int main(int argc, char **argv)
     f->CalculateProjectedAvailability();
     const double statements = double(database.statementCounts().executed - before);
     const inventory::ProjectionCells &cells = f->projectedCells();
-    std::printf("# %d stock rows, %d order lines shown; expected on hand in column 14: %g\n", locations, details,
-                cells[inventory::ExpectedOnHandRow][13]);
+    const int lines = db::selectValue(database,
+                                      QStringLiteral("select count(*) from RETURN_DEMANDANDSUPPLYNOP(:ITEMCODE, null, 0, null)"),
+                                      {{QStringLiteral("ITEMCODE"), QLatin1String(kMeasured)}}, dm.ReadTransaction)
+                          .toInt();
+    std::printf("# %d stock rows, %d order lines (%d shown first); expected on hand in column 14: %g\n", locations,
+                lines, details, cells[inventory::ExpectedOnHandRow][13]);
 
     bench::report("availability_detail", bench::median(detail), "ms");
     bench::report("availability_projection", bench::median(projection), "ms");

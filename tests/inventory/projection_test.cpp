@@ -182,6 +182,25 @@ TEST_F(ProjectionSums, EveryCellIsTheSumOfItsLines)
             EXPECT_NEAR(packed[row][k], expectedPlanned[row][k] / 4, 1e-9);
 }
 
+// Items kept in their own unit have no conversion row for it: such lines
+// count one for one, while a unit that is neither counts nothing.
+TEST_F(ProjectionSums, TheItemsOwnUnitNeedsNoConversionRow)
+{
+    exec(QStringLiteral("delete from ITEMUNITS where ITEMCODE='A2'"));
+    purchaseLine(QStringLiteral("PO1"), QStringLiteral("Open"), QStringLiteral("North"), QStringLiteral("A2"), 5, day(1));
+    salesLine(QStringLiteral("SO1"), QStringLiteral("Open"), QStringLiteral("North"), QStringLiteral("A2"), 3, 0,
+              QStringLiteral("ea"), day(0));
+    salesLine(QStringLiteral("SO2"), QStringLiteral("Open"), QStringLiteral("North"), QStringLiteral("A2"), 4, 0,
+              QStringLiteral("CTN"), day(0));
+    TProjectionReader reader(database(), transaction());
+    ProjectionRequest request{.itemCode = QStringLiteral("A2"),
+                              .dates = AvailabilityPeriodDates(AvailabilityPeriod::Days, today)};
+    ProjectionCells cells{};
+    reader.read(request, cells);
+    EXPECT_DOUBLE_EQ(cells[PurchaseOrdersRow][1], 5);
+    EXPECT_DOUBLE_EQ(cells[SalesOrdersRow][0], 3);
+}
+
 TEST_F(ProjectionSums, QuotesInTheCodeOrSiteAreValuesNotSql)
 {
     exampleLines(QStringLiteral("O'Neill's"));

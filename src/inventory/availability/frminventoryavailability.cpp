@@ -432,6 +432,7 @@ void TfrmInventoryAvailability::openOn(const QString &ItemCode, const QString &S
     }
     if (m_keptCode.isEmpty())
         return;
+    const int shownBefore = m_detailsShown;
     // One update of the list grid while it moves to the item.
     qryMaster_->disableControls();
     bool found = false;
@@ -445,7 +446,10 @@ void TfrmInventoryAvailability::openOn(const QString &ItemCode, const QString &S
     if (found) {
         pcMaster->setCurrentWidget(tsEntry);
         pcDetail->setCurrentWidget(tsInventoryByLocation);
-        detailShown();
+        // Turning to the Detail page or the entry moving has shown the item;
+        // otherwise (the same item again) it is read again here.
+        if (m_detailsShown == shownBefore)
+            detailShown();
     }
 }
 
@@ -495,6 +499,7 @@ void TfrmInventoryAvailability::detailShown()
 {
     const QString code = itemCode();
     m_shownItem = code;
+    ++m_detailsShown;
     for (const char *field : kTrackingFields)
         if (ui::TGridColumn *c = DBViewInventory->columnByFieldName(QLatin1String(field)))
             c->setVisible(!code.isEmpty() && items::ItemTrackedForField(QLatin1String(field), code));

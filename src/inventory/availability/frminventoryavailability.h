@@ -127,6 +127,7 @@ private:
     bool m_periodSet = false;
     QString m_lastOrderPackSize;
     QString m_shownItem;
+    int m_detailsShown = 0;
 };
 
 // Opens "Inventory Availability" on the item (and site), or moves the open
