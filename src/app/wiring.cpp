@@ -24,6 +24,7 @@
 #include "documents/documentscreens.h"
 #include "documents/documentservices.h"
 #include "crm/crmscreens.h"
+#include "inventory/inventoryscreens.h"
 #include "inventory/inventorysettings.h"
 #include "invoicing/invoicingsettings.h"
 #include "items/itemscreens.h"
@@ -76,6 +77,7 @@ void installProviders()
     setup::RegisterSetupScreens();
     items::RegisterItemScreens();
     documents::RegisterDocumentScreens();
+    inventory::RegisterInventoryScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

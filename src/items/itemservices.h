@@ -154,6 +154,12 @@ bool GetItemSinglePackSize(const QString &ItemCode, QString &PackSize, db::Decim
 void GetItemOnlyPackSize(const QString &ItemCode, QString &PackSize);
 // The pack size's CONVERSIONFACTOR; 1 when the item has no such pack size.
 db::Decimal GetPackSizeConversionFactor(const QString &ItemCode, const QString &PackSize);
+inline db::Decimal GetPackSizeFactor(const QString &ItemCode, const QString &PackSize)
+{
+    return GetPackSizeConversionFactor(ItemCode, PackSize);
+}
+// The item's first pack size (as entered); empty when it has none.
+QString GetDefaultPackSize(const QString &ItemCode);
 // The quantity of a line entered by dimensions (RETURN_CALCULATEDDIMQTY).
 db::Decimal CalculateDimensionQty(const QString &ItemCode, const QString &PackSize, const db::Decimal &Qty,
                                   const db::Decimal &Length, const db::Decimal &Width, const db::Decimal &Depth);

@@ -119,6 +119,14 @@ db::Decimal GetPackSizeConversionFactor(const QString &ItemCode, const QString &
     return factor.isValid() ? decimalOf(factor) : db::Decimal(1);
 }
 
+QString GetDefaultPackSize(const QString &ItemCode)
+{
+    return db::selectValue(core::companyDatabase(),
+                           QStringLiteral("select first 1 PACKSIZE from ITEMPACKSIZES where ITEMCODE = :CODE order by SYSUNIQUEID"),
+                           {{QStringLiteral("CODE"), ItemCode}}, core::companyReadTransaction())
+        .toString();
+}
+
 db::Decimal CalculateDimensionQty(const QString &ItemCode, const QString &PackSize, const db::Decimal &Qty,
                                   const db::Decimal &Length, const db::Decimal &Width, const db::Decimal &Depth)
 {

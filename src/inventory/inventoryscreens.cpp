@@ -1,0 +1,17 @@
+#include "inventory/inventoryscreens.h"
+
+#include "core/screenregistry.h"
+#include "inventory/availability/frminventoryavailability.h"
+
+namespace inventory {
+
+void RegisterInventoryScreens()
+{
+    // (item code, site name): the open screen moves to the item.
+    core::RegisterOpenRoutine(QStringLiteral("ShowInventoryAvailability"), [](const QVariantList &args) {
+        ShowInventoryAvailability(args.value(0).toString(), args.value(1).toString());
+        return QVariant();
+    });
+}
+
+} // namespace inventory

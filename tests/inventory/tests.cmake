@@ -1,0 +1,8 @@
+tv_test_executable(inventory_tests
+  inventory/availability_test.cpp
+  inventory/projection_test.cpp
+  core/standins.cpp
+  inventory/levelproviders.cpp
+)
+target_link_libraries(inventory_tests PRIVATE tv_inventory tv_setup)
+target_compile_options(inventory_tests PRIVATE -Wno-missing-field-initializers)
