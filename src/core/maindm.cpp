@@ -200,6 +200,7 @@ TdmModule::TdmModule(QObject *parent) : QObject(parent)
 
     SetupInformation = new db::MemTable(this);
     SetupInformation->setObjectName(QStringLiteral("SetupInformation"));
+    SetupInformation->beforePost = [this](db::DataSet &ds) { SetupInformationBeforePost(ds); };
 
     tblEmailMessage = new db::MemTable(this);
     tblEmailMessage->setObjectName(QStringLiteral("tblEmailMessage"));

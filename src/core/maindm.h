@@ -25,6 +25,7 @@ class TActionList;
 namespace db {
 class Database;
 class Transaction;
+class DataSet;
 class EventAlerter;
 class MemTable;
 }
@@ -66,6 +67,11 @@ public:
     // company choice.
     QString StartUpCompany(const QString &companyID);
     void LoadCompanySettings(bool NoEvents);
+    // Before the company settings row is posted: the multi-value search
+    // operator in force ("AND" when blank) is written back, and a row
+    // without a default site, or set to another accounting solution without
+    // its process script, is refused (RecordRefused) and nothing is posted.
+    void SetupInformationBeforePost(db::DataSet &DataSet);
     bool IsFirebirdClientOlderThanServer();
     // The rule itself: server "major.minor" against the client library's
     // version text ("Firebird 3.0" and the like).
