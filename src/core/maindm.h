@@ -20,6 +20,7 @@ class QWidget;
 
 namespace ui {
 class TActionList;
+class TSpellChecker;
 }
 
 namespace db {
@@ -176,6 +177,15 @@ public:
     std::unique_ptr<TWebServices> WebServices;
     // The editors screens bind to by name (core/editrepository.h).
     std::unique_ptr<EditRepository> Repository;
+    // The memo editors' spell checker ("sc_en.dic", "sc_en.aff" and the
+    // user's "sc_en_usr.dic" of the program folder, with the replacement
+    // list "sc_en_autocorrect.txt"): checking as you type follows the
+    // SPELLCHECKING option, replacing words DISABLEAUTOCORRECT, and neither
+    // applies on the query builder or the designer. Null in unattended runs.
+    ui::TSpellChecker *SpellChecker = nullptr;
+    // Creates the checker (once) and reads its files from the program
+    // folder on a worker thread.
+    void StartSpellChecker();
     // Every command of the desktop ("MainActions").
     ui::TActionList *MainActions = nullptr;
 
