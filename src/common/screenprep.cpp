@@ -24,6 +24,7 @@
 #include "common/additionalfields.h"
 #include "common/valuelists.h"
 #include "common/screenutils.h"
+#include "common/hyperlinks.h"
 #include "core/frmmain.h"
 #include "core/fieldlookups.h"
 #include "core/providers.h"
@@ -206,6 +207,11 @@ void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCod
         } else if (ui::TGridView *view = ui::asGridView(c)) {
             view->cellHints = true;
             view->hintHidePause = kHintHidePause;
+            for (const ui::TGridColumn *column : view->columns())
+                if (column->properties.repositoryName == core::kEmailHyperLink) {
+                    InstallEmailHyperlinkClicks(view);
+                    break;
+                }
         } else if (auto *vgrid = qobject_cast<ui::TDBVerticalGrid *>(c)) {
             vgrid->cellHints = true;
             vgrid->hintHidePause = kHintHidePause;

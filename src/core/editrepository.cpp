@@ -265,6 +265,7 @@ ui::EditorProperties RepositoryEditor(const QString &Name, const QString &FirstB
 {
     ui::EditorProperties p;
     p.kind = Name == kGridCheckCombo || Name == kStdCheckComboProperties ? ui::EditorKind::CheckCombo
+             : Name == kEmailHyperLink                                  ? ui::EditorKind::Hyperlink
                                                                          : ui::EditorKind::ButtonLookup;
     p.repositoryName = Name;
     if (!FirstButtonCaption.isEmpty())

@@ -55,6 +55,9 @@ inline const QString kGridCheckCombo = QStringLiteral("GridCheckCombo");
 inline const QString kStdCheckComboProperties = QStringLiteral("StdCheckComboProperties");
 // A text editor in which a typed "'" becomes "`" (common/lookupeditors.h).
 inline const QString kDeQuoteText = QStringLiteral("DeQuoteText");
+// A hyperlink cell whose click opens a new message to its address
+// (common/hyperlinks.h).
+inline const QString kEmailHyperLink = QStringLiteral("EmailHyperLink");
 
 class EditRepository {
 public:

@@ -5,12 +5,17 @@
 
 #include "common/screenprep.h"
 #include "common/screenutils.h"
+#include "core/editrepository.h"
 #include "core/frmmain.h"
+#include "core/standins.h"
+#include "platform/ui/dbgrid.h"
 #include "core/moduleservices.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/eventlabels.h"
 
 #include <QComboBox>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
@@ -194,6 +199,48 @@ TEST_F(ScreenUtilsTest, MemoryTableFieldsFromItsFileAndHelpTopics)
     for (const char *none : {"frmMain", "FRMWORKING", "frmQrylookup", "frmUpdates"})
         EXPECT_FALSE(core::HasScreenHelpTopic(QString::fromLatin1(none))) << none;
     EXPECT_TRUE(core::HasScreenHelpTopic(QStringLiteral("frmSalesOrders")));
+}
+
+TEST_F(ScreenUtilsTest, AnEmailHyperlinkCellOpensANewMessageToItsAddress)
+{
+    QWidget form;
+    form.setObjectName(QStringLiteral("frmContacts"));
+    auto *grid = new ui::TGrid(QStringLiteral("ListGrid"), &form);
+    (new QVBoxLayout(&form))->addWidget(grid);
+    ui::TGridDBTableView *view = grid->addTableView(QStringLiteral("DBView"));
+    db::MemTable rows(&form);
+    rows.addField(QStringLiteral("NAME"), db::FieldType::VarChar, 30);
+    rows.addField(QStringLiteral("EMAIL"), db::FieldType::VarChar, 60);
+    rows.open();
+    rows.append();
+    rows.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Sales"));
+    rows.fieldByName(QStringLiteral("EMAIL")).setValue(QStringLiteral("sales@acme.example"));
+    rows.post();
+    view->addColumn(QStringLiteral("NAME"), QStringLiteral("Name"));
+    view->addColumn(QStringLiteral("EMAIL"), QStringLiteral("E-mail"))->properties =
+        core::RepositoryEditor(core::kEmailHyperLink);
+    view->setDataSet(&rows);
+    common::PrepareScreen(&form, 2, QString());
+    form.resize(400, 200);
+    form.show();
+    QCoreApplication::processEvents();
+
+    QStringList composed;
+    coretest::standIns().ComposeEmailTo = [&](const QString &address, bool evenIfBlank) {
+        composed << address + (evenIfBlank ? QStringLiteral("|blank too") : QString());
+    };
+    auto *table = qobject_cast<QTableView *>(view->widget());
+    ASSERT_NE(table, nullptr);
+    const auto click = [&](int column) {
+        const QModelIndex cell = table->model()->index(0, column);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+        QCoreApplication::processEvents();
+    };
+    click(0);
+    EXPECT_TRUE(composed.isEmpty());
+    click(1);
+    EXPECT_EQ(composed, QStringList{QStringLiteral("sales@acme.example")});
+    coretest::standIns().ComposeEmailTo = {};
 }
 
 } // namespace
