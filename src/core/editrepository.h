@@ -74,8 +74,14 @@ public:
 
     // Sets the tags of EditOneButtonLookup and EditTwoButtonLookup (those
     // installed) back to 0, so their next entry fills them again for the
-    // company now open.
+    // company now open; the table names are read again too.
     void ResetLookupEditorTags();
+
+    // What ComboTableNames and ComboFieldNames offer as they open: the
+    // company's tables (system tables and views left out), and the
+    // columns of a table but its blobs, in their order.
+    static QStringList CompanyTableNames();
+    static QStringList TableFieldNames(const QString &Table);
 
     // Tag of the editors whose items come from the domain they are named after.
     static constexpr int DomainTag = 4000;
@@ -88,6 +94,7 @@ public:
 private:
     QList<RepositoryComboEditor> m_combos;
     std::vector<std::unique_ptr<ui::CheckComboItem>> m_checkCombos;
+    std::vector<std::unique_ptr<ui::ComboEditorItem>> m_openedCombos;
     bool m_printersRead = false;
 };
 
