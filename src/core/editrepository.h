@@ -58,6 +58,8 @@ inline const QString kDeQuoteText = QStringLiteral("DeQuoteText");
 // A hyperlink cell whose click opens a new message to its address
 // (common/hyperlinks.h).
 inline const QString kEmailHyperLink = QStringLiteral("EmailHyperLink");
+// A computer's name chosen through its ellipsis button (common/lookupeditors.h).
+inline const QString kComputerBrowser = QStringLiteral("ComputerBrowser");
 
 class EditRepository {
 public:
