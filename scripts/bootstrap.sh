@@ -13,6 +13,7 @@ PACKAGES=(
   libzint-dev libqrencode-dev libxlsxwriter-dev libzip-dev fonts-liberation2
   poppler-utils zbar-tools unzip python3-xlrd
   libvmime-dev
+  libhunspell-dev hunspell-en-au
   python3-aiosmtpd dovecot-imapd dovecot-pop3d python3-pyftpdlib
 )
 

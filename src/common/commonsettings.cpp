@@ -23,10 +23,6 @@ void readCommonUserSettings(const core::UserRow &row)
 void readCommonCompanySettings(db::MemTable &setup)
 {
     CommonSettings &s = commonSettings();
-    QString searchOperator = core::CompanyValue(setup, "MULTIVALUESEARCHOPERATOR").toString();
-    if (searchOperator.trimmed().isEmpty())
-        searchOperator = QStringLiteral("AND");
-    s.MultiValueSearchOperator = searchOperator;
     s.UseEditLookupItems = core::CompanyFlag(setup, "USEEDITLOOKUPITEMS");
     s.ViewGridWordWrap = core::CompanyFlag(setup, "VIEWGRIDWORDWRAP");
     s.CancelConfirmation = core::CompanyFlag(setup, "CANCELCONFIRMATION");

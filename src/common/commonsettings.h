@@ -17,7 +17,6 @@ struct CommonSettings {
     bool DisableGridOutputs = false;
 
     // --- the company's (SYSTEMMASTER)
-    QString MultiValueSearchOperator; // "AND" unless the company sets one
     bool UseEditLookupItems = false;
     bool ViewGridWordWrap = false;
     bool CancelConfirmation = false;

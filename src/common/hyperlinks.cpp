@@ -1,6 +1,8 @@
 #include "common/hyperlinks.h"
 
+#include "core/editrepository.h"
 #include "core/fieldlookups.h"
+#include "core/outputhost.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "core/scripthost.h"
@@ -36,18 +38,47 @@ void HyperPropertiesStartClick(ui::TGridColumn *Column, const QVariant &Value)
         core::scriptHost().RunCustomScript(script, false, false, false);
 }
 
-void InstallHyperlinkClicks(ui::TGridView *View)
+namespace {
+
+// One click handler per view; what it starts besides the e-mail cells is
+// the view's "allHyperlinks" setting.
+void installClicks(ui::TGridView *View, bool AllHyperlinks)
 {
     auto *table = View ? qobject_cast<QAbstractItemView *>(View->widget()) : nullptr;
     if (!table)
         return;
-    QObject::connect(table, &QAbstractItemView::clicked, table, [View](const QModelIndex &index) {
+    if (AllHyperlinks)
+        table->setProperty("tvAllHyperlinks", true);
+    if (table->property("tvHyperlinkClicks").toBool())
+        return;
+    table->setProperty("tvHyperlinkClicks", true);
+    QObject::connect(table, &QAbstractItemView::clicked, table, [View, table](const QModelIndex &index) {
         ui::TGridColumn *column = View->column(index.column());
         if (!column || column->properties.kind != ui::EditorKind::Hyperlink || !View->dataSet())
             return;
+        const bool email = column->properties.repositoryName == core::kEmailHyperLink;
+        if (!email && !table->property("tvAllHyperlinks").toBool())
+            return;
         const QVariant value = View->dataSet()->valueAt(index.row(), column->fieldName());
-        core::RunHandler([&] { HyperPropertiesStartClick(column, value); });
+        core::RunHandler([&] {
+            if (email)
+                core::outputHost().ComposeEmailTo(db::variantText(value), false);
+            else
+                HyperPropertiesStartClick(column, value);
+        });
     });
+}
+
+} // namespace
+
+void InstallHyperlinkClicks(ui::TGridView *View)
+{
+    installClicks(View, true);
+}
+
+void InstallEmailHyperlinkClicks(ui::TGridView *View)
+{
+    installClicks(View, false);
 }
 
 } // namespace common

@@ -17,7 +17,11 @@ namespace common {
 // the CUSTOMSCRIPTS row of that description for "ALL_USERS" or the current
 // user, when there is one. Nothing without a column.
 void HyperPropertiesStartClick(ui::TGridColumn *Column, const QVariant &Value);
-// A single click on a hyperlink cell of View starts it.
+// A single click on a hyperlink cell of View starts it: an EmailHyperLink
+// cell opens a new message to its address, any other HyperPropertiesStartClick.
 void InstallHyperlinkClicks(ui::TGridView *View);
+// Only the EmailHyperLink cells of View start on a click (screen
+// preparation, for every grid).
+void InstallEmailHyperlinkClicks(ui::TGridView *View);
 
 } // namespace common

@@ -1,4 +1,5 @@
 #include "common/listgrid.h"
+#include "core/coresettings.h"
 
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
@@ -62,7 +63,7 @@ bool companyOption(const char *column)
 
 QString multiValueSearchOperator()
 {
-    const QString op = commonSettings().MultiValueSearchOperator.trimmed().toUpper();
+    const QString op = core::coreSettings().MultiValueSearchOperator.trimmed().toUpper();
     return op == QLatin1String("OR") ? op : QStringLiteral("AND");
 }
 

@@ -17,6 +17,7 @@
 #include "core/messagedialog.h"
 #include "core/valuelists.h"
 #include "core/editrepository.h"
+#include "core/workstation.h"
 #include "core/commonhost.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
@@ -33,6 +34,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QPlainTextEdit>
+#include <QInputDialog>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -759,6 +761,44 @@ void cxGridViewOnEditing(ui::TButtonEdit *Sender)
         fillOnEnter(Sender, lookupNumberOf(cell.tag), false, false);
 }
 
+QString PromptComputerName()
+{
+    // No network browser here: the name is typed, this computer's offered.
+    bool ok = false;
+    const QString name = QInputDialog::getText(QApplication::activeWindow(), QStringLiteral("Browse for Computer"),
+                                               QStringLiteral("Computer"), QLineEdit::Normal,
+                                               core::GetWorkstationName(false), &ok);
+    return ok ? name.trimmed() : QString();
+}
+
+void ComputerBrowserPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex)
+{
+    Q_UNUSED(AButtonIndex);
+    if (!Sender)
+        return;
+    QPointer<ui::TButtonEdit> edit(Sender);
+    const QString name = PromptComputerName();
+    if (name.isEmpty() || !edit)
+        return;
+    Cell cell;
+    if (cellOf(edit, cell)) {
+        writeChoice(cell, edit, name);
+        return;
+    }
+    if (edit->isDataBound()) {
+        db::Field *f = edit->field();
+        if (!f) {
+            core::ShowMessageDialog(QStringLiteral("Field is not Assigned!"), core::MsgKind::Error, ui::BtnOK);
+            return;
+        }
+        core::RunHandler([&] {
+            EnsureDataSetEditing(*edit->dataSet());
+            f->setValue(name);
+        });
+    }
+    edit->setText(name);
+}
+
 void DeQuoteTextPropertiesChange(QLineEdit *Sender)
 {
     if (!Sender || Sender->text().trimmed().isEmpty() || !Sender->hasFocus())
@@ -953,8 +993,12 @@ void installLookupEditors()
     auto deQuote = buttonItem(core::kDeQuoteText, 0);
     deQuote->change = [](Edit &e) { DeQuoteTextPropertiesChange(&e); };
 
+    // A computer's name, typed into the dialog its button opens.
+    auto computer = buttonItem(core::kComputerBrowser, 1);
+    computer->buttonClick = [](Edit &e, int button) { ComputerBrowserPropertiesButtonClick(&e, button); };
+
     auto &items = installedLookupEditors();
-    for (auto *item : {&grid, &gridReadOnly, &paramGrid, &twoButtons, &oneButton, &scan, &deQuote})
+    for (auto *item : {&grid, &gridReadOnly, &paramGrid, &twoButtons, &oneButton, &scan, &deQuote, &computer})
         items.push_back(std::move(*item));
     for (const auto &item : items)
         ui::registerButtonEditorItem(item.get());

@@ -88,6 +88,14 @@ void cxGridViewOnEditing(ui::TButtonEdit *Sender);
 // An apostrophe typed just before the cursor becomes a backquote (names of
 // customers, suppliers and their contacts).
 void DeQuoteTextPropertiesChange(QLineEdit *Sender);
+// The computer browser: a computer's name asked for ("Browse for Computer",
+// this workstation's offered; blank when cancelled).
+QString PromptComputerName();
+// ComputerBrowser's button: the name asked for goes into the grid cell the
+// editor edits (its field, the record put in edit), the field of a
+// data-bound editor ("Field is not Assigned!" when it names none), or the
+// editor's text.
+void ComputerBrowserPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex);
 
 // --- the text and field of an editor
 // The text a lookup starts its search with: with the company setting

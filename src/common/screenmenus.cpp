@@ -437,7 +437,7 @@ void BuildRelatedToolbar(QWidget *Form)
         // The entry's caption as the menu shows it; the button shows it the
         // same, with no accelerator of its own.
         const QString shown = StripCaptionAmpersands(entry->text());
-        const QString caption = EscapeCaptionAmpersands(shown);
+        const QString caption = EscapeAmpersands(shown);
         captions << shown;
         QAction *link = nullptr;
         if (QMenu *sub = entry->menu()) {
@@ -448,7 +448,7 @@ void BuildRelatedToolbar(QWidget *Form)
             auto *menu = new QMenu(bar);
             for (QAction *s : sub->actions())
                 if (!s->isSeparator()) {
-                    QAction *b = button(EscapeCaptionAmpersands(StripCaptionAmpersands(s->text())));
+                    QAction *b = button(EscapeAmpersands(StripCaptionAmpersands(s->text())));
                     setGlyph(b, QStringLiteral("AAAScript"));
                     menu->addAction(b);
                 }
@@ -497,12 +497,6 @@ QString StripCaptionAmpersands(const QString &Caption)
         out += Caption.at(i);
     }
     return out;
-}
-
-QString EscapeCaptionAmpersands(const QString &Caption)
-{
-    QString out = Caption;
-    return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 QString StripPipeSuffix(const QString &Caption)

@@ -62,8 +62,6 @@ QToolBar *DockScreenBar(QWidget *Form, const QString &Container, const QString &
 void RemoveScreenBar(QWidget *Form, const QString &BarName);
 // Single "&" accelerator marks removed, "&&" kept as "&".
 QString StripCaptionAmpersands(const QString &Caption);
-// A caption shown as it reads, without an accelerator ("&" becomes "&&").
-QString EscapeCaptionAmpersands(const QString &Caption);
 // A caption ending in "|" loses its last two characters.
 QString StripPipeSuffix(const QString &Caption);
 // The key under which a screen's Related toolbar layout is kept: the form

@@ -23,6 +23,9 @@
 #include "common/itemhost.h"
 #include "common/additionalfields.h"
 #include "common/valuelists.h"
+#include "common/screenutils.h"
+#include "common/hyperlinks.h"
+#include "core/frmmain.h"
 #include "core/fieldlookups.h"
 #include "core/providers.h"
 #include "platform/db/database.h"
@@ -144,9 +147,9 @@ void addRelatedScriptItems(QWidget *form)
         // part of its text, not an accelerator.
         QAction *item;
         if (groupEq < 0) {
-            item = menu->addAction(EscapeCaptionAmpersands(value));
+            item = menu->addAction(EscapeAmpersands(value));
         } else {
-            const QString group = EscapeCaptionAmpersands(value.left(groupEq));
+            const QString group = EscapeAmpersands(value.left(groupEq));
             QMenu *groupMenu = nullptr;
             for (QAction *a : menu->actions())
                 if (a->menu() && a->text() == group) {
@@ -155,7 +158,7 @@ void addRelatedScriptItems(QWidget *form)
                 }
             if (!groupMenu)
                 groupMenu = menu->addMenu(group);
-            item = groupMenu->addAction(EscapeCaptionAmpersands(value.mid(groupEq + 1)));
+            item = groupMenu->addAction(EscapeAmpersands(value.mid(groupEq + 1)));
         }
         item->setToolTip(value);
         item->setStatusTip(value);
@@ -204,6 +207,11 @@ void SetupFormComponents(QWidget *Form, int Decimals, const QString &CurrencyCod
         } else if (ui::TGridView *view = ui::asGridView(c)) {
             view->cellHints = true;
             view->hintHidePause = kHintHidePause;
+            for (const ui::TGridColumn *column : view->columns())
+                if (column->properties.repositoryName == core::kEmailHyperLink) {
+                    InstallEmailHyperlinkClicks(view);
+                    break;
+                }
         } else if (auto *vgrid = qobject_cast<ui::TDBVerticalGrid *>(c)) {
             vgrid->cellHints = true;
             vgrid->hintHidePause = kHintHidePause;
@@ -630,8 +638,11 @@ void applyScreenParameters(const QString &Parameters, QWidget *Form)
             if (auto *box = Form->findChild<QCheckBox *>(QStringLiteral("chbxListStatus")))
                 box->setChecked(include.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0
                                 || include == QLatin1String("1"));
-        auto *list = Form->findChild<db::DataSet *>(QStringLiteral("qryMaster_"));
-        auto *entry = Form->findChild<db::DataSet *>(QStringLiteral("qryMasterEntry_"));
+        // An edit view lists its entry dataset and shows the record in its
+        // first detail dataset.
+        const bool editView = core::FormClassName(Form) == QLatin1String("TfrmEditForm");
+        auto *list = Form->findChild<db::DataSet *>(editView ? QStringLiteral("qryMasterEntry_") : QStringLiteral("qryMaster_"));
+        auto *entry = Form->findChild<db::DataSet *>(editView ? QStringLiteral("DC_1") : QStringLiteral("qryMasterEntry_"));
         if (list) {
             const QString field = datasetField(list, values.value(QStringLiteral("KEYFIELD")));
             const QString value = values.value(QStringLiteral("KEYVALUE"));
@@ -690,12 +701,8 @@ void applyScreenParameters(const QString &Parameters, QWidget *Form)
 
 void ApplyScreenParameters(const QString &Parameters, QWidget *Form, const QString &FormName)
 {
-    if (!Form && !FormName.trimmed().isEmpty())
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName().compare(FormName.trimmed(), Qt::CaseInsensitive) == 0) {
-                Form = w;
-                break;
-            }
+    if (!Form)
+        Form = FindFormByName(FormName);
     if (!Form)
         return;
     try {

@@ -215,4 +215,51 @@ void HandleFormKeyDown(QWidget *, int &, Qt::KeyboardModifiers)
 {
 }
 
+QString EscapeAmpersands(const QString &Text)
+{
+    QString out = Text;
+    return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString TextAfterEquals(const QString &Text)
+{
+    const qsizetype eq = Text.indexOf(QLatin1Char('='));
+    return eq < 0 ? Text : Text.mid(eq + 1);
+}
+
+QString TextBeforeEquals(const QString &Text)
+{
+    const qsizetype eq = Text.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : Text.left(eq);
+}
+
+bool IsInCommaText(const QString &CommaText, const QString &Value)
+{
+    return core::ParseCommaText(CommaText).contains(Value, Qt::CaseInsensitive);
+}
+
+QString GetDelimitedItem(const QString &Text, QChar Delimiter, int Index)
+{
+    // Blanks travel as "~" through the split, so a "~" of the text comes
+    // back as a blank too.
+    QString protectedText = Text;
+    protectedText.replace(QLatin1Char(' '), QLatin1Char('~'));
+    const QStringList items = protectedText.split(Delimiter);
+    if (Text.isEmpty() || Index < 0 || Index >= items.size())
+        return QString();
+    return QString(items.at(Index)).replace(QLatin1Char('~'), QLatin1Char(' '));
+}
+
+QString FirstPipeItem(const QString &Text)
+{
+    const qsizetype pipe = Text.indexOf(QLatin1Char('|'));
+    return pipe < 0 ? Text : Text.left(pipe);
+}
+
+QString RemoveTrailingLineBreak(const QString &Text)
+{
+    const qsizetype lf = Text.indexOf(QLatin1Char('\n'));
+    return lf >= 0 && lf == Text.size() - 1 ? Text.left(Text.size() - 2) : Text;
+}
+
 } // namespace common

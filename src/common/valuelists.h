@@ -54,4 +54,20 @@ ui::TGridView *GetSiteGridView(QObject *DragSource);
 // The shared key handler of a few set-up screens: keys pass unchanged.
 void HandleFormKeyDown(QWidget *Form, int &Key, Qt::KeyboardModifiers Shift);
 
+// Every "&" doubled, so that Text shows as it reads in a caption or menu.
+QString EscapeAmpersands(const QString &Text);
+// The text after the first "=", or all of Text when it has none.
+QString TextAfterEquals(const QString &Text);
+// The text before the first "=", "" when it has none.
+QString TextBeforeEquals(const QString &Text);
+// Whether Value is an item of CommaText (comma-text rules, letter case ignored).
+bool IsInCommaText(const QString &CommaText, const QString &Value);
+// Item Index (from 0) of Text split at Delimiter, blanks inside items kept;
+// "" out of range. A "~" comes back as a blank.
+QString GetDelimitedItem(const QString &Text, QChar Delimiter, int Index);
+// The text before the first "|" (blanks kept), or all of Text without one.
+QString FirstPipeItem(const QString &Text);
+// Text without its closing CR LF when its first line feed ends it.
+QString RemoveTrailingLineBreak(const QString &Text);
+
 } // namespace common

@@ -25,7 +25,12 @@ struct CoreSettings {
 
     // --- the company's (SYSTEMMASTER)
     QString OverrideCurrencySymbol;
+    // How the words of a list search combine: "AND" unless the company
+    // sets one.
+    QString MultiValueSearchOperator;
     bool SpellChecking = false;
+    // The spell checker leaves typed words as they are.
+    bool DisableAutoCorrect = false;
     // Database errors raised by stored procedures and triggers show the
     // server's whole message (with its trace) instead of the short one.
     bool EnableMessageTrace = false;

@@ -2,6 +2,10 @@
 #include "webfilecontenttypes.h"
 #include "commonhost.h"
 #include "platform/os/printers.h"
+#include "core/maindm.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
 
 namespace core {
 
@@ -9,6 +13,8 @@ EditRepository::~EditRepository()
 {
     for (const auto &item : m_checkCombos)
         ui::unregisterCheckComboItem(item.get());
+    for (const auto &item : m_openedCombos)
+        ui::unregisterComboEditorItem(item.get());
 }
 
 EditRepository::EditRepository()
@@ -32,6 +38,40 @@ EditRepository::EditRepository()
         };
         ui::registerCheckComboItem(item.get());
         m_checkCombos.push_back(std::move(item));
+    }
+    // The company's tables, read as the list first opens; a table's
+    // columns, read afresh as it opens on a row that names the table.
+    auto tables = std::make_unique<ui::ComboEditorItem>();
+    tables->name = QStringLiteral("ComboTableNames");
+    tables->initPopup = [this](QComboBox &combo, db::DataSet *) {
+        RepositoryComboEditor *names = findCombo(QStringLiteral("ComboTableNames"));
+        if (!names)
+            return;
+        if (names->items.isEmpty())
+            names->items = CompanyTableNames();
+        const QString current = combo.currentText();
+        combo.clear();
+        combo.addItems(names->items);
+        combo.setCurrentText(current);
+    };
+    auto fields = std::make_unique<ui::ComboEditorItem>();
+    fields->name = QStringLiteral("ComboFieldNames");
+    fields->initPopup = [this](QComboBox &combo, db::DataSet *dataSet) {
+        RepositoryComboEditor *names = findCombo(QStringLiteral("ComboFieldNames"));
+        if (!names)
+            return;
+        names->items.clear();
+        combo.clear();
+        db::Field *table = dataSet ? dataSet->findField(QStringLiteral("TABLENAME")) : nullptr;
+        if (!table && dataSet)
+            table = dataSet->findField(QStringLiteral("LINKEDTABLENAME"));
+        if (table && !table->asString().trimmed().isEmpty())
+            names->items = TableFieldNames(table->asString().trimmed());
+        combo.addItems(names->items);
+    };
+    for (auto *item : {&tables, &fields}) {
+        ui::registerComboEditorItem(item->get());
+        m_openedCombos.push_back(std::move(*item));
     }
     // Domain-named drop-downs start empty and are filled from the database
     // after each connection.
@@ -254,8 +294,48 @@ RepositoryComboEditor *EditRepository::findCombo(const QString &name)
     return nullptr;
 }
 
+QStringList EditRepository::CompanyTableNames()
+{
+    QStringList names;
+    TdmModule *dm = dmModule();
+    if (!dm || !dm->IBDatabase || !dm->IBDatabase->isConnected())
+        return names;
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS where RDB$VIEW_BLR is null "
+                               "and coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by RDB$RELATION_NAME"),
+                dm->ReadTransaction);
+    q.execute();
+    while (q.next())
+        names << q.value(0).toString().trimmed();
+    return names;
+}
+
+QStringList EditRepository::TableFieldNames(const QString &Table)
+{
+    QStringList names;
+    TdmModule *dm = dmModule();
+    if (!dm || !dm->IBDatabase || !dm->IBDatabase->isConnected())
+        return names;
+    // The table's own columns that hold a value a field can name: blobs
+    // (type 261) are left out.
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select rf.RDB$FIELD_NAME from RDB$RELATION_FIELDS rf "
+                               "join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                               "where rf.RDB$RELATION_NAME = :T and f.RDB$FIELD_TYPE <> 261 "
+                               "order by rf.RDB$FIELD_POSITION"),
+                dm->ReadTransaction);
+    q.setParam(QStringLiteral("T"), Table.toUpper());
+    q.execute();
+    while (q.next())
+        names << q.value(0).toString().trimmed();
+    return names;
+}
+
 void EditRepository::ResetLookupEditorTags()
 {
+    // Another company has other tables.
+    if (RepositoryComboEditor *tables = findCombo(QStringLiteral("ComboTableNames")))
+        tables->items.clear();
     for (const QString &name : {kEditOneButtonLookup, kEditTwoButtonLookup})
         if (ui::ButtonEditorItem *item = ui::buttonEditorItem(name))
             item->tag = 0;
@@ -265,6 +345,7 @@ ui::EditorProperties RepositoryEditor(const QString &Name, const QString &FirstB
 {
     ui::EditorProperties p;
     p.kind = Name == kGridCheckCombo || Name == kStdCheckComboProperties ? ui::EditorKind::CheckCombo
+             : Name == kEmailHyperLink                                  ? ui::EditorKind::Hyperlink
                                                                          : ui::EditorKind::ButtonLookup;
     p.repositoryName = Name;
     if (!FirstButtonCaption.isEmpty())

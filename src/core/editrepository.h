@@ -55,6 +55,11 @@ inline const QString kGridCheckCombo = QStringLiteral("GridCheckCombo");
 inline const QString kStdCheckComboProperties = QStringLiteral("StdCheckComboProperties");
 // A text editor in which a typed "'" becomes "`" (common/lookupeditors.h).
 inline const QString kDeQuoteText = QStringLiteral("DeQuoteText");
+// A hyperlink cell whose click opens a new message to its address
+// (common/hyperlinks.h).
+inline const QString kEmailHyperLink = QStringLiteral("EmailHyperLink");
+// A computer's name chosen through its ellipsis button (common/lookupeditors.h).
+inline const QString kComputerBrowser = QStringLiteral("ComputerBrowser");
 
 class EditRepository {
 public:
@@ -71,8 +76,14 @@ public:
 
     // Sets the tags of EditOneButtonLookup and EditTwoButtonLookup (those
     // installed) back to 0, so their next entry fills them again for the
-    // company now open.
+    // company now open; the table names are read again too.
     void ResetLookupEditorTags();
+
+    // What ComboTableNames and ComboFieldNames offer as they open: the
+    // company's tables (system tables and views left out), and the
+    // columns of a table but its blobs, in their order.
+    static QStringList CompanyTableNames();
+    static QStringList TableFieldNames(const QString &Table);
 
     // Tag of the editors whose items come from the domain they are named after.
     static constexpr int DomainTag = 4000;
@@ -85,6 +96,7 @@ public:
 private:
     QList<RepositoryComboEditor> m_combos;
     std::vector<std::unique_ptr<ui::CheckComboItem>> m_checkCombos;
+    std::vector<std::unique_ptr<ui::ComboEditorItem>> m_openedCombos;
     bool m_printersRead = false;
 };
 

@@ -234,25 +234,6 @@ QString colourName(int value)
 }
 
 
-// The program's top-level forms in screen order: the order their windows
-// came up in, then any without a window yet.
-QList<QWidget *> formsInScreenOrder()
-{
-    const QWidgetList widgets = QApplication::topLevelWidgets();
-    QHash<QWindow *, QWidget *> byWindow;
-    for (QWidget *w : widgets)
-        if (QWindow *handle = w->windowHandle())
-            byWindow.insert(handle, w);
-    QList<QWidget *> forms;
-    for (QWindow *window : QGuiApplication::topLevelWindows())
-        if (QWidget *w = byWindow.value(window))
-            forms << w;
-    for (QWidget *w : widgets)
-        if (!forms.contains(w))
-            forms << w;
-    return forms;
-}
-
 void bringForward(QWidget *form)
 {
     if (form->isMinimized())
@@ -1171,6 +1152,36 @@ void TfrmMain::QLTimerTimer()
     CreateCustomMenus();
 }
 
+QList<QWidget *> FormsInScreenOrder()
+{
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    QHash<QWindow *, QWidget *> byWindow;
+    for (QWidget *w : widgets)
+        if (QWindow *handle = w->windowHandle())
+            byWindow.insert(handle, w);
+    QList<QWidget *> forms;
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (QWidget *w = byWindow.value(window))
+            forms << w;
+    for (QWidget *w : widgets)
+        if (!forms.contains(w))
+            forms << w;
+    return forms;
+}
+
+QMenu *FindOrAddBarSubItem(const QString &Caption, QMenu *ParentItem)
+{
+    if (!ParentItem)
+        return nullptr;
+    for (QAction *a : ParentItem->actions())
+        if (a->menu() && a->property(kPropTag).toInt() == UserMenuTag && a->text() == Caption)
+            return a->menu();
+    auto *sub = new QMenu(Caption, ParentItem);
+    sub->menuAction()->setProperty(kPropTag, UserMenuTag);
+    ParentItem->addMenu(sub);
+    return sub;
+}
+
 // --- user-defined menu entries
 
 QStringList TfrmMain::userOutputRights() const
@@ -1187,24 +1198,14 @@ void TfrmMain::placeCustomMenuEntry(QMenu *target, const QString &subMenuName, c
                                     const QString &hint, QMenu *standardMenu)
 {
     bool hasSeparator = false;
-    QMenu *sub = nullptr;
-    for (QAction *a : target->actions()) {
-        if (a->property(kPropTag).toInt() != UserMenuTag)
-            continue;
-        if (a->isSeparator())
+    for (QAction *a : target->actions())
+        if (a->isSeparator() && a->property(kPropTag).toInt() == UserMenuTag)
             hasSeparator = true;
-        else if (a->menu() && a->text() == subMenuName)
-            sub = a->menu();
-    }
     if (!hasSeparator) {
         QAction *sep = target->addSeparator();
         sep->setProperty(kPropTag, UserMenuTag);
     }
-    if (!sub) {
-        sub = new QMenu(subMenuName, target);
-        sub->menuAction()->setProperty(kPropTag, UserMenuTag);
-        target->addMenu(sub);
-    }
+    QMenu *sub = FindOrAddBarSubItem(subMenuName, target);
     for (QAction *a : sub->actions())
         if (a->text() == option)
             return;
@@ -1446,7 +1447,7 @@ void TfrmMain::ActiveFormChanged(QWidget *activeForm)
         // Grids need nothing here: the main data module's grid pop-up is
         // attached to every grid through the grid's context-menu hook.
         OpenWindows.clear();
-        for (QWidget *w : formsInScreenOrder())
+        for (QWidget *w : FormsInScreenOrder())
             if (w != this && IsOpenWindowCandidate(w))
                 OpenWindows << OpenWindow{w->windowTitle(), w};
         int next = 0;
@@ -1474,7 +1475,7 @@ void TfrmMain::RebuildWindowsList()
 {
     try {
         mnuWindowsList->clear();
-        for (QWidget *w : formsInScreenOrder()) {
+        for (QWidget *w : FormsInScreenOrder()) {
             if (w == this || !IsOpenWindowCandidate(w, true) || w->isModal())
                 continue;
             QAction *a = mnuWindowsList->addAction(w->windowTitle());

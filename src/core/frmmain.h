@@ -51,6 +51,14 @@ bool IsOpenWindowCandidate(const QWidget *form, bool includeDesignerTools = fals
 // The design tag of the user-defined entries of the area menus.
 constexpr int UserMenuTag = 600000;
 
+// The program's top-level forms in the application's order: the order their
+// windows came up in, then any without a window yet.
+QList<QWidget *> FormsInScreenOrder();
+
+// The sub-menu of ParentItem captioned Caption that carries UserMenuTag,
+// added (captioned, tagged) when there is none; null without a parent.
+QMenu *FindOrAddBarSubItem(const QString &Caption, QMenu *ParentItem);
+
 // A menu or bar entry bound to an action: it mirrors the action's caption,
 // hint, enabled and visible state, and executes the action when chosen. The
 // entry has a visibility of its own besides (a quick-launch button the user

@@ -1,4 +1,5 @@
 #include "maindm.h"
+#include "platform/ui/spellchecker.h"
 
 #include "core/commonhost.h"
 #include "core/moduleservices.h"
@@ -202,6 +203,7 @@ TdmModule::TdmModule(QObject *parent) : QObject(parent)
 
     SetupInformation = new db::MemTable(this);
     SetupInformation->setObjectName(QStringLiteral("SetupInformation"));
+    SetupInformation->beforePost = [this](db::DataSet &ds) { SetupInformationBeforePost(ds); };
 
     tblEmailMessage = new db::MemTable(this);
     tblEmailMessage->setObjectName(QStringLiteral("tblEmailMessage"));
@@ -301,6 +303,7 @@ void TdmModule::DataModuleCreate()
     try {
         if (!ConnectToDatabase() || TerminationRequested())
             return;
+        StartSpellChecker();
         RetryingAfterReconnect([this] { AfterConnection(); });
         if (TerminationRequested())
             return;
@@ -769,6 +772,41 @@ void TdmModule::RetryingAfterReconnect(const std::function<void()> &step)
                 throw;
         }
     }
+}
+
+namespace {
+
+// The query builder and the designer edit statements and code, not words.
+bool spellingApplies(const QWidget *editor)
+{
+    for (const QWidget *w = editor; w; w = w->parentWidget())
+        if (w->objectName() == QLatin1String("frmCreator") || w->objectName() == QLatin1String("frmSqlBuilder"))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TdmModule::StartSpellChecker()
+{
+    const RunState &r = run();
+    if (IsServiceSession() || r.ScriptMode || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    if (!SpellChecker) {
+        SpellChecker = new ui::TSpellChecker(this);
+        SpellChecker->setObjectName(QStringLiteral("dxSpellChecker"));
+        SpellChecker->checkAsYouType = [](const QWidget *editor) {
+            return coreSettings().SpellChecking && spellingApplies(editor);
+        };
+        SpellChecker->autoCorrect = [](const QWidget *editor) {
+            return !coreSettings().DisableAutoCorrect && spellingApplies(editor);
+        };
+        SpellChecker->watchApplication();
+    }
+    // Read again on each start: the program folder may have changed.
+    const QString folder = r.AppPath.isEmpty() ? ExecutableDirectory() : r.AppPath;
+    SpellChecker->load(folder + QStringLiteral("sc_en.aff"), folder + QStringLiteral("sc_en.dic"),
+                       folder + QStringLiteral("sc_en_usr.dic"), folder + QStringLiteral("sc_en_autocorrect.txt"));
 }
 
 void TdmModule::InstallApplicationMessageHook()

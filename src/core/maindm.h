@@ -21,11 +21,13 @@ class QWidget;
 
 namespace ui {
 class TActionList;
+class TSpellChecker;
 }
 
 namespace db {
 class Database;
 class Transaction;
+class DataSet;
 class EventAlerter;
 class MemTable;
 }
@@ -90,6 +92,11 @@ public:
     // company choice.
     QString StartUpCompany(const QString &companyID);
     void LoadCompanySettings(bool NoEvents);
+    // Before the company settings row is posted: the multi-value search
+    // operator in force ("AND" when blank) is written back, and a row
+    // without a default site, or set to another accounting solution without
+    // its process script, is refused (RecordRefused) and nothing is posted.
+    void SetupInformationBeforePost(db::DataSet &DataSet);
     bool IsFirebirdClientOlderThanServer();
     // The rule itself: server "major.minor" against the client library's
     // version text ("Firebird 3.0" and the like).
@@ -218,6 +225,15 @@ public:
     std::unique_ptr<TWebServices> WebServices;
     // The editors screens bind to by name (core/editrepository.h).
     std::unique_ptr<EditRepository> Repository;
+    // The memo editors' spell checker ("sc_en.dic", "sc_en.aff" and the
+    // user's "sc_en_usr.dic" of the program folder, with the replacement
+    // list "sc_en_autocorrect.txt"): checking as you type follows the
+    // SPELLCHECKING option, replacing words DISABLEAUTOCORRECT, and neither
+    // applies on the query builder or the designer. Null in unattended runs.
+    ui::TSpellChecker *SpellChecker = nullptr;
+    // Creates the checker (once) and reads its files from the program
+    // folder on a worker thread.
+    void StartSpellChecker();
     // Every command of the desktop ("MainActions").
     ui::TActionList *MainActions = nullptr;
 

@@ -124,14 +124,19 @@ QString CtrlShortcutText(int Key, Qt::KeyboardModifiers Modifiers, const QString
 
 // --- help
 
+bool HasScreenHelpTopic(const QString &FormName)
+{
+    static const QStringList noHelp =
+        QStringLiteral("frmMain,formAbout,frmLogin,frmParam,frmPrintOption,frmProforma,frmQrylookup,frmQtyBreakDisplay,frmQuestionAnswers,frmCreator,frmWorking,frmUpdates")
+            .split(QLatin1Char(','));
+    return !noHelp.contains(FormName.trimmed(), Qt::CaseInsensitive);
+}
+
 QString HelpTopicOfForm(const QWidget *Form)
 {
     if (!Form)
         return QString();
-    static const QStringList noHelp =
-        QStringLiteral("frmMain,formAbout,frmLogin,frmParam,frmPrintOption,frmProforma,frmQrylookup,frmQtyBreakDisplay,frmQuestionAnswers,frmCreator,frmWorking,frmUpdates")
-            .split(QLatin1Char(','));
-    if (noHelp.contains(Form->objectName()))
+    if (!HasScreenHelpTopic(Form->objectName()))
         return QString();
     if (Form->objectName() == QLatin1String("frmEditUsers"))
         return QStringLiteral("user_security_and_options") + QStringLiteral(".htm");

@@ -57,6 +57,9 @@ QString CtrlShortcutText(int Key, Qt::KeyboardModifiers Modifiers, const QString
 // the forms that have no help of their own (the main window, the log-in and
 // the small dialogs).
 QString HelpTopicOfForm(const QWidget *Form);
+// Whether F1 opens a help topic for the form: not for the main window, the
+// log-in and the small dialogs that have none (letter case ignored).
+bool HasScreenHelpTopic(const QString &FormName);
 // The page of a topic: the reference help's pages sit unpacked in a folder
 // named after the help file, next to the local copy of that file.
 QString HelpTopicPath(const QString &Topic);

@@ -65,6 +65,9 @@ public:
     virtual bool SendEmailThroughClient(const QString &Subject, const QString &Body, const QString &SenderAddress,
                                         bool ShowForEditing, bool RequestReceipt, const QStringList &Attachments,
                                         const QStringList &Recipients, const QString &SenderName) = 0;
+    // A new message to Address in the user's mail program, shown for
+    // editing; nothing for a blank address unless EvenIfBlank.
+    virtual bool ComposeEmailTo(const QString &Address, bool EvenIfBlank);
     // Produces a report, view, chart, pivot, inquiry or edit view by name.
     virtual bool RunOutputByName(const OutputRunArgs &Args) = 0;
     // Reopens the data of the view that a desktop panel (0 to 3) holds,

@@ -167,6 +167,11 @@ bool DesktopHost::EditFlexObject(const QString &)
     return ReportUnavailable(kDesktopUnavailable);
 }
 
+bool OutputHost::ComposeEmailTo(const QString &, bool)
+{
+    return ReportUnavailable(kReportsUnavailable);
+}
+
 bool OutputHost::RefreshAnalysisData(int)
 {
     return ReportUnavailable(kReportsUnavailable);

@@ -469,6 +469,22 @@ QVariantMap &loadedSettingsRow()
 }
 } // namespace
 
+void TdmModule::SetupInformationBeforePost(db::DataSet &DataSet)
+{
+    const QString inForce = coreSettings().MultiValueSearchOperator;
+    if (db::Field *f = DataSet.findField(QStringLiteral("MULTIVALUESEARCHOPERATOR")))
+        f->setValue(inForce.trimmed().isEmpty() ? QStringLiteral("AND") : inForce);
+    const auto text = [&](const char *column) {
+        db::Field *f = DataSet.findField(QString::fromLatin1(column));
+        return f ? f->asString().trimmed() : QString();
+    };
+    if (text("DEFAULTSITENAME").isEmpty())
+        throw RecordRefused(QStringLiteral("Please select a Default Company Site"));
+    if (text("ACCLINKOUTPUTSTYLE") == QLatin1String("Other Accounting Solution") &&
+        text("ACCLINKPROCESSSCRIPT").isEmpty())
+        throw RecordRefused(QStringLiteral("Please select an Accounting Link Process Script"));
+}
+
 void LoadSystemSettings()
 {
     TdmModule &dm = module();
@@ -481,6 +497,12 @@ void LoadSystemSettings()
     // save after it would otherwise encipher the enciphered name again.
     const QString storedName = row.first("COMPANYNAME").toString();
     const QString companyName = companyNameFrom(storedName);
+    // Loading is no post of the user's: the checks before a post stay out.
+    struct HookPause {
+        db::MemTable &table;
+        std::function<void(db::DataSet &)> hook = std::exchange(table.beforePost, nullptr);
+        ~HookPause() { table.beforePost = std::move(hook); }
+    } pause{setup};
     row.copyTo(setup);
 
     RunState &r = run();
@@ -502,7 +524,10 @@ void LoadSystemSettings()
         for (const db::FieldDef &f : setup.fieldDefs())
             loadedSettingsRow().insert(f.name.toUpper(), setup.fieldByName(f.name).value());
 
+    const QString searchOperator = CompanyValue(setup, "MULTIVALUESEARCHOPERATOR").toString();
+    coreSettings().MultiValueSearchOperator = searchOperator.trimmed().isEmpty() ? QStringLiteral("AND") : searchOperator;
     coreSettings().SpellChecking = CompanyFlag(setup, "SPELLCHECKING");
+    coreSettings().DisableAutoCorrect = CompanyFlag(setup, "DISABLEAUTOCORRECT");
     coreSettings().ActivateScreenLogging = CompanyFlag(setup, "ACTIVATESCREENLOGGING");
     coreSettings().EnableMessageTrace = CompanyFlag(setup, "ENABLEMESSAGETRACE");
     coreSettings().AccLinkOutputStyle = CompanyValue(setup, "ACCLINKOUTPUTSTYLE").toString();

@@ -1,6 +1,7 @@
 #include "reporting/emailroutines.h"
 
 #include "core/maindm.h"
+#include "core/outputhost.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -24,6 +25,14 @@ QVariant valueOrNull(const QString &v)
 }
 
 } // namespace
+
+void ComposeEmailTo(const QString &Address, bool EvenIfBlank)
+{
+    if (Address.trimmed().isEmpty() && !EvenIfBlank)
+        return;
+    core::outputHost().SendEmailThroughClient(QString(), QString(), QString(), true, false, {},
+                                              {Address.trimmed()}, QString());
+}
 
 bool SendEmailViaSmtp(const QString &Host, const QString &From, const QString &Recipients, const QString &Subject,
                       const QString &Body, const QString &Attachments, const QString &CC, const QString &BCC,

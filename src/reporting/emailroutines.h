@@ -13,6 +13,10 @@ bool SendEmailViaSmtp(const QString &Host, const QString &From, const QString &R
                       const QString &User, const QString &Password, int Port, bool SSL, const QString &ContentType,
                       bool UseTLS);
 
+// A new message to Address in the user's mail program (SendEmailThroughClient
+// without subject, body, sender or attachments, shown for editing); nothing
+// for a blank address unless EvenIfBlank.
+void ComposeEmailTo(const QString &Address, bool EvenIfBlank);
 // Sets EMAILTYPE and EMAILVALUE of the EMAILLOG row of that id, committed at
 // once; blank values remove the assignment (nulls).
 void SetEmailLogLink(const QString &EmailId, const QString &EmailType, const QString &EmailValue);

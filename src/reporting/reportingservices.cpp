@@ -1,4 +1,5 @@
 #include "reportingservices.h"
+#include "reporting/emailroutines.h"
 
 #include "core/fieldlookups.h"
 #include "core/iomodule.h"
@@ -96,6 +97,11 @@ public:
         query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(plain)));
         core::OpenFileWithShell(QStringLiteral("mailto:") + to.join(QLatin1Char(',')) + QLatin1Char('?')
                                 + query.toString(QUrl::FullyEncoded));
+        return true;
+    }
+    bool ComposeEmailTo(const QString &Address, bool EvenIfBlank) override
+    {
+        reporting::ComposeEmailTo(Address, EvenIfBlank);
         return true;
     }
     bool RunOutputByName(const core::OutputRunArgs &Args) override

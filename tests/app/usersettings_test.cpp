@@ -2,6 +2,7 @@
 // each subsystem's own reader fills its settings at log-in, as the program
 // wires them.
 #include "core/logintest.h"
+#include "core/coresettings.h"
 
 #include "common/commonsettings.h"
 #include "core/maindm.h"
@@ -100,7 +101,7 @@ TEST_F(LoginTest, EachSubsystemsReaderFillsItsCompanyOptions)
     EXPECT_TRUE(sales::salesSettings().DeactivateOrderPricingMatrix);
     EXPECT_EQ(common::commonSettings().ContainerTrackingStyle, QStringLiteral("Use Grade for Tracking"));
     // A blank search operator is "AND".
-    EXPECT_EQ(common::commonSettings().MultiValueSearchOperator, QStringLiteral("AND"));
+    EXPECT_EQ(core::coreSettings().MultiValueSearchOperator, QStringLiteral("AND"));
     EXPECT_FALSE(common::commonSettings().CancelConfirmation);
 
     db::runInOwnTransaction(*dm->IBDatabase, [&](db::Transaction &t) {
@@ -112,7 +113,7 @@ TEST_F(LoginTest, EachSubsystemsReaderFillsItsCompanyOptions)
     });
     core::LoadSystemSettings();
     const common::CommonSettings &c = common::commonSettings();
-    EXPECT_EQ(c.MultiValueSearchOperator, QStringLiteral("OR"));
+    EXPECT_EQ(core::coreSettings().MultiValueSearchOperator, QStringLiteral("OR"));
     EXPECT_TRUE(c.UseEditLookupItems);
     EXPECT_TRUE(c.ViewGridWordWrap);
     EXPECT_TRUE(c.CancelConfirmation);

@@ -260,6 +260,7 @@ TEST_F(FieldLookupsTest, ValueLists)
 TEST_F(FieldLookupsTest, CompanySettingsInMemory)
 {
     dm->SetupInformation->edit();
+    dm->SetupInformation->fieldByName(QStringLiteral("DEFAULTSITENAME")).setValue(QStringLiteral("Head Office"));
     dm->SetupInformation->fieldByName(QStringLiteral("CANCELCONFIRMATION")).setValue(1);
     dm->SetupInformation->post();
     sent.clear();

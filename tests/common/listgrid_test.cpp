@@ -4,6 +4,7 @@
 // cross-reference hits as detail rows, and the shape of the search
 // condition the pick lists share.
 #include "listscreen.h"
+#include "core/coresettings.h"
 
 #include "common/commonsettings.h"
 #include "core/schemaqueries.h"
@@ -31,6 +32,8 @@ protected:
         else
             setup->edit();
         setup->fieldByName(QString::fromLatin1(column)).setValue(on ? 1 : 0);
+        // The settings post only with a default site.
+        setup->fieldByName(QStringLiteral("DEFAULTSITENAME")).setValue(QStringLiteral("Head Office"));
         setup->post();
     }
 };
@@ -144,7 +147,7 @@ TEST_F(ListGridTest, SearchConditionShapes)
                                  QStringLiteral("ITEMMASTER.ITEMBARCODE")};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        common::commonSettings().MultiValueSearchOperator = QString::fromLatin1(c.op);
+        core::coreSettings().MultiValueSearchOperator = QString::fromLatin1(c.op);
         const common::SearchCondition s =
             common::BuildSearchCondition(f->ListGrid, QStringLiteral("ITEMMASTER"), QStringLiteral("A, B"), nullptr, {},
                                          QString(), true, QString::fromLatin1(c.text), QStringLiteral("ITEMCODE"), QString());
@@ -171,7 +174,7 @@ TEST_F(ListGridTest, SearchConditionShapes)
         for (int i = 0; i < c.words.size(); ++i)
             EXPECT_EQ(s.params.value(QStringLiteral("TVSW%1").arg(i)).toString(), c.words.at(i));
     }
-    common::commonSettings().MultiValueSearchOperator.clear();
+    core::coreSettings().MultiValueSearchOperator.clear();
 
     // A condition for a fixed WHERE part, an aliased column, a group-by and
     // the cross-reference hits (values upper-cased by the database as the

@@ -6,6 +6,7 @@
 // their neighbour, and the second buttons open the maintenance screen or
 // read a bar code.
 #include "lookuptest.h"
+#include "core/workstation.h"
 
 #include "common/commonsettings.h"
 #include "common/frmqrylookup.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QInputDialog>
 #include <QVBoxLayout>
 
 namespace {
@@ -317,6 +319,60 @@ TEST_F(LookupEditorsTest, TypeAheadOffersTheCodesThatStartWithWhatWasTyped)
     focus(form->edtSupplier);
     EXPECT_EQ(form->edtSupplier->lookupItems().size(), 3);
     EXPECT_EQ(int(sent.size()), before);
+}
+
+// The computer browser asks for a name (this workstation's offered) and
+// puts it where its editor is: a grid cell's field, a bound field, a text.
+TEST_F(LookupEditorsTest, TheComputerBrowserWritesTheNameWhereItsEditorIs)
+{
+    const auto answer = [](const QString &name) {
+        onNextModal([name](QWidget *dialog) {
+            auto *prompt = qobject_cast<QInputDialog *>(dialog);
+            ASSERT_NE(prompt, nullptr);
+            EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Browse for Computer"));
+            EXPECT_EQ(prompt->textValue(), core::GetWorkstationName(false));
+            prompt->setTextValue(name);
+            prompt->accept();
+        });
+    };
+    form->LinesView->columnByFieldName(QStringLiteral("COLOUR"))->properties =
+        core::RepositoryEditor(core::kComputerBrowser);
+    ui::TButtonEdit *cell = editCell(0, "COLOUR");
+    ASSERT_TRUE(cell);
+    answer(QStringLiteral("WS-07"));
+    cell->clickButton(0);
+    EXPECT_EQ(value("COLOUR"), QStringLiteral("WS-07"));
+    EXPECT_TRUE(form->qryLines_->isEditing());
+    form->qryLines_->cancel();
+
+    const auto editor = [&](const char *field) {
+        auto *e = new ui::TButtonEdit(form);
+        e->setRepositoryItem(core::kComputerBrowser);
+        if (field)
+            e->setDataBinding(form->qryLines_, QString::fromLatin1(field));
+        return e;
+    };
+    ui::TButtonEdit *bound = editor("SUPPLIER");
+    answer(QStringLiteral("WS-08"));
+    bound->clickButton(0);
+    EXPECT_EQ(value("SUPPLIER"), QStringLiteral("WS-08"));
+    form->qryLines_->cancel();
+
+    ui::TButtonEdit *unassigned = editor("NOSUCHFIELD");
+    answer(QStringLiteral("WS-09"));
+    unassigned->clickButton(0);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Field is not Assigned!")});
+    EXPECT_FALSE(form->qryLines_->isEditing());
+    ui::clearShownMessages();
+
+    ui::TButtonEdit *plain = editor(nullptr);
+    answer(QStringLiteral("WS-10"));
+    plain->clickButton(0);
+    EXPECT_EQ(plain->text(), QStringLiteral("WS-10"));
+    // Cancelled: nothing changes.
+    onNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+    plain->clickButton(0);
+    EXPECT_EQ(plain->text(), QStringLiteral("WS-10"));
 }
 
 TEST_F(LookupEditorsTest, DependentFieldsTakeTheirParentFromTheirNeighbour)

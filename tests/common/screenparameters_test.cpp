@@ -18,6 +18,13 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+// An edit view is told apart by its class.
+namespace screenparameterstest {
+class TfrmEditForm : public QWidget {
+    Q_OBJECT
+};
+} // namespace screenparameterstest
+
 namespace {
 
 class ScreenParametersTest : public lookuptest::LookupTest {
@@ -104,6 +111,31 @@ TEST_F(ScreenParametersTest, ParametersLocatePressAndSet)
                                   &s->form);
     EXPECT_EQ(s->code->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+TEST_F(ScreenParametersTest, AnEditViewLocatesInItsEntryDatasetAndShowsTheDetail)
+{
+    screenparameterstest::TfrmEditForm form;
+    form.setObjectName(QStringLiteral("frmEditForm"));
+    const auto dataset = [&](const char *name, const char *sql) {
+        auto *ds = new db::SqlDataSet(core::dmModule()->IBDatabase, &form);
+        ds->setObjectName(QString::fromLatin1(name));
+        ds->setTransaction(core::dmModule()->ReadTransaction);
+        ds->setSelectSql(QString::fromLatin1(sql));
+        ds->open();
+        return ds;
+    };
+    db::SqlDataSet *entry = dataset("qryMasterEntry_", "select ITEMCODE from ITEMMASTER order by ITEMCODE");
+    db::SqlDataSet *detail = dataset("DC_1", "select count(*) from ITEMMASTER");
+    // A list of the ordinary name is not the edit view's.
+    db::SqlDataSet *other = dataset("qryMaster_", "select ITEMCODE from ITEMMASTER order by ITEMCODE");
+    int detailOpened = 0;
+    QObject::connect(detail, &db::DataSet::stateChanged, &form, [&] { detailOpened += detail->isActive(); });
+    common::ApplyScreenParameters(QStringLiteral("KEYFIELD=ITEMCODE\r\nKEYVALUE=z9"), &form);
+    EXPECT_EQ(entry->fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("Z9"));
+    EXPECT_EQ(other->fieldByName(QStringLiteral("ITEMCODE")).asString(), QStringLiteral("A1"));
+    EXPECT_GE(detailOpened, 1);
+    EXPECT_TRUE(detail->isActive());
 }
 
 TEST_F(ScreenParametersTest, APropertyThatCannotBeSetIsRefused)
@@ -260,3 +292,5 @@ TEST_F(ScreenParametersTest, ClearingTheActivityHistory)
 }
 
 } // namespace
+
+#include "screenparameters_test.moc"

@@ -4,6 +4,7 @@
 // write in the writer's transaction and the queue brought into the index
 // gives the index the rebuild makes.
 #include "listscreen.h"
+#include "core/coresettings.h"
 
 #include "common/commonsettings.h"
 #include "common/searchindex.h"
@@ -139,13 +140,13 @@ TEST_F(SearchIndexTest, EverySearchGivesTheRowsOfThePlainStatement)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        common::commonSettings().MultiValueSearchOperator = QString::fromLatin1(c.op);
+        core::coreSettings().MultiValueSearchOperator = QString::fromLatin1(c.op);
         search(f, QString::fromUtf8(c.text));
         const QStringList plain = plainSearch(c.words, QString::fromLatin1(c.op));
         EXPECT_EQ(listed(f), plain);
         EXPECT_EQ(servedByIndex(f), c.indexed) << f->qryMaster_->selectSql().left(200).toStdString();
     }
-    common::commonSettings().MultiValueSearchOperator.clear();
+    core::coreSettings().MultiValueSearchOperator.clear();
 
     // The item described "Hex bolt M8" is found by "bolt m8"; the one whose
     // code alone holds "M8" is not.

@@ -16,6 +16,7 @@ tv_test_executable(common_tests
   common/lookupstrings_test.cpp
   common/fieldtags_test.cpp
   common/valuelists_test.cpp
+  common/screenutils_test.cpp
   common/screenparameters_test.cpp
   common/checkcombos_test.cpp
   common/listgrid_test.cpp

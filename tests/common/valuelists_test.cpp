@@ -118,4 +118,38 @@ TEST(ValueListHelpers, TheGridViewADragStartedFrom)
     EXPECT_EQ(common::GetSiteGridView(nullptr), nullptr);
 }
 
+TEST(ValueListHelpers, TextHelpers)
+{
+    EXPECT_EQ(common::EscapeAmpersands(QStringLiteral("R&D")), QStringLiteral("R&&D"));
+    EXPECT_EQ(common::EscapeAmpersands(QStringLiteral("A&&B")), QStringLiteral("A&&&&B"));
+
+    EXPECT_EQ(common::TextAfterEquals(QStringLiteral("abc")), QStringLiteral("abc"));
+    EXPECT_EQ(common::TextBeforeEquals(QStringLiteral("abc")), QString());
+    EXPECT_EQ(common::TextAfterEquals(QStringLiteral("KEY=a=b")), QStringLiteral("a=b"));
+    EXPECT_EQ(common::TextBeforeEquals(QStringLiteral("KEY=a=b")), QStringLiteral("KEY"));
+
+    EXPECT_TRUE(common::IsInCommaText(QStringLiteral("Open,\"On Hold\",Closed"), QStringLiteral("on hold")));
+    EXPECT_FALSE(common::IsInCommaText(QStringLiteral("Open,\"On Hold\",Closed"), QStringLiteral("Hold")));
+
+    struct Item {
+        const char *text;
+        char delimiter;
+        int index;
+        const char *item;
+    };
+    for (const Item &c : {Item{"a b,c", ',', 0, "a b"}, Item{"a b,c", ',', 1, "c"}, Item{"a b,c", ',', 2, ""},
+                          Item{"a b,c", ',', -1, ""}, Item{"x~y;z", ';', 0, "x y"}, Item{"", ',', 0, ""}})
+        EXPECT_EQ(common::GetDelimitedItem(QString::fromLatin1(c.text), QLatin1Char(c.delimiter), c.index),
+                  QString::fromLatin1(c.item))
+            << c.text << " " << c.index;
+
+    EXPECT_EQ(common::FirstPipeItem(QStringLiteral(" Sales Orders |12")), QStringLiteral(" Sales Orders "));
+    EXPECT_EQ(common::FirstPipeItem(QStringLiteral("Sales")), QStringLiteral("Sales"));
+
+    EXPECT_EQ(common::RemoveTrailingLineBreak(QStringLiteral("GST\r\n")), QStringLiteral("GST"));
+    // Only when the first line feed is the last character.
+    EXPECT_EQ(common::RemoveTrailingLineBreak(QStringLiteral("A\r\nB\r\n")), QStringLiteral("A\r\nB\r\n"));
+    EXPECT_EQ(common::RemoveTrailingLineBreak(QStringLiteral("GST")), QStringLiteral("GST"));
+}
+
 } // namespace

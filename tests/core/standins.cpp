@@ -64,6 +64,11 @@ public:
                   senderName);
         return true;
     }
+    bool ComposeEmailTo(const QString &address, bool evenIfBlank) override
+    {
+        callIfSet(standIns().ComposeEmailTo, address, evenIfBlank);
+        return true;
+    }
     bool RunOutputByName(const core::OutputRunArgs &args) override
     {
         callIfSet(standIns().RunOutputByName, args);

@@ -39,6 +39,7 @@ struct StandIns {
                        bool requestReceipt, const QStringList &attachments, const QStringList &recipients,
                        const QString &senderName)>
         SendEmailThroughClient;
+    std::function<void(const QString &address, bool evenIfBlank)> ComposeEmailTo;
     std::function<void(const core::OutputRunArgs &args)> RunOutputByName;
     std::function<void(int panelIndex)> RefreshAnalysisData;
     std::function<bool(ui::TAction *action)> FillScreenReportsMenu;

@@ -3,6 +3,7 @@
 #include "coretest.h"
 
 #include "core/coresettings.h"
+#include "core/messagedialog.h"
 #include "core/settingsreaders.h"
 #include "core/companychoice.h"
 #include "core/workstation.h"
@@ -277,7 +278,7 @@ TEST_F(SystemSettingsTest, SaveWritesTheWholeRowAndKeepsTheNameEnciphered)
     useProgramCipher();
     const QString company = testsupport::freshCompanyDatabase();
     const QString storedName = core::EncryptString(QStringLiteral("Acme Ltd|licence 42"), 0);
-    insertCompanyRow(company, storedName);
+    insertCompanyRow(company, storedName, QStringLiteral(", DEFAULTSITENAME"), QStringLiteral(", 'Head Office'"));
     core::TdmModule *dm = connect(company);
     db::MemTable &setup = *dm->SetupInformation;
 
@@ -309,6 +310,49 @@ TEST_F(SystemSettingsTest, SaveWritesTheWholeRowAndKeepsTheNameEnciphered)
     EXPECT_THROW(core::SaveSystemSettings(), db::DbError);
     EXPECT_EQ(setup.fieldByName(QStringLiteral("INVENTORYCOSTMETHOD")).asString(),
               stored(QStringLiteral("INVENTORYCOSTMETHOD")).toString());
+}
+
+TEST_F(SystemSettingsTest, APostWithoutSiteOrProcessScriptIsRefusedAndStoresNothing)
+{
+    useProgramCipher();
+    const QString company = testsupport::freshCompanyDatabase();
+    insertCompanyRow(company, QStringLiteral("Acme"), QStringLiteral(", DEFAULTSITENAME"), QStringLiteral(", 'Head Office'"));
+    core::TdmModule *dm = connect(company);
+    db::MemTable &setup = *dm->SetupInformation;
+
+    const struct {
+        const char *site, *style, *script, *refusal;
+    } cases[] = {
+        {"", "Xero", "", "Please select a Default Company Site"},
+        {"Head Office", "Other Accounting Solution", "", "Please select an Accounting Link Process Script"},
+        {"Head Office", "Other Accounting Solution", "  ", "Please select an Accounting Link Process Script"},
+    };
+    for (const auto &c : cases) {
+        setup.edit();
+        setup.fieldByName(QStringLiteral("DEFAULTSITENAME")).setValue(QString::fromLatin1(c.site));
+        setup.fieldByName(QStringLiteral("ACCLINKOUTPUTSTYLE")).setValue(QString::fromLatin1(c.style));
+        setup.fieldByName(QStringLiteral("ACCLINKPROCESSSCRIPT")).setValue(QString::fromLatin1(c.script));
+        try {
+            setup.post();
+            ADD_FAILURE() << c.refusal << " was not raised";
+        } catch (const core::RecordRefused &e) {
+            EXPECT_EQ(e.text(), QString::fromLatin1(c.refusal));
+        }
+        EXPECT_TRUE(setup.isEditing());
+        setup.cancel();
+        core::SaveSystemSettings();
+        EXPECT_EQ(stored(QStringLiteral("DEFAULTSITENAME")).toString(), QStringLiteral("Head Office"));
+        EXPECT_TRUE(stored(QStringLiteral("ACCLINKOUTPUTSTYLE")).toString().isEmpty());
+    }
+
+    // A blank operator in force goes back as "AND"; the row posts.
+    setup.edit();
+    setup.fieldByName(QStringLiteral("ACCLINKOUTPUTSTYLE")).setValue(QStringLiteral("Other Accounting Solution"));
+    setup.fieldByName(QStringLiteral("ACCLINKPROCESSSCRIPT")).setValue(QStringLiteral("Batch"));
+    setup.post();
+    EXPECT_EQ(setup.fieldByName(QStringLiteral("MULTIVALUESEARCHOPERATOR")).asString(), QStringLiteral("AND"));
+    core::SaveSystemSettings();
+    EXPECT_EQ(stored(QStringLiteral("ACCLINKPROCESSSCRIPT")).toString(), QStringLiteral("Batch"));
 }
 
 // --- folders

@@ -2,6 +2,7 @@ tv_test_executable(items_tests
   items/descriptors_test.cpp
   items/itemcosting_test.cpp
   items/itemmaster_test.cpp
+  items/spelling_test.cpp
   items/itempricing_test.cpp
   items/priceengine_test.cpp
   items/linepricing_test.cpp

@@ -2,6 +2,7 @@
 #include "reportingtest.h"
 
 #include "reporting/outpututilities.h"
+#include "reporting/emailroutines.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -123,4 +124,28 @@ TEST_F(OutputUtilitiesTest, ClearingTheQueueLogEmptiesItAtOnce)
     exec(QStringLiteral("insert into OUTPUTQUEUELOG (OUTPUTNAME, STATUSMESSAGE) values ('Sales', 'Failed')"));
     ClearOutputQueueLog();
     EXPECT_EQ(committed(QStringLiteral("select count(*) from OUTPUTQUEUELOG")).toInt(), 0);
+}
+
+TEST_F(OutputUtilitiesTest, ANewMessageToOneAddressOpensForEditing)
+{
+    QList<QStringList> opened;
+    bool shown = false;
+    coretest::standIns().SendEmailThroughClient = [&](const QString &subject, const QString &body, const QString &sender,
+                                                      bool show, bool receipt, const QStringList &attachments,
+                                                      const QStringList &recipients, const QString &) {
+        EXPECT_TRUE(subject.isEmpty() && body.isEmpty() && sender.isEmpty() && attachments.isEmpty());
+        EXPECT_FALSE(receipt);
+        shown = show;
+        opened << recipients;
+    };
+    reporting::ComposeEmailTo(QStringLiteral("sales@acme.example"), false);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QStringList{QStringLiteral("sales@acme.example")});
+    EXPECT_TRUE(shown);
+    // A blank address opens nothing, unless an empty message is asked for.
+    reporting::ComposeEmailTo(QStringLiteral("  "), false);
+    EXPECT_EQ(opened.size(), 1);
+    reporting::ComposeEmailTo(QString(), true);
+    EXPECT_EQ(opened.size(), 2);
+    coretest::standIns().SendEmailThroughClient = {};
 }

@@ -3,6 +3,7 @@
 // operator kept across a reopen, the accounting-link rules and the
 // numbering generators set row by row.
 #include "setuptest.h"
+#include "core/coresettings.h"
 
 #include "common/commonsettings.h"
 #include "common/datasetops.h"
@@ -90,14 +91,6 @@ protected:
 
 TEST_F(SystemSettingsTest, ASaveIsCheckedAndWritesOnlyWhatThisScreenChanged)
 {
-    EXPECT_EQ(setup::SystemSettingsRowRefusal(QString(), QStringLiteral("Xero"), QString()),
-              QStringLiteral("Please select a Default Company Site"));
-    EXPECT_EQ(setup::SystemSettingsRowRefusal(QStringLiteral("Head Office"), QStringLiteral("Other Accounting Solution"), QString()),
-              QStringLiteral("Please select an Accounting Link Process Script"));
-    EXPECT_EQ(setup::SystemSettingsRowRefusal(QStringLiteral("Head Office"), QStringLiteral("Other Accounting Solution"),
-                                              QStringLiteral("Batch")),
-              QString());
-
     auto *form = new setup::TfrmSystemSettings;
     ASSERT_TRUE(activate(form));
     EXPECT_FALSE(form->btnSave->isEnabled());
@@ -146,7 +139,7 @@ TEST_F(SystemSettingsTest, OrStaysCheckedAcrossAReopenAndTheEditorsKeepTheirRang
     ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
     form->close();
     EXPECT_EQ(stored("MULTIVALUESEARCHOPERATOR"), QStringLiteral("OR"));
-    EXPECT_EQ(common::commonSettings().MultiValueSearchOperator, QStringLiteral("OR"));
+    EXPECT_EQ(core::coreSettings().MultiValueSearchOperator, QStringLiteral("OR"));
 
     auto *again = new setup::TfrmSystemSettings;
     ASSERT_TRUE(activate(again));

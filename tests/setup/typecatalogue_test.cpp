@@ -437,11 +437,21 @@ protected:
 
     // A value a user could give the column: a drop-down's first word, a
     // number, a date, a flag or a short text that fits.
-    QVariant valueOfKind(const db::Field &field, const QString &editor, int type) const
+    QVariant valueOfKind(const db::Field &field, const QString &editor, int type, db::DataSet &row) const
     {
         const QStringList spec = editor.split(QLatin1Char(';'));
         if (spec.value(0) == QLatin1String("Repositry") && (spec.value(2) == QLatin1String("0") || spec.value(2) == QLatin1String("2"))) {
             core::RepositoryComboEditor *combo = core::dmModule()->Repository->findCombo(spec.value(1));
+            // The table names are read as their list first opens.
+            if (spec.value(1) == QLatin1String("ComboTableNames"))
+                return core::EditRepository::CompanyTableNames().value(0);
+            // The field names, as their list opens on the row's table.
+            if (spec.value(1) == QLatin1String("ComboFieldNames")) {
+                db::Field *table = row.findField(QStringLiteral("TABLENAME"));
+                if (!table)
+                    table = row.findField(QStringLiteral("LINKEDTABLENAME"));
+                return table ? core::EditRepository::TableFieldNames(table->asString()).value(0) : QVariant();
+            }
             if (!combo || combo->items.isEmpty())
                 return QVariant();
             // The screen filters' first two entries open the select dialogs.
@@ -975,7 +985,7 @@ TEST_F(TypeCatalogueDbTest, EveryTypeSavesAndReadsBack)
                 || d->ColumnEditors.value(i) == QLatin1String("READONLY"))
                 continue;
             db::Field &field = ds.fieldByName(name);
-            const QVariant v = valueOfKind(field, d->ColumnEditors.value(i), number);
+            const QVariant v = valueOfKind(field, d->ColumnEditors.value(i), number, ds);
             if (!v.isValid())
                 continue;
             field.setValue(v);

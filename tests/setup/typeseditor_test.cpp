@@ -723,6 +723,48 @@ TEST_F(TypesEditorTest, APictureIsLoadedFromAnImageFile)
 }
 
 
+// The table names list the company's tables as the list opens; the field
+// names, each time, the columns of the table the row names, blobs left out.
+TEST_F(TypesEditorTest, TableAndFieldNamesFillAsTheirListsOpen)
+{
+    exec(QStringLiteral("insert into SERVICELINKEDTABLEINFO (SYSUNIQUEID, LINKEDTABLENAME, FIELDCAPTION) "
+                        "values (1, 'ITEMMASTER', 'Item')"));
+    TfrmEditDefault *f = open(174, false);
+    const auto offered = [&](const char *field) {
+        const int column = columnOf(f->DBView, QString::fromLatin1(field));
+        const QModelIndex cell = f->DBView->model()->index(0, column);
+        f->DBView->selectRow(0);
+        f->DBView->QTableView::edit(cell);
+        QCoreApplication::processEvents();
+        auto *combo = qobject_cast<QComboBox *>(f->DBView->indexWidget(cell));
+        QStringList items;
+        for (int i = 0; combo && i < combo->count(); ++i)
+            items << combo->itemText(i);
+        if (combo)
+            QTest::keyClick(combo, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        return items;
+    };
+    const QStringList tables = offered("LINKEDTABLENAME");
+    EXPECT_TRUE(tables.contains(QStringLiteral("ITEMMASTER")));
+    EXPECT_TRUE(tables.contains(QStringLiteral("SERVICELINKEDTABLEINFO")));
+    EXPECT_FALSE(tables.contains(QStringLiteral("RDB$RELATIONS")));
+
+    const QStringList fields = offered("SOURCEKEYFIELD");
+    EXPECT_EQ(fields.value(0), QStringLiteral("ITEMCODE"));
+    EXPECT_TRUE(fields.contains(QStringLiteral("ITEMDESCRIPTION")));
+    EXPECT_FALSE(fields.contains(QStringLiteral("ITEMNOTES")));
+
+    // Another table on the row: its own columns the next time.
+    f->qryTypes_->edit();
+    f->qryTypes_->fieldByName(QStringLiteral("LINKEDTABLENAME")).setValue(QStringLiteral("SERVICELINKEDTABLEINFO"));
+    const QStringList again = offered("SOURCEDATAFIELD");
+    EXPECT_EQ(again.value(0), QStringLiteral("LINKEDTOSTYLE"));
+    EXPECT_FALSE(again.contains(QStringLiteral("ITEMCODE")));
+    f->qryTypes_->cancel();
+    f->close();
+}
+
 // A note is written to its field as it is typed, before the cell is left;
 // the editor keeps every letter meanwhile.
 TEST_F(TypesEditorTest, ANoteIsWrittenAsItIsTyped)

@@ -355,6 +355,15 @@ int moneyScaleOf(const QModelIndex &index)
 
 // The most characters a text cell's column holds (0: no limit), from the
 // field the cell shows: a grid's column or a vertical grid's row.
+db::DataSet *dataSetOfCell(const QModelIndex &index)
+{
+    if (const auto *model = qobject_cast<const TDataSetModel *>(index.model()))
+        return model->dataSet();
+    if (const auto *record = qobject_cast<const TRecordModel *>(index.model()))
+        return record->dataSet();
+    return nullptr;
+}
+
 int columnLengthOf(const QModelIndex &index, const QObject *view)
 {
     const db::DataSet *ds = nullptr;
@@ -537,6 +546,36 @@ CheckComboItem *checkComboItem(const QString &name)
     return name.isEmpty() ? nullptr : registeredCheckCombos().value(name.toUpper());
 }
 
+namespace {
+
+QHash<QString, ComboEditorItem *> &registeredComboEditors()
+{
+    static QHash<QString, ComboEditorItem *> items;
+    return items;
+}
+
+} // namespace
+
+void registerComboEditorItem(ComboEditorItem *item)
+{
+    if (item && !item->name.isEmpty())
+        registeredComboEditors().insert(item->name.toUpper(), item);
+}
+
+void unregisterComboEditorItem(ComboEditorItem *item)
+{
+    if (!item)
+        return;
+    const auto it = registeredComboEditors().constFind(item->name.toUpper());
+    if (it != registeredComboEditors().constEnd() && it.value() == item)
+        registeredComboEditors().remove(item->name.toUpper());
+}
+
+ComboEditorItem *comboEditorItem(const QString &name)
+{
+    return name.isEmpty() ? nullptr : registeredComboEditors().value(name.toUpper());
+}
+
 CheckComboItem *TCheckComboBox::repositoryItem() const
 {
     return checkComboItem(repositoryName);
@@ -683,6 +722,8 @@ QWidget *TGridEditorDelegate::createEditor(QWidget *parent, const QStyleOptionVi
         auto *combo = new QComboBox(parent);
         combo->setEditable(!p.dropDownListOnly);
         combo->addItems(p.items);
+        if (ComboEditorItem *item = comboEditorItem(p.repositoryName); item && item->initPopup)
+            item->initPopup(*combo, dataSetOfCell(index));
         if (const int length = columnLengthOf(index, this->parent()); length > 0 && combo->lineEdit())
             combo->lineEdit()->setMaxLength(length);
         return combo;

@@ -135,6 +135,18 @@ void registerCheckComboItem(CheckComboItem *item);
 void unregisterCheckComboItem(CheckComboItem *item);
 CheckComboItem *checkComboItem(const QString &name);
 
+// A drop-down item of the edit repository whose values are read as its
+// editor opens: InitPopup gets the editor and the dataset of the grid or
+// vertical grid it edits a cell of (null elsewhere). The owner keeps it
+// alive while it is registered.
+struct ComboEditorItem {
+    QString name;
+    std::function<void(QComboBox &combo, db::DataSet *dataSet)> initPopup;
+};
+void registerComboEditorItem(ComboEditorItem *item);
+void unregisterComboEditorItem(ComboEditorItem *item);
+ComboEditorItem *comboEditorItem(const QString &name);
+
 class TButtonEdit;
 
 // An item of the edit repository that button editors bind to by name: its

@@ -103,16 +103,6 @@ const QList<NumberingRow> &SystemNumberingRows()
     return rows;
 }
 
-QString SystemSettingsRowRefusal(const QString &DefaultSiteName, const QString &AccLinkOutputStyle,
-                                 const QString &AccLinkProcessScript)
-{
-    if (DefaultSiteName.trimmed().isEmpty())
-        return QStringLiteral("Please select a Default Company Site");
-    if (AccLinkOutputStyle == QLatin1String("Other Accounting Solution") && AccLinkProcessScript.trimmed().isEmpty())
-        return QStringLiteral("Please select an Accounting Link Process Script");
-    return QString();
-}
-
 TfrmSystemSettings::TfrmSystemSettings(QWidget *parent)
     : TScreenForm(QStringLiteral("frmSystemSettings"), QStringLiteral("System Settings"), parent)
 {
@@ -121,17 +111,6 @@ TfrmSystemSettings::TfrmSystemSettings(QWidget *parent)
     core::LoadSystemSettings();
     m_loadedAccLinkStyle = core::coreSettings().AccLinkOutputStyle;
     m_loadedARStyle = core::coreSettings().ExternalARStyle;
-    settingsRow().beforePost = [](db::DataSet &ds) {
-        ds.fieldByName(QStringLiteral("MULTIVALUESEARCHOPERATOR"))
-            .setValue(common::commonSettings().MultiValueSearchOperator.trimmed().isEmpty()
-                          ? QStringLiteral("AND")
-                          : common::commonSettings().MultiValueSearchOperator);
-        const QString refusal = SystemSettingsRowRefusal(ds.fieldByName(QStringLiteral("DEFAULTSITENAME")).asString(),
-                                                         ds.fieldByName(QStringLiteral("ACCLINKOUTPUTSTYLE")).asString(),
-                                                         ds.fieldByName(QStringLiteral("ACCLINKPROCESSSCRIPT")).asString());
-        if (!refusal.isEmpty())
-            throw RecordRefused(refusal);
-    };
     m_filling = true;
     buildPages();
     FillNumbering();
@@ -154,8 +133,6 @@ TfrmSystemSettings::~TfrmSystemSettings()
 {
     if (m_refreshEditor)
         ui::unregisterButtonEditorItem(m_refreshEditor.get());
-    if (core::TdmModule *dm = core::dmModule())
-        dm->SetupInformation->beforePost = nullptr;
 }
 
 void TfrmSystemSettings::buildPages()
@@ -308,7 +285,7 @@ void TfrmSystemSettings::buildPages()
     rbOr->setObjectName(QStringLiteral("rbOr"));
     operatorLayout->addWidget(rbAnd);
     operatorLayout->addWidget(rbOr);
-    (common::commonSettings().MultiValueSearchOperator == QLatin1String("OR") ? rbOr : rbAnd)->setChecked(true);
+    (core::coreSettings().MultiValueSearchOperator == QLatin1String("OR") ? rbOr : rbAnd)->setChecked(true);
     connect(rbOr, &QRadioButton::toggled, this, [this] { markEdited(); });
     eform->addRow(QStringLiteral("For a multi value search use"), operators);
     for (const auto &[f, c] : {std::pair{"ADVANCEDSEARCH", "Advanced Searching"},
@@ -516,12 +493,12 @@ void TfrmSystemSettings::Save()
     common::EnsureDataSetEditing(row);
     // The memory copy keeps the name in the clear; the save enciphers it.
     row.fieldByName(QStringLiteral("COMPANYNAME")).setValue(cbxCompanyName->currentText());
-    const QString previous = common::commonSettings().MultiValueSearchOperator;
-    common::commonSettings().MultiValueSearchOperator = rbOr->isChecked() ? QStringLiteral("OR") : QStringLiteral("AND");
+    const QString previous = core::coreSettings().MultiValueSearchOperator;
+    core::coreSettings().MultiValueSearchOperator = rbOr->isChecked() ? QStringLiteral("OR") : QStringLiteral("AND");
     try {
         common::PostDataSetWithRetry(row);
     } catch (...) {
-        common::commonSettings().MultiValueSearchOperator = previous;
+        core::coreSettings().MultiValueSearchOperator = previous;
         throw;
     }
     if (row.isEditing())
@@ -541,7 +518,7 @@ void TfrmSystemSettings::CancelChanges()
         common::CancelDataSetWithConfirm(settingsRow());
     if (!settingsRow().isEditing()) {
         m_filling = true;
-        (common::commonSettings().MultiValueSearchOperator == QLatin1String("OR") ? rbOr : rbAnd)->setChecked(true);
+        (core::coreSettings().MultiValueSearchOperator == QLatin1String("OR") ? rbOr : rbAnd)->setChecked(true);
         m_filling = false;
     }
     applyStates();

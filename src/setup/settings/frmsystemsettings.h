@@ -37,12 +37,6 @@ struct NumberingRow {
 };
 const QList<NumberingRow> &SystemNumberingRows();
 
-// The refusal of SetupInformation's check before a post ("Please select a
-// Default Company Site", "Please select an Accounting Link Process
-// Script"); empty when it may be posted.
-QString SystemSettingsRowRefusal(const QString &DefaultSiteName, const QString &AccLinkOutputStyle,
-                                 const QString &AccLinkProcessScript);
-
 class TfrmSystemSettings : public ui::TScreenForm {
     Q_OBJECT
 public:

@@ -446,7 +446,6 @@ void TfrmEditDefault::FormCreate()
         }
     }
     setWindowTitle(d.Title);
-    fillTableNames();
     BuildTableSQL();
     if (d.TypeNumber == kUserReportLayoutsType)
         // The company column offers the companies of the company list.
@@ -584,63 +583,12 @@ void TfrmEditDefault::bindDataSetEvents()
     ds.onFieldChange = [this](db::DataSet &, db::Field &f) {
         if (m_typeNumber == kScreenFilterType && f.name().compare(QLatin1String("SCREENNAME"), Qt::CaseInsensitive) == 0)
             FilterScreensComboPropertiesCloseUp(f.asString());
-        if (f.name().compare(QLatin1String("TABLENAME"), Qt::CaseInsensitive) == 0
-            || f.name().compare(QLatin1String("LINKEDTABLENAME"), Qt::CaseInsensitive) == 0)
-            fillFieldNames();
     };
-    connect(&ds, &db::DataSet::currentRowChanged, this, [this] { fillFieldNames(); });
     connect(&ds, &db::DataSet::stateChanged, this, [this] { dsSourceStateChange(); });
     connect(&ds, &db::DataSet::opened, this, [this] { dsSourceStateChange(); });
     connect(&ds, &db::DataSet::closed, this, [this] { dsSourceStateChange(); });
     connect(&ds, &db::DataSet::rowInserted, this, [this] { dsSourceStateChange(); });
     connect(&ds, &db::DataSet::rowRemoved, this, [this] { dsSourceStateChange(); });
-}
-
-namespace {
-
-QStringList namesOf(const QString &sql, const QVariantMap &params = {})
-{
-    core::TdmModule *dm = core::dmModule();
-    QStringList names;
-    db::Query q(dm->IBDatabase, sql, dm->ReadTransaction);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execute();
-    while (q.next())
-        names << q.value(0).toString().trimmed();
-    q.close();
-    return names;
-}
-
-} // namespace
-
-void TfrmEditDefault::fillTableNames()
-{
-    // Read once: the company's own tables, the system's left out.
-    core::RepositoryComboEditor *tables = core::dmModule()->Repository->findCombo(QStringLiteral("ComboTableNames"));
-    if (!tables || !tables->items.isEmpty())
-        return;
-    tables->items = namesOf(QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS where RDB$VIEW_BLR is null "
-                                           "and coalesce(RDB$SYSTEM_FLAG, 0) = 0 order by RDB$RELATION_NAME"));
-}
-
-void TfrmEditDefault::fillFieldNames()
-{
-    // The columns of the table the current row names.
-    core::RepositoryComboEditor *fields = core::dmModule()->Repository->findCombo(QStringLiteral("ComboFieldNames"));
-    if (!fields || !m_definition || !m_definition->ColumnEditors.join(QLatin1Char('|')).contains(QLatin1String(";ComboFieldNames;")))
-        return;
-    db::Field *table = qryTypes_->findField(QStringLiteral("TABLENAME"));
-    if (!table)
-        table = qryTypes_->findField(QStringLiteral("LINKEDTABLENAME"));
-    fields->items.clear();
-    if (table && (qryTypes_->isEditing() || !qryTypes_->isEmpty()) && !table->asString().isEmpty())
-        fields->items = namesOf(QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME=:T "
-                                               "order by RDB$FIELD_POSITION"),
-                                {{QStringLiteral("T"), table->asString().trimmed()}});
-    for (ui::TGridColumn *c : DBView->columns())
-        if (c->properties.repositoryName == QLatin1String("ComboFieldNames"))
-            c->properties.items = fields->items;
 }
 
 void TfrmEditDefault::dsSourceStateChange()

@@ -111,8 +111,6 @@ private:
     void dsSourceStateChange();
     void setKeyColumnsEditable(bool Editable);
     // The drop-downs of table names and of the row's table's columns.
-    void fillTableNames();
-    void fillFieldNames();
     // The cell being edited is written and closed before a key or button
     // acts on the row: false when its text is refused (its message shows
     // and the cell opens again with it).

@@ -1,4 +1,5 @@
 #include "setup/typeseditor/typebuttons.h"
+#include "common/lookupeditors.h"
 
 #include "common/datasetops.h"
 #include "common/lookupvalues.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 
 namespace setup {
 
@@ -40,13 +40,7 @@ TypesEditorPrompts defaultPrompts()
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(), dialogFilter(filter));
     };
     p.PromptFolder = [] { return QFileDialog::getExistingDirectory(QApplication::activeWindow()); };
-    p.PromptComputer = [] {
-        bool ok = false;
-        const QString name = QInputDialog::getText(QApplication::activeWindow(), QStringLiteral("Browse for Computer"),
-                                                   QStringLiteral("Computer"), QLineEdit::Normal,
-                                                   core::GetWorkstationName(false), &ok);
-        return ok ? name.trimmed() : QString();
-    };
+    p.PromptComputer = [] { return common::PromptComputerName(); };
     // The pick list of the lookup catalogue; a list that depends on a
     // parent value is opened on the row's value, even a blank one.
     p.PickLookup = [](int number, const QString &start, const QString &parameter) {
