@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -473,6 +474,10 @@ QMenu *StyleMenu()
         auto *menu = new QMenu(QStringLiteral("Style"), main);
         menu->setObjectName(QStringLiteral("mnuSystemStyleMenu"));
         main->mnuSystemStyle->setMenu(menu);
+        // A click opens the menu: the bar's button would otherwise wait
+        // for the mouse to be held down on it.
+        if (auto *button = qobject_cast<QToolButton *>(main->InfoBar->widgetForAction(main->mnuSystemStyle)))
+            button->setPopupMode(QToolButton::InstantPopup);
     }
     return main->mnuSystemStyle->menu();
 }

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -120,6 +121,20 @@ TEST_F(SkinsTest, TheStyleMenuStoresTheChoice)
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(QStringLiteral("#262626")));
     ASSERT_TRUE(main->mnuSystemStyle->menu());
     EXPECT_TRUE(entry("mnuSkin_DarkSide")->isChecked());
+    // A click on "Style" in the information bar opens the menu.
+    {
+        QWidget *button = main->InfoBar->widgetForAction(main->mnuSystemStyle);
+        ASSERT_TRUE(button);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            QMenu *open = main->mnuSystemStyle->menu();
+            shown = open->isVisible();
+            open->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown);
+    }
     QMenu *palettes = main->findChild<QMenu *>(QStringLiteral("mnuColorPalette"));
     ASSERT_TRUE(palettes);
     EXPECT_EQ(palettes->title(), QStringLiteral("Color Palette"));
