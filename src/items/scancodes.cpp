@@ -6,6 +6,7 @@
 
 #include "common/lookuppickers.h"
 #include "core/fieldlookups.h"
+#include "items/ownprocedure.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -51,13 +52,12 @@ int itemUnitRows(const QString &ItemCode)
 
 void GetScannedCodeMatches(const QString &Text, bool ExcludeStockRecords, QString &Matches)
 {
-    db::Database &database = core::companyDatabase();
-    db::runInOwnTransaction(database, [&](db::Transaction &t) {
-        Matches = db::executeProcedure(database, QStringLiteral("RETURN_POSCODES"),
-                                       {Text, ExcludeStockRecords ? 1 : 0}, &t)
-                      .value(QStringLiteral("RETURNLIST"))
-                      .toString();
-    });
+    // The procedure only reads: it runs where each call sees what others
+    // have committed and leaves nothing open, without a transaction of its
+    // own to start and commit for every scan.
+    Matches = runLookupProcedure(QStringLiteral("RETURN_POSCODES"), {Text, ExcludeStockRecords ? 1 : 0})
+                  .value(QStringLiteral("RETURNLIST"))
+                  .toString();
 }
 
 void ResolveItemBarcode(const QString &Text, bool ExcludeStockRecords, bool ReturnBarcodeID, QString &Result)
