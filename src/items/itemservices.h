@@ -4,6 +4,7 @@
 #include "items/pricing/buyprices.h"
 #include "items/pricing/currencyformats.h"
 #include "items/pricing/priceengine.h"
+#include "items/pricing/pricewrites.h"
 #include "items/pricing/taxcodes.h"
 
 #include "platform/db/decimal.h"

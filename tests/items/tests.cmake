@@ -25,6 +25,8 @@ tv_test_executable(items_tests
   items/scancodes_test.cpp
   items/catalogueitems_test.cpp
   items/documentroutines_test.cpp
+  items/pricewrites_test.cpp
+  items/pricingbatches_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )
