@@ -241,4 +241,62 @@ TEST_F(PricingBatchPostingTest, GenerationMakesALinePerCodeOfTheRanges)
     EXPECT_EQ(lines(8), QStringLiteral("P1=9.9900/5.0000/6.0000/20.00,P2=20.0000/12.0000/14.4000/20.00"));
 }
 
+
+TEST_F(PricingBatchPostingTest, TheLineRulesGiveTheFiguresAndPricesOfALine)
+{
+    using Figures = items::BatchLineFigures;
+    const auto d = [](const char *t) { return db::Decimal::parse(QLatin1String(t)); };
+    struct Case {
+        const char *type, *newPrice, *oldPrice, *reference;
+        std::optional<const char *> margin, diff, change;
+    };
+    const Case cases[] = {
+        {"Sell Price", "11.50", "9.99", "5", "56.52", "1.51", "15"},
+        {"Sell Price", "23.00", "20", "12", "47.83", "3.00", "15"},
+        {"Sell Price", "0", "0", "1", std::nullopt, std::nullopt, std::nullopt},
+        {"Buy Price", "6", "5", "4", std::nullopt, "1.00", "20"},
+        {"Specific Level", "6.5", "0", "5", "23.08", "6.50", "0"},
+    };
+    for (const Case &c : cases) {
+        const Figures f = items::BatchLineCalculatedFigures(QLatin1String(c.type), d(c.newPrice), d(c.oldPrice),
+                                                            d(c.reference));
+        const auto same = [&](const std::optional<db::Decimal> &got, const std::optional<const char *> &want) {
+            return got.has_value() == want.has_value() && (!got || *got == d(*want));
+        };
+        EXPECT_TRUE(same(f.Margin, c.margin)) << c.type << " " << c.newPrice;
+        EXPECT_TRUE(same(f.ValueDiff, c.diff)) << c.type << " " << c.newPrice;
+        EXPECT_TRUE(same(f.ChangePercent, c.change)) << c.type << " " << c.newPrice;
+    }
+
+    // "New Value" 30 on P1 (buy price 5) of a "Std Buy Price + (%Value)"
+    // level, whatever the case of the method's name; and a +15 % sell
+    // price rounded up to 0.05.
+    items::ItemPriceBases bases;
+    bases.StdBuyPrice = d("5");
+    bases.StdSellPrice = d("9.99");
+    for (const char *method : {"Std Buy Price + (%Value)", "std buy price + (%value)"})
+        EXPECT_EQ(items::BatchLevelLineNewPrice(QLatin1String(method), d("30"), bases, d("0.01"),
+                                                items::RoundStyle::Up),
+                  d("6.50"))
+            << method;
+    EXPECT_EQ(items::BatchLineNewPrice(d("9.99"), d("15"), d("0.05"), items::RoundStyle::Up), d("11.50"));
+    EXPECT_EQ(items::BatchLineNewPrice(d("-12.01"), d("0"), d("0.05"), items::RoundStyle::Up), d("-11.95"));
+
+    // Prices with the tax of a group at 15 %: a changed price gives its
+    // price with tax, a changed price with tax the price again.
+    for (const char *sql : {"insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)",
+                            "update SYSTEMMASTER set DEFAULTSALESTAXGROUP = 'RETAIL'",
+                            "insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE) values ('RETAIL', 'G15', 'GST')"})
+        exec(QLatin1String(sql));
+    db::Money price = d("11.50"), withTax = d("0");
+    items::ApplyBatchLineTaxRules(QStringLiteral("G15"), d("9.99"), d("0"), price, withTax);
+    EXPECT_EQ(withTax, d("13.225"));
+    EXPECT_EQ(price, d("11.50"));
+    price = d("11.50");
+    withTax = d("23");
+    items::ApplyBatchLineTaxRules(QStringLiteral("G15"), d("11.50"), d("13.225"), price, withTax);
+    EXPECT_EQ(price, d("20"));
+    EXPECT_EQ(withTax, d("23"));
+}
+
 } // namespace

@@ -73,6 +73,45 @@ PriceBase basedOn(const QString &Method)
 
 } // namespace
 
+db::Money BatchLineNewPrice(const db::Money &Base, const db::Decimal &PercentChange, const db::Money &Step,
+                            RoundStyle Style)
+{
+    return RoundToNearestAmount(ApplyPriceRule(QStringLiteral("Std Sell Price + (%Value)"), PercentChange, Base), Step,
+                                Style);
+}
+
+db::Money BatchLevelLineNewPrice(const QString &Method, const db::Decimal &Factor, const ItemPriceBases &Bases,
+                                 const db::Money &Step, RoundStyle Style)
+{
+    const PriceBase base = PriceMethodBase(PriceMethodIndex(Method));
+    return RoundToNearestAmount(ApplyPriceRule(Method, Factor, base == PriceBase::None ? db::Money(0) : Bases.of(base)),
+                                Step, Style);
+}
+
+void ApplyBatchLineTaxRules(const QString &TaxGroup, const std::optional<db::Money> &PreviousPrice,
+                            const std::optional<db::Money> &PreviousPriceWithTax, db::Money &NewPrice,
+                            db::Money &NewPriceWithTax)
+{
+    if (!PreviousPrice || !(*PreviousPrice == NewPrice))
+        NewPriceWithTax = ReturnPriceWithTax(QStringLiteral("Nett"), TaxGroup, NewPrice);
+    if (!PreviousPriceWithTax || !(*PreviousPriceWithTax == NewPriceWithTax))
+        NewPrice = ReturnPriceWithTax(QStringLiteral("IncTax"), TaxGroup, NewPriceWithTax);
+}
+
+BatchLineFigures BatchLineCalculatedFigures(const QString &UpdateType, const db::Money &NewPrice,
+                                            const db::Money &OldPrice, const db::Money &ReferenceValue)
+{
+    BatchLineFigures f;
+    if (NewPrice.isZero())
+        return f;
+    const db::Decimal hundred(100);
+    f.ValueDiff = (NewPrice - OldPrice).rounded(2);
+    f.ChangePercent = OldPrice.isZero() ? db::Decimal(0) : ((NewPrice - OldPrice) * hundred / OldPrice).rounded(0);
+    if (UpdateType == QLatin1String("Sell Price") || UpdateType == QLatin1String("Specific Level"))
+        f.Margin = ((NewPrice - ReferenceValue) * hundred / NewPrice).rounded(2);
+    return f;
+}
+
 int GenerateBatchPriceLines(int BatchNo)
 {
     db::Database &database = core::companyDatabase();
@@ -149,7 +188,7 @@ int GenerateBatchPriceLines(int BatchNo)
 
     const bool buy = updateType == QLatin1String("Buy Price");
     const bool level = updateType == QLatin1String("Specific Level");
-    const PriceBase base = level ? PriceMethodBase(PriceMethodIndex(method)) : basedOn(method);
+    const PriceBase base = basedOn(method);
     core::ShowProgress(QStringLiteral("Generating Batch Data..."), int(rows.size()), false);
     struct Hide {
         ~Hide() { core::HideProgress(); }
@@ -162,14 +201,12 @@ int GenerateBatchPriceLines(int BatchNo)
         ":REFERENCEVALUE, :OLDPRICE, :PRICEFACTOR, :NEWPRICE, :NEWPRICEWITHTAX)");
     int made = 0;
     for (const Row &row : rows) {
-        const db::Money baseValue = base == PriceBase::None ? db::Money(0) : row.bases.of(base);
-        const db::Money proposed =
-            level ? ApplyPriceRule(method, factor, baseValue) : ApplyPriceRule(QStringLiteral("Std Sell Price + (%Value)"), factor, baseValue);
-        db::Money newPrice = RoundToNearestAmount(proposed, step, style);
-        // The line rules of an edited price: its price with tax, and the
-        // price again from that.
-        const db::Money withTax = ReturnPriceWithTax(QStringLiteral("Nett"), row.taxGroup, newPrice);
-        newPrice = ReturnPriceWithTax(QStringLiteral("IncTax"), row.taxGroup, withTax);
+        db::Money newPrice =
+            level ? BatchLevelLineNewPrice(method, factor, row.bases, step, style)
+                  : BatchLineNewPrice(base == PriceBase::None ? db::Money(0) : row.bases.of(base), factor, step, style);
+        // A new line is saved through the line rules, as an edited one is.
+        db::Money withTax;
+        ApplyBatchLineTaxRules(row.taxGroup, std::nullopt, std::nullopt, newPrice, withTax);
         db::execSql(database, insert,
                     {{QStringLiteral("NO"), BatchNo},
                      {QStringLiteral("CODE"), row.code},

@@ -4,10 +4,40 @@
 // posting either changes every price and marks the batch "Updated", or
 // changes nothing and leaves it "Planned" to be posted again.
 
+#include "items/master/itempricing.h"
+
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace items {
+
+// --- the rules of a batch line, shared by generation and the lines grid
+// The new price of a "Buy Price" or "Sell Price" line: Base plus
+// PercentChange percent of it, rounded to Step by Style.
+db::Money BatchLineNewPrice(const db::Money &Base, const db::Decimal &PercentChange, const db::Money &Step,
+                            RoundStyle Style);
+// The new price of a "Specific Level" line: the method's rule with the
+// line's factor over the method's base among Bases, rounded to Step.
+db::Money BatchLevelLineNewPrice(const QString &Method, const db::Decimal &Factor, const ItemPriceBases &Bases,
+                                 const db::Money &Step, RoundStyle Style);
+// A line's prices after a change, with the code's tax group: a new price
+// that differs from PreviousPrice gives the price with tax ("Nett"); then a
+// price with tax that differs from PreviousPriceWithTax gives the price
+// again from it ("IncTax"). No previous value counts as a change.
+void ApplyBatchLineTaxRules(const QString &TaxGroup, const std::optional<db::Money> &PreviousPrice,
+                            const std::optional<db::Money> &PreviousPriceWithTax, db::Money &NewPrice,
+                            db::Money &NewPriceWithTax);
+// The figures a line shows, none when the new price is 0: "Value
+// Difference" new - old to 2 decimals, "% Change" (new - old) / old x 100
+// to 0 decimals (0 when old is 0), and for "Sell Price" and "Specific
+// Level" "Margin %" (new - reference) / new x 100 to 2 decimals; each
+// rounded half away from zero.
+struct BatchLineFigures {
+    std::optional<db::Decimal> Margin, ValueDiff, ChangePercent;
+};
+BatchLineFigures BatchLineCalculatedFigures(const QString &UpdateType, const db::Money &NewPrice,
+                                            const db::Money &OldPrice, const db::Money &ReferenceValue);
 
 // Makes the lines of price batch BatchNo when it has none: one line per
 // item (or descriptor) of the batch's inclusive ranges (each applied when
