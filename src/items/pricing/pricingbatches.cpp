@@ -14,6 +14,8 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
+#include <QHash>
+
 namespace items {
 
 namespace {
@@ -200,13 +202,24 @@ int GenerateBatchPriceLines(int BatchNo)
         "REFERENCEVALUE, OLDPRICE, PRICEFACTOR, NEWPRICE, NEWPRICEWITHTAX) values (:NO, 0, :CODE, :DESCRIPTION, :UNIT, "
         ":REFERENCEVALUE, :OLDPRICE, :PRICEFACTOR, :NEWPRICE, :NEWPRICEWITHTAX)");
     int made = 0;
+    QHash<QString, std::pair<db::Money, db::Money>> taxed;
     for (const Row &row : rows) {
         db::Money newPrice =
             level ? BatchLevelLineNewPrice(method, factor, row.bases, step, style)
                   : BatchLineNewPrice(base == PriceBase::None ? db::Money(0) : row.bases.of(base), factor, step, style);
-        // A new line is saved through the line rules, as an edited one is.
+        // A new line is saved through the line rules, as an edited one is;
+        // many codes share a tax group and a price, and the database's
+        // answer for one pair serves them all.
         db::Money withTax;
-        ApplyBatchLineTaxRules(row.taxGroup, std::nullopt, std::nullopt, newPrice, withTax);
+        const QString key = row.taxGroup + QLatin1Char('|') + newPrice.normalized().toString();
+        const auto known = taxed.constFind(key);
+        if (known != taxed.cend()) {
+            newPrice = known->first;
+            withTax = known->second;
+        } else {
+            ApplyBatchLineTaxRules(row.taxGroup, std::nullopt, std::nullopt, newPrice, withTax);
+            taxed.insert(key, {newPrice, withTax});
+        }
         db::execSql(database, insert,
                     {{QStringLiteral("NO"), BatchNo},
                      {QStringLiteral("CODE"), row.code},
@@ -219,7 +232,10 @@ int GenerateBatchPriceLines(int BatchNo)
                      {QStringLiteral("NEWPRICE"), QVariant::fromValue(newPrice)},
                      {QStringLiteral("NEWPRICEWITHTAX"), QVariant::fromValue(withTax)}},
                     &t);
-        core::UpdateProgress(++made);
+        // The bar moves by whole steps of its width; letting events run for
+        // every line would cost more than the line.
+        if (++made % 250 == 0 || made == rows.size())
+            core::UpdateProgress(made);
     }
     unit.commit();
     return made;
