@@ -637,6 +637,20 @@ BEGIN
   END
   SUSPEND;
 END^
+
+/* Whether purchase supplies of an order are still to be received before it
+   is invoiced: POCOUNT of the open supplies and a message naming them.
+   Declared with its input and outputs; batch invoicing gives it its body,
+   until then it refuses rather than answer that nothing is due. */
+CREATE PROCEDURE CHECK_OUTSTANDINGRECEIPTS (
+  PASSEDORDERNUMBER VARCHAR(15))
+RETURNS (
+  POCOUNT       INTEGER,
+  SUPPLYMESSAGE VARCHAR(1000))
+AS
+BEGIN
+  EXCEPTION NOT_BUILT_YET 'CHECK_OUTSTANDINGRECEIPTS is not built yet';
+END^
 SET TERM ; ^
 COMMIT;
 

@@ -323,6 +323,18 @@ CREATE TABLE PURCHASEINVOICEALLOCATIONS (
 );
 CREATE INDEX PURCHASEINVOICEALLOCS_HEADER ON PURCHASEINVOICEALLOCATIONS (HEADERSYSUNIQUEID);
 
+/* Receipts for the purchase lines of an inbound shipment, closing it.
+   Declared with its input; the inbound-shipment work gives it its body,
+   until then it refuses, so that nothing is taken for received. */
+SET TERM ^ ;
+CREATE PROCEDURE CREATE_PURCHASERECEIPTS (
+  PASSEDSHIPMENTNO INTEGER)
+AS
+BEGIN
+  EXCEPTION NOT_BUILT_YET 'CREATE_PURCHASERECEIPTS is not built yet';
+END^
+SET TERM ; ^
+
 COMMIT;
 EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
 COMMIT;

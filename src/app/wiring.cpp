@@ -30,6 +30,7 @@
 #include "items/itemscreens.h"
 #include "items/itemsettings.h"
 #include "items/itemservices.h"
+#include "items/cataloguehost.h"
 #include "pos/posservices.h"
 #include "production/productionsettings.h"
 #include "purchasing/purchasingsettings.h"
@@ -55,6 +56,7 @@ void installProviders()
     core::installCompanyList(&setup::companyList());
     core::installOutputHost(&reporting::outputHost());
     core::installDocumentHost(&documents::documentHost());
+    items::installCatalogueHost(&documents::catalogueHost());
     core::installPosHost(&pos::posHost());
     core::installScriptHost(&scripting::scriptHost());
     core::installDataScreenHost(&customscreens::dataScreenHost());

@@ -74,6 +74,11 @@ public:
         NewItemCode = ItemCode;
         return core::ReportUnavailable(kItemsUnavailable);
     }
+    bool GetNextTaxBreakdownSequence(const QString &, int &Sequence) override
+    {
+        Sequence = 0;
+        return core::ReportUnavailable(kItemsUnavailable);
+    }
 
 private:
     static bool refuse(bool &answer)

@@ -1,8 +1,8 @@
 #pragma once
 // The items subsystem as the lookups and screens of the common routines ask
 // it: buy-price suppliers, tracking by attribute and the restriction of an
-// item to its own values. Each answers false when
-// it could not tell.
+// item to its own values, and the numbering of tax breakdown rows. Each
+// answers false when it could not tell.
 
 #include <QString>
 
@@ -47,6 +47,8 @@ public:
     // NewItemCode := the code a new line takes for the item: its last
     // successor under item supersession, else the item itself.
     virtual bool GetSupersedingItem(const QString &ItemCode, QString &NewItemCode) = 0;
+    // Sequence := the CHILDSEQUENCE of a new breakdown row of the tax code.
+    virtual bool GetNextTaxBreakdownSequence(const QString &TaxCode, int &Sequence) = 0;
 };
 
 inline const QString kItemsUnavailable = QStringLiteral("Items are not available yet");

@@ -2,6 +2,8 @@
 
 #include "platform/db/dataset.h"
 #include "core/documenthost.h"
+#include "documents/pickers.h"
+#include "items/cataloguehost.h"
 #include "core/maindm.h"
 #include "core/providers.h"
 #include "core/runstate.h"
@@ -218,6 +220,25 @@ public:
 core::DocumentHost &documentHost()
 {
     static DocumentServicesHost host;
+    return host;
+}
+
+namespace {
+
+class CatalogueChoiceHost final : public items::CatalogueHost {
+public:
+    bool PickCatalogue(const QString &Supplier, const QString &CatalogueList, qint64 &CatalogueNo) override
+    {
+        CatalogueNo = documents::PickCatalogue(Supplier, CatalogueList);
+        return true;
+    }
+};
+
+} // namespace
+
+items::CatalogueHost &catalogueHost()
+{
+    static CatalogueChoiceHost host;
     return host;
 }
 

@@ -20,11 +20,18 @@ class DocumentHost;
 struct DeliveryAddress;
 }
 
+namespace items {
+class CatalogueHost;
+}
+
 namespace documents {
 
 // The routines below as the core and the common routines ask them; the
 // program installs it (core::installDocumentHost).
 core::DocumentHost &documentHost();
+// The catalogue choice (PickCatalogue) as the item routines ask it; the
+// program installs it (items::installCatalogueHost).
+items::CatalogueHost &catalogueHost();
 
 
 // Whether the job template has exactly one task that takes part in

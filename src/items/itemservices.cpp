@@ -76,6 +76,11 @@ public:
         items::GetSupersedingItem(ItemCode, false, NewItemCode, db::Decimal::fromDouble(1));
         return true;
     }
+    bool GetNextTaxBreakdownSequence(const QString &TaxCode, int &Sequence) override
+    {
+        Sequence = items::GetNextTaxBreakdownSequence(TaxCode);
+        return true;
+    }
 };
 
 } // namespace

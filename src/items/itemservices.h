@@ -4,6 +4,7 @@
 #include "items/pricing/buyprices.h"
 #include "items/pricing/currencyformats.h"
 #include "items/pricing/priceengine.h"
+#include "items/pricing/pricewrites.h"
 #include "items/pricing/taxcodes.h"
 
 #include "platform/db/decimal.h"
@@ -201,6 +202,43 @@ void GetCatalogueLineText(const QString &Code, const QString &Field, QString &Te
 double GetCatalogueLineValue(const QString &Code, const QString &Field, qint64 CatalogueNo);
 // The catalogue named CatalogueName has a line with the code (ignoring case).
 bool GetCatalogueLineID(const QString &Code, const QString &CatalogueName);
+// The distinct catalogues whose lines hold Code (ignoring case), one
+// number and a line break each, in CatalogueList; when exactly one does,
+// CatalogueNo (untouched otherwise) and the result are its number, else
+// the result is 0.
+qint64 FindCataloguesForCode(const QString &Code, qint64 &CatalogueNo, QString &CatalogueList);
+// A catalogue and a code of it for a purchase, issue or picking line, with
+// the line's defaults: the tax code of the matrix for the supplier and the
+// line, its unit, description, analysis group and purchase notes; the code
+// becomes the code as stored. The chosen catalogue's number; 0 when none.
+// - code and supplier given: the supplier's only catalogue, or the one the
+//   user chooses among its catalogues; refused (core::RecordRefused, the
+//   line left as it was) with "No catalogue exists for this supplier", "The
+//   catalogue code was not found" (its only catalogue lacks the code) or
+//   "The code was not found in this catalogue" (the chosen one lacks it);
+// - code without supplier: the only catalogue that holds it, or the user's
+//   choice among those that do; a chosen catalogue without the code gives
+//   the error message, and only its name is taken;
+// - blank code: the user chooses a catalogue of the supplier, then one of
+//   its lines ("Select a Catalogue Item"); cancelling the line list gives
+//   the catalogue's number with the code blank.
+// The catalogue choice is the document routines' (catalogueHost); until it
+// is installed the user is told it is not available yet and the result is 0.
+qint64 PickCatalogueItem(const QString &Supplier, QString &CatalogueCode, QString &CatalogueName, QString &TaxCode,
+                         QString &Unit, QString &Description, QString &AnalysisGroup, QString &PurchaseNotes);
+// True for any code type but "Catalogue Code" and for a blank catalogue
+// name, without reading; else whether the named catalogue has a line of
+// exactly that code.
+bool CatalogueLineExists(const QString &CodeType, const QString &Code, const QString &CatalogueName);
+// The SYSUNIQUEID of the catalogue line behind a "Catalogue Code" line of
+// delivery DeliveryNo: through the delivery line's sales line and the
+// catalogue that line names. 0 when any of them cannot be found.
+qint64 GetDeliveryLineCatalogueLineID(const QString &LineCode, int DeliveryNo);
+// The same by the name the order routines use.
+inline qint64 FindDeliveryCatalogueLineId(const QString &LineCode, int DeliveryNo)
+{
+    return GetDeliveryLineCatalogueLineID(LineCode, DeliveryNo);
+}
 // The highest GROUPNO of the invoice's groups plus 1; 1 when it has none.
 int GetNextInvoiceGroupNo(const QString &InvoiceNumber, db::Transaction *Transaction = nullptr);
 // The next automatic item code (GET_ITEMCODE).
@@ -224,6 +262,59 @@ void GetBOMOptionName(const QString &ItemCode, const QString &FeatureName, const
                       QString &StoredOptionName);
 // The feature's default option (DEFAULTOPTION 1); untouched without one.
 void GetDefaultBOMOption(const QString &ItemCode, const QString &FeatureName, QString &OptionName);
+
+// --- scanned and typed codes
+// Every record Text names (RETURN_POSCODES, in a committed transaction of
+// its own): one "TABLE=SYSUNIQUEID" line and a line break each, the tables
+// ITEMMASTER, DESCRIPTORMASTER and, unless ExcludeStockRecords, INVENTORY
+// (stock records by serial or batch number). Empty when nothing matches.
+void GetScannedCodeMatches(const QString &Text, bool ExcludeStockRecords, QString &Matches);
+// The match list reduced to one record: the user chooses among several
+// ("Multiple records for <Text> were found"), and picks the unit of an item
+// found by its code or main barcode that has more than one ITEMUNITS row.
+// A chosen line comes without a line break, a list taken as it is keeps
+// its own; cancelling a choice leaves Result as it was. ReturnBarcodeID
+// answers a chosen row by its barcode id.
+void ResolveItemBarcode(const QString &Text, bool ExcludeStockRecords, bool ReturnBarcodeID, QString &Result);
+// The unit and tracking attributes the item's barcode row fixes (an empty
+// expiry is the zero date-time): true; false, every output untouched, when
+// the item has no such barcode.
+bool GetBarcodeAttributes(const QString &ItemCode, const QString &Barcode, QString &Unit, QDateTime &ExpiryDate,
+                          QString &BatchNo, QString &RevisionNo, QString &Grade, QString &Colour, QString &Size);
+
+// --- document services
+// The freight of a shipping method: its taxable flag, tax code, amount and
+// whether the amount includes tax; an amount that includes tax comes net of
+// the code's rate, exact (a caller rounds it where it stores it). A code
+// that is unknown, or whose rate is -100 or below, leaves the amount as
+// stored. An unknown method leaves all four outputs as they were.
+void GetShippingMethodFreight(const QString &ShippingMethod, bool &FreightTaxable, QString &FreightTaxCode,
+                              db::Money &FreightAmount, bool &AmountIncludesTax);
+// A customer deposit against an order (CREATE_CUSTOMERDEPOSIT, committed
+// at once); DepositFor is "Specific Sales Order" or "Specific Job Order".
+void CreateCustomerDeposit(const QString &DepositFor, const QString &OrderNumber, const QString &Customer,
+                           const QDateTime &DepositDate, const QString &PaymentMethod, const QString &BankingMethod,
+                           const QString &PaymentReference, const QString &Account, const db::Money &DepositAmount,
+                           const QString &CurrencyCode, double ExchangeRate, const QString &PayerName,
+                           const QString &PayerBank, const QString &PayerBranch);
+// Receives an inbound shipment's purchase lines (CREATE_PURCHASERECEIPTS).
+void CreatePurchaseReceiptsFromShipment(int ShipmentNo);
+// The order's purchase supplies not fully received (CHECK_OUTSTANDINGRECEIPTS),
+// with the message that names them.
+int GetOutstandingReceiptCount(const QString &OrderNumber, QString &SupplyMessage);
+// The CHILDSEQUENCE of a new breakdown row of the tax code: the highest
+// plus 10; 10 for a code without rows.
+int GetNextTaxBreakdownSequence(const QString &TaxCode);
+// The tax code is the one a line of the code of that type gets at the
+// point of sale (GET_TAXCODECOMPARE, as GetDefaultSalesTaxCode gives it).
+bool CompareTaxCode(const QString &CodeType, const QString &Code, const QString &TaxCode);
+// The special pricing contract of the same terms ("Existing") or the next
+// contract number ("New") (RETURN_PRICINGCONTRACTNOSTATUS).
+int GetPricingContractNoStatus(const QString &PricingFor, const QString &Selection, const QString &Status,
+                               const QDateTime &StartDate, const QDateTime &EndDate, QString &HeaderStatus);
+// The EDITVIEWSTYLE of the edit view (OUTPUTTYPE 5) of that name; Style
+// untouched when there is none.
+void GetEditViewStyle(const QString &OutputName, QString &Style);
 
 // --- features and supply method
 // The highest FEATURESEQUENCE of the code's features in TableName

@@ -58,6 +58,17 @@ public:
             == 1;
         return true;
     }
+    // Breakdown rows are numbered in tens.
+    bool GetNextTaxBreakdownSequence(const QString &TaxCode, int &Sequence) override
+    {
+        core::TdmModule *dm = core::dmModule();
+        Sequence = db::selectValue(*dm->IBDatabase,
+                                   QStringLiteral("select coalesce(max(CHILDSEQUENCE), 0) + 10 from TAXCODEBREAKDOWN "
+                                                  "where TAXCODE=:CODE"),
+                                   {{QStringLiteral("CODE"), TaxCode}}, dm->ReadTransaction)
+                       .toInt();
+        return true;
+    }
 };
 
 

@@ -23,7 +23,13 @@ tv_test_executable(items_tests
   items/labourcodes_test.cpp
   items/creditterms_test.cpp
   items/stockcosts_test.cpp
+  items/scancodes_test.cpp
+  items/catalogueitems_test.cpp
+  items/documentroutines_test.cpp
+  items/pricewrites_test.cpp
+  items/pricingbatches_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )
-target_link_libraries(items_tests PRIVATE tv_items tv_setup)
+# The catalogue choice of the item routines is the document routines'.
+target_link_libraries(items_tests PRIVATE tv_items tv_documents tv_setup)

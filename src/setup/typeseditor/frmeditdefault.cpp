@@ -3,6 +3,7 @@
 #include "setup/typeseditor/frmeditdefault.h"
 
 #include "common/commonsettings.h"
+#include "common/itemhost.h"
 #include "common/datasetops.h"
 #include "core/companychoice.h"
 #include "core/fieldlookups.h"
@@ -350,6 +351,15 @@ void TfrmEditDefault::setUpTaxCodes()
                 qryTypes_->isEmpty() ? QVariant() : qryTypes_->fieldByName(QStringLiteral("TAXCODE")).value());
     ds.open();
     ds.setKeyGenerator(QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"));
+    // A new component row follows the code's last one, in tens.
+    ds.onNewRecord = [this](db::DataSet &d) {
+        if (qryTypes_->isEmpty())
+            return;
+        int sequence = 0;
+        if (common::itemHost().GetNextTaxBreakdownSequence(qryTypes_->fieldByName(QStringLiteral("TAXCODE")).asString(),
+                                                           sequence))
+            d.fieldByName(QStringLiteral("CHILDSEQUENCE")).setValue(sequence);
+    };
 
     DBViewTaxBreakdown->setDataSet(qryTaxBreakdown_);
     ui::TGridColumn *code = DBViewTaxBreakdown->addColumn(QStringLiteral("CHILDTAXCODE"), QStringLiteral("Code"), 120, 1022);

@@ -1,0 +1,344 @@
+// The postings of price batches and price file updates, in one unit of
+// work on the company's write transaction.
+
+#include "items/pricing/pricingbatches.h"
+
+#include "core/fieldlookups.h"
+#include "core/maindm.h"
+#include "core/progress.h"
+#include "items/master/itempricing.h"
+#include "items/pricing/taxcodes.h"
+#include "core/messagedialog.h"
+#include "items/pricing/pricereads.h"
+#include "items/pricing/pricewrites.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+#include <QHash>
+
+namespace items {
+
+namespace {
+
+const QString kAlreadyPosted = QStringLiteral("This batch has been posted and cannot be changed");
+
+db::Transaction &writeTransaction()
+{
+    return *core::dmModule()->WriteTransaction;
+}
+
+// The header's columns, read in the unit and locked until it ends, so that
+// a second posting of the same batch waits and then finds it posted.
+QVariantList lockedHeader(db::Transaction &Transaction, const QString &Sql, int Number)
+{
+    db::Query q(&core::companyDatabase(), Sql, &Transaction);
+    q.setParam(QStringLiteral("NO"), Number);
+    q.execute();
+    QVariantList row;
+    if (q.next())
+        for (int c = 0; c < q.columnCount(); ++c)
+            row << q.value(c);
+    q.close();
+    return row;
+}
+
+struct BatchLine {
+    QString Code;
+    db::Money NewPrice, NewPriceWithTax;
+    db::Decimal Factor;
+};
+
+QList<BatchLine> tickedLines(db::Transaction &Transaction, const QString &Sql, int Number)
+{
+    db::Query q(&core::companyDatabase(), Sql, &Transaction);
+    q.setParam(QStringLiteral("NO"), Number);
+    q.execute();
+    QList<BatchLine> lines;
+    while (q.next())
+        lines << BatchLine{q.value(0).toString(), pricing::decimalOf(q.value(1)), pricing::decimalOf(q.value(2)),
+                           pricing::decimalOf(q.value(3))};
+    q.close();
+    return lines;
+}
+
+// The base of a "Buy Price" or "Sell Price" batch's "Based On" value.
+PriceBase basedOn(const QString &Method)
+{
+    static const QStringList names = {QStringLiteral("Std Sell Price"), QStringLiteral("Std Buy Price"),
+                                      QStringLiteral("Last Cost"), QStringLiteral("Average Cost"),
+                                      QStringLiteral("Standard Cost")};
+    static const PriceBase bases[] = {PriceBase::StdSellPrice, PriceBase::StdBuyPrice, PriceBase::LastCost,
+                                      PriceBase::AverageCost, PriceBase::StandardCost};
+    const int i = int(names.indexOf(Method.trimmed()));
+    return i < 0 ? PriceBase::None : bases[i];
+}
+
+} // namespace
+
+db::Money BatchLineNewPrice(const db::Money &Base, const db::Decimal &PercentChange, const db::Money &Step,
+                            RoundStyle Style)
+{
+    return RoundToNearestAmount(ApplyPriceRule(QStringLiteral("Std Sell Price + (%Value)"), PercentChange, Base), Step,
+                                Style);
+}
+
+db::Money BatchLevelLineNewPrice(const QString &Method, const db::Decimal &Factor, const ItemPriceBases &Bases,
+                                 const db::Money &Step, RoundStyle Style)
+{
+    const PriceBase base = PriceMethodBase(PriceMethodIndex(Method));
+    return RoundToNearestAmount(ApplyPriceRule(Method, Factor, base == PriceBase::None ? db::Money(0) : Bases.of(base)),
+                                Step, Style);
+}
+
+void ApplyBatchLineTaxRules(const QString &TaxGroup, const std::optional<db::Money> &PreviousPrice,
+                            const std::optional<db::Money> &PreviousPriceWithTax, db::Money &NewPrice,
+                            db::Money &NewPriceWithTax)
+{
+    if (!PreviousPrice || !(*PreviousPrice == NewPrice))
+        NewPriceWithTax = ReturnPriceWithTax(QStringLiteral("Nett"), TaxGroup, NewPrice);
+    if (!PreviousPriceWithTax || !(*PreviousPriceWithTax == NewPriceWithTax))
+        NewPrice = ReturnPriceWithTax(QStringLiteral("IncTax"), TaxGroup, NewPriceWithTax);
+}
+
+BatchLineFigures BatchLineCalculatedFigures(const QString &UpdateType, const db::Money &NewPrice,
+                                            const db::Money &OldPrice, const db::Money &ReferenceValue)
+{
+    BatchLineFigures f;
+    if (NewPrice.isZero())
+        return f;
+    const db::Decimal hundred(100);
+    f.ValueDiff = (NewPrice - OldPrice).rounded(2);
+    f.ChangePercent = OldPrice.isZero() ? db::Decimal(0) : ((NewPrice - OldPrice) * hundred / OldPrice).rounded(0);
+    if (UpdateType == QLatin1String("Sell Price") || UpdateType == QLatin1String("Specific Level"))
+        f.Margin = ((NewPrice - ReferenceValue) * hundred / NewPrice).rounded(2);
+    return f;
+}
+
+int GenerateBatchPriceLines(int BatchNo)
+{
+    db::Database &database = core::companyDatabase();
+    const QVariantList header = lockedHeader(
+        writeTransaction(),
+        QStringLiteral("select PRICINGBATCHSTATUS, ITEMORDESCRIPTOR, UPDATETYPE, PRICEFACTOR, CALCULATIONMETHOD, "
+                       "NEARESTAMOUNT, FROMCODE, TOCODE, FROMCATEGORY, TOCATEGORY, FROMSUBCATEGORY, TOSUBCATEGORY, "
+                       "FROMPRICEGROUP, TOPRICEGROUP from PRICINGBATCHUPDATE where PRICINGBATCHNO=:NO"),
+        BatchNo);
+    if (header.isEmpty())
+        return 0;
+    if (db::selectValue(database, QStringLiteral("select first 1 1 from PRICINGBATCHUPDATELINES where PRICINGBATCHNO=:NO"),
+                        {{QStringLiteral("NO"), BatchNo}}, &writeTransaction())
+            .isValid())
+        return 0;
+    const bool isItem = header.at(1).toString() != QLatin1String("Descriptors");
+    const QString updateType = header.at(2).toString();
+    const db::Decimal factor = pricing::decimalOf(header.at(3));
+    const QString method = header.at(4).toString();
+    db::Money step = pricing::decimalOf(header.at(5));
+    if (step.isZero())
+        step = db::Decimal::parse(QStringLiteral("0.01"));
+    const RoundStyle style = RoundStyleOf(CompanyRoundStyle());
+
+    // The codes of the ranges; every bound is a parameter.
+    const QString code = isItem ? QStringLiteral("ITEMCODE") : QStringLiteral("DESCRIPTORCODE");
+    QString sql = isItem ? QStringLiteral("select ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, LASTCOST, STDBUYPRICE, "
+                                          "STDSELLPRICE, AVERAGECOST, STANDARDCOST, TAXGROUP from ITEMMASTER")
+                         : QStringLiteral("select DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, LASTCOST, "
+                                          "STDBUYPRICE, STDSELLPRICE, AVERAGECOST, STANDARDCOST, TAXGROUP "
+                                          "from DESCRIPTORMASTER");
+    const QString ranged[] = {code, isItem ? QStringLiteral("ITEMCATEGORY") : QStringLiteral("DESCRIPTORCATEGORY"),
+                              isItem ? QStringLiteral("ITEMSUBCATEGORY") : QStringLiteral("DESCRIPTORSUBCATEGORY"),
+                              QStringLiteral("PRICINGGROUP")};
+    QStringList conditions;
+    QVariantMap params;
+    for (int r = 0; r < 4; ++r) {
+        const QString from = header.at(6 + 2 * r).toString();
+        const QString to = header.at(7 + 2 * r).toString();
+        if (!from.trimmed().isEmpty()) {
+            conditions << ranged[r] + QStringLiteral(">=:FROM%1").arg(r);
+            params.insert(QStringLiteral("FROM%1").arg(r), from);
+        }
+        if (!to.trimmed().isEmpty()) {
+            conditions << ranged[r] + QStringLiteral("<=:TO%1").arg(r);
+            params.insert(QStringLiteral("TO%1").arg(r), to);
+        }
+    }
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    sql += QStringLiteral(" order by ") + code;
+
+    struct Row {
+        QString code, description, unit, taxGroup;
+        ItemPriceBases bases;
+    };
+    QList<Row> rows;
+    {
+        db::Query q(&database, sql, &writeTransaction());
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            q.setParam(it.key(), it.value());
+        q.execute();
+        while (q.next()) {
+            Row row{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(8).toString(), {}};
+            row.bases.LastCost = pricing::decimalOf(q.value(3));
+            row.bases.StdBuyPrice = pricing::decimalOf(q.value(4));
+            row.bases.StdSellPrice = pricing::decimalOf(q.value(5));
+            row.bases.AverageCost = pricing::decimalOf(q.value(6));
+            row.bases.StandardCost = pricing::decimalOf(q.value(7));
+            rows << row;
+        }
+        q.close();
+    }
+
+    const bool buy = updateType == QLatin1String("Buy Price");
+    const bool level = updateType == QLatin1String("Specific Level");
+    const PriceBase base = basedOn(method);
+    core::ShowProgress(QStringLiteral("Generating Batch Data..."), int(rows.size()), false);
+    struct Hide {
+        ~Hide() { core::HideProgress(); }
+    } hide;
+    db::UnitOfWork unit(&writeTransaction());
+    db::Transaction &t = *unit.transaction();
+    const QString insert = QStringLiteral(
+        "insert into PRICINGBATCHUPDATELINES (PRICINGBATCHNO, SELECTEDFORUPDATE, LINECODE, LINEDESCRIPTION, LINEUNIT, "
+        "REFERENCEVALUE, OLDPRICE, PRICEFACTOR, NEWPRICE, NEWPRICEWITHTAX) values (:NO, 0, :CODE, :DESCRIPTION, :UNIT, "
+        ":REFERENCEVALUE, :OLDPRICE, :PRICEFACTOR, :NEWPRICE, :NEWPRICEWITHTAX)");
+    int made = 0;
+    QHash<QString, std::pair<db::Money, db::Money>> taxed;
+    for (const Row &row : rows) {
+        db::Money newPrice =
+            level ? BatchLevelLineNewPrice(method, factor, row.bases, step, style)
+                  : BatchLineNewPrice(base == PriceBase::None ? db::Money(0) : row.bases.of(base), factor, step, style);
+        // A new line is saved through the line rules, as an edited one is;
+        // many codes share a tax group and a price, and the database's
+        // answer for one pair serves them all.
+        db::Money withTax;
+        const QString key = row.taxGroup + QLatin1Char('|') + newPrice.normalized().toString();
+        const auto known = taxed.constFind(key);
+        if (known != taxed.cend()) {
+            newPrice = known->first;
+            withTax = known->second;
+        } else {
+            ApplyBatchLineTaxRules(row.taxGroup, std::nullopt, std::nullopt, newPrice, withTax);
+            taxed.insert(key, {newPrice, withTax});
+        }
+        db::execSql(database, insert,
+                    {{QStringLiteral("NO"), BatchNo},
+                     {QStringLiteral("CODE"), row.code},
+                     {QStringLiteral("DESCRIPTION"), row.description},
+                     {QStringLiteral("UNIT"), row.unit},
+                     {QStringLiteral("REFERENCEVALUE"),
+                      QVariant::fromValue(buy ? row.bases.LastCost : row.bases.StdBuyPrice)},
+                     {QStringLiteral("OLDPRICE"), QVariant::fromValue(buy ? row.bases.StdBuyPrice : row.bases.StdSellPrice)},
+                     {QStringLiteral("PRICEFACTOR"), level ? QVariant(factor.toDouble()) : QVariant()},
+                     {QStringLiteral("NEWPRICE"), QVariant::fromValue(newPrice)},
+                     {QStringLiteral("NEWPRICEWITHTAX"), QVariant::fromValue(withTax)}},
+                    &t);
+        // The bar moves by whole steps of its width; letting events run for
+        // every line would cost more than the line.
+        if (++made % 250 == 0 || made == rows.size())
+            core::UpdateProgress(made);
+    }
+    unit.commit();
+    return made;
+}
+
+void PostPricingBatch(int BatchNo)
+{
+    db::UnitOfWork unit(&writeTransaction());
+    db::Transaction &t = *unit.transaction();
+    const QVariantList header = lockedHeader(
+        t,
+        QStringLiteral("select PRICINGBATCHSTATUS, UPDATETYPE, ITEMORDESCRIPTOR, PRICELEVEL, CALCULATIONMETHOD, "
+                       "INSERTPRICELEVEL from PRICINGBATCHUPDATE where PRICINGBATCHNO=:NO with lock"),
+        BatchNo);
+    if (header.isEmpty())
+        return;
+    if (header.at(0).toString() == QLatin1String("Updated"))
+        throw core::RecordRefused(kAlreadyPosted);
+    const QString updateType = header.at(1).toString();
+    const bool isItem = header.at(2).toString() != QLatin1String("Descriptors");
+    const QString level = header.at(3).toString();
+    const QString method = header.at(4).toString();
+    const bool insertMissing = header.at(5).toInt() != 0;
+    const QList<BatchLine> lines = tickedLines(
+        t,
+        QStringLiteral("select LINECODE, NEWPRICE, NEWPRICEWITHTAX, PRICEFACTOR from PRICINGBATCHUPDATELINES "
+                       "where PRICINGBATCHNO=:NO and SELECTEDFORUPDATE=1 order by SYSUNIQUEID"),
+        BatchNo);
+    for (const BatchLine &line : lines) {
+        if (updateType == QLatin1String("Buy Price"))
+            UpdateStandardPrice(line.Code, t, false, line.NewPrice, db::Money(0), isItem);
+        else if (updateType == QLatin1String("Sell Price"))
+            UpdateStandardPrice(line.Code, t, true, line.NewPrice, line.NewPriceWithTax, isItem);
+        else if (updateType == QLatin1String("Specific Level"))
+            SaveSellPriceLevelRow(line.Code, level, method, line.Factor, t, insertMissing, isItem);
+    }
+    db::execSql(core::companyDatabase(),
+                QStringLiteral("update PRICINGBATCHUPDATE set PRICINGBATCHSTATUS='Updated', "
+                               "PRICINGBATCHDATE=current_date where PRICINGBATCHNO=:NO"),
+                {{QStringLiteral("NO"), BatchNo}}, &t);
+    unit.commit();
+}
+
+void SetPricingBatchLinesSelected(int BatchNo, bool Selected, const QList<qint64> &LineIds)
+{
+    db::UnitOfWork unit(&writeTransaction());
+    db::Transaction &t = *unit.transaction();
+    const QString set = QStringLiteral("update PRICINGBATCHUPDATELINES set SELECTEDFORUPDATE=:SELECTED "
+                                       "where PRICINGBATCHNO=:NO");
+    if (LineIds.isEmpty()) {
+        db::execSql(core::companyDatabase(), set,
+                    {{QStringLiteral("SELECTED"), Selected ? 1 : 0}, {QStringLiteral("NO"), BatchNo}}, &t);
+    } else {
+        // The ids travel as parameters, a slice per statement.
+        constexpr int kSlice = 500;
+        for (qsizetype from = 0; from < LineIds.size(); from += kSlice) {
+            QStringList marks;
+            QVariantMap params{{QStringLiteral("SELECTED"), Selected ? 1 : 0}, {QStringLiteral("NO"), BatchNo}};
+            for (qsizetype i = from; i < qMin(from + kSlice, LineIds.size()); ++i) {
+                const QString name = QStringLiteral("ID%1").arg(i - from);
+                marks << QLatin1Char(':') + name;
+                params.insert(name, LineIds.at(i));
+            }
+            db::execSql(core::companyDatabase(),
+                        set + QStringLiteral(" and SYSUNIQUEID in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                        params, &t);
+        }
+    }
+    unit.commit();
+}
+
+void PostPricingFileUpdate(int UpdateNo)
+{
+    db::UnitOfWork unit(&writeTransaction());
+    db::Transaction &t = *unit.transaction();
+    const QVariantList header = lockedHeader(
+        t,
+        QStringLiteral("select PRICINGUPDATESTATUS, UPDATETYPE, ITEMORDESCRIPTOR, MATCHEDTOCODE, MATCHEDSUPPLIER "
+                       "from PRICINGFILEUPDATE where PRICINGUPDATENO=:NO with lock"),
+        UpdateNo);
+    if (header.isEmpty())
+        return;
+    if (header.at(0).toString() == QLatin1String("Updated"))
+        throw core::RecordRefused(kAlreadyPosted);
+    const bool isBuy = header.at(1).toString() != QLatin1String("Sell Price");
+    const bool isItem = header.at(2).toString() != QLatin1String("Descriptors");
+    const QString supplier =
+        header.at(3).toString() == QLatin1String("Suppliers Code") ? header.at(4).toString() : QString();
+    const QList<BatchLine> lines = tickedLines(
+        t,
+        QStringLiteral("select LINECODE, NEWPRICE, 0, 0 from PRICINGFILEUPDATELINES where PRICINGUPDATENO=:NO "
+                       "order by SYSUNIQUEID"),
+        UpdateNo);
+    for (const BatchLine &line : lines) {
+        UpdateStandardPrice(line.Code, t, !isBuy, line.NewPrice, db::Money(0), isItem);
+        if (isBuy && !supplier.trimmed().isEmpty())
+            UpdateSupplierBuyPrice(line.Code, supplier, t, line.NewPrice, isItem);
+    }
+    db::execSql(core::companyDatabase(),
+                QStringLiteral("update PRICINGFILEUPDATE set PRICINGUPDATESTATUS='Updated', "
+                               "PRICINGUPDATEDATE=current_date where PRICINGUPDATENO=:NO"),
+                {{QStringLiteral("NO"), UpdateNo}}, &t);
+    unit.commit();
+}
+
+} // namespace items
