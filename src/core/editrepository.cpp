@@ -1,6 +1,9 @@
 #include "editrepository.h"
 #include "webfilecontenttypes.h"
 #include "commonhost.h"
+#include "core/additionalfieldeditors.h"
+
+#include <algorithm>
 #include "platform/os/printers.h"
 
 namespace core {
@@ -9,6 +12,7 @@ EditRepository::~EditRepository()
 {
     for (const auto &item : m_checkCombos)
         ui::unregisterCheckComboItem(item.get());
+    ui::unregisterButtonEditorItem(m_additionalButton.get());
 }
 
 EditRepository::EditRepository()
@@ -33,6 +37,9 @@ EditRepository::EditRepository()
         ui::registerCheckComboItem(item.get());
         m_checkCombos.push_back(std::move(item));
     }
+    // The button editor of the additional fields' columns and rows.
+    m_additionalButton = MakeAdditionalButtonEditItem();
+    ui::registerButtonEditorItem(m_additionalButton.get());
     // Domain-named drop-downs start empty and are filled from the database
     // after each connection.
     for (const char *domain :
@@ -131,21 +138,13 @@ EditRepository::EditRepository()
                                     QStringLiteral("7")});
 
     // The 37 business modules that carry additional fields, in alphabetical order.
-    fixed("ModuleCombo", {QStringLiteral("Activity Events"), QStringLiteral("Assembly Lines"),
-          QStringLiteral("Assembly Orders"), QStringLiteral("Assembly Steps"), QStringLiteral("BOM Header"),
-          QStringLiteral("BOM Lines"), QStringLiteral("BOM Steps"), QStringLiteral("Call Centre"),
-          QStringLiteral("Company Assets"), QStringLiteral("Contacts"), QStringLiteral("Customer Assets"),
-          QStringLiteral("Customers"), QStringLiteral("Descriptors"), QStringLiteral("Employees"),
-          QStringLiteral("Items"), QStringLiteral("Job Invoices"), QStringLiteral("Job Lines"),
-          QStringLiteral("Job Orders"), QStringLiteral("Job Tasks"), QStringLiteral("Labour Codes"),
-          QStringLiteral("POS Lines"), QStringLiteral("Projects"), QStringLiteral("Purchase Inv Lines"),
-          QStringLiteral("Purchase Invoices"), QStringLiteral("Purchase Lines"),
-          QStringLiteral("Purchase Orders"), QStringLiteral("Purchase Rec Lines"),
-          QStringLiteral("Purchase Receipts"), QStringLiteral("Purchase Shipments"),
-          QStringLiteral("Sales Deliveries"), QStringLiteral("Sales Inv Lines"),
-          QStringLiteral("Sales Invoices"), QStringLiteral("Sales Lines"), QStringLiteral("Sales Orders"),
-          QStringLiteral("Supplier Cat Lines"), QStringLiteral("Suppliers"),
-          QStringLiteral("Timesheet Lines")});
+    {
+        QStringList modules;
+        for (const AdditionalFieldModule &m : AdditionalFieldModules())
+            modules << m.caption;
+        std::sort(modules.begin(), modules.end());
+        fixed("ModuleCombo", modules);
+    }
     // The kinds of value of an additional field, a property or a constant.
     fixed("DataTypeCombo", {QStringLiteral("Text"), QStringLiteral("Decimal"), QStringLiteral("Integer"),
           QStringLiteral("Currency"), QStringLiteral("Yes/No"), QStringLiteral("Date"),

@@ -85,6 +85,7 @@ public:
 private:
     QList<RepositoryComboEditor> m_combos;
     std::vector<std::unique_ptr<ui::CheckComboItem>> m_checkCombos;
+    std::unique_ptr<ui::ButtonEditorItem> m_additionalButton;
     bool m_printersRead = false;
 };
 

@@ -55,6 +55,7 @@ private:
     {
         return unavailable();
     }
+    bool SelectAdditionalFieldValue(const QString &, const QString &, QString &) override { return unavailable(); }
     static bool unavailable() { return ReportUnavailable(kLookupsUnavailable); }
 };
 

@@ -92,6 +92,7 @@ public:
         return false;
     }
     bool CheckComboPropertiesEditValueToStates(bool, ui::TCheckComboBox &, const QVariant &) override { return false; }
+    bool SelectAdditionalFieldValue(const QString &, const QString &, QString &) override { return false; }
 
     bool RunCommandLineScript(const QString &parameter) override
     {

@@ -15,6 +15,7 @@ tv_test_executable(documents_tests
   documents/orderlines_test.cpp
   documents/jobvalues_test.cpp
   documents/batchlines_test.cpp
+  documents/additionalfields_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
