@@ -209,6 +209,17 @@ public:
         applied.clear();
         return unavailable();
     }
+    bool GetNextAdditionalFieldName(const QString &, bool, int &, QString &Name) override
+    {
+        Name.clear();
+        return unavailable();
+    }
+    bool AddAdditionalFieldColumn(const QString &, const QString &, const QString &, int, bool &Added) override
+    {
+        Added = false;
+        return unavailable();
+    }
+    bool ClearAdditionalFieldValues(const QString &, const QString &) override { return unavailable(); }
 
 private:
     static bool unavailable() { return ReportUnavailable(kDocumentsUnavailable); }

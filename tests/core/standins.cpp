@@ -207,6 +207,18 @@ public:
         callIfSet(standIns().ApplyDepositToInvoice, invoice);
         return true;
     }
+    // The additional fields' schema work is the document routines' own.
+    bool GetNextAdditionalFieldName(const QString &, bool, int &, QString &Name) override
+    {
+        Name.clear();
+        return false;
+    }
+    bool AddAdditionalFieldColumn(const QString &, const QString &, const QString &, int, bool &Added) override
+    {
+        Added = false;
+        return false;
+    }
+    bool ClearAdditionalFieldValues(const QString &, const QString &) override { return false; }
 
     bool GetCustomDataScreenScript(const QString &name, QString &script) override
     {

@@ -371,3 +371,108 @@ TEST_F(AdditionalFieldsTest, GridColumnsAreBuiltOnceAndHiddenByName)
 }
 
 } // namespace
+
+#include "common/screenprep.h"
+#include "setup/typeseditor/frmeditdefault.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+class AdditionalFieldTypesTest : public AdditionalFieldsTest {
+protected:
+    setup::TfrmEditDefault *openTypes()
+    {
+        auto *f = new setup::TfrmEditDefault(78, false, QString());
+        common::PrepareScreen(f);
+        EXPECT_TRUE(activate(f));
+        return f;
+    }
+
+    // Chooses in a drop-down cell as the user does: opens its editor, picks
+    // the entry and leaves it with Enter.
+    static void chooseInCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
+    {
+        const QModelIndex at = view->model()->index(row, columnOf(view, field));
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *combo = qobject_cast<QComboBox *>(view->indexWidget(at));
+        ASSERT_NE(combo, nullptr) << field.toStdString();
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+        QTest::keyClick(combo, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+};
+
+// A new definition takes the next free column and makes it exist before
+// its caption is checked; saved with a caption it names that column.
+// Deleting it clears the column's values.
+TEST_F(AdditionalFieldTypesTest, TheTypesEditorAddsTheColumnOfANewDefinition)
+{
+    setup::TfrmEditDefault *f = openTypes();
+    testsupport::closeSharedAttachments();
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    chooseInCell(f->DBView, f->qryTypes_->recNo(), QStringLiteral("MODULENAME"), QStringLiteral("Sales Deliveries"));
+    ui::clearShownMessages();
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("A new field was added to the database, please re-start Tarvane"),
+                                           QStringLiteral("Please enter a Caption")}));
+    EXPECT_TRUE(f->qryTypes_->isEditing());
+    EXPECT_TRUE(columnExists(QStringLiteral("SALESDELIVERYHEADER"), QStringLiteral("ADDITIONALFIELD_1")));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ADDITIONALFIELDS")).toInt(), 0);
+
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("ADDFIELDCAPTION")),
+                 QStringLiteral("Dock"));
+    ui::clearShownMessages();
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select FIELDASSIGNEDTO from ADDITIONALFIELDS where MODULENAME='Sales Deliveries'"))
+                  .toString(),
+              QStringLiteral("ADDITIONALFIELD_1"));
+
+    // A values line of 101 characters is refused; 100 pass.
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("ADDFIELDVALUES")),
+                 QString(101, QLatin1Char('v')));
+    ui::clearShownMessages();
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("You have a value that is more than 100 characters"));
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("ADDFIELDVALUES")),
+                 QString(100, QLatin1Char('v')));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_FALSE(f->qryTypes_->isEditing());
+
+    exec(QStringLiteral("insert into SALESDELIVERYHEADER (DELIVERYNO, ADDITIONALFIELD_1) values (1001, 'Bay 4')"));
+    testsupport::closeSharedAttachments();
+    refreshReads();
+    QTest::mouseClick(f->btnDelete, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Deleting this Additional Field will remove all historical data "
+                                                       "saved against it, Do you wish to continue")));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ADDITIONALFIELDS")).toInt(), 0);
+    EXPECT_TRUE(committed(QStringLiteral("select ADDITIONALFIELD_1 from SALESDELIVERYHEADER where DELIVERYNO = 1001")).isNull());
+}
+
+// The name limit: with all 200 general names of a module in use the
+// definition is refused and nothing is written.
+TEST_F(AdditionalFieldTypesTest, AModuleWithAllItsNamesTakenIsRefused)
+{
+    QStringList all;
+    for (int n = 1; n <= 200; ++n)
+        all << QStringLiteral("insert into ADDITIONALFIELDS (SYSUNIQUEID, MODULENAME, FIELDASSIGNEDTO, ADDFIELDTYPE) "
+                              "values (gen_id(SYSUNIQUEID, 1), 'Items', 'ADDITIONALFIELD_%1', 'Text')")
+                   .arg(n);
+    rows(all);
+    setup::TfrmEditDefault *f = openTypes();
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    chooseInCell(f->DBView, f->qryTypes_->recNo(), QStringLiteral("MODULENAME"), QStringLiteral("Items"));
+    ui::clearShownMessages();
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("You have reached the maximum number of Additional General Fields"));
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ADDITIONALFIELDS")).toInt(), 200);
+}
+
+} // namespace
