@@ -226,14 +226,15 @@ QList<AdditionalFieldDefinition> AdditionalFieldDefinitions(const QString &Modul
     if (!dm || ModuleName.trimmed().isEmpty() || !definitionsTableExists(*dm->IBDatabase, dm->ReadTransaction))
         return list;
     db::Query q(dm->IBDatabase,
-                QStringLiteral("select FIELDASSIGNEDTO, ADDFIELDCAPTION, ADDFIELDTYPE, ADDFIELDVALUES "
-                               "from ADDITIONALFIELDS where MODULENAME=:MODULENAME order by SORTSEQUENCE"),
+                QStringLiteral("select * from ADDITIONALFIELDS where MODULENAME=:MODULENAME order by SORTSEQUENCE"),
                 dm->ReadTransaction);
     q.setParam(QStringLiteral("MODULENAME"), ModuleName);
     q.execute();
     while (q.next())
-        list << AdditionalFieldDefinition{q.value(0).toString().trimmed(), q.value(1).toString(),
-                                          q.value(2).toString().trimmed(), db::resolveBlob(q.value(3)).toString()};
+        list << AdditionalFieldDefinition{q.value(QStringLiteral("FIELDASSIGNEDTO")).toString().trimmed(),
+                                          q.value(QStringLiteral("ADDFIELDCAPTION")).toString(),
+                                          q.value(QStringLiteral("ADDFIELDTYPE")).toString().trimmed(),
+                                          db::resolveBlob(q.value(QStringLiteral("ADDFIELDVALUES"))).toString()};
     return list;
 }
 
@@ -322,7 +323,7 @@ void AddAdditionalFieldsToDataSet(db::DataSet *DataSet)
 
 // ----------------------------------------------------------------- editors
 
-ui::EditorProperties AdditionalFieldEditor(const AdditionalFieldDefinition &Definition)
+ui::EditorProperties GridViewGetPropertiesForEdit(const AdditionalFieldDefinition &Definition)
 {
     ui::EditorProperties p = buttonEditor();
     if (!Definition.values.trimmed().isEmpty())
@@ -351,6 +352,11 @@ ui::EditorProperties AdditionalFieldEditor(const AdditionalFieldDefinition &Defi
     return typed;
 }
 
+ui::EditorProperties VGAddFieldsGetEditingProperties(const AdditionalFieldDefinition &Definition)
+{
+    return GridViewGetPropertiesForEdit(Definition);
+}
+
 // The editor is chosen once per column or row as it is built: the
 // definitions a screen shows do not change while it is open (a new field
 // needs a restart), and the grids ask for a cell's editor at every paint.
@@ -374,7 +380,7 @@ void CreateAddGridColumns(ui::TGridView *GridView, const QString &UniqueKey, boo
         }
         column->setFieldName(d.field);
         column->setCaption(d.caption);
-        column->properties = AdditionalFieldEditor(d);
+        column->properties = GridViewGetPropertiesForEdit(d);
         column->readOnly = !AllowFocus;
         bind(column, module);
         column->setVisible(true);
@@ -390,7 +396,7 @@ void CreateAddCardColumns(ui::TGridView *CardView, const QString &Module)
         return;
     for (const AdditionalFieldDefinition &d : AdditionalFieldDefinitions(module)) {
         ui::TGridColumn *row = CardView->addColumn(d.field, d.caption);
-        row->properties = AdditionalFieldEditor(d);
+        row->properties = GridViewGetPropertiesForEdit(d);
         bind(row, module);
     }
 }
@@ -404,7 +410,7 @@ void CreateAddVGRows(ui::TDBVerticalGrid *VerticalGrid, const QString &Module)
         return;
     for (const AdditionalFieldDefinition &d : AdditionalFieldDefinitions(module)) {
         ui::TVerticalGridRow *row = VerticalGrid->addRow(d.field, d.caption);
-        row->properties = AdditionalFieldEditor(d);
+        row->properties = VGAddFieldsGetEditingProperties(d);
         bind(row, module);
     }
     VerticalGrid->rowsChanged();
@@ -439,34 +445,55 @@ void ValidateAdditionalFieldValue(ui::TButtonEdit *Edit, const QString &ModuleNa
     }
 }
 
+void GridViewButtonClick(ui::TButtonEdit *Sender, int AButtonIndex)
+{
+    Q_UNUSED(AButtonIndex);
+    EditedCell cell;
+    if (!cellOfEditor(Sender, cell))
+        return;
+    QString field, value;
+    QPointer<ui::TButtonEdit> alive(Sender);
+    if (!PickAdditionalFieldValue(Sender, QString(), field, value) || value.trimmed().isEmpty())
+        return;
+    db::DataSet *ds = cell.dataSet;
+    if (!ds || !ds->isActive())
+        return;
+    if (cell.row >= 0 && ds->recNo() != cell.row)
+        ds->moveTo(cell.row);
+    if (!ds->isEditing())
+        ds->edit();
+    if (db::Field *f = ds->findField(field))
+        f->setValue(value);
+    if (alive)
+        alive->setText(value);
+}
+
+void VGAddFieldsButtonClick(ui::TButtonEdit *Sender, int AButtonIndex)
+{
+    GridViewButtonClick(Sender, AButtonIndex);
+}
+
+void GridViewValidate(ui::TButtonEdit *Sender, QString &DisplayValue, QString &ErrorText, bool &Error)
+{
+    ValidateAdditionalFieldValue(Sender, QString(), DisplayValue, Error, ErrorText);
+}
+
+void VGAddFieldsValidate(ui::TButtonEdit *Sender, QString &DisplayValue, QString &ErrorText, bool &Error)
+{
+    GridViewValidate(Sender, DisplayValue, ErrorText, Error);
+}
+
 std::unique_ptr<ui::ButtonEditorItem> MakeAdditionalButtonEditItem()
 {
     auto item = std::make_unique<ui::ButtonEditorItem>();
     item->name = kAdditionalButtonEdit;
     item->buttons = 1;
-    item->buttonClick = [](ui::TButtonEdit &edit, int) {
-        EditedCell cell;
-        if (!cellOfEditor(&edit, cell))
-            return;
-        QString field, value;
-        QPointer<ui::TButtonEdit> alive(&edit);
-        if (!PickAdditionalFieldValue(&edit, QString(), field, value) || value.trimmed().isEmpty())
-            return;
-        db::DataSet *ds = cell.dataSet;
-        if (!ds || !ds->isActive())
-            return;
-        if (cell.row >= 0 && ds->recNo() != cell.row)
-            ds->moveTo(cell.row);
-        if (!ds->isEditing())
-            ds->edit();
-        if (db::Field *f = ds->findField(field))
-            f->setValue(value);
-        if (alive)
-            alive->setText(value);
-    };
+    // Columns of views and rows of vertical grids alike: the editor knows
+    // which it sits in.
+    item->buttonClick = [](ui::TButtonEdit &edit, int button) { GridViewButtonClick(&edit, button); };
     item->validate = [](ui::TButtonEdit &edit, QString &displayValue, QString &errorText) {
         bool error = false;
-        ValidateAdditionalFieldValue(&edit, QString(), displayValue, error, errorText);
+        GridViewValidate(&edit, displayValue, errorText, error);
         return error;
     };
     return item;

@@ -67,10 +67,12 @@ bool AdditionalFieldValueInList(const QString &Value, const QString &ModuleName,
 // it lacks (and a step table's insert and update statements with them).
 void AddAdditionalFieldsToDataSet(db::DataSet *DataSet);
 
-// The editor of a definition: the button editor when it has a values list
-// (or a type outside the standard ones), else the standard editor of its
-// type ("TEXT", "INTEGER", "DECIMAL", "CURRENCY", "YES/NO", "DATE", "TIME").
-ui::EditorProperties AdditionalFieldEditor(const AdditionalFieldDefinition &Definition);
+// The editor of a definition's column (row): the button editor when it has
+// a values list (or a type outside the standard ones), else the standard
+// editor of its type ("TEXT", "INTEGER", "DECIMAL", "CURRENCY", "YES/NO",
+// "DATE", "TIME").
+ui::EditorProperties GridViewGetPropertiesForEdit(const AdditionalFieldDefinition &Definition);
+ui::EditorProperties VGAddFieldsGetEditingProperties(const AdditionalFieldDefinition &Definition);
 
 // The builders. The module is that of the view's dataset's first table,
 // except for an in-memory dataset, which takes Module; a blank module
@@ -97,6 +99,15 @@ bool PickAdditionalFieldValue(ui::TButtonEdit *Sender, const QString &ModuleName
 // module the builder gave the column or row.
 void ValidateAdditionalFieldValue(ui::TButtonEdit *Edit, const QString &ModuleName, const QString &DisplayValue,
                                   bool &Error, QString &ErrorText);
+
+// The button of a column or row (F3): the chosen value is stored in the
+// field (its dataset put into edit) and shown in the editor.
+void GridViewButtonClick(ui::TButtonEdit *Sender, int AButtonIndex);
+void VGAddFieldsButtonClick(ui::TButtonEdit *Sender, int AButtonIndex);
+// Leaving a column's or row's editor: ValidateAdditionalFieldValue with the
+// module the builder gave it.
+void GridViewValidate(ui::TButtonEdit *Sender, QString &DisplayValue, QString &ErrorText, bool &Error);
+void VGAddFieldsValidate(ui::TButtonEdit *Sender, QString &DisplayValue, QString &ErrorText, bool &Error);
 
 // The repository item of kAdditionalButtonEdit with its handlers: the
 // button stores the chosen value in the field, leaving the editor checks

@@ -129,8 +129,8 @@ bool AddAdditionalFieldColumn(const QString &ModuleName, const QString &FieldNam
             return true;
     // Changing a table others have open would fail them, or half-apply.
     if (!core::CheckExclusiveDatabaseUse(false))
-        throw core::RecordRefused(QStringLiteral("You need exclusive access to database to add this field, "
-                                                 "please log out other users from Tarvane"));
+        throw core::RecordRefused(
+            QStringLiteral("You need exclusive access to database to add this field, please log out other users from Tarvane"));
     // The column and its triggers commit together: a failed trigger
     // procedure takes the new column back with it.
     db::runInOwnTransaction(database, [&](db::Transaction &t) {
