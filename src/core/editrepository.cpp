@@ -47,7 +47,8 @@ EditRepository::EditRepository()
           "ITEM_STATUS", "SOURCED_BY", "CONFIGURED_BY", "SUPPLY_METHOD", "ABC_CLASS", "REORDER_BASIS",
           "CODE_STRUCTURE", "FREQUENCY_PERIOD", "PREDICTIVE_STYLE", "DESCRIPTOR_USE", "DESCRIPTOR_SOURCEDBY",
           "SUBCONTRACTOR_QTYSTYLE", "QTY_AGGREGATE", "QTY_LINKEDTO", "ONCHARGE_ACTION", "HAZARD_STYLE",
-          "BATCH_STATUS", "BATCH_SUPPLYSTYLE", "FORECAST_FREQUENCY", "SITE_ORDERCLASS", "MANUAL_RULES"})
+          "BATCH_STATUS", "BATCH_SUPPLYSTYLE", "FORECAST_FREQUENCY", "SITE_ORDERCLASS", "MANUAL_RULES",
+          "CONTAINER_STATUS", "CONTAINER_HOLD", "LABEL_OPTIONS"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // Whether an item's bar code is the company's own or a supplier's.
     m_combos << RepositoryComboEditor{QStringLiteral("INTERNAL_EXTERNAL"), DomainTag, {}};
