@@ -207,18 +207,20 @@ public:
         callIfSet(standIns().ApplyDepositToInvoice, invoice);
         return true;
     }
-    // The additional fields' schema work is the document routines' own.
-    bool GetNextAdditionalFieldName(const QString &, bool, int &, QString &Name) override
+    // The additional fields' schema work is the document routines' own: the
+    // levels below see the first column of the series, there already.
+    bool GetNextAdditionalFieldName(const QString &, bool Date, int &FieldNo, QString &Name) override
     {
-        Name.clear();
-        return false;
+        FieldNo = 1;
+        Name = Date ? QStringLiteral("ADDITIONALDATEFIELD_1") : QStringLiteral("ADDITIONALFIELD_1");
+        return true;
     }
     bool AddAdditionalFieldColumn(const QString &, const QString &, const QString &, int, bool &Added) override
     {
-        Added = false;
-        return false;
+        Added = true;
+        return true;
     }
-    bool ClearAdditionalFieldValues(const QString &, const QString &) override { return false; }
+    bool ClearAdditionalFieldValues(const QString &, const QString &) override { return true; }
 
     bool GetCustomDataScreenScript(const QString &name, QString &script) override
     {
