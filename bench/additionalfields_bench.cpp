@@ -101,10 +101,13 @@ int main(int argc, char **argv)
         db::execSql(other, QStringLiteral("update ITEMMASTER set EXCLUDEFROMWEB = null where ITEMCODE = 'ITM0000001'"),
                     {}, &t);
     });
-    const bool fired =
-        db::selectValue(other, QStringLiteral("select EXCLUDEFROMWEB from ITEMMASTER where ITEMCODE = 'ITM0000001'"))
-            .toInt()
+    db::Transaction read(&other, db::TransactionParams::read());
+    const bool fired = db::selectValue(other, QStringLiteral("select EXCLUDEFROMWEB from ITEMMASTER "
+                                                             "where ITEMCODE = 'ITM0000001'"),
+                                       {}, &read)
+                           .toInt()
         == 0;
+    read.commit();
     other.close();
 
     std::printf("# %d items\n", kItems);

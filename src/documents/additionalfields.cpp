@@ -164,11 +164,14 @@ void ClearAdditionalFieldValues(const QString &ModuleName, const QString &FieldN
     table = core::CheckIdentifier(database, core::IdentifierKind::Relation, table);
     core::CheckColumnName(database, table, column);
 
-    QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral(" = null");
+    // Rows without a value are left alone: the same result, without
+    // writing (and versioning) every row of a large table.
+    QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral(" = null where ")
+        + column + QStringLiteral(" is not null");
     QVariantMap params;
     if (ModuleName.trimmed().compare(QLatin1String("Employees"), Qt::CaseInsensitive) == 0
         || ModuleName.trimmed().compare(QLatin1String("Company Assets"), Qt::CaseInsensitive) == 0) {
-        sql += QStringLiteral(" where RESOURCETYPE = :RESOURCETYPE");
+        sql += QStringLiteral(" and RESOURCETYPE = :RESOURCETYPE");
         params.insert(QStringLiteral("RESOURCETYPE"),
                       ModuleName.trimmed().compare(QLatin1String("Employees"), Qt::CaseInsensitive) == 0
                           ? QStringLiteral("Employee")
