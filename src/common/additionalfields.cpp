@@ -1,5 +1,6 @@
 #include "common/additionalfields.h"
 
+#include "core/additionalfieldeditors.h"
 #include "core/maindm.h"
 #include "core/schemaqueries.h"
 #include "platform/db/database.h"
@@ -71,26 +72,25 @@ bool BuildAdditionalFieldLists(const QString &ModuleName, QString &Fields, QStri
     Count = 0;
     for (const ModuleField &f : moduleFields(ModuleName)) {
         Fields += QLatin1Char(',') + (Alias.trimmed().isEmpty() ? f.column : Alias + QLatin1Char('.') + f.column);
-        Captions += f.caption + QLatin1Char(',');
-        Flags += QStringLiteral("T,");
+        Captions += (Count ? QStringLiteral(",") : QString()) + f.caption;
+        Flags += Count ? QStringLiteral(",T") : QStringLiteral("T");
         ++Count;
     }
+    // The lists the pick-list dialog takes end with a comma, also when the
+    // module has no fields.
+    Captions += QLatin1Char(',');
+    Flags += QLatin1Char(',');
     return true;
 }
 
 void ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *View, const QString &ModuleName)
 {
-    if (!View)
-        return;
-    QHash<QString, QString> captions;
-    for (const ModuleField &f : moduleFields(ModuleName))
-        captions.insert(f.column.toUpper(), f.caption);
-    for (ui::TVerticalGridRow *row : View->rows()) {
-        const auto found = captions.constFind(row->fieldName().toUpper());
-        row->setVisible(found != captions.constEnd());
-        if (found != captions.constEnd())
-            row->setCaption(found.value());
-    }
+    core::CreateAddVGRows(View, ModuleName);
+}
+
+void ApplyAdditionalFieldsToCardView(ui::TGridView *View, const QString &ModuleName)
+{
+    core::CreateAddCardColumns(View, ModuleName);
 }
 
 } // namespace common

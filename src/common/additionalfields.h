@@ -9,6 +9,7 @@
 
 namespace ui {
 class TDBVerticalGrid;
+class TGridView;
 }
 
 namespace common {
@@ -24,9 +25,11 @@ bool BuildAdditionalFieldLists(const QString &ModuleName, QString &Fields, QStri
 // Appends "," and the column name for every column of Table (in column
 // order) whose name contains "ADDITIONALFIELD_" or "ADDITIONALDATEFIELD_".
 void GetAdditionalFieldNames(const QString &Table, QString &Names);
-// The captions and visibility of the module's additional fields on the
-// rows of an entry grid: a row of a field that the module uses shows under
-// the field's caption, the rows of unused fields are hidden.
+// A row (a vertical grid) or card row (a card view) per field of the
+// module of the view's dataset, under the field's caption, edited as its
+// type says (core::CreateAddVGRows, core::CreateAddCardColumns); ModuleName
+// serves a view over an in-memory table.
 void ApplyAdditionalFieldsToCardView(ui::TDBVerticalGrid *View, const QString &ModuleName);
+void ApplyAdditionalFieldsToCardView(ui::TGridView *View, const QString &ModuleName);
 
 } // namespace common

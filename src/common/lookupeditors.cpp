@@ -1,5 +1,6 @@
 #include "common/commonsettings.h"
 #include "common/lookupeditors.h"
+#include "common/lookuppickers.h"
 #include "common/gridexports.h"
 #include "common/checkcombos.h"
 #include "platform/ui/grideditors.h"
@@ -909,6 +910,11 @@ public:
     {
         Grid ? common::GridCheckComboPropertiesEditValueToStates(Combo, Value)
              : common::StdCheckComboPropertiesEditValueToStates(Combo, Value);
+        return true;
+    }
+    bool SelectAdditionalFieldValue(const QString &ModuleName, const QString &FieldName, QString &Value) override
+    {
+        common::SelectAdditionalFieldValue(ModuleName, FieldName, Value);
         return true;
     }
 };

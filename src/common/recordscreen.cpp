@@ -2,6 +2,7 @@
 #include "common/userordertabs.h"
 
 #include "common/additionalfields.h"
+#include "core/additionalfieldeditors.h"
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
@@ -121,6 +122,7 @@ void InstallFormServices()
     };
     s.currencyDecimals = [](const QString &domain) { return IsCurrencyFormat(domain) ? NumberOfDecimalPlaces() : -1; };
     s.lookupEditor = core::kEditTwoButtonLookup;
+    s.additionalFieldRows = [](ui::TDBVerticalGrid *grid) { core::CreateAddVGRows(grid); };
     ui::setFormServices(s);
 }
 
@@ -426,6 +428,9 @@ void TRecordScreen::buildDetail()
     m_builder->build(m_spec.detail, column);
     column->addStretch(1);
     cvAdditionalFields = m_builder->additionalFields();
+    // A dataset whose table does not name the module: the screen's own.
+    if (cvAdditionalFields && cvAdditionalFields->rows().isEmpty() && !m_spec.additionalModule.isEmpty())
+        ApplyAdditionalFieldsToCardView(cvAdditionalFields, m_spec.additionalModule);
 
     pnlRight = new QWidget(grpDetail);
     pnlRight->setObjectName(QStringLiteral("pnlRight"));
@@ -530,9 +535,6 @@ void TRecordScreen::showEvent(QShowEvent *event)
                 action->setShortcuts(action->shortcuts() << key);
     }
     core::RunHandler([this] {
-        if (cvAdditionalFields && !m_spec.additionalModule.isEmpty()
-            && AdditionalFieldsExist(m_spec.additionalModule))
-            ApplyAdditionalFieldsToCardView(cvAdditionalFields, m_spec.additionalModule);
         formShow();
         if (!m_spec.lineEntryPages.isEmpty() && !m_spec.userDefinedTabsScreen.isEmpty())
             if (auto *pages = findChild<QTabWidget *>(m_spec.lineEntryPages)) {

@@ -22,6 +22,7 @@
 #include "platform/ui/verticalgrid.h"
 #include "common/itemhost.h"
 #include "common/additionalfields.h"
+#include "core/additionalfieldeditors.h"
 #include "common/valuelists.h"
 #include "common/screenutils.h"
 #include "common/hyperlinks.h"
@@ -777,8 +778,7 @@ void AddAdditionalFieldColumns(const QString &ModuleName, ui::TGridView *View, d
 
 void AddAdditionalFieldRows(ui::TDBVerticalGrid *VerticalGrid)
 {
-    if (VerticalGrid)
-        core::ReportUnavailable(QStringLiteral("Additional-field rows are not available yet"));
+    core::CreateAddVGRows(VerticalGrid);
 }
 
 void ClearActivityHistory(bool UseDate, const QDateTime &FromDate)

@@ -145,8 +145,8 @@ bool DataSetHasSelectedRows(db::DataSet *DataSet, const QString &SelectField = Q
 // "NOTYETASSIGNED" until the screen binds it.
 void AddAdditionalFieldColumns(const QString &ModuleName, ui::TGridView *View, db::SqlDataSet *DataSet,
                                const QString &Alias);
-// The additional-field rows of an entry grid, built by the additional
-// fields' own routines.
+// One row per additional field of the module of the grid's dataset
+// (core::CreateAddVGRows).
 void AddAdditionalFieldRows(ui::TDBVerticalGrid *VerticalGrid);
 // The current user's operations-centre history, from FromDate on when
 // UseDate, deleted in a transaction of its own.

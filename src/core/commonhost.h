@@ -48,6 +48,9 @@ public:
     virtual bool CheckComboPropertiesInitPopup(bool Grid, ui::TCheckComboBox &Combo) = 0;
     virtual bool CheckComboPropertiesStatesToEditValue(bool Grid, const ui::TCheckComboBox &Combo, QString &Value) = 0;
     virtual bool CheckComboPropertiesEditValueToStates(bool Grid, ui::TCheckComboBox &Combo, const QVariant &Value) = 0;
+    // The values list of an additional field under "Select a Value": Value
+    // := the chosen value, unchanged when cancelled.
+    virtual bool SelectAdditionalFieldValue(const QString &ModuleName, const QString &FieldName, QString &Value) = 0;
 };
 
 inline const QString kLookupsUnavailable = QStringLiteral("Lookups are not available yet");

@@ -25,6 +25,15 @@ public:
     // Applies the customer's unapplied deposits to what the invoice still
     // owes, in one transaction, before it prints; Applied is the total.
     virtual bool ApplyDepositToInvoice(const QString &InvoiceNumber, QString &Applied) = 0;
+    // The next free column of a module's additional fields (the date series
+    // when Date): Name blank when all are taken.
+    virtual bool GetNextAdditionalFieldName(const QString &ModuleName, bool Date, int &FieldNo, QString &Name) = 0;
+    // Makes the column of a new additional field exist (refused, throwing,
+    // while others use the database); Added false for an unknown module.
+    virtual bool AddAdditionalFieldColumn(const QString &ModuleName, const QString &FieldName, const QString &SqlType,
+                                          int FieldNo, bool &Added) = 0;
+    // Empties the column of a deleted additional field on the module's rows.
+    virtual bool ClearAdditionalFieldValues(const QString &ModuleName, const QString &FieldName) = 0;
 };
 
 inline const QString kDocumentsUnavailable = QStringLiteral("Documents are not available yet");

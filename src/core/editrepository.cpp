@@ -1,6 +1,9 @@
 #include "editrepository.h"
 #include "webfilecontenttypes.h"
 #include "commonhost.h"
+#include "core/additionalfieldeditors.h"
+
+#include <algorithm>
 #include "platform/os/printers.h"
 #include "core/maindm.h"
 #include "platform/db/database.h"
@@ -15,6 +18,7 @@ EditRepository::~EditRepository()
         ui::unregisterCheckComboItem(item.get());
     for (const auto &item : m_openedCombos)
         ui::unregisterComboEditorItem(item.get());
+    ui::unregisterButtonEditorItem(m_additionalButton.get());
 }
 
 EditRepository::EditRepository()
@@ -73,6 +77,9 @@ EditRepository::EditRepository()
         ui::registerComboEditorItem(item->get());
         m_openedCombos.push_back(std::move(*item));
     }
+    // The button editor of the additional fields' columns and rows.
+    m_additionalButton = MakeAdditionalButtonEditItem();
+    ui::registerButtonEditorItem(m_additionalButton.get());
     // Domain-named drop-downs start empty and are filled from the database
     // after each connection.
     for (const char *domain :
@@ -80,7 +87,8 @@ EditRepository::EditRepository()
           "ITEM_STATUS", "SOURCED_BY", "CONFIGURED_BY", "SUPPLY_METHOD", "ABC_CLASS", "REORDER_BASIS",
           "CODE_STRUCTURE", "FREQUENCY_PERIOD", "PREDICTIVE_STYLE", "DESCRIPTOR_USE", "DESCRIPTOR_SOURCEDBY",
           "SUBCONTRACTOR_QTYSTYLE", "QTY_AGGREGATE", "QTY_LINKEDTO", "ONCHARGE_ACTION", "HAZARD_STYLE",
-          "BATCH_STATUS", "BATCH_SUPPLYSTYLE", "FORECAST_FREQUENCY", "SITE_ORDERCLASS", "MANUAL_RULES"})
+          "BATCH_STATUS", "BATCH_SUPPLYSTYLE", "FORECAST_FREQUENCY", "SITE_ORDERCLASS", "MANUAL_RULES",
+          "CONTAINER_STATUS", "CONTAINER_HOLD", "LABEL_OPTIONS"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // Whether an item's bar code is the company's own or a supplier's.
     m_combos << RepositoryComboEditor{QStringLiteral("INTERNAL_EXTERNAL"), DomainTag, {}};
@@ -171,21 +179,13 @@ EditRepository::EditRepository()
                                     QStringLiteral("7")});
 
     // The 37 business modules that carry additional fields, in alphabetical order.
-    fixed("ModuleCombo", {QStringLiteral("Activity Events"), QStringLiteral("Assembly Lines"),
-          QStringLiteral("Assembly Orders"), QStringLiteral("Assembly Steps"), QStringLiteral("BOM Header"),
-          QStringLiteral("BOM Lines"), QStringLiteral("BOM Steps"), QStringLiteral("Call Centre"),
-          QStringLiteral("Company Assets"), QStringLiteral("Contacts"), QStringLiteral("Customer Assets"),
-          QStringLiteral("Customers"), QStringLiteral("Descriptors"), QStringLiteral("Employees"),
-          QStringLiteral("Items"), QStringLiteral("Job Invoices"), QStringLiteral("Job Lines"),
-          QStringLiteral("Job Orders"), QStringLiteral("Job Tasks"), QStringLiteral("Labour Codes"),
-          QStringLiteral("POS Lines"), QStringLiteral("Projects"), QStringLiteral("Purchase Inv Lines"),
-          QStringLiteral("Purchase Invoices"), QStringLiteral("Purchase Lines"),
-          QStringLiteral("Purchase Orders"), QStringLiteral("Purchase Rec Lines"),
-          QStringLiteral("Purchase Receipts"), QStringLiteral("Purchase Shipments"),
-          QStringLiteral("Sales Deliveries"), QStringLiteral("Sales Inv Lines"),
-          QStringLiteral("Sales Invoices"), QStringLiteral("Sales Lines"), QStringLiteral("Sales Orders"),
-          QStringLiteral("Supplier Cat Lines"), QStringLiteral("Suppliers"),
-          QStringLiteral("Timesheet Lines")});
+    {
+        QStringList modules;
+        for (const AdditionalFieldModule &m : AdditionalFieldModules())
+            modules << m.caption;
+        std::sort(modules.begin(), modules.end());
+        fixed("ModuleCombo", modules);
+    }
     // The kinds of value of an additional field, a property or a constant.
     fixed("DataTypeCombo", {QStringLiteral("Text"), QStringLiteral("Decimal"), QStringLiteral("Integer"),
           QStringLiteral("Currency"), QStringLiteral("Yes/No"), QStringLiteral("Date"),

@@ -97,6 +97,7 @@ private:
     QList<RepositoryComboEditor> m_combos;
     std::vector<std::unique_ptr<ui::CheckComboItem>> m_checkCombos;
     std::vector<std::unique_ptr<ui::ComboEditorItem>> m_openedCombos;
+    std::unique_ptr<ui::ButtonEditorItem> m_additionalButton;
     bool m_printersRead = false;
 };
 

@@ -63,6 +63,7 @@ private:
     {
         return unavailable();
     }
+    bool SelectAdditionalFieldValue(const QString &, const QString &, QString &) override { return unavailable(); }
     static bool unavailable() { return ReportUnavailable(kLookupsUnavailable); }
 };
 
@@ -250,6 +251,17 @@ public:
         applied.clear();
         return unavailable();
     }
+    bool GetNextAdditionalFieldName(const QString &, bool, int &, QString &Name) override
+    {
+        Name.clear();
+        return unavailable();
+    }
+    bool AddAdditionalFieldColumn(const QString &, const QString &, const QString &, int, bool &Added) override
+    {
+        Added = false;
+        return unavailable();
+    }
+    bool ClearAdditionalFieldValues(const QString &, const QString &) override { return unavailable(); }
 
 private:
     static bool unavailable() { return ReportUnavailable(kDocumentsUnavailable); }

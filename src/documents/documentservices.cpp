@@ -1,4 +1,5 @@
 #include "documentservices.h"
+#include "documents/additionalfields.h"
 
 #include "platform/db/dataset.h"
 #include "core/documenthost.h"
@@ -211,6 +212,23 @@ public:
     bool ApplyDepositToInvoice(const QString &InvoiceNumber, QString &Applied) override
     {
         Applied = documents::ApplyDepositToInvoice(InvoiceNumber);
+        return true;
+    }
+    bool GetNextAdditionalFieldName(const QString &ModuleName, bool Date, int &FieldNo, QString &Name) override
+    {
+        Date ? documents::GetNextAdditionalDateFieldName(ModuleName, FieldNo, Name)
+             : documents::GetNextAdditionalFieldName(ModuleName, FieldNo, Name);
+        return true;
+    }
+    bool AddAdditionalFieldColumn(const QString &ModuleName, const QString &FieldName, const QString &SqlType,
+                                  int FieldNo, bool &Added) override
+    {
+        Added = documents::AddAdditionalFieldColumn(ModuleName, FieldName, SqlType, FieldNo);
+        return true;
+    }
+    bool ClearAdditionalFieldValues(const QString &ModuleName, const QString &FieldName) override
+    {
+        documents::ClearAdditionalFieldValues(ModuleName, FieldName);
         return true;
     }
 };

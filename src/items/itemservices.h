@@ -334,6 +334,17 @@ bool IsContainerTrackingEnabled();
 // The item's INVENTORYCONTAINERS and INVENTORYCONTTYPES rows, in one unit
 // of work.
 void DeleteItemContainerSettings(const QString &ItemCode);
+// Count containers of the type with the reference (the database gives
+// each its identifier and status), all in one unit of work; none for a
+// count of 0 or less.
+void InsertPackingContainers(const QString &ContainerType, int Count, const QString &ContainerReference);
+// The highest SYSUNIQUEID of PACKINGCONTAINERS; 0 when there is none.
+double GetLastPackingContainerID();
+// Quantity label records of the container for the option
+// (CREATE_CONTAINERLABELS, committed): the key they share.
+int CreateContainerLabels(const QString &ContainerId, const QString &Option, int Quantity);
+// The container's newest HOLDSTATUS; blank when it has no hold row.
+QString GetContainerHoldStatus(const QString &ContainerId);
 
 
 // --- stock quantities and availability

@@ -1,5 +1,6 @@
 #include "reporting/emailroutines.h"
 
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/outputhost.h"
 #include "platform/db/database.h"
@@ -54,6 +55,23 @@ void SetEmailLogLink(const QString &EmailId, const QString &EmailType, const QSt
                      {QStringLiteral("EMAILID"), EmailId}},
                     &t);
     });
+}
+
+void GetCustomerEmail(const QString &Customer, const QString &Address, QString &Email)
+{
+    Email = Address.trimmed().isEmpty()
+                ? core::GetFieldValueByKey(QStringLiteral("CUSTOMERMASTER"), QStringLiteral("CUSTOMEREMAIL"), Customer,
+                                           QStringLiteral("CUSTOMER"))
+                : Address;
+}
+
+void GetOrderCustomerEmail(const QString &Customer, const QString &Address, const QString &Style, QString &Email)
+{
+    if (Style.trimmed().compare(QLatin1String("Company Asset"), Qt::CaseInsensitive) == 0) {
+        Email.clear();
+        return;
+    }
+    GetCustomerEmail(Customer, Address, Email);
 }
 
 } // namespace reporting

@@ -1,6 +1,7 @@
 #pragma once
 // The e-mail routines of the output code: the script function
-// SendEmailMessage's entry, and assigning a logged e-mail to a record.
+// SendEmailMessage's entry, assigning a logged e-mail to a record, and the
+// customer's address an output is e-mailed to.
 
 #include <QString>
 
@@ -20,5 +21,12 @@ void ComposeEmailTo(const QString &Address, bool EvenIfBlank);
 // Sets EMAILTYPE and EMAILVALUE of the EMAILLOG row of that id, committed at
 // once; blank values remove the assignment (nulls).
 void SetEmailLogLink(const QString &EmailId, const QString &EmailType, const QString &EmailValue);
+
+// The address an output for a customer is e-mailed to: Address when it is
+// not blank, else the customer's CUSTOMEREMAIL (blank for no customer).
+void GetCustomerEmail(const QString &Customer, const QString &Address, QString &Email);
+// The same for an order of the job style Style: none for "Company Asset"
+// (the order is the company's own).
+void GetOrderCustomerEmail(const QString &Customer, const QString &Address, const QString &Style, QString &Email);
 
 } // namespace reporting

@@ -56,19 +56,22 @@ TEST_F(AdditionalFieldsTest, AModulesFieldsInSortSequenceAndOnItsEntryGrid)
     ASSERT_TRUE(common::BuildAdditionalFieldLists(QStringLiteral("Items"), fields, captions, QString(), count, flags));
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(fields.isEmpty());
+    EXPECT_EQ(captions, QStringLiteral("Contract Ref,Due,,"));
 
+    // The entry grid gets a row per field of the module, in sort sequence,
+    // edited as the field's type says; an undefined column gets none.
     ui::TDBVerticalGrid grid(QStringLiteral("AdditionalFieldsView"));
-    grid.addRow(QStringLiteral("ADDITIONALFIELD_1"), QStringLiteral("Additional Field 1"));
-    grid.addRow(QStringLiteral("ADDITIONALFIELD_2"), QStringLiteral("Additional Field 2"));
-    grid.addRow(QStringLiteral("ADDITIONALDATEFIELD_1"), QStringLiteral("Additional Date Field 1"));
     common::ApplyAdditionalFieldsToCardView(&grid, QStringLiteral("Descriptors"));
-    ui::TVerticalGridRow *ref = grid.rowByFieldName(QStringLiteral("ADDITIONALFIELD_2"));
+    ASSERT_EQ(grid.rows().size(), 2);
+    ui::TVerticalGridRow *ref = grid.rows().at(0);
+    EXPECT_EQ(ref->fieldName(), QStringLiteral("ADDITIONALFIELD_2"));
     EXPECT_EQ(ref->caption(), QStringLiteral("Contract Ref"));
-    EXPECT_TRUE(ref->isVisible());
-    ui::TVerticalGridRow *due = grid.rowByFieldName(QStringLiteral("ADDITIONALDATEFIELD_1"));
+    EXPECT_EQ(ref->properties.kind, ui::EditorKind::Text);
+    ui::TVerticalGridRow *due = grid.rows().at(1);
+    EXPECT_EQ(due->fieldName(), QStringLiteral("ADDITIONALDATEFIELD_1"));
     EXPECT_EQ(due->caption(), QStringLiteral("Due"));
-    EXPECT_TRUE(due->isVisible());
-    EXPECT_FALSE(grid.rowByFieldName(QStringLiteral("ADDITIONALFIELD_1"))->isVisible());
+    EXPECT_EQ(due->properties.kind, ui::EditorKind::Date);
+    EXPECT_EQ(grid.rowByFieldName(QStringLiteral("ADDITIONALFIELD_1")), nullptr);
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 

@@ -97,6 +97,7 @@ public:
         return false;
     }
     bool CheckComboPropertiesEditValueToStates(bool, ui::TCheckComboBox &, const QVariant &) override { return false; }
+    bool SelectAdditionalFieldValue(const QString &, const QString &, QString &) override { return false; }
 
     bool RunCommandLineScript(const QString &parameter) override
     {
@@ -212,6 +213,20 @@ public:
         callIfSet(standIns().ApplyDepositToInvoice, invoice);
         return true;
     }
+    // The additional fields' schema work is the document routines' own: the
+    // levels below see the first column of the series, there already.
+    bool GetNextAdditionalFieldName(const QString &, bool Date, int &FieldNo, QString &Name) override
+    {
+        FieldNo = 1;
+        Name = Date ? QStringLiteral("ADDITIONALDATEFIELD_1") : QStringLiteral("ADDITIONALFIELD_1");
+        return true;
+    }
+    bool AddAdditionalFieldColumn(const QString &, const QString &, const QString &, int, bool &Added) override
+    {
+        Added = true;
+        return true;
+    }
+    bool ClearAdditionalFieldValues(const QString &, const QString &) override { return true; }
 
     bool GetCustomDataScreenScript(const QString &name, QString &script) override
     {

@@ -5,6 +5,8 @@
 #include "crmtest.h"
 
 #include "common/lookupeditors.h"
+#include "core/additionalfieldeditors.h"
+#include "platform/ui/verticalgrid.h"
 #include "crm/crmsettings.h"
 #include "common/pendingbuttonedit.h"
 #include "platform/ui/grideditors.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -555,6 +558,60 @@ TEST_F(CustomerMasterTest, TheRelatedEntriesPassTheCurrentCustomer)
     // A screen not built yet opens its placeholder.
     f->runLink(QStringLiteral("acCustomerHazards"));
     EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowCustomerHazards"), {QStringLiteral("Harbour Marine")}), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The customers' additional fields on the "Additional Fields" page: a row
+// per definition under its caption (an undefined column has none); a date
+// field without values edits as a date, a listed one keeps its button, and
+// F3 offers the values, the choice being stored with the customer.
+TEST_F(CustomerMasterTest, AdditionalFieldsShowTheModulesDefinitions)
+{
+    exec(QStringLiteral("alter table CUSTOMERMASTER add ADDITIONALFIELD_12 VARCHAR(100)"));
+    exec(QStringLiteral("insert into ADDITIONALFIELDS (SYSUNIQUEID, MODULENAME, FIELDASSIGNEDTO, ADDFIELDTYPE, "
+                        "ADDFIELDCAPTION, SORTSEQUENCE, ADDFIELDVALUES) values (gen_id(SYSUNIQUEID, 1), 'Customers', "
+                        "'ADDITIONALFIELD_12', 'Text', 'Account Tier', 1, 'Gold' || ascii_char(13) || ascii_char(10) "
+                        "|| 'Silver')"));
+    exec(QStringLiteral("insert into ADDITIONALFIELDS (SYSUNIQUEID, MODULENAME, FIELDASSIGNEDTO, ADDFIELDTYPE, "
+                        "ADDFIELDCAPTION, SORTSEQUENCE) values (gen_id(SYSUNIQUEID, 1), 'Customers', "
+                        "'ADDITIONALDATEFIELD_2', 'Date', 'Renewal', 2)"));
+    addCustomer(QStringLiteral("Harbour Marine"));
+    TfrmCustomerMaster *f = openOn(QStringLiteral("Harbour Marine"));
+    ASSERT_NE(f, nullptr);
+    ui::TDBVerticalGrid *grid = f->cvAdditionalFields;
+    ASSERT_NE(grid, nullptr);
+    auto *tabs = f->findChild<QTabWidget *>(QStringLiteral("pcSettings"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(f->findChild<QWidget *>(QStringLiteral("tsAdditional"))))
+                || f->pnlRight->isVisible());
+    ui::TVerticalGridRow *tier = grid->rowByFieldName(QStringLiteral("ADDITIONALFIELD_12"));
+    ASSERT_NE(tier, nullptr);
+    EXPECT_EQ(tier->caption(), QStringLiteral("Account Tier"));
+    EXPECT_EQ(tier->properties.repositoryName, core::kAdditionalButtonEdit);
+    ui::TVerticalGridRow *renewal = grid->rowByFieldName(QStringLiteral("ADDITIONALDATEFIELD_2"));
+    ASSERT_NE(renewal, nullptr);
+    EXPECT_EQ(renewal->caption(), QStringLiteral("Renewal"));
+    EXPECT_EQ(renewal->properties.kind, ui::EditorKind::Date);
+    EXPECT_EQ(grid->rowByFieldName(QStringLiteral("ADDITIONALFIELD_3")), nullptr);
+
+    // F3 on the tier offers its values; the one chosen is stored.
+    tabs->setCurrentWidget(f->findChild<QWidget *>(QStringLiteral("tsAdditional")));
+    QCoreApplication::processEvents();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(int(grid->rows().indexOf(tier)), 0));
+    pickRowHolding(QStringLiteral("Silver"));
+    QTest::keyClick(grid, Qt::Key_F3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pickedListTitle, QStringLiteral("Select a Value"));
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ADDITIONALFIELD_12")).asString(), QStringLiteral("Silver"));
+    activate(f);
+    save(f);
+    EXPECT_EQ(committed(QStringLiteral("select ADDITIONALFIELD_12 from CUSTOMERMASTER where CUSTOMER='Harbour Marine'"))
+                  .toString(),
+              QStringLiteral("Silver"));
 }
 
 } // namespace

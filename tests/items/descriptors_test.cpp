@@ -577,8 +577,8 @@ TEST_F(DescriptorsTest, LeavingTheDetailPageSavesAndAnEmptyListHasNone)
 }
 
 // Additional fields of descriptors show under their captions on their
-// page, or beside the main group when the screen is wide; the rows of the
-// fields the module does not use are hidden.
+// page, or beside the main group when the screen is wide; a column the
+// module does not use has no row.
 TEST_F(DescriptorsTest, AdditionalFieldsShowUnderTheirCaptions)
 {
     TfrmDescriptorMaster *f = open(QStringLiteral("CONSULT"));
@@ -598,9 +598,7 @@ TEST_F(DescriptorsTest, AdditionalFieldsShowUnderTheirCaptions)
     ASSERT_NE(contract, nullptr);
     EXPECT_EQ(contract->caption(), QStringLiteral("Contract Ref"));
     EXPECT_TRUE(contract->isVisible());
-    ui::TVerticalGridRow *unused = f->cvAdditionalFields->rowByFieldName(QStringLiteral("ADDITIONALFIELD_1"));
-    ASSERT_NE(unused, nullptr);
-    EXPECT_FALSE(unused->isVisible());
+    EXPECT_EQ(f->cvAdditionalFields->rowByFieldName(QStringLiteral("ADDITIONALFIELD_1")), nullptr);
 
     f->resize(1600, 700);
     QCoreApplication::processEvents();

@@ -28,6 +28,7 @@ tv_test_executable(items_tests
   items/documentroutines_test.cpp
   items/pricewrites_test.cpp
   items/pricingbatches_test.cpp
+  items/packingcontainers_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

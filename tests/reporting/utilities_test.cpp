@@ -1,6 +1,7 @@
 // The small output utilities.
 #include "reportingtest.h"
 
+#include "reporting/emailroutines.h"
 #include "reporting/outpututilities.h"
 #include "reporting/emailroutines.h"
 
@@ -148,4 +149,29 @@ TEST_F(OutputUtilitiesTest, ANewMessageToOneAddressOpensForEditing)
     reporting::ComposeEmailTo(QString(), true);
     EXPECT_EQ(opened.size(), 2);
     coretest::standIns().SendEmailThroughClient = {};
+}
+
+// The address an output is e-mailed to: the given one, else the customer's;
+// none for an order of the company's own assets.
+TEST_F(OutputUtilitiesTest, TheCustomersEmailAddressOfAnOutput)
+{
+    exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMEREMAIL) values ('ACME', 'office@acme.example')"));
+    struct Case {
+        const char *customer, *address, *style, *expected;
+    };
+    const Case cases[] = {
+        {"ACME", "", nullptr, "office@acme.example"},
+        {"ACME", "buyer@acme.example", nullptr, "buyer@acme.example"},
+        {"NOBODY", " ", nullptr, ""},
+        {"ACME", "", "Standard", "office@acme.example"},
+        {"ACME", "buyer@acme.example", "Company Asset", ""},
+    };
+    for (const Case &c : cases) {
+        QString email = QStringLiteral("stale");
+        if (c.style)
+            GetOrderCustomerEmail(QLatin1String(c.customer), QLatin1String(c.address), QLatin1String(c.style), email);
+        else
+            GetCustomerEmail(QLatin1String(c.customer), QLatin1String(c.address), email);
+        EXPECT_EQ(email, QLatin1String(c.expected)) << c.customer << " " << c.address;
+    }
 }

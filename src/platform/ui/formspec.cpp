@@ -100,11 +100,8 @@ const FormServices &formServices()
 
 void addAdditionalFieldRows(TDBVerticalGrid *grid)
 {
-    for (int i = 1; i <= 8; ++i)
-        grid->addRow(QStringLiteral("ADDITIONALFIELD_%1").arg(i), QStringLiteral("Additional Field %1").arg(i));
-    for (int i = 1; i <= 8; ++i)
-        grid->addRow(QStringLiteral("ADDITIONALDATEFIELD_%1").arg(i), QStringLiteral("Additional Date %1").arg(i))
-            ->properties.kind = EditorKind::Date;
+    if (services().additionalFieldRows)
+        services().additionalFieldRows(grid);
 }
 
 TFormBuilder::TFormBuilder(db::DataSet *entry) : m_entry(entry) {}
@@ -215,8 +212,8 @@ QWidget *TFormBuilder::makeField(const FieldSpec &f, QWidget *parent)
     }
     case FieldKind::AdditionalFields: {
         auto *g = new TDBVerticalGrid(f.name, parent);
-        addAdditionalFieldRows(g);
         g->setDataSet(m_entry);
+        addAdditionalFieldRows(g);
         g->horizontalHeader()->setStretchLastSection(true);
         m_additional = g;
         w = g;

@@ -171,6 +171,9 @@ struct FormServices {
     std::function<int(const QString &domain)> currencyDecimals;
     // The edit-repository item of the lookup fields.
     QString lookupEditor;
+    // Fills the additional-fields grid (bound to the form's dataset) with
+    // the rows of its module's defined fields; unset, the grid stays empty.
+    std::function<void(TDBVerticalGrid *grid)> additionalFieldRows;
 };
 void setFormServices(const FormServices &services);
 const FormServices &formServices();
@@ -208,7 +211,7 @@ private:
 void nameFieldByCaption(QLabel *caption, QWidget *field);
 void setCaption(QLabel *caption, const QString &text);
 
-// The eight text and eight date rows of a module's additional fields.
+// The rows of the module's defined additional fields (FormServices).
 void addAdditionalFieldRows(TDBVerticalGrid *grid);
 
 } // namespace ui

@@ -585,10 +585,14 @@ void TfrmEditDefault::bindDataSetEvents()
         setKeyColumnsEditable(false);
         m_newRecordPending = false;
     };
+    ds.beforeDelete = [this](db::DataSet &d) {
+        if (m_definition && !ConfirmTypeRecordDelete(*m_definition, d, m_deletedField))
+            throw db::Abort();
+    };
     ds.afterDelete = [this](db::DataSet &d) {
-        if (m_typeNumber == kBlockedTimesType)
-            return;
-        common::RefreshDataSet(d, false, false, true);
+        if (m_typeNumber != kBlockedTimesType)
+            common::RefreshDataSet(d, false, false, true);
+        AfterTypeRecordDelete(m_deletedField);
     };
     ds.onFieldChange = [this](db::DataSet &, db::Field &f) {
         if (m_typeNumber == kScreenFilterType && f.name().compare(QLatin1String("SCREENNAME"), Qt::CaseInsensitive) == 0)

@@ -13,6 +13,7 @@
 #include "platform/ui/screenform.h"
 #include "setup/typeseditor/typebuttons.h"
 #include "setup/typeseditor/typecatalogue.h"
+#include "setup/typeseditor/typevalidation.h"
 
 #include <QString>
 #include <functional>
@@ -134,6 +135,8 @@ private:
     const TypeDefinition *m_definition = nullptr;
     QString m_editStartKey;
     bool m_recordsTouched = false;
+    // The additional field whose definition is being deleted.
+    DeletedAdditionalField m_deletedField;
     bool m_newRecordPending = false;
     bool m_closed = false;
     // The path warning of the general-ledger settings may show.

@@ -1,11 +1,16 @@
 #include "setup/typeseditor/typevalidation.h"
 
 #include "common/existencetests.h"
+#include "core/documenthost.h"
+#include "core/messagedialog.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/messagebox.h"
 #include "setup/setupscreens.h"
 #include "setup/typeseditor/typecatalogue.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace setup {
 
@@ -74,7 +79,74 @@ bool keyExists(const TypeDefinition &definition, const TypeValidation &v, db::Da
     }
 }
 
+constexpr int kAdditionalFieldsType = 78;
+
+// A new definition of an additional field takes the next free column of
+// its series and makes it exist before the row is written; every
+// definition needs a caption and values of at most 100 characters.
+void validateAdditionalField(db::DataSet &Record)
+{
+    const QString module = textOf(Record, QStringLiteral("MODULENAME")).trimmed();
+    if (module.isEmpty())
+        throw RecordRefused(QStringLiteral("Please Select a Module"));
+    const QString type = textOf(Record, QStringLiteral("ADDFIELDTYPE")).trimmed();
+    if (type.isEmpty())
+        throw RecordRefused(QStringLiteral("Please Select a Data Type"));
+    if (Record.state() == db::DataSetState::Insert) {
+        const bool date = type.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0;
+        int number = 0;
+        QString name;
+        // The document routines tell when they are not there.
+        if (!core::documentHost().GetNextAdditionalFieldName(module, date, number, name))
+            throw db::Abort();
+        if (name.isEmpty())
+            throw RecordRefused(date ? QStringLiteral("You have reached the maximum number of Additional Date Fields")
+                                     : QStringLiteral("You have reached the maximum number of Additional General Fields"));
+        bool added = false;
+        if (!core::documentHost().AddAdditionalFieldColumn(module, name,
+                                                          date ? QStringLiteral("DATE") : QStringLiteral("VARCHAR(100)"),
+                                                          number, added))
+            throw db::Abort();
+        // A module outside the list has no table to add it to.
+        if (!added)
+            throw RecordRefused(QStringLiteral("Please Select a Module"));
+        Record.fieldByName(QStringLiteral("FIELDASSIGNEDTO")).setValue(name);
+    }
+    if (textOf(Record, QStringLiteral("ADDFIELDCAPTION")).trimmed().isEmpty())
+        throw RecordRefused(QStringLiteral("Please enter a Caption"));
+    const QString values = textOf(Record, QStringLiteral("ADDFIELDVALUES"));
+    for (const QString &line : values.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        if (line.size() > 100)
+            throw RecordRefused(QStringLiteral("You have a value that is more than 100 characters"));
+}
+
 } // namespace
+
+bool ConfirmTypeRecordDelete(const TypeDefinition &Definition, db::DataSet &Record, DeletedAdditionalField &Deleted)
+{
+    Deleted = DeletedAdditionalField();
+    if (Definition.TypeNumber != kAdditionalFieldsType)
+        return true;
+    if (core::ShowMessageDialog(QStringLiteral("Deleting this Additional Field will remove all historical data saved "
+                                               "against it, Do you wish to continue"),
+                                core::MsgKind::Warning, ui::BtnYes | ui::BtnNo)
+        != ui::mrYes)
+        return false;
+    Deleted.Remembered = true;
+    Deleted.ModuleName = textOf(Record, QStringLiteral("MODULENAME"));
+    Deleted.FieldName = textOf(Record, QStringLiteral("FIELDASSIGNEDTO"));
+    return true;
+}
+
+void AfterTypeRecordDelete(DeletedAdditionalField &Deleted)
+{
+    if (!Deleted.Remembered)
+        return;
+    const DeletedAdditionalField field = Deleted;
+    Deleted = DeletedAdditionalField();
+    if (!field.FieldName.trimmed().isEmpty())
+        core::documentHost().ClearAdditionalFieldValues(field.ModuleName, field.FieldName);
+}
 
 const TypeValidation *FindTypeValidation(int TypeNumber)
 {
@@ -90,6 +162,10 @@ const TypeValidation *FindTypeValidation(int TypeNumber)
 
 void ValidateTypeRecord(const TypeDefinition &Definition, db::DataSet &Record, const QString &EditStartKey)
 {
+    if (Definition.TypeNumber == kAdditionalFieldsType) {
+        validateAdditionalField(Record);
+        return;
+    }
     const TypeValidation *v = FindTypeValidation(Definition.TypeNumber);
     if (!v)
         return;

@@ -44,6 +44,20 @@ const TypeValidation *FindTypeValidation(int TypeNumber);
 // Checks the current record of the type's dataset (being inserted or
 // edited); EditStartKey is the text of its first field when editing began.
 // Throws RecordRefused with the message of the first rule that fails.
+// Additional fields (type 78): the module and data type first, then a new
+// definition's column (the next free name of its series, added to the
+// module's table), then the caption and values of at most 100 characters.
 void ValidateTypeRecord(const TypeDefinition &Definition, db::DataSet &Record, const QString &EditStartKey);
+
+// An additional field whose definition is being deleted.
+struct DeletedAdditionalField {
+    bool Remembered = false;
+    QString ModuleName, FieldName;
+};
+// Before a row is deleted: an additional field asks whether its saved
+// values may go (No: false, the row stays) and is remembered.
+bool ConfirmTypeRecordDelete(const TypeDefinition &Definition, db::DataSet &Record, DeletedAdditionalField &Deleted);
+// After the delete: the remembered field's values are cleared.
+void AfterTypeRecordDelete(DeletedAdditionalField &Deleted);
 
 } // namespace setup
