@@ -17,11 +17,6 @@ namespace documents {
 
 namespace {
 
-db::Database &database()
-{
-    return core::companyDatabase();
-}
-
 // The first row of a statement by column name; empty when there is none.
 QVariantMap firstRow(const QString &Sql, const QVariantMap &Params, db::Transaction *Transaction = nullptr)
 {
@@ -39,14 +34,14 @@ QVariantMap runWritingProcedure(const QString &Sql, const QVariantMap &Params,
 {
     QVariantMap row;
     db::runInOwnTransaction(
-        database(), [&](db::Transaction &t) { row = firstRow(Sql, Params, &t); }, TransactionParams);
+        core::companyDatabase(), [&](db::Transaction &t) { row = firstRow(Sql, Params, &t); }, TransactionParams);
     return row;
 }
 
 int execInOwnTransaction(const QString &Sql, const QVariantMap &Params)
 {
     int rows = 0;
-    db::runInOwnTransaction(database(), [&](db::Transaction &t) { rows = db::execSql(database(), Sql, Params, &t); });
+    db::runInOwnTransaction(core::companyDatabase(), [&](db::Transaction &t) { rows = db::execSql(core::companyDatabase(), Sql, Params, &t); });
     return rows;
 }
 
@@ -137,7 +132,7 @@ bool LockSalesOrderForDelivery(db::Transaction &Transaction, const QString &Orde
 {
     Missing = false;
     try {
-        db::Query lock(&database(),
+        db::Query lock(&core::companyDatabase(),
                        QStringLiteral("select SYSUNIQUEID from SALESHEADER where ORDERNUMBER=:ORDERNUMBER with lock"),
                        &Transaction);
         // A held order is an answer here, not an error to report.
@@ -158,7 +153,7 @@ int CreatePlannedDelivery(const QString &OrderNumber, const QDate &RequiredBy)
 {
     db::TransactionParams params = waitingWrite();
     params.lockTimeoutSeconds = 5;
-    db::Transaction transaction(&database(), params);
+    db::Transaction transaction(&core::companyDatabase(), params);
     db::UnitOfWork unit(&transaction);
     bool missing = false;
     if (!LockSalesOrderForDelivery(transaction, OrderNumber, missing)) {
@@ -171,7 +166,7 @@ int CreatePlannedDelivery(const QString &OrderNumber, const QDate &RequiredBy)
                                                       "FREIGHTTAXCODE, FREIGHTNETTAMOUNT from SALESHEADER "
                                                       "where ORDERNUMBER=:ORDERNUMBER"),
                                        {{QStringLiteral("ORDERNUMBER"), OrderNumber}}, &transaction);
-    db::Query due(&database(),
+    db::Query due(&core::companyDatabase(),
                   QStringLiteral("select SYSUNIQUEID, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, "
                                  "ORDERQTY, TOTALPICKEDQTY, REQUIREDDATE from SALESLINES "
                                  "where ORDERNUMBER=:ORDERNUMBER and LINESTATUS is distinct from 'Closed' "
@@ -194,7 +189,7 @@ int CreatePlannedDelivery(const QString &OrderNumber, const QDate &RequiredBy)
     }
 
     const int deliveryNo = int(common::GetNextGeneratorValue(QStringLiteral("SALESDELIVERYNO"), 1));
-    db::Query header(&database(),
+    db::Query header(&core::companyDatabase(),
                      common::BuildInsertSQL(QStringLiteral("SALESDELIVERYHEADER"), false, kDeliveryHeaderColumns),
                      &transaction);
     copyOrderAddress(QStringLiteral("SALESHEADER"), OrderNumber, nullptr, &header, &transaction);
@@ -209,7 +204,7 @@ int CreatePlannedDelivery(const QString &OrderNumber, const QDate &RequiredBy)
         header.setParam(QLatin1String(freight), order.value(QLatin1String(freight)));
     header.execute();
 
-    db::Query line(&database(), common::BuildInsertSQL(QStringLiteral("SALESDELLINES"), false, QString()),
+    db::Query line(&core::companyDatabase(), common::BuildInsertSQL(QStringLiteral("SALESDELLINES"), false, QString()),
                    &transaction);
     for (const QVariantList &l : lines) {
         line.setParam(QStringLiteral("DELIVERYNO"), deliveryNo);
@@ -270,7 +265,7 @@ int GetRemainingDeliveryLines(const QString &OrderNumber)
 
 int CountDeliveryLinesForCode(int DeliveryNo, const QString &LineCode, const QString &CodeType)
 {
-    db::Query q(&database(),
+    db::Query q(&core::companyDatabase(),
                 QStringLiteral("select FIRST 2 SYSUNIQUEID from SALESDELLINES where DELIVERYNO=:DELIVERYNO "
                                "and LINECODE=:LINECODE and CODETYPE=:CODETYPE"),
                 core::companyReadTransaction());
@@ -309,7 +304,7 @@ void CreateDeliveryInvoice(int DeliveryNo, QString &InvoiceNumber)
 bool GetSystemOptionFlag(const QString &ColumnName)
 {
     const QString column = core::CheckColumnName(QStringLiteral("SYSTEMOPTIONS"), ColumnName);
-    return db::variantInt64(db::selectValue(database(), QStringLiteral("Select ") + column
+    return db::variantInt64(db::selectValue(core::companyDatabase(), QStringLiteral("Select ") + column
                                                             + QStringLiteral(" from SYSTEMOPTIONS"),
                                             {}, core::companyReadTransaction()))
            == 1;
@@ -399,7 +394,7 @@ bool RaiseOrderQtyToPicked(double Qty, qint64 LineId, db::Transaction *Transacti
                           .value(QStringLiteral("ORDERQTY")));
         if (!(ordered < total))
             return false;
-        db::execSql(database(),
+        db::execSql(core::companyDatabase(),
                     QStringLiteral("update SALESLINES set ORDERQTY=:ORDERQTY where SYSUNIQUEID=:SYSUNIQUEID"),
                     {{QStringLiteral("ORDERQTY"), QVariant::fromValue(total)}, {QStringLiteral("SYSUNIQUEID"), LineId}},
                     t);
@@ -408,7 +403,7 @@ bool RaiseOrderQtyToPicked(double Qty, qint64 LineId, db::Transaction *Transacti
     if (Transaction)
         return raise(Transaction);
     bool raised = false;
-    db::runInOwnTransaction(database(), [&](db::Transaction &t) { raised = raise(&t); });
+    db::runInOwnTransaction(core::companyDatabase(), [&](db::Transaction &t) { raised = raise(&t); });
     return raised;
 }
 
