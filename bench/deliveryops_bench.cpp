@@ -3,7 +3,9 @@
 // inserted in one transaction on that 100-line delivery, each moving its
 // delivery line, its sales line and the delivery's status, beside the same
 // inserts into a table of the same columns and indexes without triggers;
-// and the cost of the last 100 picks against the first 100.
+// and the cost of the last 100 picks against the first 100. The pages
+// the attachment wrote while the picks' transaction was open are counted
+// too: unlike the times they do not depend on the machine's load.
 
 #include "benchsupport.h"
 
@@ -68,11 +70,31 @@ struct DeliveryLine {
     QString code;
 };
 
-// 1,000 picks, ten for each delivery line, in one transaction; the time of
-// each block of 100 in ms.
-std::vector<double> insertPicks(db::Database &database, const QString &table, int deliveryNo,
-                                const std::vector<DeliveryLine> &lines, qint64 firstKey)
+// Pages this attachment has written to the file so far; each one is a
+// synchronous write when the file has forced writes on.
+qint64 pageWrites(db::Database &database)
 {
+    db::Transaction t(&database, db::TransactionParams::read());
+    const qint64 writes =
+        db::selectValue(database,
+                        QStringLiteral("select i.MON$PAGE_WRITES from MON$ATTACHMENTS a join MON$IO_STATS i "
+                                       "on i.MON$STAT_ID = a.MON$STAT_ID where a.MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
+                        {}, &t)
+            .toLongLong();
+    t.commit();
+    return writes;
+}
+
+struct PickRun {
+    std::vector<double> blocks; // the time of each block of 100 picks, in ms
+    qint64 pageWrites = 0;      // while the transaction was open, its commit left out
+};
+
+// 1,000 picks, ten for each delivery line, in one transaction.
+PickRun insertPicks(db::Database &database, const QString &table, int deliveryNo,
+                    const std::vector<DeliveryLine> &lines, qint64 firstKey)
+{
+    const qint64 writesBefore = pageWrites(database);
     db::Transaction transaction(&database);
     db::UnitOfWork unit(&transaction);
     db::Query insert(&database,
@@ -82,7 +104,7 @@ std::vector<double> insertPicks(db::Database &database, const QString &table, in
                                     "'2026-03-01', 'MAIN', 'A1', :S, :H)")
                          .arg(table),
                      &transaction);
-    std::vector<double> blocks;
+    PickRun run;
     QElapsedTimer block;
     block.start();
     for (int i = 0; i < kPicks; ++i) {
@@ -94,12 +116,13 @@ std::vector<double> insertPicks(db::Database &database, const QString &table, in
         insert.setParam(QStringLiteral("H"), l.id);
         insert.execute();
         if ((i + 1) % 100 == 0) {
-            blocks.push_back(double(block.nsecsElapsed()) / 1e6);
+            run.blocks.push_back(double(block.nsecsElapsed()) / 1e6);
             block.restart();
         }
     }
+    run.pageWrites = pageWrites(database) - writesBefore;
     unit.commit();
-    return blocks;
+    return run;
 }
 
 qint64 nextTransaction(db::Database &database)
@@ -151,11 +174,11 @@ void benchOn(const QString &path)
         throw std::runtime_error("the planned delivery does not hold the order's lines");
 
     // Warm both statements' caches, then measure each on a fresh set of keys.
-    const std::vector<double> plain = insertPicks(database, QStringLiteral("PLAINPICKS"), deliveryNo, lines, 10000000);
-    const std::vector<double> picks =
-        insertPicks(database, QStringLiteral("SALESDELLINESPICKED"), deliveryNo, lines, 20000000);
+    const PickRun plainRun = insertPicks(database, QStringLiteral("PLAINPICKS"), deliveryNo, lines, 10000000);
+    const PickRun picksRun = insertPicks(database, QStringLiteral("SALESDELLINESPICKED"), deliveryNo, lines, 20000000);
+    const std::vector<double> &picks = picksRun.blocks;
     double plainMs = 0, picksMs = 0;
-    for (double v : plain)
+    for (double v : plainRun.blocks)
         plainMs += v;
     for (double v : picks)
         picksMs += v;
@@ -179,6 +202,8 @@ void benchOn(const QString &path)
     bench::report("picks_1000_plain_table_ms", plainMs, "ms");
     bench::report("picks_vs_plain_table", picksMs / plainMs, "x");
     bench::report("picks_last_100_vs_first_100", picks.back() / picks.front(), "x");
+    bench::note("picks_1000_page_writes", double(picksRun.pageWrites), "pages written before the commit");
+    bench::note("picks_1000_plain_table_page_writes", double(plainRun.pageWrites), "pages written before the commit");
 
     // The same picks on the file writing without waiting for the disk: the
     // difference is the synchronous page writes that updating rows changed
@@ -189,9 +214,12 @@ void benchOn(const QString &path)
     dm.IBDatabase->open();
     dm.ReadTransaction->ensureStarted();
     double asyncMs = 0;
-    for (double v : insertPicks(database, QStringLiteral("SALESDELLINESPICKED"), deliveryNo, lines, 30000000))
+    const PickRun asyncRun = insertPicks(database, QStringLiteral("SALESDELLINESPICKED"), deliveryNo, lines, 30000000);
+    for (double v : asyncRun.blocks)
         asyncMs += v;
     bench::report("picks_1000_without_forced_writes_ms", asyncMs, "ms");
+    bench::note("picks_1000_without_forced_writes_page_writes", double(asyncRun.pageWrites),
+                "pages written before the commit");
 
     dm.ReadTransaction->commit();
     dm.IBDatabase->close();
