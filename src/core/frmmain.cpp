@@ -388,6 +388,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
             qWarning("Tarvane: information bar: %s", e.what());
         }
     }
+    ShowStyleMenuChoice();
 }
 
 TfrmMain::~TfrmMain()

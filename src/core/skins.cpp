@@ -417,9 +417,15 @@ void ApplyUserSkin()
         if (const SkinDefinition *skin = findSkin(SkinNameOfStyle(style, coreSettings().SkinName)))
             applySkin(*skin, userPalette());
     }
-    if (!frmMain())
+    ShowStyleMenuChoice();
+}
+
+void ShowStyleMenuChoice()
+{
+    if (!frmMain() || skinState().skins.isEmpty())
         return;
     buildStyleMenu();
+    const int style = run().SystemStyle;
     if (style == 5)
         CheckSkinMenuItem();
     else

@@ -55,6 +55,10 @@ bool IsDarkSkin();
 // leaves the look as it was. With the main window, its "Style" menu is
 // built again and the style's button pressed.
 void ApplyUserSkin();
+// With the main window and a skin file read: the "Style" menu built again
+// and the current choice pressed in it. A main window made after the skin
+// was applied (an automatic log-in applies it while connecting) calls it.
+void ShowStyleMenuChoice();
 // Stores the choice with the user (SYSTEMSTYLE, and SKINNAME as the skin
 // and "|" and the palette when the user has one); with SetButtons the style
 // buttons follow the skin.

@@ -48,8 +48,9 @@ protected:
                                     programDir + QStringLiteral("/AllSkins.skinres")));
         createFor(company);
         ASSERT_EQ(core::run().CurrentUserName, QStringLiteral("RHONA"));
+        // The automatic log-in applied the skin while connecting, before
+        // the main window was made; the window shows the choice itself.
         main = std::make_unique<core::TfrmMain>();
-        core::ApplyUserSkin();
     }
 
     QString stored() const

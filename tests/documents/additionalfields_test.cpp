@@ -137,46 +137,47 @@ TEST_F(AdditionalFieldsTest, NextFreeNameOfEachSeries)
 // (column, trigger procedure, restart message), nothing when it is there.
 TEST_F(AdditionalFieldsTest, AddingAColumnNeedsTheDatabaseAlone)
 {
+    // The table holds the first eight fields of each series already.
     // The test's own attachment is a second user.
     (void)committed(QStringLiteral("select 1 from RDB$DATABASE"));
     try {
-        documents::AddAdditionalFieldColumn(QStringLiteral("Sales Deliveries"), QStringLiteral("ADDITIONALFIELD_1"),
-                                            QStringLiteral("VARCHAR(100)"), 1);
+        documents::AddAdditionalFieldColumn(QStringLiteral("Sales Deliveries"), QStringLiteral("ADDITIONALFIELD_9"),
+                                            QStringLiteral("VARCHAR(100)"), 9);
         ADD_FAILURE() << "not refused";
     } catch (const core::RecordRefused &e) {
         EXPECT_EQ(e.text(), QStringLiteral("You need exclusive access to database to add this field, please log "
                                            "out other users from Tarvane"));
     }
-    EXPECT_FALSE(columnExists(QStringLiteral("SALESDELIVERYHEADER"), QStringLiteral("ADDITIONALFIELD_1")));
+    EXPECT_FALSE(columnExists(QStringLiteral("SALESDELIVERYHEADER"), QStringLiteral("ADDITIONALFIELD_9")));
     EXPECT_EQ(recordedColumns(), 0);
 
     testsupport::closeSharedAttachments();
     ui::clearShownMessages();
     EXPECT_TRUE(documents::AddAdditionalFieldColumn(QStringLiteral("Sales Deliveries"),
-                                                    QStringLiteral("ADDITIONALFIELD_1"), QStringLiteral("VARCHAR(100)"),
-                                                    1));
+                                                    QStringLiteral("ADDITIONALFIELD_9"), QStringLiteral("VARCHAR(100)"),
+                                                    9));
     EXPECT_EQ(lastMessageText(), QStringLiteral("A new field was added to the database, please re-start Tarvane"));
     ui::clearShownMessages();
-    EXPECT_TRUE(columnExists(QStringLiteral("SALESDELIVERYHEADER"), QStringLiteral("ADDITIONALFIELD_1")));
+    EXPECT_TRUE(columnExists(QStringLiteral("SALESDELIVERYHEADER"), QStringLiteral("ADDITIONALFIELD_9")));
     EXPECT_EQ(committed(QStringLiteral("select F.RDB$FIELD_TYPE || '/' || F.RDB$CHARACTER_LENGTH "
                                        "from RDB$RELATION_FIELDS R join RDB$FIELDS F on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
                                        "where R.RDB$RELATION_NAME = 'SALESDELIVERYHEADER' "
-                                       "and R.RDB$FIELD_NAME = 'ADDITIONALFIELD_1'"))
+                                       "and R.RDB$FIELD_NAME = 'ADDITIONALFIELD_9'"))
                   .toString(),
               QStringLiteral("37/100")); // VARCHAR(100)
     EXPECT_EQ(committed(QStringLiteral("select TABLENAME || ',' || FIELDTYPE || ',' || FIELDNO from ADDITIONALFIELDCOLUMNS"))
                   .toString(),
-              QStringLiteral("SALESDELIVERYHEADER,TEXT,1"));
+              QStringLiteral("SALESDELIVERYHEADER,TEXT,9"));
 
     // There already (another attachment open again does not matter then).
     EXPECT_TRUE(documents::AddAdditionalFieldColumn(QStringLiteral("Sales Deliveries"),
-                                                    QStringLiteral("ADDITIONALFIELD_1"), QStringLiteral("VARCHAR(100)"),
-                                                    1));
+                                                    QStringLiteral("ADDITIONALFIELD_9"), QStringLiteral("VARCHAR(100)"),
+                                                    9));
     EXPECT_TRUE(ui::shownMessages().isEmpty());
     EXPECT_EQ(recordedColumns(), 1);
 
-    EXPECT_FALSE(documents::AddAdditionalFieldColumn(QStringLiteral("No Such Module"), QStringLiteral("ADDITIONALFIELD_1"),
-                                                     QStringLiteral("VARCHAR(100)"), 1));
+    EXPECT_FALSE(documents::AddAdditionalFieldColumn(QStringLiteral("No Such Module"), QStringLiteral("ADDITIONALFIELD_9"),
+                                                     QStringLiteral("VARCHAR(100)"), 9));
     EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 
