@@ -11,6 +11,12 @@
 /* The drop-downs of the code and rules tables offer these words (the edit
    repository reads them from the domains after each connection). */
 /* How a tax code is worked out: on its own rate, or as the sum of its component codes. */
+/* The column types of a user-defined table (the type drop-down of its
+   definitions), and the flag domain its yes/no columns are made on. */
+CREATE DOMAIN USERDEFINED_FIELDSTYLE AS VARCHAR(31)
+  CHECK (VALUE in ('VARCHAR','INTEGER','DATE','DOUBLE PRECISION','TIME','TIMESTAMP','BLOB','BOOLEAN'));
+CREATE DOMAIN T_BOOLEAN_INT AS SMALLINT DEFAULT 0
+  CHECK (VALUE IS NULL OR VALUE IN (0, 1));
 /* The unit a warranty's term is counted in. */
 CREATE DOMAIN WARRANTY_TIMEUNIT AS VARCHAR(10)
   CHECK (VALUE in ('Days','Months'));
@@ -928,6 +934,54 @@ BEGIN
   IF (FOOTERNOTE IS NOT NULL) THEN
     THEREALEMAILBODY = THEREALEMAILBODY || '<p>' || FOOTERNOTE || '</p>';
   THEREALEMAILBODY = THEREALEMAILBODY || '</body></html>';
+  SUSPEND;
+END^
+SET TERM ; ^
+
+/* The statements that make a user-defined table "TVNDEF_" + name: the
+   table with its key, audit columns and HEADERSYSUNIQUEID (the header key
+   when it serves as lines table), then the trigger that fills them.
+   Statements are separated by "~", line breaks within one are "#". Only a
+   name the program allows ([A-Z][A-Z0-9]{0,19} after the prefix) is
+   accepted, so nothing passed can change what the statements do. */
+CREATE EXCEPTION USERDEFINEDTABLE_BADNAME 'Invalid user defined table name';
+
+SET TERM ^ ;
+CREATE PROCEDURE CREATE_USERDEFINEDTABLE (PASSEDACTUALTABLENAME VARCHAR(63), PASSEDDEFINEDNAME VARCHAR(63))
+RETURNS (EXECUTESTRING VARCHAR(4000))
+AS
+DECLARE VARIABLE T VARCHAR(70);
+BEGIN
+  IF (PASSEDACTUALTABLENAME IS NULL
+      OR PASSEDACTUALTABLENAME NOT SIMILAR TO 'TVNDEF\_[A-Z][A-Z0-9]{0,19}' ESCAPE '\'
+      OR PASSEDACTUALTABLENAME <> 'TVNDEF_' || COALESCE(PASSEDDEFINEDNAME, '')) THEN
+    EXCEPTION USERDEFINEDTABLE_BADNAME;
+  T = '"' || PASSEDACTUALTABLENAME || '"';
+  EXECUTESTRING =
+    'CREATE TABLE ' || T || ' (#' ||
+    '  SYSUNIQUEID BIGINT NOT NULL,#' ||
+    '  HEADERSYSUNIQUEID BIGINT,#' ||
+    '  SYSDATECREATED TIMESTAMP,#' ||
+    '  SYSUSERCREATED VARCHAR(50),#' ||
+    '  SYSDATEMODIFIED TIMESTAMP,#' ||
+    '  SYSUSERMODIFIED VARCHAR(50),#' ||
+    '  CONSTRAINT "PK_' || PASSEDACTUALTABLENAME || '" PRIMARY KEY (SYSUNIQUEID)#' ||
+    ')' ||
+    '~' ||
+    'CREATE TRIGGER "' || PASSEDACTUALTABLENAME || '_BIU" FOR ' || T ||
+    ' ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS#' ||
+    'BEGIN#' ||
+    '  IF (INSERTING) THEN BEGIN#' ||
+    '    IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);#' ||
+    '    NEW.SYSDATECREATED = CURRENT_TIMESTAMP;#' ||
+    '    NEW.SYSUSERCREATED = TVN_USERNAME();#' ||
+    '  END ELSE BEGIN#' ||
+    '    NEW.SYSDATECREATED = OLD.SYSDATECREATED;#' ||
+    '    NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;#' ||
+    '  END#' ||
+    '  NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;#' ||
+    '  NEW.SYSUSERMODIFIED = TVN_USERNAME();#' ||
+    'END';
   SUSPEND;
 END^
 SET TERM ; ^
