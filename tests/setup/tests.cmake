@@ -10,6 +10,7 @@ tv_test_executable(setup_tests
   setup/alertmaster_test.cpp
   setup/queuemail_test.cpp
   setup/userinfo_test.cpp
+  setup/userdeftables_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

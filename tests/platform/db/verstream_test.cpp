@@ -56,8 +56,9 @@ TEST(VerStream, ReadsTheDefinitionsFileAsLaidOutAndWritesItBackByteForByte)
         EXPECT_TRUE(t.records.at(0).at(2).isNull());
         EXPECT_TRUE(t.records.at(0).at(3).isNull());
         EXPECT_EQ(t.records.at(1).at(2).toInt(), 40);
-        if (signature)
+        if (signature) {
             EXPECT_EQ(writeVerStream(t), definitionsFile().b);
+        }
     }
 }
 
