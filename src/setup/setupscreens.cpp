@@ -2,6 +2,7 @@
 
 #include "core/screenregistry.h"
 #include "setup/companies/frmcopydatabase.h"
+#include "setup/customisation/frmuserdeftables.h"
 #include "setup/companies/frmmulticomp.h"
 #include "setup/frmalertmaster.h"
 #include "setup/frmcustomize.h"
@@ -62,6 +63,12 @@ void RegisterSetupScreens()
         ShowUserInfo();
         return QVariant();
     });
+    // The action calls the screen by its older name as well.
+    for (const char *name : {"ShowUserDefinedTables", "ShowUserDefTables"})
+        core::RegisterOpenRoutine(QLatin1String(name), [](const QVariantList &) {
+            ShowUserDefinedTables();
+            return QVariant();
+        });
     core::RegisterOpenRoutine(QStringLiteral("ShowAlertMaster"), [](const QVariantList &) {
         ShowAlertMaster();
         return QVariant();

@@ -11,6 +11,7 @@ tv_test_executable(setup_tests
   setup/queuemail_test.cpp
   setup/userinfo_test.cpp
   setup/userdeftables_test.cpp
+  setup/frmuserdeftables_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
