@@ -2,6 +2,8 @@
 
 #include "core/screenregistry.h"
 #include "setup/companies/frmcopydatabase.h"
+#include "setup/customisation/frmglobaldatamerge.h"
+#include "setup/customisation/frmglobalnamechange.h"
 #include "setup/customisation/frmuserdeftables.h"
 #include "setup/companies/frmmulticomp.h"
 #include "setup/frmalertmaster.h"
@@ -69,6 +71,14 @@ void RegisterSetupScreens()
             ShowUserDefinedTables();
             return QVariant();
         });
+    core::RegisterOpenRoutine(QStringLiteral("ShowGlobalNameChange"), [](const QVariantList &) {
+        ShowGlobalNameChange();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowGlobalDataMerge"), [](const QVariantList &) {
+        ShowGlobalDataMerge();
+        return QVariant();
+    });
     core::RegisterOpenRoutine(QStringLiteral("ShowAlertMaster"), [](const QVariantList &) {
         ShowAlertMaster();
         return QVariant();

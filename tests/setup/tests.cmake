@@ -12,6 +12,7 @@ tv_test_executable(setup_tests
   setup/userinfo_test.cpp
   setup/userdeftables_test.cpp
   setup/frmuserdeftables_test.cpp
+  setup/globalchange_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

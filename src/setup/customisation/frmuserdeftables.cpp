@@ -4,6 +4,7 @@
 #include "common/screenprep.h"
 #include "core/editrepository.h"
 #include "core/frmmain.h"
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/outputhost.h"
@@ -41,15 +42,10 @@ QPointer<TfrmUserDefTables> frmUserDefTables;
 
 const QString kFileFilter = QStringLiteral("User Table Files (*.dat)");
 
-db::Database &companyDatabase()
-{
-    return *core::dmModule()->IBDatabase;
-}
-
 // A statement committed at once, in a transaction of its own.
 void runCommitted(const QString &statement)
 {
-    db::Database &database = companyDatabase();
+    db::Database &database = core::companyDatabase();
     db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, statement, {}, &t); });
 }
 
@@ -319,7 +315,7 @@ TfrmUserDefTables::TfrmUserDefTables(QWidget *parent) : QDialog(parent)
         }
         // What reaches a statement is checked before the row is taken.
         if (!table().isEmpty())
-            CheckFieldDefinition(companyDatabase(), row);
+            CheckFieldDefinition(core::companyDatabase(), row);
         ds.fieldByName(QStringLiteral("FieldName")).setValue(row.FieldName);
         ds.fieldByName(QStringLiteral("FieldType")).setValue(row.FieldType.isEmpty() ? QVariant() : QVariant(row.FieldType));
         ds.fieldByName(QStringLiteral("FieldSize")).setValue(row.FieldSize > 0 ? QVariant(row.FieldSize) : QVariant());
@@ -433,7 +429,7 @@ void TfrmUserDefTables::loadDefinitions()
     const QString t = table();
     try {
         if (!t.isEmpty())
-            appendDefinitions(*tblFieldDef_, ReadUserTableDefinitions(companyDatabase(), t));
+            appendDefinitions(*tblFieldDef_, ReadUserTableDefinitions(core::companyDatabase(), t));
     } catch (...) {
         m_loading = false;
         throw;
@@ -483,7 +479,7 @@ void TfrmUserDefTables::btnCreateTableClick()
     core::RunHandler([&] {
         if (tblFieldDef_->isEditing())
             tblFieldDef_->post();
-        CreateUserDefinedTable(companyDatabase(), name, FieldDefinitionsOf(*tblFieldDef_));
+        CreateUserDefinedTable(core::companyDatabase(), name, FieldDefinitionsOf(*tblFieldDef_));
         created = true;
     });
     core::HideProgress();
@@ -555,7 +551,7 @@ void TfrmUserDefTables::btnImportClick()
     name.remove(QLatin1String(kUserTablePrefix), Qt::CaseInsensitive);
     name = name.trimmed().toUpper();
     // The whole file is read and checked before anything changes.
-    const QList<FieldDefinition> rows = ReadDefinitionsFile(companyDatabase(), path);
+    const QList<FieldDefinition> rows = ReadDefinitionsFile(core::companyDatabase(), path);
     if (!IsValidUserTableName(name))
         throw db::UsageError(QStringLiteral("The table name is not allowed: %1").arg(tableName));
     if (tblFieldDef_->isEditing())
@@ -629,7 +625,7 @@ void TfrmUserDefTables::btnGenerateClick()
     view.LinesTable = edtLinesTable->text().trimmed();
     view.HeaderCaptions = captionsOf(tblDetailCaptions_);
     view.LineCaptions = captionsOf(tblLineCaptions_);
-    InsertEditViewOutput(companyDatabase(), view);
+    InsertEditViewOutput(core::companyDatabase(), view);
     core::BuildCustomMenus(false, -1);
     if (ask(QStringLiteral("Would you like to run the Edit View now?"))) {
         core::OutputRunArgs args = core::OutputByName(view.Name, 5);
