@@ -4,6 +4,8 @@
 #include "setup/companies/frmcopydatabase.h"
 #include "setup/customisation/frmglobaldatamerge.h"
 #include "setup/customisation/frmglobalnamechange.h"
+#include "setup/customisation/frmlookupfields.h"
+#include "setup/customisation/frmrequiredfields.h"
 #include "setup/customisation/frmuserdeftables.h"
 #include "setup/companies/frmmulticomp.h"
 #include "setup/frmalertmaster.h"
@@ -77,6 +79,14 @@ void RegisterSetupScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowGlobalDataMerge"), [](const QVariantList &) {
         ShowGlobalDataMerge();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowRequiredFields"), [](const QVariantList &) {
+        ShowRequiredFields();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowLookupFields"), [](const QVariantList &) {
+        ShowLookupFields();
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowAlertMaster"), [](const QVariantList &) {

@@ -13,6 +13,7 @@ tv_test_executable(setup_tests
   setup/userdeftables_test.cpp
   setup/frmuserdeftables_test.cpp
   setup/globalchange_test.cpp
+  setup/requiredlookupfields_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
