@@ -2,6 +2,7 @@
 
 #include "core/screenregistry.h"
 #include "setup/companies/frmcopydatabase.h"
+#include "setup/customisation/frmdashboards.h"
 #include "setup/customisation/frmglobaldatamerge.h"
 #include "setup/customisation/frmglobalnamechange.h"
 #include "setup/customisation/frmlookupfields.h"
@@ -87,6 +88,10 @@ void RegisterSetupScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowLookupFields"), [](const QVariantList &) {
         ShowLookupFields();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowDashboards"), [](const QVariantList &) {
+        ShowDashboards();
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowAlertMaster"), [](const QVariantList &) {

@@ -14,6 +14,7 @@ tv_test_executable(setup_tests
   setup/frmuserdeftables_test.cpp
   setup/globalchange_test.cpp
   setup/requiredlookupfields_test.cpp
+  setup/dashboards_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

@@ -324,11 +324,19 @@ QByteArray writeVerStream(const VerTable &table)
     return out;
 }
 
+VerField verFieldOf(const QString &name, FieldType type, int size)
+{
+    FieldDef def;
+    def.type = type;
+    const int code = codeOf(def);
+    return VerField{name, code, code == vertype::Text ? size : 0};
+}
+
 VerTable verTableOf(DataSet &dataSet)
 {
     VerTable t;
     for (const FieldDef &def : dataSet.fieldDefs())
-        t.fields << VerField{def.name, codeOf(def), codeOf(def) == vertype::Text ? def.size : 0};
+        t.fields << verFieldOf(def.name, def.type, def.size);
     for (int row = 0; row < dataSet.recordCount(); ++row) {
         QVariantList record;
         for (int i = 0; i < t.fields.size(); ++i)

@@ -13,6 +13,7 @@
 namespace db {
 
 class DataSet;
+enum class FieldType;
 
 // The component's field type codes that this system reads and writes.
 namespace vertype {
@@ -42,6 +43,8 @@ VerTable readVerStream(const QByteArray &bytes);
 // Writes the signature, version 1.91, the fields and the records.
 QByteArray writeVerStream(const VerTable &table);
 
+// The stream field of a column of that type (texts keep their length).
+VerField verFieldOf(const QString &name, FieldType type, int size);
 // The stored fields and all records of an open dataset, in its field order.
 VerTable verTableOf(DataSet &dataSet);
 // Appends the stream's records to an open dataset, fields matched by name
