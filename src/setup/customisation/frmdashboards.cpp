@@ -13,10 +13,10 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/verticalgrid.h"
 #include "setup/customisation/dashboards.h"
+#include "setup/customisation/datfiles.h"
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPointer>
@@ -29,22 +29,6 @@ namespace {
 
 QPointer<TfrmDashboards> frmDashboards;
 
-const QString kFilter = QStringLiteral("Dat Files (*.dat);;All Files (*)");
-
-QString chooseDashboardFile(QWidget *parent, QFileDialog::AcceptMode mode, const QString &proposed)
-{
-    QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(mode);
-    dialog.setNameFilter(kFilter);
-    dialog.setDefaultSuffix(QStringLiteral("dat"));
-    if (mode == QFileDialog::AcceptOpen)
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!proposed.isEmpty())
-        dialog.selectFile(proposed);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                    : QString();
-}
 
 } // namespace
 
@@ -223,7 +207,7 @@ void TfrmDashboards::btnExportClick()
     const QString name = (onControls() || pcMaster->currentWidget() == tsEntry ? qryMasterEntry_ : qryMaster_)
                              ->fieldByName(QStringLiteral("DASHBOARDNAME"))
                              .asString();
-    const QString path = chooseDashboardFile(this, QFileDialog::AcceptSave, name + QStringLiteral(".dat"));
+    const QString path = ChooseDatFile(this, true, QStringLiteral("Dat Files (*.dat)|*.dat|All Files (*.*)|*.*"), name + QStringLiteral(".dat"));
     if (path.isEmpty())
         return;
     ExportDashboard(core::companyDatabase(), name, path);
@@ -231,7 +215,7 @@ void TfrmDashboards::btnExportClick()
 
 void TfrmDashboards::btnImportClick()
 {
-    const QString path = chooseDashboardFile(this, QFileDialog::AcceptOpen, QString());
+    const QString path = ChooseDatFile(this, false, QStringLiteral("Dat Files (*.dat)|*.dat|All Files (*.*)|*.*"));
     if (path.isEmpty())
         return;
     pcMaster->setCurrentWidget(tsList);

@@ -19,10 +19,10 @@
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+#include "setup/customisation/datfiles.h"
 #include "setup/customisation/userdeftables.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -39,8 +39,6 @@ namespace setup {
 namespace {
 
 QPointer<TfrmUserDefTables> frmUserDefTables;
-
-const QString kFileFilter = QStringLiteral("User Table Files (*.dat)");
 
 // A statement committed at once, in a transaction of its own.
 void runCommitted(const QString &statement)
@@ -117,21 +115,6 @@ void appendDefinitions(db::MemTable &table, const QList<FieldDefinition> &rows)
             table.fieldByName(QStringLiteral("FieldDomain")).setValue(row.FieldDomain);
         table.post();
     }
-}
-
-QString chooseFile(QWidget *parent, QFileDialog::AcceptMode mode, const QString &proposed)
-{
-    QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(mode);
-    dialog.setNameFilter(kFileFilter);
-    dialog.setDefaultSuffix(QStringLiteral("dat"));
-    if (mode == QFileDialog::AcceptOpen)
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!proposed.isEmpty())
-        dialog.selectFile(proposed);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                    : QString();
 }
 
 } // namespace
@@ -519,7 +502,7 @@ void TfrmUserDefTables::btnExportClick()
         inform(QStringLiteral("Please select a Table"));
         return;
     }
-    const QString path = chooseFile(this, QFileDialog::AcceptSave, t + QStringLiteral(".dat"));
+    const QString path = ChooseDatFile(this, true, QStringLiteral("User Table Files (*.dat)|*.dat"), t + QStringLiteral(".dat"));
     if (path.isEmpty())
         return;
     QString base = QFileInfo(path).fileName();
@@ -538,7 +521,7 @@ void TfrmUserDefTables::btnExportClick()
 
 void TfrmUserDefTables::btnImportClick()
 {
-    const QString path = chooseFile(this, QFileDialog::AcceptOpen, QString());
+    const QString path = ChooseDatFile(this, false, QStringLiteral("User Table Files (*.dat)|*.dat"));
     if (path.isEmpty())
         return;
     if (!path.contains(QLatin1String(kUserTablePrefix))) {
