@@ -29,7 +29,6 @@ namespace {
 
 QPointer<TfrmDashboards> frmDashboards;
 
-
 } // namespace
 
 TfrmDashboards::TfrmDashboards(QWidget *parent)
