@@ -22,6 +22,7 @@ tv_test_executable(items_tests
   items/labourcodes_test.cpp
   items/creditterms_test.cpp
   items/stockcosts_test.cpp
+  items/htmleditor_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )
