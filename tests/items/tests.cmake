@@ -23,6 +23,7 @@ tv_test_executable(items_tests
   items/creditterms_test.cpp
   items/stockcosts_test.cpp
   items/htmleditor_test.cpp
+  items/descriptormarkups_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

@@ -38,6 +38,7 @@ void RegisterSubformScreens()
         {"ShowItemCustomers", &ShowItemCustomers},
         {"ShowItemBarcodes", &ShowItemBarcodes},
         {"ShowItemMarkups", &ShowItemMarkups},
+        {"ShowDescriptorMarkups", &ShowDescriptorMarkups},
         {"ShowItemMarketCodes", &ShowItemMarketCodes},
         {"ShowItemShipperLabels", &ShowItemShipperLabels},
         {"ShowItemColours", &ShowItemColours},
