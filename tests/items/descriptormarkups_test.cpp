@@ -1,11 +1,13 @@
-// Descriptor markups: the markups member over the descriptor parent, with
-// its own wording, two rows of one level allowed, and the rows gone with
-// their descriptor.
+// Descriptor markups and properties: the item members over the descriptor
+// parent, with their own wording, two markups of one level allowed, a
+// property value kept to the property's own values, and the markups gone
+// with their descriptor.
 #include "itemstest.h"
 
 #include "common/screenprep.h"
 #include "core/screenregistry.h"
 #include "items/subforms/frmitemmarkups.h"
+#include "items/subforms/frmitemproperties.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -77,6 +79,41 @@ TEST_F(DescriptorMarkupsTest, MarkupsAreKeptPerDescriptorWithTheirOwnWording)
 
     exec(QStringLiteral("delete from DESCRIPTORMASTER where DESCRIPTORCODE='FREIGHT'"));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from DESCRIPTORMARKUPS")), 0);
+}
+
+TEST_F(DescriptorMarkupsTest, APropertyValueIsOneOfThePropertysOwn)
+{
+    exec(QStringLiteral("insert into STANDARDPROPERTIES (PROPERTYNAME, PROPERTYTYPE, PROPERTYVALUES) values "
+                        "('Colour', 'TEXT', 'Red' || ascii_char(13) || ascii_char(10) || 'Blue')"));
+    auto *f = new items::TfrmDescriptorProperties;
+    f->setCode(QStringLiteral("FREIGHT"));
+    common::PrepareScreen(f);
+    ASSERT_TRUE(activate(f));
+    f->btnAdd->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(setCell(f, QStringLiteral("PROPERTYNAME"), QStringLiteral("Colour")));
+    f->btnSave->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse) << lastMessageText().toStdString();
+    const int row = f->qryMasterEntry_->recNo();
+    const int value = int(f->DBEntryView->columns().indexOf(f->DBEntryView->columnByFieldName(QStringLiteral("PROPERTYVALUE"))));
+    ui::clearShownMessages();
+    typeIntoCell(f->DBEntryView, row, value, QStringLiteral("Green"));
+    QTest::qWait(20);
+    if (QWidget *again = f->DBEntryView->indexWidget(f->DBEntryView->model()->index(row, value)))
+        QTest::keyClick(again, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("The property value you have entered is not one you have set"));
+    typeIntoCell(f->DBEntryView, row, value, QStringLiteral("blue "));
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("PROPERTYVALUE")).asString().trimmed(), QStringLiteral("blue"));
+    f->btnSave->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse) << lastMessageText().toStdString();
+    EXPECT_EQ(committed(QStringLiteral("select trim(PROPERTYVALUE) from DESCRIPTORPROPERTIES where DESCRIPTORCODE='FREIGHT'"))
+                  .toString(),
+              QStringLiteral("blue"));
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

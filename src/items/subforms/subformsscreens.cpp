@@ -39,6 +39,7 @@ void RegisterSubformScreens()
         {"ShowItemBarcodes", &ShowItemBarcodes},
         {"ShowItemMarkups", &ShowItemMarkups},
         {"ShowDescriptorMarkups", &ShowDescriptorMarkups},
+        {"ShowDescriptorProperties", &ShowDescriptorProperties},
         {"ShowItemMarketCodes", &ShowItemMarketCodes},
         {"ShowItemShipperLabels", &ShowItemShipperLabels},
         {"ShowItemColours", &ShowItemColours},
