@@ -741,7 +741,12 @@ void ConfigureAccLinkTimer()
 
 bool IsMakerCompany()
 {
-    return run().CompanyName == QLatin1String("Varnholt-Tech Limited");
+    // A company name anyone may type is not enough: the installation must be
+    // the maker's own too, a setting of the machine's store that the program
+    // never writes.
+    return run().CompanyName == QLatin1String("Varnholt-Tech Limited")
+        && settings::readString(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\MakerInstallation"))
+               == QLatin1String("1");
 }
 
 QString GetUserDefinedConstant(const QString &constantName)

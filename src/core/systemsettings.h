@@ -113,7 +113,9 @@ const QStringList &AccountingLinkStyles();
 const QStringList &ExternalARStyles();
 const QStringList &AccountingBases();
 const QStringList &PostingScales();
-// The maker's own company unlocks the maintenance of system-supplied data.
+// The maker's own company unlocks the maintenance of system-supplied data:
+// its company name on an installation whose machine setting
+// "MakerInstallation" is "1".
 bool IsMakerCompany();
 // CONSTANTVALUE of the USERDEFINEDCONSTANTS row with that name; empty when
 // there is none or the table does not exist.

@@ -2,6 +2,12 @@
 
 #include "core/screenregistry.h"
 #include "setup/companies/frmcopydatabase.h"
+#include "setup/customisation/frmdashboards.h"
+#include "setup/customisation/frmglobaldatamerge.h"
+#include "setup/customisation/frmglobalnamechange.h"
+#include "setup/customisation/frmlookupfields.h"
+#include "setup/customisation/frmrequiredfields.h"
+#include "setup/customisation/frmuserdeftables.h"
 #include "setup/companies/frmmulticomp.h"
 #include "setup/frmalertmaster.h"
 #include "setup/frmcustomize.h"
@@ -60,6 +66,32 @@ void RegisterSetupScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowUserInfo"), [](const QVariantList &) {
         ShowUserInfo();
+        return QVariant();
+    });
+    // The action calls the screen by its older name as well.
+    for (const char *name : {"ShowUserDefinedTables", "ShowUserDefTables"})
+        core::RegisterOpenRoutine(QLatin1String(name), [](const QVariantList &) {
+            ShowUserDefinedTables();
+            return QVariant();
+        });
+    core::RegisterOpenRoutine(QStringLiteral("ShowGlobalNameChange"), [](const QVariantList &) {
+        ShowGlobalNameChange();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowGlobalDataMerge"), [](const QVariantList &) {
+        ShowGlobalDataMerge();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowRequiredFields"), [](const QVariantList &) {
+        ShowRequiredFields();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowLookupFields"), [](const QVariantList &) {
+        ShowLookupFields();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowDashboards"), [](const QVariantList &) {
+        ShowDashboards();
         return QVariant();
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowAlertMaster"), [](const QVariantList &) {

@@ -1,5 +1,6 @@
 // The company options of SYSTEMMASTER, the folders of the run, program
 // information and the cipher as the core uses it.
+#include "platform/settings/settings.h"
 #include "coretest.h"
 
 #include "core/coresettings.h"
@@ -214,7 +215,14 @@ TEST_F(SystemSettingsTest, CompanyNameInTheClearOrEnciphered)
     dm->SetupInformation->close();
     core::LoadCompanyName();
     EXPECT_EQ(core::run().CompanyName, QStringLiteral("Varnholt-Tech Limited"));
+    // The name alone does not make the maker's installation.
+    EXPECT_FALSE(core::IsMakerCompany());
+    const QString maker = settings::productKey() + QStringLiteral("\\MakerInstallation");
+    settings::writeValue(settings::Hive::LocalMachine, maker, QStringLiteral("1"));
     EXPECT_TRUE(core::IsMakerCompany());
+    settings::writeValue(settings::Hive::LocalMachine, maker, QStringLiteral("yes"));
+    EXPECT_FALSE(core::IsMakerCompany());
+    settings::removeValue(settings::Hive::LocalMachine, maker);
     EXPECT_TRUE(crypto::isEnciphered(core::ReadStoredCompanyName()));
 
     // An enciphered name that was altered (or made with another key) is an

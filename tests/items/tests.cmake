@@ -29,6 +29,8 @@ tv_test_executable(items_tests
   items/pricewrites_test.cpp
   items/pricingbatches_test.cpp
   items/packingcontainers_test.cpp
+  items/htmleditor_test.cpp
+  items/descriptormarkups_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

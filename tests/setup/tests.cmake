@@ -10,6 +10,11 @@ tv_test_executable(setup_tests
   setup/alertmaster_test.cpp
   setup/queuemail_test.cpp
   setup/userinfo_test.cpp
+  setup/userdeftables_test.cpp
+  setup/frmuserdeftables_test.cpp
+  setup/globalchange_test.cpp
+  setup/requiredlookupfields_test.cpp
+  setup/dashboards_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

@@ -1,7 +1,9 @@
 #include "items/descriptors/frmdescriptormaster.h"
+#include "items/descriptors/frmhtmleditor.h"
 #include "items/itemscreens.h"
 
 #include "core/screenregistry.h"
+#include "platform/db/dataset.h"
 
 namespace items {
 
@@ -9,6 +11,10 @@ void RegisterDescriptorScreens()
 {
     core::RegisterOpenRoutine(QStringLiteral("ShowDescriptorMaster"), [](const QVariantList &args) {
         ShowDescriptorMaster(args.value(0).toString(), args.value(1).toBool());
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("EditHtmlField"), [](const QVariantList &args) {
+        EditHtmlField(qobject_cast<db::DataSet *>(args.value(0).value<QObject *>()), args.value(1).toString());
         return QVariant();
     });
 }

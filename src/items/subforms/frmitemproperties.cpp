@@ -14,13 +14,16 @@ ui::ColumnDecl checkColumn(const QString &Field, const QString &Caption)
     return c;
 }
 
-SubformDeclaration itemProperties()
+} // namespace
+
+SubformDeclaration PropertiesSubform(const QString &FormName, const QString &Caption, const QString &StoreName,
+                                     const QString &Table)
 {
     SubformDeclaration d;
-    d.formName = QStringLiteral("frmItemProperties");
-    d.caption = QStringLiteral("Item Properties");
-    d.storeName = QStringLiteral("ItemProperties");
-    d.table = QStringLiteral("ITEMPROPERTIES");
+    d.formName = FormName;
+    d.caption = Caption;
+    d.storeName = StoreName;
+    d.table = Table;
     d.columns = {SubformLookupColumn(QStringLiteral("PROPERTYNAME"), QStringLiteral("Property"), 1087, 160),
                  SubformColumn(QStringLiteral("PROPERTYVALUE"), QStringLiteral("Value"), 160),
                  checkColumn(QStringLiteral("COPYPROPERTYTOSALES"), QStringLiteral("Copy To SO Lines")),
@@ -35,19 +38,44 @@ SubformDeclaration itemProperties()
     return d;
 }
 
+namespace {
+
 QPointer<TfrmItemProperties> frmItemProperties;
+QPointer<TfrmDescriptorProperties> frmDescriptorProperties;
+
+SubformDeclaration descriptorProperties()
+{
+    // Shares its window size with the descriptor markups.
+    SubformDeclaration d = PropertiesSubform(QStringLiteral("frmDescriptorProperties"), QStringLiteral("Descriptor Properties"),
+                                             QStringLiteral("DescriptorProperties"), QStringLiteral("DESCRIPTORPROPERTIES"));
+    d.parent = DescriptorSubformParent();
+    return d;
+}
 
 } // namespace
 
-TfrmItemProperties::TfrmItemProperties() : TfrmItemSubform(itemProperties())
+TfrmItemProperties::TfrmItemProperties()
+    : TfrmItemSubform(PropertiesSubform(QStringLiteral("frmItemProperties"), QStringLiteral("Item Properties"),
+                                        QStringLiteral("ItemProperties"), QStringLiteral("ITEMPROPERTIES")))
 {
     m_valueEditor = new PropertyValueEditor(entryColumn(QStringLiteral("PROPERTYVALUE")), qryMasterEntry_,
                                             QStringLiteral("ItemPropertyValue"), true, this);
 }
 
+TfrmDescriptorProperties::TfrmDescriptorProperties() : TfrmSubform(descriptorProperties())
+{
+    m_valueEditor = new PropertyValueEditor(entryColumn(QStringLiteral("PROPERTYVALUE")), qryMasterEntry_,
+                                            QStringLiteral("DescriptorPropertyValue"), true, this);
+}
+
 void ShowItemProperties(const QString &ItemCode)
 {
     ShowItemSubform(frmItemProperties, ItemCode);
+}
+
+void ShowDescriptorProperties(const QString &DescriptorCode)
+{
+    common::ShowSubformWith(frmDescriptorProperties, DescriptorCode, [] { return new TfrmDescriptorProperties; });
 }
 
 } // namespace items

@@ -1,5 +1,5 @@
 #pragma once
-// "Item Properties": named properties of an item with a value edited as
+// "Item Properties" and "Descriptor Properties": named properties of an item or a descriptor with a value edited as
 // the property's type asks, and whether the property is copied onto the
 // lines of sales, job, purchase and assembly orders. A property may be
 // given twice to one item.
@@ -10,6 +10,10 @@ namespace items {
 
 class PropertyValueEditor;
 
+// The properties member over a parent's table of properties.
+SubformDeclaration PropertiesSubform(const QString &FormName, const QString &Caption, const QString &StoreName,
+                                     const QString &Table);
+
 class TfrmItemProperties : public TfrmItemSubform {
     Q_OBJECT
 public:
@@ -19,7 +23,18 @@ private:
     PropertyValueEditor *m_valueEditor = nullptr;
 };
 
+// "Descriptor Properties": the same for a descriptor.
+class TfrmDescriptorProperties : public common::TfrmSubform {
+    Q_OBJECT
+public:
+    TfrmDescriptorProperties();
+
+private:
+    PropertyValueEditor *m_valueEditor = nullptr;
+};
+
 // Modal; an open one is only brought to the front.
 void ShowItemProperties(const QString &ItemCode);
+void ShowDescriptorProperties(const QString &DescriptorCode);
 
 } // namespace items

@@ -18,6 +18,18 @@ common::SubformParent ItemSubformParent()
     return p;
 }
 
+common::SubformParent DescriptorSubformParent()
+{
+    common::SubformParent p;
+    p.table = QStringLiteral("DESCRIPTORMASTER");
+    p.codeField = QStringLiteral("DESCRIPTORCODE");
+    p.listName = QStringLiteral("qryDescriptorMaster_");
+    p.header = {{QStringLiteral("DESCRIPTORCODE"), QStringLiteral("Descriptor Code"), QStringLiteral("edtDescriptorCode"), 120},
+                {QStringLiteral("DESCRIPTORDESCRIPTION"), QStringLiteral("Description"), QStringLiteral("edtDescriptorDescription"), 300},
+                {QStringLiteral("DESCRIPTORUNIT"), QStringLiteral("Unit"), QStringLiteral("edtDescriptorUnit"), 70}};
+    return p;
+}
+
 namespace {
 
 SubformDeclaration withItemParent(SubformDeclaration d)

@@ -35,6 +35,9 @@ using common::SubformDateColumn;
 
 // The parent of the item members.
 common::SubformParent ItemSubformParent();
+// The parent of the descriptor members (DESCRIPTORMASTER, rows keyed by
+// DESCRIPTORCODE): "Descriptor Code", "Description" and "Unit".
+common::SubformParent DescriptorSubformParent();
 
 // A column that picks among the item's own rows (lookups 3000 and up, their
 // parameter the row's ITEMCODE).

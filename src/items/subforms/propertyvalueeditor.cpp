@@ -59,7 +59,7 @@ bool HasStandardPropertyValues(const QString &PropertyName)
 
 bool IsStandardPropertyValue(const QString &Value, const QString &PropertyName)
 {
-    return allowedValues(PropertyName).contains(Value.trimmed());
+    return allowedValues(PropertyName).contains(Value.trimmed(), Qt::CaseInsensitive);
 }
 
 PropertyValueEditor::PropertyValueEditor(ui::TGridColumn *Column, db::DataSet *Entry, const QString &Name,
@@ -83,7 +83,7 @@ PropertyValueEditor::PropertyValueEditor(ui::TGridColumn *Column, db::DataSet *E
             bool refused = false;
             core::RunHandler([&] {
                 const Property &p = property(m_entry->fieldByName(kPropertyName).asString());
-                refused = !p.values.contains(value.trimmed());
+                refused = !p.values.contains(value.trimmed(), Qt::CaseInsensitive);
             });
             if (refused)
                 error = kNotSet;

@@ -11,7 +11,8 @@
 //   money, "YES/NO" a check box, "DATE" a date, "TIME" a time; any other
 //   type (or none) keeps the button editor.
 // - Where typed values are checked, a non-blank value typed into the button
-//   editor must be one of the allowed values: "The property value you have
+//   editor must be one of the allowed values, in any case and with spaces
+//   around it ignored: "The property value you have
 //   entered is not one you have set".
 
 #include <QHash>

@@ -38,6 +38,8 @@ void RegisterSubformScreens()
         {"ShowItemCustomers", &ShowItemCustomers},
         {"ShowItemBarcodes", &ShowItemBarcodes},
         {"ShowItemMarkups", &ShowItemMarkups},
+        {"ShowDescriptorMarkups", &ShowDescriptorMarkups},
+        {"ShowDescriptorProperties", &ShowDescriptorProperties},
         {"ShowItemMarketCodes", &ShowItemMarketCodes},
         {"ShowItemShipperLabels", &ShowItemShipperLabels},
         {"ShowItemColours", &ShowItemColours},

@@ -6,6 +6,7 @@ tv_test_executable(platform_db_tests
   platform/db/transaction_test.cpp
   platform/db/dataset_test.cpp
   platform/db/memtable_test.cpp
+  platform/db/verstream_test.cpp
   platform/db/events_test.cpp
   platform/db/services_test.cpp
   platform/db/errorhandler_test.cpp

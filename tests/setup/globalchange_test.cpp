@@ -1,0 +1,187 @@
+// The global rename and merge: the targets shipped with the database, the
+// tests before the question in their order, the procedures' work on every
+// referring column, and the lock and triggers released in every case.
+#include "setuptest.h"
+
+#include "core/screenregistry.h"
+#include "core/sessions.h"
+#include "setup/customisation/frmglobaldatamerge.h"
+#include "setup/customisation/frmglobalnamechange.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+using setup::GlobalChangeKind;
+
+class GlobalChangeTest : public setuptest::SetupTest {
+protected:
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) values ('ACME', 'Widget')"));
+        exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) values ('BOLT', 'Bolt')"));
+        for (const char *row : {"('ACME', 'Retail')", "('ACME', 'Trade')", "('BOLT', 'Retail')"})
+            exec(QStringLiteral("insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL) values ") + QLatin1String(row));
+        exec(QStringLiteral("insert into ITEMBARCODES (ITEMCODE, ITEMBARCODE) values ('ACME', '9400001')"));
+        exec(QStringLiteral("insert into ITEMCOSTHISTORY (ITEMCODE, COSTTYPE) values ('ACME', 'Last Cost')"));
+        // The dialog runs only with the database alone.
+        testsupport::closeSharedAttachments();
+    }
+
+    int count(const QString &sql) { return committed(sql).toInt(); }
+
+    void answer(const QString &question, int result)
+    {
+        ui::setMessageAnswerer([question, result](const ui::MessageRequest &r) {
+            return r.text == question ? result : ui::modalResultOf(r.defaultButton);
+        });
+    }
+
+    // Chooses the target, types both values and applies.
+    void apply(setup::TfrmGlobalChange &f, const QString &target, const QString &from, const QString &to)
+    {
+        f.cbxChangeType->setCurrentIndex(f.cbxChangeType->findText(target));
+        f.edtFrom->clear();
+        QTest::keyClicks(f.edtFrom, from);
+        f.edtTo->clear();
+        QTest::keyClicks(f.edtTo, to);
+        f.btnApply->click();
+        QCoreApplication::processEvents();
+    }
+
+    QString lastMessage() const
+    {
+        const QStringList texts = messageTexts();
+        return texts.isEmpty() ? QString() : texts.last();
+    }
+};
+
+TEST_F(GlobalChangeTest, TheCodeMastersAreTheTargets)
+{
+    const QStringList renames = setup::GlobalChangeTargets(GlobalChangeKind::Rename);
+    for (const char *t : {"ITEMMASTER-ITEMCODE", "DESCRIPTORMASTER-DESCRIPTORCODE", "CUSTOMERMASTER-CUSTOMER",
+                          "SUPPLIERMASTER-SUPPLIER", "LABOURMASTER-LABOURCODE"})
+        EXPECT_TRUE(renames.contains(QLatin1String(t))) << t;
+    QStringList merges = setup::GlobalChangeTargets(GlobalChangeKind::Merge);
+    EXPECT_EQ(merges.size(), 5);
+    QStringList sorted = merges;
+    sorted.sort();
+    EXPECT_EQ(merges, sorted);
+    EXPECT_EQ(setup::SplitGlobalChangeTarget(QStringLiteral("ITEMMASTER-ITEMCODE")).Field, QStringLiteral("ITEMCODE"));
+    // Every referring column named by the shipped rows is a column of the schema.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SYSTEMLOOKUPFIELDS L where L.LOOKUPTABLENAME is not null and "
+                                   "not exists (select 1 from RDB$RELATION_FIELDS F where F.RDB$RELATION_NAME = "
+                                   "L.BASETABLENAME and F.RDB$FIELD_NAME = L.BASEFIELDNAME)")),
+              0);
+}
+
+TEST_F(GlobalChangeTest, TestsComeInTheirOrderBeforeTheQuestion)
+{
+    const setup::GlobalChangeTarget items{QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE")};
+    const QString version = committed(QStringLiteral("select DBVERSION from DATABASEINFO")).toString();
+    const struct {
+        GlobalChangeKind kind;
+        setup::GlobalChangeTarget target;
+        QString from, to;
+        const char *message;
+    } cases[] = {
+        {GlobalChangeKind::Rename, items, QStringLiteral("BOLT"), QStringLiteral("acme"), "The New Value already exists"},
+        {GlobalChangeKind::Rename, items, QStringLiteral("NONE"), QStringLiteral("NEW"), "The Old Value no longer exists"},
+        {GlobalChangeKind::Rename, {QStringLiteral("DATABASEINFO"), QStringLiteral("DBVERSION")}, version,
+         QStringLiteral("1234567890"), "The New Value is too long for the field"},
+        {GlobalChangeKind::Rename, items, QStringLiteral("ACME"), QStringLiteral("   "), "The New Value is blank"},
+        {GlobalChangeKind::Rename, items, QStringLiteral("ACME"), QStringLiteral("NEWCODE"), ""},
+        {GlobalChangeKind::Merge, items, QStringLiteral("GONE"), QStringLiteral("BOLT"), "The Old Value no longer exists"},
+        {GlobalChangeKind::Merge, items, QStringLiteral("ACME"), QStringLiteral("  "), "The New Value is blank"},
+        {GlobalChangeKind::Merge, items, QStringLiteral("ACME"), QStringLiteral("acme"), "The New Value must differ from the Old Value"},
+        {GlobalChangeKind::Merge, items, QStringLiteral("ACME"), QStringLiteral("NUT"), "The New Value does not exist"},
+        {GlobalChangeKind::Merge, items, QStringLiteral("ACME"), QStringLiteral("BOLT"), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(setup::CheckGlobalChange(c.kind, c.target, c.from, c.to).Message, QLatin1String(c.message)) << c.message;
+    EXPECT_EQ(setup::GlobalChangeQuestion(GlobalChangeKind::Merge, QStringLiteral("A"), QStringLiteral("B")),
+              QStringLiteral("Are you sure you wish to merge A into B ?"));
+}
+
+TEST_F(GlobalChangeTest, ARenameReachesEveryReferringRowAndReleasesTheLock)
+{
+    ASSERT_TRUE(core::CheckExclusiveDatabaseUse(false));
+    setup::TfrmGlobalNameChange f;
+    ASSERT_TRUE(activate(&f));
+    // A refused value changes nothing and clears the box.
+    apply(f, QStringLiteral("ITEMMASTER-ITEMCODE"), QStringLiteral("ACME"), QStringLiteral("bolt"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("The New Value already exists"));
+    EXPECT_EQ(f.edtTo->text(), QString());
+
+    answer(QStringLiteral("Are you sure you wish to change ACME to ANVIL ?"), ui::mrYes);
+    apply(f, QStringLiteral("ITEMMASTER-ITEMCODE"), QStringLiteral("ACME"), QStringLiteral("ANVIL"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("The Change has completed successfully"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER where ITEMCODE='ANVIL'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMSELLPRICES where ITEMCODE='ANVIL'")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMBARCODES where ITEMCODE='ANVIL'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMCOSTHISTORY where ITEMCODE='ANVIL'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMSELLPRICES where ITEMCODE='ACME'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from USERLOG where USERNAME='GLOBALNAMECHANGE'")), 0);
+    EXPECT_EQ(committed(QStringLiteral("select CHANGESTATUS from NAMECHANGELOG where OLDVALUE='ACME'")).toString(),
+              QStringLiteral("Completed"));
+    EXPECT_TRUE(committed(QStringLiteral("select RDB$GET_CONTEXT('USER_SESSION', 'TVN_GLOBALNAMECHANGE') from RDB$DATABASE")).isNull());
+    f.close();
+}
+
+TEST_F(GlobalChangeTest, AMergeMovesReferencesAndTheNewValuesRowsWin)
+{
+    setup::TfrmGlobalDataMerge f;
+    ASSERT_TRUE(activate(&f));
+    // Refused before the question: nothing runs.
+    apply(f, QStringLiteral("ITEMMASTER-ITEMCODE"), QStringLiteral("ACME"), QStringLiteral("NUT"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("The New Value does not exist"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER where ITEMCODE='ACME'")), 1);
+    testsupport::closeSharedAttachments();
+
+    answer(QStringLiteral("Are you sure you wish to merge ACME into BOLT ?"), ui::mrYes);
+    apply(f, QStringLiteral("ITEMMASTER-ITEMCODE"), QStringLiteral("ACME"), QStringLiteral("BOLT"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("The Merge has completed successfully"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER where ITEMCODE='ACME'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMMASTER where ITEMCODE='BOLT'")), 1);
+    // BOLT's own Retail row stays; ACME's Trade row is moved; its Retail row went.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMSELLPRICES where ITEMCODE='BOLT'")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMSELLPRICES where ITEMCODE='ACME'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMBARCODES where ITEMCODE='BOLT'")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from USERLOG where USERNAME='GLOBALNAMECHANGE'")), 0);
+
+    // Merged away a moment ago.
+    apply(f, QStringLiteral("ITEMMASTER-ITEMCODE"), QStringLiteral("ACME"), QStringLiteral("BOLT"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("The Old Value no longer exists"));
+    f.close();
+}
+
+TEST_F(GlobalChangeTest, AFailingProcedureIsReportedAndTheTriggersComeBackOn)
+{
+    // A target whose column is not in the schema: the procedure refuses it.
+    exec(QStringLiteral("insert into SYSTEMLOOKUPFIELDS (BASETABLENAME, BASEFIELDNAME, REPLACEMENTLEVEL, REPLACEMENTCOMBINED) "
+                        "values ('ITEMBARCODES', 'NOSUCHCOLUMN', 0, 'ITEMBARCODES-ITEMBARCODE')"));
+    testsupport::closeSharedAttachments();
+    EXPECT_THROW(setup::RunGlobalChange(GlobalChangeKind::Rename, QStringLiteral("ITEMBARCODES"), QStringLiteral("9400001"),
+                                        QStringLiteral("9400002")),
+                 std::exception);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from USERLOG where USERNAME='GLOBALNAMECHANGE'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ITEMBARCODES where ITEMBARCODE='9400001'")), 1);
+}
+
+TEST_F(GlobalChangeTest, TheDialogsOpenModallyOnlyWithTheDatabaseAlone)
+{
+    for (const char *name : {"ShowGlobalNameChange", "ShowGlobalDataMerge"}) {
+        bool modal = false;
+        whenModal([&](QWidget *w) {
+            modal = qobject_cast<setup::TfrmGlobalChange *>(w) != nullptr;
+            w->close();
+        });
+        core::CallOpenRoutine(QLatin1String(name));
+        EXPECT_TRUE(modal) << name;
+    }
+}
+
+} // namespace
