@@ -30,8 +30,12 @@ protected:
     void TearDown() override
     {
         main.reset();
-        // The platform's own look again for the cases after this one.
-        QFile::remove(core::GetSkinFilePath());
+        // The platform's own look again for the cases after this one. Only
+        // the case's own copy goes: the program's file beside the tests is
+        // what the other cases copy.
+        const QString file = core::GetSkinFilePath();
+        if (!programDir.isEmpty() && file.startsWith(programDir))
+            QFile::remove(file);
         core::ApplyUserSkin();
         CoreTest::TearDown();
     }
