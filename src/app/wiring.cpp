@@ -35,6 +35,7 @@
 #include "reporting/reportingsettings.h"
 #include "reporting/outputs/frmspecificforms.h"
 #include "reporting/runner/reportrunner.h"
+#include "sales/frmsalesdeliveries.h"
 #include "sales/salessettings.h"
 #include "scripting/scriptingservices.h"
 #include "scripting/webserviceserver.h"
@@ -75,6 +76,7 @@ void installProviders()
     setup::RegisterSetupScreens();
     items::RegisterItemScreens();
     documents::RegisterDocumentScreens();
+    sales::RegisterSalesScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();
