@@ -3,6 +3,7 @@
 // is written whole and once, whatever another workstation does meanwhile.
 #include "salestest.h"
 
+#include "documents/deliveryops.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "sales/deliveries.h"
@@ -110,6 +111,38 @@ TEST_F(DeliveriesTest, TwoWorkstationsLeaveOneDelivery)
     EXPECT_EQ(second.refusal,
               QStringLiteral("Sorry, there is an existing un-shipped delivery for this Sales Order / Job Order number"));
     EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 1);
+}
+
+// A job order's task becomes a "Job Order" delivery of its open lines;
+// a job, task or line that is not there makes none, with a message.
+TEST_F(DeliveriesTest, AJobTasksOpenLinesBecomeAJobDelivery)
+{
+    rows({QStringLiteral("insert into JOBHEADER (ORDERNUMBER, CUSTOMER, ORDERADDRESS1, ORDERCITY) "
+                         "values ('J1', 'ACME', '3 Quay St', 'Napier')"),
+          QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME) values ('J1', 'T1')"),
+          QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME) values ('J1', 'T2')"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                         "LINESTATUS) values ('J1', 'T1', 10, 'Descriptor Code', 'PIPE', 4, 'Open')"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                         "LINESTATUS) values ('J1', 'T1', 20, 'Descriptor Code', 'VALVE', 1, 'Open')"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                         "LINESTATUS) values ('J1', 'T1', 30, 'Descriptor Code', 'TAP', 1, 'Closed')"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                         "LINESTATUS) values ('J1', 'T2', 10, 'Descriptor Code', 'TAP', 1, 'Closed')")});
+    QString message;
+    for (const auto &[job, task] : {std::pair{"J9", "T1"}, {"J1", "T9"}, {"J1", "T2"}}) {
+        EXPECT_EQ(documents::CreateJobDelivery(QLatin1String(job), QLatin1String(task), message), 0) << job << task;
+        EXPECT_FALSE(message.isEmpty()) << job << task;
+    }
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 0);
+    const qint64 key = documents::CreateJobDelivery(QStringLiteral("J1"), QStringLiteral("T1"), message);
+    ASSERT_GT(key, 0) << message.toStdString();
+    EXPECT_EQ(row(QStringLiteral("select DELIVERYCLASS, TASKNAME, DELIVERYSTATUS, DELIVERYCUSTOMER, DELIVERYADDRESS1 "
+                                 "from SALESDELIVERYHEADER where SYSUNIQUEID=%1").arg(key)),
+              QStringLiteral("Job Order|T1|Planned|ACME|3 Quay St"));
+    EXPECT_EQ(row(QStringLiteral("select list(LINECODE) from (select LINECODE from SALESDELLINES order by LINENUMBER)")),
+              QStringLiteral("PIPE,VALVE"));
+    EXPECT_TRUE(documents::HasOpenDelivery(QStringLiteral("J1"), QStringLiteral("Job Order"), QStringLiteral("T1")));
 }
 
 } // namespace

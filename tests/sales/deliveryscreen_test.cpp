@@ -121,6 +121,29 @@ TEST_F(DeliveryScreenTest, AddCreatesTheDeliveryOfASingleOrder)
     EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 1);
 }
 
+// A range from SO211 with no upper bound and any customer: one delivery
+// per order, SO211's with its three open lines.
+TEST_F(DeliveryScreenTest, ARangeMakesOneDeliveryPerOrder)
+{
+    order("SO211", "Delivery", "Open");
+    for (int i = 1; i <= 3; ++i)
+        line(2110 + i, "SO211", i * 10, "Open", i, 0, "");
+    TfrmSalesDeliveries *f = open();
+    whenModal([](QWidget *modal) {
+        auto *d = qobject_cast<TfrmNewDelivery *>(modal);
+        ASSERT_TRUE(d);
+        d->rbRange->setChecked(true);
+        EXPECT_EQ(d->lblFromOrder->text(), QStringLiteral("From Order Number"));
+        type(d->edtFromOrder, QStringLiteral("SO210"));
+        d->btnOK->click();
+    });
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 2);
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINES"), QStringLiteral("ORDERNUMBER='SO211'")), 3);
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINES"), QStringLiteral("ORDERNUMBER='SO210'")), 2);
+}
+
 TEST_F(DeliveryScreenTest, TheDialogRefusesWithTheFocusOnTheOrder)
 {
     order("SO220", "Counter", "Open");
