@@ -1044,6 +1044,7 @@ SET TERM ^ ;
    its body needs the job tables):
    - the job must exist, and the task on it; otherwise DELIVERYSYSID is 0
      and DELIVERYMESSAGE says which is missing;
+   - a task with an open ("Planned" or "InPicking") delivery gets none;
    - the task's open lines (not "Closed") are delivered, each asking its
      ORDERQTY; a task without one makes nothing (0, with a message);
    - the delivery takes the job's customer and order address, its required
@@ -1055,12 +1056,24 @@ ALTER PROCEDURE CREATE_JOBDELIVERY (PASSEDORDERNUMBER VARCHAR(15), PASSEDTASKNAM
 RETURNS (DELIVERYMESSAGE VARCHAR(1000), DELIVERYSYSID BIGINT)
 AS
   DECLARE NEWNO INTEGER;
+  DECLARE JOBNO VARCHAR(15);
 BEGIN
   DELIVERYMESSAGE = '';
   DELIVERYSYSID = 0;
   IF (NOT EXISTS (SELECT 1 FROM JOBHEADER WHERE ORDERNUMBER = :PASSEDORDERNUMBER)) THEN
   BEGIN
     DELIVERYMESSAGE = 'Sorry, Job Order ' || COALESCE(PASSEDORDERNUMBER, '') || ' does not exist';
+    SUSPEND;
+    EXIT;
+  END
+  /* The job is held while its delivery is made, and a task with an open
+     delivery gets no second one. */
+  SELECT ORDERNUMBER FROM JOBHEADER WHERE ORDERNUMBER = :PASSEDORDERNUMBER WITH LOCK INTO :JOBNO;
+  IF (EXISTS (SELECT 1 FROM SALESDELIVERYHEADER WHERE ORDERNUMBER = :PASSEDORDERNUMBER
+              AND DELIVERYCLASS = 'Job Order' AND TASKNAME = :PASSEDTASKNAME
+              AND DELIVERYSTATUS IN ('InPicking', 'Planned'))) THEN
+  BEGIN
+    DELIVERYMESSAGE = 'Sorry, there is an existing un-shipped delivery for this Sales Order / Job Order number';
     SUSPEND;
     EXIT;
   END

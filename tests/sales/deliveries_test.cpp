@@ -143,6 +143,10 @@ TEST_F(DeliveriesTest, AJobTasksOpenLinesBecomeAJobDelivery)
     EXPECT_EQ(row(QStringLiteral("select list(LINECODE) from (select LINECODE from SALESDELLINES order by LINENUMBER)")),
               QStringLiteral("PIPE,VALVE"));
     EXPECT_TRUE(documents::HasOpenDelivery(QStringLiteral("J1"), QStringLiteral("Job Order"), QStringLiteral("T1")));
+    EXPECT_EQ(documents::CreateJobDelivery(QStringLiteral("J1"), QStringLiteral("T1"), message), 0);
+    EXPECT_EQ(message,
+              QStringLiteral("Sorry, there is an existing un-shipped delivery for this Sales Order / Job Order number"));
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 1);
 }
 
 } // namespace
