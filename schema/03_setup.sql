@@ -183,16 +183,16 @@ CREATE DOMAIN UNAPPLIED_PAYMENTS AS VARCHAR(20)
   CHECK (VALUE in ('Show','Hide','Deduct'));
 /* The quantity a delivery starts with. */
 CREATE DOMAIN DELIVERYQTY_BASIS AS VARCHAR(20)
-  CHECK (VALUE in ('Ordered','Reserved','Zero'));
+  CHECK (VALUE in ('Ordered','Reserved','Zero','Free Stock'));
 /* The shipping status of a new delivery. */
 CREATE DOMAIN READYTOINVOICE_DELIVERED AS VARCHAR(26)
   CHECK (VALUE in ('Ready To Invoice','Delivered'));
 /* What shipping a delivery does. */
 CREATE DOMAIN SHIPPED_ACTION AS VARCHAR(20)
-  CHECK (VALUE in ('None','Invoice','Print'));
+  CHECK (VALUE in ('None','Invoice','Print','Create Next Delivery'));
 /* How delivery lines are entered. */
 CREATE DOMAIN LINEENTRY_MODE AS VARCHAR(20)
-  CHECK (VALUE in ('Standard','Scan','Pick List'));
+  CHECK (VALUE in ('Standard','Scan','Pick List','Scanning','SingleScan'));
 /* The date a deleted deposit is reversed on. */
 CREATE DOMAIN DEPOSIT_DELETIONDATE AS VARCHAR(22)
   CHECK (VALUE in ('Deposit Date','Today'));

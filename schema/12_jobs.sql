@@ -1050,3 +1050,84 @@ END^
 SET TERM ; ^
 
 COMMIT;
+
+/* ------------------------------------------------------- job deliveries */
+
+SET TERM ^ ;
+/* A "Job Order" delivery of one task of a job (declared in 07_sales.sql;
+   its body needs the job tables):
+   - the job must exist, and the task on it; otherwise DELIVERYSYSID is 0
+     and DELIVERYMESSAGE says which is missing;
+   - a task with an open ("Planned" or "InPicking") delivery gets none;
+   - the task's open lines (not "Closed") are delivered, each asking its
+     ORDERQTY; a task without one makes nothing (0, with a message);
+   - the delivery takes the job's customer and order address, its required
+     date and the task name, starts "Planned" with its print statuses "Not
+     Printed"; its lines start "Planned" and carry the job line's
+     SYSUNIQUEID and special instructions;
+   - DELIVERYSYSID is the new delivery's SYSUNIQUEID. */
+ALTER PROCEDURE CREATE_JOBDELIVERY (PASSEDORDERNUMBER VARCHAR(15), PASSEDTASKNAME VARCHAR(50))
+RETURNS (DELIVERYMESSAGE VARCHAR(1000), DELIVERYSYSID BIGINT)
+AS
+  DECLARE NEWNO INTEGER;
+  DECLARE JOBNO VARCHAR(15);
+BEGIN
+  DELIVERYMESSAGE = '';
+  DELIVERYSYSID = 0;
+  IF (NOT EXISTS (SELECT 1 FROM JOBHEADER WHERE ORDERNUMBER = :PASSEDORDERNUMBER)) THEN
+  BEGIN
+    DELIVERYMESSAGE = 'Sorry, Job Order ' || COALESCE(PASSEDORDERNUMBER, '') || ' does not exist';
+    SUSPEND;
+    EXIT;
+  END
+  /* The job is held while its delivery is made, and a task with an open
+     delivery gets no second one. */
+  SELECT ORDERNUMBER FROM JOBHEADER WHERE ORDERNUMBER = :PASSEDORDERNUMBER WITH LOCK INTO :JOBNO;
+  IF (EXISTS (SELECT 1 FROM SALESDELIVERYHEADER WHERE ORDERNUMBER = :PASSEDORDERNUMBER
+              AND DELIVERYCLASS = 'Job Order' AND TASKNAME = :PASSEDTASKNAME
+              AND DELIVERYSTATUS IN ('InPicking', 'Planned'))) THEN
+  BEGIN
+    DELIVERYMESSAGE = 'Sorry, there is an existing un-shipped delivery for this Sales Order / Job Order number';
+    SUSPEND;
+    EXIT;
+  END
+  IF (NOT EXISTS (SELECT 1 FROM JOBTASKS WHERE ORDERNUMBER = :PASSEDORDERNUMBER
+                  AND TASKNAME = :PASSEDTASKNAME)) THEN
+  BEGIN
+    DELIVERYMESSAGE = 'Sorry, Task ' || COALESCE(PASSEDTASKNAME, '') || ' does not exist on Job Order '
+                      || PASSEDORDERNUMBER;
+    SUSPEND;
+    EXIT;
+  END
+  IF (NOT EXISTS (SELECT 1 FROM JOBLINES WHERE ORDERNUMBER = :PASSEDORDERNUMBER AND TASKNAME = :PASSEDTASKNAME
+                  AND LINESTATUS IS DISTINCT FROM 'Closed')) THEN
+  BEGIN
+    DELIVERYMESSAGE = 'There is nothing to deliver for Task ' || PASSEDTASKNAME || ' of Job Order '
+                      || PASSEDORDERNUMBER;
+    SUSPEND;
+    EXIT;
+  END
+
+  NEWNO = GEN_ID(SALESDELIVERYNO, 1);
+  DELIVERYSYSID = GEN_ID(SYSUNIQUEID, 1);
+  INSERT INTO SALESDELIVERYHEADER (SYSUNIQUEID, DELIVERYNO, ORDERNUMBER, DELIVERYCLASS, TASKNAME, REQUIREDDATE,
+                                   DELIVERYSTATUS, PICKPRINTSTATUS, DELIVERYPRINTSTATUS, DELIVERYCUSTOMER,
+                                   DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, DELIVERYPOSTALCODE,
+                                   DELIVERYSTATE, DELIVERYCITY, DELIVERYCOUNTRY, DELIVERYCONTACT, DELIVERYPHONE,
+                                   DELIVERYFAX)
+  SELECT :DELIVERYSYSID, :NEWNO, J.ORDERNUMBER, 'Job Order', :PASSEDTASKNAME, J.REQUIREDDATE, 'Planned',
+         'Not Printed', 'Not Printed', J.CUSTOMER, J.ORDERADDRESS1, J.ORDERADDRESS2, J.ORDERADDRESS3,
+         J.ORDERPOSTALCODE, J.ORDERSTATE, J.ORDERCITY, J.ORDERCOUNTRY, J.ORDERCONTACT, J.ORDERPHONE, J.ORDERFAX
+  FROM JOBHEADER J WHERE J.ORDERNUMBER = :PASSEDORDERNUMBER;
+  INSERT INTO SALESDELLINES (DELIVERYNO, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
+                             REQUIREDQTY, DELIVERYQTY, LINESTATUS, SALESLINESYSID, SHIPPERINSTRUCTIONS)
+  SELECT :NEWNO, L.ORDERNUMBER, L.LINENUMBER, L.CODETYPE, L.LINECODE, L.LINEDESCRIPTION, L.LINEUNIT,
+         COALESCE(L.ORDERQTY, 0), 0, 'Planned', L.SYSUNIQUEID, L.SPECIALINSTRUCTIONS
+  FROM JOBLINES L
+  WHERE L.ORDERNUMBER = :PASSEDORDERNUMBER AND L.TASKNAME = :PASSEDTASKNAME AND L.LINESTATUS IS DISTINCT FROM 'Closed'
+  ORDER BY L.LINENUMBER;
+  SUSPEND;
+END^
+SET TERM ; ^
+
+COMMIT;

@@ -38,6 +38,7 @@
 #include "reporting/reportingsettings.h"
 #include "reporting/outputs/frmspecificforms.h"
 #include "reporting/runner/reportrunner.h"
+#include "sales/frmsalesdeliveries.h"
 #include "sales/salessettings.h"
 #include "scripting/scriptingservices.h"
 #include "scripting/webserviceserver.h"
@@ -80,6 +81,7 @@ void installProviders()
     items::RegisterItemScreens();
     documents::RegisterDocumentScreens();
     inventory::RegisterInventoryScreens();
+    sales::RegisterSalesScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

@@ -146,7 +146,10 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     : TScreenForm(spec.formName, spec.caption, parent), m_spec(spec)
 {
     InstallFormServices();
-    declare(spec.list, companyScreenContext());
+    ui::ScreenDataContext context = companyScreenContext();
+    if (spec.adaptContext)
+        spec.adaptContext(context);
+    declare(spec.list, context);
     m_builder = std::make_unique<ui::TFormBuilder>(qryMasterEntry_);
     buildLinks();
     buildStrip();
@@ -167,11 +170,36 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     };
     if (m_spec.listAfterCancelledInsert)
         followCancels();
+    if (m_spec.beforeLinesPages)
+        m_spec.beforeLinesPages(*this);
     buildLinesPages();
     m_pageBefore = pcMaster->currentWidget();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { detailPageTurned(); });
     detailPageTurned();
 }
+
+namespace {
+
+// An editable grid of the declared columns over Rows, laid into Layout.
+ui::TGridDBTableView *addLinesGrid(const QString &Grid, const QString &View, const QList<ui::ColumnDecl> &Columns,
+                                   db::SqlDataSet *Rows, QWidget *Parent, QBoxLayout *Layout)
+{
+    auto *grid = new ui::TGrid(Grid, Parent);
+    ui::TGridDBTableView *view = grid->addTableView(View);
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    for (const ui::ColumnDecl &c : Columns) {
+        ui::TGridColumn *col = view->addColumn(c.field, c.caption, c.width, c.tag);
+        col->properties = c.properties;
+        col->readOnly = c.readOnly;
+        col->setVisible(c.visible);
+    }
+    view->setDataSet(Rows);
+    Layout->addWidget(grid);
+    return view;
+}
+
+} // namespace
 
 void TRecordScreen::buildLinesPages()
 {
@@ -185,25 +213,22 @@ void TRecordScreen::buildLinesPages()
         p.frame->setObjectName(d.frame);
         auto *frameLayout = new QVBoxLayout(p.frame);
         pageLayout->addWidget(p.frame, 1);
-        ui::DataSetDecl rows;
-        rows.selectSql = QStringLiteral("select * from %1 where %2=:%2 order by %3")
-                             .arg(d.table, d.linkField, d.orderBy.isEmpty() ? QStringLiteral("SYSUNIQUEID") : d.orderBy);
-        rows.updateTable = d.table;
-        rows.description = QStringLiteral("GoFirst");
-        p.rows = addDataSet(d.dataSet, rows);
-        p.rows->setMasterSource(qryMasterEntry_);
-        auto *grid = new ui::TGrid(d.grid, p.frame);
-        p.view = grid->addTableView(d.view);
-        p.view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-        for (const ui::ColumnDecl &c : d.columns) {
-            ui::TGridColumn *col = p.view->addColumn(c.field, c.caption, c.width, c.tag);
-            col->properties = c.properties;
-            col->readOnly = c.readOnly;
-            col->setVisible(c.visible);
+        if (d.existingDataSet) {
+            p.rows = findChild<db::SqlDataSet *>(d.dataSet);
+            if (!p.rows)
+                throw db::UsageError(QStringLiteral("%1: no dataset '%2' for its lines page").arg(objectName(), d.dataSet));
+        } else {
+            ui::DataSetDecl rows;
+            rows.selectSql = QStringLiteral("select * from %1 where %2=:%2 order by %3")
+                                 .arg(d.table, d.linkField, d.orderBy.isEmpty() ? QStringLiteral("SYSUNIQUEID") : d.orderBy);
+            rows.updateTable = d.table;
+            rows.description = QStringLiteral("GoFirst");
+            p.rows = addDataSet(d.dataSet, rows);
+            p.rows->setMasterSource(qryMasterEntry_);
         }
-        p.view->setDataSet(p.rows);
-        frameLayout->addWidget(grid);
+        p.view = addLinesGrid(d.grid, d.view, d.columns, p.rows, p.frame, frameLayout);
+        if (d.subGrid)
+            buildSubGrid(p, *d.subGrid, pageLayout);
         pcMaster->addTab(p.page, d.caption);
         followActionDataSet(p.rows);
         watchPendingChanges(p.rows);
@@ -219,6 +244,31 @@ void TRecordScreen::buildLinesPages()
     }
 }
 
+void TRecordScreen::buildSubGrid(LinesPage &Page, const SubGridDecl &Sub, QVBoxLayout *PageLayout)
+{
+    auto *frame = new QGroupBox(Sub.caption, Page.page);
+    frame->setObjectName(Sub.frame);
+    auto *frameLayout = new QVBoxLayout(frame);
+    PageLayout->addWidget(frame, 1);
+    ui::DataSetDecl rows;
+    rows.selectSql = QStringLiteral("select * from %1 where %2=:%3 order by %4")
+                         .arg(Sub.table, Sub.linkField, Sub.parentField,
+                              Sub.orderBy.isEmpty() ? QStringLiteral("SYSUNIQUEID") : Sub.orderBy);
+    rows.updateTable = Sub.table;
+    Page.subRows = addDataSet(Sub.dataSet, rows);
+    Page.subRows->setMasterSource(Page.rows);
+    Page.subView = addLinesGrid(Sub.grid, Sub.view, Sub.columns, Page.subRows, frame, frameLayout);
+    followActionDataSet(Page.subRows);
+    watchPendingChanges(Page.subRows);
+    // A new row belongs to the line it is under.
+    db::SqlDataSet *lines = Page.rows;
+    const QString link = Sub.linkField, parent = Sub.parentField;
+    Page.subRows->onNewRecord = [lines, link, parent](db::DataSet &row) {
+        row.fieldByName(link).setValue(lines->fieldByName(parent).value());
+    };
+    Page.subRows->afterDelete = [this](db::DataSet &) { updateActions(); };
+}
+
 int TRecordScreen::linesPageShown() const
 {
     for (int i = 0; i < m_lines.size(); ++i)
@@ -230,7 +280,10 @@ int TRecordScreen::linesPageShown() const
 db::SqlDataSet *TRecordScreen::actionDataSet() const
 {
     const int shown = linesPageShown();
-    return shown >= 0 ? m_lines.at(shown).rows : TScreenForm::actionDataSet();
+    if (shown < 0)
+        return TScreenForm::actionDataSet();
+    const LinesPage &p = m_lines.at(shown);
+    return m_spec.linesPages.at(shown).commandsOnSubGrid && p.subRows ? p.subRows : p.rows;
 }
 
 bool TRecordScreen::linesPageTurned(QWidget *Left, QWidget *Shown)
@@ -259,10 +312,17 @@ bool TRecordScreen::linesPageTurned(QWidget *Left, QWidget *Shown)
         db::SqlDataSet *entry = qryMasterEntry_;
         if (!entry->isActive() || entry->recNo() < 0 || entry->isEditing())
             return turnBack();
-        p.frame->setTitle(m_spec.linesPages.at(i).framePrefix + EntryText(entry, m_spec.linesPages.at(i).linkField));
+        const LinesPageDecl &d = m_spec.linesPages.at(i);
+        p.frame->setTitle(d.frameCaption ? d.frameCaption(*entry) : d.framePrefix + EntryText(entry, d.linkField));
         core::RunHandler([&] {
-            p.rows->close();
-            p.rows->open();
+            if (!d.existingDataSet) {
+                p.rows->close();
+                p.rows->open();
+            } else if (!p.rows->isActive()) {
+                p.rows->open();
+            }
+            if (p.subRows && !p.subRows->isActive())
+                p.subRows->open();
         });
         linesShown(i);
     }
@@ -638,8 +698,14 @@ void TRecordScreen::followCancels()
 void TRecordScreen::acAddExecute()
 {
     if (const int shown = linesPageShown(); shown >= 0) {
-        db::SqlDataSet *rows = m_lines.at(shown).rows;
+        db::SqlDataSet *rows = actionDataSet();
+        const LinesPageDecl &d = m_spec.linesPages.at(shown);
         core::RunHandler([&] {
+            if (d.addRefusal)
+                if (const QString refusal = d.addRefusal(); !refusal.isEmpty()) {
+                    core::ShowMessageDialog(refusal, core::MsgKind::Information, ui::BtnOK);
+                    return;
+                }
             // A line belongs to a stored record; a pending line is saved
             // before the next one starts.
             if (qryMasterEntry_->recNo() < 0 || qryMasterEntry_->isEditing())
@@ -676,6 +742,18 @@ void TRecordScreen::acAddExecute()
             copyRecord(answer);
         }
     });
+}
+
+void TRecordScreen::acDeleteExecute()
+{
+    if (const int shown = linesPageShown(); shown >= 0 && m_spec.linesPages.at(shown).deleteRefusal) {
+        const QString refusal = m_spec.linesPages.at(shown).deleteRefusal();
+        if (!refusal.isEmpty()) {
+            core::ShowMessageDialog(refusal, core::MsgKind::Information, ui::BtnOK);
+            return;
+        }
+    }
+    TScreenForm::acDeleteExecute();
 }
 
 void TRecordScreen::newRecord(db::DataSet &entry)

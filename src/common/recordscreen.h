@@ -45,10 +45,12 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QGroupBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class QMenu;
 class QScrollArea;
 class QTabWidget;
@@ -104,6 +106,26 @@ LinkAction OpenLink(const char *Action, const char *Caption, const char *Routine
 // The page shows a saved record only; leaving it saves its pending row (a
 // refused row keeps the page), and the record actions work on its rows
 // while it shows. Each row posted is committed at once.
+//
+// A line may carry rows of its own (a delivery line's picks): the sub-grid
+// below the lines, over the rows of its table whose linkField holds the
+// current line's parentField, each committed at once. With
+// commandsOnSubGrid the strip's commands work on the sub-grid's rows while
+// the page shows. The add and delete rules, when given, answer the text
+// that refuses the command (blank: allowed).
+struct SubGridDecl {
+    QString dataSet;      // "qryPickedLines_"
+    QString table;        // "SALESDELLINESPICKED"
+    QString linkField;    // "HEADERSYSUNIQUEID"
+    QString parentField;  // "SYSUNIQUEID" of the line
+    QString orderBy;
+    QList<ui::ColumnDecl> columns;
+    QString frame;        // "gbPickedLines"
+    QString caption;      // "Picked Lines"
+    QString grid = QStringLiteral("cxGrid2");
+    QString view = QStringLiteral("DBPickedView");
+};
+
 struct LinesPageDecl {
     QString page;         // "tsLines"
     QString caption;      // "Lines"
@@ -116,7 +138,20 @@ struct LinesPageDecl {
     QList<ui::ColumnDecl> columns;
     QString grid = QStringLiteral("cxGrid1");
     QString view = QStringLiteral("DBEntryView");
+    // The lines are a dataset the screen already holds under the name
+    // dataSet (a document's line set, read and saved by the document): the
+    // page shows it and does not read it again itself.
+    bool existingDataSet = false;
+    // The frame's caption for the record shown (blank: framePrefix and the
+    // record's linkField).
+    std::function<QString(db::DataSet &entry)> frameCaption;
+    std::function<QString()> addRefusal, deleteRefusal;
+    // Unset: no sub-grid.
+    std::optional<SubGridDecl> subGrid;
+    bool commandsOnSubGrid = false;
 };
+
+class TRecordScreen;
 
 struct RecordScreenSpec {
     QString formName;
@@ -162,6 +197,12 @@ struct RecordScreenSpec {
     // company's own pages of the screen ("Sales Orders") when it shows.
     QString lineEntryPages;
     QString userDefinedTabsScreen;
+    // The screen's data context as the screen needs it (a document screen
+    // saves its header through its document).
+    std::function<void(ui::ScreenDataContext &context)> adaptContext;
+    // Runs once the entry exists, before the lines pages are built (a
+    // document screen makes its document's line sets here).
+    std::function<void(TRecordScreen &screen)> beforeLinesPages;
 };
 
 class TRecordScreen : public ui::TScreenForm {
@@ -193,6 +234,9 @@ public:
     // The datasets, views and pages of the declared lines pages, in order.
     db::SqlDataSet *linesDataSet(int Index = 0) const { return m_lines.value(Index).rows; }
     ui::TGridDBTableView *linesView(int Index = 0) const { return m_lines.value(Index).view; }
+    // The sub-grid's rows and view of a lines page (null without one).
+    db::SqlDataSet *subDataSet(int Index = 0) const { return m_lines.value(Index).subRows; }
+    ui::TGridDBTableView *subView(int Index = 0) const { return m_lines.value(Index).subView; }
     QWidget *linesPage(int Index = 0) const { return m_lines.value(Index).page; }
     // The lines page shown, or -1.
     int linesPageShown() const;
@@ -220,6 +264,7 @@ public:
 
 protected:
     void acAddExecute() override;
+    void acDeleteExecute() override;
     db::SqlDataSet *actionDataSet() const override;
     // A lines page was shown for the record (its rows read again).
     virtual void linesShown(int Index) { Q_UNUSED(Index); }
@@ -261,6 +306,8 @@ private:
     void moveList(RecordMove move);
     void detailPageTurned();
     void buildLinesPages();
+    struct LinesPage;
+    void buildSubGrid(LinesPage &Page, const SubGridDecl &Sub, QVBoxLayout *PageLayout);
     // False when the page turned to may not show (turned back).
     bool linesPageTurned(QWidget *Left, QWidget *Shown);
     struct LinesPage {
@@ -268,6 +315,8 @@ private:
         QGroupBox *frame = nullptr;
         db::SqlDataSet *rows = nullptr;
         ui::TGridDBTableView *view = nullptr;
+        db::SqlDataSet *subRows = nullptr;
+        ui::TGridDBTableView *subView = nullptr;
     };
     QList<LinesPage> m_lines;
     bool m_turningLinesBack = false;

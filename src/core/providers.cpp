@@ -5,6 +5,7 @@
 #include "core/datascreenhost.h"
 #include "core/desktophost.h"
 #include "core/documenthost.h"
+#include "core/invoicinghost.h"
 #include "core/messagedialog.h"
 #include "core/outputhost.h"
 #include "core/poshost.h"
@@ -267,6 +268,16 @@ private:
     static bool unavailable() { return ReportUnavailable(kDocumentsUnavailable); }
 };
 
+class NullInvoicingHost final : public InvoicingHost {
+public:
+    bool InvoiceSalesDelivery(int, bool) override { return ReportUnavailable(kInvoicingUnavailable); }
+    bool IsBatchInvoicingOpen(bool &open) override
+    {
+        open = false;
+        return ReportUnavailable(kInvoicingUnavailable);
+    }
+};
+
 class NullDataScreenHost final : public DataScreenHost {
 public:
     bool GetCustomDataScreenScript(const QString &, QString &script) override
@@ -306,6 +317,7 @@ TV_PROVIDER(OutputHost, NullOutputHost, outputHost, installOutputHost, outputHos
 TV_PROVIDER(ScriptHost, NullScriptHost, scriptHost, installScriptHost, scriptHostInstalled)
 TV_PROVIDER(PosHost, NullPosHost, posHost, installPosHost, posHostInstalled)
 TV_PROVIDER(DocumentHost, NullDocumentHost, documentHost, installDocumentHost, documentHostInstalled)
+TV_PROVIDER(InvoicingHost, NullInvoicingHost, invoicingHost, installInvoicingHost, invoicingHostInstalled)
 TV_PROVIDER(DataScreenHost, NullDataScreenHost, dataScreenHost, installDataScreenHost, dataScreenHostInstalled)
 TV_PROVIDER(DesktopHost, NullDesktopHost, desktopHost, installDesktopHost, desktopHostInstalled)
 

@@ -17,8 +17,20 @@ class StandInHosts final : public core::CommonHost,
                            public core::ScriptHost,
                            public core::PosHost,
                            public core::DocumentHost,
-                           public core::DataScreenHost {
+                           public core::DataScreenHost,
+                           public core::InvoicingHost {
 public:
+    bool InvoiceSalesDelivery(int deliveryNo, bool confirm) override
+    {
+        callIfSet(standIns().InvoiceSalesDelivery, deliveryNo, confirm);
+        return true;
+    }
+    bool IsBatchInvoicingOpen(bool &open) override
+    {
+        open = standIns().IsBatchInvoicingOpen && standIns().IsBatchInvoicingOpen();
+        return true;
+    }
+
     bool ClearLookupStringsCache() override { return ran(standIns().ClearLookupStringsCache); }
     bool LoadDisplayDecimals() override { return ran(standIns().LoadDisplayDecimals); }
     bool CompanyCurrencyFormatMask(QString &Mask) override
@@ -271,6 +283,7 @@ void installStandIns()
     core::installPosHost(&hosts());
     core::installDocumentHost(&hosts());
     core::installDataScreenHost(&hosts());
+    core::installInvoicingHost(&hosts());
 }
 
 void uninstallStandIns()
@@ -282,6 +295,7 @@ void uninstallStandIns()
     core::installPosHost(nullptr);
     core::installDocumentHost(nullptr);
     core::installDataScreenHost(nullptr);
+    core::installInvoicingHost(nullptr);
     standIns() = StandIns{};
 }
 

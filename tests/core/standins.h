@@ -10,6 +10,7 @@
 #include "core/datascreenhost.h"
 #include "core/desktophost.h"
 #include "core/documenthost.h"
+#include "core/invoicinghost.h"
 #include "core/outputhost.h"
 #include "core/poshost.h"
 #include "core/scripthost.h"
@@ -72,6 +73,11 @@ struct StandIns {
     std::function<bool(const QString &templateCode)> IsSingleScheduleTaskTemplate;
     std::function<void(const QString &invoiceNumber)> ApplyDepositToInvoice;
     std::function<QStringList()> GetPOSStationFormNames;
+
+    // Sales invoicing: a delivery handed over, and whether the batch
+    // invoicing screen is open.
+    std::function<void(int deliveryNo, bool confirm)> InvoiceSalesDelivery;
+    std::function<bool()> IsBatchInvoicingOpen;
 
     std::function<QString(const QString &name)> GetCustomDataScreenScript;
     std::function<void(const QString &scriptText, const QString &screenName)> ShowDataScreen;

@@ -346,8 +346,6 @@ TEST_F(DeliveryOpsTest, ProceduresNotBuiltYetSaySo)
                 << e.message().toStdString();
         }
     };
-    refused([&] { documents::CreateDeliveryInvoice(1, out); }, "CREATE_DELIVERYINVOICE");
-    refused([&] { documents::CreateJobDelivery(QStringLiteral("J1"), QStringLiteral("T"), out); }, "CREATE_JOBDELIVERY");
     refused([&] { documents::AutoPickDeliveryLines(QStringLiteral("SO1"), 1, 1, QDate(2026, 3, 1), {}, {}); },
             "AUTOPICK_DELIVERYLINES");
     refused([&] { documents::AutoPickSalesLines(QStringLiteral("SO1"), out); }, "AUTOPICK_SALESLINES");

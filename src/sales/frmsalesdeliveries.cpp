@@ -1,0 +1,718 @@
+#include "sales/frmsalesdeliveries.h"
+
+#include "common/datasetops.h"
+#include "common/screenprep.h"
+#include "core/invoicinghost.h"
+#include "core/messagedialog.h"
+#include "core/outputhost.h"
+#include "core/questiondialogs.h"
+#include "core/screenregistry.h"
+#include "core/workstation.h"
+#include "documents/deliveryops.h"
+#include "documents/documentservices.h"
+#include "documents/rowreads.h"
+#include "platform/db/dataset.h"
+#include "platform/db/values.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbgrid.h"
+#include "sales/deliveries.h"
+#include "sales/frmnewdelivery.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace sales {
+
+namespace {
+
+using namespace ui;
+
+QPointer<TfrmSalesDeliveries> frmSalesDeliveries;
+
+const QString kStatus = QStringLiteral("DELIVERYSTATUS");
+const QString kShipped = QStringLiteral("Shipped");
+const QString kInvoiced = QStringLiteral("Invoiced");
+const QString kInvoicedNotShipped = QStringLiteral("Invoiced Not Shipped");
+const QString kClosed = QStringLiteral("Closed");
+const QString kJobOrder = QStringLiteral("Job Order");
+const QString kOpenStatuses = QStringLiteral(
+    "(DELIVERYSTATUS='Planned') or (DELIVERYSTATUS='InPicking') or (DELIVERYSTATUS='Shipped') or "
+    "(DELIVERYSTATUS='Invoiced Not Shipped')");
+
+QString statusCaption(const QString &Target)
+{
+    return QStringLiteral("Update Delivery Status to \"%1\"").arg(Target);
+}
+
+QVariant salesRule(const char *Column)
+{
+    return documents::ReadFirstRow(QStringLiteral("select first 1 %1 from SALESRULES").arg(QLatin1String(Column)), {})
+        .value(QLatin1String(Column));
+}
+
+const FormSpec kDeliveryHeader{QList<PageSpec>{
+    {.name = "pnlHeader", .groups = {{.name = "grpHeader", .columns = 4, .fields = {
+        readOnlyField("edtOrderNumber", "ORDERNUMBER", "Order Number"),
+        readOnlyField("edtDeliveryNo", "DELIVERYNO", "Delivery No"),
+        {.name = "edtRequiredDate", .field = "REQUIREDDATE", .kind = FieldKind::Date, .caption = "Required Date",
+         .readOnly = true},
+        {.name = "edtDeliveryDate", .field = "DELIVERYDATE", .kind = FieldKind::Date, .caption = "Delivery Date"},
+        readOnlyField("edtDeliveryStatus", "DELIVERYSTATUS", "Status"),
+        readOnlyField("edtDeliveryClass", "DELIVERYCLASS", "Delivery Class"),
+        labelled(readOnlyField("edtTaskName", "TASKNAME", "Task Name"), "lblTaskName"),
+        labelled(readOnlyField("edtInvoiceNumber", "INVOICENUMBER", "Invoice Number"), "lblInvoiceNumber"),
+        {.name = "edtCustomer", .field = "DELIVERYCUSTOMER", .kind = FieldKind::Lookup, .caption = "Customer",
+         .lookup = 1015, .readOnly = true},
+        readOnlyField("edtSiteName", "SITENAME", "Site"),
+        lookupField("edtShippingMethod", "SHIPPINGMETHOD", "Shipping Method", 1045),
+        editField("edtShippingReference", "SHIPPINGREFERENCE", "Shipping Reference", 30),
+        lookupField("edtServiceZone", "SERVICEZONE", "Service Zone", 1156),
+        checkField("chkChargeFreight", "CHARGEFREIGHT", "Charge Freight"),
+        checkField("chkFreightTaxable", "FREIGHTTAXABLE", "Freight is Taxed"),
+        lookupField("edtFreightTaxCode", "FREIGHTTAXCODE", "Freight Tax Code", 1022),
+        editField("edtFreightNett", "FREIGHTNETTAMOUNT", "Freight Amount"),
+        readOnlyField("edtFreightTax", "FREIGHTTAXAMOUNT", "Freight Tax"),
+        readOnlyField("edtFreightTotal", "FREIGHTTOTALAMOUNT", "Freight Total"),
+        readOnlyField("edtCalculatedWeight", "CALCULATEDWEIGHT", "Calculated Weight"),
+        readOnlyField("edtCalculatedVolume", "CALCULATEDVOLUME", "Calculated Volume"),
+        readOnlyField("edtPickedWeight", "PICKEDWEIGHT", "Picked Weight"),
+        readOnlyField("edtPickedVolume", "PICKEDVOLUME", "Picked Volume"),
+        editField("edtActualWeight", "ACTUALWEIGHT", "Actual Weight"),
+        editField("edtActualVolume", "ACTUALVOLUME", "Actual Volume"),
+        editField("edtShippingPieces", "NOOFSHIPPINGPIECES", "Shipping Pieces"),
+        buttonField("btnUpdateToShipped", statusCaption(QStringLiteral("Shipped"))),
+        buttonField("btnInvoices", QStringLiteral("Sales Invoices"))}},
+        {.name = "grpDeliveryAddress", .caption = "Delivery Address", .fields = {
+        editField("edtDeliveryAddress1", "DELIVERYADDRESS1", "Address", 50),
+        editField("edtDeliveryAddress2", "DELIVERYADDRESS2", "", 50),
+        editField("edtDeliveryAddress3", "DELIVERYADDRESS3", "", 50),
+        editField("edtDeliveryCity", "DELIVERYCITY", "City", 30),
+        editField("edtDeliveryState", "DELIVERYSTATE", "State"),
+        editField("edtDeliveryPostalCode", "DELIVERYPOSTALCODE", "Post Code"),
+        editField("edtDeliveryCountry", "DELIVERYCOUNTRY", "Country", 30),
+        editField("edtDeliveryContact", "DELIVERYCONTACT", "Contact", 100),
+        editField("edtDeliveryPhone", "DELIVERYPHONE", "Phone"),
+        editField("edtDeliveryFax", "DELIVERYFAX", "Fax")}, .besidePrevious = true}}},
+    {.name = "tsDeliveryNotes", .caption = "Delivery Notes", .tabs = "pcNotes", .groups = {{.fields = {
+        fieldOf(FieldKind::Memo, "memDeliveryNotes", "DELIVERYNOTES")}}}},
+    {.name = "tsDropOffNotes", .caption = "Drop Off Notes", .tabs = "pcNotes", .groups = {{.fields = {
+        fieldOf(FieldKind::Memo, "memDropOffNotes", "DROPOFFNOTES")}}}}}};
+
+// The pick list and delivery document buttons and the shipping fields a
+// shipped delivery still takes.
+const QStringList kAlwaysEnabled = {"btnPickList", "btnLabels", "btnDeliveryDocument", "edtShippingReference",
+                                    "edtServiceZone", "pcNotes"};
+
+} // namespace
+
+documents::DocumentScreenSpec TfrmSalesDeliveries::deliverySpec()
+{
+    documents::DocumentScreenSpec d;
+    d.document = DeliveryDocument();
+    d.statusField = kStatus;
+    d.totals = [](db::DataSet &header) { DeliveryTotals(header); };
+    // The status button's target, the picks and lines that can no longer
+    // change, and the invoice button once a delivery is invoiced.
+    d.statuses = {{.status = "Planned", .enabled = {"btnUpdateToShipped"}},
+                  {.status = "InPicking", .enabled = {"btnUpdateToShipped"}},
+                  {.status = "Shipped", .enabled = {"btnUpdateToShipped"}, .readOnly = {"qryPickedLines_"}},
+                  {.status = "Invoiced", .disabled = {"btnUpdateToShipped", "btnInvoices"},
+                   .readOnly = {"qryPickedLines_"}},
+                  {.status = "Invoiced Not Shipped", .enabled = {"btnUpdateToShipped"}, .disabled = {"btnInvoices"},
+                   .readOnly = {"qryPickedLines_", kDeliveryLines}}};
+    common::RecordScreenSpec &s = d.record;
+    s.formName = QStringLiteral("frmSalesDeliveries");
+    s.caption = QStringLiteral("Sales Deliveries");
+    s.list = common::MasterList(QStringLiteral("SALESDELIVERYHEADER"),
+                                QStringLiteral("select ORDERNUMBER, DELIVERYNO, DELIVERYDATE, DELIVERYSTATUS, "
+                                               "DELIVERYPRINTSTATUS, SYSUNIQUEID from SALESDELIVERYHEADER "
+                                               "order by SYSDATECREATED"),
+                                {{"ORDERNUMBER", "Order No", 110}, {"DELIVERYNO", "Delivery No", 90},
+                                 {"DELIVERYDATE", "Delivery Date", 100}, {"DELIVERYSTATUS", "Status", 130},
+                                 {"DELIVERYPRINTSTATUS", "Print Status", 110}});
+    // Rows arrive as they are scrolled into view, a hundred at a time.
+    s.list.master.fetchSize = 100;
+    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Invoiced && Closed"),
+                                     QStringLiteral("( ") + kOpenStatuses + QStringLiteral(" )"));
+    s.detail = kDeliveryHeader;
+    s.codeField = QStringLiteral("DELIVERYNO");
+    s.additionalModule = QStringLiteral("Sales Deliveries");
+    s.recordNavigator = true;
+    s.storeName = QStringLiteral("SalesDeliveries");
+    s.reportsAction = QStringLiteral("acBTNSalesDeliveriesReports");
+    s.reportsMenu = QStringLiteral("pumnuSalesDeliveriesReports");
+    s.links = {{.action = "acSalesOrders"}, {.action = "acSalesDelLocationMap", .caption = "Location Map"},
+               {.action = "acRefreshDelivery", .caption = "Refresh Delivery"}, {.action = "acContainers"}};
+    const auto readOnly = [](ColumnDecl c) {
+        c.readOnly = true;
+        return c;
+    };
+    common::LinesPageDecl lines{
+        .page = "tsLines", .caption = "Lines", .frame = "gbLines", .dataSet = kDeliveryLines,
+        .table = "SALESDELLINES", .linkField = "DELIVERYNO", .orderBy = "LINENUMBER",
+        .columns = {readOnly({"LINENUMBER", "Line No", 60}), readOnly({"CODETYPE", "Code Type", 100}),
+                    readOnly({"LINECODE", "Code", 120}), readOnly({"LINEDESCRIPTION", "Description", 220}),
+                    readOnly({"LINEUNIT", "Unit", 60}), readOnly({"REQUIREDQTY", "Required Qty", 90}),
+                    readOnly({"DELIVERYQTY", "Delivery Qty", 90}), readOnly({"REMAININGQTY", "Remaining Qty", 90}),
+                    readOnly({"FREETOPICKQTY", "To Pick Qty", 90}),
+                    readOnly({"TOBEINVOICEDQTY", "To Invoice Qty", 90}),
+                    readOnly({"INVOICEDQTY", "Invoiced Qty", 90}), readOnly({"LINESTATUS", "Status", 90})},
+        .existingDataSet = true};
+    lines.frameCaption = [](db::DataSet &entry) {
+        return QStringLiteral("Delivery No: ") + entry.fieldByName(QStringLiteral("DELIVERYNO")).asString();
+    };
+    lines.subGrid = common::SubGridDecl{
+        .dataSet = "qryPickedLines_", .table = "SALESDELLINESPICKED", .linkField = "HEADERSYSUNIQUEID",
+        .parentField = "SYSUNIQUEID", .orderBy = "PICKWAREHOUSE, PICKLOCATION",
+        .columns = {{"PICKWAREHOUSE", "Warehouse", 100}, {"PICKLOCATION", "Location", 100},
+                    {"PICKEDQTY", "Picked Qty", 80}, {"SERIALNO", "Serial No", 110}, {"BATCHNO", "Batch No", 100},
+                    {"EXPIRYDATE", "Expiry Date", 90}, {"PICKEDNOTE", "Pick Notes", 160},
+                    {"TOCONTAINERID", "To Container ID", 110}},
+        .frame = "gbPickedLines", .caption = "Picked Lines"};
+    lines.commandsOnSubGrid = true;
+    const auto locked = [] {
+        const QString status = frmSalesDeliveries ? frmSalesDeliveries->status() : QString();
+        return status == kShipped || status == kInvoiced || status == kClosed;
+    };
+    lines.addRefusal = [locked] {
+        return locked() ? QStringLiteral("You cannot add to a Delivery that has been Shipped Invoiced or Closed")
+                        : QString();
+    };
+    lines.deleteRefusal = [locked] {
+        return locked()
+                   ? QStringLiteral("You cannot delete Picked Lines for a Delivery that has been Shipped Invoiced or Closed")
+                   : QString();
+    };
+    s.linesPages = {lines};
+    return d;
+}
+
+TfrmSalesDeliveries::TfrmSalesDeliveries(QWidget *parent) : TDocumentScreen(deliverySpec(), parent)
+{
+    resize(1000, 680);
+    qryDetailLines_ = linesDataSet();
+    qryPickedLines_ = subDataSet();
+    btnUpdateToShipped = component<QPushButton>(QStringLiteral("btnUpdateToShipped"));
+    btnInvoices = component<QPushButton>(QStringLiteral("btnInvoices"));
+    addCommands();
+    // The ticked box lists the closed deliveries and the invoiced ones of
+    // the archive period too.
+    connect(chbxListStatus, &QCheckBox::toggled, this, [this](bool on) { setListFilter(on); });
+    // A pick belongs to its delivery, its order and its line's code.
+    qryPickedLines_->onNewRecord = [this](db::DataSet &pick) {
+        const auto copy = [&](const char *to, db::DataSet &from, const char *field) {
+            pick.fieldByName(QLatin1String(to)).setValue(from.fieldByName(QLatin1String(field)).value());
+        };
+        copy("HEADERSYSUNIQUEID", *qryDetailLines_, "SYSUNIQUEID");
+        copy("DELIVERYNO", *qryMasterEntry_, "DELIVERYNO");
+        copy("ORDERNUMBER", *qryMasterEntry_, "ORDERNUMBER");
+        copy("CODETYPE", *qryDetailLines_, "CODETYPE");
+        copy("LINECODE", *qryDetailLines_, "LINECODE");
+        copy("PICKUNIT", *qryDetailLines_, "LINEUNIT");
+        copy("SALESLINESYSID", *qryDetailLines_, "SALESLINESYSID");
+        pick.fieldByName(QStringLiteral("PICKEDDATE")).setValue(QDate::currentDate());
+    };
+    // A pick changes the line's quantities (the database keeps them).
+    qryPickedLines_->afterPost = [this](db::DataSet &) {
+        core::RunHandler([this] { common::RefreshDataSet(*qryDetailLines_, false, true, false); });
+    };
+}
+
+TfrmSalesDeliveries::~TfrmSalesDeliveries() = default;
+
+void TfrmSalesDeliveries::addCommands()
+{
+    const auto add = [this](const char *name, const QString &caption, std::function<void()> handler) {
+        ui::TAction *a = MasterActions->add(QLatin1String(name), QStringLiteral("Deliveries"), caption);
+        a->setHandler([handler = std::move(handler)] { core::RunHandler(handler); });
+        return a;
+    };
+    add("acDeliveryStatus", QStringLiteral("Update Delivery Status"), [this] { acDeliveryStatusExecute(); });
+    add("acSalesInvoices", QStringLiteral("Sales Invoices"), [this] { acSalesInvoicesExecute(); });
+    add("acRefreshDelivery", QStringLiteral("Refresh Delivery"), [this] { RefreshDeliveries1Click(); });
+    add("acDelPrintPickList", QStringLiteral("PickList"), [this] { runDeliveryOutput(QStringLiteral("Pick List"), 1); });
+    add("acDelPrintLabels", QStringLiteral("Labels"), [this] { runDeliveryOutput(QStringLiteral("Shipping Labels"), 1); });
+    add("acDelPrintDelivery", QStringLiteral("Delivery"),
+        [this] { runDeliveryOutput(QStringLiteral("Delivery Document"), 1); });
+    add("acDirectPrint", QStringLiteral("Print"), [this] { chooseOutput(2, QStringLiteral("Please select form to print")); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    add("acDirectEmail", QStringLiteral("Email"), [this] { chooseOutput(4, QStringLiteral("Please select form to email")); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    add("acDirectScreen", QStringLiteral("Screen"), [this] { chooseOutput(5, QStringLiteral("Please select form to view")); })
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    add("acSalesOrders", QStringLiteral("Sales Order"), [this] {
+        core::CallOpenRoutine(QStringLiteral("ShowSalesOrder"), {currentOrderNumber()});
+    });
+    add("acSalesDelLocationMap", QStringLiteral("Location Map"), [this] {
+        core::ShowLocationMap(QString::number(currentDeliveryNo()), QStringLiteral("Delivery"));
+    });
+    add("acContainers", QStringLiteral("Containers"), [this] {
+        const documents::FirstRow d = documents::ReadFirstRow(
+            QStringLiteral("select DELIVERYNO, ORDERNUMBER, DELIVERYCUSTOMER from SALESDELIVERYHEADER "
+                               "where DELIVERYNO=:DELIVERYNO"),
+            {{QStringLiteral("DELIVERYNO"), currentDeliveryNo()}});
+        const QString reference = QStringLiteral("Sales Delivery: ") + db::variantText(d.value("DELIVERYNO"))
+                                  + QStringLiteral(" Order No: ") + db::variantText(d.value("ORDERNUMBER"))
+                                  + QStringLiteral(" Customer: ") + db::variantText(d.value("DELIVERYCUSTOMER"));
+        // A second container screen, adding containers for this delivery.
+        core::CallOpenRoutine(QStringLiteral("ShowContainers"), {1, reference});
+    });
+    for (auto [button, action] : {std::pair{btnUpdateToShipped, "acDeliveryStatus"}, {btnInvoices, "acSalesInvoices"}})
+        connect(button, &QPushButton::clicked, this,
+                [this, name = QString::fromLatin1(action)] { common::RunScreenCommand(this, MasterActions, name); });
+}
+
+void TfrmSalesDeliveries::formShow()
+{
+    m_freeStock = db::variantText(salesRule("DELIVERYQTYBASEDON")).toUpper().contains(QLatin1String("FREESTOCK"));
+    if (ui::TGridColumn *c = linesView()->columnByFieldName(QStringLiteral("FREETOPICKQTY")))
+        c->setVisible(m_freeStock);
+    setListFilter(chbxListStatus->isChecked());
+}
+
+void TfrmSalesDeliveries::setListFilter(bool IncludeInvoiced)
+{
+    QString condition = QStringLiteral("( ") + kOpenStatuses + QStringLiteral(" )");
+    if (IncludeInvoiced) {
+        QString invoiced;
+        common::BuildArchiveStatusTerm(kStatus, kInvoiced, invoiced);
+        condition = QStringLiteral("(") + invoiced + QStringLiteral(" ") + kOpenStatuses
+                    + QStringLiteral(" or (DELIVERYSTATUS='Closed'))");
+    }
+    qryMaster_->setConditionText(QStringLiteral("StatusExclude"), condition);
+    qryMaster_->setConditionEnabled(QStringLiteral("StatusExclude"), true);
+    searchList();
+}
+
+void TfrmSalesDeliveries::setOrder(const QString &OrderNumber, const QString &OrderClass)
+{
+    m_orderNumber = OrderNumber;
+    m_orderClass = OrderClass;
+}
+
+void TfrmSalesDeliveries::locateDelivery(int DeliveryNo)
+{
+    if (!chbxListStatus->isChecked())
+        chbxListStatus->setChecked(true);
+    if (documents::LocateDataSourceByKey(qryMaster_, QStringLiteral("DELIVERYNO"), QString::number(DeliveryNo)))
+        showEntryPage();
+}
+
+int TfrmSalesDeliveries::currentDeliveryNo() const
+{
+    db::DataSet *ds = pcMaster->currentWidget() == tsList ? static_cast<db::DataSet *>(qryMaster_) : qryMasterEntry_;
+    return common::EntryText(ds, QStringLiteral("DELIVERYNO")).toInt();
+}
+
+QString TfrmSalesDeliveries::currentOrderNumber() const
+{
+    db::DataSet *ds = pcMaster->currentWidget() == tsList ? static_cast<db::DataSet *>(qryMaster_) : qryMasterEntry_;
+    return common::EntryText(ds, QStringLiteral("ORDERNUMBER"));
+}
+
+// ------------------------------------------------------------ creation
+
+void TfrmSalesDeliveries::acAddExecute()
+{
+    if (linesPageShown() >= 0) {
+        TDocumentScreen::acAddExecute();
+        return;
+    }
+    core::RunHandler([this] { CreateDeliveries(false, QDate()); });
+}
+
+void TfrmSalesDeliveries::showCreated(qint64 SysUniqueId)
+{
+    GridSearch->clear();
+    searchList();
+    if (documents::LocateDataSourceByKey(qryMaster_, QStringLiteral("SYSUNIQUEID"), QString::number(SysUniqueId)))
+        showEntryPage();
+}
+
+void TfrmSalesDeliveries::CreateDeliveries(bool NextDelivery, const QDate &UpTo)
+{
+    if (qryMasterEntry_->isEditing() && !saveDocument())
+        return;
+    DeliveryCriteria c;
+    if (NextDelivery) {
+        OrderCriteria order{.singleOrder = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")),
+                            .toDate = UpTo};
+        const QList<QVariantMap> rows = OrderRowsForDelivery(order);
+        if (rows.isEmpty()) {
+            core::ShowMessageDialog(kNoDeliveriesMessage, core::MsgKind::Information, ui::BtnOK);
+            return;
+        }
+        const DeliveryMade made = CreateDeliveryFromOrderRow(rows.first(), QDate(), UpTo, false);
+        if (!made.refusal.isEmpty())
+            core::ShowMessageDialog(made.refusal, core::MsgKind::Information, ui::BtnOK);
+        return;
+    }
+    const bool preset = !m_orderNumber.trimmed().isEmpty();
+    c.fromOrder = m_orderNumber.trimmed();
+    if (!m_orderClass.isEmpty())
+        c.orderClass = m_orderClass;
+    if (!AskNewDeliveryCriteria(c, preset))
+        return;
+    activateWindow();
+    if (!c.single) {
+        const QList<QVariantMap> rows = OrderRowsForDelivery(
+            {.orderFrom = c.fromOrder, .orderTo = c.toOrder, .customer = c.customer, .fromDate = c.fromDate,
+             .toDate = c.toDate});
+        if (rows.isEmpty()) {
+            core::ShowMessageDialog(kNoDeliveriesMessage, core::MsgKind::Information, ui::BtnOK);
+            return;
+        }
+        // One delivery per order, each written whole; the run stops at the
+        // first order that could not be delivered.
+        QStringList done;
+        qint64 last = 0;
+        for (const QVariantMap &row : rows) {
+            const QString order = db::variantText(row.value(QStringLiteral("ORDERNUMBER")));
+            if (done.contains(order))
+                continue;
+            done << order;
+            DeliveryMade made;
+            try {
+                made = CreateDeliveryFromOrderRow(row, c.fromDate, c.toDate, true);
+            } catch (const std::exception &e) {
+                core::ShowMessageDialog(QStringLiteral("No delivery was created for order %1:\n%2")
+                                            .arg(order, QString::fromUtf8(e.what())),
+                                        core::MsgKind::Error, ui::BtnOK);
+                break;
+            }
+            if (made.openDelivery)
+                continue;
+            if (!made.refusal.isEmpty()) {
+                core::ShowMessageDialog(QStringLiteral("No delivery was created for order %1:\n%2").arg(order, made.refusal),
+                                        core::MsgKind::Information, ui::BtnOK);
+                break;
+            }
+            last = made.sysUniqueId;
+        }
+        if (last)
+            showCreated(last);
+        return;
+    }
+    if (documents::HasOpenDelivery(c.fromOrder, c.orderClass, c.taskName)) {
+        core::ShowMessageDialog(kOpenDeliveryMessage, core::MsgKind::Information, ui::BtnOK);
+        return;
+    }
+    if (c.orderClass == kJobOrder) {
+        QString message;
+        const qint64 key = documents::CreateJobDelivery(c.fromOrder, c.taskName, message);
+        if (key == 0)
+            core::ShowMessageDialog(message, core::MsgKind::Information, ui::BtnOK);
+        else if (key != -1)
+            showCreated(key);
+        return;
+    }
+    const QList<QVariantMap> rows =
+        OrderRowsForDelivery({.singleOrder = c.fromOrder, .fromDate = c.fromDate, .toDate = c.toDate});
+    if (rows.isEmpty()) {
+        core::ShowMessageDialog(kNoDeliveriesMessage, core::MsgKind::Information, ui::BtnOK);
+        return;
+    }
+    const DeliveryMade made = CreateDeliveryFromOrderRow(rows.first(), c.fromDate, c.toDate, true);
+    if (!made.refusal.isEmpty()) {
+        core::ShowMessageDialog(made.refusal, core::MsgKind::Information, ui::BtnOK);
+        return;
+    }
+    showCreated(made.sysUniqueId);
+}
+
+// ------------------------------------------------------------ status
+
+void TfrmSalesDeliveries::statusApplying(const QString &Status)
+{
+    const bool editable = Status != kShipped && Status != kInvoiced && Status != kClosed;
+    for (const char *group : {"grpHeader", "grpDeliveryAddress"})
+        common::EnableNonLabelControls(component<QWidget>(QLatin1String(group)), editable);
+    const bool showsInvoice = Status == kInvoiced || Status == kInvoicedNotShipped;
+    for (const char *name : {"edtInvoiceNumber", "lblInvoiceNumber"})
+        if (auto *w = component<QWidget>(QLatin1String(name)))
+            w->setVisible(showsInvoice);
+    const bool job = common::EntryText(qryMasterEntry_, QStringLiteral("DELIVERYCLASS")) == kJobOrder;
+    for (const char *name : {"edtTaskName", "lblTaskName"})
+        if (auto *w = component<QWidget>(QLatin1String(name)))
+            w->setVisible(job);
+    btnInvoices->setText(job ? QStringLiteral("Change to Closed") : QStringLiteral("Sales Invoices"));
+    if (Status == kShipped)
+        btnUpdateToShipped->setText(statusCaption(QStringLiteral("InPicking")));
+    else if (Status != kClosed && !Status.isEmpty())
+        btnUpdateToShipped->setText(statusCaption(kShipped));
+}
+
+void TfrmSalesDeliveries::statusApplied(const QString &Status)
+{
+    const QString deliveryClass = common::EntryText(qryMasterEntry_, QStringLiteral("DELIVERYCLASS"));
+    const bool editable = Status != kShipped && Status != kInvoiced && Status != kClosed;
+    if (deliveryClass == QLatin1String("Sales Order")) {
+        const bool beforeShipping = db::variantInt64(salesRule("DELIVERYINVOICEBEFORESHIPPING")) == 1;
+        btnInvoices->setEnabled(Status == kShipped || (beforeShipping && Status == QLatin1String("InPicking")));
+    } else if (deliveryClass == kJobOrder) {
+        btnInvoices->setEnabled(Status == kShipped);
+    }
+    // An invoiced delivery is never invoiced again, whatever its status
+    // says now.
+    if (!common::EntryText(qryMasterEntry_, QStringLiteral("INVOICENUMBER")).trimmed().isEmpty())
+        btnInvoices->setEnabled(false);
+    if (auto *w = component<QWidget>(QStringLiteral("edtDeliveryDate")))
+        w->setEnabled(Status != kInvoiced && Status != kClosed);
+    const bool charge = common::EntryFlag(qryMasterEntry_, QStringLiteral("CHARGEFREIGHT"));
+    const bool taxed = common::EntryFlag(qryMasterEntry_, QStringLiteral("FREIGHTTAXABLE"));
+    if (auto *w = component<QWidget>(QStringLiteral("chkChargeFreight")))
+        w->setEnabled(editable && deliveryClass != kJobOrder);
+    for (const char *name : {"edtFreightNett", "chkFreightTaxable"})
+        if (auto *w = component<QWidget>(QLatin1String(name)))
+            w->setEnabled(charge && editable);
+    if (auto *w = component<QWidget>(QStringLiteral("edtFreightTaxCode")))
+        w->setEnabled(charge && taxed && editable);
+    for (const QString &name : kAlwaysEnabled)
+        if (auto *w = component<QWidget>(name))
+            w->setEnabled(true);
+}
+
+void TfrmSalesDeliveries::fieldChanged(db::Field &field)
+{
+    const QString name = field.name();
+    if (name == QLatin1String("CHARGEFREIGHT") || name == QLatin1String("FREIGHTTAXABLE"))
+        applyStatus();
+    if (name != QLatin1String("SHIPPINGMETHOD"))
+        return;
+    // The method's shipping instructions become the notes: at once on a new
+    // delivery, on the user's word on a saved one.
+    const QString instructions = db::variantText(
+        documents::ReadFirstRow(QStringLiteral("select SHIPPINGINSTRUCTIONS from CUSTOMERSHIPPINGMETHODS "
+                                               "where upper(SHIPPINGMETHOD)=upper(:M)"),
+                                {{QStringLiteral("M"), field.asString()}})
+            .value(QStringLiteral("SHIPPINGINSTRUCTIONS")));
+    db::Field &notes = qryMasterEntry_->fieldByName(QStringLiteral("DELIVERYNOTES"));
+    if (qryMasterEntry_->state() == db::DataSetState::Insert) {
+        notes.setValue(instructions);
+        return;
+    }
+    auto *editor = component<QWidget>(QStringLiteral("edtShippingMethod"));
+    if (editor && editor->hasFocus() && !instructions.trimmed().isEmpty()
+        && core::ShowMessageDialog(QStringLiteral("Do you wish to populate notes with the customer shipping instructions?"),
+                                   core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+               == ui::mrYes)
+        notes.setValue(instructions);
+}
+
+void TfrmSalesDeliveries::acDeliveryStatusExecute()
+{
+    db::SqlDataSet &h = *qryMasterEntry_;
+    if (!h.isActive() || h.recNo() < 0)
+        return;
+    if (!h.isEditing())
+        h.edit();
+    const QString current = status();
+    bool nextDelivery = false;
+    QDate upTo;
+    if (btnUpdateToShipped->text().contains(kShipped)) {
+        // A delivery invoiced before it was shipped is now both.
+        h.fieldByName(kStatus).setValue(current == kInvoicedNotShipped ? kInvoiced : kShipped);
+        const QString order = h.fieldByName(QStringLiteral("ORDERNUMBER")).asString();
+        if (db::variantText(salesRule("DELIVERYSHIPPEDACTION")) == QLatin1String("Create Next Delivery")
+            && documents::GetRemainingDeliveryLines(order) > 0) {
+            upTo = QDate::currentDate().addDays(db::variantInt64(salesRule("LEADTIMEFORREQUIREDDATE")));
+            nextDelivery = AskNextDeliveryDate(upTo);
+        }
+    } else {
+        h.fieldByName(kStatus).setValue(QStringLiteral("InPicking"));
+    }
+    if (!saveDocument())
+        return;
+    if (nextDelivery) {
+        const qint64 current = db::variantInt64(h.fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+        CreateDeliveries(true, upTo);
+        searchList();
+        documents::LocateDataSourceByKey(qryMaster_, QStringLiteral("SYSUNIQUEID"), QString::number(current));
+    }
+    applyStatus();
+}
+
+void TfrmSalesDeliveries::acSalesInvoicesExecute()
+{
+    db::SqlDataSet &h = *qryMasterEntry_;
+    if (!h.isActive() || h.recNo() < 0)
+        return;
+    const bool job = h.fieldByName(QStringLiteral("DELIVERYCLASS")).asString() == kJobOrder;
+    if (!job) {
+        ui::TAction *invoicing = common::MainAction(QStringLiteral("acInvoicing"));
+        if (invoicing && !invoicing->isEnabled())
+            return;
+    }
+    if (job) {
+        if (!h.isEditing())
+            h.edit();
+        h.fieldByName(kStatus).setValue(kClosed);
+        saveDocument();
+        applyStatus();
+        return;
+    }
+    // On again afterwards, also after an error, as far as the delivery's
+    // status and invoice number allow.
+    struct Reenable {
+        TfrmSalesDeliveries *screen;
+        ~Reenable()
+        {
+            screen->btnInvoices->setEnabled(true);
+            core::RunHandler([this] { screen->applyStatus(); });
+        }
+    } reenable{this};
+    btnInvoices->setEnabled(false);
+    if (h.isEditing() && !saveDocument())
+        return;
+    const int deliveryNo = h.fieldByName(QStringLiteral("DELIVERYNO")).asInt();
+    if (core::TableExists(QStringLiteral("SYSTEMOPTIONS"))
+        && !documents::GetSystemOptionFlag(QStringLiteral("USEOLDINVOICECREATION"))) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Cursor {
+            ~Cursor() { QApplication::restoreOverrideCursor(); }
+        } cursor;
+        QString invoiceNumber;
+        documents::CreateDeliveryInvoice(deliveryNo, invoiceNumber);
+        if (!invoiceNumber.trimmed().isEmpty()) {
+            core::CallOpenRoutine(QStringLiteral("ShowBatchInvoicing"), {0, invoiceNumber});
+            common::RefreshDataSet(h, false, true, false);
+        }
+        applyStatus();
+        return;
+    }
+    m_sentToInvoicing = true;
+    core::invoicingHost().InvoiceSalesDelivery(deliveryNo, true);
+}
+
+void TfrmSalesDeliveries::RefreshDeliveries1Click()
+{
+    const int deliveryNo = currentDeliveryNo();
+    if (deliveryNo == 0)
+        return;
+    documents::RefreshDelivery(deliveryNo);
+    if (pcMaster->currentWidget() != tsList)
+        common::RefreshDataSet(*qryDetailLines_, false, true, false);
+}
+
+void TfrmSalesDeliveries::acDeleteExecute()
+{
+    if (linesPageShown() < 0) {
+        const QString s = status();
+        if (s == kClosed) {
+            core::ShowMessageDialog(QStringLiteral("You cannot delete a Closed Delivery"), core::MsgKind::Information,
+                                    ui::BtnOK);
+            return;
+        }
+        // An invoiced delivery stays: its invoice holds its lines.
+        if (s == kInvoiced || s == kInvoicedNotShipped) {
+            core::ShowMessageDialog(QStringLiteral("You cannot delete an Invoiced Delivery"),
+                                    core::MsgKind::Information, ui::BtnOK);
+            return;
+        }
+    }
+    TDocumentScreen::acDeleteExecute();
+}
+
+void TfrmSalesDeliveries::changeEvent(QEvent *event)
+{
+    TDocumentScreen::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_sentToInvoicing)
+        return;
+    core::RunHandler([this] {
+        common::RefreshDataSet(*qryMasterEntry_, false, true, false);
+        if (qryMasterEntry_->recNo() < 0 || (status() == kInvoiced && !chbxListStatus->isChecked())) {
+            pcMaster->setCurrentWidget(tsList);
+            searchList();
+        }
+        bool open = false;
+        core::invoicingHost().IsBatchInvoicingOpen(open);
+        m_sentToInvoicing = open;
+    });
+}
+
+// ------------------------------------------------------------ outputs
+
+void TfrmSalesDeliveries::runDeliveryOutput(const QString &OutputName, int Destination)
+{
+    if (qryMasterEntry_->isEditing() && !saveDocument())
+        return;
+    const int deliveryNo = currentDeliveryNo();
+    core::OutputRunArgs args = core::OutputByName(OutputName, 0);
+    // The level names the layout; the destination the device; the screen
+    // parameter the delivery; the report parameters the customer and order
+    // types that choose the delivery document's layout.
+    args.PrinterName = QStringLiteral("Default");
+    args.DeviceIndex = Destination;
+    args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(deliveryNo);
+    if (OutputName == QLatin1String("Delivery Document")) {
+        const documents::FirstRow d = documents::ReadFirstRow(
+            QStringLiteral("select D.DELIVERYCUSTOMER, D.DELIVERYEMAIL, C.CUSTOMERTYPE, C.CUSTOMEREMAIL, S.ORDERTYPE "
+                           "from SALESDELIVERYHEADER D left join CUSTOMERMASTER C on C.CUSTOMER=D.DELIVERYCUSTOMER "
+                           "left join SALESHEADER S on S.ORDERNUMBER=D.ORDERNUMBER where D.DELIVERYNO=:DELIVERYNO"),
+            {{QStringLiteral("DELIVERYNO"), deliveryNo}});
+        args.CustomVars = QStringLiteral("\"Customer Type;%1\",\"Customer;%2\",\"Sales Type;%3\"")
+                              .arg(db::variantText(d.value("CUSTOMERTYPE")), db::variantText(d.value("DELIVERYCUSTOMER")),
+                                   db::variantText(d.value("ORDERTYPE")));
+        const QString email = db::variantText(d.value("DELIVERYEMAIL"));
+        args.EmailAddress = email.trimmed().isEmpty() ? db::variantText(d.value("CUSTOMEREMAIL")) : email;
+    }
+    core::outputHost().RunOutputByName(args);
+    common::RefreshDataSet(*qryMasterEntry_, false, true, false);
+}
+
+void TfrmSalesDeliveries::chooseOutput(int Destination, const QString &Question)
+{
+    switch (core::AskButtonQuestion(Question, 4, QStringLiteral("Sales Delivery Output"))) {
+    case 1: runDeliveryOutput(QStringLiteral("Pick List"), Destination); break;
+    case 2: runDeliveryOutput(QStringLiteral("Shipping Labels"), Destination); break;
+    case 3: runDeliveryOutput(QStringLiteral("Delivery Document"), Destination); break;
+    default: break;
+    }
+}
+
+// ------------------------------------------------------------ opening
+
+void ShowSalesDeliveries(const QString &OrderNumber, int DeliveryNo, const QString &OrderClass)
+{
+    const auto startFor = [&](TfrmSalesDeliveries &f) {
+        f.setOrder(OrderNumber, OrderClass);
+        if (!OrderNumber.trimmed().isEmpty()) {
+            f.showEntryPage();
+            f.acAdd->execute();
+        }
+    };
+    if (common::BringFormToFront(frmSalesDeliveries.data())) {
+        TfrmSalesDeliveries &f = *frmSalesDeliveries;
+        // Pending edits keep the screen as it is.
+        if (f.qryMasterEntry_->isEditing() || (f.qryDetailLines_ && f.qryDetailLines_->isEditing())
+            || (f.qryPickedLines_ && f.qryPickedLines_->isEditing()))
+            return;
+        if (DeliveryNo != -1)
+            f.locateDelivery(DeliveryNo);
+        startFor(f);
+        return;
+    }
+    frmSalesDeliveries = new TfrmSalesDeliveries();
+    // A script that asked for the screen fills the list itself.
+    if (core::IsScriptRequestPending())
+        frmSalesDeliveries->qryMaster_->addCondition(QStringLiteral("TEMPNOREC"), QStringLiteral("SYSUNIQUEID=0"));
+    common::PrepareScreen(frmSalesDeliveries.data(), -1, QString());
+    common::PlaceNewScreen(frmSalesDeliveries.data());
+    frmSalesDeliveries->show();
+    if (DeliveryNo != -1)
+        frmSalesDeliveries->locateDelivery(DeliveryNo);
+    startFor(*frmSalesDeliveries);
+}
+
+void RegisterSalesScreens()
+{
+    core::RegisterOpenRoutine(QStringLiteral("ShowSalesDeliveries"), [](const QVariantList &args) {
+        ShowSalesDeliveries(args.value(0).toString(), args.value(1, -1).toInt(), args.value(2).toString());
+        return QVariant();
+    });
+}
+
+} // namespace sales

@@ -1,0 +1,152 @@
+// Deliveries made from sales orders: the order statement and its
+// conditions, the header and lines one delivery takes, and that a delivery
+// is written whole and once, whatever another workstation does meanwhile.
+#include "salestest.h"
+
+#include "documents/deliveryops.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "sales/deliveries.h"
+#include "support/testdb.h"
+
+namespace {
+
+using namespace sales;
+
+class DeliveriesTest : public salestest::SalesTest {
+protected:
+    DeliveryMade deliver(const QString &order, bool testOpen = true)
+    {
+        const QList<QVariantMap> rows = OrderRowsForDelivery({.singleOrder = order});
+        EXPECT_FALSE(rows.isEmpty());
+        return rows.isEmpty() ? DeliveryMade{} : CreateDeliveryFromOrderRow(rows.first(), {}, {}, testOpen);
+    }
+};
+
+TEST_F(DeliveriesTest, AnOrdersOpenLinesBecomeOnePlannedDelivery)
+{
+    const DeliveryMade made = deliver(QStringLiteral("SO210"));
+    ASSERT_GT(made.deliveryNo, 0) << made.refusal.toStdString();
+    EXPECT_EQ(row(QStringLiteral("select DELIVERYSTATUS, PICKPRINTSTATUS, DELIVERYPRINTSTATUS, DELIVERYCLASS, "
+                                 "DELIVERYCUSTOMER, DELIVERYADDRESS1, SHIPPINGMETHOD, cast(FREIGHTTAXAMOUNT as "
+                                 "numeric(18,2)), cast(FREIGHTTOTALAMOUNT as numeric(18,2)) from SALESDELIVERYHEADER")),
+              QStringLiteral("Planned|Not Printed|Not Printed|Sales Order|ACME|12 Wharf Rd|Courier|10.00|90.00"));
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINES")), 2);
+    EXPECT_EQ(row(QStringLiteral("select LINESTATUS, cast(REQUIREDQTY as integer), cast(DELIVERYQTY as integer), "
+                                 "SHIPPERINSTRUCTIONS, SALESLINESYSID from SALESDELLINES where LINENUMBER=10")),
+              QStringLiteral("Planned|6|1|Fragile|2101"));
+    EXPECT_EQ(row(QStringLiteral("select LINESTATUS, SHIPPERINSTRUCTIONS from SALESDELLINES where LINENUMBER=20")),
+              QStringLiteral("Planned|Top shelf"));
+}
+
+TEST_F(DeliveriesTest, UntaxedFreightIsTheNetAmount)
+{
+    exec(QStringLiteral("update SALESHEADER set FREIGHTTAXABLE=0"));
+    refreshReads();
+    ASSERT_GT(deliver(QStringLiteral("SO210")).deliveryNo, 0);
+    EXPECT_EQ(row(QStringLiteral("select cast(FREIGHTTAXAMOUNT as numeric(18,2)), cast(FREIGHTTOTALAMOUNT as "
+                                 "numeric(18,2)) from SALESDELIVERYHEADER")),
+              QStringLiteral("0.00|80.00"));
+}
+
+TEST_F(DeliveriesTest, TheOrderStatementLeavesOutWhatWasNotGiven)
+{
+    order("SO211", "Delivery", "Open");
+    line(2111, "SO211", 10, "Open", 1, 0, "", 10);
+    order("SO212", "Counter", "Open");
+    line(2121, "SO212", 10, "Open", 1, 0, "");
+    order("SO213", "Delivery", "Quote");
+    const auto orders = [](const OrderCriteria &c) {
+        QStringList found;
+        for (const QVariantMap &r : OrderRowsForDelivery(c))
+            found << r.value(QStringLiteral("ORDERNUMBER")).toString();
+        found.removeDuplicates();
+        return found.join(QLatin1Char(','));
+    };
+    // A blank to order and customer: no upper bound and any customer; the
+    // empty date -700000 and day 0 switch the date off.
+    EXPECT_EQ(orders({.orderFrom = "SO210"}), QStringLiteral("SO210,SO211"));
+    EXPECT_EQ(orders({.orderFrom = "SO210", .orderTo = "SO210"}), QStringLiteral("SO210"));
+    EXPECT_EQ(orders({.customer = "OTHER"}), QString());
+    EXPECT_EQ(orders({.toDate = QDate::currentDate()}), QStringLiteral("SO210"));
+    EXPECT_EQ(orders({.toDate = QDate(1899, 12, 30).addDays(-700000)}), QStringLiteral("SO210,SO211"));
+    EXPECT_EQ(orders({.toDate = QDate(1899, 12, 30)}), QStringLiteral("SO210,SO211"));
+    EXPECT_EQ(orders({.fromDate = QDate::currentDate().addDays(5)}), QStringLiteral("SO211"));
+}
+
+TEST_F(DeliveriesTest, ARefusedThirdLineLeavesNeitherHeaderNorLines)
+{
+    line(2104, "SO210", 40, "Open", 1, 0, "");
+    exec(QStringLiteral("alter table SALESDELLINES add constraint TEST_NOT_40 check (LINENUMBER <> 40)"));
+    EXPECT_THROW(deliver(QStringLiteral("SO210")), db::DbError);
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 0);
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINES")), 0);
+}
+
+// Another workstation holding the order: the workstation message and
+// nothing written; once it has made its delivery, the open delivery is
+// found under the lock and no second one is made.
+TEST_F(DeliveriesTest, TwoWorkstationsLeaveOneDelivery)
+{
+    db::Database &other = testsupport::sharedAttachment(company);
+    {
+        db::Transaction holding(&other, db::TransactionParams::write());
+        db::execSql(other, QStringLiteral("update SALESHEADER set ORDERDESCRIPTION='held' where ORDERNUMBER='SO210'"),
+                    {}, &holding);
+        const DeliveryMade made = deliver(QStringLiteral("SO210"));
+        holding.rollback();
+        EXPECT_EQ(made.deliveryNo, 0);
+        EXPECT_EQ(made.refusal, QStringLiteral("This document is being updated at another workstation, please try again"));
+        EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 0);
+    }
+    const QList<QVariantMap> rows = OrderRowsForDelivery({.singleOrder = "SO210"});
+    db::runInOwnTransaction(other, [&](db::Transaction &t) {
+        db::execSql(other, QStringLiteral("insert into SALESDELIVERYHEADER (SYSUNIQUEID, DELIVERYNO, ORDERNUMBER, "
+                                          "DELIVERYSTATUS) values (9001, 9001, 'SO210', 'Planned')"),
+                    {}, &t);
+    });
+    const DeliveryMade second = CreateDeliveryFromOrderRow(rows.first(), {}, {}, true);
+    EXPECT_EQ(second.deliveryNo, 0);
+    EXPECT_TRUE(second.openDelivery);
+    EXPECT_EQ(second.refusal,
+              QStringLiteral("Sorry, there is an existing un-shipped delivery for this Sales Order / Job Order number"));
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 1);
+}
+
+// A job order's task becomes a "Job Order" delivery of its open lines;
+// a job, task or line that is not there makes none, with a message.
+TEST_F(DeliveriesTest, AJobTasksOpenLinesBecomeAJobDelivery)
+{
+    rows({QStringLiteral("insert into JOBHEADER (ORDERNUMBER, CUSTOMER, ORDERADDRESS1, ORDERCITY) "
+                         "values ('J1', 'ACME', '3 Quay St', 'Napier')"),
+          QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME) values ('J1', 'T1')"),
+          QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME) values ('J1', 'T2')"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                         "LINESTATUS) values ('J1', 'T1', 10, 'Descriptor Code', 'PIPE', 4, 'Open')"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                         "LINESTATUS) values ('J1', 'T1', 20, 'Descriptor Code', 'VALVE', 1, 'Open')"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                         "LINESTATUS) values ('J1', 'T1', 30, 'Descriptor Code', 'TAP', 1, 'Closed')"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, "
+                         "LINESTATUS) values ('J1', 'T2', 10, 'Descriptor Code', 'TAP', 1, 'Closed')")});
+    QString message;
+    for (const auto &[job, task] : {std::pair{"J9", "T1"}, {"J1", "T9"}, {"J1", "T2"}}) {
+        EXPECT_EQ(documents::CreateJobDelivery(QLatin1String(job), QLatin1String(task), message), 0) << job << task;
+        EXPECT_FALSE(message.isEmpty()) << job << task;
+    }
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 0);
+    const qint64 key = documents::CreateJobDelivery(QStringLiteral("J1"), QStringLiteral("T1"), message);
+    ASSERT_GT(key, 0) << message.toStdString();
+    EXPECT_EQ(row(QStringLiteral("select DELIVERYCLASS, TASKNAME, DELIVERYSTATUS, DELIVERYCUSTOMER, DELIVERYADDRESS1 "
+                                 "from SALESDELIVERYHEADER where SYSUNIQUEID=%1").arg(key)),
+              QStringLiteral("Job Order|T1|Planned|ACME|3 Quay St"));
+    EXPECT_EQ(row(QStringLiteral("select list(LINECODE) from (select LINECODE from SALESDELLINES order by LINENUMBER)")),
+              QStringLiteral("PIPE,VALVE"));
+    EXPECT_TRUE(documents::HasOpenDelivery(QStringLiteral("J1"), QStringLiteral("Job Order"), QStringLiteral("T1")));
+    EXPECT_EQ(documents::CreateJobDelivery(QStringLiteral("J1"), QStringLiteral("T1"), message), 0);
+    EXPECT_EQ(message,
+              QStringLiteral("Sorry, there is an existing un-shipped delivery for this Sales Order / Job Order number"));
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 1);
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+// The sales delivery screen driven as a user drives it: creating a delivery
+// through "Create Deliveries", the dialog's refusals, shipping and what a
+// shipped or invoiced delivery still allows, invoicing, the list's status
+// filter, and the one locked save of the document screen.
+#include "salestest.h"
+
+#include "common/datasetops.h"
+#include "core/invoicinghost.h"
+#include "core/screenregistry.h"
+#include "core/standins.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grideditors.h"
+#include "sales/deliveries.h"
+#include "sales/frmnewdelivery.h"
+#include "sales/frmsalesdeliveries.h"
+#include "support/testdb.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+using sales::TfrmNewDelivery;
+using sales::TfrmSalesDeliveries;
+
+class DeliveryScreenTest : public salestest::SalesTest {
+protected:
+    TfrmSalesDeliveries *open()
+    {
+        core::CallOpenRoutine(QStringLiteral("ShowSalesDeliveries"), {QString(), -1, QString()});
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TfrmSalesDeliveries *>(w); f && f->isVisible()) {
+                activate(f);
+                settle();
+                return f;
+            }
+        return nullptr;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 15; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QCoreApplication::processEvents();
+    }
+
+    // A delivery of SO210 as stored, in that status, shown on the detail
+    // page of the open screen.
+    TfrmSalesDeliveries *shownDelivery(const QString &status, const QString &deliveryClass = "Sales Order")
+    {
+        const QList<QVariantMap> rows = sales::OrderRowsForDelivery({.singleOrder = "SO210"});
+        const sales::DeliveryMade made = sales::CreateDeliveryFromOrderRow(rows.first(), {}, {}, true);
+        exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS=:S, DELIVERYCLASS=:C"),
+             {{QStringLiteral("S"), status}, {QStringLiteral("C"), deliveryClass}});
+        refreshReads();
+        TfrmSalesDeliveries *f = open();
+        f->locateDelivery(made.deliveryNo);
+        settle();
+        return f;
+    }
+
+    QString stored(const char *column) const
+    {
+        return row(QStringLiteral("select %1 from SALESDELIVERYHEADER order by DELIVERYNO").arg(QLatin1String(column)));
+    }
+};
+
+TEST_F(DeliveryScreenTest, AddCreatesTheDeliveryOfASingleOrder)
+{
+    TfrmSalesDeliveries *f = open();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Sales Deliveries"));
+    whenModal([](QWidget *modal) {
+        auto *d = qobject_cast<TfrmNewDelivery *>(modal);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Create Deliveries"));
+        EXPECT_TRUE(d->rbSingle->isChecked());
+        type(d->edtFromOrder, QStringLiteral("SO210"));
+        d->btnOK->click();
+    });
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(row(QStringLiteral("select DELIVERYSTATUS, PICKPRINTSTATUS, DELIVERYPRINTSTATUS, DELIVERYCLASS, "
+                                 "cast(FREIGHTTAXAMOUNT as numeric(18,2)), cast(FREIGHTTOTALAMOUNT as numeric(18,2)) "
+                                 "from SALESDELIVERYHEADER")),
+              QStringLiteral("Planned|Not Printed|Not Printed|Sales Order|10.00|90.00"));
+    EXPECT_EQ(row(QStringLiteral("select count(*), sum(REQUIREDQTY), max(SHIPPERINSTRUCTIONS) from SALESDELLINES")),
+              QStringLiteral("2|8.0000|Top shelf"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("SO210"));
+    QTest::qWait(150);
+    settle();
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 2);
+
+    // Again for the same order: refused, nothing more made.
+    ui::clearShownMessages();
+    whenModal([](QWidget *modal) {
+        auto *d = qobject_cast<TfrmNewDelivery *>(modal);
+        ASSERT_TRUE(d);
+        type(d->edtFromOrder, QStringLiteral("SO210"));
+        d->btnOK->click();
+    });
+    f->pcMaster->setCurrentWidget(f->tsList);
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(),
+              QStringLiteral("Sorry, there is an existing un-shipped delivery for this Sales Order / Job Order number"));
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 1);
+}
+
+// A range from SO211 with no upper bound and any customer: one delivery
+// per order, SO211's with its three open lines.
+TEST_F(DeliveryScreenTest, ARangeMakesOneDeliveryPerOrder)
+{
+    order("SO211", "Delivery", "Open");
+    for (int i = 1; i <= 3; ++i)
+        line(2110 + i, "SO211", i * 10, "Open", i, 0, "");
+    TfrmSalesDeliveries *f = open();
+    whenModal([](QWidget *modal) {
+        auto *d = qobject_cast<TfrmNewDelivery *>(modal);
+        ASSERT_TRUE(d);
+        d->rbRange->setChecked(true);
+        EXPECT_EQ(d->lblFromOrder->text(), QStringLiteral("From Order Number"));
+        type(d->edtFromOrder, QStringLiteral("SO210"));
+        d->btnOK->click();
+    });
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 2);
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINES"), QStringLiteral("ORDERNUMBER='SO211'")), 3);
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINES"), QStringLiteral("ORDERNUMBER='SO210'")), 2);
+}
+
+TEST_F(DeliveryScreenTest, TheDialogRefusesWithTheFocusOnTheOrder)
+{
+    order("SO220", "Counter", "Open");
+    order("SO221", "Delivery", "Quote");
+    struct Case {
+        bool range;
+        const char *from, *to, *message;
+        bool onTo;
+    };
+    const Case cases[] = {
+        {false, "SO999", "", "Sorry, this (From) SO Number does not exist", false},
+        {false, "SO220", "", "Sorry, this Sales Order is not a Delivery Style Order", false},
+        {false, "SO221", "", "Sorry, this Sales Order is not Quote", false},
+        {true, "SO210", "SO999", "Sorry, this (To) SO Number does not exist", true},
+    };
+    for (const Case &c : cases) {
+        TfrmNewDelivery d;
+        d.show();
+        ASSERT_TRUE(activate(&d));
+        if (c.range)
+            d.rbRange->setChecked(true);
+        type(d.edtFromOrder, QLatin1String(c.from));
+        if (c.range)
+            type(d.edtToOrder, QLatin1String(c.to));
+        ui::clearShownMessages();
+        d.btnOK->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lastMessageText(), QLatin1String(c.message));
+        EXPECT_NE(d.result(), int(QDialog::Accepted)) << c.message;
+        QLineEdit *field = c.onTo ? d.edtToOrder : d.edtFromOrder;
+        EXPECT_TRUE(field->hasFocus()) << c.message;
+        EXPECT_EQ(field->text(), QLatin1String(c.onTo ? c.to : c.from));
+        d.close();
+    }
+    ui::clearShownMessages();
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 0);
+}
+
+TEST_F(DeliveryScreenTest, AShippedDeliveryKeepsItsPicks)
+{
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+    exec(QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, DELIVERYNO, HEADERSYSUNIQUEID, SALESLINESYSID, "
+                        "PICKEDQTY) select ORDERNUMBER, DELIVERYNO, SYSUNIQUEID, SALESLINESYSID, 1 from SALESDELLINES "
+                        "where LINENUMBER=10"));
+    refreshReads();
+    // The pick moved the delivery on to picking (the database does): read again.
+    common::RefreshDataSet(*f->qryMasterEntry_, false, true, false);
+    settle();
+    EXPECT_EQ(f->btnUpdateToShipped->text(), QStringLiteral("Update Delivery Status to \"Shipped\""));
+    EXPECT_FALSE(f->btnInvoices->isEnabled());
+    f->btnUpdateToShipped->click();
+    settle();
+    EXPECT_EQ(stored("DELIVERYSTATUS"), QStringLiteral("Shipped"));
+    EXPECT_EQ(f->btnUpdateToShipped->text(), QStringLiteral("Update Delivery Status to \"InPicking\""));
+    EXPECT_TRUE(f->btnInvoices->isEnabled());
+    f->pcMaster->setCurrentWidget(f->linesPage());
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->linesPage());
+    ui::clearShownMessages();
+    f->acAdd->trigger();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("You cannot add to a Delivery that has been Shipped Invoiced or Closed"));
+    f->acDelete->trigger();
+    EXPECT_EQ(lastMessageText(),
+              QStringLiteral("You cannot delete Picked Lines for a Delivery that has been Shipped Invoiced or Closed"));
+    ui::clearShownMessages();
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINESPICKED")), 1);
+}
+
+TEST_F(DeliveryScreenTest, ShippingProposesTheNextDelivery)
+{
+    exec(QStringLiteral("update SALESRULES set DELIVERYSHIPPEDACTION='Create Next Delivery', LEADTIMEFORREQUIREDDATE=7"));
+    line(2104, "SO210", 40, "Open", 3, 0, "", 30);
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("InPicking"));
+    QDate proposed;
+    whenModal([&proposed](QWidget *modal) {
+        auto *d = qobject_cast<sales::TfrmNextDelivery *>(modal);
+        ASSERT_TRUE(d);
+        proposed = d->edtUpToDate->typedValue().toDate();
+        d->btnCancel->click();
+    });
+    f->btnUpdateToShipped->click();
+    settle();
+    EXPECT_EQ(proposed, QDate::currentDate().addDays(7));
+    EXPECT_EQ(stored("DELIVERYSTATUS"), QStringLiteral("Shipped"));
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 1);
+
+    // Back to picking, shipped again, and OK this time: the next delivery
+    // holds the lines required up to the date only.
+    f->btnUpdateToShipped->click();
+    settle();
+    EXPECT_EQ(stored("DELIVERYSTATUS"), QStringLiteral("InPicking"));
+    whenModal([](QWidget *modal) {
+        auto *d = qobject_cast<sales::TfrmNextDelivery *>(modal);
+        ASSERT_TRUE(d);
+        d->btnOK->click();
+    });
+    f->btnUpdateToShipped->click();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 2);
+    EXPECT_EQ(row(QStringLiteral("select list(LINENUMBER) from (select L.LINENUMBER from SALESDELLINES L "
+                                 "where L.DELIVERYNO=(select max(DELIVERYNO) from SALESDELIVERYHEADER) "
+                                 "order by L.LINENUMBER)")),
+              QStringLiteral("10,20"));
+}
+
+TEST_F(DeliveryScreenTest, ClosedAndInvoicedDeliveriesAreNotDeleted)
+{
+    for (const auto &[status, message] :
+         {std::pair{"Closed", "You cannot delete a Closed Delivery"},
+          {"Invoiced", "You cannot delete an Invoiced Delivery"},
+          {"Invoiced Not Shipped", "You cannot delete an Invoiced Delivery"}}) {
+        TfrmSalesDeliveries *f = shownDelivery(QLatin1String(status));
+        f->chbxListStatus->setChecked(true);
+        settle();
+        f->pcMaster->setCurrentWidget(f->tsList);
+        ui::clearShownMessages();
+        f->acDelete->trigger();
+        EXPECT_EQ(lastMessageText(), QLatin1String(message));
+        EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 1) << status;
+        ui::clearShownMessages();
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        exec(QStringLiteral("delete from SALESDELLINES"));
+        exec(QStringLiteral("delete from SALESDELIVERYHEADER"));
+        refreshReads();
+    }
+}
+
+TEST_F(DeliveryScreenTest, TheOldInvoicingTakesTheDeliveryWithItsConfirmation)
+{
+    if (count(QStringLiteral("SYSTEMOPTIONS")) == 0)
+        exec(QStringLiteral("insert into SYSTEMOPTIONS (USEOLDINVOICECREATION) values (1)"));
+    exec(QStringLiteral("update SYSTEMOPTIONS set USEOLDINVOICECREATION=1"));
+    refreshReads();
+    QList<std::pair<int, bool>> handed;
+    coretest::standIns().InvoiceSalesDelivery = [&handed](int no, bool confirm) { handed << std::pair{no, confirm}; };
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Shipped"));
+    const int no = f->currentDeliveryNo();
+    f->btnInvoices->click();
+    settle();
+    ASSERT_EQ(handed.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(handed.first(), std::pair(no, true));
+
+    // Without sales invoicing the user is told, and nothing changes.
+    core::installInvoicingHost(nullptr);
+    ui::clearShownMessages();
+    f->btnInvoices->click();
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Invoicing is not available yet"));
+    ui::clearShownMessages();
+    EXPECT_EQ(stored("DELIVERYSTATUS"), QStringLiteral("Shipped"));
+}
+
+TEST_F(DeliveryScreenTest, AJobOrderDeliveryIsClosedInsteadOfInvoiced)
+{
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Shipped"), QStringLiteral("Job Order"));
+    EXPECT_EQ(f->btnInvoices->text(), QStringLiteral("Change to Closed"));
+    ASSERT_TRUE(f->btnInvoices->isEnabled());
+    f->btnInvoices->click();
+    settle();
+    EXPECT_EQ(stored("DELIVERYSTATUS"), QStringLiteral("Closed"));
+}
+
+TEST_F(DeliveryScreenTest, TheListLeavesOutInvoicedAndClosedUnlessAsked)
+{
+    setOption(QStringLiteral("DYNAMICARCHIVEDAYS"), QStringLiteral("30"));
+    int no = 1;
+    for (const char *status : {"Planned", "Invoiced", "Closed"}) {
+        exec(QStringLiteral("insert into SALESDELIVERYHEADER (SYSUNIQUEID, DELIVERYNO, ORDERNUMBER, DELIVERYSTATUS) "
+                            "values (:N, :N, 'SO210', :S)"),
+             {{QStringLiteral("N"), 8000 + no++}, {QStringLiteral("S"), QLatin1String(status)}});
+    }
+    // The creation date as the audit trigger would have stored it then.
+    exec(QStringLiteral("alter trigger SALESDELIVERYHEADER_BIU inactive"));
+    exec(QStringLiteral("update SALESDELIVERYHEADER set SYSDATECREATED = current_date - 40"));
+    exec(QStringLiteral("alter trigger SALESDELIVERYHEADER_BIU active"));
+    refreshReads();
+    TfrmSalesDeliveries *f = open();
+    const auto listed = [f] {
+        QStringList s;
+        for (f->qryMaster_->first(); !f->qryMaster_->eof(); f->qryMaster_->next())
+            s << f->qryMaster_->fieldByName(QStringLiteral("DELIVERYSTATUS")).asString();
+        return s.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(listed(), QStringLiteral("Planned"));
+    f->chbxListStatus->setChecked(true);
+    settle();
+    EXPECT_EQ(listed(), QStringLiteral("Planned,Closed"));
+}
+
+// The document screen's save: a header another workstation is updating
+// waits, then is refused with nothing written and what was typed kept.
+TEST_F(DeliveryScreenTest, AHeaderHeldElsewhereIsNotSaved)
+{
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+    db::Database &other = testsupport::sharedAttachment(company);
+    db::Transaction holding(&other, db::TransactionParams::write());
+    db::execSql(other, QStringLiteral("update SALESDELIVERYHEADER set SHIPPINGREFERENCE='theirs'"), {}, &holding);
+    type(f->component<QLineEdit>(QStringLiteral("edtShippingReference")), QStringLiteral("mine"));
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    holding.rollback();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("This document is being updated at another workstation, please try again"));
+    ui::clearShownMessages();
+    EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("SHIPPINGREFERENCE")).asString(), QStringLiteral("mine"));
+    EXPECT_EQ(stored("SHIPPINGREFERENCE"), QString());
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored("SHIPPINGREFERENCE"), QStringLiteral("mine"));
+}
+
+} // namespace
