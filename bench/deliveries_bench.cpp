@@ -121,7 +121,7 @@ void benchOn(const QString &path)
 
     bench::report("delivery_100_lines_ms", oneMs, "ms");
     // One writes (the delivery's unit of work); the others are reads.
-    bench::report("delivery_100_lines_transactions_started", double(transactions), "transactions");
+    bench::note("delivery_100_lines_transactions_started", double(transactions), "transactions");
     bench::report("range_1000_orders_5_lines_ms", rangeMs, "ms");
     bench::report("create_deliveryinvoice_100_lines_ms", invoiceMs, "ms");
 
