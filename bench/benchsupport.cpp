@@ -47,6 +47,25 @@ void report(const char *name, double value, const char *unit)
     std::fflush(stdout);
 }
 
+void fillCompany(const QString &Path, const std::function<void(db::Database &)> &Fill)
+{
+    db::Database d;
+    d.setDatabaseName(Path);
+    d.setParams({QStringLiteral("user_name=SYSDBA")});
+    d.open();
+    Fill(d);
+    d.close();
+}
+
+qint64 nextTransactionNumber(db::Database &Database)
+{
+    db::Transaction t(&Database, db::TransactionParams::read());
+    const qint64 next =
+        db::selectValue(Database, QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE"), {}, &t).toLongLong();
+    t.commit();
+    return next;
+}
+
 void note(const char *name, double value, const char *what)
 {
     std::printf("# %s %g %s\n", name, value, what);

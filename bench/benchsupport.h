@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 namespace Firebird {
@@ -27,6 +28,7 @@ class TGridView;
 class QLineEdit;
 
 namespace db {
+class Database;
 class SqlDataSet;
 }
 
@@ -65,6 +67,12 @@ double timeTypedSearch(QLineEdit *Box, ui::TGridView *View, const QString &Text,
 // The main data module of the run on the database, connected without the
 // company's start-up steps; the current user is BENCH.
 void attachModule(core::TdmModule &Module, const QString &Path);
+// Runs Fill on an attachment of its own to the company at Path, closed
+// after it (the data a benchmark adds before its module attaches).
+void fillCompany(const QString &Path, const std::function<void(db::Database &)> &Fill);
+// The number the next transaction of the database will get (the monitoring
+// read itself starts one).
+qint64 nextTransactionNumber(db::Database &Database);
 
 // The dataset's statement as it stands (a search's condition and values
 // included) run Runs times directly over the client on the module's read

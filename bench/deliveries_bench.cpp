@@ -52,37 +52,21 @@ void fill(db::Database &d)
     });
 }
 
-qint64 nextTransaction(db::Database &database)
-{
-    db::Transaction t(&database, db::TransactionParams::read());
-    const qint64 next =
-        db::selectValue(database, QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE"), {}, &t).toLongLong();
-    t.commit();
-    return next;
-}
-
 void benchOn(const QString &path)
 {
     bench::makeItemsCompany(path, 10, false);
-    {
-        db::Database d;
-        d.setDatabaseName(path);
-        d.setParams({QStringLiteral("user_name=SYSDBA")});
-        d.open();
-        fill(d);
-        d.close();
-    }
+    bench::fillCompany(path, fill);
     core::TdmModule dm;
     bench::attachModule(dm, path);
     db::Database &database = *dm.IBDatabase;
 
     const QList<QVariantMap> big = sales::OrderRowsForDelivery({.singleOrder = QStringLiteral("BIG")});
-    const qint64 before = nextTransaction(database);
+    const qint64 before = bench::nextTransactionNumber(database);
     QElapsedTimer t;
     t.start();
     const sales::DeliveryMade made = sales::CreateDeliveryFromOrderRow(big.first(), {}, {}, true);
     const double oneMs = double(t.nsecsElapsed()) / 1e6;
-    const qint64 transactions = nextTransaction(database) - before - 1;
+    const qint64 transactions = bench::nextTransactionNumber(database) - before - 1;
     dm.ReadTransaction->commitRetaining();
     std::printf("# delivery %d of order BIG\n", made.deliveryNo);
 
