@@ -301,15 +301,19 @@ QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
             db::Query wipe(&Database, QStringLiteral("delete from ") + derived, &transaction);
             wipe.execute();
         }
+        // The fragments sorted before they go in, so that the index grows
+        // at its end instead of at a random place for each fragment: with
+        // an index larger than the cache, that is the difference between
+        // seconds and a disk read and write per fragment.
         db::Query fill(&Database,
                        QStringLiteral("EXECUTE BLOCK RETURNS (ROWSREAD BIGINT, FRAGMENTS BIGINT) AS "
-                                      "DECLARE K BIGINT; DECLARE T VARCHAR(8000); DECLARE F VARCHAR(3); "
-                                      "BEGIN ROWSREAD = 0; FRAGMENTS = 0; "
-                                      "FOR SELECT %1.%2, %3 FROM %1 INTO :K, :T DO BEGIN "
-                                      "ROWSREAD = ROWSREAD + 1; "
-                                      "FOR SELECT FRAG FROM TVN_SEARCHFRAGMENTS(:T) INTO :F DO BEGIN "
-                                      "INSERT INTO %4 (FRAG, ROWKEY) VALUES (:F, :K); FRAGMENTS = FRAGMENTS + 1; "
-                                      "END END SUSPEND; END")
+                                      "BEGIN "
+                                      "INSERT INTO %4 (FRAG, ROWKEY) "
+                                      "SELECT F.FRAG, %1.%2 FROM %1 JOIN TVN_SEARCHFRAGMENTS(%3) F ON 1 = 1 "
+                                      "ORDER BY 1, 2; "
+                                      "FRAGMENTS = ROW_COUNT; "
+                                      "SELECT COUNT(*) FROM %1 INTO :ROWSREAD; "
+                                      "SUSPEND; END")
                            .arg(d.table, d.key, indexedTextExpression(d), d.indexTable()),
                        &transaction);
         fill.execute();

@@ -222,6 +222,44 @@ TEST_F(SearchIndexTest, SavesChangeTheIndexAtOnceAndRollbacksLeaveNothing)
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(), 0);
 }
 
+// A save that leaves every searched column as it was queues nothing; one
+// that changes only a trailing blank does (the blank makes fragments of its
+// own), and so does a change from null to empty. Every queue's old text
+// holds its row's whole searched text, each column at its full width.
+TEST_F(SearchIndexTest, OnlyChangedSearchTextIsQueuedAndTheWidestTextFits)
+{
+    db::Database &database = *core::dmModule()->IBDatabase;
+    common::MergeSearchIndexQueue(database, *common::FindSearchIndex(QStringLiteral("ITEMMASTER")));
+    auto queued = [&] { return committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(); };
+    ASSERT_EQ(queued(), 0);
+    exec(QStringLiteral("update ITEMMASTER set ITEMDESCRIPTION = 'Hex bolt', ITEMUNIT = 'EA' where ITEMCODE = 'HS-2'"));
+    EXPECT_EQ(queued(), 0);
+    exec(QStringLiteral("update ITEMMASTER set ITEMDESCRIPTION = 'Hex bolt ' where ITEMCODE = 'HS-2'"));
+    EXPECT_EQ(queued(), 1);
+    exec(QStringLiteral("update ITEMMASTER set ITEMBARCODE = '' where ITEMCODE = 'HS-2'"));
+    EXPECT_EQ(queued(), 2);
+
+    for (const common::SearchIndexDeclaration &d : common::SearchIndexDeclarations()) {
+        SCOPED_TRACE(d.table.toStdString());
+        int widest = 1; // the mark before the first column
+        for (const common::SearchIndexColumn &c : d.columns) {
+            // A whole number is at most eleven characters ("-2147483648").
+            widest += 1 + (c.wholeNumber ? 11
+                                         : committed(QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r "
+                                                                    "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                                                    "where r.RDB$RELATION_NAME = '%1' and r.RDB$FIELD_NAME = '%2'")
+                                                         .arg(d.table, c.name))
+                                               .toInt());
+        }
+        const int held = committed(QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r "
+                                                  "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                                  "where r.RDB$RELATION_NAME = '%1' and r.RDB$FIELD_NAME = 'OLDTEXT'")
+                                       .arg(d.queueTable()))
+                             .toInt();
+        EXPECT_GE(held, widest);
+    }
+}
+
 // A whole-number column is searched as the text CONTAINING sees.
 TEST_F(SearchIndexTest, NumbersOfAWholeNumberColumn)
 {
