@@ -260,6 +260,30 @@ TEST_F(SearchIndexTest, OnlyChangedSearchTextIsQueuedAndTheWidestTextFits)
     }
 }
 
+// Words whose fragments thousands of rows hold are left to the statement
+// (the index would read more than the statement does to find its first
+// rows); a rare word beside a common one is still served by the index,
+// which then leads with the rare word's fragment.
+TEST_F(SearchIndexTest, CommonWordsRunWithoutTheIndexAndARareOneBesideThemWith)
+{
+    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1800) DO BEGIN "
+                        "INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMSTATUS) VALUES ('CW' || :I, "
+                        "'Common widget ' || IIF(MOD(:I, 600) = 0, 'quixotic', 'plain'), 'Active'); "
+                        "I = I + 1; END END"));
+    db::Database &database = *core::dmModule()->IBDatabase;
+    common::MergeSearchIndexQueue(database, *common::FindSearchIndex(QStringLiteral("ITEMMASTER")));
+    TfrmTestItems *f = ShowTestItems();
+    ASSERT_TRUE(activate(f));
+    search(f, QStringLiteral("common widget"));
+    EXPECT_FALSE(servedByIndex(f));
+    EXPECT_EQ(listed(f).size(), 1800);
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("common"), QStringLiteral("widget")}));
+    search(f, QStringLiteral("widget quixotic"));
+    EXPECT_TRUE(servedByIndex(f));
+    EXPECT_EQ(listed(f), (QStringList{QStringLiteral("CW1200"), QStringLiteral("CW1800"), QStringLiteral("CW600")}));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("widget"), QStringLiteral("quixotic")}));
+}
+
 // A whole-number column is searched as the text CONTAINING sees.
 TEST_F(SearchIndexTest, NumbersOfAWholeNumberColumn)
 {
