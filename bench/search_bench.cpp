@@ -6,7 +6,7 @@
 //     until the first rows show;
 //   - what the index costs: the database file's growth, its rebuild, and
 //     10,000 items inserted and 10,000 descriptions updated with and
-//     without it, in turns, three times (each a prepared statement run per row in one
+//     without it, in turns, five times (each a prepared statement run per row in one
 //     transaction, as a client posts them), and the time a search takes
 //     to bring 300 of those writes' queued rows into the index.
 //
@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kRuns = 7;
 constexpr int kWrites = 10000;
-constexpr int kWriteRounds = 3;
+constexpr int kWriteRounds = 5;
 
 double ms(const QElapsedTimer &t)
 {
