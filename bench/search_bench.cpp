@@ -6,9 +6,9 @@
 //     until the first rows show;
 //   - what the index costs: the database file's growth, its rebuild, and
 //     10,000 items inserted and 10,000 descriptions updated with and
-//     without it (each a prepared statement run per row in one
-//     transaction, as a client posts them), and the time of bringing those
-//     writes' queued rows into the index afterwards.
+//     without it, in turns, five times (each a prepared statement run per row in one
+//     transaction, as a client posts them), and the time a search takes
+//     to bring 300 of those writes' queued rows into the index.
 //
 //   search_bench [ROWS …]     (default: 200000 2000000)
 //
@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kRuns = 7;
 constexpr int kWrites = 10000;
+constexpr int kWriteRounds = 5;
 
 double ms(const QElapsedTimer &t)
 {
@@ -189,24 +190,42 @@ void runSize(int rows)
     dm.IBDatabase->close();
     core::setDmModule(nullptr);
 
-    // --- writes with and without the index
-    setTrigger(path, false);
-    const auto [insertWithout, updateWithout] = timeWrites(path, QStringLiteral("NOIX"), 1);
-    setTrigger(path, true);
-    const auto [insertWith, updateWith] = timeWrites(path, QStringLiteral("WIX"), 1 + kWrites);
-    // What the writes left for later: their 20,000 queued rows brought
-    // into the index (searches do it 300 rows at a time).
-    double catchUp = 0;
+    // --- writes with and without the index, in turns, kWriteRounds times,
+    // so that neither gets the warmer cache or the smaller table; each
+    // round writes items of its own and updates 10,000 items of its own.
+    // The ratios are the median of the rounds' ratios: on a loaded machine
+    // one slow round says little.
+    std::vector<double> insertsWithout, insertsWith, updatesWithout, updatesWith, insertRatios, updateRatios;
+    for (int round = 0; round < kWriteRounds; ++round) {
+        setTrigger(path, false);
+        const auto [iNo, uNo] = timeWrites(path, QStringLiteral("NOIX%1").arg(round), 1 + 2 * round * kWrites);
+        setTrigger(path, true);
+        const auto [iWith, uWith] = timeWrites(path, QStringLiteral("WIX%1").arg(round), 1 + (2 * round + 1) * kWrites);
+        std::printf("# round %d: insert %.0f / %.0f ms, update %.0f / %.0f ms (without / with the index)\n", round + 1,
+                    iNo, iWith, uNo, uWith);
+        insertsWithout.push_back(iNo);
+        insertsWith.push_back(iWith);
+        updatesWithout.push_back(uNo);
+        updatesWith.push_back(uWith);
+        insertRatios.push_back(iWith / iNo);
+        updateRatios.push_back(uWith / uNo);
+    }
+    // What the writes left for later: a search that finds the queue grown
+    // brings 300 of its rows into the index first; the time of that step,
+    // five times over (the rest stays queued).
+    std::vector<double> merges;
     {
         db::Database database;
         database.setDatabaseName(path);
         database.setParams({QStringLiteral("user_name=SYSDBA")});
         database.open();
-        QElapsedTimer clock;
-        clock.start();
-        const int merged = common::MergeSearchIndexQueue(database, *common::FindSearchIndex(QStringLiteral("ITEMMASTER")));
-        catchUp = ms(clock);
-        std::printf("# %d queued items brought into the index\n", merged);
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            common::MergeSearchIndexQueue(database, *common::FindSearchIndex(QStringLiteral("ITEMMASTER")),
+                                          common::kSearchIndexMergeRows);
+            merges.push_back(ms(clock));
+        }
         database.close();
     }
 
@@ -221,13 +240,13 @@ void runSize(int rows)
     bench::report(name("search_index_build").c_str(), buildSeconds, "s");
     bench::note(name("search_index_file_growth").c_str(), (withIndex - withoutIndex) / 1048576.0, "MB");
     bench::report(name("search_index_file_growth_ratio").c_str(), double(withIndex) / double(withoutIndex), "x");
-    bench::report(name("insert_10000_items_without_index").c_str(), insertWithout, "ms");
-    bench::report(name("insert_10000_items_with_index").c_str(), insertWith, "ms");
-    bench::report(name("insert_10000_items_ratio").c_str(), insertWith / insertWithout, "x");
-    bench::report(name("update_10000_descriptions_without_index").c_str(), updateWithout, "ms");
-    bench::report(name("update_10000_descriptions_with_index").c_str(), updateWith, "ms");
-    bench::report(name("update_10000_descriptions_ratio").c_str(), updateWith / updateWithout, "x");
-    bench::report(name("search_index_catch_up_20000_writes").c_str(), catchUp, "ms");
+    bench::report(name("insert_10000_items_without_index").c_str(), bench::median(insertsWithout), "ms");
+    bench::report(name("insert_10000_items_with_index").c_str(), bench::median(insertsWith), "ms");
+    bench::report(name("insert_10000_items_ratio").c_str(), bench::median(insertRatios), "x");
+    bench::report(name("update_10000_descriptions_without_index").c_str(), bench::median(updatesWithout), "ms");
+    bench::report(name("update_10000_descriptions_with_index").c_str(), bench::median(updatesWith), "ms");
+    bench::report(name("update_10000_descriptions_ratio").c_str(), bench::median(updateRatios), "x");
+    bench::report(name("search_index_merge_300_queued_rows").c_str(), bench::median(merges), "ms");
     std::fflush(stdout);
 }
 
@@ -244,7 +263,7 @@ int main(int argc, char **argv)
     if (sizes.isEmpty())
         sizes = {200000, 2000000};
     for (int rows : sizes)
-        if (rows > kWrites * 2)
+        if (rows >= kWrites * 2 * kWriteRounds)
             runSize(rows);
     return 0;
 }

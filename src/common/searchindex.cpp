@@ -14,6 +14,10 @@ namespace {
 
 // Enough fragments to make the candidates few; more only cost lookups.
 constexpr int kMostFragmentsPerLookup = 8;
+// The rows a lookup reads of its leading fragment before it tries the next
+// one, and the most fragments it tries to lead with.
+constexpr int kMostLeadRowsRead = 1500;
+constexpr int kMostLeads = 2;
 // A lookup that fails leaves the search to its statement: no error box.
 const QString kLeaveErrorsToCaller = QStringLiteral("nodberror");
 
@@ -87,24 +91,80 @@ QStringList chosenFragments(const QList<QStringList> &words)
 }
 
 // The keys of the rows holding every fragment, up to one more than the
-// most a search takes.
+// most a search takes; empty with *TooCommon set when no fragment it leads
+// with is rare enough.
+//
+// The lookup walks the rows of one fragment (the lead) and keeps those
+// that hold every other fragment: its cost is the lead's row count, so a
+// fragment that most rows hold (a common word) would cost more than the
+// search it narrows. A lead whose walk reads more than
+// kMostLeadRowsRead rows is given up for the next one; a search whose
+// leads are all that common runs without the index, and then its words
+// are common enough for the statement to find its first rows soon.
 QList<qint64> rowsHoldingAll(db::Database &database, db::Transaction *transaction,
-                             const SearchIndexDeclaration &d, const QStringList &fragments)
+                             const SearchIndexDeclaration &d, const QStringList &fragments,
+                             const QStringList &leads, bool *TooCommon)
 {
+    *TooCommon = false;
     const QString table = d.indexTable();
-    QString sql = QStringLiteral("select first %1 F0.ROWKEY from %2 F0").arg(kSearchIndexMaxCandidates + 1).arg(table);
-    for (int i = 1; i < fragments.size(); ++i)
-        sql += QStringLiteral(" join %1 F%2 on F%2.FRAG = :F%2 and F%2.ROWKEY = F0.ROWKEY").arg(table).arg(i);
-    sql += QStringLiteral(" where F0.FRAG = :F0");
-    db::Query q(&database, sql, transaction);
-    q.description = kLeaveErrorsToCaller;
-    for (int i = 0; i < fragments.size(); ++i)
-        q.setParam(QStringLiteral("F%1").arg(i), fragments.at(i));
-    q.execute();
-    QList<qint64> keys;
-    while (q.next())
-        keys << q.value(0).toLongLong();
-    return keys;
+    for (const QString &lead : leads) {
+        QStringList others = fragments;
+        others.removeAll(lead);
+        QString params = QStringLiteral("L VARCHAR(3) = :L");
+        QString holds;
+        for (int i = 0; i < others.size(); ++i) {
+            params += QStringLiteral(", F%1 VARCHAR(3) = :F%1").arg(i);
+            holds += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 WHERE FRAG = :F%2 AND ROWKEY = :K)").arg(table).arg(i);
+        }
+        // A null key says the lead's walk was given up.
+        db::Query q(&database,
+                    QStringLiteral("EXECUTE BLOCK (%1) RETURNS (K BIGINT) AS "
+                                   "DECLARE RD INTEGER = 0; DECLARE FOUND INTEGER = 0; "
+                                   "BEGIN FOR SELECT ROWKEY FROM %2 WHERE FRAG = :L INTO :K DO BEGIN "
+                                   "RD = RD + 1; "
+                                   "IF (RD > %3) THEN BEGIN K = NULL; SUSPEND; EXIT; END "
+                                   "IF (1 = 1%4) THEN BEGIN FOUND = FOUND + 1; SUSPEND; "
+                                   "IF (FOUND > %5) THEN EXIT; END "
+                                   "END END")
+                        .arg(params, table)
+                        .arg(kMostLeadRowsRead)
+                        .arg(holds)
+                        .arg(kSearchIndexMaxCandidates),
+                    transaction);
+        q.description = kLeaveErrorsToCaller;
+        q.setParam(QStringLiteral("L"), lead);
+        for (int i = 0; i < others.size(); ++i)
+            q.setParam(QStringLiteral("F%1").arg(i), others.at(i));
+        q.execute();
+        QList<qint64> keys;
+        bool givenUp = false;
+        while (q.next()) {
+            if (q.value(0).isNull()) {
+                givenUp = true;
+                break;
+            }
+            keys << q.value(0).toLongLong();
+        }
+        if (!givenUp)
+            return keys;
+    }
+    *TooCommon = true;
+    return {};
+}
+
+// The fragments a lookup may lead with: the first of each word, then the
+// last (where words differ most), two at most: each costs up to
+// kMostLeadRowsRead rows read.
+QStringList leadFragments(const QList<QStringList> &words)
+{
+    QStringList leads;
+    for (int end = 0; end < 2; ++end)
+        for (const QStringList &w : words) {
+            const QString f = end == 0 ? w.first() : w.last();
+            if (!leads.contains(f) && leads.size() < kMostLeads)
+                leads << f;
+        }
+    return leads;
 }
 
 db::TransactionParams snapshot()
@@ -234,9 +294,11 @@ SearchIndexNarrowing NarrowSearchByIndex(db::Database &Database, db::Transaction
     }()
                                                     : QList<QList<QStringList>>{served};
     for (const QList<QStringList> &lookup : lookups) {
-        for (qint64 key : rowsHoldingAll(Database, Transaction, Index, chosenFragments(lookup)))
+        bool tooCommon = false;
+        for (qint64 key : rowsHoldingAll(Database, Transaction, Index, chosenFragments(lookup), leadFragments(lookup),
+                                         &tooCommon))
             keys.insert(key);
-        if (keys.size() > kSearchIndexMaxCandidates)
+        if (tooCommon || keys.size() > kSearchIndexMaxCandidates)
             return result;
     }
     result.usable = true;
@@ -301,15 +363,19 @@ QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
             db::Query wipe(&Database, QStringLiteral("delete from ") + derived, &transaction);
             wipe.execute();
         }
+        // The fragments sorted before they go in, so that the index grows
+        // at its end instead of at a random place for each fragment: with
+        // an index larger than the cache, that is the difference between
+        // seconds and a disk read and write per fragment.
         db::Query fill(&Database,
                        QStringLiteral("EXECUTE BLOCK RETURNS (ROWSREAD BIGINT, FRAGMENTS BIGINT) AS "
-                                      "DECLARE K BIGINT; DECLARE T VARCHAR(8000); DECLARE F VARCHAR(3); "
-                                      "BEGIN ROWSREAD = 0; FRAGMENTS = 0; "
-                                      "FOR SELECT %1.%2, %3 FROM %1 INTO :K, :T DO BEGIN "
-                                      "ROWSREAD = ROWSREAD + 1; "
-                                      "FOR SELECT FRAG FROM TVN_SEARCHFRAGMENTS(:T) INTO :F DO BEGIN "
-                                      "INSERT INTO %4 (FRAG, ROWKEY) VALUES (:F, :K); FRAGMENTS = FRAGMENTS + 1; "
-                                      "END END SUSPEND; END")
+                                      "BEGIN "
+                                      "INSERT INTO %4 (FRAG, ROWKEY) "
+                                      "SELECT F.FRAG, %1.%2 FROM %1 JOIN TVN_SEARCHFRAGMENTS(%3) F ON 1 = 1 "
+                                      "ORDER BY 1, 2; "
+                                      "FRAGMENTS = ROW_COUNT; "
+                                      "SELECT COUNT(*) FROM %1 INTO :ROWSREAD; "
+                                      "SUSPEND; END")
                            .arg(d.table, d.key, indexedTextExpression(d), d.indexTable()),
                        &transaction);
         fill.execute();

@@ -14,8 +14,9 @@
 // still decide, so the rows are always those of the statement without the
 // index. A search the index cannot serve (a word of one or two characters
 // only, a column outside the index, more candidate rows than an IN list
-// holds, more queued rows than that after a bulk load) runs the statement
-// alone. A search that finds the queue grown brings part of it into the
+// holds, more queued rows than that after a bulk load, words whose
+// fragments most rows hold, which the statement finds soon anyway) runs the
+// statement alone. A search that finds the queue grown brings part of it into the
 // index first, in a transaction of its own; after a bulk load the rebuild
 // (tarvane-makedb --reindex) does.
 //

@@ -223,6 +223,68 @@ TEST_F(SearchIndexTest, SavesChangeTheIndexAtOnceAndRollbacksLeaveNothing)
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(), 0);
 }
 
+// A save that leaves every searched column as it was queues nothing; one
+// that changes only a trailing blank does (the blank makes fragments of its
+// own), and so does a change from null to empty. Every queue's old text
+// holds its row's whole searched text, each column at its full width.
+TEST_F(SearchIndexTest, OnlyChangedSearchTextIsQueuedAndTheWidestTextFits)
+{
+    db::Database &database = *core::dmModule()->IBDatabase;
+    common::MergeSearchIndexQueue(database, *common::FindSearchIndex(QStringLiteral("ITEMMASTER")));
+    auto queued = [&] { return committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(); };
+    ASSERT_EQ(queued(), 0);
+    exec(QStringLiteral("update ITEMMASTER set ITEMDESCRIPTION = 'Hex bolt', ITEMUNIT = 'EA' where ITEMCODE = 'HS-2'"));
+    EXPECT_EQ(queued(), 0);
+    exec(QStringLiteral("update ITEMMASTER set ITEMDESCRIPTION = 'Hex bolt ' where ITEMCODE = 'HS-2'"));
+    EXPECT_EQ(queued(), 1);
+    exec(QStringLiteral("update ITEMMASTER set ITEMBARCODE = '' where ITEMCODE = 'HS-2'"));
+    EXPECT_EQ(queued(), 2);
+
+    for (const common::SearchIndexDeclaration &d : common::SearchIndexDeclarations()) {
+        SCOPED_TRACE(d.table.toStdString());
+        int widest = 1; // the mark before the first column
+        for (const common::SearchIndexColumn &c : d.columns) {
+            // A whole number is at most eleven characters ("-2147483648").
+            widest += 1 + (c.wholeNumber ? 11
+                                         : committed(QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r "
+                                                                    "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                                                    "where r.RDB$RELATION_NAME = '%1' and r.RDB$FIELD_NAME = '%2'")
+                                                         .arg(d.table, c.name))
+                                               .toInt());
+        }
+        const int held = committed(QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r "
+                                                  "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                                  "where r.RDB$RELATION_NAME = '%1' and r.RDB$FIELD_NAME = 'OLDTEXT'")
+                                       .arg(d.queueTable()))
+                             .toInt();
+        EXPECT_GE(held, widest);
+    }
+}
+
+// Words whose fragments thousands of rows hold are left to the statement
+// (the index would read more than the statement does to find its first
+// rows); a rare word beside a common one is still served by the index,
+// which then leads with the rare word's fragment.
+TEST_F(SearchIndexTest, CommonWordsRunWithoutTheIndexAndARareOneBesideThemWith)
+{
+    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1800) DO BEGIN "
+                        "INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMSTATUS) VALUES ('CW' || :I, "
+                        "'Common widget ' || IIF(MOD(:I, 600) = 0, 'quixotic', 'plain'), 'Active'); "
+                        "I = I + 1; END END"));
+    db::Database &database = *core::dmModule()->IBDatabase;
+    common::MergeSearchIndexQueue(database, *common::FindSearchIndex(QStringLiteral("ITEMMASTER")));
+    TfrmTestItems *f = ShowTestItems();
+    ASSERT_TRUE(activate(f));
+    search(f, QStringLiteral("common widget"));
+    EXPECT_FALSE(servedByIndex(f));
+    EXPECT_EQ(listed(f).size(), 1800);
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("common"), QStringLiteral("widget")}));
+    search(f, QStringLiteral("widget quixotic"));
+    EXPECT_TRUE(servedByIndex(f));
+    EXPECT_EQ(listed(f), (QStringList{QStringLiteral("CW1200"), QStringLiteral("CW1800"), QStringLiteral("CW600")}));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("widget"), QStringLiteral("quixotic")}));
+}
+
 // A whole-number column is searched as the text CONTAINING sees.
 TEST_F(SearchIndexTest, NumbersOfAWholeNumberColumn)
 {
