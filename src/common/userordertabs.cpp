@@ -122,6 +122,9 @@ void BuildUserTabColumns(db::SqlDataSet *DataSet, ui::TGridView *View)
             ui::TGridColumn *column = View->addColumn(def.name, QString(def.name).replace(QLatin1Char('_'), QLatin1Char(' ')));
             column->setObjectName(View->name() + def.name);
             column->properties = GetColumnPropertiesClass(def.type, def.name, def.domain);
+            // A picture fills its cell.
+            if (column->properties.kind == ui::EditorKind::Image)
+                column->properties.stretchImage = true;
             if (column->properties.kind == ui::EditorKind::Currency) {
                 column->properties.decimals = NumberOfDecimalPlaces();
                 column->properties.displayMask = mask;

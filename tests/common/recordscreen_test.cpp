@@ -216,7 +216,8 @@ QPointer<TfrmPartOrders> frmPartOrders;
 TEST_F(RecordScreenTest, TheCompanysOwnPagesFollowTheDesignedOnes)
 {
     exec("insert into USERDEFORDERTAB (SCREENNAME, TABCAPTION, SQLSTATEMENT) values ('Sales Orders', 'Links', "
-         "'select PARTCODE, DESCRIPTION as HYPERLINK, PRICE from TESTPARTS')");
+         "'select PARTCODE, DESCRIPTION as HYPERLINK, PRICE, cast(null as blob sub_type binary) as PICTURE "
+         "from TESTPARTS')");
     exec("insert into USERDEFORDERTAB (SCREENNAME, TABCAPTION, SQLSTATEMENT) values ('Purchase Orders', 'Other', "
          "'select * from TESTPARTS')");
     exec("insert into USERDEFORDERTAB (SCREENNAME, TABCAPTION, SQLSTATEMENT) values ('Sales Orders', 'Everything', "
@@ -242,7 +243,12 @@ TEST_F(RecordScreenTest, TheCompanysOwnPagesFollowTheDesignedOnes)
     ASSERT_TRUE(grid);
     ui::TGridView *view = grid->activeView();
     ASSERT_EQ(view->name(), QStringLiteral("UDefGridView_3"));
-    ASSERT_EQ(view->columnCount(), 3);
+    ASSERT_EQ(view->columnCount(), 4);
+    // A picture column fills its cell with the picture.
+    ui::TGridColumn *picture = view->columnByFieldName(QStringLiteral("PICTURE"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->properties.kind, ui::EditorKind::Image);
+    EXPECT_TRUE(picture->properties.stretchImage);
     // No key: an unsorted, unfiltered grid in grid mode.
     EXPECT_TRUE(view->gridMode);
     EXPECT_FALSE(view->columnSorting);

@@ -22,6 +22,8 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QPainter>
 #include <QStandardItemModel>
 #include <QStylePainter>
 #include <QStyleOptionComboBox>
@@ -901,6 +903,37 @@ void TGridEditorDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void TGridEditorDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const EditorProperties properties = propertiesOf(index);
+    if (properties.kind != EditorKind::Image) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+    const QVariant stored = index.data(Qt::EditRole);
+    QPixmap picture;
+    if (stored.metaType().id() != QMetaType::QByteArray || !picture.loadFromData(stored.toByteArray()))
+        return;
+    const QRect area = option.rect.adjusted(1, 1, -1, -1);
+    if (area.isEmpty())
+        return;
+    if (properties.stretchImage) {
+        painter->drawPixmap(area, picture);
+        return;
+    }
+    QSize size = picture.size();
+    if (size.width() > area.width() || size.height() > area.height())
+        size.scale(area.size(), Qt::KeepAspectRatio);
+    QRect target(QPoint(0, 0), size);
+    target.moveCenter(area.center());
+    painter->drawPixmap(target, picture);
 }
 
 void TGridEditorDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

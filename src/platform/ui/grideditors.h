@@ -67,6 +67,9 @@ struct EditorProperties {
     // Image: the filter of the file dialog a picture is loaded through,
     // written "Description|*.a;*.b;" (blank: the picture cannot be loaded).
     QString fileFilter;
+    // Image: the picture fills its cell; otherwise it keeps its shape,
+    // scaled down to fit and centred.
+    bool stretchImage = false;
     // Button editors: the buttons' captions (the first names the parameter
     // source of a parameterised lookup); blank takes the item's.
     QStringList buttonCaptions;
@@ -297,6 +300,8 @@ public:
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    // An image cell shows its picture instead of the stored bytes.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     // A cell's text was refused a moment ago and is on its way back to the

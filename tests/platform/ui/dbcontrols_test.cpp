@@ -10,6 +10,11 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QStyleOptionViewItem>
+#include <QStandardItemModel>
+#include <QPainter>
+#include <QImage>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -856,6 +861,42 @@ TEST_F(DbControlsTest, AnImpossibleTimeInAnEditIsRefused)
     QCoreApplication::processEvents();
     EXPECT_EQ(shifts.fieldByName(QStringLiteral("STARTTIME")).value().toTime(), QTime(7, 45));
     EXPECT_TRUE(start->refusedTextMessage().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// An image cell paints its picture instead of the stored bytes: over the
+// whole cell when stretched, else in its own shape in the cell's middle.
+TEST(GridEditorDelegate, AnImageCellPaintsItsPictureStretchedOrInItsShape)
+{
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(red.save(&buffer, "PNG"));
+    for (bool stretch : {true, false}) {
+        QStandardItemModel model(1, 1);
+        ui::EditorProperties properties;
+        properties.kind = ui::EditorKind::Image;
+        properties.stretchImage = stretch;
+        model.setData(model.index(0, 0), png, Qt::EditRole);
+        model.setData(model.index(0, 0), QVariant::fromValue(properties), ui::EditorPropertiesRole);
+        ui::TGridEditorDelegate delegate;
+        QImage canvas(42, 22, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 42, 22);
+        delegate.paint(&painter, option, model.index(0, 0));
+        painter.end();
+        // The cell's middle shows the picture either way; its edge only
+        // when the picture fills the cell.
+        EXPECT_EQ(QColor(canvas.pixel(20, 10)), QColor(Qt::red)) << stretch;
+        EXPECT_EQ(QColor(canvas.pixel(3, 10)) == QColor(Qt::red), stretch);
+    }
 }
 
 } // namespace
