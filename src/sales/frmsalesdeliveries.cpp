@@ -11,10 +11,13 @@
 #include "documents/deliveryops.h"
 #include "documents/documentservices.h"
 #include "documents/rowreads.h"
+#include "documents/document.h"
+#include "items/itemservices.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 #include "sales/deliveries.h"
 #include "sales/frmnewdelivery.h"
 
@@ -494,12 +497,29 @@ void TfrmSalesDeliveries::fieldChanged(db::Field &field)
         notes.setValue(instructions);
         return;
     }
-    auto *editor = component<QWidget>(QStringLiteral("edtShippingMethod"));
-    if (editor && editor->hasFocus() && !instructions.trimmed().isEmpty()
+    // Asked only of a change the user made in the method's editor.
+    auto *editor = component<ui::TButtonEdit>(QStringLiteral("edtShippingMethod"));
+    if (editor && (editor->hasFocus() || editor->writingField()) && !instructions.trimmed().isEmpty()
         && core::ShowMessageDialog(QStringLiteral("Do you wish to populate notes with the customer shipping instructions?"),
                                    core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
                == ui::mrYes)
         notes.setValue(instructions);
+    // Then the method's freight: a method without freight leaves the
+    // delivery's as it is.
+    db::Field &taxable = qryMasterEntry_->fieldByName(QStringLiteral("FREIGHTTAXABLE"));
+    db::Field &taxCode = qryMasterEntry_->fieldByName(QStringLiteral("FREIGHTTAXCODE"));
+    db::Field &amount = qryMasterEntry_->fieldByName(QStringLiteral("FREIGHTNETTAMOUNT"));
+    bool freightTaxable = taxable.asBool();
+    QString freightTaxCode = taxCode.asString();
+    db::Money freight = documents::decimalValue(amount.value());
+    bool includesTax = false;
+    items::GetShippingMethodFreight(field.asString(), freightTaxable, freightTaxCode, freight, includesTax);
+    if (freightTaxable != taxable.asBool())
+        taxable.setValue(freightTaxable ? 1 : 0);
+    if (freightTaxCode != taxCode.asString())
+        taxCode.setValue(freightTaxCode);
+    if (freight != documents::decimalValue(amount.value()))
+        amount.setValue(QVariant::fromValue(db::roundToCurrency(freight, 2))); // a two-decimal column
 }
 
 void TfrmSalesDeliveries::acDeliveryStatusExecute()

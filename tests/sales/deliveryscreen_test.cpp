@@ -358,3 +358,37 @@ TEST_F(DeliveryScreenTest, AHeaderHeldElsewhereIsNotSaved)
 }
 
 } // namespace
+
+namespace {
+
+// A saved delivery given another shipping method: the notes take the
+// method's instructions on the user's word, then its freight defaults
+// follow, an amount that includes tax coming net of the code's rate.
+TEST_F(DeliveryScreenTest, AnotherShippingMethodBringsItsInstructionsAndFreight)
+{
+    exec(QStringLiteral("insert into CUSTOMERSHIPPINGMETHODS (SHIPPINGMETHOD, FREIGHTTAXABLE, FREIGHTTAXCODE, "
+                        "FREIGHTAMOUNT, FREIGHTAMOUNTINCLUDETAX, SHIPPINGINSTRUCTIONS, SYSUNIQUEID) values "
+                        "('COURIER', 1, 'FT', 22.50, 1, 'Ring the bell', gen_id(SYSUNIQUEID, 1))"));
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+    QStringList asked;
+    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
+        asked << r.text;
+        return int(ui::mrYes);
+    });
+    auto *method = f->component<QLineEdit>(QStringLiteral("edtShippingMethod"));
+    ASSERT_TRUE(method);
+    type(method, QStringLiteral("COURIER"));
+    QTest::keyClick(method, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Do you wish to populate notes with the customer shipping instructions?")});
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored("SHIPPINGMETHOD"), QStringLiteral("COURIER"));
+    EXPECT_EQ(stored("DELIVERYNOTES"), QStringLiteral("Ring the bell"));
+    // 22.50 including tax of 12.5 %: 20.00 net, 2.50 tax, 22.50 in all.
+    EXPECT_EQ(stored("FREIGHTTAXABLE || '|' || FREIGHTTAXCODE || '|' || FREIGHTNETTAMOUNT || '|' || "
+                     "FREIGHTTAXAMOUNT || '|' || FREIGHTTOTALAMOUNT"),
+              QStringLiteral("1|FT|20.00|2.50|22.50"));
+}
+
+} // namespace

@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QScopedValueRollback>
 #include <QStylePainter>
 #include <QStyleOptionComboBox>
 #include <QLocale>
@@ -191,6 +192,7 @@ void TButtonEdit::writeField(const QString &typed)
         return;
     if (!m_dataSet->isEditing())
         m_dataSet->edit();
+    const QScopedValueRollback<bool> writing(m_writingField, true);
     f->setValue(text);
 }
 

@@ -220,6 +220,10 @@ public:
     bool buttonRunning() const { return m_buttonRunning; }
 
     // --- data binding
+    // The editor is writing its text into its field now: a change of the
+    // field that a handler sees is the user's, made in this editor (it may
+    // be losing the focus as it writes).
+    bool writingField() const { return m_writingField; }
     void setDataBinding(db::DataSet *dataSet, const QString &fieldName);
     db::DataSet *dataSet() const;
     QString dataField() const { return m_dataField; }
@@ -256,6 +260,7 @@ private:
     void setButtons(int count);
     void showField();
     void writeField(const QString &text);
+    bool m_writingField = false;
     int m_tag = 0;
     QList<QAction *> m_buttons;
     QPointer<db::DataSet> m_dataSet;
