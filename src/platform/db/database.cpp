@@ -9,9 +9,11 @@
 
 #include <QDebug>
 #include <atomic>
+#include <csignal>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <thread>
 #include <QFile>
 #include <QHash>
@@ -159,11 +161,30 @@ bool Database::isRemotePath(const QString &connectionString)
 void Database::attach(bool create, int pageSize)
 {
     const bool remote = isRemotePath(m_attachName);
+    // The embedded engine may put handlers of its own on the terminate
+    // signals while it loads; a signal landing before the hook has put the
+    // caller's back would meet the engine's. They are held back in this
+    // thread (and the threads the engine starts from it) until the hook has
+    // run, then delivered to the caller's handler.
     struct AfterAttach {
+        sigset_t held {};
+        sigset_t previous {};
+        bool holding = false;
+        AfterAttach()
+        {
+            if (!g_afterAttachHook.load())
+                return;
+            sigemptyset(&held);
+            sigaddset(&held, SIGTERM);
+            sigaddset(&held, SIGINT);
+            holding = ::pthread_sigmask(SIG_BLOCK, &held, &previous) == 0;
+        }
         ~AfterAttach()
         {
             if (void (*hook)() = g_afterAttachHook.load())
                 hook();
+            if (holding)
+                ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         }
     } afterAttach;
     fb::guarded(this, [&] {
