@@ -66,6 +66,19 @@ qint64 nextTransactionNumber(db::Database &Database)
     return next;
 }
 
+qint64 pageWrites(db::Database &Database)
+{
+    db::Transaction t(&Database, db::TransactionParams::read());
+    const qint64 writes =
+        db::selectValue(Database,
+                        QStringLiteral("select i.MON$PAGE_WRITES from MON$ATTACHMENTS a join MON$IO_STATS i "
+                                       "on i.MON$STAT_ID = a.MON$STAT_ID where a.MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
+                        {}, &t)
+            .toLongLong();
+    t.commit();
+    return writes;
+}
+
 void note(const char *name, double value, const char *what)
 {
     std::printf("# %s %g %s\n", name, value, what);

@@ -73,6 +73,9 @@ void fillCompany(const QString &Path, const std::function<void(db::Database &)> 
 // The number the next transaction of the database will get (the monitoring
 // read itself starts one).
 qint64 nextTransactionNumber(db::Database &Database);
+// The pages this attachment has written to the file so far; each one is a
+// synchronous write when the file has forced writes on.
+qint64 pageWrites(db::Database &Database);
 
 // The dataset's statement as it stands (a search's condition and values
 // included) run Runs times directly over the client on the module's read

@@ -1,14 +1,24 @@
 // Making and invoicing deliveries: one delivery of an order's 100 lines
 // (time, transactions started), a range of 1,000 delivery-style orders of 5
-// open lines each (one delivery, one commit, per order), and the invoice
-// of the 100-line delivery by CREATE_DELIVERYINVOICE.
+// open lines each (one delivery, one commit, per order; the pages each
+// writes, every one a synchronous write on a file with forced writes), and
+// the invoice of the 100-line delivery by CREATE_DELIVERYINVOICE. Then the
+// Sales Deliveries screen on 100,000 deliveries: opening to its first page,
+// a quick search's first rows, a search that finds nothing against the same
+// statement run directly, and locating a delivery number.
 
 #include "benchsupport.h"
 
+#include "common/searchindex.h"
 #include "core/maindm.h"
+#include "core/documenthost.h"
+#include "core/screenregistry.h"
+#include "documents/documentservices.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "sales/deliveries.h"
+#include "sales/frmsalesdeliveries.h"
+#include "platform/ui/dbgrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -70,6 +80,8 @@ void benchOn(const QString &path)
     dm.ReadTransaction->commitRetaining();
     std::printf("# delivery %d of order BIG\n", made.deliveryNo);
 
+    const qint64 writesBefore = bench::pageWrites(database);
+    const qint64 rangeFirstTransaction = bench::nextTransactionNumber(database);
     t.restart();
     const QList<QVariantMap> range = sales::OrderRowsForDelivery({.orderFrom = QStringLiteral("R")});
     QString last;
@@ -83,6 +95,8 @@ void benchOn(const QString &path)
             ++made1000;
     }
     const double rangeMs = double(t.nsecsElapsed()) / 1e6;
+    const qint64 rangeWrites = bench::pageWrites(database) - writesBefore;
+    const qint64 rangeTransactions = bench::nextTransactionNumber(database) - rangeFirstTransaction - 2;
     std::printf("# %d deliveries made for the range\n", made1000);
 
     // The 100 lines delivered, then invoiced in one call.
@@ -107,6 +121,8 @@ void benchOn(const QString &path)
     // One writes (the delivery's unit of work); the others are reads.
     bench::note("delivery_100_lines_transactions_started", double(transactions), "transactions");
     bench::report("range_1000_orders_5_lines_ms", rangeMs, "ms");
+    bench::note("range_page_writes_per_delivery", double(rangeWrites) / made1000, "pages");
+    bench::note("range_transactions_per_delivery", double(rangeTransactions) / made1000, "transactions");
     bench::report("create_deliveryinvoice_100_lines_ms", invoiceMs, "ms");
 
     dm.ReadTransaction->commit();
@@ -116,6 +132,119 @@ void benchOn(const QString &path)
 
 } // namespace
 
+constexpr int kListRows = 100000;
+constexpr int kRuns = 7;
+
+sales::TfrmSalesDeliveries *openDeliveries()
+{
+    sales::ShowSalesDeliveries(QString(), -1, QString());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<sales::TfrmSalesDeliveries *>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+void closeDeliveries(sales::TfrmSalesDeliveries *f)
+{
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// 100,000 deliveries of 20,000 orders, one in twenty still open, made over
+// the last 400 days, with their word index built.
+void fillDeliveries(db::Database &d)
+{
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d,
+                    QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                   "INSERT INTO SALESDELIVERYHEADER (SYSUNIQUEID, DELIVERYNO, ORDERNUMBER, "
+                                   "DELIVERYCLASS, DELIVERYSTATUS, DELIVERYPRINTSTATUS, DELIVERYDATE, "
+                                   "DELIVERYCUSTOMER, SYSDATECREATED) VALUES (:I, :I, "
+                                   "'SO' || LPAD(CAST(MOD(:I, 20000) AS VARCHAR(10)), 6, '0'), 'Sales Order', "
+                                   "IIF(MOD(:I, 20) = 0, 'Planned', DECODE(MOD(:I, 3), 0, 'Shipped', 1, 'Invoiced', "
+                                   "'Closed')), 'Not Printed', DATEADD(-MOD(:I, 400) DAY TO CURRENT_DATE), "
+                                   "'Harbour Marine', DATEADD(:I - %1 SECOND TO CURRENT_TIMESTAMP)); "
+                                   "I = I + 1; END END")
+                        .arg(kListRows),
+                    {}, &t);
+    });
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d, QStringLiteral("ALTER SEQUENCE SALESDELIVERYNO RESTART WITH %1").arg(kListRows), {}, &t);
+    });
+    common::RebuildSearchIndexes(d);
+}
+
+void listOn(const QString &path)
+{
+    bench::makeItemsCompany(path, 10, false);
+    bench::fillCompany(path, fillDeliveries);
+    core::TdmModule dm;
+    bench::attachModule(dm, path);
+    core::installDocumentHost(&documents::documentHost());
+    sales::RegisterSalesScreens();
+
+    std::vector<double> openTimes;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        sales::TfrmSalesDeliveries *f = openDeliveries();
+        QCoreApplication::processEvents();
+        openTimes.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (!f || f->DBView->dataModel()->rowCount() == 0)
+            throw std::runtime_error("the list did not show its rows");
+        if (i == 0)
+            std::printf("# opened with %d rows read of %d\n", f->qryMaster_->recordCount(), kListRows);
+        closeDeliveries(f);
+    }
+
+    sales::TfrmSalesDeliveries *f = openDeliveries();
+    QCoreApplication::processEvents();
+    std::vector<double> commonTimes, emptyTimes, directTimes, locateTimes;
+    int commonRows = 0, noRows = -1, directRows = -1;
+    for (int i = 0; i < kRuns; ++i)
+        commonTimes.push_back(bench::timeTypedSearch(f->GridSearch, f->DBView, QStringLiteral("SO0042"), &commonRows));
+    for (int i = 0; i < kRuns; ++i)
+        emptyTimes.push_back(bench::timeTypedSearch(f->GridSearch, f->DBView, QStringLiteral("walnut veneer"), &noRows));
+    std::printf("# statement: %s\n",
+                qPrintable(f->qryMaster_->selectSql().replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    directTimes = bench::timeDirectRuns(dm, *f->qryMaster_, kRuns, &directRows);
+    std::printf("# \"SO0042\": %d rows shown first; \"walnut veneer\": %d rows, directly %d\n", commonRows, noRows,
+                directRows);
+    f->GridSearch->clear();
+    bench::timeTypedSearch(f->GridSearch, f->DBView, QString(), &directRows);
+    // Open deliveries far down the list, the list on each and its header
+    // shown, with the invoiced and closed ones included.
+    for (int i = 0; i < kRuns; ++i) {
+        const int deliveryNo = 20 * (1000 + i * 599);
+        QElapsedTimer t;
+        t.start();
+        f->locateDelivery(deliveryNo);
+        QCoreApplication::processEvents();
+        locateTimes.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (f->qryMasterEntry_->fieldByName(QStringLiteral("DELIVERYNO")).asInt() != deliveryNo)
+            std::printf("# delivery %d was not shown\n", deliveryNo);
+        if (i == 0)
+            std::printf("# located with %d rows read\n", f->qryMaster_->recordCount());
+        f->pcMaster->setCurrentWidget(f->tsList);
+        QCoreApplication::processEvents();
+    }
+    closeDeliveries(f);
+
+    const double empty = bench::median(emptyTimes);
+    const double direct = bench::median(directTimes);
+    bench::report("deliveries_100000_open_first_page_ms", bench::median(openTimes), "ms");
+    bench::report("deliveries_100000_quicksearch_first_rows_ms", bench::median(commonTimes), "ms");
+    bench::report("deliveries_100000_quicksearch_no_match_ms", empty, "ms");
+    bench::report("deliveries_100000_quicksearch_no_match_direct_ms", direct, "ms");
+    bench::report("deliveries_100000_quicksearch_no_match_ratio", empty / direct, "x");
+    bench::report("deliveries_100000_locate_delivery_ms", bench::median(locateTimes), "ms");
+
+    dm.ReadTransaction->commit();
+    dm.IBDatabase->close();
+    core::setDmModule(nullptr);
+}
+
 int main(int argc, char **argv)
 {
     bench::preferOffscreen();
@@ -124,6 +253,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     try {
         benchOn(dir.path() + QStringLiteral("/deliveries.fdb"));
+        listOn(dir.path() + QStringLiteral("/deliverylist.fdb"));
     } catch (const std::exception &e) {
         std::printf("# failed: %s\n", e.what());
         return 1;

@@ -70,21 +70,6 @@ struct DeliveryLine {
     QString code;
 };
 
-// Pages this attachment has written to the file so far; each one is a
-// synchronous write when the file has forced writes on.
-qint64 pageWrites(db::Database &database)
-{
-    db::Transaction t(&database, db::TransactionParams::read());
-    const qint64 writes =
-        db::selectValue(database,
-                        QStringLiteral("select i.MON$PAGE_WRITES from MON$ATTACHMENTS a join MON$IO_STATS i "
-                                       "on i.MON$STAT_ID = a.MON$STAT_ID where a.MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
-                        {}, &t)
-            .toLongLong();
-    t.commit();
-    return writes;
-}
-
 struct PickRun {
     std::vector<double> blocks; // the time of each block of 100 picks, in ms
     qint64 pageWrites = 0;      // while the transaction was open, its commit left out
@@ -94,7 +79,7 @@ struct PickRun {
 PickRun insertPicks(db::Database &database, const QString &table, int deliveryNo,
                     const std::vector<DeliveryLine> &lines, qint64 firstKey)
 {
-    const qint64 writesBefore = pageWrites(database);
+    const qint64 writesBefore = bench::pageWrites(database);
     db::Transaction transaction(&database);
     db::UnitOfWork unit(&transaction);
     db::Query insert(&database,
@@ -120,7 +105,7 @@ PickRun insertPicks(db::Database &database, const QString &table, int deliveryNo
             block.restart();
         }
     }
-    run.pageWrites = pageWrites(database) - writesBefore;
+    run.pageWrites = bench::pageWrites(database) - writesBefore;
     unit.commit();
     return run;
 }

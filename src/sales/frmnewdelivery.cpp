@@ -96,6 +96,8 @@ TfrmNewDelivery::TfrmNewDelivery(QWidget *parent) : QDialog(parent)
     edtFromOrder = lookupEdit(this, "edtFromOrder", 1046);
     edtToOrder = lookupEdit(this, "edtToOrder", 1046);
     edtTaskName = lookupEdit(this, "edtTaskName", 3023);
+    // The tasks offered are those of the job typed as the from order.
+    edtTaskName->buttonCaptions = {QStringLiteral("ST;edtFromOrder;"), QString()};
     edtCustomer = lookupEdit(this, "edtCustomer", 1015);
     edtFromDate = dateEdit(this, "edtFromDate");
     edtToDate = dateEdit(this, "edtToDate");

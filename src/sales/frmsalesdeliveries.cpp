@@ -1,6 +1,9 @@
 #include "sales/frmsalesdeliveries.h"
 
+#include "common/currencydisplay.h"
 #include "common/datasetops.h"
+#include "common/frmqrylookup.h"
+#include "common/lookupvalues.h"
 #include "common/screenprep.h"
 #include "core/invoicinghost.h"
 #include "core/messagedialog.h"
@@ -9,21 +12,28 @@
 #include "core/screenregistry.h"
 #include "core/workstation.h"
 #include "documents/deliveryops.h"
+#include "core/dbroutines.h"
+#include "core/documenthost.h"
 #include "documents/documentservices.h"
+#include "documents/partyreads.h"
 #include "documents/rowreads.h"
 #include "documents/document.h"
 #include "items/itemservices.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+#include "platform/ui/popuppanel.h"
 #include "sales/deliveries.h"
 #include "sales/frmnewdelivery.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -89,25 +99,38 @@ const FormSpec kDeliveryHeader{QList<PageSpec>{
         buttonField("btnUpdateToShipped", statusCaption(QStringLiteral("Shipped"))),
         buttonField("btnInvoices", QStringLiteral("Sales Invoices"))}},
         {.name = "grpDeliveryAddress", .caption = "Delivery Address", .fields = {
-        editField("edtDeliveryAddress1", "DELIVERYADDRESS1", "Address", 50),
-        editField("edtDeliveryAddress2", "DELIVERYADDRESS2", "", 50),
-        editField("edtDeliveryAddress3", "DELIVERYADDRESS3", "", 50),
-        editField("edtDeliveryCity", "DELIVERYCITY", "City", 30),
-        editField("edtDeliveryState", "DELIVERYSTATE", "State"),
-        editField("edtDeliveryPostalCode", "DELIVERYPOSTALCODE", "Post Code"),
-        editField("edtDeliveryCountry", "DELIVERYCOUNTRY", "Country", 30),
-        editField("edtDeliveryContact", "DELIVERYCONTACT", "Contact", 100),
-        editField("edtDeliveryPhone", "DELIVERYPHONE", "Phone"),
-        editField("edtDeliveryFax", "DELIVERYFAX", "Fax")}, .besidePrevious = true}}},
+        // The button of the first address line (F3) chooses the address.
+        {.name = "edtDeliveryAddress1", .field = "DELIVERYADDRESS1", .kind = FieldKind::Lookup, .caption = "Address",
+         .maxLength = 50},
+        buttonField("btnAdditionalDeliveryAddress", QStringLiteral("Additional Delivery Address Details"))},
+        .besidePrevious = true}}},
     {.name = "tsDeliveryNotes", .caption = "Delivery Notes", .tabs = "pcNotes", .groups = {{.fields = {
         fieldOf(FieldKind::Memo, "memDeliveryNotes", "DELIVERYNOTES")}}}},
     {.name = "tsDropOffNotes", .caption = "Drop Off Notes", .tabs = "pcNotes", .groups = {{.fields = {
-        fieldOf(FieldKind::Memo, "memDropOffNotes", "DROPOFFNOTES")}}}}}};
+        fieldOf(FieldKind::Memo, "memDropOffNotes", "DROPOFFNOTES")}}}},
+    // Shown only when the company has additional fields for deliveries;
+    // beside the header when the screen is wide.
+    {.name = "tsAdditional", .caption = "Additional Fields", .tabs = "pcNotes", .groups = {{.fields = {
+        fieldOf(FieldKind::AdditionalFields, "cvAdditionalFields", QString())}}}}}};
+
+// The rest of the delivery address, dropped down under its button.
+const GroupSpec kAdditionalDeliveryAddress{.name = "pnlAdditionalDeliveryAddress", .fields = {
+    editField("edtDeliveryPhone", "DELIVERYPHONE", "Phone"),
+    editField("edtDeliveryFax", "DELIVERYFAX", "Fax"),
+    lookupField("edtDeliveryContact", "DELIVERYCONTACT", "Contact", 3001, "DS1;qryMasterEntry_;DELIVERYCUSTOMER;"),
+    editField("edtDeliveryAddress2", "DELIVERYADDRESS2", "Address", 50),
+    editField("edtDeliveryAddress3", "DELIVERYADDRESS3", "", 50),
+    editField("edtDeliveryCity", "DELIVERYCITY", "City", 30),
+    editField("edtDeliveryState", "DELIVERYSTATE", "State"),
+    editField("edtDeliveryPostalCode", "DELIVERYPOSTALCODE", "Post Code"),
+    editField("edtDeliveryCountry", "DELIVERYCOUNTRY", "Country", 30),
+    editField("edtDeliveryMobile", "DELIVERYMOBILE", "Mobile"),
+    editField("edtDeliveryEmail", "DELIVERYEMAIL", "E-mail", 100)}};
 
 // The pick list and delivery document buttons and the shipping fields a
 // shipped delivery still takes.
 const QStringList kAlwaysEnabled = {"btnPickList", "btnLabels", "btnDeliveryDocument", "edtShippingReference",
-                                    "edtServiceZone", "pcNotes"};
+                                    "edtServiceZone", "pcNotes", "btnAdditionalDeliveryAddress"};
 
 } // namespace
 
@@ -201,6 +224,12 @@ TfrmSalesDeliveries::TfrmSalesDeliveries(QWidget *parent) : TDocumentScreen(deli
     btnUpdateToShipped = component<QPushButton>(QStringLiteral("btnUpdateToShipped"));
     btnInvoices = component<QPushButton>(QStringLiteral("btnInvoices"));
     addCommands();
+    buildAddressControls();
+    lblMessage = new QLabel(this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    actionStrip()->addWidget(lblMessage);
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] { core::RunHandler([this] { pageShown(); }); });
     // The ticked box lists the closed deliveries and the invoiced ones of
     // the archive period too.
     connect(chbxListStatus, &QCheckBox::toggled, this, [this](bool on) { setListFilter(on); });
@@ -224,7 +253,143 @@ TfrmSalesDeliveries::TfrmSalesDeliveries(QWidget *parent) : TDocumentScreen(deli
     };
 }
 
-TfrmSalesDeliveries::~TfrmSalesDeliveries() = default;
+TfrmSalesDeliveries::~TfrmSalesDeliveries()
+{
+    if (m_addressEditor)
+        ui::unregisterButtonEditorItem(m_addressEditor.get());
+}
+
+void TfrmSalesDeliveries::buildAddressControls()
+{
+    m_addressEditor = std::make_unique<ui::ButtonEditorItem>();
+    m_addressEditor->name = QStringLiteral("SalesDeliveryAddress");
+    m_addressEditor->buttons = 1;
+    m_addressEditor->buttonCaptions = {QString()};
+    m_addressEditor->buttonClick = [this](ui::TButtonEdit &, int) { core::RunHandler([this] { chooseDeliveryAddress(); }); };
+    ui::registerButtonEditorItem(m_addressEditor.get());
+    auto *address = component<ui::TButtonEdit>(QStringLiteral("edtDeliveryAddress1"));
+    address->buttonCaptions.clear();
+    address->setTag(0);
+    address->setRepositoryItem(m_addressEditor->name);
+    address->pressF3 = true;
+
+    pnlAdditionalDeliveryAddress = new ui::TPopupPanel(kAdditionalDeliveryAddress.name, this);
+    builder().fillGroup(kAdditionalDeliveryAddress, pnlAdditionalDeliveryAddress);
+    btnAdditionalDeliveryAddress = component<QPushButton>(QStringLiteral("btnAdditionalDeliveryAddress"));
+    connect(btnAdditionalDeliveryAddress, &QPushButton::clicked, this,
+            [this] { pnlAdditionalDeliveryAddress->toggle(btnAdditionalDeliveryAddress); });
+}
+
+void TfrmSalesDeliveries::chooseDeliveryAddress()
+{
+    db::SqlDataSet &h = *qryMasterEntry_;
+    if (!h.isActive() || (h.recNo() < 0 && h.state() != db::DataSetState::Insert)
+        || !component<QWidget>(QStringLiteral("edtDeliveryAddress1"))->isEnabled())
+        return;
+    const auto set = [&h](const char *field, const QString &value) {
+        h.fieldByName(QLatin1String(field)).setValue(value);
+    };
+    if (core::AskButtonQuestion(QStringLiteral("Choose Delivery Address From..."), 3, QString()) == 2) {
+        // Another customer's delivery address, its code as the first line.
+        const QString customer = common::GetLookupValue(1015);
+        documents::PartyAddress a;
+        if (customer.trimmed().isEmpty() || !documents::GetCustomerDeliveryAddress(customer, a))
+            return;
+        common::EnsureDataSetEditing(h);
+        set("DELIVERYADDRESS1", a.Party);
+        set("DELIVERYADDRESS2", a.Address1);
+        set("DELIVERYADDRESS3", a.Address2);
+        set("DELIVERYPOSTALCODE", a.PostalCode);
+        set("DELIVERYSTATE", a.State);
+        set("DELIVERYCITY", a.City);
+        set("DELIVERYCOUNTRY", a.Country);
+        set("DELIVERYPHONE", a.Phone);
+        return;
+    }
+    // One of this customer's own delivery addresses.
+    QString chosen;
+    common::LookupRecord(QStringLiteral("CUSTOMERDADDRESSES"),
+                         QStringLiteral("DELIVERYNAME,CUSTOMER,DELIVERYADDRESS1,DELIVERYADDRESS2,DELIVERYADDRESS3,"
+                                        "DELIVERYCONTACT,DELIVERYPHONE,DELIVERYFAX,DELIVERYCITY,DELIVERYSTATE,"
+                                        "DELIVERYPOSTALCODE,DELIVERYCOUNTRY,SYSUNIQUEID"),
+                         QStringLiteral("T,F,T,T,T,T,T,T,T,T,T,T,F,"),
+                         QStringLiteral("Delivery Name,Customer Name,Address 1,Address 2,Address 3,Contact,Phone,Fax,City,State,Post Code,Country")
+                             + QStringLiteral(",ID,"),
+                         QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"),
+                         QStringLiteral("Select a Delivery Address"), QString(), QStringLiteral("CUSTOMER=:CUSTOMER"),
+                         QStringLiteral("DELIVERYNAME"), QString(), QString(), QString(), -1, chosen,
+                         {{QStringLiteral("CUSTOMER"), h.fieldByName(QStringLiteral("DELIVERYCUSTOMER")).asString()}});
+    bool isKey = false;
+    const qint64 id = chosen.section(QLatin1Char(';'), 0, 0).trimmed().toLongLong(&isKey);
+    core::DeliveryAddress a;
+    if (!isKey || !documents::GetDeliveryAddressByID(id, true, a))
+        return;
+    common::EnsureDataSetEditing(h);
+    set("DELIVERYADDRESS1", a.Address1);
+    set("DELIVERYADDRESS2", a.Address2);
+    set("DELIVERYADDRESS3", a.Address3);
+    set("DELIVERYPOSTALCODE", a.PostalCode);
+    set("DELIVERYSTATE", a.State);
+    set("DELIVERYCITY", a.City);
+    set("DELIVERYCOUNTRY", a.Country);
+    set("DELIVERYCONTACT", a.Contact);
+    set("DELIVERYPHONE", a.Phone);
+    set("DELIVERYFAX", a.Fax);
+}
+
+void TfrmSalesDeliveries::recordShown()
+{
+    TDocumentScreen::recordShown();
+    pageShown();
+}
+
+void TfrmSalesDeliveries::pageShown()
+{
+    lblMessage->clear();
+    if (pcMaster->currentWidget() == tsList || !qryMasterEntry_->isActive())
+        return;
+    const QString customer = common::EntryText(qryMasterEntry_, QStringLiteral("DELIVERYCUSTOMER"));
+    QString message;
+    if (!customer.trimmed().isEmpty()
+        && documents::GetCustomerSupplierMessage(QStringLiteral("Customer"), customer, QStringLiteral("Order"),
+                                                 qryMasterEntry_, message))
+        lblMessage->setText(message);
+    if (pcMaster->currentWidget() == tsEntry) {
+        const QString currency = core::GetSQLFieldAsString(
+            QStringLiteral("CUSTOMERMASTER where CUSTOMER=:CUSTOMER"), QStringLiteral("CURRENCYCODE"),
+            {{QStringLiteral("CUSTOMER"), customer}});
+        common::SetCurrencyDisplayFormats(tsEntry, core::GetCurrencySymbol(currency));
+    }
+}
+
+void TfrmSalesDeliveries::closeEvent(QCloseEvent *event)
+{
+    // Each step of closing is named, so that an error says where it arose.
+    QString stage = QStringLiteral(" - 1");
+    try {
+        // Picks being entered are part of the pending changes.
+        if (qryPickedLines_ && qryPickedLines_->isEditing() && !qryMasterEntry_->isEditing()) {
+            stage = QStringLiteral(" - 2");
+            if (core::ShowMessageDialog(QStringLiteral("Do you wish to save pending changes?"),
+                                        core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+                == ui::mrYes) {
+                stage = QStringLiteral(" - 3");
+                qryPickedLines_->post();
+            } else {
+                qryPickedLines_->cancel();
+            }
+        }
+        stage = QStringLiteral(" - 4");
+        TDocumentScreen::closeEvent(event);
+        stage = QStringLiteral(" - 5");
+        if (event->isAccepted() && pnlAdditionalDeliveryAddress)
+            pnlAdditionalDeliveryAddress->hide();
+    } catch (const std::exception &e) {
+        event->ignore();
+        core::ShowMessageDialog(QStringLiteral("Error at stage ") + stage + QLatin1Char('\n') + QString::fromUtf8(e.what()),
+                                core::MsgKind::Error, ui::BtnOK);
+    }
+}
 
 void TfrmSalesDeliveries::addCommands()
 {
@@ -431,7 +596,7 @@ void TfrmSalesDeliveries::CreateDeliveries(bool NextDelivery, const QDate &UpTo)
 void TfrmSalesDeliveries::statusApplying(const QString &Status)
 {
     const bool editable = Status != kShipped && Status != kInvoiced && Status != kClosed;
-    for (const char *group : {"grpHeader", "grpDeliveryAddress"})
+    for (const char *group : {"grpHeader", "grpDeliveryAddress", "pnlAdditionalDeliveryAddress"})
         common::EnableNonLabelControls(component<QWidget>(QLatin1String(group)), editable);
     const bool showsInvoice = Status == kInvoiced || Status == kInvoicedNotShipped;
     for (const char *name : {"edtInvoiceNumber", "lblInvoiceNumber"})

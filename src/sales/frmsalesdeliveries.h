@@ -16,9 +16,16 @@
 
 #include <QDate>
 #include <QPointer>
+#include <memory>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
+
+namespace ui {
+class ButtonEditorItem;
+class TPopupPanel;
+}
 
 namespace sales {
 
@@ -43,6 +50,9 @@ public:
     // destination (1 the output's own, 2 print, 4 e-mail, 5 screen).
     void runDeliveryOutput(const QString &OutputName, int Destination);
     void UpdateStatusControls() { applyStatus(); }
+    // The address button of the first address line (also F3): this
+    // customer's delivery addresses, or another customer's address.
+    void chooseDeliveryAddress();
 
     // The delivery number the commands work on: the list's row on the list
     // page, the header's elsewhere.
@@ -51,6 +61,10 @@ public:
 
     QPushButton *btnUpdateToShipped = nullptr;
     QPushButton *btnInvoices = nullptr;
+    QPushButton *btnAdditionalDeliveryAddress = nullptr;
+    ui::TPopupPanel *pnlAdditionalDeliveryAddress = nullptr;
+    // The delivery customer's message for orders, on every page but the list.
+    QLabel *lblMessage = nullptr;
     db::SqlDataSet *qryDetailLines_ = nullptr;
     db::SqlDataSet *qryPickedLines_ = nullptr;
 
@@ -62,6 +76,8 @@ protected:
     void statusApplied(const QString &Status) override;
     void fieldChanged(db::Field &field) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void recordShown() override;
 
 private:
     static documents::DocumentScreenSpec deliverySpec();
@@ -69,6 +85,11 @@ private:
     void setListFilter(bool IncludeInvoiced);
     void showCreated(qint64 SysUniqueId);
     void chooseOutput(int Destination, const QString &Question);
+    void buildAddressControls();
+    // The page shown now: the message label and, on the detail page, the
+    // money editors in the delivery customer's currency.
+    void pageShown();
+    std::unique_ptr<ui::ButtonEditorItem> m_addressEditor;
     QString m_orderNumber;
     QString m_orderClass;
     bool m_freeStock = false;

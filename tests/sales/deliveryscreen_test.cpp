@@ -5,6 +5,8 @@
 #include "salestest.h"
 
 #include "common/datasetops.h"
+#include "common/frmqrylookup.h"
+#include "core/questiondialogs.h"
 #include "core/invoicinghost.h"
 #include "core/screenregistry.h"
 #include "core/standins.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
+#include "platform/ui/verticalgrid.h"
 #include "sales/deliveries.h"
 #include "sales/frmnewdelivery.h"
 #include "sales/frmsalesdeliveries.h"
@@ -389,6 +392,172 @@ TEST_F(DeliveryScreenTest, AnotherShippingMethodBringsItsInstructionsAndFreight)
     EXPECT_EQ(stored("FREIGHTTAXABLE || '|' || FREIGHTTAXCODE || '|' || FREIGHTNETTAMOUNT || '|' || "
                      "FREIGHTTAXAMOUNT || '|' || FREIGHTTOTALAMOUNT"),
               QStringLiteral("1|FT|20.00|2.50|22.50"));
+}
+
+} // namespace
+
+namespace {
+
+// The first row of the open pick list whose column holds the text is made
+// current and taken; the values of that column offered are handed back.
+QStringList takeFromPickList(QWidget *modal, const QString &field, const QString &text, QString *title = nullptr)
+{
+    auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+    if (!lookup)
+        return {};
+    if (title)
+        *title = lookup->windowTitle();
+    ui::TGridDBTableView *view = lookup->DBView;
+    const int column = int(view->columns().indexOf(view->columnByFieldName(field)));
+    QStringList offered;
+    int chosen = -1;
+    for (int r = 0; r < view->dataModel()->rowCount(); ++r) {
+        offered << view->dataModel()->text(r, column);
+        if (offered.last() == text)
+            chosen = r;
+    }
+    if (chosen >= 0) {
+        view->setFocusedRow(chosen);
+        lookup->btnClose->click();
+    }
+    return offered;
+}
+
+// The address button: "This Customer" picks one of the delivery customer's
+// own delivery addresses; "Another Customer" puts that customer's code in
+// the first line and its address lines 1 and 2 in lines 2 and 3, keeping
+// the contact and fax. The rest of the address drops down under its
+// button.
+TEST_F(DeliveryScreenTest, TheAddressButtonChoosesTheDeliveryAddress)
+{
+    exec(QStringLiteral("insert into CUSTOMERDADDRESSES (CUSTOMER, DELIVERYNAME, DELIVERYADDRESS1, DELIVERYADDRESS2, "
+                        "DELIVERYCITY, DELIVERYPOSTALCODE, DELIVERYCONTACT, DELIVERYPHONE, DELIVERYFAX, SYSUNIQUEID) "
+                        "values ('ACME', 'Depot', 'Unit 4', '9 Rail Rd', 'Petone', '5012', 'Ana', '04 111', '04 112', 9001)"));
+    exec(QStringLiteral("insert into CUSTOMERDADDRESSES (CUSTOMER, DELIVERYNAME, DELIVERYADDRESS1, SYSUNIQUEID) values "
+                        "('OTHER', 'Not ours', 'Elsewhere', 9002)"));
+    exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYCITY, "
+                        "DELIVERYPOSTALCODE, CUSTOMERPHONE) values ('HARBOUR', '1 Quay St', 'Level 2', 'Nelson', '7010', "
+                        "'03 555')"));
+    refreshReads();
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+    auto *address = f->component<ui::TButtonEdit>(QStringLiteral("edtDeliveryAddress1"));
+    ASSERT_TRUE(address);
+    address->setFocus();
+
+    QString question, title;
+    QStringList offered;
+    whenModal([&](QWidget *modal) {
+        auto *q = qobject_cast<core::TfrmTvnQuestion *>(modal);
+        ASSERT_NE(q, nullptr);
+        question = q->lblQuestion->text();
+        whenModal([&](QWidget *list) { offered = takeFromPickList(list, "DELIVERYNAME", "Depot", &title); });
+        q->btn_1->click();
+    });
+    QTest::keyClick(address, Qt::Key_F3);
+    settle();
+    EXPECT_EQ(question, QStringLiteral("Choose Delivery Address From..."));
+    EXPECT_EQ(title, QStringLiteral("Select a Delivery Address"));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Depot")});
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored("DELIVERYADDRESS1 || '|' || DELIVERYADDRESS2 || '|' || DELIVERYCITY || '|' || DELIVERYPOSTALCODE "
+                     "|| '|' || DELIVERYCONTACT || '|' || DELIVERYPHONE || '|' || DELIVERYFAX"),
+              QStringLiteral("Unit 4|9 Rail Rd|Petone|5012|Ana|04 111|04 112"));
+
+    whenModal([&](QWidget *modal) {
+        auto *q = qobject_cast<core::TfrmTvnQuestion *>(modal);
+        ASSERT_NE(q, nullptr);
+        whenModal([&](QWidget *list) { takeFromPickList(list, "CUSTOMER", "HARBOUR"); });
+        q->btn_3->click();
+    });
+    address->clickButton(0);
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored("DELIVERYADDRESS1 || '|' || DELIVERYADDRESS2 || '|' || DELIVERYADDRESS3 || '|' || DELIVERYCITY || "
+                     "'|' || DELIVERYPOSTALCODE || '|' || DELIVERYPHONE || '|' || DELIVERYCONTACT || '|' || DELIVERYFAX"),
+              QStringLiteral("HARBOUR|1 Quay St|Level 2|Nelson|7010|03 555|Ana|04 112"));
+
+    // The phone, fax, contact and the other lines are in the drop-down.
+    auto *details = f->component<QPushButton>(QStringLiteral("btnAdditionalDeliveryAddress"));
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->text(), QStringLiteral("Additional Delivery Address Details"));
+    details->click();
+    settle();
+    auto *phone = f->component<QLineEdit>(QStringLiteral("edtDeliveryPhone"));
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(phone->isVisible());
+    EXPECT_EQ(phone->text(), QStringLiteral("03 555"));
+    details->click();
+    settle();
+    EXPECT_FALSE(phone->isVisible());
+}
+
+// The "Additional Fields" tab shows only when the company has additional
+// fields for deliveries, each under its caption; wide, they move beside
+// the header. The customer's order message shows on every page but the
+// list.
+TEST_F(DeliveryScreenTest, AdditionalFieldsAndTheCustomersOrderMessage)
+{
+    {
+        TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+        auto *tabs = f->component<QTabWidget>(QStringLiteral("pcNotes"));
+        ASSERT_TRUE(tabs);
+        EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(f->component<QWidget>(QStringLiteral("tsAdditional")))));
+        EXPECT_TRUE(f->lblMessage->text().isEmpty());
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        exec(QStringLiteral("delete from SALESDELIVERYHEADER"));
+    }
+    exec(QStringLiteral("insert into ADDITIONALFIELDS (SYSUNIQUEID, MODULENAME, FIELDASSIGNEDTO, ADDFIELDTYPE, "
+                        "ADDFIELDCAPTION, SORTSEQUENCE) values (gen_id(SYSUNIQUEID, 1), 'Sales Deliveries', "
+                        "'ADDITIONALFIELD_3', 'Text', 'Gate Code', 1)"));
+    exec(QStringLiteral("update CUSTOMERMASTER set ORDERMESSAGE='Deliver before noon' where CUSTOMER='ACME'"));
+    refreshReads();
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+    f->resize(700, 600);
+    settle();
+    auto *tabs = f->component<QTabWidget>(QStringLiteral("pcNotes"));
+    EXPECT_TRUE(tabs->isTabVisible(tabs->indexOf(f->component<QWidget>(QStringLiteral("tsAdditional")))));
+    ASSERT_TRUE(f->cvAdditionalFields);
+    ui::TVerticalGridRow *gate = f->cvAdditionalFields->rowByFieldName(QStringLiteral("ADDITIONALFIELD_3"));
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->caption(), QStringLiteral("Gate Code"));
+    EXPECT_EQ(f->cvAdditionalFields->rowByFieldName(QStringLiteral("ADDITIONALFIELD_1")), nullptr);
+    EXPECT_FALSE(f->pnlRight->isVisible());
+    f->resize(1600, 700);
+    settle();
+    EXPECT_TRUE(f->pnlRight->isVisible());
+    EXPECT_EQ(f->cvAdditionalFields->parentWidget(), f->tsAdditionalFields);
+
+    EXPECT_EQ(f->lblMessage->text(), QStringLiteral("Deliver before noon"));
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_TRUE(f->lblMessage->text().isEmpty());
+}
+
+// The task list of a job delivery offers the tasks of the job typed as the
+// order.
+TEST_F(DeliveryScreenTest, TheTaskListIsThatOfTheOrderTyped)
+{
+    for (const char *task : {"JO1|Pour", "JO1|Frame", "JO2|Paint"})
+        exec(QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKTOJOBLINES, SYSUNIQUEID) values (:O, :T, "
+                            "'Multiple Job Lines can be linked to this Task', gen_id(SYSUNIQUEID, 1))"),
+             {{QStringLiteral("O"), QString::fromLatin1(task).section(QLatin1Char('|'), 0, 0)},
+              {QStringLiteral("T"), QString::fromLatin1(task).section(QLatin1Char('|'), 1)}});
+    refreshReads();
+    TfrmNewDelivery d;
+    d.show();
+    d.rbJobOrder->setChecked(true);
+    type(d.edtFromOrder, QStringLiteral("JO1"));
+    QStringList offered;
+    whenModal([&offered](QWidget *list) { offered = takeFromPickList(list, "TASKNAME", "Pour"); });
+    d.edtTaskName->clickButton(0);
+    settle();
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{"Frame", "Pour"}));
+    EXPECT_EQ(d.edtTaskName->text(), QStringLiteral("Pour"));
+    d.close();
 }
 
 } // namespace

@@ -183,8 +183,6 @@ struct SqlDataSet::Impl {
     QSet<QString> headKeys, tailKeys;
     QString orderUsed;        // the ORDER BY the cursor runs with
     bool orderTotal = false;  // it decides between every two records
-    // Columns of the unique indices without nulls, per table.
-    QHash<QString, QList<QStringList>> uniqueColumns;
     // The statement text built from the parts, rebuilt when a part changed.
     struct {
         QStringList parts;
@@ -713,8 +711,9 @@ void SqlDataSet::doOpen()
                     keysInOrder = keysInOrder && names.contains(k.toUpper());
                 if (keysInOrder)
                     return true;
+                StatementCache &catalogue = m_database->statementCache();
                 for (auto it = origins.cbegin(); it != origins.cend(); ++it) {
-                    if (!d->uniqueColumns.contains(it.key())) {
+                    if (!catalogue.uniqueKeys(it.key())) {
                         // The unique indices of the table whose columns
                         // all refuse nulls (a null would repeat).
                         Query u(m_database,
@@ -744,9 +743,9 @@ void SqlDataSet::doOpen()
                         for (auto ix = byIndex.cbegin(); ix != byIndex.cend(); ++ix)
                             if (!withNulls.contains(ix.key()))
                                 sets << ix.value();
-                        d->uniqueColumns.insert(it.key(), sets);
+                        catalogue.setUniqueKeys(it.key(), sets);
                     }
-                    for (const QStringList &set : d->uniqueColumns.value(it.key())) {
+                    for (const QStringList &set : *catalogue.uniqueKeys(it.key())) {
                         bool covered = true;
                         for (const QString &c : set)
                             covered = covered && it.value().contains(c);

@@ -670,9 +670,20 @@ void StatementCache::trim()
     }
 }
 
+const QList<QStringList> *StatementCache::uniqueKeys(const QString &table) const
+{
+    const auto it = m_uniqueKeys.constFind(table);
+    return it == m_uniqueKeys.constEnd() ? nullptr : &*it;
+}
+
+void StatementCache::setUniqueKeys(const QString &table, const QList<QStringList> &keys)
+{
+    m_uniqueKeys.insert(table, keys);
+}
+
 void StatementCache::invalidate(bool serverAlive)
 {
-    m_tableFacts.clear();
+    forgetSchema();
     m_idle.clear();
     m_idleCount = 0;
     const std::vector<CachedStatement *> all(m_all.begin(), m_all.end());

@@ -92,7 +92,17 @@ public:
     };
     const TableFacts *tableFacts(const QString &table) const;
     void setTableFacts(const QString &table, const TableFacts &facts);
-    void forgetSchema() { m_tableFacts.clear(); }
+    // The column sets of a table's unique indices whose columns all refuse
+    // nulls (what makes a dataset's order total), kept like the facts
+    // above: reading them from the catalogue costs more than a document's
+    // whole write.
+    const QList<QStringList> *uniqueKeys(const QString &table) const;
+    void setUniqueKeys(const QString &table, const QList<QStringList> &keys);
+    void forgetSchema()
+    {
+        m_tableFacts.clear();
+        m_uniqueKeys.clear();
+    }
 
     int idleCount() const;
     int preparedCount() const { return int(m_all.size()); }
@@ -108,6 +118,7 @@ private:
     QHash<QString, QVector<CachedStatement *>> m_idle;
     QHash<QString, std::shared_ptr<const ParsedStatement>> m_parsed;
     QHash<QString, TableFacts> m_tableFacts;
+    QHash<QString, QList<QStringList>> m_uniqueKeys;
     quint64 m_clock = 0;
     int m_idleCount = 0;
 };
