@@ -19,6 +19,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "sales/deliveries.h"
+#include "sales/frmcontainers.h"
 #include "sales/frmnewdelivery.h"
 
 #include <QApplication>
@@ -733,6 +734,7 @@ void RegisterSalesScreens()
         ShowSalesDeliveries(args.value(0).toString(), args.value(1, -1).toInt(), args.value(2).toString());
         return QVariant();
     });
+    RegisterContainerScreens();
 }
 
 } // namespace sales
