@@ -479,3 +479,49 @@ TEST_F(AdditionalFieldTypesTest, AModuleWithAllItsNamesTakenIsRefused)
 }
 
 } // namespace
+
+// The screen that shows a module's fields lays them out afresh after a
+// definition of the module is added or deleted: the user's stored layout
+// of that screen goes, other layouts stay.
+TEST_F(AdditionalFieldTypesTest, SavingOrDeletingADefinitionResetsItsScreensLayout)
+{
+    const auto storeLayouts = [this] {
+        exec(QStringLiteral("delete from GRIDLAYOUTS"));
+        for (const char *user : {"ADMIN", "CLERK"})
+            exec(QStringLiteral("insert into GRIDLAYOUTS (SYSUNIQUEID, USERNAME, LAYOUTKEY) values "
+                                "(gen_id(SYSUNIQUEID, 1), :U, 'frmSalesOrderscxGrid1DBViewLines')"),
+                 {{QStringLiteral("U"), QLatin1String(user)}});
+        exec(QStringLiteral("insert into GRIDLAYOUTS (SYSUNIQUEID, USERNAME, LAYOUTKEY) values "
+                            "(gen_id(SYSUNIQUEID, 1), 'ADMIN', 'frmJobOrderscxGrid1DBViewLines')"));
+        refreshReads();
+    };
+    const auto layouts = [this] {
+        return committed(QStringLiteral("select list(USERNAME || ':' || LAYOUTKEY, ' ') from (select USERNAME, "
+                                        "LAYOUTKEY from GRIDLAYOUTS order by USERNAME, LAYOUTKEY)"))
+            .toString();
+    };
+    const QString kept = QStringLiteral("ADMIN:frmJobOrderscxGrid1DBViewLines CLERK:frmSalesOrderscxGrid1DBViewLines");
+    storeLayouts();
+    setup::TfrmEditDefault *f = openTypes();
+    testsupport::closeSharedAttachments();
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    chooseInCell(f->DBView, f->qryTypes_->recNo(), QStringLiteral("MODULENAME"), QStringLiteral("Sales Lines"));
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("ADDFIELDCAPTION")),
+                 QStringLiteral("Bin"));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    ASSERT_FALSE(f->qryTypes_->isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(layouts(), kept);
+
+    // An edit of a stored definition keeps the layout.
+    storeLayouts();
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("ADDFIELDCAPTION")),
+                 QStringLiteral("Bin No"));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    ASSERT_FALSE(f->qryTypes_->isEditing());
+    EXPECT_EQ(layouts().count(QLatin1Char(' ')), 2);
+
+    QTest::mouseClick(f->btnDelete, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ADDITIONALFIELDS")).toInt(), 0);
+    EXPECT_EQ(layouts(), kept);
+}
