@@ -90,7 +90,9 @@ TfrmContainerLabels::TfrmContainerLabels(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmContainerLabels"));
     setWindowTitle(QStringLiteral("Container Labels"));
+    // Gone once answered: the next labels open it afresh.
     setAttribute(Qt::WA_DeleteOnClose);
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
     auto *column = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     edtLabelQty = containerQuantityEdit(this, "edtLabelQty");
