@@ -1,13 +1,19 @@
 // Clearing the values of a deleted additional field of "Items" on a company
-// of 200,000 items, beside the plain update of a column of the same kind in
-// the same run: the clear skips the item master's rule trigger in its own
-// transaction, so it should cost no more than the update. Each figure is
-// the median of three runs, the two taking turns, each on a column of its
-// own filled beforehand (ADDITIONALFIELD_1 to _6, all in one pass). The
-// company file's synchronous writes are off for the run, so that the
-// figures are the engine's work and not the shared disk's flushes. Then a
-// second attachment's update proves the rule trigger still runs for other
-// connections (1 when it did).
+// of 200,000 items, every one holding a value, beside the plain update of a
+// column of the same kind in the same run: the clear skips the item
+// master's rule trigger in its own transaction, so it should cost no more
+// than the update. Each figure is the median of three runs, the two taking
+// turns, each on a column of its own filled beforehand (ADDITIONALFIELD_1
+// to _6, all in one pass). The company file's synchronous writes are off
+// for the run, so that the figures are the engine's work and not the
+// shared disk's flushes. Before each timed statement the old row versions
+// the one before it left are collected (a full read of the table), so that
+// each figure is its own statement's work and not the clean-up of the last.
+// Then a second attachment's update proves the rule trigger still runs for
+// other connections (1 when it did). Last, the floor: the same update with
+// every trigger and non-unique index of the item master off, which is what
+// the engine spends rewriting 200,000 rows of the item master's width
+// whatever the program does.
 
 #include "benchsupport.h"
 
@@ -41,6 +47,15 @@ void fillColumns(db::Database &database)
     });
 }
 
+// A full read in a transaction of its own collects the row versions that no
+// transaction needs any more.
+void collectGarbage(db::Database &database)
+{
+    db::Transaction read(&database, db::TransactionParams::read());
+    db::selectValue(database, QStringLiteral("select count(*) from ITEMMASTER"), {}, &read);
+    read.commit();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -69,6 +84,7 @@ int main(int argc, char **argv)
     filled.start();
     fillColumns(database);
     std::printf("# %d columns filled in %lld ms\n", 2 * kRuns, filled.elapsed());
+    collectGarbage(database);
     std::fflush(stdout);
     std::vector<double> clears, updates;
     for (int run = 0; run < kRuns; ++run)
@@ -85,6 +101,7 @@ int main(int argc, char **argv)
                                 {}, &tr);
                 });
             (clear ? clears : updates).push_back(double(t.elapsed()));
+            collectGarbage(database);
         }
     if (db::selectValue(database, QStringLiteral("select count(*) from ITEMMASTER where ADDITIONALFIELD_1 is not null "
                                                  "or ADDITIONALFIELD_2 is not null"))
@@ -110,12 +127,47 @@ int main(int argc, char **argv)
     read.commit();
     other.close();
 
+    // The floor, on a column filled again: no trigger, and no index but the
+    // unique ones (the keys a write must always keep).
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database, QStringLiteral("update ITEMMASTER set ") + column(1) + QStringLiteral(" = 'Grade A'"), {},
+                    &t);
+    });
+    collectGarbage(database);
+    const QStringList off = {QStringLiteral("TRIGGER ITEMMASTER_RULES"), QStringLiteral("TRIGGER ITEMMASTER_BIU"),
+                             QStringLiteral("TRIGGER ITEMMASTER_SEARCH")};
+    QStringList switchedOff = off;
+    {
+        db::Transaction read(&database, db::TransactionParams::read());
+        db::Query indexes(&database,
+                          QStringLiteral("select trim(RDB$INDEX_NAME) from RDB$INDICES where RDB$RELATION_NAME = "
+                                         "'ITEMMASTER' and coalesce(RDB$UNIQUE_FLAG, 0) = 0 and "
+                                         "RDB$INDEX_NAME not starting with 'RDB$'"),
+                          &read);
+        indexes.execute();
+        while (indexes.next())
+            switchedOff << QStringLiteral("INDEX ") + indexes.value(0).toString();
+        indexes.close();
+        read.commit();
+    }
+    for (const QString &object : std::as_const(switchedOff))
+        db::runInOwnTransaction(database, [&](db::Transaction &t) {
+            db::execSql(database, QStringLiteral("ALTER ") + object + QStringLiteral(" INACTIVE"), {}, &t);
+        });
+    QElapsedTimer bare;
+    bare.start();
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        db::execSql(database, QStringLiteral("update ITEMMASTER set ") + column(1) + QStringLiteral(" = null"), {}, &t);
+    });
+    const double floor = double(bare.elapsed());
+
     std::printf("# %d items\n", kItems);
     const double clear = bench::median(clears), update = bench::median(updates);
     bench::report("clear_additional_field_200000_items", clear / 1000.0, "s");
     bench::report("plain_update_200000_items", update / 1000.0, "s");
     bench::report("clear_additional_field_ratio", clear / update, "x");
     bench::report("other_connection_rules_fired", fired ? 1 : 0, "flag");
+    bench::report("engine_rewrite_floor_200000_items", floor / 1000.0, "s");
     dm.IBDatabase->close();
     return 0;
 }

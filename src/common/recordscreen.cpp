@@ -227,6 +227,9 @@ void TRecordScreen::buildLinesPages()
             p.rows->setMasterSource(qryMasterEntry_);
         }
         p.view = addLinesGrid(d.grid, d.view, d.columns, p.rows, p.frame, frameLayout);
+        if (d.readOnly)
+            for (ui::TGridColumn *c : p.view->columns())
+                c->readOnly = true;
         if (d.subGrid)
             buildSubGrid(p, *d.subGrid, pageLayout);
         pcMaster->addTab(p.page, d.caption);
@@ -275,6 +278,23 @@ int TRecordScreen::linesPageShown() const
         if (pcMaster->currentWidget() == m_lines.at(i).page)
             return i;
     return -1;
+}
+
+void TRecordScreen::updateActions()
+{
+    TScreenForm::updateActions();
+    const int shown = linesPageShown();
+    if (shown < 0 || !MasterActions)
+        return;
+    const LinesPageDecl &d = m_spec.linesPages.at(shown);
+    if (!d.offersAdd || d.readOnly)
+        acAdd->setEnabled(false);
+    if (!d.offersDelete || d.readOnly)
+        acDelete->setEnabled(false);
+    if (d.readOnly) {
+        acSave->setEnabled(false);
+        acCancel->setEnabled(false);
+    }
 }
 
 db::SqlDataSet *TRecordScreen::actionDataSet() const
@@ -700,6 +720,8 @@ void TRecordScreen::acAddExecute()
     if (const int shown = linesPageShown(); shown >= 0) {
         db::SqlDataSet *rows = actionDataSet();
         const LinesPageDecl &d = m_spec.linesPages.at(shown);
+        if (!d.offersAdd || d.readOnly)
+            return;
         core::RunHandler([&] {
             if (d.addRefusal)
                 if (const QString refusal = d.addRefusal(); !refusal.isEmpty()) {
@@ -746,6 +768,9 @@ void TRecordScreen::acAddExecute()
 
 void TRecordScreen::acDeleteExecute()
 {
+    if (const int shown = linesPageShown();
+        shown >= 0 && (!m_spec.linesPages.at(shown).offersDelete || m_spec.linesPages.at(shown).readOnly))
+        return;
     if (const int shown = linesPageShown(); shown >= 0 && m_spec.linesPages.at(shown).deleteRefusal) {
         const QString refusal = m_spec.linesPages.at(shown).deleteRefusal();
         if (!refusal.isEmpty()) {

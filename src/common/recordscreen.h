@@ -146,6 +146,11 @@ struct LinesPageDecl {
     // record's linkField).
     std::function<QString(db::DataSet &entry)> frameCaption;
     std::function<QString()> addRefusal, deleteRefusal;
+    // Which commands the page offers for its rows (a page that only shows
+    // what the database keeps offers none and cannot be edited).
+    bool offersAdd = true;
+    bool offersDelete = true;
+    bool readOnly = false;
     // Unset: no sub-grid.
     std::optional<SubGridDecl> subGrid;
     bool commandsOnSubGrid = false;
@@ -261,6 +266,8 @@ public:
     QTabWidget *pcRightPanel = nullptr;
     QWidget *tsAdditionalFields = nullptr;
     ui::TDBVerticalGrid *cvAdditionalFields = nullptr;
+
+    void updateActions() override;
 
 protected:
     void acAddExecute() override;

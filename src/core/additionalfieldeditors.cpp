@@ -12,6 +12,7 @@
 #include "platform/ui/verticalgrid.h"
 
 #include <QAbstractItemView>
+#include <QTabWidget>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QWidget>
@@ -438,7 +439,12 @@ void ValidateAdditionalFieldValue(ui::TButtonEdit *Edit, const QString &ModuleNa
     EditedCell cell;
     if (!cellOfEditor(Edit, cell))
         return;
-    const QString module = ModuleName.trimmed().isEmpty() ? cell.module : ModuleName;
+    // A column an order screen declared itself: the module is the screen's.
+    const QString module = !ModuleName.trimmed().isEmpty() ? ModuleName
+        : !cell.module.isEmpty()                          ? cell.module
+                                                          : OrderScreenAdditionalFieldModule(Edit->window(), false);
+    if (module.isEmpty())
+        return;
     if (!AdditionalFieldValueInList(DisplayValue, module, cell.field)) {
         Error = true;
         ErrorText = kNotInList;
@@ -483,6 +489,75 @@ void VGAddFieldsValidate(ui::TButtonEdit *Sender, QString &DisplayValue, QString
     GridViewValidate(Sender, DisplayValue, ErrorText, Error);
 }
 
+// -------------------------------------------------- order screens' lines
+
+QString OrderScreenAdditionalFieldModule(const QWidget *Form, bool ButtonClick)
+{
+    if (!Form)
+        return QString();
+    const QString form = Form->objectName();
+    const auto onSecondPage = [Form] {
+        const auto *pages = Form->findChild<const QTabWidget *>(QStringLiteral("pcMaster"));
+        return pages && pages->currentIndex() == 1;
+    };
+    static const QList<std::pair<const char *, const char *>> lines = {
+        {"frmJobOrders", "Job Lines"},           {"frmSalesOrders", "Sales Lines"},
+        {"frmBatchInvoicing", "Sales Inv Lines"}, {"frmPurchaseOrders", "Purchase Lines"},
+        {"frmSalesDeliveries", "Sales Deliveries"}};
+    for (const auto &[name, module] : lines)
+        if (form == QLatin1String(name))
+            return QLatin1String(module);
+    if (form == QLatin1String("frmAssemblyOrders"))
+        return onSecondPage() ? QStringLiteral("Assembly Steps") : QStringLiteral("Assembly Lines");
+    if (form == QLatin1String("frmBillsofMaterial"))
+        return ButtonClick && onSecondPage() ? QStringLiteral("BOM Steps") : QStringLiteral("BOM Lines");
+    return QString();
+}
+
+ui::EditorProperties GridGetPropertiesForEdit(const QWidget *Form, const QString &FieldName)
+{
+    const QString module = OrderScreenAdditionalFieldModule(Form, false);
+    AdditionalFieldDefinition definition{.field = FieldName};
+    if (!module.isEmpty())
+        for (const AdditionalFieldDefinition &d : AdditionalFieldDefinitions(module))
+            if (d.field.compare(FieldName, Qt::CaseInsensitive) == 0)
+                definition = d;
+    return GridViewGetPropertiesForEdit(definition);
+}
+
+void AdditionalButtonEditPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex)
+{
+    Q_UNUSED(AButtonIndex);
+    EditedCell cell;
+    if (!cellOfEditor(Sender, cell) || cell.field.isEmpty())
+        return;
+    // The screen the editor is on is the active one while its button is
+    // pressed.
+    QWidget *form = Sender->window();
+    const QString module = OrderScreenAdditionalFieldModule(form, true);
+    if (module.isEmpty())
+        return;
+    // A delivery's fields are its header's: its lines do not hold them.
+    const QString name = module == QLatin1String("Assembly Steps") ? QStringLiteral("qrySteps_")
+        : module == QLatin1String("BOM Steps")                    ? QStringLiteral("qryAssemblySteps_")
+        : module == QLatin1String("Sales Deliveries")             ? QStringLiteral("qryMasterEntry_")
+                                                                  : QStringLiteral("qryDetailLines_");
+    db::DataSet *ds = form->findChild<db::DataSet *>(name);
+    if (!ds || !ds->isActive())
+        return;
+    QPointer<ui::TButtonEdit> alive(Sender);
+    QString value;
+    commonHost().SelectAdditionalFieldValue(module, cell.field, value);
+    if (value.trimmed().isEmpty())
+        return;
+    if (!ds->isEditing())
+        ds->edit();
+    if (db::Field *f = ds->findField(cell.field))
+        f->setValue(value);
+    if (alive)
+        alive->setText(value);
+}
+
 std::unique_ptr<ui::ButtonEditorItem> MakeAdditionalButtonEditItem()
 {
     auto item = std::make_unique<ui::ButtonEditorItem>();
@@ -490,7 +565,15 @@ std::unique_ptr<ui::ButtonEditorItem> MakeAdditionalButtonEditItem()
     item->buttons = 1;
     // Columns of views and rows of vertical grids alike: the editor knows
     // which it sits in.
-    item->buttonClick = [](ui::TButtonEdit &edit, int button) { GridViewButtonClick(&edit, button); };
+    // A column an order screen declared itself carries no module of a
+    // builder: its screen decides where the value goes.
+    item->buttonClick = [](ui::TButtonEdit &edit, int button) {
+        EditedCell cell;
+        if (cellOfEditor(&edit, cell) && cell.module.isEmpty())
+            AdditionalButtonEditPropertiesButtonClick(&edit, button);
+        else
+            GridViewButtonClick(&edit, button);
+    };
     item->validate = [](ui::TButtonEdit &edit, QString &displayValue, QString &errorText) {
         bool error = false;
         GridViewValidate(&edit, displayValue, errorText, error);

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QObject;
+class QWidget;
 
 namespace db {
 class DataSet;
@@ -108,6 +109,23 @@ void VGAddFieldsButtonClick(ui::TButtonEdit *Sender, int AButtonIndex);
 // module the builder gave it.
 void GridViewValidate(ui::TButtonEdit *Sender, QString &DisplayValue, QString &ErrorText, bool &Error);
 void VGAddFieldsValidate(ui::TButtonEdit *Sender, QString &DisplayValue, QString &ErrorText, bool &Error);
+
+// The order screens' line grids, whose columns the screens declare
+// themselves: the module is the active screen's ("frmSalesOrders" gives
+// "Sales Lines"; the assembly and bill-of-material screens give their
+// steps' module while their master page control shows its second page, the
+// bill of material for the button only); blank for any other screen.
+QString OrderScreenAdditionalFieldModule(const QWidget *Form, bool ButtonClick);
+// The editor of such a column: the button editor when the field has a
+// values list, else the standard editor of its type.
+ui::EditorProperties GridGetPropertiesForEdit(const QWidget *Form, const QString &FieldName);
+// The button of such a column (F3): the value chosen from the field's
+// values list goes into the screen's dataset of the module ("qrySteps_" for
+// assembly steps, "qryAssemblySteps_" for bill-of-material steps, the
+// header "qryMasterEntry_" for a delivery's own fields, "qryDetailLines_"
+// otherwise), put into edit; nothing on any other screen or without that
+// dataset.
+void AdditionalButtonEditPropertiesButtonClick(ui::TButtonEdit *Sender, int AButtonIndex);
 
 // The repository item of kAdditionalButtonEdit with its handlers: the
 // button stores the chosen value in the field, leaving the editor checks

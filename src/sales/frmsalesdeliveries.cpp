@@ -27,6 +27,7 @@
 #include "platform/ui/grideditors.h"
 #include "platform/ui/popuppanel.h"
 #include "sales/deliveries.h"
+#include "sales/frmcontainers.h"
 #include "sales/frmnewdelivery.h"
 
 #include <QApplication>
@@ -898,6 +899,7 @@ void RegisterSalesScreens()
         ShowSalesDeliveries(args.value(0).toString(), args.value(1, -1).toInt(), args.value(2).toString());
         return QVariant();
     });
+    RegisterContainerScreens();
 }
 
 } // namespace sales

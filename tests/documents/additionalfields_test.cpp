@@ -378,6 +378,7 @@ TEST_F(AdditionalFieldsTest, GridColumnsAreBuiltOnceAndHiddenByName)
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -476,6 +477,120 @@ TEST_F(AdditionalFieldTypesTest, AModuleWithAllItsNamesTakenIsRefused)
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
     EXPECT_EQ(lastMessageText(), QStringLiteral("You have reached the maximum number of Additional General Fields"));
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ADDITIONALFIELDS")).toInt(), 200);
+}
+
+} // namespace
+
+// The screen that shows a module's fields lays them out afresh after a
+// definition of the module is added or deleted: the user's stored layout
+// of that screen goes, other layouts stay.
+TEST_F(AdditionalFieldTypesTest, SavingOrDeletingADefinitionResetsItsScreensLayout)
+{
+    const auto storeLayouts = [this] {
+        exec(QStringLiteral("delete from GRIDLAYOUTS"));
+        for (const char *user : {"ADMIN", "CLERK"})
+            exec(QStringLiteral("insert into GRIDLAYOUTS (SYSUNIQUEID, USERNAME, LAYOUTKEY) values "
+                                "(gen_id(SYSUNIQUEID, 1), :U, 'frmSalesOrderscxGrid1DBViewLines')"),
+                 {{QStringLiteral("U"), QLatin1String(user)}});
+        exec(QStringLiteral("insert into GRIDLAYOUTS (SYSUNIQUEID, USERNAME, LAYOUTKEY) values "
+                            "(gen_id(SYSUNIQUEID, 1), 'ADMIN', 'frmJobOrderscxGrid1DBViewLines')"));
+        refreshReads();
+    };
+    const auto layouts = [this] {
+        return committed(QStringLiteral("select list(USERNAME || ':' || LAYOUTKEY, ' ') from (select USERNAME, "
+                                        "LAYOUTKEY from GRIDLAYOUTS order by USERNAME, LAYOUTKEY)"))
+            .toString();
+    };
+    const QString kept = QStringLiteral("ADMIN:frmJobOrderscxGrid1DBViewLines CLERK:frmSalesOrderscxGrid1DBViewLines");
+    storeLayouts();
+    setup::TfrmEditDefault *f = openTypes();
+    testsupport::closeSharedAttachments();
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    chooseInCell(f->DBView, f->qryTypes_->recNo(), QStringLiteral("MODULENAME"), QStringLiteral("Sales Lines"));
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("ADDFIELDCAPTION")),
+                 QStringLiteral("Bin"));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    ASSERT_FALSE(f->qryTypes_->isEditing()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(layouts(), kept);
+
+    // An edit of a stored definition keeps the layout.
+    storeLayouts();
+    typeIntoCell(f->DBView, f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("ADDFIELDCAPTION")),
+                 QStringLiteral("Bin No"));
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    ASSERT_FALSE(f->qryTypes_->isEditing());
+    EXPECT_EQ(layouts().count(QLatin1Char(' ')), 2);
+
+    QTest::mouseClick(f->btnDelete, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ADDITIONALFIELDS")).toInt(), 0);
+    EXPECT_EQ(layouts(), kept);
+}
+
+namespace {
+
+// The order screens' line grids declare their additional columns
+// themselves: the screen decides the module, and the button writes the
+// chosen value into the screen's dataset of that module.
+TEST_F(AdditionalFieldsTest, OrderScreenColumnsTakeTheirScreensModule)
+{
+    struct Case {
+        const char *form;
+        int page;
+        bool button;
+        const char *module;
+    };
+    const Case cases[] = {
+        {"frmSalesOrders", 0, true, "Sales Lines"},          {"frmJobOrders", 0, true, "Job Lines"},
+        {"frmBatchInvoicing", 0, true, "Sales Inv Lines"},   {"frmPurchaseOrders", 0, true, "Purchase Lines"},
+        {"frmSalesDeliveries", 0, true, "Sales Deliveries"}, {"frmAssemblyOrders", 0, true, "Assembly Lines"},
+        {"frmAssemblyOrders", 1, false, "Assembly Steps"},   {"frmBillsofMaterial", 1, true, "BOM Steps"},
+        {"frmBillsofMaterial", 1, false, "BOM Lines"},       {"frmCustomerMaster", 0, true, ""},
+    };
+    for (const Case &c : cases) {
+        QWidget form;
+        form.setObjectName(QLatin1String(c.form));
+        auto *pages = new QTabWidget(&form);
+        pages->setObjectName(QStringLiteral("pcMaster"));
+        pages->addTab(new QWidget, QStringLiteral("List"));
+        pages->addTab(new QWidget, QStringLiteral("Detail"));
+        pages->setCurrentIndex(c.page);
+        EXPECT_EQ(core::OrderScreenAdditionalFieldModule(&form, c.button), QLatin1String(c.module))
+            << c.form << " page " << c.page;
+    }
+
+    exec(QStringLiteral("alter table SALESLINES add ADDITIONALFIELD_1 VARCHAR(100)"));
+    exec(QStringLiteral("insert into SALESLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER) values (9001, 'SO1', 10)"));
+    define(QStringLiteral("Sales Lines"), QStringLiteral("ADDITIONALFIELD_1"), QStringLiteral("Text"),
+           QStringLiteral("Bay"), 1, QStringLiteral("Bay 1\r\nBay 2"));
+    define(QStringLiteral("Sales Lines"), QStringLiteral("ADDITIONALDATEFIELD_1"), QStringLiteral("Date"),
+           QStringLiteral("Due"), 2);
+    testsupport::closeSharedAttachments();
+    QWidget form;
+    form.setObjectName(QStringLiteral("frmSalesOrders"));
+    auto *lines = new db::SqlDataSet(core::dmModule()->IBDatabase, &form);
+    lines->setObjectName(QStringLiteral("qryDetailLines_"));
+    lines->setSelectSql(QStringLiteral("select SYSUNIQUEID, LINENUMBER, ADDITIONALFIELD_1 from SALESLINES"));
+    lines->open();
+    auto *grid = new ui::TGrid(QStringLiteral("cxGrid1"), &form);
+    ui::TGridDBTableView *view = grid->addTableView(QStringLiteral("DBViewLines"));
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    view->addColumn(QStringLiteral("LINENUMBER"), QStringLiteral("Line"));
+    ui::TGridColumn *bay = view->addColumn(QStringLiteral("ADDITIONALFIELD_1"), QStringLiteral("Bay"));
+    bay->properties = core::GridGetPropertiesForEdit(&form, QStringLiteral("ADDITIONALFIELD_1"));
+    EXPECT_EQ(bay->properties.repositoryName, core::kAdditionalButtonEdit);
+    EXPECT_EQ(core::GridGetPropertiesForEdit(&form, QStringLiteral("ADDITIONALDATEFIELD_1")).kind, ui::EditorKind::Date);
+    view->setDataSet(lines);
+    ASSERT_TRUE(activate(&form));
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 1));
+    pickRowHolding(QStringLiteral("Bay 2"));
+    QTest::keyClick(view, Qt::Key_F3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pickedListTitle, QStringLiteral("Select a Value"));
+    EXPECT_TRUE(lines->isEditing());
+    EXPECT_EQ(lines->fieldByName(QStringLiteral("ADDITIONALFIELD_1")).asString(), QStringLiteral("Bay 2"));
+    lines->cancel();
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "core/editrepository.h"
 #include "core/maindm.h"
 #include "setup/setupscreens.h"
+#include "setup/typeseditor/additionalfieldlayouts.h"
 #include "setup/typeseditor/selecttablename.h"
 #include "setup/typeseditor/typecolumns.h"
 #include "setup/typeseditor/typesecrets.h"
@@ -577,9 +578,15 @@ void TfrmEditDefault::bindDataSetEvents()
         if (m_definition)
             ValidateTypeRecord(*m_definition, d, m_editStartKey);
     };
-    ds.afterPost = [this](db::DataSet &) {
+    ds.afterPost = [this](db::DataSet &d) {
         setKeyColumnsEditable(false);
+        // A new additional field shows on its module's screen only without
+        // the layout stored before it.
+        const bool newRecord = m_newRecordPending;
         m_newRecordPending = false;
+        if (newRecord && m_typeNumber == kAdditionalFieldDefinitionsType)
+            if (db::Field *module = d.findField(QStringLiteral("MODULENAME")))
+                ResetAdditionalFieldLayout(module->asString());
     };
     ds.afterCancel = [this](db::DataSet &) {
         setKeyColumnsEditable(false);

@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/messagebox.h"
 #include "setup/setupscreens.h"
+#include "setup/typeseditor/additionalfieldlayouts.h"
 #include "setup/typeseditor/typecatalogue.h"
 
 #include <QHash>
@@ -144,6 +145,7 @@ void AfterTypeRecordDelete(DeletedAdditionalField &Deleted)
         return;
     const DeletedAdditionalField field = Deleted;
     Deleted = DeletedAdditionalField();
+    ResetAdditionalFieldLayout(field.ModuleName);
     if (!field.FieldName.trimmed().isEmpty())
         core::documentHost().ClearAdditionalFieldValues(field.ModuleName, field.FieldName);
 }
