@@ -33,6 +33,7 @@ tv_test_executable(items_tests
   items/descriptormarkups_test.cpp
   items/descriptorpricing_test.cpp
   items/itemnutrition_test.cpp
+  items/webtexts_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

@@ -60,7 +60,7 @@ common::RecordScreenSpec TfrmItemNutrition::nutritionSpec()
     // The record belongs to its item for good once saved.
     s.rules = {enabledWhileNew({"edtItemCode", "lblItemCode"})};
     s.listAfterCancelledInsert = true;
-    s.storeName = QStringLiteral("ItemNutrition");
+    s.storeName = QStringLiteral("CrossContamination");
     s.reportsAction = QStringLiteral("acBTNItemNutritionReports");
     s.reportsMenu = QStringLiteral("pumnuItemNutritionReports");
     s.defaults = [](db::DataSet &, const QString &) {};
@@ -121,7 +121,7 @@ void TfrmItemNutrition::acDeleteExecute()
 void ShowItemNutrition(const QString &ItemCode)
 {
     common::OpenScreen(
-        frmItemNutrition, [&](TfrmItemNutrition &f) { f.locateCode(ItemCode); },
+        frmItemNutrition, {},
         [&](TfrmItemNutrition &f) { f.setStartRequest(ItemCode, false); });
 }
 

@@ -34,8 +34,8 @@ private:
     static common::RecordScreenSpec nutritionSpec();
 };
 
-// Opens the screen on the first nutrition record of the item (or brings
-// the open one to the front, positioned on it).
+// Opens the screen on the first nutrition record of the item; an open
+// screen is only brought to the front.
 void ShowItemNutrition(const QString &ItemCode);
 
 } // namespace items
