@@ -34,6 +34,7 @@ tv_test_executable(items_tests
   items/descriptorpricing_test.cpp
   items/itemnutrition_test.cpp
   items/webtexts_test.cpp
+  items/batchpriceupdate_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )
