@@ -64,7 +64,7 @@ int main(int argc, char **argv)
             QElapsedTimer one;
             one.start();
             f->acAdd->execute();
-            db::SqlDataSet *sell = f->qryItemSell_;
+            db::SqlDataSet *sell = f->qrySell_;
             sell->fieldByName(QStringLiteral("PRICELEVEL"))
                 .setValue(QStringLiteral("LEVEL%1").arg(level, 2, 10, QLatin1Char('0')));
             sell->fieldByName(QStringLiteral("CALCULATIONMETHOD")).setValue(QStringLiteral("Std Sell Price - (%Value)"));

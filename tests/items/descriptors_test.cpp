@@ -517,7 +517,16 @@ TEST_F(DescriptorsTest, DetailFieldsFollowTheRecordAndActionsTakeItsCode)
                                        "where DESCRIPTORCODE = 'DELIVERY'"))
                   .toString(),
               QStringLiteral("W12|1|Job|-"));
-    EXPECT_TRUE(core::FindPlaceholder(QStringLiteral("ShowDescriptorPricing"), {QStringLiteral("DELIVERY")}));
+    QWidget *pricing = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmDescriptorPricing") && w->isVisible())
+            pricing = w;
+    ASSERT_NE(pricing, nullptr);
+    EXPECT_EQ(pricing->findChild<db::SqlDataSet *>(QStringLiteral("qryMasterEntry_"))
+                  ->fieldByName(QStringLiteral("DESCRIPTORCODE"))
+                  .asString(),
+              QStringLiteral("DELIVERY"));
+    pricing->close();
     activate(f);
     // The main data module's command, while this screen is active, is
     // answered by the screen for the list's current row.

@@ -203,22 +203,6 @@ protected:
              {{QStringLiteral("C"), code}, {QStringLiteral("N"), nearest}});
     }
 
-    static QString cell(ui::TGridDBTableView *view, int row, const QString &field)
-    {
-        return view->model()->index(row, columnOf(view, field)).data().toString();
-    }
-
-    static QString caption(ui::TGridDBTableView *view, const QString &field)
-    {
-        return view->model()->headerData(columnOf(view, field), Qt::Horizontal).toString();
-    }
-
-    static void focusRow(ui::TGridDBTableView *view, int row)
-    {
-        view->setFocus();
-        view->setCurrentIndex(view->model()->index(row, 0));
-    }
-
     // Chooses a value of a drop-down cell as a user does.
     static void chooseInCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
     {
@@ -369,7 +353,7 @@ TEST_F(PricingTest, SellRowsAreCheckedBeforeTheyAreSaved)
     QTest::keyClick(v, Qt::Key_F5);
     EXPECT_DOUBLE_EQ(committed(QStringLiteral("select NEARESTAMOUNT from ITEMMASTER where ITEMCODE='GADGET'")).toDouble(), 0.01);
     EXPECT_EQ(f->cbxRoundToNearest->currentText(), QStringLiteral("0.01"));
-    ASSERT_EQ(f->qryItemSell_->state(), db::DataSetState::Insert);
+    ASSERT_EQ(f->qrySell_->state(), db::DataSetState::Insert);
     EXPECT_EQ(cell(v, 0, QStringLiteral("CALCULATIONMETHOD")), QStringLiteral("Std Sell Price"));
     EXPECT_TRUE(f->acSave->isEnabled());
     EXPECT_FALSE(f->acDelete->isEnabled());
@@ -385,11 +369,11 @@ TEST_F(PricingTest, SellRowsAreCheckedBeforeTheyAreSaved)
     };
     for (const Refusal &r : refusals) {
         SCOPED_TRACE(r.message);
-        f->qryItemSell_->fieldByName(QStringLiteral("PRICELEVEL")).setValue(QString::fromLatin1(r.level));
+        f->qrySell_->fieldByName(QStringLiteral("PRICELEVEL")).setValue(QString::fromLatin1(r.level));
         chooseInCell(v, 0, QStringLiteral("CALCULATIONMETHOD"), QString::fromLatin1(r.method));
         QTest::keyClick(v, Qt::Key_F6);
         EXPECT_EQ(lastMessageText(), QString::fromLatin1(r.message));
-        EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Insert);
+        EXPECT_EQ(f->qrySell_->state(), db::DataSetState::Insert);
     }
     // A row without a method is worth nothing.
     EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("0"));
@@ -399,7 +383,7 @@ TEST_F(PricingTest, SellRowsAreCheckedBeforeTheyAreSaved)
     typeIntoCell(v, 0, columnOf(v, QStringLiteral("PRICELEVEL")), QStringLiteral("retail"));
     typeIntoCell(v, 0, columnOf(v, QStringLiteral("PRICEFACTOR")), QStringLiteral("10"));
     QTest::keyClick(v, Qt::Key_F6);
-    EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qrySell_->state(), db::DataSetState::Browse);
     EXPECT_EQ(committed(QStringLiteral("select PRICELEVEL from ITEMSELLPRICES where ITEMCODE='GADGET'")).toString(),
               QStringLiteral("RETAIL"));
     EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("220"));
@@ -408,17 +392,17 @@ TEST_F(PricingTest, SellRowsAreCheckedBeforeTheyAreSaved)
     // A second row for the level, in any letter case, is refused.
     ui::clearShownMessages();
     QTest::keyClick(v, Qt::Key_F5);
-    f->qryItemSell_->fieldByName(QStringLiteral("PRICELEVEL")).setValue(QStringLiteral("Retail"));
+    f->qrySell_->fieldByName(QStringLiteral("PRICELEVEL")).setValue(QStringLiteral("Retail"));
     QTest::keyClick(v, Qt::Key_F6);
     EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - Duplicate Price Levels are not allowed"));
-    EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qrySell_->state(), db::DataSetState::Insert);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMSELLPRICES where ITEMCODE='GADGET'")).toInt(), 1);
     // The database refuses one too, should anything else try.
     EXPECT_THROW(exec(QStringLiteral("insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD) "
                                      "values ('GADGET', 'retail', 'Std Sell Price')")),
                  db::DbError);
     QTest::keyClick(v, Qt::Key_F7);
-    EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qrySell_->state(), db::DataSetState::Browse);
     EXPECT_EQ(v->model()->rowCount(), 1);
 
     // Delete asks first and removes the row.
@@ -476,7 +460,7 @@ TEST_F(PricingTest, BuyRowsAndRestrictedPurchasing)
     EXPECT_FALSE(f->acDelete->isEnabled());
 
     QTest::keyClick(v, Qt::Key_F5);
-    ASSERT_EQ(f->qryItemBuy_->state(), db::DataSetState::Insert);
+    ASSERT_EQ(f->qryBuy_->state(), db::DataSetState::Insert);
     EXPECT_EQ(cell(v, 0, QStringLiteral("PURCHASEUNIT")), QStringLiteral("EA"));
     EXPECT_EQ(cell(v, 0, QStringLiteral("PURCHASECONVERSION")), QStringLiteral("1"));
     // The checks, in order.
@@ -485,7 +469,7 @@ TEST_F(PricingTest, BuyRowsAndRestrictedPurchasing)
     typeIntoCell(v, 0, columnOf(v, QStringLiteral("SUPPLIER")), QStringLiteral("acme"));
     EXPECT_EQ(cell(v, 0, QStringLiteral("SUPPLIER")), QStringLiteral("ACME"));
     EXPECT_EQ(cell(v, 0, QStringLiteral("CURRENCYCODE")), QStringLiteral("USD"));
-    f->qryItemBuy_->fieldByName(QStringLiteral("PURCHASEUNIT")).setValue(QString());
+    f->qryBuy_->fieldByName(QStringLiteral("PURCHASEUNIT")).setValue(QString());
     QTest::keyClick(v, Qt::Key_F6);
     EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Unit"));
     typeIntoCell(v, 0, columnOf(v, QStringLiteral("PURCHASEUNIT")), QStringLiteral("BOX"));
@@ -494,11 +478,11 @@ TEST_F(PricingTest, BuyRowsAndRestrictedPurchasing)
     typeIntoCell(v, 0, columnOf(v, QStringLiteral("UNITBUYPRICE")), QStringLiteral("0"));
     QTest::keyClick(v, Qt::Key_F6);
     EXPECT_EQ(lastMessageText(), QStringLiteral("Please enter a Unit Price"));
-    EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryBuy_->state(), db::DataSetState::Insert);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMBUYPRICES")).toInt(), 0);
     typeIntoCell(v, 0, columnOf(v, QStringLiteral("UNITBUYPRICE")), QStringLiteral("4.5"));
     QTest::keyClick(v, Qt::Key_F6);
-    EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qryBuy_->state(), db::DataSetState::Browse);
     EXPECT_EQ(committed(QStringLiteral("select SUPPLIER || '/' || CURRENCYCODE || '/' || PURCHASEUNIT || '/' || UNITBUYPRICE "
                                        "from ITEMBUYPRICES where ITEMCODE='WIDGET'"))
                   .toString(),
@@ -563,7 +547,7 @@ TEST_F(PricingTest, TheNavigatorWorksTheRowsOfThePageShown)
         QTest::mouseClick(button(name), Qt::LeftButton);
         QCoreApplication::processEvents();
     };
-    const auto level = [f] { return f->qryItemSell_->fieldByName(QStringLiteral("PRICELEVEL")).asString(); };
+    const auto level = [f] { return f->qrySell_->fieldByName(QStringLiteral("PRICELEVEL")).asString(); };
     EXPECT_TRUE(f->DBNavigator->isVisible());
     EXPECT_FALSE(button("btnSave")->isEnabled());
     EXPECT_FALSE(button("btnCancel")->isEnabled());
@@ -589,14 +573,14 @@ TEST_F(PricingTest, TheNavigatorWorksTheRowsOfThePageShown)
     // Add, a refused save, cancel.
     ui::clearShownMessages();
     click("btnAdd");
-    ASSERT_EQ(f->qryItemSell_->state(), db::DataSetState::Insert);
+    ASSERT_EQ(f->qrySell_->state(), db::DataSetState::Insert);
     EXPECT_TRUE(button("btnSave")->isEnabled());
     EXPECT_FALSE(button("btnDelete")->isEnabled());
     click("btnSave");
     EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Price Level"));
-    EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qrySell_->state(), db::DataSetState::Insert);
     click("btnCancel");
-    EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qrySell_->state(), db::DataSetState::Browse);
     EXPECT_EQ(v->model()->rowCount(), 3);
 
     // On the buy page it works the buy rows: add, save, delete.
@@ -604,12 +588,12 @@ TEST_F(PricingTest, TheNavigatorWorksTheRowsOfThePageShown)
     ui::TGridDBTableView *b = f->DBViewBuy;
     EXPECT_FALSE(button("btnDelete")->isEnabled());
     click("btnAdd");
-    ASSERT_EQ(f->qryItemBuy_->state(), db::DataSetState::Insert);
-    EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Browse);
+    ASSERT_EQ(f->qryBuy_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qrySell_->state(), db::DataSetState::Browse);
     typeIntoCell(b, 0, columnOf(b, QStringLiteral("SUPPLIER")), QStringLiteral("ACME"));
     typeIntoCell(b, 0, columnOf(b, QStringLiteral("UNITBUYPRICE")), QStringLiteral("7.25"));
     click("btnSave");
-    EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qryBuy_->state(), db::DataSetState::Browse);
     EXPECT_EQ(committed(QStringLiteral("select SUPPLIER || '/' || UNITBUYPRICE from ITEMBUYPRICES where ITEMCODE='WIDGET'"))
                   .toString(),
               QStringLiteral("ACME/7.2500"));
@@ -641,7 +625,7 @@ TEST_F(PricingTest, TheRestrictionBoxFollowsTheGridLastScrolled)
     EXPECT_TRUE(f->chkRestrictPurchasing->isEnabled());
     f->pcPrices->setCurrentWidget(f->tsSell);
     QTest::keyClick(f->DBViewSell, Qt::Key_F5);
-    ASSERT_EQ(f->qryItemSell_->state(), db::DataSetState::Insert);
+    ASSERT_EQ(f->qrySell_->state(), db::DataSetState::Insert);
     QTest::keyClick(f->DBViewSell, Qt::Key_F7);
     // The sell grid moved last and is empty again.
     EXPECT_FALSE(f->chkRestrictPurchasing->isEnabled());
@@ -660,7 +644,7 @@ TEST_F(PricingTest, APriceIsTypedAsTheUsersLocaleWritesIt)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     typeIntoCell(v, 0, columnOf(v, QStringLiteral("UNITBUYPRICE")), QStringLiteral("1.234,5"));
     QTest::keyClick(v, Qt::Key_F6);
-    EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qryBuy_->state(), db::DataSetState::Browse);
     EXPECT_EQ(committed(price).toString(), QStringLiteral("1234.5000"));
 
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -671,7 +655,7 @@ TEST_F(PricingTest, APriceIsTypedAsTheUsersLocaleWritesIt)
     auto *editor = qobject_cast<QLineEdit *>(v->indexWidget(v->model()->index(0, columnOf(v, QStringLiteral("UNITBUYPRICE")))));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("1.234,5"));
-    EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qryBuy_->state(), db::DataSetState::Browse);
     QTest::keyClick(v, Qt::Key_F6);
     EXPECT_EQ(committed(price).toString(), QStringLiteral("1234.5000"));
     QLocale::setDefault(QLocale::c());
@@ -701,7 +685,7 @@ TEST_F(PricingTest, ATypedAmountPastTheMoneyTypeIsRefusedAsTooLarge)
         EXPECT_EQ(again->text(), QLatin1String(typed));
         QTest::keyClick(again, Qt::Key_Escape);
         QCoreApplication::processEvents();
-        EXPECT_EQ(f->qryItemSell_->state(), db::DataSetState::Browse);
+        EXPECT_EQ(f->qrySell_->state(), db::DataSetState::Browse);
         EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("12.5"));
         EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.5"));
     }
@@ -733,7 +717,7 @@ TEST_F(PricingTest, ATypedAmountPastTheMoneyTypeIsRefusedAsTooLarge)
     // A value stored past the type before it was held to it shows no unit
     // price and leaves the other rows' prices alone.
     exec(QStringLiteral("update ITEMSELLPRICES set PRICEFACTOR = 1e17 where PRICELEVEL='RETAIL'"));
-    common::RefreshDataSet(*f->qryItemSell_, false, true, false);
+    common::RefreshDataSet(*f->qrySell_, false, true, false);
     EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QString());
     EXPECT_EQ(cell(sell, 1, QStringLiteral("UnitPrice")), QStringLiteral("180"));
 
@@ -747,7 +731,7 @@ TEST_F(PricingTest, ATypedAmountPastTheMoneyTypeIsRefusedAsTooLarge)
         ASSERT_NE(again, nullptr) << "the cell stays in edit";
         QTest::keyClick(again, Qt::Key_Escape);
         QCoreApplication::processEvents();
-        EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Browse);
+        EXPECT_EQ(f->qryBuy_->state(), db::DataSetState::Browse);
     }
     QTest::keyClick(buy, Qt::Key_F6);
     EXPECT_EQ(committed(buyPrice).toString(), QStringLiteral("7.2500"));
@@ -813,7 +797,7 @@ TEST_F(PricingTest, ClosingOffersToSaveEveryPendingRow)
     TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));
     ASSERT_NE(f, nullptr);
     typeIntoCell(f->DBViewSell, 1, columnOf(f->DBViewSell, QStringLiteral("PRICEFACTOR")), QStringLiteral("15"));
-    ASSERT_EQ(f->qryItemSell_->state(), db::DataSetState::Edit);
+    ASSERT_EQ(f->qrySell_->state(), db::DataSetState::Edit);
     QPointer<TfrmItemPricing> guard(f);
     f->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -831,7 +815,7 @@ TEST_F(PricingTest, ClosingOffersToSaveEveryPendingRow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(guard.isNull());
     EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Supplier"));
-    EXPECT_EQ(f->qryItemBuy_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryBuy_->state(), db::DataSetState::Insert);
 }
 
 TEST_F(PricingTest, ListPageAndRelatedCommands)

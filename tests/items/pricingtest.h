@@ -12,6 +12,23 @@ namespace pricingtest {
 
 class PricingScreensTest : public itemstest::ItemsTest {
 protected:
+    // A cell's text, a column's caption, and a row focused as a click does.
+    static QString cell(ui::TGridDBTableView *view, int row, const QString &field)
+    {
+        return view->model()->index(row, columnOf(view, field)).data().toString();
+    }
+
+    static QString caption(ui::TGridDBTableView *view, const QString &field)
+    {
+        return view->model()->headerData(columnOf(view, field), Qt::Horizontal).toString();
+    }
+
+    static void focusRow(ui::TGridDBTableView *view, int row)
+    {
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, 0));
+    }
+
     // The open screen of that class, active; null when none is shown.
     template <class Screen>
     static Screen *shownScreen()

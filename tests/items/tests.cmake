@@ -31,6 +31,10 @@ tv_test_executable(items_tests
   items/packingcontainers_test.cpp
   items/htmleditor_test.cpp
   items/descriptormarkups_test.cpp
+  items/descriptorpricing_test.cpp
+  items/itemnutrition_test.cpp
+  items/webtexts_test.cpp
+  items/batchpriceupdate_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

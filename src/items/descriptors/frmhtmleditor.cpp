@@ -262,6 +262,11 @@ void TfrmHTMLEditor::updateActions()
 
 void TfrmHTMLEditor::linkClicked(const QString &Href)
 {
+    OpenHtmlLink(Href);
+}
+
+void OpenHtmlLink(const QString &Href)
+{
     // A file, a program or a script address is not opened from a text.
     if (!HtmlLinkMayOpen(Href))
         return;

@@ -62,6 +62,8 @@ private:
 
 // Only http, https and mailto addresses are opened from a document.
 bool HtmlLinkMayOpen(const QString &Href);
+// A link of a document clicked: opened by the shell when it may be.
+void OpenHtmlLink(const QString &Href);
 
 // Edits the field of the dataset's current row in the modal dialog; a
 // second call while it is open only brings it to the front.

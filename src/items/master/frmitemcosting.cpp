@@ -22,32 +22,21 @@ QPointer<TfrmItemCosting> frmItemCosting;
 
 } // namespace
 
-TfrmItemCosting::TfrmItemCosting()
-    : TItemScreenBase(QStringLiteral("frmItemCosting"), QStringLiteral("Item Costing"),
-                      QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS from ITEMMASTER "
-                                     "order by ITEMCODE"),
-                      {listColumn("ITEMCODE", "Item Code", 120),
-                       listColumn("ITEMDESCRIPTION", "Description", 260),
-                       listColumn("ITEMUNIT", "Unit", 60),
-                       listColumn("ITEMSTATUS", "Status", 80)},
-                      {headerField("Onhand Qty", "ONHANDQTY"), headerField("Sourced By", "SOURCEDBY"),
-                       headerField("Last Cost", "LASTCOST", true), headerField("Average Cost", "AVERAGECOST", true),
-                       headerField("Standard Cost", "STANDARDCOST", true)})
+TCostingScreen::TCostingScreen(const CostingScreenDecl &Decl)
+    : TItemScreenBase(Decl.master, Decl.formName, Decl.caption, masterListSql(Decl.master),
+                      masterListColumns(Decl.master),
+                      Decl.moreHeaderFields)
 {
     edtLastCost = findChild<ui::TDBEdit *>(QStringLiteral("edtLASTCOST"));
-    edtAverageCost = findChild<ui::TDBEdit *>(QStringLiteral("edtAVERAGECOST"));
     edtStandardCost = findChild<ui::TDBEdit *>(QStringLiteral("edtSTANDARDCOST"));
 
-    auto *bar = new QHBoxLayout;
-    btnInventoryAvailability = new QPushButton(QStringLiteral("Inventory Availability"), tsEntry);
-    btnInventoryAvailability->setObjectName(QStringLiteral("btnInventoryAvailability"));
-    bar->addWidget(btnInventoryAvailability);
-    bar->addStretch(1);
-    entryBody()->addLayout(bar);
+    m_bar = new QHBoxLayout;
+    m_bar->addStretch(1);
+    entryBody()->addLayout(m_bar);
 
     ui::DataSetDecl history;
-    history.selectSql = QStringLiteral("select * from ITEMCOSTHISTORY where ITEMCODE=:ITEMCODE "
-                                       "order by COSTCHANGEDATE desc, SYSDATECREATED desc");
+    history.selectSql = QStringLiteral("select * from %1 where %2=:%2 order by COSTCHANGEDATE desc, SYSDATECREATED desc")
+                            .arg(Decl.historyTable, Decl.master.codeField);
     qryHistory_ = addDataSet(QStringLiteral("qryHistory_"), history);
     addItemDetail(qryHistory_, false);
     watchPendingChanges(qryHistory_);
@@ -61,9 +50,28 @@ TfrmItemCosting::TfrmItemCosting()
     DBViewHistory->setDataSet(qryHistory_);
     entryBody()->addWidget(GridHistory, 1);
 
-    // Costing neither adds nor deletes items.
+    // Costing neither adds nor deletes codes.
     acAdd->setVisible(false);
     acDelete->setVisible(false);
+
+    // The change the database recorded shows at the top.
+    qryMasterEntry_->afterPost = [this](db::DataSet &) { common::RefreshDataSet(*qryHistory_, false, false, false); };
+}
+
+TfrmItemCosting::TfrmItemCosting()
+    : TCostingScreen({.master = ItemScreenMaster(),
+                      .formName = QStringLiteral("frmItemCosting"),
+                      .caption = QStringLiteral("Item Costing"),
+                      .historyTable = QStringLiteral("ITEMCOSTHISTORY"),
+                      .moreHeaderFields = {headerField("Onhand Qty", "ONHANDQTY"), headerField("Sourced By", "SOURCEDBY"),
+                                           headerField("Last Cost", "LASTCOST", true),
+                                           headerField("Average Cost", "AVERAGECOST", true),
+                                           headerField("Standard Cost", "STANDARDCOST", true)}})
+{
+    edtAverageCost = findChild<ui::TDBEdit *>(QStringLiteral("edtAVERAGECOST"));
+    btnInventoryAvailability = new QPushButton(QStringLiteral("Inventory Availability"), tsEntry);
+    btnInventoryAvailability->setObjectName(QStringLiteral("btnInventoryAvailability"));
+    buttonBar()->insertWidget(0, btnInventoryAvailability);
 
     // The reason goes with the next cost change the database records: only
     // a save that changes a cost gives one, so that none is left behind
@@ -75,8 +83,6 @@ TfrmItemCosting::TfrmItemCosting()
                 return;
             }
     };
-    // The change the database recorded shows at the top.
-    qryMasterEntry_->afterPost = [this](db::DataSet &) { common::RefreshDataSet(*qryHistory_, false, false, false); };
 
     connect(btnInventoryAvailability, &QPushButton::clicked, this, [this] {
         core::RunHandler([this] {
@@ -94,7 +100,7 @@ TfrmItemCosting::TfrmItemCosting()
     updateActions();
 }
 
-void TfrmItemCosting::updateActions()
+void TCostingScreen::updateActions()
 {
     TItemScreenBase::updateActions();
     if (acAdd)
@@ -118,12 +124,12 @@ void TfrmItemCosting::itemShown()
     applyCostLock();
 }
 
-void TfrmItemCosting::acSaveExecute()
+void TCostingScreen::acSaveExecute()
 {
     core::RunHandler([this] { common::PostDataSetWithRetry(*qryMasterEntry_); });
 }
 
-void TfrmItemCosting::acCancelExecute()
+void TCostingScreen::acCancelExecute()
 {
     core::RunHandler([this] { common::CancelDataSetWithConfirm(*qryMasterEntry_); });
 }

@@ -1,13 +1,16 @@
 #pragma once
-// The item costing screen "Item Costing": an item's standard prices,
-// margin and activity dates, its three company costs (last, average and
-// standard cost) corrected by hand, and the history of its cost changes.
-// A correction saved here is recorded in the history as a "Manual Change";
-// while costs are kept per site and the item has site rows, the company
-// costs are not the screen's to change.
+// The costing screens of items ("Item Costing") and of descriptors
+// ("Descriptor Costing"), one screen declared over either master
+// (CostingScreenDecl): the code's standard prices, margin and activity
+// dates, its costs corrected by hand, and the history of its cost changes
+// (ITEMCOSTHISTORY, DESCRIPTORCOSTHISTORY), newest first.
+// On the item screen a correction saved is recorded in the history as a
+// "Manual Change"; while costs are kept per site and the item has site
+// rows, the company costs are not the screen's to change.
 
 #include "items/master/itemscreenbase.h"
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace ui {
@@ -16,10 +19,19 @@ class TDBEdit;
 
 namespace items {
 
-class TfrmItemCosting : public TItemScreenBase {
+struct CostingScreenDecl {
+    ScreenMaster master;
+    QString formName;     // "frmItemCosting"
+    QString caption;      // "Item Costing"
+    QString historyTable; // "ITEMCOSTHISTORY", keyed by the master's code
+    // Shown under the activity dates; the costs editable.
+    QList<ui::FieldSpec> moreHeaderFields;
+};
+
+class TCostingScreen : public TItemScreenBase {
     Q_OBJECT
 public:
-    TfrmItemCosting();
+    explicit TCostingScreen(const CostingScreenDecl &Decl);
 
     void updateActions() override;
 
@@ -28,15 +40,30 @@ public:
     ui::TGrid *GridHistory = nullptr;
     ui::TGridDBTableView *DBViewHistory = nullptr;
     ui::TDBEdit *edtLastCost = nullptr;
-    ui::TDBEdit *edtAverageCost = nullptr;
     ui::TDBEdit *edtStandardCost = nullptr;
-    QPushButton *btnInventoryAvailability = nullptr;
 
 protected:
     void acAddExecute() override {}
     void acSaveExecute() override;
     void acCancelExecute() override;
     void acDeleteExecute() override {}
+    // A bar above the history for the screen's own buttons.
+    QHBoxLayout *buttonBar() const { return m_bar; }
+
+private:
+    QHBoxLayout *m_bar = nullptr;
+};
+
+class TfrmItemCosting : public TCostingScreen {
+    Q_OBJECT
+public:
+    TfrmItemCosting();
+
+    // --- components
+    ui::TDBEdit *edtAverageCost = nullptr;
+    QPushButton *btnInventoryAvailability = nullptr;
+
+protected:
     void itemShown() override;
 
 private:

@@ -82,20 +82,17 @@ QVariant priceValue(const std::function<std::optional<db::Money>()> &price)
 
 } // namespace
 
-TfrmItemPricing::TfrmItemPricing()
-    : TItemScreenBase(QStringLiteral("frmItemPricing"), QStringLiteral("Item Pricing"),
-                      QStringLiteral("select SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, "
-                                     "STDSELLPRICE, STDBUYPRICE from ITEMMASTER order by ITEMCODE"),
-                      {listColumn("ITEMCODE", "Item Code", 120),
-                       listColumn("ITEMDESCRIPTION", "Description", 260),
-                       listColumn("ITEMUNIT", "Unit", 60),
-                       listColumn("ITEMSTATUS", "Status", 80),
-                       listColumn("STDBUYPRICE", "Std Buy Price", 100),
-                       listColumn("STDSELLPRICE", "Std Sell Price", 100)},
-                      {headerField("Last Cost", "LASTCOST"), headerField("Average Cost", "AVERAGECOST"),
-                       headerField("Standard Cost", "STANDARDCOST")})
+TPricingScreen::TPricingScreen(const PricingScreenDecl &Decl)
+    : TItemScreenBase(Decl.master, Decl.formName, Decl.caption,
+                      masterListSql(Decl.master, QStringLiteral("STDSELLPRICE, STDBUYPRICE")),
+                      masterListColumns(Decl.master)
+                          << listColumn(QStringLiteral("STDBUYPRICE"), QStringLiteral("Std Buy Price"), 100)
+                          << listColumn(QStringLiteral("STDSELLPRICE"), QStringLiteral("Std Sell Price"), 100),
+                      Decl.costFields),
+      m_decl(Decl)
 {
-    // The rounding amount of the item's calculated sell prices.
+    const QString code = Decl.master.codeField;
+    // The rounding amount of the code's calculated sell prices.
     auto *rounding = new QHBoxLayout;
     lblRoundToNearest = new QLabel(QStringLiteral("Round Up To the Nearest"), tsEntry);
     lblRoundToNearest->setObjectName(QStringLiteral("lblRoundToNearest"));
@@ -106,7 +103,8 @@ TfrmItemPricing::TfrmItemPricing()
     rounding->addWidget(lblRoundToNearest);
     rounding->addWidget(cbxRoundToNearest);
     rounding->addStretch(1);
-    buildNavigator(rounding);
+    if (Decl.navigator)
+        buildNavigator(rounding);
     entryBody()->addLayout(rounding);
 
     pcPrices = new QTabWidget(tsEntry);
@@ -115,28 +113,23 @@ TfrmItemPricing::TfrmItemPricing()
 
     const ui::ScreenDataContext context = dataContext();
     ui::DataSetDecl sell;
-    sell.selectSql = QStringLiteral("select * from ITEMSELLPRICES where ITEMCODE=:ITEMCODE order by PRICELEVEL");
-    sell.updateTable = QStringLiteral("ITEMSELLPRICES");
-    qryItemSell_ = addDataSet(QStringLiteral("qryItemSell_"), sell);
+    // "qryItemSell_", "qryDescriptorSell_": by the master's name.
+    const QString kind = Decl.sellTable.left(Decl.sellTable.indexOf(QLatin1String("SELLPRICES")));
+    const QString prefix = QStringLiteral("qry") + kind.left(1) + kind.mid(1).toLower();
+    sell.selectSql = QStringLiteral("select * from %1 where %2=:%2 order by PRICELEVEL").arg(Decl.sellTable, code);
+    sell.updateTable = Decl.sellTable;
+    qrySell_ = addDataSet(prefix + QStringLiteral("Sell_"), sell);
     ui::DataSetDecl buy;
-    buy.selectSql = QStringLiteral("select * from ITEMBUYPRICES where ITEMCODE=:ITEMCODE order by SUPPLIER");
-    buy.updateTable = QStringLiteral("ITEMBUYPRICES");
-    qryItemBuy_ = addDataSet(QStringLiteral("qryItemBuy_"), buy);
-    addItemDetail(qryItemSell_, true);
-    addItemDetail(qryItemBuy_, true);
-    followActionDataSet(qryItemSell_);
-    followActionDataSet(qryItemBuy_);
+    buy.selectSql = QStringLiteral("select * from %1 where %2=:%2 order by SUPPLIER").arg(Decl.buyTable, code);
+    buy.updateTable = Decl.buyTable;
+    qryBuy_ = addDataSet(prefix + QStringLiteral("Buy_"), buy);
+    addItemDetail(qrySell_, true);
+    addItemDetail(qryBuy_, true);
+    followActionDataSet(qrySell_);
+    followActionDataSet(qryBuy_);
 
     buildSellGrid();
     buildBuyGrid();
-
-    addRelatedEntry(QStringLiteral("acPriceInquiry"), QStringLiteral("Price Inquiry"));
-    addItemCommand(QStringLiteral("acItems"), QStringLiteral("Items"), QStringLiteral("ShowItemMaster"), true, {false});
-    addRelatedEntry(QStringLiteral("acPriceLevels"), QStringLiteral("Price Levels"));
-    addRelatedEntry(QStringLiteral("acItemPricingGroups"), QStringLiteral("Pricing Groups"));
-    // A costing command while this screen is in front is for its item.
-    addItemCommand(QStringLiteral("acItemCosting"), QStringLiteral("Item Costing"), QStringLiteral("ShowItemCosting"), false);
-    setReportsAction(QStringLiteral("acBTNItemPricingReports"));
 
     buildRules();
     bindEvents();
@@ -145,7 +138,7 @@ TfrmItemPricing::TfrmItemPricing()
     pricePageChanged();
 }
 
-void TfrmItemPricing::buildSellGrid()
+void TPricingScreen::buildSellGrid()
 {
     tsSell = new QWidget(pcPrices);
     tsSell->setObjectName(QStringLiteral("tsSell"));
@@ -160,17 +153,17 @@ void TfrmItemPricing::buildSellGrid()
     ui::TGridColumn *method =
         addColumn(DBViewSell, QStringLiteral("CALCULATIONMETHOD"), QStringLiteral("Price Calculation Method"), 180);
     method->properties.kind = ui::EditorKind::Combo;
-    method->properties.items = ItemPriceCalculationMethods();
+    method->properties.items = m_decl.methods;
     method->properties.items << QString();
     method->properties.dropDownListOnly = true;
     ui::TGridColumn *currency = addColumn(DBViewSell, QStringLiteral("CurrencyCode"), QStringLiteral("Currency"), 60);
     currency->calculatedValue = [this](int row) -> QVariant {
-        return levelCurrency(qryItemSell_->valueAt(row, QStringLiteral("PRICELEVEL")).toString());
+        return levelCurrency(qrySell_->valueAt(row, QStringLiteral("PRICELEVEL")).toString());
     };
     ui::TGridColumn *value = amountOrPercentColumn(addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value")));
     // The standard sell price has no value to give.
     value->cellStyle = [this](int row, ui::TGridColumn::CellStyle &style) {
-        if (PriceMethodIndex(qryItemSell_->valueAt(row, QStringLiteral("CALCULATIONMETHOD")).toString()) == 0) {
+        if (methodIndex(qrySell_->valueAt(row, QStringLiteral("CALCULATIONMETHOD")).toString()) == 0) {
             style.readOnly = true;
             style.textHidden = true;
         }
@@ -190,10 +183,10 @@ void TfrmItemPricing::buildSellGrid()
             return priceValue([&] { return sellRowPrices(row).BreakPrices[i]; });
         };
     }
-    DBViewSell->setDataSet(qryItemSell_);
+    DBViewSell->setDataSet(qrySell_);
 }
 
-void TfrmItemPricing::buildBuyGrid()
+void TPricingScreen::buildBuyGrid()
 {
     tsBuy = new QWidget(pcPrices);
     tsBuy->setObjectName(QStringLiteral("tsBuy"));
@@ -204,8 +197,9 @@ void TfrmItemPricing::buildBuyGrid()
     const ui::GroupSpec restriction{.name = "grpRestrictPurchasing", .fields = {
         ui::checkField("chkRestrictPurchasing", kRestrict,
                        "Restrict Purchasing this Item to Suppliers in the list below "),
-        ui::labelled(ui::lookupField("edtPrimarySupplier", kPrimarySupplier, "Primary Supplier", 3005,
-                                     "DS1;qryMasterEntry_;ITEMCODE;"),
+        ui::labelled(ui::lookupField("edtPrimarySupplier", kPrimarySupplier, "Primary Supplier",
+                                     m_decl.primarySupplierLookup,
+                                     QStringLiteral("DS1;qryMasterEntry_;%1;").arg(m_decl.master.codeField)),
                      "lblPrimarySupplier")}};
     auto *restrict = new QHBoxLayout;
     auto *box = new QWidget(tsBuy);
@@ -235,34 +229,38 @@ void TfrmItemPricing::buildBuyGrid()
         addColumn(DBViewBuy, QStringLiteral("BREAK%1QTY").arg(i), QStringLiteral("Qty %1 ( > )").arg(i), 70);
         addColumn(DBViewBuy, QStringLiteral("BREAK%1BUYPRICE").arg(i), QStringLiteral("Unit Price %1").arg(i));
     }
-    DBViewBuy->setDataSet(qryItemBuy_);
+    DBViewBuy->setDataSet(qryBuy_);
 }
 
-void TfrmItemPricing::bindEvents()
+void TPricingScreen::bindEvents()
 {
-    qryItemSell_->onNewRecord = [this](db::DataSet &d) {
+    qrySell_->onNewRecord = [this](db::DataSet &d) {
         d.fieldByName(QStringLiteral("CALCULATIONMETHOD"))
-            .setValue(core::GetSQLFieldAsString(QStringLiteral("PRICINGRULES"), QStringLiteral("ITEMPRICEMETHOD")));
-        d.fieldByName(QStringLiteral("ITEMCODE")).setValue(qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).value());
+            .setValue(core::GetSQLFieldAsString(QStringLiteral("PRICINGRULES"), m_decl.newRowMethodRule));
+        const QString &code = m_decl.master.codeField;
+        d.fieldByName(code).setValue(qryMasterEntry_->fieldByName(code).value());
     };
-    qryItemSell_->beforePost = [](db::DataSet &d) { checkRowBeforePost([&] { CheckSellPriceRow(d); }); };
-    qryItemSell_->onFieldChange = [this](db::DataSet &, db::Field &f) {
+    qrySell_->beforePost = [this](db::DataSet &d) {
+        checkRowBeforePost([&] { CheckSellPriceRow(d, m_decl.sellTable, m_decl.master.codeField); });
+    };
+    qrySell_->onFieldChange = [this](db::DataSet &, db::Field &f) {
         if (f.name() == QLatin1String("CALCULATIONMETHOD"))
             updateSellCaptions();
     };
-    connect(qryItemSell_, &db::DataSet::currentRowChanged, this, [this] { updateSellCaptions(); });
-    connect(qryItemSell_, &db::DataSet::opened, this, [this] {
+    connect(qrySell_, &db::DataSet::currentRowChanged, this, [this] { updateSellCaptions(); });
+    connect(qrySell_, &db::DataSet::opened, this, [this] {
         m_levelCurrencies.clear();
         updateSellCaptions();
     });
 
-    qryItemBuy_->onNewRecord = [this](db::DataSet &d) {
-        d.fieldByName(QStringLiteral("ITEMCODE")).setValue(qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).value());
-        d.fieldByName(QStringLiteral("PURCHASEUNIT")).setValue(qryMasterEntry_->fieldByName(QStringLiteral("ITEMUNIT")).value());
+    qryBuy_->onNewRecord = [this](db::DataSet &d) {
+        const QString &code = m_decl.master.codeField;
+        d.fieldByName(code).setValue(qryMasterEntry_->fieldByName(code).value());
+        d.fieldByName(QStringLiteral("PURCHASEUNIT")).setValue(qryMasterEntry_->fieldByName(m_decl.master.unitField).value());
         d.fieldByName(QStringLiteral("PURCHASECONVERSION")).setValue(1);
     };
-    qryItemBuy_->beforePost = [](db::DataSet &d) { checkRowBeforePost([&] { CheckBuyPriceRow(d); }); };
-    qryItemBuy_->onFieldChange = [](db::DataSet &d, db::Field &f) {
+    qryBuy_->beforePost = [](db::DataSet &d) { checkRowBeforePost([&] { CheckBuyPriceRow(d); }); };
+    qryBuy_->onFieldChange = [](db::DataSet &d, db::Field &f) {
         if (f.name() != QLatin1String("SUPPLIER"))
             return;
         d.fieldByName(QStringLiteral("CURRENCYCODE"))
@@ -270,15 +268,15 @@ void TfrmItemPricing::bindEvents()
                                                  f.asString(), QStringLiteral("SUPPLIER"), true));
     };
     // Either grid's moves decide whether the restriction can be set.
-    for (db::SqlDataSet *grid : {qryItemSell_, qryItemBuy_})
+    for (db::SqlDataSet *grid : {qrySell_, qryBuy_})
         connect(grid, &db::DataSet::currentRowChanged, this, [this, grid] {
             m_lastScrolled = grid;
             updateRestrictControls();
         });
-    connect(qryItemBuy_, &db::DataSet::opened, this, [this] { updateRestrictControls(); });
-    connect(qryItemBuy_, &db::DataSet::closed, this, [this] { updateRestrictControls(); });
-    connect(qryItemBuy_, &db::DataSet::rowRemoved, this, [this] { updateRestrictControls(); });
-    connect(qryItemBuy_, &db::DataSet::stateChanged, this, [this] { updateRestrictControls(); });
+    connect(qryBuy_, &db::DataSet::opened, this, [this] { updateRestrictControls(); });
+    connect(qryBuy_, &db::DataSet::closed, this, [this] { updateRestrictControls(); });
+    connect(qryBuy_, &db::DataSet::rowRemoved, this, [this] { updateRestrictControls(); });
+    connect(qryBuy_, &db::DataSet::stateChanged, this, [this] { updateRestrictControls(); });
 
     connect(chkRestrictPurchasing, &ui::TDBCheckBox::valueChanged, this, [this](bool checked) {
         core::RunHandler([&] {
@@ -309,19 +307,19 @@ void TfrmItemPricing::bindEvents()
     });
 }
 
-bool TfrmItemPricing::sellPageShown() const
+bool TPricingScreen::sellPageShown() const
 {
     return pcPrices->currentWidget() == tsSell;
 }
 
-db::SqlDataSet *TfrmItemPricing::actionDataSet() const
+db::SqlDataSet *TPricingScreen::actionDataSet() const
 {
     if (!pcPrices)
         return qryMasterEntry_;
-    return sellPageShown() ? qryItemSell_ : qryItemBuy_;
+    return sellPageShown() ? qrySell_ : qryBuy_;
 }
 
-void TfrmItemPricing::updateActions()
+void TPricingScreen::updateActions()
 {
     TItemScreenBase::updateActions();
     // A price row is deleted only where the user sees it.
@@ -330,7 +328,7 @@ void TfrmItemPricing::updateActions()
     updateNavigator();
 }
 
-void TfrmItemPricing::buildNavigator(QLayout *Row)
+void TPricingScreen::buildNavigator(QLayout *Row)
 {
     DBNavigator = new QWidget(tsEntry);
     DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
@@ -367,7 +365,7 @@ void TfrmItemPricing::buildNavigator(QLayout *Row)
     Row->addWidget(DBNavigator);
 }
 
-void TfrmItemPricing::updateNavigator()
+void TPricingScreen::updateNavigator()
 {
     if (!DBNavigator)
         return;
@@ -383,7 +381,7 @@ void TfrmItemPricing::updateNavigator()
     m_navigator[int(NavigatorButton::Cancel)]->setEnabled(editing);
 }
 
-void TfrmItemPricing::navigatorClicked(NavigatorButton Button)
+void TPricingScreen::navigatorClicked(NavigatorButton Button)
 {
     // What was entered for the item itself is saved before its rows are
     // worked on; a refused save stops here with its message.
@@ -421,23 +419,25 @@ void TfrmItemPricing::navigatorClicked(NavigatorButton Button)
     common::MoveDataSet(*grid, common::RecordMove(int(Button)));
 }
 
-db::SqlDataSet *TfrmItemPricing::saveTarget() const
+db::SqlDataSet *TPricingScreen::saveTarget() const
 {
-    return cbxRoundToNearest->hasFocus() ? qryMasterEntry_ : actionDataSet();
+    return m_decl.roundingBoxTakesSave && cbxRoundToNearest->hasFocus() ? qryMasterEntry_ : actionDataSet();
 }
 
-void TfrmItemPricing::pricePageChanged()
+void TPricingScreen::pricePageChanged()
 {
     cbxRoundToNearest->setEnabled(sellPageShown());
-    if (!sellPageShown() && qryItemBuy_->isActive()) {
-        qryItemBuy_->fetchAll();
+    if (!sellPageShown() && m_decl.buyPageStepsThroughRows)
+        m_lastScrolled = qryBuy_;
+    if (!sellPageShown() && qryBuy_->isActive()) {
+        qryBuy_->fetchAll();
         SetGridCurrencyFormats(DBViewBuy, 1, 1);
     }
     updateRestrictControls();
     updateActions();
 }
 
-SellRowPrices TfrmItemPricing::sellRowPrices(int Row) const
+SellRowPrices TPricingScreen::sellRowPrices(int Row) const
 {
     ItemPriceBases bases;
     db::Money nearest;
@@ -445,10 +445,20 @@ SellRowPrices TfrmItemPricing::sellRowPrices(int Row) const
         bases = ItemPriceBasesOf(*qryMasterEntry_);
         nearest = pricing::decimalOf(qryMasterEntry_->fieldByName(kNearestAmount).value());
     }
-    return CalculateSellRowPrices(SellPriceRuleAt(*qryItemSell_, Row), bases, nearest, m_roundStyle);
+    SellPriceRule rule = SellPriceRuleAt(*qrySell_, Row);
+    // A method the screen does not offer prices as an unknown one.
+    if (methodIndex(rule.CalculationMethod) < 0)
+        rule.CalculationMethod.clear();
+    return CalculateSellRowPrices(rule, bases, nearest, m_roundStyle);
 }
 
-QString TfrmItemPricing::levelCurrency(const QString &PriceLevel) const
+int TPricingScreen::methodIndex(const QString &Method) const
+{
+    // Looked up by name in the one list of methods, once it is one of ours.
+    return PriceMethodIndex(Method, m_decl.methods) < 0 ? -1 : PriceMethodIndex(Method);
+}
+
+QString TPricingScreen::levelCurrency(const QString &PriceLevel) const
 {
     if (PriceLevel.trimmed().isEmpty())
         return QString();
@@ -467,24 +477,24 @@ QString TfrmItemPricing::levelCurrency(const QString &PriceLevel) const
     return currency;
 }
 
-void TfrmItemPricing::updateSellCaptions()
+void TPricingScreen::updateSellCaptions()
 {
-    const bool current = qryItemSell_->isActive() && qryItemSell_->recNo() >= 0;
+    const bool current = qrySell_->isActive() && qrySell_->recNo() >= 0;
     const QString method =
-        current ? qryItemSell_->fieldByName(QStringLiteral("CALCULATIONMETHOD")).asString() : QString();
+        current ? qrySell_->fieldByName(QStringLiteral("CALCULATIONMETHOD")).asString() : QString();
     // The captions speak of the row in hand.
     if (ui::TGridColumn *value = DBViewSell->columnByFieldName(kPriceFactor))
         value->setCaption(!current                                     ? QStringLiteral("Value")
-                          : PriceMethodValueIsAmount(PriceMethodIndex(method)) ? QStringLiteral("$ Value")
+                          : PriceMethodValueIsAmount(methodIndex(method)) ? QStringLiteral("$ Value")
                                                                         : QStringLiteral("% Value"));
-    const bool fixed = current && PriceMethodIndex(method) == PriceMethodIndex(kFixedPriceMethod);
+    const bool fixed = current && methodIndex(method) == PriceMethodIndex(kFixedPriceMethod);
     for (int i = 1; i <= 5; ++i)
         if (ui::TGridColumn *c = DBViewSell->columnByFieldName(QStringLiteral("BREAK%1PERCENT").arg(i)))
             c->setCaption((fixed ? QStringLiteral("Fixed Price %1") : QStringLiteral("Discount % %1")).arg(i));
     DBViewSell->viewport()->update();
 }
 
-void TfrmItemPricing::buildRules()
+void TPricingScreen::buildRules()
 {
     m_rules = new ui::TEnablingRules(this, qryMasterEntry_);
     // The primary supplier is chosen here only among the listed ones.
@@ -494,18 +504,18 @@ void TfrmItemPricing::buildRules()
     // The restriction is offered while the price grid whose row moved last
     // has rows.
     m_rules->add({.targets = {"chkRestrictPurchasing"}, .predicate = [this](db::DataSet &) {
-        db::SqlDataSet *grid = m_lastScrolled ? m_lastScrolled : qryItemBuy_;
+        db::SqlDataSet *grid = m_lastScrolled ? m_lastScrolled : qryBuy_;
         return grid->isActive() && !grid->isEmpty();
     }});
 }
 
-void TfrmItemPricing::updateRestrictControls()
+void TPricingScreen::updateRestrictControls()
 {
     if (m_rules)
         m_rules->apply();
 }
 
-void TfrmItemPricing::showRoundingAmount()
+void TPricingScreen::showRoundingAmount()
 {
     m_showingRounding = true;
     const bool item = qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0;
@@ -528,7 +538,7 @@ void TfrmItemPricing::showRoundingAmount()
     m_showingRounding = false;
 }
 
-void TfrmItemPricing::roundingAmountChosen(const QString &Text)
+void TPricingScreen::roundingAmountChosen(const QString &Text)
 {
     if (m_showingRounding || !qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
         return;
@@ -546,7 +556,7 @@ void TfrmItemPricing::roundingAmountChosen(const QString &Text)
     }
 }
 
-void TfrmItemPricing::giveDefaultRoundingAmount()
+void TPricingScreen::giveDefaultRoundingAmount()
 {
     if (qryMasterEntry_->fieldByName(kNearestAmount).asDouble() != 0)
         return;
@@ -555,14 +565,14 @@ void TfrmItemPricing::giveDefaultRoundingAmount()
     common::PostDataSetWithRetry(*qryMasterEntry_);
 }
 
-void TfrmItemPricing::itemRowChanged()
+void TPricingScreen::itemRowChanged()
 {
     TItemScreenBase::itemRowChanged();
     showRoundingAmount();
     updateRestrictControls();
 }
 
-void TfrmItemPricing::showEvent(QShowEvent *event)
+void TPricingScreen::showEvent(QShowEvent *event)
 {
     TItemScreenBase::showEvent(event);
     core::RunHandler([this] {
@@ -572,7 +582,7 @@ void TfrmItemPricing::showEvent(QShowEvent *event)
     });
 }
 
-bool TfrmItemPricing::eventFilter(QObject *watched, QEvent *event)
+bool TPricingScreen::eventFilter(QObject *watched, QEvent *event)
 {
     // Leaving the restriction's controls saves the item row; the lookup
     // edit writes a typed supplier on its own way out first.
@@ -581,19 +591,20 @@ bool TfrmItemPricing::eventFilter(QObject *watched, QEvent *event)
     return TItemScreenBase::eventFilter(watched, event);
 }
 
-void TfrmItemPricing::acAddExecute()
+void TPricingScreen::acAddExecute()
 {
     core::RunHandler([this] { addPriceRow(); });
 }
 
-void TfrmItemPricing::addPriceRow()
+void TPricingScreen::addPriceRow()
 {
     if (!qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
         return;
     pcMaster->setCurrentWidget(tsEntry);
     if (pcMaster->currentWidget() != tsEntry)
         return;
-    giveDefaultRoundingAmount();
+    if (m_decl.defaultRoundingOnAdd)
+        giveDefaultRoundingAmount();
     if (qryMasterEntry_->isEditing())
         return;
     db::SqlDataSet *grid = actionDataSet();
@@ -603,29 +614,29 @@ void TfrmItemPricing::addPriceRow()
     (sellPageShown() ? DBViewSell : DBViewBuy)->setFocus();
 }
 
-void TfrmItemPricing::acSaveExecute()
+void TPricingScreen::acSaveExecute()
 {
     core::RunHandler([this] { common::PostDataSetWithRetry(*saveTarget()); });
 }
 
-void TfrmItemPricing::acCancelExecute()
+void TPricingScreen::acCancelExecute()
 {
     core::RunHandler([this] { common::CancelDataSetWithConfirm(*saveTarget()); });
 }
 
-void TfrmItemPricing::acDeleteExecute()
+void TPricingScreen::acDeleteExecute()
 {
     core::RunHandler([this] { deletePriceRow(); });
 }
 
-void TfrmItemPricing::deletePriceRow()
+void TPricingScreen::deletePriceRow()
 {
     db::SqlDataSet *grid = actionDataSet();
     if (!grid->isActive() || grid->isEmpty() || grid->isEditing())
         return;
     common::DeleteRecordWithConfirm(*grid);
     // Without buy prices there is nobody to restrict purchasing to.
-    if (grid == qryItemBuy_ && qryItemBuy_->isEmpty() && qryMasterEntry_->fieldByName(kRestrict).asInt() == 1) {
+    if (grid == qryBuy_ && qryBuy_->isEmpty() && qryMasterEntry_->fieldByName(kRestrict).asInt() == 1) {
         common::EnsureDataSetEditing(*qryMasterEntry_);
         qryMasterEntry_->fieldByName(kRestrict).setValue(0);
         common::PostDataSetWithRetry(*qryMasterEntry_);
@@ -637,6 +648,30 @@ void ShowItemPricing(const QString &ItemCode)
     common::OpenScreen(
         frmItemPricing, [&](TfrmItemPricing &f) { core::RunHandler([&] { f.locateItem(ItemCode); }); },
         [&](TfrmItemPricing &f) { f.keepItemCode(ItemCode); });
+}
+
+TfrmItemPricing::TfrmItemPricing()
+    : TPricingScreen({.master = ItemScreenMaster(),
+                      .formName = QStringLiteral("frmItemPricing"),
+                      .caption = QStringLiteral("Item Pricing"),
+                      .sellTable = QStringLiteral("ITEMSELLPRICES"),
+                      .buyTable = QStringLiteral("ITEMBUYPRICES"),
+                      .methods = ItemPriceCalculationMethods(),
+                      .newRowMethodRule = QStringLiteral("ITEMPRICEMETHOD"),
+                      .primarySupplierLookup = 3005,
+                      .defaultRoundingOnAdd = true,
+                      .roundingBoxTakesSave = true,
+                      .navigator = true,
+                      .costFields = {headerField("Last Cost", "LASTCOST"), headerField("Average Cost", "AVERAGECOST"),
+                                     headerField("Standard Cost", "STANDARDCOST")}})
+{
+    addRelatedEntry(QStringLiteral("acPriceInquiry"), QStringLiteral("Price Inquiry"));
+    addItemCommand(QStringLiteral("acItems"), QStringLiteral("Items"), QStringLiteral("ShowItemMaster"), true, {false});
+    addRelatedEntry(QStringLiteral("acPriceLevels"), QStringLiteral("Price Levels"));
+    addRelatedEntry(QStringLiteral("acItemPricingGroups"), QStringLiteral("Pricing Groups"));
+    // A costing command while this screen is in front is for its item.
+    addItemCommand(QStringLiteral("acItemCosting"), QStringLiteral("Item Costing"), QStringLiteral("ShowItemCosting"), false);
+    setReportsAction(QStringLiteral("acBTNItemPricingReports"));
 }
 
 } // namespace items

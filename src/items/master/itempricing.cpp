@@ -76,8 +76,6 @@ double numberAt(const db::DataSet &ds, int row, const QString &field)
     return ds.valueAt(row, field).toDouble();
 }
 
-const QString kItemSellPrices = QStringLiteral("ITEMSELLPRICES");
-
 } // namespace
 
 const QStringList &ItemPriceCalculationMethods()
@@ -86,6 +84,18 @@ const QStringList &ItemPriceCalculationMethods()
         QStringList list;
         for (const Method &m : kMethods)
             list << QString::fromLatin1(m.name);
+        return list;
+    }();
+    return names;
+}
+
+const QStringList &DescriptorPriceCalculationMethods()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const Method &m : kMethods)
+            if (m.base != PriceBase::AverageCost)
+                list << QString::fromLatin1(m.name);
         return list;
     }();
     return names;
@@ -286,7 +296,7 @@ std::optional<double> StandardMarginPercent(const db::Money &StdSellPrice, const
     return ((StdSellPrice - StdBuyPrice) * db::Decimal(100) / StdSellPrice).rounded(2).toDouble();
 }
 
-void CheckSellPriceRow(db::DataSet &Row)
+void CheckSellPriceRow(db::DataSet &Row, const QString &Table, const QString &CodeField)
 {
     const QString level = Row.fieldByName(QStringLiteral("PRICELEVEL")).asString();
     if (level.trimmed().isEmpty())
@@ -294,8 +304,8 @@ void CheckSellPriceRow(db::DataSet &Row)
     if (Row.fieldByName(QStringLiteral("CALCULATIONMETHOD")).asString().trimmed().isEmpty())
         throw PricingRuleRefused(QStringLiteral("Please select a Calculation Method"));
     if (Row.state() == db::DataSetState::Insert
-        && common::RecordExistsByTwoKeys(kItemSellPrices, QStringLiteral("ITEMCODE"), QStringLiteral("PRICELEVEL"),
-                                         Row.fieldByName(QStringLiteral("ITEMCODE")).asString(), level))
+        && common::RecordExistsByTwoKeys(Table, CodeField, QStringLiteral("PRICELEVEL"),
+                                         Row.fieldByName(CodeField).asString(), level))
         throw PricingRuleRefused(QStringLiteral("Sorry - Duplicate Price Levels are not allowed"));
 }
 

@@ -51,7 +51,10 @@ inline const QString kFixedPriceMethod = QStringLiteral("Fixed Price ($Value)");
 // before the minus, and only that spelling is the rule (its letter case
 // does not count).
 const QStringList &ItemPriceCalculationMethods();
-// The position of a method in that list, the name matched without regard
+// The 18 methods of descriptor price levels: the item list less its four
+// "Avg Cost" methods, in the same order.
+const QStringList &DescriptorPriceCalculationMethods();
+// The position of a method in the item list, the name matched without regard
 // to the case of its letters; -1 for any other text (blank included).
 int PriceMethodIndex(const QString &Method);
 // The same match in another list of methods (the labour rate rules).
@@ -160,8 +163,10 @@ std::optional<double> StandardMarginPercent(const db::Money &StdSellPrice, const
 // select a Price Level"), no method ("Please select a Calculation
 // Method"), and, for a new row, a price level the item has a row for
 // already, in any letter case ("Sorry - Duplicate Price Levels are not
-// allowed").
-void CheckSellPriceRow(db::DataSet &Row);
+// allowed"). The row is one of Table's (ITEMSELLPRICES by ITEMCODE,
+// DESCRIPTORSELLPRICES by DESCRIPTORCODE).
+void CheckSellPriceRow(db::DataSet &Row, const QString &Table = QStringLiteral("ITEMSELLPRICES"),
+                       const QString &CodeField = QStringLiteral("ITEMCODE"));
 // Refuses a buy-price row before it is saved: no supplier ("Please select
 // a Supplier"), no unit ("Please select a Unit"), a unit price of 0
 // ("Please enter a Unit Price").

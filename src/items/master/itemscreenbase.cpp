@@ -2,6 +2,7 @@
 
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
+#include "common/gridlayouts.h"
 #include "common/recordscreen.h"
 #include "core/messagedialog.h"
 #include "common/screenprep.h"
@@ -23,18 +24,39 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QAbstractSpinBox>
+#include <QCloseEvent>
 
 namespace items {
 
 using ui::FieldSpec;
 
-TItemScreenBase::TItemScreenBase(const QString &FormName, const QString &Caption, const QString &ListSql,
-                                 const QList<ui::ColumnDecl> &ListColumns, const QList<FieldSpec> &MoreHeaderFields)
-    : TScreenForm(FormName, Caption)
+const ScreenMaster &ItemScreenMaster()
+{
+    static const ScreenMaster m{QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE"), QStringLiteral("Item Code"),
+                                QStringLiteral("ITEMDESCRIPTION"), QStringLiteral("ITEMUNIT"),
+                                QStringLiteral("ITEMSTATUS"), QStringLiteral("Include Obsolete Status"),
+                                QStringLiteral("ITEMSTATUS<>'Obsolete'")};
+    return m;
+}
+
+const ScreenMaster &DescriptorScreenMaster()
+{
+    static const ScreenMaster m{QStringLiteral("DESCRIPTORMASTER"), QStringLiteral("DESCRIPTORCODE"),
+                                QStringLiteral("Descriptor Code"), QStringLiteral("DESCRIPTORDESCRIPTION"),
+                                QStringLiteral("DESCRIPTORUNIT"), QStringLiteral("DESCRIPTORSTATUS"),
+                                QStringLiteral("Include In-Active Status"),
+                                QStringLiteral("DESCRIPTORSTATUS<>'InActive'")};
+    return m;
+}
+
+TItemScreenBase::TItemScreenBase(const ScreenMaster &Master, const QString &FormName, const QString &Caption,
+                                 const QString &ListSql, const QList<ui::ColumnDecl> &ListColumns,
+                                 const QList<FieldSpec> &MoreHeaderFields)
+    : TScreenForm(FormName, Caption), m_master(Master)
 {
     common::InstallFormServices();
-    ui::ScreenDeclaration d = common::MasterList(QStringLiteral("ITEMMASTER"), ListSql, ListColumns);
-    common::ExcludeStatusUnlessAsked(d, QStringLiteral("Include Obsolete Status"), QStringLiteral("ITEMSTATUS<>'Obsolete'"));
+    ui::ScreenDeclaration d = common::MasterList(Master.table, ListSql, ListColumns);
+    common::ExcludeStatusUnlessAsked(d, Master.statusCaption, Master.statusCondition);
     declare(d, common::companyScreenContext());
     resize(1000, 640);
 
@@ -80,22 +102,37 @@ TItemScreenBase::TItemScreenBase(const QString &FormName, const QString &Caption
     connect(qryMasterEntry_, &db::DataSet::closed, this, changed);
 }
 
-ui::ColumnDecl TItemScreenBase::listColumn(const char *Field, const char *Caption, int Width)
+QString TItemScreenBase::masterListSql(const ScreenMaster &Master, const QString &MoreFields)
+{
+    return QStringLiteral("select SYSUNIQUEID, %1, %2, %3, %4%5 from %6 order by %1")
+        .arg(Master.codeField, Master.descriptionField, Master.unitField, Master.statusField,
+             MoreFields.isEmpty() ? QString() : QStringLiteral(", ") + MoreFields, Master.table);
+}
+
+QList<ui::ColumnDecl> TItemScreenBase::masterListColumns(const ScreenMaster &Master)
+{
+    return {listColumn(Master.codeField, Master.codeCaption, 120),
+            listColumn(Master.descriptionField, QStringLiteral("Description"), 260),
+            listColumn(Master.unitField, QStringLiteral("Unit"), 60),
+            listColumn(Master.statusField, QStringLiteral("Status"), 80)};
+}
+
+ui::ColumnDecl TItemScreenBase::listColumn(const QString &Field, const QString &Caption, int Width)
 {
     ui::ColumnDecl c;
-    c.field = QLatin1String(Field);
-    c.caption = QLatin1String(Caption);
+    c.field = Field;
+    c.caption = Caption;
     c.width = Width;
     return c;
 }
 
-FieldSpec TItemScreenBase::headerField(const char *Caption, const char *Field, bool Editable)
+FieldSpec TItemScreenBase::headerField(const QString &Caption, const QString &Field, bool Editable)
 {
-    const QString field = QLatin1String(Field);
+    const QString &field = Field;
     return {.name = QStringLiteral("edt") + field,
             .field = field,
             .kind = field.endsWith(QLatin1String("DATE")) ? ui::FieldKind::Date : ui::FieldKind::Edit,
-            .caption = QLatin1String(Caption),
+            .caption = Caption,
             .readOnly = !Editable,
             .labelName = QStringLiteral("lbl") + field};
 }
@@ -103,10 +140,11 @@ FieldSpec TItemScreenBase::headerField(const char *Caption, const char *Field, b
 void TItemScreenBase::buildHeader(const QList<FieldSpec> &MoreHeaderFields)
 {
     // Three columns: the item, its activity, its standard prices.
+    const auto field = [](const QString &Caption, const QString &Field) { return headerField(Caption, Field); };
     const ui::GroupSpec item{.name = "grpItem", .columns = 1, .fields = {
-        headerField("Item Code", "ITEMCODE"), headerField("Unit", "ITEMUNIT"),
-        headerField("Description", "ITEMDESCRIPTION"), headerField("Pricing Group", "PRICINGGROUP"),
-        headerField("Status", "ITEMSTATUS")}};
+        field(m_master.codeCaption, m_master.codeField), field(QStringLiteral("Unit"), m_master.unitField),
+        field(QStringLiteral("Description"), m_master.descriptionField),
+        headerField("Pricing Group", "PRICINGGROUP"), field(QStringLiteral("Status"), m_master.statusField)}};
     const ui::GroupSpec activity{.name = "grpActivity", .columns = 1, .fields = QList<FieldSpec>{
         headerField("Last Price Update", "LASTPRICEUPDATEDATE"), headerField("Last Sale", "LASTSALEDATE"),
         headerField("Last Receipt", "LASTRECEIPTDATE")} + MoreHeaderFields};
@@ -209,7 +247,7 @@ QString TItemScreenBase::currentItemCode() const
     db::SqlDataSet *ds = onList ? qryMaster_ : qryMasterEntry_;
     if (!ds || !ds->isActive() || ds->isEmpty())
         return QString();
-    return ds->fieldByName(QStringLiteral("ITEMCODE")).asString();
+    return ds->fieldByName(m_master.codeField).asString();
 }
 
 bool TItemScreenBase::locateItem(const QString &ItemCode)
@@ -220,7 +258,7 @@ bool TItemScreenBase::locateItem(const QString &ItemCode)
     qryMaster_->disableControls();
     bool found = false;
     try {
-        found = qryMaster_->locate(QStringLiteral("ITEMCODE"), ItemCode);
+        found = qryMaster_->locate(m_master.codeField, ItemCode);
     } catch (...) {
         qryMaster_->enableControls();
         throw;
@@ -239,6 +277,20 @@ void TItemScreenBase::showEvent(QShowEvent *event)
     const QString code = m_keptItemCode;
     m_keptItemCode.clear();
     core::RunHandler([&] { locateItem(code); });
+}
+
+void TItemScreenBase::keepWindowSize(const QString &StoreName)
+{
+    m_storeName = StoreName;
+    common::RestoreFormSizeFromRegistry(this, StoreName);
+}
+
+void TItemScreenBase::closeEvent(QCloseEvent *event)
+{
+    TScreenForm::closeEvent(event);
+    if (event->isAccepted() && !m_storeName.isEmpty())
+        core::RunHandler(
+            [this] { common::SaveFormSizeToRegistry(this, m_storeName); });
 }
 
 void TItemScreenBase::itemShown()

@@ -1,11 +1,13 @@
 #pragma once
-// What the item pricing and item costing screens share: a list of the
-// items (search, "Include Obsolete Status", "Filtering && Sorting") with an
-// entry page over the item row, whose head shows the item's identity,
-// standard prices and dates read-only; the open routine's positioning on an
-// item code; the Related and Reports buttons bound to the main data
-// module's actions; and the screen's own actions that answer those of the
-// same names for the item shown.
+// What the pricing and costing screens of items and of descriptors share:
+// a list of the master's codes (search, the status box, "Filtering &&
+// Sorting") with an entry page over the master row, whose head shows the
+// code's identity, standard prices and dates read-only; the open routine's
+// positioning on a code; the Related and Reports buttons bound to the main
+// data module's actions; and the screen's own actions that answer those of
+// the same names for the code shown. The master is declared once
+// (ItemScreenMaster, DescriptorScreenMaster); "item" below is the code
+// shown, of either master.
 
 #include "platform/ui/formspec.h"
 #include "platform/ui/screenform.h"
@@ -28,6 +30,23 @@ class TDBEdit;
 
 namespace items {
 
+// The master table a screen of the family lists and edits.
+struct ScreenMaster {
+    QString table;            // "ITEMMASTER"
+    QString codeField;        // "ITEMCODE"
+    QString codeCaption;      // "Item Code"
+    QString descriptionField; // "ITEMDESCRIPTION"
+    QString unitField;        // "ITEMUNIT"
+    QString statusField;      // "ITEMSTATUS"
+    // The status box and the condition it switches off while ticked.
+    QString statusCaption;    // "Include Obsolete Status"
+    QString statusCondition;  // "ITEMSTATUS<>'Obsolete'"
+};
+// ITEMMASTER, its obsolete items hidden unless asked.
+const ScreenMaster &ItemScreenMaster();
+// DESCRIPTORMASTER, its in-active descriptors hidden unless asked.
+const ScreenMaster &DescriptorScreenMaster();
+
 class TItemScreenBase : public ui::TScreenForm {
     Q_OBJECT
 public:
@@ -35,14 +54,21 @@ public:
     // are its fields with their captions. The head shows the item's
     // identity, its activity dates with the screen's MoreHeaderFields
     // under them, and its standard prices with their margin.
-    TItemScreenBase(const QString &FormName, const QString &Caption, const QString &ListSql,
-                    const QList<ui::ColumnDecl> &ListColumns, const QList<ui::FieldSpec> &MoreHeaderFields = {});
+    TItemScreenBase(const ScreenMaster &Master, const QString &FormName, const QString &Caption,
+                    const QString &ListSql, const QList<ui::ColumnDecl> &ListColumns,
+                    const QList<ui::FieldSpec> &MoreHeaderFields = {});
 
+    const ScreenMaster &master() const { return m_master; }
+
+    // The list of the master's codes (key, code, description, unit and
+    // status, then MoreFields) in code order, and its columns.
+    static QString masterListSql(const ScreenMaster &Master, const QString &MoreFields = QString());
+    static QList<ui::ColumnDecl> masterListColumns(const ScreenMaster &Master);
     // A column of the list page.
-    static ui::ColumnDecl listColumn(const char *Field, const char *Caption, int Width);
+    static ui::ColumnDecl listColumn(const QString &Field, const QString &Caption, int Width);
     // A field of the item row in the head: read-only unless Editable,
     // named "edt" and "lbl" followed by the field.
-    static ui::FieldSpec headerField(const char *Caption, const char *Field, bool Editable = false);
+    static ui::FieldSpec headerField(const QString &Caption, const QString &Field, bool Editable = false);
 
     // Positions the list on the item and shows its entry page; false when
     // the code is blank or not in the list.
@@ -96,11 +122,18 @@ protected:
     virtual void itemRowChanged();
 
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // The window's size and state are kept under the store's key
+    // ("\Software\Tarvane\" and the screen's store name) for the next
+    // opening.
+    void keepWindowSize(const QString &StoreName);
 
 private:
+    QString m_storeName;
     void buildHeader(const QList<ui::FieldSpec> &MoreHeaderFields);
     void updateMargin();
     void postPendingEdits();
+    ScreenMaster m_master;
     QList<db::SqlDataSet *> m_itemDataSets;
     QVBoxLayout *m_body = nullptr;
     QString m_keptItemCode;

@@ -1,4 +1,5 @@
 #include "items/itemscreens.h"
+#include "items/pricing/frmbatchpriceupdate.h"
 #include "items/pricing/frmcreditterms.h"
 
 #include "core/screenregistry.h"
@@ -13,6 +14,10 @@ void RegisterPricingTableScreens()
             ShowCreditTerms();
             return QVariant();
         });
+    core::RegisterOpenRoutine(QStringLiteral("ShowBatchPriceUpdate"), [](const QVariantList &) {
+        ShowBatchPriceUpdate();
+        return QVariant();
+    });
 }
 
 } // namespace items

@@ -13,6 +13,8 @@
 #include "items/subforms/frmitemhazards.h"
 #include "items/subforms/frmitemmarketcodes.h"
 #include "items/subforms/frmitemmarkups.h"
+#include "items/subforms/frmitemnutrition.h"
+#include "items/subforms/frmmobilityandweb.h"
 #include "items/subforms/frmitempacksizes.h"
 #include "items/subforms/frmitemproperties.h"
 #include "items/subforms/frmitemrevisions.h"
@@ -53,6 +55,11 @@ void RegisterSubformScreens()
         {"ShowItemForecast", &ShowItemForecast},
         {"ShowItemAddOnSales", &ShowItemAddOnSales},
         {"ShowItemSiteSettings", &ShowItemSiteSettings},
+        {"ShowItemNutrition", &ShowItemNutrition},
+        {"ShowItemMobilityAndWeb", &ShowItemMobilityAndWeb},
+        // The name the main data module's action calls.
+        {"ShowItemMobilityandWeb", &ShowItemMobilityAndWeb},
+        {"ShowDescMobilityandWeb", &ShowDescMobilityandWeb},
     };
     // The container dialog answers whether containers were made.
     core::RegisterOpenRoutine(QStringLiteral("ShowInvContainerPopup"), [](const QVariantList &args) {
