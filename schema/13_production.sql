@@ -266,6 +266,7 @@ CREATE TABLE INVREPLENISHMENTRULES (
 
 /* The one row of the company's assembly rules. */
 CREATE TABLE ASSEMBLYRULES (
+  RECEIPTTOJOB                    BOOLEAN_INT,
   STEPSUSED                       BOOLEAN_INT,
   SETUPUSED                       BOOLEAN_INT,
   ORDERNUMBERING                  ORDER_NUMBERING,
