@@ -961,6 +961,8 @@ BEGIN
   SUSPEND;
 END^
 
+/* Its body, which asks the item site defaults, follows them in
+   13_production.sql. */
 CREATE PROCEDURE AUTOPICK_DELIVERYLINES (PASSEDORDERNUMBER VARCHAR(15), PASSEDDELIVERYNO INTEGER,
                                          PASSEDPICKDATE DATE, PASSEDOPTION SMALLINT,
                                          PASSEDWAREHOUSE VARCHAR(50), PASSEDLOCATION VARCHAR(50))

@@ -22,6 +22,8 @@ class QPushButton;
 
 namespace sales {
 
+class TDeliveryLinesPage;
+
 class TfrmSalesDeliveries : public documents::TDocumentScreen {
     Q_OBJECT
 public:
@@ -53,6 +55,8 @@ public:
     QPushButton *btnInvoices = nullptr;
     db::SqlDataSet *qryDetailLines_ = nullptr;
     db::SqlDataSet *qryPickedLines_ = nullptr;
+    // The picking box and the picks' rules of the lines page.
+    TDeliveryLinesPage *linesPage_ = nullptr;
 
 protected:
     void acAddExecute() override;

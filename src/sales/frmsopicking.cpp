@@ -78,11 +78,6 @@ const CodeMaster *masterOf(const QString &CodeType)
     return nullptr;
 }
 
-void refuse(const QString &Message)
-{
-    core::ShowMessageDialog(Message, core::MsgKind::Information, ui::BtnOK);
-}
-
 } // namespace
 
 TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
@@ -597,15 +592,15 @@ void TfrmSOPicking::DBViewLinesISSUEQTYPropertiesButtonClick()
     if (!tblIssues_->isActive() || tblIssues_->isEmpty())
         return;
     if (rowText("OrderNumber").trimmed().isEmpty()) {
-        refuse(QStringLiteral("Please enter an Order No"));
+        core::ShowInformationMessage(QStringLiteral("Please enter an Order No"));
         return;
     }
     if (rowText("CodeType").trimmed().isEmpty()) {
-        refuse(QStringLiteral("Please select a Code Type"));
+        core::ShowInformationMessage(QStringLiteral("Please select a Code Type"));
         return;
     }
     if (rowText("LineCode").trimmed().isEmpty()) {
-        refuse(QStringLiteral("Please enter a Code"));
+        core::ShowInformationMessage(QStringLiteral("Please enter a Code"));
         return;
     }
     documents::SelectInventory(rowText("LineCode"), rowText("PickUnit"), tblIssues_, documents::SalesPicking);
