@@ -3,6 +3,7 @@ tv_test_executable(sales_tests
   sales/deliveryscreen_test.cpp
   sales/deliveryinvoice_test.cpp
   sales/picking_test.cpp
+  sales/deliverylines_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )
