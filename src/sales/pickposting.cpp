@@ -295,19 +295,19 @@ PickPostingResult PostPickRows(const QString &OrderNumber, const QDate &OrderDat
             }
             added.insert(key, lineId);
         }
+        // What the line asks for and holds, with this posting's earlier
+        // picks (the database keeps the total as picks are written).
+        const documents::FirstRow line = documents::ReadFirstRow(
+            QStringLiteral("select ORDERQTY, TOTALPICKEDQTY from SALESLINES where SYSUNIQUEID=:SYSUNIQUEID"),
+            {{QStringLiteral("SYSUNIQUEID"), lineId}}, &transaction);
+        const db::Decimal ordered = documents::decimalValue(line.value(QStringLiteral("ORDERQTY")));
+        const db::Decimal picked = documents::decimalValue(line.value(QStringLiteral("TOTALPICKEDQTY")));
         if (row.PickedQty.isNegative()) {
             // A return line takes negative picks; any other line only a
             // correction that leaves its picked total at 0 or above.
-            const documents::FirstRow line = documents::ReadFirstRow(
-                QStringLiteral("select ORDERQTY, (select coalesce(sum(P.PICKEDQTY), 0) from SALESDELLINESPICKED P "
-                               "where P.SALESLINESYSID=L.SYSUNIQUEID) as PICKED from SALESLINES L "
-                               "where L.SYSUNIQUEID=:SYSUNIQUEID"),
-                {{QStringLiteral("SYSUNIQUEID"), lineId}}, &transaction);
-            const db::Decimal ordered = documents::decimalValue(line.value(QStringLiteral("ORDERQTY")));
-            const db::Decimal picked = documents::decimalValue(line.value(QStringLiteral("PICKED")));
             if (!ordered.isNegative() && (picked + row.PickedQty).isNegative())
                 throw PickRefused(r, negativeRefusal(row));
-        } else {
+        } else if (ordered < picked + row.PickedQty) {
             documents::RaiseOrderQtyToPicked(row.PickedQty.toDouble(), lineId, &transaction);
         }
         pick.setParam(QStringLiteral("ORDERNUMBER"), row.OrderNumber);
