@@ -2,6 +2,7 @@
 
 #include "common/frmqrylookup.h"
 #include "core/fieldlookups.h"
+#include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -97,12 +98,13 @@ QVariant lineNumberParam(const QString &LineNumber)
     return LineNumber.trimmed().toInt();
 }
 
-int countUpToTwo(const QString &Table, const QVariantMap &Filters, db::Transaction *Transaction)
+// Rows of the counting select (its text up to the condition), up to 2.
+int countUpToTwo(const QString &Select, const QVariantMap &Filters, db::Transaction *Transaction)
 {
     QStringList where;
     for (auto it = Filters.cbegin(); it != Filters.cend(); ++it)
         where << it.key() + QStringLiteral("=:") + it.key();
-    return int(firstColumn(QStringLiteral("select FIRST 2 SYSUNIQUEID from ") + Table + QStringLiteral(" where ")
+    return int(firstColumn(Select + QStringLiteral(" where ")
                                + where.join(QStringLiteral(" and ")),
                            Filters, Transaction, 2)
                    .size());
@@ -294,14 +296,14 @@ int CountTaskRequirementsForComponent(const QString &OrderNumber, const QString 
                                       const QString &ComponentType, const QString &ComponentCode,
                                       db::Transaction *Transaction)
 {
-    return countUpToTwo(QStringLiteral("JOBLINEREQUIREMENTS"),
+    return countUpToTwo(QStringLiteral("select FIRST 2 SYSUNIQUEID from JOBLINEREQUIREMENTS"),
                         componentParams(OrderNumber, TaskName, ComponentType, ComponentCode), Transaction);
 }
 
 int CountRequirementsForComponent(const QString &ComponentType, const QString &ComponentCode,
                                   double HeaderSysUniqueID, db::Transaction *Transaction)
 {
-    return countUpToTwo(QStringLiteral("JOBLINEREQUIREMENTS"),
+    return countUpToTwo(QStringLiteral("select FIRST 2 SYSUNIQUEID from JOBLINEREQUIREMENTS"),
                         {{QStringLiteral("COMPONENTTYPE"), ComponentType},
                          {QStringLiteral("COMPONENTCODE"), ComponentCode},
                          {QStringLiteral("HEADERSYSUNIQUEID"), qint64(HeaderSysUniqueID)}},
@@ -332,7 +334,7 @@ double GetRequirementIDByHeader(double HeaderSysUniqueID, db::Transaction *Trans
 int CountAssemblyLinesForCode(const QString &OrderNumber, const QString &StepName, const QString &CodeType,
                               const QString &LineCode, db::Transaction *Transaction)
 {
-    return countUpToTwo(QStringLiteral("ASSEMBLYLINES"),
+    return countUpToTwo(QStringLiteral("select FIRST 2 SYSUNIQUEID from ASSEMBLYLINES"),
                         {{QStringLiteral("ORDERNUMBER"), OrderNumber}, {QStringLiteral("STEPNAME"), StepName},
                          {QStringLiteral("CODETYPE"), CodeType}, {QStringLiteral("LINECODE"), LineCode}},
                         Transaction);
@@ -387,26 +389,25 @@ int GetSingleDirectSupplySource(const QString &SourceTable, QString &Supplier, Q
 {
     const QString table = sourceTable(SourceTable);
     db::Query q(&core::companyDatabase(),
-                QStringLiteral("Select FIRST 2 SYSUNIQUEID, SUPPLIER, PURCHASEORDERNUMBER, SOURCEDBY from ") + table
+                QStringLiteral("Select FIRST 2 SYSUNIQUEID from ") + table
                     + QStringLiteral(" where HEADERSYSUNIQUEID=:HEADERSYSUNIQUEID and "
                                      "(SOURCEDBY='Purchasing' or SOURCEDBY='Assembly')"),
                 readIn(Transaction));
     q.setParam(QStringLiteral("HEADERSYSUNIQUEID"), qint64(LineID));
     q.execute();
     int count = 0;
-    QString supplier, order, source;
-    while (q.next()) {
-        if (++count == 1) {
-            supplier = db::variantText(q.value(1));
-            order = db::variantText(q.value(2));
-            source = db::variantText(q.value(3));
-        }
-    }
+    qint64 only = 0;
+    while (q.next())
+        if (++count == 1)
+            only = q.value(0).toLongLong();
     q.close();
     if (count == 1) {
-        Supplier = supplier;
-        PurchaseOrderNumber = order;
-        SourcedBy = source;
+        const FirstRow source = ReadFirstRow(QStringLiteral("select SUPPLIER, PURCHASEORDERNUMBER, SOURCEDBY from ")
+                                                 + table + QStringLiteral(" where SYSUNIQUEID=:SYSUNIQUEID"),
+                                             {{QStringLiteral("SYSUNIQUEID"), only}}, readIn(Transaction));
+        Supplier = db::variantText(source.value(QStringLiteral("SUPPLIER")));
+        PurchaseOrderNumber = db::variantText(source.value(QStringLiteral("PURCHASEORDERNUMBER")));
+        SourcedBy = db::variantText(source.value(QStringLiteral("SOURCEDBY")));
     }
     return count;
 }

@@ -1,6 +1,7 @@
 #include "sales/deliverylines.h"
 
 #include "common/datasetops.h"
+#include "common/existencetests.h"
 #include "core/editrepository.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace sales {
 
@@ -47,17 +49,8 @@ TDeliveryLinesPage::TDeliveryLinesPage(TfrmSalesDeliveries *Screen)
     tblHeader_->addField(QStringLiteral("OverrideLocation"), db::FieldType::Boolean);
     tblHeader_->addField(QStringLiteral("Warehouse"), db::FieldType::VarChar, 20);
     tblHeader_->addField(QStringLiteral("Location"), db::FieldType::VarChar, 20);
-    tblHeader_->onNewRecord = [](db::DataSet &ds) {
-        ds.fieldByName(QStringLiteral("OverrideLocation")).setValue(false);
-    };
-    tblHeader_->beforePost = [](db::DataSet &ds) {
-        if (!ds.fieldByName(QStringLiteral("OverrideLocation")).asBool())
-            return;
-        if (ds.fieldByName(QStringLiteral("Warehouse")).asString().trimmed().isEmpty())
-            throw db::UsageError("Please enter a Default Warehouse");
-        if (ds.fieldByName(QStringLiteral("Location")).asString().trimmed().isEmpty())
-            throw db::UsageError("Please enter a Default Location");
-    };
+    tblHeader_->onNewRecord = [this](db::DataSet &ds) { tblHeader_NewRecord(ds); };
+    tblHeader_->beforePost = [this](db::DataSet &ds) { tblHeader_BeforePost(ds); };
     tblHeader_->open();
     tblHeader_->append();
 
@@ -99,22 +92,17 @@ TDeliveryLinesPage::TDeliveryLinesPage(TfrmSalesDeliveries *Screen)
 
     // The picks: their defaults, their place, their editing.
     m_picks->beforeInsert = [this](db::DataSet &) { common::PostDataSetWithRetry(*tblHeader_); };
-    m_picks->onNewRecord = [this](db::DataSet &pick) { newPick(static_cast<db::SqlDataSet &>(pick)); };
-    m_picks->beforePost = [](db::DataSet &pick) {
-        if (pick.fieldByName(QStringLiteral("CODETYPE")).asString() == kItemCode
-            && pick.fieldByName(QStringLiteral("PICKLOCATION")).asString().trimmed().isEmpty())
-            throw db::UsageError("Please enter a Location");
-    };
+    m_picks->onNewRecord = [this](db::DataSet &pick) { qryPickedLines_NewRecord(pick); };
+    m_picks->beforePost = [this](db::DataSet &pick) { qryPickedLines_BeforePost(pick); };
     const auto previousAfterPost = m_picks->afterPost;
     m_picks->afterPost = [this, previousAfterPost](db::DataSet &ds) {
-        m_headerStale = true;
+        qryPickedLines_AfterPost();
         if (previousAfterPost)
             previousAfterPost(ds);
     };
     const auto previousAfterDelete = m_picks->afterDelete;
     m_picks->afterDelete = [this, previousAfterDelete](db::DataSet &ds) {
-        if (ds.isEmpty())
-            m_headerStale = true;
+        qryPickedLines_AfterDelete(ds);
         if (previousAfterDelete)
             previousAfterDelete(ds);
     };
@@ -122,11 +110,15 @@ TDeliveryLinesPage::TDeliveryLinesPage(TfrmSalesDeliveries *Screen)
         ui::TGridColumn *column = m_picksView->columnByFieldName(QLatin1String(t.field));
         if (!column)
             continue;
-        const int kind = t.kind;
-        column->cellStyle = [this, kind](int row, ui::TGridColumn::CellStyle &s) {
-            s.readOnly = !items::IsItemTrackedBy(m_picks->valueAt(row, QStringLiteral("LINECODE")).toString(), kind);
+        const QString field = column->fieldName();
+        column->cellStyle = [this, field](int row, ui::TGridColumn::CellStyle &s) {
+            s.readOnly = !DBViewPickLinesEditing(row, field);
         };
     }
+    connect(Screen->pcMaster, &QTabWidget::currentChanged, this, [this] {
+        if (m_screen->pcMaster->currentWidget() == m_screen->linesPage())
+            pcMasterChange();
+    });
     m_qtyEditor = std::make_unique<ui::ButtonEditorItem>();
     m_qtyEditor->name = QStringLiteral("DeliveryPickedQty%1").arg(quintptr(this));
     m_qtyEditor->buttonClick = [this](ui::TButtonEdit &, int) {
@@ -153,7 +145,79 @@ QString TDeliveryLinesPage::lineText(const char *Field) const
     return f && m_lines->recNo() >= 0 ? f->asString() : QString();
 }
 
-void TDeliveryLinesPage::newPick(db::SqlDataSet &Pick)
+void TDeliveryLinesPage::pcMasterChange()
+{
+    qryDetailLines_EndScroll();
+}
+
+void TDeliveryLinesPage::tblHeader_NewRecord(db::DataSet &Header)
+{
+    Header.fieldByName(QStringLiteral("OverrideLocation")).setValue(false);
+}
+
+void TDeliveryLinesPage::tblHeader_BeforePost(db::DataSet &Header)
+{
+    if (!Header.fieldByName(QStringLiteral("OverrideLocation")).asBool())
+        return;
+    if (Header.fieldByName(QStringLiteral("Warehouse")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please enter a Default Warehouse");
+    if (Header.fieldByName(QStringLiteral("Location")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please enter a Default Location");
+}
+
+void TDeliveryLinesPage::qryPickedLines_BeforePost(db::DataSet &Pick)
+{
+    if (Pick.fieldByName(QStringLiteral("CODETYPE")).asString() == kItemCode
+        && Pick.fieldByName(QStringLiteral("PICKLOCATION")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please enter a Location");
+}
+
+void TDeliveryLinesPage::qryPickedLines_AfterPost()
+{
+    // The database keeps the header's picked totals.
+    m_headerStale = true;
+}
+
+void TDeliveryLinesPage::qryPickedLines_AfterDelete(db::DataSet &Picks)
+{
+    if (Picks.isEmpty())
+        m_headerStale = true;
+}
+
+int TDeliveryLinesPage::trackedKinds(const QString &ItemCode) const
+{
+    // Asked as cells are painted: each item's kinds are read once.
+    auto it = m_trackedKinds.constFind(ItemCode);
+    if (it != m_trackedKinds.cend())
+        return *it;
+    int kinds = 0;
+    for (int kind = 0; kind < 7; ++kind)
+        if (items::IsItemTrackedBy(ItemCode, kind))
+            kinds |= 1 << kind;
+    m_trackedKinds.insert(ItemCode, kinds);
+    return kinds;
+}
+
+bool TDeliveryLinesPage::DBViewPickLinesEditing(int Row, const QString &FieldName) const
+{
+    const QString item = m_picks->valueAt(Row, QStringLiteral("LINECODE")).toString();
+    for (const auto &t : kTracking)
+        if (FieldName == QLatin1String(t.field))
+            return trackedKinds(item) & (1 << t.kind);
+    return true;
+}
+
+bool TDeliveryLinesPage::DBViewLinesEditing(int Row) const
+{
+    const QString code = m_lines->valueAt(Row, QStringLiteral("LINECODE")).toString();
+    if (m_lines->valueAt(Row, QStringLiteral("CODETYPE")).toString() == kItemCode && items::IsItemTracked(code))
+        return false;
+    return common::CheckRowCountByKey(QStringLiteral("SALESDELLINESPICKED"), QStringLiteral("HEADERSYSUNIQUEID"),
+                                      m_lines->valueAt(Row, QStringLiteral("SYSUNIQUEID")).toString(),
+                                      QStringLiteral("OnlyOne"));
+}
+
+void TDeliveryLinesPage::qryPickedLines_NewRecord(db::DataSet &Pick)
 {
     const auto set = [&Pick](const char *field, const QVariant &value) {
         Pick.fieldByName(QLatin1String(field)).setValue(value);

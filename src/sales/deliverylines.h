@@ -5,6 +5,7 @@
 // their defaults, places, tracking cells and the stock selection.
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -14,6 +15,7 @@ class QGroupBox;
 class QPushButton;
 
 namespace db {
+class DataSet;
 class MemTable;
 class SqlDataSet;
 }
@@ -41,6 +43,19 @@ public:
     void DBViewLineAllocationsPICKEDQTYPropertiesButtonClick();
     void qryDetailLines_EndScroll();
     void PickLinesGridExit();
+    // Entering the lines page.
+    void pcMasterChange();
+    void qryPickedLines_NewRecord(db::DataSet &Pick);
+    void qryPickedLines_BeforePost(db::DataSet &Pick);
+    void qryPickedLines_AfterPost();
+    void qryPickedLines_AfterDelete(db::DataSet &Picks);
+    void tblHeader_NewRecord(db::DataSet &Header);
+    void tblHeader_BeforePost(db::DataSet &Header);
+    // Whether a cell may be opened: a pick's tracking cell only for an
+    // item tracked so; a delivery line's only for an untracked item with
+    // exactly one pick.
+    bool DBViewPickLinesEditing(int Row, const QString &FieldName) const;
+    bool DBViewLinesEditing(int Row) const;
     // The header is to be read again when the detail page next shows.
     bool headerStale() const { return m_headerStale; }
     void headerRead() { m_headerStale = false; }
@@ -55,7 +70,6 @@ public:
 
 private:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
-    void newPick(db::SqlDataSet &Pick);
     QString lineText(const char *Field) const;
     TfrmSalesDeliveries *m_screen;
     db::SqlDataSet *m_lines;
@@ -64,6 +78,8 @@ private:
     ui::TGridDBTableView *m_picksView;
     std::unique_ptr<ui::ButtonEditorItem> m_qtyEditor;
     bool m_headerStale = false;
+    int trackedKinds(const QString &ItemCode) const;
+    mutable QHash<QString, int> m_trackedKinds;
 };
 
 } // namespace sales

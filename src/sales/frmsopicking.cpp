@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -187,7 +188,7 @@ TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
     m_reportsMenu->setObjectName(QStringLiteral("pumnuJobTransactionsReports"));
     connect(btnReports, &QToolButton::clicked, this, [this] {
         core::RunHandler([this] {
-            common::DropDownReports(QStringLiteral("acBTNJobTransactionsReports"), btnReports, m_reportsMenu);
+            pumnuJobTransactionsReportsPopup();
         });
     });
     side->addWidget(btnReports);
@@ -206,54 +207,27 @@ TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
 
     buildGrid();
 
-    // New pick rows: the screen's order and pick date, as an item.
-    tblIssues_->onNewRecord = [this](db::DataSet &ds) {
-        ds.fieldByName(QStringLiteral("OrderNumber")).setValue(m_orderNumber);
-        ds.fieldByName(QStringLiteral("PickDate")).setValue(dteIssueDate->date());
-        ds.fieldByName(QStringLiteral("CodeType")).setValue(kItemCode);
-        ds.fieldByName(QStringLiteral("PickedQty")).setValue(QVariant::fromValue(db::Decimal(0)));
-        ds.fieldByName(QStringLiteral("LineID")).setValue(0.0);
+    tblIssues_->onNewRecord = [this](db::DataSet &ds) { tblIssues_NewRecord(ds); };
+    tblIssues_->onFieldChange = [this](db::DataSet &, db::Field &field) {
+        if (field.name() == QLatin1String("CodeType"))
+            tblIssues_CODETYPEChange();
+        else if (field.name() == QLatin1String("LineCode"))
+            tblIssues_LINECODEChange();
     };
-    tblIssues_->onFieldChange = [this](db::DataSet &ds, db::Field &field) {
-        if (field.name() == QLatin1String("CodeType")) {
-            if (ds.isEditing()) {
-                m_filling = true;
-                for (const char *clear : {"LineCode", "LineDescription", "PickUnit"})
-                    ds.fieldByName(QLatin1String(clear)).clear();
-                ds.fieldByName(QStringLiteral("PickedQty")).setValue(QVariant::fromValue(db::Decimal(0)));
-                m_filling = false;
-            }
-        } else if (field.name() == QLatin1String("LineCode") && !m_filling && !field.asString().trimmed().isEmpty()) {
-            fillFromCode(false);
-        }
-    };
-    tblIssues_->beforePost = [](db::DataSet &ds) {
-        if (ds.fieldByName(QStringLiteral("CodeType")).asString().trimmed().isEmpty())
-            throw db::UsageError("Please select a Code Type");
-        if (ds.fieldByName(QStringLiteral("LineCode")).asString().trimmed().isEmpty())
-            throw db::UsageError("Please enter a Code");
-        if (ds.fieldByName(QStringLiteral("PickUnit")).asString().trimmed().isEmpty())
-            throw db::UsageError("Please select a Unit");
-    };
-    tblHeader_->beforePost = [](db::DataSet &ds) {
-        if (!ds.fieldByName(QStringLiteral("OverrideLocation")).asBool())
-            return;
-        if (ds.fieldByName(QStringLiteral("Warehouse")).asString().trimmed().isEmpty())
-            throw db::UsageError("Please enter a Default Warehouse");
-        if (ds.fieldByName(QStringLiteral("Location")).asString().trimmed().isEmpty())
-            throw db::UsageError("Please enter a Default Location");
-    };
+    tblIssues_->afterScroll = [this](db::DataSet &) { tblIssues_AfterScroll(); };
+    tblIssues_->beforePost = [this](db::DataSet &ds) { tblIssues_BeforePost(ds); };
+    tblHeader_->beforePost = [this](db::DataSet &ds) { tblHeader_BeforePost(ds); };
     tblHeader_->onNewRecord = [](db::DataSet &ds) {
         ds.fieldByName(QStringLiteral("OverrideLocation")).setValue(false);
     };
     tblHeader_->onFieldChange = [this](db::DataSet &, db::Field &field) {
-        if (field.name() == QLatin1String("OverrideLocation")) {
-            edtIssueWarehouse->setEnabled(field.asBool());
-            edtIssueLocation->setEnabled(field.asBool());
-        }
+        if (field.name() == QLatin1String("OverrideLocation"))
+            chbxOverrideLocPropertiesChange();
     };
-    connect(tblIssues_, &db::DataSet::stateChanged, this, [this] { updateActions(); });
-    connect(tblIssues_, &db::DataSet::currentRowChanged, this, [this] { updateActions(); });
+    connect(DBViewLines->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { DBViewLinesFocusedItemChanged(current); });
+    connect(tblIssues_, &db::DataSet::stateChanged, this, [this] { dsEntryStateChange(); });
+    connect(tblIssues_, &db::DataSet::currentRowChanged, this, [this] { dsEntryStateChange(); });
     connect(btnPost, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPostClick(); }); });
     connect(btnPrefill, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPrefillClick(); }); });
     connect(btnCloseForm, &QPushButton::clicked, this, &QWidget::close);
@@ -301,7 +275,7 @@ void TfrmSOPicking::buildGrid()
         core::RunHandler([this] { DBViewLinesLINECODEPropertiesButtonClick(); });
     };
     m_codeEditor->validate = [this](ui::TButtonEdit &, QString &display, QString &error) {
-        return !validateCode(display, error);
+        return !DBViewLinesLINECODEPropertiesValidate(display, error);
     };
     ui::registerButtonEditorItem(m_codeEditor.get());
     ui::TGridColumn *code = add("LineCode", "Code", 120);
@@ -328,7 +302,7 @@ void TfrmSOPicking::buildGrid()
         }
     };
     add("TotalPickedQty", "Qty To Date", 80)->readOnly = true;
-    ui::TGridColumn *cost = add("PickedUnitCost", "Unit Cost", 80);
+    add("PickedUnitCost", "Unit Cost", 80);
     add("LineDescription", "Description", 200);
     ui::TGridColumn *warehouse = add("PickWarehouse", "Warehouse", 90, 1059);
     warehouse->properties = lookup();
@@ -345,22 +319,123 @@ void TfrmSOPicking::buildGrid()
     add("AnalysisCode", "Analysis Group", 100)->readOnly = true;
 
     // Which cells of a row may be edited.
-    const auto rowType = [this](int row) { return tblIssues_->valueAt(row, QStringLiteral("CodeType")).toString(); };
-    unit->cellStyle = [rowType](int row, ui::TGridColumn::CellStyle &s) { s.readOnly = rowType(row) != kItemCode; };
-    for (ui::TGridColumn *c : {warehouse, location})
-        c->cellStyle = [rowType](int row, ui::TGridColumn::CellStyle &s) { s.readOnly = rowType(row) != kItemCode; };
-    cost->cellStyle = [rowType](int row, ui::TGridColumn::CellStyle &s) {
-        s.readOnly = rowType(row) != kDescriptorCode;
-    };
-    for (const auto &t : kTrackingCells) {
-        const int kind = t.kind;
-        v->columnByFieldName(QLatin1String(t.field))->cellStyle = [this, rowType, kind](int row,
-                                                                                        ui::TGridColumn::CellStyle &s) {
-            s.readOnly = rowType(row) != kItemCode
-                         || !items::IsItemTrackedBy(tblIssues_->valueAt(row, QStringLiteral("LineCode")).toString(),
-                                                    kind);
+    for (ui::TGridColumn *c : v->columns()) {
+        if (c->readOnly)
+            continue;
+        const QString field = c->fieldName();
+        c->cellStyle = [this, field](int row, ui::TGridColumn::CellStyle &style) {
+            style.readOnly = !DBViewLinesEditing(row, field);
         };
     }
+}
+
+bool TfrmSOPicking::DBViewLinesEditing(int Row, const QString &FieldName) const
+{
+    const QString type = tblIssues_->valueAt(Row, QStringLiteral("CodeType")).toString();
+    for (const auto &t : kTrackingCells)
+        if (FieldName == QLatin1String(t.field)) {
+            if (type != kItemCode)
+                return false;
+            // Asked as cells are painted: each item's kinds are read once.
+            const QString code = tblIssues_->valueAt(Row, QStringLiteral("LineCode")).toString();
+            auto it = m_trackedKinds.constFind(code);
+            if (it == m_trackedKinds.cend()) {
+                int kinds = 0;
+                for (int kind = 0; kind < 7; ++kind)
+                    if (items::IsItemTrackedBy(code, kind))
+                        kinds |= 1 << kind;
+                it = m_trackedKinds.insert(code, kinds);
+            }
+            return *it & (1 << t.kind);
+        }
+    if (FieldName == QLatin1String("PickWarehouse") || FieldName == QLatin1String("PickLocation")
+        || FieldName == QLatin1String("PickUnit"))
+        return type == kItemCode;
+    if (FieldName == QLatin1String("PickedUnitCost"))
+        return type == kDescriptorCode;
+    return true;
+}
+
+void TfrmSOPicking::DBViewLinesFocusedItemChanged(const QModelIndex &Current)
+{
+    ui::TGridColumn *column = DBViewLines->column(Current.column());
+    if (!column || column->fieldName() != QLatin1String("PickedQty") || Current.row() < 0)
+        return;
+    if (tblIssues_->valueAt(Current.row(), QStringLiteral("CodeType")).toString() == kCatalogueCode
+        && tblIssues_->valueAt(Current.row(), QStringLiteral("LineCode")).toString().trimmed().isEmpty()) {
+        const int code = int(DBViewLines->columns().indexOf(DBViewLines->columnByFieldName(QStringLiteral("LineCode"))));
+        QTimer::singleShot(0, this, [this, row = Current.row(), code] {
+            DBViewLines->setCurrentIndex(DBViewLines->model()->index(row, code));
+        });
+    }
+}
+
+void TfrmSOPicking::tblIssues_NewRecord(db::DataSet &ds)
+{
+    ds.fieldByName(QStringLiteral("OrderNumber")).setValue(m_orderNumber);
+    ds.fieldByName(QStringLiteral("PickDate")).setValue(dteIssueDate->date());
+    ds.fieldByName(QStringLiteral("CodeType")).setValue(kItemCode);
+    ds.fieldByName(QStringLiteral("PickedQty")).setValue(QVariant::fromValue(db::Decimal(0)));
+    ds.fieldByName(QStringLiteral("LineID")).setValue(0.0);
+}
+
+void TfrmSOPicking::tblIssues_CODETYPEChange()
+{
+    db::DataSet &ds = *tblIssues_;
+    if (ds.isEditing()) {
+        m_filling = true;
+        for (const char *clear : {"LineCode", "LineDescription", "PickUnit"})
+            ds.fieldByName(QLatin1String(clear)).clear();
+        ds.fieldByName(QStringLiteral("PickedQty")).setValue(QVariant::fromValue(db::Decimal(0)));
+        m_filling = false;
+    }
+    tblIssues_AfterScroll();
+}
+
+void TfrmSOPicking::tblIssues_LINECODEChange()
+{
+    if (!m_filling && !rowText("LineCode").trimmed().isEmpty())
+        fillFromCode(false);
+}
+
+void TfrmSOPicking::tblIssues_AfterScroll()
+{
+    // The code column suggests the codes of the row's type.
+    if (tblIssues_->recNo() >= 0)
+        items::FillLineCodeColumnLookupItems(DBViewLines->columnByFieldName(QStringLiteral("LineCode")),
+                                             rowText("CodeType"));
+}
+
+void TfrmSOPicking::tblIssues_BeforePost(db::DataSet &ds)
+{
+    if (ds.fieldByName(QStringLiteral("CodeType")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please select a Code Type");
+    if (ds.fieldByName(QStringLiteral("LineCode")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please enter a Code");
+    if (ds.fieldByName(QStringLiteral("PickUnit")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please select a Unit");
+}
+
+void TfrmSOPicking::tblHeader_BeforePost(db::DataSet &ds)
+{
+    if (!ds.fieldByName(QStringLiteral("OverrideLocation")).asBool())
+        return;
+    if (ds.fieldByName(QStringLiteral("Warehouse")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please enter a Default Warehouse");
+    if (ds.fieldByName(QStringLiteral("Location")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please enter a Default Location");
+}
+
+void TfrmSOPicking::chbxOverrideLocPropertiesChange()
+{
+    const bool on = tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool();
+    edtIssueWarehouse->setEnabled(on);
+    edtIssueLocation->setEnabled(on);
+}
+
+void TfrmSOPicking::pumnuJobTransactionsReportsPopup()
+{
+    common::DropDownReports(QStringLiteral("acBTNJobTransactionsReports"), btnReports, m_reportsMenu);
 }
 
 void TfrmSOPicking::showEvent(QShowEvent *event)
@@ -438,7 +513,7 @@ void TfrmSOPicking::focusRow(int Row)
     DBViewLines->setFocusedRow(Row);
 }
 
-bool TfrmSOPicking::validateCode(QString &Code, QString &Error)
+bool TfrmSOPicking::DBViewLinesLINECODEPropertiesValidate(QString &Code, QString &Error)
 {
     if (Code.trimmed().isEmpty())
         return true;

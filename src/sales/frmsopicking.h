@@ -9,6 +9,8 @@
 #include "platform/ui/screenform.h"
 
 #include <QDate>
+#include <QHash>
+#include <QModelIndex>
 #include <QPointer>
 #include <memory>
 
@@ -19,6 +21,7 @@ class QToolButton;
 class QMenu;
 
 namespace db {
+class DataSet;
 class MemTable;
 }
 namespace ui {
@@ -43,6 +46,22 @@ public:
     void btnPrefillClick();
     void DBViewLinesISSUEQTYPropertiesButtonClick();
     void DBViewLinesLINECODEPropertiesButtonClick();
+    // The row handlers.
+    void tblIssues_NewRecord(db::DataSet &DataSet);
+    void tblIssues_CODETYPEChange();
+    void tblIssues_LINECODEChange();
+    void tblIssues_AfterScroll();
+    void tblIssues_BeforePost(db::DataSet &DataSet);
+    void tblHeader_BeforePost(db::DataSet &DataSet);
+    void chbxOverrideLocPropertiesChange();
+    void dsEntryStateChange() { updateActions(); }
+    // Whether the row's cell of the field may be edited.
+    bool DBViewLinesEditing(int Row, const QString &FieldName) const;
+    // False refuses the typed code (Error saying why); Code comes back as
+    // stored.
+    bool DBViewLinesLINECODEPropertiesValidate(QString &Code, QString &Error);
+    void DBViewLinesFocusedItemChanged(const QModelIndex &Current);
+    void pumnuJobTransactionsReportsPopup();
 
     db::MemTable *tblIssues_ = nullptr;
     db::MemTable *tblHeader_ = nullptr;
@@ -72,7 +91,6 @@ private:
     void fillFromCode(bool FromButton);
     void fillCatalogueRow(bool FromButton);
     void itemPlaces(bool FromButton);
-    bool validateCode(QString &Code, QString &Error);
     void focusRow(int Row);
     QString rowText(const char *Field) const;
     QString m_orderNumber;
@@ -84,6 +102,7 @@ private:
     bool m_filling = false;
     std::unique_ptr<ui::ButtonEditorItem> m_codeEditor, m_qtyEditor;
     QMenu *m_reportsMenu = nullptr;
+    mutable QHash<QString, int> m_trackedKinds;
 };
 
 // The open routine, registered as "ShowSalesOrderPicking" (order number,
