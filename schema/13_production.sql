@@ -266,7 +266,6 @@ CREATE TABLE INVREPLENISHMENTRULES (
 
 /* The one row of the company's assembly rules. */
 CREATE TABLE ASSEMBLYRULES (
-  RECEIPTTOJOB                    BOOLEAN_INT,
   STEPSUSED                       BOOLEAN_INT,
   SETUPUSED                       BOOLEAN_INT,
   ORDERNUMBERING                  ORDER_NUMBERING,
@@ -296,6 +295,8 @@ CREATE TABLE ASSEMBLYRULES (
   EXCLUDEPURCHASEDBOMSINROLLUP    BOOLEAN_INT,
   ONLYBACKFLUSHREMAININGISSUES    BOOLEAN_INT,
   AUTOISSUEDESCRIPTORSFIRSTISSUE  BOOLEAN_INT,
+  /* whether an assembly received for a job goes to the job, not stock; read by HasStockAllocatedSupply (6.124), set outside the Types editor */
+  RECEIPTTOJOB                    BOOLEAN_INT,
   SYSUNIQUEID                     BIGINT NOT NULL,
   SYSDATECREATED                  TIMESTAMP,
   SYSDATEMODIFIED                 TIMESTAMP,

@@ -240,13 +240,15 @@ void TDeliveryLinesPage::qryPickedLines_NewRecord(db::DataSet &Pick)
             set("PICKWAREHOUSE", warehouse);
             set("PICKLOCATION", location);
         } else {
+            // A job order's delivery takes the site rules for jobs, and the
+            // job's own site.
+            const bool job = header.fieldByName(QStringLiteral("DELIVERYCLASS")).asString()
+                             == QLatin1String("Job Order");
             const QString order = header.fieldByName(QStringLiteral("ORDERNUMBER")).asString();
-            const QString site = core::GetFieldValueByKey(QStringLiteral("SALESHEADER"), QStringLiteral("SITENAME"),
-                                                          order, QStringLiteral("ORDERNUMBER"));
-            const QString kind = header.fieldByName(QStringLiteral("DELIVERYCLASS")).asString()
-                                         == QLatin1String("Job Order")
-                                     ? QStringLiteral("Jobs")
-                                     : QStringLiteral("Sales");
+            const QString site =
+                core::GetFieldValueByKey(job ? QStringLiteral("JOBHEADER") : QStringLiteral("SALESHEADER"),
+                                         QStringLiteral("SITENAME"), order, QStringLiteral("ORDERNUMBER"));
+            const QString kind = job ? QStringLiteral("Job") : QStringLiteral("Sales");
             QString issueWarehouse, issueLocation, receiptWarehouse, receiptLocation;
             items::GetItemSiteWarehouseLocationForOrder(lineText("LINECODE"), site, kind, order, issueWarehouse,
                                                         issueLocation, receiptWarehouse, receiptLocation);

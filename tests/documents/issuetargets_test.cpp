@@ -115,7 +115,7 @@ TEST_F(IssueTargetsTest, DirectSupplyFollowsTheRules)
     // The company's one rules row.
     if (committed(QStringLiteral("select count(*) from PURCHASERULES")).toInt() == 0)
         exec(QStringLiteral("insert into PURCHASERULES (SPEEDENTRY) values (0)"));
-    rows({QStringLiteral("update PURCHASERULES set JOBALLOCATIONSTOSTOCK = 0, ASSEMBLYALLOCATIONTOSTOCK = 1"),
+    rows({QStringLiteral("update PURCHASERULES set ALLOCATEJOBPURCHASESTOSTOCK = 0, ALLOCATEASSYPURCHASESTOSTOCK = 1"),
           QStringLiteral("insert into JOBLINESOURCE (SYSUNIQUEID, HEADERSYSUNIQUEID, SOURCEDBY, SUPPLIER, "
                          "PURCHASEORDERNUMBER) values (901, 501, 'Purchasing', 'STEELCO', 'PO7')"),
           QStringLiteral("insert into ASSEMBLYLINESOURCE (SYSUNIQUEID, HEADERSYSUNIQUEID, SOURCEDBY) "
