@@ -39,6 +39,7 @@
 #include "reporting/outputs/frmspecificforms.h"
 #include "reporting/runner/reportrunner.h"
 #include "sales/frmsalesdeliveries.h"
+#include "sales/frmsopicking.h"
 #include "sales/salessettings.h"
 #include "scripting/scriptingservices.h"
 #include "scripting/webserviceserver.h"
@@ -82,6 +83,7 @@ void installProviders()
     documents::RegisterDocumentScreens();
     inventory::RegisterInventoryScreens();
     sales::RegisterSalesScreens();
+    sales::RegisterPickingScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

@@ -25,8 +25,10 @@
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
+#include "core/editrepository.h"
 #include "platform/ui/popuppanel.h"
 #include "sales/deliveries.h"
+#include "sales/deliverylines.h"
 #include "sales/frmcontainers.h"
 #include "sales/frmnewdelivery.h"
 
@@ -180,24 +182,39 @@ documents::DocumentScreenSpec TfrmSalesDeliveries::deliverySpec()
     common::LinesPageDecl lines{
         .page = "tsLines", .caption = "Lines", .frame = "gbLines", .dataSet = kDeliveryLines,
         .table = "SALESDELLINES", .linkField = "DELIVERYNO", .orderBy = "LINENUMBER",
-        .columns = {readOnly({"LINENUMBER", "Line No", 60}), readOnly({"CODETYPE", "Code Type", 100}),
-                    readOnly({"LINECODE", "Code", 120}), readOnly({"LINEDESCRIPTION", "Description", 220}),
-                    readOnly({"LINEUNIT", "Unit", 60}), readOnly({"REQUIREDQTY", "Required Qty", 90}),
-                    readOnly({"DELIVERYQTY", "Delivery Qty", 90}), readOnly({"REMAININGQTY", "Remaining Qty", 90}),
-                    readOnly({"FREETOPICKQTY", "To Pick Qty", 90}),
+        .columns = {readOnly({"LINENUMBER", "Line No", 60}), readOnly({"REQUIREDDATE", "Required Date", 90}),
+                    readOnly({"CODETYPE", "Line Type", 100}), readOnly({"LINECODE", "Code", 120}),
+                    readOnly({"LINEUNIT", "Unit", 60}), readOnly({"REQUIREDQTY", "Req Qty", 80}),
+                    readOnly({"FREETOPICKQTY", "To Pick Qty", 90}), readOnly({"DELIVERYQTY", "Picked Qty", 80}),
+                    readOnly({"REMAININGQTY", "Remaining Qty", 90}), readOnly({"LINEDESCRIPTION", "Description", 220}),
+                    readOnly({"LINESTATUS", "Status", 90}),
+                    {.field = "SHIPPERINSTRUCTIONS", .caption = "Special Instructions", .width = 180,
+                     .properties = {.kind = ui::EditorKind::Memo, .readOnly = true}},
                     readOnly({"TOBEINVOICEDQTY", "To Invoice Qty", 90}),
-                    readOnly({"INVOICEDQTY", "Invoiced Qty", 90}), readOnly({"LINESTATUS", "Status", 90})},
+                    readOnly({"INVOICEDQTY", "Invoiced Qty", 90})},
         .existingDataSet = true};
     lines.frameCaption = [](db::DataSet &entry) {
-        return QStringLiteral("Delivery No: ") + entry.fieldByName(QStringLiteral("DELIVERYNO")).asString();
+        return QStringLiteral("Order No: ") + entry.fieldByName(QStringLiteral("ORDERNUMBER")).asString()
+               + QStringLiteral(" [") + entry.fieldByName(QStringLiteral("DELIVERYSTATUS")).asString()
+               + QStringLiteral("]");
     };
     lines.subGrid = common::SubGridDecl{
         .dataSet = "qryPickedLines_", .table = "SALESDELLINESPICKED", .linkField = "HEADERSYSUNIQUEID",
         .parentField = "SYSUNIQUEID", .orderBy = "PICKWAREHOUSE, PICKLOCATION",
-        .columns = {{"PICKWAREHOUSE", "Warehouse", 100}, {"PICKLOCATION", "Location", 100},
-                    {"PICKEDQTY", "Picked Qty", 80}, {"SERIALNO", "Serial No", 110}, {"BATCHNO", "Batch No", 100},
-                    {"EXPIRYDATE", "Expiry Date", 90}, {"PICKEDNOTE", "Pick Notes", 160},
-                    {"TOCONTAINERID", "To Container ID", 110}},
+        .columns = {{.field = "LINECODE", .caption = "Code", .width = 110, .visible = false},
+                    {"PICKEDDATE", "Picked Date", 90}, {"PICKEDQTY", "Picked Qty", 80},
+                    {.field = "PICKUNIT", .caption = "Unit", .width = 60, .readOnly = true},
+                    {.field = "PICKWAREHOUSE", .caption = "Warehouse", .width = 100, .tag = 1059,
+                     .properties = core::RepositoryEditor(core::kGridOneButtonLookup)},
+                    {.field = "PICKLOCATION", .caption = "Location", .width = 100, .tag = 1003,
+                     .properties = core::RepositoryEditor(core::kGridOneButtonLookup)},
+                    {"SERIALNO", "Serial Number", 110}, {"EXPIRYDATE", "Expiry Date", 90},
+                    {"BATCHNO", "Batch No", 100}, {"REVISIONNO", "Rev No", 80}, {"ITEMGRADE", "Grade", 80},
+                    {"ITEMCOLOUR", "Colour", 80}, {"ITEMSIZE", "Size", 80},
+                    {.field = "TOCONTAINERID", .caption = "To Container ID", .width = 110, .tag = 1262,
+                     .visible = items::IsContainerTrackingEnabled(),
+                     .properties = core::RepositoryEditor(core::kGridOneButtonLookup)},
+                    {"PICKEDNOTE", "Pick Notes", 160}},
         .frame = "gbPickedLines", .caption = "Picked Lines"};
     lines.commandsOnSubGrid = true;
     const auto locked = [] {
@@ -234,24 +251,12 @@ TfrmSalesDeliveries::TfrmSalesDeliveries(QWidget *parent) : TDocumentScreen(deli
     // The ticked box lists the closed deliveries and the invoiced ones of
     // the archive period too.
     connect(chbxListStatus, &QCheckBox::toggled, this, [this](bool on) { setListFilter(on); });
-    // A pick belongs to its delivery, its order and its line's code.
-    qryPickedLines_->onNewRecord = [this](db::DataSet &pick) {
-        const auto copy = [&](const char *to, db::DataSet &from, const char *field) {
-            pick.fieldByName(QLatin1String(to)).setValue(from.fieldByName(QLatin1String(field)).value());
-        };
-        copy("HEADERSYSUNIQUEID", *qryDetailLines_, "SYSUNIQUEID");
-        copy("DELIVERYNO", *qryMasterEntry_, "DELIVERYNO");
-        copy("ORDERNUMBER", *qryMasterEntry_, "ORDERNUMBER");
-        copy("CODETYPE", *qryDetailLines_, "CODETYPE");
-        copy("LINECODE", *qryDetailLines_, "LINECODE");
-        copy("PICKUNIT", *qryDetailLines_, "LINEUNIT");
-        copy("SALESLINESYSID", *qryDetailLines_, "SALESLINESYSID");
-        pick.fieldByName(QStringLiteral("PICKEDDATE")).setValue(QDate::currentDate());
-    };
     // A pick changes the line's quantities (the database keeps them).
     qryPickedLines_->afterPost = [this](db::DataSet &) {
         core::RunHandler([this] { common::RefreshDataSet(*qryDetailLines_, false, true, false); });
     };
+    // The picking defaults, the new picks' places and the picks' checks.
+    linesPage_ = new TDeliveryLinesPage(this);
 }
 
 TfrmSalesDeliveries::~TfrmSalesDeliveries()

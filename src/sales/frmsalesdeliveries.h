@@ -29,6 +29,8 @@ class TPopupPanel;
 
 namespace sales {
 
+class TDeliveryLinesPage;
+
 class TfrmSalesDeliveries : public documents::TDocumentScreen {
     Q_OBJECT
 public:
@@ -67,6 +69,8 @@ public:
     QLabel *lblMessage = nullptr;
     db::SqlDataSet *qryDetailLines_ = nullptr;
     db::SqlDataSet *qryPickedLines_ = nullptr;
+    // The picking box and the picks' rules of the lines page.
+    TDeliveryLinesPage *linesPage_ = nullptr;
 
 protected:
     void acAddExecute() override;

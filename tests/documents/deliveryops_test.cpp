@@ -332,8 +332,8 @@ TEST_F(DeliveryOpsTest, BatchesMatrixLinesSourcesAndOptions)
     EXPECT_THROW(documents::GetSystemOptionFlag(QStringLiteral("1 from RDB$DATABASE --")), db::UsageError);
 }
 
-// The procedures the delivery, picking and quote screens give bodies to
-// say so and write nothing.
+// The procedures the picking and quote screens give bodies to say so and
+// write nothing.
 TEST_F(DeliveryOpsTest, ProceduresNotBuiltYetSaySo)
 {
     QString out;
@@ -346,8 +346,7 @@ TEST_F(DeliveryOpsTest, ProceduresNotBuiltYetSaySo)
                 << e.message().toStdString();
         }
     };
-    refused([&] { documents::AutoPickDeliveryLines(QStringLiteral("SO1"), 1, 1, QDate(2026, 3, 1), {}, {}); },
-            "AUTOPICK_DELIVERYLINES");
+    // AUTOPICK_DELIVERYLINES has its body (tests/sales/deliverylines_test.cpp).
     refused([&] { documents::AutoPickSalesLines(QStringLiteral("SO1"), out); }, "AUTOPICK_SALESLINES");
     refused([&] { documents::AutoPickOneStepInvoice(QStringLiteral("SO1"), QDate(2026, 3, 1), out); },
             "AUTOPICK_ONESTEPLINES");

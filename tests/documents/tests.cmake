@@ -18,6 +18,8 @@ tv_test_executable(documents_tests
   documents/partyreads_test.cpp
   documents/creditstatus_test.cpp
   documents/deliveryops_test.cpp
+  documents/issuetargets_test.cpp
+  documents/inventoryselection_test.cpp
   documents/additionalfields_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp

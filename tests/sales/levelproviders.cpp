@@ -13,6 +13,7 @@
 #include "items/itemservices.h"
 #include "items/itemsettings.h"
 #include "sales/frmsalesdeliveries.h"
+#include "sales/frmsopicking.h"
 
 namespace coretest {
 
@@ -28,6 +29,7 @@ void installLevelProviders()
     crm::RegisterCrmSettings();
     documents::RegisterDocumentScreens();
     sales::RegisterSalesScreens();
+    sales::RegisterPickingScreens();
 }
 
 void uninstallLevelProviders()

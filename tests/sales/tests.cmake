@@ -3,8 +3,15 @@ tv_test_executable(sales_tests
   sales/deliveryscreen_test.cpp
   sales/deliveryinvoice_test.cpp
   sales/containers_test.cpp
+  sales/picking_test.cpp
+  sales/deliverylines_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )
 target_link_libraries(sales_tests PRIVATE tv_sales tv_setup)
 target_compile_options(sales_tests PRIVATE -Wno-missing-field-initializers)
+# One workstation's pick posting, ended part way by the kill test.
+add_executable(tv_pickworker sales/pickworker.cpp)
+target_link_libraries(tv_pickworker PRIVATE tv_sales tv_buildpaths Qt6::Widgets)
+target_compile_definitions(sales_tests PRIVATE TV_PICKWORKER="$<TARGET_FILE:tv_pickworker>")
+add_dependencies(sales_tests tv_pickworker)

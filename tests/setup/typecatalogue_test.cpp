@@ -542,11 +542,17 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
         // Columns the table keeps for others than the Types editor: the
         // desktop's identifier and picture of a tile, and the names by
         // which the job invoicing routines read two of the editor's job
-        // settings (computed from the editor's own columns).
+        // settings, and the names by which the issue screens read the two
+        // purchasing "to stock" settings (computed from the editor's own
+        // columns), and the assembly "receipt to job" setting the written
+        // catalogue does not list.
         static const QHash<QString, QStringList> kOthersColumns{
             {QStringLiteral("TILEDETAILS"), {QStringLiteral("TILEUUID"), QStringLiteral("TILETEXTURE")}},
             {QStringLiteral("JOBRULES"), {QStringLiteral("PENDINGINVOICEAPPROVALS")}},
-            {QStringLiteral("JOBTYPES"), {QStringLiteral("STOPINVOICEIFRECEIPTSDUE")}}};
+            {QStringLiteral("JOBTYPES"), {QStringLiteral("STOPINVOICEIFRECEIPTSDUE")}},
+            {QStringLiteral("PURCHASERULES"),
+             {QStringLiteral("JOBALLOCATIONSTOSTOCK"), QStringLiteral("ASSEMBLYALLOCATIONTOSTOCK")}},
+            {QStringLiteral("ASSEMBLYRULES"), {QStringLiteral("RECEIPTTOJOB")}}};
         for (const QString &c : kOthersColumns.value(d->TableName))
             columns.removeAll(c);
         if (d->ListQuery.startsWith(QLatin1String("select * from "))) {

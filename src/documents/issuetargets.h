@@ -1,0 +1,114 @@
+#pragma once
+// The line an issue, receipt, pick or time entry goes to, when the posting
+// knows the order, the task or step and the code but not the line: the one
+// matching row is taken directly, several are offered in the pick list,
+// and closing the list without a choice raises IssueTargetCancelled
+// ("Cancelled by user"), which ends the posting that asked. Also the
+// companion look-ups of
+// the purchasing and issue screens and of the time-sheet posting.
+//
+// Every read runs in Transaction when one is given (a posting sees its own
+// rows), else in the read transaction. Values are always bound.
+
+#include <QDateTime>
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+class Transaction;
+}
+
+namespace documents {
+
+inline const QString kCancelledByUser = QStringLiteral("Cancelled by user");
+
+// Raised when the user closes a target list without a choice.
+class IssueTargetCancelled : public std::runtime_error {
+public:
+    IssueTargetCancelled() : std::runtime_error("Cancelled by user") {}
+};
+
+// What a finder returns when no row matches: the job-line finder's own
+// answer, and the "none" of the others (the assembly posting adds a line
+// when it gets it).
+constexpr double kNoJobLineForIssue = -999;
+constexpr double kNoIssueTarget = 0;
+
+// --- the five target finders (SYSUNIQUEID of the row, as a float)
+// No match: kNoJobLineForIssue.
+double SelectJobLineForIssue(const QString &OrderNumber, const QString &TaskName, const QString &LineCode,
+                             const QString &CodeType, const QString &Caption, const QString &LineNumber,
+                             db::Transaction *Transaction = nullptr);
+// No match: kNoIssueTarget.
+double SelectLabourLineForIssue(const QString &OrderNumber, const QString &TaskName, const QString &LabourCode,
+                                const QString &Caption, const QString &LineNumber,
+                                db::Transaction *Transaction = nullptr);
+// No match: kNoIssueTarget.
+double SelectSalesLineForPicking(const QString &OrderNumber, const QString &LineCode, const QString &CodeType,
+                                 const QString &Caption, const QString &LineNumber,
+                                 db::Transaction *Transaction = nullptr);
+// No match: kNoIssueTarget.
+double SelectJobLineRequirementForIssue(const QString &OrderNumber, const QString &TaskName,
+                                        const QString &ComponentCode, const QString &ComponentType,
+                                        const QString &Caption, const QString &LineNumber, double HeaderSysUniqueID,
+                                        db::Transaction *Transaction = nullptr);
+// No match: kNoIssueTarget.
+double FindAssemblyLineToIssue(const QString &OrderNumber, const QString &StepName, const QString &LineCode,
+                               const QString &CodeType, const QString &Caption, const QString &LineNumber,
+                               const QString &LineUnit, db::Transaction *Transaction = nullptr);
+
+// --- single-answer look-ups (0, false or untouched when nothing matches)
+bool JobLineMatchExists(const QString &OrderNumber, const QString &TaskName, const QString &LineCode,
+                        const QString &CodeType, const QString &Caption, const QString &LineNumber,
+                        db::Transaction *Transaction = nullptr);
+// The task's "Task Bill Code" line; 0 when it has none.
+double GetTaskBillJobLineID(const QString &OrderNumber, const QString &TaskName,
+                            db::Transaction *Transaction = nullptr);
+double GetJobLineIDForTask(const QString &OrderNumber, const QString &TaskName,
+                           db::Transaction *Transaction = nullptr);
+bool IsTaskBillOrKitsetJobLine(double JobLineID, db::Transaction *Transaction = nullptr);
+double GetJobRequirementHeaderID(const QString &OrderNumber, const QString &TaskName, const QString &ComponentType,
+                                 const QString &ComponentCode, db::Transaction *Transaction = nullptr);
+double GetJobRequirementID(const QString &OrderNumber, const QString &TaskName, const QString &ComponentType,
+                           const QString &ComponentCode, db::Transaction *Transaction = nullptr);
+// 0, 1 or 2 (two or more).
+int CountTaskRequirementsForComponent(const QString &OrderNumber, const QString &TaskName,
+                                      const QString &ComponentType, const QString &ComponentCode,
+                                      db::Transaction *Transaction = nullptr);
+int CountRequirementsForComponent(const QString &ComponentType, const QString &ComponentCode,
+                                  double HeaderSysUniqueID, db::Transaction *Transaction = nullptr);
+double GetJobRequirementIDByHeader(const QString &ComponentType, const QString &ComponentCode,
+                                   double HeaderSysUniqueID, db::Transaction *Transaction = nullptr);
+// 0 for the id 0 without reading.
+double GetRequirementIDByHeader(double HeaderSysUniqueID, db::Transaction *Transaction = nullptr);
+int CountAssemblyLinesForCode(const QString &OrderNumber, const QString &StepName, const QString &CodeType,
+                              const QString &LineCode, db::Transaction *Transaction = nullptr);
+double GetAssemblyLineID(const QString &OrderNumber, const QString &StepName, const QString &CodeType,
+                         const QString &LineCode, db::Transaction *Transaction = nullptr);
+// The order's only "Labour Code" line's code; LabourCode untouched unless
+// there is exactly one.
+void GetOnlyJobLabourCode(const QString &OrderNumber, QString &LabourCode, db::Transaction *Transaction = nullptr);
+void GetOnlyAssemblyLabourCode(const QString &OrderNumber, QString &LabourCode,
+                               db::Transaction *Transaction = nullptr);
+
+// --- direct supply of job and assembly lines
+// SourceTable is JOBLINESOURCE, JOBLINECONTENTSSOURCE or ASSEMBLYLINESOURCE
+// (any other runs nothing: db::UsageError); Module "Jobs" or "Assembly".
+bool HasStockAllocatedSupply(const QString &SourceTable, const QString &Module, double LineID,
+                             db::Transaction *Transaction = nullptr);
+// 0, 1 or 2 source rows sourced by "Purchasing" or "Assembly"; with exactly
+// one, its supplier, purchase order and source.
+int GetSingleDirectSupplySource(const QString &SourceTable, QString &Supplier, QString &PurchaseOrderNumber,
+                                QString &SourcedBy, double LineID, db::Transaction *Transaction = nullptr);
+
+// --- time sheets and notes
+bool TimesheetBatchHasUpdatedLines(int BatchNo, db::Transaction *Transaction = nullptr);
+// The latest DATEWORKED of the batch; invalid when it has no lines.
+QDateTime GetTimesheetBatchLastDate(int BatchNo, db::Transaction *Transaction = nullptr);
+// One NOTESHISTORYMASTER row (the date of NoteDate, the time of NoteTime) in
+// a transaction of its own; notes of blanks write nothing.
+void AddHistoryNote(const QString &NoteType, const QString &LinkedTo, const QString &Reference,
+                    const QString &Category, const QString &Notes, const QDateTime &NoteDate,
+                    const QDateTime &NoteTime);
+
+} // namespace documents

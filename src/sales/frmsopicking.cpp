@@ -1,0 +1,766 @@
+#include "sales/frmsopicking.h"
+
+#include "common/datasetops.h"
+#include "common/existencetests.h"
+#include "common/gridlayouts.h"
+#include "common/lookupvalues.h"
+#include "common/recordscreen.h"
+#include "common/screenprep.h"
+#include "common/frmqrylookup.h"
+#include "core/editrepository.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
+#include "core/screenregistry.h"
+#include "documents/inventoryselection.h"
+#include "documents/issuetargets.h"
+#include "documents/pickers.h"
+#include "items/itemservices.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/decimal.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
+#include "sales/pickposting.h"
+#include "sales/salessettings.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sales {
+
+namespace {
+
+QPointer<TfrmSOPicking> frmSOPicking;
+
+const QString kStoreName = QStringLiteral("SalesPicking");
+
+// The tracking cells and the kind of tracking each needs.
+const struct {
+    const char *field;
+    int kind;
+} kTrackingCells[] = {{"SerialNo", 0},  {"ExpiryDate", 1}, {"RevisionNo", 2}, {"BatchNo", 3},
+                      {"ItemColour", 4}, {"ItemGrade", 5},  {"ItemSize", 6}};
+
+// The master of each code type: table, key, unit, description, lookup and
+// the message of an unknown code.
+struct CodeMaster {
+    QString type, table, key, unit, description;
+    int lookup;
+    QString unknown;
+};
+const QList<CodeMaster> &codeMasters()
+{
+    static const QList<CodeMaster> masters = {
+        {kItemCode, "ITEMMASTER", "ITEMCODE", "ITEMUNIT", "ITEMDESCRIPTION", 1004,
+         "Sorry - This Item Code does not exist"},
+        {kDescriptorCode, "DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORUNIT", "DESCRIPTORDESCRIPTION", 1047,
+         "Sorry - This Descriptor does not exist"},
+        {kLabourCode, "LABOURMASTER", "LABOURCODE", "LABOURUNIT", "LABOURDESCRIPTION", 1063,
+         "Sorry - This Labour Code does not exist"},
+        {kKitsetCode, "DESCRIPTORMASTER", "DESCRIPTORCODE", "DESCRIPTORUNIT", "DESCRIPTORDESCRIPTION", 1042,
+         "This Code has not been defined as a Kitset or is InActive"}};
+    return masters;
+}
+const CodeMaster *masterOf(const QString &CodeType)
+{
+    for (const CodeMaster &m : codeMasters())
+        if (m.type == CodeType)
+            return &m;
+    return nullptr;
+}
+
+} // namespace
+
+TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
+    : ui::TScreenForm(QStringLiteral("frmSOPicking"), QStringLiteral("Sales Order Picking")),
+      m_orderNumber(OrderNumber), m_orderDate(OrderDate)
+{
+    resize(1100, 560);
+    QString receiptWarehouse, receiptLocation;
+    m_orderOverride = items::GetOrderDefaultLocations(QStringLiteral("Sales"), OrderNumber, m_orderWarehouse,
+                                                      m_orderLocation, receiptWarehouse, receiptLocation);
+
+    tblIssues_ = new db::MemTable(this);
+    tblIssues_->setObjectName(QStringLiteral("tblIssues_"));
+    using FT = db::FieldType;
+    const struct {
+        const char *name;
+        FT type;
+        int size;
+    } fields[] = {{"OrderNumber", FT::VarChar, 15},      {"PickDate", FT::Date, 0},
+                  {"LineNumber", FT::Integer, 0},        {"CodeType", FT::VarChar, 20},
+                  {"LineCode", FT::VarChar, 50},         {"PickUnit", FT::VarChar, 15},
+                  {"PickedQty", FT::Numeric, 18},        {"TotalPickedQty", FT::Numeric, 18},
+                  {"PickedUnitCost", FT::Numeric, 18},   {"LineDescription", FT::VarChar, 100},
+                  {"PickWarehouse", FT::VarChar, 20},    {"PickLocation", FT::VarChar, 20},
+                  {"SerialNo", FT::VarChar, 30},         {"ExpiryDate", FT::Date, 0},
+                  {"BatchNo", FT::VarChar, 50},          {"RevisionNo", FT::VarChar, 10},
+                  {"ItemGrade", FT::VarChar, 50},        {"ItemColour", FT::VarChar, 50},
+                  {"ItemSize", FT::VarChar, 50},         {"RecordedNotes", FT::BlobText, 0},
+                  {"LinkedCatalogueName", FT::VarChar, 20}, {"LineID", FT::Double, 0},
+                  {"OverrideLocations", FT::Boolean, 0}, {"AnalysisCode", FT::VarChar, 20},
+                  {"ADDITIONALFIELD_1", FT::VarChar, 100}, {"ADDITIONALFIELD_2", FT::VarChar, 100},
+                  {"ADDITIONALFIELD_3", FT::VarChar, 100}, {"ADDITIONALFIELD_4", FT::VarChar, 100},
+                  {"ADDITIONALDATEFIELD_1", FT::Date, 0}, {"ADDITIONALDATEFIELD_2", FT::Date, 0}};
+    for (const auto &f : fields)
+        tblIssues_->addField(QLatin1String(f.name), f.type, f.size, f.type == FT::Numeric ? 4 : 0);
+    tblHeader_ = new db::MemTable(this);
+    tblHeader_->setObjectName(QStringLiteral("tblHeader_"));
+    tblHeader_->addField(QStringLiteral("OverrideLocation"), FT::Boolean);
+    tblHeader_->addField(QStringLiteral("Warehouse"), FT::VarChar, 20);
+    tblHeader_->addField(QStringLiteral("Location"), FT::VarChar, 20);
+
+    createMasterActions();
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Pick Date"), this));
+    dteIssueDate = new QDateEdit(QDate::currentDate(), this);
+    dteIssueDate->setObjectName(QStringLiteral("dteIssueDate"));
+    dteIssueDate->setCalendarPopup(true);
+    top->addWidget(dteIssueDate);
+    auto *prefillHint = new QLabel(
+        QStringLiteral("Use the button on the right to prefill pick lines based on planned qty's"), this);
+    top->addWidget(prefillHint);
+    btnPrefill = new QPushButton(QStringLiteral("Prefill Pick Lines"), this);
+    btnPrefill->setObjectName(QStringLiteral("btnPrefill"));
+    top->addWidget(btnPrefill);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    auto *defaults = new QHBoxLayout;
+    chbxOverrideLoc = new ui::TDBCheckBox(QStringLiteral("Override Default Warehouse / Location"), this);
+    chbxOverrideLoc->setObjectName(QStringLiteral("chbxOverrideLoc"));
+    chbxOverrideLoc->setDataBinding(tblHeader_, QStringLiteral("OverrideLocation"));
+    defaults->addWidget(chbxOverrideLoc);
+    defaults->addWidget(new QLabel(QStringLiteral("Default Warehouse"), this));
+    edtIssueWarehouse = new ui::TButtonEdit(this);
+    edtIssueWarehouse->setObjectName(QStringLiteral("edtIssueWarehouse"));
+    edtIssueWarehouse->setRepositoryItem(core::kEditOneButtonLookup);
+    edtIssueWarehouse->setTag(1059);
+    edtIssueWarehouse->setDataBinding(tblHeader_, QStringLiteral("Warehouse"));
+    defaults->addWidget(edtIssueWarehouse);
+    defaults->addWidget(new QLabel(QStringLiteral("Default Location"), this));
+    edtIssueLocation = new ui::TButtonEdit(this);
+    edtIssueLocation->setObjectName(QStringLiteral("edtIssueLocation"));
+    edtIssueLocation->setRepositoryItem(core::kEditOneButtonLookup);
+    edtIssueLocation->setTag(1003);
+    edtIssueLocation->setDataBinding(tblHeader_, QStringLiteral("Location"));
+    defaults->addWidget(edtIssueLocation);
+    defaults->addStretch(1);
+    layout->addLayout(defaults);
+
+    auto *middle = new QHBoxLayout;
+    cxGrid1 = new ui::TGrid(QStringLiteral("cxGrid1"), this);
+    DBViewLines = cxGrid1->addTableView(QStringLiteral("DBViewLines"));
+    middle->addWidget(cxGrid1, 1);
+    auto *side = new QVBoxLayout;
+    btnCloseForm = new QPushButton(QStringLiteral("Close"), this);
+    btnCloseForm->setObjectName(QStringLiteral("btnClose"));
+    side->addWidget(btnCloseForm);
+    for (ui::TAction *a : {acAdd, acSave, acCancel, acDelete}) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("btn") + a->name().mid(2));
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        side->addWidget(b);
+    }
+    auto *related = new QToolButton(this);
+    related->setObjectName(QStringLiteral("btnRelated"));
+    related->setText(QStringLiteral("Related"));
+    related->setMenu(linksMenu());
+    related->setPopupMode(QToolButton::InstantPopup);
+    side->addWidget(related);
+    btnReports = new QToolButton(this);
+    btnReports->setObjectName(QStringLiteral("btnReports"));
+    btnReports->setText(QStringLiteral("Reports"));
+    m_reportsMenu = new QMenu(this);
+    m_reportsMenu->setObjectName(QStringLiteral("pumnuJobTransactionsReports"));
+    connect(btnReports, &QToolButton::clicked, this, [this] {
+        core::RunHandler([this] {
+            pumnuJobTransactionsReportsPopup();
+        });
+    });
+    side->addWidget(btnReports);
+    side->addStretch(1);
+    middle->addLayout(side);
+    layout->addLayout(middle, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(
+        new QLabel(QStringLiteral("Use the button on the right to insert pick lines based on the entries above"), this));
+    btnPost = new QPushButton(QStringLiteral("Update Sales Order "), this);
+    btnPost->setObjectName(QStringLiteral("btnPost"));
+    bottom->addWidget(btnPost);
+    layout->addLayout(bottom);
+
+    buildGrid();
+
+    tblIssues_->onNewRecord = [this](db::DataSet &ds) { tblIssues_NewRecord(ds); };
+    tblIssues_->onFieldChange = [this](db::DataSet &, db::Field &field) {
+        if (field.name() == QLatin1String("CodeType"))
+            tblIssues_CODETYPEChange();
+        else if (field.name() == QLatin1String("LineCode"))
+            tblIssues_LINECODEChange();
+    };
+    tblIssues_->afterScroll = [this](db::DataSet &) { tblIssues_AfterScroll(); };
+    tblIssues_->beforePost = [this](db::DataSet &ds) { tblIssues_BeforePost(ds); };
+    tblHeader_->beforePost = [this](db::DataSet &ds) { tblHeader_BeforePost(ds); };
+    tblHeader_->onNewRecord = [](db::DataSet &ds) {
+        ds.fieldByName(QStringLiteral("OverrideLocation")).setValue(false);
+    };
+    tblHeader_->onFieldChange = [this](db::DataSet &, db::Field &field) {
+        if (field.name() == QLatin1String("OverrideLocation"))
+            chbxOverrideLocPropertiesChange();
+    };
+    connect(DBViewLines->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) { DBViewLinesFocusedItemChanged(current); });
+    connect(tblIssues_, &db::DataSet::stateChanged, this, [this] { dsEntryStateChange(); });
+    connect(tblIssues_, &db::DataSet::currentRowChanged, this, [this] { dsEntryStateChange(); });
+    connect(btnPost, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPostClick(); }); });
+    connect(btnPrefill, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPrefillClick(); }); });
+    connect(btnCloseForm, &QPushButton::clicked, this, &QWidget::close);
+    common::RestoreFormSizeFromRegistry(this, kStoreName);
+}
+
+TfrmSOPicking::~TfrmSOPicking()
+{
+    if (m_codeEditor)
+        ui::unregisterButtonEditorItem(m_codeEditor.get());
+    if (m_qtyEditor)
+        ui::unregisterButtonEditorItem(m_qtyEditor.get());
+}
+
+QString TfrmSOPicking::rowText(const char *Field) const
+{
+    return tblIssues_->fieldByName(QLatin1String(Field)).asString();
+}
+
+void TfrmSOPicking::buildGrid()
+{
+    ui::TGridDBTableView *v = DBViewLines;
+    v->columnSorting = false;
+    v->columnFiltering = false;
+    v->gridMode = false;
+    v->setDataSet(tblIssues_);
+    const auto lookup = [](const QString &parent = QString()) {
+        return core::RepositoryEditor(core::kGridOneButtonLookup, parent);
+    };
+    const auto add = [v](const char *field, const char *caption, int width, int tag = 0) {
+        return v->addColumn(QLatin1String(field), QString::fromLatin1(caption), width, tag);
+    };
+    add("PickDate", "Date", 90);
+    add("LineNumber", "Line No", 60)->readOnly = true;
+    ui::TGridColumn *type = add("CodeType", "Line Type", 110);
+    type->properties.kind = ui::EditorKind::Combo;
+    type->properties.items = {kItemCode, kDescriptorCode, kKitsetCode, kCatalogueCode};
+    type->properties.dropDownListOnly = true;
+
+    // The code: typed codes are checked against their master, the button
+    // (or F3) chooses one.
+    m_codeEditor = std::make_unique<ui::ButtonEditorItem>();
+    m_codeEditor->name = QStringLiteral("SOPickingLineCode%1").arg(quintptr(this));
+    m_codeEditor->buttonClick = [this](ui::TButtonEdit &, int) {
+        core::RunHandler([this] { DBViewLinesLINECODEPropertiesButtonClick(); });
+    };
+    m_codeEditor->validate = [this](ui::TButtonEdit &, QString &display, QString &error) {
+        return !DBViewLinesLINECODEPropertiesValidate(display, error);
+    };
+    ui::registerButtonEditorItem(m_codeEditor.get());
+    ui::TGridColumn *code = add("LineCode", "Code", 120);
+    code->properties.kind = ui::EditorKind::ButtonLookup;
+    code->properties.repositoryName = m_codeEditor->name;
+
+    ui::TGridColumn *unit = add("PickUnit", "Unit", 60, 3000);
+    unit->properties = lookup(QStringLiteral("DS1;tblIssues_;LineCode;"));
+
+    m_qtyEditor = std::make_unique<ui::ButtonEditorItem>();
+    m_qtyEditor->name = QStringLiteral("SOPickingQty%1").arg(quintptr(this));
+    m_qtyEditor->buttonClick = [this](ui::TButtonEdit &, int) {
+        core::RunHandler([this] { DBViewLinesISSUEQTYPropertiesButtonClick(); });
+    };
+    ui::registerButtonEditorItem(m_qtyEditor.get());
+    ui::TGridColumn *qty = add("PickedQty", "Qty", 70);
+    qty->properties.kind = ui::EditorKind::ButtonLookup;
+    qty->properties.repositoryName = m_qtyEditor->name;
+    // The stock button belongs to item rows only.
+    qty->rowProperties = [this](int row, ui::EditorProperties &p) {
+        if (tblIssues_->valueAt(row, QStringLiteral("CodeType")).toString() != kItemCode) {
+            p.kind = ui::EditorKind::Calc;
+            p.repositoryName.clear();
+        }
+    };
+    add("TotalPickedQty", "Qty To Date", 80)->readOnly = true;
+    add("PickedUnitCost", "Unit Cost", 80);
+    add("LineDescription", "Description", 200);
+    ui::TGridColumn *warehouse = add("PickWarehouse", "Warehouse", 90, 1059);
+    warehouse->properties = lookup();
+    ui::TGridColumn *location = add("PickLocation", "Location", 90, 1003);
+    location->properties = lookup();
+    add("SerialNo", "Serial No", 100);
+    ui::TGridColumn *expiry = add("ExpiryDate", "Expiry Date", 90);
+    expiry->properties.kind = ui::EditorKind::Date;
+    for (const auto &[field, caption, tag] : {std::tuple{"BatchNo", "Batch No", 1011}, {"RevisionNo", "Rev No", 1112},
+                                              {"ItemSize", "Size", 1014}, {"ItemColour", "Colour", 1012},
+                                              {"ItemGrade", "Grade", 1013}})
+        add(field, caption, 80, tag)->properties = lookup(QStringLiteral("DS1;tblIssues_;LineCode;"));
+    add("RecordedNotes", "Recorded Notes", 160)->properties.kind = ui::EditorKind::Memo;
+    add("AnalysisCode", "Analysis Group", 100)->readOnly = true;
+
+    // Which cells of a row may be edited.
+    for (ui::TGridColumn *c : v->columns()) {
+        if (c->readOnly)
+            continue;
+        const QString field = c->fieldName();
+        c->cellStyle = [this, field](int row, ui::TGridColumn::CellStyle &style) {
+            style.readOnly = !DBViewLinesEditing(row, field);
+        };
+    }
+}
+
+bool TfrmSOPicking::DBViewLinesEditing(int Row, const QString &FieldName) const
+{
+    const QString type = tblIssues_->valueAt(Row, QStringLiteral("CodeType")).toString();
+    for (const auto &t : kTrackingCells)
+        if (FieldName == QLatin1String(t.field)) {
+            if (type != kItemCode)
+                return false;
+            // Asked as cells are painted: each item's kinds are read once.
+            const QString code = tblIssues_->valueAt(Row, QStringLiteral("LineCode")).toString();
+            auto it = m_trackedKinds.constFind(code);
+            if (it == m_trackedKinds.cend()) {
+                int kinds = 0;
+                for (int kind = 0; kind < 7; ++kind)
+                    if (items::IsItemTrackedBy(code, kind))
+                        kinds |= 1 << kind;
+                it = m_trackedKinds.insert(code, kinds);
+            }
+            return *it & (1 << t.kind);
+        }
+    if (FieldName == QLatin1String("PickWarehouse") || FieldName == QLatin1String("PickLocation")
+        || FieldName == QLatin1String("PickUnit"))
+        return type == kItemCode;
+    if (FieldName == QLatin1String("PickedUnitCost"))
+        return type == kDescriptorCode;
+    return true;
+}
+
+void TfrmSOPicking::DBViewLinesFocusedItemChanged(const QModelIndex &Current)
+{
+    ui::TGridColumn *column = DBViewLines->column(Current.column());
+    if (!column || column->fieldName() != QLatin1String("PickedQty") || Current.row() < 0)
+        return;
+    if (tblIssues_->valueAt(Current.row(), QStringLiteral("CodeType")).toString() == kCatalogueCode
+        && tblIssues_->valueAt(Current.row(), QStringLiteral("LineCode")).toString().trimmed().isEmpty()) {
+        const int code = int(DBViewLines->columns().indexOf(DBViewLines->columnByFieldName(QStringLiteral("LineCode"))));
+        QTimer::singleShot(0, this, [this, row = Current.row(), code] {
+            DBViewLines->setCurrentIndex(DBViewLines->model()->index(row, code));
+        });
+    }
+}
+
+void TfrmSOPicking::tblIssues_NewRecord(db::DataSet &ds)
+{
+    ds.fieldByName(QStringLiteral("OrderNumber")).setValue(m_orderNumber);
+    ds.fieldByName(QStringLiteral("PickDate")).setValue(dteIssueDate->date());
+    ds.fieldByName(QStringLiteral("CodeType")).setValue(kItemCode);
+    ds.fieldByName(QStringLiteral("PickedQty")).setValue(QVariant::fromValue(db::Decimal(0)));
+    ds.fieldByName(QStringLiteral("LineID")).setValue(0.0);
+}
+
+void TfrmSOPicking::tblIssues_CODETYPEChange()
+{
+    db::DataSet &ds = *tblIssues_;
+    if (ds.isEditing()) {
+        m_filling = true;
+        for (const char *clear : {"LineCode", "LineDescription", "PickUnit"})
+            ds.fieldByName(QLatin1String(clear)).clear();
+        ds.fieldByName(QStringLiteral("PickedQty")).setValue(QVariant::fromValue(db::Decimal(0)));
+        m_filling = false;
+    }
+    tblIssues_AfterScroll();
+}
+
+void TfrmSOPicking::tblIssues_LINECODEChange()
+{
+    if (!m_filling && !rowText("LineCode").trimmed().isEmpty())
+        fillFromCode(false);
+}
+
+void TfrmSOPicking::tblIssues_AfterScroll()
+{
+    // The code column suggests the codes of the row's type.
+    if (tblIssues_->recNo() >= 0)
+        items::FillLineCodeColumnLookupItems(DBViewLines->columnByFieldName(QStringLiteral("LineCode")),
+                                             rowText("CodeType"));
+}
+
+void TfrmSOPicking::tblIssues_BeforePost(db::DataSet &ds)
+{
+    if (ds.fieldByName(QStringLiteral("CodeType")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please select a Code Type");
+    if (ds.fieldByName(QStringLiteral("LineCode")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please enter a Code");
+    if (ds.fieldByName(QStringLiteral("PickUnit")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please select a Unit");
+}
+
+void TfrmSOPicking::tblHeader_BeforePost(db::DataSet &ds)
+{
+    if (!ds.fieldByName(QStringLiteral("OverrideLocation")).asBool())
+        return;
+    if (ds.fieldByName(QStringLiteral("Warehouse")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please enter a Default Warehouse");
+    if (ds.fieldByName(QStringLiteral("Location")).asString().trimmed().isEmpty())
+        throw db::UsageError("Please enter a Default Location");
+}
+
+void TfrmSOPicking::chbxOverrideLocPropertiesChange()
+{
+    const bool on = tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool();
+    edtIssueWarehouse->setEnabled(on);
+    edtIssueLocation->setEnabled(on);
+}
+
+void TfrmSOPicking::pumnuJobTransactionsReportsPopup()
+{
+    common::DropDownReports(QStringLiteral("acBTNJobTransactionsReports"), btnReports, m_reportsMenu);
+}
+
+void TfrmSOPicking::showEvent(QShowEvent *event)
+{
+    ui::TScreenForm::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    core::RunHandler([this] { FormShow(); });
+}
+
+void TfrmSOPicking::FormShow()
+{
+    tblIssues_->open();
+    dteIssueDate->setDate(QDate::currentDate());
+    tblHeader_->open();
+    tblHeader_->append();
+    edtIssueWarehouse->setEnabled(false);
+    edtIssueLocation->setEnabled(false);
+    DBViewLines->columnByFieldName(QStringLiteral("PickedUnitCost"))->setVisible(salesSettings().DisplaySalesCosts);
+    updateActions();
+}
+
+void TfrmSOPicking::closeEvent(QCloseEvent *event)
+{
+    common::SaveFormSizeToRegistry(this, kStoreName);
+    ui::TScreenForm::closeEvent(event);
+}
+
+void TfrmSOPicking::updateActions()
+{
+    if (!acAdd)
+        return;
+    const bool editing = tblIssues_->isEditing();
+    acAdd->setEnabled(true);
+    acSave->setEnabled(editing);
+    acCancel->setEnabled(editing);
+    acDelete->setEnabled(!editing && tblIssues_->isActive() && !tblIssues_->isEmpty());
+}
+
+void TfrmSOPicking::acAddExecute()
+{
+    core::RunHandler([this] {
+        common::PostDataSetWithRetry(*tblHeader_);
+        if (!tblHeader_->isEditing())
+            tblHeader_->edit();
+        common::AppendDataSetRecord(*tblIssues_);
+        focusRow(tblIssues_->recNo());
+    });
+}
+
+void TfrmSOPicking::acSaveExecute()
+{
+    core::RunHandler([this] {
+        ui::commitOpenCell(DBViewLines);
+        common::PostDataSetWithRetry(*tblIssues_);
+    });
+}
+
+void TfrmSOPicking::acCancelExecute()
+{
+    core::RunHandler([this] { common::CancelDataSetWithConfirm(*tblIssues_); });
+}
+
+void TfrmSOPicking::acDeleteExecute()
+{
+    core::RunHandler([this] { common::DeleteRecordWithConfirm(*tblIssues_); });
+}
+
+void TfrmSOPicking::focusRow(int Row)
+{
+    if (Row < 0)
+        return;
+    DBViewLines->setFocus();
+    DBViewLines->setFocusedRow(Row);
+}
+
+bool TfrmSOPicking::DBViewLinesLINECODEPropertiesValidate(QString &Code, QString &Error)
+{
+    if (Code.trimmed().isEmpty())
+        return true;
+    const QString type = rowText("CodeType");
+    const CodeMaster *m = masterOf(type);
+    if (!m)
+        return true;
+    if (!common::RecordExists(m->table, m->key, Code)) {
+        Error = m->unknown;
+        return false;
+    }
+    Code = core::GetKeyAsStored(m->table, m->key, Code, false);
+    return true;
+}
+
+void TfrmSOPicking::itemPlaces(bool FromButton)
+{
+    db::DataSet &ds = *tblIssues_;
+    const auto set = [&](const char *f, const QString &v) { ds.fieldByName(QLatin1String(f)).setValue(v); };
+    if (tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool()) {
+        set("PickWarehouse", tblHeader_->fieldByName(QStringLiteral("Warehouse")).asString());
+        set("PickLocation", tblHeader_->fieldByName(QStringLiteral("Location")).asString());
+    } else if (m_orderOverride) {
+        set("PickWarehouse", m_orderWarehouse);
+        set("PickLocation", m_orderLocation);
+    } else if (FromButton || rowText("PickWarehouse").trimmed().isEmpty()) {
+        QString issueWarehouse, issueLocation, receiptWarehouse, receiptLocation;
+        const QString site = core::GetFieldValueByKey(QStringLiteral("SALESHEADER"), QStringLiteral("SITENAME"),
+                                                      m_orderNumber, QStringLiteral("ORDERNUMBER"));
+        items::GetItemSiteWarehouseLocationForOrder(rowText("LineCode"), site, QStringLiteral("Sales"),
+                                                    m_orderNumber, issueWarehouse, issueLocation, receiptWarehouse,
+                                                    receiptLocation);
+        set("PickWarehouse", issueWarehouse);
+        set("PickLocation", issueLocation);
+    }
+}
+
+void TfrmSOPicking::fillFromCode(bool FromButton)
+{
+    db::DataSet &ds = *tblIssues_;
+    const QString type = rowText("CodeType");
+    if (type == kCatalogueCode) {
+        fillCatalogueRow(FromButton);
+        return;
+    }
+    const CodeMaster *m = masterOf(type);
+    if (!m)
+        return;
+    const QString code = rowText("LineCode");
+    ds.fieldByName(QStringLiteral("PickUnit"))
+        .setValue(core::GetFieldValueByKey(m->table, m->unit, code, m->key, true));
+    ds.fieldByName(QStringLiteral("LineDescription"))
+        .setValue(core::GetFieldValueByKey(m->table, m->description, code, m->key, true));
+    const auto cost = [&](const QString &site) {
+        ds.fieldByName(QStringLiteral("PickedUnitCost"))
+            .setValue(QVariant::fromValue(items::GetSystemActualCostBySite(type, code, site)));
+    };
+    if (type == kItemCode) {
+        itemPlaces(FromButton);
+        cost(core::GetFieldValueByKey(QStringLiteral("WAREHOUSEMASTER"), QStringLiteral("SITENAME"),
+                                      rowText("PickWarehouse"), QStringLiteral("WAREHOUSECODE")));
+    } else if (type == kKitsetCode) {
+        const bool override = tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool();
+        ds.fieldByName(QStringLiteral("OverrideLocations")).setValue(override);
+        if (override) {
+            ds.fieldByName(QStringLiteral("PickWarehouse"))
+                .setValue(tblHeader_->fieldByName(QStringLiteral("Warehouse")).asString());
+            ds.fieldByName(QStringLiteral("PickLocation"))
+                .setValue(tblHeader_->fieldByName(QStringLiteral("Location")).asString());
+        }
+    } else {
+        cost(QString());
+    }
+}
+
+void TfrmSOPicking::fillCatalogueRow(bool FromButton)
+{
+    db::DataSet &ds = *tblIssues_;
+    if (FromButton)
+        return; // the button's choice filled the row already
+    QString code = rowText("LineCode"), name, tax, unit, description, analysis, notes;
+    if (items::PickCatalogueItem(QString(), code, name, tax, unit, description, analysis, notes) == 0
+        && name.isEmpty())
+        return;
+    m_filling = true;
+    ds.fieldByName(QStringLiteral("LineCode")).setValue(code);
+    m_filling = false;
+    ds.fieldByName(QStringLiteral("LinkedCatalogueName")).setValue(name);
+    ds.fieldByName(QStringLiteral("PickUnit")).setValue(unit);
+    ds.fieldByName(QStringLiteral("LineDescription")).setValue(description);
+}
+
+void TfrmSOPicking::DBViewLinesLINECODEPropertiesButtonClick()
+{
+    if (!tblIssues_->isActive() || tblIssues_->isEmpty())
+        return;
+    db::DataSet &ds = *tblIssues_;
+    const QString type = rowText("CodeType");
+    if (type == kCatalogueCode) {
+        const int catalogue = documents::PickCatalogue(QString(), QString());
+        if (catalogue == 0)
+            return;
+        QString chosen;
+        common::LookupRecord(
+            QStringLiteral("CATALOGUELINES"),
+            QStringLiteral("CATALOGUECODE,CODEDESCRIPTION,CODEUNIT,STDSELLPRICE,STDBUYPRICE,STANDARDCOST,"
+                           "LINKEDITEMCODE,MANUFACTURER,BRANDNAME,MODELNAME,ALTERNATECODE,TAXGROUP,ANALYSISGROUP,"
+                           "CATEGORY"),
+            QStringLiteral("T,T,T,T,T,T,T,T,T,T,T,T,T,T,"),
+            QStringLiteral("Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,"
+                           "Linked Item Code,Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,"
+                           "Category,"),
+            QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Catalogue Item"),
+            QString(), QStringLiteral("CATALOGUENO=:CATALOGUENO"), QString(), QString(), QString(), QString(), -1,
+            chosen, {{QStringLiteral("CATALOGUENO"), catalogue}});
+        if (chosen.trimmed().isEmpty())
+            return;
+        const qint64 id = chosen.trimmed().toLongLong();
+        const auto line = [&](const char *f) {
+            return core::GetFieldValueByKey(QStringLiteral("CATALOGUELINES"), QLatin1String(f), QString::number(id),
+                                            QStringLiteral("SYSUNIQUEID"));
+        };
+        if (!ds.isEditing())
+            ds.edit();
+        m_filling = true;
+        ds.fieldByName(QStringLiteral("LineCode")).setValue(line("CATALOGUECODE"));
+        m_filling = false;
+        ds.fieldByName(QStringLiteral("LineDescription")).setValue(line("CODEDESCRIPTION"));
+        ds.fieldByName(QStringLiteral("PickUnit")).setValue(line("CODEUNIT"));
+        ds.fieldByName(QStringLiteral("LinkedCatalogueName"))
+            .setValue(core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENAME"),
+                                               QString::number(catalogue), QStringLiteral("CATALOGUENO")));
+        return;
+    }
+    const CodeMaster *m = masterOf(type);
+    if (!m)
+        return;
+    const QString code = common::GetLookupValue(m->lookup);
+    if (code.trimmed().isEmpty())
+        return;
+    if (!ds.isEditing())
+        ds.edit();
+    m_filling = true;
+    ds.fieldByName(QStringLiteral("LineCode")).setValue(code);
+    m_filling = false;
+    fillFromCode(true);
+}
+
+void TfrmSOPicking::DBViewLinesISSUEQTYPropertiesButtonClick()
+{
+    if (!tblIssues_->isActive() || tblIssues_->isEmpty())
+        return;
+    if (rowText("OrderNumber").trimmed().isEmpty()) {
+        core::ShowInformationMessage(QStringLiteral("Please enter an Order No"));
+        return;
+    }
+    if (rowText("CodeType").trimmed().isEmpty()) {
+        core::ShowInformationMessage(QStringLiteral("Please select a Code Type"));
+        return;
+    }
+    if (rowText("LineCode").trimmed().isEmpty()) {
+        core::ShowInformationMessage(QStringLiteral("Please enter a Code"));
+        return;
+    }
+    documents::SelectInventory(rowText("LineCode"), rowText("PickUnit"), tblIssues_, documents::SalesPicking);
+}
+
+void TfrmSOPicking::btnPrefillClick()
+{
+    core::ShowMessageDialog(QStringLiteral("Prefill Pick Lines is not available yet"), core::MsgKind::Information,
+                            ui::BtnOK);
+}
+
+bool TfrmSOPicking::CheckPickTracking()
+{
+    const int remembered = tblIssues_->recNo();
+    const PickRefused failure = CheckPickRows(pickRowsOf(*tblIssues_));
+    if (failure.row >= 0) {
+        core::ShowMessageDialog(failure.message, core::MsgKind::Error, ui::BtnOK);
+        tblIssues_->moveTo(failure.row);
+        focusRow(failure.row);
+        return false;
+    }
+    if (remembered >= 0)
+        tblIssues_->moveTo(remembered);
+    return true;
+}
+
+void TfrmSOPicking::btnPostClick()
+{
+    ui::commitOpenCell(DBViewLines);
+    common::PostDataSetWithRetry(*tblIssues_);
+    if (tblIssues_->isEditing())
+        return;
+    if (tblIssues_->isEmpty())
+        return;
+    if (!CheckPickTracking())
+        return;
+    if (core::ShowMessageDialog(QStringLiteral("Are you sure you wish to update Sales Order now?"),
+                                core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
+        != ui::mrYes)
+        return;
+    const QList<PickRow> rows = pickRowsOf(*tblIssues_);
+    try {
+        const QList<double> lines = ResolvePickLines(rows);
+        PostPickRows(m_orderNumber, m_orderDate, tblHeader_->fieldByName(QStringLiteral("OverrideLocation")).asBool(),
+                     rows, lines);
+    } catch (const PickRefused &refused) {
+        core::ShowMessageDialog(refused.message, core::MsgKind::Error, ui::BtnOK);
+        if (refused.row >= 0) {
+            tblIssues_->moveTo(refused.row);
+            focusRow(refused.row);
+        }
+        return;
+    } catch (const documents::IssueTargetCancelled &) {
+        core::ShowMessageDialog(documents::kCancelledByUser, core::MsgKind::Error, ui::BtnOK);
+        return;
+    } catch (const db::Abort &) {
+        return;
+    } catch (const std::exception &e) {
+        core::ShowMessageDialog(QString::fromUtf8(e.what()), core::MsgKind::Error, ui::BtnOK);
+        return;
+    }
+    close();
+}
+
+TfrmSOPicking *salesOrderPickingScreen()
+{
+    return frmSOPicking.data();
+}
+
+void ShowSalesOrderPicking(const QString &OrderNumber, const QDate &OrderDate)
+{
+    if (common::BringFormToFront(frmSOPicking.data()))
+        return;
+    frmSOPicking = new TfrmSOPicking(OrderNumber, OrderDate);
+    common::PrepareScreen(frmSOPicking.data(), -1, QString());
+    common::PlaceNewScreen(frmSOPicking.data());
+    frmSOPicking->show();
+}
+
+void RegisterPickingScreens()
+{
+    core::RegisterOpenRoutine(QStringLiteral("ShowSalesOrderPicking"), [](const QVariantList &args) {
+        ShowSalesOrderPicking(args.value(0).toString(), args.value(1).toDate());
+        return QVariant();
+    });
+}
+
+} // namespace sales

@@ -1,0 +1,115 @@
+#pragma once
+// The sales order picking screen: pick rows of one sales order built in a
+// grid that lives in memory (code type, code, unit, quantity, place and
+// the tracking values of tracked items), from typing or from the stock on
+// hand, and posted all at once into the order (pickposting.h). Nothing is
+// stored before "Update Sales Order " is pressed; the screen closes only
+// after the posting committed.
+
+#include "platform/ui/screenform.h"
+
+#include <QDate>
+#include <QHash>
+#include <QModelIndex>
+#include <QPointer>
+#include <memory>
+
+class QCheckBox;
+class QDateEdit;
+class QPushButton;
+class QToolButton;
+class QMenu;
+
+namespace db {
+class DataSet;
+class MemTable;
+}
+namespace ui {
+class TButtonEdit;
+class TDBCheckBox;
+struct ButtonEditorItem;
+}
+
+namespace sales {
+
+class TfrmSOPicking : public ui::TScreenForm {
+    Q_OBJECT
+public:
+    TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate);
+    ~TfrmSOPicking() override;
+
+    QString orderNumber() const { return m_orderNumber; }
+
+    // The handlers of the screen.
+    void btnPostClick();
+    bool CheckPickTracking();
+    void btnPrefillClick();
+    void DBViewLinesISSUEQTYPropertiesButtonClick();
+    void DBViewLinesLINECODEPropertiesButtonClick();
+    // The row handlers.
+    void tblIssues_NewRecord(db::DataSet &DataSet);
+    void tblIssues_CODETYPEChange();
+    void tblIssues_LINECODEChange();
+    void tblIssues_AfterScroll();
+    void tblIssues_BeforePost(db::DataSet &DataSet);
+    void tblHeader_BeforePost(db::DataSet &DataSet);
+    void chbxOverrideLocPropertiesChange();
+    void dsEntryStateChange() { updateActions(); }
+    // Whether the row's cell of the field may be edited.
+    bool DBViewLinesEditing(int Row, const QString &FieldName) const;
+    // False refuses the typed code (Error saying why); Code comes back as
+    // stored.
+    bool DBViewLinesLINECODEPropertiesValidate(QString &Code, QString &Error);
+    void DBViewLinesFocusedItemChanged(const QModelIndex &Current);
+    void pumnuJobTransactionsReportsPopup();
+
+    db::MemTable *tblIssues_ = nullptr;
+    db::MemTable *tblHeader_ = nullptr;
+    ui::TGrid *cxGrid1 = nullptr;
+    ui::TGridDBTableView *DBViewLines = nullptr;
+    QDateEdit *dteIssueDate = nullptr;
+    QPushButton *btnPrefill = nullptr;
+    ui::TDBCheckBox *chbxOverrideLoc = nullptr;
+    ui::TButtonEdit *edtIssueWarehouse = nullptr;
+    ui::TButtonEdit *edtIssueLocation = nullptr;
+    QPushButton *btnPost = nullptr;
+    QPushButton *btnCloseForm = nullptr;
+    QToolButton *btnReports = nullptr;
+
+protected:
+    void acAddExecute() override;
+    void acSaveExecute() override;
+    void acCancelExecute() override;
+    void acDeleteExecute() override;
+    void updateActions() override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildGrid();
+    void FormShow();
+    void fillFromCode(bool FromButton);
+    void fillCatalogueRow(bool FromButton);
+    void itemPlaces(bool FromButton);
+    void focusRow(int Row);
+    QString rowText(const char *Field) const;
+    QString m_orderNumber;
+    QDate m_orderDate;
+    bool m_orderOverride = false;
+    QString m_orderWarehouse, m_orderLocation;
+    bool m_shown = false;
+    // The code button is filling the row: the typed-code handler waits.
+    bool m_filling = false;
+    std::unique_ptr<ui::ButtonEditorItem> m_codeEditor, m_qtyEditor;
+    QMenu *m_reportsMenu = nullptr;
+    mutable QHash<QString, int> m_trackedKinds;
+};
+
+// The open routine, registered as "ShowSalesOrderPicking" (order number,
+// order date).
+void ShowSalesOrderPicking(const QString &OrderNumber, const QDate &OrderDate);
+// The open picking screen, or null.
+TfrmSOPicking *salesOrderPickingScreen();
+void RegisterPickingScreens();
+
+} // namespace sales
