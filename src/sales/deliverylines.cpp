@@ -20,6 +20,7 @@
 #include <QBoxLayout>
 #include <QDateEdit>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,34 +59,36 @@ TDeliveryLinesPage::TDeliveryLinesPage(TfrmSalesDeliveries *Screen)
     QWidget *page = Screen->linesPage();
     gbPicking = new QGroupBox(page);
     gbPicking->setObjectName(QStringLiteral("gbPicking"));
-    auto *box = new QHBoxLayout(gbPicking);
+    // Two rows, so that the box never makes the window wider than its
+    // header needs.
+    auto *box = new QGridLayout(gbPicking);
     btnPrefill = new QPushButton(QStringLiteral("Auto Pick"), gbPicking);
     btnPrefill->setObjectName(QStringLiteral("btnPrefill"));
-    box->addWidget(btnPrefill);
+    box->addWidget(btnPrefill, 0, 0);
     chbxOverrideLoc = new ui::TDBCheckBox(QStringLiteral("Override Default Warehouse / Location"), gbPicking);
     chbxOverrideLoc->setObjectName(QStringLiteral("chbxOverrideLoc"));
     chbxOverrideLoc->setDataBinding(tblHeader_, QStringLiteral("OverrideLocation"));
-    box->addWidget(chbxOverrideLoc);
-    box->addWidget(new QLabel(QStringLiteral("Default Warehouse"), gbPicking));
+    box->addWidget(chbxOverrideLoc, 0, 1, 1, 3);
+    box->addWidget(new QLabel(QStringLiteral("Default Warehouse"), gbPicking), 1, 0);
     edtIssueWarehouse = new ui::TButtonEdit(gbPicking);
     edtIssueWarehouse->setObjectName(QStringLiteral("edtIssueWarehouse"));
     edtIssueWarehouse->setRepositoryItem(core::kEditOneButtonLookup);
     edtIssueWarehouse->setTag(1059);
     edtIssueWarehouse->setDataBinding(tblHeader_, QStringLiteral("Warehouse"));
-    box->addWidget(edtIssueWarehouse);
-    box->addWidget(new QLabel(QStringLiteral("Default Location"), gbPicking));
+    box->addWidget(edtIssueWarehouse, 1, 1);
+    box->addWidget(new QLabel(QStringLiteral("Default Location"), gbPicking), 1, 2);
     edtIssueLocation = new ui::TButtonEdit(gbPicking);
     edtIssueLocation->setObjectName(QStringLiteral("edtIssueLocation"));
     edtIssueLocation->setRepositoryItem(core::kEditOneButtonLookup);
     edtIssueLocation->setTag(1003);
     edtIssueLocation->setDataBinding(tblHeader_, QStringLiteral("Location"));
-    box->addWidget(edtIssueLocation);
-    box->addWidget(new QLabel(QStringLiteral("Pick Date"), gbPicking));
+    box->addWidget(edtIssueLocation, 1, 3);
+    box->addWidget(new QLabel(QStringLiteral("Pick Date"), gbPicking), 0, 4);
     dtePickDate = new QDateEdit(QDate::currentDate(), gbPicking);
     dtePickDate->setObjectName(QStringLiteral("dtePickDate"));
     dtePickDate->setCalendarPopup(true);
-    box->addWidget(dtePickDate);
-    box->addStretch(1);
+    box->addWidget(dtePickDate, 0, 5);
+    box->setColumnStretch(6, 1);
     if (auto *layout = qobject_cast<QBoxLayout *>(page->layout()))
         layout->insertWidget(1, gbPicking);
     connect(btnPrefill, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPrefillClick(); }); });
