@@ -1,6 +1,7 @@
 tv_test_executable(setup_tests
   setup/typeseditor_test.cpp
   setup/typevalidation_test.cpp
+  setup/typelifecycle_test.cpp
   setup/users_test.cpp
   setup/typecatalogue_test.cpp
   setup/customize_test.cpp

@@ -387,6 +387,7 @@ void TfrmEditDefault::setUpTaxCodes()
     ds.onNewRecord = [this](db::DataSet &d) {
         if (qryTypes_->isEmpty())
             return;
+        d.fieldByName(QStringLiteral("TAXCODE")).setValue(qryTypes_->fieldByName(QStringLiteral("TAXCODE")).value());
         int sequence = 0;
         if (common::itemHost().GetNextTaxBreakdownSequence(qryTypes_->fieldByName(QStringLiteral("TAXCODE")).asString(),
                                                            sequence))
