@@ -3362,6 +3362,71 @@ END^
 
 SET TERM ; ^
 
+/* ---------------------------------------- item rules: tracking and site costing */
+
+CREATE EXCEPTION CONTAINERTRACKING_REFUSED 'Container tracking cannot be applied';
+
+SET TERM ^ ;
+
+/* Whether the container-tracking mode saved in ITEMRULES can be used: a
+   mode that keeps container numbers in the grade (or colour) of stock is
+   refused while a grade-tracked (colour-tracked) item holds stock that
+   carries grade (colour) values of its own, which would be read as
+   container numbers. The exception names the first such item. INVENTORY
+   is made after this file, so it is read by a fixed dynamic statement. */
+CREATE PROCEDURE CONTAINERTRACKING_CHECK
+AS
+DECLARE VARIABLE MODE VARCHAR(30);
+DECLARE VARIABLE ITEM VARCHAR(50);
+BEGIN
+  SELECT FIRST 1 CONTAINERTRACKING FROM ITEMRULES INTO :MODE;
+  IF (MODE = 'Use Grade for Tracking') THEN
+  BEGIN
+    EXECUTE STATEMENT 'SELECT FIRST 1 I.ITEMCODE FROM INVENTORY I JOIN ITEMMASTER M ON M.ITEMCODE = I.ITEMCODE '
+      || 'WHERE M.GRADETRACKED = 1 AND I.INVENTORYQTY <> 0 AND CHAR_LENGTH(TRIM(I.ITEMGRADE)) > 0 '
+      || 'ORDER BY I.ITEMCODE' INTO :ITEM;
+    IF (ITEM IS NOT NULL) THEN
+      EXCEPTION CONTAINERTRACKING_REFUSED 'Item ' || ITEM
+        || ' holds stock with grades: container tracking by grade cannot be used while it does';
+  END
+  ELSE IF (MODE = 'Use Colour for Tracking') THEN
+  BEGIN
+    EXECUTE STATEMENT 'SELECT FIRST 1 I.ITEMCODE FROM INVENTORY I JOIN ITEMMASTER M ON M.ITEMCODE = I.ITEMCODE '
+      || 'WHERE M.COLOURTRACKED = 1 AND I.INVENTORYQTY <> 0 AND CHAR_LENGTH(TRIM(I.ITEMCOLOUR)) > 0 '
+      || 'ORDER BY I.ITEMCODE' INTO :ITEM;
+    IF (ITEM IS NOT NULL) THEN
+      EXCEPTION CONTAINERTRACKING_REFUSED 'Item ' || ITEM
+        || ' holds stock with colours: container tracking by colour cannot be used while it does';
+  END
+END^
+
+/* Costing by site needs a site row for every item at every site: when it
+   is switched on, the missing rows are made in the transaction that saves
+   the rules, each with the item's re-order settings and costs (a site
+   takes a configured item's "Features" style as no style). The stock
+   stays with the rows that hold it. */
+CREATE TRIGGER ITEMRULES_COSTBYSITE FOR ITEMRULES
+ACTIVE AFTER UPDATE POSITION 10
+AS
+BEGIN
+  IF (COALESCE(OLD.COSTBYSITE, 0) = 0 AND NEW.COSTBYSITE = 1) THEN
+    INSERT INTO ITEMSITEMASTER (ITEMCODE, SITENAME, REORDERBASIS, REORDERQTY, REORDERLEVEL, REORDERMULTIPLE,
+        LEADTIME, SOURCEDBY, SUPPLYMETHOD, CUSTOMSTYLE, PRIMARYSUPPLIER, LASTCOST, STANDARDCOST, AVERAGECOST,
+        SYSUNIQUEID, SYSDATECREATED, SYSUSERCREATED)
+      SELECT M.ITEMCODE, S.SITENAME, M.REORDERBASIS, M.REORDERQTY, M.REORDERLEVEL, M.REORDERMULTIPLE,
+        M.LEADTIME, M.SOURCEDBY, M.SUPPLYMETHOD,
+        CASE WHEN M.CUSTOMSTYLE IN ('Manual', 'Rules') THEN M.CUSTOMSTYLE END,
+        M.PRIMARYSUPPLIER, M.LASTCOST, M.STANDARDCOST, M.AVERAGECOST,
+        GEN_ID(SYSUNIQUEID, 1), CURRENT_TIMESTAMP, CURRENT_USER
+      FROM ITEMMASTER M CROSS JOIN COMPANYADDRESSES S
+      WHERE NOT EXISTS (SELECT 1 FROM ITEMSITEMASTER X WHERE X.ITEMCODE = M.ITEMCODE AND X.SITENAME = S.SITENAME)
+      /* item by item in code order, so that the new rows go into the key
+         indexes in order */
+      ORDER BY M.ITEMCODE, S.SITENAME;
+END^
+
+SET TERM ; ^
+
 /* ------------------------------------------------------------------ seeds */
 
 INSERT INTO ITEMRULES (CONTAINERTRACKING) VALUES ('No Tracking');

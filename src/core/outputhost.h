@@ -76,6 +76,12 @@ public:
     // Moves the report layout files into the database when so configured
     // and not done yet.
     virtual bool StoreReportLayoutsInDatabase() = 0;
+    // The one selection criterion of a report (its field): false when the
+    // report has none or more than one.
+    virtual bool GetReportSingleCriterion(const QString &ReportName, QString &Criterion);
+    // The stored HTML of a named section, empty when there is none; false
+    // when it could not be read.
+    virtual bool GetSectionHTML(const QString &SectionName, QString &Html);
 };
 
 // A mail body written in HTML: it holds "<body>", "<head>" or "<html>" in

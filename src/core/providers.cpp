@@ -179,6 +179,16 @@ bool OutputHost::RefreshAnalysisData(int)
     return ReportUnavailable(kReportsUnavailable);
 }
 
+bool OutputHost::GetReportSingleCriterion(const QString &, QString &)
+{
+    return ReportUnavailable(kReportsUnavailable);
+}
+
+bool OutputHost::GetSectionHTML(const QString &, QString &)
+{
+    return ReportUnavailable(kReportsUnavailable);
+}
+
 namespace {
 
 class NullScriptHost final : public ScriptHost {

@@ -13,6 +13,8 @@
 #include "platform/db/query.h"
 #include "reporting/layouts/layoutstorage.h"
 #include "reporting/outputs/runoutput.h"
+#include "reporting/outputs/outputdefinitions.h"
+#include "reporting/outpututilities.h"
 
 #include <QDate>
 #include <QTextDocumentFragment>
@@ -97,6 +99,15 @@ public:
         query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(plain)));
         core::OpenFileWithShell(QStringLiteral("mailto:") + to.join(QLatin1Char(',')) + QLatin1Char('?')
                                 + query.toString(QUrl::FullyEncoded));
+        return true;
+    }
+    bool GetReportSingleCriterion(const QString &ReportName, QString &Criterion) override
+    {
+        return reporting::GetReportSingleCriterion(ReportName, Criterion);
+    }
+    bool GetSectionHTML(const QString &SectionName, QString &Html) override
+    {
+        Html = reporting::GetSectionHTML(SectionName);
         return true;
     }
     bool ComposeEmailTo(const QString &Address, bool EvenIfBlank) override

@@ -63,6 +63,9 @@ TEST_F(ItemSitesTest, TheSiteMasterStartsFromTheItemAndMarksEditsAsManual)
         EXPECT_EQ(f->pcSites->isTabVisible(f->pcSites->indexOf(f->tsCostHistory)), c.costBySite == 1);
         delete f;
     }
+    // Switching site costing on made every item's site rows; the rows
+    // below are added by hand.
+    exec(QStringLiteral("delete from ITEMSITEMASTER"));
 
     TfrmItemSiteMaster *f = open<TfrmItemSiteMaster>(QStringLiteral("S1"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Item Site Master"));

@@ -841,6 +841,7 @@ TEST_F(TypeCatalogueDbTest, FreightRatesBelongToTheirDescriptor)
     QTest::mouseClick(f->btnAdd, Qt::LeftButton);
     f->qryTypes_->fieldByName(QStringLiteral("DIMENSIONALQTY")).setValue(50);
     f->qryTypes_->fieldByName(QStringLiteral("DIMENSIONALUNIT")).setValue(QStringLiteral("Weight"));
+    f->qryTypes_->fieldByName(QStringLiteral("DIMENSIONALRATE")).setValue(12);
     QTest::mouseClick(f->btnSave, Qt::LeftButton);
     EXPECT_EQ(committed(QStringLiteral("select DESCRIPTORCODE from DESCRIPTORFREIGHTRATES where DIMENSIONALQTY=50"))
                   .toString(),
@@ -934,14 +935,16 @@ TEST_F(TypeCatalogueDbTest, GeneralLedgerSettingsConnectAndCheckTheDatabase)
     f->qryTypes_->cancel();
     f->close();
 
-    // Another style reads the plain labels.
+    // A row of another style reads the plain labels.
     exec(QStringLiteral("update SYSTEMMASTER set ACCLINKOUTPUTSTYLE='Xero'"));
+    exec(QStringLiteral("update GENERALLEDGERSETTINGS set ACCLINKOUTPUTSTYLE='Xero'"));
     core::LoadSystemSettings();
     TfrmEditDefault *g = open(141, false);
     EXPECT_EQ(g->lblURL->text(), QStringLiteral("URL or Path"));
     EXPECT_EQ(g->lblPK->text(), QStringLiteral("Private Key"));
     EXPECT_FALSE(g->lblEvoVersion->isVisible());
     g->close();
+    exec(QStringLiteral("update GENERALLEDGERSETTINGS set ACCLINKOUTPUTSTYLE='Sage Evolution Live'"));
 
     // Closing compares the style's stored path with the connected database.
     exec(QStringLiteral("update SYSTEMMASTER set ACCLINKOUTPUTSTYLE='Sage Evolution Live'"));
@@ -963,6 +966,13 @@ TEST_F(TypeCatalogueDbTest, EveryTypeSavesAndReadsBack)
 {
     // Types opened for a parent's rows.
     const QMap<int, QString> parents{{99, QStringLiteral("FR1")}, {154, QStringLiteral("4242")}};
+    // Types whose further rules need a report or an HTML section: their
+    // saves are tried with those in place (typevalidation_test.cpp).
+    const QSet<int> savedElsewhere{113, 150};
+    // Types whose save asks first (the answer is the box's default).
+    const QMap<int, QString> asked{
+        {1004, QStringLiteral("Are you sure wish to set Site Costing? This will create records for every Site/Item "
+                              "combination and may take some time to run")}};
     for (const WrittenEntry &entry : writtenEntries(partsText())) {
         const int number = entry.number;
         const TypeDefinition *d = setup::FindTypeDefinition(number);
@@ -978,6 +988,10 @@ TEST_F(TypeCatalogueDbTest, EveryTypeSavesAndReadsBack)
                 expected << entry.columns.at(i).caption;
         EXPECT_EQ(shownCaptions(f), expected);
 
+        if (savedElsewhere.contains(number)) {
+            f->close();
+            continue;
+        }
         QMap<QString, QVariant> written;
         db::SqlDataSet &ds = *f->qryTypes_;
         if (d->IsRulesTable()) {
@@ -998,7 +1012,10 @@ TEST_F(TypeCatalogueDbTest, EveryTypeSavesAndReadsBack)
             written.insert(name, field.value());
         }
         QTest::mouseClick(f->btnSave, Qt::LeftButton);
-        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        if (asked.contains(number))
+            EXPECT_EQ(messageTexts(), QStringList{asked.value(number)});
+        else
+            EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(ds.isEditing());
         f->close();
 

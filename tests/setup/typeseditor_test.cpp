@@ -1018,14 +1018,14 @@ TEST_F(TypesEditorTest, ParameterisedLookupsFollowTheRow)
 // shown once in plain words, and the row stays in edit with what was typed.
 TEST_F(TypesEditorTest, ADatabaseRefusalOfATypeWithoutChecksIsPlain)
 {
-    exec(QStringLiteral("insert into TAXCODES (TAXCODE, CODEDESCRIPTION) values ('T1', 'One')"));
-    TfrmEditDefault *f = open(2, false);
+    exec(QStringLiteral("insert into SUPPLIERCATEGORIES (SUPPLIERCATEGORY, CATEGORYDESCRIPTION, SYSUNIQUEID) values ('T1', 'One', 1)"));
+    TfrmEditDefault *f = open(184, false);
     struct Case {
         const char *code;
         const char *message;
     };
     const Case cases[] = {
-        {"", "Please enter a Code"},
+        {"", "Please enter a Supplier Category"},
         {"t1", "Sorry - Duplicates are not allowed"},
     };
     for (const Case &c : cases) {
@@ -1040,10 +1040,10 @@ TEST_F(TypesEditorTest, ADatabaseRefusalOfATypeWithoutChecksIsPlain)
         pressKey(Qt::Key_F6);
         EXPECT_EQ(messageTexts(), QStringList{QString::fromLatin1(c.message)});
         EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
-        EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("CODEDESCRIPTION")).asString(), QStringLiteral("Typed"));
-        EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("TAXCODE")).asString(), QString::fromLatin1(c.code));
+        EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("CATEGORYDESCRIPTION")).asString(), QStringLiteral("Typed"));
+        EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("SUPPLIERCATEGORY")).asString(), QString::fromLatin1(c.code));
         QTest::mouseClick(f->btnCancel, Qt::LeftButton);
         EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
     }
-    EXPECT_EQ(committed(QStringLiteral("select count(*) from TAXCODES")).toInt(), 1);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from SUPPLIERCATEGORIES")).toInt(), 1);
 }

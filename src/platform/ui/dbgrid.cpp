@@ -551,6 +551,14 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
                 return QApplication::palette().brush(QPalette::Button);
         }
         return QVariant();
+    case Qt::ForegroundRole:
+        if (c->cellStyle) {
+            TGridColumn::CellStyle style;
+            c->cellStyle(index.row(), style);
+            if (style.textColour.isValid())
+                return QBrush(style.textColour);
+        }
+        return QVariant();
     default:
         return QVariant();
     }

@@ -28,6 +28,7 @@
 // restores it from one; a stream it cannot read raises LayoutError.
 
 #include "platform/ui/grideditors.h"
+#include <QColor>
 #include "platform/ui/tablewriters.h"
 
 #include <QAbstractTableModel>
@@ -124,6 +125,8 @@ public:
         bool textHidden = false;
         QString displayMask;
         bool notApplicable = false;
+        // The text drawn in this colour (invalid: the grid's own).
+        QColor textColour;
     };
     std::function<void(int row, CellStyle &style)> cellStyle;
     // The editor of one row's cell where it differs from the column's (a

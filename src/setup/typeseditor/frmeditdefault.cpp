@@ -30,6 +30,8 @@
 #include "setup/typeseditor/typesecrets.h"
 #include "setup/typeseditor/typevalidation.h"
 #include "core/scripthost.h"
+#include "core/dbroutines.h"
+#include "core/progress.h"
 
 #include <QRegularExpression>
 #include <QScreen>
@@ -62,6 +64,8 @@ constexpr int kSystemShortcutsType = 116;
 constexpr int kGeneralLedgerType = 141;
 constexpr int kBlockedTimesType = 164;
 constexpr int kItemRulesType = 1004;
+constexpr int kCurrencyCodesType = 84;
+constexpr int kTimesheetAssetsType = 154;
 constexpr int kUserReportLayoutsType = 194;
 
 // What a new row of a type starts with, beside the list parameter's field.
@@ -127,6 +131,17 @@ void postRow(db::DataSet &DataSet, const ui::TGridDBTableView *View)
         }
         throw;
     }
+}
+
+// The text a procedure raised with its exception, without the server's
+// codes and the place it was raised; the whole message when there is none.
+QString procedureMessage(const db::DbError &Error)
+{
+    const QStringList lines = Error.serverMessage().split(QLatin1Char('\n'));
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        if (lines.at(i).trimmed() == QLatin1String("CONTAINERTRACKING_REFUSED"))
+            return lines.at(i + 1).trimmed();
+    return Error.message();
 }
 
 } // namespace
@@ -269,11 +284,21 @@ void TfrmEditDefault::buildAccountingPanel(QLayout *gridArea, QLayout *buttons)
     edtDatabasePath = edit("edtDatabasePath", false);
     form->addRow(new QLabel(QStringLiteral("Database Path"), pnlAccounting), edtDatabasePath);
     edtUsername = edit("edtUsername", false);
-    form->addRow(new QLabel(QStringLiteral("Username"), pnlAccounting), edtUsername);
+    lblUsername = new QLabel(QStringLiteral("Username"), pnlAccounting);
+    form->addRow(lblUsername, edtUsername);
     edtPassword = edit("edtPassword", true);
-    form->addRow(new QLabel(QStringLiteral("Password"), pnlAccounting), edtPassword);
-    edtAPIToken = edit("edtAPIToken", true);
-    form->addRow(new QLabel(QStringLiteral("API Token"), pnlAccounting), edtAPIToken);
+    lblPassword = new QLabel(QStringLiteral("Password"), pnlAccounting);
+    form->addRow(lblPassword, edtPassword);
+    // The token sits on a strip of its own: some styles move it along.
+    pnlToken = new QWidget(pnlAccounting);
+    pnlToken->setObjectName(QStringLiteral("pnlToken"));
+    pnlToken->setMinimumHeight(core::ScaleToScreenDPI(44));
+    lblAPIToken = new QLabel(QStringLiteral("API Token"), pnlToken);
+    lblAPIToken->setObjectName(QStringLiteral("lblAPIToken"));
+    edtAPIToken = new ui::TDBEdit(pnlToken);
+    edtAPIToken->setObjectName(QStringLiteral("edtAPIToken"));
+    edtAPIToken->setEchoMode(QLineEdit::Password);
+    form->addRow(pnlToken);
     lblPK = new QLabel(QStringLiteral("Private Key"), pnlAccounting);
     lblPK->setObjectName(QStringLiteral("lblPK"));
     edtPrivateKey = edit("edtPrivateKey", false);
@@ -289,6 +314,16 @@ void TfrmEditDefault::buildAccountingPanel(QLayout *gridArea, QLayout *buttons)
     // Shown when the row's database path is not the database now connected.
     pnlGLPath = new QWidget(this);
     pnlGLPath->setObjectName(QStringLiteral("pnlGLPath"));
+    auto *warning = new QHBoxLayout(pnlGLPath);
+    lblGLPath = new QLabel(QStringLiteral("Database path in red does not match currently connected database, if you "
+                                          "want to post using current database please click refresh button"),
+                           pnlGLPath);
+    lblGLPath->setWordWrap(true);
+    warning->addWidget(lblGLPath, 1);
+    btnGLRefresh = new QPushButton(QStringLiteral("Refresh"), pnlGLPath);
+    btnGLRefresh->setObjectName(QStringLiteral("btnGLRefresh"));
+    warning->addWidget(btnGLRefresh);
+    connect(btnGLRefresh, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnGLRefreshClick(); }); });
     gridArea->addWidget(pnlGLPath);
     pnlGLPath->hide();
 
@@ -321,16 +356,13 @@ void TfrmEditDefault::buildAccountingPanel(QLayout *gridArea, QLayout *buttons)
                          {{"Customers", "EXPORTCUSTOMERSCRIPT"}, {"Suppliers", "EXPORTSUPPLIERSCRIPT"}});
     btnUpdate = new QPushButton(QStringLiteral("Update"), host);
     btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
-    connect(btnUpdate, &QPushButton::clicked, this, [this] {
-        core::RunHandler([this] {
-            if (!commitOpenCell())
-                return;
-            postRow(*qryTypes_, DBView);
-            // The newest accounting scripts come from the update service.
-            if (!qryTypes_->isEditing())
-                core::ReportUnavailable(core::kAccountingLinksUnavailable);
-        });
-    });
+    connect(btnUpdate, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnUpdateClick(); }); });
+    btnSetup = new QPushButton(QStringLiteral("Setup"), host);
+    btnSetup->setObjectName(QStringLiteral("btnSetup"));
+    connect(btnSetup, &QPushButton::clicked, this,
+            [this] { core::RunHandler([this] { runRowScript(QStringLiteral("SETUPSCRIPT")); }); });
+    buttons->addWidget(btnSetup);
+    btnSetup->hide();
     for (QWidget *b : std::initializer_list<QWidget *>{btnConnectTest, btnImport, btnExport, btnUpdate}) {
         buttons->addWidget(b);
         b->hide();
@@ -356,12 +388,29 @@ void TfrmEditDefault::setUpTaxCodes()
     ds.onNewRecord = [this](db::DataSet &d) {
         if (qryTypes_->isEmpty())
             return;
+        d.fieldByName(QStringLiteral("TAXCODE")).setValue(qryTypes_->fieldByName(QStringLiteral("TAXCODE")).value());
         int sequence = 0;
         if (common::itemHost().GetNextTaxBreakdownSequence(qryTypes_->fieldByName(QStringLiteral("TAXCODE")).asString(),
                                                            sequence))
             d.fieldByName(QStringLiteral("CHILDSEQUENCE")).setValue(sequence);
     };
 
+    // The tax code as the database holds it after a component changed.
+    const auto refreshCodes = [this](db::DataSet &) {
+        QTimer::singleShot(0, this, [this] {
+            core::RunHandler([this] {
+                if (qryTypes_->isActive() && !qryTypes_->isEditing())
+                    common::RefreshDataSet(*qryTypes_, false, true, true);
+            });
+        });
+    };
+    ds.afterPost = refreshCodes;
+    ds.afterDelete = refreshCodes;
+    connect(&ds, &db::DataSet::stateChanged, this, [this] { dsSourceStateChange(); });
+    connect(&ds, &db::DataSet::rowInserted, this, [this] { dsSourceStateChange(); });
+    connect(&ds, &db::DataSet::rowRemoved, this, [this] { dsSourceStateChange(); });
+    DBViewTaxBreakdown->installEventFilter(this);
+    DBView->installEventFilter(this);
     DBViewTaxBreakdown->setDataSet(qryTaxBreakdown_);
     ui::TGridColumn *code = DBViewTaxBreakdown->addColumn(QStringLiteral("CHILDTAXCODE"), QStringLiteral("Code"), 120, 1022);
     code->properties = core::RepositoryEditor(core::kGridOneButtonLookup);
@@ -428,6 +477,137 @@ void TfrmEditDefault::btnConnectTestClick()
     runRowScript(QStringLiteral("CONNECTIONSCRIPT"));
 }
 
+namespace {
+
+// What the settings panel shows for an accounting-link style; a style not
+// listed shows no panel.
+struct LedgerStyle {
+    const char *style;
+    bool setup;
+    bool userAndPassword;
+    bool token;
+    bool tokenMoved; // placed at 246 and 428 wide instead of 8 and 666
+    const char *urlCaption;
+    bool evolution; // the database connection and SDK version
+};
+
+const LedgerStyle kLedgerStyles[] = {
+    {"Xero", true, false, true, false, "URL or Path", false},
+    {"MoneyWorks", false, true, false, false, "URL or Path", false},
+    {"AccountRight Live Desktop", true, true, true, true, "URL or Path", false},
+    {"AccountRight Live Cloud", true, true, true, true, "URL or Path", false},
+    {"Quickbooks Online", true, false, true, false, "Common Connection", false},
+    {"Sage Evolution Live", false, false, false, false, "Common Connection", true},
+    {"NetSuite", true, false, false, false, "Account ID", false},
+};
+
+const LedgerStyle *ledgerStyleOf(const QString &Style)
+{
+    for (const LedgerStyle &s : kLedgerStyles)
+        if (Style.compare(QLatin1String(s.style), Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+} // namespace
+
+QString TfrmEditDefault::currentDatabasePath() const
+{
+    core::TdmModule *dm = core::dmModule();
+    return dm ? core::ConnectedSiteAndFile(*dm->IBDatabase) : QString();
+}
+
+void TfrmEditDefault::setUpLedgerRow()
+{
+    if (m_typeNumber != kGeneralLedgerType)
+        return;
+    pnlGLPath->hide();
+    edtDatabasePath->setStyleSheet(QString());
+    pnlAccounting->show();
+    btnSetup->hide();
+    lblPK->hide();
+    edtPrivateKey->hide();
+    lblEvoVersion->hide();
+    edtEvoVersion->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{lblUsername, edtUsername, lblPassword, edtPassword, lblAPIToken,
+                                                       edtAPIToken, pnlToken})
+        w->show();
+    const auto placeToken = [this](int left, int width) {
+        lblAPIToken->setGeometry(core::ScaleToScreenDPI(left), 0, core::ScaleToScreenDPI(width),
+                                 core::ScaleToScreenDPI(18));
+        edtAPIToken->setGeometry(core::ScaleToScreenDPI(left), core::ScaleToScreenDPI(20),
+                                 core::ScaleToScreenDPI(width), core::ScaleToScreenDPI(22));
+    };
+    placeToken(8, 666);
+    lblURL->setText(QStringLiteral("URL or Path"));
+
+    const QString style = qryTypes_->isActive() && !qryTypes_->isEmpty()
+                              ? qryTypes_->fieldByName(QStringLiteral("ACCLINKOUTPUTSTYLE")).asString()
+                              : QString();
+    const LedgerStyle *s = ledgerStyleOf(style);
+    const bool evolution = s && s->evolution;
+    // The list's own captions of the two columns follow the style too.
+    if (ui::TGridColumn *url = DBView->columnByFieldName(QStringLiteral("URLPATH")))
+        if (ui::TGridColumn *key = DBView->columnByFieldName(QStringLiteral("PRIVATEKEYPATH"))) {
+            url->setCaption(evolution ? QStringLiteral("Common Connection") : QStringLiteral("URL or Path"));
+            key->setCaption(evolution ? QStringLiteral("Database Connection") : QStringLiteral("Private Key"));
+        }
+    if (!s) {
+        pnlAccounting->hide();
+    } else {
+        btnSetup->setVisible(s->setup);
+        for (QWidget *w : std::initializer_list<QWidget *>{lblUsername, edtUsername, lblPassword, edtPassword})
+            w->setVisible(s->userAndPassword);
+        pnlToken->setVisible(s->token);
+        if (s->tokenMoved)
+            placeToken(246, 428);
+        lblURL->setText(QString::fromLatin1(s->urlCaption));
+        lblPK->setText(evolution ? QStringLiteral("Database Connection") : QStringLiteral("Private Key"));
+        lblPK->setVisible(evolution);
+        edtPrivateKey->setVisible(evolution);
+        lblEvoVersion->setVisible(evolution);
+        edtEvoVersion->setVisible(evolution);
+    }
+    if (qryTypes_->isActive() && !qryTypes_->isEmpty() && edtDatabasePath->text() != currentDatabasePath()) {
+        edtDatabasePath->setStyleSheet(QStringLiteral("color: red;"));
+        pnlGLPath->show();
+    }
+}
+
+void TfrmEditDefault::btnGLRefreshClick()
+{
+    if (!qryTypes_->isActive() || qryTypes_->isEmpty())
+        return;
+    common::EnsureDataSetEditing(*qryTypes_);
+    qryTypes_->fieldByName(QStringLiteral("DATABASEPATH")).setValue(currentDatabasePath());
+    postRow(*qryTypes_, DBView);
+    if (!qryTypes_->isEditing())
+        pnlGLPath->hide();
+}
+
+void TfrmEditDefault::btnUpdateClick()
+{
+    if (!commitOpenCell())
+        return;
+    postRow(*qryTypes_, DBView);
+    if (qryTypes_->isEditing() || qryTypes_->isEmpty())
+        return;
+    const QString style = qryTypes_->fieldByName(QStringLiteral("ACCLINKOUTPUTSTYLE")).asString();
+    const QString version = qryTypes_->fieldByName(QStringLiteral("SCRIPTVERSION")).asString();
+    accountingScriptUpdater()(style, version, false, false);
+    common::RefreshDataSet(*qryTypes_, false, true, true);
+}
+
+AccountingScriptUpdater &accountingScriptUpdater()
+{
+    static AccountingScriptUpdater updater = [](const QString &Style, const QString &Version, bool Silent,
+                                                bool NoLatestMessage) {
+        core::TdmModule *dm = core::dmModule();
+        return dm && dm->UpdateAccountingScript(Style, Version, Silent, NoLatestMessage);
+    };
+    return updater;
+}
+
 void TfrmEditDefault::ShowDefaultPanel(bool Visible)
 {
     pnlDefault->setFixedHeight(core::ScaleToScreenDPI(Visible ? 30 : 5));
@@ -473,7 +653,8 @@ void TfrmEditDefault::FormCreate()
         VGrid->hide();
         DBView->setDataSet(qryTypes_);
         const int wanted = BuildListGridColumns(*DBView, *qryTypes_, spec);
-        setKeyColumnsEditable(false);
+        applyKeyLocks(d.KeyLocks.AtBuild);
+        installRecordRules();
         // The grid's width is the one the form's layout gives it at the
         // form's own size; only columns wider than that widen the form.
         if (layout())
@@ -560,7 +741,9 @@ void TfrmEditDefault::bindDataSetEvents()
         for (const auto &[field, value] : newRecordDefaults(m_definition ? m_definition->TypeNumber : -1))
             if (db::Field *f = d.findField(QString::fromLatin1(field)))
                 f->setValue(value);
-        setKeyColumnsEditable(true);
+        setComputedDefaults(d);
+        if (m_definition)
+            applyKeyLocks(m_definition->KeyLocks.OnNewRecord);
     };
     ds.afterInsert = [this](db::DataSet &d) {
         m_recordsTouched = true;
@@ -576,20 +759,28 @@ void TfrmEditDefault::bindDataSetEvents()
     };
     ds.beforePost = [this](db::DataSet &d) {
         if (m_definition)
-            ValidateTypeRecord(*m_definition, d, m_editStartKey);
+            ValidateTypeRecord(*m_definition, d, m_editStartKey, [this](bool Sales, const QString &NewName) {
+                if (Sales)
+                    lblDef1->setText(QStringLiteral("Sales Default: ") + NewName);
+                else
+                    lblDef2->setText(QStringLiteral("Purchase Default: ") + NewName);
+            });
     };
     ds.afterPost = [this](db::DataSet &d) {
-        setKeyColumnsEditable(false);
+        if (m_definition)
+            applyKeyLocks(m_definition->KeyLocks.AfterSave);
+        // The pending flag is cleared whatever the follow-up does.
+        const bool newRecord = std::exchange(m_newRecordPending, false);
         // A new additional field shows on its module's screen only without
         // the layout stored before it.
-        const bool newRecord = m_newRecordPending;
-        m_newRecordPending = false;
         if (newRecord && m_typeNumber == kAdditionalFieldDefinitionsType)
             if (db::Field *module = d.findField(QStringLiteral("MODULENAME")))
                 ResetAdditionalFieldLayout(module->asString());
+        afterTypeRecordPost(newRecord);
     };
     ds.afterCancel = [this](db::DataSet &) {
-        setKeyColumnsEditable(false);
+        if (m_definition)
+            applyKeyLocks(m_definition->KeyLocks.AfterCancel);
         m_newRecordPending = false;
     };
     ds.beforeDelete = [this](db::DataSet &d) {
@@ -615,18 +806,120 @@ void TfrmEditDefault::bindDataSetEvents()
 void TfrmEditDefault::dsSourceStateChange()
 {
     // Closed while another type is being set up: the actions stay as they are.
-    if (qryTypes_->state() != db::DataSetState::Inactive)
-        ui::applyRecordActionStates(MasterActions, qryTypes_);
+    db::SqlDataSet *ds = activeDataSet();
+    if (ds->state() != db::DataSetState::Inactive)
+        ui::applyRecordActionStates(MasterActions, ds);
 }
 
-void TfrmEditDefault::setKeyColumnsEditable(bool Editable)
+bool TfrmEditDefault::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // The grid that takes the focus is the one the actions work on.
+    if (Event->type() == QEvent::FocusIn && m_typeNumber == kTaxCodesType) {
+        if (Watched == DBViewTaxBreakdown)
+            setTaxBreakdownActive(true);
+        else if (Watched == DBView)
+            setTaxBreakdownActive(false);
+    }
+    return TScreenForm::eventFilter(Watched, Event);
+}
+
+void TfrmEditDefault::applyKeyLocks(const QList<ColumnLock> &Locks)
 {
     if (!m_definition || m_definition->IsRulesTable())
         return;
     const QList<ui::TGridColumn *> columns = DBView->columns();
-    for (int position : m_definition->KeyColumnPositions)
-        if (ui::TGridColumn *c = columns.value(position))
-            c->readOnly = !Editable;
+    for (const ColumnLock &lock : Locks)
+        if (ui::TGridColumn *c = columns.value(lock.Position))
+            c->readOnly = !lock.Open;
+}
+
+void TfrmEditDefault::setComputedDefaults(db::DataSet &Record)
+{
+    switch (m_typeNumber) {
+    case kGeneralLedgerType:
+        if (core::TdmModule *dm = core::dmModule())
+            Record.fieldByName(QStringLiteral("DATABASEPATH")).setValue(core::ConnectedSiteAndFile(*dm->IBDatabase));
+        break;
+    case kTimesheetAssetsType: {
+        // The time-sheet line the assets are linked to.
+        const QString line = m_parentKey;
+        Record.fieldByName(QStringLiteral("TIMESHEETBATCHNO"))
+            .setValue(core::GetIntegerFieldByKey(QStringLiteral("TIMESHEETLINES"), QStringLiteral("TIMESHEETBATCHNO"),
+                                                 line, QStringLiteral("SYSUNIQUEID"), true));
+        Record.fieldByName(QStringLiteral("HEADERSYSUNIQUEID")).setValue(line.toLongLong());
+        Record.fieldByName(QStringLiteral("ALLOCATEDHOURS"))
+            .setValue(core::GetFloatFieldByKey(QStringLiteral("TIMESHEETLINES"), QStringLiteral("HOURSWORKED"), line,
+                                               QStringLiteral("SYSUNIQUEID")));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TfrmEditDefault::afterTypeRecordPost(bool NewRecord)
+{
+    Q_UNUSED(NewRecord);
+    switch (m_typeNumber) {
+    case kTaxCodesType: {
+        // The code as now stored (the database may have changed it).
+        QTimer::singleShot(0, this, [this] {
+            core::RunHandler([this] {
+                if (qryTypes_->isActive() && !qryTypes_->isEditing())
+                    common::RefreshDataSet(*qryTypes_, false, true, true);
+            });
+        });
+        break;
+    }
+    case kCurrencyCodesType:
+        core::LoadCurrencySymbols();
+        break;
+    case kGeneralLedgerType:
+        setUpLedgerRow();
+        break;
+    case kItemRulesType:
+        // The wait message of the site-costing question.
+        core::HideProgress();
+        applyContainerTracking();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmEditDefault::applyContainerTracking()
+{
+    QString &inMemory = common::commonSettings().ContainerTrackingStyle;
+    const QString saved = qryTypes_->fieldByName(QStringLiteral("CONTAINERTRACKING")).asString();
+    if (saved.isEmpty() || saved == inMemory || saved == QLatin1String("No Tracking")) {
+        inMemory = saved.isEmpty() ? inMemory : saved;
+        return;
+    }
+    core::ShowWaitMessage(QStringLiteral("Applying Container Tracking..."));
+    QString refusal;
+    try {
+        core::ExecuteStoredProcedure(QStringLiteral("CONTAINERTRACKING_CHECK"));
+    } catch (const db::DbError &e) {
+        refusal = procedureMessage(e);
+    }
+    if (refusal.isEmpty()) {
+        inMemory = saved;
+        core::HideProgress();
+        return;
+    }
+    // The mode goes back to what the items are tracked by now; the wait
+    // message closes even when that save is refused.
+    try {
+        qryTypes_->edit();
+        qryTypes_->fieldByName(QStringLiteral("CONTAINERTRACKING")).setValue(inMemory);
+        postRow(*qryTypes_, nullptr);
+    } catch (...) {
+        core::HideProgress();
+        throw;
+    }
+    core::HideProgress();
+    // Why the mode did not change.
+    core::ShowMessageDialog(refusal, core::MsgKind::Error, ui::BtnOK);
 }
 
 namespace {
@@ -669,8 +962,8 @@ void TfrmEditDefault::acAddExecute()
     core::RunHandler([this] {
         if (!commitOpenCell())
             return;
-        if (qryTypes_->isActive())
-            common::AppendDataSetRecord(*qryTypes_);
+        if (activeDataSet()->isActive())
+            common::AppendDataSetRecord(*activeDataSet());
     });
 }
 
@@ -678,7 +971,7 @@ void TfrmEditDefault::acSaveExecute()
 {
     core::RunHandler([this] {
         if (commitOpenCell())
-            postRow(*qryTypes_, DBView);
+            postRow(*activeDataSet(), m_taxBreakdownActive ? DBViewTaxBreakdown : DBView);
     });
 }
 
@@ -686,15 +979,24 @@ void TfrmEditDefault::acCancelExecute()
 {
     core::RunHandler([this] {
         dropOpenCell();
-        common::CancelDataSetWithConfirm(*qryTypes_);
+        common::CancelDataSetWithConfirm(*activeDataSet());
     });
 }
 
 void TfrmEditDefault::acDeleteExecute()
 {
     core::RunHandler([this] {
-        if (commitOpenCell())
-            common::DeleteRecordWithConfirm(*qryTypes_);
+        if (!commitOpenCell())
+            return;
+        if (m_typeNumber == kGeneralLedgerType && qryTypes_->isActive() && !qryTypes_->isEmpty()
+            && qryTypes_->fieldByName(QStringLiteral("ACCLINKOUTPUTSTYLE")).asString() == QLatin1String("Xero")
+            && core::ShowMessageDialog(QStringLiteral("This will Delete the GL Settings Record Immediately and "
+                                                      "Disconnect the App from Xero within 24 Hours\n"
+                                                      "Are you sure you wish to continue?"),
+                                       core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
+                   != ui::mrYes)
+            return;
+        common::DeleteRecordWithConfirm(*activeDataSet());
     });
 }
 

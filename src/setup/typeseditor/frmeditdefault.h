@@ -55,6 +55,10 @@ public:
     void TempOnButtonClick(const QString &FieldName, QObject *ColumnOrRow);
     // General Ledger Settings: runs the row's connection script.
     void btnConnectTestClick();
+    // The row takes the database now connected as its path.
+    void btnGLRefreshClick();
+    // Saves the row and brings its style's scripts to the newest version.
+    void btnUpdateClick();
 
     // --- components
     db::SqlDataSet *qryTypes_ = nullptr;
@@ -91,6 +95,13 @@ public:
     ui::TDBEdit *edtPassword = nullptr;
     ui::TDBEdit *edtAPIToken = nullptr;
     ui::TDBEdit *edtPrivateKey = nullptr;
+    QLabel *lblUsername = nullptr;
+    QLabel *lblPassword = nullptr;
+    QWidget *pnlToken = nullptr;
+    QLabel *lblAPIToken = nullptr;
+    QLabel *lblGLPath = nullptr;
+    QPushButton *btnGLRefresh = nullptr;
+    QPushButton *btnSetup = nullptr;
     QPushButton *btnConnectTest = nullptr;
     QToolButton *btnImport = nullptr;
     QToolButton *btnExport = nullptr;
@@ -102,6 +113,7 @@ protected:
     void acCancelExecute() override;
     void acDeleteExecute() override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void buildComponents();
@@ -110,7 +122,29 @@ private:
     void BuildTableSQL();
     void bindDataSetEvents();
     void dsSourceStateChange();
-    void setKeyColumnsEditable(bool Editable);
+    void applyKeyLocks(const QList<ColumnLock> &Locks);
+    // The defaults of a new row that are read, not fixed.
+    void setComputedDefaults(db::DataSet &Record);
+    // The follow-up of a save by type.
+    void afterTypeRecordPost(bool NewRecord);
+    // Item Rules: a new container-tracking mode is checked against the
+    // stock; a refused one goes back, with the reason shown.
+    void applyContainerTracking();
+    // General Ledger Settings: the panel set up for the current row.
+    void setUpLedgerRow();
+    QString currentDatabasePath() const;
+    // The rules by which the grid follows the current record's data
+    // (frmeditdefault_records.cpp): which cells may be edited, the editors
+    // that follow another column, the fields that fill themselves.
+    void installRecordRules();
+    // The current record changed (or the list opened).
+    void recordRulesOnMove();
+    // The focused column of the list changed.
+    void recordRulesOnColumnFocus(int Column);
+    // The tax breakdown or the list became the grid the actions work on.
+    void setTaxBreakdownActive(bool Active);
+    db::SqlDataSet *activeDataSet() const;
+    bool m_taxBreakdownActive = false;
     // The drop-downs of table names and of the row's table's columns.
     // The cell being edited is written and closed before a key or button
     // acts on the row: false when its text is refused (its message shows
@@ -143,6 +177,12 @@ private:
     bool m_glPathWarning = true;
     TypeButtonState m_buttonState;
 };
+
+// Brings an accounting-link style's stored scripts to the newest version
+// (style, current version, silent, no "latest" message); the main data
+// module's update client unless replaced.
+using AccountingScriptUpdater = std::function<bool(const QString &, const QString &, bool, bool)>;
+AccountingScriptUpdater &accountingScriptUpdater();
 
 // Opens the Types editor for the type modally and returns when it closes.
 void ShowTypesEditor(int TypeNumber, bool OfferDefault, const QString &ParentKey);

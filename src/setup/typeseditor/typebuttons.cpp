@@ -137,6 +137,10 @@ void TypeButtonClick(int TypeNumber, const QString &FieldName, db::DataSet &Reco
         if (is(f, "FORMFILENAME"))
             pickFile(Record, f, State.GeneralFilter, QStringLiteral("rtm"));
         break;
+    case 191:
+        if (is(f, "TILEACTION"))
+            pickFile(Record, f, State.GeneralFilter, QString());
+        break;
     case 162:
         if (is(f, "DEFAULTVALUE"))
             pickByKind(Record, f, QStringLiteral("DEFAULTYPE"),

@@ -12,18 +12,6 @@ namespace {
 
 const QString kCatalogueResource = QStringLiteral(":/setup/typecatalogue.txt");
 
-// The list-grid columns that only a new row may edit, where a type keys its
-// rows by more than its first column.
-QList<int> keyColumnPositionsOf(int TypeNumber)
-{
-    switch (TypeNumber) {
-    case 35: // Tax Matrix: the two tax groups together
-        return {0, 1};
-    default:
-        return {0};
-    }
-}
-
 [[noreturn]] void fail(int line, const QString &why)
 {
     throw TypeCatalogueError(QStringLiteral("typecatalogue.txt line %1: %2").arg(line).arg(why).toStdString());
@@ -58,6 +46,27 @@ QStringList wordsOf(const QString &line, int number)
         }
     }
     return words;
+}
+
+// "-" for none, else positions separated by commas, each locking its
+// column or, after "+", opening it.
+QList<ColumnLock> locksOf(const QString &word, int number)
+{
+    QList<ColumnLock> locks;
+    if (word == QLatin1String("-"))
+        return locks;
+    for (QString item : word.split(QLatin1Char(','))) {
+        ColumnLock lock;
+        lock.Open = item.startsWith(QLatin1Char('+'));
+        if (lock.Open)
+            item.remove(0, 1);
+        bool ok = false;
+        lock.Position = item.toInt(&ok);
+        if (!ok || lock.Position < 0)
+            fail(number, QStringLiteral("\"%1\" is not a column position").arg(word));
+        locks << lock;
+    }
+    return locks;
 }
 
 bool isIdentifier(const QString &s)
@@ -104,7 +113,6 @@ void finish(Block &b, QList<TypeDefinition> &out, QHash<int, int> &seen)
         if (anyEditor)
             d.ColumnEditors << (b.editors.at(i).isEmpty() ? QStringLiteral("NONE") : b.editors.at(i));
     }
-    d.KeyColumnPositions = keyColumnPositionsOf(d.TypeNumber);
     out << d;
 }
 
@@ -174,6 +182,9 @@ QList<TypeDefinition> ParseTypeCatalogue(const QString &Text)
             d.DefaultColumn = w.at(1);
             d.DefaultSourceColumn = w.at(2);
             d.SecondDefaultColumn = w.value(3);
+        } else if (header && word == QLatin1String("locked") && w.size() == 5) {
+            d.KeyLocks = {locksOf(w.at(1), number), locksOf(w.at(2), number), locksOf(w.at(3), number),
+                          locksOf(w.at(4), number)};
         } else if (header && word == QLatin1String("filtering") && w.size() == 1) {
             d.ColumnFilteringAndSorting = true;
         } else if (isIdentifier(word) && (w.size() <= 3 || (w.size() == 4 && w.at(3) == QLatin1String("secret")))) {

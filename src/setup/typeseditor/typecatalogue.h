@@ -29,6 +29,20 @@ enum class TypeParameter {
     ParentKeyNumber, // that text read as a number
 };
 
+// A column locked (cannot be focused, so not edited) or opened.
+struct ColumnLock {
+    int Position = 0;
+    bool Open = false;
+    bool operator==(const ColumnLock &) const = default;
+};
+
+struct KeyColumnLocks {
+    QList<ColumnLock> AtBuild{{0, false}};
+    QList<ColumnLock> OnNewRecord{{0, true}};
+    QList<ColumnLock> AfterSave{{0, false}};
+    QList<ColumnLock> AfterCancel{{0, false}};
+};
+
 struct TypeDefinition {
     int TypeNumber = -1;
     QString Title;
@@ -55,10 +69,11 @@ struct TypeDefinition {
     QString DefaultColumn;
     QString SecondDefaultColumn;
     QString DefaultSourceColumn;
-    // Positions of the list-grid columns that can be edited only while a new
-    // row is entered (the key): the first column unless the type says
-    // otherwise.
-    QList<int> KeyColumnPositions{0};
+    // The list-grid columns (by position) that are locked or opened when
+    // the grid is built, when a new row starts, after a save and after a
+    // cancel: the key, the first column, is open only while a new row is
+    // entered unless the type says otherwise.
+    KeyColumnLocks KeyLocks;
     // Columns kept enciphered in the table (a password): the editor's
     // dataset holds the clear text and stores the enciphered form.
     QStringList SecretColumns;

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace db {
 class DataSet;
 }
@@ -33,7 +35,13 @@ struct TypeValidation {
     DuplicateTest Duplicates = DuplicateTest::None;
     // One to three key columns tested together.
     QStringList DuplicateKeys;
+    // The key is compared only ignoring letter case (a date as text).
+    bool IgnoreCaseOnly = false;
 };
+
+// A company default that followed its row's new key: the sales (first) or
+// the purchase (second) default, and the name it now holds.
+using DefaultMovedHandler = std::function<void(bool Sales, const QString &NewName)>;
 
 // The message of a required description without a message of its own.
 inline const QString kEnterDescription = QStringLiteral("Please enter a Description");
@@ -47,7 +55,11 @@ const TypeValidation *FindTypeValidation(int TypeNumber);
 // Additional fields (type 78): the module and data type first, then a new
 // definition's column (the next free name of its series, added to the
 // module's table), then the caption and values of at most 100 characters.
-void ValidateTypeRecord(const TypeDefinition &Definition, db::DataSet &Record, const QString &EditStartKey);
+// Some types have further rules that fill or correct fields, ask the user
+// (a declined question ends the save with db::Abort) or move a company
+// default (then DefaultMoved is told).
+void ValidateTypeRecord(const TypeDefinition &Definition, db::DataSet &Record, const QString &EditStartKey,
+                        const DefaultMovedHandler &DefaultMoved = {});
 
 // An additional field whose definition is being deleted.
 struct DeletedAdditionalField {
