@@ -2,6 +2,7 @@ tv_test_executable(sales_tests
   sales/deliveries_test.cpp
   sales/deliveryscreen_test.cpp
   sales/deliveryinvoice_test.cpp
+  sales/salesorders_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )
