@@ -42,6 +42,7 @@
 #include <QGroupBox>
 #include <QScopeGuard>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -149,6 +150,11 @@ const FormSpec kOrderHeader{QList<PageSpec>{
         editField("edtOrderAddress3", "ORDERADDRESS3", "", 50),
         editField("edtOrderCity", "ORDERCITY", "City", 30),
         editField("edtOrderState", "ORDERSTATE", "State", 20)}, .besidePrevious = true}}},
+    {.name = "pnlInvoiced", .groups = {{.name = "grpInvoicedValues", .caption = "Invoiced Values", .columns = 4,
+        .fields = {money("edtInvoicedNett", "INVOICEDNETTAMOUNT", "Nett"),
+                   money("edtInvoicedFreight", "INVOICEDFREIGHTAMOUNT", "Freight"),
+                   money("edtInvoicedTax", "INVOICEDTAXAMOUNT", "Tax"),
+                   money("edtInvoicedTotal", "INVOICEDTOTALAMOUNT", "Total")}}}},
     {.name = "tsSalesInstructions", .caption = "Sales Instructions", .tabs = "pcHeader", .groups = {{.fields = {
         fieldOf(FieldKind::Memo, "memOrderNotes", "ORDERNOTES")}}}},
     {.name = "tsInvoiceInstructions", .caption = "Invoice Instructions", .tabs = "pcHeader", .groups = {{.fields = {
@@ -179,7 +185,8 @@ const GroupSpec kAdditionalBilling{.name = "grpAdditionalBilling", .fields = {
 const GroupSpec kFreightDetails{.name = "grpFreightDetails", .fields = {
     editField("edtFreightNett", "FREIGHTNETTAMOUNT", "Freight Amount"),
     checkField("chkFreightTaxable", "FREIGHTTAXABLE", "Freight is Taxed"),
-    lookupField("edtFreightTaxCode", "FREIGHTTAXCODE", "Tax Code", 1022)}};
+    lookupField("edtFreightTaxCode", "FREIGHTTAXCODE", "Tax Code", 1022),
+    checkField("chkFreightIncludesTax", "FREIGHTINCLUDESTAX", "Amount Includes tax")}};
 
 } // namespace
 
@@ -286,6 +293,8 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
     LineAddTimer.setInterval(150);
     addCommands();
     buildPopupPanels();
+    if (auto *includes = component<QWidget>(QStringLiteral("chkFreightIncludesTax")))
+        includes->setVisible(false);
     bindEvents();
     // "Common Text" over the instructions while they take the focus.
     for (const char *memo : {"memOrderNotes", "memInvoiceNotes"})
@@ -295,7 +304,23 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
             [this] { core::RunHandler([this] { chooseDeliveryAddress(); }); });
     connect(btnInvoices, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acInvoicing")); });
     connect(btnDeliveries, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acSalesDeliveries")); });
-    connect(btnQuoteOptions, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acSalesQuoteOptions")); });
+    // The quote's commands drop down from its button.
+    auto *quoteMenu = new QMenu(btnQuoteOptions);
+    quoteMenu->setObjectName(QStringLiteral("pmnuQuoteOptions"));
+    const std::pair<const char *, const char *> quoteCommands[] = {{"Quote Options", "acSalesQuoteOptions"},
+                                                                   {"Quote Changes Check", "acQuoteChangesCheck"},
+                                                                   {"Convert Quote", "acConvertQuote"}};
+    for (const auto &[caption, action] : quoteCommands) {
+        const QString name = QLatin1String(action);
+        connect(quoteMenu->addAction(QLatin1String(caption)), &QAction::triggered, this, [this, name] {
+            if (MasterActions->find(name) || common::MainAction(name))
+                runLink(name);
+            else
+                core::ShowMessageDialog(QStringLiteral("%1 is not available yet").arg(name), core::MsgKind::Information,
+                                        ui::BtnOK);
+        });
+    }
+    btnQuoteOptions->setMenu(quoteMenu);
     for (const char *combo : {"cbxOneStepPickStyle", "cbxOneStepInvoiceDate"})
         if (auto *c = component<ui::TDBComboBox>(QLatin1String(combo)))
             connect(c, &ui::TDBComboBox::valueChanged, this, [this] {
