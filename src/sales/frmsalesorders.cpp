@@ -684,6 +684,7 @@ void TfrmSalesOrders::fieldChanged(db::Field &field)
         if (h.fieldByName(QStringLiteral("OVERRIDEPRICELEVELS")).asBool())
             repriceLines(QStringLiteral("price level"));
     } else if (name == QLatin1String("ORDERTYPE")) {
+        m_typeShown = field.asString();
         salesTypeChanged();
     }
 }
@@ -953,7 +954,8 @@ void TfrmSalesOrders::formShow()
         openOrder(st.OrderToOpen);
     if (QTabWidget *entry = lineEntryPages())
         core::LimitPageControlHeight(entry, height(), 241);
-    UpdateStatusControls();
+    // The page shown gets its rules as a page turned to does.
+    pageChangedTo(pcMaster->currentWidget());
 }
 
 void TfrmSalesOrders::recordShown()
@@ -966,8 +968,13 @@ void TfrmSalesOrders::recordShown()
         applyCurrencyFormats(displayCurrencyCode());
     if (btnFreightDetails)
         btnFreightDetails->setEnabled(common::EntryFlag(qryMasterEntry_, QStringLiteral("CHARGEFREIGHT")));
-    salesTypeChanged();
-    updateLocks();
+    const QString type = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERTYPE"));
+    if (type != m_typeShown) {
+        m_typeShown = type;
+        salesTypeChanged();
+    }
+    if (pcMaster->currentWidget() == tsDetail)
+        updateLocks();
     if (pcMaster->currentWidget() == tsLines)
         updateLinesCaption();
 }
@@ -1068,6 +1075,10 @@ bool TfrmSalesOrders::pageChanging(QWidget *From, QWidget *To)
         if (qryMasterEntry_->isEditing())
             return false;
     }
+    // Leaving the lines: a line started without a code is given up.
+    if (To != tsLines && qryDetailLines_->state() == db::DataSetState::Insert
+        && qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString().trimmed().isEmpty())
+        qryDetailLines_->cancel();
     if (To != tsList && qryMasterEntry_->state() != db::DataSetState::Insert && qryMaster_->isActive()
         && qryMaster_->isEmpty())
         return false;
@@ -1079,7 +1090,7 @@ void TfrmSalesOrders::pageChangedTo(QWidget *Page)
 {
     SalesOrderScreenState &st = salesOrderState();
     showCustomerMessage();
-    if (ui::TAction *images = MasterActions->find(QStringLiteral("acSalesLineImages")))
+    if (QAction *images = linksMenu()->findChild<QAction *>(QStringLiteral("mnuSalesLineImages")))
         images->setVisible(Page == tsLines);
     if (Page == tsList) {
         if (qryMaster_->hasCondition(QStringLiteral("KEYLOCATE"))) {
@@ -1113,7 +1124,7 @@ void TfrmSalesOrders::pageChangedTo(QWidget *Page)
                                                     nullptr);
         LineAddTimer.start();
     }
-    if (ui::TAction *speed = MasterActions->find(QStringLiteral("acSetSpeedEntryOrder")))
+    if (QAction *speed = linksMenu()->findChild<QAction *>(QStringLiteral("mnuSetSpeedEntryOrder")))
         speed->setVisible(st.SpeedEntry && Page == tsLines);
     UpdateStatusControls();
 }
