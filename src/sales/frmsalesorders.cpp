@@ -1,5 +1,6 @@
 #include "sales/frmsalesorders.h"
 
+#include "common/additionalfields.h"
 #include "common/commontext.h"
 #include "common/datasetops.h"
 #include "common/documentfolders.h"
@@ -939,6 +940,8 @@ void TfrmSalesOrders::formShow()
     st.SpeedEntry = db::variantInt64(SalesRule("SPEEDENTRY")) != 0;
     st.SpeedEntryOrder = st.SpeedEntry ? db::variantText(SalesRule("SPEEDENTRYORDERSO")) : QString();
     st.PickingOpened = false;
+    st.OrderAdditionalFields = common::AdditionalFieldsExist(QStringLiteral("Sales Orders"));
+    st.LineAdditionalFields = common::AdditionalFieldsExist(QStringLiteral("Sales Lines"));
     const bool deposits = common::MainAction(QStringLiteral("acCustomerDeposits"))
                           && common::MainAction(QStringLiteral("acCustomerDeposits"))->isEnabled();
     for (const char *b : {"btnCreateDeposit", "btnEditDeposit"})
