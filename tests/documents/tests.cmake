@@ -21,6 +21,7 @@ tv_test_executable(documents_tests
   documents/issuetargets_test.cpp
   documents/inventoryselection_test.cpp
   documents/additionalfields_test.cpp
+  documents/documentscreen_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
