@@ -7,6 +7,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace common {
 
@@ -261,23 +265,19 @@ SearchIndexNarrowing NarrowSearchByIndex(db::Database &Database, db::Transaction
     if (served.isEmpty())
         return result;
 
-    // The index brought up to date with part of a grown queue; a failure
-    // (another search doing the same) leaves it for the next time.
+    // The queue read before the index: a row brought from the queue into
+    // the index in between is found in one or the other.
     int queued = 0;
     QList<qint64> pending = queuedRows(Database, Transaction, Index, &queued);
     // More queued rows than a search takes (a bulk load): the searches run
-    // as without the index until the rebuild (tarvane-makedb --reindex).
-    if (queued > kSearchIndexMaxCandidates)
+    // as without the index until the queue is brought in (in the
+    // background, or by the rebuild: tarvane-makedb --reindex).
+    if (queued > kSearchIndexMaxCandidates) {
+        MergeSearchIndexQueueInBackground(Database, Index);
         return result;
-    if (queued > kSearchIndexMergeAt) {
-        try {
-            MergeSearchIndexQueue(Database, Index, kSearchIndexMergeRows);
-        } catch (const std::exception &) {
-        }
-        if (Transaction && Transaction->inTransaction() && Transaction->params().isolation != db::Isolation::Snapshot
-            && Transaction->params().isolation != db::Isolation::SnapshotTableStability)
-            pending = queuedRows(Database, Transaction, Index, &queued);
     }
+    if (queued > kSearchIndexMergeAt)
+        MergeSearchIndexQueueInBackground(Database, Index);
 
     // Every word in one column: a row holds the fragments of all words.
     // Any word: the rows of each word together.
@@ -322,23 +322,29 @@ int MergeSearchIndexQueue(db::Database &Database, const SearchIndexDeclaration &
 {
     db::Transaction transaction(&Database, snapshot());
     transaction.start();
+    // Each queued row in key order: the fragments the index holds of it
+    // that its text no longer has go, those of its text the index lacks
+    // come (a deleted row has no text: all of its go). The queue's rows of
+    // the keys done go with them; rows queued after the snapshot began are
+    // not seen and stay for the next time.
     db::Query merge(
         &Database,
         QStringLiteral(
             "EXECUTE BLOCK RETURNS (MERGED INTEGER) AS "
-            "DECLARE K BIGINT; DECLARE LASTSEQ BIGINT; "
-            "DECLARE OT VARCHAR(8000); DECLARE NT VARCHAR(8000); DECLARE F VARCHAR(3); DECLARE C CHAR(1); "
-            "BEGIN MERGED = 0; LASTSEQ = NULL; "
-            "SELECT MAX(SEQ) FROM %1 INTO :LASTSEQ; "
+            "DECLARE K BIGINT; DECLARE LASTKEY BIGINT; "
+            "DECLARE NT VARCHAR(8000); DECLARE U VARCHAR(8000); DECLARE F VARCHAR(3); "
+            "BEGIN MERGED = 0; "
             "FOR SELECT %5 DISTINCT ROWKEY FROM %1 ORDER BY ROWKEY INTO :K DO BEGIN "
-            // The index holds the fragments of the text queued first.
-            "OT = ''; SELECT FIRST 1 OLDTEXT FROM %1 WHERE ROWKEY = :K ORDER BY SEQ INTO :OT; "
-            "NT = ''; SELECT %4 FROM %2 WHERE %2.%3 = :K INTO :NT; "
-            "FOR SELECT FRAG, CHANGE FROM TVN_SEARCHFRAGMENTCHANGES(:OT, :NT) INTO :F, :C DO "
-            "IF (C = 'I') THEN INSERT INTO %6 (FRAG, ROWKEY) VALUES (:F, :K); "
-            "ELSE DELETE FROM %6 WHERE FRAG = :F AND ROWKEY = :K; "
-            "DELETE FROM %1 WHERE ROWKEY = :K AND SEQ <= :LASTSEQ; "
-            "MERGED = MERGED + 1; END SUSPEND; END")
+            "NT = NULL; SELECT %4 FROM %2 WHERE %2.%3 = :K INTO :NT; "
+            "U = UPPER(COALESCE(NT, '')); "
+            "FOR SELECT FRAG FROM %6 WHERE ROWKEY = :K AS CURSOR HELD DO "
+            "IF (POSITION(HELD.FRAG IN U) = 0) THEN DELETE FROM %6 WHERE CURRENT OF HELD; "
+            "FOR SELECT FRAG FROM TVN_SEARCHFRAGMENTS(:NT) INTO :F DO "
+            "IF (NOT EXISTS (SELECT 1 FROM %6 WHERE FRAG = :F AND ROWKEY = :K)) THEN "
+            "INSERT INTO %6 (FRAG, ROWKEY) VALUES (:F, :K); "
+            "LASTKEY = K; MERGED = MERGED + 1; END "
+            "IF (MERGED > 0) THEN DELETE FROM %1 WHERE ROWKEY <= :LASTKEY; "
+            "SUSPEND; END")
             .arg(Index.queueTable(), Index.table, Index.key, indexedTextExpression(Index),
                  MostRows > 0 ? QStringLiteral("FIRST %1").arg(MostRows) : QString(), Index.indexTable()),
         &transaction);
@@ -350,43 +356,205 @@ int MergeSearchIndexQueue(db::Database &Database, const SearchIndexDeclaration &
     return merged;
 }
 
+namespace {
+
+// The lists being brought up to date in the background, by database and
+// table; their threads end before the program's data goes.
+class BackgroundMerges {
+public:
+    static BackgroundMerges &instance()
+    {
+        static BackgroundMerges merges;
+        return merges;
+    }
+    ~BackgroundMerges() { waitForAll(); }
+
+    bool claim(const QString &key)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_running.contains(key))
+            return false;
+        m_running.insert(key);
+        return true;
+    }
+    void release(const QString &key)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_running.remove(key);
+        m_changed.notify_all();
+    }
+    // Stops them after the batch each is at, and waits.
+    void waitForAll()
+    {
+        ++m_waiters;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_running.isEmpty(); });
+        --m_waiters;
+    }
+    bool waitedFor() const { return m_waiters > 0; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QSet<QString> m_running;
+    std::atomic<int> m_waiters{0};
+};
+
+} // namespace
+
+void MergeSearchIndexQueueInBackground(db::Database &Like, const SearchIndexDeclaration &Index)
+{
+    BackgroundMerges &merges = BackgroundMerges::instance();
+    const QString name = Like.attachedName();
+    const QString key = name + QLatin1Char('|') + Index.table;
+    if (!merges.claim(key))
+        return;
+    // The database's close or drop waits for the thread: it must not hold
+    // the file after the program lets it go.
+    static const char *const kWatched = "tvnSearchMergesWatched";
+    if (!Like.property(kWatched).toBool()) {
+        Like.setProperty(kWatched, true);
+        QObject::connect(&Like, &db::Database::beforeDisconnect, &Like, [] { BackgroundMerges::instance().waitForAll(); });
+    }
+    const QStringList params = Like.params();
+    const QString clientLibrary = Like.clientLibrary();
+    std::thread([&merges, key, name, params, clientLibrary, index = Index] {
+        try {
+            db::Database database;
+            database.setObjectName(QStringLiteral("SearchIndexMergeDatabase"));
+            database.setDatabaseName(name);
+            database.setParams(params);
+            database.setClientLibrary(clientLibrary);
+            database.open();
+            try {
+                while (!merges.waitedFor() && MergeSearchIndexQueue(database, index, kSearchIndexMergeRows) == kSearchIndexMergeRows) {
+                }
+            } catch (const std::exception &) {
+                // Another bringing up to date of the same rows, say: the
+                // queue stays for the next search.
+            }
+            database.close();
+        } catch (const std::exception &) {
+        }
+        merges.release(key);
+    }).detach();
+}
+
+void WaitForSearchIndexMerges()
+{
+    BackgroundMerges::instance().waitForAll();
+}
+
+namespace {
+
+// True when no other attachment than this one uses the database (as far as
+// this login may see: one that may not see the others may not alter the
+// indexes either, and the rebuild then keeps them up).
+bool aloneOn(db::Database &database)
+{
+    db::Transaction transaction(&database, db::TransactionParams::read());
+    transaction.start();
+    db::Query q(&database,
+                QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 "
+                               "and MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+                &transaction);
+    q.description = kLeaveErrorsToCaller;
+    q.execute();
+    return q.next() && q.value(0).toInt() == 0;
+}
+
+// Switches the index table's own indexes on or off, in a transaction of
+// its own; throws the database's error.
+void switchIndexes(db::Database &database, const SearchIndexDeclaration &d, bool active)
+{
+    db::Transaction transaction(&database, db::TransactionParams::write());
+    transaction.start();
+    for (const QString &index : {d.fragmentIndex(), d.rowIndex()}) {
+        db::Query alter(&database,
+                        QStringLiteral("ALTER INDEX ") + index + (active ? QStringLiteral(" ACTIVE") : QStringLiteral(" INACTIVE")),
+                        &transaction);
+        alter.description = kLeaveErrorsToCaller;
+        alter.execute();
+    }
+    transaction.commit();
+}
+
+// Fills the index of d from its table, in one transaction: the fragments
+// sorted when the indexes are kept up, so that they grow at their end
+// instead of at a random place for each fragment (with an index larger
+// than the cache, the difference between seconds and a disk write per
+// fragment).
+SearchIndexRebuild fillIndex(db::Database &database, const SearchIndexDeclaration &d, bool sorted)
+{
+    SearchIndexRebuild r;
+    r.table = d.table;
+    db::Transaction transaction(&database, snapshot());
+    transaction.start();
+    for (const QString &derived : {d.queueTable(), d.indexTable()}) {
+        db::Query wipe(&database, QStringLiteral("delete from ") + derived, &transaction);
+        wipe.execute();
+    }
+    db::Query fill(&database,
+                   QStringLiteral("EXECUTE BLOCK RETURNS (ROWSREAD BIGINT, FRAGMENTS BIGINT) AS "
+                                  "BEGIN "
+                                  "INSERT INTO %4 (FRAG, ROWKEY) "
+                                  "SELECT F.FRAG, %1.%2 FROM %1 JOIN TVN_SEARCHFRAGMENTS(%3) F ON 1 = 1%5; "
+                                  "FRAGMENTS = ROW_COUNT; "
+                                  "SELECT COUNT(*) FROM %1 INTO :ROWSREAD; "
+                                  "SUSPEND; END")
+                       .arg(d.table, d.key, indexedTextExpression(d), d.indexTable(),
+                            sorted ? QStringLiteral(" ORDER BY 1, 2") : QString()),
+                   &transaction);
+    fill.execute();
+    if (fill.next()) {
+        r.rows = fill.value(0).toLongLong();
+        r.fragments = fill.value(1).toLongLong();
+    }
+    fill.close();
+    transaction.commit();
+    return r;
+}
+
+} // namespace
+
 QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
                                                const std::function<void(const SearchIndexRebuild &)> &Progress)
 {
     QList<SearchIndexRebuild> done;
+    bool alone = false;
+    try {
+        alone = aloneOn(Database);
+    } catch (const std::exception &) {
+    }
     for (const SearchIndexDeclaration &d : SearchIndexDeclarations()) {
         QElapsedTimer clock;
         clock.start();
-        db::Transaction transaction(&Database, snapshot());
-        transaction.start();
-        for (const QString &derived : {d.queueTable(), d.indexTable()}) {
-            db::Query wipe(&Database, QStringLiteral("delete from ") + derived, &transaction);
-            wipe.execute();
+        bool switchedOff = false;
+        if (alone) {
+            try {
+                switchIndexes(Database, d, false);
+                switchedOff = true;
+            } catch (const std::exception &) {
+                // Not allowed, or the table in use after all: kept up.
+            }
         }
-        // The fragments sorted before they go in, so that the index grows
-        // at its end instead of at a random place for each fragment: with
-        // an index larger than the cache, that is the difference between
-        // seconds and a disk read and write per fragment.
-        db::Query fill(&Database,
-                       QStringLiteral("EXECUTE BLOCK RETURNS (ROWSREAD BIGINT, FRAGMENTS BIGINT) AS "
-                                      "BEGIN "
-                                      "INSERT INTO %4 (FRAG, ROWKEY) "
-                                      "SELECT F.FRAG, %1.%2 FROM %1 JOIN TVN_SEARCHFRAGMENTS(%3) F ON 1 = 1 "
-                                      "ORDER BY 1, 2; "
-                                      "FRAGMENTS = ROW_COUNT; "
-                                      "SELECT COUNT(*) FROM %1 INTO :ROWSREAD; "
-                                      "SUSPEND; END")
-                           .arg(d.table, d.key, indexedTextExpression(d), d.indexTable()),
-                       &transaction);
-        fill.execute();
         SearchIndexRebuild r;
-        r.table = d.table;
-        if (fill.next()) {
-            r.rows = fill.value(0).toLongLong();
-            r.fragments = fill.value(1).toLongLong();
+        try {
+            r = fillIndex(Database, d, !switchedOff);
+        } catch (...) {
+            if (switchedOff) {
+                try {
+                    switchIndexes(Database, d, true);
+                } catch (const std::exception &) {
+                    // The fill's error is the one to report.
+                }
+            }
+            throw;
         }
-        fill.close();
-        transaction.commit();
+        // Built whole from the filled table; an error here is the
+        // rebuild's (the indexes stay off until it is run again).
+        if (switchedOff)
+            switchIndexes(Database, d, true);
         r.milliseconds = clock.elapsed();
         done << r;
         if (Progress)
