@@ -367,7 +367,7 @@ public:
         static BackgroundMerges merges;
         return merges;
     }
-    ~BackgroundMerges() { waitForAll(); }
+    ~BackgroundMerges() { waitForAll(true); }
 
     bool claim(const QString &key)
     {
@@ -383,21 +383,23 @@ public:
         m_running.remove(key);
         m_changed.notify_all();
     }
-    // Stops them after the batch each is at, and waits.
-    void waitForAll()
+    // Waits until none runs; with Stop, each ends after the batch it is at.
+    void waitForAll(bool Stop)
     {
-        ++m_waiters;
+        if (Stop)
+            ++m_stoppers;
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [this] { return m_running.isEmpty(); });
-        --m_waiters;
+        if (Stop)
+            --m_stoppers;
     }
-    bool waitedFor() const { return m_waiters > 0; }
+    bool stopped() const { return m_stoppers > 0; }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     QSet<QString> m_running;
-    std::atomic<int> m_waiters{0};
+    std::atomic<int> m_stoppers{0};
 };
 
 } // namespace
@@ -414,7 +416,7 @@ void MergeSearchIndexQueueInBackground(db::Database &Like, const SearchIndexDecl
     static const char *const kWatched = "tvnSearchMergesWatched";
     if (!Like.property(kWatched).toBool()) {
         Like.setProperty(kWatched, true);
-        QObject::connect(&Like, &db::Database::beforeDisconnect, &Like, [] { BackgroundMerges::instance().waitForAll(); });
+        QObject::connect(&Like, &db::Database::beforeDisconnect, &Like, [] { BackgroundMerges::instance().waitForAll(true); });
     }
     const QStringList params = Like.params();
     const QString clientLibrary = Like.clientLibrary();
@@ -427,7 +429,8 @@ void MergeSearchIndexQueueInBackground(db::Database &Like, const SearchIndexDecl
             database.setClientLibrary(clientLibrary);
             database.open();
             try {
-                while (!merges.waitedFor() && MergeSearchIndexQueue(database, index, kSearchIndexMergeRows) == kSearchIndexMergeRows) {
+                while (MergeSearchIndexQueue(database, index, kSearchIndexMergeRows) == kSearchIndexMergeRows
+                       && !merges.stopped()) {
                 }
             } catch (const std::exception &) {
                 // Another bringing up to date of the same rows, say: the
@@ -442,7 +445,7 @@ void MergeSearchIndexQueueInBackground(db::Database &Like, const SearchIndexDecl
 
 void WaitForSearchIndexMerges()
 {
-    BackgroundMerges::instance().waitForAll();
+    BackgroundMerges::instance().waitForAll(false);
 }
 
 namespace {

@@ -100,9 +100,11 @@ int MergeSearchIndexQueue(db::Database &Database, const SearchIndexDeclaration &
 // kSearchIndexMergeRows rows per transaction; nothing when that is under
 // way for the list already. A search never waits for it: until a row is in
 // the index, its queued key makes it a candidate. A failure leaves the
-// queue for the next time. Like's close or drop waits for it first.
+// queue for the next time. Like's close or drop stops it after the batch it
+// is at and waits for it.
 void MergeSearchIndexQueueInBackground(db::Database &Like, const SearchIndexDeclaration &Index);
-// Waits until no background bringing up to date is under way.
+// Waits until every background bringing up to date has emptied its queue
+// (or failed).
 void WaitForSearchIndexMerges();
 
 struct SearchIndexRebuild {
