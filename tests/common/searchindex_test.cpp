@@ -227,6 +227,26 @@ TEST_F(SearchIndexTest, SavesChangeTheIndexAtOnceAndRollbacksLeaveNothing)
     EXPECT_EQ(listed(f), plainSearch({QStringLiteral("gizmo")}));
 }
 
+// A row whose key changes is queued under both keys: brought up to date,
+// the old key keeps no fragment and the new one has them all, as the
+// rebuild makes them.
+TEST_F(SearchIndexTest, AChangedKeyTakesTheRowsFragmentsAlong)
+{
+    db::Database &database = *core::dmModule()->IBDatabase;
+    const common::SearchIndexDeclaration &items = *common::FindSearchIndex(QStringLiteral("ITEMMASTER"));
+    common::MergeSearchIndexQueue(database, items);
+    const qint64 before = keyOf(QStringLiteral("HS-2"));
+    const qint64 after = before + 1000000;
+    exec(QStringLiteral("update ITEMMASTER set SYSUNIQUEID = %1 where ITEMCODE = 'HS-2'").arg(after));
+    EXPECT_EQ(common::MergeSearchIndexQueue(database, items), 2);
+    EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), QStringLiteral("where ROWKEY = %1").arg(before)).isEmpty());
+    EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), QStringLiteral("where ROWKEY = %1").arg(after))
+                    .contains(QStringLiteral("HEX/%1").arg(after)));
+    const QStringList merged = fragments(QStringLiteral("ITEMMASTER"));
+    common::RebuildSearchIndexes(database);
+    EXPECT_EQ(fragments(QStringLiteral("ITEMMASTER")), merged);
+}
+
 // A save that leaves every searched column as it was queues nothing; one
 // that changes only a trailing blank does (the blank makes fragments of its
 // own), and so does a change from null to empty. A row's whole searched
