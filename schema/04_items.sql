@@ -2823,6 +2823,15 @@ CREATE INDEX ITEMMASTER_SWROW ON ITEMMASTER_SEARCHWORDS (ROWKEY);
 CREATE TABLE ITEMMASTER_SEARCHQUEUE (
   ROWKEY  BIGINT NOT NULL
 );
+/* How many rows hold each fragment, as the rebuild found (from a sample
+   of the rows): the search leads with the rarest fragment and leaves words
+   whose fragments are all common to the plain statement. A hint only,
+   not kept up by saves. */
+CREATE TABLE ITEMMASTER_SEARCHFREQ (
+  FRAG      VARCHAR(3) NOT NULL,
+  ROWSHELD  BIGINT NOT NULL
+);
+CREATE UNIQUE INDEX ITEMMASTER_SFFRAG ON ITEMMASTER_SEARCHFREQ (FRAG);
 
 SET TERM ^ ;
 CREATE TRIGGER ITEMMASTER_SEARCH FOR ITEMMASTER

@@ -1339,6 +1339,15 @@ CREATE INDEX CUSTOMERMASTER_SWROW ON CUSTOMERMASTER_SEARCHWORDS (ROWKEY);
 CREATE TABLE CUSTOMERMASTER_SEARCHQUEUE (
   ROWKEY  BIGINT NOT NULL
 );
+/* How many rows hold each fragment, as the rebuild found (from a sample
+   of the rows): the search leads with the rarest fragment and leaves words
+   whose fragments are all common to the plain statement. A hint only,
+   not kept up by saves. */
+CREATE TABLE CUSTOMERMASTER_SEARCHFREQ (
+  FRAG      VARCHAR(3) NOT NULL,
+  ROWSHELD  BIGINT NOT NULL
+);
+CREATE UNIQUE INDEX CUSTOMERMASTER_SFFRAG ON CUSTOMERMASTER_SEARCHFREQ (FRAG);
 
 SET TERM ^ ;
 CREATE TRIGGER CUSTOMERMASTER_SEARCH FOR CUSTOMERMASTER
@@ -1388,6 +1397,15 @@ CREATE INDEX SUPPLIERMASTER_SWROW ON SUPPLIERMASTER_SEARCHWORDS (ROWKEY);
 CREATE TABLE SUPPLIERMASTER_SEARCHQUEUE (
   ROWKEY  BIGINT NOT NULL
 );
+/* How many rows hold each fragment, as the rebuild found (from a sample
+   of the rows): the search leads with the rarest fragment and leaves words
+   whose fragments are all common to the plain statement. A hint only,
+   not kept up by saves. */
+CREATE TABLE SUPPLIERMASTER_SEARCHFREQ (
+  FRAG      VARCHAR(3) NOT NULL,
+  ROWSHELD  BIGINT NOT NULL
+);
+CREATE UNIQUE INDEX SUPPLIERMASTER_SFFRAG ON SUPPLIERMASTER_SEARCHFREQ (FRAG);
 
 SET TERM ^ ;
 CREATE TRIGGER SUPPLIERMASTER_SEARCH FOR SUPPLIERMASTER
@@ -1435,6 +1453,15 @@ CREATE INDEX CONTACTMASTER_SWROW ON CONTACTMASTER_SEARCHWORDS (ROWKEY);
 CREATE TABLE CONTACTMASTER_SEARCHQUEUE (
   ROWKEY  BIGINT NOT NULL
 );
+/* How many rows hold each fragment, as the rebuild found (from a sample
+   of the rows): the search leads with the rarest fragment and leaves words
+   whose fragments are all common to the plain statement. A hint only,
+   not kept up by saves. */
+CREATE TABLE CONTACTMASTER_SEARCHFREQ (
+  FRAG      VARCHAR(3) NOT NULL,
+  ROWSHELD  BIGINT NOT NULL
+);
+CREATE UNIQUE INDEX CONTACTMASTER_SFFRAG ON CONTACTMASTER_SEARCHFREQ (FRAG);
 
 SET TERM ^ ;
 CREATE TRIGGER CONTACTMASTER_SEARCH FOR CONTACTMASTER

@@ -1028,6 +1028,15 @@ CREATE INDEX SALESHEADER_SWROW ON SALESHEADER_SEARCHWORDS (ROWKEY);
 CREATE TABLE SALESHEADER_SEARCHQUEUE (
   ROWKEY  BIGINT NOT NULL
 );
+/* How many rows hold each fragment, as the rebuild found (from a sample
+   of the rows): the search leads with the rarest fragment and leaves words
+   whose fragments are all common to the plain statement. A hint only,
+   not kept up by saves. */
+CREATE TABLE SALESHEADER_SEARCHFREQ (
+  FRAG      VARCHAR(3) NOT NULL,
+  ROWSHELD  BIGINT NOT NULL
+);
+CREATE UNIQUE INDEX SALESHEADER_SFFRAG ON SALESHEADER_SEARCHFREQ (FRAG);
 
 SET TERM ^ ;
 CREATE TRIGGER SALESHEADER_SEARCH FOR SALESHEADER
@@ -1069,6 +1078,15 @@ CREATE INDEX SALESDELIVERYHEADER_SWROW ON SALESDELIVERYHEADER_SEARCHWORDS (ROWKE
 CREATE TABLE SALESDELIVERYHEADER_SEARCHQUEUE (
   ROWKEY  BIGINT NOT NULL
 );
+/* How many rows hold each fragment, as the rebuild found (from a sample
+   of the rows): the search leads with the rarest fragment and leaves words
+   whose fragments are all common to the plain statement. A hint only,
+   not kept up by saves. */
+CREATE TABLE SALESDELIVERYHEADER_SEARCHFREQ (
+  FRAG      VARCHAR(3) NOT NULL,
+  ROWSHELD  BIGINT NOT NULL
+);
+CREATE UNIQUE INDEX SALESDELIVERYHEADER_SFFRAG ON SALESDELIVERYHEADER_SEARCHFREQ (FRAG);
 
 SET TERM ^ ;
 CREATE TRIGGER SALESDELIVERYHEADER_SEARCH FOR SALESDELIVERYHEADER

@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -22,6 +23,8 @@ constexpr int kMostFragmentsPerLookup = 8;
 // one, and the most fragments it tries to lead with.
 constexpr int kMostLeadRowsRead = 1500;
 constexpr int kMostLeads = 2;
+// The rows the rebuild counts fragments in.
+constexpr qint64 kFrequencySample = 20000;
 // A lookup that fails leaves the search to its statement: no error box.
 const QString kLeaveErrorsToCaller = QStringLiteral("nodberror");
 
@@ -156,18 +159,59 @@ QList<qint64> rowsHoldingAll(db::Database &database, db::Transaction *transactio
     return {};
 }
 
-// The fragments a lookup may lead with: the first of each word, then the
-// last (where words differ most), two at most: each costs up to
-// kMostLeadRowsRead rows read.
-QStringList leadFragments(const QList<QStringList> &words)
+// How many rows hold each of Fragments, as the last rebuild found them;
+// a fragment it did not meet is missing (rare, or new since). A hint: on
+// any error, none.
+QHash<QString, qint64> heldCounts(db::Database &database, db::Transaction *transaction,
+                                  const SearchIndexDeclaration &d, const QStringList &fragments)
+{
+    QHash<QString, qint64> counts;
+    if (fragments.isEmpty())
+        return counts;
+    QStringList marks;
+    for (int i = 0; i < fragments.size(); ++i)
+        marks << QStringLiteral(":F%1").arg(i);
+    try {
+        db::Query q(&database,
+                    QStringLiteral("select FRAG, ROWSHELD from %1 where FRAG in (%2)")
+                        .arg(d.frequencyTable(), marks.join(QLatin1Char(','))),
+                    transaction);
+        q.description = kLeaveErrorsToCaller;
+        for (int i = 0; i < fragments.size(); ++i)
+            q.setParam(QStringLiteral("F%1").arg(i), fragments.at(i));
+        q.execute();
+        while (q.next())
+            counts.insert(q.value(0).toString(), q.value(1).toLongLong());
+    } catch (const std::exception &) {
+        counts.clear();
+    }
+    return counts;
+}
+
+// The fragments a lookup may lead with, two at most (each costs up to
+// kMostLeadRowsRead rows read): the rarest by the rebuild's counts, leaving
+// out those more rows hold than a walk reads (empty when all are: the
+// search then runs without the index at once, without walking a common
+// fragment's rows to find that out); without counts, the first of each
+// word, then the last (where words differ most).
+QStringList leadFragments(const QList<QStringList> &words, const QStringList &chosen, const QHash<QString, qint64> &counts)
 {
     QStringList leads;
-    for (int end = 0; end < 2; ++end)
-        for (const QStringList &w : words) {
-            const QString f = end == 0 ? w.first() : w.last();
-            if (!leads.contains(f) && leads.size() < kMostLeads)
-                leads << f;
-        }
+    if (counts.isEmpty()) {
+        for (int end = 0; end < 2; ++end)
+            for (const QStringList &w : words) {
+                const QString f = end == 0 ? w.first() : w.last();
+                if (!leads.contains(f) && leads.size() < kMostLeads)
+                    leads << f;
+            }
+        return leads;
+    }
+    QStringList byCount = chosen;
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [&](const QString &a, const QString &b) { return counts.value(a) < counts.value(b); });
+    for (const QString &f : byCount)
+        if (counts.value(f) <= kMostLeadRowsRead && leads.size() < kMostLeads)
+            leads << f;
     return leads;
 }
 
@@ -295,8 +339,11 @@ SearchIndexNarrowing NarrowSearchByIndex(db::Database &Database, db::Transaction
                                                     : QList<QList<QStringList>>{served};
     for (const QList<QStringList> &lookup : lookups) {
         bool tooCommon = false;
-        for (qint64 key : rowsHoldingAll(Database, Transaction, Index, chosenFragments(lookup), leadFragments(lookup),
-                                         &tooCommon))
+        const QStringList chosen = chosenFragments(lookup);
+        const QStringList leads = leadFragments(lookup, chosen, heldCounts(Database, Transaction, Index, chosen));
+        if (leads.isEmpty())
+            return result;
+        for (qint64 key : rowsHoldingAll(Database, Transaction, Index, chosen, leads, &tooCommon))
             keys.insert(key);
         if (tooCommon || keys.size() > kSearchIndexMaxCandidates)
             return result;
@@ -514,6 +561,20 @@ SearchIndexRebuild fillIndex(db::Database &database, const SearchIndexDeclaratio
         r.fragments = fill.value(1).toLongLong();
     }
     fill.close();
+    // The counts from every step-th row (by key), about kFrequencySample
+    // rows: enough to tell a common fragment from a rare one, and read
+    // from the table in one pass whatever its size.
+    const qint64 step = std::max<qint64>(1, r.rows / kFrequencySample);
+    db::Query wipe(&database, QStringLiteral("delete from ") + d.frequencyTable(), &transaction);
+    wipe.execute();
+    db::Query counts(&database,
+                     QStringLiteral("INSERT INTO %4 (FRAG, ROWSHELD) "
+                                    "SELECT F.FRAG, COUNT(*) * %5 FROM %1 JOIN TVN_SEARCHFRAGMENTS(%3) F ON 1 = 1 "
+                                    "WHERE MOD(%1.%2, %5) = 0 GROUP BY F.FRAG")
+                         .arg(d.table, d.key, indexedTextExpression(d), d.frequencyTable())
+                         .arg(step),
+                     &transaction);
+    counts.execute();
     transaction.commit();
     return r;
 }
@@ -580,7 +641,7 @@ bool HasSearchIndexes(db::Database &Database)
     for (const SearchIndexDeclaration &d : SearchIndexDeclarations()) {
         db::Query table(&Database, QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :T"),
                         &transaction);
-        for (const QString &derived : {d.indexTable(), d.queueTable()}) {
+        for (const QString &derived : {d.indexTable(), d.queueTable(), d.frequencyTable()}) {
             table.setParam(QStringLiteral("T"), derived);
             table.execute();
             if (!table.next() || table.value(0).toInt() != 1)

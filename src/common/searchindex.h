@@ -51,6 +51,8 @@ struct SearchIndexDeclaration {
 
     QString indexTable() const { return table + QStringLiteral("_SEARCHWORDS"); }
     QString queueTable() const { return table + QStringLiteral("_SEARCHQUEUE"); }
+    // How many rows hold each fragment, as the last rebuild counted them.
+    QString frequencyTable() const { return table + QStringLiteral("_SEARCHFREQ"); }
     // The index table's indexes: by fragment (unique) and by row.
     QString fragmentIndex() const { return table + QStringLiteral("_SWFRAG"); }
     QString rowIndex() const { return table + QStringLiteral("_SWROW"); }
@@ -122,8 +124,8 @@ struct SearchIndexRebuild {
 QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
                                                const std::function<void(const SearchIndexRebuild &)> &Progress = {});
 
-// True when the database holds every index and queue table and the fragments
-// procedure: a Tarvane company database of a version that has the index.
+// True when the database holds every index, queue and count table and the
+// fragments procedure: a Tarvane company database of a version that has the index.
 bool HasSearchIndexes(db::Database &Database);
 
 } // namespace common

@@ -303,6 +303,17 @@ TEST_F(SearchIndexTest, CommonWordsRunWithoutTheIndexAndARareOneBesideThemWith)
     EXPECT_TRUE(servedByIndex(f));
     EXPECT_EQ(listed(f), (QStringList{QStringLiteral("CW1200"), QStringLiteral("CW1800"), QStringLiteral("CW600")}));
     EXPECT_EQ(listed(f), plainSearch({QStringLiteral("widget"), QStringLiteral("quixotic")}));
+
+    // After a rebuild its counts tell the common fragments at once: the
+    // same two searches, the same answers.
+    common::RebuildSearchIndexes(database);
+    EXPECT_EQ(committed(QStringLiteral("select ROWSHELD from ITEMMASTER_SEARCHFREQ where FRAG = 'QUI'")).toInt(), 3);
+    search(f, QStringLiteral("common widget"));
+    EXPECT_FALSE(servedByIndex(f));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("common"), QStringLiteral("widget")}));
+    search(f, QStringLiteral("widget quixotic"));
+    EXPECT_TRUE(servedByIndex(f));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("widget"), QStringLiteral("quixotic")}));
 }
 
 // A whole-number column is searched as the text CONTAINING sees.
