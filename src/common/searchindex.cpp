@@ -529,6 +529,24 @@ void switchIndexes(db::Database &database, const SearchIndexDeclaration &d, bool
     transaction.commit();
 }
 
+// Every how many keys the rebuild counts fragments: 1 for a table of
+// kFrequencySample rows or fewer, otherwise a prime of 37 or more.
+qint64 sampleStep(qint64 rows)
+{
+    if (rows <= kFrequencySample)
+        return 1;
+    auto prime = [](qint64 n) {
+        for (qint64 d = 2; d * d <= n; ++d)
+            if (n % d == 0)
+                return false;
+        return true;
+    };
+    qint64 step = std::max<qint64>(37, rows / kFrequencySample);
+    while (!prime(step))
+        ++step;
+    return step;
+}
+
 // Fills the index of d from its table, in one transaction: the fragments
 // sorted when the indexes are kept up, so that they grow at their end
 // instead of at a random place for each fragment (with an index larger
@@ -563,8 +581,10 @@ SearchIndexRebuild fillIndex(db::Database &database, const SearchIndexDeclaratio
     fill.close();
     // The counts from every step-th row (by key), about kFrequencySample
     // rows: enough to tell a common fragment from a rare one, and read
-    // from the table in one pass whatever its size.
-    const qint64 step = std::max<qint64>(1, r.rows / kFrequencySample);
+    // from the table in one pass whatever its size. The step is a prime
+    // above the small periods rows follow (every other row, every week's
+    // or month's), so that the sample does not keep to one of them.
+    const qint64 step = sampleStep(r.rows);
     db::Query wipe(&database, QStringLiteral("delete from ") + d.frequencyTable(), &transaction);
     wipe.execute();
     db::Query counts(&database,
