@@ -95,7 +95,10 @@ void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex)
 {
     QElapsedTimer made;
     made.start();
-    db::createDatabaseFromSchema(Path, buildpaths::schemaDir());
+    // Made and filled without synchronous writes (each page the fill
+    // pushes out of the cache would wait for the disk); switched on once
+    // it is filled, so that what a benchmark measures runs as a company does.
+    db::createDatabaseFromSchema(Path, buildpaths::schemaDir(), {}, {}, false);
     db::Database fill;
     fill.setDatabaseName(Path);
     fill.setParams({QStringLiteral("user_name=SYSDBA")});
@@ -122,6 +125,9 @@ void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex)
     db::runInOwnTransaction(fill, [&](db::Transaction &t) {
         db::execSql(fill, QStringLiteral("SET STATISTICS INDEX ITEMMASTER_KEY"), {}, &t);
     });
+    fill.close();
+    fill.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=1")});
+    fill.open();
     fill.close();
     std::printf("# company with %d items made in %lld ms\n", Rows, made.elapsed());
 }

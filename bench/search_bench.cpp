@@ -6,9 +6,11 @@
 //     until the first rows show;
 //   - what the index costs: the database file's growth, its rebuild, and
 //     10,000 items inserted and 10,000 descriptions updated with and
-//     without it, in turns, five times (each a prepared statement run per row in one
-//     transaction, as a client posts them), and the time a search takes
-//     to bring 300 of those writes' queued rows into the index.
+//     without it, in turns, seven times (each a prepared statement run per
+//     row in one transaction, as a client posts them; beside the time, the
+//     processor time the process spent, the engine being in it), and the
+//     time a background merge takes to bring 300 of those writes' queued
+//     rows into the index.
 //
 //   search_bench [ROWS …]     (default: 200000 2000000)
 //
@@ -31,29 +33,46 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <firebird/Interface.h>
 
 namespace {
 
 constexpr int kRuns = 7;
 constexpr int kWrites = 10000;
-constexpr int kWriteRounds = 5;
+constexpr int kWriteRounds = 7;
 
 double ms(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+// The process's processor time in ms: the embedded engine works in the
+// process, so this is what the writes cost it, less the time the machine's
+// other work took the processor away.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct WriteTimes {
+    double insertMs = 0, updateMs = 0;
+    double insertCpuMs = 0, updateCpuMs = 0;
+};
+
 // 10,000 new items, then 10,000 descriptions changed, through the client:
-// the time of each in ms.
-std::pair<double, double> timeWrites(const QString &path, const QString &codePrefix, int firstItem)
+// the time of each in ms (each with its commit).
+WriteTimes timeWrites(const QString &path, const QString &codePrefix, int firstItem)
 {
     db::Database database;
     database.setDatabaseName(path);
     database.setParams({QStringLiteral("user_name=SYSDBA")});
     database.open();
-    double insertMs = 0, updateMs = 0;
+    WriteTimes times;
     {
         db::Transaction t(&database, db::TransactionParams::write());
         t.start();
@@ -63,6 +82,7 @@ std::pair<double, double> timeWrites(const QString &path, const QString &codePre
                          &t);
         QElapsedTimer clock;
         clock.start();
+        const double cpu = cpuMs();
         for (int i = 0; i < kWrites; ++i) {
             insert.setParam(QStringLiteral("C"), codePrefix + QString::number(i).rightJustified(7, QLatin1Char('0')));
             insert.setParam(QStringLiteral("D"), QStringLiteral("Brass hinge %1 mm satin finish").arg(20 + i % 80));
@@ -70,7 +90,8 @@ std::pair<double, double> timeWrites(const QString &path, const QString &codePre
             insert.execute();
         }
         t.commit();
-        insertMs = ms(clock);
+        times.insertMs = ms(clock);
+        times.insertCpuMs = cpuMs() - cpu;
     }
     {
         db::Transaction t(&database, db::TransactionParams::write());
@@ -79,6 +100,7 @@ std::pair<double, double> timeWrites(const QString &path, const QString &codePre
                          QStringLiteral("update ITEMMASTER set ITEMDESCRIPTION = :D where ITEMCODE = :C"), &t);
         QElapsedTimer clock;
         clock.start();
+        const double cpu = cpuMs();
         for (int i = 0; i < kWrites; ++i) {
             update.setParam(QStringLiteral("C"),
                             QStringLiteral("ITM") + QString::number(firstItem + i).rightJustified(7, QLatin1Char('0')));
@@ -86,10 +108,11 @@ std::pair<double, double> timeWrites(const QString &path, const QString &codePre
             update.execute();
         }
         t.commit();
-        updateMs = ms(clock);
+        times.updateMs = ms(clock);
+        times.updateCpuMs = cpuMs() - cpu;
     }
     database.close();
-    return {insertMs, updateMs};
+    return times;
 }
 
 void setTrigger(const QString &path, bool active)
@@ -119,9 +142,12 @@ void runSize(int rows)
     double buildSeconds = 0;
     qint64 fragments = 0;
     {
+        // Built with synchronous writes off, as the company was filled (at
+        // 2,000,000 items each page pushed out of the cache would wait for
+        // the disk); on again for everything measured after it.
         db::Database database;
         database.setDatabaseName(path);
-        database.setParams({QStringLiteral("user_name=SYSDBA")});
+        database.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=0")});
         database.open();
         for (const common::SearchIndexRebuild &r : common::RebuildSearchIndexes(database))
             if (r.table == QLatin1String("ITEMMASTER")) {
@@ -129,10 +155,13 @@ void runSize(int rows)
                 fragments = r.fragments;
             }
         database.close();
+        database.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=1")});
+        database.open();
+        database.close();
     }
     setTrigger(path, true);
     const qint64 withIndex = QFileInfo(path).size();
-    std::printf("# %d items: index of %lld fragments built in %.1f s; file %.1f MB without, %.1f MB with\n", rows,
+    std::printf("# %d items: index of %lld fragments built in %.1f s (synchronous writes off); file %.1f MB without, %.1f MB with\n", rows,
                 fragments, buildSeconds, withoutIndex / 1048576.0, withIndex / 1048576.0);
 
     // --- searches typed into the list, and the statement without the index
@@ -185,6 +214,22 @@ void runSize(int rows)
     const double rarer = typed(QStringLiteral("bolt m8 marine"), &shown);
     const double rarerDirect = withoutIndexDirect(&found);
     std::printf("# \"bolt m8 marine\": %d rows shown first, %d by the statement without the index\n", shown, found);
+    // 150 items saved since the index was last brought up to date: more
+    // than a search leaves queued, so the first search starts bringing
+    // them in, in the background, and none waits for it.
+    db::runInOwnTransaction(*dm.IBDatabase, [&](db::Transaction &t) {
+        db::execSql(*dm.IBDatabase,
+                    QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 150) DO BEGIN "
+                                   "INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) VALUES ('QUEUED' || :I, "
+                                   "'Queued widget ' || :I); I = I + 1; END END"),
+                    {}, &t);
+    });
+    std::vector<double> queuedTimes;
+    for (int i = 0; i < kRuns; ++i)
+        queuedTimes.push_back(bench::timeTypedSearch(f->GridSearch, f->DBView, QStringLiteral("qzx"), &shown));
+    const double queuedFirst = queuedTimes.front();
+    const double queuedMedian = bench::median(queuedTimes);
+    common::WaitForSearchIndexMerges();
     bench::closeScreen();
     dm.ReadTransaction->commit();
     dm.IBDatabase->close();
@@ -192,27 +237,38 @@ void runSize(int rows)
 
     // --- writes with and without the index, in turns, kWriteRounds times,
     // so that neither gets the warmer cache or the smaller table; each
-    // round writes items of its own and updates 10,000 items of its own.
-    // The ratios are the median of the rounds' ratios: on a loaded machine
-    // one slow round says little.
-    std::vector<double> insertsWithout, insertsWith, updatesWithout, updatesWith, insertRatios, updateRatios;
+    // round writes items of its own and updates 10,000 items of its own,
+    // and every other round starts with the index, so that neither is
+    // always the first after the switch. The ratios are the median of the
+    // rounds' ratios: on a loaded machine one slow round says little.
+    std::vector<double> insertsWithout, insertsWith, updatesWithout, updatesWith, insertRatios, updateRatios,
+        insertCpuRatios, updateCpuRatios;
     for (int round = 0; round < kWriteRounds; ++round) {
-        setTrigger(path, false);
-        const auto [iNo, uNo] = timeWrites(path, QStringLiteral("NOIX%1").arg(round), 1 + 2 * round * kWrites);
+        WriteTimes no, with;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool indexed = (turn == 0) == (round % 2 == 1);
+            setTrigger(path, indexed);
+            (indexed ? with : no) = timeWrites(path, QString::fromLatin1(indexed ? "WIX%1" : "NOIX%1").arg(round),
+                                               1 + (2 * round + (indexed ? 1 : 0)) * kWrites);
+        }
         setTrigger(path, true);
-        const auto [iWith, uWith] = timeWrites(path, QStringLiteral("WIX%1").arg(round), 1 + (2 * round + 1) * kWrites);
-        std::printf("# round %d: insert %.0f / %.0f ms, update %.0f / %.0f ms (without / with the index)\n", round + 1,
-                    iNo, iWith, uNo, uWith);
-        insertsWithout.push_back(iNo);
-        insertsWith.push_back(iWith);
-        updatesWithout.push_back(uNo);
-        updatesWith.push_back(uWith);
-        insertRatios.push_back(iWith / iNo);
-        updateRatios.push_back(uWith / uNo);
+        std::printf("# round %d: insert %.0f / %.0f ms, update %.0f / %.0f ms (without / with the index; "
+                    "processor %.0f / %.0f, %.0f / %.0f ms)\n",
+                    round + 1, no.insertMs, with.insertMs, no.updateMs, with.updateMs, no.insertCpuMs,
+                    with.insertCpuMs, no.updateCpuMs, with.updateCpuMs);
+        insertsWithout.push_back(no.insertMs);
+        insertsWith.push_back(with.insertMs);
+        updatesWithout.push_back(no.updateMs);
+        updatesWith.push_back(with.updateMs);
+        insertRatios.push_back(with.insertMs / no.insertMs);
+        updateRatios.push_back(with.updateMs / no.updateMs);
+        insertCpuRatios.push_back(with.insertCpuMs / no.insertCpuMs);
+        updateCpuRatios.push_back(with.updateCpuMs / no.updateCpuMs);
     }
     // What the writes left for later: a search that finds the queue grown
-    // brings 300 of its rows into the index first; the time of that step,
-    // five times over (the rest stays queued).
+    // has it brought into the index in the background, 300 rows to a
+    // transaction; the time of one such step, five times over (the rest
+    // stays queued).
     std::vector<double> merges;
     {
         db::Database database;
@@ -234,6 +290,8 @@ void runSize(int rows)
     bench::report(name("search_no_match").c_str(), none, "ms");
     bench::report(name("search_no_match_without_index").c_str(), noneDirect, "ms");
     bench::report(name("search_no_match_ratio").c_str(), noneDirect / none, "x");
+    bench::report(name("search_no_match_150_queued_rows_first").c_str(), queuedFirst, "ms");
+    bench::report(name("search_no_match_150_queued_rows").c_str(), queuedMedian, "ms");
     bench::report(name("search_two_common_words_first_rows").c_str(), common, "ms");
     bench::report(name("search_three_words_first_rows").c_str(), rarer, "ms");
     bench::report(name("search_three_words_without_index").c_str(), rarerDirect, "ms");
@@ -246,6 +304,10 @@ void runSize(int rows)
     bench::report(name("update_10000_descriptions_without_index").c_str(), bench::median(updatesWithout), "ms");
     bench::report(name("update_10000_descriptions_with_index").c_str(), bench::median(updatesWith), "ms");
     bench::report(name("update_10000_descriptions_ratio").c_str(), bench::median(updateRatios), "x");
+    bench::note(name("update_10000_descriptions_ratio_worst_round").c_str(),
+                *std::max_element(updateRatios.begin(), updateRatios.end()), "x");
+    bench::note(name("insert_10000_items_processor_ratio").c_str(), bench::median(insertCpuRatios), "x");
+    bench::note(name("update_10000_descriptions_processor_ratio").c_str(), bench::median(updateCpuRatios), "x");
     bench::report(name("search_index_merge_300_queued_rows").c_str(), bench::median(merges), "ms");
     std::fflush(stdout);
 }

@@ -112,16 +112,16 @@ EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
    control character). UPPER is the database's own, the one CONTAINING
    compares by.
 
-   A write costs the writer one row: the table's trigger queues the key of
-   each row it inserts, deletes or changes in its searched text, with the
-   text the index last had of it (OLDTEXT), in <table>_SEARCHQUEUE, in the
-   writer's transaction. A search takes every queued row as a candidate
-   besides the rows of its fragments, so it is right at once after a save;
-   the program brings the index up to date from the queue (its rows in key
-   order, each queued row's changes applied) when the queue has grown, in a
-   transaction of its own. Index and queue tables are derived rows, without
-   key and audit columns. */
-CREATE SEQUENCE TVN_SEARCHQUEUE;
+   A write costs the writer one small row: the table's trigger queues the
+   key of each row it inserts, deletes or changes in its searched text, in
+   <table>_SEARCHQUEUE, in the writer's transaction; nothing of the text is
+   copied. A search takes every queued row as a candidate besides the rows
+   of its fragments, so it is right at once after a save; the program
+   brings the index up to date from the queue when the queue has grown, in
+   a transaction of its own and away from the search: each queued row's
+   fragments in the index (found by ROWKEY) compared with those of its
+   text now. Index and queue tables are derived rows, without key and
+   audit columns. */
 SET TERM ^ ;
 /* The distinct fragments of a text, each once. */
 CREATE PROCEDURE TVN_SEARCHFRAGMENTS (SEARCHTEXT VARCHAR(8000))
@@ -143,25 +143,6 @@ BEGIN
   END
 END^
 
-/* What an update changes in a row's fragments: CHANGE 'D' for a fragment
-   only the old text has, 'I' for one only the new text has. */
-CREATE PROCEDURE TVN_SEARCHFRAGMENTCHANGES (OLDTEXT VARCHAR(8000), NEWTEXT VARCHAR(8000))
-RETURNS (FRAG VARCHAR(3), CHANGE CHAR(1))
-AS
-  DECLARE UO VARCHAR(8000);
-  DECLARE UN VARCHAR(8000);
-BEGIN
-  UO = UPPER(COALESCE(OLDTEXT, ''));
-  UN = UPPER(COALESCE(NEWTEXT, ''));
-  CHANGE = 'D';
-  FOR SELECT FRAG FROM TVN_SEARCHFRAGMENTS(:UO) INTO :FRAG DO
-    IF (POSITION(FRAG IN UN) = 0) THEN
-      SUSPEND;
-  CHANGE = 'I';
-  FOR SELECT FRAG FROM TVN_SEARCHFRAGMENTS(:UN) INTO :FRAG DO
-    IF (POSITION(FRAG IN UO) = 0) THEN
-      SUSPEND;
-END^
 SET TERM ; ^
 
 COMMIT;

@@ -4,9 +4,14 @@
 #include "platform/db/query.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace common {
 
@@ -18,6 +23,8 @@ constexpr int kMostFragmentsPerLookup = 8;
 // one, and the most fragments it tries to lead with.
 constexpr int kMostLeadRowsRead = 1500;
 constexpr int kMostLeads = 2;
+// The rows the rebuild counts fragments in.
+constexpr qint64 kFrequencySample = 20000;
 // A lookup that fails leaves the search to its statement: no error box.
 const QString kLeaveErrorsToCaller = QStringLiteral("nodberror");
 
@@ -152,18 +159,59 @@ QList<qint64> rowsHoldingAll(db::Database &database, db::Transaction *transactio
     return {};
 }
 
-// The fragments a lookup may lead with: the first of each word, then the
-// last (where words differ most), two at most: each costs up to
-// kMostLeadRowsRead rows read.
-QStringList leadFragments(const QList<QStringList> &words)
+// How many rows hold each of Fragments, as the last rebuild found them;
+// a fragment it did not meet is missing (rare, or new since). A hint: on
+// any error, none.
+QHash<QString, qint64> heldCounts(db::Database &database, db::Transaction *transaction,
+                                  const SearchIndexDeclaration &d, const QStringList &fragments)
+{
+    QHash<QString, qint64> counts;
+    if (fragments.isEmpty())
+        return counts;
+    QStringList marks;
+    for (int i = 0; i < fragments.size(); ++i)
+        marks << QStringLiteral(":F%1").arg(i);
+    try {
+        db::Query q(&database,
+                    QStringLiteral("select FRAG, ROWSHELD from %1 where FRAG in (%2)")
+                        .arg(d.frequencyTable(), marks.join(QLatin1Char(','))),
+                    transaction);
+        q.description = kLeaveErrorsToCaller;
+        for (int i = 0; i < fragments.size(); ++i)
+            q.setParam(QStringLiteral("F%1").arg(i), fragments.at(i));
+        q.execute();
+        while (q.next())
+            counts.insert(q.value(0).toString(), q.value(1).toLongLong());
+    } catch (const std::exception &) {
+        counts.clear();
+    }
+    return counts;
+}
+
+// The fragments a lookup may lead with, two at most (each costs up to
+// kMostLeadRowsRead rows read): the rarest by the rebuild's counts, leaving
+// out those more rows hold than a walk reads (empty when all are: the
+// search then runs without the index at once, without walking a common
+// fragment's rows to find that out); without counts, the first of each
+// word, then the last (where words differ most).
+QStringList leadFragments(const QList<QStringList> &words, const QStringList &chosen, const QHash<QString, qint64> &counts)
 {
     QStringList leads;
-    for (int end = 0; end < 2; ++end)
-        for (const QStringList &w : words) {
-            const QString f = end == 0 ? w.first() : w.last();
-            if (!leads.contains(f) && leads.size() < kMostLeads)
-                leads << f;
-        }
+    if (counts.isEmpty()) {
+        for (int end = 0; end < 2; ++end)
+            for (const QStringList &w : words) {
+                const QString f = end == 0 ? w.first() : w.last();
+                if (!leads.contains(f) && leads.size() < kMostLeads)
+                    leads << f;
+            }
+        return leads;
+    }
+    QStringList byCount = chosen;
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [&](const QString &a, const QString &b) { return counts.value(a) < counts.value(b); });
+    for (const QString &f : byCount)
+        if (counts.value(f) <= kMostLeadRowsRead && leads.size() < kMostLeads)
+            leads << f;
     return leads;
 }
 
@@ -261,23 +309,19 @@ SearchIndexNarrowing NarrowSearchByIndex(db::Database &Database, db::Transaction
     if (served.isEmpty())
         return result;
 
-    // The index brought up to date with part of a grown queue; a failure
-    // (another search doing the same) leaves it for the next time.
+    // The queue read before the index: a row brought from the queue into
+    // the index in between is found in one or the other.
     int queued = 0;
     QList<qint64> pending = queuedRows(Database, Transaction, Index, &queued);
     // More queued rows than a search takes (a bulk load): the searches run
-    // as without the index until the rebuild (tarvane-makedb --reindex).
-    if (queued > kSearchIndexMaxCandidates)
+    // as without the index until the queue is brought in (in the
+    // background, or by the rebuild: tarvane-makedb --reindex).
+    if (queued > kSearchIndexMaxCandidates) {
+        MergeSearchIndexQueueInBackground(Database, Index);
         return result;
-    if (queued > kSearchIndexMergeAt) {
-        try {
-            MergeSearchIndexQueue(Database, Index, kSearchIndexMergeRows);
-        } catch (const std::exception &) {
-        }
-        if (Transaction && Transaction->inTransaction() && Transaction->params().isolation != db::Isolation::Snapshot
-            && Transaction->params().isolation != db::Isolation::SnapshotTableStability)
-            pending = queuedRows(Database, Transaction, Index, &queued);
     }
+    if (queued > kSearchIndexMergeAt)
+        MergeSearchIndexQueueInBackground(Database, Index);
 
     // Every word in one column: a row holds the fragments of all words.
     // Any word: the rows of each word together.
@@ -295,8 +339,11 @@ SearchIndexNarrowing NarrowSearchByIndex(db::Database &Database, db::Transaction
                                                     : QList<QList<QStringList>>{served};
     for (const QList<QStringList> &lookup : lookups) {
         bool tooCommon = false;
-        for (qint64 key : rowsHoldingAll(Database, Transaction, Index, chosenFragments(lookup), leadFragments(lookup),
-                                         &tooCommon))
+        const QStringList chosen = chosenFragments(lookup);
+        const QStringList leads = leadFragments(lookup, chosen, heldCounts(Database, Transaction, Index, chosen));
+        if (leads.isEmpty())
+            return result;
+        for (qint64 key : rowsHoldingAll(Database, Transaction, Index, chosen, leads, &tooCommon))
             keys.insert(key);
         if (tooCommon || keys.size() > kSearchIndexMaxCandidates)
             return result;
@@ -322,23 +369,29 @@ int MergeSearchIndexQueue(db::Database &Database, const SearchIndexDeclaration &
 {
     db::Transaction transaction(&Database, snapshot());
     transaction.start();
+    // Each queued row in key order: the fragments the index holds of it
+    // that its text no longer has go, those of its text the index lacks
+    // come (a deleted row has no text: all of its go). The queue's rows of
+    // the keys done go with them; rows queued after the snapshot began are
+    // not seen and stay for the next time.
     db::Query merge(
         &Database,
         QStringLiteral(
             "EXECUTE BLOCK RETURNS (MERGED INTEGER) AS "
-            "DECLARE K BIGINT; DECLARE LASTSEQ BIGINT; "
-            "DECLARE OT VARCHAR(8000); DECLARE NT VARCHAR(8000); DECLARE F VARCHAR(3); DECLARE C CHAR(1); "
-            "BEGIN MERGED = 0; LASTSEQ = NULL; "
-            "SELECT MAX(SEQ) FROM %1 INTO :LASTSEQ; "
+            "DECLARE K BIGINT; DECLARE LASTKEY BIGINT; "
+            "DECLARE NT VARCHAR(8000); DECLARE U VARCHAR(8000); DECLARE F VARCHAR(3); "
+            "BEGIN MERGED = 0; "
             "FOR SELECT %5 DISTINCT ROWKEY FROM %1 ORDER BY ROWKEY INTO :K DO BEGIN "
-            // The index holds the fragments of the text queued first.
-            "OT = ''; SELECT FIRST 1 OLDTEXT FROM %1 WHERE ROWKEY = :K ORDER BY SEQ INTO :OT; "
-            "NT = ''; SELECT %4 FROM %2 WHERE %2.%3 = :K INTO :NT; "
-            "FOR SELECT FRAG, CHANGE FROM TVN_SEARCHFRAGMENTCHANGES(:OT, :NT) INTO :F, :C DO "
-            "IF (C = 'I') THEN INSERT INTO %6 (FRAG, ROWKEY) VALUES (:F, :K); "
-            "ELSE DELETE FROM %6 WHERE FRAG = :F AND ROWKEY = :K; "
-            "DELETE FROM %1 WHERE ROWKEY = :K AND SEQ <= :LASTSEQ; "
-            "MERGED = MERGED + 1; END SUSPEND; END")
+            "NT = NULL; SELECT %4 FROM %2 WHERE %2.%3 = :K INTO :NT; "
+            "U = UPPER(COALESCE(NT, '')); "
+            "FOR SELECT FRAG FROM %6 WHERE ROWKEY = :K AS CURSOR HELD DO "
+            "IF (POSITION(HELD.FRAG IN U) = 0) THEN DELETE FROM %6 WHERE CURRENT OF HELD; "
+            "FOR SELECT FRAG FROM TVN_SEARCHFRAGMENTS(:NT) INTO :F DO "
+            "IF (NOT EXISTS (SELECT 1 FROM %6 WHERE FRAG = :F AND ROWKEY = :K)) THEN "
+            "INSERT INTO %6 (FRAG, ROWKEY) VALUES (:F, :K); "
+            "LASTKEY = K; MERGED = MERGED + 1; END "
+            "IF (MERGED > 0) THEN DELETE FROM %1 WHERE ROWKEY <= :LASTKEY; "
+            "SUSPEND; END")
             .arg(Index.queueTable(), Index.table, Index.key, indexedTextExpression(Index),
                  MostRows > 0 ? QStringLiteral("FIRST %1").arg(MostRows) : QString(), Index.indexTable()),
         &transaction);
@@ -350,43 +403,242 @@ int MergeSearchIndexQueue(db::Database &Database, const SearchIndexDeclaration &
     return merged;
 }
 
+namespace {
+
+// The lists being brought up to date in the background, by database and
+// table; their threads end before the program's data goes.
+class BackgroundMerges {
+public:
+    static BackgroundMerges &instance()
+    {
+        static BackgroundMerges merges;
+        return merges;
+    }
+    ~BackgroundMerges() { waitForAll(true); }
+
+    bool claim(const QString &key)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_running.contains(key))
+            return false;
+        m_running.insert(key);
+        return true;
+    }
+    void release(const QString &key)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_running.remove(key);
+        m_changed.notify_all();
+    }
+    // Waits until none runs; with Stop, each ends after the batch it is at.
+    void waitForAll(bool Stop)
+    {
+        if (Stop)
+            ++m_stoppers;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_running.isEmpty(); });
+        if (Stop)
+            --m_stoppers;
+    }
+    bool stopped() const { return m_stoppers > 0; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QSet<QString> m_running;
+    std::atomic<int> m_stoppers{0};
+};
+
+} // namespace
+
+void MergeSearchIndexQueueInBackground(db::Database &Like, const SearchIndexDeclaration &Index)
+{
+    BackgroundMerges &merges = BackgroundMerges::instance();
+    const QString name = Like.attachedName();
+    const QString key = name + QLatin1Char('|') + Index.table;
+    if (!merges.claim(key))
+        return;
+    // The database's close or drop waits for the thread: it must not hold
+    // the file after the program lets it go.
+    static const char *const kWatched = "tvnSearchMergesWatched";
+    if (!Like.property(kWatched).toBool()) {
+        Like.setProperty(kWatched, true);
+        QObject::connect(&Like, &db::Database::beforeDisconnect, &Like, [] { BackgroundMerges::instance().waitForAll(true); });
+    }
+    const QStringList params = Like.params();
+    const QString clientLibrary = Like.clientLibrary();
+    std::thread([&merges, key, name, params, clientLibrary, index = Index] {
+        try {
+            db::Database database;
+            database.setObjectName(QStringLiteral("SearchIndexMergeDatabase"));
+            database.setDatabaseName(name);
+            database.setParams(params);
+            database.setClientLibrary(clientLibrary);
+            database.open();
+            try {
+                while (MergeSearchIndexQueue(database, index, kSearchIndexMergeRows) == kSearchIndexMergeRows
+                       && !merges.stopped()) {
+                }
+            } catch (const std::exception &) {
+                // Another bringing up to date of the same rows, say: the
+                // queue stays for the next search.
+            }
+            database.close();
+        } catch (const std::exception &) {
+        }
+        merges.release(key);
+    }).detach();
+}
+
+void WaitForSearchIndexMerges()
+{
+    BackgroundMerges::instance().waitForAll(false);
+}
+
+namespace {
+
+// True when no other attachment than this one uses the database (as far as
+// this login may see: one that may not see the others may not alter the
+// indexes either, and the rebuild then keeps them up).
+bool aloneOn(db::Database &database)
+{
+    db::Transaction transaction(&database, db::TransactionParams::read());
+    transaction.start();
+    db::Query q(&database,
+                QStringLiteral("select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0 "
+                               "and MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+                &transaction);
+    q.description = kLeaveErrorsToCaller;
+    q.execute();
+    return q.next() && q.value(0).toInt() == 0;
+}
+
+// Switches the index table's own indexes on or off, in a transaction of
+// its own; throws the database's error.
+void switchIndexes(db::Database &database, const SearchIndexDeclaration &d, bool active)
+{
+    db::Transaction transaction(&database, db::TransactionParams::write());
+    transaction.start();
+    for (const QString &index : {d.fragmentIndex(), d.rowIndex()}) {
+        db::Query alter(&database,
+                        QStringLiteral("ALTER INDEX ") + index + (active ? QStringLiteral(" ACTIVE") : QStringLiteral(" INACTIVE")),
+                        &transaction);
+        alter.description = kLeaveErrorsToCaller;
+        alter.execute();
+    }
+    transaction.commit();
+}
+
+// Every how many keys the rebuild counts fragments: 1 for a table of
+// kFrequencySample rows or fewer, otherwise a prime of 37 or more.
+qint64 sampleStep(qint64 rows)
+{
+    if (rows <= kFrequencySample)
+        return 1;
+    auto prime = [](qint64 n) {
+        for (qint64 d = 2; d * d <= n; ++d)
+            if (n % d == 0)
+                return false;
+        return true;
+    };
+    qint64 step = std::max<qint64>(37, rows / kFrequencySample);
+    while (!prime(step))
+        ++step;
+    return step;
+}
+
+// Fills the index of d from its table, in one transaction: the fragments
+// sorted when the indexes are kept up, so that they grow at their end
+// instead of at a random place for each fragment (with an index larger
+// than the cache, the difference between seconds and a disk write per
+// fragment).
+SearchIndexRebuild fillIndex(db::Database &database, const SearchIndexDeclaration &d, bool sorted)
+{
+    SearchIndexRebuild r;
+    r.table = d.table;
+    db::Transaction transaction(&database, snapshot());
+    transaction.start();
+    for (const QString &derived : {d.queueTable(), d.indexTable()}) {
+        db::Query wipe(&database, QStringLiteral("delete from ") + derived, &transaction);
+        wipe.execute();
+    }
+    db::Query fill(&database,
+                   QStringLiteral("EXECUTE BLOCK RETURNS (ROWSREAD BIGINT, FRAGMENTS BIGINT) AS "
+                                  "BEGIN "
+                                  "INSERT INTO %4 (FRAG, ROWKEY) "
+                                  "SELECT F.FRAG, %1.%2 FROM %1 JOIN TVN_SEARCHFRAGMENTS(%3) F ON 1 = 1%5; "
+                                  "FRAGMENTS = ROW_COUNT; "
+                                  "SELECT COUNT(*) FROM %1 INTO :ROWSREAD; "
+                                  "SUSPEND; END")
+                       .arg(d.table, d.key, indexedTextExpression(d), d.indexTable(),
+                            sorted ? QStringLiteral(" ORDER BY 1, 2") : QString()),
+                   &transaction);
+    fill.execute();
+    if (fill.next()) {
+        r.rows = fill.value(0).toLongLong();
+        r.fragments = fill.value(1).toLongLong();
+    }
+    fill.close();
+    // The counts from every step-th row (by key), about kFrequencySample
+    // rows: enough to tell a common fragment from a rare one, and read
+    // from the table in one pass whatever its size. The step is a prime
+    // above the small periods rows follow (every other row, every week's
+    // or month's), so that the sample does not keep to one of them.
+    const qint64 step = sampleStep(r.rows);
+    db::Query wipe(&database, QStringLiteral("delete from ") + d.frequencyTable(), &transaction);
+    wipe.execute();
+    db::Query counts(&database,
+                     QStringLiteral("INSERT INTO %4 (FRAG, ROWSHELD) "
+                                    "SELECT F.FRAG, COUNT(*) * %5 FROM %1 JOIN TVN_SEARCHFRAGMENTS(%3) F ON 1 = 1 "
+                                    "WHERE MOD(%1.%2, %5) = 0 GROUP BY F.FRAG")
+                         .arg(d.table, d.key, indexedTextExpression(d), d.frequencyTable())
+                         .arg(step),
+                     &transaction);
+    counts.execute();
+    transaction.commit();
+    return r;
+}
+
+} // namespace
+
 QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
                                                const std::function<void(const SearchIndexRebuild &)> &Progress)
 {
     QList<SearchIndexRebuild> done;
+    bool alone = false;
+    try {
+        alone = aloneOn(Database);
+    } catch (const std::exception &) {
+    }
     for (const SearchIndexDeclaration &d : SearchIndexDeclarations()) {
         QElapsedTimer clock;
         clock.start();
-        db::Transaction transaction(&Database, snapshot());
-        transaction.start();
-        for (const QString &derived : {d.queueTable(), d.indexTable()}) {
-            db::Query wipe(&Database, QStringLiteral("delete from ") + derived, &transaction);
-            wipe.execute();
+        bool switchedOff = false;
+        if (alone) {
+            try {
+                switchIndexes(Database, d, false);
+                switchedOff = true;
+            } catch (const std::exception &) {
+                // Not allowed, or the table in use after all: kept up.
+            }
         }
-        // The fragments sorted before they go in, so that the index grows
-        // at its end instead of at a random place for each fragment: with
-        // an index larger than the cache, that is the difference between
-        // seconds and a disk read and write per fragment.
-        db::Query fill(&Database,
-                       QStringLiteral("EXECUTE BLOCK RETURNS (ROWSREAD BIGINT, FRAGMENTS BIGINT) AS "
-                                      "BEGIN "
-                                      "INSERT INTO %4 (FRAG, ROWKEY) "
-                                      "SELECT F.FRAG, %1.%2 FROM %1 JOIN TVN_SEARCHFRAGMENTS(%3) F ON 1 = 1 "
-                                      "ORDER BY 1, 2; "
-                                      "FRAGMENTS = ROW_COUNT; "
-                                      "SELECT COUNT(*) FROM %1 INTO :ROWSREAD; "
-                                      "SUSPEND; END")
-                           .arg(d.table, d.key, indexedTextExpression(d), d.indexTable()),
-                       &transaction);
-        fill.execute();
         SearchIndexRebuild r;
-        r.table = d.table;
-        if (fill.next()) {
-            r.rows = fill.value(0).toLongLong();
-            r.fragments = fill.value(1).toLongLong();
+        try {
+            r = fillIndex(Database, d, !switchedOff);
+        } catch (...) {
+            if (switchedOff) {
+                try {
+                    switchIndexes(Database, d, true);
+                } catch (const std::exception &) {
+                    // The fill's error is the one to report.
+                }
+            }
+            throw;
         }
-        fill.close();
-        transaction.commit();
+        // Built whole from the filled table; an error here is the
+        // rebuild's (the indexes stay off until it is run again).
+        if (switchedOff)
+            switchIndexes(Database, d, true);
         r.milliseconds = clock.elapsed();
         done << r;
         if (Progress)
@@ -409,7 +661,7 @@ bool HasSearchIndexes(db::Database &Database)
     for (const SearchIndexDeclaration &d : SearchIndexDeclarations()) {
         db::Query table(&Database, QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = :T"),
                         &transaction);
-        for (const QString &derived : {d.indexTable(), d.queueTable()}) {
+        for (const QString &derived : {d.indexTable(), d.queueTable(), d.frequencyTable()}) {
             table.setParam(QStringLiteral("T"), derived);
             table.execute();
             if (!table.next() || table.value(0).toInt() != 1)

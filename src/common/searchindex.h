@@ -4,10 +4,10 @@
 //
 // Each indexed list has a table <table>_SEARCHWORDS of (FRAG, ROWKEY): the
 // three-character fragments of the upper-cased text of its searched
-// columns, and a queue <table>_SEARCHQUEUE of the rows written since the
-// index was brought up to date, which the table's trigger fills in the
-// writer's transaction (see schema/02_common.sql): a save costs one queued
-// row, not a row per fragment. A search whose every searched column is
+// columns, and a queue <table>_SEARCHQUEUE of the keys of the rows written
+// since the index was brought up to date, which the table's trigger fills
+// in the writer's transaction (see schema/02_common.sql): a save costs one
+// queued key, not a row per fragment. A search whose every searched column is
 // indexed and whose words are long enough reads the keys of the rows that
 // hold every fragment of the words, adds the queued keys, and adds "KEY in
 // (those keys)" to the statement it would run anyway: the CONTAINING terms
@@ -16,9 +16,9 @@
 // only, a column outside the index, more candidate rows than an IN list
 // holds, more queued rows than that after a bulk load, words whose
 // fragments most rows hold, which the statement finds soon anyway) runs the
-// statement alone. A search that finds the queue grown brings part of it into the
-// index first, in a transaction of its own; after a bulk load the rebuild
-// (tarvane-makedb --reindex) does.
+// statement alone. A search that finds the queue grown has it brought into
+// the index in the background, on an attachment of its own; after a bulk
+// load the rebuild (tarvane-makedb --reindex) does it faster.
 //
 // The declarations below are the one list of indexed lists; each has its
 // table and trigger in its subsystem's schema file, over the same columns
@@ -51,6 +51,11 @@ struct SearchIndexDeclaration {
 
     QString indexTable() const { return table + QStringLiteral("_SEARCHWORDS"); }
     QString queueTable() const { return table + QStringLiteral("_SEARCHQUEUE"); }
+    // How many rows hold each fragment, as the last rebuild counted them.
+    QString frequencyTable() const { return table + QStringLiteral("_SEARCHFREQ"); }
+    // The index table's indexes: by fragment (unique) and by row.
+    QString fragmentIndex() const { return table + QStringLiteral("_SWFRAG"); }
+    QString rowIndex() const { return table + QStringLiteral("_SWROW"); }
     bool hasColumn(const QString &name) const;
 };
 
@@ -80,8 +85,9 @@ SearchIndexNarrowing NarrowSearchByIndex(db::Database &Database, db::Transaction
                                          const SearchIndexDeclaration &Index, const QString &KeyExpression,
                                          const QStringList &Words, bool AnyWord);
 
-// A search finding more queued rows than this brings the index up to date
-// first, with at most kSearchIndexMergeRows of them.
+// A search finding more queued rows than this starts bringing the index up
+// to date in the background (MergeSearchIndexQueueInBackground), at most
+// kSearchIndexMergeRows of them in each transaction.
 constexpr int kSearchIndexMergeAt = 100;
 constexpr int kSearchIndexMergeRows = 300;
 
@@ -91,6 +97,18 @@ constexpr int kSearchIndexMergeRows = 300;
 // concurrent bringing up to date, say: nothing is changed then).
 int MergeSearchIndexQueue(db::Database &Database, const SearchIndexDeclaration &Index, int MostRows = 0);
 
+// Brings the index up to date from its whole queue on a thread of its own,
+// attached to the database Like is attached to with its login,
+// kSearchIndexMergeRows rows per transaction; nothing when that is under
+// way for the list already. A search never waits for it: until a row is in
+// the index, its queued key makes it a candidate. A failure leaves the
+// queue for the next time. Like's close or drop stops it after the batch it
+// is at and waits for it.
+void MergeSearchIndexQueueInBackground(db::Database &Like, const SearchIndexDeclaration &Index);
+// Waits until every background bringing up to date has emptied its queue
+// (or failed).
+void WaitForSearchIndexMerges();
+
 struct SearchIndexRebuild {
     QString table;
     qint64 rows = 0;
@@ -99,12 +117,15 @@ struct SearchIndexRebuild {
 };
 
 // Makes every index again from its table (and empties its queue), each in
-// one transaction of its own; Progress is told after each table.
+// one transaction of its own; Progress is told after each table. When no
+// other attachment uses the database, the index table's own indexes are
+// switched off while it is filled and built whole after it (a few times
+// faster on a large table); otherwise they are kept up as it fills.
 QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
                                                const std::function<void(const SearchIndexRebuild &)> &Progress = {});
 
-// True when the database holds every index and queue table and the fragments
-// procedure: a Tarvane company database of a version that has the index.
+// True when the database holds every index, queue and count table and the
+// fragments procedure: a Tarvane company database of a version that has the index.
 bool HasSearchIndexes(db::Database &Database);
 
 } // namespace common

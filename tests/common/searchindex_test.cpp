@@ -211,7 +211,7 @@ TEST_F(SearchIndexTest, SavesChangeTheIndexAtOnceAndRollbacksLeaveNothing)
     search(f, QStringLiteral("gadget"));
     EXPECT_TRUE(listed(f).isEmpty());
 
-    // A queue grown past a hundred rows is brought into the index by the
+    // A queue grown past a hundred rows is brought into the index after the
     // next search, a part at a time; the search still has every row.
     exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 150) DO BEGIN "
                         "INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) VALUES ('GZ' || :I, 'Gizmo ' || :I); "
@@ -220,13 +220,38 @@ TEST_F(SearchIndexTest, SavesChangeTheIndexAtOnceAndRollbacksLeaveNothing)
     EXPECT_EQ(listed(f).size(), 150);
     EXPECT_EQ(listed(f), plainSearch({QStringLiteral("gizmo")}));
     EXPECT_TRUE(servedByIndex(f));
+    // Brought in away from the search, on an attachment of its own.
+    common::WaitForSearchIndexMerges();
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(), 0);
+    search(f, QStringLiteral("gizmo"));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("gizmo")}));
+}
+
+// A row whose key changes is queued under both keys: brought up to date,
+// the old key keeps no fragment and the new one has them all, as the
+// rebuild makes them.
+TEST_F(SearchIndexTest, AChangedKeyTakesTheRowsFragmentsAlong)
+{
+    db::Database &database = *core::dmModule()->IBDatabase;
+    const common::SearchIndexDeclaration &items = *common::FindSearchIndex(QStringLiteral("ITEMMASTER"));
+    common::MergeSearchIndexQueue(database, items);
+    const qint64 before = keyOf(QStringLiteral("HS-2"));
+    const qint64 after = before + 1000000;
+    exec(QStringLiteral("update ITEMMASTER set SYSUNIQUEID = %1 where ITEMCODE = 'HS-2'").arg(after));
+    EXPECT_EQ(common::MergeSearchIndexQueue(database, items), 2);
+    EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), QStringLiteral("where ROWKEY = %1").arg(before)).isEmpty());
+    EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), QStringLiteral("where ROWKEY = %1").arg(after))
+                    .contains(QStringLiteral("HEX/%1").arg(after)));
+    const QStringList merged = fragments(QStringLiteral("ITEMMASTER"));
+    common::RebuildSearchIndexes(database);
+    EXPECT_EQ(fragments(QStringLiteral("ITEMMASTER")), merged);
 }
 
 // A save that leaves every searched column as it was queues nothing; one
 // that changes only a trailing blank does (the blank makes fragments of its
-// own), and so does a change from null to empty. Every queue's old text
-// holds its row's whole searched text, each column at its full width.
+// own), and so does a change from null to empty. A row's whole searched
+// text, each column at its full width, fits the text the index is brought
+// up to date from.
 TEST_F(SearchIndexTest, OnlyChangedSearchTextIsQueuedAndTheWidestTextFits)
 {
     db::Database &database = *core::dmModule()->IBDatabase;
@@ -252,12 +277,7 @@ TEST_F(SearchIndexTest, OnlyChangedSearchTextIsQueuedAndTheWidestTextFits)
                                                          .arg(d.table, c.name))
                                                .toInt());
         }
-        const int held = committed(QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r "
-                                                  "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
-                                                  "where r.RDB$RELATION_NAME = '%1' and r.RDB$FIELD_NAME = 'OLDTEXT'")
-                                       .arg(d.queueTable()))
-                             .toInt();
-        EXPECT_GE(held, widest);
+        EXPECT_LE(widest, 8000);
     }
 }
 
@@ -282,6 +302,17 @@ TEST_F(SearchIndexTest, CommonWordsRunWithoutTheIndexAndARareOneBesideThemWith)
     search(f, QStringLiteral("widget quixotic"));
     EXPECT_TRUE(servedByIndex(f));
     EXPECT_EQ(listed(f), (QStringList{QStringLiteral("CW1200"), QStringLiteral("CW1800"), QStringLiteral("CW600")}));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("widget"), QStringLiteral("quixotic")}));
+
+    // After a rebuild its counts tell the common fragments at once: the
+    // same two searches, the same answers.
+    common::RebuildSearchIndexes(database);
+    EXPECT_EQ(committed(QStringLiteral("select ROWSHELD from ITEMMASTER_SEARCHFREQ where FRAG = 'QUI'")).toInt(), 3);
+    search(f, QStringLiteral("common widget"));
+    EXPECT_FALSE(servedByIndex(f));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("common"), QStringLiteral("widget")}));
+    search(f, QStringLiteral("widget quixotic"));
+    EXPECT_TRUE(servedByIndex(f));
     EXPECT_EQ(listed(f), plainSearch({QStringLiteral("widget"), QStringLiteral("quixotic")}));
 }
 
@@ -358,6 +389,13 @@ TEST_F(SearchIndexTest, TheRebuildMakesTheIndexTheTriggersKeep)
         SCOPED_TRACE(r.table.toStdString());
         EXPECT_EQ(fragments(r.table), byTriggers.value(r.table));
         EXPECT_EQ(r.fragments, byTriggers.value(r.table).size());
+        // Whether it switched them off while it filled or not, the index
+        // table's indexes are on after it.
+        EXPECT_EQ(committed(QStringLiteral("select count(*) from RDB$INDICES where RDB$RELATION_NAME = '%1' "
+                                           "and coalesce(RDB$INDEX_INACTIVE, 0) = 0")
+                                .arg(common::FindSearchIndex(r.table)->indexTable()))
+                      .toInt(),
+                  2);
     }
     EXPECT_EQ(done.first().rows, committed(QStringLiteral("select count(*) from ITEMMASTER")).toLongLong());
     search(f, QStringLiteral("hex bolt"));

@@ -24,9 +24,10 @@ namespace {
 const QString userTablesSql = QStringLiteral(
     "select rdb$relation_name from rdb$relations "
     "where rdb$system_flag = 0 and rdb$view_blr is null "
-    // The search word indexes and their queues are derived rows of their tables.
+    // The search word indexes, their queues and fragment counts are derived rows of their tables.
     "and trim(rdb$relation_name) not like '%\\_SEARCHWORDS' escape '\\' "
-    "and trim(rdb$relation_name) not like '%\\_SEARCHQUEUE' escape '\\' order by 1");
+    "and trim(rdb$relation_name) not like '%\\_SEARCHQUEUE' escape '\\' "
+    "and trim(rdb$relation_name) not like '%\\_SEARCHFREQ' escape '\\' order by 1");
 
 // Every object of the schema as one line of text, for comparing two builds.
 QStringList schemaObjects(TestDb &d)
