@@ -2,6 +2,8 @@ tv_test_executable(sales_tests
   sales/deliveries_test.cpp
   sales/deliveryscreen_test.cpp
   sales/deliveryinvoice_test.cpp
+  sales/linepricing_test.cpp
+  sales/salesorderlines_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )

@@ -150,12 +150,12 @@ bool GetUserRulesPrice(const QString &CodeTypeWord, const QString &Customer, con
 }
 
 bool RunOrderPricing(const QString &Order, const QString &OrderClass, const QString &Customer,
-                     const QDateTime &PriceDate)
+                     const QDateTime &PriceDate, db::Transaction *Transaction)
 {
     db::Query q(&priceDatabase(),
                 QStringLiteral("execute procedure GET_ORDERPRICING (:PASSEDORDER, :PASSEDORDERCLASS, :PASSEDCUSTOMER, "
                                ":PRICEDATE)"),
-                priceTransaction());
+                Transaction ? Transaction : priceTransaction());
     q.setParam(QStringLiteral("PASSEDORDER"), Order);
     q.setParam(QStringLiteral("PASSEDORDERCLASS"), OrderClass);
     q.setParam(QStringLiteral("PASSEDCUSTOMER"), Customer);
