@@ -33,10 +33,13 @@ CREATE DOMAIN ORDER_STATUS AS VARCHAR(20)
   CHECK (VALUE in ('Quote','Planned','Open','OnHold'));
 /* What a sales type sells. */
 CREATE DOMAIN SALES_STYLE AS VARCHAR(20)
-  CHECK (VALUE in ('Standard','Counter','Service','Rental'));
+  CHECK (VALUE in ('Standard','Counter','Service','Rental','Delivery'));
+/* Whether an order's or a quote's document has been printed. */
+CREATE DOMAIN ORDER_PRINTSTATUS AS VARCHAR(20)
+  CHECK (VALUE in ('Not Printed','Printed'));
 /* How orders of a sales type are invoiced. */
 CREATE DOMAIN ONESTEP_INVOICE AS VARCHAR(26)
-  CHECK (VALUE in ('Standard','One Step','Delivery Invoice'));
+  CHECK (VALUE in ('Standard','One Step','Delivery Invoice','Standard Invoicing','One Step With Backorders'));
 /* Whether a payment method adds a charge. */
 CREATE DOMAIN FINANCECHARGE_STYLE AS VARCHAR(20)
   CHECK (VALUE in ('None','Percentage','Fixed'));
@@ -201,7 +204,7 @@ CREATE DOMAIN PAYMENT_DELETIONDATE AS VARCHAR(22)
   CHECK (VALUE in ('Payment Date','Today'));
 /* The date a one-step invoice takes. */
 CREATE DOMAIN ONESTEP_INVOICEDATE AS VARCHAR(20)
-  CHECK (VALUE in ('Order Date','Today'));
+  CHECK (VALUE in ('Order Date','Today','Current Date','Specified Date'));
 /* What a credit limit is compared with. */
 CREATE DOMAIN CREDITLIMIT_LEVEL AS VARCHAR(28)
   CHECK (VALUE in ('Balance','Balance and Orders','Overdue'));
@@ -1802,7 +1805,7 @@ CREATE TABLE SALESTYPES (
   ORDERSTATUS      ORDER_STATUS,
   ORDERNUMBERING   VARCHAR(50),
   ORDERPREFIX      VARCHAR(20),
-  SALESSTYLE       SALES_STYLE,
+  ORDERSTYLE       SALES_STYLE,
   RENTALORDER      BOOLEAN_INT,
   INVOICINGSTYLE   ONESTEP_INVOICE,
   TYPESTATUS       ACTIVE_INACTIVE DEFAULT 'Active',

@@ -1,6 +1,11 @@
 #include "documents/documentscreen.h"
 
+#include "common/currencydisplay.h"
 #include "common/datasetops.h"
+#include "common/existencetests.h"
+#include "common/generators.h"
+#include "common/reportprocessing.h"
+#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/deliveryops.h"
 #include "platform/db/database.h"
@@ -9,6 +14,11 @@
 #include "platform/db/query.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
+
+#include <QCloseEvent>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace documents {
 
@@ -26,7 +36,85 @@ const QAbstractItemView::EditTriggers kEditable = QAbstractItemView::DoubleClick
                                                   | QAbstractItemView::AnyKeyPressed
                                                   | QAbstractItemView::SelectedClicked;
 
+QString sourceValue(const DocumentNumberingDecl &n, const QString &Type, const QString &Field)
+{
+    if (Type.trimmed().isEmpty())
+        return QString();
+    // The type as typed, else in any letter case.
+    QString v = core::GetFieldValueByKey(n.sourceTable, Field, Type, n.sourceKey);
+    if (v.isEmpty() && !common::RecordExists(n.sourceTable, n.sourceKey, Type, true))
+        v = db::selectValue(core::companyDatabase(),
+                            QStringLiteral("select first 1 %1 from %2 where upper(%3)=upper(:KEY)")
+                                .arg(Field, n.sourceTable, n.sourceKey),
+                            {{QStringLiteral("KEY"), Type}}, core::companyReadTransaction())
+                .toString();
+    return v;
+}
+
 } // namespace
+
+bool NumbersAutomatically(const DocumentNumberingDecl &Numbering, const QString &Type)
+{
+    return sourceValue(Numbering, Type, Numbering.automaticField).compare(Numbering.automaticWord, Qt::CaseInsensitive)
+           == 0;
+}
+
+QString NumberPrefix(const DocumentNumberingDecl &Numbering, const QString &Type)
+{
+    return sourceValue(Numbering, Type, Numbering.prefixField);
+}
+
+QString NextFreeNumber(const DocumentNumberingDecl &Numbering, const QString &Table, const QString &Prefix)
+{
+    // A value whose number is held (typed by hand earlier) is used up.
+    for (;;) {
+        const QString number = Prefix + QString::number(common::GetNextGeneratorValue(Numbering.generator, 1));
+        if (!common::RecordExists(Table, Numbering.keyField, number))
+            return number;
+    }
+}
+
+bool TScreenGuards::anyRaised() const
+{
+    for (auto it = m_raised.cbegin(); it != m_raised.cend(); ++it)
+        if (it.value() > 0)
+            return true;
+    return false;
+}
+
+GuardScope::GuardScope(TScreenGuards &Guards, const QStringList &Names) : m_guards(Guards), m_names(Names)
+{
+    for (const QString &n : m_names)
+        ++m_guards.m_raised[n];
+}
+
+GuardScope::~GuardScope()
+{
+    for (const QString &n : m_names)
+        if (--m_guards.m_raised[n] <= 0)
+            m_guards.m_raised.remove(n);
+}
+
+DocumentScreenSpec TDocumentScreen::withLines(DocumentScreenSpec spec)
+{
+    if (!spec.lines)
+        return spec;
+    const DocumentLinesDecl &l = *spec.lines;
+    spec.document.record.lineSets.prepend({.name = l.dataSet, .table = l.table, .linkField = l.linkField,
+                                           .headerField = l.linkField, .orderBy = l.orderBy,
+                                           .deletedWithHeader = l.deletedWithHeader});
+    common::LinesPageDecl page{.page = spec.pages.lines, .caption = l.caption, .frame = l.frame,
+                               .dataSet = l.dataSet, .table = l.table, .linkField = l.linkField,
+                               .orderBy = l.orderBy, .columns = l.columns, .grid = l.grid, .view = l.view,
+                               .existingDataSet = true};
+    if (l.frameCaption)
+        page.frameCaption = l.frameCaption;
+    else
+        page.frameCaption = [caption = l.caption](db::DataSet &) { return caption; };
+    spec.record.linesPages.prepend(page);
+    spec.record.lineEntryPages = l.entryPages;
+    return spec;
+}
 
 common::RecordScreenSpec TDocumentScreen::recordSpec(const DocumentScreenSpec &spec)
 {
@@ -45,6 +133,15 @@ common::RecordScreenSpec TDocumentScreen::recordSpec(const DocumentScreenSpec &s
                 plain(ds);
             else
                 ds.post();
+        };
+        // The screen goes whatever becomes of its layouts.
+        c.closing = [plain = c.closing](ui::TScreenForm &form) {
+            if (!plain)
+                return;
+            try {
+                plain(form);
+            } catch (const std::exception &) {
+            }
         };
     };
     const auto before = r.beforeLinesPages;
@@ -67,8 +164,25 @@ common::RecordScreenSpec TDocumentScreen::recordSpec(const DocumentScreenSpec &s
 }
 
 TDocumentScreen::TDocumentScreen(const DocumentScreenSpec &spec, QWidget *parent)
-    : common::TRecordScreen(recordSpec(spec), parent), m_docSpec(spec)
+    : common::TRecordScreen(recordSpec(withLines(spec)), parent), m_docSpec(withLines(spec))
 {
+    if (tsList)
+        tsList->setObjectName(m_docSpec.pages.list);
+    tsDetail = tsEntry;
+    if (tsDetail)
+        tsDetail->setObjectName(m_docSpec.pages.detail);
+    if (m_docSpec.lines) {
+        tsLines = linesPage(0);
+        m_lines = linesDataSet(0);
+        m_linesView = linesView(0);
+        buildLineEntry();
+    } else {
+        tsLines = pcMaster->findChild<QWidget *>(m_docSpec.pages.lines);
+    }
+    m_pageShown = pcMaster->currentWidget();
+    // After the record screen's own page rules (the list, the detail page
+    // and the lines pages have had their say).
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] { masterPageChanged(); });
     // Made while the record screen was being built, before these members
     // were.
     m_transaction = findChild<db::Transaction *>(QStringLiteral("DocumentTransaction"), Qt::FindDirectChildrenOnly);
@@ -79,6 +193,162 @@ TDocumentScreen::TDocumentScreen(const DocumentScreenSpec &spec, QWidget *parent
 }
 
 TDocumentScreen::~TDocumentScreen() = default;
+
+void TDocumentScreen::buildLineEntry()
+{
+    const DocumentLinesDecl &l = *m_docSpec.lines;
+    auto *frame = tsLines->findChild<QWidget *>(l.frame);
+    m_lineEntry = new QTabWidget(tsLines);
+    m_lineEntry->setObjectName(l.entryPages);
+    if (!l.firstEntryPage.isEmpty()) {
+        auto *first = new QWidget(m_lineEntry);
+        first->setObjectName(l.firstEntryPage);
+        new QVBoxLayout(first);
+        m_lineEntry->addTab(first, l.firstEntryCaption);
+    }
+    auto *layout = static_cast<QVBoxLayout *>(tsLines->layout());
+    layout->insertWidget(layout->indexOf(frame) + 1, m_lineEntry);
+}
+
+void TDocumentScreen::masterPageChanged()
+{
+    if (m_turningBack)
+        return;
+    QWidget *from = m_pageShown;
+    QWidget *to = pcMaster->currentWidget();
+    // Turned back already by the rules before these.
+    if (to == from)
+        return;
+    bool allowed = true;
+    core::RunHandler([&] { allowed = pageChanging(from, to); });
+    if (!allowed) {
+        m_turningBack = true;
+        pcMaster->setCurrentWidget(from);
+        m_turningBack = false;
+        updateActions();
+        return;
+    }
+    m_pageShown = to;
+    if (to == tsDetail || to == tsLines)
+        core::RunHandler([this] { applyCurrencyFormats(displayCurrencyCode()); });
+    core::RunHandler([&] { pageChangedTo(to); });
+    updateActions();
+}
+
+QString TDocumentScreen::displayCurrencyCode() const
+{
+    return m_docSpec.currencyField.isEmpty() ? QString() : common::EntryText(qryMasterEntry_, m_docSpec.currencyField);
+}
+
+void TDocumentScreen::applyCurrencyFormats(const QString &CurrencyCode)
+{
+    const QString symbol = CurrencyCode.trimmed().isEmpty()
+                               ? QString()
+                               : core::GetFieldValueByKey(QStringLiteral("CURRENCYCODES"),
+                                                          QStringLiteral("CURRENCYSYMBOL"), CurrencyCode,
+                                                          QStringLiteral("CURRENCYCODE"));
+    if (tsDetail)
+        common::SetCurrencyDisplayFormats(tsDetail, symbol);
+    if (tsLines)
+        common::SetCurrencyDisplayFormats(tsLines, symbol);
+}
+
+void TDocumentScreen::beginLinesLoop()
+{
+    m_linesNeedReopen = false;
+    // Scripts and the line rules read the description as it is.
+    if (m_lines && !linesLooping()) {
+        m_linesDescription = m_lines->description;
+        m_lines->description = kLoopingMarker;
+    }
+}
+
+bool TDocumentScreen::linesLooping() const
+{
+    return m_lines && m_lines->description == kLoopingMarker;
+}
+
+void TDocumentScreen::reopenLines()
+{
+    if (linesLooping()) {
+        m_linesNeedReopen = true;
+        return;
+    }
+    if (!m_lines)
+        return;
+    // What is pending is written first: reading again must not drop it.
+    if (m_document->hasPendingChanges() && !saveDocument())
+        return;
+    const QVariant key = m_lines->isActive() && m_lines->recNo() >= 0
+                             ? m_lines->fieldByName(QStringLiteral("SYSUNIQUEID")).value()
+                             : QVariant();
+    readLines();
+    if (key.isValid() && !key.isNull())
+        m_lines->locate(QStringLiteral("SYSUNIQUEID"), key);
+}
+
+void TDocumentScreen::ReopenLinesIfNeeded()
+{
+    if (linesLooping())
+        m_lines->description = m_linesDescription;
+    if (m_linesNeedReopen) {
+        m_linesNeedReopen = false;
+        reopenLines();
+    }
+}
+
+bool TDocumentScreen::headerNumbersAutomatically() const
+{
+    if (!m_docSpec.numbering)
+        return false;
+    return NumbersAutomatically(*m_docSpec.numbering, common::EntryText(qryMasterEntry_, m_docSpec.numbering->typeField));
+}
+
+void TDocumentScreen::numberHeader()
+{
+    const DocumentNumberingDecl &n = *m_docSpec.numbering;
+    const QString type = common::EntryText(qryMasterEntry_, n.typeField);
+    qryMasterEntry_->fieldByName(n.keyField)
+        .setValue(NextFreeNumber(n, m_docSpec.document.record.headerTable, NumberPrefix(n, type)));
+}
+
+void TDocumentScreen::postNumbered(const std::function<void()> &post)
+{
+    db::SqlDataSet &h = *qryMasterEntry_;
+    const bool automatic =
+        m_docSpec.numbering && h.state() == db::DataSetState::Insert && headerNumbersAutomatically();
+    if (!automatic) {
+        post();
+        return;
+    }
+    const QString key = m_docSpec.numbering->keyField;
+    const QString description = h.description;
+    // A number taken by another workstation since it was tested is ours to
+    // answer, not the database error handler's.
+    h.description = description + QStringLiteral(" nodberror");
+    const auto restore = qScopeGuard([&] { h.description = description; });
+    for (int attempt = 0;; ++attempt) {
+        numberHeader();
+        try {
+            post();
+            return;
+        } catch (const db::DbError &e) {
+            if (e.kind() != db::ErrorKind::Unique || attempt >= 50
+                || !common::RecordExists(m_docSpec.document.record.headerTable, key, h.fieldByName(key).asString()))
+                throw;
+        }
+    }
+}
+
+void TDocumentScreen::closeEvent(QCloseEvent *event)
+{
+    // An output of the screen still running needs its datasets.
+    if (common::CheckReportProcessingOnClose(objectName())) {
+        event->ignore();
+        return;
+    }
+    common::TRecordScreen::closeEvent(event);
+}
 
 QString TDocumentScreen::status() const
 {
@@ -151,6 +421,14 @@ bool TDocumentScreen::saveDocument()
     db::SqlDataSet &h = *qryMasterEntry_;
     if (!h.isEditing() && !m_document->hasPendingChanges())
         return true;
+    bool saved = true;
+    postNumbered([&] { saved = saveOnce(); });
+    return saved;
+}
+
+bool TDocumentScreen::saveOnce()
+{
+    db::SqlDataSet &h = *qryMasterEntry_;
     if (m_docSpec.totals && h.isEditing())
         m_docSpec.totals(h);
     db::UnitOfWork unit(m_transaction);

@@ -19,11 +19,38 @@
 //   its lines. A header held longer by another workstation gets "This
 //   document is being updated at another workstation, please try again"
 //   and nothing is written; what was typed stays.
+// - the page names of pcMaster (list, detail, lines), the rules before a
+//   page change (a refusal keeps the page and what was typed) and after it,
+//   and the money editors in the header's currency on the detail and lines
+//   pages;
+// - the lines declaration: the document's lines dataset (every column of
+//   the line table for the header's link value), its grid and the line
+//   page control below it, whose pages the screen (and the company's own
+//   tabs) fill;
+// - the numbering loop: a new header of a type that numbers automatically
+//   takes prefix + the generator's next value, skipping every value whose
+//   number is already held (the skipped values stay used); another
+//   workstation taking the same number between the test and the post makes
+//   the save take the next one, without a message;
+// - guards: named flags the screen raises while it sets a field itself, so
+//   that the field's own handler does nothing; a GuardScope lowers them on
+//   every exit, errors included;
+// - the loop marker on the lines dataset: while a loop posts many lines, a
+//   reopen of the lines asked for is done once when the loop ends
+//   (ReopenLinesIfNeeded), keeping the current line;
+// - the close guard: no close while an output of the screen still runs,
+//   then the pending-changes question, the grid layouts saved and the
+//   screen released even when the layouts cannot be written.
 
 #include "common/recordscreen.h"
 #include "documents/document.h"
 
+#include <QHash>
 #include <QTimer>
+
+#include <optional>
+
+class QTabWidget;
 
 namespace db {
 class Transaction;
@@ -40,8 +67,97 @@ struct DocumentStatusRule {
     QStringList readOnly;
 };
 
+// The names of pcMaster's pages.
+struct DocumentPageNames {
+    QString list = QStringLiteral("tsList");
+    QString detail = QStringLiteral("tsDetail");
+    QString lines = QStringLiteral("tsLines");
+};
+
+// The document's lines: a line set of the document named dataSet over every
+// column of table whose linkField holds the header's field of the same
+// name, shown on the lines page in a grid, with the line page control
+// below it (its first page firstEntryPage, captioned firstEntryCaption).
+struct DocumentLinesDecl {
+    QString dataSet;          // "qryDetailLines_"
+    QString table;
+    QString linkField;
+    QString orderBy;
+    QList<ui::ColumnDecl> columns;
+    QString caption = QStringLiteral("Lines");
+    QString frame = QStringLiteral("gbLines");
+    QString grid = QStringLiteral("cxGridLines");
+    QString view = QStringLiteral("DBViewLines");
+    QString entryPages = QStringLiteral("pcLineEntry");
+    QString firstEntryPage;
+    QString firstEntryCaption;
+    // The frame's caption for the header shown (blank: the caption).
+    std::function<QString(db::DataSet &header)> frameCaption;
+    // The lines go with their header when it is deleted.
+    bool deletedWithHeader = false;
+};
+
+// Automatic numbers of new headers: the header's typeField names the row of
+// sourceTable (by sourceKey) whose automaticField holds automaticWord when
+// the type numbers automatically, and whose prefixField starts the number;
+// the rest is the next value of generator. The number goes into keyField
+// of the header table.
+struct DocumentNumberingDecl {
+    QString keyField;
+    QString typeField;
+    QString sourceTable;
+    QString sourceKey;
+    QString prefixField;
+    QString automaticField;
+    QString automaticWord = QStringLiteral("Automatic");
+    QString generator;
+};
+
+// Whether headers of Type number automatically.
+bool NumbersAutomatically(const DocumentNumberingDecl &Numbering, const QString &Type);
+// The prefix of Type's numbers (blank when there is none).
+QString NumberPrefix(const DocumentNumberingDecl &Numbering, const QString &Type);
+// Prefix + the generator's next value, repeated until no row of Table holds
+// the number in keyField (exactly, then ignoring case).
+QString NextFreeNumber(const DocumentNumberingDecl &Numbering, const QString &Table, const QString &Prefix);
+
+// The named flags a screen raises while it writes a field itself. Each name
+// counts how often it is raised, so that scopes may nest.
+class TScreenGuards {
+public:
+    bool raised(const QString &Name) const { return m_raised.value(Name) > 0; }
+    bool anyRaised() const;
+
+private:
+    friend class GuardScope;
+    QHash<QString, int> m_raised;
+};
+
+// Raises the guards for its lifetime; lowers them on every exit.
+class GuardScope {
+public:
+    GuardScope(TScreenGuards &Guards, const QStringList &Names);
+    ~GuardScope();
+    GuardScope(const GuardScope &) = delete;
+    GuardScope &operator=(const GuardScope &) = delete;
+
+private:
+    TScreenGuards &m_guards;
+    QStringList m_names;
+};
+
+// The description the lines dataset carries while a loop posts its lines.
+inline const QString kLoopingMarker = QStringLiteral("Looping");
+
 struct DocumentScreenSpec {
     common::RecordScreenSpec record;
+    DocumentPageNames pages;
+    // Unset: the record's own lines pages only.
+    std::optional<DocumentLinesDecl> lines;
+    std::optional<DocumentNumberingDecl> numbering;
+    // The header's currency code field: the money editors of the detail
+    // and lines pages show its symbol (blank: the company's).
+    QString currencyField;
     DocumentDecl document;
     QString statusField;
     QList<DocumentStatusRule> statuses;
@@ -74,7 +190,52 @@ public:
     // locks at most lockTimeoutSeconds.
     db::Transaction *documentTransaction() const { return m_transaction; }
 
+    // --- pages
+    QWidget *tsDetail = nullptr;
+    QWidget *tsLines = nullptr;
+    // --- the declared lines (null without them)
+    db::SqlDataSet *documentLines() const { return m_lines; }
+    ui::TGridDBTableView *documentLinesView() const { return m_linesView; }
+    QTabWidget *lineEntryPages() const { return m_lineEntry; }
+
+    // --- guards
+    TScreenGuards &guards() { return m_guards; }
+    bool guarded(const QString &Name) const { return m_guards.raised(Name); }
+
+    // --- the loop over the lines
+    // Marks the lines dataset "Looping" and forgets an earlier reopen asked
+    // for.
+    void beginLinesLoop();
+    bool linesLooping() const;
+    // The lines read again, keeping the current line: at once outside a
+    // loop, once at its end inside one.
+    void reopenLines();
+    // Ends the loop: the marker removed, the reopen asked for done.
+    void ReopenLinesIfNeeded();
+    bool linesNeedReopen() const { return m_linesNeedReopen; }
+
+    // --- numbering: whether the header shown numbers automatically, and
+    // the number it takes (its keyField set).
+    bool headerNumbersAutomatically() const;
+    void numberHeader();
+
+    // The money editors in the currency of Code's symbol (blank: the
+    // company's).
+    void applyCurrencyFormats(const QString &CurrencyCode);
+    // The page shown was turned to (the after-change rules ran for it).
+    QWidget *pageShown() const { return m_pageShown; }
+
 protected:
+    // Before pcMaster shows another page: false refuses it (the page and
+    // what was typed stay). From is the page left.
+    virtual bool pageChanging(QWidget *From, QWidget *To) { Q_UNUSED(From); Q_UNUSED(To); return true; }
+    // After the page shown changed.
+    virtual void pageChangedTo(QWidget *Page) { Q_UNUSED(Page); }
+    // The currency the money editors follow (by default the header's
+    // currencyField).
+    virtual QString displayCurrencyCode() const;
+    void closeEvent(QCloseEvent *event) override;
+
     void recordShown() override;
     // Before the status table is applied (what the table then changes
     // again), and after it: the screen's own rules.
@@ -84,7 +245,22 @@ protected:
 
 private:
     static common::RecordScreenSpec recordSpec(const DocumentScreenSpec &spec);
+    static DocumentScreenSpec withLines(DocumentScreenSpec spec);
+    void buildLineEntry();
+    void masterPageChanged();
+    // Posts the header: on a unique number taken meanwhile by another
+    // workstation, the next number and the post again.
+    void postNumbered(const std::function<void()> &post);
+    bool saveOnce();
     DocumentScreenSpec m_docSpec;
+    TScreenGuards m_guards;
+    db::SqlDataSet *m_lines = nullptr;
+    ui::TGridDBTableView *m_linesView = nullptr;
+    QTabWidget *m_lineEntry = nullptr;
+    bool m_linesNeedReopen = false;
+    QString m_linesDescription;
+    QWidget *m_pageShown = nullptr;
+    bool m_turningBack = false;
     TDocument *m_document = nullptr;
     db::Transaction *m_transaction = nullptr;
     QTimer m_linesTimer;

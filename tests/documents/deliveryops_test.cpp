@@ -354,8 +354,6 @@ TEST_F(DeliveryOpsTest, ProceduresNotBuiltYetSaySo)
     refused([&] { documents::AutoPickOneStepCredit(QStringLiteral("SO1"), QDate(2026, 3, 1), out); },
             "AUTOPICK_ONESTEPCREDIT");
     refused([&] { documents::IsOneStepInvoice(QStringLiteral("I1")); }, "ISINVOICE_ONESTEP");
-    refused([&] { documents::CopyQuote(QStringLiteral("Sales"), QStringLiteral("Q1"), QStringLiteral("Copy"), out); },
-            "COPY_QUOTE");
     refused([&] { documents::LogQuoteChanges(QStringLiteral("Sales"), QStringLiteral("Q1"), QStringLiteral("Convert")); },
             "LOG_QUOTECHANGES");
     ui::clearShownMessages();

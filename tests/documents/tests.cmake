@@ -19,6 +19,7 @@ tv_test_executable(documents_tests
   documents/creditstatus_test.cpp
   documents/deliveryops_test.cpp
   documents/additionalfields_test.cpp
+  documents/documentscreen_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )

@@ -1,0 +1,288 @@
+// The document screen's own parts, on a small order screen declared on it:
+// the page names and the lines declaration, the numbering loop (numbers
+// already held skipped, another workstation's number taken meanwhile),
+// the guards, the loop marker with its deferred reopen, the page-change
+// rules and the close guard.
+#include "documentstest.h"
+
+#include "common/datasetops.h"
+#include "common/reportprocessing.h"
+#include "documents/documentscreen.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/messagebox.h"
+#include "support/testdb.h"
+
+#include <QTabWidget>
+#include <QTest>
+#include <thread>
+
+namespace {
+
+using documents::DocumentNumberingDecl;
+using documents::GuardScope;
+using documents::TDocumentScreen;
+
+DocumentNumberingDecl orderNumbering()
+{
+    return {.keyField = "ORDERNUMBER", .typeField = "ORDERTYPE", .sourceTable = "SALESTYPES",
+            .sourceKey = "ORDERTYPE", .prefixField = "ORDERPREFIX", .automaticField = "ORDERNUMBERING",
+            .generator = "SALESORDERNO"};
+}
+
+documents::DocumentScreenSpec orderSpec()
+{
+    documents::DocumentScreenSpec d;
+    d.document.record.headerTable = QStringLiteral("SALESHEADER");
+    d.numbering = orderNumbering();
+    d.currencyField = QStringLiteral("CURRENCYCODE");
+    d.lines = documents::DocumentLinesDecl{.dataSet = "qryDetailLines_", .table = "SALESLINES",
+                                           .linkField = "ORDERNUMBER", .orderBy = "LINENUMBER",
+                                           .columns = {{"LINENUMBER", "Line", 60}, {"LINECODE", "Code", 100}},
+                                           .firstEntryPage = "tsFirstLine", .firstEntryCaption = "Line"};
+    common::RecordScreenSpec &s = d.record;
+    s.formName = QStringLiteral("frmTestOrders");
+    s.caption = QStringLiteral("Test Orders");
+    s.list = common::MasterList(QStringLiteral("SALESHEADER"),
+                                QStringLiteral("select ORDERNUMBER, ORDERTYPE, SYSUNIQUEID from SALESHEADER "
+                                               "order by SYSDATECREATED"),
+                                {{"ORDERNUMBER", "Order Number", 100}, {"ORDERTYPE", "Type", 100}});
+    s.detail = ui::FormSpec{{{.name = "pnlHeader", .groups = {{.name = "grpHeader", .fields = {
+        ui::editField("edtOrderNumber", "ORDERNUMBER", "Order No", 15),
+        ui::editField("edtDescription", "ORDERDESCRIPTION", "Description", 100)}}}}}};
+    s.codeField = QStringLiteral("ORDERNUMBER");
+    s.defaults = [](db::DataSet &entry, const QString &) {
+        entry.fieldByName(QStringLiteral("ORDERTYPE")).setValue(QStringLiteral("WEB"));
+    };
+    return d;
+}
+
+class TTestOrders : public TDocumentScreen {
+public:
+    TTestOrders() : TDocumentScreen(orderSpec()) {}
+    bool refuseLines = false;
+    QStringList turns;
+
+protected:
+    bool pageChanging(QWidget *, QWidget *To) override { return !(refuseLines && To == tsLines); }
+    void pageChangedTo(QWidget *Page) override { turns << Page->objectName(); }
+};
+
+class DocumentScreenTest : public documentstest::DocumentsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        rows({QStringLiteral("insert into SALESTYPES (ORDERTYPE, ORDERNUMBERING, ORDERPREFIX, ORDERSTATUS, ORDERSTYLE) "
+                             "values ('WEB', 'Automatic', 'W', 'Open', 'Counter')"),
+              QStringLiteral("insert into SALESTYPES (ORDERTYPE, ORDERNUMBERING, ORDERPREFIX) "
+                             "values ('PHONE', 'Manual', 'P')"),
+              QStringLiteral("alter sequence SALESORDERNO restart with 40"),
+              QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERTYPE, SYSUNIQUEID) values ('W41', 'WEB', 9001)"),
+              QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERTYPE, SYSUNIQUEID) values ('w42', 'WEB', 9002)")});
+    }
+
+    TTestOrders *open()
+    {
+        auto *f = new TTestOrders;
+        f->resize(900, 600);
+        activate(f);
+        settle();
+        return f;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+
+    qint64 generator() const
+    {
+        return committed(QStringLiteral("select gen_id(SALESORDERNO, 0) from RDB$DATABASE")).toLongLong();
+    }
+
+    // A new WEB header with a description typed, saved through the screen.
+    void addAndSave(TTestOrders *f, const QString &description)
+    {
+        f->acAdd->trigger();
+        settle();
+        auto *edit = f->findChild<QLineEdit *>(QStringLiteral("edtDescription"));
+        edit->setFocus();
+        QTest::keyClicks(edit, description);
+        f->acSave->trigger();
+        settle();
+    }
+};
+
+TEST_F(DocumentScreenTest, PagesAndTheLinesAreDeclaredByName)
+{
+    TTestOrders *f = open();
+    EXPECT_EQ(f->tsList->objectName(), QStringLiteral("tsList"));
+    EXPECT_EQ(f->tsDetail->objectName(), QStringLiteral("tsDetail"));
+    EXPECT_EQ(f->tsLines->objectName(), QStringLiteral("tsLines"));
+    EXPECT_EQ(f->pcMaster->indexOf(f->tsLines), 2);
+    // The lines dataset is the document's, found by name, with every column
+    // of the table; the line page control sits on the lines page.
+    db::SqlDataSet *lines = f->findChild<db::SqlDataSet *>(QStringLiteral("qryDetailLines_"));
+    ASSERT_EQ(lines, f->documentLines());
+    EXPECT_TRUE(f->document().lineSets().contains(static_cast<common::TLineSet *>(lines)));
+    ASSERT_TRUE(f->lineEntryPages());
+    EXPECT_EQ(f->lineEntryPages()->objectName(), QStringLiteral("pcLineEntry"));
+    EXPECT_TRUE(f->tsLines->isAncestorOf(f->lineEntryPages()));
+    EXPECT_EQ(f->lineEntryPages()->widget(0)->objectName(), QStringLiteral("tsFirstLine"));
+    EXPECT_EQ(f->documentLinesView()->objectName(), QStringLiteral("DBViewLines"));
+    exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, LINECODE, SYSUNIQUEID) values ('W41', 10, 'A', 1)"));
+    refreshReads();
+    f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("W41"));
+    f->readLines();
+    EXPECT_EQ(lines->recordCount(), 1);
+    EXPECT_TRUE(lines->findField(QStringLiteral("ORDERQTY")));
+    f->close();
+}
+
+TEST_F(DocumentScreenTest, TheNumberingLoopSkipsNumbersHeldInAnyCase)
+{
+    EXPECT_TRUE(documents::NumbersAutomatically(orderNumbering(), QStringLiteral("WEB")));
+    EXPECT_TRUE(documents::NumbersAutomatically(orderNumbering(), QStringLiteral("web")));
+    EXPECT_FALSE(documents::NumbersAutomatically(orderNumbering(), QStringLiteral("PHONE")));
+    EXPECT_EQ(documents::NumberPrefix(orderNumbering(), QStringLiteral("PHONE")), QStringLiteral("P"));
+    TTestOrders *f = open();
+    addAndSave(f, QStringLiteral("First web order"));
+    EXPECT_EQ(committed(QStringLiteral("select ORDERNUMBER from SALESHEADER where ORDERDESCRIPTION='First web order'"))
+                  .toString(),
+              QStringLiteral("W43"));
+    // 41 and 42 were tried and are gone for good.
+    EXPECT_EQ(generator(), 43);
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    f->close();
+}
+
+TEST_F(DocumentScreenTest, ANumberTakenMeanwhileByAnotherWorkstationTakesTheNext)
+{
+    TTestOrders *f = open();
+    // The other workstation holds W43 uncommitted when this one posts, and
+    // commits while this one waits for the key.
+    db::Database other;
+    other.setDatabaseName(company);
+    other.open();
+    db::Transaction theirs(&other, db::TransactionParams::write());
+    theirs.start();
+    db::execSql(other, QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERTYPE, SYSUNIQUEID) values ('W43', 'WEB', 9003)"),
+                {}, &theirs);
+    std::thread commitLater([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        theirs.commit();
+    });
+    addAndSave(f, QStringLiteral("Ours"));
+    commitLater.join();
+    EXPECT_EQ(committed(QStringLiteral("select ORDERNUMBER from SALESHEADER where ORDERDESCRIPTION='Ours'")).toString(),
+              QStringLiteral("W44"));
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << lastMessageText().toStdString();
+    f->close();
+    other.close();
+}
+
+TEST_F(DocumentScreenTest, GuardsAreLoweredOnEveryExit)
+{
+    documents::TScreenGuards guards;
+    try {
+        GuardScope outer(guards, {QStringLiteral("currency"), QStringLiteral("rate")});
+        {
+            GuardScope inner(guards, {QStringLiteral("rate"), QStringLiteral("repricing")});
+            EXPECT_TRUE(guards.raised(QStringLiteral("repricing")));
+        }
+        // The outer scope still holds the rate.
+        EXPECT_TRUE(guards.raised(QStringLiteral("rate")));
+        EXPECT_FALSE(guards.raised(QStringLiteral("repricing")));
+        throw std::runtime_error("in the change");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_FALSE(guards.anyRaised());
+}
+
+TEST_F(DocumentScreenTest, AReopenAskedForInALoopIsDoneOnceAtItsEnd)
+{
+    exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, SYSUNIQUEID) values ('W41', 10, 1)"));
+    exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, SYSUNIQUEID) values ('W41', 20, 2)"));
+    refreshReads();
+    TTestOrders *f = open();
+    f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("W41"));
+    f->readLines();
+    db::SqlDataSet *lines = f->documentLines();
+    lines->moveTo(1);
+    f->beginLinesLoop();
+    EXPECT_EQ(lines->description, documents::kLoopingMarker);
+    exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, SYSUNIQUEID) values ('W41', 5, 3)"));
+    refreshReads();
+    f->reopenLines();
+    f->reopenLines();
+    EXPECT_EQ(lines->recordCount(), 2) << "read again inside the loop";
+    EXPECT_TRUE(f->linesNeedReopen());
+    f->ReopenLinesIfNeeded();
+    EXPECT_FALSE(f->linesLooping());
+    EXPECT_EQ(lines->recordCount(), 3);
+    // Still on line 20, now the third.
+    EXPECT_EQ(lines->fieldByName(QStringLiteral("LINENUMBER")).asInt(), 20);
+    // After a loop without a reopen, one asked for alone is done at once.
+    f->beginLinesLoop();
+    f->ReopenLinesIfNeeded();
+    exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, SYSUNIQUEID) values ('W41', 30, 4)"));
+    refreshReads();
+    f->reopenLines();
+    EXPECT_EQ(lines->recordCount(), 4);
+    f->close();
+}
+
+TEST_F(DocumentScreenTest, ARefusedPageChangeKeepsThePageAndTheEdits)
+{
+    TTestOrders *f = open();
+    f->showEntryPage();
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    f->refuseLines = true;
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    EXPECT_EQ(f->pageShown(), f->tsDetail);
+    f->refuseLines = false;
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsLines);
+    EXPECT_EQ(f->turns, (QStringList{QStringLiteral("tsDetail"), QStringLiteral("tsLines")}));
+    f->close();
+}
+
+TEST_F(DocumentScreenTest, NoCloseWhileAnOutputOfTheScreenRuns)
+{
+    TTestOrders *f = open();
+    QPointer<TTestOrders> guard(f);
+    f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("W41"));
+    f->showEntryPage();
+    settle();
+    f->qryMasterEntry_->edit();
+    f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERDESCRIPTION")).setValue(QStringLiteral("Pending"));
+    {
+        common::ActiveFormNameScope running(QStringLiteral("frmTestOrders"));
+        EXPECT_FALSE(f->close());
+        EXPECT_EQ(lastMessageText(), common::kReportStillProcessing);
+        EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    }
+    ui::clearShownMessages();
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+        return r.text == QStringLiteral("Do you wish to save pending changes?") ? int(ui::mrYes) : int(ui::mrOk);
+    });
+    EXPECT_TRUE(f->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(committed(QStringLiteral("select ORDERDESCRIPTION from SALESHEADER where ORDERNUMBER='W41'")).toString(),
+              QStringLiteral("Pending"));
+    EXPECT_TRUE(guard.isNull()) << "the screen is released";
+    ui::clearShownMessages();
+}
+
+} // namespace
