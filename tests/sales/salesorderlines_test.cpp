@@ -91,6 +91,45 @@ TEST_F(SalesOrderLinesTest, TheRowKeepsWhatRemainsItsInclusivePriceAndItsPriceCh
               QStringLiteral("Open|Item Code|0.0000|0.0000|0.0000|0.0000000000|0.00|0.0000|0|0|null|null"));
 }
 
+TEST_F(SalesOrderLinesTest, TheHeaderTotalsMoveWithEachLine)
+{
+    rows({QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('T15', 15)"),
+          QStringLiteral("update SALESHEADER set FREIGHTTAXAMOUNT = 3, FREIGHTTOTALAMOUNT = 23 where ORDERNUMBER = 'SO2'")});
+    const auto priced = [&](qint64 key, const char *qty, const char *customer, const char *price, const char *tax) {
+        line(key, "SO2", int(key), "Descriptor Code", "FREIGHT", qty, price);
+        exec(QStringLiteral("update SALESLINES set CUSTOMERUNITPRICE = :C, ORDERUNITTAX = :T, TAXCODE = 'T15' "
+                            "where SYSUNIQUEID = :K"),
+             {{QStringLiteral("C"), QVariant::fromValue(d(customer))},
+              {QStringLiteral("T"), QVariant::fromValue(d(tax))},
+              {QStringLiteral("K"), key}});
+    };
+    const QString totals = QStringLiteral("ORIGINALORDERAMOUNT,LINEDISCOUNTAMOUNT,LINEDISCOUNTPERCENT,"
+                                          "ORIGINALTAXAMOUNTNOFREIGHT,ORIGINALTOTALAMOUNTNOFREIGHT,ORIGINALTOTALAMOUNT");
+    // 3 x 10.005 (unit tax 1.50075): 30.02 + 4.50 = 34.52, discount 0.
+    // 2 x 9 of 10 (1.35): 18.00 + 2.70 = 20.70, discount 2.00.
+    // 1 x 40 of 50 (6): 40.00 + 6.00 = 46.00, discount 10.00.
+    priced(61, "3", "10.005", "10.005", "1.50075");
+    priced(62, "2", "10", "9", "1.35");
+    priced(63, "1", "50", "40", "6");
+    EXPECT_EQ(newest(QStringLiteral("SALESHEADER"), totals, QStringLiteral("ORDERNUMBER='SO2'")),
+              QStringLiteral("88.02|12.00|12.00|13.20|101.22|124.22"));
+    // The second line's quantity doubles: 36.00 + 5.40, discount 4.00.
+    exec(QStringLiteral("update SALESLINES set ORDERQTY = 4 where SYSUNIQUEID = 62"));
+    EXPECT_EQ(newest(QStringLiteral("SALESHEADER"), totals, QStringLiteral("ORDERNUMBER='SO2'")),
+              QStringLiteral("106.02|14.00|11.66|15.90|121.92|144.92"));
+    exec(QStringLiteral("delete from SALESLINES where SYSUNIQUEID = 63"));
+    EXPECT_EQ(newest(QStringLiteral("SALESHEADER"), totals, QStringLiteral("ORDERNUMBER='SO2'")),
+              QStringLiteral("66.02|4.00|5.71|9.90|75.92|98.92"));
+    // A line moved to SO1 leaves SO2 and joins SO1.
+    exec(QStringLiteral("update SALESLINES set ORDERNUMBER = 'SO1' where SYSUNIQUEID = 61"));
+    EXPECT_EQ(newest(QStringLiteral("SALESHEADER"), QStringLiteral("ORIGINALORDERAMOUNT,ORIGINALTOTALAMOUNTNOFREIGHT"),
+                     QStringLiteral("ORDERNUMBER='SO2'")),
+              QStringLiteral("36.00|41.40"));
+    EXPECT_EQ(newest(QStringLiteral("SALESHEADER"), QStringLiteral("ORIGINALORDERAMOUNT,ORIGINALTOTALAMOUNTNOFREIGHT"),
+                     QStringLiteral("ORDERNUMBER='SO1'")),
+              QStringLiteral("30.02|34.52"));
+}
+
 TEST_F(SalesOrderLinesTest, ANewLineGetsItsSourceRowAndTakesItAlongWhenDeleted)
 {
     struct Case {
