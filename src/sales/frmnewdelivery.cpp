@@ -1,4 +1,5 @@
 #include "sales/frmnewdelivery.h"
+#include "sales/salesparts.h"
 
 #include "common/existencetests.h"
 #include "common/screenprep.h"
@@ -21,22 +22,6 @@ namespace sales {
 
 namespace {
 
-ui::TButtonEdit *lookupEdit(QWidget *parent, const char *name, int lookup)
-{
-    auto *e = new ui::TButtonEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setRepositoryItem(core::kEditTwoButtonLookup);
-    e->setTag(lookup);
-    return e;
-}
-
-ui::TTypedDateTimeEdit *dateEdit(QWidget *parent, const char *name)
-{
-    auto *e = new ui::TTypedDateTimeEdit(QMetaType::QDate, parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
 // The dialog's default button and "Cancel", at the right of its last row.
 void addButtons(QDialog *Dialog, QVBoxLayout *Column, const QString &OkCaption, QPushButton *&Ok,
                 QPushButton *&Cancel)
@@ -51,13 +36,6 @@ void addButtons(QDialog *Dialog, QVBoxLayout *Column, const QString &OkCaption, 
     buttons->addWidget(Ok);
     buttons->addWidget(Cancel);
     Column->addLayout(buttons);
-}
-
-QDate dateOf(ui::TTypedDateTimeEdit *e)
-{
-    e->acceptTypedValue();
-    const QVariant v = e->typedValue();
-    return db::isNullValue(v) ? QDate() : v.toDate();
 }
 
 int leadDays()
@@ -93,12 +71,12 @@ TfrmNewDelivery::TfrmNewDelivery(QWidget *parent) : QDialog(parent)
     kindLayout->addWidget(rbRange);
     column->addWidget(kinds);
     auto *form = new QFormLayout;
-    edtFromOrder = lookupEdit(this, "edtFromOrder", 1046);
-    edtToOrder = lookupEdit(this, "edtToOrder", 1046);
-    edtTaskName = lookupEdit(this, "edtTaskName", 3023);
-    edtCustomer = lookupEdit(this, "edtCustomer", 1015);
-    edtFromDate = dateEdit(this, "edtFromDate");
-    edtToDate = dateEdit(this, "edtToDate");
+    edtFromOrder = LookupEdit(this, "edtFromOrder", 1046);
+    edtToOrder = LookupEdit(this, "edtToOrder", 1046);
+    edtTaskName = LookupEdit(this, "edtTaskName", 3023);
+    edtCustomer = LookupEdit(this, "edtCustomer", 1015);
+    edtFromDate = DateEdit(this, "edtFromDate");
+    edtToDate = DateEdit(this, "edtToDate");
     lblFromOrder = new QLabel(QStringLiteral("Order Number"), this);
     lblFromOrder->setObjectName(QStringLiteral("lblFromOrder"));
     form->addRow(lblFromOrder, edtFromOrder);
@@ -203,8 +181,8 @@ bool AskNewDeliveryCriteria(DeliveryCriteria &Criteria, bool Preset)
     Criteria.single = f.rbSingle->isChecked();
     Criteria.fromOrder = f.edtFromOrder->text().trimmed();
     Criteria.toOrder = f.edtToOrder->text().trimmed();
-    Criteria.fromDate = dateOf(f.edtFromDate);
-    Criteria.toDate = dateOf(f.edtToDate);
+    Criteria.fromDate = DateOf(f.edtFromDate);
+    Criteria.toDate = DateOf(f.edtToDate);
     Criteria.customer = f.edtCustomer->text().trimmed();
     return true;
 }
@@ -215,7 +193,7 @@ TfrmNextDelivery::TfrmNextDelivery(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Create Next Delivery"));
     auto *column = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    edtUpToDate = dateEdit(this, "edtUpToDate");
+    edtUpToDate = DateEdit(this, "edtUpToDate");
     form->addRow(QStringLiteral("Up to Required Date"), edtUpToDate);
     column->addLayout(form);
     addButtons(this, column, QStringLiteral("OK"), btnOK, btnCancel);
@@ -230,7 +208,7 @@ bool AskNextDeliveryDate(QDate &UpTo)
     common::PrepareScreen(&f, -1, QString());
     if (f.exec() != QDialog::Accepted)
         return false;
-    UpTo = dateOf(f.edtUpToDate);
+    UpTo = DateOf(f.edtUpToDate);
     return true;
 }
 

@@ -20,6 +20,8 @@
 #include "platform/ui/grideditors.h"
 #include "sales/deliveries.h"
 #include "sales/frmnewdelivery.h"
+#include "sales/frmsalesorders.h"
+#include "sales/salesparts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,12 +50,6 @@ const QString kOpenStatuses = QStringLiteral(
 QString statusCaption(const QString &Target)
 {
     return QStringLiteral("Update Delivery Status to \"%1\"").arg(Target);
-}
-
-QVariant salesRule(const char *Column)
-{
-    return documents::ReadFirstRow(QStringLiteral("select first 1 %1 from SALESRULES").arg(QLatin1String(Column)), {})
-        .value(QLatin1String(Column));
 }
 
 const FormSpec kDeliveryHeader{QList<PageSpec>{
@@ -270,7 +266,7 @@ void TfrmSalesDeliveries::addCommands()
 
 void TfrmSalesDeliveries::formShow()
 {
-    m_freeStock = db::variantText(salesRule("DELIVERYQTYBASEDON")).toUpper().contains(QLatin1String("FREESTOCK"));
+    m_freeStock = db::variantText(SalesRule("DELIVERYQTYBASEDON")).toUpper().contains(QLatin1String("FREESTOCK"));
     if (ui::TGridColumn *c = linesView()->columnByFieldName(QStringLiteral("FREETOPICKQTY")))
         c->setVisible(m_freeStock);
     setListFilter(chbxListStatus->isChecked());
@@ -453,7 +449,7 @@ void TfrmSalesDeliveries::statusApplied(const QString &Status)
     const QString deliveryClass = common::EntryText(qryMasterEntry_, QStringLiteral("DELIVERYCLASS"));
     const bool editable = Status != kShipped && Status != kInvoiced && Status != kClosed;
     if (deliveryClass == QLatin1String("Sales Order")) {
-        const bool beforeShipping = db::variantInt64(salesRule("DELIVERYINVOICEBEFORESHIPPING")) == 1;
+        const bool beforeShipping = db::variantInt64(SalesRule("DELIVERYINVOICEBEFORESHIPPING")) == 1;
         btnInvoices->setEnabled(Status == kShipped || (beforeShipping && Status == QLatin1String("InPicking")));
     } else if (deliveryClass == kJobOrder) {
         btnInvoices->setEnabled(Status == kShipped);
@@ -536,9 +532,9 @@ void TfrmSalesDeliveries::acDeliveryStatusExecute()
         // A delivery invoiced before it was shipped is now both.
         h.fieldByName(kStatus).setValue(current == kInvoicedNotShipped ? kInvoiced : kShipped);
         const QString order = h.fieldByName(QStringLiteral("ORDERNUMBER")).asString();
-        if (db::variantText(salesRule("DELIVERYSHIPPEDACTION")) == QLatin1String("Create Next Delivery")
+        if (db::variantText(SalesRule("DELIVERYSHIPPEDACTION")) == QLatin1String("Create Next Delivery")
             && documents::GetRemainingDeliveryLines(order) > 0) {
-            upTo = QDate::currentDate().addDays(db::variantInt64(salesRule("LEADTIMEFORREQUIREDDATE")));
+            upTo = QDate::currentDate().addDays(db::variantInt64(SalesRule("LEADTIMEFORREQUIREDDATE")));
             nextDelivery = AskNextDeliveryDate(upTo);
         }
     } else {
@@ -729,6 +725,7 @@ void ShowSalesDeliveries(const QString &OrderNumber, int DeliveryNo, const QStri
 
 void RegisterSalesScreens()
 {
+    RegisterSalesOrderScreens();
     core::RegisterOpenRoutine(QStringLiteral("ShowSalesDeliveries"), [](const QVariantList &args) {
         ShowSalesDeliveries(args.value(0).toString(), args.value(1, -1).toInt(), args.value(2).toString());
         return QVariant();
