@@ -1,4 +1,5 @@
 #include "sales/frmsalesorders.h"
+#include "sales/salesorderlinespage.h"
 
 #include "common/commontext.h"
 #include "common/datasetops.h"
@@ -200,8 +201,7 @@ documents::DocumentScreenSpec TfrmSalesOrders::orderSpec()
         .prefixField = "ORDERPREFIX", .automaticField = "ORDERNUMBERING", .generator = "SALESORDERNO"};
     documents::DocumentLinesDecl lines{
         .dataSet = "qryDetailLines_", .table = "SALESLINES", .linkField = "ORDERNUMBER", .orderBy = "LINENUMBER",
-        .columns = {{"LINENUMBER", "Line No", 60}, {"CODETYPE", "Line Type", 100}, {"LINECODE", "Code", 120},
-                    {"LINEDESCRIPTION", "Description", 240}},
+        .columns = SalesLineColumns(),
         .firstEntryPage = "tsSalesLine", .firstEntryCaption = "Sales Line"};
     lines.frameCaption = [](db::DataSet &h) {
         return LinesCaption(text(h, "ORDERNUMBER"), text(h, "ORDERSTATUS"), text(h, "CUSTOMER"));
@@ -246,6 +246,7 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
 {
     resize(1100, 760);
     qryDetailLines_ = documentLines();
+    Lines = new TSalesOrderLines(this);
     // The two further boxes of the status filter beside "Include Closed".
     chbxLost = new QCheckBox(QStringLiteral("Include Lost Quotes"), chbxListStatus->parentWidget());
     chbxLost->setObjectName(QStringLiteral("chbxLost"));
@@ -850,8 +851,10 @@ void TfrmSalesOrders::ApplyOrderPricingMatrix()
     if (salesSettings().DeactivateOrderPricingMatrix)
         return;
     db::DataSet &h = *qryMasterEntry_;
+    // Inside a loop over the lines, in the transaction the loop's posts share.
     if (items::RunOrderPricing(text(h, "ORDERNUMBER"), QStringLiteral("Sales"), text(h, "CUSTOMER"),
-                               h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime()))
+                               h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime(),
+                               linesLooping() ? qryDetailLines_->updateTransaction() : nullptr))
         reopenLines();
 }
 
@@ -1200,6 +1203,16 @@ void RegisterSalesOrderScreens()
                                  args.value(3).toInt());
         return QVariant(number);
     });
+}
+
+} // namespace sales
+
+namespace sales {
+
+void TfrmSalesOrders::OverrideLinePrice(const db::Decimal &NewPrice)
+{
+    if (Lines)
+        Lines->OverrideLinePrice(NewPrice);
 }
 
 } // namespace sales

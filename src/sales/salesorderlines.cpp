@@ -27,7 +27,7 @@ int lineTypeIndex(const QString &LineType)
     return int(SalesLineTypes().indexOf(LineType));
 }
 
-QString text(db::DataSet &Lines, const char *Column)
+QString columnText(db::DataSet &Lines, const char *Column)
 {
     return Lines.fieldByName(QLatin1String(Column)).asString();
 }
@@ -206,7 +206,7 @@ LinesLoop BatchDiscountLoop(BatchDiscountScope Scope, const db::Decimal &NewDisc
     auto discount = std::make_shared<db::Decimal>();
     loop.Select = [=](db::DataSet &Lines) {
         const std::optional<db::Decimal> d =
-            BatchDiscountForLine(Scope, text(Lines, "LINESTATUS"),
+            BatchDiscountForLine(Scope, columnText(Lines, "LINESTATUS"),
                                  decimalValue(Lines.fieldByName(QStringLiteral("DISCOUNTPERCENT")).value()),
                                  NewDiscount, Ratio);
         if (d)
@@ -225,16 +225,16 @@ LinesLoop CustomerRepricingLoop(const OrderPricingContext &Header)
     LinesLoop loop;
     loop.Progress = QLatin1String(kRecalculatingProgress);
     loop.Prepare = [Header](db::DataSet &Lines) {
-        const QString type = text(Lines, "CODETYPE");
+        const QString type = columnText(Lines, "CODETYPE");
         QString catalogueNo;
         if (type == QLatin1String("Catalogue Code"))
             catalogueNo = core::GetFieldValueByKey(QStringLiteral("CATALOGUEMASTER"), QStringLiteral("CATALOGUENO"),
-                                                   text(Lines, "LINKEDCATALOGUENAME"),
+                                                   columnText(Lines, "LINKEDCATALOGUENAME"),
                                                    QStringLiteral("CATALOGUENAME"));
         QString taxCode;
-        items::GetTaxCodeFromMatrix(Header.Customer, text(Lines, "LINECODE"), items::GetCodeTypeKind(type),
+        items::GetTaxCodeFromMatrix(Header.Customer, columnText(Lines, "LINECODE"), items::GetCodeTypeKind(type),
                                     items::CustomerParty, catalogueNo, Header.TaxGroup, taxCode);
-        if (taxCode != text(Lines, "TAXCODE"))
+        if (taxCode != columnText(Lines, "TAXCODE"))
             Lines.fieldByName(QStringLiteral("TAXCODE")).setValue(taxCode.isEmpty() ? QVariant() : QVariant(taxCode));
     };
     return loop;
