@@ -4,6 +4,7 @@ tv_test_executable(sales_tests
   sales/deliveryinvoice_test.cpp
   sales/linepricing_test.cpp
   sales/salesorderlines_test.cpp
+  sales/salesorderlinesscreen_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )

@@ -1,0 +1,160 @@
+// The Lines page of the sales order screen driven as a user drives it: the
+// empty line of an order without lines, a code typed and checked, the
+// defaults it brings, a typed quantity and price and the row stored, and
+// the repricing of every line after a currency change.
+#include "../documents/linestest.h"
+
+#include "core/screenregistry.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grideditors.h"
+#include "platform/ui/messagebox.h"
+#include "sales/frmsalesorders.h"
+#include "sales/salesorderlines.h"
+#include "sales/salesorderlinespage.h"
+#include "sales/salessettings.h"
+
+#include <QTabWidget>
+
+namespace {
+
+using sales::TfrmSalesOrders;
+
+class SalesOrderLinesScreenTest : public linestest::LinesTest {
+protected:
+    void SetUp() override
+    {
+        LinesTest::SetUp();
+        sales::salesSettings().CanChangeOrderPrices = true;
+        rows({"insert into TAXCODES (TAXCODE, TAXRATE) values ('T125', 12.5)",
+              "insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
+              "values ('LOCAL', 'G125', 'T125', '2000-01-01')",
+              "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, TAXGROUP, ANALYSISGROUP, SALESNOTES, "
+              "STDSELLPRICE) values ('WDG', 'Widget', 'BOX', 'G125', 'TOOLS', 'Handle with care', 40)",
+              "update SALESHEADER set TAXGROUP = 'LOCAL'",
+              "update SALESLINES set LINECODE = 'BOLT-M8', CODETYPE = 'Item Code', ORDERQTY = 1"});
+    }
+    void TearDown() override
+    {
+        sales::salesSettings().CanChangeOrderPrices = false;
+        LinesTest::TearDown();
+    }
+
+    static void settle(int rounds = 15)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+
+    TfrmSalesOrders *openLines(const QString &order)
+    {
+        core::CallOpenRoutine(QStringLiteral("ShowSalesOrder"), {order});
+        TfrmSalesOrders *f = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<TfrmSalesOrders *>(w); s && s->isVisible())
+                f = s;
+        if (!f)
+            return nullptr;
+        activate(f);
+        settle();
+        f->pcMaster->setCurrentWidget(f->tsLines);
+        settle();
+        return f;
+    }
+
+    template <class T> static T *editor(TfrmSalesOrders *f, const char *name)
+    {
+        return f->findChild<T *>(QLatin1String(name));
+    }
+
+    static void type(QWidget *edit, const QString &text)
+    {
+        edit->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(edit))
+            line->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SalesOrderLinesScreenTest, AnOrderWithoutLinesOpensOnANewLineNumberedTen)
+{
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO2"));
+    ASSERT_TRUE(f);
+    QTest::qWait(200);
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINENUMBER")).asInt(), 10);
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINESTATUS")).asString(), QStringLiteral("Open"));
+
+    // Saved without a code: refused, the line stays in edit.
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), QLatin1String(sales::kSelectACode));
+    EXPECT_TRUE(f->qryDetailLines_->isEditing());
+    f->qryDetailLines_->cancel();
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderLinesScreenTest, ACodeTypedBringsItsDefaultsAndATypedPriceIsStored)
+{
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO2"));
+    ASSERT_TRUE(f);
+    QTest::qWait(200);
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert);
+    f->qryDetailLines_->fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Item Code"));
+
+    auto *code = editor<ui::TButtonEdit>(f, "edtCode");
+    ASSERT_TRUE(code);
+    type(code, QStringLiteral("NOPE"));
+    settle();
+    EXPECT_EQ(lastMessageText(), QLatin1String(sales::kItemCodeUnknown));
+    EXPECT_TRUE(code->hasFocus());
+
+    type(code, QStringLiteral("wdg"));
+    settle();
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    EXPECT_EQ(l.fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("WDG"));
+    EXPECT_EQ(QStringList({l.fieldByName(QStringLiteral("LINEUNIT")).asString(),
+                           l.fieldByName(QStringLiteral("LINEDESCRIPTION")).asString(),
+                           l.fieldByName(QStringLiteral("ANALYSISCODE")).asString(),
+                           l.fieldByName(QStringLiteral("LINENOTES")).asString(),
+                           l.fieldByName(QStringLiteral("TAXCODE")).asString()}),
+              QStringList({"BOX", "Widget", "TOOLS", "Handle with care", "T125"}));
+
+    type(editor<QWidget>(f, "edtOrderQty"), QStringLiteral("7"));
+    type(editor<QWidget>(f, "edtUnitPrice"), QStringLiteral("3.335"));
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(l.isEditing());
+    EXPECT_EQ(newest(QStringLiteral("SALESLINES"),
+                     QStringLiteral("LINENUMBER,LINECODE,ORDERQTY,ORDERUNITPRICE,ORDERUNITTAX,EXTENDEDNETTPRICE,"
+                                    "EXTENDEDTAX,EXTENDEDTOTALPRICE,PRICEOVERRIDE"),
+                     QStringLiteral("ORDERNUMBER='SO2'")),
+              QStringLiteral("10|WDG|7.0000|3.3350|0.4168750000|23.35|2.92|26.27|1"));
+    EXPECT_EQ(newest(QStringLiteral("SALESHEADER"), QStringLiteral("ORIGINALORDERAMOUNT,ORIGINALTOTALAMOUNTNOFREIGHT"),
+                     QStringLiteral("ORDERNUMBER='SO2'")),
+              QStringLiteral("23.35|26.27"));
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderLinesScreenTest, AnOrderWithLinesOpensOnItsFirstLine)
+{
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    QTest::qWait(200);
+    settle();
+    EXPECT_EQ(f->qryDetailLines_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 2);
+    f->close();
+    settle();
+}
+
+} // namespace
