@@ -178,7 +178,8 @@ void TfrmNewOrder::setStart(const QString &Customer, const QString &SelectedQuot
     const QDate today = QDate::currentDate();
     dteOrderDate->setTypedValue(today);
     // The lead time counts only from a single row of rules.
-    const int rules = core::GetSQLFieldAsInteger(QStringLiteral("SALESRULES"), QStringLiteral("count(*)"));
+    const int rules = int(db::variantInt64(
+        documents::ReadFirstRow(QStringLiteral("select count(*) as N from SALESRULES"), {}).value(QStringLiteral("N"))));
     const int lead = rules == 1 ? core::GetSQLFieldAsInteger(QStringLiteral("SALESRULES"),
                                                              QStringLiteral("LEADTIMEFORREQUIREDDATE"))
                                 : 0;

@@ -491,11 +491,17 @@ void TfrmSalesOrders::afterHeaderPost()
     SalesOrderScreenState &st = salesOrderState();
     if (m_requiredDateChanged) {
         m_requiredDateChanged = false;
-        if (qryDetailLines_->isActive() && !qryDetailLines_->isEmpty()
+        const bool hasLines = documents::ReadFirstRow(
+                                  QStringLiteral("select first 1 1 as HIT from SALESLINES where ORDERNUMBER=:N"),
+                                  {{QStringLiteral("N"), text(*qryMasterEntry_, "ORDERNUMBER")}})
+                                  .Found;
+        if (hasLines
             && core::ShowMessageDialog(QStringLiteral("Would you like to update Lines with new Required Date?"),
                                        core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
                    == ui::mrYes) {
             const QVariant required = qryMasterEntry_->fieldByName(QStringLiteral("REQUIREDDATE")).value();
+            // The lines of this order, whatever the delayed read has done.
+            readLines();
             beginLinesLoop();
             qryDetailLines_->disableControls();
             const auto end = qScopeGuard([this] {
@@ -906,8 +912,7 @@ void TfrmSalesOrders::formShow()
     SalesOrderScreenState &st = salesOrderState();
     const SalesSettings &rights = salesSettings();
     st.OneStepNewOrder = db::variantText(SalesRule("ONESTEPINVOICEACTION")) == QLatin1String("Create New Order");
-    st.FreeStockByDate = !core::GetSystemMasterValue(QStringLiteral("FREESTOCKBYDATE")).trimmed().isEmpty()
-                         && core::GetSystemMasterValue(QStringLiteral("FREESTOCKBYDATE")) != QLatin1String("0");
+    st.FreeStockByDate = items::IsFreeStockDateBased();
     st.SpeedEntry = db::variantInt64(SalesRule("SPEEDENTRY")) != 0;
     st.SpeedEntryOrder = st.SpeedEntry ? db::variantText(SalesRule("SPEEDENTRYORDERSO")) : QString();
     st.PickingOpened = false;
@@ -997,9 +1002,10 @@ void TfrmSalesOrders::updateLocks()
     const QString number = common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER"));
     const auto exists = [&number](const char *table) {
         return !number.isEmpty()
-               && core::GetSQLFieldAsInteger(QStringLiteral("%1 where ORDERNUMBER=:N").arg(QLatin1String(table)),
-                                             QStringLiteral("count(*)"), {{QStringLiteral("N"), number}})
-                      > 0;
+               && documents::ReadFirstRow(
+                      QStringLiteral("select first 1 1 as HIT from %1 where ORDERNUMBER=:N").arg(QLatin1String(table)),
+                      {{QStringLiteral("N"), number}})
+                      .Found;
     };
     const bool picked = exists("SALESDELLINESPICKED");
     if (auto *style = component<QWidget>(QStringLiteral("cbxOrderStyle")))

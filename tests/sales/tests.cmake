@@ -5,6 +5,7 @@ tv_test_executable(sales_tests
   sales/linepricing_test.cpp
   sales/salesorderlines_test.cpp
   sales/salesorderlinesscreen_test.cpp
+  sales/salesorders_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )
