@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace sales {
 
@@ -253,8 +254,15 @@ void TSalesOrderLines::buildPage()
     m_codeItem->buttonCaptions = {QStringLiteral("Lookup"), QStringLiteral("Bar Code"),
                                   QStringLiteral("Custom Product"), QStringLiteral("Open")};
     m_codeItem->buttonClick = [this](TButtonEdit &, int button) { edtCodePropertiesButtonClick(button); };
-    m_codeItem->validate = [this](TButtonEdit &, QString &value, QString &message) {
-        return !edtCodePropertiesValidate(value, message);
+    m_codeItem->validate = [this](TButtonEdit &edit, QString &value, QString &message) {
+        const bool accepted = edtCodePropertiesValidate(value, message);
+        // A refused code is typed again where it was.
+        if (!accepted)
+            QTimer::singleShot(0, &edit, [e = QPointer<TButtonEdit>(&edit)] {
+                if (e)
+                    e->setFocus();
+            });
+        return !accepted;
     };
     m_codeItem->enter = [this](TButtonEdit &) { edtCodeEnter(); };
     registerButtonEditorItem(m_codeItem.get());
