@@ -157,16 +157,21 @@ TSalesOrderLines::TSalesOrderLines(TfrmSalesOrders *Screen) : QObject(Screen), m
             core::RunHandler([this] { qryDetailLines_EndScroll(); });
     });
     connect(&Screen->LineAddTimer, &QTimer::timeout, this, [this] { core::RunHandler([this] { LineAddTimerTimer(); }); });
-    Screen->LineRepricing = [this](const QString &Why) {
-        if (Why == QLatin1String("customer"))
-            RecalculatePricesForCustomer();
-        else if (Why == QLatin1String("currency"))
-            RecalculatePricesForCurrency(false);
-        else if (Why == QLatin1String("rate"))
-            RecalculatePricesForCurrency(true);
-        else if (Why == QLatin1String("price level"))
-            RecalculatePricesForPriceLevel(!header().fieldByName(QStringLiteral("OVERRIDEPRICELEVELS")).asBool());
-    };
+    // A loop that fails tells the user why and ends with nothing of it
+    // stored; the header change that started it stays.
+    Screen->LineRepricing = [this](const QString &Why) { core::RunHandler([this, Why] { repriceFor(Why); }); };
+}
+
+void TSalesOrderLines::repriceFor(const QString &Why)
+{
+    if (Why == QLatin1String("customer"))
+        RecalculatePricesForCustomer();
+    else if (Why == QLatin1String("currency"))
+        RecalculatePricesForCurrency(false);
+    else if (Why == QLatin1String("rate"))
+        RecalculatePricesForCurrency(true);
+    else if (Why == QLatin1String("price level"))
+        RecalculatePricesForPriceLevel(!header().fieldByName(QStringLiteral("OVERRIDEPRICELEVELS")).asBool());
 }
 
 TSalesOrderLines::~TSalesOrderLines()
@@ -780,6 +785,13 @@ void TSalesOrderLines::runLoop(const LinesLoop &Loop)
     auto *set = qobject_cast<common::TLineSet *>(&l);
     if (l.isEditing())
         l.post();
+    // The loop walks every line; the user is put back on the focused one.
+    const QVariant focused = l.isActive() && l.recNo() >= 0 ? l.fieldByName(QStringLiteral("SYSUNIQUEID")).value()
+                                                             : QVariant();
+    const auto backToFocused = [&l, focused] {
+        if (focused.isValid() && !focused.isNull())
+            l.locate(QStringLiteral("SYSUNIQUEID"), focused);
+    };
     m_screen->beginLinesLoop();
     l.disableControls();
     try {
@@ -804,10 +816,12 @@ void TSalesOrderLines::runLoop(const LinesLoop &Loop)
         l.enableControls();
         m_screen->ReopenLinesIfNeeded();
         m_screen->readLines();
+        backToFocused();
         throw;
     }
     l.enableControls();
     m_screen->ReopenLinesIfNeeded();
+    backToFocused();
 }
 
 void TSalesOrderLines::btnBatchDiscountClick()

@@ -100,6 +100,7 @@ private:
     void applyUnitEditRule();
     void stockWarning(bool AfterCodeChange);
     void runLoop(const LinesLoop &Loop);
+    void repriceFor(const QString &Why);
     void buildPage();
     QPointer<TfrmSalesOrders> m_screen;
     std::unique_ptr<ui::ButtonEditorItem> m_codeItem;

@@ -157,4 +157,73 @@ TEST_F(SalesOrderLinesScreenTest, AnOrderWithLinesOpensOnItsFirstLine)
     settle();
 }
 
+TEST_F(SalesOrderLinesScreenTest, ARateChangeRepricesTheLinesWithoutOverrideAndReopensThemOnce)
+{
+    // Twenty lines of BOLT-M8 (36 at Harbour Marine's level), the odd ones
+    // with a price set by hand; the order pricing asks for the lines again
+    // after every post.
+    exec(QStringLiteral("delete from SALESLINES"));
+    for (int i = 1; i <= 20; ++i)
+        exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, ORDERQTY, "
+                            "ORDERUNITPRICE, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, PRICEOVERRIDE) values ('SO1', :N, "
+                            "'Item Code', 'BOLT-M8', 'EA', 1, 30, 30, 30, :O)"),
+             {{QStringLiteral("N"), i * 10}, {QStringLiteral("O"), i % 2}});
+    rows({QStringLiteral("alter procedure GET_ORDERPRICING (PASSEDORDER VARCHAR(15), PASSEDORDERCLASS VARCHAR(10), "
+                         "PASSEDCUSTOMER VARCHAR(50), PRICEDATE TIMESTAMP) RETURNS (REFRESHLINES INTEGER) AS "
+                         "BEGIN REFRESHLINES = 1; END")});
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    settle();
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    ASSERT_EQ(l.recordCount(), 20);
+    l.moveTo(4);
+    int opened = 0;
+    QObject::connect(&l, &db::DataSet::opened, f, [&opened] { ++opened; });
+
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    f->qryMasterEntry_->edit();
+    f->qryMasterEntry_->fieldByName(QStringLiteral("EXCHANGERATE")).setValue(QVariant::fromValue(db::Decimal(2)));
+    settle();
+    EXPECT_EQ(opened, 1) << "one reopen at the end of the loop";
+    EXPECT_FALSE(f->linesLooping());
+    EXPECT_EQ(l.fieldByName(QStringLiteral("LINENUMBER")).asInt(), 50) << "on the line that had the focus";
+    EXPECT_EQ(committed(QStringLiteral("select list(distinct cast(ORDERUNITPRICE as integer) || '/' || PRICEOVERRIDE) "
+                                       "from SALESLINES where ORDERNUMBER='SO1'"))
+                  .toString(),
+              QStringLiteral("30/1,36/0"));
+    f->qryMasterEntry_->cancel();
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderLinesScreenTest, AnErrorInTheLoopLeavesEveryLineAsItWas)
+{
+    exec(QStringLiteral("delete from SALESLINES"));
+    for (int i = 1; i <= 20; ++i)
+        exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, ORDERQTY, "
+                            "ORDERUNITPRICE, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE) values ('SO1', :N, 'Item Code', "
+                            "'BOLT-M8', 'EA', 1, 30, 30, 30)"),
+             {{QStringLiteral("N"), i * 10}});
+    rows({QStringLiteral("alter table SALESLINES add constraint TEST_LINE_120 check (LINENUMBER <> 120 or "
+                         "ORDERUNITPRICE = 30)")});
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    f->qryMasterEntry_->edit();
+    f->qryMasterEntry_->fieldByName(QStringLiteral("EXCHANGERATE")).setValue(QVariant::fromValue(db::Decimal(2)));
+    settle();
+    EXPECT_TRUE(lastMessageText().contains(QStringLiteral("TEST_LINE_120"))) << lastMessageText().toStdString();
+    EXPECT_FALSE(f->linesLooping()) << "the marker is gone";
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from SALESLINES where ORDERNUMBER='SO1' and ORDERUNITPRICE = 30"))
+                  .toInt(),
+              20);
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 20);
+    EXPECT_FALSE(f->qryDetailLines_->controlsDisabled()) << "the grid repaints";
+    f->qryMasterEntry_->cancel();
+    f->close();
+    settle();
+}
+
 } // namespace
