@@ -168,8 +168,12 @@ int RunLinesLoop(db::SqlDataSet &Lines, const OrderPricingContext &Header, const
         db::UnitOfWork unit(Lines.updateTransaction());
         Lines.first();
         int step = 0;
+        // The progress moves in hundredths: each step lets the interface
+        // run, which would cost more than a line.
+        const int every = qMax(1, Lines.recordCount() / 100);
         while (!Lines.eof()) {
-            core::UpdateProgress(++step);
+            if (++step % every == 0)
+                core::UpdateProgress(step);
             if (!Loop.Select || Loop.Select(Lines)) {
                 Lines.edit();
                 if (Loop.Prepare)
