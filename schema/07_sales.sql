@@ -623,6 +623,8 @@ CREATE TABLE SALESHEADER (
 );
 CREATE UNIQUE INDEX SALESHEADER_KEY ON SALESHEADER (ORDERNUMBER);
 CREATE UNIQUE INDEX SALESHEADER_KEY_CI ON SALESHEADER COMPUTED BY (UPPER(ORDERNUMBER));
+/* The order screen lists orders as they were made. */
+CREATE INDEX SALESHEADER_CREATED ON SALESHEADER (SYSDATECREATED);
 
 /* The order's tax and total take the freight's on every post; the lines
    keep the parts without freight. */
