@@ -62,16 +62,6 @@ QVariant lineTextOrNull(const QString &value)
     return value.trimmed().isEmpty() ? QVariant() : QVariant(value);
 }
 
-// The line's price fields; their changes reprice the line.
-const QStringList &priceFields()
-{
-    static const QStringList f{QStringLiteral("ORDERUNITPRICE"), QStringLiteral("ORDERUNITINCLPRICE"),
-                               QStringLiteral("DISCOUNTPERCENT"), QStringLiteral("LINEUNIT"),
-                               QStringLiteral("TAXCODE"), QStringLiteral("CUSTOMERUNITPRICE"),
-                               QStringLiteral("PRICEOVERRIDE")};
-    return f;
-}
-
 // The guards of the line's own writes.
 const QString kCodeChangeGuard = QStringLiteral("code change");
 const QString kQtyChangeGuard = QStringLiteral("quantity change");
@@ -469,9 +459,29 @@ void TSalesOrderLines::fieldChanged(const QString &Field)
         core::RunHandler([this] { qryDetailLines_PACKSIZEQTYChange(); });
     else if (Field == QLatin1String("RENTALITEMCODE"))
         core::RunHandler([this] { qryDetailLines_RENTALITEMCODEChange(); });
-    else if (priceFields().contains(Field))
-        core::RunHandler([this, Field] { priceFieldChanged(Field); });
+    else if (Field == QLatin1String("ORDERUNITPRICE"))
+        core::RunHandler([this] { qryDetailLines_ORDERUNITPRICEChange(); });
+    else if (Field == QLatin1String("ORDERUNITINCLPRICE"))
+        core::RunHandler([this] { qryDetailLines_ORDERUNITINCLPRICEChange(); });
+    else if (Field == QLatin1String("DISCOUNTPERCENT"))
+        core::RunHandler([this] { qryDetailLines_DISCOUNTPERCENTChange(); });
+    else if (Field == QLatin1String("LINEUNIT"))
+        core::RunHandler([this] { qryDetailLines_LINEUNITChange(); });
+    else if (Field == QLatin1String("TAXCODE"))
+        core::RunHandler([this] { qryDetailLines_TAXCODEChange(); });
+    else if (Field == QLatin1String("CUSTOMERUNITPRICE"))
+        core::RunHandler([this] { edtStdPricePropertiesEditValueChanged(); });
+    else if (Field == QLatin1String("PRICEOVERRIDE"))
+        core::RunHandler([this] { chbxOverridePropertiesEditValueChanged(); });
 }
+
+void TSalesOrderLines::qryDetailLines_ORDERUNITPRICEChange() { priceFieldChanged(QStringLiteral("ORDERUNITPRICE")); }
+void TSalesOrderLines::qryDetailLines_ORDERUNITINCLPRICEChange() { priceFieldChanged(QStringLiteral("ORDERUNITINCLPRICE")); }
+void TSalesOrderLines::qryDetailLines_DISCOUNTPERCENTChange() { priceFieldChanged(QStringLiteral("DISCOUNTPERCENT")); }
+void TSalesOrderLines::qryDetailLines_LINEUNITChange() { priceFieldChanged(QStringLiteral("LINEUNIT")); }
+void TSalesOrderLines::qryDetailLines_TAXCODEChange() { priceFieldChanged(QStringLiteral("TAXCODE")); }
+void TSalesOrderLines::edtStdPricePropertiesEditValueChanged() { priceFieldChanged(QStringLiteral("CUSTOMERUNITPRICE")); }
+void TSalesOrderLines::chbxOverridePropertiesEditValueChanged() { priceFieldChanged(QStringLiteral("PRICEOVERRIDE")); }
 
 void TSalesOrderLines::qryDetailLines_LINECODEChange()
 {
@@ -860,8 +870,8 @@ void TSalesOrderLines::btnPriceChangesClick()
         l.post();
     const QVariant key = l.fieldByName(QStringLiteral("SYSUNIQUEID")).value();
     common::ShowTableInquiry(QStringLiteral("SALESLINEPRICECHANGES"),
-                             QStringLiteral("SYSUNIQUEID,CODETYPE,LINECODE,LINEUNIT,OLDPRICE,NEWPRICE,SYSUSERCREATED,"
-                                            "SYSDATECREATED"),
+                             QStringLiteral(
+                                 "SYSUNIQUEID,CODETYPE,LINECODE,LINEUNIT,OLDPRICE,NEWPRICE,SYSUSERCREATED,SYSDATECREATED"),
                              QStringLiteral("F,T,T,T,T,T,T,T,"),
                              QStringLiteral("SYSID,Line Type,Code,Unit,Old Price,New Price,User,Time,"), QString(),
                              QStringLiteral("Sales Line Price Info"), QStringLiteral("SALESLINESYSUNIQEID=:LINE"),

@@ -51,6 +51,7 @@ public:
     // --- handlers by their names
     void qryDetailLines_NewRecord(db::DataSet &Lines);
     void cbxLineTypePropertiesChange();
+    void cbxLineTypeEnter() {}
     void edtCodePropertiesButtonClick(int Button);
     bool edtCodePropertiesValidate(QString &Value, QString &Message);
     void edtCodeEnter();
@@ -69,6 +70,19 @@ public:
 
     // --- pricing
     void CalculateLinePrice(bool CodeChanged);
+    // The price fields' change handlers, by the names of Part 7.207; each
+    // hands its field to the one pricing step.
+    void qryDetailLines_ORDERUNITPRICEChange();
+    void qryDetailLines_ORDERUNITINCLPRICEChange();
+    void qryDetailLines_DISCOUNTPERCENTChange();
+    void qryDetailLines_LINEUNITChange();
+    void qryDetailLines_TAXCODEChange();
+    // The "Std Price" edit and the "Price Override" check box (bound to
+    // CUSTOMERUNITPRICE and PRICEOVERRIDE); the unit price edit's own
+    // handler does nothing, its field's does the work.
+    void edtStdPricePropertiesEditValueChanged();
+    void chbxOverridePropertiesEditValueChanged();
+    void edtUnitPricePropertiesEditValueChanged() {}
     void OverrideLinePrice(const db::Decimal &NewPrice);
     void btnBatchDiscountClick();
     void btnPriceChangesClick();
