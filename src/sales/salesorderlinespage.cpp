@@ -422,11 +422,34 @@ void TSalesOrderLines::edtCodePropertiesButtonClick(int Button)
         store(code);
         return;
     }
-    case 2:
-        if (l.isEditing())
-            l.post();
-        core::CallOpenRoutine(QStringLiteral("ShowConfiguredBOM"), {l.fieldByName(QStringLiteral("SYSUNIQUEID")).value()});
+    case 2: {
+        // By the item's custom style: "Manual" configures the bill of
+        // material, "Features" opens the features and options dialog, any
+        // other asks which.
+        const QString style = core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("CUSTOMSTYLE"),
+                                                       lineText(l, "LINECODE"), QStringLiteral("ITEMCODE"), true);
+        auto configure = [&] {
+            if (l.isEditing())
+                l.post();
+            core::CallOpenRoutine(QStringLiteral("ShowConfiguredBOM"),
+                                  {l.fieldByName(QStringLiteral("SYSUNIQUEID")).value()});
+        };
+        if (style == QLatin1String("Manual")) {
+            configure();
+        } else if (style == QLatin1String("Features")) {
+            if (l.isEditing())
+                l.post();
+            core::CallOpenRoutine(QStringLiteral("ShowFeaturesAndOptions"), {false});
+        } else {
+            const int answer =
+                core::AskButtonQuestion(QStringLiteral("Please select the required Option"), 7, QStringLiteral("Options"));
+            if (answer == 1)
+                configure();
+            else if (answer == 2)
+                documents::ShowBomQuestionAnswers(false, l.fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong());
+        }
         return;
+    }
     case 3:
         if (type == QLatin1String("Item Code"))
             core::CallOpenRoutine(QStringLiteral("ShowItemMaster"), {lineText(l, "LINECODE")});

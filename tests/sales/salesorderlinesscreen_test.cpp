@@ -4,6 +4,7 @@
 // the repricing of every line after a currency change.
 #include "../documents/linestest.h"
 
+#include "core/questiondialogs.h"
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbcontrols.h"
@@ -15,6 +16,7 @@
 #include "sales/salessettings.h"
 
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -222,6 +224,41 @@ TEST_F(SalesOrderLinesScreenTest, AnErrorInTheLoopLeavesEveryLineAsItWas)
     EXPECT_EQ(f->qryDetailLines_->recordCount(), 20);
     EXPECT_FALSE(f->qryDetailLines_->controlsDisabled()) << "the grid repaints";
     f->qryMasterEntry_->cancel();
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderLinesScreenTest, TheCustomProductButtonAsksForTheOptionOfAnItemWithoutAStyle)
+{
+    // BOLT-M8 has no custom style: the question, "Manually Configure"
+    // pressed, the line posted and its bill of material shown for its key.
+    QVariantList shownFor;
+    core::RegisterOpenRoutine(QStringLiteral("ShowConfiguredBOM"), [&shownFor](const QVariantList &args) {
+        shownFor = args;
+        return QVariant();
+    });
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    settle();
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    l.edit();
+    l.fieldByName(QStringLiteral("LINEDESCRIPTION")).setValue(QStringLiteral("Configured"));
+    QString asked, caption;
+    QTimer::singleShot(50, f, [&] {
+        if (auto *q = qobject_cast<core::TfrmTvnQuestion *>(QApplication::activeModalWidget())) {
+            asked = q->lblQuestion->text();
+            caption = q->windowTitle();
+            q->btn_1->click();
+        }
+    });
+    f->Lines->edtCodePropertiesButtonClick(2);
+    settle();
+    EXPECT_EQ(asked, QStringLiteral("Please select the required Option"));
+    EXPECT_EQ(caption, QStringLiteral("Options"));
+    EXPECT_FALSE(l.isEditing()) << "the line is posted first";
+    ASSERT_EQ(shownFor.size(), 1);
+    EXPECT_EQ(shownFor.at(0), l.fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+    core::RegisterOpenRoutine(QStringLiteral("ShowConfiguredBOM"), {});
     f->close();
     settle();
 }
