@@ -857,10 +857,14 @@ void TfrmSalesOrders::ApplyOrderPricingMatrix()
     if (salesSettings().DeactivateOrderPricingMatrix)
         return;
     db::DataSet &h = *qryMasterEntry_;
-    // Inside a loop over the lines, in the transaction the loop's posts share.
+    // Inside a loop whose posts share one unit of work, in that unit's
+    // transaction; otherwise in its own (a write left pending in the lines'
+    // transaction would stop the document's save from starting its unit).
+    db::Transaction *shared = qryDetailLines_->updateTransaction();
+    if (!linesLooping() || !shared || !shared->inUnitOfWork())
+        shared = nullptr;
     if (items::RunOrderPricing(text(h, "ORDERNUMBER"), QStringLiteral("Sales"), text(h, "CUSTOMER"),
-                               h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime(),
-                               linesLooping() ? qryDetailLines_->updateTransaction() : nullptr))
+                               h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime(), shared))
         reopenLines();
 }
 

@@ -159,7 +159,9 @@ bool RunOrderPricing(const QString &Order, const QString &OrderClass, const QStr
     q.setParam(QStringLiteral("PASSEDORDER"), Order);
     q.setParam(QStringLiteral("PASSEDORDERCLASS"), OrderClass);
     q.setParam(QStringLiteral("PASSEDCUSTOMER"), Customer);
-    q.setParam(QStringLiteral("PRICEDATE"), PriceDate);
+    // An order without a date is priced with none, not with a date out of
+    // range.
+    q.setParam(QStringLiteral("PRICEDATE"), PriceDate.isValid() ? QVariant(PriceDate) : QVariant());
     q.execute();
     return q.value(QStringLiteral("REFRESHLINES")).toInt() == 1;
 }
