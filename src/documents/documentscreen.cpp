@@ -187,6 +187,7 @@ TDocumentScreen::TDocumentScreen(const DocumentScreenSpec &spec, QWidget *parent
     // were.
     m_transaction = findChild<db::Transaction *>(QStringLiteral("DocumentTransaction"), Qt::FindDirectChildrenOnly);
     m_document = findChild<TDocument *>(QStringLiteral("Document"), Qt::FindDirectChildrenOnly);
+    m_database = qryMasterEntry_->database();
     m_linesTimer.setSingleShot(true);
     m_linesTimer.setInterval(spec.linesDelayMs);
     connect(&m_linesTimer, &QTimer::timeout, this, [this] { core::RunHandler([this] { readLines(); }); });
@@ -242,6 +243,10 @@ QString TDocumentScreen::displayCurrencyCode() const
 
 void TDocumentScreen::applyCurrencyFormats(const QString &CurrencyCode)
 {
+    // Scrolling through documents of one currency changes nothing.
+    if (m_currencyShown && *m_currencyShown == CurrencyCode)
+        return;
+    m_currencyShown = CurrencyCode;
     const QString symbol = CurrencyCode.trimmed().isEmpty()
                                ? QString()
                                : core::GetFieldValueByKey(QStringLiteral("CURRENCYCODES"),
@@ -348,6 +353,8 @@ void TDocumentScreen::closeEvent(QCloseEvent *event)
         return;
     }
     common::TRecordScreen::closeEvent(event);
+    if (event->isAccepted())
+        m_linesTimer.stop();
 }
 
 QString TDocumentScreen::status() const
@@ -369,7 +376,9 @@ void TDocumentScreen::recordShown()
 void TDocumentScreen::readLines()
 {
     m_linesTimer.stop();
-    if (!m_document || m_document->hasPendingChanges())
+    // Nothing to read once the connection is gone (the screen closing
+    // after it).
+    if (!m_document || m_document->hasPendingChanges() || !m_database || !m_database->isConnected())
         return;
     db::SqlDataSet &h = *qryMasterEntry_;
     const bool none = !h.isActive() || (h.recNo() < 0 && h.state() != db::DataSetState::Insert);

@@ -46,6 +46,7 @@
 #include "documents/document.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QTimer>
 
 #include <optional>
@@ -53,6 +54,7 @@
 class QTabWidget;
 
 namespace db {
+class Database;
 class Transaction;
 }
 
@@ -259,6 +261,8 @@ private:
     QTabWidget *m_lineEntry = nullptr;
     bool m_linesNeedReopen = false;
     QString m_linesDescription;
+    std::optional<QString> m_currencyShown;
+    QPointer<db::Database> m_database;
     QWidget *m_pageShown = nullptr;
     bool m_turningBack = false;
     TDocument *m_document = nullptr;

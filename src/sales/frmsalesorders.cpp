@@ -1,6 +1,7 @@
 #include "sales/frmsalesorders.h"
 #include "sales/salesorderlinespage.h"
 
+#include "common/additionalfields.h"
 #include "common/commontext.h"
 #include "common/datasetops.h"
 #include "common/documentfolders.h"
@@ -43,6 +44,7 @@
 #include <QGroupBox>
 #include <QScopeGuard>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -150,6 +152,11 @@ const FormSpec kOrderHeader{QList<PageSpec>{
         editField("edtOrderAddress3", "ORDERADDRESS3", "", 50),
         editField("edtOrderCity", "ORDERCITY", "City", 30),
         editField("edtOrderState", "ORDERSTATE", "State", 20)}, .besidePrevious = true}}},
+    {.name = "pnlInvoiced", .groups = {{.name = "grpInvoicedValues", .caption = "Invoiced Values", .columns = 4,
+        .fields = {money("edtInvoicedNett", "INVOICEDNETTAMOUNT", "Nett"),
+                   money("edtInvoicedFreight", "INVOICEDFREIGHTAMOUNT", "Freight"),
+                   money("edtInvoicedTax", "INVOICEDTAXAMOUNT", "Tax"),
+                   money("edtInvoicedTotal", "INVOICEDTOTALAMOUNT", "Total")}}}},
     {.name = "tsSalesInstructions", .caption = "Sales Instructions", .tabs = "pcHeader", .groups = {{.fields = {
         fieldOf(FieldKind::Memo, "memOrderNotes", "ORDERNOTES")}}}},
     {.name = "tsInvoiceInstructions", .caption = "Invoice Instructions", .tabs = "pcHeader", .groups = {{.fields = {
@@ -180,7 +187,8 @@ const GroupSpec kAdditionalBilling{.name = "grpAdditionalBilling", .fields = {
 const GroupSpec kFreightDetails{.name = "grpFreightDetails", .fields = {
     editField("edtFreightNett", "FREIGHTNETTAMOUNT", "Freight Amount"),
     checkField("chkFreightTaxable", "FREIGHTTAXABLE", "Freight is Taxed"),
-    lookupField("edtFreightTaxCode", "FREIGHTTAXCODE", "Tax Code", 1022)}};
+    lookupField("edtFreightTaxCode", "FREIGHTTAXCODE", "Tax Code", 1022),
+    checkField("chkFreightIncludesTax", "FREIGHTINCLUDESTAX", "Amount Includes tax")}};
 
 } // namespace
 
@@ -287,6 +295,8 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
     LineAddTimer.setInterval(150);
     addCommands();
     buildPopupPanels();
+    if (auto *includes = component<QWidget>(QStringLiteral("chkFreightIncludesTax")))
+        includes->setVisible(false);
     bindEvents();
     // "Common Text" over the instructions while they take the focus.
     for (const char *memo : {"memOrderNotes", "memInvoiceNotes"})
@@ -296,7 +306,23 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
             [this] { core::RunHandler([this] { chooseDeliveryAddress(); }); });
     connect(btnInvoices, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acInvoicing")); });
     connect(btnDeliveries, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acSalesDeliveries")); });
-    connect(btnQuoteOptions, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acSalesQuoteOptions")); });
+    // The quote's commands drop down from its button.
+    auto *quoteMenu = new QMenu(btnQuoteOptions);
+    quoteMenu->setObjectName(QStringLiteral("pmnuQuoteOptions"));
+    const std::pair<const char *, const char *> quoteCommands[] = {{"Quote Options", "acSalesQuoteOptions"},
+                                                                   {"Quote Changes Check", "acQuoteChangesCheck"},
+                                                                   {"Convert Quote", "acConvertQuote"}};
+    for (const auto &[caption, action] : quoteCommands) {
+        const QString name = QLatin1String(action);
+        connect(quoteMenu->addAction(QLatin1String(caption)), &QAction::triggered, this, [this, name] {
+            if (MasterActions->find(name) || common::MainAction(name))
+                runLink(name);
+            else
+                core::ShowMessageDialog(QStringLiteral("%1 is not available yet").arg(name), core::MsgKind::Information,
+                                        ui::BtnOK);
+        });
+    }
+    btnQuoteOptions->setMenu(quoteMenu);
     for (const char *combo : {"cbxOneStepPickStyle", "cbxOneStepInvoiceDate"})
         if (auto *c = component<ui::TDBComboBox>(QLatin1String(combo)))
             connect(c, &ui::TDBComboBox::valueChanged, this, [this] {
@@ -660,6 +686,7 @@ void TfrmSalesOrders::fieldChanged(db::Field &field)
         if (h.fieldByName(QStringLiteral("OVERRIDEPRICELEVELS")).asBool())
             repriceLines(QStringLiteral("price level"));
     } else if (name == QLatin1String("ORDERTYPE")) {
+        m_typeShown = field.asString();
         salesTypeChanged();
     }
 }
@@ -920,6 +947,8 @@ void TfrmSalesOrders::formShow()
     st.SpeedEntry = db::variantInt64(SalesRule("SPEEDENTRY")) != 0;
     st.SpeedEntryOrder = st.SpeedEntry ? db::variantText(SalesRule("SPEEDENTRYORDERSO")) : QString();
     st.PickingOpened = false;
+    st.OrderAdditionalFields = common::AdditionalFieldsExist(QStringLiteral("Sales Orders"));
+    st.LineAdditionalFields = common::AdditionalFieldsExist(QStringLiteral("Sales Lines"));
     const bool deposits = common::MainAction(QStringLiteral("acCustomerDeposits"))
                           && common::MainAction(QStringLiteral("acCustomerDeposits"))->isEnabled();
     for (const char *b : {"btnCreateDeposit", "btnEditDeposit"})
@@ -935,7 +964,8 @@ void TfrmSalesOrders::formShow()
         openOrder(st.OrderToOpen);
     if (QTabWidget *entry = lineEntryPages())
         core::LimitPageControlHeight(entry, height(), 241);
-    UpdateStatusControls();
+    // The page shown gets its rules as a page turned to does.
+    pageChangedTo(pcMaster->currentWidget());
 }
 
 void TfrmSalesOrders::recordShown()
@@ -948,8 +978,13 @@ void TfrmSalesOrders::recordShown()
         applyCurrencyFormats(displayCurrencyCode());
     if (btnFreightDetails)
         btnFreightDetails->setEnabled(common::EntryFlag(qryMasterEntry_, QStringLiteral("CHARGEFREIGHT")));
-    salesTypeChanged();
-    updateLocks();
+    const QString type = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERTYPE"));
+    if (type != m_typeShown) {
+        m_typeShown = type;
+        salesTypeChanged();
+    }
+    if (pcMaster->currentWidget() == tsDetail)
+        updateLocks();
     if (pcMaster->currentWidget() == tsLines)
         updateLinesCaption();
 }
@@ -1050,6 +1085,10 @@ bool TfrmSalesOrders::pageChanging(QWidget *From, QWidget *To)
         if (qryMasterEntry_->isEditing())
             return false;
     }
+    // Leaving the lines: a line started without a code is given up.
+    if (To != tsLines && qryDetailLines_->state() == db::DataSetState::Insert
+        && qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString().trimmed().isEmpty())
+        qryDetailLines_->cancel();
     if (To != tsList && qryMasterEntry_->state() != db::DataSetState::Insert && qryMaster_->isActive()
         && qryMaster_->isEmpty())
         return false;
@@ -1061,7 +1100,7 @@ void TfrmSalesOrders::pageChangedTo(QWidget *Page)
 {
     SalesOrderScreenState &st = salesOrderState();
     showCustomerMessage();
-    if (ui::TAction *images = MasterActions->find(QStringLiteral("acSalesLineImages")))
+    if (QAction *images = linksMenu()->findChild<QAction *>(QStringLiteral("mnuSalesLineImages")))
         images->setVisible(Page == tsLines);
     if (Page == tsList) {
         if (qryMaster_->hasCondition(QStringLiteral("KEYLOCATE"))) {
@@ -1095,7 +1134,7 @@ void TfrmSalesOrders::pageChangedTo(QWidget *Page)
                                                     nullptr);
         LineAddTimer.start();
     }
-    if (ui::TAction *speed = MasterActions->find(QStringLiteral("acSetSpeedEntryOrder")))
+    if (QAction *speed = linksMenu()->findChild<QAction *>(QStringLiteral("mnuSetSpeedEntryOrder")))
         speed->setVisible(st.SpeedEntry && Page == tsLines);
     UpdateStatusControls();
 }

@@ -160,6 +160,8 @@ private:
     bool m_requiredDateChanged = false;
     bool m_oneStepDate = false;
     QString m_invoicingStyle;
+    // The sales type whose controls show (read again only for another).
+    QString m_typeShown = QStringLiteral("\n");
     NewOrderAnswers m_answers;
 };
 

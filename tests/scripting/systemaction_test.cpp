@@ -8,6 +8,8 @@
 #include "platform/ui/actions.h"
 #include "scripting/scriptingservices.h"
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,9 +29,25 @@ protected:
 
     void TearDown() override
     {
-        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
-            delete p;
+        closeSalesOrders();
         CoreTest::TearDown();
+    }
+
+    // The command's screen, a stand-in or the screen itself.
+    static QList<QWidget *> salesOrderScreens()
+    {
+        QList<QWidget *> open;
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            open << p;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmSalesOrders") && w->isVisible())
+                open << w;
+        return open;
+    }
+    static void closeSalesOrders()
+    {
+        for (QWidget *w : salesOrderScreens())
+            delete w;
     }
 
     void script(const char *name, const char *user, const char *actionKey)
@@ -40,7 +58,7 @@ protected:
                              .arg(QLatin1String(name), QLatin1String(user), QLatin1String(actionKey))});
     }
 
-    bool salesOrdersOpen() const { return core::FindPlaceholder(QStringLiteral("ShowSalesOrder")) != nullptr; }
+    bool salesOrdersOpen() const { return !salesOrderScreens().isEmpty(); }
     int logged() const
     {
         return valueFrom(company, QStringLiteral("select count(*) from SCREENLOGGING where SCREENNAME='Sales Orders'"))
@@ -60,8 +78,7 @@ TEST_F(SystemActionTest, AScriptOfAllUsersThatAnswersFalseReplacesTheCommand)
     dm->MainActions->find(QStringLiteral("acSalesOrders"))->execute();
     EXPECT_TRUE(salesOrdersOpen());
     EXPECT_EQ(logged(), 1);
-    for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
-        delete p;
+    closeSalesOrders();
 
     // Here no script engine runs the script, which answers false: the
     // command does not run, and its use is still logged.
