@@ -3,19 +3,24 @@
 // menu opens it), how soon a quick search for one order number shows its
 // rows against the same statement run directly over the Firebird client,
 // and how long saving a new order takes (the numbering loop, the freight at
-// the post, the re-read of the row).
+// the post, the re-read of the row); and, over an order of 500 lines, a
+// currency repricing loop against a plain loop, and one line added.
 //
 // Each figure is the median of several runs.
 
 #include "benchsupport.h"
 
 #include "common/searchindex.h"
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
+#include "items/pricing/priceengine.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
 #include "sales/frmsalesorders.h"
+#include "sales/linepricing.h"
+#include "sales/salesorderlines.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -78,6 +83,193 @@ void fill(db::Database &d)
         db::execSql(d, QStringLiteral("alter trigger SALESHEADER_SEARCH active"), {}, &t);
     });
     common::RebuildSearchIndexes(d);
+}
+
+
+// --- the lines: an order of 500 lines repriced after a currency change
+// (time, statements per line, reopens of the lines), the same lines priced
+// and posted by a plain loop over the price engine in one unit of work, and
+// one line added from a typed code and quantity (defaults, price, post,
+// order pricing step). The loops run on the lines dataset as the order
+// screen's loops run them (sales::RunLinesLoop with the order pricing step
+// after each post, its reopen deferred to the end of the loop); the screen
+// itself is not opened for them.
+
+constexpr int kLines = 500;
+
+void fillLines(db::Database &d)
+{
+    // The company's order pricing asks for the lines again after every post.
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d, QStringLiteral("alter procedure GET_ORDERPRICING (PASSEDORDER VARCHAR(15), PASSEDORDERCLASS "
+                                      "VARCHAR(10), PASSEDCUSTOMER VARCHAR(50), PRICEDATE TIMESTAMP) RETURNS "
+                                      "(REFRESHLINES INTEGER) AS BEGIN REFRESHLINES = 1; END"),
+                    {}, &t);
+    });
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        for (const char *sql :
+             {"insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)",
+              "insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('AUD', '$')",
+              "insert into CURRENCYRATES (CURRENCYCODE, EXCHANGERATE, EFFECTIVEDATEFROM) values ('AUD', 0.92, '2000-01-01')",
+              "insert into PRICELEVELS (PRICELEVEL) values ('RETAIL')",
+              "insert into CUSTOMERMASTER (CUSTOMER, PRICELEVEL) values ('Harbour Marine', 'RETAIL')",
+              "insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, ORDERDATE) values "
+              "('BIG', 'Harbour Marine', 'Open', current_date)",
+              "insert into SALESHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, ORDERDATE) values "
+              "('ONE', 'Harbour Marine', 'Open', current_date)",
+              "update ITEMMASTER set STDSELLPRICE = 40, STANDARDCOST = 25"})
+            db::execSql(d, QString::fromLatin1(sql), {}, &t);
+        db::execSql(d,
+                    QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                   "INSERT INTO SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, "
+                                   "ORDERQTY, TAXCODE, ORDERUNITPRICE, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, "
+                                   "PRICEOVERRIDE) VALUES ('BIG', :I * 10, 'Item Code', 'ITM' || LPAD(CAST(:I AS "
+                                   "VARCHAR(10)), 7, '0'), 'EA', 2, 'GST', 30, 30, 30, MOD(:I, 2)); I = I + 1; END END")
+                        .arg(kLines),
+                    {}, &t);
+    });
+}
+
+std::unique_ptr<db::SqlDataSet> linesOf(core::TdmModule &dm, const QString &order)
+{
+    auto ds = std::make_unique<db::SqlDataSet>(dm.IBDatabase);
+    ds->setSelectSql(QStringLiteral("select * from SALESLINES where ORDERNUMBER = :ORDERNUMBER order by LINENUMBER"));
+    ds->setParam(QStringLiteral("ORDERNUMBER"), order);
+    ds->setUpdateTable(QStringLiteral("SALESLINES"));
+    ds->setKeyFields({QStringLiteral("SYSUNIQUEID")});
+    ds->setKeyGenerator(QStringLiteral("SYSUNIQUEID"));
+    ds->setTransaction(dm.ReadTransaction);
+    ds->setUpdateTransaction(dm.WriteTransaction);
+    ds->open();
+    return ds;
+}
+
+sales::OrderPricingContext pricingHeader(const QString &currency, const db::Decimal &rate)
+{
+    sales::OrderPricingContext h;
+    h.OrderDate = QDateTime(QDate::currentDate(), QTime());
+    h.Customer = QStringLiteral("Harbour Marine");
+    h.CurrencyCode = currency;
+    h.ExchangeRate = rate;
+    return h;
+}
+
+void benchLines(const QString &path)
+{
+    bench::makeItemsCompany(path, kLines, false);
+    bench::fillCompany(path, fillLines);
+    core::TdmModule dm;
+    bench::attachModule(dm, path);
+    db::Database &database = *dm.IBDatabase;
+
+    std::vector<double> loopMs, plainMs, perLine, addMs;
+    int reopens = 0;
+    for (int run = 0; run < 3; ++run) {
+        // The currency loop: every line's override cleared and priced in
+        // AUD, the order pricing step after each post; a reopen it asks for
+        // is done once when the loop ends.
+        auto lines = linesOf(dm, QStringLiteral("BIG"));
+        lines->fetchAll();
+        bool reopenAsked = false;
+        int reopened = 0;
+        sales::LinesLoop loop = sales::CurrencyRepricingLoop(false);
+        loop.AfterPost = [&] {
+            if (items::RunOrderPricing(QStringLiteral("BIG"), QStringLiteral("Sales"), QStringLiteral("Harbour Marine"),
+                                       QDateTime(QDate::currentDate(), QTime()), lines->updateTransaction()))
+                reopenAsked = true;
+        };
+        const sales::OrderPricingContext aud = pricingHeader(run % 2 ? QString() : QStringLiteral("AUD"),
+                                                      run % 2 ? db::Decimal(0) : db::Decimal(92, 2));
+        const quint64 before = database.statementCounts().executed;
+        QElapsedTimer t;
+        t.start();
+        const int posted = sales::RunLinesLoop(*lines, aud, loop);
+        // The reopen the order pricing asked for, once, at the end.
+        if (reopenAsked) {
+            lines->refresh();
+            ++reopened;
+        }
+        loopMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        perLine.push_back(double(database.statementCounts().executed - before) / double(posted));
+        reopens = reopened;
+
+        // The plain loop: the same lines priced by the engine and written
+        // by one statement each, in one unit of work.
+        auto plainLines = linesOf(dm, QStringLiteral("BIG"));
+        plainLines->fetchAll();
+        t.restart();
+        {
+            db::UnitOfWork unit(dm.WriteTransaction);
+            db::Query write(&database,
+                            QStringLiteral("update SALESLINES set ORDERUNITPRICE = :P, CUSTOMERUNITPRICE = :C, "
+                                           "STANDARDUNITPRICE = :S, ORDERUNITTAX = :T, PRICEOVERRIDE = 0 where "
+                                           "SYSUNIQUEID = :K"),
+                            dm.WriteTransaction);
+            for (int i = 0; i < plainLines->recordCount(); ++i) {
+                plainLines->moveTo(i);
+                items::PriceLine e;
+                e.CodeType = QStringLiteral("Item Code");
+                e.Code = plainLines->fieldByName(QStringLiteral("LINECODE")).asString();
+                e.Unit = QStringLiteral("EA");
+                e.Customer = aud.Customer;
+                e.PriceDate = aud.OrderDate;
+                e.Quantity = db::Decimal(2);
+                e.TaxCode = QStringLiteral("GST");
+                e.CurrencyCode = aud.CurrencyCode;
+                e.ExchangeRate = aud.ExchangeRate;
+                items::PriceLineDetails(e);
+                write.setParam(QStringLiteral("P"), QVariant::fromValue(e.NetUnitPrice));
+                write.setParam(QStringLiteral("C"), QVariant::fromValue(e.CustomerPrice));
+                write.setParam(QStringLiteral("S"), QVariant::fromValue(e.StandardPrice));
+                write.setParam(QStringLiteral("T"), QVariant::fromValue(e.UnitTax));
+                write.setParam(QStringLiteral("K"), plainLines->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+                write.execute();
+                items::RunOrderPricing(QStringLiteral("BIG"), QStringLiteral("Sales"), aud.Customer, aud.OrderDate,
+                                       dm.WriteTransaction);
+            }
+            unit.commit();
+        }
+        plainMs.push_back(double(t.nsecsElapsed()) / 1e6);
+
+        // One line added: a typed code and quantity, its defaults from the
+        // item, its price, the post and the order pricing step.
+        auto one = linesOf(dm, QStringLiteral("ONE"));
+        t.restart();
+        one->append();
+        one->fieldByName(QStringLiteral("ORDERNUMBER")).setValue(QStringLiteral("ONE"));
+        one->fieldByName(QStringLiteral("LINENUMBER")).setValue((run + 1) * 10);
+        one->fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Item Code"));
+        const sales::TypedCodeCheck code =
+            sales::CheckTypedLineCode(QStringLiteral("Item Code"), QStringLiteral("itm0000007"));
+        one->fieldByName(QStringLiteral("LINECODE")).setValue(code.Code);
+        for (const char *f : {"ITEMDESCRIPTION", "ITEMUNIT", "ANALYSISGROUP"})
+            core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QLatin1String(f), code.Code,
+                                     QStringLiteral("ITEMCODE"), true);
+        one->fieldByName(QStringLiteral("LINEUNIT")).setValue(QStringLiteral("EA"));
+        one->fieldByName(QStringLiteral("TAXCODE")).setValue(QStringLiteral("GST"));
+        one->fieldByName(QStringLiteral("ORDERQTY")).setValue(QVariant::fromValue(db::Decimal(3)));
+        sales::SalesLinePrice price = sales::ReadLinePrice(*one);
+        sales::CalculateLinePrice(price, pricingHeader(QString(), db::Decimal(0)), sales::PriceTyped, true);
+        sales::WriteLinePrice(*one, price);
+        one->post();
+        items::RunOrderPricing(QStringLiteral("ONE"), QStringLiteral("Sales"), QStringLiteral("Harbour Marine"),
+                               QDateTime(QDate::currentDate(), QTime()));
+        addMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        dm.ReadTransaction->commitRetaining();
+    }
+
+    const double loop = bench::median(loopMs);
+    const double plain = bench::median(plainMs);
+    bench::report("salesorders_reprice_500_lines_currency_ms", loop, "ms");
+    bench::note("salesorders_reprice_500_lines_statements_per_line", bench::median(perLine), "statements");
+    bench::note("salesorders_reprice_500_lines_reopens", double(reopens), "reopens");
+    bench::report("salesorders_reprice_500_lines_vs_plain_loop", loop / plain, "x");
+    bench::note("salesorders_plain_loop_500_lines_ms", plain, "ms");
+    bench::report("salesorders_add_one_line_ms", bench::median(addMs), "ms");
+
+    dm.ReadTransaction->commit();
+    dm.IBDatabase->close();
+    core::setDmModule(nullptr);
 }
 
 } // namespace
@@ -158,5 +350,12 @@ int main(int argc, char **argv)
     dm.ReadTransaction->commit();
     dm.IBDatabase->close();
     core::setDmModule(nullptr);
+
+    try {
+        benchLines(dir.path() + QStringLiteral("/salesorderlines.fdb"));
+    } catch (const std::exception &e) {
+        std::printf("# the lines failed: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

@@ -43,11 +43,13 @@
 
   Money     Every column that holds an amount, a price, a cost or a rate of
             money uses a currency domain: CURRENCY_2DEC and CURRENCY_4DEC
-            for amounts in the currency of their document,
+            for amounts in the currency of their document (CURRENCY_10DEC
+            for the few unit figures that keep the price engine's ten
+            decimals unrounded, a sales line's unit tax),
             LOCALCURRENCY_2DEC and LOCALCURRENCY_4DEC for amounts in the
             company's own currency. Never DOUBLE PRECISION or FLOAT: money is
             exact, and the program computes it exactly. The program
-            recognises money columns by these four domain names (it shows
+            recognises money columns by these domain names (it shows
             them with the currency editors and the domain's decimals), so a
             money column must use one of them. The step that prices are
             rounded to (NEARESTAMOUNT: 0.05, 0.10 … down to 0.000001) is
@@ -125,6 +127,9 @@ CREATE DOMAIN BOOLEAN_INT AS SMALLINT DEFAULT 0 CHECK (VALUE in (0,1));
 
 CREATE DOMAIN CURRENCY_2DEC AS NUMERIC(18,2);
 CREATE DOMAIN CURRENCY_4DEC AS NUMERIC(18,4);
+/* A unit figure kept unrounded at the price engine's ten decimals: 3 x
+   10.005 at 15 % has a unit tax of 1.50075. */
+CREATE DOMAIN CURRENCY_10DEC AS NUMERIC(18,10);
 CREATE DOMAIN LOCALCURRENCY_2DEC AS NUMERIC(18,2);
 CREATE DOMAIN LOCALCURRENCY_4DEC AS NUMERIC(18,4);
 /* The amount a price is rounded to a multiple of. */

@@ -3237,9 +3237,9 @@ END^
 
 /* The free quantity of the item: the site row's when the line's user works
    by site (PASSEDINVENTORYFORSITE 1) and a site is given, else the item's;
-   0 for an unknown item or site. The order kind, line and dates are taken
-   for the reservations of other open order lines, which the sales-order
-   issue adds. */
+   0 for an unknown item or site. The reservations of other open order
+   lines are subtracted by the full body in 07_sales.sql, which replaces
+   this one once the sales lines exist. */
 CREATE PROCEDURE RETURN_FREESTOCKQTY (
   PASSEDORDERKIND        VARCHAR(20),
   PASSEDITEMCODE         VARCHAR(50),

@@ -1,5 +1,7 @@
 #include "common/columnproperties.h"
 
+#include "common/currencydisplay.h"
+
 #include <QColor>
 
 namespace common {
@@ -24,13 +26,6 @@ ui::EditorProperties ofKind(ui::EditorKind kind)
 
 } // namespace
 
-bool IsCurrencyDomain(const QString &Domain)
-{
-    const QString d = Domain.trimmed().toUpper();
-    return d == QLatin1String("CURRENCY_2DEC") || d == QLatin1String("CURRENCY_4DEC")
-        || d == QLatin1String("LOCALCURRENCY_2DEC") || d == QLatin1String("LOCALCURRENCY_4DEC");
-}
-
 void SetupColorComboProperties(ui::EditorProperties &Properties)
 {
     Properties.kind = ui::EditorKind::ColorCombo;
@@ -43,7 +38,7 @@ ui::EditorProperties GetColumnPropertiesClass(db::FieldType FieldType, const QSt
     const QString name = FieldName.toUpper();
     if (Domain.trimmed().compare(QLatin1String("BOOLEAN_INT"), Qt::CaseInsensitive) == 0)
         return ofKind(ui::EditorKind::CheckBox);
-    if (IsCurrencyDomain(Domain) && name != QLatin1String("SUPPLIERCONTRACTNO"))
+    if (IsCurrencyFormat(Domain) && name != QLatin1String("SUPPLIERCONTRACTNO"))
         return ofKind(ui::EditorKind::Currency);
     switch (FieldType) {
     case db::FieldType::Char:

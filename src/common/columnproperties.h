@@ -18,7 +18,4 @@ ui::EditorProperties GetColumnPropertiesClass(db::FieldType FieldType, const QSt
                                               const QString &Domain = QString());
 // A colour combo: the X11 colour names, the colour kept as an integer.
 void SetupColorComboProperties(ui::EditorProperties &Properties);
-// True for the four currency domains.
-bool IsCurrencyDomain(const QString &Domain);
-
 } // namespace common

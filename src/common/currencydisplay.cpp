@@ -83,7 +83,8 @@ bool named(const QSet<QString> &names, const QString &name)
 bool IsCurrencyFormat(const QString &DomainName)
 {
     const QString d = DomainName.trimmed().toUpper();
-    return d == QLatin1String("CURRENCY_2DEC") || d == QLatin1String("CURRENCY_4DEC") || IsLocalCurrencyFormat(d);
+    return d == QLatin1String("CURRENCY_2DEC") || d == QLatin1String("CURRENCY_4DEC")
+        || d == QLatin1String("CURRENCY_10DEC") || IsLocalCurrencyFormat(d);
 }
 
 bool IsLocalCurrencyFormat(const QString &DomainName)

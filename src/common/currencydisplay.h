@@ -13,7 +13,7 @@ class TGridView;
 
 namespace common {
 
-// One of the currency domains CURRENCY_2DEC, CURRENCY_4DEC,
+// One of the currency domains CURRENCY_2DEC, CURRENCY_4DEC, CURRENCY_10DEC,
 // LOCALCURRENCY_2DEC, LOCALCURRENCY_4DEC (without regard to case).
 bool IsCurrencyFormat(const QString &DomainName);
 // One of the two local-currency domains.

@@ -1,4 +1,5 @@
 #include "sales/frmsalesorders.h"
+#include "sales/salesorderlinespage.h"
 
 #include "common/additionalfields.h"
 #include "common/commontext.h"
@@ -208,8 +209,7 @@ documents::DocumentScreenSpec TfrmSalesOrders::orderSpec()
         .prefixField = "ORDERPREFIX", .automaticField = "ORDERNUMBERING", .generator = "SALESORDERNO"};
     documents::DocumentLinesDecl lines{
         .dataSet = "qryDetailLines_", .table = "SALESLINES", .linkField = "ORDERNUMBER", .orderBy = "LINENUMBER",
-        .columns = {{"LINENUMBER", "Line No", 60}, {"CODETYPE", "Line Type", 100}, {"LINECODE", "Code", 120},
-                    {"LINEDESCRIPTION", "Description", 240}},
+        .columns = SalesLineColumns(),
         .firstEntryPage = "tsSalesLine", .firstEntryCaption = "Sales Line"};
     lines.frameCaption = [](db::DataSet &h) {
         return LinesCaption(text(h, "ORDERNUMBER"), text(h, "ORDERSTATUS"), text(h, "CUSTOMER"));
@@ -254,6 +254,7 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
 {
     resize(1100, 760);
     qryDetailLines_ = documentLines();
+    Lines = new TSalesOrderLines(this);
     // The two further boxes of the status filter beside "Include Closed".
     chbxLost = new QCheckBox(QStringLiteral("Include Lost Quotes"), chbxListStatus->parentWidget());
     chbxLost->setObjectName(QStringLiteral("chbxLost"));
@@ -883,8 +884,14 @@ void TfrmSalesOrders::ApplyOrderPricingMatrix()
     if (salesSettings().DeactivateOrderPricingMatrix)
         return;
     db::DataSet &h = *qryMasterEntry_;
+    // Inside a loop whose posts share one unit of work, in that unit's
+    // transaction; otherwise in its own (a write left pending in the lines'
+    // transaction would stop the document's save from starting its unit).
+    db::Transaction *shared = qryDetailLines_->updateTransaction();
+    if (!linesLooping() || !shared || !shared->inUnitOfWork())
+        shared = nullptr;
     if (items::RunOrderPricing(text(h, "ORDERNUMBER"), QStringLiteral("Sales"), text(h, "CUSTOMER"),
-                               h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime()))
+                               h.fieldByName(QStringLiteral("ORDERDATE")).asDateTime(), shared))
         reopenLines();
 }
 
@@ -1245,6 +1252,16 @@ void RegisterSalesOrderScreens()
                                  args.value(3).toInt());
         return QVariant(number);
     });
+}
+
+} // namespace sales
+
+namespace sales {
+
+void TfrmSalesOrders::OverrideLinePrice(const db::Decimal &NewPrice)
+{
+    if (Lines)
+        Lines->OverrideLinePrice(NewPrice);
 }
 
 } // namespace sales

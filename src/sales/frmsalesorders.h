@@ -60,6 +60,8 @@ struct SalesOrderScreenState {
 };
 SalesOrderScreenState &salesOrderState();
 
+class TSalesOrderLines;
+
 class TfrmSalesOrders : public documents::TDocumentScreen {
     Q_OBJECT
 public:
@@ -113,6 +115,11 @@ public:
     // The lines' repricing for a header change ("customer", "currency",
     // "rate", "price level"); set by the lines, nothing without them.
     std::function<void(const QString &Why)> LineRepricing;
+    // The Lines page: its sub-page, handlers and pricing.
+    TSalesOrderLines *Lines = nullptr;
+    // The focused line at NewPrice, marked overridden and priced; left in
+    // edit (the price build-up of the price information calls it).
+    Q_INVOKABLE void OverrideLinePrice(const db::Decimal &NewPrice);
 
 protected:
     void acAddExecute() override;

@@ -112,16 +112,16 @@ TEST_F(BatchLinesTest, ColumnsByKindAndScreen)
         const char *expected;
     };
     const Case cases[] = {
-        {"a sales line leaves the running quantities null", BatchFlavour::Items, target(documents::btSalesOrder, "SO2"),
+        {"a sales line keeps what remains and leaves picked and invoiced null", BatchFlavour::Items, target(documents::btSalesOrder, "SO2"),
          row("BOLT-M8", "1", "EA", "Fragile"), "SALESLINES", "ORDERNUMBER='SO2'",
          "LINENUMBER,LINESTATUS,CODETYPE,LINEDESCRIPTION,LINENOTES,ORDERQTY,REMAININGQTY,TOTALPICKEDQTY,"
          "TOTALINVOICEDQTY,ADDONSALESEXTWARRANTY,REQUIREDDATE,ANALYSISCODE",
-         "10|Open|Item Code|BOLT-M8 described|Fragile|1.0000|null|null|null|null|null|null"},
+         "10|Open|Item Code|BOLT-M8 described|Fragile|1.0000|1.0000|null|null|null|null|null"},
         {"sales prices", BatchFlavour::Items, target(documents::btSalesOrder, "SO2"), row("BOLT-M8", "2"),
          "SALESLINES", "ORDERNUMBER='SO2'",
          "LINENUMBER,TAXCODE,STANDARDUNITPRICE,CUSTOMERUNITPRICE,CALCULATEDUNITPRICE,ORDERUNITPRICE,ORDERUNITTAX,"
          "EXTENDEDNETTPRICE,EXTENDEDTAX,EXTENDEDTOTALPRICE,PRICEOVERRIDE",
-         "20|VAT20|40.0000|36.0000|36.0000|36.0000|7.2000|72.00|14.40|86.40|0"},
+         "20|VAT20|40.0000|36.0000|36.0000|36.0000|7.2000000000|72.00|14.40|86.40|0"},
         {"a job line on the job's one task", BatchFlavour::Items, target(documents::btJobOrder, "J4"),
          row("BOLT-M8", "1"), "JOBLINES", "ORDERNUMBER='J4'",
          "TASKNAME,TASKSEQUENCE,ANALYSISCODE,CALCULATEDUNITPRICE,EXTENDEDTOTALCOST,ACTUALUNITCOST,PRICECHANGEDBYCOST,"

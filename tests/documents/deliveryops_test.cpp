@@ -247,8 +247,10 @@ TEST_F(DeliveryOpsTest, LinesAreRepricedByTheDatabaseAsThePriceEngineDoes)
                            engine.ExtendedTotal.toString()}),
               (QStringList{"10.00", "1.50", "11.50"}));
 
-    // 2.50 stored against 10.00 of lines; then one cent apart.
-    refreshReads();
+    // The lines keep the header's total in step; one written by hand,
+    // 2.50 against 10.00 of lines, then one cent apart.
+    EXPECT_TRUE(documents::IsOriginalOrderAmountUnchanged(QStringLiteral("SO1")));
+    rows({QStringLiteral("update SALESHEADER set ORIGINALORDERAMOUNT=2.50 where ORDERNUMBER='SO1'")});
     EXPECT_FALSE(documents::IsOriginalOrderAmountUnchanged(QStringLiteral("SO1")));
     rows({QStringLiteral("update SALESHEADER set ORIGINALORDERAMOUNT=10.01 where ORDERNUMBER='SO1'")});
     EXPECT_FALSE(documents::IsOriginalOrderAmountUnchanged(QStringLiteral("SO1")));

@@ -83,7 +83,7 @@ TEST_F(OrderLinesTest, ColumnsByKindAndCode)
         {"priced by the engine, taxed by the matrix", first, "SALESLINES", "ORDERNUMBER='SO2'",
          "TAXCODE,CUSTOMERUNITPRICE,CALCULATEDUNITPRICE,ORDERUNITPRICE,ORDERUNITTAX,EXTENDEDNETTPRICE,EXTENDEDTAX,"
          "EXTENDEDTOTALPRICE,PRICEOVERRIDE",
-         "VAT20|36.0000|36.0000|36.0000|7.2000|36.00|7.20|43.20|0"},
+         "VAT20|36.0000|36.0000|36.0000|7.2000000000|36.00|7.20|43.20|0"},
         {"a lower-case code type", lower, "SALESLINES", "ORDERNUMBER='SO2'", "CODETYPE,LINEDESCRIPTION",
          "item code|Bolt M8"},
         {"purchase arithmetic", purchase, "PURCHASELINES", "ORDERNUMBER='PO1'",
@@ -91,7 +91,7 @@ TEST_F(OrderLinesTest, ColumnsByKindAndCode)
          "10|GST10|12.5000|1.2500|5.0000|55.0000|0.0000"},
         {"a sales line without a required date", noDate, "SALESLINES", "ORDERNUMBER='SO2'",
          "REQUIREDDATE,TOTALPICKEDQTY,TOTALINVOICEDQTY,REMAININGQTY,ADDONSALESEXTWARRANTY",
-         "null|0.0000|0.0000|0.0000|0"},
+         "null|0.0000|0.0000|3.0000|0"},
         {"an overridden price keeps the engine's prices", overridden, "SALESLINES", "ORDERNUMBER='SO2'",
          "CUSTOMERUNITPRICE,CALCULATEDUNITPRICE,ORDERUNITPRICE,EXTENDEDNETTPRICE,EXTENDEDTAX,EXTENDEDTOTALPRICE,"
          "PRICEOVERRIDE",

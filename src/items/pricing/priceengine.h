@@ -19,6 +19,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
+class Transaction;
+}
+
 namespace items {
 
 // The six code types of priced lines, in the order the engine numbers them.
@@ -175,9 +179,10 @@ bool GetUserRulesPrice(const QString &CodeTypeWord, const QString &Customer, con
                        const QDateTime &PriceDate, const QString &Unit, const db::Decimal &Quantity,
                        const QString &TaxCode, db::Money &Price, bool &TaxInclusive);
 // Re-prices an order by GET_ORDERPRICING; true when its lines must be
-// reloaded.
+// reloaded. In Transaction when given (a loop over the lines runs it in
+// the transaction its posts share), else in the engine's own.
 bool RunOrderPricing(const QString &Order, const QString &OrderClass, const QString &Customer,
-                     const QDateTime &PriceDate);
+                     const QDateTime &PriceDate, db::Transaction *Transaction = nullptr);
 // The code's first sell (IsSell) or buy price row has a quantity break.
 bool HasPriceQuantityBreaks(const QString &Code, const QString &PriceLevel, const QString &CodeType, bool IsSell,
                             const QString &Supplier);

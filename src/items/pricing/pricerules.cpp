@@ -150,16 +150,18 @@ bool GetUserRulesPrice(const QString &CodeTypeWord, const QString &Customer, con
 }
 
 bool RunOrderPricing(const QString &Order, const QString &OrderClass, const QString &Customer,
-                     const QDateTime &PriceDate)
+                     const QDateTime &PriceDate, db::Transaction *Transaction)
 {
     db::Query q(&priceDatabase(),
                 QStringLiteral("execute procedure GET_ORDERPRICING (:PASSEDORDER, :PASSEDORDERCLASS, :PASSEDCUSTOMER, "
                                ":PRICEDATE)"),
-                priceTransaction());
+                Transaction ? Transaction : priceTransaction());
     q.setParam(QStringLiteral("PASSEDORDER"), Order);
     q.setParam(QStringLiteral("PASSEDORDERCLASS"), OrderClass);
     q.setParam(QStringLiteral("PASSEDCUSTOMER"), Customer);
-    q.setParam(QStringLiteral("PRICEDATE"), PriceDate);
+    // An order without a date is priced with none, not with a date out of
+    // range.
+    q.setParam(QStringLiteral("PRICEDATE"), PriceDate.isValid() ? QVariant(PriceDate) : QVariant());
     q.execute();
     return q.value(QStringLiteral("REFRESHLINES")).toInt() == 1;
 }

@@ -1,0 +1,115 @@
+#include "documents/orderlinetools.h"
+
+#include "common/frmsimpleinquiry.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
+#include "items/pricing/pricereads.h"
+#include "items/pricing/taxcodes.h"
+#include "platform/db/query.h"
+#include "platform/db/values.h"
+
+#include <QStringList>
+
+namespace documents {
+
+namespace {
+
+// The sell-price table and code column of a line type; empty for a type
+// without sell-price breaks.
+std::pair<QString, QString> sellPriceTable(const QString &LineType)
+{
+    switch (items::GetCodeTypeKind(LineType)) {
+    case 0:
+        return {QStringLiteral("ITEMSELLPRICES"), QStringLiteral("ITEMCODE")};
+    case 1:
+        return {QStringLiteral("DESCRIPTORSELLPRICES"), QStringLiteral("DESCRIPTORCODE")};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+bool IsNearlyZero(const db::Decimal &Value, const db::Decimal &Tolerance)
+{
+    return Value.abs() < Tolerance;
+}
+
+bool IsNearlyZero(double Value, double Tolerance)
+{
+    return qAbs(Value) < Tolerance;
+}
+
+QString QtyBreakPricingText(const TOrderLine &OrderLine, const QString &CurrencyCode)
+{
+    const auto [table, codeColumn] = sellPriceTable(OrderLine.LineType);
+    if (table.isEmpty() || OrderLine.LineCode.trimmed().isEmpty())
+        return QString();
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("select first 1 BREAK1QTY, BREAK1PERCENT, BREAK2QTY, BREAK2PERCENT, BREAK3QTY, "
+                               "BREAK3PERCENT, BREAK4QTY, BREAK4PERCENT, BREAK5QTY, BREAK5PERCENT from ")
+                    + table + QStringLiteral(" where ") + codeColumn + QStringLiteral(" = :CODE and PRICELEVEL = :LEVEL"),
+                core::companyReadTransaction());
+    q.setParam(QStringLiteral("CODE"), OrderLine.LineCode);
+    q.setParam(QStringLiteral("LEVEL"), OrderLine.PriceLevel);
+    q.execute();
+    QStringList lines;
+    if (q.next()) {
+        const db::Decimal unitPrice = db::Decimal::fromDouble(OrderLine.UnitPrice, 4);
+        for (int i = 0; i < 5; ++i) {
+            const double qty = q.value(2 * i).toDouble();
+            if (!(qty > 0))
+                continue;
+            const db::Decimal percent = items::pricing::decimalOf(q.value(2 * i + 1));
+            const db::Decimal price =
+                (unitPrice * (db::Decimal(100) - percent)).dividedBy(db::Decimal(100), 2);
+            lines << QStringLiteral("%1 +  less %2 %  = %3 %4")
+                         .arg(db::variantText(q.value(2 * i)), percent.normalized().toString(), price.toString(),
+                              CurrencyCode)
+                         .trimmed();
+        }
+    }
+    q.close();
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ShowQtyBreakPricing(const TOrderLine &OrderLine, bool IsSales, const QString &CurrencyCode)
+{
+    Q_UNUSED(IsSales);
+    const QString text = QtyBreakPricingText(OrderLine, CurrencyCode);
+    if (text.isEmpty()) {
+        core::ShowMessageDialog(QStringLiteral("There are no quantity breaks for this code"), ui::MsgKind::Information,
+                                ui::BtnOK);
+        return;
+    }
+    const auto [table, codeColumn] = sellPriceTable(OrderLine.LineType);
+    common::ShowTableInquiry(
+        table,
+        QStringLiteral("PRICELEVEL,BREAK1QTY,BREAK1PERCENT,BREAK2QTY,BREAK2PERCENT,BREAK3QTY,BREAK3PERCENT,"
+                       "BREAK4QTY,BREAK4PERCENT,BREAK5QTY,BREAK5PERCENT"),
+        QStringLiteral("T,T,T,T,T,T,T,T,T,T,T,"),
+        QStringLiteral("Price Level,Break 1 Qty,Break 1 %,Break 2 Qty,Break 2 %,Break 3 Qty,Break 3 %,Break 4 Qty,"
+                       "Break 4 %,Break 5 Qty,Break 5 %,"),
+        QString(), QStringLiteral("Qty Break Pricing"),
+        codeColumn + QStringLiteral("=:CODE and PRICELEVEL=:LEVEL"), QString(), false, text,
+        QStringLiteral("Unit price by quantity (one unit: %1 %2)")
+            .arg(db::Decimal::fromDouble(OrderLine.UnitPrice, 2).toString(), CurrencyCode)
+            .trimmed(),
+        false, 0, {{QStringLiteral("CODE"), OrderLine.LineCode}, {QStringLiteral("LEVEL"), OrderLine.PriceLevel}});
+}
+
+void ShowBomQuestionAnswers(bool IsJob, qint64 LineKey)
+{
+    if (IsJob) {
+        core::ShowMessageDialog(QStringLiteral("The configuration answers of job lines are not available yet"),
+                                ui::MsgKind::Error, ui::BtnOK);
+        return;
+    }
+    common::ShowTableInquiry(QStringLiteral("SALESBOMQUESTIONS"), QStringLiteral("SYSUNIQUEID,QUESTIONTEXT,ANSWERVALUE"),
+                             QStringLiteral("F,T,T,"), QStringLiteral("ID,Question,Answer,"), QString(),
+                             QStringLiteral("Configuration Answers"), QStringLiteral("SALESLINESYSUNIQUEID=:LINE"),
+                             QStringLiteral("SYSUNIQUEID"), false, QString(), QString(), false, 0,
+                             {{QStringLiteral("LINE"), LineKey}});
+}
+
+} // namespace documents

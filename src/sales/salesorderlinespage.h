@@ -1,0 +1,124 @@
+#pragma once
+// The Lines page of the sales order screen: the lines grid's columns, the
+// "Sales Line" sub-page of the line page control, and the handlers of the
+// lines dataset by their names: new-line defaults, the line type and code,
+// the defaults a code brings, quantities and packs, the stock warning,
+// prices and their change triggers, posting, the line-add timer and the
+// loops that reprice every line.
+//
+// Settings: SALESRULES.DEFAULTORDERLINETYPE (a new line's type),
+// SHOWSTOCKWARNINGMESSAGE (the stock warning), SHOWADDONSALEMESSAGE; the
+// user's CANNOTCHANGEORDERPRICES, ALLOWCHANGINGCUSTOMERPRICE and
+// DISPLAYSALESCOSTS.
+
+#include "platform/db/decimal.h"
+#include "platform/ui/screenform.h"
+#include "sales/linepricing.h"
+#include "sales/salesorderlines.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace db {
+class DataSet;
+class Field;
+class SqlDataSet;
+}
+
+namespace ui {
+class TButtonEdit;
+struct ButtonEditorItem;
+}
+
+namespace sales {
+
+class TfrmSalesOrders;
+
+// The columns of the lines grid.
+QList<ui::ColumnDecl> SalesLineColumns();
+
+class TSalesOrderLines : public QObject {
+    Q_OBJECT
+public:
+    explicit TSalesOrderLines(TfrmSalesOrders *Screen);
+    ~TSalesOrderLines() override;
+
+    // --- handlers by their names
+    void qryDetailLines_NewRecord(db::DataSet &Lines);
+    void cbxLineTypePropertiesChange();
+    void cbxLineTypeEnter() {}
+    void edtCodePropertiesButtonClick(int Button);
+    bool edtCodePropertiesValidate(QString &Value, QString &Message);
+    void edtCodeEnter();
+    void qryDetailLines_LINECODEChange();
+    void qryDetailLines_ORDERQTYChange();
+    void qryDetailLines_PACKSIZEQTYChange();
+    void qryDetailLines_RENTALITEMCODEChange();
+    void qryDetailLines_BeforePost(db::DataSet &Lines);
+    void qryDetailLines_AfterPost();
+    void qryDetailLines_AfterDelete();
+    void qryDetailLines_EndScroll();
+    void acBarcode();
+    void LineAddTimerTimer();
+    void RefreshLineControls();
+    void CancelBlankLine();
+
+    // --- pricing
+    void CalculateLinePrice(bool CodeChanged);
+    // The price fields' change handlers, by the names of Part 7.207; each
+    // hands its field to the one pricing step.
+    void qryDetailLines_ORDERUNITPRICEChange();
+    void qryDetailLines_ORDERUNITINCLPRICEChange();
+    void qryDetailLines_DISCOUNTPERCENTChange();
+    void qryDetailLines_LINEUNITChange();
+    void qryDetailLines_TAXCODEChange();
+    // The "Std Price" edit and the "Price Override" check box (bound to
+    // CUSTOMERUNITPRICE and PRICEOVERRIDE); the unit price edit's own
+    // handler does nothing, its field's does the work.
+    void edtStdPricePropertiesEditValueChanged();
+    void chbxOverridePropertiesEditValueChanged();
+    void edtUnitPricePropertiesEditValueChanged() {}
+    void OverrideLinePrice(const db::Decimal &NewPrice);
+    void btnBatchDiscountClick();
+    void btnPriceChangesClick();
+    void mnuQtyBreakPricingClick();
+    void RecalculatePricesForPriceLevel(bool Always);
+    void RecalculatePricesForCurrency(bool OnlyUnlocked);
+    void RecalculatePricesForCustomer();
+
+    int PricingMode = PriceTyped;
+    // The on-hand quantity of the focused item line (the stock warning).
+    double OnHandQty = 0;
+    bool CustomProductLine = false;
+
+    // --- components
+    QWidget *tsSalesLine = nullptr;
+    ui::TButtonEdit *edtCode = nullptr;
+    QPushButton *btnPriceChanges = nullptr;
+    QPushButton *btnBatchDiscount = nullptr;
+    QLabel *lblStock = nullptr;
+    QLabel *lblAlert = nullptr;
+
+private:
+    OrderPricingContext headerContext() const;
+    db::SqlDataSet &lines() const;
+    db::DataSet &header() const;
+    void fieldChanged(const QString &Field);
+    void priceFieldChanged(const QString &Field);
+    void applyCodeDefaults();
+    void applyUnitEditRule();
+    void stockWarning(bool AfterCodeChange);
+    void runLoop(const LinesLoop &Loop);
+    void repriceFor(const QString &Why);
+    void buildPage();
+    QPointer<TfrmSalesOrders> m_screen;
+    std::unique_ptr<ui::ButtonEditorItem> m_codeItem;
+    bool m_newLinePending = false;
+};
+
+} // namespace sales

@@ -1,0 +1,266 @@
+// The Lines page of the sales order screen driven as a user drives it: the
+// empty line of an order without lines, a code typed and checked, the
+// defaults it brings, a typed quantity and price and the row stored, and
+// the repricing of every line after a currency change.
+#include "../documents/linestest.h"
+
+#include "core/questiondialogs.h"
+#include "core/screenregistry.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grideditors.h"
+#include "platform/ui/messagebox.h"
+#include "sales/frmsalesorders.h"
+#include "sales/salesorderlines.h"
+#include "sales/salesorderlinespage.h"
+#include "sales/salessettings.h"
+
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+using sales::TfrmSalesOrders;
+
+class SalesOrderLinesScreenTest : public linestest::LinesTest {
+protected:
+    void SetUp() override
+    {
+        LinesTest::SetUp();
+        sales::salesSettings().CanChangeOrderPrices = true;
+        rows({"insert into TAXCODES (TAXCODE, TAXRATE) values ('T125', 12.5)",
+              "insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
+              "values ('LOCAL', 'G125', 'T125', '2000-01-01')",
+              "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, TAXGROUP, ANALYSISGROUP, SALESNOTES, "
+              "STDSELLPRICE) values ('WDG', 'Widget', 'BOX', 'G125', 'TOOLS', 'Handle with care', 40)",
+              "update SALESHEADER set TAXGROUP = 'LOCAL'",
+              "update SALESLINES set LINECODE = 'BOLT-M8', CODETYPE = 'Item Code', ORDERQTY = 1"});
+    }
+    void TearDown() override
+    {
+        sales::salesSettings().CanChangeOrderPrices = false;
+        LinesTest::TearDown();
+    }
+
+    static void settle(int rounds = 15)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+
+    TfrmSalesOrders *openLines(const QString &order)
+    {
+        core::CallOpenRoutine(QStringLiteral("ShowSalesOrder"), {order});
+        TfrmSalesOrders *f = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<TfrmSalesOrders *>(w); s && s->isVisible())
+                f = s;
+        if (!f)
+            return nullptr;
+        activate(f);
+        settle();
+        f->pcMaster->setCurrentWidget(f->tsLines);
+        settle();
+        return f;
+    }
+
+    template <class T> static T *editor(TfrmSalesOrders *f, const char *name)
+    {
+        return f->findChild<T *>(QLatin1String(name));
+    }
+
+    static void type(QWidget *edit, const QString &text)
+    {
+        edit->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(edit))
+            line->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SalesOrderLinesScreenTest, AnOrderWithoutLinesOpensOnANewLineNumberedTen)
+{
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO2"));
+    ASSERT_TRUE(f);
+    QTest::qWait(200);
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINENUMBER")).asInt(), 10);
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINESTATUS")).asString(), QStringLiteral("Open"));
+
+    // Saved without a code: refused, the line stays in edit.
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), QLatin1String(sales::kSelectACode));
+    EXPECT_TRUE(f->qryDetailLines_->isEditing());
+    f->qryDetailLines_->cancel();
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderLinesScreenTest, ACodeTypedBringsItsDefaultsAndATypedPriceIsStored)
+{
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO2"));
+    ASSERT_TRUE(f);
+    QTest::qWait(200);
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert);
+    f->qryDetailLines_->fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Item Code"));
+
+    auto *code = editor<ui::TButtonEdit>(f, "edtCode");
+    ASSERT_TRUE(code);
+    type(code, QStringLiteral("NOPE"));
+    settle();
+    EXPECT_EQ(lastMessageText(), QLatin1String(sales::kItemCodeUnknown));
+    EXPECT_TRUE(code->hasFocus());
+
+    type(code, QStringLiteral("wdg"));
+    settle();
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    EXPECT_EQ(l.fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("WDG"));
+    EXPECT_EQ(QStringList({l.fieldByName(QStringLiteral("LINEUNIT")).asString(),
+                           l.fieldByName(QStringLiteral("LINEDESCRIPTION")).asString(),
+                           l.fieldByName(QStringLiteral("ANALYSISCODE")).asString(),
+                           l.fieldByName(QStringLiteral("LINENOTES")).asString(),
+                           l.fieldByName(QStringLiteral("TAXCODE")).asString()}),
+              QStringList({"BOX", "Widget", "TOOLS", "Handle with care", "T125"}));
+
+    type(editor<QWidget>(f, "edtOrderQty"), QStringLiteral("7"));
+    type(editor<QWidget>(f, "edtUnitPrice"), QStringLiteral("3.335"));
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(l.isEditing());
+    EXPECT_EQ(newest(QStringLiteral("SALESLINES"),
+                     QStringLiteral("LINENUMBER,LINECODE,ORDERQTY,ORDERUNITPRICE,ORDERUNITTAX,EXTENDEDNETTPRICE,"
+                                    "EXTENDEDTAX,EXTENDEDTOTALPRICE,PRICEOVERRIDE"),
+                     QStringLiteral("ORDERNUMBER='SO2'")),
+              QStringLiteral("10|WDG|7.0000|3.3350|0.4168750000|23.35|2.92|26.27|1"));
+    EXPECT_EQ(newest(QStringLiteral("SALESHEADER"), QStringLiteral("ORIGINALORDERAMOUNT,ORIGINALTOTALAMOUNTNOFREIGHT"),
+                     QStringLiteral("ORDERNUMBER='SO2'")),
+              QStringLiteral("23.35|26.27"));
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderLinesScreenTest, AnOrderWithLinesOpensOnItsFirstLine)
+{
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    QTest::qWait(200);
+    settle();
+    EXPECT_EQ(f->qryDetailLines_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 2);
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderLinesScreenTest, ARateChangeRepricesTheLinesWithoutOverrideAndReopensThemOnce)
+{
+    // Twenty lines of BOLT-M8 (36 at Harbour Marine's level), the odd ones
+    // with a price set by hand; the order pricing asks for the lines again
+    // after every post.
+    exec(QStringLiteral("delete from SALESLINES"));
+    for (int i = 1; i <= 20; ++i)
+        exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, ORDERQTY, "
+                            "ORDERUNITPRICE, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, PRICEOVERRIDE) values ('SO1', :N, "
+                            "'Item Code', 'BOLT-M8', 'EA', 1, 30, 30, 30, :O)"),
+             {{QStringLiteral("N"), i * 10}, {QStringLiteral("O"), i % 2}});
+    rows({QStringLiteral("alter procedure GET_ORDERPRICING (PASSEDORDER VARCHAR(15), PASSEDORDERCLASS VARCHAR(10), "
+                         "PASSEDCUSTOMER VARCHAR(50), PRICEDATE TIMESTAMP) RETURNS (REFRESHLINES INTEGER) AS "
+                         "BEGIN REFRESHLINES = 1; END")});
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    settle();
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    ASSERT_EQ(l.recordCount(), 20);
+    l.moveTo(4);
+    int opened = 0;
+    QObject::connect(&l, &db::DataSet::opened, f, [&opened] { ++opened; });
+
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    f->qryMasterEntry_->edit();
+    f->qryMasterEntry_->fieldByName(QStringLiteral("EXCHANGERATE")).setValue(QVariant::fromValue(db::Decimal(2)));
+    settle();
+    EXPECT_EQ(opened, 1) << "one reopen at the end of the loop";
+    EXPECT_FALSE(f->linesLooping());
+    EXPECT_EQ(l.fieldByName(QStringLiteral("LINENUMBER")).asInt(), 50) << "on the line that had the focus";
+    EXPECT_EQ(committed(QStringLiteral("select list(distinct cast(ORDERUNITPRICE as integer) || '/' || PRICEOVERRIDE) "
+                                       "from SALESLINES where ORDERNUMBER='SO1'"))
+                  .toString(),
+              QStringLiteral("30/1,36/0"));
+    f->qryMasterEntry_->cancel();
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderLinesScreenTest, AnErrorInTheLoopLeavesEveryLineAsItWas)
+{
+    exec(QStringLiteral("delete from SALESLINES"));
+    for (int i = 1; i <= 20; ++i)
+        exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, ORDERQTY, "
+                            "ORDERUNITPRICE, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE) values ('SO1', :N, 'Item Code', "
+                            "'BOLT-M8', 'EA', 1, 30, 30, 30)"),
+             {{QStringLiteral("N"), i * 10}});
+    rows({QStringLiteral("alter table SALESLINES add constraint TEST_LINE_120 check (LINENUMBER <> 120 or "
+                         "ORDERUNITPRICE = 30)")});
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    f->qryMasterEntry_->edit();
+    f->qryMasterEntry_->fieldByName(QStringLiteral("EXCHANGERATE")).setValue(QVariant::fromValue(db::Decimal(2)));
+    settle();
+    EXPECT_TRUE(lastMessageText().contains(QStringLiteral("TEST_LINE_120"))) << lastMessageText().toStdString();
+    EXPECT_FALSE(f->linesLooping()) << "the marker is gone";
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from SALESLINES where ORDERNUMBER='SO1' and ORDERUNITPRICE = 30"))
+                  .toInt(),
+              20);
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 20);
+    EXPECT_FALSE(f->qryDetailLines_->controlsDisabled()) << "the grid repaints";
+    f->qryMasterEntry_->cancel();
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderLinesScreenTest, TheCustomProductButtonAsksForTheOptionOfAnItemWithoutAStyle)
+{
+    // BOLT-M8 has no custom style: the question, "Manually Configure"
+    // pressed, the line posted and its bill of material shown for its key.
+    QVariantList shownFor;
+    core::RegisterOpenRoutine(QStringLiteral("ShowConfiguredBOM"), [&shownFor](const QVariantList &args) {
+        shownFor = args;
+        return QVariant();
+    });
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    settle();
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    l.edit();
+    l.fieldByName(QStringLiteral("LINEDESCRIPTION")).setValue(QStringLiteral("Configured"));
+    QString asked, caption;
+    QTimer::singleShot(50, f, [&] {
+        if (auto *q = qobject_cast<core::TfrmTvnQuestion *>(QApplication::activeModalWidget())) {
+            asked = q->lblQuestion->text();
+            caption = q->windowTitle();
+            q->btn_1->click();
+        }
+    });
+    f->Lines->edtCodePropertiesButtonClick(2);
+    settle();
+    EXPECT_EQ(asked, QStringLiteral("Please select the required Option"));
+    EXPECT_EQ(caption, QStringLiteral("Options"));
+    EXPECT_FALSE(l.isEditing()) << "the line is posted first";
+    ASSERT_EQ(shownFor.size(), 1);
+    EXPECT_EQ(shownFor.at(0), l.fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+    core::RegisterOpenRoutine(QStringLiteral("ShowConfiguredBOM"), {});
+    f->close();
+    settle();
+}
+
+} // namespace
