@@ -25,6 +25,7 @@
 #include "items/itemservices.h"
 #include "items/pricing/currencyformats.h"
 #include "items/pricing/priceengine.h"
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
