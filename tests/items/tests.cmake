@@ -31,6 +31,7 @@ tv_test_executable(items_tests
   items/packingcontainers_test.cpp
   items/htmleditor_test.cpp
   items/descriptormarkups_test.cpp
+  items/pricingupdatefromfile_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

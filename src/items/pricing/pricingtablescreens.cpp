@@ -1,5 +1,6 @@
 #include "items/itemscreens.h"
 #include "items/pricing/frmcreditterms.h"
+#include "items/pricing/frmpricingupdatefromfile.h"
 
 #include "core/screenregistry.h"
 
@@ -13,6 +14,10 @@ void RegisterPricingTableScreens()
             ShowCreditTerms();
             return QVariant();
         });
+    core::RegisterOpenRoutine(QStringLiteral("ShowPricingUpdateFromFile"), [](const QVariantList &) {
+        ShowPricingUpdateFromFile();
+        return QVariant();
+    });
 }
 
 } // namespace items
