@@ -224,7 +224,7 @@ void TRecordScreen::buildLinesPages()
             rows.updateTable = d.table;
             rows.description = QStringLiteral("GoFirst");
             p.rows = addDataSet(d.dataSet, rows);
-            p.rows->setMasterSource(qryMasterEntry_);
+            p.rows->setMasterSource(d.followsLinesPage >= 0 ? m_lines.at(d.followsLinesPage).rows : qryMasterEntry_);
         }
         p.view = addLinesGrid(d.grid, d.view, d.columns, p.rows, p.frame, frameLayout);
         if (d.subGrid)
@@ -235,8 +235,10 @@ void TRecordScreen::buildLinesPages()
         // A new line belongs to the record shown.
         const QString link = d.linkField;
         const int index = int(m_lines.size());
-        p.rows->onNewRecord = [this, link, index](db::DataSet &row) {
-            row.fieldByName(link).setValue(EntryText(qryMasterEntry_, link));
+        db::DataSet *owner = d.followsLinesPage >= 0 ? static_cast<db::DataSet *>(m_lines.at(d.followsLinesPage).rows)
+                                                     : qryMasterEntry_;
+        p.rows->onNewRecord = [this, owner, link, index](db::DataSet &row) {
+            row.fieldByName(link).setValue(EntryText(owner, link));
             newLineDefaults(index, row);
         };
         p.rows->afterDelete = [this](db::DataSet &) { updateActions(); };

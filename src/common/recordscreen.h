@@ -146,6 +146,10 @@ struct LinesPageDecl {
     // record's linkField).
     std::function<QString(db::DataSet &entry)> frameCaption;
     std::function<QString()> addRefusal, deleteRefusal;
+    // The page's rows belong to the current row of another lines page
+    // (by its index) rather than to the record: those whose linkField
+    // holds that row's field of the same name (a product row's forecasts).
+    int followsLinesPage = -1;
     // Unset: no sub-grid.
     std::optional<SubGridDecl> subGrid;
     bool commandsOnSubGrid = false;

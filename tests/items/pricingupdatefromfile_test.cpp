@@ -2,7 +2,7 @@
 // item code or by a supplier's own code, without regard to case, making a
 // line per changed price; the posting of every line in one unit; and bad
 // files refused whole with what is wrong, nothing stored.
-#include "itemstest.h"
+#include "pricingtest.h"
 
 #include "common/dbradiogroup.h"
 #include "items/pricing/frmpricingupdatefromfile.h"
@@ -25,11 +25,11 @@ namespace {
 
 using namespace items;
 
-class PricingUpdateFromFileTest : public itemstest::ItemsTest {
+class PricingUpdateFromFileTest : public pricingtest::PricingScreensTest {
 protected:
     void SetUp() override
     {
-        ItemsTest::SetUp();
+        PricingScreensTest::SetUp();
         for (const char *sql : {
                  "insert into SUPPLIERMASTER (SUPPLIER, SUPPLIERPURCHASENAME) values ('S1', 'Supplier One')",
                  "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE, STDBUYPRICE) "
@@ -46,12 +46,7 @@ protected:
     static TfrmPricingUpdateFromFile *open()
     {
         ShowPricingUpdateFromFile();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<TfrmPricingUpdateFromFile *>(w); f && f->isVisible()) {
-                activate(f);
-                return f;
-            }
-        return nullptr;
+        return shownScreen<TfrmPricingUpdateFromFile>();
     }
 
     QString writeFile(const QString &name, const QByteArray &text)
@@ -95,16 +90,6 @@ protected:
     {
         QRadioButton *b = group->buttons().at(button);
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-        QCoreApplication::processEvents();
-    }
-
-    static void typeInto(QWidget *edit, const QString &text, QWidget *next)
-    {
-        edit->setFocus();
-        if (auto *line = qobject_cast<QLineEdit *>(edit))
-            line->selectAll();
-        QTest::keyClicks(edit, text);
-        next->setFocus();
         QCoreApplication::processEvents();
     }
 

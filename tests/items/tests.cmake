@@ -32,6 +32,7 @@ tv_test_executable(items_tests
   items/htmleditor_test.cpp
   items/descriptormarkups_test.cpp
   items/pricingupdatefromfile_test.cpp
+  items/specialpricing_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

@@ -225,6 +225,9 @@ bool TfrmPricingUpdateFromFile::validateEntry(db::DataSet &entry)
 {
     if (!TRecordScreen::validateEntry(entry))
         return false;
+    // A line or row saved on its page has checks of its own.
+    if (&entry != qryMasterEntry_)
+        return true;
     if (entry.fieldByName(kMatchedTo).asString() == QLatin1String("Suppliers Code")
         && entry.fieldByName(kSupplier).asString().trimmed().isEmpty()) {
         core::ShowMessageDialog(QStringLiteral("Please select a Supplier when matching to Supplier Code"),

@@ -1,6 +1,7 @@
 #include "items/itemscreens.h"
 #include "items/pricing/frmcreditterms.h"
 #include "items/pricing/frmpricingupdatefromfile.h"
+#include "items/pricing/frmspecialpricing.h"
 
 #include "core/screenregistry.h"
 
@@ -16,6 +17,10 @@ void RegisterPricingTableScreens()
         });
     core::RegisterOpenRoutine(QStringLiteral("ShowPricingUpdateFromFile"), [](const QVariantList &) {
         ShowPricingUpdateFromFile();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowSpecialPricing"), [](const QVariantList &) {
+        ShowSpecialPricing();
         return QVariant();
     });
 }
