@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMenu>
@@ -819,6 +820,19 @@ bool TRecordScreen::validateEntry(db::DataSet &entry)
         }
     }
     return TScreenForm::validateEntry(entry);
+}
+
+void TRecordScreen::listSavedRecordIfListEmpty()
+{
+    if (!qryMaster_->isActive() || !qryMaster_->isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        core::RunHandler([this] {
+            const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+            RefreshDataSet(*qryMaster_, false, false, false);
+            qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+        });
+    });
 }
 
 } // namespace common

@@ -297,6 +297,9 @@ protected:
     ui::TFormBuilder &builder() { return *m_builder; }
     // Lays the Detail page out wide or narrow for its width now.
     void applyWideLayout();
+    // After the entry's post: a record saved into an empty list is listed,
+    // and the list goes to it (once the save's work is committed).
+    void listSavedRecordIfListEmpty();
 
 private:
     void buildStrip();

@@ -171,16 +171,7 @@ TfrmPricingUpdateFromFile::TfrmPricingUpdateFromFile(QWidget *parent) : TRecordS
         if (d.fieldByName(kUpdateNo).isNull())
             d.fieldByName(kUpdateNo).setValue(common::GetNextGeneratorValue(QStringLiteral("PRICINGFILENO"), 1));
     };
-    qryMasterEntry_->afterPost = [this](db::DataSet &) {
-        if (qryMaster_->isActive() && qryMaster_->isEmpty())
-            QTimer::singleShot(0, this, [this] {
-                core::RunHandler([this] {
-                    const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
-                    common::RefreshDataSet(*qryMaster_, false, false, false);
-                    qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
-                });
-            });
-    };
+    qryMasterEntry_->afterPost = [this](db::DataSet &) { listSavedRecordIfListEmpty(); };
     connect(qryMasterEntry_, &db::DataSet::fieldChanged, this, [this](const QString &) { applyEnabling(); });
     updateActions();
 }

@@ -197,6 +197,8 @@ TfrmSpecialPricing::TfrmSpecialPricing(QWidget *parent) : TRecordScreen(contract
     for (const char *field : {"ITEMCODE", "CODEDESCRIPTION"})
         DBEntryView->columnByFieldName(QLatin1String(field))->readOnly = true;
     bindProducts();
+    // A contract saved into an empty list is listed, and the list goes to it.
+    qryMasterEntry_->afterPost = [this](db::DataSet &) { listSavedRecordIfListEmpty(); };
     connect(qryProducts_, &db::DataSet::currentRowChanged, this, [this] { productFollows(); });
     connect(qryProducts_, &db::DataSet::fieldChanged, this, [this](const QString &) { productFollows(); });
     connect(qryMasterEntry_, &db::DataSet::currentRowChanged, this, [this] { productFollows(); });
