@@ -200,3 +200,31 @@ TEST_F(SpecialPricingTest, ProductRowsCopyTheTermsAndASpecificItemHasForecasts)
 }
 
 } // namespace
+
+namespace {
+
+// "By Product": the list shows the product rows, each leading to its
+// contract; the in-active ones only when asked for.
+TEST_F(SpecialPricingTest, ByProductTheListShowsTheProductRows)
+{
+    for (const char *sql : {
+             "update PRICINGRULES set SPECIALPRICINGSTYLE = 'By Product'",
+             "insert into SPECIALPRICINGHEADER (PRICINGCONTRACTNO, SPECIALPRICINGREFERENCE, CUSTOMERSELECTION) "
+             "values (7, 'Spring deal', 'C1')",
+             "insert into SPECIALPRICING (PRICINGCONTRACTNO, SPECIALPRICINGNO, CODESELECTION) values (7, 70, 'P1')",
+             "insert into SPECIALPRICING (PRICINGCONTRACTNO, SPECIALPRICINGNO, CODESELECTION, SPECIALPRICINGSTATUS) "
+             "values (7, 71, 'P1', 'InActive')",
+         })
+        exec(QLatin1String(sql));
+    TfrmSpecialPricing *f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->DBView->columnByFieldName(QStringLiteral("SPECIALPRICINGNO")), nullptr);
+    EXPECT_EQ(f->DBView->model()->rowCount(), 1);
+    QTest::mouseClick(f->chbxListStatus, Qt::LeftButton);
+    EXPECT_EQ(f->DBView->model()->rowCount(), 2);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("SPECIALPRICINGREFERENCE")).asString(),
+              QStringLiteral("Spring deal"));
+    f->close();
+}
+
+} // namespace
