@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMenu>
@@ -224,7 +225,7 @@ void TRecordScreen::buildLinesPages()
             rows.updateTable = d.table;
             rows.description = QStringLiteral("GoFirst");
             p.rows = addDataSet(d.dataSet, rows);
-            p.rows->setMasterSource(qryMasterEntry_);
+            p.rows->setMasterSource(d.followsLinesPage >= 0 ? m_lines.at(d.followsLinesPage).rows : qryMasterEntry_);
         }
         p.view = addLinesGrid(d.grid, d.view, d.columns, p.rows, p.frame, frameLayout);
         if (d.readOnly)
@@ -238,8 +239,10 @@ void TRecordScreen::buildLinesPages()
         // A new line belongs to the record shown.
         const QString link = d.linkField;
         const int index = int(m_lines.size());
-        p.rows->onNewRecord = [this, link, index](db::DataSet &row) {
-            row.fieldByName(link).setValue(EntryText(qryMasterEntry_, link));
+        db::DataSet *owner = d.followsLinesPage >= 0 ? static_cast<db::DataSet *>(m_lines.at(d.followsLinesPage).rows)
+                                                     : qryMasterEntry_;
+        p.rows->onNewRecord = [this, owner, link, index](db::DataSet &row) {
+            row.fieldByName(link).setValue(EntryText(owner, link));
             newLineDefaults(index, row);
         };
         p.rows->afterDelete = [this](db::DataSet &) { updateActions(); };
@@ -842,6 +845,19 @@ bool TRecordScreen::validateEntry(db::DataSet &entry)
         }
     }
     return TScreenForm::validateEntry(entry);
+}
+
+void TRecordScreen::listSavedRecordIfListEmpty()
+{
+    if (!qryMaster_->isActive() || !qryMaster_->isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        core::RunHandler([this] {
+            const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+            RefreshDataSet(*qryMaster_, false, false, false);
+            qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+        });
+    });
 }
 
 } // namespace common

@@ -151,6 +151,10 @@ struct LinesPageDecl {
     bool offersAdd = true;
     bool offersDelete = true;
     bool readOnly = false;
+    // The page's rows belong to the current row of another lines page
+    // (by its index) rather than to the record: those whose linkField
+    // holds that row's field of the same name (a product row's forecasts).
+    int followsLinesPage = -1;
     // Unset: no sub-grid.
     std::optional<SubGridDecl> subGrid;
     bool commandsOnSubGrid = false;
@@ -300,6 +304,9 @@ protected:
     ui::TFormBuilder &builder() { return *m_builder; }
     // Lays the Detail page out wide or narrow for its width now.
     void applyWideLayout();
+    // After the entry's post: a record saved into an empty list is listed,
+    // and the list goes to it (once the save's work is committed).
+    void listSavedRecordIfListEmpty();
 
 private:
     void buildStrip();

@@ -203,20 +203,6 @@ protected:
              {{QStringLiteral("C"), code}, {QStringLiteral("N"), nearest}});
     }
 
-    // Chooses a value of a drop-down cell as a user does.
-    static void chooseInCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
-    {
-        const QModelIndex at = view->model()->index(row, columnOf(view, field));
-        view->setFocus();
-        view->setCurrentIndex(at);
-        view->edit(at);
-        auto *combo = qobject_cast<QComboBox *>(view->indexWidget(at));
-        ASSERT_NE(combo, nullptr);
-        combo->setCurrentIndex(combo->findText(text));
-        QTest::keyClick(combo, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
     static TfrmItemPricing *openOn(const QString &code)
     {
         ShowItemPricing(code);

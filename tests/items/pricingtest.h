@@ -7,6 +7,9 @@
 
 #include "core/screenregistry.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 
 namespace pricingtest {
 
@@ -41,6 +44,30 @@ protected:
         return nullptr;
     }
 
+    // Types into an editor of the Detail page, then moves on to Next.
+    static void typeInto(QWidget *edit, const QString &text, QWidget *next)
+    {
+        edit->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(edit))
+            line->selectAll();
+        QTest::keyClicks(edit, text);
+        next->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    // Chooses a value of a drop-down cell as a user does.
+    static void chooseInCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
+    {
+        const QModelIndex at = view->model()->index(row, columnOf(view, field));
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *combo = qobject_cast<QComboBox *>(view->indexWidget(at));
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(combo->findText(text));
+        QTest::keyClick(combo, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
 };
 
 } // namespace pricingtest

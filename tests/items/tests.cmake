@@ -35,6 +35,8 @@ tv_test_executable(items_tests
   items/itemnutrition_test.cpp
   items/webtexts_test.cpp
   items/batchpriceupdate_test.cpp
+  items/pricingupdatefromfile_test.cpp
+  items/specialpricing_test.cpp
   core/standins.cpp
   items/levelproviders.cpp
 )

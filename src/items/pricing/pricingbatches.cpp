@@ -322,8 +322,9 @@ void PostPricingFileUpdate(int UpdateNo)
         throw core::RecordRefused(kAlreadyPosted);
     const bool isBuy = header.at(1).toString() != QLatin1String("Sell Price");
     const bool isItem = header.at(2).toString() != QLatin1String("Descriptors");
-    const QString supplier =
-        header.at(3).toString() == QLatin1String("Suppliers Code") ? header.at(4).toString() : QString();
+    // A named supplier's buy row follows the buy price, whichever way the
+    // file's codes were matched.
+    const QString supplier = header.at(4).toString();
     const QList<BatchLine> lines = tickedLines(
         t,
         QStringLiteral("select LINECODE, NEWPRICE, 0, 0 from PRICINGFILEUPDATELINES where PRICINGUPDATENO=:NO "
@@ -339,6 +340,69 @@ void PostPricingFileUpdate(int UpdateNo)
                                "PRICINGUPDATEDATE=current_date where PRICINGUPDATENO=:NO"),
                 {{QStringLiteral("NO"), UpdateNo}}, &t);
     unit.commit();
+}
+
+int GeneratePriceFileLines(int UpdateNo, const QList<PriceFileRow> &Rows)
+{
+    db::Database &database = core::companyDatabase();
+    db::UnitOfWork unit(&writeTransaction());
+    db::Transaction &t = *unit.transaction();
+    const QVariantList header = lockedHeader(
+        t,
+        QStringLiteral("select PRICINGUPDATESTATUS, UPDATETYPE, ITEMORDESCRIPTOR, MATCHEDTOCODE, MATCHEDSUPPLIER "
+                       "from PRICINGFILEUPDATE where PRICINGUPDATENO=:NO"),
+        UpdateNo);
+    if (header.isEmpty() || Rows.isEmpty())
+        return 0;
+    if (header.at(0).toString() == QLatin1String("Updated"))
+        throw core::RecordRefused(kAlreadyPosted);
+    if (db::selectValue(database, QStringLiteral("select first 1 1 from PRICINGFILEUPDATELINES where PRICINGUPDATENO=:NO"),
+                        {{QStringLiteral("NO"), UpdateNo}}, &t)
+            .isValid())
+        return 0;
+    const bool isSell = header.at(1).toString() == QLatin1String("Sell Price");
+    const bool isItem = header.at(2).toString() != QLatin1String("Descriptors");
+    const bool bySupplier = header.at(3).toString() == QLatin1String("Suppliers Code");
+    const QString supplier = header.at(4).toString();
+
+    // The file's rows, in their order, then every line in one statement.
+    const QString stage = QStringLiteral("insert into PRICINGFILEIMPORT (ROWNO, MATCHCODE, NEWPRICE) "
+                                         "values (:ROWNO, :MATCHCODE, :NEWPRICE)");
+    for (qsizetype r = 0; r < Rows.size(); ++r)
+        db::execSql(database, stage,
+                    {{QStringLiteral("ROWNO"), int(r)},
+                     {QStringLiteral("MATCHCODE"), Rows.at(r).code.toUpper()},
+                     {QStringLiteral("NEWPRICE"), QVariant::fromValue(Rows.at(r).newPrice)}},
+                    &t);
+    const QString master = isItem ? QStringLiteral("ITEMMASTER") : QStringLiteral("DESCRIPTORMASTER");
+    const QString code = isItem ? QStringLiteral("ITEMCODE") : QStringLiteral("DESCRIPTORCODE");
+    const QString description = isItem ? QStringLiteral("ITEMDESCRIPTION") : QStringLiteral("DESCRIPTORDESCRIPTION");
+    const QString unitColumn = isItem ? QStringLiteral("ITEMUNIT") : QStringLiteral("DESCRIPTORUNIT");
+    const QString price = isSell ? QStringLiteral("STDSELLPRICE") : QStringLiteral("STDBUYPRICE");
+    // Matched to a supplier, the file's code is the supplier's own: the
+    // code is that of the supplier's first buy row under it.
+    const QString matched =
+        bySupplier ? QStringLiteral("(select first 1 upper(B.%1) from %2 B where B.SUPPLIER = :SUPPLIER "
+                                    "and upper(B.SUPPLIERCODE) = I.MATCHCODE order by B.SYSUNIQUEID)")
+                         .arg(code, isItem ? QStringLiteral("ITEMBUYPRICES") : QStringLiteral("DESCRIPTORBUYPRICES"))
+                   : QStringLiteral("I.MATCHCODE");
+    const QString lines =
+        QStringLiteral(
+            "insert into PRICINGFILEUPDATELINES (PRICINGUPDATENO, LINECODE, LINEDESCRIPTION, LINEUNIT, OLDPRICE, "
+            "NEWPRICE, PERCENTCHANGE) "
+            "select :NO, M.%1, M.%2, M.%3, M.%4, I.NEWPRICE, "
+            "iif(M.%4 > 0, round((M.%4 - I.NEWPRICE) * 100 / M.%4, 2) * -1, null) "
+            "from (select I.ROWNO, I.NEWPRICE, %5 as MATCHCODE from PRICINGFILEIMPORT I) I "
+            "join %6 M on upper(M.%1) = I.MATCHCODE "
+            "where M.%4 is distinct from I.NEWPRICE "
+            "order by I.ROWNO")
+            .arg(code, description, unitColumn, price, matched, master);
+    QVariantMap params{{QStringLiteral("NO"), UpdateNo}};
+    if (bySupplier)
+        params.insert(QStringLiteral("SUPPLIER"), supplier);
+    const int made = db::execSql(database, lines, params, &t);
+    unit.commit();
+    return made;
 }
 
 } // namespace items

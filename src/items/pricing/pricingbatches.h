@@ -5,6 +5,7 @@
 // changes nothing and leaves it "Planned" to be posted again.
 
 #include "items/master/itempricing.h"
+#include "items/pricing/pricefiles.h"
 
 #include <QList>
 #include <QString>
@@ -66,5 +67,15 @@ void SetPricingBatchLinesSelected(int BatchNo, bool Selected, const QList<qint64
 // MATCHEDSUPPLIER's buy-price row; "Sell Price" writes STDSELLPRICE only. A
 // code listed twice ends with its last line's price.
 void PostPricingFileUpdate(int UpdateNo);
+// Makes the lines of price file update UpdateNo when it has none: for each
+// of Rows, in order, the item (or descriptor) whose code is the row's, or,
+// matched to a supplier's codes, the code of MATCHEDSUPPLIER's buy-price
+// row with the row's supplier code (the first such row), both compared
+// without regard to case; a code not found and a price equal to the one
+// being updated (STDBUYPRICE or STDSELLPRICE) make no line. A line has
+// the master's code, description and unit, the old and the new price and,
+// when the old price is above 0, the change in percent to 2 decimals. One
+// unit of work; the number of lines made.
+int GeneratePriceFileLines(int UpdateNo, const QList<PriceFileRow> &Rows);
 
 } // namespace items

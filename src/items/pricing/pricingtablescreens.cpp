@@ -1,6 +1,8 @@
 #include "items/itemscreens.h"
 #include "items/pricing/frmbatchpriceupdate.h"
 #include "items/pricing/frmcreditterms.h"
+#include "items/pricing/frmpricingupdatefromfile.h"
+#include "items/pricing/frmspecialpricing.h"
 
 #include "core/screenregistry.h"
 
@@ -16,6 +18,14 @@ void RegisterPricingTableScreens()
         });
     core::RegisterOpenRoutine(QStringLiteral("ShowBatchPriceUpdate"), [](const QVariantList &) {
         ShowBatchPriceUpdate();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowPricingUpdateFromFile"), [](const QVariantList &) {
+        ShowPricingUpdateFromFile();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowSpecialPricing"), [](const QVariantList &) {
+        ShowSpecialPricing();
         return QVariant();
     });
 }
