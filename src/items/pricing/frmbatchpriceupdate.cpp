@@ -417,6 +417,9 @@ bool TfrmBatchPriceUpdate::validateEntry(db::DataSet &entry)
 {
     if (!TRecordScreen::validateEntry(entry))
         return false;
+    // A line saved on its page has checks of its own.
+    if (&entry != qryMasterEntry_)
+        return true;
     const QString type = entry.fieldByName(kUpdateType).asString();
     QString refusal;
     if ((type == kBuyPrice || type == kSellPrice) && entry.fieldByName(kMethod).asString().trimmed().isEmpty())

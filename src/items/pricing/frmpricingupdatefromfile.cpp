@@ -35,11 +35,11 @@ namespace {
 using namespace ui;
 
 const QString kUpdateNo = QStringLiteral("PRICINGUPDATENO");
-const QString kStatus = QStringLiteral("PRICINGUPDATESTATUS");
+const QString kFileStatus = QStringLiteral("PRICINGUPDATESTATUS");
 const QString kMatchedTo = QStringLiteral("MATCHEDTOCODE");
 const QString kSupplier = QStringLiteral("MATCHEDSUPPLIER");
-const QString kUpdateType = QStringLiteral("UPDATETYPE");
-const QString kUpdated = QStringLiteral("Updated");
+const QString kFileUpdateType = QStringLiteral("UPDATETYPE");
+const QString kFileUpdated = QStringLiteral("Updated");
 const QString kImportCode = QStringLiteral("ItemCode");
 const QString kImportPrice = QStringLiteral("NewPrice");
 
@@ -125,11 +125,11 @@ common::RecordScreenSpec TfrmPricingUpdateFromFile::updateSpec()
     s.links = {{.action = "acItemPricing"}, {.action = "acDescriptorPricing"}, {.action = "acPriceInquiry"}};
     s.listAfterCancelledInsert = true;
     s.defaults = [](db::DataSet &entry, const QString &) {
-        entry.fieldByName(kStatus).setValue(QStringLiteral("Planned"));
+        entry.fieldByName(kFileStatus).setValue(QStringLiteral("Planned"));
         entry.fieldByName(QStringLiteral("PRICINGUPDATEDATE")).setValue(QDate::currentDate());
         entry.fieldByName(QStringLiteral("ITEMORDESCRIPTOR")).setValue(QStringLiteral("Items"));
         entry.fieldByName(kMatchedTo).setValue(QStringLiteral("Item Code"));
-        entry.fieldByName(kUpdateType).setValue(QStringLiteral("Buy Price"));
+        entry.fieldByName(kFileUpdateType).setValue(QStringLiteral("Buy Price"));
     };
     s.linesPages = {{.page = "tsLines", .caption = "Lines", .frame = "gbLines", .framePrefix = "Update No: ",
                      .dataSet = "qryDetailLines_", .table = "PRICINGFILEUPDATELINES", .linkField = "PRICINGUPDATENO",
@@ -140,7 +140,7 @@ common::RecordScreenSpec TfrmPricingUpdateFromFile::updateSpec()
                      .grid = "cxGridLines", .view = "DBViewLines",
                      .frameCaption = [](db::DataSet &entry) {
                          return QStringLiteral("Update No: ") + common::EntryText(&entry, kUpdateNo)
-                                + QStringLiteral(" [") + common::EntryText(&entry, kStatus) + QStringLiteral("]");
+                                + QStringLiteral(" [") + common::EntryText(&entry, kFileStatus) + QStringLiteral("]");
                      },
                      .addRefusal = [] { return QStringLiteral("Lines are made by importing the price file"); },
                      .deleteRefusal = [] { return QStringLiteral("Lines are made by importing the price file"); }}};
@@ -192,7 +192,7 @@ void TfrmPricingUpdateFromFile::buildControls()
     rgBuySell = new common::TDBRadioGroup(QStringLiteral("rgBuySell"), QString(),
                                           {QStringLiteral("Update Std Buy Price"), QStringLiteral("Update Std Sell Price")},
                                           {QStringLiteral("Buy Price"), QStringLiteral("Sell Price")}, pnlDetailContent);
-    rgBuySell->setDataBinding(qryMasterEntry_, kUpdateType);
+    rgBuySell->setDataBinding(qryMasterEntry_, kFileUpdateType);
     auto *choices = new QHBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(gbItemOrDescriptor), static_cast<QWidget *>(rgMatchedTo),
                        static_cast<QWidget *>(rgBuySell)})
@@ -341,7 +341,7 @@ void TfrmPricingUpdateFromFile::postUpdate()
 
 void TfrmPricingUpdateFromFile::applyLineColumns()
 {
-    const bool sell = common::EntryText(qryMasterEntry_, kUpdateType) == QLatin1String("Sell Price");
+    const bool sell = common::EntryText(qryMasterEntry_, kFileUpdateType) == QLatin1String("Sell Price");
     DBViewLines->columnByFieldName(QStringLiteral("OLDPRICE"))
         ->setCaption(sell ? QStringLiteral("Old Sell Price") : QStringLiteral("Old Buy Price"));
     DBViewLines->columnByFieldName(QStringLiteral("NEWPRICE"))
@@ -365,7 +365,7 @@ void TfrmPricingUpdateFromFile::applyEnabling()
         return;
     const bool row = qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0;
     const bool lines = row && updateHasLines();
-    const bool updated = common::EntryText(qryMasterEntry_, kStatus) == kUpdated;
+    const bool updated = common::EntryText(qryMasterEntry_, kFileStatus) == kFileUpdated;
     for (QWidget *w : {static_cast<QWidget *>(btnWizard), static_cast<QWidget *>(gbItemOrDescriptor),
                        static_cast<QWidget *>(rgMatchedTo), static_cast<QWidget *>(rgBuySell),
                        component<QWidget>(QStringLiteral("edtSupplier"))})

@@ -17,7 +17,7 @@ namespace {
 
 using namespace ui;
 
-const QString kItemCode = QStringLiteral("ITEMCODE");
+const QString kNutritionItemCode = QStringLiteral("ITEMCODE");
 
 QPointer<TfrmItemNutrition> frmItemNutrition;
 
@@ -56,7 +56,7 @@ common::RecordScreenSpec TfrmItemNutrition::nutritionSpec()
                                  {"NUTRITIONDESCRIPTION", "Nutritional Description", 240},
                                  {"NUTRITIONNOTES", "Notes", 240}});
     s.detail = kNutritionDetail;
-    s.codeField = kItemCode;
+    s.codeField = kNutritionItemCode;
     // The record belongs to its item for good once saved.
     s.rules = {enabledWhileNew({"edtItemCode", "lblItemCode"})};
     s.listAfterCancelledInsert = true;
@@ -102,8 +102,8 @@ void TfrmItemNutrition::updateActions()
 void TfrmItemNutrition::newLineDefaults(int, db::DataSet &Row)
 {
     Row.fieldByName(QStringLiteral("SEQUENCENO"))
-        .setValue(common::GetMaxSequence(QStringLiteral("ITEMNUTRITIONINFO"), QStringLiteral("SEQUENCENO"), kItemCode,
-                                         common::EntryText(qryMasterEntry_, kItemCode), true));
+        .setValue(common::GetMaxSequence(QStringLiteral("ITEMNUTRITIONINFO"), QStringLiteral("SEQUENCENO"), kNutritionItemCode,
+                                         common::EntryText(qryMasterEntry_, kNutritionItemCode), true));
 }
 
 void TfrmItemNutrition::linesShown(int)
