@@ -559,7 +559,6 @@ TEST_F(AdditionalFieldsTest, OrderScreenColumnsTakeTheirScreensModule)
             << c.form << " page " << c.page;
     }
 
-    exec(QStringLiteral("alter table SALESLINES add ADDITIONALFIELD_1 VARCHAR(100)"));
     exec(QStringLiteral("insert into SALESLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER) values (9001, 'SO1', 10)"));
     define(QStringLiteral("Sales Lines"), QStringLiteral("ADDITIONALFIELD_1"), QStringLiteral("Text"),
            QStringLiteral("Bay"), 1, QStringLiteral("Bay 1\r\nBay 2"));
