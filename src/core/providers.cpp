@@ -5,6 +5,7 @@
 #include "core/datascreenhost.h"
 #include "core/desktophost.h"
 #include "core/documenthost.h"
+#include "core/fieldlookups.h"
 #include "core/invoicinghost.h"
 #include "core/messagedialog.h"
 #include "core/outputhost.h"
@@ -99,8 +100,22 @@ private:
 
 } // namespace
 
-bool ScriptHost::CreateOrderScriptButtons(QWidget *, const QString &, const QString &, QMenu *)
+bool ScriptHost::CreateOrderScriptButtons(QWidget *, const QString &, const QString &ScreenName, QMenu *)
 {
+    // A screen the company keeps no order scripts for has no buttons to
+    // add: that is said only where scripts wait to be offered, not on every
+    // opening of every order screen.
+    bool scripts = true;
+    try {
+        scripts = !GetFieldValueList(QStringLiteral("ORDERSCRIPTS"), QStringLiteral("SCRIPTNAME"), QString(),
+                                     QStringLiteral("SCREENNAME=:SCREENNAME"), QString(), 1,
+                                     {{QStringLiteral("SCREENNAME"), ScreenName}})
+                       .isEmpty();
+    } catch (const std::exception &) {
+        scripts = true; // no company to ask: say what cannot be done
+    }
+    if (!scripts)
+        return false;
     return ReportUnavailable(kScriptsUnavailable);
 }
 

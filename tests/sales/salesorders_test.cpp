@@ -8,6 +8,7 @@
 
 #include "common/reportprocessing.h"
 #include "core/screenregistry.h"
+#include "core/scripthost.h"
 #include "core/systemsettings.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
@@ -527,6 +528,37 @@ TEST_F(SalesOrdersTest, ClosingAsksAboutPendingChangesUnlessAnOutputRuns)
     answer(question, ui::mrYes);
     EXPECT_TRUE(f->close());
     EXPECT_EQ(header("W41", "ORDERDESCRIPTION"), QStringLiteral("Kept"));
+    ui::clearShownMessages();
+}
+
+} // namespace
+
+namespace {
+
+// The order-script buttons are not built yet: the screen says so only when
+// the company keeps order scripts for it, not on every opening.
+TEST_F(SalesOrdersTest, OrderScriptsAreMentionedOnlyWhereTheCompanyKeepsThem)
+{
+    const auto said = [] {
+        for (const ui::MessageRequest &m : ui::shownMessages())
+            if (m.text == core::kScriptsUnavailable)
+                return true;
+        return false;
+    };
+    ui::clearShownMessages();
+    TfrmSalesOrders *f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(said());
+    f->close();
+    settle();
+    exec(QStringLiteral("insert into ORDERSCRIPTS (SCREENNAME, SCRIPTNAME, SYSUNIQUEID) "
+                        "values ('Sales Orders', 'Stamp', gen_id(SYSUNIQUEID, 1))"));
+    ui::clearShownMessages();
+    f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(said());
+    f->close();
+    settle();
     ui::clearShownMessages();
 }
 
