@@ -38,6 +38,7 @@
 #include "sales/salesparts.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,6 +90,13 @@ FieldSpec money(const char *name, const char *field, const char *caption)
     return readOnlyField(QLatin1String(name), QLatin1String(field), QLatin1String(caption));
 }
 
+// A party's code stays readable beside its details button.
+FieldSpec widened(FieldSpec f, int width)
+{
+    f.width = width;
+    return f;
+}
+
 const FormSpec kOrderHeader{QList<PageSpec>{
     {.name = "pnlHeader", .groups = {{.name = "grpHeader", .columns = 4, .fields = {
         readOnlyField("edtOrderNumber", "ORDERNUMBER", "Order No"),
@@ -100,9 +108,9 @@ const FormSpec kOrderHeader{QList<PageSpec>{
         labelled(comboField("cbxPrintStatus", "PRINTSTATUS", "Ack Status", "ORDER_PRINTSTATUS"), "lblPrintStatus"),
         labelled(fieldOf(FieldKind::Date, "dteQuoteExpiry", "QUOTEEXPIRY", "Quote Expiry"), "lblQuoteExpiry"),
         wholeRow(editField("edtDescription", "ORDERDESCRIPTION", "Description", 100)),
-        lookupField("edtCustomer", "CUSTOMER", "Customer", 1015),
+        widened(lookupField("edtCustomer", "CUSTOMER", "Customer", 1015), 180),
         besidePrevious(buttonField("btnAdditionalCustomer", "Additional Customer Details")),
-        lookupField("edtBillingCustomer", "BILLINGCUSTOMER", "Billing Customer", 1015),
+        widened(lookupField("edtBillingCustomer", "BILLINGCUSTOMER", "Billing Customer", 1015), 180),
         besidePrevious(buttonField("btnAdditionalBilling", "Additional Billing Details")),
         lookupField("edtContact", "ORDERCONTACT", "Contact", 3001, "DS;qryMasterEntry_;CUSTOMER"),
         editField("edtPurchaseReference", "PURCHASEREFERENCE", "Purchase Order", 30),
@@ -549,9 +557,18 @@ void TfrmSalesOrders::afterHeaderPost()
         }
     }
     if (qryMaster_->isActive() && qryMaster_->isEmpty()) {
+        // The first order of an empty list: the list is read again once the
+        // save has ended (read within it, the list's move reopened the
+        // header being saved and left the page blank).
         const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
-        common::RefreshDataSet(*qryMaster_, false, false, false);
-        qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+        QTimer::singleShot(0, this, [this, key] {
+            core::RunHandler([this, key] {
+                if (!qryMaster_->isActive() || !qryMaster_->isEmpty() || qryMasterEntry_->isEditing())
+                    return;
+                common::RefreshDataSet(*qryMaster_, false, false, false);
+                qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+            });
+        });
     }
     st.HeaderPosted = true;
 }
