@@ -70,7 +70,7 @@ public:
 
     // --- pricing
     void CalculateLinePrice(bool CodeChanged);
-    // The price fields' change handlers, by the names of Part 7.207; each
+    // The price fields' change handlers, one per field; each
     // hands its field to the one pricing step.
     void qryDetailLines_ORDERUNITPRICEChange();
     void qryDetailLines_ORDERUNITINCLPRICEChange();
