@@ -130,6 +130,21 @@ void fillLines(db::Database &d)
     });
 }
 
+// Puts the order's lines back as fillLines stored them, outside the timing:
+// each timed loop then finds the same prices and changes every line, so
+// neither is measured writing prices its lines already hold.
+void restoreLines(db::Database &d)
+{
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d,
+                    QStringLiteral("update SALESLINES set ORDERUNITPRICE = 30, CUSTOMERUNITPRICE = 30, "
+                                   "CALCULATEDUNITPRICE = 30, STANDARDUNITPRICE = 0, DISCOUNTPERCENT = null, "
+                                   "ORDERUNITTAX = 0, PRICEOVERRIDE = MOD(LINENUMBER / 10, 2) "
+                                   "where ORDERNUMBER = 'BIG'"),
+                    {}, &t);
+    });
+}
+
 std::unique_ptr<db::SqlDataSet> linesOf(core::TdmModule &dm, const QString &order)
 {
     auto ds = std::make_unique<db::SqlDataSet>(dm.IBDatabase);
@@ -168,6 +183,8 @@ void benchLines(const QString &path)
         // The currency loop: every line's override cleared and priced in
         // AUD, the order pricing step after each post; a reopen it asks for
         // is done once when the loop ends.
+        restoreLines(database);
+        dm.ReadTransaction->commitRetaining();
         auto lines = linesOf(dm, QStringLiteral("BIG"));
         lines->fetchAll();
         bool reopenAsked = false;
@@ -193,8 +210,12 @@ void benchLines(const QString &path)
         perLine.push_back(double(database.statementCounts().executed - before) / double(posted));
         reopens = reopened;
 
-        // The plain loop: the same lines priced by the engine and written
-        // by one statement each, in one unit of work.
+        // The plain loop: the same lines, as stored before the loop above,
+        // priced by the engine and written by one statement each, in one
+        // unit of work.
+        lines.reset();
+        restoreLines(database);
+        dm.ReadTransaction->commitRetaining();
         auto plainLines = linesOf(dm, QStringLiteral("BIG"));
         plainLines->fetchAll();
         t.restart();

@@ -8,6 +8,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 
+#include <QElapsedTimer>
+
 namespace sales {
 
 const char *const kItemCodeUnknown = "Sorry - This Item Code does not exist";
@@ -168,12 +170,17 @@ int RunLinesLoop(db::SqlDataSet &Lines, const OrderPricingContext &Header, const
         db::UnitOfWork unit(Lines.updateTransaction());
         Lines.first();
         int step = 0;
-        // The progress moves in hundredths: each step lets the interface
-        // run, which would cost more than a line.
+        // The progress moves in hundredths, and at most every 50 ms: each
+        // step lets the interface run and repaints the bar, which costs
+        // more than a line; a few steps a second look as smooth.
         const int every = qMax(1, Lines.recordCount() / 100);
+        QElapsedTimer sinceStep;
+        sinceStep.start();
         while (!Lines.eof()) {
-            if (++step % every == 0)
+            if (++step % every == 0 && sinceStep.elapsed() >= 50) {
                 core::UpdateProgress(step);
+                sinceStep.restart();
+            }
             if (!Loop.Select || Loop.Select(Lines)) {
                 Lines.edit();
                 if (Loop.Prepare)
