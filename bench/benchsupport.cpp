@@ -156,7 +156,8 @@ void attachModule(core::TdmModule &Module, const QString &Path)
     core::run().CurrentUserName = QStringLiteral("BENCH");
 }
 
-std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &DataSet, int Runs, int *Rows)
+std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &DataSet, int Runs, int *Rows,
+                                   const std::function<void()> &Before)
 {
     const QString sql = DataSet.selectSql();
     QVariantMap params;
@@ -171,6 +172,8 @@ std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &Data
         for (int i = 0; i < Runs; ++i) {
             QElapsedTimer t;
             t.start();
+            if (Before)
+                Before();
             *Rows = run.run(transaction);
             times.push_back(double(t.nsecsElapsed()) / 1e6);
         }

@@ -80,7 +80,11 @@ qint64 pageWrites(db::Database &Database);
 // The dataset's statement as it stands (a search's condition and values
 // included) run Runs times directly over the client on the module's read
 // transaction: the time of each run in ms; Rows the rows of the last.
-std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &DataSet, int Runs, int *Rows);
+// Before, when given, runs ahead of the statement in each timed run: the
+// work the statement's text itself depends on (a word-index lookup whose
+// keys the statement holds), which the screen cannot skip either.
+std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &DataSet, int Runs, int *Rows,
+                                   const std::function<void()> &Before = {});
 
 // A statement run directly over the client: prepared once, its named text
 // parameters bound by hand, every row fetched.

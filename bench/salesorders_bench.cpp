@@ -1,7 +1,8 @@
 // The sales order screen over 200,000 orders, embedded: how soon its list
 // shows its first rows when the screen opens (from its open routine, as the
 // menu opens it), how soon a quick search for one order number shows its
-// rows against the same statement run directly over the Firebird client,
+// rows against the same statement run directly over the Firebird client
+// after the same word-index lookup,
 // and how long saving a new order takes (the numbering loop, the freight at
 // the post, the re-read of the row); and, over an order of 500 lines, a
 // currency repricing loop against a plain loop, and one line added.
@@ -338,7 +339,23 @@ int main(int argc, char **argv)
     for (int i = 0; i < kRuns; ++i)
         searchTimes.push_back(bench::timeTypedSearch(f->GridSearch, f->DBView, QStringLiteral("SO123457"), &rows));
     std::printf("# statement: %s\n", qPrintable(f->qryMaster_->selectSql().replace(QLatin1Char('\n'), QLatin1Char(' '))));
-    const std::vector<double> directTimes = bench::timeDirectRuns(dm, *f->qryMaster_, kRuns, &directRows);
+    // The statement holds the keys the word index gave the search ("KEY in
+    // (…)"): run alone it skips the lookup that made them, which the search
+    // cannot skip to give the same rows. The direct run does the same lookup
+    // first (the search's one word, every word in one column), and checks
+    // that it gives the keys the statement holds.
+    const common::SearchIndexDeclaration *index = common::FindSearchIndex(QStringLiteral("SALESHEADER"));
+    const QString statement = f->qryMaster_->selectSql();
+    bool sameKeys = true;
+    const auto lookup = [&] {
+        const common::SearchIndexNarrowing n = common::NarrowSearchByIndex(
+            *f->qryMaster_->database(), f->qryMaster_->transaction(), *index,
+            QStringLiteral("SALESHEADER.SYSUNIQUEID"), {QStringLiteral("SO123457")}, false);
+        sameKeys = sameKeys && n.usable && statement.contains(n.condition);
+    };
+    const std::vector<double> directTimes = bench::timeDirectRuns(dm, *f->qryMaster_, kRuns, &directRows, lookup);
+    if (!sameKeys)
+        std::printf("# the direct lookup did not give the statement's keys\n");
     std::printf("# \"SO123457\": %d rows shown, directly %d\n", rows, directRows);
 
     // --- a new order saved: numbering, freight, the re-read

@@ -1662,10 +1662,19 @@ void SqlDataSet::setMasterSource(DataSet *master)
     // another record, a new key) it reopens on the first line; an open of
     // the master always reopens. A post of the master that kept them reads
     // the lines again where they stand, on the line the user was on.
-    enum class Why { Move, Post, Open };
+    // A master closed while its controls are off is being read again (a
+    // search, a refresh): the detail waits for it to open, or for its
+    // controls to come back on when it stays closed, instead of reading
+    // an empty record first.
+    enum class Why { Move, Post, Open, Close };
     auto follow = [this](Why why) {
         if (!isActive() || isEditing() || d->reopeningForMaster)
             return;
+        if (why == Why::Close) {
+            if (m_master && m_master->controlsDisabled())
+                return;
+            why = Why::Move;
+        }
         bool linkChanged = why == Why::Open;
         for (const QString &name : paramNames()) {
             Field *f = m_master ? m_master->findField(name) : nullptr;
@@ -1698,7 +1707,7 @@ void SqlDataSet::setMasterSource(DataSet *master)
         d->reopeningForMaster = false;
     };
     d->masterConnections << connect(master, &DataSet::opened, this, [follow] { follow(Why::Open); })
-                         << connect(master, &DataSet::closed, this, [follow] { follow(Why::Move); })
+                         << connect(master, &DataSet::closed, this, [follow] { follow(Why::Close); })
                          << connect(master, &DataSet::currentRowChanged, this, [follow] { follow(Why::Move); })
                          << connect(master, &DataSet::recordPosted, this, [follow] { follow(Why::Post); })
                          << connect(master, &DataSet::dataChanged, this, [follow] { follow(Why::Move); });

@@ -709,6 +709,26 @@ TEST_F(DataSetFixture, DetailFollowsMaster)
     EXPECT_EQ(reopened, 2);
     EXPECT_EQ(detail.recNo(), 1);
     EXPECT_EQ(detail.fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("CHANGED"));
+
+    // Read again with its controls off (a search, a refresh): the details
+    // follow once, when the master opens again, not first to no record.
+    master.disableControls();
+    master.close();
+    EXPECT_EQ(reopened, 2);
+    master.open();
+    EXPECT_EQ(reopened, 3);
+    master.enableControls();
+    EXPECT_EQ(reopened, 3);
+    EXPECT_EQ(detail.fieldByName(QStringLiteral("ID")).asInt(), 2);
+    // Left closed when its controls come back on: no details.
+    master.disableControls();
+    master.close();
+    EXPECT_FALSE(detail.isEmpty());
+    master.enableControls();
+    EXPECT_EQ(reopened, 4);
+    EXPECT_TRUE(detail.isEmpty());
+    master.open();
+
     master.close();
     EXPECT_TRUE(detail.isActive());
     EXPECT_TRUE(detail.isEmpty()); // no master record, no details
