@@ -146,7 +146,9 @@ common::RecordScreenSpec TfrmBatchPriceUpdate::batchSpec()
                          return QStringLiteral("Batch No: ") + common::EntryText(&entry, kBatchNo) + QStringLiteral(" [")
                                 + common::EntryText(&entry, kStatus) + QStringLiteral("]");
                      },
-                     .addRefusal = [] { return QStringLiteral("Lines are made from the batch's selection"); }}};
+                     // The lines come from the selection: none is added or deleted by hand.
+                     .offersAdd = false,
+                     .offersDelete = false}};
     return s;
 }
 
@@ -616,13 +618,6 @@ void TfrmBatchPriceUpdate::ApplyBatchPriceEnabling()
 void TfrmBatchPriceUpdate::updateActions()
 {
     TRecordScreen::updateActions();
-    // The lines come from the selection: none is added or deleted by hand.
-    if (linesPage() && pcMaster && pcMaster->currentWidget() == linesPage()) {
-        if (acAdd)
-            acAdd->setEnabled(false);
-        if (acDelete)
-            acDelete->setEnabled(false);
-    }
     ApplyBatchPriceEnabling();
 }
 

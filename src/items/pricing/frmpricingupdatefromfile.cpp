@@ -142,8 +142,9 @@ common::RecordScreenSpec TfrmPricingUpdateFromFile::updateSpec()
                          return QStringLiteral("Update No: ") + common::EntryText(&entry, kUpdateNo)
                                 + QStringLiteral(" [") + common::EntryText(&entry, kFileStatus) + QStringLiteral("]");
                      },
-                     .addRefusal = [] { return QStringLiteral("Lines are made by importing the price file"); },
-                     .deleteRefusal = [] { return QStringLiteral("Lines are made by importing the price file"); }}};
+                     // The lines come from the file: none is added or deleted by hand.
+                     .offersAdd = false,
+                     .offersDelete = false}};
     return s;
 }
 
@@ -386,13 +387,6 @@ void TfrmPricingUpdateFromFile::applyEnabling()
 void TfrmPricingUpdateFromFile::updateActions()
 {
     TRecordScreen::updateActions();
-    // The lines come from the file: none is added or deleted by hand.
-    if (linesPage() && pcMaster && pcMaster->currentWidget() == linesPage()) {
-        if (acAdd)
-            acAdd->setEnabled(false);
-        if (acDelete)
-            acDelete->setEnabled(false);
-    }
     applyEnabling();
 }
 
