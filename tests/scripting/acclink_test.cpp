@@ -6,6 +6,7 @@
 #include "core/coretest.h"
 #include "core/dbversion.h"
 #include "core/fieldlookups.h"
+#include "core/frmdberror.h"
 #include "core/frmminorupdate.h"
 #include "platform/net/httpserver.h"
 #include "platform/os/shell.h"
@@ -490,6 +491,26 @@ TEST_F(UpdateSiteTest, TheCheckRunsOnceADayForAUserWhoMayPostToAnOnlineLink)
     EXPECT_TRUE(scripting::IsAccountingScriptUpdateDue(now.addDays(-1), now, false));
     EXPECT_FALSE(scripting::IsAccountingScriptUpdateDue(now, now, false));
     EXPECT_TRUE(scripting::IsAccountingScriptUpdateDue(QDateTime(), now, true));
+}
+
+TEST_F(UpdateSiteTest, TwoWorkstationsStartingTogetherLeaveTheDaysCheckToTheOneWhoseStampGoesIn)
+{
+    publishXero25();
+    execOn(company, {QStringLiteral("update SYSTEMMASTER set ACCLASTAUTOUPDATE='2020-01-01'")});
+    core::LoadSystemSettings();
+    takeRequested();
+    // Another workstation is stamping the day and has not committed yet.
+    db::Database &other = testsupport::sharedAttachment(company);
+    db::Transaction stamping(&other, db::TransactionParams::write());
+    db::execSql(other, QStringLiteral("update SYSTEMMASTER set ACCLASTAUTOUPDATE=current_date"), {}, &stamping);
+
+    EXPECT_NO_THROW(scripting::CheckAccountingScriptUpdate(false));
+    EXPECT_TRUE(core::shownDBErrors().isEmpty()) << core::shownDBErrors().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    EXPECT_TRUE(takeRequested().isEmpty()) << "the other workstation runs the check";
+    stamping.commit();
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select ACCLASTAUTOUPDATE from SYSTEMMASTER")).toDate(), QDate::currentDate());
+    EXPECT_EQ(stored("SCRIPTVERSION"), QStringLiteral("2.4"));
 }
 
 TEST_F(UpdateSiteTest, MinorUpdatesAfterTheLastInstalledAreRunInOrderAndOnlyWhenSigned)

@@ -121,6 +121,9 @@ public:
     QString ready()
     {
         const QString id = waitFor(QStringLiteral("READY "), 60000);
+        if (id.isEmpty())
+            ADD_FAILURE() << "the workstation never said READY (state " << int(process.state()) << ", exit "
+                          << process.exitCode() << "); it said: " << lines.join(QLatin1Char('|')).toStdString();
         connection = id.toInt();
         return id;
     }

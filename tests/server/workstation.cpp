@@ -8,9 +8,10 @@
 // parameters are the program's own ("QUEUESERVICE", "noalerts" ...).
 //
 // stdout, one line each: "MESSAGE text" for every message dialog (line
-// breaks as "\n"), "POPUP text" for each new alert pop-up, "BADGE name
-// shown|hidden hint" when a badge changes, "WAIT shown text" and "WAIT
-// hidden" when the wait message comes and goes, "SPLASH shown" when the
+// breaks as "\n"), "DBERROR text" for the database error window, "POPUP
+// text" for each new alert pop-up, "BADGE name shown|hidden hint" when a
+// badge changes, "WAIT shown text" and "WAIT hidden" when the wait
+// message comes and goes, "SPLASH shown" when the
 // splash is first seen, "MAIN shown database" when the main window first
 // shows (with the run's connection string), "READY connection" once the
 // start-up tasks have run, "SESSION connection" when the run's session row
@@ -38,6 +39,7 @@
 #include "common/datasetops.h"
 #include "core/alerts.h"
 #include "core/frmalertpopup.h"
+#include "core/frmdberror.h"
 #include "core/frmmain.h"
 #include "core/frmworking.h"
 #include "core/maindm.h"
@@ -296,6 +298,12 @@ int main(int argc, char **argv)
             ::usleep(5000);
         }
         return g_answers.isEmpty() ? ui::modalResultOf(r.defaultButton) : answerOf(g_answers.takeFirst(), r);
+    });
+    // The database error window says its text too, so that a test can tell
+    // which statement failed.
+    core::setDBErrorAnswerer([](core::TfrmDBError &form) {
+        say(QStringLiteral("DBERROR ") + form.memError->toPlainText());
+        return int(QDialog::Rejected);
     });
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [] { readInput(); });
