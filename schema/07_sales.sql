@@ -11,7 +11,9 @@
     that delivery (DELIVERYNO set, HEADERSYSUNIQUEID the delivery line);
     INVOICEDQTY moves with the picks' INVOICEDQTY. REMAININGQTY =
     REQUIREDQTY - DELIVERYQTY (not below 0), FREETOPICKQTY = REMAININGQTY,
-    TOBEINVOICEDQTY = DELIVERYQTY - INVOICEDQTY, on every write of the line.
+    TOBEINVOICEDQTY = DELIVERYQTY - INVOICEDQTY: computed columns, so that
+    they always follow the stored quantities and a pick rewrites only
+    DELIVERYQTY of its line.
   - Picks of the picking screen carry no DELIVERYNO and move no delivery
     line.
   - The first pick on a "Planned" delivery makes it "InPicking".
@@ -383,9 +385,13 @@ CREATE INDEX SALESDELIVERYHEADER_ORDERNUMBER ON SALESDELIVERYHEADER (ORDERNUMBER
 CREATE INDEX SALESDELIVERYHEADER_CREATED ON SALESDELIVERYHEADER (SYSDATECREATED);
 
 /* The lines of a delivery, one per order line delivered (SALESLINESYSID).
-   REQUIREDQTY is what the order line asks for; DELIVERYQTY, REMAININGQTY,
-   FREETOPICKQTY, TOBEINVOICEDQTY and INVOICEDQTY are kept by the pick
-   triggers below and by REFRESH_DELIVERY, never by a screen. */
+   REQUIREDQTY is what the order line asks for; DELIVERYQTY and INVOICEDQTY
+   are kept by the pick triggers below and REQUIREDQTY by REFRESH_DELIVERY,
+   never by a screen. FREETOPICKQTY, REMAININGQTY and TOBEINVOICEDQTY are
+   worked out from them when read: a line that a transaction picks many
+   times stays the same size on its page, where four stored quantities
+   growing with each pick would split it onto other pages and make every
+   later pick wait for the disk. */
 CREATE TABLE SALESDELLINES (
   DELIVERYNO      INTEGER NOT NULL,
   ORDERNUMBER     VARCHAR(15),
@@ -396,11 +402,11 @@ CREATE TABLE SALESDELLINES (
   LINEDESCRIPTION VARCHAR(255),
   LINEUNIT        VARCHAR(15),
   REQUIREDQTY     NUMERIC(18,4) DEFAULT 0,
-  FREETOPICKQTY   NUMERIC(18,4) DEFAULT 0,
   DELIVERYQTY     NUMERIC(18,4) DEFAULT 0,
-  REMAININGQTY    NUMERIC(18,4) DEFAULT 0,
-  TOBEINVOICEDQTY NUMERIC(18,4) DEFAULT 0,
   INVOICEDQTY     NUMERIC(18,4) DEFAULT 0,
+  FREETOPICKQTY   NUMERIC(18,4) COMPUTED BY (MAXVALUE(COALESCE(REQUIREDQTY, 0) - COALESCE(DELIVERYQTY, 0), 0)),
+  REMAININGQTY    NUMERIC(18,4) COMPUTED BY (MAXVALUE(COALESCE(REQUIREDQTY, 0) - COALESCE(DELIVERYQTY, 0), 0)),
+  TOBEINVOICEDQTY NUMERIC(18,4) COMPUTED BY (COALESCE(DELIVERYQTY, 0) - COALESCE(INVOICEDQTY, 0)),
   LINESTATUS      VARCHAR(30),
   SALESLINESYSID  BIGINT,
   SHIPPERINSTRUCTIONS BLOB SUB_TYPE TEXT,
@@ -1017,7 +1023,9 @@ COMMIT;
      SALESLINES_HEADERTOTALS); its line discount percent follows them.
    - A delivery line's REMAININGQTY is REQUIREDQTY - DELIVERYQTY, never
      below 0; FREETOPICKQTY is what is still to be picked, the same
-     REMAININGQTY; TOBEINVOICEDQTY is DELIVERYQTY - INVOICEDQTY.
+     REMAININGQTY; TOBEINVOICEDQTY is DELIVERYQTY - INVOICEDQTY (the
+     table's computed columns). A null REQUIREDQTY, DELIVERYQTY or
+     INVOICEDQTY is stored as 0.
    - Each insert, update or delete of a pick (SALESDELLINESPICKED) moves
      the TOTALPICKEDQTY of its sales line (SALESLINESYSID) by the change of
      its PICKEDQTY. A pick that carries a DELIVERYNO also moves its
@@ -1153,9 +1161,6 @@ BEGIN
   NEW.REQUIREDQTY = COALESCE(NEW.REQUIREDQTY, 0);
   NEW.DELIVERYQTY = COALESCE(NEW.DELIVERYQTY, 0);
   NEW.INVOICEDQTY = COALESCE(NEW.INVOICEDQTY, 0);
-  NEW.REMAININGQTY = MAXVALUE(NEW.REQUIREDQTY - NEW.DELIVERYQTY, 0);
-  NEW.FREETOPICKQTY = NEW.REMAININGQTY;
-  NEW.TOBEINVOICEDQTY = NEW.DELIVERYQTY - NEW.INVOICEDQTY;
 END^
 
 CREATE TRIGGER SALESDELLINESPICKED_QTYS FOR SALESDELLINESPICKED

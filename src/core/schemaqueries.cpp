@@ -477,6 +477,22 @@ QStringList GetTableColumnNames(const QString &Table)
     return GetTableColumnNames(companyDatabase(), Table);
 }
 
+QStringList GetStoredColumnNames(db::Database &Database, const QString &Table)
+{
+    const QString table = CheckIdentifier(Database, IdentifierKind::Relation, Table).toUpper();
+    return readCatalogue(Database,
+                         QStringLiteral("select RF.RDB$FIELD_NAME from RDB$RELATION_FIELDS RF "
+                                        "join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                        "where RF.RDB$RELATION_NAME=:RN and F.RDB$COMPUTED_BLR is null "
+                                        "order by RF.RDB$FIELD_POSITION"),
+                         {{QStringLiteral("RN"), table}});
+}
+
+QStringList GetStoredColumnNames(const QString &Table)
+{
+    return GetStoredColumnNames(companyDatabase(), Table);
+}
+
 QString CheckColumnName(db::Database &Database, const QString &Table, const QString &Column)
 {
     const QString table = CheckIdentifier(Database, IdentifierKind::Relation, Table).toUpper();

@@ -104,6 +104,10 @@ QString CheckColumnName(const QString &Table, const QString &Column);
 // read from the catalogue afresh; the table is checked first.
 QStringList GetTableColumnNames(db::Database &Database, const QString &Table);
 QStringList GetTableColumnNames(const QString &Table);
+// The same without the columns computed in that table (COMPUTED BY), which
+// take no value in an insert.
+QStringList GetStoredColumnNames(db::Database &Database, const QString &Table);
+QStringList GetStoredColumnNames(const QString &Table);
 // The text a parameter is named by in a statement: a plain identifier, or
 // "Invalid identifier: " + the name.
 QString CheckParameterName(const QString &Name);
