@@ -18,7 +18,12 @@
     line.
   - The first pick on a "Planned" delivery makes it "InPicking".
   - A sales line's extended amounts follow its unit prices and ORDERQTY on
-    every write, rounded as the price engine rounds them.
+    every write, rounded as the price engine rounds them; its REMAININGQTY
+    is ORDERQTY - TOTALPICKEDQTY, computed.
+  - A pick rewrites only one stored quantity of each line it moves. With
+    several stored quantities changing at each pick, a transaction of many
+    picks grows the lines of full pages until they are split onto other
+    pages, and every later write of a split line waits for the disk.
 */
 
 /* ---------------------------------------------------------------- domains */
@@ -388,10 +393,8 @@ CREATE INDEX SALESDELIVERYHEADER_CREATED ON SALESDELIVERYHEADER (SYSDATECREATED)
    REQUIREDQTY is what the order line asks for; DELIVERYQTY and INVOICEDQTY
    are kept by the pick triggers below and REQUIREDQTY by REFRESH_DELIVERY,
    never by a screen. FREETOPICKQTY, REMAININGQTY and TOBEINVOICEDQTY are
-   worked out from them when read: a line that a transaction picks many
-   times stays the same size on its page, where four stored quantities
-   growing with each pick would split it onto other pages and make every
-   later pick wait for the disk. */
+   worked out from them when read, so that a pick rewrites only
+   DELIVERYQTY (see the head of this file). */
 CREATE TABLE SALESDELLINES (
   DELIVERYNO      INTEGER NOT NULL,
   ORDERNUMBER     VARCHAR(15),
@@ -716,8 +719,10 @@ CREATE TABLE SALESLINES (
   TOTALAREA         DOUBLE PRECISION,
   REQUIREDDATE      DATE,
   EARLIESTSUPPLYDATE DATE,
-  REMAININGQTY      NUMERIC(18,4),
   TOTALPICKEDQTY    NUMERIC(18,4),
+  /* worked out when read: a pick then changes only TOTALPICKEDQTY of its
+     line (see SALESDELLINES) */
+  REMAININGQTY      NUMERIC(18,4) COMPUTED BY (COALESCE(ORDERQTY, 0) - COALESCE(TOTALPICKEDQTY, 0)),
   TOTALINVOICEDQTY  NUMERIC(18,4),
   /* an add-on sale: the line it was sold with */
   ADDONSALESLINKID  BIGINT,
@@ -1012,8 +1017,9 @@ COMMIT;
      nett + tax. A line without a unit price keeps the amounts it was
      written with; one without a customer price keeps its discount amount.
      "update SALESLINES set ORDERQTY=ORDERQTY" therefore reprices lines.
-     REMAININGQTY is ORDERQTY - TOTALPICKEDQTY and ORDERUNITINCLPRICE is
-     ORDERUNITPRICE + ORDERUNITTAX, on every write.
+     ORDERUNITINCLPRICE is ORDERUNITPRICE + ORDERUNITTAX, on every write;
+     REMAININGQTY is ORDERQTY - TOTALPICKEDQTY (a computed column, nulls
+     counting as 0).
    - A change of a posted line's ORDERUNITPRICE leaves one row in
      SALESLINEPRICECHANGES with the old and the new price.
    - A new sales line gets its line-source row: the item's SUPPLYMETHOD for
@@ -1048,7 +1054,6 @@ AS
   DECLARE TAXREST NUMERIC(18,10);
 BEGIN
   Q = COALESCE(NEW.ORDERQTY, 0);
-  NEW.REMAININGQTY = Q - COALESCE(NEW.TOTALPICKEDQTY, 0);
   NEW.ORDERUNITINCLPRICE = COALESCE(NEW.ORDERUNITPRICE, 0) + COALESCE(NEW.ORDERUNITTAX, 0);
   IF (NEW.ORDERUNITPRICE IS NOT NULL) THEN
   BEGIN
