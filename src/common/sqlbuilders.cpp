@@ -221,17 +221,11 @@ QString BuildInsertSQL(const QString &Table, bool IncludeSystemFields, const QSt
     // Only the table's own computed columns are left out: the run's list of
     // computed names does not say which table computes one, and a column of
     // the same name stored in another table must keep its value.
-    const QStringList stored = core::GetStoredColumnNames(Table);
-    QStringList candidates;
-    if (FieldList.trimmed().isEmpty())
-        candidates = stored;
-    else
-        for (const QString &column : builderColumns(Table, FieldList))
-            if (stored.contains(column.toUpper()))
-                candidates << column;
+    const QStringList candidates = builderColumns(Table, FieldList);
+    const QSet<QString> computed = core::GetComputedColumnNames(Table);
     QStringList columns;
     for (const QString &column : candidates)
-        if (IncludeSystemFields || !IsSystemField(column))
+        if (!computed.contains(column.toUpper()) && (IncludeSystemFields || !IsSystemField(column)))
             columns << column;
     return insertStatement(Table.trimmed(), columns, columns);
 }
