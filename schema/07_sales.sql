@@ -11,12 +11,19 @@
     that delivery (DELIVERYNO set, HEADERSYSUNIQUEID the delivery line);
     INVOICEDQTY moves with the picks' INVOICEDQTY. REMAININGQTY =
     REQUIREDQTY - DELIVERYQTY (not below 0), FREETOPICKQTY = REMAININGQTY,
-    TOBEINVOICEDQTY = DELIVERYQTY - INVOICEDQTY, on every write of the line.
+    TOBEINVOICEDQTY = DELIVERYQTY - INVOICEDQTY: computed columns, so that
+    they always follow the stored quantities and a pick rewrites only
+    DELIVERYQTY of its line.
   - Picks of the picking screen carry no DELIVERYNO and move no delivery
     line.
   - The first pick on a "Planned" delivery makes it "InPicking".
   - A sales line's extended amounts follow its unit prices and ORDERQTY on
-    every write, rounded as the price engine rounds them.
+    every write, rounded as the price engine rounds them; its REMAININGQTY
+    is ORDERQTY - TOTALPICKEDQTY, computed.
+  - A pick rewrites only one stored quantity of each line it moves. With
+    several stored quantities changing at each pick, a transaction of many
+    picks grows the lines of full pages until they are split onto other
+    pages, and every later write of a split line waits for the disk.
 */
 
 /* ---------------------------------------------------------------- domains */
@@ -383,9 +390,11 @@ CREATE INDEX SALESDELIVERYHEADER_ORDERNUMBER ON SALESDELIVERYHEADER (ORDERNUMBER
 CREATE INDEX SALESDELIVERYHEADER_CREATED ON SALESDELIVERYHEADER (SYSDATECREATED);
 
 /* The lines of a delivery, one per order line delivered (SALESLINESYSID).
-   REQUIREDQTY is what the order line asks for; DELIVERYQTY, REMAININGQTY,
-   FREETOPICKQTY, TOBEINVOICEDQTY and INVOICEDQTY are kept by the pick
-   triggers below and by REFRESH_DELIVERY, never by a screen. */
+   REQUIREDQTY is what the order line asks for; DELIVERYQTY and INVOICEDQTY
+   are kept by the pick triggers below and REQUIREDQTY by REFRESH_DELIVERY,
+   never by a screen. FREETOPICKQTY, REMAININGQTY and TOBEINVOICEDQTY are
+   worked out from them when read, so that a pick rewrites only
+   DELIVERYQTY (see the head of this file). */
 CREATE TABLE SALESDELLINES (
   DELIVERYNO      INTEGER NOT NULL,
   ORDERNUMBER     VARCHAR(15),
@@ -396,11 +405,11 @@ CREATE TABLE SALESDELLINES (
   LINEDESCRIPTION VARCHAR(255),
   LINEUNIT        VARCHAR(15),
   REQUIREDQTY     NUMERIC(18,4) DEFAULT 0,
-  FREETOPICKQTY   NUMERIC(18,4) DEFAULT 0,
   DELIVERYQTY     NUMERIC(18,4) DEFAULT 0,
-  REMAININGQTY    NUMERIC(18,4) DEFAULT 0,
-  TOBEINVOICEDQTY NUMERIC(18,4) DEFAULT 0,
   INVOICEDQTY     NUMERIC(18,4) DEFAULT 0,
+  FREETOPICKQTY   NUMERIC(18,4) COMPUTED BY (MAXVALUE(COALESCE(REQUIREDQTY, 0) - COALESCE(DELIVERYQTY, 0), 0)),
+  REMAININGQTY    NUMERIC(18,4) COMPUTED BY (MAXVALUE(COALESCE(REQUIREDQTY, 0) - COALESCE(DELIVERYQTY, 0), 0)),
+  TOBEINVOICEDQTY NUMERIC(18,4) COMPUTED BY (COALESCE(DELIVERYQTY, 0) - COALESCE(INVOICEDQTY, 0)),
   LINESTATUS      VARCHAR(30),
   SALESLINESYSID  BIGINT,
   SHIPPERINSTRUCTIONS BLOB SUB_TYPE TEXT,
@@ -710,8 +719,10 @@ CREATE TABLE SALESLINES (
   TOTALAREA         DOUBLE PRECISION,
   REQUIREDDATE      DATE,
   EARLIESTSUPPLYDATE DATE,
-  REMAININGQTY      NUMERIC(18,4),
   TOTALPICKEDQTY    NUMERIC(18,4),
+  /* worked out when read: a pick then changes only TOTALPICKEDQTY of its
+     line (see SALESDELLINES) */
+  REMAININGQTY      NUMERIC(18,4) COMPUTED BY (COALESCE(ORDERQTY, 0) - COALESCE(TOTALPICKEDQTY, 0)),
   TOTALINVOICEDQTY  NUMERIC(18,4),
   /* an add-on sale: the line it was sold with */
   ADDONSALESLINKID  BIGINT,
@@ -1006,8 +1017,9 @@ COMMIT;
      nett + tax. A line without a unit price keeps the amounts it was
      written with; one without a customer price keeps its discount amount.
      "update SALESLINES set ORDERQTY=ORDERQTY" therefore reprices lines.
-     REMAININGQTY is ORDERQTY - TOTALPICKEDQTY and ORDERUNITINCLPRICE is
-     ORDERUNITPRICE + ORDERUNITTAX, on every write.
+     ORDERUNITINCLPRICE is ORDERUNITPRICE + ORDERUNITTAX, on every write;
+     REMAININGQTY is ORDERQTY - TOTALPICKEDQTY (a computed column, nulls
+     counting as 0).
    - A change of a posted line's ORDERUNITPRICE leaves one row in
      SALESLINEPRICECHANGES with the old and the new price.
    - A new sales line gets its line-source row: the item's SUPPLYMETHOD for
@@ -1017,7 +1029,9 @@ COMMIT;
      SALESLINES_HEADERTOTALS); its line discount percent follows them.
    - A delivery line's REMAININGQTY is REQUIREDQTY - DELIVERYQTY, never
      below 0; FREETOPICKQTY is what is still to be picked, the same
-     REMAININGQTY; TOBEINVOICEDQTY is DELIVERYQTY - INVOICEDQTY.
+     REMAININGQTY; TOBEINVOICEDQTY is DELIVERYQTY - INVOICEDQTY (the
+     table's computed columns). A null REQUIREDQTY, DELIVERYQTY or
+     INVOICEDQTY is stored as 0.
    - Each insert, update or delete of a pick (SALESDELLINESPICKED) moves
      the TOTALPICKEDQTY of its sales line (SALESLINESYSID) by the change of
      its PICKEDQTY. A pick that carries a DELIVERYNO also moves its
@@ -1040,7 +1054,6 @@ AS
   DECLARE TAXREST NUMERIC(18,10);
 BEGIN
   Q = COALESCE(NEW.ORDERQTY, 0);
-  NEW.REMAININGQTY = Q - COALESCE(NEW.TOTALPICKEDQTY, 0);
   NEW.ORDERUNITINCLPRICE = COALESCE(NEW.ORDERUNITPRICE, 0) + COALESCE(NEW.ORDERUNITTAX, 0);
   IF (NEW.ORDERUNITPRICE IS NOT NULL) THEN
   BEGIN
@@ -1153,9 +1166,6 @@ BEGIN
   NEW.REQUIREDQTY = COALESCE(NEW.REQUIREDQTY, 0);
   NEW.DELIVERYQTY = COALESCE(NEW.DELIVERYQTY, 0);
   NEW.INVOICEDQTY = COALESCE(NEW.INVOICEDQTY, 0);
-  NEW.REMAININGQTY = MAXVALUE(NEW.REQUIREDQTY - NEW.DELIVERYQTY, 0);
-  NEW.FREETOPICKQTY = NEW.REMAININGQTY;
-  NEW.TOBEINVOICEDQTY = NEW.DELIVERYQTY - NEW.INVOICEDQTY;
 END^
 
 CREATE TRIGGER SALESDELLINESPICKED_QTYS FOR SALESDELLINESPICKED

@@ -218,9 +218,14 @@ bool IsFieldIncluded(const QString &FieldName, const QString &ExcludeList)
 
 QString BuildInsertSQL(const QString &Table, bool IncludeSystemFields, const QString &FieldList)
 {
+    // Only the table's own computed columns are left out: the run's list of
+    // computed names does not say which table computes one, and a column of
+    // the same name stored in another table must keep its value.
+    const QStringList candidates = builderColumns(Table, FieldList);
+    const QSet<QString> computed = core::GetComputedColumnNames(Table);
     QStringList columns;
-    for (const QString &column : builderColumns(Table, FieldList))
-        if (!IsComputedField(column) && (IncludeSystemFields || !IsSystemField(column)))
+    for (const QString &column : candidates)
+        if (!computed.contains(column.toUpper()) && (IncludeSystemFields || !IsSystemField(column)))
             columns << column;
     return insertStatement(Table.trimmed(), columns, columns);
 }

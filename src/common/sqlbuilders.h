@@ -42,8 +42,8 @@ bool IsFieldIncluded(const QString &FieldName, const QString &ExcludeList);
 // --- builders (the statement text; they read only the column list)
 
 // "Insert into T (A,B) Values (:A,:B)" over FieldList (a comma list) or,
-// when blank, the table's columns; computed columns always left out, the
-// system columns unless IncludeSystemFields.
+// when blank, the table's columns; the columns that table computes always
+// left out, the system columns unless IncludeSystemFields.
 QString BuildInsertSQL(const QString &Table, bool IncludeSystemFields, const QString &FieldList);
 // The same from a comma list of COLUMN=PARAM pairs ("TABLE." before a
 // column is dropped); a pair without a parameter is left out.

@@ -352,6 +352,7 @@ struct CatalogueNames {
     QSet<QString> names[4]; // by IdentifierKind
     bool loaded[4] = {false, false, false, false};
     QHash<QString, QStringList> columns; // relation -> columns in order
+    QHash<QString, QSet<QString>> computed; // relation -> its computed columns
 };
 
 QMutex catalogueMutex;
@@ -462,19 +463,51 @@ QString CheckIdentifier(IdentifierKind Kind, const QString &Name)
 QStringList GetTableColumnNames(db::Database &Database, const QString &Table)
 {
     const QString table = CheckIdentifier(Database, IdentifierKind::Relation, Table).toUpper();
-    const QStringList columns =
-        readCatalogue(Database,
-                      QStringLiteral("select RDB$FIELD_NAME from RDB$RELATION_FIELDS where RDB$RELATION_NAME=:RN "
-                                     "order by RDB$FIELD_POSITION"),
-                      {{QStringLiteral("RN"), table}});
+    // Which of them are computed comes with the same read.
+    QStringList columns;
+    QSet<QString> computed;
+    for (const QString &row :
+         readCatalogue(Database,
+                       QStringLiteral("select iif(F.RDB$COMPUTED_BLR is null, '', '*') || trim(RF.RDB$FIELD_NAME) "
+                                      "from RDB$RELATION_FIELDS RF "
+                                      "left join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                                      "where RF.RDB$RELATION_NAME=:RN order by RF.RDB$FIELD_POSITION"),
+                       {{QStringLiteral("RN"), table}})) {
+        const bool isComputed = row.startsWith(QLatin1Char('*'));
+        columns << (isComputed ? row.mid(1) : row);
+        if (isComputed)
+            computed.insert(columns.last().toUpper());
+    }
     QMutexLocker lock(&catalogueMutex);
-    cataloguesOf(Database).columns.insert(table, columns);
+    CatalogueNames &names = cataloguesOf(Database);
+    names.columns.insert(table, columns);
+    names.computed.insert(table, computed);
     return columns;
 }
 
 QStringList GetTableColumnNames(const QString &Table)
 {
     return GetTableColumnNames(companyDatabase(), Table);
+}
+
+QSet<QString> GetComputedColumnNames(db::Database &Database, const QString &Table)
+{
+    const QString table = CheckIdentifier(Database, IdentifierKind::Relation, Table).toUpper();
+    {
+        QMutexLocker lock(&catalogueMutex);
+        const CatalogueNames &names = cataloguesOf(Database);
+        const auto it = names.computed.constFind(table);
+        if (it != names.computed.constEnd())
+            return *it;
+    }
+    GetTableColumnNames(Database, table);
+    QMutexLocker lock(&catalogueMutex);
+    return cataloguesOf(Database).computed.value(table);
+}
+
+QSet<QString> GetComputedColumnNames(const QString &Table)
+{
+    return GetComputedColumnNames(companyDatabase(), Table);
 }
 
 QString CheckColumnName(db::Database &Database, const QString &Table, const QString &Column)

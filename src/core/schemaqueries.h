@@ -3,6 +3,7 @@
 // that take a dataset's SQL text apart for the search and filter features.
 
 #include <QString>
+#include <QSet>
 #include <QStringList>
 
 namespace db {
@@ -104,6 +105,11 @@ QString CheckColumnName(const QString &Table, const QString &Column);
 // read from the catalogue afresh; the table is checked first.
 QStringList GetTableColumnNames(db::Database &Database, const QString &Table);
 QStringList GetTableColumnNames(const QString &Table);
+// The columns that table computes (COMPUTED BY), upper case: they take no
+// value in an insert. Kept from the table's last GetTableColumnNames, read
+// then if there was none on this connection.
+QSet<QString> GetComputedColumnNames(db::Database &Database, const QString &Table);
+QSet<QString> GetComputedColumnNames(const QString &Table);
 // The text a parameter is named by in a statement: a plain identifier, or
 // "Invalid identifier: " + the name.
 QString CheckParameterName(const QString &Name);

@@ -244,7 +244,9 @@ int AddOrderLine(const OrderLineRequest &Line, db::Transaction *Transaction)
         q.setParam(QStringLiteral("EXTENDEDTOTALPRICE"), decimalParam(price.ExtendedTotal));
     }
     q.setParam(QStringLiteral("PRICEOVERRIDE"), Line.OverridePrice ? 1 : 0);
-    q.setParam(QStringLiteral("REMAININGQTY"), 0);
+    // A sales line works out what remains itself (a computed column).
+    if (Line.Kind != SalesOrderLine)
+        q.setParam(QStringLiteral("REMAININGQTY"), 0);
 
     if (Line.Kind == JobOrderLine) {
         for (const char *zero : {"TOTALISSUEDQTY", "EXTENDEDTOTALCOST", "ACTUALUNITCOST", "PRICECHANGEDBYCOST",

@@ -33,6 +33,8 @@ protected:
                                   "ADDITIONALFIELD_1 VARCHAR(50))"),
                    QStringLiteral("INSERT INTO TVNT_BOOK (SYSUNIQUEID, BOOKCODE, BOOKNAME, QTY) "
                                   "VALUES (1, 'B1', 'One', 1)"),
+                   // TOTAL stored here, computed in TVNT_BOOK
+                   QStringLiteral("CREATE TABLE TVNT_STOCK (SYSUNIQUEID BIGINT, CODE VARCHAR(20), TOTAL INTEGER)"),
                    QStringLiteral("CREATE TABLE TVNT_KEYED (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
                                   "CODE VARCHAR(20), ACTIVE BOOLEAN)"),
                    QStringLiteral("CREATE TABLE TVNT_UNIQ (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
@@ -111,6 +113,12 @@ TEST_F(SqlBuildersTest, BuildersWriteTheirTextsExactly)
         {"insert over a field list",
          [] { return common::BuildInsertSQL(kBookTable, false, QStringLiteral("BOOKCODE, TOTAL,SYSUNIQUEID,QTY")); },
          "Insert into TVNT_BOOK (BOOKCODE,QTY) Values (:BOOKCODE,:QTY)"},
+        {"insert keeps a column that only another table computes",
+         [] { return common::BuildInsertSQL(QStringLiteral("TVNT_STOCK"), false, QString()); },
+         "Insert into TVNT_STOCK (CODE,TOTAL) Values (:CODE,:TOTAL)"},
+        {"insert over a field list naming that column",
+         [] { return common::BuildInsertSQL(QStringLiteral("TVNT_STOCK"), false, QStringLiteral("CODE,TOTAL")); },
+         "Insert into TVNT_STOCK (CODE,TOTAL) Values (:CODE,:TOTAL)"},
         {"update with where",
          [] { return common::BuildUpdateSQL(kBookTable, QStringLiteral("BOOKCODE"), QStringLiteral("BOOKCODE,BOOKNAME"), true); },
          "Update TVNT_BOOK set BOOKCODE =:BOOKCODE, BOOKNAME = :BOOKNAME where BOOKCODE = :OLD_BOOKCODE"},

@@ -198,6 +198,36 @@ TEST_F(DeliveryOpsTest, PicksMoveTheKeptQuantities)
               QStringLiteral("8|8"));
 }
 
+// What is left to pick and to invoice follows the stored quantities of the
+// line, however they were written: never below 0 to pick, a null stored as 0.
+TEST_F(DeliveryOpsTest, ALinesDerivedQuantitiesFollowItsStoredOnes)
+{
+    struct Case {
+        const char *required, *delivered, *invoiced, *expected; // stored | to pick | remaining | to invoice
+    };
+    const Case cases[] = {
+        {"10", "4", "1", "10|4|1|6|6|3"},
+        {"5", "7", "2", "5|7|2|0|0|5"},
+        {"null", "null", "null", "0|0|0|0|0|0"},
+    };
+    int key = 600;
+    for (const Case &c : cases) {
+        exec(QStringLiteral("insert into SALESDELLINES (SYSUNIQUEID, DELIVERYNO, REQUIREDQTY, DELIVERYQTY, INVOICEDQTY) "
+                            "values (%1, 77, %2, %3, %4)")
+                 .arg(++key)
+                 .arg(QLatin1String(c.required), QLatin1String(c.delivered), QLatin1String(c.invoiced)));
+        EXPECT_EQ(text(QStringLiteral("select cast(REQUIREDQTY as integer) || '|' || cast(DELIVERYQTY as integer) || '|' "
+                                      "|| cast(INVOICEDQTY as integer) || '|' || cast(FREETOPICKQTY as integer) || '|' "
+                                      "|| cast(REMAININGQTY as integer) || '|' || cast(TOBEINVOICEDQTY as integer) "
+                                      "from SALESDELLINES where SYSUNIQUEID=%1")
+                           .arg(key)),
+                  QLatin1String(c.expected))
+            << c.required << " " << c.delivered << " " << c.invoiced;
+    }
+    // They are worked out, never written.
+    EXPECT_THROW(exec(QStringLiteral("update SALESDELLINES set REMAININGQTY=1 where SYSUNIQUEID=601")), db::DbError);
+}
+
 TEST_F(DeliveryOpsTest, OpenDeliveriesByStatusClassAndTask)
 {
     rows({QStringLiteral("insert into SALESDELIVERYHEADER (DELIVERYNO, ORDERNUMBER, DELIVERYSTATUS) values "
