@@ -24,12 +24,26 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
 constexpr int kBigLines = 100;
 constexpr int kRangeOrders = 1000;
 constexpr int kRangeLines = 5;
+
+// The processor time of the whole process (the embedded engine's threads
+// too), in user and in system mode: what of a run's time is not spent
+// waiting for the disk.
+struct CpuMs {
+    double user = 0, system = 0;
+};
+CpuMs cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return {u.ru_utime.tv_sec * 1e3 + u.ru_utime.tv_usec / 1e3, u.ru_stime.tv_sec * 1e3 + u.ru_stime.tv_usec / 1e3};
+}
 
 void fill(db::Database &d)
 {
@@ -82,6 +96,7 @@ void benchOn(const QString &path)
 
     const qint64 writesBefore = bench::pageWrites(database);
     const qint64 rangeFirstTransaction = bench::nextTransactionNumber(database);
+    const CpuMs cpuBefore = cpuMs();
     t.restart();
     const QList<QVariantMap> range = sales::OrderRowsForDelivery({.orderFrom = QStringLiteral("R")});
     QString last;
@@ -95,6 +110,7 @@ void benchOn(const QString &path)
             ++made1000;
     }
     const double rangeMs = double(t.nsecsElapsed()) / 1e6;
+    const CpuMs cpuAfter = cpuMs();
     const qint64 rangeWrites = bench::pageWrites(database) - writesBefore;
     const qint64 rangeTransactions = bench::nextTransactionNumber(database) - rangeFirstTransaction - 2;
     std::printf("# %d deliveries made for the range\n", made1000);
@@ -121,6 +137,8 @@ void benchOn(const QString &path)
     // One writes (the delivery's unit of work); the others are reads.
     bench::note("delivery_100_lines_transactions_started", double(transactions), "transactions");
     bench::report("range_1000_orders_5_lines_ms", rangeMs, "ms");
+    bench::note("range_cpu_user_ms", cpuAfter.user - cpuBefore.user, "ms");
+    bench::note("range_cpu_system_ms", cpuAfter.system - cpuBefore.system, "ms");
     bench::note("range_page_writes_per_delivery", double(rangeWrites) / made1000, "pages");
     bench::note("range_transactions_per_delivery", double(rangeTransactions) / made1000, "transactions");
     bench::report("create_deliveryinvoice_100_lines_ms", invoiceMs, "ms");

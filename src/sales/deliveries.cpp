@@ -3,7 +3,6 @@
 #include "common/generators.h"
 #include "core/fieldlookups.h"
 #include "documents/deliveryops.h"
-#include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -13,10 +12,6 @@
 namespace sales {
 
 namespace {
-
-const QString kLineSelect = QStringLiteral(
-    "select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, TOTALPICKEDQTY, SYSUNIQUEID, "
-    "REQUIREDDATE, SPECIALINSTRUCTIONS from SALESLINES");
 
 QVariant dateParam(const QDate &d)
 {
@@ -51,23 +46,33 @@ documents::DocumentDecl DeliveryDocument()
     return d;
 }
 
+FreightAmounts FreightTotals(const QVariant &Net, bool Taxable, const QString &TaxCode)
+{
+    FreightAmounts amounts;
+    const db::Money net = documents::decimalValue(Net);
+    db::Money tax(0);
+    if (Taxable) {
+        const QVariant rate = db::selectValue(core::companyDatabase(),
+                                              QStringLiteral("select TAXRATE from TAXCODES where TAXCODE=:TAXCODE"),
+                                              {{QStringLiteral("TAXCODE"), TaxCode}}, core::companyReadTransaction());
+        tax = net * documents::decimalValue(rate) / db::Money(100);
+    }
+    amounts.tax = tax;
+    amounts.total = net + tax;
+    return amounts;
+}
+
 void DeliveryTotals(db::DataSet &Header)
 {
     if (Header.state() == db::DataSetState::Insert && Header.fieldByName(QStringLiteral("DELIVERYNO")).isNull())
         Header.fieldByName(QStringLiteral("DELIVERYNO"))
             .setValue(common::GetNextGeneratorValue(QStringLiteral("SALESDELIVERYNO"), 1));
-    const db::Money net = documents::decimalValue(Header.fieldByName(QStringLiteral("FREIGHTNETTAMOUNT")).value());
-    db::Money tax(0);
-    if (Header.fieldByName(QStringLiteral("FREIGHTTAXABLE")).asBool()) {
-        const QVariant rate = db::selectValue(core::companyDatabase(),
-                                              QStringLiteral("select TAXRATE from TAXCODES where TAXCODE=:TAXCODE"),
-                                              {{QStringLiteral("TAXCODE"),
-                                                Header.fieldByName(QStringLiteral("FREIGHTTAXCODE")).asString()}},
-                                              core::companyReadTransaction());
-        tax = net * documents::decimalValue(rate) / db::Money(100);
-    }
-    Header.fieldByName(QStringLiteral("FREIGHTTAXAMOUNT")).setValue(QVariant::fromValue(tax));
-    Header.fieldByName(QStringLiteral("FREIGHTTOTALAMOUNT")).setValue(QVariant::fromValue(net + tax));
+    const FreightAmounts freight =
+        FreightTotals(Header.fieldByName(QStringLiteral("FREIGHTNETTAMOUNT")).value(),
+                      Header.fieldByName(QStringLiteral("FREIGHTTAXABLE")).asBool(),
+                      Header.fieldByName(QStringLiteral("FREIGHTTAXCODE")).asString());
+    Header.fieldByName(QStringLiteral("FREIGHTTAXAMOUNT")).setValue(QVariant::fromValue(freight.tax));
+    Header.fieldByName(QStringLiteral("FREIGHTTOTALAMOUNT")).setValue(QVariant::fromValue(freight.total));
 }
 
 bool DateEntered(const QDate &Date)
@@ -109,39 +114,6 @@ QList<QVariantMap> OrderRowsForDelivery(const OrderCriteria &Criteria)
     return readRows(rows);
 }
 
-void LoadOrderLinesIntoDelivery(documents::TDocument &Delivery, const QString &OrderNumber, const QDate &FromDate,
-                                const QDate &ToDate, db::Transaction &Transaction)
-{
-    const QString &order = OrderNumber;
-    db::Database &database = core::companyDatabase();
-    db::SqlDataSet lines(&database);
-    lines.setTransaction(&Transaction);
-    lines.setSelectSql(kLineSelect
-                       + QStringLiteral(" where ORDERNUMBER=:ORDERNUMBER and LINESTATUS is distinct from 'Closed' "
-                                        "order by LINENUMBER"));
-    lines.setParam(QStringLiteral("ORDERNUMBER"), order);
-    lines.addCondition(QStringLiteral("FromReqDate"), QStringLiteral("REQUIREDDATE>=:FD"), DateEntered(FromDate));
-    lines.addCondition(QStringLiteral("ToReqDate"), QStringLiteral("REQUIREDDATE<=:TD"), DateEntered(ToDate));
-    if (DateEntered(FromDate))
-        lines.setParam(QStringLiteral("FD"), FromDate);
-    if (DateEntered(ToDate))
-        lines.setParam(QStringLiteral("TD"), ToDate);
-    for (const QVariantMap &l : readRows(lines))
-        Delivery.addLine(kDeliveryLines,
-                         {{QStringLiteral("ORDERNUMBER"), order},
-                          {QStringLiteral("REQUIREDDATE"), l.value(QStringLiteral("REQUIREDDATE"))},
-                          {QStringLiteral("LINENUMBER"), l.value(QStringLiteral("LINENUMBER"))},
-                          {QStringLiteral("CODETYPE"), l.value(QStringLiteral("CODETYPE"))},
-                          {QStringLiteral("LINECODE"), l.value(QStringLiteral("LINECODE"))},
-                          {QStringLiteral("LINEDESCRIPTION"), l.value(QStringLiteral("LINEDESCRIPTION"))},
-                          {QStringLiteral("LINEUNIT"), l.value(QStringLiteral("LINEUNIT"))},
-                          {QStringLiteral("REQUIREDQTY"), l.value(QStringLiteral("ORDERQTY"))},
-                          {QStringLiteral("DELIVERYQTY"), l.value(QStringLiteral("TOTALPICKEDQTY"))},
-                          {QStringLiteral("LINESTATUS"), QStringLiteral("Planned")},
-                          {QStringLiteral("SALESLINESYSID"), l.value(QStringLiteral("SYSUNIQUEID"))},
-                          {QStringLiteral("SHIPPERINSTRUCTIONS"), l.value(QStringLiteral("SPECIALINSTRUCTIONS"))}});
-}
-
 DeliveryMade CreateDeliveryFromOrderRow(const QVariantMap &OrderRow, const QDate &FromDate, const QDate &ToDate,
                                         bool TestOpen)
 {
@@ -153,55 +125,64 @@ DeliveryMade CreateDeliveryFromOrderRow(const QVariantMap &OrderRow, const QDate
     params.lockTimeoutSeconds = 5;
     db::Transaction transaction(&database, params);
     db::UnitOfWork unit(&transaction);
-    bool missing = false;
-    if (!documents::LockSalesOrderForDelivery(transaction, order, missing)) {
-        unit.rollback();
-        if (!missing)
-            made.refusal = documents::kDeliveryBusyMessage;
-        return made;
-    }
-    // Tested again under the order's lock: a delivery another workstation
-    // committed meanwhile is seen here.
-    if (TestOpen
-        && documents::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from SALESDELIVERYHEADER "
-                                                   "where ORDERNUMBER=:ORDERNUMBER and DELIVERYCLASS='Sales Order' "
-                                                   "and DELIVERYSTATUS in ('InPicking','Planned')"),
-                                    {{QStringLiteral("ORDERNUMBER"), order}}, &transaction)
-                .Found) {
-        unit.rollback();
-        made.refusal = kOpenDeliveryMessage;
-        made.openDelivery = true;
-        return made;
-    }
-
-    documents::TDocument delivery(DeliveryDocument(), nullptr, &transaction, &transaction);
-    delivery.newRecord();
-    db::SqlDataSet &h = delivery.header();
-    const auto set = [&h](const char *field, const QVariant &value) { h.fieldByName(QLatin1String(field)).setValue(value); };
-    set("DELIVERYSTATUS", QStringLiteral("Planned"));
-    set("PICKPRINTSTATUS", QStringLiteral("Not Printed"));
-    set("DELIVERYPRINTSTATUS", QStringLiteral("Not Printed"));
-    set("DELIVERYCLASS", QStringLiteral("Sales Order"));
+    const QVariant net = OrderRow.value(QStringLiteral("FREIGHTNETTAMOUNT"));
+    const QVariant taxable = OrderRow.value(QStringLiteral("FREIGHTTAXABLE"));
+    const QVariant taxCode = OrderRow.value(QStringLiteral("FREIGHTTAXCODE"));
+    const FreightAmounts freight = FreightTotals(net, db::variantBool(taxable), db::variantText(taxCode));
     const QVariant required = OrderRow.value(QStringLiteral("REQUIREDDATE"));
-    set("REQUIREDDATE", db::isNullValue(required) ? QVariant() : QVariant(db::variantDateTime(required).date()));
-    documents::CopyOrderAddressToDelivery(QStringLiteral("SALESHEADER"), order, &h, nullptr);
-    for (const char *freight : {"FREIGHTTAXABLE", "FREIGHTTAXCODE", "FREIGHTNETTAMOUNT"})
-        set(freight, OrderRow.value(QLatin1String(freight)));
-    // A new header's shipping method brings its instructions into the notes.
-    const QString method = h.fieldByName(QStringLiteral("SHIPPINGMETHOD")).asString();
-    if (!method.isEmpty())
-        set("DELIVERYNOTES", documents::ReadFirstRow(QStringLiteral("select SHIPPINGINSTRUCTIONS from "
-                                                                    "CUSTOMERSHIPPINGMETHODS where "
-                                                                    "SHIPPINGMETHOD=:M"),
-                                                     {{QStringLiteral("M"), method}}, &transaction)
-                                 .value(QStringLiteral("SHIPPINGINSTRUCTIONS")));
-
-    LoadOrderLinesIntoDelivery(delivery, order, FromDate, ToDate, transaction);
-    DeliveryTotals(h);
-    delivery.save();
+    // One call locks the order, tests for an open delivery under that lock
+    // and writes the header and its lines: a delivery costs one statement
+    // and one commit, however many lines it has.
+    db::Query create(&database,
+                     QStringLiteral("select OUTCOME, THEDELIVERYNO, THEDELIVERYSYSID from CREATE_SALESDELIVERY("
+                                    ":ORDERNUMBER, :REQUIREDDATE, :FREIGHTTAXABLE, :FREIGHTTAXCODE, "
+                                    ":FREIGHTNETTAMOUNT, :FREIGHTTAXAMOUNT, :FREIGHTTOTALAMOUNT, :FROMDATE, :TODATE, "
+                                    ":TESTOPEN)"),
+                     &transaction);
+    // Named, so that a held order comes back here as a conflict, the
+    // answer below, while any other error is reported as before.
+    create.name = QStringLiteral("CreateSalesDelivery");
+    create.setParam(QStringLiteral("ORDERNUMBER"), order);
+    create.setParam(QStringLiteral("REQUIREDDATE"),
+                    db::isNullValue(required) ? QVariant() : QVariant(db::variantDateTime(required).date()));
+    create.setParam(QStringLiteral("FREIGHTTAXABLE"), taxable);
+    create.setParam(QStringLiteral("FREIGHTTAXCODE"), taxCode);
+    create.setParam(QStringLiteral("FREIGHTNETTAMOUNT"), net);
+    create.setParam(QStringLiteral("FREIGHTTAXAMOUNT"), QVariant::fromValue(freight.tax));
+    create.setParam(QStringLiteral("FREIGHTTOTALAMOUNT"), QVariant::fromValue(freight.total));
+    create.setParam(QStringLiteral("FROMDATE"), DateEntered(FromDate) ? QVariant(FromDate) : QVariant());
+    create.setParam(QStringLiteral("TODATE"), DateEntered(ToDate) ? QVariant(ToDate) : QVariant());
+    create.setParam(QStringLiteral("TESTOPEN"), TestOpen ? 1 : 0);
+    QString outcome;
+    try {
+        create.execute();
+        if (create.next()) {
+            outcome = db::variantText(create.value(0));
+            made.deliveryNo = int(db::variantInt64(create.value(1)));
+            made.sysUniqueId = db::variantInt64(create.value(2));
+        }
+        create.close();
+    } catch (const db::DbError &e) {
+        // Another workstation holds the order (the only row the call
+        // waits for): it is making a delivery of it, or changing it.
+        if (!e.isConflict())
+            throw;
+        unit.rollback();
+        made.refusal = documents::kDeliveryBusyMessage;
+        return made;
+    }
+    if (outcome != QLatin1String("Made")) {
+        unit.rollback();
+        made = DeliveryMade();
+        // Tested under the order's lock: a delivery another workstation
+        // committed meanwhile is seen there.
+        if (outcome == QLatin1String("Open")) {
+            made.refusal = kOpenDeliveryMessage;
+            made.openDelivery = true;
+        }
+        return made;
+    }
     unit.commit();
-    made.deliveryNo = h.fieldByName(QStringLiteral("DELIVERYNO")).asInt();
-    made.sysUniqueId = db::variantInt64(h.fieldByName(QStringLiteral("SYSUNIQUEID")).value());
     return made;
 }
 

@@ -34,8 +34,13 @@ documents::DocumentDecl DeliveryDocument();
 // Before a header is posted: a new one takes its DELIVERYNO from
 // SALESDELIVERYNO; the freight tax is the net amount at the rate of the
 // freight tax code (0 without one, or when the freight is not taxed), the
-// freight total net plus tax, worked out exactly.
+// freight total net plus tax, worked out exactly (FreightTotals).
 void DeliveryTotals(db::DataSet &Header);
+struct FreightAmounts {
+    db::Money tax{0};
+    db::Money total{0};
+};
+FreightAmounts FreightTotals(const QVariant &Net, bool Taxable, const QString &TaxCode);
 
 // True when the date is one the user entered (0 and the empty date -700000
 // switch a date condition off).
@@ -53,12 +58,6 @@ struct OrderCriteria {
 };
 QList<QVariantMap> OrderRowsForDelivery(const OrderCriteria &Criteria);
 
-// The order's lines that are not "Closed" and are required within the
-// dates (a date not entered is no bound) as lines of the new delivery:
-// what each asks (ORDERQTY), what it has picked, its shipper instructions.
-void LoadOrderLinesIntoDelivery(documents::TDocument &Delivery, const QString &OrderNumber, const QDate &FromDate,
-                                const QDate &ToDate, db::Transaction &Transaction);
-
 struct DeliveryMade {
     int deliveryNo = 0;     // 0: none made
     qint64 sysUniqueId = 0;
@@ -68,7 +67,12 @@ struct DeliveryMade {
 // One "Planned" delivery of the order from one order row: the header takes
 // the row's required date and freight and the order's address, the lines
 // the order's open lines required within the dates. TestOpen refuses an
-// order with an open delivery (kOpenDeliveryMessage).
+// order with an open delivery (kOpenDeliveryMessage). The database's
+// CREATE_SALESDELIVERY does the writing in one call, its line step being
+// LoadOrderLinesIntoDelivery's: each order line not "Closed" and required
+// within the dates (a date not entered is no bound) becomes a line asking
+// its ORDERQTY and holding what it has picked, with its shipper
+// instructions.
 DeliveryMade CreateDeliveryFromOrderRow(const QVariantMap &OrderRow, const QDate &FromDate, const QDate &ToDate,
                                         bool TestOpen);
 

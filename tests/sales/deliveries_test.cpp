@@ -74,6 +74,44 @@ TEST_F(DeliveriesTest, TheOrderStatementLeavesOutWhatWasNotGiven)
     EXPECT_EQ(orders({.fromDate = QDate::currentDate().addDays(5)}), QStringLiteral("SO211"));
 }
 
+// The dates bound the lines a delivery takes (a date not entered is no
+// bound, whichever empty form it has); the order's shipping method brings
+// its instructions into the notes.
+TEST_F(DeliveriesTest, TheLinesAreThoseRequiredWithinTheDates)
+{
+    line(2104, "SO210", 40, "Open", 1, 0, "", 5);
+    line(2105, "SO210", 50, "Open", 1, 0, "", -5);
+    exec(QStringLiteral("insert into CUSTOMERSHIPPINGMETHODS (SHIPPINGMETHOD, SHIPPINGINSTRUCTIONS, SYSUNIQUEID) "
+                        "values ('Courier', 'Ring the bell', gen_id(SYSUNIQUEID, 1))"));
+    refreshReads();
+    const QDate today = QDate::currentDate();
+    const QDate emptyDate = QDate(1899, 12, 30).addDays(-700000);
+    const struct {
+        QDate from, to;
+        const char *lines;
+    } cases[] = {
+        {{}, {}, "10,20,40,50"},
+        {emptyDate, QDate(1899, 12, 30), "10,20,40,50"},
+        {{}, today, "10,20,50"},
+        {today.addDays(1), {}, "40"},
+        {today.addDays(-5), today.addDays(-5), "50"},
+        {today.addDays(1), today.addDays(4), ""},
+    };
+    const QList<QVariantMap> orderRows = OrderRowsForDelivery({.singleOrder = "SO210"});
+    ASSERT_FALSE(orderRows.isEmpty());
+    for (const auto &c : cases) {
+        const DeliveryMade made = CreateDeliveryFromOrderRow(orderRows.first(), c.from, c.to, false);
+        ASSERT_GT(made.deliveryNo, 0) << c.lines;
+        EXPECT_EQ(row(QStringLiteral("select list(LINENUMBER) from (select LINENUMBER from SALESDELLINES "
+                                     "where DELIVERYNO=%1 order by LINENUMBER)")
+                          .arg(made.deliveryNo)),
+                  QLatin1String(c.lines));
+        EXPECT_EQ(row(QStringLiteral("select DELIVERYNOTES, SYSUNIQUEID from SALESDELIVERYHEADER where DELIVERYNO=%1")
+                          .arg(made.deliveryNo)),
+                  QStringLiteral("Ring the bell|%1").arg(made.sysUniqueId));
+    }
+}
+
 TEST_F(DeliveriesTest, ARefusedThirdLineLeavesNeitherHeaderNorLines)
 {
     line(2104, "SO210", 40, "Open", 1, 0, "");
