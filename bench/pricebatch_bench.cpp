@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -65,7 +66,12 @@ int main(int argc, char **argv)
     items::SetPricingBatchLinesSelected(1, true);
     bench::report("pricebatch_selectall_200k", msSince(t), "ms");
 
-    // The same updates as a plain loop in one transaction, rolled back.
+    // The same updates as a plain loop in one transaction, rolled back, on
+    // a copy of the company as it stands now. A rewrite of every item costs
+    // what the pages' free room lets it (versions that no longer fit go to
+    // other pages, written in order), and a rolled-back rewrite leaves its
+    // versions for the next one to clear: the loop on the copy and the
+    // posting on the company start from the same rows.
     db::Database &database = *dm.IBDatabase;
     QList<std::tuple<QString, QVariant, QVariant>> prices;
     {
@@ -78,10 +84,21 @@ int main(int argc, char **argv)
             prices << std::make_tuple(q.value(0).toString(), q.value(1), q.value(2));
         q.close();
     }
+    const QString loopPath = dir.path() + QStringLiteral("/pricebatch-loop.fdb");
+    dm.ReadTransaction->commit();
+    database.close();
+    QFile::copy(path, loopPath);
+    database.open();
+    dm.ReadTransaction->ensureStarted();
+    db::Database loopDatabase;
+    loopDatabase.setDatabaseName(loopPath);
+    loopDatabase.setParams({QStringLiteral("user_name=SYSDBA")});
+    loopDatabase.open();
+    qint64 writes = bench::pageWrites(loopDatabase);
     t.restart();
     {
-        db::Transaction plain(&database, db::TransactionParams::write());
-        db::Query q(&database,
+        db::Transaction plain(&loopDatabase, db::TransactionParams::write());
+        db::Query q(&loopDatabase,
                     QStringLiteral("update ITEMMASTER set STDSELLPRICE=:PRICE, STDSELLPRICEINCTAX=:PRICEWITHTAX "
                                    "where ITEMCODE=:CODE"),
                     &plain);
@@ -95,10 +112,20 @@ int main(int argc, char **argv)
         plain.rollback();
     }
     const double loop = msSince(t);
+    const qint64 loopWrites = bench::pageWrites(loopDatabase) - writes;
+    loopDatabase.close();
 
+    writes = bench::pageWrites(database);
+    const quint64 statements = database.statementCounts().executed;
     t.restart();
     items::PostPricingBatch(1);
     const double posted = msSince(t);
+    // Each page write is a synchronous one: they, not the statements, set
+    // both figures.
+    bench::note("pricebatch_post_statements_per_line",
+                double(database.statementCounts().executed - statements) / double(prices.size()), "statements");
+    bench::note("pricebatch_post_page_writes", double(bench::pageWrites(database) - writes), "pages");
+    bench::note("pricebatch_post_loop_page_writes", double(loopWrites), "pages");
     bench::report("pricebatch_post_200k", posted, "ms");
     bench::report("pricebatch_post_loop_200k", loop, "ms");
     bench::report("pricebatch_post_ratio", posted / loop, "x");

@@ -124,10 +124,22 @@ void SaveSellPriceLevelRow(const QString &Code, const QString &PriceLevel, const
                            const db::Decimal &PriceFactor, db::Transaction &Transaction, bool CreateWhenMissing,
                            bool IsItem)
 {
-    if (SellPriceLevelRowExists(Code, PriceLevel, IsItem, Transaction))
+    // One statement per line either way: the change of a missing row
+    // touches nothing, and the key (code, level) is unique, so matching on it
+    // changes the row there is or adds the one there is not.
+    if (!CreateWhenMissing) {
         UpdateSellPriceLevelRow(Code, PriceLevel, CalculationMethod, IsItem, PriceFactor, Transaction);
-    else if (CreateWhenMissing)
-        InsertSellPriceLevelRow(Code, PriceLevel, CalculationMethod, IsItem, PriceFactor, Transaction);
+        return;
+    }
+    run(Transaction,
+        QStringLiteral("update or insert into ") + sellPriceTable(IsItem) + QLatin1String(" (") + codeColumn(IsItem)
+            + QStringLiteral(", PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR) values (:CODE, :PRICELEVEL, :METHOD, :FACTOR) "
+                             "matching (")
+            + codeColumn(IsItem) + QStringLiteral(", PRICELEVEL)"),
+        {{QStringLiteral("METHOD"), CalculationMethod},
+         {QStringLiteral("FACTOR"), PriceFactor.toDouble()},
+         {QStringLiteral("CODE"), Code},
+         {QStringLiteral("PRICELEVEL"), PriceLevel}});
 }
 
 } // namespace items
