@@ -3,6 +3,7 @@
 
 #include "items/pricing/pricingbatches.h"
 
+#include "common/textutil.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/progress.h"
@@ -61,7 +62,8 @@ QList<BatchLine> tickedLines(db::Transaction &Transaction, const QString &Sql, i
     return lines;
 }
 
-// The base of a "Buy Price" or "Sell Price" batch's "Based On" value.
+// The base of a "Buy Price" or "Sell Price" batch's "Based On" value,
+// matched without regard to case as the calculation methods are.
 PriceBase basedOn(const QString &Method)
 {
     static const QStringList names = {QStringLiteral("Std Sell Price"), QStringLiteral("Std Buy Price"),
@@ -69,7 +71,7 @@ PriceBase basedOn(const QString &Method)
                                       QStringLiteral("Standard Cost")};
     static const PriceBase bases[] = {PriceBase::StdSellPrice, PriceBase::StdBuyPrice, PriceBase::LastCost,
                                       PriceBase::AverageCost, PriceBase::StandardCost};
-    const int i = int(names.indexOf(Method.trimmed()));
+    const int i = common::IndexOfText(Method.trimmed(), names);
     return i < 0 ? PriceBase::None : bases[i];
 }
 
@@ -201,6 +203,11 @@ int GenerateBatchPriceLines(int BatchNo)
         "insert into PRICINGBATCHUPDATELINES (PRICINGBATCHNO, SELECTEDFORUPDATE, LINECODE, LINEDESCRIPTION, LINEUNIT, "
         "REFERENCEVALUE, OLDPRICE, PRICEFACTOR, NEWPRICE, NEWPRICEWITHTAX) values (:NO, 0, :CODE, :DESCRIPTION, :UNIT, "
         ":REFERENCEVALUE, :OLDPRICE, :PRICEFACTOR, :NEWPRICE, :NEWPRICEWITHTAX)");
+    // One statement, prepared once and run for every line; the values that
+    // are the batch's own are set once.
+    db::Query add(&database, insert, &t);
+    add.setParam(QStringLiteral("NO"), BatchNo);
+    add.setParam(QStringLiteral("PRICEFACTOR"), level ? QVariant(factor.toDouble()) : QVariant());
     int made = 0;
     QHash<QString, std::pair<db::Money, db::Money>> taxed;
     for (const Row &row : rows) {
@@ -220,23 +227,21 @@ int GenerateBatchPriceLines(int BatchNo)
             ApplyBatchLineTaxRules(row.taxGroup, std::nullopt, std::nullopt, newPrice, withTax);
             taxed.insert(key, {newPrice, withTax});
         }
-        db::execSql(database, insert,
-                    {{QStringLiteral("NO"), BatchNo},
-                     {QStringLiteral("CODE"), row.code},
-                     {QStringLiteral("DESCRIPTION"), row.description},
-                     {QStringLiteral("UNIT"), row.unit},
-                     {QStringLiteral("REFERENCEVALUE"),
-                      QVariant::fromValue(buy ? row.bases.LastCost : row.bases.StdBuyPrice)},
-                     {QStringLiteral("OLDPRICE"), QVariant::fromValue(buy ? row.bases.StdBuyPrice : row.bases.StdSellPrice)},
-                     {QStringLiteral("PRICEFACTOR"), level ? QVariant(factor.toDouble()) : QVariant()},
-                     {QStringLiteral("NEWPRICE"), QVariant::fromValue(newPrice)},
-                     {QStringLiteral("NEWPRICEWITHTAX"), QVariant::fromValue(withTax)}},
-                    &t);
+        add.setParam(QStringLiteral("CODE"), row.code);
+        add.setParam(QStringLiteral("DESCRIPTION"), row.description);
+        add.setParam(QStringLiteral("UNIT"), row.unit);
+        add.setParam(QStringLiteral("REFERENCEVALUE"),
+                     QVariant::fromValue(buy ? row.bases.LastCost : row.bases.StdBuyPrice));
+        add.setParam(QStringLiteral("OLDPRICE"), QVariant::fromValue(buy ? row.bases.StdBuyPrice : row.bases.StdSellPrice));
+        add.setParam(QStringLiteral("NEWPRICE"), QVariant::fromValue(newPrice));
+        add.setParam(QStringLiteral("NEWPRICEWITHTAX"), QVariant::fromValue(withTax));
+        add.execute();
         // The bar moves by whole steps of its width; letting events run for
         // every line would cost more than the line.
         if (++made % 250 == 0 || made == rows.size())
             core::UpdateProgress(made);
     }
+    add.close();
     unit.commit();
     return made;
 }
@@ -283,8 +288,10 @@ void SetPricingBatchLinesSelected(int BatchNo, bool Selected, const QList<qint64
 {
     db::UnitOfWork unit(&writeTransaction());
     db::Transaction &t = *unit.transaction();
+    // A line already ticked (or unticked) is left as it is: de-selecting a
+    // few ticked lines of a large batch rewrites those lines only.
     const QString set = QStringLiteral("update PRICINGBATCHUPDATELINES set SELECTEDFORUPDATE=:SELECTED "
-                                       "where PRICINGBATCHNO=:NO");
+                                       "where PRICINGBATCHNO=:NO and SELECTEDFORUPDATE is distinct from :SELECTED");
     if (LineIds.isEmpty()) {
         db::execSql(core::companyDatabase(), set,
                     {{QStringLiteral("SELECTED"), Selected ? 1 : 0}, {QStringLiteral("NO"), BatchNo}}, &t);
