@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -25,6 +26,15 @@ constexpr int kFileRows = 20000;
 double msSince(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The processor time of the run so far (the embedded engine's included), in
+// ms: on a shared machine it tells the work from the waiting.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -67,17 +77,21 @@ int main(int argc, char **argv)
 
     QElapsedTimer t;
     qint64 writes = bench::pageWrites(*dm.IBDatabase);
+    double cpu = cpuMs();
     t.start();
     const int lines = items::GenerateBatchPriceLines(1);
     const double generated = msSince(t);
     std::printf("# %d lines generated\n", lines);
+    bench::note("pricebatch_generate_cpu", cpuMs() - cpu, "ms");
     bench::note("pricebatch_generate_page_writes", double(bench::pageWrites(*dm.IBDatabase) - writes), "pages");
     bench::report("pricebatch_generate_200k", generated, "ms");
 
     writes = bench::pageWrites(*dm.IBDatabase);
+    cpu = cpuMs();
     t.restart();
     items::SetPricingBatchLinesSelected(1, true);
     const double selected = msSince(t);
+    bench::note("pricebatch_selectall_cpu", cpuMs() - cpu, "ms");
     bench::note("pricebatch_selectall_page_writes", double(bench::pageWrites(*dm.IBDatabase) - writes), "pages");
     bench::report("pricebatch_selectall_200k", selected, "ms");
 
@@ -91,10 +105,12 @@ int main(int argc, char **argv)
         fileRows << items::PriceFileRow{r % 2 ? code.toLower() : code, db::Money(1 + r % 50, 2)};
     }
     writes = bench::pageWrites(*dm.IBDatabase);
+    cpu = cpuMs();
     t.restart();
     const int fileLines = items::GeneratePriceFileLines(1, fileRows);
     const double matched = msSince(t);
     std::printf("# %d price file lines made\n", fileLines);
+    bench::note("pricefile_generate_cpu", cpuMs() - cpu, "ms");
     bench::note("pricefile_generate_page_writes", double(bench::pageWrites(*dm.IBDatabase) - writes), "pages");
     bench::report("pricefile_generate_20k", matched, "ms");
 
