@@ -402,14 +402,17 @@ int GeneratePriceFileLines(int UpdateNo, const QList<PriceFileRow> &Rows)
     const QString supplier = header.at(4).toString();
 
     // The file's rows, in their order, then every line in one statement.
-    const QString stage = QStringLiteral("insert into PRICINGFILEIMPORT (ROWNO, MATCHCODE, NEWPRICE) "
-                                         "values (:ROWNO, :MATCHCODE, :NEWPRICE)");
-    for (qsizetype r = 0; r < Rows.size(); ++r)
-        db::execSql(database, stage,
-                    {{QStringLiteral("ROWNO"), int(r)},
-                     {QStringLiteral("MATCHCODE"), Rows.at(r).code.toUpper()},
-                     {QStringLiteral("NEWPRICE"), QVariant::fromValue(Rows.at(r).newPrice)}},
+    db::Query stage(&database,
+                    QStringLiteral("insert into PRICINGFILEIMPORT (ROWNO, MATCHCODE, NEWPRICE) "
+                                   "values (:ROWNO, :MATCHCODE, :NEWPRICE)"),
                     &t);
+    for (qsizetype r = 0; r < Rows.size(); ++r) {
+        stage.setParam(QStringLiteral("ROWNO"), int(r));
+        stage.setParam(QStringLiteral("MATCHCODE"), Rows.at(r).code.toUpper());
+        stage.setParam(QStringLiteral("NEWPRICE"), QVariant::fromValue(Rows.at(r).newPrice));
+        stage.execute();
+    }
+    stage.close();
     const QString master = isItem ? QStringLiteral("ITEMMASTER") : QStringLiteral("DESCRIPTORMASTER");
     const QString code = isItem ? QStringLiteral("ITEMCODE") : QStringLiteral("DESCRIPTORCODE");
     const QString description = isItem ? QStringLiteral("ITEMDESCRIPTION") : QStringLiteral("DESCRIPTORDESCRIPTION");
