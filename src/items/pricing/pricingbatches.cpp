@@ -195,24 +195,28 @@ int GenerateBatchPriceLines(int BatchNo)
 
     db::UnitOfWork unit(&writeTransaction());
     db::Transaction &t = *unit.transaction();
-    const int count =
-        db::selectValue(database, QStringLiteral("select count(*)") + from, params, &t).toInt();
-    core::ShowProgress(QStringLiteral("Generating Batch Data..."), count, false);
-    struct Hide {
-        ~Hide() { core::HideProgress(); }
-    } hide;
     struct Pair {
         db::Money base;
         QString taxGroup;
     };
     QList<Pair> pairs;
+    int count = 0; // the codes of the ranges
     {
-        db::Query q(&database, QStringLiteral("select distinct ") + baseValue + QStringLiteral(", ") + taxGroup + from, &t);
+        db::Query q(&database,
+                    QStringLiteral("select %1, %2, count(*)").arg(baseValue, taxGroup) + from +
+                        QStringLiteral(" group by 1, 2"),
+                    &t);
         run(q);
-        while (q.next())
+        while (q.next()) {
             pairs << Pair{pricing::decimalOf(q.value(0)), q.value(1).toString()};
+            count += q.value(2).toInt();
+        }
         q.close();
     }
+    core::ShowProgress(QStringLiteral("Generating Batch Data..."), count, false);
+    struct Hide {
+        ~Hide() { core::HideProgress(); }
+    } hide;
     db::Query price(&database,
                     QStringLiteral("insert into PRICINGBATCHPRICES (BASEVALUE, TAXGROUP, NEWPRICE, NEWPRICEWITHTAX) "
                                    "values (:BASEVALUE, :TAXGROUP, :NEWPRICE, :NEWPRICEWITHTAX)"),
