@@ -1,11 +1,13 @@
 // Price batches over a company of 200,000 items with a tax group at 15 %:
 // the lines of a "Sell Price" batch over all items (+5 %, step 0.01)
 // generated, all ticked at once, and posted in one unit of work beside a
-// plain loop of the same prepared updates in one transaction.
+// plain loop of the same prepared updates in one transaction; and the lines
+// of a price file of 20,000 rows matched against the items.
 
 #include "benchsupport.h"
 
 #include "core/maindm.h"
+#include "items/pricing/pricefiles.h"
 #include "items/pricing/pricingbatches.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -15,14 +17,25 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 constexpr int kItems = 200000;
+constexpr int kFileRows = 20000;
 
 double msSince(const QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The processor time of the run so far (the embedded engine's included), in
+// ms: on a shared machine it tells the work from the waiting.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -48,23 +61,59 @@ int main(int argc, char **argv)
                  "insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE) values ('RETAIL', 'G15', 'GST')",
                  "insert into PRICINGBATCHUPDATE (PRICINGBATCHNO, UPDATETYPE, CALCULATIONMETHOD, PRICEFACTOR, "
                  "NEARESTAMOUNT) values (1, 'Sell Price', 'Std Sell Price', 5, 0.01)",
+                 "insert into PRICINGFILEUPDATE (PRICINGUPDATENO, UPDATETYPE, MATCHEDTOCODE) "
+                 "values (1, 'Buy Price', 'Item Code')",
              })
             db::runInOwnTransaction(d, [&](db::Transaction &t) { db::execSql(d, QLatin1String(sql), {}, &t); });
+        // The set-up's own update leaves a back version of every item; a
+        // full read collects them here, so that the first timed read of the
+        // items does not.
+        db::Transaction read(&d, db::TransactionParams::read());
+        db::selectValue(d, QStringLiteral("select count(*) from ITEMMASTER"), {}, &read);
+        read.commit();
         d.close();
     }
     core::TdmModule dm;
     bench::attachModule(dm, path);
 
     QElapsedTimer t;
+    qint64 writes = bench::pageWrites(*dm.IBDatabase);
+    double cpu = cpuMs();
     t.start();
     const int lines = items::GenerateBatchPriceLines(1);
     const double generated = msSince(t);
     std::printf("# %d lines generated\n", lines);
+    bench::note("pricebatch_generate_cpu", cpuMs() - cpu, "ms");
+    bench::note("pricebatch_generate_page_writes", double(bench::pageWrites(*dm.IBDatabase) - writes), "pages");
     bench::report("pricebatch_generate_200k", generated, "ms");
 
+    writes = bench::pageWrites(*dm.IBDatabase);
+    cpu = cpuMs();
     t.restart();
     items::SetPricingBatchLinesSelected(1, true);
-    bench::report("pricebatch_selectall_200k", msSince(t), "ms");
+    const double selected = msSince(t);
+    bench::note("pricebatch_selectall_cpu", cpuMs() - cpu, "ms");
+    bench::note("pricebatch_selectall_page_writes", double(bench::pageWrites(*dm.IBDatabase) - writes), "pages");
+    bench::report("pricebatch_selectall_200k", selected, "ms");
+
+    // A price file of every tenth item, half of its codes in lower case and
+    // a tenth of them unknown, with new buy prices of 0.01 to 0.50.
+    QList<items::PriceFileRow> fileRows;
+    for (int r = 0; r < kFileRows; ++r) {
+        QString code = QStringLiteral("ITM%1").arg(r * (kItems / kFileRows) + 1, 7, 10, QLatin1Char('0'));
+        if (r % 10 == 9)
+            code = QStringLiteral("NOPE%1").arg(r);
+        fileRows << items::PriceFileRow{r % 2 ? code.toLower() : code, db::Money(1 + r % 50, 2)};
+    }
+    writes = bench::pageWrites(*dm.IBDatabase);
+    cpu = cpuMs();
+    t.restart();
+    const int fileLines = items::GeneratePriceFileLines(1, fileRows);
+    const double matched = msSince(t);
+    std::printf("# %d price file lines made\n", fileLines);
+    bench::note("pricefile_generate_cpu", cpuMs() - cpu, "ms");
+    bench::note("pricefile_generate_page_writes", double(bench::pageWrites(*dm.IBDatabase) - writes), "pages");
+    bench::report("pricefile_generate_20k", matched, "ms");
 
     // The same updates as a plain loop in one transaction, rolled back, on
     // a copy of the company as it stands now. A rewrite of every item costs

@@ -4,6 +4,9 @@
 #include "itemstest.h"
 
 #include "core/messagedialog.h"
+#include "core/fieldlookups.h"
+#include "core/maindm.h"
+#include "items/pricing/pricereads.h"
 #include "items/pricing/pricingbatches.h"
 #include "platform/db/dberror.h"
 
@@ -297,6 +300,128 @@ TEST_F(PricingBatchPostingTest, TheLineRulesGiveTheFiguresAndPricesOfALine)
     items::ApplyBatchLineTaxRules(QStringLiteral("G15"), d("11.50"), d("13.225"), price, withTax);
     EXPECT_EQ(price, d("20"));
     EXPECT_EQ(withTax, d("23"));
+}
+
+} // namespace
+
+namespace {
+
+// One set of price rules: each line a batch is generated with carries the
+// new price and price with tax that the lines page's own routines give that
+// line (the rule, its rounding, then the tax rules of a saved line), over
+// 1,000 items with a tax group at 15 %, under each rounding style, with
+// negative prices and method names in lower case.
+class PricingBatchParityTest : public itemstest::ItemsTest {};
+
+TEST_F(PricingBatchParityTest, GeneratedLinesHoldWhatTheLineRulesGive)
+{
+    constexpr int kCodes = 1000;
+    for (const char *sql : {
+             "insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)",
+             "update SYSTEMMASTER set DEFAULTSALESTAXGROUP = 'RETAIL'",
+             "insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE) values ('RETAIL', 'G15', 'GST')",
+             // Sell prices from -4 to 20 and buy prices from -2 to 13, to four
+             // decimals, many of them shared; every seventh item has no tax
+             // group.
+             "execute block as declare i integer = 1; begin while (i <= 1000) do begin "
+             "insert into ITEMMASTER (ITEMCODE, TAXGROUP, STDSELLPRICE, STDBUYPRICE) values ("
+             "'R' || lpad(:i, 4, '0'), iif(mod(:i, 7) = 0, null, 'G15'), "
+             "(mod(:i * 37, 2400) - 400) / 100.0 + mod(:i, 3) * 0.0033, "
+             "(mod(:i * 53, 1500) - 200) / 100.0 + mod(:i, 5) * 0.0007); i = i + 1; end end",
+             "update ITEMMASTER set STDSELLPRICE = -12.01 where ITEMCODE = 'R0001'",
+         })
+        exec(QLatin1String(sql));
+    const auto d = [](const char *t) { return db::Decimal::parse(QLatin1String(t)); };
+    struct Batch {
+        const char *type, *method, *factor, *step;
+    };
+    const Batch batches[] = {
+        {"Sell Price", "Std Sell Price", "7.5", "0.05"},
+        {"Sell Price", "std sell price", "-3", "0.10"},
+        {"Specific Level", "std buy price + (%value)", "12.5", "0.25"},
+        {"Specific Level", "STD SELL PRICE - ($VALUE)", "1.3", "0.01"},
+    };
+    const QStringList styles = {QStringLiteral("Round Up"), QStringLiteral("Round Down"),
+                                QStringLiteral("Round Standard"), QString()};
+    int no = 0;
+    for (const QString &style : styles) {
+        exec(QStringLiteral("update PRICINGRULES set ROUNDSTYLE = :STYLE"),
+             {{QStringLiteral("STYLE"), style.isEmpty() ? QVariant() : QVariant(style)}});
+        for (const Batch &b : batches) {
+            ++no;
+            exec(QStringLiteral("insert into PRICINGBATCHUPDATE (PRICINGBATCHNO, UPDATETYPE, PRICELEVEL, "
+                                "CALCULATIONMETHOD, PRICEFACTOR, NEARESTAMOUNT, FROMCODE, TOCODE) "
+                                "values (:NO, :TYPE, 'TRADE', :METHOD, :FACTOR, :STEP, 'R0001', 'R1000')"),
+                 {{QStringLiteral("NO"), no},
+                  {QStringLiteral("TYPE"), QLatin1String(b.type)},
+                  {QStringLiteral("METHOD"), QLatin1String(b.method)},
+                  {QStringLiteral("FACTOR"), QLatin1String(b.factor)},
+                  {QStringLiteral("STEP"), QLatin1String(b.step)}});
+            ASSERT_EQ(items::GenerateBatchPriceLines(no), kCodes) << b.type << " " << b.method;
+
+            // Line by line, the routines of the lines page: a "Sell Price"
+            // line's rule over its sell price, a level line's rule with its
+            // "New Value" over the bases the page reads for the code; then
+            // the price with tax of a line saved with a new price.
+            const items::RoundStyle rounding = items::RoundStyleOf(items::CompanyRoundStyle());
+            db::Database &database = core::companyDatabase();
+            db::Transaction read(&database, db::TransactionParams::read());
+            db::Query lines(&database,
+                            QStringLiteral("select L.LINECODE, L.NEWPRICE, L.NEWPRICEWITHTAX, L.PRICEFACTOR, "
+                                           "coalesce(I.TAXGROUP, '') from PRICINGBATCHUPDATELINES L "
+                                           "join ITEMMASTER I on I.ITEMCODE = L.LINECODE "
+                                           "where L.PRICINGBATCHNO = :NO order by L.SYSUNIQUEID"),
+                            &read);
+            lines.setParam(QStringLiteral("NO"), no);
+            lines.execute();
+            int compared = 0;
+            int wrong = 0;
+            while (lines.next()) {
+                const QString code = lines.value(0).toString();
+                const auto base = [&](const char *column) {
+                    return db::Decimal::fromDouble(core::GetFloatFieldByKey(
+                        QStringLiteral("ITEMMASTER"), QLatin1String(column), code, QStringLiteral("ITEMCODE")));
+                };
+                db::Money price, withTax;
+                if (QLatin1String(b.type) == QLatin1String("Sell Price")) {
+                    price = items::BatchLineNewPrice(base("STDSELLPRICE"), d(b.factor), d(b.step), rounding);
+                } else {
+                    items::ItemPriceBases bases;
+                    bases.StdSellPrice = base("STDSELLPRICE");
+                    bases.StdBuyPrice = base("STDBUYPRICE");
+                    bases.LastCost = base("LASTCOST");
+                    bases.AverageCost = base("AVERAGECOST");
+                    bases.StandardCost = base("STANDARDCOST");
+                    EXPECT_EQ(db::Decimal::fromDouble(lines.value(3).toDouble()), d(b.factor)) << code.toStdString();
+                    price = items::BatchLevelLineNewPrice(QLatin1String(b.method),
+                                                          db::Decimal::fromDouble(lines.value(3).toDouble()), bases,
+                                                          d(b.step), rounding);
+                }
+                items::ApplyBatchLineTaxRules(lines.value(4).toString(), std::nullopt, std::nullopt, price, withTax);
+                const db::Decimal stored = items::pricing::decimalOf(lines.value(1));
+                const db::Decimal storedWithTax = items::pricing::decimalOf(lines.value(2));
+                if (!(stored == price) || !(storedWithTax == withTax)) {
+                    if (++wrong <= 5)
+                        ADD_FAILURE() << b.type << " " << b.method << " " << style.toStdString() << " " << code.toStdString()
+                                      << ": stored " << stored.toString().toStdString() << "/"
+                                      << storedWithTax.toString().toStdString() << ", the line rules give "
+                                      << price.toString().toStdString() << "/" << withTax.toString().toStdString();
+                }
+                ++compared;
+            }
+            lines.close();
+            read.commit();
+            EXPECT_EQ(compared, kCodes);
+            EXPECT_EQ(wrong, 0) << b.type << " " << b.method << " " << style.toStdString();
+        }
+    }
+    // What was compared is the rules' own: -12.01 + 7.5 % is -12.91075,
+    // rounded up to 0.05 (toward zero, as for every negative price) -12.85,
+    // and with the tax of 15 % -14.7775.
+    EXPECT_EQ(committed(QStringLiteral("select NEWPRICE || '/' || NEWPRICEWITHTAX from PRICINGBATCHUPDATELINES "
+                                       "where PRICINGBATCHNO = 1 and LINECODE = 'R0001'"))
+                  .toString(),
+              QStringLiteral("-12.8500/-14.7775"));
 }
 
 } // namespace

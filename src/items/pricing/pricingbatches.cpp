@@ -3,6 +3,7 @@
 
 #include "items/pricing/pricingbatches.h"
 
+#include "common/textutil.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/progress.h"
@@ -61,7 +62,8 @@ QList<BatchLine> tickedLines(db::Transaction &Transaction, const QString &Sql, i
     return lines;
 }
 
-// The base of a "Buy Price" or "Sell Price" batch's "Based On" value.
+// The base of a "Buy Price" or "Sell Price" batch's "Based On" value,
+// matched without regard to case as the calculation methods are.
 PriceBase basedOn(const QString &Method)
 {
     static const QStringList names = {QStringLiteral("Std Sell Price"), QStringLiteral("Std Buy Price"),
@@ -69,7 +71,7 @@ PriceBase basedOn(const QString &Method)
                                       QStringLiteral("Standard Cost")};
     static const PriceBase bases[] = {PriceBase::StdSellPrice, PriceBase::StdBuyPrice, PriceBase::LastCost,
                                       PriceBase::AverageCost, PriceBase::StandardCost};
-    const int i = int(names.indexOf(Method.trimmed()));
+    const int i = common::IndexOfText(Method.trimmed(), names);
     return i < 0 ? PriceBase::None : bases[i];
 }
 
@@ -137,14 +139,12 @@ int GenerateBatchPriceLines(int BatchNo)
     if (step.isZero())
         step = db::Decimal::parse(QStringLiteral("0.01"));
     const RoundStyle style = RoundStyleOf(CompanyRoundStyle());
+    const bool buy = updateType == QLatin1String("Buy Price");
+    const bool level = updateType == QLatin1String("Specific Level");
 
     // The codes of the ranges; every bound is a parameter.
+    const QString master = isItem ? QStringLiteral("ITEMMASTER") : QStringLiteral("DESCRIPTORMASTER");
     const QString code = isItem ? QStringLiteral("ITEMCODE") : QStringLiteral("DESCRIPTORCODE");
-    QString sql = isItem ? QStringLiteral("select ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, LASTCOST, STDBUYPRICE, "
-                                          "STDSELLPRICE, AVERAGECOST, STANDARDCOST, TAXGROUP from ITEMMASTER")
-                         : QStringLiteral("select DESCRIPTORCODE, DESCRIPTORDESCRIPTION, DESCRIPTORUNIT, LASTCOST, "
-                                          "STDBUYPRICE, STDSELLPRICE, AVERAGECOST, STANDARDCOST, TAXGROUP "
-                                          "from DESCRIPTORMASTER");
     const QString ranged[] = {code, isItem ? QStringLiteral("ITEMCATEGORY") : QStringLiteral("DESCRIPTORCATEGORY"),
                               isItem ? QStringLiteral("ITEMSUBCATEGORY") : QStringLiteral("DESCRIPTORSUBCATEGORY"),
                               QStringLiteral("PRICINGGROUP")};
@@ -154,89 +154,127 @@ int GenerateBatchPriceLines(int BatchNo)
         const QString from = header.at(6 + 2 * r).toString();
         const QString to = header.at(7 + 2 * r).toString();
         if (!from.trimmed().isEmpty()) {
-            conditions << ranged[r] + QStringLiteral(">=:FROM%1").arg(r);
+            conditions << QStringLiteral("M.") + ranged[r] + QStringLiteral(">=:FROM%1").arg(r);
             params.insert(QStringLiteral("FROM%1").arg(r), from);
         }
         if (!to.trimmed().isEmpty()) {
-            conditions << ranged[r] + QStringLiteral("<=:TO%1").arg(r);
+            conditions << QStringLiteral("M.") + ranged[r] + QStringLiteral("<=:TO%1").arg(r);
             params.insert(QStringLiteral("TO%1").arg(r), to);
         }
     }
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    sql += QStringLiteral(" order by ") + code;
+    const QString table = QStringLiteral(" from ") + master + QStringLiteral(" M");
+    const QString where =
+        conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    const QString from = table + where;
 
-    struct Row {
-        QString code, description, unit, taxGroup;
-        ItemPriceBases bases;
+    // A line's new price follows from one value of its code, the base of the
+    // batch's rule, and its tax group: each pair of them among the codes is
+    // priced once by the rules of the lines page, and the lines are then
+    // made from the priced pairs in one statement.
+    const PriceBase base = level ? PriceMethodBase(PriceMethodIndex(method)) : basedOn(method);
+    const auto column = [](PriceBase Base) {
+        switch (Base) {
+        case PriceBase::StdSellPrice: return QStringLiteral("STDSELLPRICE");
+        case PriceBase::StdBuyPrice: return QStringLiteral("STDBUYPRICE");
+        case PriceBase::LastCost: return QStringLiteral("LASTCOST");
+        case PriceBase::AverageCost: return QStringLiteral("AVERAGECOST");
+        case PriceBase::StandardCost: return QStringLiteral("STANDARDCOST");
+        case PriceBase::None: break;
+        }
+        return QString();
     };
-    QList<Row> rows;
-    {
-        db::Query q(&database, sql, &writeTransaction());
+    // A missing value counts as 0, as the lines page reads it.
+    const QString baseValue = base == PriceBase::None ? QStringLiteral("cast(0 as numeric(18,4))")
+                                                      : QStringLiteral("coalesce(M.%1, 0)").arg(column(base));
+    const QString taxGroup = QStringLiteral("coalesce(M.TAXGROUP, '')");
+    const auto run = [&](db::Query &q) {
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.setParam(it.key(), it.value());
         q.execute();
+    };
+
+    db::UnitOfWork unit(&writeTransaction());
+    db::Transaction &t = *unit.transaction();
+    struct Pair {
+        db::Money base;
+        QString taxGroup;
+    };
+    QList<Pair> pairs;
+    int count = 0; // the codes of the ranges
+    {
+        db::Query q(&database,
+                    QStringLiteral("select %1, %2, count(*)").arg(baseValue, taxGroup) + from +
+                        QStringLiteral(" group by 1, 2"),
+                    &t);
+        run(q);
         while (q.next()) {
-            Row row{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(8).toString(), {}};
-            row.bases.LastCost = pricing::decimalOf(q.value(3));
-            row.bases.StdBuyPrice = pricing::decimalOf(q.value(4));
-            row.bases.StdSellPrice = pricing::decimalOf(q.value(5));
-            row.bases.AverageCost = pricing::decimalOf(q.value(6));
-            row.bases.StandardCost = pricing::decimalOf(q.value(7));
-            rows << row;
+            pairs << Pair{pricing::decimalOf(q.value(0)), q.value(1).toString()};
+            count += q.value(2).toInt();
         }
         q.close();
     }
-
-    const bool buy = updateType == QLatin1String("Buy Price");
-    const bool level = updateType == QLatin1String("Specific Level");
-    const PriceBase base = basedOn(method);
-    core::ShowProgress(QStringLiteral("Generating Batch Data..."), int(rows.size()), false);
+    core::ShowProgress(QStringLiteral("Generating Batch Data..."), count, false);
     struct Hide {
         ~Hide() { core::HideProgress(); }
     } hide;
-    db::UnitOfWork unit(&writeTransaction());
-    db::Transaction &t = *unit.transaction();
-    const QString insert = QStringLiteral(
-        "insert into PRICINGBATCHUPDATELINES (PRICINGBATCHNO, SELECTEDFORUPDATE, LINECODE, LINEDESCRIPTION, LINEUNIT, "
-        "REFERENCEVALUE, OLDPRICE, PRICEFACTOR, NEWPRICE, NEWPRICEWITHTAX) values (:NO, 0, :CODE, :DESCRIPTION, :UNIT, "
-        ":REFERENCEVALUE, :OLDPRICE, :PRICEFACTOR, :NEWPRICE, :NEWPRICEWITHTAX)");
-    int made = 0;
+    db::Query price(&database,
+                    QStringLiteral("insert into PRICINGBATCHPRICES (BASEVALUE, TAXGROUP, NEWPRICE, NEWPRICEWITHTAX) "
+                                   "values (:BASEVALUE, :TAXGROUP, :NEWPRICE, :NEWPRICEWITHTAX)"),
+                    &t);
+    // Many pairs share a price; the tax of a price in a group is asked of
+    // the database once.
     QHash<QString, std::pair<db::Money, db::Money>> taxed;
-    for (const Row &row : rows) {
-        db::Money newPrice =
-            level ? BatchLevelLineNewPrice(method, factor, row.bases, step, style)
-                  : BatchLineNewPrice(base == PriceBase::None ? db::Money(0) : row.bases.of(base), factor, step, style);
-        // A new line is saved through the line rules, as an edited one is;
-        // many codes share a tax group and a price, and the database's
-        // answer for one pair serves them all.
+    int priced = 0;
+    for (const Pair &pair : std::as_const(pairs)) {
+        ItemPriceBases bases;
+        bases.StdSellPrice = bases.StdBuyPrice = bases.LastCost = bases.AverageCost = bases.StandardCost = pair.base;
+        db::Money newPrice = level ? BatchLevelLineNewPrice(method, factor, bases, step, style)
+                                   : BatchLineNewPrice(pair.base, factor, step, style);
+        // A new line is saved through the line rules, as an edited one is.
         db::Money withTax;
-        const QString key = row.taxGroup + QLatin1Char('|') + newPrice.normalized().toString();
+        const QString key = pair.taxGroup + QLatin1Char('|') + newPrice.normalized().toString();
         const auto known = taxed.constFind(key);
         if (known != taxed.cend()) {
             newPrice = known->first;
             withTax = known->second;
         } else {
-            ApplyBatchLineTaxRules(row.taxGroup, std::nullopt, std::nullopt, newPrice, withTax);
+            ApplyBatchLineTaxRules(pair.taxGroup, std::nullopt, std::nullopt, newPrice, withTax);
             taxed.insert(key, {newPrice, withTax});
         }
-        db::execSql(database, insert,
-                    {{QStringLiteral("NO"), BatchNo},
-                     {QStringLiteral("CODE"), row.code},
-                     {QStringLiteral("DESCRIPTION"), row.description},
-                     {QStringLiteral("UNIT"), row.unit},
-                     {QStringLiteral("REFERENCEVALUE"),
-                      QVariant::fromValue(buy ? row.bases.LastCost : row.bases.StdBuyPrice)},
-                     {QStringLiteral("OLDPRICE"), QVariant::fromValue(buy ? row.bases.StdBuyPrice : row.bases.StdSellPrice)},
-                     {QStringLiteral("PRICEFACTOR"), level ? QVariant(factor.toDouble()) : QVariant()},
-                     {QStringLiteral("NEWPRICE"), QVariant::fromValue(newPrice)},
-                     {QStringLiteral("NEWPRICEWITHTAX"), QVariant::fromValue(withTax)}},
-                    &t);
-        // The bar moves by whole steps of its width; letting events run for
-        // every line would cost more than the line.
-        if (++made % 250 == 0 || made == rows.size())
-            core::UpdateProgress(made);
+        price.setParam(QStringLiteral("BASEVALUE"), QVariant::fromValue(pair.base));
+        price.setParam(QStringLiteral("TAXGROUP"), pair.taxGroup);
+        price.setParam(QStringLiteral("NEWPRICE"), QVariant::fromValue(newPrice));
+        price.setParam(QStringLiteral("NEWPRICEWITHTAX"), QVariant::fromValue(withTax));
+        price.execute();
+        // The bar stands for the lines; the pricing takes its share of them.
+        if (++priced % 250 == 0)
+            core::UpdateProgress(int(qint64(count) * priced / (pairs.size() + 1)));
     }
+    price.close();
+
+    const QString reference = buy ? QStringLiteral("LASTCOST") : QStringLiteral("STDBUYPRICE");
+    const QString old = buy ? QStringLiteral("STDBUYPRICE") : QStringLiteral("STDSELLPRICE");
+    db::Query lines(
+        &database,
+        QStringLiteral("insert into PRICINGBATCHUPDATELINES (PRICINGBATCHNO, SELECTEDFORUPDATE, LINECODE, LINEDESCRIPTION, "
+                       "LINEUNIT, REFERENCEVALUE, OLDPRICE, PRICEFACTOR, NEWPRICE, NEWPRICEWITHTAX) "
+                       "select cast(:BATCHNO as integer), 0, M.%1, M.%2, M.%3, coalesce(M.%4, 0), coalesce(M.%5, 0), "
+                       "cast(:PRICEFACTOR as double precision), P.NEWPRICE, P.NEWPRICEWITHTAX")
+                .arg(code, isItem ? QStringLiteral("ITEMDESCRIPTION") : QStringLiteral("DESCRIPTORDESCRIPTION"),
+                     isItem ? QStringLiteral("ITEMUNIT") : QStringLiteral("DESCRIPTORUNIT"), reference, old) +
+            table + QStringLiteral(" join PRICINGBATCHPRICES P on P.BASEVALUE = %1 and P.TAXGROUP = %2").arg(baseValue, taxGroup) +
+            where + QStringLiteral(" order by M.") + code,
+        &t);
+    lines.setParam(QStringLiteral("BATCHNO"), BatchNo);
+    lines.setParam(QStringLiteral("PRICEFACTOR"), level ? QVariant(factor.toDouble()) : QVariant());
+    run(lines);
+    const int made = lines.rowsAffected();
+    lines.close();
+    // Every code of the ranges has its line, or none has.
+    if (made != count)
+        throw core::RecordRefused(
+            QStringLiteral("The batch's lines could not be made: %1 of %2 codes were priced").arg(made).arg(count));
+    core::UpdateProgress(made);
     unit.commit();
     return made;
 }
@@ -283,8 +321,10 @@ void SetPricingBatchLinesSelected(int BatchNo, bool Selected, const QList<qint64
 {
     db::UnitOfWork unit(&writeTransaction());
     db::Transaction &t = *unit.transaction();
+    // A line already ticked (or unticked) is left as it is: de-selecting a
+    // few ticked lines of a large batch rewrites those lines only.
     const QString set = QStringLiteral("update PRICINGBATCHUPDATELINES set SELECTEDFORUPDATE=:SELECTED "
-                                       "where PRICINGBATCHNO=:NO");
+                                       "where PRICINGBATCHNO=:NO and SELECTEDFORUPDATE is distinct from :SELECTED");
     if (LineIds.isEmpty()) {
         db::execSql(core::companyDatabase(), set,
                     {{QStringLiteral("SELECTED"), Selected ? 1 : 0}, {QStringLiteral("NO"), BatchNo}}, &t);
@@ -366,14 +406,17 @@ int GeneratePriceFileLines(int UpdateNo, const QList<PriceFileRow> &Rows)
     const QString supplier = header.at(4).toString();
 
     // The file's rows, in their order, then every line in one statement.
-    const QString stage = QStringLiteral("insert into PRICINGFILEIMPORT (ROWNO, MATCHCODE, NEWPRICE) "
-                                         "values (:ROWNO, :MATCHCODE, :NEWPRICE)");
-    for (qsizetype r = 0; r < Rows.size(); ++r)
-        db::execSql(database, stage,
-                    {{QStringLiteral("ROWNO"), int(r)},
-                     {QStringLiteral("MATCHCODE"), Rows.at(r).code.toUpper()},
-                     {QStringLiteral("NEWPRICE"), QVariant::fromValue(Rows.at(r).newPrice)}},
+    db::Query stage(&database,
+                    QStringLiteral("insert into PRICINGFILEIMPORT (ROWNO, MATCHCODE, NEWPRICE) "
+                                   "values (:ROWNO, :MATCHCODE, :NEWPRICE)"),
                     &t);
+    for (qsizetype r = 0; r < Rows.size(); ++r) {
+        stage.setParam(QStringLiteral("ROWNO"), int(r));
+        stage.setParam(QStringLiteral("MATCHCODE"), Rows.at(r).code.toUpper());
+        stage.setParam(QStringLiteral("NEWPRICE"), QVariant::fromValue(Rows.at(r).newPrice));
+        stage.execute();
+    }
+    stage.close();
     const QString master = isItem ? QStringLiteral("ITEMMASTER") : QStringLiteral("DESCRIPTORMASTER");
     const QString code = isItem ? QStringLiteral("ITEMCODE") : QStringLiteral("DESCRIPTORCODE");
     const QString description = isItem ? QStringLiteral("ITEMDESCRIPTION") : QStringLiteral("DESCRIPTORDESCRIPTION");

@@ -45,7 +45,9 @@ BatchLineFigures BatchLineCalculatedFigures(const QString &UpdateType, const db:
 // its bound is not blank, compared as text), in code order, with its old
 // price, reference value and the new price of the batch's rule rounded to
 // its step (NEARESTAMOUNT, 0.01 when 0) by the company's rounding style,
-// and the new price with the code's tax. Written in one unit of work, with
+// and the new price with the code's tax. The rules run in the program,
+// once per base value and tax group among the codes; the lines are made
+// from those prices in one statement. Written in one unit of work, with
 // the wait form "Generating Batch Data..." counting the lines. The number
 // of lines made.
 int GenerateBatchPriceLines(int BatchNo);
