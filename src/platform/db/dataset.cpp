@@ -344,6 +344,47 @@ void DataSet::close()
     fire(afterClose, *this);
 }
 
+void DataSet::reopen()
+{
+    if (!isActive()) {
+        open();
+        return;
+    }
+    fire(beforeClose, *this);
+    discardEdit();
+    doClose();
+    clearRecords();
+    fire(afterClose, *this);
+    try {
+        fire(beforeOpen, *this);
+        doOpen();
+    } catch (...) {
+        clearRecords();
+        try {
+            doClose();
+        } catch (...) {
+        }
+        // Closed after all, as close() leaves it.
+        setState(DataSetState::Inactive);
+        emit closed();
+        if (signalsAllowed())
+            emit currentRowChanged(-1);
+        throw;
+    }
+    m_row = m_records.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_records.isEmpty();
+    setState(DataSetState::Browse);
+    emit opened();
+    if (signalsAllowed())
+        emit currentRowChanged(m_row);
+    fire(afterOpen, *this);
+    if (m_row >= 0)
+        fire(afterScroll, *this);
+    if (description.contains(QLatin1String("GoFirst")))
+        first();
+}
+
 int DataSet::fieldCount() const
 {
     return int(m_defs.size());

@@ -1659,8 +1659,10 @@ void SqlDataSet::setMasterSource(DataSet *master)
         return;
     // Follows the master with the master's values for the parameters named
     // like its fields. When one of those link values changed (a scroll to
-    // another record, a new key) it reopens on the first line; an open of
-    // the master always reopens. A post of the master that kept them reads
+    // another record, a new key) it reopens on the first line, as one
+    // change (DataSet::reopen: its views and its own details see it opened
+    // on the new record, without an empty one first); an open of the
+    // master always reopens. A post of the master that kept them reads
     // the lines again where they stand, on the line the user was on.
     // A master closed while its controls are off is being read again (a
     // search, a refresh): the detail waits for it to open, or for its
@@ -1694,8 +1696,7 @@ void SqlDataSet::setMasterSource(DataSet *master)
         try {
             if (linkChanged) {
                 dropDeferredRefresh();
-                close();
-                open();
+                reopen();
             } else {
                 refreshForMasterPost();
             }
