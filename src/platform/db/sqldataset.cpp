@@ -169,6 +169,8 @@ struct SqlDataSet::Impl {
     } texts;
     // Counts changes of the fields or of what makes one writable.
     quint64 defsSerial = 0;
+    // The defsSerial the fields' domains were read for.
+    quint64 domainsSerial = ~quint64(0);
     // A refresh for a master's post, waiting for the end of the work on
     // this transaction.
     QList<QMetaObject::Connection> deferred;
@@ -396,7 +398,9 @@ QString SqlDataSet::buildSelect(bool withConditions, const QString &orderBy) con
 
 void SqlDataSet::loadFieldDomains()
 {
-    if (!m_database || m_defs.isEmpty())
+    // Every money editor of a screen asks when its dataset opens: the
+    // fields keep what the first one read until they are made again.
+    if (!m_database || m_defs.isEmpty() || d->domainsSerial == d->defsSerial)
         return;
     Query q(m_database, selectSql(), transaction());
     q.setErrorOwner(this);
@@ -404,6 +408,7 @@ void SqlDataSet::loadFieldDomains()
     const QVector<ColumnInfo> &cols = q.columns();
     for (int i = 0; i < m_defs.size() && i < cols.size(); ++i)
         m_defs[i].domain = cols.at(i).domain;
+    d->domainsSerial = d->defsSerial;
 }
 
 void SqlDataSet::addCondition(const QString &name, const QString &condition, bool enabled)

@@ -814,6 +814,18 @@ TEST_F(DbFixture, ColumnDomainsOnRequest)
     EXPECT_TRUE(q.columns().at(2).relation.isEmpty());
     EXPECT_EQ(q.columns().at(1).field, QStringLiteral("CODE"));
     EXPECT_EQ(q.preparedSql(), QStringLiteral("SELECT ID, CODE, ID + 1 AS NEXT_ID FROM DOM"));
+
+    // A dataset's fields keep their domains once asked for; the fields an
+    // open makes again get them again when asked.
+    SqlDataSet ds(db.get());
+    ds.setSelectSql(QStringLiteral("SELECT ID, CODE FROM DOM"));
+    ds.open();
+    for (int open = 0; open < 2; ++open) {
+        ds.loadFieldDomains();
+        ds.loadFieldDomains();
+        EXPECT_EQ(ds.fieldDefs().at(1).domain, QStringLiteral("D_CODE"));
+        ds.reopen();
+    }
 }
 
 TEST_F(DataSetFixture, OneTransactionForReadingAndWriting)
