@@ -315,6 +315,11 @@ void DataSet::open()
         }
         throw;
     }
+    announceOpened();
+}
+
+void DataSet::announceOpened()
+{
     m_row = m_records.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_records.isEmpty();
@@ -371,18 +376,7 @@ void DataSet::reopen()
             emit currentRowChanged(-1);
         throw;
     }
-    m_row = m_records.isEmpty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_records.isEmpty();
-    setState(DataSetState::Browse);
-    emit opened();
-    if (signalsAllowed())
-        emit currentRowChanged(m_row);
-    fire(afterOpen, *this);
-    if (m_row >= 0)
-        fire(afterScroll, *this);
-    if (description.contains(QLatin1String("GoFirst")))
-        first();
+    announceOpened();
 }
 
 int DataSet::fieldCount() const

@@ -278,6 +278,9 @@ protected:
 
 private:
     void discardEdit();
+    // After a successful read at open: on the first record, in Browse, and
+    // everyone told.
+    void announceOpened();
     // Takes the row at Pos out of the buffer and moves to its neighbour;
     // FetchWhenShort reads on when the rows after it have not been read yet.
     void removeBufferedRow(int Pos, bool FetchWhenShort);
