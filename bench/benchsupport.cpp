@@ -136,6 +136,9 @@ double timeTypedSearch(QLineEdit *Box, ui::TGridView *View, const QString &Text,
 {
     Box->setFocus();
     Box->setText(Text);
+    // A user's box shows its focus and text as it is typed into, before
+    // Enter: that painting is not the search's.
+    QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
     QTest::keyClick(Box, Qt::Key_Return);

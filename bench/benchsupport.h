@@ -59,9 +59,9 @@ double median(std::vector<double> values);
 // before the items go in and stays off (the caller builds the index).
 void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex = true);
 
-// The quick search as a user runs it: Text typed into the search Box and
-// Enter pressed; the time until the rows are on the screen, in ms, and how
-// many rows View shows then.
+// The quick search as a user runs it: Text typed into the search Box (and
+// on the screen) and Enter pressed; the time from Enter until the rows are
+// on the screen, in ms, and how many rows View shows then.
 double timeTypedSearch(QLineEdit *Box, ui::TGridView *View, const QString &Text, int *Rows);
 
 // The main data module of the run on the database, connected without the

@@ -158,7 +158,11 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     m_rules = new ui::TEnablingRules(this, qryMasterEntry_);
     m_rules->add(m_spec.rules);
     qryMasterEntry_->onNewRecord = [this](db::DataSet &ds) { newRecord(ds); };
-    connect(qryMasterEntry_, &db::DataSet::opened, this, [this] { recordShown(); });
+    // An open with the controls on is followed at once by its current row.
+    connect(qryMasterEntry_, &db::DataSet::opened, this, [this] {
+        if (qryMasterEntry_->controlsDisabled())
+            recordShown();
+    });
     connect(qryMasterEntry_, &db::DataSet::currentRowChanged, this, [this] { recordShown(); });
     connect(qryMasterEntry_, &db::DataSet::stateChanged, this, [this] { recordShown(); });
     qryMasterEntry_->onFieldChange = [this](db::DataSet &, db::Field &f) { fieldChanged(f); };

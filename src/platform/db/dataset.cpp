@@ -315,6 +315,11 @@ void DataSet::open()
         }
         throw;
     }
+    announceOpened();
+}
+
+void DataSet::announceOpened()
+{
     m_row = m_records.isEmpty() ? -1 : 0;
     m_bof = true;
     m_eof = m_records.isEmpty();
@@ -342,6 +347,36 @@ void DataSet::close()
     if (signalsAllowed())
         emit currentRowChanged(-1);
     fire(afterClose, *this);
+}
+
+void DataSet::reopen()
+{
+    if (!isActive()) {
+        open();
+        return;
+    }
+    fire(beforeClose, *this);
+    discardEdit();
+    doClose();
+    clearRecords();
+    fire(afterClose, *this);
+    try {
+        fire(beforeOpen, *this);
+        doOpen();
+    } catch (...) {
+        clearRecords();
+        try {
+            doClose();
+        } catch (...) {
+        }
+        // Closed after all, as close() leaves it.
+        setState(DataSetState::Inactive);
+        emit closed();
+        if (signalsAllowed())
+            emit currentRowChanged(-1);
+        throw;
+    }
+    announceOpened();
 }
 
 int DataSet::fieldCount() const

@@ -91,6 +91,11 @@ public:
     // --- lifetime
     void open();
     void close();
+    // Closes and opens again as one change: the handlers of both run, but
+    // views and followers see no closed state in between, only opened()
+    // and the current row after it (or, when the open fails, closed()).
+    // Not open: open().
+    void reopen();
     bool isActive() const { return m_state != DataSetState::Inactive; }
     DataSetState state() const { return m_state; }
     bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
@@ -273,6 +278,9 @@ protected:
 
 private:
     void discardEdit();
+    // After a successful read at open: on the first record, in Browse, and
+    // everyone told.
+    void announceOpened();
     // Takes the row at Pos out of the buffer and moves to its neighbour;
     // FetchWhenShort reads on when the rows after it have not been read yet.
     void removeBufferedRow(int Pos, bool FetchWhenShort);

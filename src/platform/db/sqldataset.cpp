@@ -169,6 +169,8 @@ struct SqlDataSet::Impl {
     } texts;
     // Counts changes of the fields or of what makes one writable.
     quint64 defsSerial = 0;
+    // The defsSerial the fields' domains were read for.
+    quint64 domainsSerial = ~quint64(0);
     // A refresh for a master's post, waiting for the end of the work on
     // this transaction.
     QList<QMetaObject::Connection> deferred;
@@ -396,7 +398,9 @@ QString SqlDataSet::buildSelect(bool withConditions, const QString &orderBy) con
 
 void SqlDataSet::loadFieldDomains()
 {
-    if (!m_database || m_defs.isEmpty())
+    // Every money editor of a screen asks when its dataset opens: the
+    // fields keep what the first one read until they are made again.
+    if (!m_database || m_defs.isEmpty() || d->domainsSerial == d->defsSerial)
         return;
     Query q(m_database, selectSql(), transaction());
     q.setErrorOwner(this);
@@ -404,6 +408,7 @@ void SqlDataSet::loadFieldDomains()
     const QVector<ColumnInfo> &cols = q.columns();
     for (int i = 0; i < m_defs.size() && i < cols.size(); ++i)
         m_defs[i].domain = cols.at(i).domain;
+    d->domainsSerial = d->defsSerial;
 }
 
 void SqlDataSet::addCondition(const QString &name, const QString &condition, bool enabled)
@@ -1659,8 +1664,10 @@ void SqlDataSet::setMasterSource(DataSet *master)
         return;
     // Follows the master with the master's values for the parameters named
     // like its fields. When one of those link values changed (a scroll to
-    // another record, a new key) it reopens on the first line; an open of
-    // the master always reopens. A post of the master that kept them reads
+    // another record, a new key) it reopens on the first line, as one
+    // change (DataSet::reopen: its views and its own details see it opened
+    // on the new record, without an empty one first); an open of the
+    // master always reopens. A post of the master that kept them reads
     // the lines again where they stand, on the line the user was on.
     // A master closed while its controls are off is being read again (a
     // search, a refresh): the detail waits for it to open, or for its
@@ -1694,8 +1701,7 @@ void SqlDataSet::setMasterSource(DataSet *master)
         try {
             if (linkChanged) {
                 dropDeferredRefresh();
-                close();
-                open();
+                reopen();
             } else {
                 refreshForMasterPost();
             }

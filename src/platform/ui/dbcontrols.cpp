@@ -66,7 +66,13 @@ void TFieldDataLink::setDataBinding(db::DataSet *dataSet, const QString &fieldNa
             if (!m_writing)
                 show();
         };
-        m_connections << connect(dataSet, &db::DataSet::opened, this, refresh)
+        // An open with the controls on is followed at once by its current
+        // row, which shows it.
+        const auto opened = [this, refresh] {
+            if (m_dataSet && m_dataSet->controlsDisabled())
+                refresh();
+        };
+        m_connections << connect(dataSet, &db::DataSet::opened, this, opened)
                       << connect(dataSet, &db::DataSet::closed, this, refresh)
                       << connect(dataSet, &db::DataSet::currentRowChanged, this, refresh)
                       << connect(dataSet, &db::DataSet::rowChanged, this, refresh)

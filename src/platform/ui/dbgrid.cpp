@@ -1195,7 +1195,12 @@ void TGridView::restoreFromStream(const QByteArray &stream, unsigned options)
 // under the column's section.
 class TGridFooter : public QWidget {
 public:
-    explicit TGridFooter(TGridDBTableView *view) : QWidget(view), m_view(view) {}
+    explicit TGridFooter(TGridDBTableView *view) : QWidget(view), m_view(view)
+    {
+        // It paints every pixel of itself: what lies under it is not
+        // painted again each time its sums change.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override

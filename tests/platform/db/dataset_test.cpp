@@ -734,6 +734,44 @@ TEST_F(DataSetFixture, DetailFollowsMaster)
     EXPECT_TRUE(detail.isEmpty()); // no master record, no details
 }
 
+// A detail following its master is read again as one change: its views
+// see it opened on the new record, never closed in between; a read that
+// fails leaves it closed, and says so.
+TEST_F(DataSetFixture, DetailFollowsItsMasterAsOneChange)
+{
+    SqlDataSet master(db.get());
+    master.setSelectSql(QStringLiteral("SELECT ID, NAME FROM GRP ORDER BY ID"));
+    SqlDataSet detail(db.get());
+    detail.setSelectSql(QStringLiteral("SELECT ID, CODE FROM ITEM WHERE GRP_ID = :ID ORDER BY ID"));
+    detail.setMasterSource(&master);
+    master.open();
+    detail.open();
+    int opened = 0, closed = 0, states = 0, rows = 0, beforeClose = 0, afterClose = 0;
+    QObject::connect(&detail, &DataSet::opened, [&] { ++opened; });
+    QObject::connect(&detail, &DataSet::closed, [&] { ++closed; });
+    QObject::connect(&detail, &DataSet::stateChanged, [&] { ++states; });
+    QObject::connect(&detail, &DataSet::currentRowChanged, [&] { ++rows; });
+    detail.beforeClose = [&](DataSet &) { ++beforeClose; };
+    detail.afterClose = [&](DataSet &) { ++afterClose; };
+    master.next();
+    EXPECT_EQ(detail.fieldByName(QStringLiteral("ID")).asInt(), 1);
+    EXPECT_EQ(detail.recNo(), 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(states, 0);
+    // Its own handlers still see a close and an open.
+    EXPECT_EQ(beforeClose, 1);
+    EXPECT_EQ(afterClose, 1);
+
+    detail.beforeOpen = [](DataSet &) { throw Abort(); };
+    master.prior();
+    EXPECT_FALSE(detail.isActive());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(states, 1);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(DbFixture, LargeTableOpensWithItsFirstSliceOnly)
 {
     exec({QStringLiteral("CREATE TABLE BIG (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, ITEMCODE VARCHAR(30), "
@@ -776,6 +814,18 @@ TEST_F(DbFixture, ColumnDomainsOnRequest)
     EXPECT_TRUE(q.columns().at(2).relation.isEmpty());
     EXPECT_EQ(q.columns().at(1).field, QStringLiteral("CODE"));
     EXPECT_EQ(q.preparedSql(), QStringLiteral("SELECT ID, CODE, ID + 1 AS NEXT_ID FROM DOM"));
+
+    // A dataset's fields keep their domains once asked for; the fields an
+    // open makes again get them again when asked.
+    SqlDataSet ds(db.get());
+    ds.setSelectSql(QStringLiteral("SELECT ID, CODE FROM DOM"));
+    ds.open();
+    for (int open = 0; open < 2; ++open) {
+        ds.loadFieldDomains();
+        ds.loadFieldDomains();
+        EXPECT_EQ(ds.fieldDefs().at(1).domain, QStringLiteral("D_CODE"));
+        ds.reopen();
+    }
 }
 
 TEST_F(DataSetFixture, OneTransactionForReadingAndWriting)
