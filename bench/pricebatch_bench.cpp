@@ -143,7 +143,7 @@ int main(int argc, char **argv)
     loopDatabase.setDatabaseName(loopPath);
     loopDatabase.setParams({QStringLiteral("user_name=SYSDBA")});
     loopDatabase.open();
-    qint64 writes = bench::pageWrites(loopDatabase);
+    writes = bench::pageWrites(loopDatabase);
     t.restart();
     {
         db::Transaction plain(&loopDatabase, db::TransactionParams::write());
