@@ -612,6 +612,30 @@ void SetSystemMasterDate(const QString &column, const QDateTime &value)
     LoadSystemSettings();
 }
 
+bool TrySetSystemMasterDate(const QString &column, const QDateTime &value)
+{
+    if (column.trimmed().isEmpty())
+        return false;
+    TdmModule &dm = module();
+    const QString name = systemMasterColumn(column);
+    try {
+        db::runInOwnTransaction(*dm.IBDatabase, [&](db::Transaction &t) {
+            // Named, so that a conflict comes back here instead of ending in
+            // the database error window.
+            db::Query q(dm.IBDatabase, QStringLiteral("update SYSTEMMASTER set ") + name + QStringLiteral("=:FV"), &t);
+            q.name = QStringLiteral("qryTrySetSystemMaster");
+            q.setParam(QStringLiteral("FV"), value);
+            q.execute();
+        });
+    } catch (const db::DbError &e) {
+        if (!e.isConflict())
+            throw;
+        return false;
+    }
+    LoadSystemSettings();
+    return true;
+}
+
 void SaveSystemSettings()
 {
     TdmModule &dm = module();

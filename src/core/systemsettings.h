@@ -83,6 +83,10 @@ QString GetSystemMasterValue(const QString &column, bool Force = false);
 // A blank column name does nothing.
 void SetSystemMasterValue(const QString &column, const QString &value);
 void SetSystemMasterDate(const QString &column, const QDateTime &value);
+// The same for a stamp that workstations starting together may all write
+// (a period's check): false, and nothing written, when another one is
+// writing that column at the same moment.
+bool TrySetSystemMasterDate(const QString &column, const QDateTime &value);
 // Writes back the columns of the SetupInformation row that differ from the
 // row as last loaded (the company name enciphered again), so that what
 // another workstation changed meanwhile in other columns stays; then

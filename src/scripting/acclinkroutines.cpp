@@ -131,27 +131,6 @@ bool IsAccountingScriptUpdateDue(const QDateTime &LastCheck, const QDateTime &No
     return Now.date() > LastCheck.date();
 }
 
-bool ClaimAccountingScriptCheck(const QDateTime &Stamp)
-{
-    db::Database &database = core::companyDatabase();
-    try {
-        db::runInOwnTransaction(database, [&](db::Transaction &t) {
-            // Named, so that a conflict comes back here instead of ending in
-            // the database error window.
-            db::Query q(&database, QStringLiteral("update SYSTEMMASTER set ACCLASTAUTOUPDATE = :STAMP"), &t);
-            q.name = QStringLiteral("qryClaimAccountingScriptCheck");
-            q.setParam(QStringLiteral("STAMP"), Stamp);
-            q.execute();
-        });
-    } catch (const db::DbError &e) {
-        if (!e.isConflict())
-            throw;
-        return false;
-    }
-    core::LoadSystemSettings();
-    return true;
-}
-
 void CheckAccountingScriptUpdate(bool Weekly)
 {
     if (!core::coreSettings().GLPostingAllowed || IsDesktopAccountingLinkStyle(QString()))
@@ -166,7 +145,7 @@ void CheckAccountingScriptUpdate(bool Weekly)
     // of trying again at every tick. Workstations starting together all
     // find the check due; the one whose stamp goes in runs it, and the
     // others, meeting its uncommitted update, leave it to it.
-    if (!ClaimAccountingScriptCheck(QDateTime(now.date(), QTime(0, 0))))
+    if (!core::TrySetSystemMasterDate(QStringLiteral("ACCLASTAUTOUPDATE"), QDateTime(now.date(), QTime(0, 0))))
         return;
     const QString style = core::GetSystemMasterValue(QStringLiteral("ACCLINKOUTPUTSTYLE"), true);
     const QString version =

@@ -111,9 +111,6 @@ bool IsAccountingScriptUpdateDue(const QDateTime &LastCheck, const QDateTime &No
 // stored SCRIPTVERSION and the workstation online, asks the main data
 // module for a newer ledger script (silent in weekly mode).
 void CheckAccountingScriptUpdate(bool Weekly);
-// Stores the period's stamp; false when another workstation is storing its
-// own at the same moment (it runs the check).
-bool ClaimAccountingScriptCheck(const QDateTime &Stamp);
 
 // What a web request hands the script that serves it, by the script
 // variable that shows it.

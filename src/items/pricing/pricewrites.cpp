@@ -33,6 +33,15 @@ QString codeColumn(bool IsItem)
     return IsItem ? QStringLiteral("ITEMCODE") : QStringLiteral("DESCRIPTORCODE");
 }
 
+QVariantMap levelRowParams(const QString &Code, const QString &PriceLevel, const QString &CalculationMethod,
+                           const db::Decimal &PriceFactor)
+{
+    return {{QStringLiteral("METHOD"), CalculationMethod},
+            {QStringLiteral("FACTOR"), PriceFactor.toDouble()},
+            {QStringLiteral("CODE"), Code},
+            {QStringLiteral("PRICELEVEL"), PriceLevel}};
+}
+
 } // namespace
 
 void UpdateSupplierBuyPrice(const QString &Code, const QString &Supplier, db::Transaction &Transaction,
@@ -91,10 +100,7 @@ void UpdateSellPriceLevelRow(const QString &Code, const QString &PriceLevel, con
         QStringLiteral("update ") + sellPriceTable(IsItem)
             + QStringLiteral(" set CALCULATIONMETHOD=:METHOD, PRICEFACTOR=:FACTOR where ") + codeColumn(IsItem)
             + QStringLiteral("=:CODE and PRICELEVEL=:PRICELEVEL"),
-        {{QStringLiteral("METHOD"), CalculationMethod},
-         {QStringLiteral("FACTOR"), PriceFactor.toDouble()},
-         {QStringLiteral("CODE"), Code},
-         {QStringLiteral("PRICELEVEL"), PriceLevel}});
+        levelRowParams(Code, PriceLevel, CalculationMethod, PriceFactor));
 }
 
 void InsertSellPriceLevelRow(const QString &Code, const QString &PriceLevel, const QString &CalculationMethod,
@@ -103,10 +109,7 @@ void InsertSellPriceLevelRow(const QString &Code, const QString &PriceLevel, con
     run(Transaction,
         QStringLiteral("insert into ") + sellPriceTable(IsItem) + QLatin1String(" (") + codeColumn(IsItem)
             + QStringLiteral(", PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR) values (:CODE, :PRICELEVEL, :METHOD, :FACTOR)"),
-        {{QStringLiteral("METHOD"), CalculationMethod},
-         {QStringLiteral("FACTOR"), PriceFactor.toDouble()},
-         {QStringLiteral("CODE"), Code},
-         {QStringLiteral("PRICELEVEL"), PriceLevel}});
+        levelRowParams(Code, PriceLevel, CalculationMethod, PriceFactor));
 }
 
 bool SellPriceLevelRowExists(const QString &Code, const QString &PriceLevel, bool IsItem,
@@ -136,10 +139,7 @@ void SaveSellPriceLevelRow(const QString &Code, const QString &PriceLevel, const
             + QStringLiteral(", PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR) values (:CODE, :PRICELEVEL, :METHOD, :FACTOR) "
                              "matching (")
             + codeColumn(IsItem) + QStringLiteral(", PRICELEVEL)"),
-        {{QStringLiteral("METHOD"), CalculationMethod},
-         {QStringLiteral("FACTOR"), PriceFactor.toDouble()},
-         {QStringLiteral("CODE"), Code},
-         {QStringLiteral("PRICELEVEL"), PriceLevel}});
+        levelRowParams(Code, PriceLevel, CalculationMethod, PriceFactor));
 }
 
 } // namespace items

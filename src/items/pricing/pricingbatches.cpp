@@ -217,6 +217,9 @@ int GenerateBatchPriceLines(int BatchNo)
     struct Hide {
         ~Hide() { core::HideProgress(); }
     } hide;
+    // Emptied by each commit; a generation inside a caller's longer unit
+    // must not meet the prices of an earlier one.
+    db::execSql(database, QStringLiteral("delete from PRICINGBATCHPRICES"), {}, &t);
     db::Query price(&database,
                     QStringLiteral("insert into PRICINGBATCHPRICES (BASEVALUE, TAXGROUP, NEWPRICE, NEWPRICEWITHTAX) "
                                    "values (:BASEVALUE, :TAXGROUP, :NEWPRICE, :NEWPRICEWITHTAX)"),

@@ -308,14 +308,19 @@ void DataSet::open()
     try {
         doOpen();
     } catch (...) {
-        clearRecords();
-        try {
-            doClose();
-        } catch (...) {
-        }
+        dropFailedOpen();
         throw;
     }
     announceOpened();
+}
+
+void DataSet::dropFailedOpen()
+{
+    clearRecords();
+    try {
+        doClose();
+    } catch (...) {
+    }
 }
 
 void DataSet::announceOpened()
@@ -364,11 +369,7 @@ void DataSet::reopen()
         fire(beforeOpen, *this);
         doOpen();
     } catch (...) {
-        clearRecords();
-        try {
-            doClose();
-        } catch (...) {
-        }
+        dropFailedOpen();
         // Closed after all, as close() leaves it.
         setState(DataSetState::Inactive);
         emit closed();

@@ -281,6 +281,8 @@ private:
     // After a successful read at open: on the first record, in Browse, and
     // everyone told.
     void announceOpened();
+    // After a failed read at open: no rows, and the statement let go.
+    void dropFailedOpen();
     // Takes the row at Pos out of the buffer and moves to its neighbour;
     // FetchWhenShort reads on when the rows after it have not been read yet.
     void removeBufferedRow(int Pos, bool FetchWhenShort);
