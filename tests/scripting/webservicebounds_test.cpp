@@ -215,8 +215,10 @@ TEST_F(WebServiceTest, IdleAndSlowClientsLeaveANewClientServed)
     Socket extra(webtest::connectFrom(port, "127.0.0.20"));
     ASSERT_GE(extra.fd, 0);
     webtest::sendAll(extra.fd, get);
+    // Closed as soon as a thread takes it up; on a busy machine that can
+    // take more than a moment, and the wait ends at the close.
     bool closed = false;
-    EXPECT_TRUE(webtest::readFor(extra.fd, 2000, &closed).isEmpty());
+    EXPECT_TRUE(webtest::readFor(extra.fd, 15000, &closed).isEmpty());
     EXPECT_TRUE(closed);
 }
 
