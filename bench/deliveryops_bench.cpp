@@ -3,7 +3,8 @@
 // inserted in one transaction on that 100-line delivery, each moving its
 // delivery line, its sales line and the delivery's status, beside the same
 // inserts into a table of the same columns and indexes without triggers;
-// and the cost of the last 100 picks against the first 100. The pages
+// and the cost of the last 100 picks against the first 100; each figure
+// the median of five rounds, the two tables taking turns. The pages
 // the attachment wrote while the picks' transaction was open are counted
 // too: unlike the times they do not depend on the machine's load.
 
@@ -24,6 +25,15 @@ namespace {
 
 constexpr int kLines = 100;
 constexpr int kPicks = 1000;
+constexpr int kRounds = 5;
+
+double sum(const std::vector<double> &values)
+{
+    double total = 0;
+    for (double v : values)
+        total += v;
+    return total;
+}
 
 void run(db::Database &d, const QString &sql)
 {
@@ -142,19 +152,39 @@ void benchOn(const QString &path)
     if (lines.size() != size_t(kLines))
         throw std::runtime_error("the planned delivery does not hold the order's lines");
 
-    // Warm both statements' caches, then measure each on a fresh set of keys.
-    const PickRun plainRun = insertPicks(database, QStringLiteral("PLAINPICKS"), deliveryNo, lines, 10000000);
-    const PickRun picksRun = insertPicks(database, QStringLiteral("SALESDELLINESPICKED"), deliveryNo, lines, 20000000);
-    const std::vector<double> &picks = picksRun.blocks;
-    double plainMs = 0, picksMs = 0;
-    for (double v : plainRun.blocks)
-        plainMs += v;
-    for (double v : picks)
-        picksMs += v;
-    std::printf("# blocks of 100 picks (ms):");
-    for (double v : picks)
-        std::printf(" %.1f", v);
-    std::printf("\n");
+    // Rounds of 1,000 picks into each table, taking turns which goes first,
+    // each round in a transaction of its own on keys of its own; the figures
+    // are the medians over the rounds. One round alone on a shared machine
+    // moves by a factor of two either way, and its first statements load the
+    // tables' metadata and triggers, which an attachment does once.
+    std::vector<double> plainTimes, pickTimes, lastVsFirst;
+    PickRun picksRun, plainRun;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto runPlain = [&] {
+            plainRun = insertPicks(database, QStringLiteral("PLAINPICKS"), deliveryNo, lines,
+                                   10000000 + qint64(round) * kPicks);
+        };
+        const auto runPicks = [&] {
+            picksRun = insertPicks(database, QStringLiteral("SALESDELLINESPICKED"), deliveryNo, lines,
+                                   20000000 + qint64(round) * kPicks);
+        };
+        if (round % 2 == 0) {
+            runPlain();
+            runPicks();
+        } else {
+            runPicks();
+            runPlain();
+        }
+        const double plainMs = sum(plainRun.blocks), picksMs = sum(picksRun.blocks);
+        plainTimes.push_back(plainMs);
+        pickTimes.push_back(picksMs);
+        lastVsFirst.push_back(picksRun.blocks.back() / picksRun.blocks.front());
+        std::printf("# round %d: picks %.1f ms, plain %.1f ms (%.2f x); blocks of 100 picks (ms):", round + 1, picksMs,
+                    plainMs, picksMs / plainMs);
+        for (double v : picksRun.blocks)
+            std::printf(" %.1f", v);
+        std::printf("\n");
+    }
     dm.ReadTransaction->commitRetaining();
     const QString kept = db::selectValue(database,
                                          QStringLiteral("select sum(DELIVERYQTY) || '/' || (select sum(TOTALPICKEDQTY) "
@@ -163,6 +193,7 @@ void benchOn(const QString &path)
                              .toString();
     std::printf("# picked on the delivery / on the order: %s\n", qPrintable(kept));
 
+    const double picksMs = bench::median(pickTimes), plainMs = bench::median(plainTimes);
     bench::report("planned_delivery_100_lines_ms", plannedMs, "ms");
     // One of them writes (the unit of work); the others are the read-only
     // reads of the generator and the catalogue.
@@ -170,9 +201,10 @@ void benchOn(const QString &path)
     bench::report("picks_1000_one_transaction_ms", picksMs, "ms");
     bench::report("picks_1000_plain_table_ms", plainMs, "ms");
     bench::report("picks_vs_plain_table", picksMs / plainMs, "x");
-    bench::report("picks_last_100_vs_first_100", picks.back() / picks.front(), "x");
-    bench::note("picks_1000_page_writes", double(picksRun.pageWrites), "pages written before the commit");
-    bench::note("picks_1000_plain_table_page_writes", double(plainRun.pageWrites), "pages written before the commit");
+    bench::report("picks_last_100_vs_first_100", bench::median(lastVsFirst), "x");
+    bench::note("picks_1000_page_writes", double(picksRun.pageWrites), "pages written before the commit (last round)");
+    bench::note("picks_1000_plain_table_page_writes", double(plainRun.pageWrites),
+                "pages written before the commit (last round)");
 
     // The same picks on the file writing without waiting for the disk: the
     // difference is the synchronous page writes that updating rows changed
@@ -182,11 +214,8 @@ void benchOn(const QString &path)
     dm.IBDatabase->setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=0")});
     dm.IBDatabase->open();
     dm.ReadTransaction->ensureStarted();
-    double asyncMs = 0;
     const PickRun asyncRun = insertPicks(database, QStringLiteral("SALESDELLINESPICKED"), deliveryNo, lines, 30000000);
-    for (double v : asyncRun.blocks)
-        asyncMs += v;
-    bench::report("picks_1000_without_forced_writes_ms", asyncMs, "ms");
+    bench::report("picks_1000_without_forced_writes_ms", sum(asyncRun.blocks), "ms");
     bench::note("picks_1000_without_forced_writes_page_writes", double(asyncRun.pageWrites),
                 "pages written before the commit");
 

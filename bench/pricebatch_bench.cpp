@@ -55,7 +55,11 @@ int main(int argc, char **argv)
         d.setParams({QStringLiteral("user_name=SYSDBA")});
         d.open();
         for (const char *sql : {
-                 "update ITEMMASTER set TAXGROUP = 'G15', STDSELLPRICE = 1 + mod(SYSUNIQUEID, 997) / 10.0",
+                 // Each item holds its sell price and the price with the
+                 // group's 15 % tax, as a company selling with tax does: a
+                 // batch then rewrites prices, it does not fill them in.
+                 "update ITEMMASTER set TAXGROUP = 'G15', STDSELLPRICE = 1 + mod(SYSUNIQUEID, 997) / 10.0, "
+                 "STDSELLPRICEINCTAX = round((1 + mod(SYSUNIQUEID, 997) / 10.0) * 1.15, 4)",
                  "insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)",
                  "update SYSTEMMASTER set DEFAULTSALESTAXGROUP = 'RETAIL'",
                  "insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE) values ('RETAIL', 'G15', 'GST')",

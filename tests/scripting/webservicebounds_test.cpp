@@ -204,11 +204,16 @@ TEST_F(WebServiceTest, IdleAndSlowClientsLeaveANewClientServed)
     EXPECT_LT(t.elapsed(), 2000);
 
     // One address holds 32 connections; the next one is closed unanswered,
-    // while the ones it holds are still served.
+    // while the ones it holds are still served. A connection counts from
+    // when a thread takes it up, and threads take them up in no set order:
+    // each of the 32 is served once before the next one comes, so that all
+    // of them are counted by then.
     std::vector<std::unique_ptr<Socket>> held;
     for (int i = 0; i < 32; ++i) {
         held.push_back(std::make_unique<Socket>(webtest::connectFrom(port, "127.0.0.20")));
         ASSERT_GE(held.back()->fd, 0);
+        webtest::sendAll(held.back()->fd, get);
+        ASSERT_EQ(statusOf(readAnswer(held.back()->fd, "</body></html>")), 200) << i;
     }
     webtest::sendAll(held.front()->fd, get);
     EXPECT_EQ(statusOf(readAnswer(held.front()->fd, "</body></html>")), 200);

@@ -19,9 +19,16 @@ bool looksLikeEngineDir(const QString &dir)
         || QFileInfo::exists(dir + QStringLiteral("/firebird.msg"));
 }
 
+// Each attachment keeps a page cache of its own in this mode, and the
+// engine's default for it (256 pages, 2 MB) keeps too few of the pages
+// that a statement over a large table comes back to (its indexes, the
+// pages its new rows and versions go to); 2048 pages (16 MB at the
+// company's 8 KB pages) is what the engine gives its one shared cache in
+// its other mode, and memory is taken only as pages are used.
 const QByteArray kConf = QByteArrayLiteral(
     "# Written by Tarvane: several processes may open one database file.\n"
-    "ServerMode = SuperClassic\n");
+    "ServerMode = SuperClassic\n"
+    "DefaultDbCachePages = 2048\n");
 
 // Makes link -> target, replacing a link that points elsewhere. A link made
 // meanwhile by another process is as good as ours.
