@@ -2148,6 +2148,12 @@ CREATE TRIGGER PRICINGBATCHUPDATELINES_POSTED FOR PRICINGBATCHUPDATELINES
 ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 1
 AS
 BEGIN
+  /* A routine writing many lines of one batch in one statement names the
+     batch here while it does: it holds the batch's header locked and found
+     it not posted, so no line of it needs the header read again. */
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'PRICINGBATCH_OPEN')
+      = IIF(DELETING, OLD.PRICINGBATCHNO, NEW.PRICINGBATCHNO)) THEN
+    EXIT;
   IF (EXISTS (SELECT 1 FROM PRICINGBATCHUPDATE B
               WHERE B.PRICINGBATCHNO = IIF(DELETING, OLD.PRICINGBATCHNO, NEW.PRICINGBATCHNO)
                 AND B.PRICINGBATCHSTATUS = 'Updated')) THEN

@@ -179,6 +179,23 @@ TEST_F(PricingBatchPostingTest, SelectAllTicksTheBatchOrTheListedLines)
                                        "PRICINGBATCHNO = 2")).toString(),
               QStringLiteral("1,1"))
         << "another batch's lines stay";
+
+    // Ticking all lines spares each line the look at its header for that
+    // statement alone: inside a longer unit that then posts the batch, its
+    // lines refuse a change again before the unit ends.
+    db::Transaction &write = *core::dmModule()->WriteTransaction;
+    {
+        db::UnitOfWork outer(&write);
+        items::SetPricingBatchLinesSelected(1, true);
+        db::execSql(core::companyDatabase(),
+                    QStringLiteral("update PRICINGBATCHUPDATE set PRICINGBATCHSTATUS = 'Updated' where PRICINGBATCHNO = 1"),
+                    {}, &write);
+        EXPECT_THROW(db::execSql(core::companyDatabase(),
+                                 QStringLiteral("update PRICINGBATCHUPDATELINES set NEWPRICE = 1 where PRICINGBATCHNO = 1"),
+                                 {}, &write),
+                     db::DbError);
+    }
+    EXPECT_EQ(ticked(), QStringLiteral("P1=0,P2=0,P3=0")) << "the unit left unfinished is rolled back";
 }
 
 TEST_F(PricingBatchPostingTest, AFileUpdateWritesBuyPricesAndTheSuppliersRow)

@@ -43,6 +43,54 @@ QVariantList lockedHeader(db::Transaction &Transaction, const QString &Sql, int 
     return row;
 }
 
+// While it lives, the lines of one batch are written without each line
+// reading the batch's header again to see whether it has been posted: the
+// caller has read the header locked in its unit and found it open, and the
+// lock keeps it so until the unit ends. Named for the statements in between
+// only; a batch found posted is never named, so its lines still refuse.
+class OpenBatchLines {
+public:
+    OpenBatchLines(db::Transaction &Transaction, int BatchNo)
+        : m_transaction(Transaction), m_named(isOpen(Transaction, BatchNo))
+    {
+        if (m_named)
+            name(BatchNo);
+    }
+    ~OpenBatchLines()
+    {
+        if (!m_named)
+            return;
+        try {
+            name(QVariant());
+        } catch (...) {
+            // The transaction is gone with its variables.
+        }
+    }
+    OpenBatchLines(const OpenBatchLines &) = delete;
+    OpenBatchLines &operator=(const OpenBatchLines &) = delete;
+
+private:
+    static bool isOpen(db::Transaction &Transaction, int BatchNo)
+    {
+        const QVariantList header = lockedHeader(
+            Transaction,
+            QStringLiteral("select PRICINGBATCHSTATUS from PRICINGBATCHUPDATE where PRICINGBATCHNO=:NO with lock"),
+            BatchNo);
+        return !header.isEmpty() && header.at(0).toString() != QLatin1String("Updated");
+    }
+
+    void name(const QVariant &BatchNo)
+    {
+        db::selectValue(core::companyDatabase(),
+                        QStringLiteral("select rdb$set_context('USER_TRANSACTION', 'PRICINGBATCH_OPEN', "
+                                       "cast(:NO as integer)) from rdb$database"),
+                        {{QStringLiteral("NO"), BatchNo}}, &m_transaction);
+    }
+
+    db::Transaction &m_transaction;
+    const bool m_named;
+};
+
 struct BatchLine {
     QString Code;
     db::Money NewPrice, NewPriceWithTax;
@@ -270,9 +318,13 @@ int GenerateBatchPriceLines(int BatchNo)
         &t);
     lines.setParam(QStringLiteral("BATCHNO"), BatchNo);
     lines.setParam(QStringLiteral("PRICEFACTOR"), level ? QVariant(factor.toDouble()) : QVariant());
-    run(lines);
-    const int made = lines.rowsAffected();
-    lines.close();
+    int made = 0;
+    {
+        const OpenBatchLines open(t, BatchNo);
+        run(lines);
+        made = lines.rowsAffected();
+        lines.close();
+    }
     // Every code of the ranges has its line, or none has.
     if (made != count)
         throw core::RecordRefused(
@@ -329,6 +381,7 @@ void SetPricingBatchLinesSelected(int BatchNo, bool Selected, const QList<qint64
     const QString set = QStringLiteral("update PRICINGBATCHUPDATELINES set SELECTEDFORUPDATE=:SELECTED "
                                        "where PRICINGBATCHNO=:NO and SELECTEDFORUPDATE is distinct from :SELECTED");
     if (LineIds.isEmpty()) {
+        const OpenBatchLines open(t, BatchNo);
         db::execSql(core::companyDatabase(), set,
                     {{QStringLiteral("SELECTED"), Selected ? 1 : 0}, {QStringLiteral("NO"), BatchNo}}, &t);
     } else {
