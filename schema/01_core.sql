@@ -27,7 +27,9 @@
             because all workstations attach as the same database user; when
             it is not set (tools, scripts run before log-in) the database
             user CURRENT_USER is written. The function TVN_USERNAME() gives
-            that choice.
+            that choice; the generated triggers below work it out once per
+            row themselves with the same expression, because a function call
+            costs a row write more than the rest of its audit work.
 
   Trigger   One trigger per table, <table>_BIU, BEFORE INSERT OR UPDATE
             POSITION 0, doing exactly the key and audit work above; it is
@@ -208,17 +210,21 @@ BEGIN
     IF (NOT EXISTS (SELECT 1 FROM RDB$TRIGGERS T WHERE T.RDB$TRIGGER_NAME = :TRIGGERNAME)) THEN
       EXECUTE STATEMENT
         'CREATE TRIGGER ' || TRIGGERNAME || ' FOR ' || TABLENAME ||
-        ' ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS BEGIN' ||
+        ' ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS' ||
+        ' DECLARE WHO VARCHAR(50);' ||
+        ' BEGIN' ||
+        ' WHO = LEFT(COALESCE(NULLIF(TRIM(RDB$GET_CONTEXT(''USER_SESSION'', ''TVN_USERNAME'')), ''''),' ||
+        ' CURRENT_USER), 50);' ||
         ' IF (INSERTING) THEN BEGIN' ||
         '   IF (NEW.SYSUNIQUEID IS NULL) THEN NEW.SYSUNIQUEID = GEN_ID(SYSUNIQUEID, 1);' ||
         '   NEW.SYSDATECREATED = CURRENT_TIMESTAMP;' ||
-        '   NEW.SYSUSERCREATED = TVN_USERNAME();' ||
+        '   NEW.SYSUSERCREATED = WHO;' ||
         ' END ELSE BEGIN' ||
         '   NEW.SYSDATECREATED = OLD.SYSDATECREATED;' ||
         '   NEW.SYSUSERCREATED = OLD.SYSUSERCREATED;' ||
         ' END' ||
         ' NEW.SYSDATEMODIFIED = CURRENT_TIMESTAMP;' ||
-        ' NEW.SYSUSERMODIFIED = TVN_USERNAME();' ||
+        ' NEW.SYSUSERMODIFIED = WHO;' ||
         ' END';
   END
 END^
