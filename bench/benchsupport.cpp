@@ -132,13 +132,18 @@ void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex)
     std::printf("# company with %d items made in %lld ms\n", Rows, made.elapsed());
 }
 
-double timeTypedSearch(QLineEdit *Box, ui::TGridView *View, const QString &Text, int *Rows)
+void typeIntoSearchBox(QLineEdit *Box, const QString &Text)
 {
     Box->setFocus();
     Box->setText(Text);
     // A user's box shows its focus and text as it is typed into, before
     // Enter: that painting is not the search's.
     QCoreApplication::processEvents();
+}
+
+double timeTypedSearch(QLineEdit *Box, ui::TGridView *View, const QString &Text, int *Rows)
+{
+    typeIntoSearchBox(Box, Text);
     QElapsedTimer t;
     t.start();
     QTest::keyClick(Box, Qt::Key_Return);
@@ -160,7 +165,7 @@ void attachModule(core::TdmModule &Module, const QString &Path)
 }
 
 std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &DataSet, int Runs, int *Rows,
-                                   const std::function<void()> &Before)
+                                   const std::function<void()> &Before, const std::function<void()> &Untimed)
 {
     const QString sql = DataSet.selectSql();
     QVariantMap params;
@@ -173,6 +178,8 @@ std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &Data
     {
         DirectRun run(&status, Module.IBDatabase->attachment(), transaction, sql, params);
         for (int i = 0; i < Runs; ++i) {
+            if (Untimed)
+                Untimed();
             QElapsedTimer t;
             t.start();
             if (Before)

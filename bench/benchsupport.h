@@ -63,6 +63,9 @@ void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex = true
 // on the screen) and Enter pressed; the time from Enter until the rows are
 // on the screen, in ms, and how many rows View shows then.
 double timeTypedSearch(QLineEdit *Box, ui::TGridView *View, const QString &Text, int *Rows);
+// What timeTypedSearch does before Enter, outside its timing: the Box
+// focused, Text in it and the events processed (the box painted as typed).
+void typeIntoSearchBox(QLineEdit *Box, const QString &Text);
 
 // The main data module of the run on the database, connected without the
 // company's start-up steps; the current user is BENCH.
@@ -83,8 +86,12 @@ qint64 pageWrites(db::Database &Database);
 // Before, when given, runs ahead of the statement in each timed run: the
 // work the statement's text itself depends on (a word-index lookup whose
 // keys the statement holds), which the screen cannot skip either.
+// Untimed, when given, runs ahead of each timed run outside the timing: what
+// the compared screen does before each of its own timed runs (a search box
+// typed into and painted), so that both start from the same state.
 std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &DataSet, int Runs, int *Rows,
-                                   const std::function<void()> &Before = {});
+                                   const std::function<void()> &Before = {},
+                                   const std::function<void()> &Untimed = {});
 
 // A statement run directly over the client: prepared once, its named text
 // parameters bound by hand, every row fetched.

@@ -2,7 +2,8 @@
 // shows its first rows when the screen opens (from its open routine, as the
 // menu opens it), how soon a quick search for one order number shows its
 // rows against the same statement run directly over the Firebird client
-// after the same word-index lookup,
+// after the same word-index lookup, each run of either starting from the
+// search box typed into and painted,
 // and how long saving a new order takes (the numbering loop, the freight at
 // the post, the re-read of the row); and, over an order of 500 lines, a
 // currency repricing loop against a plain loop, and one line added.
@@ -353,7 +354,16 @@ int main(int argc, char **argv)
             QStringLiteral("SALESHEADER.SYSUNIQUEID"), {QStringLiteral("SO123457")}, false);
         sameKeys = sameKeys && n.usable && statement.contains(n.condition);
     };
-    const std::vector<double> directTimes = bench::timeDirectRuns(dm, *f->qryMaster_, kRuns, &directRows, lookup);
+    // Each typed search starts, outside its timing, from the box focused
+    // (from the grid, where the last search left the focus), filled and
+    // painted; the direct runs start from that same state rather than
+    // straight after one another, in caches the searches never find.
+    const auto asBeforeASearch = [&] {
+        f->DBView->setFocus();
+        bench::typeIntoSearchBox(f->GridSearch, QStringLiteral("SO123457"));
+    };
+    const std::vector<double> directTimes =
+        bench::timeDirectRuns(dm, *f->qryMaster_, kRuns, &directRows, lookup, asBeforeASearch);
     if (!sameKeys)
         std::printf("# the direct lookup did not give the statement's keys\n");
     std::printf("# \"SO123457\": %d rows shown, directly %d\n", rows, directRows);

@@ -1,4 +1,5 @@
 #include "common/recordscreen.h"
+#include "platform/ui/dbcontrols.h"
 #include "common/userordertabs.h"
 
 #include "common/additionalfields.h"
@@ -178,6 +179,11 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     if (m_spec.beforeLinesPages)
         m_spec.beforeLinesPages(*this);
     buildLinesPages();
+    // The header is re-read at every move of the list: its editors catch
+    // up when their page comes to the front.
+    ui::showRecordWhenInFront(tsEntry);
+    for (const LinesPage &page : m_lines)
+        ui::showRecordWhenInFront(page.page);
     m_pageBefore = pcMaster->currentWidget();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { detailPageTurned(); });
     detailPageTurned();

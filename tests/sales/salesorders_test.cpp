@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDateTimeEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -385,6 +387,55 @@ TEST_F(SalesOrdersTest, OpeningOnAnOrderAndTheRefusedPages)
     f->pcMaster->setCurrentWidget(f->tsDetail);
     settle();
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    f->close();
+}
+
+TEST_F(SalesOrdersTest, TheDetailPageShowsTheOrderTheListWentToWhileItWasHidden)
+{
+    rows({QStringLiteral("update SALESHEADER set CUSTOMER='C1', ORDERDESCRIPTION='Forty-one', ORDERDATE='2026-03-02' "
+                         "where ORDERNUMBER='W41'"),
+          QStringLiteral("update SALESHEADER set CUSTOMER='C2', ORDERDESCRIPTION='Forty-two', ORDERDATE='2026-04-05' "
+                         "where ORDERNUMBER='w42'")});
+    refreshReads();
+    TfrmSalesOrders *f = open();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsList);
+    const auto turnTo = [f](QWidget *page) {
+        QTabBar *tabs = f->pcMaster->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(f->pcMaster->indexOf(page)).center());
+        settle();
+        ASSERT_EQ(f->pcMaster->currentWidget(), page);
+    };
+    auto *number = f->findChild<QLineEdit *>(QStringLiteral("edtOrderNumber"));
+    auto *customer = f->findChild<QLineEdit *>(QStringLiteral("edtCustomer"));
+    auto *description = f->findChild<QLineEdit *>(QStringLiteral("edtDescription"));
+    auto *date = f->findChild<QDateTimeEdit *>(QStringLiteral("dteOrderDate"));
+    ASSERT_TRUE(number && customer && description && date);
+    struct Case {
+        const char *typed, *order, *customer, *description;
+        QDate date;
+    };
+    // Each search moves the list while the Detail page is hidden; the
+    // header read for Delete and the commands is the order found.
+    const Case cases[] = {{"w42", "w42", "C2", "Forty-two", QDate(2026, 4, 5)},
+                          {"W41", "W41", "C1", "Forty-one", QDate(2026, 3, 2)},
+                          {"42", "w42", "C2", "Forty-two", QDate(2026, 4, 5)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        f->GridSearch->setFocus();
+        f->GridSearch->selectAll();
+        QTest::keyClicks(f->GridSearch, QLatin1String(c.typed));
+        QCoreApplication::processEvents();
+        QTest::keyClick(f->GridSearch, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QLatin1String(c.order));
+        EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QLatin1String(c.order));
+        turnTo(f->tsDetail);
+        EXPECT_EQ(number->text(), QLatin1String(c.order));
+        EXPECT_EQ(customer->text(), QLatin1String(c.customer));
+        EXPECT_EQ(description->text(), QLatin1String(c.description));
+        EXPECT_EQ(date->date(), c.date);
+        turnTo(f->tsList);
+    }
     f->close();
 }
 

@@ -54,6 +54,47 @@ TFieldDataLink::TFieldDataLink(QObject *control, std::function<void()> show) : Q
 {
 }
 
+namespace {
+
+const char *const kShowsRecordWhenInFront = "showsRecordWhenInFront";
+
+// Brings the controls of a page that waited up to date as it comes to the
+// front, before it is painted.
+class PageInFront : public QObject {
+public:
+    explicit PageInFront(QWidget *page) : QObject(page) { page->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            for (TFieldDataLink *link : parent()->findChildren<TFieldDataLink *>())
+                link->showIfWaiting();
+            for (TButtonEdit *edit : parent()->findChildren<TButtonEdit *>())
+                edit->showIfWaiting();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void showRecordWhenInFront(QWidget *Page)
+{
+    if (!Page || Page->property(kShowsRecordWhenInFront).toBool())
+        return;
+    Page->setProperty(kShowsRecordWhenInFront, true);
+    new PageInFront(Page);
+}
+
+bool waitsForItsPage(const QWidget *Control)
+{
+    for (const QWidget *w = Control; w; w = w->parentWidget())
+        if (w->property(kShowsRecordWhenInFront).toBool())
+            return !w->isVisible() && w->window()->isVisible();
+    return false;
+}
+
 void TFieldDataLink::setDataBinding(db::DataSet *dataSet, const QString &fieldName)
 {
     for (const auto &c : std::as_const(m_connections))
@@ -63,7 +104,11 @@ void TFieldDataLink::setDataBinding(db::DataSet *dataSet, const QString &fieldNa
     m_field = fieldName;
     if (dataSet) {
         const auto refresh = [this] {
-            if (!m_writing)
+            if (m_writing)
+                return;
+            if (waitsForItsPage(qobject_cast<const QWidget *>(parent())) && !(holdsTyping && holdsTyping()))
+                m_stale = true;
+            else
                 show();
         };
         // An open with the controls on is followed at once by its current
@@ -163,8 +208,15 @@ int TFieldDataLink::columnLength() const
     return qMax(0, f->def().size);
 }
 
+void TFieldDataLink::showIfWaiting()
+{
+    if (m_stale)
+        show();
+}
+
 void TFieldDataLink::show()
 {
+    m_stale = false;
     if (!m_show)
         return;
     m_showing = true;
@@ -177,6 +229,7 @@ void TFieldDataLink::show()
 TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent), m_link(this, [this] { showField(); })
 {
     connect(this, &QLineEdit::textEdited, this, &TDBEdit::textWasEdited);
+    m_link.holdsTyping = [this] { return property("invalidValue").toBool(); };
 }
 
 void TDBEdit::showField()
@@ -706,6 +759,7 @@ QValidator::State TTypedDateTimeEdit::validate(QString &input, int &pos) const
 TDBDateEdit::TDBDateEdit(QWidget *parent)
     : TTypedDateTimeEdit(QMetaType::QDate, parent), m_link(this, [this] { showField(); })
 {
+    m_link.holdsTyping = [this] { return !typedValueExists(); };
     setCalendarPopup(true);
     // The lowest date stands for no date and shows blank.
     setMinimumDate(QDate(1752, 9, 14));

@@ -42,8 +42,22 @@ QString cleanTypedText(const QString &text, bool multiLine = false);
 // change, and only memo fields keep tabs and line breaks.
 QVariant cleanTypedValue(const QVariant &value, const db::Field *field);
 
+// A page of a screen (its Detail page, a lines page) whose data controls
+// show their record when the page comes to the front, not at every change
+// of their dataset while another page is in front: every move of the list
+// re-reads the header, and nobody sees the editors of a page behind the
+// list follow it. When the page comes to the front every control in it is
+// current, those on its own hidden sub-pages too.
+void showRecordWhenInFront(QWidget *Page);
+// A control that waits so: on such a page while that page is not in front
+// of a shown screen. One of no shown screen follows at once, as code
+// reading it expects.
+bool waitsForItsPage(const QWidget *Control);
+
 // The link of one control to one field: it asks the control to show the
-// field whenever the dataset changes, and writes values for it.
+// field whenever the dataset changes, and writes values for it; on a page
+// that shows its record when in front, while that page is behind (see
+// showRecordWhenInFront), unless it holds something the user typed.
 class TFieldDataLink : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +81,13 @@ public:
     // not the user's.
     bool showing() const { return m_showing; }
     void show();
+    // Shows the field if a change was left for its page to come to front.
+    void showIfWaiting();
+    // The control holds something the user typed that is not its field's
+    // value (a refused number or date): it follows the record at once even
+    // while hidden, so that what it holds is judged against the record it
+    // belongs to. Unset: it holds nothing of the kind.
+    std::function<bool()> holdsTyping;
     // The most characters the field's column holds (0: no limit): a text
     // editor takes no more, typed or pasted.
     int columnLength() const;
@@ -78,6 +99,8 @@ private:
     QList<QMetaObject::Connection> m_connections;
     bool m_showing = false;
     bool m_writing = false;
+    // The dataset changed while the control's page was behind.
+    bool m_stale = false;
     QString m_refusal;
 };
 

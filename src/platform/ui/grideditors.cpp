@@ -145,7 +145,15 @@ void TButtonEdit::setDataBinding(db::DataSet *dataSet, const QString &fieldName)
     m_dataField = fieldName;
     m_dataBound = true;
     if (dataSet) {
-        const auto show = [this] { showField(); };
+        // On a page behind it shows the record when the page comes to the
+        // front, as the data controls do; a code being typed or refused is
+        // judged against the record at once.
+        const auto show = [this] {
+            if (!isModified() && waitsForItsPage(this))
+                m_stale = true;
+            else
+                showField();
+        };
         m_dataConnections << connect(dataSet, &db::DataSet::opened, this, show)
                           << connect(dataSet, &db::DataSet::closed, this, show)
                           << connect(dataSet, &db::DataSet::currentRowChanged, this, show)
@@ -168,8 +176,15 @@ db::Field *TButtonEdit::field() const
     return m_dataSet->findField(m_dataField);
 }
 
+void TButtonEdit::showIfWaiting()
+{
+    if (m_stale)
+        showField();
+}
+
 void TButtonEdit::showField()
 {
+    m_stale = false;
     db::Field *f = field();
     if (f && (f->type() == db::FieldType::VarChar || f->type() == db::FieldType::Char) && f->def().size > 0
         && f->def().size < maxLength())

@@ -244,6 +244,10 @@ public:
     // keeps it rather than taking the repository item's.
     bool ownLookupItems = false;
 
+    // Shows the field if a change was left for its page to come to front
+    // (see showRecordWhenInFront).
+    void showIfWaiting();
+
     // Runs the item's validation of the text as leaving the editor does:
     // false when it is refused (its message has been shown).
     bool validateText();
@@ -276,6 +280,8 @@ private:
     bool m_holdsRefused = false;
     int m_refusedRow = -1;
     bool m_refusedWhileEditing = false;
+    // The dataset changed while the editor's page was behind.
+    bool m_stale = false;
 };
 
 // A value typed into the focused button edit of Window (a lookup field of

@@ -18,6 +18,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <QLocale>
 #include <limits>
@@ -131,6 +133,119 @@ TEST_F(DbControlsTest, ControlsFollowTheCurrentRecord)
     table.close();
     EXPECT_TRUE(code->text().isEmpty());
     EXPECT_FALSE(tracked->isChecked());
+}
+
+// A Detail page behind the list, as the record screens have it, with
+// sub-pages of its own: the record its controls show when it comes to the
+// front is the current one, however often it moved while it was behind,
+// on its sub-pages not in front too.
+class PageBehindTest : public DbControlsTest {
+protected:
+    void SetUp() override
+    {
+        DbControlsTest::SetUp();
+        pages = new QTabWidget(&window);
+        pages->resize(280, 280);
+        front = new QWidget;
+        back = new QWidget;
+        pages->addTab(front, QStringLiteral("List"));
+        pages->addTab(back, QStringLiteral("Detail"));
+        subPages = new QTabWidget(back);
+        subPages->setGeometry(0, 120, 260, 120);
+        subFront = new QWidget;
+        subBack = new QWidget;
+        subPages->addTab(subFront, QStringLiteral("General"));
+        subPages->addTab(subBack, QStringLiteral("Notes"));
+        ui::showRecordWhenInFront(back);
+        pages->show();
+        QCoreApplication::processEvents();
+    }
+
+    static void turnTo(QTabWidget *tabs, QWidget *page)
+    {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tabs->currentWidget(), page);
+    }
+
+    template <typename Control>
+    Control *on(QWidget *page, Control *c, const char *field, int y)
+    {
+        c->setParent(page);
+        c->move(0, y);
+        c->setDataBinding(&table, QString::fromLatin1(field));
+        c->show();
+        return c;
+    }
+
+    QTabWidget *pages = nullptr;
+    QWidget *front = nullptr;
+    QWidget *back = nullptr;
+    QTabWidget *subPages = nullptr;
+    QWidget *subFront = nullptr;
+    QWidget *subBack = nullptr;
+};
+
+TEST_F(PageBehindTest, ItsControlsShowTheCurrentRecordWhenItComesToTheFront)
+{
+    auto *code = on(back, new ui::TDBEdit, "CODE", 0);
+    auto *date = on(back, new ui::TDBDateEdit, "INTRODATE", 30);
+    auto *tracked = on(back, new ui::TDBCheckBox(QStringLiteral("Tracked")), "TRACKED", 60);
+    auto *lookup = on(back, new ui::TButtonEdit, "STATUS", 90);
+    auto *notes = on(subBack, new ui::TDBMemo, "NOTES", 0);
+
+    // Behind while the record goes to B2 and back and to B2 again.
+    table.next();
+    table.first();
+    table.next();
+    turnTo(pages, back);
+    EXPECT_EQ(code->text(), QStringLiteral("B2"));
+    EXPECT_EQ(date->date(), date->minimumDate());
+    EXPECT_FALSE(tracked->isChecked());
+    EXPECT_EQ(lookup->text(), QStringLiteral("Obsolete"));
+    // Its own sub-page not in front is current as well.
+    EXPECT_FALSE(notes->isVisible());
+    EXPECT_TRUE(notes->toPlainText().isEmpty());
+
+    // In front its controls follow each move at once, hidden sub-pages too.
+    table.first();
+    EXPECT_EQ(code->text(), QStringLiteral("A1"));
+    EXPECT_EQ(date->date(), QDate(2026, 3, 1));
+    EXPECT_TRUE(tracked->isChecked());
+    EXPECT_EQ(lookup->text(), QStringLiteral("Active"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("first"));
+
+    // A record changed in place while the page was behind shows as changed.
+    turnTo(pages, front);
+    table.edit();
+    table.fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("A1-X"));
+    table.fieldByName(QStringLiteral("NOTES")).setValue(QStringLiteral("second"));
+    table.post();
+    turnTo(pages, back);
+    EXPECT_EQ(code->text(), QStringLiteral("A1-X"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("second"));
+}
+
+TEST_F(PageBehindTest, ARefusedNumberOnAPageBehindGoesWithItsRecord)
+{
+    auto *qty = on(back, new ui::TDBEdit, "QTY", 0);
+    auto *other = on(back, new ui::TDBEdit, "CODE", 30);
+    turnTo(pages, back);
+    qty->setFocus();
+    qty->selectAll();
+    QTest::keyClicks(qty, QStringLiteral("12x"));
+    other->setFocus();
+    ASSERT_TRUE(told(QStringLiteral("\"12x\" is not a valid number")));
+    turnTo(pages, front);
+    // Behind, the refused text still goes when the record moves: a save of
+    // the next record is not refused over it.
+    table.next();
+    ui::clearShownMessages();
+    EXPECT_FALSE(ui::refuseSaveOverRefusedText(&window, {&table}));
+    EXPECT_TRUE(ui::shownMessages().isEmpty());
+    turnTo(pages, back);
+    EXPECT_EQ(qty->text(), QStringLiteral("7"));
+    EXPECT_FALSE(qty->property("invalidValue").toBool());
 }
 
 TEST_F(DbControlsTest, WhatTheUserEntersIsWrittenAtOnce)
