@@ -1,5 +1,4 @@
 #include "common/recordscreen.h"
-#include "platform/ui/dbcontrols.h"
 #include "common/userordertabs.h"
 
 #include "common/additionalfields.h"
@@ -18,6 +17,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/actionstrip.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/verticalgrid.h"
 
