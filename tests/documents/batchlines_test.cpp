@@ -309,27 +309,43 @@ TEST_F(BatchLinesTest, ARefusedLineRollsTheWholeRunBackAndTheScreenStaysOpen)
 
 TEST_F(BatchLinesTest, ARunIntoADocumentAnotherWorkstationIsWritingToWritesNothing)
 {
-    // The other workstation's lines take a while each, so that its run is
-    // still writing when this one starts.
-    exec(QStringLiteral("create trigger SALESLINES_TESTSLOW for SALESLINES before insert as declare i integer = 0; "
-                        "begin while (i < 100000) do i = i + 1; end"));
+    // The other workstation's first line waits at a gate this test opens,
+    // so that its run is surely writing, the document locked, while this
+    // one starts, and then ends as a run does (a run killed part way has a
+    // test of its own). Its trigger says, in a transaction of its own, that
+    // it has reached the gate; it waits a minute at most.
+    exec(QStringLiteral("create table TESTGATE (STAGE varchar(10))"));
+    exec(QStringLiteral(
+        "create trigger SALESLINES_TESTGATE for SALESLINES before insert as "
+        "declare started timestamp; begin "
+        "if (exists(select 1 from TESTGATE where STAGE = 'open')) then exit; "
+        "in autonomous transaction do insert into TESTGATE (STAGE) values ('waiting'); "
+        "started = cast('NOW' as timestamp); "
+        "while (not exists(select 1 from TESTGATE where STAGE = 'open') "
+        "and datediff(second from started to cast('NOW' as timestamp)) < 60) do started = started; end"));
     QProcess worker;
     worker.start(QStringLiteral(TV_BATCHWORKER), {company, QStringLiteral("1"), QStringLiteral("SO2"),
-                                                 QStringLiteral("BOLT-M8"), QStringLiteral("5000")});
+                                                 QStringLiteral("BOLT-M8"), QStringLiteral("2")});
     ASSERT_TRUE(worker.waitForStarted());
-    ASSERT_TRUE(worker.waitForReadyRead(60000)) << worker.readAllStandardError().toStdString();
-    QThread::msleep(500);
-    ASSERT_EQ(worker.state(), QProcess::Running);
+    QElapsedTimer waited;
+    waited.start();
+    while (count(QStringLiteral("TESTGATE"), QStringLiteral("STAGE='waiting'")) == 0
+           && worker.state() == QProcess::Running && waited.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_EQ(worker.state(), QProcess::Running) << worker.readAllStandardError().toStdString();
 
     EXPECT_EQ(documents::RunBatchLineCreation(BatchFlavour::Items, target(documents::btSalesOrder, "SO2"),
                                               {row("NUT-M8", "1"), row("NUT-M8", "1")}),
               BatchRunResult::Refused);
     EXPECT_EQ(messageTexts().value(0), documents::kDocumentBusyMessage);
     EXPECT_EQ(worker.state(), QProcess::Running) << "the other run was still writing";
-    worker.kill();
-    ASSERT_TRUE(worker.waitForFinished(10000));
-    testsupport::closeSharedAttachments();
-    EXPECT_EQ(count(QStringLiteral("SALESLINES"), QStringLiteral("ORDERNUMBER='SO2'")), 0);
+
+    exec(QStringLiteral("insert into TESTGATE (STAGE) values ('open')"));
+    ASSERT_TRUE(worker.waitForFinished(60000));
+    EXPECT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SALESLINES"), QStringLiteral("ORDERNUMBER='SO2' and LINECODE='NUT-M8'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SALESLINES"), QStringLiteral("ORDERNUMBER='SO2' and LINECODE='BOLT-M8'")), 2)
+        << "the other run wrote its own lines";
 }
 
 TEST_F(BatchLinesTest, ARunWaitsForAnotherRunIntoTheSameDocumentThenGivesUp)

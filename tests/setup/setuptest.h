@@ -144,7 +144,7 @@ protected:
             modal->activateWindow();
             // Not qWaitForWindowActive: a dialog counts as active there while
             // its parent still holds the focus.
-            QTest::qWaitFor([shown] { return !shown || shown->isActiveWindow(); }, 10000);
+            (void)QTest::qWaitFor([shown] { return !shown || shown->isActiveWindow(); }, 10000);
             if (!shown)
                 return;
             fn(shown);
