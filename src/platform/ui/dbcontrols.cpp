@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QPixmap>
 #include <QDateEdit>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -56,13 +57,25 @@ TFieldDataLink::TFieldDataLink(QObject *control, std::function<void()> show) : Q
 
 namespace {
 
-const char *const kShowsRecordWhenInFront = "showsRecordWhenInFront";
+// The pages that show their record when in front. Asked by every link at
+// every change of its dataset, so a set rather than a property looked up by
+// name on each ancestor. Widgets live on the GUI thread only.
+QSet<const QWidget *> &pagesShowingRecordWhenInFront()
+{
+    static QSet<const QWidget *> pages;
+    return pages;
+}
 
 // Brings the controls of a page that waited up to date as it comes to the
 // front, before it is painted.
 class PageInFront : public QObject {
 public:
-    explicit PageInFront(QWidget *page) : QObject(page) { page->installEventFilter(this); }
+    explicit PageInFront(QWidget *page) : QObject(page), m_page(page)
+    {
+        pagesShowingRecordWhenInFront().insert(page);
+        page->installEventFilter(this);
+    }
+    ~PageInFront() override { pagesShowingRecordWhenInFront().remove(m_page); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -75,22 +88,27 @@ protected:
         }
         return false;
     }
+
+private:
+    const QWidget *m_page;
 };
 
 } // namespace
 
 void showRecordWhenInFront(QWidget *Page)
 {
-    if (!Page || Page->property(kShowsRecordWhenInFront).toBool())
+    if (!Page || pagesShowingRecordWhenInFront().contains(Page))
         return;
-    Page->setProperty(kShowsRecordWhenInFront, true);
     new PageInFront(Page);
 }
 
 bool waitsForItsPage(const QWidget *Control)
 {
+    const QSet<const QWidget *> &pages = pagesShowingRecordWhenInFront();
+    if (pages.isEmpty())
+        return false;
     for (const QWidget *w = Control; w; w = w->parentWidget())
-        if (w->property(kShowsRecordWhenInFront).toBool())
+        if (pages.contains(w))
             return !w->isVisible() && w->window()->isVisible();
     return false;
 }

@@ -1241,6 +1241,10 @@ TGridDBTableView::TGridDBTableView(const QString &name, QWidget *parent)
             hook(this, verticalHeader()->mapToGlobal(at));
     });
     setObjectName(name);
+    // The grid paints its whole rectangle (its frame's corners in the
+    // window's colour), so that a repaint of it, as every search or move of
+    // the focus brings, does not repaint the tab pane and panels behind it.
+    setAutoFillBackground(true);
     setModel(m_model);
     setItemDelegate(m_delegate);
     setSelectionBehavior(QAbstractItemView::SelectRows);
