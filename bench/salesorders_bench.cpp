@@ -3,7 +3,7 @@
 // menu opens it), how soon a quick search for one order number shows its
 // rows against the same statement run directly over the Firebird client
 // after the same word-index lookup, each run of either starting from the
-// search box typed into and painted,
+// search box typed into and painted, the two taking turns,
 // and how long saving a new order takes (the numbering loop, the freight at
 // the post, the re-read of the row); and, over an order of 500 lines, a
 // currency repricing loop against a plain loop, and one line added.
@@ -335,10 +335,11 @@ int main(int argc, char **argv)
     // --- the quick search for one order number
     sales::TfrmSalesOrders *f = openOrders();
     QCoreApplication::processEvents();
-    std::vector<double> searchTimes;
+    std::vector<double> searchTimes, directTimes;
     int rows = 0, directRows = -1;
-    for (int i = 0; i < kRuns; ++i)
-        searchTimes.push_back(bench::timeTypedSearch(f->GridSearch, f->DBView, QStringLiteral("SO123457"), &rows));
+    // One search first, untimed: it gives the statement the direct runs
+    // execute.
+    bench::timeTypedSearch(f->GridSearch, f->DBView, QStringLiteral("SO123457"), &rows);
     std::printf("# statement: %s\n", qPrintable(f->qryMaster_->selectSql().replace(QLatin1Char('\n'), QLatin1Char(' '))));
     // The statement holds the keys the word index gave the search ("KEY in
     // (…)"): run alone it skips the lookup that made them, which the search
@@ -362,8 +363,12 @@ int main(int argc, char **argv)
         f->DBView->setFocus();
         bench::typeIntoSearchBox(f->GridSearch, QStringLiteral("SO123457"));
     };
-    const std::vector<double> directTimes =
-        bench::timeDirectRuns(dm, *f->qryMaster_, kRuns, &directRows, lookup, asBeforeASearch);
+    // The two take turns, so that neither has the warmer caches or the
+    // quieter moment of the machine to itself.
+    for (int i = 0; i < kRuns; ++i) {
+        searchTimes.push_back(bench::timeTypedSearch(f->GridSearch, f->DBView, QStringLiteral("SO123457"), &rows));
+        directTimes.push_back(bench::timeDirectRuns(dm, *f->qryMaster_, 1, &directRows, lookup, asBeforeASearch).front());
+    }
     if (!sameKeys)
         std::printf("# the direct lookup did not give the statement's keys\n");
     std::printf("# \"SO123457\": %d rows shown, directly %d\n", rows, directRows);

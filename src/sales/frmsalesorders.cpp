@@ -1040,8 +1040,13 @@ void TfrmSalesOrders::UpdateStatusControls()
     btnSetCurrent->setVisible(c.setCurrentVisible);
     btnInvoices->setVisible(c.invoicesVisible);
     btnDeliveries->setVisible(c.deliveriesVisible);
-    for (const char *name : {"dteQuoteExpiry", "lblQuoteExpiry"})
-        if (auto *w = component<QWidget>(QLatin1String(name)))
+    if (m_quoteExpiryWidgets.isEmpty()) {
+        for (const char *name : {"dteQuoteExpiry", "lblQuoteExpiry"})
+            if (auto *w = component<QWidget>(QLatin1String(name)))
+                m_quoteExpiryWidgets << w;
+    }
+    for (QWidget *w : std::as_const(m_quoteExpiryWidgets))
+        if (w)
             w->setVisible(c.quoteExpiryVisible);
 }
 

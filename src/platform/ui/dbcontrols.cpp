@@ -431,6 +431,15 @@ TDBComboBox::TDBComboBox(QWidget *parent) : QComboBox(parent), m_link(this, [thi
 
 void TDBComboBox::setValues(const QStringList &values)
 {
+    // The same list again (a screen sets it for every record it shows)
+    // changes nothing.
+    if (count() == values.size()) {
+        bool same = true;
+        for (int i = 0; same && i < count(); ++i)
+            same = itemText(i) == values.at(i);
+        if (same)
+            return;
+    }
     {
         const QSignalBlocker block(this);
         clear();
