@@ -105,6 +105,28 @@ protected:
     QWidget window;
 };
 
+TEST_F(DbControlsTest, AComboGivenAnotherListOffersItAndKeepsShowingTheField)
+{
+    auto *status = statusBox();
+    const auto items = [status] {
+        QStringList out;
+        for (int i = 0; i < status->count(); ++i)
+            out << status->itemText(i);
+        return out;
+    };
+    // As long, but not the same: the new list.
+    status->setValues({QStringLiteral("Active"), QStringLiteral("Closed")});
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("Active"), QStringLiteral("Closed")}));
+    EXPECT_EQ(status->currentText(), QStringLiteral("Active"));
+    status->setValues({QStringLiteral("Active"), QStringLiteral("Closed")});
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("Active"), QStringLiteral("Closed")}));
+    EXPECT_EQ(status->currentText(), QStringLiteral("Active"));
+    table.next();
+    status->setValues({QStringLiteral("Obsolete"), QStringLiteral("Active")});
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("Obsolete"), QStringLiteral("Active")}));
+    EXPECT_EQ(status->currentText(), QStringLiteral("Obsolete"));
+}
+
 TEST_F(DbControlsTest, ControlsFollowTheCurrentRecord)
 {
     auto *code = bound<ui::TDBEdit>("CODE");
