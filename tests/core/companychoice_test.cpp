@@ -89,26 +89,6 @@ protected:
         modalTimers.reset();
         CoreTest::TearDown();
     }
-
-    // Runs fn when the next modal window is up; closes any modal window
-    // left open so that a test never hangs on one.
-    void whenModal(std::function<void(QWidget *)> fn)
-    {
-        if (!modalTimers)
-            modalTimers = std::make_unique<QObject>();
-        QObject *context = modalTimers.get();
-        QTimer::singleShot(50, context, [fn, context] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (modal)
-                fn(modal);
-            QTimer::singleShot(2000, context, [] {
-                if (QWidget *left = QApplication::activeModalWidget())
-                    left->close();
-            });
-        });
-    }
-
-    std::unique_ptr<QObject> modalTimers;
 };
 
 // --- the order of the sources

@@ -21,10 +21,14 @@
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <functional>
+#include <memory>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTest>
+#include <QPointer>
 #include <QFile>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -120,6 +124,7 @@ protected:
 
     void TearDown() override
     {
+        modalTimers.reset();
         delete core::dmModule();
         core::setDmModule(nullptr);
         ui::setMessageAnswerer({});
@@ -132,6 +137,42 @@ protected:
     }
 
     QString executable() const { return programDir + QStringLiteral("/tarvane"); }
+
+    // Runs fn on the next modal window once it is up and active, however
+    // long a loaded machine takes to show it (half a minute at most), and
+    // closes it three seconds later if fn left it open.
+    void whenModal(std::function<void(QWidget *)> fn)
+    {
+        if (!modalTimers)
+            modalTimers = std::make_unique<QObject>();
+        auto *poll = new QTimer(modalTimers.get());
+        poll->setInterval(10);
+        auto waited = std::make_shared<int>(0);
+        QObject::connect(poll, &QTimer::timeout, poll, [fn, poll, waited] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) {
+                if (++*waited > 3000)
+                    poll->deleteLater();
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            QPointer<QWidget> shown(modal);
+            modal->activateWindow();
+            // Not qWaitForWindowActive: a dialog counts as active there while
+            // its parent still holds the focus.
+            (void)QTest::qWaitFor([shown] { return !shown || shown->isActiveWindow(); }, 10000);
+            if (!shown)
+                return;
+            fn(shown);
+            QTimer::singleShot(3000, shown.data(), [shown] {
+                if (shown && shown->isVisible())
+                    shown->close();
+            });
+        });
+        poll->start();
+    }
+    std::unique_ptr<QObject> modalTimers;
 
     // Creates the main data module for the company database named by the
     // override file, as the start-up does.

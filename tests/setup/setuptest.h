@@ -119,45 +119,7 @@ protected:
         return int(view->columns().indexOf(view->columnByFieldName(field)));
     }
 
-    // Runs fn on the next modal window once it is up and active (focus moves,
-    // and so editors commit, only in the active window; on a loaded machine
-    // the window becomes active some time after it is shown); a modal window
-    // left open is closed, so that a test never hangs on one.
-    void whenModal(std::function<void(QWidget *)> fn)
-    {
-        if (!modalTimers)
-            modalTimers = std::make_unique<QObject>();
-        auto *poll = new QTimer(modalTimers.get());
-        poll->setInterval(10);
-        auto waited = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, poll, [fn, poll, waited] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible()) {
-                // Nothing came up: give up after half a minute.
-                if (++*waited > 3000)
-                    poll->deleteLater();
-                return;
-            }
-            poll->stop();
-            poll->deleteLater();
-            QPointer<QWidget> shown(modal);
-            modal->activateWindow();
-            // Not qWaitForWindowActive: a dialog counts as active there while
-            // its parent still holds the focus.
-            (void)QTest::qWaitFor([shown] { return !shown || shown->isActiveWindow(); }, 10000);
-            if (!shown)
-                return;
-            fn(shown);
-            QTimer::singleShot(3000, shown.data(), [shown] {
-                if (shown && shown->isVisible())
-                    shown->close();
-            });
-        });
-        poll->start();
-    }
-
     QString company;
-    std::unique_ptr<QObject> modalTimers;
     setup::TypesEditorPrompts prompts;
 };
 
