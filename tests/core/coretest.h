@@ -138,25 +138,39 @@ protected:
 
     QString executable() const { return programDir + QStringLiteral("/tarvane"); }
 
-    // Runs fn on the next modal window once it is up and active, however
-    // long a loaded machine takes to show it (half a minute at most), and
-    // closes it three seconds later if fn left it open.
-    void whenModal(std::function<void(QWidget *)> fn)
+    // Calls onShown with the next modal window that is up and that accepts
+    // takes, however long a loaded machine takes to show it; onNone when
+    // none came up within half a minute. Its timers end with the case.
+    void whenModalUp(std::function<bool(QWidget *)> accepts, std::function<void(QWidget *)> onShown,
+                     std::function<void()> onNone = {})
     {
         if (!modalTimers)
             modalTimers = std::make_unique<QObject>();
         auto *poll = new QTimer(modalTimers.get());
         poll->setInterval(10);
         auto waited = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, poll, [fn, poll, waited] {
+        QObject::connect(poll, &QTimer::timeout, poll, [accepts, onShown, onNone, poll, waited] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible()) {
-                if (++*waited > 3000)
+            if (!modal || !modal->isVisible() || !accepts(modal)) {
+                if (++*waited > 3000) {
+                    if (onNone)
+                        onNone();
                     poll->deleteLater();
+                }
                 return;
             }
             poll->stop();
             poll->deleteLater();
+            onShown(modal);
+        });
+        poll->start();
+    }
+
+    // Runs fn on the next modal window once it is up and active, and closes
+    // it three seconds later if fn left it open.
+    void whenModal(std::function<void(QWidget *)> fn)
+    {
+        whenModalUp([](QWidget *) { return true; }, [fn](QWidget *modal) {
             QPointer<QWidget> shown(modal);
             modal->activateWindow();
             // Not qWaitForWindowActive: a dialog counts as active there while
@@ -170,7 +184,6 @@ protected:
                     shown->close();
             });
         });
-        poll->start();
     }
     std::unique_ptr<QObject> modalTimers;
 

@@ -69,44 +69,30 @@ protected:
     // closed after a while, so that a test never hangs on it.
     void whenModal(std::function<void(QDialog *)> fn)
     {
-        if (!modalTimers)
-            modalTimers = std::make_unique<QObject>();
-        auto *poll = new QTimer(modalTimers.get());
-        poll->setInterval(10);
-        auto waited = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, poll, [fn, poll, waited] {
-            auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!modal || !modal->isVisible()) {
-                if (++*waited > 3000) {
-                    ADD_FAILURE() << "no modal dialog came up";
-                    poll->deleteLater();
-                }
-                return;
-            }
-            poll->stop();
-            poll->deleteLater();
-            QPointer<QDialog> shown(modal);
-            fn(shown);
-            // What it opened on top of itself and left open closes with it:
-            // the dialog's own run cannot end below another one.
-            QTimer::singleShot(3000, shown.data(), [shown] {
-                while (shown && shown->isVisible()) {
-                    auto *top = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-                    if (!top)
-                        break;
-                    top->reject();
-                    if (top == shown)
-                        break;
-                }
-            });
-        });
-        poll->start();
+        whenModalUp([](QWidget *w) { return qobject_cast<QDialog *>(w) != nullptr; },
+                    [fn](QWidget *w) {
+                        QPointer<QDialog> shown(qobject_cast<QDialog *>(w));
+                        fn(shown);
+                        // What it opened on top of itself and left open closes
+                        // with it: the dialog's own run cannot end below
+                        // another one.
+                        QTimer::singleShot(3000, shown.data(), [shown] {
+                            while (shown && shown->isVisible()) {
+                                auto *top = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                                if (!top)
+                                    break;
+                                top->reject();
+                                if (top == shown)
+                                    break;
+                            }
+                        });
+                    },
+                    [] { ADD_FAILURE() << "no modal dialog came up"; });
     }
 
     QString company;
     QStringList printers;
     QList<reporting::TRepInfo> requests;
-    std::unique_ptr<QObject> modalTimers;
 };
 
 } // namespace reportingtest
