@@ -297,6 +297,9 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
     pcHeader = component<QTabWidget>(QStringLiteral("pcHeader"));
     tsPickedLines = component<QWidget>(QStringLiteral("tsPickedLines"));
     tsRentalInfo = component<QWidget>(QStringLiteral("tsRentalInfo"));
+    for (const char *name : {"dteQuoteExpiry", "lblQuoteExpiry"})
+        if (auto *w = component<QWidget>(QLatin1String(name)))
+            m_quoteExpiryWidgets << w;
     SupplierChangeTimer.setSingleShot(true);
     SupplierChangeTimer.setInterval(300);
     connect(&SupplierChangeTimer, &QTimer::timeout, this, [this] { core::RunHandler([this] { repriceLines(QStringLiteral("customer")); }); });
@@ -1040,14 +1043,8 @@ void TfrmSalesOrders::UpdateStatusControls()
     btnSetCurrent->setVisible(c.setCurrentVisible);
     btnInvoices->setVisible(c.invoicesVisible);
     btnDeliveries->setVisible(c.deliveriesVisible);
-    if (m_quoteExpiryWidgets.isEmpty()) {
-        for (const char *name : {"dteQuoteExpiry", "lblQuoteExpiry"})
-            if (auto *w = component<QWidget>(QLatin1String(name)))
-                m_quoteExpiryWidgets << w;
-    }
     for (QWidget *w : std::as_const(m_quoteExpiryWidgets))
-        if (w)
-            w->setVisible(c.quoteExpiryVisible);
+        w->setVisible(c.quoteExpiryVisible);
 }
 
 void TfrmSalesOrders::showCustomerMessage()

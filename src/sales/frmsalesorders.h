@@ -162,9 +162,8 @@ private:
     QString m_invoicingStyle;
     // The sales type whose controls show (read again only for another).
     QString m_typeShown = QStringLiteral("\n");
-    // The quote expiry editor and its label, shown for quotes only; found
-    // once, as the status controls follow every record shown.
-    QList<QPointer<QWidget>> m_quoteExpiryWidgets;
+    // The quote expiry editor and its label, shown for quotes only.
+    QList<QWidget *> m_quoteExpiryWidgets;
     NewOrderAnswers m_answers;
 };
 
