@@ -444,7 +444,6 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Typ
     }
     const SearchErrorsReportedHere reportedHere(DataSet);
     bool disabled = false;
-    bool updating = false;
     const QString previous = DataSet->baseSelectSql();
     // The previous search's words: its statement runs again only with them.
     QVariantMap previousParams;
@@ -486,8 +485,6 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Typ
         restorePrevious();
         if (disabled)
             DataSet->enableControls();
-        if (updating)
-            Grid->setUpdatesEnabled(true);
     };
     try {
         // 1-2: what the search starts from.
@@ -495,10 +492,10 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Typ
         const QString fields = DataSet->fieldsClause;
         const QString table = core::GetFromClauseTable(selectText, fields).section(QLatin1Char(','), 0, 0).trimmed();
         const QString labels = GetFieldDisplayLabels(*DataSet);
-        if (Grid) {
-            Grid->setUpdatesEnabled(false);
-            updating = true;
-        }
+        // The grid's update: its dataset's controls are off until the
+        // result is open, and the grid paints once the event loop runs
+        // again, with the result. Holding its painting as well would
+        // repaint all of it, frame and headers, when the search ends.
         DataSet->disableControls();
         disabled = true;
 
@@ -564,9 +561,6 @@ void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &Typ
         ui::positionListDataSet(DataSet);
         DataSet->enableControls();
         disabled = false;
-        if (updating)
-            Grid->setUpdatesEnabled(true);
-        updating = false;
 
         // 11
         if (DataSet->isEmpty()) {

@@ -1033,8 +1033,11 @@ void TfrmSalesOrders::UpdateStatusControls()
     if (auto *combo = qobject_cast<ui::TDBComboBox *>(cbxOrderStatus))
         combo->setValues(words);
     btnQuoteOptions->setVisible(c.quoteOptionsVisible);
+    // The tab is laid out again by every call, shown or not: only a change
+    // asks for it.
     if (pcHeader && tsPickedLines)
-        pcHeader->setTabVisible(pcHeader->indexOf(tsPickedLines), c.pickedLinesTab);
+        if (const int tab = pcHeader->indexOf(tsPickedLines); pcHeader->isTabVisible(tab) != c.pickedLinesTab)
+            pcHeader->setTabVisible(tab, c.pickedLinesTab);
     if (lblPrintStatus)
         lblPrintStatus->setText(c.printLabel);
     if (auto *combo = qobject_cast<ui::TDBComboBox *>(cbxPrintStatus))

@@ -147,7 +147,13 @@ TEST_F(ItemMasterTest, NewItemFromTheMenuAsANewUserMakesIt)
     EXPECT_EQ(f->component<ui::TDBComboBox>("cbxItemStatus")->currentText(), QStringLiteral("Active"));
     EXPECT_EQ(f->component<ui::TDBComboBox>("cbxSourcedBy")->currentText(), QStringLiteral("Purchasing"));
     EXPECT_EQ(f->component<ui::TDBComboBox>("cbxSupplyMethod")->currentText(), QStringLiteral("Supply from Stock"));
+    // The class is on the panel of further settings, shown as it opens.
+    QTest::mouseClick(f->component<QPushButton>("btnAdditionalInventorySettings"), Qt::LeftButton);
+    auto *settings = f->findChild<QWidget *>(QStringLiteral("pnlAdditionalInventorySettings"));
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->isVisible());
     EXPECT_EQ(f->component<ui::TDBComboBox>("cbxABCClass")->currentText(), QStringLiteral("A"));
+    settings->hide();
     EXPECT_DOUBLE_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("NEARESTAMOUNT")).asDouble(), 0.001);
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("INTRODATE")).asDateTime().date(), QDate::currentDate());
     for (QCheckBox *box : {static_cast<QCheckBox *>(f->component<ui::TDBCheckBox>("chbxWarrantyApplies")), static_cast<QCheckBox *>(f->component<ui::TDBCheckBox>("chbxExpiryTracked")),

@@ -108,8 +108,12 @@ bool waitsForItsPage(const QWidget *Control)
     if (pages.isEmpty())
         return false;
     for (const QWidget *w = Control; w; w = w->parentWidget())
-        if (pages.contains(w))
-            return !w->isVisible() && w->window()->isVisible();
+        if (pages.contains(w)) {
+            // A page that is a window of its own waits for it while the
+            // screen it drops down from is shown.
+            const QWidget *screen = w->isWindow() && w->parentWidget() ? w->parentWidget()->window() : w->window();
+            return !w->isVisible() && screen->isVisible();
+        }
     return false;
 }
 

@@ -47,7 +47,9 @@ QVariant cleanTypedValue(const QVariant &value, const db::Field *field);
 // of their dataset while another page is in front: every move of the list
 // re-reads the header, and nobody sees the editors of a page behind the
 // list follow it. When the page comes to the front every control in it is
-// current, those on its own hidden sub-pages too.
+// current, those on its own hidden sub-pages too. A page may be a window of
+// its own (a panel dropped down from the screen): it comes to the front
+// when it is shown.
 void showRecordWhenInFront(QWidget *Page);
 // A control that waits so: on such a page while that page is not in front
 // of a shown screen. One of no shown screen follows at once, as code

@@ -1191,6 +1191,62 @@ void TGridView::restoreFromStream(const QByteArray &stream, unsigned options)
 
 // ---------------------------------------------------------------- table view
 
+// The column header of a table view. The rows read again (every search and
+// refresh) reset the model; the columns and their captions stay as they
+// were, and then the header stays as it stands: a reset would measure every
+// caption again for the header's height and repaint it, for nothing. A
+// reset that changes the columns or a caption is a reset of the header.
+class TGridHeader : public QHeaderView {
+public:
+    explicit TGridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // As the table's own header starts.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    void reset() override
+    {
+        const QStringList captions = currentCaptions();
+        if (m_shown && count() > 0 && captions == m_captions)
+            return;
+        m_captions = captions;
+        m_shown = true;
+        QHeaderView::reset();
+    }
+
+protected:
+    // Without its sections highlighted a section looks the same whether
+    // or not its column holds the current cell or the selected row: every
+    // search sets them again, and the header need not be repainted for it.
+    void currentChanged(const QModelIndex &current, const QModelIndex &old) override
+    {
+        if (highlightSections())
+            QHeaderView::currentChanged(current, old);
+    }
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override
+    {
+        if (highlightSections())
+            QHeaderView::selectionChanged(selected, deselected);
+    }
+
+private:
+    QStringList currentCaptions() const
+    {
+        QStringList out;
+        if (QAbstractItemModel *m = model()) {
+            const int columns = m->columnCount(rootIndex());
+            out.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                out << m->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        }
+        return out;
+    }
+
+    QStringList m_captions;
+    bool m_shown = false;
+};
+
 // The footer row under a table view: the summary of each column, drawn
 // under the column's section.
 class TGridFooter : public QWidget {
@@ -1234,6 +1290,7 @@ TGridDBTableView::TGridDBTableView(const QString &name, QWidget *parent)
     , m_footer(new TGridFooter(this))
     , m_filterRow(new TGridFilterRow(this))
 {
+    setHorizontalHeader(new TGridHeader(this));
     // The row indicator offers the grid pop-up as the cells do.
     verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(verticalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -1437,6 +1494,40 @@ void TGridDBTableView::updateFooter()
     } else if (show) {
         m_footer->update();
     }
+}
+
+// A grid gaining or losing the focus repaints its rows (the selection's
+// colours), which the view does itself; the frame and the headers around
+// them look the same either way in the style of every skin, so they are not
+// repainted with them, as every search that moves the focus to the list
+// would. Another style may mark the focus on the frame: it gets the whole
+// repaint.
+namespace {
+bool framesShowNoFocus(const QWidget *w)
+{
+    return w->style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
+void withoutWholeRepaint(QWidget *w, const std::function<void()> &handle)
+{
+    if (!framesShowNoFocus(w) || w->testAttribute(Qt::WA_UpdatesDisabled)) {
+        handle();
+        return;
+    }
+    w->setAttribute(Qt::WA_UpdatesDisabled, true);
+    handle();
+    w->setAttribute(Qt::WA_UpdatesDisabled, false);
+}
+} // namespace
+
+void TGridDBTableView::focusInEvent(QFocusEvent *event)
+{
+    withoutWholeRepaint(this, [&] { QTableView::focusInEvent(event); });
+}
+
+void TGridDBTableView::focusOutEvent(QFocusEvent *event)
+{
+    withoutWholeRepaint(this, [&] { QTableView::focusOutEvent(event); });
 }
 
 void TGridDBTableView::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,6 @@
 #include "platform/ui/popuppanel.h"
 
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 
 #include <QScreen>
@@ -11,6 +12,9 @@ TPopupPanel::TPopupPanel(const QString &name, QWidget *owner) : QFrame(owner, Qt
     setObjectName(name);
     setFrameShape(QFrame::StyledPanel);
     setAttribute(Qt::WA_NoMouseReplay);
+    // Its fields follow their record while it is open, and catch up when
+    // it opens: nobody sees them move with the list while it is closed.
+    showRecordWhenInFront(this);
 }
 
 void TPopupPanel::toggle(QWidget *Button)

@@ -5,7 +5,8 @@
 // into a lookup field of the panel is written before the panel goes. It
 // opens below its button, kept inside the screen's work area: moved left
 // when it would pass the right edge, above the button when it would pass
-// the bottom.
+// the bottom. Its data controls show their record when it opens, not at
+// every move of their dataset while it is closed.
 
 #include <QFrame>
 

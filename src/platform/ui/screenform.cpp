@@ -108,6 +108,12 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         lblSearch->setObjectName(QStringLiteral("lblSearch"));
         GridSearch = new QLineEdit(pnlList);
         GridSearch->setObjectName(QStringLiteral("GridSearch"));
+        // The box paints its whole rectangle (its frame's corners in the
+        // window's colour), so that its repaints, as every search brings
+        // when the focus moves to the list, do not repaint the page, the
+        // tab pane and the screen behind it.
+        GridSearch->setBackgroundRole(QPalette::Window);
+        GridSearch->setAutoFillBackground(true);
         lblSearch->setBuddy(GridSearch);
         // Button 0 clears the text and searches again, button 1 searches.
         QAction *clear = GridSearch->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),

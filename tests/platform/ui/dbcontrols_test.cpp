@@ -8,6 +8,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/popuppanel.h"
 
 #include <QApplication>
 #include <QStyleOptionViewItem>
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -268,6 +270,44 @@ TEST_F(PageBehindTest, ARefusedNumberOnAPageBehindGoesWithItsRecord)
     turnTo(pages, back);
     EXPECT_EQ(qty->text(), QStringLiteral("7"));
     EXPECT_FALSE(qty->property("invalidValue").toBool());
+}
+
+// A panel of further fields dropped down from a button of the screen: its
+// controls show the current record when it opens, however often the record
+// moved while it was closed, and follow each move while it is open.
+TEST_F(DbControlsTest, APanelDroppedDownShowsTheCurrentRecordWhenItOpens)
+{
+    auto *button = new QPushButton(QStringLiteral("More"), &window);
+    button->move(0, 200);
+    button->show();
+    auto *panel = new ui::TPopupPanel(QStringLiteral("pnlMore"), &window);
+    auto *code = new ui::TDBEdit(panel);
+    code->setDataBinding(&table, QStringLiteral("CODE"));
+    auto *lookup = new ui::TButtonEdit(panel);
+    lookup->move(0, 30);
+    lookup->setDataBinding(&table, QStringLiteral("STATUS"));
+    QObject::connect(button, &QPushButton::clicked, panel, [panel, button] { panel->toggle(button); });
+
+    table.next();
+    table.first();
+    table.next();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(code->text(), QStringLiteral("B2"));
+    EXPECT_EQ(lookup->text(), QStringLiteral("Obsolete"));
+
+    table.first();
+    EXPECT_EQ(code->text(), QStringLiteral("A1"));
+    EXPECT_EQ(lookup->text(), QStringLiteral("Active"));
+
+    panel->hide();
+    table.next();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(code->text(), QStringLiteral("B2"));
+    panel->hide();
 }
 
 TEST_F(DbControlsTest, WhatTheUserEntersIsWrittenAtOnce)

@@ -1,7 +1,9 @@
 // Footer summaries as a user reads them under the rows of a list on a real
 // company table: money columns sum exactly, whether the grid sums the rows
 // it holds or the database sums the whole list, and the footer is written in
-// the user's locale as the cells above it are.
+// the user's locale as the cells above it are. The column header above the
+// rows keeps what the user made of it when the list is read again, and
+// follows the columns when they change.
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/decimal.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/dbgrid.h"
 #include "support/testdb.h"
 
+#include <QHeaderView>
 #include <QLocale>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -141,6 +144,42 @@ TEST_F(GridFooterTest, TheFooterIsWrittenInTheUsersLocaleAsItsCellsAre)
     EXPECT_EQ(view->footerCellText(price), QStringLiteral("1.234,5000"));
     price->footerFormat = QStringLiteral("#,##0.00 EUR");
     EXPECT_EQ(view->footerCellText(price), QStringLiteral("1.234,50 EUR"));
+}
+
+TEST_F(GridFooterTest, TheHeaderKeepsItsSectionsWhenTheListIsReadAgainAndFollowsNewColumns)
+{
+    show(true);
+    QHeaderView *header = view->horizontalHeader();
+    ASSERT_EQ(header->count(), 2);
+    // The user widens the first column and moves the second to the front.
+    header->resizeSection(0, 180);
+    header->moveSection(1, 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(amount->width(), 180);
+
+    // The list read again, as a search or a refresh reads it.
+    lines->close();
+    lines->open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->count(), 2);
+    EXPECT_EQ(header->sectionSize(0), 180);
+    EXPECT_EQ(header->visualIndex(1), 0);
+
+    // A column added shows in the header with its caption and width, and
+    // goes again when it is removed.
+    ui::TGridColumn *id = view->addColumn(QStringLiteral("ID"), QStringLiteral("No."), 60);
+    lines->close();
+    lines->open();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(header->count(), 3);
+    const int idSection = int(view->columns().indexOf(id));
+    EXPECT_EQ(header->model()->headerData(idSection, Qt::Horizontal).toString(), QStringLiteral("No."));
+    EXPECT_EQ(header->sectionSize(idSection), 60);
+    EXPECT_FALSE(header->isSectionHidden(idSection));
+    view->removeColumn(id);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->count(), 2);
+    EXPECT_EQ(header->sectionSize(0), 180);
 }
 
 } // namespace
