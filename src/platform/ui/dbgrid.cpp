@@ -1208,10 +1208,9 @@ public:
     void reset() override
     {
         const QStringList captions = currentCaptions();
-        if (m_shown && count() > 0 && captions == m_captions)
+        if (count() > 0 && !captions.isEmpty() && captions == m_captions)
             return;
         m_captions = captions;
-        m_shown = true;
         QHeaderView::reset();
     }
 
@@ -1243,8 +1242,8 @@ private:
         return out;
     }
 
+    // The captions of the last reset.
     QStringList m_captions;
-    bool m_shown = false;
 };
 
 // The footer row under a table view: the summary of each column, drawn
@@ -1508,26 +1507,38 @@ bool framesShowNoFocus(const QWidget *w)
     return w->style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
 
-void withoutWholeRepaint(QWidget *w, const std::function<void()> &handle)
-{
-    if (!framesShowNoFocus(w) || w->testAttribute(Qt::WA_UpdatesDisabled)) {
-        handle();
-        return;
+// Holds the widget's own repaint while its base handles the focus.
+class WholeRepaintHeld {
+public:
+    explicit WholeRepaintHeld(QWidget *w)
+        : m_widget(framesShowNoFocus(w) && !w->testAttribute(Qt::WA_UpdatesDisabled) ? w : nullptr)
+    {
+        if (m_widget)
+            m_widget->setAttribute(Qt::WA_UpdatesDisabled, true);
     }
-    w->setAttribute(Qt::WA_UpdatesDisabled, true);
-    handle();
-    w->setAttribute(Qt::WA_UpdatesDisabled, false);
-}
+    ~WholeRepaintHeld()
+    {
+        if (m_widget)
+            m_widget->setAttribute(Qt::WA_UpdatesDisabled, false);
+    }
+    WholeRepaintHeld(const WholeRepaintHeld &) = delete;
+    WholeRepaintHeld &operator=(const WholeRepaintHeld &) = delete;
+
+private:
+    QWidget *m_widget;
+};
 } // namespace
 
 void TGridDBTableView::focusInEvent(QFocusEvent *event)
 {
-    withoutWholeRepaint(this, [&] { QTableView::focusInEvent(event); });
+    const WholeRepaintHeld held(this);
+    QTableView::focusInEvent(event);
 }
 
 void TGridDBTableView::focusOutEvent(QFocusEvent *event)
 {
-    withoutWholeRepaint(this, [&] { QTableView::focusOutEvent(event); });
+    const WholeRepaintHeld held(this);
+    QTableView::focusOutEvent(event);
 }
 
 void TGridDBTableView::resizeEvent(QResizeEvent *event)
