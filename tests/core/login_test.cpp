@@ -469,7 +469,8 @@ TEST_F(LoginTest, TheCommandLineUserFillsOnlyTheLogInAtStart)
     // A confirmation later in the run is typed by whoever is there.
     QString userAfterTimer;
     DialogDriver driver({}, 800);
-    QTimer::singleShot(700, [&] {
+    QObject caseScope;
+    QTimer::singleShot(700, &caseScope, [&] {
         if (core::TfrmLogin *f = openLoginDialog())
             userAfterTimer = f->userNameText() + QLatin1Char('/') + f->edtPassword->text();
     });

@@ -52,7 +52,9 @@ TEST_F(StartupTest, FreshWorkstationOffersTheDatabasePathDialog)
         }
     });
     poll.start();
-    QTimer::singleShot(10000, [] {
+    // Tied to the poll so that it goes with the case: loose, it would close
+    // whatever dialog a later case has up ten seconds from now.
+    QTimer::singleShot(10000, &poll, [] {
         if (QWidget *left = QApplication::activeModalWidget())
             left->close();
     });
