@@ -341,8 +341,8 @@ void TDataSetModel::setDataSet(db::DataSet *dataSet)
     beginResetModel();
     m_dataSet = dataSet;
     if (dataSet) {
-        m_connections << connect(dataSet, &db::DataSet::opened, this, &TDataSetModel::reset)
-                      << connect(dataSet, &db::DataSet::closed, this, &TDataSetModel::reset)
+        m_connections << connect(dataSet, &db::DataSet::opened, this, &TDataSetModel::followOpenOrClose)
+                      << connect(dataSet, &db::DataSet::closed, this, &TDataSetModel::followOpenOrClose)
                       << connect(dataSet, &db::DataSet::rowsFetched, this, &TDataSetModel::onFetched)
                       << connect(dataSet, &db::DataSet::rowInserted, this, &TDataSetModel::onInserted)
                       << connect(dataSet, &db::DataSet::rowRemoved, this, &TDataSetModel::onRemoved)
@@ -372,6 +372,19 @@ void TDataSetModel::reset()
     m_rows = m_dataSet && m_dataSet->isActive() ? m_dataSet->recordCount() : 0;
     m_fieldIndex.clear();
     endResetModel();
+}
+
+// A dataset opened or closed while its controls are off is being read
+// again (a search, a refresh): the rows follow it once, when its controls
+// come back on (the dataset then announces its change), instead of the view
+// emptied and filled again in between. Until then a cell of a row the
+// dataset no longer has reads blank.
+void TDataSetModel::followOpenOrClose()
+{
+    m_fieldIndex.clear();
+    if (m_dataSet && m_dataSet->controlsDisabled())
+        return;
+    reset();
 }
 
 void TDataSetModel::onFetched(int first, int count)
@@ -1449,6 +1462,74 @@ void TGridDBTableView::updateMargins()
     updateGeometries();
 }
 
+namespace {
+// Holds a widget's repaints while its base lays it out; the caller repaints
+// what changed. A widget whose repaints are off already stays as it is.
+class RepaintHeld {
+public:
+    explicit RepaintHeld(QWidget *w, bool hold = true)
+        : m_widget(hold && !w->testAttribute(Qt::WA_UpdatesDisabled) ? w : nullptr)
+    {
+        if (m_widget)
+            m_widget->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+    ~RepaintHeld()
+    {
+        if (m_widget)
+            m_widget->setAttribute(Qt::WA_UpdatesDisabled, false);
+    }
+    RepaintHeld(const RepaintHeld &) = delete;
+    RepaintHeld &operator=(const RepaintHeld &) = delete;
+
+private:
+    QWidget *m_widget;
+};
+} // namespace
+
+TGridDBTableView::ShownLayout TGridDBTableView::currentLayout() const
+{
+    ShownLayout l;
+    l.viewport = viewport()->size();
+    l.horizontalOffset = horizontalOffset();
+    l.verticalOffset = verticalOffset();
+    const QHeaderView *h = horizontalHeader();
+    for (int visual = 0; visual < h->count(); ++visual) {
+        const int logical = h->logicalIndex(visual);
+        l.columns << logical << (h->isSectionHidden(logical) ? -1 : h->sectionSize(logical));
+    }
+    const QHeaderView *v = verticalHeader();
+    l.rowsBottom = qBound(0, v->length() - v->offset(), l.viewport.height());
+    return l;
+}
+
+// Qt repaints the whole viewport at a reset; the layout that follows it
+// repaints what the new rows change.
+void TGridDBTableView::reset()
+{
+    const RepaintHeld rows(viewport());
+    QTableView::reset();
+}
+
+// Reading the rows again (a search, a refresh) repaints every pixel of the
+// viewport. While the columns, the size and the scroll stand as they were
+// painted, only the rows shown before or now can look different: below
+// them both is the same empty background, so only down to the lower of
+// the two is painted again.
+void TGridDBTableView::doItemsLayout()
+{
+    const bool wasShown = m_shownValid;
+    const ShownLayout shown = m_shown;
+    {
+        const RepaintHeld rows(viewport());
+        QTableView::doItemsLayout();
+    }
+    const ShownLayout now = currentLayout();
+    if (wasShown && shown.sameColumnsAs(now))
+        viewport()->update(QRect(0, 0, now.viewport.width(), qMax(shown.rowsBottom, now.rowsBottom)));
+    else
+        viewport()->update();
+}
+
 // The table places its headers in the viewport's margins; the filter row
 // goes above the header and the footer below the rows in margins of their
 // own.
@@ -1458,6 +1539,25 @@ void TGridDBTableView::updateGeometries()
     if (m_inGeometries)
         return;
     m_inGeometries = true;
+    // The base gives the viewport the headers' margins alone, and the filter
+    // row and the footer take theirs back after it: the viewport resized
+    // twice, each time repainted whole, for what may end where it was. Its
+    // repaints and the frame's are held while it is placed and done once,
+    // when it ends in another place or size.
+    const QRect before = viewport()->geometry();
+    {
+        const RepaintHeld rows(viewport()), frame(this);
+        placeMarginWidgets();
+    }
+    if (viewport()->geometry() != before) {
+        viewport()->update();
+        update();
+    }
+    m_inGeometries = false;
+}
+
+void TGridDBTableView::placeMarginWidgets()
+{
     QTableView::updateGeometries();
     const int top = !m_filterRow->isHidden() ? fontMetrics().height() + 10 : 0;
     const int bottom = !m_footer->isHidden() ? fontMetrics().height() + 8 : 0;
@@ -1481,7 +1581,6 @@ void TGridDBTableView::updateGeometries()
             m_footer->update();
         }
     }
-    m_inGeometries = false;
 }
 
 void TGridDBTableView::updateFooter()
@@ -1495,50 +1594,54 @@ void TGridDBTableView::updateFooter()
     }
 }
 
-// A grid gaining or losing the focus repaints its rows (the selection's
-// colours), which the view does itself; the frame and the headers around
-// them look the same either way in the style of every skin, so they are not
-// repainted with them, as every search that moves the focus to the list
-// would. Another style may mark the focus on the frame: it gets the whole
-// repaint.
+// A grid gaining or losing the focus repaints itself whole in Qt: its frame,
+// its headers and every row. In the style of every skin only the selected
+// rows' colours and the current cell's focus frame change with the focus
+// (the frame, the headers and the other rows look the same either way), so
+// only the current row, before and after, and the selected rows are
+// repainted, as every search that moves the focus to the list does. Another
+// style may mark the focus elsewhere: it gets the whole repaint.
 namespace {
-bool framesShowNoFocus(const QWidget *w)
+bool focusShowsOnlyOnTheCurrentCell(const QWidget *w)
 {
     return w->style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
-
-// Holds the widget's own repaint while its base handles the focus.
-class WholeRepaintHeld {
-public:
-    explicit WholeRepaintHeld(QWidget *w)
-        : m_widget(framesShowNoFocus(w) && !w->testAttribute(Qt::WA_UpdatesDisabled) ? w : nullptr)
-    {
-        if (m_widget)
-            m_widget->setAttribute(Qt::WA_UpdatesDisabled, true);
-    }
-    ~WholeRepaintHeld()
-    {
-        if (m_widget)
-            m_widget->setAttribute(Qt::WA_UpdatesDisabled, false);
-    }
-    WholeRepaintHeld(const WholeRepaintHeld &) = delete;
-    WholeRepaintHeld &operator=(const WholeRepaintHeld &) = delete;
-
-private:
-    QWidget *m_widget;
-};
 } // namespace
+
+QRegion TGridDBTableView::focusMarkedRegion() const
+{
+    QRegion region;
+    if (selectionModel())
+        region = visualRegionForSelection(selectionModel()->selection());
+    if (const QModelIndex current = currentIndex(); current.isValid()) {
+        const QRect cell = visualRect(current);
+        region += QRect(0, cell.top(), viewport()->width(), cell.height());
+    }
+    return region;
+}
+
+void TGridDBTableView::focusChange(QFocusEvent *event, bool in)
+{
+    if (!focusShowsOnlyOnTheCurrentCell(this)) {
+        in ? QTableView::focusInEvent(event) : QTableView::focusOutEvent(event);
+        return;
+    }
+    const QRegion before = focusMarkedRegion();
+    {
+        const RepaintHeld frame(this), rows(viewport());
+        in ? QTableView::focusInEvent(event) : QTableView::focusOutEvent(event);
+    }
+    viewport()->update(before + focusMarkedRegion());
+}
 
 void TGridDBTableView::focusInEvent(QFocusEvent *event)
 {
-    const WholeRepaintHeld held(this);
-    QTableView::focusInEvent(event);
+    focusChange(event, true);
 }
 
 void TGridDBTableView::focusOutEvent(QFocusEvent *event)
 {
-    const WholeRepaintHeld held(this);
-    QTableView::focusOutEvent(event);
+    focusChange(event, false);
 }
 
 void TGridDBTableView::resizeEvent(QResizeEvent *event)
@@ -1890,6 +1993,10 @@ QString TGridDBTableView::previewText(int row) const
 void TGridDBTableView::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
+    // What is on the screen now: every part of the viewport waiting for a
+    // repaint is painted in this one event.
+    m_shown = currentLayout();
+    m_shownValid = true;
     if (previewFieldName.isEmpty() || !model())
         return;
     QPainter painter(viewport());

@@ -183,6 +183,7 @@ public:
 
 private:
     void reset();
+    void followOpenOrClose();
     void onFetched(int first, int count);
     void onInserted(int row);
     void onRemoved(int row);
@@ -353,6 +354,8 @@ public:
     // The preview line of a row (blank without a preview field).
     QString previewText(int row) const;
     using QTableView::edit;
+    void doItemsLayout() override;
+    void reset() override;
 
 protected:
     // A click on a cell of the selected row opens its editor at once: Qt
@@ -373,6 +376,12 @@ protected:
 private:
     void updateFooter();
     void updateMargins();
+    // The headers, the filter row and the footer in the viewport's margins.
+    void placeMarginWidgets();
+    // The focus moved in or out, repainting only what shows it.
+    void focusChange(QFocusEvent *event, bool in);
+    // The selected rows and the current row, in the viewport.
+    QRegion focusMarkedRegion() const;
     void scheduleGapFill();
     int m_tag = 0;
     TGridEditorDelegate *m_delegate;
@@ -380,6 +389,24 @@ private:
     TGridFilterRow *m_filterRow;
     bool m_gapFillQueued = false;
     bool m_inGeometries = false;
+    // How the rows on the screen were laid out when last painted: the
+    // viewport's size, the scroll, each visual column's logical index and
+    // width, and where the rows end.
+    struct ShownLayout {
+        QSize viewport;
+        int horizontalOffset = 0;
+        int verticalOffset = 0;
+        QList<int> columns;
+        int rowsBottom = 0;
+        bool sameColumnsAs(const ShownLayout &o) const
+        {
+            return viewport == o.viewport && horizontalOffset == o.horizontalOffset
+                && verticalOffset == o.verticalOffset && columns == o.columns;
+        }
+    };
+    ShownLayout currentLayout() const;
+    ShownLayout m_shown;
+    bool m_shownValid = false;
 };
 
 class TGridDBCardView : public QListView, public TGridView {

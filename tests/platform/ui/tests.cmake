@@ -5,6 +5,7 @@ tv_test_executable(ui_tests
   platform/ui/gridlayouts_test.cpp
   platform/ui/dbcontrols_test.cpp
   platform/ui/gridfooter_test.cpp
+  platform/ui/gridrepaint_test.cpp
   platform/ui/tablewriters_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
