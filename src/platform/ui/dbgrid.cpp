@@ -1517,15 +1517,14 @@ void TGridDBTableView::reset()
 // the two is painted again.
 void TGridDBTableView::doItemsLayout()
 {
-    const bool wasShown = m_shownValid;
-    const ShownLayout shown = m_shown;
+    const std::optional<ShownLayout> shown = m_shown;
     {
         const RepaintHeld rows(viewport());
         QTableView::doItemsLayout();
     }
     const ShownLayout now = currentLayout();
-    if (wasShown && shown.sameColumnsAs(now))
-        viewport()->update(QRect(0, 0, now.viewport.width(), qMax(shown.rowsBottom, now.rowsBottom)));
+    if (shown && shown->sameColumnsAs(now))
+        viewport()->update(QRect(0, 0, now.viewport.width(), qMax(shown->rowsBottom, now.rowsBottom)));
     else
         viewport()->update();
 }
@@ -1996,7 +1995,6 @@ void TGridDBTableView::paintEvent(QPaintEvent *event)
     // What is on the screen now: every part of the viewport waiting for a
     // repaint is painted in this one event.
     m_shown = currentLayout();
-    m_shownValid = true;
     if (previewFieldName.isEmpty() || !model())
         return;
     QPainter painter(viewport());

@@ -40,6 +40,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <QWidget>
+#include <optional>
 #include <stdexcept>
 
 class QStackedLayout;
@@ -405,8 +406,7 @@ private:
         }
     };
     ShownLayout currentLayout() const;
-    ShownLayout m_shown;
-    bool m_shownValid = false;
+    std::optional<ShownLayout> m_shown; // none before the first paint
 };
 
 class TGridDBCardView : public QListView, public TGridView {
