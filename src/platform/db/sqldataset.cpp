@@ -1509,12 +1509,25 @@ void SqlDataSet::doPost(Record &record, bool inserting)
                         fb::SenderScope scope(this);
                         const QString exists = QStringLiteral("SELECT 1 FROM %1 WHERE %2")
                                                    .arg(x.table, w.keyWhere(keys, QString()));
-                        Query q(m_database, exists, t);
-                        q.setErrorOwner(this);
-                        w.bind(q, record);
-                        q.execute();
-                        const bool stillThere = q.next();
-                        q.close();
+                        // Under concurrent writes a read-committed read can
+                        // miss the row at the instant another transaction
+                        // rewrites it: the server finds no version of it,
+                        // or none left to fetch. A miss is looked at once
+                        // more before it counts as a deletion.
+                        bool stillThere = false;
+                        for (int look = 0; look < 2 && !stillThere; ++look) {
+                            try {
+                                Query q(m_database, exists, t);
+                                q.setErrorOwner(this);
+                                w.bind(q, record);
+                                q.execute();
+                                stillThere = q.next();
+                                q.close();
+                            } catch (const DbError &e) {
+                                if (look > 0 || !e.hasCode(isc_no_cur_rec))
+                                    throw;
+                            }
+                        }
                         if (stillThere)
                             raiseConflict(QStringLiteral("another user changed the record"));
                         m_database->raiseError(
