@@ -1523,7 +1523,7 @@ void TGridDBTableView::doItemsLayout()
         QTableView::doItemsLayout();
     }
     const ShownLayout now = currentLayout();
-    if (shown && shown->sameColumnsAs(now))
+    if (shown && shown->sameGeometryAs(now))
         viewport()->update(QRect(0, 0, now.viewport.width(), qMax(shown->rowsBottom, now.rowsBottom)));
     else
         viewport()->update();

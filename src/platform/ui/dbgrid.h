@@ -399,7 +399,7 @@ private:
         int verticalOffset = 0;
         QList<int> columns;
         int rowsBottom = 0;
-        bool sameColumnsAs(const ShownLayout &o) const
+        bool sameGeometryAs(const ShownLayout &o) const
         {
             return viewport == o.viewport && horizontalOffset == o.horizontalOffset
                 && verticalOffset == o.verticalOffset && columns == o.columns;
