@@ -82,15 +82,18 @@ bool named(const QSet<QString> &names, const QString &name)
 
 bool IsCurrencyFormat(const QString &DomainName)
 {
-    const QString d = DomainName.trimmed().toUpper();
-    return d == QLatin1String("CURRENCY_2DEC") || d == QLatin1String("CURRENCY_4DEC")
-        || d == QLatin1String("CURRENCY_10DEC") || IsLocalCurrencyFormat(d);
+    // Asked for every money editor each time its dataset opens: compared
+    // in place, without copies of the name.
+    const QStringView d = QStringView(DomainName).trimmed();
+    return d.compare(u"CURRENCY_2DEC", Qt::CaseInsensitive) == 0 || d.compare(u"CURRENCY_4DEC", Qt::CaseInsensitive) == 0
+        || d.compare(u"CURRENCY_10DEC", Qt::CaseInsensitive) == 0 || IsLocalCurrencyFormat(DomainName);
 }
 
 bool IsLocalCurrencyFormat(const QString &DomainName)
 {
-    const QString d = DomainName.trimmed().toUpper();
-    return d == QLatin1String("LOCALCURRENCY_2DEC") || d == QLatin1String("LOCALCURRENCY_4DEC");
+    const QStringView d = QStringView(DomainName).trimmed();
+    return d.compare(u"LOCALCURRENCY_2DEC", Qt::CaseInsensitive) == 0
+        || d.compare(u"LOCALCURRENCY_4DEC", Qt::CaseInsensitive) == 0;
 }
 
 void LoadDisplayDecimals()

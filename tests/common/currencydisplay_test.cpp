@@ -212,3 +212,23 @@ TEST_F(CurrencyDisplayTest, FooterSumsShowFourDecimals)
 }
 
 } // namespace
+
+// The money domains are known by name, whatever their case and the spaces
+// around them; a name that only looks like one is not one.
+TEST(CurrencyDomains, MoneyDomainsAreKnownByName)
+{
+    struct Case {
+        const char *domain;
+        bool currency;
+        bool local;
+    };
+    const Case cases[] = {
+        {"CURRENCY_2DEC", true, false},     {"currency_4dec", true, false},     {" CURRENCY_10DEC ", true, false},
+        {"LOCALCURRENCY_2DEC", true, true}, {"LocalCurrency_4Dec ", true, true}, {"CURRENCY_3DEC", false, false},
+        {"XCURRENCY_2DEC", false, false},   {"CURRENCY_2DECX", false, false},   {"", false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(common::IsCurrencyFormat(QString::fromLatin1(c.domain)), c.currency) << c.domain;
+        EXPECT_EQ(common::IsLocalCurrencyFormat(QString::fromLatin1(c.domain)), c.local) << c.domain;
+    }
+}

@@ -40,13 +40,6 @@ bool isNumberType(db::FieldType t)
     }
 }
 
-// Marks a control whose text is not yet a value of its field.
-void markInvalid(QWidget *w, bool invalid)
-{
-    w->setProperty("invalidValue", invalid);
-    w->setStyleSheet(invalid ? QStringLiteral("background-color: #ffd8d8;") : QString());
-}
-
 } // namespace
 
 // --------------------------------------------------------- TFieldDataLink
@@ -251,7 +244,7 @@ void TFieldDataLink::show()
 TDBEdit::TDBEdit(QWidget *parent) : QLineEdit(parent), m_link(this, [this] { showField(); })
 {
     connect(this, &QLineEdit::textEdited, this, &TDBEdit::textWasEdited);
-    m_link.holdsTyping = [this] { return property("invalidValue").toBool(); };
+    m_link.holdsTyping = [this] { return m_invalid; };
 }
 
 void TDBEdit::showField()
@@ -263,7 +256,7 @@ void TDBEdit::showField()
     // edit it was typed into is cancelled.
     const db::DataSet *ds = m_link.dataSet();
     const bool editGivenUp = m_refusedWhileEditing && !(ds && ds->isEditing());
-    if (property("invalidValue").toBool() && !editGivenUp
+    if (m_invalid && !editGivenUp
         && (hasFocus() || (m_keepRefused && ds && ds->recNo() == m_refusedRow)))
         return;
     m_keepRefused = false;
@@ -288,7 +281,18 @@ void TDBEdit::showField()
         if (hasFocus())
             setCursorPosition(qMin(cursor, int(text.size())));
     }
-    markInvalid(this, false);
+    markInvalid(false);
+}
+
+void TDBEdit::markInvalid(bool invalid)
+{
+    // Every show of the field clears the mark; only a change touches the
+    // property and the style sheet, each of which polishes the editor again.
+    if (invalid == m_invalid)
+        return;
+    m_invalid = invalid;
+    setProperty("invalidValue", invalid);
+    setStyleSheet(invalid ? QStringLiteral("background-color: #ffd8d8;") : QString());
 }
 
 void TDBEdit::textWasEdited(const QString &text)
@@ -335,14 +339,14 @@ void TDBEdit::textWasEdited(const QString &text)
             why = db::ValueError(QString(), db::ValueError::Expected::Time, text).userMessage();
     }
     if (read && m_link.write(value)) {
-        markInvalid(this, false);
+        markInvalid(false);
         return;
     }
     // Read under the user's locale and taken by the field, or not written
     // at all: the field goes back to what it held before the typing began,
     // so a save meanwhile stores nothing of it, and leaving the editor says
     // why (a text that is no number, a number too large for the field).
-    markInvalid(this, true);
+    markInvalid(true);
     const QString refusal = read ? m_link.refusal() : why;
     if (!db::sameValue(f->value(), m_valueAtEntry))
         m_link.write(m_valueAtEntry);
@@ -353,7 +357,7 @@ void TDBEdit::textWasEdited(const QString &text)
 
 QString TDBEdit::refusedTextMessage() const
 {
-    if (!property("invalidValue").toBool())
+    if (!m_invalid)
         return QString();
     return m_link.refusal().isEmpty() ? typedNumberRefusal(text()) : m_link.refusal();
 }
@@ -362,7 +366,7 @@ void TDBEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     // The plain number to type over, not the masked amount.
-    if (!displayMask.isEmpty() && !property("invalidValue").toBool())
+    if (!displayMask.isEmpty() && !m_invalid)
         showField();
 }
 
@@ -370,7 +374,7 @@ void TDBEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     m_typing = false;
-    if (!property("invalidValue").toBool()) {
+    if (!m_invalid) {
         if (!displayMask.isEmpty())
             showField();
         return;
@@ -392,7 +396,7 @@ void TDBEdit::focusOutEvent(QFocusEvent *event)
         });
         return;
     }
-    markInvalid(this, false);
+    markInvalid(false);
     showField();
 }
 

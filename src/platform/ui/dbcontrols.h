@@ -139,8 +139,12 @@ protected:
 private:
     void showField();
     void textWasEdited(const QString &text);
+    // Marks the text as not yet a value of the field (the "invalidValue"
+    // property, a red background).
+    void markInvalid(bool invalid);
     TFieldDataLink m_link;
     int m_tag = 0;
+    bool m_invalid = false;
     // The field's value when the user began typing, and whether they are.
     QVariant m_valueAtEntry;
     bool m_typing = false;

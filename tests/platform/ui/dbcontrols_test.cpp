@@ -270,6 +270,7 @@ TEST_F(PageBehindTest, ARefusedNumberOnAPageBehindGoesWithItsRecord)
     turnTo(pages, back);
     EXPECT_EQ(qty->text(), QStringLiteral("7"));
     EXPECT_FALSE(qty->property("invalidValue").toBool());
+    EXPECT_TRUE(qty->styleSheet().isEmpty());
 }
 
 // A panel of further fields dropped down from a button of the screen: its
@@ -369,6 +370,7 @@ TEST_F(DbControlsTest, ANumberThatCannotBeReadIsNotWritten)
     // While the text is no number the field holds what it held before.
     EXPECT_DOUBLE_EQ(table.fieldByName(QStringLiteral("QTY")).asDouble(), 2.5);
     EXPECT_TRUE(qty->property("invalidValue").toBool());
+    EXPECT_TRUE(qty->styleSheet().contains(QLatin1String("#ffd8d8")));
     EXPECT_EQ(qty->text(), QStringLiteral("12.75x"));
     // Leaving it says why, and the text stays to be put right.
     other->setFocus();
