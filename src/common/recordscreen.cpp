@@ -165,6 +165,9 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
             recordShown();
     });
     connect(qryMasterEntry_, &db::DataSet::currentRowChanged, this, [this] { recordShown(); });
+    // Read again and found as it was: what the screen works out from the
+    // record (and reads beside it) is worked out again.
+    connect(qryMasterEntry_, &db::DataSet::rereadUnchanged, this, [this] { recordShown(); });
     connect(qryMasterEntry_, &db::DataSet::stateChanged, this, [this] { recordShown(); });
     qryMasterEntry_->onFieldChange = [this](db::DataSet &, db::Field &f) { fieldChanged(f); };
     connect(qryMasterEntry_, &db::DataSet::recordPosted, this, [this] { m_addingWithGivenCode = false; });

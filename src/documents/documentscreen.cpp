@@ -191,6 +191,11 @@ TDocumentScreen::TDocumentScreen(const DocumentScreenSpec &spec, QWidget *parent
     m_linesTimer.setSingleShot(true);
     m_linesTimer.setInterval(spec.linesDelayMs);
     connect(&m_linesTimer, &QTimer::timeout, this, [this] { core::RunHandler([this] { readLines(); }); });
+    // A search or a refresh of the list that stays on the document shown
+    // reads its header again; when nothing in it changed, its controls,
+    // views and money formats stay as they are. The screen's own rules and
+    // the lines still follow it (recordShown), and so do its details.
+    qryMasterEntry_->announceOnlyChanges = true;
 }
 
 TDocumentScreen::~TDocumentScreen() = default;

@@ -145,6 +145,42 @@ TEST_F(DocumentScreenTest, PagesAndTheLinesAreDeclaredByName)
     f->close();
 }
 
+// A refresh of the list that stays on the order shown reads its header
+// again. Found as it was (a line was picked elsewhere, which leaves the
+// order's totals as they were), its controls are left as they are, and the
+// order's lines are still read again once the header settles; changed
+// meanwhile, the header is shown as it is stored now.
+TEST_F(DocumentScreenTest, AListReadAgainOnTheSameOrderStillReadsItsLines)
+{
+    exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, LINECODE, SYSUNIQUEID) values ('W41', 10, 'A', 1)"));
+    TTestOrders *f = open();
+    QTest::qWait(250);
+    settle();
+    ASSERT_EQ(common::EntryText(f->qryMaster_, QStringLiteral("ORDERNUMBER")), QStringLiteral("W41"));
+    db::SqlDataSet *lines = f->documentLines();
+    ASSERT_EQ(common::EntryText(lines, QStringLiteral("LINECODE")), QStringLiteral("A"));
+    int announced = 0;
+    QObject::connect(f->qryMasterEntry_, &db::DataSet::opened, f, [&] { ++announced; });
+
+    exec(QStringLiteral("update SALESLINES set LINECODE = 'B' where SYSUNIQUEID = 1"));
+    refreshReads();
+    f->qryMaster_->reopen();
+    QTest::qWait(250);
+    settle();
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(common::EntryText(lines, QStringLiteral("LINECODE")), QStringLiteral("B"));
+
+    exec(QStringLiteral("update SALESHEADER set ORDERDESCRIPTION = 'Changed elsewhere' where ORDERNUMBER = 'W41'"));
+    refreshReads();
+    f->qryMaster_->reopen();
+    settle();
+    EXPECT_EQ(announced, 1);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("edtDescription"))->text(), QStringLiteral("Changed elsewhere"));
+    f->close();
+}
+
 TEST_F(DocumentScreenTest, TheNumberingLoopSkipsNumbersHeldInAnyCase)
 {
     EXPECT_TRUE(documents::NumbersAutomatically(orderNumbering(), QStringLiteral("WEB")));

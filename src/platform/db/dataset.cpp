@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QScopeGuard>
 #include <climits>
 #include <cmath>
 
@@ -35,6 +36,25 @@ bool isNumericVariant(const QVariant &v)
     default:
         return v.metaType().id() == qMetaTypeId<Decimal>();
     }
+}
+
+// The same value of the same type, shown the same way: 1.50 is not 1.5
+// here, and a blob is the same when it is the same stored blob (nothing is
+// read to compare them).
+bool identicalValue(const QVariant &a, const QVariant &b)
+{
+    if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
+        return false;
+    if (!a.isValid() || a.isNull())
+        return true;
+    if (a.metaType() == QMetaType::fromType<Decimal>()) {
+        const Decimal x = a.value<Decimal>();
+        const Decimal y = b.value<Decimal>();
+        return x.scaledValue() == y.scaledValue() && x.scale() == y.scale();
+    }
+    if (isBlobRef(a))
+        return a.value<BlobRef>() == b.value<BlobRef>();
+    return a == b;
 }
 
 } // namespace
@@ -360,6 +380,12 @@ void DataSet::reopen()
         open();
         return;
     }
+    readAgain(false);
+    announceOpened();
+}
+
+void DataSet::readAgain(bool quiet)
+{
     fire(beforeClose, *this);
     discardEdit();
     doClose();
@@ -367,6 +393,12 @@ void DataSet::reopen()
     fire(afterClose, *this);
     try {
         fire(beforeOpen, *this);
+        if (quiet)
+            ++m_disableCount;
+        const auto loud = qScopeGuard([this, quiet] {
+            if (quiet)
+                --m_disableCount;
+        });
         doOpen();
     } catch (...) {
         dropFailedOpen();
@@ -377,7 +409,35 @@ void DataSet::reopen()
             emit currentRowChanged(-1);
         throw;
     }
-    announceOpened();
+}
+
+void DataSet::reread()
+{
+    if (m_state != DataSetState::Browse || m_row > 0 || m_gap >= 0) {
+        reopen();
+        return;
+    }
+    const QVector<Record> held = m_records;
+    const quint64 structure = m_structureSerial;
+    readAgain(true);
+    bool same = structure == m_structureSerial && held.size() == m_records.size();
+    for (qsizetype r = 0; same && r < held.size(); ++r) {
+        const QVariantList &a = held.at(r).values;
+        const QVariantList &b = m_records.at(r).values;
+        same = a.size() == b.size();
+        for (qsizetype c = 0; same && c < a.size(); ++c)
+            same = identicalValue(a.at(c), b.at(c));
+    }
+    if (!same) {
+        // Its rows were not announced as they came: the open tells all.
+        announceOpened();
+        return;
+    }
+    m_row = m_records.isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_records.isEmpty();
+    fire(afterOpen, *this);
+    emit rereadUnchanged();
 }
 
 int DataSet::fieldCount() const
@@ -962,6 +1022,7 @@ void DataSet::setKeyFields(const QStringList &fields)
 
 void DataSet::setDefs(const QVector<FieldDef> &defs)
 {
+    ++m_structureSerial;
     QVector<FieldDef> named = defs;
     // Two columns of one name (a join) get _1, _2 … as the second name.
     QHash<QString, int> seen;

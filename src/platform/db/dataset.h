@@ -96,6 +96,18 @@ public:
     // and the current row after it (or, when the open fails, closed()).
     // Not open: open().
     void reopen();
+    // Reads the records again as reopen() does. When they are the ones it
+    // holds (the same fields, the same records, every value the same and of
+    // the same type), nothing it shows has changed: views and controls are
+    // not told of an open, its afterOpen handler runs and rereadUnchanged()
+    // tells its followers that it was read again. Other records, a dataset
+    // not on its first record, or one being edited: as reopen().
+    void reread();
+    // A master opened again on the same link values (a search or a refresh
+    // of its list) has this detail read again: with reread() when this is
+    // set, for datasets whose followers all take rereadUnchanged() for a
+    // record read again; with reopen() otherwise.
+    bool announceOnlyChanges = false;
     bool isActive() const { return m_state != DataSetState::Inactive; }
     DataSetState state() const { return m_state; }
     bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
@@ -197,6 +209,9 @@ signals:
     void rowInserted(int row);
     void rowRemoved(int row);
     void dataChanged(int row); // -1: everything
+    // reread() found the records it held: nothing shown changed, but what is
+    // worked out from the record (and its details) is to be read again.
+    void rereadUnchanged();
     // After a record was posted (where afterPost runs), for linked datasets.
     void recordPosted(int row);
     // A field of the current record was given a new value (where
@@ -283,6 +298,10 @@ private:
     void announceOpened();
     // After a failed read at open: no rows, and the statement let go.
     void dropFailedOpen();
+    // The reading of reopen(): the handlers of a close and an open, the
+    // records read again; a failed read leaves it closed, and says so.
+    // Quiet: the records read are not announced as they arrive.
+    void readAgain(bool quiet);
     // Takes the row at Pos out of the buffer and moves to its neighbour;
     // FetchWhenShort reads on when the rows after it have not been read yet.
     void removeBufferedRow(int Pos, bool FetchWhenShort);
@@ -292,6 +311,9 @@ private:
     QHash<QString, int> m_fieldIndex; // upper-case name -> index
     DataSetState m_state = DataSetState::Inactive;
     int m_disableCount = 0;
+    // Counts the field structures made (setDefs): a reread that made another
+    // one has other fields to show.
+    quint64 m_structureSerial = 0;
     QStringList m_keyFields;
 };
 

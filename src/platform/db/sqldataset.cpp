@@ -1680,8 +1680,10 @@ void SqlDataSet::setMasterSource(DataSet *master)
     // another record, a new key) it reopens on the first line, as one
     // change (DataSet::reopen: its views and its own details see it opened
     // on the new record, without an empty one first); an open of the
-    // master always reopens. A post of the master that kept them reads
-    // the lines again where they stand, on the line the user was on.
+    // master always reads it again (as a reread when it announces only
+    // changes), and so does a master's reread that found what it held. A
+    // post of the master that kept them reads the lines again where they
+    // stand, on the line the user was on.
     // A master closed while its controls are off is being read again (a
     // search, a refresh): the detail waits for it to open, or for its
     // controls to come back on when it stays closed, instead of reading
@@ -1695,7 +1697,7 @@ void SqlDataSet::setMasterSource(DataSet *master)
                 return;
             why = Why::Move;
         }
-        bool linkChanged = why == Why::Open;
+        bool linkChanged = false;
         for (const QString &name : paramNames()) {
             Field *f = m_master ? m_master->findField(name) : nullptr;
             if (!f)
@@ -1705,7 +1707,7 @@ void SqlDataSet::setMasterSource(DataSet *master)
             if (v.isValid() != old.isValid() || !sameValue(v, old))
                 linkChanged = true;
         }
-        if (!linkChanged && why != Why::Post)
+        if (!linkChanged && why != Why::Post && why != Why::Open)
             return;
         d->reopeningForMaster = true;
         // Called from the master's signals: an error cannot travel through
@@ -1715,6 +1717,12 @@ void SqlDataSet::setMasterSource(DataSet *master)
             if (linkChanged) {
                 dropDeferredRefresh();
                 reopen();
+            } else if (why == Why::Open) {
+                dropDeferredRefresh();
+                if (announceOnlyChanges)
+                    reread();
+                else
+                    reopen();
             } else {
                 refreshForMasterPost();
             }
@@ -1726,6 +1734,7 @@ void SqlDataSet::setMasterSource(DataSet *master)
         d->reopeningForMaster = false;
     };
     d->masterConnections << connect(master, &DataSet::opened, this, [follow] { follow(Why::Open); })
+                         << connect(master, &DataSet::rereadUnchanged, this, [follow] { follow(Why::Open); })
                          << connect(master, &DataSet::closed, this, [follow] { follow(Why::Close); })
                          << connect(master, &DataSet::currentRowChanged, this, [follow] { follow(Why::Move); })
                          << connect(master, &DataSet::recordPosted, this, [follow] { follow(Why::Post); })

@@ -772,6 +772,76 @@ TEST_F(DataSetFixture, DetailFollowsItsMasterAsOneChange)
     EXPECT_EQ(opened, 1);
 }
 
+// A detail that announces only changes (a document's header), read again
+// because its master was (a search or a refresh of the list that stays on
+// its record): when it finds what it held, its views and controls are not
+// told of an open, and its own followers still read theirs again; when
+// anything in it changed, it is announced as any open.
+TEST_F(DataSetFixture, ADetailReadAgainUnchangedTellsOnlyItsFollowers)
+{
+    SqlDataSet master(db.get());
+    master.setSelectSql(QStringLiteral("SELECT ID, NAME FROM GRP ORDER BY ID"));
+    SqlDataSet header(db.get());
+    header.setSelectSql(QStringLiteral("SELECT ID, NAME FROM GRP WHERE ID = :ID"));
+    header.setMasterSource(&master);
+    header.announceOnlyChanges = true;
+    SqlDataSet lines(db.get());
+    lines.setSelectSql(QStringLiteral("SELECT ID, CODE FROM ITEM WHERE GRP_ID = :ID ORDER BY ID"));
+    lines.setMasterSource(&header);
+    master.open();
+    header.open();
+    lines.open();
+    int opened = 0, rows = 0, unchanged = 0, afterOpen = 0, linesRead = 0;
+    QObject::connect(&header, &DataSet::opened, [&] { ++opened; });
+    QObject::connect(&header, &DataSet::currentRowChanged, [&] { ++rows; });
+    QObject::connect(&header, &DataSet::rereadUnchanged, [&] { ++unchanged; });
+    header.afterOpen = [&](DataSet &) { ++afterOpen; };
+    lines.afterOpen = [&](DataSet &) { ++linesRead; };
+    const auto searchAgain = [&] {
+        master.disableControls();
+        master.close();
+        master.open();
+        master.enableControls();
+    };
+
+    // Another user changed a line, not the header.
+    exec({QStringLiteral("UPDATE ITEM SET CODE = 'LINE CHANGED' WHERE ID = 2")});
+    searchAgain();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(unchanged, 1);
+    EXPECT_EQ(afterOpen, 1);
+    EXPECT_EQ(header.recNo(), 0);
+    EXPECT_EQ(header.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Tools"));
+    EXPECT_EQ(linesRead, 1);
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("CODE")).asString(), QStringLiteral("LINE CHANGED"));
+
+    // The header itself changed: told as an open, showing what is stored.
+    exec({QStringLiteral("UPDATE GRP SET NAME = 'Tools and more' WHERE ID = 1")});
+    master.reopen();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(unchanged, 1);
+    EXPECT_EQ(header.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Tools and more"));
+    EXPECT_EQ(linesRead, 2);
+
+    // A dataset that does not ask for it is told of every open.
+    header.announceOnlyChanges = false;
+    master.reopen();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(unchanged, 1);
+
+    // Being edited, it is not read again under the user's typing.
+    header.announceOnlyChanges = true;
+    header.edit();
+    header.fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Typed"));
+    master.reopen();
+    EXPECT_EQ(header.fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("Typed"));
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(unchanged, 1);
+    header.cancel();
+}
+
 TEST_F(DbFixture, LargeTableOpensWithItsFirstSliceOnly)
 {
     exec({QStringLiteral("CREATE TABLE BIG (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, ITEMCODE VARCHAR(30), "
