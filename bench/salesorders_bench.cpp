@@ -34,6 +34,11 @@ namespace {
 
 constexpr int kRows = 200000;
 constexpr int kRuns = 9;
+// A search and its direct statement take a few milliseconds each, on a
+// machine whose speed moves while it runs: the median of nine pairs moves
+// their ratio by several hundredths from one run to the next, more pairs
+// give the same median steadily.
+constexpr int kSearchRuns = 41;
 
 sales::TfrmSalesOrders *openOrders()
 {
@@ -365,7 +370,7 @@ int main(int argc, char **argv)
     };
     // The two take turns, so that neither has the warmer caches or the
     // quieter moment of the machine to itself.
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < kSearchRuns; ++i) {
         searchTimes.push_back(bench::timeTypedSearch(f->GridSearch, f->DBView, QStringLiteral("SO123457"), &rows));
         directTimes.push_back(bench::timeDirectRuns(dm, *f->qryMaster_, 1, &directRows, lookup, asBeforeASearch).front());
     }
