@@ -160,6 +160,8 @@ bool AskNewDeliveryCriteria(DeliveryCriteria &Criteria, bool Preset)
 {
     TfrmNewDelivery f;
     f.edtToDate->setTypedValue(QDate::currentDate().addDays(leadDays()));
+    // No lower bound unless the user types one.
+    f.edtFromDate->setTypedValue(QVariant());
     if (Preset) {
         f.edtFromOrder->setText(Criteria.fromOrder);
         if (Criteria.orderClass == QLatin1String("Job Order")) {

@@ -131,7 +131,8 @@ protected:
     bool pageChanging(QWidget *From, QWidget *To) override;
     void pageChangedTo(QWidget *Page) override;
     QString displayCurrencyCode() const override;
-    void changeEvent(QEvent *event) override;
+    bool activationRefreshWanted() const override;
+    void activationRefresh() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -152,7 +153,6 @@ private:
     void currencyChanged(db::DataSet &Header);
     void exchangeRateChanged();
     void salesTypeChanged();
-    void chooseDeliveryAddress();
     void updateLocks();
     void updateLinesCaption();
     void showCustomerMessage();

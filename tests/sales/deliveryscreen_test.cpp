@@ -12,6 +12,7 @@
 #include "core/standins.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/verticalgrid.h"
