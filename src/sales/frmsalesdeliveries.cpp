@@ -389,6 +389,9 @@ void TfrmSalesDeliveries::addCommands()
     const auto add = [this](const char *name, const QString &caption, std::function<void()> handler) {
         ui::TAction *a = MasterActions->add(QLatin1String(name), QStringLiteral("Deliveries"), caption);
         a->setHandler([handler = std::move(handler)] { core::RunHandler(handler); });
+        // Its keys work anywhere on the window.
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
         return a;
     };
     add("acDeliveryStatus", QStringLiteral("Update Delivery Status"), [this] { acDeliveryStatusExecute(); });
