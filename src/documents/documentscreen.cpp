@@ -465,9 +465,12 @@ void TDocumentScreen::applyStatus()
             setEnabled(n, true);
         for (const QString &n : rule->disabled)
             setEnabled(n, false);
-        for (const auto &[name, caption] : rule->captions)
+        for (const auto &[name, caption] : rule->captions) {
             if (auto *b = findChild<QAbstractButton *>(name))
                 b->setText(caption);
+            else if (auto *l = findChild<QLabel *>(name))
+                l->setText(caption);
+        }
         readOnly = rule->readOnly;
     }
     // What a row shows, the other rows hide.

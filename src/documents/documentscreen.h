@@ -64,7 +64,7 @@ namespace documents {
 // its actions (MasterActions); readOnly names datasets. The non-label
 // controls of the spec's editableGroups take the row's editable flag first;
 // enabled and disabled then change single controls again. captions are
-// (button, caption) pairs; shown and hidden name widgets.
+// (button or label, caption) pairs; shown and hidden name widgets.
 struct DocumentStatusRule {
     QString status;
     QStringList enabled;

@@ -229,6 +229,16 @@ documents::DocumentScreenSpec TfrmSalesOrders::orderSpec()
         .fields = {"ORDERADDRESS1", "ORDERADDRESS2", "ORDERADDRESS3", "ORDERPOSTALCODE", "ORDERSTATE", "ORDERCITY",
                    "ORDERCOUNTRY", "ORDERCONTACT", "ORDERPHONE", "ORDERFAX"}};
     d.partyMessage = documents::DocumentMessageDecl{.label = "lblCustomerMessage", .partyField = "CUSTOMER"};
+    // A quote's status is not chosen here, it shows its options and expiry
+    // and prints under "Print Status"; an order acknowledges.
+    for (const QString &status : kOrderStatuses)
+        d.statuses << documents::DocumentStatusRule{
+            .status = status, .enabled = {"cbxOrderStatus"}, .captions = {{"lblPrintStatus", "Ack Status"}}};
+    for (const char *quote : {"Quote", "Lost"})
+        d.statuses << documents::DocumentStatusRule{
+            .status = QLatin1String(quote), .disabled = {"cbxOrderStatus"},
+            .captions = {{"lblPrintStatus", "Print Status"}},
+            .shown = {"btnQuoteOptions", "dteQuoteExpiry", "lblQuoteExpiry"}};
     d.listStatus = documents::DocumentListStatusDecl{
         .field = "ORDERSTATUS", .open = {"Planned", "Open", "InProgress", "Finished", "OnHold"}, .archived = "Closed"};
     common::RecordScreenSpec &s = d.record;
@@ -968,44 +978,36 @@ void TfrmSalesOrders::recordShown()
         updateLinesCaption();
 }
 
-void TfrmSalesOrders::statusApplied(const QString &)
-{
-    UpdateStatusControls();
-}
-
-void TfrmSalesOrders::UpdateStatusControls()
+void TfrmSalesOrders::statusApplied(const QString &Status)
 {
     if (!btnInvoices)
         return;
-    const bool onList = pcMaster->currentWidget() == tsList;
-    db::DataSet *from = onList ? static_cast<db::DataSet *>(qryMaster_) : qryMasterEntry_;
-    const QString status = common::EntryText(from, QStringLiteral("ORDERSTATUS"));
-    // The list holds no style or revision status: the header's.
+    // What the status rows leave: the style's buttons, the quote revision's
+    // "Set Current", the status words offered and the print status field.
     const QString style = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERSTYLE"));
     const QString revision = common::EntryText(qryMasterEntry_, QStringLiteral("QUOTEREVISIONSTATUS"));
-    const StatusControls c = StatusControlsFor(status, style, revision);
-    cbxOrderStatus->setEnabled(c.statusEnabled);
+    const StatusControls c = StatusControlsFor(Status, style, revision);
     QStringList words = kOrderStatuses;
     if (c.offersQuoteWords)
         words << QStringLiteral("Lost") << QStringLiteral("Quote");
     if (auto *combo = qobject_cast<ui::TDBComboBox *>(cbxOrderStatus))
         combo->setValues(words);
-    btnQuoteOptions->setVisible(c.quoteOptionsVisible);
     // The tab is laid out again by every call, shown or not: only a change
     // asks for it.
     if (pcHeader && tsPickedLines)
         if (const int tab = pcHeader->indexOf(tsPickedLines); pcHeader->isTabVisible(tab) != c.pickedLinesTab)
             pcHeader->setTabVisible(tab, c.pickedLinesTab);
-    if (lblPrintStatus)
-        lblPrintStatus->setText(c.printLabel);
     if (auto *combo = qobject_cast<ui::TDBComboBox *>(cbxPrintStatus))
         if (combo->dataLink().dataField() != c.printField)
             combo->setDataBinding(qryMasterEntry_, c.printField);
     btnSetCurrent->setVisible(c.setCurrentVisible);
     btnInvoices->setVisible(c.invoicesVisible);
     btnDeliveries->setVisible(c.deliveriesVisible);
-    for (QWidget *w : std::as_const(m_quoteExpiryWidgets))
-        w->setVisible(c.quoteExpiryVisible);
+}
+
+void TfrmSalesOrders::UpdateStatusControls()
+{
+    applyStatus();
 }
 
 void TfrmSalesOrders::showCustomerMessage()
