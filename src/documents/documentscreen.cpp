@@ -281,6 +281,7 @@ void TDocumentScreen::masterPageChanged()
     if (to == tsDetail || to == tsLines)
         core::RunHandler([this] { applyCurrencyFormats(displayCurrencyCode()); });
     core::RunHandler([&] { pageChangedTo(to); });
+    core::RunHandler([this] { showPartyMessage(); });
     updateActions();
 }
 
@@ -419,6 +420,7 @@ void TDocumentScreen::recordShown()
     else if (qryMasterEntry_->state() == db::DataSetState::Browse)
         m_linesTimer.start();
     applyStatus();
+    showPartyMessage();
 }
 
 void TDocumentScreen::readLines()

@@ -277,7 +277,8 @@ public:
     // The declared delivery-address chooser: "Choose Delivery Address
     // From...", then this customer's addresses or another customer's.
     void chooseDeliveryAddress();
-    // The declared party message in its label (cleared on the list page).
+    // The declared party message in its label (cleared on the list page);
+    // shown again whenever the header or the page changes.
     void showPartyMessage();
     // The declared status filter on the list, searched again when open.
     void applyListStatus(bool IncludeArchived, const QStringList &Leading = {});

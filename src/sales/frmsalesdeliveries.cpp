@@ -345,7 +345,6 @@ void TfrmSalesDeliveries::pageShown()
         linesPage_->headerRead();
         rereadHeader();
     }
-    showPartyMessage();
 }
 
 QString TfrmSalesDeliveries::displayCurrencyCode() const

@@ -88,8 +88,8 @@ private:
     void showCreated(qint64 SysUniqueId);
     void chooseOutput(int Destination, const QString &Question);
     void buildAddressControls();
-    // The page shown now: the message label and, on the detail page, the
-    // money editors in the delivery customer's currency.
+    // The page shown now: on the detail page the header as stored when
+    // picks changed it meanwhile.
     void pageShown();
     std::unique_ptr<ui::ButtonEditorItem> m_addressEditor;
     QString m_orderNumber;
