@@ -593,8 +593,8 @@ void TDocumentScreen::chooseDeliveryAddress()
                                         "DELIVERYCONTACT,DELIVERYPHONE,DELIVERYFAX,DELIVERYCITY,DELIVERYSTATE,"
                                         "DELIVERYPOSTALCODE,DELIVERYCOUNTRY,SYSUNIQUEID"),
                          QStringLiteral("T,F,T,T,T,T,T,T,T,T,T,T,F,"),
-                         QStringLiteral("Delivery Name,Customer Name,Address 1,Address 2,Address 3,Contact,Phone,Fax,"
-                                        "City,State,Post Code,Country,ID,"),
+                         QStringLiteral("Delivery Name,Customer Name,Address 1,Address 2,Address 3,Contact,Phone,Fax,City,State,Post Code,Country")
+                             + QStringLiteral(",ID,"),
                          QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"),
                          QStringLiteral("Select a Delivery Address"), QString(), QStringLiteral("CUSTOMER=:CUSTOMER"),
                          QStringLiteral("DELIVERYNAME"), QString(), QString(), QString(), -1, chosen,
@@ -658,7 +658,8 @@ void TDocumentScreen::rereadHeader()
     if (!h.isActive() || h.isEditing() || h.recNo() < 0)
         return;
     common::RefreshDataSet(h, false, true, false);
-    // The list's row shows the status the header now holds.
+    // The list's row shows the status the header now holds (the list reads
+    // its rows a page at a time, and stays on this one).
     if (qryMaster_->isActive() && qryMaster_->recNo() >= 0 && !qryMaster_->isEditing())
         common::RefreshDataSet(*qryMaster_, false, true, false);
     applyStatus();

@@ -331,6 +331,9 @@ TEST_F(DeliveryScreenTest, TheListLeavesOutInvoicedAndClosedUnlessAsked)
     exec(QStringLiteral("alter trigger SALESDELIVERYHEADER_BIU active"));
     refreshReads();
     TfrmSalesDeliveries *f = open();
+    EXPECT_EQ(f->qryMaster_->conditionText(QStringLiteral("StatusExclude")),
+              QStringLiteral("( (DELIVERYSTATUS='Planned') or (DELIVERYSTATUS='InPicking') or (DELIVERYSTATUS='Shipped') "
+                             "or (DELIVERYSTATUS='Invoiced Not Shipped') )"));
     const auto listed = [f] {
         QStringList s;
         for (f->qryMaster_->first(); !f->qryMaster_->eof(); f->qryMaster_->next())
