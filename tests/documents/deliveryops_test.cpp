@@ -190,12 +190,13 @@ TEST_F(DeliveryOpsTest, PicksMoveTheKeptQuantities)
     EXPECT_TRUE(documents::HasUninvoicedPickedLines(QStringLiteral("SO1")));
     EXPECT_EQ(documents::GetRemainingDeliveryLines(QStringLiteral("SO1")), 1);
 
-    // The order asks for more: the refresh follows it.
+    // The order asks for more: the refresh follows it, and the delivery
+    // line takes the picking screen's 2, which no delivery holds.
     exec(QStringLiteral("update SALESLINES set ORDERQTY=8 where SYSUNIQUEID=101"));
     documents::RefreshDelivery(77);
-    EXPECT_EQ(text(QStringLiteral("select cast(REQUIREDQTY as integer) || '|' || cast(REMAININGQTY as integer) "
-                                  "from SALESDELLINES where SYSUNIQUEID=600")),
-              QStringLiteral("8|8"));
+    EXPECT_EQ(text(QStringLiteral("select cast(REQUIREDQTY as integer) || '|' || cast(DELIVERYQTY as integer) || '|' "
+                                  "|| cast(REMAININGQTY as integer) from SALESDELLINES where SYSUNIQUEID=600")),
+              QStringLiteral("8|2|6"));
 }
 
 // What is left to pick and to invoice follows the stored quantities of the
@@ -378,8 +379,8 @@ TEST_F(DeliveryOpsTest, ProceduresNotBuiltYetSaySo)
                 << e.message().toStdString();
         }
     };
-    // AUTOPICK_DELIVERYLINES has its body (tests/sales/deliverylines_test.cpp).
-    refused([&] { documents::AutoPickSalesLines(QStringLiteral("SO1"), out); }, "AUTOPICK_SALESLINES");
+    // AUTOPICK_DELIVERYLINES and AUTOPICK_SALESLINES have their bodies
+    // (tests/sales/deliverylines_test.cpp, tests/sales/picking_test.cpp).
     refused([&] { documents::AutoPickOneStepInvoice(QStringLiteral("SO1"), QDate(2026, 3, 1), out); },
             "AUTOPICK_ONESTEPLINES");
     refused([&] { documents::AutoPickOneStepCredit(QStringLiteral("SO1"), QDate(2026, 3, 1), out); },
