@@ -365,6 +365,54 @@ TEST_F(DeliveryOpsTest, BatchesMatrixLinesSourcesAndOptions)
     EXPECT_THROW(documents::GetSystemOptionFlag(QStringLiteral("1 from RDB$DATABASE --")), db::UsageError);
 }
 
+// Auto pick adds to a delivery only while it is "Planned" or "InPicking";
+// any other is refused with the screen's message and nothing is written.
+TEST_F(DeliveryOpsTest, AutoPickRefusesADeliveryNoLongerInPicking)
+{
+    line(101, 10, "Open", "2026-03-01", "5");
+    struct Case {
+        const char *status;
+        bool refused;
+    };
+    const Case cases[] = {{"Shipped", true},  {"Invoiced", true},  {"Invoiced Not Shipped", true},
+                          {"Closed", true},   {"Planned", false},  {"InPicking", false}};
+    int key = 500;
+    for (const Case &c : cases) {
+        ++key;
+        rows({QStringLiteral("insert into SALESDELIVERYHEADER (SYSUNIQUEID, DELIVERYNO, ORDERNUMBER, DELIVERYSTATUS) "
+                             "values (%1, %1, 'SO1', '%2')")
+                  .arg(key)
+                  .arg(QLatin1String(c.status)),
+              QStringLiteral("insert into SALESDELLINES (SYSUNIQUEID, DELIVERYNO, ORDERNUMBER, CODETYPE, LINECODE, "
+                             "REQUIREDQTY, SALESLINESYSID) values (%1, %2, 'SO1', 'Item Code', 'BOLT-10', 5, 101)")
+                  .arg(key + 100)
+                  .arg(key)});
+        const auto picksOf = [&] {
+            return committed(QStringLiteral("select count(*) from SALESDELLINESPICKED where DELIVERYNO=%1").arg(key))
+                .toInt();
+        };
+        try {
+            documents::AutoPickDeliveryLines(QStringLiteral("SO1"), key, 1, QDate(2026, 3, 2), QStringLiteral("W1"),
+                                             QStringLiteral("L1"));
+            EXPECT_FALSE(c.refused) << c.status << " was picked";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(c.refused) << c.status << ": " << e.message().toStdString();
+            EXPECT_EQ(db::composedMessage(e, db::errorEventKind(e)),
+                      QStringLiteral("You cannot add to a Delivery that has been Shipped Invoiced or Closed"))
+                << c.status;
+        }
+        EXPECT_EQ(picksOf(), c.refused ? 0 : 1) << c.status;
+        EXPECT_EQ(text(QStringLiteral("select DELIVERYSTATUS from SALESDELIVERYHEADER where DELIVERYNO=%1").arg(key)),
+                  QLatin1String(c.refused || QLatin1String(c.status) != QLatin1String("Planned") ? c.status
+                                                                                                  : "InPicking"))
+            << c.status;
+        // Each case starts with nothing picked.
+        exec(QStringLiteral("delete from SALESDELLINESPICKED"));
+    }
+    ui::clearShownMessages();
+    core::clearShownDBErrors();
+}
+
 // The procedures the picking and quote screens give bodies to say so and
 // write nothing.
 TEST_F(DeliveryOpsTest, ProceduresNotBuiltYetSaySo)
