@@ -365,6 +365,29 @@ TEST_F(DeliveryOpsTest, BatchesMatrixLinesSourcesAndOptions)
     EXPECT_THROW(documents::GetSystemOptionFlag(QStringLiteral("1 from RDB$DATABASE --")), db::UsageError);
 }
 
+// The next planned delivery asks only for what the earlier ones do not
+// hold: 4 of 10 picked and shipped leave 6 to ask and nothing held; a line
+// delivered whole is not due.
+TEST_F(DeliveryOpsTest, TheNextPlannedDeliveryAsksForWhatTheEarlierLeft)
+{
+    line(101, 10, "Open", "2026-03-01", "10");
+    line(102, 20, "Open", "2026-03-01", "2");
+    const int first = documents::CreatePlannedDelivery(QStringLiteral("SO1"), QDate(2026, 3, 15));
+    ASSERT_GT(first, 0);
+    exec(QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, DELIVERYNO, HEADERSYSUNIQUEID, SALESLINESYSID, "
+                        "PICKEDQTY) select ORDERNUMBER, DELIVERYNO, SYSUNIQUEID, SALESLINESYSID, "
+                        "iif(SALESLINESYSID = 101, 4, 2) from SALESDELLINES where DELIVERYNO=%1")
+             .arg(first));
+    exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='Shipped'"));
+    const int next = documents::CreatePlannedDelivery(QStringLiteral("SO1"), QDate(2026, 3, 15));
+    ASSERT_GT(next, first);
+    EXPECT_EQ(text(QStringLiteral("select list(Q, ';') from (select SALESLINESYSID || ':' || "
+                                  "cast(REQUIREDQTY as integer) || '/' || cast(DELIVERYQTY as integer) as Q "
+                                  "from SALESDELLINES where DELIVERYNO=%1 order by LINENUMBER)")
+                       .arg(next)),
+              QStringLiteral("101:6/0"));
+}
+
 // Auto pick adds to a delivery only while it is "Planned" or "InPicking";
 // any other is refused with the screen's message and nothing is written.
 TEST_F(DeliveryOpsTest, AutoPickRefusesADeliveryNoLongerInPicking)
