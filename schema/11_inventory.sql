@@ -526,9 +526,11 @@ END^
 
 /* The whole kitsets that the available quantities of the kitset's item
    components make: the least, over the items with a quantity above 0, of
-   the item's AVAILABLEQTY over the quantity per kit, rounded down (none
-   below 0). Descriptors are not stocked and do not limit it. 0 for a
-   kitset without item components. */
+   the item's AVAILABLEQTY over the quantity per kit in the item's stock
+   unit, rounded down (none below 0). A component counted in another unit
+   of the item takes that unit's ITEMUNITS factor when it is above 0, as
+   GET_KITSETCOST costs it (1 BOX of 12 needs 12). Descriptors are not
+   stocked and do not limit it. 0 for a kitset without item components. */
 CREATE PROCEDURE KITSETS_AVAILABLE (
   PASSEDKITSETCODE VARCHAR(50))
 RETURNS (
@@ -538,12 +540,19 @@ AS
   DECLARE CQTY DOUBLE PRECISION;
   DECLARE AVAILABLE DOUBLE PRECISION;
   DECLARE KITS INTEGER;
+  DECLARE CUNIT VARCHAR(50);
+  DECLARE FACTOR DOUBLE PRECISION;
 BEGIN
   THEAVAILABLEQTY = NULL;
-  FOR SELECT K.COMPONENTCODE, K.COMPONENTQUANTITY FROM KITSETCONTENTS K
+  FOR SELECT K.COMPONENTCODE, K.COMPONENTUNIT, K.COMPONENTQUANTITY FROM KITSETCONTENTS K
       WHERE K.KITSETCODE = :PASSEDKITSETCODE AND K.COMPONENTTYPE = 'Item Code' AND K.COMPONENTQUANTITY > 0
-      INTO :CCODE, :CQTY DO
+      INTO :CCODE, :CUNIT, :CQTY DO
   BEGIN
+    FACTOR = NULL;
+    SELECT FIRST 1 U.CONVERSIONFACTOR FROM ITEMUNITS U
+    WHERE U.ITEMCODE = :CCODE AND U.TOUNIT = :CUNIT
+    INTO :FACTOR;
+    IF (COALESCE(FACTOR, 0) > 0) THEN CQTY = CQTY * FACTOR;
     AVAILABLE = 0;
     SELECT M.AVAILABLEQTY FROM ITEMMASTER M WHERE M.ITEMCODE = :CCODE INTO :AVAILABLE;
     KITS = FLOOR(MAXVALUE(COALESCE(AVAILABLE, 0), 0) / CQTY);

@@ -281,6 +281,42 @@ TEST_F(DeliveryScreenTest, ClosedAndInvoicedDeliveriesAreNotDeleted)
     }
 }
 
+// Deleted from the list, a delivery takes its picks with it: the order line
+// has nothing picked again.
+TEST_F(DeliveryScreenTest, ADeliveryDeletedFromTheListTakesItsPicks)
+{
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+    for (const char *serial : {"SN1", "SN2"})
+        exec(QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, DELIVERYNO, HEADERSYSUNIQUEID, "
+                            "SALESLINESYSID, PICKEDQTY, SERIALNO) select ORDERNUMBER, DELIVERYNO, SYSUNIQUEID, "
+                            "SALESLINESYSID, 1, '%1' from SALESDELLINES where LINENUMBER=20")
+                 .arg(QLatin1String(serial)));
+    refreshReads();
+    ASSERT_EQ(row(QStringLiteral("select cast(TOTALPICKEDQTY as integer) from SALESLINES where SYSUNIQUEID=2102")),
+              QStringLiteral("2"));
+    common::RefreshDataSet(*f->qryMasterEntry_, false, true, false);
+    f->chbxListStatus->setChecked(true);
+    settle();
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    QStringList asked;
+    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
+        asked << r.text;
+        return int(ui::mrYes);
+    });
+    f->acDelete->trigger();
+    settle();
+    ui::setMessageAnswerer({});
+    EXPECT_EQ(asked.size(), 1) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 0);
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINES")), 0);
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINESPICKED")), 0);
+    EXPECT_EQ(row(QStringLiteral("select cast(TOTALPICKEDQTY as integer), cast(REMAININGQTY as integer) "
+                                 "from SALESLINES where SYSUNIQUEID=2102")),
+              QStringLiteral("0|2"));
+    f->close();
+}
+
 TEST_F(DeliveryScreenTest, TheOldInvoicingTakesTheDeliveryWithItsConfirmation)
 {
     if (count(QStringLiteral("SYSTEMOPTIONS")) == 0)
