@@ -160,7 +160,8 @@ UPDATE SALESRULES SET DELIVERYSHIPPEDACTION = 'Create Next Delivery';
 INSERT INTO PURCHASETYPES (ORDERTYPE, TYPEDESCRIPTION, ORDERSTATUS, ORDERNUMBERING, ORDERPREFIX, SITENAME)
 VALUES ('STANDARD', 'Standard purchase orders', 'Open', 'Automatic', 'PO', 'Head Office');
 
-INSERT INTO WAREHOUSEMASTER (WAREHOUSECODE, SITENAME, WAREHOUSEDESCRIPTION) VALUES ('MAIN', 'Head Office', 'Main warehouse');
+INSERT INTO WAREHOUSEMASTER (WAREHOUSECODE, SITENAME, WAREHOUSEDESCRIPTION)
+VALUES ('MAIN', 'Head Office', 'Main warehouse');
 INSERT INTO LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE, LOCATIONDESCRIPTION) VALUES ('MAIN', 'A1', 'Aisle 1');
 /* The stocked items are issued from and received into MAIN/A1, also by
    the site's sales and purchasing defaults. */
@@ -249,7 +250,7 @@ COMMIT;
    by the type's prefix and SALESORDERNO; each line with the prices the
    price engine gives it (BOLT-M8 at TRADE is 0.45 less 15 %, 0.38 to the
    nearest 0.01; CABLE-2.5 and INSTALL at their standard prices; GST 15 %,
-   the unit tax unrounded); the database's line rules then work out each
+   the unit tax unrounded; a typed discount overrides the price); the database's line rules then work out each
    line's extended amounts and the header's totals. The delivery is made by
    CREATE_SALESDELIVERY, as the delivery screen makes one. */
 SET TERM ^ ;
@@ -301,11 +302,12 @@ BEGIN
     INTO :DESCRIPTION, :UNIT, :ANALYSIS, :STANDARD;
   PRICE = CUSTOMERPRICE - CUSTOMERPRICE * DISCOUNT / 100;
   INSERT INTO SALESLINES (HEADERSYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
-                          ANALYSISCODE, LINESTATUS, ORDERQTY, TAXCODE, STANDARDUNITPRICE, CUSTOMERUNITPRICE,
-                          CALCULATEDUNITPRICE, DISCOUNTPERCENT, ORDERUNITPRICE, ORDERUNITTAX, REQUIREDDATE,
-                          TOTALPICKEDQTY, TOTALINVOICEDQTY)
+                          ANALYSISCODE, LINESTATUS, ORDERQTY, TAXCODE, PRICEOVERRIDE, STANDARDUNITPRICE,
+                          CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, DISCOUNTPERCENT, ORDERUNITPRICE, ORDERUNITTAX,
+                          REQUIREDDATE, TOTALPICKEDQTY, TOTALINVOICEDQTY)
   VALUES (:HEADERID, :ORDERNUMBER, :LINENUMBER, :CODETYPE, :CODE, :DESCRIPTION, :UNIT, :ANALYSIS, 'Open', :QTY,
-          'GST', :STANDARD, :CUSTOMERPRICE, :CUSTOMERPRICE, :DISCOUNT, :PRICE, :PRICE * 0.15, CURRENT_DATE, 0, 0);
+          'GST', IIF(:DISCOUNT <> 0, 1, 0), :STANDARD, :CUSTOMERPRICE, :CUSTOMERPRICE, :DISCOUNT, :PRICE,
+          :PRICE * 0.15, CURRENT_DATE, 0, 0);
 END^
 
 EXECUTE BLOCK

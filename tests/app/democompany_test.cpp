@@ -206,24 +206,28 @@ TEST_F(DemoCompanyTest, TheDocumentsHoldTheirTotals)
                                   "from SALESDELLINES where DELIVERYNO = 1 order by LINENUMBER")),
               (QStringList{QStringLiteral("BOLT-M8|100|0"), QStringLiteral("CABLE-2.5|25|0")}));
     // A new order numbers on after the demo's.
-    EXPECT_EQ(rows(QStringLiteral("select gen_id(SALESORDERNO, 0) from RDB$DATABASE")), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(rows(QStringLiteral("select gen_id(SALESORDERNO, 0) from RDB$DATABASE")),
+              QStringList{QStringLiteral("5")});
 }
 
-// The road's quote is priced by the engine as the demo's quote holds it:
-// BOLT-M8 at TRADE 0.45 less 15 % to the cent, CABLE-2.5 and INSTALL at
-// their standard prices, tax by GST 15 %.
+// The road's quote is priced by the engine as the demo's quote SD1 holds
+// it: BOLT-M8 at TRADE 0.45 less 15 % to the cent, CABLE-2.5 and INSTALL at
+// their standard prices, CABLE-2.5 then 12.5 % off as typed, tax by GST
+// 15 %; each figure the engine gives is the one stored on the line.
 TEST_F(DemoCompanyTest, HarbourMarineIsPricedAsTheRoadExpects)
 {
     sales::OrderPricingContext header;
     header.OrderDate = QDateTime::currentDateTime();
     header.Customer = QStringLiteral("Harbour Marine");
     struct Case {
-        const char *type, *code, *unit, *qty, *price, *nett, *tax, *total;
+        int line;
+        const char *type, *code, *unit, *qty, *discount, *price, *nett, *tax, *total;
     };
-    const Case cases[] = {{"Item Code", "BOLT-M8", "EA", "250", "0.38", "95.00", "14.25", "109.25"},
-                          {"Descriptor Code", "INSTALL", "HR", "2.5", "85.00", "212.50", "31.88", "244.38"},
-                          {"Item Code", "CABLE-2.5", "M", "40", "2.90", "116.00", "17.40", "133.40"},
-                          {"Item Code", "BOLT-M8", "EA", "300", "0.38", "114.00", "17.10", "131.10"}};
+    const Case cases[] = {{10, "Item Code", "BOLT-M8", "EA", "250", "0", "0.38", "95.00", "14.25", "109.25"},
+                          {20, "Descriptor Code", "INSTALL", "HR", "2.5", "0", "85.00", "212.50", "31.88", "244.38"},
+                          {30, "Item Code", "CABLE-2.5", "M", "40", "12.5", "2.5375", "101.50", "15.23", "116.73"},
+                          // the road's order once BOLT-M8 goes to 300
+                          {0, "Item Code", "BOLT-M8", "EA", "300", "0", "0.38", "114.00", "17.10", "131.10"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.qty);
         sales::SalesLinePrice line;
@@ -235,11 +239,33 @@ TEST_F(DemoCompanyTest, HarbourMarineIsPricedAsTheRoadExpects)
         line.Inserting = true;
         ASSERT_TRUE(sales::CalculateLinePrice(line, header, sales::PriceTyped, true))
             << messageTexts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(line.CustomerPrice, money(c.price)) << line.CustomerPrice.toString().toStdString();
+        // A typed discount overrides the price, as on the Lines page.
+        if (!money(c.discount).isZero()) {
+            line.DiscountPercent = money(c.discount);
+            line.PriceOverride = true;
+            ASSERT_TRUE(sales::CalculateLinePrice(line, header, sales::DiscountTyped, false));
+        }
         EXPECT_EQ(line.UnitPrice, money(c.price)) << line.UnitPrice.toString().toStdString();
         EXPECT_EQ(line.ExtendedNett, money(c.nett)) << line.ExtendedNett.toString().toStdString();
         EXPECT_EQ(line.ExtendedTax, money(c.tax)) << line.ExtendedTax.toString().toStdString();
         EXPECT_EQ(line.ExtendedTotal, money(c.total)) << line.ExtendedTotal.toString().toStdString();
+        if (c.line == 0)
+            continue;
+        QStringList stored = rows(QStringLiteral(
+            "select PRICEOVERRIDE, STANDARDUNITPRICE, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, DISCOUNTPERCENT, "
+            "ORDERUNITPRICE, ORDERUNITTAX, EXTENDEDNETTPRICE, DISCOUNTAMOUNT, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESLINES "
+            "where ORDERNUMBER = 'SD1' and LINENUMBER = %1").arg(c.line))
+                                       .value(0)
+                                       .split(QLatin1Char('|'));
+        ASSERT_EQ(stored.size(), 11);
+        EXPECT_EQ(stored.takeFirst(), line.PriceOverride ? QStringLiteral("1") : QStringLiteral("0"));
+        const db::Money engine[] = {line.StandardPrice, line.CustomerPrice, line.CalculatedPrice,
+                                    line.DiscountPercent, line.UnitPrice, line.UnitTax, line.ExtendedNett,
+                                    line.DiscountAmount, line.ExtendedTax, line.ExtendedTotal};
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(money(stored[i].toLatin1().constData()), engine[i])
+                << "column " << i << ": stored " << stored[i].toStdString() << ", engine "
+                << engine[i].toString().toStdString();
     }
 }
 
