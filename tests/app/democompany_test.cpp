@@ -145,6 +145,11 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
                                   "from ITEMSITEDEFAULTS where SITENAME = 'Head Office' and ORDERCLASS = 'Sales' "
                                   "and ITEMCODE in ('BOLT-M8', 'CABLE-2.5') order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|Sales|MAIN|A1"), QStringLiteral("CABLE-2.5|Sales|MAIN|A1")}));
+    // A new order takes the customer's own delivery address, or one of its
+    // delivery addresses chosen.
+    EXPECT_EQ(rows(QStringLiteral("select CUSTOMERTYPE, PRICELEVEL, BILLINGCUSTOMER, DELIVERYADDRESS1, DELIVERYCITY "
+                                  "from CUSTOMERMASTER where CUSTOMER = 'Harbour Marine'")),
+              QStringList{QStringLiteral("Trade|TRADE|Harbour Marine|14 Wharf Road|Port Ellery")});
     EXPECT_EQ(rows(QStringLiteral("select DELIVERYNAME, DELIVERYADDRESS2, DELIVERYCITY from CUSTOMERDADDRESSES "
                                   "where CUSTOMER = 'Harbour Marine'")),
               QStringList{QStringLiteral("Boat Yard|3 Slipway Lane|Port Ellery")});
