@@ -106,8 +106,6 @@ protected:
             ADD_FAILURE() << "pdftotext failed on " << output.toStdString();
             return QString();
         }
-        if (qEnvironmentVariableIsSet("TV_KEEP_PDF"))
-            QFile::copy(pdf, qEnvironmentVariable("TV_KEEP_PDF") + QLatin1Char('/') + output + QStringLiteral(".pdf"));
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
