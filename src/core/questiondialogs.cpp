@@ -146,7 +146,7 @@ void TfrmTvnQuestion::ApplyKind(int Kind)
     for (const auto &[button, rect] : placed) {
         if (button->isHidden())
             continue;
-        rect->setWidth(qMax(rect->width(), button->sizeHint().width()));
+        rect->setWidth(qMax(rect->width(), ui::widthForCaption(button)));
         if (right >= 0 && rect->left() < right + kButtonGap)
             rect->moveLeft(right + kButtonGap);
         right = rect->left() + rect->width();

@@ -1,6 +1,9 @@
 #include "platform/ui/windowfit.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -90,6 +93,18 @@ int fitToCaption(QWidget *dialog, int minimumWidth)
     if (dialog->minimumWidth() < needed)
         dialog->setMinimumWidth(needed);
     return needed;
+}
+
+int widthForCaption(QAbstractButton *button)
+{
+    if (!button)
+        return 0;
+    const QStyle *style = button->style();
+    QString text = button->text();
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    const int room = 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                   + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    return qMax(button->sizeHint().width(), button->fontMetrics().horizontalAdvance(text) + room);
 }
 
 } // namespace ui

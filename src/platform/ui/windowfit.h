@@ -4,6 +4,7 @@
 // designed size larger than the screen's work area is made smaller, and a
 // window is moved so that its frame lies inside that area.
 
+class QAbstractButton;
 class QWidget;
 
 namespace ui {
@@ -20,5 +21,10 @@ void fitSizeToScreen(QWidget *window);
 // buttons beside it), never less than minimumWidth; the dialog's minimum
 // width becomes that.
 int fitToCaption(QWidget *dialog, int minimumWidth = 0);
+
+// The width a push button needs to show its caption whole: the text with
+// its bevel's margin on either side and the frame, never less than the
+// style's own hint.
+int widthForCaption(QAbstractButton *button);
 
 } // namespace ui
