@@ -175,9 +175,12 @@ private:
             placeCell(c, columns, m_cursor);
     }
 
+    // Only a group shown on a page follows its width: a pop-up panel (a
+    // window of its own) takes the size its declared pairs give it, and a
+    // group not shown yet has no width of its own to follow.
     void fit()
     {
-        if (m_fitting)
+        if (m_fitting || m_box->isWindow() || !m_box->isVisible())
             return;
         m_fitting = true;
         const int least = neededWidth(1);
