@@ -279,8 +279,9 @@ TEST_F(ScreenFitTest, AStoredSizeLargerThanTheScreenOpensInsideIt)
 
 TEST_F(ScreenFitTest, TheDialogsOfTheScreensOpenInsideTheWorkArea)
 {
-    // "Create Deliveries" and the new order dialog, modal.
-    for (const char *name : {"frmNewDelivery", "frmNewOrder"}) {
+    // "Create Deliveries", "Create Next Delivery" and the new order dialog,
+    // modal.
+    for (const char *name : {"frmNewDelivery", "frmNextDelivery", "frmNewOrder"}) {
         bool seen = false;
         whenModal([&seen, name](QWidget *modal) {
             seen = true;
@@ -291,6 +292,9 @@ TEST_F(ScreenFitTest, TheDialogsOfTheScreensOpenInsideTheWorkArea)
         if (QLatin1String(name) == QLatin1String("frmNewDelivery")) {
             sales::DeliveryCriteria criteria;
             EXPECT_FALSE(sales::AskNewDeliveryCriteria(criteria, false));
+        } else if (QLatin1String(name) == QLatin1String("frmNextDelivery")) {
+            QDate upTo = QDate::currentDate();
+            EXPECT_FALSE(sales::AskNextDeliveryDate(upTo));
         } else {
             sales::NewOrderAnswers answers;
             EXPECT_FALSE(sales::AskNewSalesOrder(QStringLiteral("Harbour Marine"), QString(), answers));
@@ -407,6 +411,12 @@ TEST_F(ScreenFitTest, ThePickersAreWideEnoughForTheirCaptions)
     whenModal(check);
     QString step;
     EXPECT_FALSE(documents::SelectAssemblyStep(QStringLiteral("BOMSTEPS"), QStringLiteral("BOLT-M8"), step));
+    settle();
+
+    rows({"insert into CATALOGUEMASTER (CATALOGUENO, CATALOGUENAME, CATALOGUESUPPLIER) values (1, 'Main', 'Acme Supply')",
+          "insert into CATALOGUEMASTER (CATALOGUENO, CATALOGUENAME, CATALOGUESUPPLIER) values (2, 'Spares', 'Acme Supply')"});
+    whenModal(check);
+    EXPECT_EQ(documents::PickCatalogue(QString(), QString()), 0);
     settle();
 
     whenModal(check);
