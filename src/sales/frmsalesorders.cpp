@@ -286,11 +286,8 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
     chbxLost->setObjectName(QStringLiteral("chbxLost"));
     cbxExQuotes = new QCheckBox(QStringLiteral("Exclude Quotes"), chbxListStatus->parentWidget());
     cbxExQuotes->setObjectName(QStringLiteral("cbxExQuotes"));
-    if (auto *row = qobject_cast<QBoxLayout *>(chbxListStatus->parentWidget()->layout())) {
-        const int at = row->indexOf(chbxListStatus);
-        row->insertWidget(at + 1, chbxLost);
-        row->insertWidget(at + 2, cbxExQuotes);
-    }
+    addListStatusBox(chbxLost);
+    addListStatusBox(cbxExQuotes);
     qryMaster_->addCondition(QStringLiteral("StatusExclude"), kInitialStatusExclude);
     qryMaster_->addCondition(QStringLiteral("OrderStatusLost"), QStringLiteral("ORDERSTATUS='Lost'"), false);
     for (QCheckBox *b : {chbxListStatus, chbxLost, cbxExQuotes})

@@ -79,6 +79,9 @@ QString defaultLineType()
     return SalesLineTypes().contains(word) ? word : QString();
 }
 
+// The places of the Unit Price column's domain.
+constexpr int kUnitPriceDecimals = 4;
+
 } // namespace
 
 QList<ui::ColumnDecl> SalesLineColumns()
@@ -108,6 +111,10 @@ QList<ui::ColumnDecl> SalesLineColumns()
                                          || col.field == QLatin1String("DISCOUNTPERCENT")));
         if (col.field == QLatin1String("ORDERUNITCOST"))
             col.visible = salesSettings().DisplaySalesCosts;
+        // The price with its tax is held to ten places; it shows as the
+        // unit price beside it does (CURRENCY_4DEC), whole in its cell.
+        if (col.field == QLatin1String("ORDERUNITINCLPRICE"))
+            col.properties.decimals = kUnitPriceDecimals;
     }
     return c;
 }
