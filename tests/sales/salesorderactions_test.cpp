@@ -234,21 +234,29 @@ TEST_F(SalesOrderActionsTest, ACounterOrderPicksFromItsLinesPage)
     ASSERT_TRUE(f->Lines->btnPicking->isVisible());
     ASSERT_TRUE(f->Lines->btnAutoPick->isVisible());
 
-    // "Picking": the picking screen on the order.
-    f->Lines->btnPicking->click();
-    settle();
-    sales::TfrmSOPicking *picking = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<sales::TfrmSOPicking *>(w); p && p->isVisible())
-            picking = p;
-    ASSERT_TRUE(picking);
-    EXPECT_EQ(picking->windowTitle(), QStringLiteral("Sales Order Picking"));
-    EXPECT_EQ(picking->orderNumber(), QStringLiteral("SO1"));
-    EXPECT_TRUE(sales::salesOrderState().PickingOpened);
-    picking->close();
-    settle();
-    activate(f);
-    settle();
+    // "Picking", and the catalogue's "Picking" while the order is active:
+    // the picking screen on the order.
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"the button", [f] { f->Lines->btnPicking->click(); }},
+        {"the catalogue", [] { common::MainAction(QStringLiteral("acSOPicking"))->execute(); }}};
+    for (const auto &[way, run] : ways) {
+        SCOPED_TRACE(way);
+        sales::salesOrderState().PickingOpened = false;
+        run();
+        settle();
+        sales::TfrmSOPicking *picking = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<sales::TfrmSOPicking *>(w); p && p->isVisible())
+                picking = p;
+        ASSERT_TRUE(picking);
+        EXPECT_EQ(picking->windowTitle(), QStringLiteral("Sales Order Picking"));
+        EXPECT_EQ(picking->orderNumber(), QStringLiteral("SO1"));
+        EXPECT_TRUE(sales::salesOrderState().PickingOpened);
+        picking->close();
+        settle();
+        activate(f);
+        settle();
+    }
 
     // "Auto Pick", No: nothing runs. The procedure's own rules are tested
     // with it; here it answers as it does when everything was picked, or
@@ -316,9 +324,20 @@ TEST_F(SalesOrderActionsTest, PickingButtonsFollowTheStyleAndInvoicingStyle)
         EXPECT_EQ(f->Lines->btnPicking->isVisible(), c.picking);
         EXPECT_FALSE(f->Lines->btnAutoPick->isVisible()) << "the rules allow no automatic picking";
         EXPECT_TRUE(f->Lines->edtCode->hasFocus());
+        EXPECT_FALSE(editor<QWidget>(f, "cbxOneStepPickStyle")->isEnabled()) << "no invoice of the order yet";
         f->close();
         settle();
     }
+    // Once the order has been invoiced in one step, its pick style can be
+    // chosen.
+    rows({"insert into SALESINVOICEGROUPING (SYSUNIQUEID, INVOICENUMBER, ORDERNUMBER, GROUPORDERTYPE) "
+          "values (gen_id(SYSUNIQUEID, 1), 'INV1', 'SO1', 'Sales Orders')"});
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    toLines(f);
+    EXPECT_TRUE(editor<QWidget>(f, "cbxOneStepPickStyle")->isEnabled());
+    f->close();
+    settle();
 }
 
 // ------------------------------------------------------------ printing
