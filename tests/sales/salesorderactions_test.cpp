@@ -379,6 +379,24 @@ TEST_F(SalesOrderActionsTest, AnOrderPrintsItsOutputWithItsConditionsOnTheAction
     }
     EXPECT_EQ(committed(QStringLiteral("select ORIGINALORDERAMOUNT from SALESHEADER where ORDERNUMBER='SO1'")).toString(),
               QStringLiteral("72.00"));
+    // Mandatory order scripts not yet run refuse the print.
+    rows({"insert into CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, ORDERSCRIPTMANDATORY) "
+          "values (gen_id(SYSUNIQUEID, 1), 'Check Stock', 1)",
+          "insert into ORDERSCRIPTS (SYSUNIQUEID, SCREENNAME, SCRIPTNAME) "
+          "values (gen_id(SYSUNIQUEID, 1), 'Sales Orders', 'Check Stock')"});
+    runs.clear();
+    ui::clearShownMessages();
+    f->MasterActions->find(QStringLiteral("acDirectPrint"))->execute();
+    settle();
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(lastMessageText(),
+              QStringLiteral("Please run the following mandatory order scripts before printing:\nCheck Stock\n"));
+    exec(QStringLiteral("update SALESHEADER set ORDERSCRIPTRUN = 1 where ORDERNUMBER='SO1'"));
+    refreshReads();
+    f->qryMasterEntry_->refreshRecord();
+    f->MasterActions->find(QStringLiteral("acDirectPrint"))->execute();
+    settle();
+    EXPECT_EQ(runs.size(), 1) << "the scripts have run";
     // A planned order is refused by the rules.
     exec(QStringLiteral("update SALESHEADER set ORDERSTATUS = 'Planned' where ORDERNUMBER='SO1'"));
     refreshReads();
