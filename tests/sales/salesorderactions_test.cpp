@@ -219,6 +219,43 @@ TEST_F(SalesOrderActionsTest, OneStepInvoicingIsNamedInWordsAndTheMainCommandsSt
     settle();
 }
 
+TEST_F(SalesOrderActionsTest, TheRelatedScreensOpenOnTheOrderAndTheAttachmentsNotFromItsLines)
+{
+    const struct {
+        const char *action, *routine;
+        QVariantList args;
+        bool fromLines;
+    } cases[] = {{"acSalesOrderProperties", "ShowSalesProperties", {"SO1"}, false},
+                 {"acSalesOrderDocuments", "ShowDocumentManagement", {"Sales", "SO1"}, false},
+                 {"acSalesOrderImages", "ShowImageManagement", {"Sales", "SO1", 0, 0}, false},
+                 {"acSalesOrderNotes", "ShowHistoryNotes", {"Sales", "SO1"}, false},
+                 {"acCustomerStatistics", "ShowCustomerStatistics", {"Harbour Marine"}, true},
+                 {"acSalesQuoteOptions", "ShowQuoteOptions", {"SO1", 0}, true}};
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        QList<QVariantList> &calls = stubRoutine(QLatin1String(c.routine));
+        for (QWidget *page : {f->tsDetail, f->tsLines}) {
+            calls.clear();
+            f->pcMaster->setCurrentWidget(page);
+            settle();
+            if (f->qryDetailLines_->isEditing())
+                f->qryDetailLines_->cancel();
+            f->linksMenu()->findChild<QAction *>(QStringLiteral("mnu") + QLatin1String(c.action + 2))->trigger();
+            settle();
+            if (page == f->tsDetail || c.fromLines) {
+                ASSERT_EQ(calls.size(), 1);
+                EXPECT_EQ(calls.first(), c.args);
+            } else {
+                EXPECT_TRUE(calls.isEmpty()) << "nothing from the Lines page";
+            }
+        }
+    }
+    f->close();
+    settle();
+}
+
 // ------------------------------------------------------------ picking
 
 TEST_F(SalesOrderActionsTest, ACounterOrderPicksFromItsLinesPage)
