@@ -157,6 +157,7 @@ TEST_F(SalesOrderActionsTest, TheMenuTheRelatedEntryAndTheButtonStartADeliveryOf
             single = d->rbSingle->isChecked();
             d->btnCancel->click();
         });
+        sales::salesOrderState().DeliveriesOpened = false;
         run();
         settle();
         EXPECT_EQ(presetOrder, QStringLiteral("SO1"));
@@ -166,7 +167,7 @@ TEST_F(SalesOrderActionsTest, TheMenuTheRelatedEntryAndTheButtonStartADeliveryOf
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Sales Deliveries"));
         EXPECT_TRUE(core::OpenPlaceholders().isEmpty());
         EXPECT_FALSE(anyMessageHolds(QStringLiteral("not available yet")));
-        EXPECT_TRUE(sales::salesOrderState().DeliveriesOpened || !f->isActiveWindow());
+        EXPECT_TRUE(sales::salesOrderState().DeliveriesOpened);
     }
     deliveriesScreen()->close();
     f->close();
