@@ -10,6 +10,7 @@ tv_test_executable(sales_tests
   sales/salesorderlinesscreen_test.cpp
   sales/salesorders_test.cpp
   sales/screenfit_test.cpp
+  sales/salesorderactions_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )
