@@ -7,6 +7,7 @@ tv_test_executable(program_tests
   app/desktoplogin_test.cpp
   app/dbupdate_test.cpp
   app/levelproviders.cpp
+  app/placeholderwalk_test.cpp
   core/standins.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
