@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -47,6 +49,14 @@ protected:
             db::runSqlFile(d, QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/demo.sql")));
             d.close();
         }
+        // The demonstration company's report layouts, where the program
+        // looks for them (its folder's "Reports"), as the demo's start copies
+        // them.
+        const QString reports = programDir + QStringLiteral("/Reports");
+        QDir().mkpath(reports);
+        const QDir shipped(QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/Reports")));
+        for (const QString &layout : shipped.entryList({QStringLiteral("*.fr3")}, QDir::Files))
+            QFile::copy(shipped.filePath(layout), reports + QLatin1Char('/') + layout);
         core::setCipher(coretest::testCipher);
         writeOverride(company);
         core::TdmModule::create();

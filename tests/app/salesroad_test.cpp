@@ -23,6 +23,7 @@
 #include "core/maindm.h"
 #include "core/questiondialogs.h"
 #include "platform/db/dataset.h"
+#include "platform/os/printers.h"
 #include "platform/report/preview.h"
 #include "platform/report/printer.h"
 #include "platform/ui/actions.h"
@@ -76,6 +77,7 @@ protected:
         });
         // The printer is a PDF file, as on a computer without a print system.
         printedPdf = testsupport::scratchDir() + QStringLiteral("/printed.pdf");
+        os::setPrinterNamesSource([] { return QStringList{QStringLiteral("PDF")}; });
         report::setPrintDeviceSource([this](const QString &, QString *) {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
@@ -87,6 +89,7 @@ protected:
     void TearDown() override
     {
         report::setPrintDeviceSource({});
+        os::setPrinterNamesSource({});
         if (order)
             order->close();
         if (deliveries)
@@ -570,7 +573,16 @@ protected:
                                       "where INVOICENUMBER in (:A, :B) and LINECODE = 'BOLT-M8'"),
                        {{QStringLiteral("A"), firstInvoice}, {QStringLiteral("B"), secondInvoice}}),
                   QStringLiteral("300"));
-        EXPECT_EQ(line(QStringLiteral("BOLT-M8"), "cast(TOTALINVOICEDQTY as integer)"), QStringLiteral("300"));
+        // Every invoice line of the order's BOLT-M8 line, and its picks.
+        EXPECT_EQ(rows(QStringLiteral("select cast(sum(I.INVOICEQTY) as integer) from SALESINVOICELINES I join SALESLINES L "
+                                      "on L.SYSUNIQUEID = I.SOURCESYSUNIQUEID where L.ORDERNUMBER = :N and "
+                                      "L.LINECODE = 'BOLT-M8'"),
+                       {{QStringLiteral("N"), orderNo}}),
+                  QStringLiteral("300"));
+        EXPECT_EQ(rows(QStringLiteral("select cast(sum(INVOICEDQTY) as integer) from SALESDELLINESPICKED "
+                                      "where ORDERNUMBER = :N and LINECODE = 'BOLT-M8'"),
+                       {{QStringLiteral("N"), orderNo}}),
+                  QStringLiteral("300"));
     }
 
     // The text of a PDF, through pdftotext (poppler-utils); the road fails
