@@ -69,8 +69,11 @@ protected:
     void SetUp() override
     {
         DemoCompanyTest::SetUp();
-        // Every question is answered Yes, every message with its default.
+        // Every question is answered Yes (but the offer to view a quote's
+        // logged changes), every message with its default.
         ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+            if (r.text.contains(QLatin1String("logged changes")) && (r.buttons & ui::BtnNo))
+                return int(ui::mrNo);
             if (r.buttons & ui::BtnYes)
                 return int(ui::mrYes);
             return ui::modalResultOf(r.defaultButton);
@@ -78,6 +81,27 @@ protected:
         // The printer is a PDF file, as on a computer without a print system.
         printedPdf = testsupport::scratchDir() + QStringLiteral("/printed.pdf");
         os::setPrinterNamesSource([] { return QStringList{QStringLiteral("PDF")}; });
+        // A window the road does not expect is named and closed after a
+        // while, so that the road fails at its step instead of waiting.
+        watchdog = std::make_unique<QTimer>();
+        watchdog->setInterval(500);
+        QObject::connect(watchdog.get(), &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal != watched) {
+                watched = modal;
+                watchedFor = 0;
+                return;
+            }
+            if (++watchedFor < 20)
+                return;
+            ADD_FAILURE() << "an unexpected window \"" << modal->windowTitle().toStdString() << "\" ("
+                          << modal->metaObject()->className() << ") stayed open; it was closed";
+            if (auto *d = qobject_cast<QDialog *>(modal))
+                d->reject();
+            else
+                modal->close();
+        });
+        watchdog->start();
         report::setPrintDeviceSource([this](const QString &, QString *) {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
@@ -88,6 +112,7 @@ protected:
 
     void TearDown() override
     {
+        watchdog.reset();
         report::setPrintDeviceSource({});
         os::setPrinterNamesSource({});
         if (order)
@@ -311,12 +336,15 @@ protected:
                            QStringLiteral("12.5")));
         const QString amounts = money2("EXTENDEDNETTPRICE") + QLatin1Char(',') + money2("EXTENDEDTAX")
                                 + QLatin1Char(',') + money2("EXTENDEDTOTALPRICE");
-        EXPECT_EQ(line(QStringLiteral("BOLT-M8"), amounts.toLatin1()), QStringLiteral("95.00|14.25|109.25"));
-        EXPECT_EQ(line(QStringLiteral("INSTALL"), amounts.toLatin1()), QStringLiteral("212.50|31.88|244.38"));
+        EXPECT_EQ(line(QStringLiteral("BOLT-M8"), amounts.toLatin1()), QStringLiteral("95.00|14.25|109.25"))
+            << "BOLT-M8 nett|tax|total";
+        EXPECT_EQ(line(QStringLiteral("INSTALL"), amounts.toLatin1()), QStringLiteral("212.50|31.88|244.38"))
+            << "INSTALL nett|tax|total";
         EXPECT_EQ(line(QStringLiteral("CABLE-2.5"), (amounts + QStringLiteral(",cast(ORDERQTY * CUSTOMERUNITPRICE "
                                                                               "- EXTENDEDNETTPRICE as numeric(18,2))"))
                                                         .toLatin1()),
-                  QStringLiteral("101.50|15.23|116.73|14.50"));
+                  QStringLiteral("101.50|15.23|116.73|14.50"))
+            << "CABLE-2.5 nett|tax|total|discount";
     }
 
     // The header holds the lines' totals, and the Detail page shows them at
@@ -328,7 +356,8 @@ protected:
                                   money2("ORIGINALTOTALAMOUNT"), money2("LINEDISCOUNTAMOUNT"),
                                   money2("LINEDISCOUNTPERCENT"))
                              .toLatin1()),
-                  QStringList({nett, tax, total, QStringLiteral("14.50"), percent}).join(QLatin1Char('|')));
+                  QStringList({nett, tax, total, QStringLiteral("14.50"), percent}).join(QLatin1Char('|')))
+            << "the header's nett|tax|total|discount|discount %";
         order->pcMaster->setCurrentWidget(order->tsDetail);
         settle();
         auto *shownNett = order->findChild<QLineEdit *>(QStringLiteral("edtNettAmount"));
@@ -359,7 +388,11 @@ protected:
             if (auto *po = w->findChild<QWidget *>(QStringLiteral("edtPO")))
                 EXPECT_FALSE(po->isVisible());
             auto *ok = w->findChild<QPushButton *>(QStringLiteral("btnOK"));
-            ASSERT_TRUE(ok);
+            if (!ok)
+                for (QPushButton *b : w->findChildren<QPushButton *>())
+                    if (b->text().remove(QLatin1Char('&')) == QLatin1String("OK"))
+                        ok = b;
+            ASSERT_TRUE(ok) << "no OK button on \"Convert Quote\"";
             ok->click();
         });
         const int mark = messageMark();
@@ -471,9 +504,13 @@ protected:
     void shipTheFirstDelivery()
     {
         ASSERT_EQ(deliveries->btnUpdateToShipped->text(), QStringLiteral("Update Delivery Status to \"Shipped\""));
-        onDialog(QStringLiteral("Create Next Delivery"), [](QWidget *w) {
+        // The proposed date: today and the company's lead time.
+        const QDate proposed = QDate::currentDate().addDays(
+            rows(QStringLiteral("select first 1 coalesce(LEADTIMEFORREQUIREDDATE, 0) from SALESRULES")).toInt());
+        onDialog(QStringLiteral("Create Next Delivery"), [proposed](QWidget *w) {
             auto *d = qobject_cast<TfrmNextDelivery *>(w);
             ASSERT_TRUE(d);
+            EXPECT_EQ(d->edtUpToDate->typedValue().toDate(), proposed);
             d->btnOK->click();
         });
         const int mark = messageMark();
@@ -687,6 +724,9 @@ protected:
     }
 
     QString printedPdf;
+    std::unique_ptr<QTimer> watchdog;
+    QPointer<QWidget> watched;
+    int watchedFor = 0;
     QPointer<TfrmSalesOrders> order;
     QPointer<TfrmSalesDeliveries> deliveries;
     QString orderNo;
