@@ -242,10 +242,17 @@ protected:
                                 .arg(where, p->windowTitle(), p->routine(), screen.isEmpty() ? p->routine() : screen);
             delete p;
         }
-        // Windows a command opened by itself (previews, pop-ups) close.
+        // Windows a command opened by itself (previews, pop-ups, a screen
+        // made without its open routine) close; a screen so opened counts
+        // as reached.
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible() && w != main.get() && w->windowType() != Qt::ToolTip)
+            if (!before.contains(w) && w->isVisible() && w != main.get() && w->windowType() != Qt::ToolTip) {
+                const QString form = core::FormClassName(w);
+                for (auto it = formOf.cbegin(); it != formOf.cend(); ++it)
+                    if (it.value() == form && registered.contains(it.key()))
+                        reachedBy[it.key()] << where + QStringLiteral(" (its window)");
                 w->close();
+            }
     }
 
     // Every catalogue action, as the main menu runs it.
