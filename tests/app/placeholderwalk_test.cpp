@@ -9,7 +9,8 @@
 //
 // The screens' open routines are recorded rather than run while commands
 // are walked, so the walk stays quick; each built screen is opened for real
-// to walk its own commands.
+// to walk its own commands. TV_WALK_TRACE=1 in the environment prints each
+// command as it is walked, what it says and what it reaches.
 #include "demotest.h"
 
 #include "app/wiring.h"
@@ -271,14 +272,17 @@ protected:
     }
 
     // Every command, Related entry and button of one open screen.
-    void walkScreen(ui::TScreenForm *form, const QString &name)
+    void walkScreen(ui::TScreenForm *form, const QString &name, const std::function<void()> &reopen)
     {
         QPointer<ui::TScreenForm> f(form);
         auto keepActive = [&] {
             if (!f)
                 return false;
-            if (db::SqlDataSet *entry = f->entryDataSet(); entry && entry->isEditing())
-                entry->cancel();
+            // Nothing is left half entered (an empty new line keeps the
+            // screen on its page).
+            for (db::SqlDataSet *ds : f->findChildren<db::SqlDataSet *>())
+                if (ds->isEditing())
+                    ds->cancel();
             if (!f->isActiveWindow())
                 activate(f);
             return true;
@@ -332,7 +336,10 @@ protected:
             }
         }
         // Plain buttons (not those of the action strip, which run the
-        // commands above, nor those of editors).
+        // commands above, nor those of editors), on the record the screen
+        // was opened on: it is opened on it again first.
+        if (f)
+            reopen();
         QList<QPointer<QPushButton>> buttons;
         if (f)
             for (QPushButton *b : f->findChildren<QPushButton *>())
@@ -435,7 +442,12 @@ TEST_F(PlaceholderWalkTest, NoCommandHidesARegisteredScreenAndEveryScreenIsReach
                     settle(2);
                 }
         }
-        walkScreen(form, name);
+        walkScreen(form, name, [&] {
+            app::installProviders();
+            core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
+            settle(3);
+            recordRoutines();
+        });
         closeScreens();
         for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
             delete p;
