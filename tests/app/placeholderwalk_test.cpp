@@ -65,7 +65,7 @@ struct AttachmentActionDef {
 // The screen commands whose screen their own handler opens (the catalogue
 // action of the same name opens nothing by itself, or another screen).
 const std::pair<const char *, const char *> kCommandScreens[] = {
-    {"acSOPicking", "ShowSalesOrderPicking"},   {"acSOAutoPick", "ShowSalesOrderPicking"},
+    {"acSOPicking", "ShowSalesOrderPicking"},
     {"acSalesDeliveries", "ShowSalesDeliveries"}, {"acSalesQuoteOptions", "ShowQuoteOptions"},
     {"acConvertQuote", "AskConvertQuote"},      {"acSalesInvoices", "ShowSalesInvoices"},
     {"acSalesOrders", "ShowSalesOrder"},
