@@ -44,26 +44,10 @@ const ScreenRow kScreenRows[] = {
 #include "core/screenregistry_data.inc"
 };
 
-struct ScreenActionDef {
-    const char *action;
-    const char *routine;
-    bool loadDisplayDecimals;
-    QVariantList args;
-};
-struct TypesActionDef {
-    const char *action;
-    int typeNumber;
-    bool showDefault;
-};
-struct AttachmentActionDef {
-    const char *action;
-    const char *routine;
-    const char *ownerKind;
-};
-#include "core/actionhandlers_data.inc"
-
 // The screen commands whose screen their own handler opens (the catalogue
-// action of the same name opens nothing by itself, or another screen).
+// action of the same name opens nothing by itself, or another screen). The
+// other commands lead where the desktop's action of their name leads with no
+// screen active, as the first walk finds.
 const std::pair<const char *, const char *> kCommandScreens[] = {
     {"acSOPicking", "ShowSalesOrderPicking"},
     {"acSalesDeliveries", "ShowSalesDeliveries"}, {"acSalesQuoteOptions", "ShowQuoteOptions"},
@@ -123,10 +107,6 @@ protected:
             note(row);
         for (const ScreenRow &row : kOtherScreens)
             note(row);
-        for (const ScreenActionDef &d : kScreenActions)
-            leadsTo.insert(QString::fromLatin1(d.action), QString::fromLatin1(d.routine));
-        for (const AttachmentActionDef &d : kAttachmentActions)
-            leadsTo.insert(QString::fromLatin1(d.action), QString::fromLatin1(d.routine));
         for (const auto &[action, routine] : kCommandScreens)
             leadsTo.insert(QString::fromLatin1(action), QString::fromLatin1(routine));
         // Every question is answered No (or Cancel), so that nothing walked
@@ -172,6 +152,8 @@ protected:
         auto record = [this](const QString &routine) {
             core::RegisterOpenRoutine(routine, [this, routine](const QVariantList &) {
                 reachedBy[routine.toUpper()] << current;
+                if (!currentAction.isEmpty() && learning && !leadsTo.contains(currentAction))
+                    leadsTo.insert(currentAction, routine);
                 if (qEnvironmentVariableIsSet("TV_WALK_TRACE"))
                     std::cerr << "  reaches: " << routine.toStdString() << std::endl;
                 return QVariant();
@@ -207,6 +189,7 @@ protected:
     void walk(const QString &where, const QString &actionName, const std::function<void()> &run)
     {
         current = where;
+        currentAction = actionName;
         if (qEnvironmentVariableIsSet("TV_WALK_TRACE"))
             std::cerr << where.toStdString() << std::endl;
         const int shownBefore = int(ui::shownMessages().size());
@@ -237,6 +220,8 @@ protected:
                 namedByAction << QStringLiteral("%1: \"%2\"").arg(where, shown.at(i).text);
         }
         for (core::TfrmPlaceholder *p : core::OpenPlaceholders()) {
+            if (learning && !actionName.isEmpty() && !leadsTo.contains(actionName))
+                leadsTo.insert(actionName, p->routine());
             const QString screen = registeredScreenFor(actionName, p->windowTitle());
             if (!screen.isEmpty() || isRegisteredScreen(p->routine()))
                 offences << QStringLiteral("%1: placeholder \"%2\" (%3) although %4 is registered")
@@ -395,6 +380,10 @@ protected:
     QStringList namedByAction;
     QStringList dialogs;
     QString current;
+    QString currentAction;
+    // While the desktop's commands are walked with no screen active, where
+    // each leads is written down.
+    bool learning = false;
     int walked = 0;
     std::unique_ptr<QTimer> closer;
 };
@@ -414,7 +403,9 @@ TEST_F(PlaceholderWalkTest, NoCommandHidesARegisteredScreenAndEveryScreenIsReach
     // 1. The desktop's commands with no screen active.
     recordRoutines();
     activate(main.get());
+    learning = true;
     walkCatalogue(QStringLiteral("main menu"), main.get());
+    learning = false;
 
     // 2. Every built screen, opened for real, walked with its commands,
     // Related entries and buttons; the sales order walked open on its order,
