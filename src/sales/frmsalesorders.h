@@ -23,6 +23,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 
@@ -86,6 +87,15 @@ public:
     // The status-dependent controls.
     void UpdateStatusControls();
 
+    // --- the quote's commands (salesorderquotes.cpp): "Convert Quote" (to
+    // an order, lost, or a lost quote back to a quote), "Quote Changes
+    // Check" (the change log offered when the items changed), "Quote
+    // Options" and "Set Current".
+    void mnuConvertQuoteClick();
+    void QuoteChangesCheck();
+    void acSalesQuoteOptionsExecute();
+    void btnSetCurrentClick();
+
     // The new-order dialog's answers of the last Add.
     const NewOrderAnswers &newOrderAnswers() const { return m_answers; }
     bool copyMode() const { return guarded(kCopyModeGuard); }
@@ -100,6 +110,7 @@ public:
     QComboBox *cbxPrintStatus = nullptr;
     QComboBox *cbxQuotePrintStatus = nullptr;
     QPushButton *btnQuoteOptions = nullptr;
+    QMenu *pmnuQuoteOptions = nullptr;
     QPushButton *btnSetCurrent = nullptr;
     QPushButton *btnInvoices = nullptr;
     QPushButton *btnDeliveries = nullptr;
@@ -137,6 +148,7 @@ protected:
 private:
     static documents::DocumentScreenSpec orderSpec();
     void addCommands();
+    void buildQuoteCommands();
     void buildPopupPanels();
     void bindEvents();
     void newHeaderDefaults(db::DataSet &Header);
@@ -176,7 +188,7 @@ void CreateSalesOrderFromCall(const QString &Customer, const QString &Descriptio
 // The purchase and assembly order screens, through their open routines.
 void ShowPurchaseOrder(const QString &OrderNumber);
 void ShowAssemblyOrder(const QString &OrderNumber);
-// Registers "ShowSalesOrder" and "CreateSalesOrderFromCall".
+// Registers "ShowSalesOrder", "CreateSalesOrderFromCall" and "ShowQuoteOptions".
 void RegisterSalesOrderScreens();
 
 } // namespace sales

@@ -378,15 +378,14 @@ TEST_F(DeliveryOpsTest, ProceduresNotBuiltYetSaySo)
                 << e.message().toStdString();
         }
     };
-    // AUTOPICK_DELIVERYLINES has its body (tests/sales/deliverylines_test.cpp).
+    // AUTOPICK_DELIVERYLINES has its body (tests/sales/deliverylines_test.cpp),
+    // LOG_QUOTECHANGES too (tests/sales/quoteconversion_test.cpp).
     refused([&] { documents::AutoPickSalesLines(QStringLiteral("SO1"), out); }, "AUTOPICK_SALESLINES");
     refused([&] { documents::AutoPickOneStepInvoice(QStringLiteral("SO1"), QDate(2026, 3, 1), out); },
             "AUTOPICK_ONESTEPLINES");
     refused([&] { documents::AutoPickOneStepCredit(QStringLiteral("SO1"), QDate(2026, 3, 1), out); },
             "AUTOPICK_ONESTEPCREDIT");
     refused([&] { documents::IsOneStepInvoice(QStringLiteral("I1")); }, "ISINVOICE_ONESTEP");
-    refused([&] { documents::LogQuoteChanges(QStringLiteral("Sales"), QStringLiteral("Q1"), QStringLiteral("Convert")); },
-            "LOG_QUOTECHANGES");
     ui::clearShownMessages();
     core::clearShownDBErrors();
 }
