@@ -154,7 +154,9 @@ QPointer<TfrmQuoteOptions> frmQuoteOptions;
 ui::DataSetDecl headerDecl(const char *Table)
 {
     ui::DataSetDecl d;
-    d.selectSql = QStringLiteral("select * from %1 where ORDERNUMBER=:ORDERNUMBER").arg(QLatin1String(Table));
+    d.selectSql = QLatin1String(Table) == QLatin1String("JOBHEADER")
+                      ? QStringLiteral("select * from JOBHEADER where ORDERNUMBER=:ORDERNUMBER")
+                      : QStringLiteral("select * from SALESHEADER where ORDERNUMBER=:ORDERNUMBER");
     d.updateTable = QLatin1String(Table);
     return d;
 }
@@ -194,10 +196,11 @@ documents::FirstRow customerRow(const QString &Customer)
         {{QStringLiteral("C"), Customer}});
 }
 
-// A specific-form condition: the name, ";" and the value in double quotes.
+// A specific-form condition: the name with its ";" and the value, in
+// double quotes.
 QString condition(const char *Name, const QString &Value)
 {
-    return QStringLiteral("\"%1;%2\"").arg(QLatin1String(Name), Value);
+    return QStringLiteral("\"%1%2\"").arg(QLatin1String(Name), Value);
 }
 
 } // namespace
@@ -324,8 +327,9 @@ void TfrmQuoteOptions::btnPrintClick()
     core::OutputRunArgs args = core::OutputByName(m_isJob ? QStringLiteral("Job Quote") : QStringLiteral("Sales Quote"), 0);
     args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(number);
     QStringList conditions;
-    conditions << (m_isJob ? condition("Job Type", headerText(h, "JOBTYPE")) : condition("Sales Type", headerText(h, "ORDERTYPE")))
-               << condition("Customer Type", customerType) << condition("Customer", customer);
+    conditions << (m_isJob ? condition("Job Type;", headerText(h, "JOBTYPE"))
+                            : condition("Sales Type;", headerText(h, "ORDERTYPE")))
+               << condition("Customer Type;", customerType) << condition("Customer;", customer);
     args.SpecificFormConditions = conditions.join(QLatin1Char(','));
     const QString orderEmail = headerText(h, "ORDEREMAIL");
     const QString customerEmail = db::variantText(c.value(QStringLiteral("CUSTOMEREMAIL")));
