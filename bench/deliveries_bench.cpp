@@ -115,9 +115,14 @@ void benchOn(const QString &path)
     const qint64 rangeTransactions = bench::nextTransactionNumber(database) - rangeFirstTransaction - 2;
     std::printf("# %d deliveries made for the range\n", made1000);
 
-    // The 100 lines delivered, then invoiced in one call.
+    // The 100 lines picked on the delivery, then invoiced in one call: an
+    // invoice bills what was picked, so each line gets its pick.
     db::runInOwnTransaction(database, [&](db::Transaction &tr) {
-        db::execSql(database, QStringLiteral("update SALESDELLINES set DELIVERYQTY=REQUIREDQTY where DELIVERYNO=:D"),
+        db::execSql(database,
+                    QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, DELIVERYNO, CODETYPE, LINECODE, "
+                                   "PICKUNIT, PICKEDQTY, HEADERSYSUNIQUEID, SALESLINESYSID) select ORDERNUMBER, "
+                                   "DELIVERYNO, CODETYPE, LINECODE, LINEUNIT, REMAININGQTY, SYSUNIQUEID, "
+                                   "SALESLINESYSID from SALESDELLINES where DELIVERYNO=:D and REMAININGQTY > 0"),
                     {{QStringLiteral("D"), made.deliveryNo}}, &tr);
         db::execSql(database, QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='Shipped' where DELIVERYNO=:D"),
                     {{QStringLiteral("D"), made.deliveryNo}}, &tr);
@@ -132,6 +137,8 @@ void benchOn(const QString &path)
     });
     const double invoiceMs = double(t.nsecsElapsed()) / 1e6;
     std::printf("# invoice %s\n", qPrintable(invoice));
+    if (invoice.isEmpty())
+        throw std::runtime_error("the delivery was not invoiced");
 
     bench::report("delivery_100_lines_ms", oneMs, "ms");
     // One writes (the delivery's unit of work); the others are reads.

@@ -19,7 +19,14 @@
   - The first pick on a "Planned" delivery makes it "InPicking".
   - A sales line's extended amounts follow its unit prices and ORDERQTY on
     every write, rounded as the price engine rounds them; its REMAININGQTY
-    is ORDERQTY - TOTALPICKEDQTY, computed.
+    is ORDERQTY - TOTALPICKEDQTY (not below 0), computed.
+  - A new delivery line asks for what no other delivery of the order line
+    holds: REQUIREDQTY = ORDERQTY less the DELIVERYQTY of the order line's
+    other delivery lines, DELIVERYQTY = TOTALPICKEDQTY less that same sum
+    (the picks no delivery holds), neither below 0; so a shipped delivery's
+    quantities are never asked for, or invoiced, again.
+  - Deleting a delivery deletes its picks (which gives the order lines back
+    their picked quantity) and its lines with it.
   - A pick rewrites only one stored quantity of each line it moves. With
     several stored quantities changing at each pick, a transaction of many
     picks grows the lines of full pages until they are split onto other
@@ -144,6 +151,8 @@ CREATE DOMAIN LABEL_OPTIONS AS VARCHAR(30)
 
 CREATE EXCEPTION CONTAINER_UNKNOWN 'There is no such container';
 CREATE EXCEPTION QUOTE_COPY_REFUSED 'The quote cannot be copied';
+/* Picks added to a delivery that is no longer "Planned" or "InPicking". */
+CREATE EXCEPTION DELIVERY_NOT_OPEN 'You cannot add to a Delivery that has been Shipped Invoiced or Closed';
 
 /* Packing containers and what they hold. */
 CREATE TABLE PACKINGCONTAINERS (
@@ -721,8 +730,10 @@ CREATE TABLE SALESLINES (
   EARLIESTSUPPLYDATE DATE,
   TOTALPICKEDQTY    NUMERIC(18,4),
   /* worked out when read: a pick then changes only TOTALPICKEDQTY of its
-     line (see SALESDELLINES) */
-  REMAININGQTY      NUMERIC(18,4) COMPUTED BY (COALESCE(ORDERQTY, 0) - COALESCE(TOTALPICKEDQTY, 0)),
+     line (see SALESDELLINES); what is still to pick, never below 0 when
+     more was picked than ordered. It is computed, so the 0 or null that a
+     routine writing a new line sets for it counts for nothing. */
+  REMAININGQTY      NUMERIC(18,4) COMPUTED BY (MAXVALUE(COALESCE(ORDERQTY, 0) - COALESCE(TOTALPICKEDQTY, 0), 0)),
   TOTALINVOICEDQTY  NUMERIC(18,4),
   /* an add-on sale: the line it was sold with */
   ADDONSALESLINKID  BIGINT,
@@ -1040,8 +1051,8 @@ COMMIT;
      written with; one without a customer price keeps its discount amount.
      "update SALESLINES set ORDERQTY=ORDERQTY" therefore reprices lines.
      ORDERUNITINCLPRICE is ORDERUNITPRICE + ORDERUNITTAX, on every write;
-     REMAININGQTY is ORDERQTY - TOTALPICKEDQTY (a computed column, nulls
-     counting as 0).
+     REMAININGQTY is ORDERQTY - TOTALPICKEDQTY, not below 0 (a computed
+     column, nulls counting as 0).
    - A change of a posted line's ORDERUNITPRICE leaves one row in
      SALESLINEPRICECHANGES with the old and the new price.
    - A new sales line gets its line-source row: the item's SUPPLYMETHOD for
@@ -1065,7 +1076,10 @@ COMMIT;
      delivery line.
    - The first pick of a "Planned" delivery moves the delivery to
      "InPicking".
-   - A delivery's DELIVERYCLASS is "Sales Order" when written as null. */
+   - A delivery's DELIVERYCLASS is "Sales Order" when written as null.
+   - A deleted delivery takes its picks and its lines with it, in the same
+     transaction: the picks' trigger gives their sales lines back what they
+     had picked, so the next delivery asks for it again. */
 
 SET TERM ^ ;
 CREATE TRIGGER SALESLINES_RULES FOR SALESLINES
@@ -1189,6 +1203,14 @@ BEGIN
     NEW.DELIVERYCLASS = 'Sales Order';
 END^
 
+CREATE TRIGGER SALESDELIVERYHEADER_DELETEDEPS FOR SALESDELIVERYHEADER
+ACTIVE AFTER DELETE POSITION 10
+AS
+BEGIN
+  DELETE FROM SALESDELLINESPICKED WHERE DELIVERYNO = OLD.DELIVERYNO;
+  DELETE FROM SALESDELLINES WHERE DELIVERYNO = OLD.DELIVERYNO;
+END^
+
 CREATE TRIGGER SALESDELLINES_RULES FOR SALESDELLINES
 ACTIVE BEFORE INSERT OR UPDATE POSITION 1
 AS
@@ -1278,15 +1300,30 @@ BEGIN
 END^
 
 /* Each line of the delivery asks again for what its order line now asks
-   for; the line rules then work out what remains and what is to be
-   invoiced. */
+   for beyond the other deliveries of it: REQUIREDQTY = ORDERQTY less the
+   DELIVERYQTY of the order line's other delivery lines, DELIVERYQTY = its
+   TOTALPICKEDQTY less that sum (its own picks and those no delivery
+   holds), never below 0 nor below what the line has invoiced. A line
+   whose order line is gone keeps its quantities. The computed columns
+   then give what remains and what is to be invoiced. */
 CREATE PROCEDURE REFRESH_DELIVERY (PASSEDDELIVERYNO INTEGER)
 AS
+  DECLARE LINEID BIGINT;
+  DECLARE ORDERED NUMERIC(18,4);
+  DECLARE PICKED NUMERIC(18,4);
+  DECLARE ELSEWHERE NUMERIC(18,4);
+  DECLARE INVOICED NUMERIC(18,4);
 BEGIN
-  UPDATE SALESDELLINES D
-  SET REQUIREDQTY = COALESCE((SELECT L.ORDERQTY FROM SALESLINES L WHERE L.SYSUNIQUEID = D.SALESLINESYSID),
-                             D.REQUIREDQTY)
-  WHERE D.DELIVERYNO = :PASSEDDELIVERYNO;
+  FOR SELECT D.SYSUNIQUEID, COALESCE(L.ORDERQTY, 0), COALESCE(L.TOTALPICKEDQTY, 0), COALESCE(D.INVOICEDQTY, 0),
+             COALESCE((SELECT SUM(O.DELIVERYQTY) FROM SALESDELLINES O
+                       WHERE O.SALESLINESYSID = D.SALESLINESYSID AND O.SYSUNIQUEID <> D.SYSUNIQUEID), 0)
+      FROM SALESDELLINES D JOIN SALESLINES L ON L.SYSUNIQUEID = D.SALESLINESYSID
+      WHERE D.DELIVERYNO = :PASSEDDELIVERYNO
+      INTO :LINEID, :ORDERED, :PICKED, :INVOICED, :ELSEWHERE DO
+    UPDATE SALESDELLINES
+    SET REQUIREDQTY = MAXVALUE(:ORDERED - :ELSEWHERE, 0),
+        DELIVERYQTY = MAXVALUE(:PICKED - :ELSEWHERE, :INVOICED, 0)
+    WHERE SYSUNIQUEID = :LINEID;
 END^
 
 /* One "Planned" delivery of a sales order, header and lines in one call,
@@ -1303,9 +1340,12 @@ END^
      method's instructions as its notes; a freight flag or amount left
      null takes the column's default, as an insert leaving it out would;
    - one line per order line not "Closed" and required within the dates
-     (a null date is no bound), in line order, asking the line's ORDERQTY
-     and holding what it had picked (DELIVERYQTY), with its special
-     instructions for the shipper.
+     (a null date is no bound), in line order, asking what no other
+     delivery of the line holds: its ORDERQTY less the DELIVERYQTY of its
+     other delivery lines, and holding its TOTALPICKEDQTY less that same
+     sum (DELIVERYQTY, the picks no delivery holds), neither below 0, with
+     its special instructions for the shipper; a line with neither left is
+     not loaded.
    OUTCOME 'Made' with the new DELIVERYNO and SYSUNIQUEID. */
 CREATE PROCEDURE CREATE_SALESDELIVERY (
   PASSEDORDERNUMBER TYPE OF COLUMN SALESHEADER.ORDERNUMBER,
@@ -1360,14 +1400,20 @@ BEGIN
   INSERT INTO SALESDELLINES (DELIVERYNO, ORDERNUMBER, REQUIREDDATE, LINENUMBER, CODETYPE, LINECODE,
                              LINEDESCRIPTION, LINEUNIT, REQUIREDQTY, DELIVERYQTY, LINESTATUS, SALESLINESYSID,
                              SHIPPERINSTRUCTIONS)
-  SELECT :THEDELIVERYNO, :PASSEDORDERNUMBER, L.REQUIREDDATE, L.LINENUMBER, L.CODETYPE, L.LINECODE,
-         L.LINEDESCRIPTION, L.LINEUNIT, COALESCE(L.ORDERQTY, 0), COALESCE(L.TOTALPICKEDQTY, 0), 'Planned',
-         L.SYSUNIQUEID, L.SPECIALINSTRUCTIONS
-  FROM SALESLINES L
-  WHERE L.ORDERNUMBER = :PASSEDORDERNUMBER AND L.LINESTATUS IS DISTINCT FROM 'Closed'
-    AND (:PASSEDFROMDATE IS NULL OR L.REQUIREDDATE >= :PASSEDFROMDATE)
-    AND (:PASSEDTODATE IS NULL OR L.REQUIREDDATE <= :PASSEDTODATE)
-  ORDER BY L.LINENUMBER;
+  SELECT :THEDELIVERYNO, :PASSEDORDERNUMBER, Q.REQUIREDDATE, Q.LINENUMBER, Q.CODETYPE, Q.LINECODE,
+         Q.LINEDESCRIPTION, Q.LINEUNIT, MAXVALUE(Q.ORDERED - Q.ELSEWHERE, 0), MAXVALUE(Q.PICKED - Q.ELSEWHERE, 0),
+         'Planned', Q.SYSUNIQUEID, Q.SPECIALINSTRUCTIONS
+  FROM (SELECT L.REQUIREDDATE, L.LINENUMBER, L.CODETYPE, L.LINECODE, L.LINEDESCRIPTION, L.LINEUNIT,
+               L.SYSUNIQUEID, L.SPECIALINSTRUCTIONS, COALESCE(L.ORDERQTY, 0) AS ORDERED,
+               COALESCE(L.TOTALPICKEDQTY, 0) AS PICKED,
+               COALESCE((SELECT SUM(O.DELIVERYQTY) FROM SALESDELLINES O
+                         WHERE O.SALESLINESYSID = L.SYSUNIQUEID), 0) AS ELSEWHERE
+        FROM SALESLINES L
+        WHERE L.ORDERNUMBER = :PASSEDORDERNUMBER AND L.LINESTATUS IS DISTINCT FROM 'Closed'
+          AND (:PASSEDFROMDATE IS NULL OR L.REQUIREDDATE >= :PASSEDFROMDATE)
+          AND (:PASSEDTODATE IS NULL OR L.REQUIREDDATE <= :PASSEDTODATE)) Q
+  WHERE Q.ORDERED > Q.ELSEWHERE OR Q.PICKED > Q.ELSEWHERE
+  ORDER BY Q.LINENUMBER;
   OUTCOME = 'Made';
   SUSPEND;
 END^
@@ -1401,6 +1447,8 @@ BEGIN
   EXCEPTION NOT_BUILT_YET 'AUTOPICK_DELIVERYLINES is not built yet';
 END^
 
+/* Its body, which asks the item site defaults, follows them in
+   13_production.sql. */
 CREATE PROCEDURE AUTOPICK_SALESLINES (PASSEDORDERNUMBER VARCHAR(15))
 RETURNS (THEMESSAGE VARCHAR(1000))
 AS

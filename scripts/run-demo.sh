@@ -21,9 +21,11 @@ fi
 if [ ! -f build/Override.ini ] || ! grep -qF "$DB" build/Override.ini; then
   printf '[DATABASE]\nDatabaseFile=%s\n' "$DB" > build/Override.ini
 fi
-# The demo company's report layouts, where the program looks for them.
+# The demo company's report layouts, where the program looks for them; a
+# layout changed in schema/demo/Reports replaces the older copy.
 mkdir -p build/Reports
 for layout in schema/demo/Reports/*.fr3; do
-  [ -f "build/Reports/$(basename "$layout")" ] || cp "$layout" build/Reports/
+  target="build/Reports/$(basename "$layout")"
+  [ -f "$target" ] && [ ! "$layout" -nt "$target" ] || cp "$layout" "$target"
 done
 exec build/tarvane "$@"

@@ -166,11 +166,20 @@ int CreatePlannedDelivery(const QString &OrderNumber, const QDate &RequiredBy)
                                                       "FREIGHTTAXCODE, FREIGHTNETTAMOUNT from SALESHEADER "
                                                       "where ORDERNUMBER=:ORDERNUMBER"),
                                        {{QStringLiteral("ORDERNUMBER"), OrderNumber}}, &transaction);
+    // Each line asks for what no other delivery of it holds and holds the
+    // picks no delivery holds (as CREATE_SALESDELIVERY does), so that a
+    // shipped delivery's quantities are not delivered or invoiced again; a
+    // line with neither left is not due.
     db::Query due(&core::companyDatabase(),
                   QStringLiteral("select SYSUNIQUEID, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, "
-                                 "ORDERQTY, TOTALPICKEDQTY, REQUIREDDATE from SALESLINES "
-                                 "where ORDERNUMBER=:ORDERNUMBER and LINESTATUS is distinct from 'Closed' "
-                                 "and REQUIREDDATE <= :REQUIREDDATE order by LINENUMBER"),
+                                 "maxvalue(ORDERED - ELSEWHERE, 0), maxvalue(PICKED - ELSEWHERE, 0), REQUIREDDATE "
+                                 "from (select L.SYSUNIQUEID, L.LINENUMBER, L.CODETYPE, L.LINECODE, "
+                                 "L.LINEDESCRIPTION, L.LINEUNIT, L.REQUIREDDATE, coalesce(L.ORDERQTY, 0) as ORDERED, "
+                                 "coalesce(L.TOTALPICKEDQTY, 0) as PICKED, coalesce((select sum(O.DELIVERYQTY) "
+                                 "from SALESDELLINES O where O.SALESLINESYSID = L.SYSUNIQUEID), 0) as ELSEWHERE "
+                                 "from SALESLINES L where L.ORDERNUMBER=:ORDERNUMBER "
+                                 "and L.LINESTATUS is distinct from 'Closed' and L.REQUIREDDATE <= :REQUIREDDATE) Q "
+                                 "where ORDERED > ELSEWHERE or PICKED > ELSEWHERE order by LINENUMBER"),
                   &transaction);
     due.setParam(QStringLiteral("ORDERNUMBER"), OrderNumber);
     due.setParam(QStringLiteral("REQUIREDDATE"), RequiredBy.isValid() ? QVariant(RequiredBy) : QVariant());

@@ -36,7 +36,8 @@ bool CopyOrderAddressToDelivery(const QString &HeaderTable, const QString &Order
 // A "Planned" delivery of the order's due lines (not "Closed", required on
 // or before RequiredBy): the header with the order's address and freight,
 // one line per due line asking its ORDERQTY and holding what it had
-// picked. Header and lines are written in one unit of work after the
+// picked, less what the line's other deliveries hold (a line with nothing
+// left is not due). Header and lines are written in one unit of work after the
 // order's header row is locked, so it never interleaves with another
 // workstation making a delivery of the same order: one that holds the
 // order longer than 5 s gets kDeliveryBusyMessage and nothing is written.
@@ -54,7 +55,8 @@ inline const QString kDeliveryBusyMessage =
 bool HasOpenDelivery(const QString &OrderNumber, const QString &DeliveryClass, const QString &TaskName);
 // CREATE_JOBDELIVERY: the new delivery's SYSUNIQUEID, Message its text.
 qint64 CreateJobDelivery(const QString &OrderNumber, const QString &TaskName, QString &Message);
-// REFRESH_DELIVERY: each line asks again for its order line's ORDERQTY.
+// REFRESH_DELIVERY: each line asks again for its order line's ORDERQTY and
+// holds its picks, less what the line's other deliveries hold.
 void RefreshDelivery(int DeliveryNo);
 // REMAINING_DELIVERY: the order's lines still to be delivered.
 int GetRemainingDeliveryLines(const QString &OrderNumber);

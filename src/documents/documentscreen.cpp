@@ -7,7 +7,16 @@
 #include "common/reportprocessing.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
-#include "documents/deliveryops.h"
+#include "common/frmqrylookup.h"
+#include "common/lookupvalues.h"
+#include "common/screenprep.h"
+#include "core/documenthost.h"
+#include "core/questiondialogs.h"
+#include "core/screenregistry.h"
+#include "core/workstation.h"
+#include "documents/documentservices.h"
+#include "documents/partyreads.h"
+#include <QAbstractButton>
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -16,6 +25,8 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -51,7 +62,39 @@ QString sourceValue(const DocumentNumberingDecl &n, const QString &Type, const Q
     return v;
 }
 
+// A header changed and stored elsewhere since it was read.
+const QString kDocumentChangedMessage =
+    QStringLiteral("This document was changed elsewhere since it was shown. It has been read again as stored: "
+                   "please make your change again");
+
+QString statusTerms(const QString &Field, const QStringList &Words)
+{
+    QStringList terms;
+    for (QString w : Words) {
+        w.replace(QLatin1Char('\''), QStringLiteral("''"));
+        terms << QStringLiteral("(%1='%2')").arg(Field, w);
+    }
+    return terms.join(QStringLiteral(" or "));
+}
+
 } // namespace
+
+QString DocumentStatusFilter(const DocumentListStatusDecl &Decl, bool IncludeArchived, const QStringList &Leading,
+                             const QString &ArchiveDays)
+{
+    const QString open = statusTerms(Decl.field, Leading + Decl.open);
+    if (!IncludeArchived)
+        return QStringLiteral("( ") + open + QStringLiteral(" )");
+    QString archived;
+    if (ArchiveDays.isNull())
+        common::BuildArchiveStatusTerm(Decl.field, Decl.archived, archived);
+    else
+        common::BuildArchiveStatusTerm(Decl.field, Decl.archived, ArchiveDays, archived);
+    QString closed = statusTerms(Decl.field, Decl.closed);
+    if (!closed.isEmpty())
+        closed.prepend(QStringLiteral(" or "));
+    return QStringLiteral("(") + archived + QLatin1Char(' ') + open + closed + QLatin1Char(')');
+}
 
 bool NumbersAutomatically(const DocumentNumberingDecl &Numbering, const QString &Type)
 {
@@ -238,6 +281,7 @@ void TDocumentScreen::masterPageChanged()
     if (to == tsDetail || to == tsLines)
         core::RunHandler([this] { applyCurrencyFormats(displayCurrencyCode()); });
     core::RunHandler([&] { pageChangedTo(to); });
+    core::RunHandler([this] { showPartyMessage(); });
     updateActions();
 }
 
@@ -376,6 +420,7 @@ void TDocumentScreen::recordShown()
     else if (qryMasterEntry_->state() == db::DataSetState::Browse)
         m_linesTimer.start();
     applyStatus();
+    showPartyMessage();
 }
 
 void TDocumentScreen::readLines()
@@ -411,14 +456,38 @@ void TDocumentScreen::applyStatus()
         else if (auto *w = findChild<QWidget *>(name))
             w->setEnabled(on);
     };
+    // The groups first: single controls of the row change them again.
+    const bool editable = !rule || rule->editable;
+    for (const QString &group : m_docSpec.editableGroups)
+        if (auto *w = findChild<QWidget *>(group))
+            common::EnableNonLabelControls(w, editable);
     QStringList readOnly;
     if (rule) {
         for (const QString &n : rule->enabled)
             setEnabled(n, true);
         for (const QString &n : rule->disabled)
             setEnabled(n, false);
+        for (const auto &[name, caption] : rule->captions) {
+            if (auto *b = findChild<QAbstractButton *>(name))
+                b->setText(caption);
+            else if (auto *l = findChild<QLabel *>(name))
+                l->setText(caption);
+        }
         readOnly = rule->readOnly;
     }
+    // What a row shows, the other rows hide.
+    QStringList shown = rule ? rule->shown : QStringList();
+    QStringList hidden = rule ? rule->hidden : QStringList();
+    for (const DocumentStatusRule &r : m_docSpec.statuses)
+        for (const QString &n : r.shown)
+            if (!shown.contains(n) && !hidden.contains(n))
+                hidden << n;
+    for (const QString &n : shown)
+        if (auto *w = findChild<QWidget *>(n))
+            w->setVisible(true);
+    for (const QString &n : hidden)
+        if (auto *w = findChild<QWidget *>(n))
+            w->setVisible(false);
     for (int i = 0; i < spec().linesPages.size(); ++i) {
         if (ui::TGridDBTableView *v = linesView(i))
             v->setEditTriggers(readOnly.contains(linesDataSet(i)->objectName()) ? QAbstractItemView::NoEditTriggers
@@ -464,13 +533,161 @@ bool TDocumentScreen::saveOnce()
             if (!e.isConflict())
                 throw;
             unit.rollback();
-            core::ShowMessageDialog(kDeliveryBusyMessage, core::MsgKind::Information, ui::BtnOK);
+            core::ShowMessageDialog(kDocumentBusyMessage, core::MsgKind::Information, ui::BtnOK);
             return false;
         }
     }
-    m_document->save();
-    unit.commit();
+    try {
+        m_document->save();
+        unit.commit();
+    } catch (const db::DbError &e) {
+        // The header holds values stored over since it was read (the
+        // database moved it on, another workstation saved it): told plainly
+        // and shown as stored, never overwritten unseen.
+        if (!e.isConflict() || h.state() != db::DataSetState::Edit)
+            throw;
+        unit.rollback();
+        h.cancel();
+        common::RefreshDataSet(h, false, true, false);
+        core::ShowMessageDialog(kDocumentChangedMessage, core::MsgKind::Information, ui::BtnOK);
+        return false;
+    }
     return true;
+}
+
+// ------------------------------------------------------------ shared rules
+
+void TDocumentScreen::chooseDeliveryAddress()
+{
+    if (!m_docSpec.deliveryAddress)
+        return;
+    const DocumentAddressDecl &d = *m_docSpec.deliveryAddress;
+    db::SqlDataSet &h = *qryMasterEntry_;
+    if (!h.isActive() || (h.recNo() < 0 && h.state() != db::DataSetState::Insert) || d.fields.size() < 10)
+        return;
+    if (!d.editor.isEmpty())
+        if (auto *w = findChild<QWidget *>(d.editor); w && !w->isEnabled())
+            return;
+    const auto set = [&](int i, const QString &value) { h.fieldByName(d.fields.at(i)).setValue(value); };
+    if (core::AskButtonQuestion(QStringLiteral("Choose Delivery Address From..."), 3, QString()) == 2) {
+        // Another customer's delivery address, its code as the first line.
+        const QString customer = common::GetLookupValue(1015);
+        PartyAddress a;
+        if (customer.trimmed().isEmpty() || !GetCustomerDeliveryAddress(customer, a))
+            return;
+        common::EnsureDataSetEditing(h);
+        set(0, a.Party);
+        set(1, a.Address1);
+        set(2, a.Address2);
+        set(3, a.PostalCode);
+        set(4, a.State);
+        set(5, a.City);
+        set(6, a.Country);
+        set(8, a.Phone);
+        return;
+    }
+    // One of the customer's own delivery addresses.
+    QString chosen;
+    common::LookupRecord(QStringLiteral("CUSTOMERDADDRESSES"),
+                         QStringLiteral("DELIVERYNAME,CUSTOMER,DELIVERYADDRESS1,DELIVERYADDRESS2,DELIVERYADDRESS3,"
+                                        "DELIVERYCONTACT,DELIVERYPHONE,DELIVERYFAX,DELIVERYCITY,DELIVERYSTATE,"
+                                        "DELIVERYPOSTALCODE,DELIVERYCOUNTRY,SYSUNIQUEID"),
+                         QStringLiteral("T,F,T,T,T,T,T,T,T,T,T,T,F,"),
+                         QStringLiteral("Delivery Name,Customer Name,Address 1,Address 2,Address 3,Contact,Phone,Fax,City,State,Post Code,Country")
+                             + QStringLiteral(",ID,"),
+                         QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"),
+                         QStringLiteral("Select a Delivery Address"), QString(), QStringLiteral("CUSTOMER=:CUSTOMER"),
+                         QStringLiteral("DELIVERYNAME"), QString(), QString(), QString(), -1, chosen,
+                         {{QStringLiteral("CUSTOMER"), h.fieldByName(d.customerField).asString()}});
+    bool isKey = false;
+    const qint64 id = chosen.section(QLatin1Char(';'), 0, 0).trimmed().toLongLong(&isKey);
+    core::DeliveryAddress a;
+    if (!isKey || !GetDeliveryAddressByID(id, true, a))
+        return;
+    common::EnsureDataSetEditing(h);
+    const QString values[] = {a.Address1, a.Address2, a.Address3, a.PostalCode, a.State,
+                              a.City,     a.Country,  a.Contact,  a.Phone,      a.Fax};
+    for (int i = 0; i < 10; ++i)
+        set(i, values[i]);
+}
+
+void TDocumentScreen::showPartyMessage()
+{
+    if (!m_docSpec.partyMessage)
+        return;
+    const DocumentMessageDecl &d = *m_docSpec.partyMessage;
+    auto *label = findChild<QLabel *>(d.label);
+    if (!label)
+        return;
+    label->clear();
+    if (pcMaster->currentWidget() == tsList || !qryMasterEntry_->isActive()
+        || (qryMasterEntry_->recNo() < 0 && qryMasterEntry_->state() != db::DataSetState::Insert))
+        return;
+    const QString party = common::EntryText(qryMasterEntry_, d.partyField);
+    QString message;
+    if (!party.trimmed().isEmpty() && GetCustomerSupplierMessage(d.kind, party, d.prefix, qryMasterEntry_, message))
+        label->setText(message);
+}
+
+void TDocumentScreen::applyListStatus(bool IncludeArchived, const QStringList &Leading)
+{
+    if (!m_docSpec.listStatus)
+        return;
+    const QString name = QStringLiteral("StatusExclude");
+    const QString text = DocumentStatusFilter(*m_docSpec.listStatus, IncludeArchived, Leading);
+    if (qryMaster_->hasCondition(name))
+        qryMaster_->setConditionText(name, text);
+    else
+        qryMaster_->addCondition(name, text);
+    qryMaster_->setConditionEnabled(name, true);
+    if (qryMaster_->isActive())
+        searchList();
+}
+
+bool TDocumentScreen::hasPendingEdits() const
+{
+    for (db::SqlDataSet *ds : findChildren<db::SqlDataSet *>())
+        if (ds->isEditing())
+            return true;
+    return m_document && m_document->hasPendingChanges();
+}
+
+void TDocumentScreen::rereadHeader()
+{
+    db::SqlDataSet &h = *qryMasterEntry_;
+    if (!h.isActive() || h.isEditing() || h.recNo() < 0)
+        return;
+    common::RefreshDataSet(h, false, true, false);
+    // The list's row shows the status the header now holds (the list reads
+    // its rows a page at a time, and stays on this one).
+    if (qryMaster_->isActive() && qryMaster_->recNo() >= 0 && !qryMaster_->isEditing())
+        common::RefreshDataSet(*qryMaster_, false, true, false);
+    applyStatus();
+}
+
+void TDocumentScreen::changeEvent(QEvent *event)
+{
+    common::TRecordScreen::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()
+        || !(m_refreshOnActivation || activationRefreshWanted()))
+        return;
+    m_refreshOnActivation = false;
+    core::RunHandler([this] { activationRefresh(); });
+}
+
+bool TDocumentScreen::bringToFront(QWidget *Screen)
+{
+    return common::BringFormToFront(Screen);
+}
+
+void TDocumentScreen::showNewScreen(TDocumentScreen *Screen)
+{
+    // A script that asked for the screen fills the list itself.
+    if (core::IsScriptRequestPending())
+        Screen->qryMaster_->addCondition(QStringLiteral("TEMPNOREC"), QStringLiteral("SYSUNIQUEID=0"));
+    common::PrepareScreen(Screen, -1, QString());
+    common::PlaceNewScreen(Screen);
+    Screen->show();
 }
 
 } // namespace documents

@@ -61,13 +61,54 @@ class Transaction;
 namespace documents {
 
 // One status word's state of the screen. Names are the screen's widgets or
-// its actions (MasterActions); readOnly names datasets.
+// its actions (MasterActions); readOnly names datasets. The non-label
+// controls of the spec's editableGroups take the row's editable flag first;
+// enabled and disabled then change single controls again. captions are
+// (button or label, caption) pairs; shown and hidden name widgets.
 struct DocumentStatusRule {
     QString status;
     QStringList enabled;
     QStringList disabled;
     QStringList readOnly;
+    bool editable = true;
+    QList<std::pair<QString, QString>> captions;
+    QStringList shown;
+    QStringList hidden;
 };
+
+// The delivery-address chooser of a header: "This Customer" offers the
+// delivery addresses of customerField's customer, "Another Customer" that
+// customer's own delivery address with its code as the first line. fields
+// are the header's address 1-3, postal code, state, city, country, contact,
+// phone and fax columns, in that order; editor the control whose state
+// says whether the address may change (blank: any).
+struct DocumentAddressDecl {
+    QString customerField;
+    QStringList fields;
+    QString editor;
+};
+
+// The party's pop-up message (kind "Customer" or "Supplier", the column
+// prefix + "MESSAGE") shown in label on every page but the list.
+struct DocumentMessageDecl {
+    QString label;
+    QString partyField;
+    QString kind = QStringLiteral("Customer");
+    QString prefix = QStringLiteral("Order");
+};
+
+// The list's status filter: the open statuses always, and with the box
+// ticked the archived status (of the archive period) and the closed ones.
+struct DocumentListStatusDecl {
+    QString field;
+    QStringList open;
+    QString archived;
+    QStringList closed;
+};
+// The filter's text; leading words come before the open ones; a blank
+// ArchiveDays reads the company's option.
+QString DocumentStatusFilter(const DocumentListStatusDecl &Decl, bool IncludeArchived,
+                             const QStringList &Leading = {}, const QString &ArchiveDays = QString());
 
 // The names of pcMaster's pages.
 struct DocumentPageNames {
@@ -163,6 +204,12 @@ struct DocumentScreenSpec {
     DocumentDecl document;
     QString statusField;
     QList<DocumentStatusRule> statuses;
+    // Groups (containers) whose non-label controls follow the status's
+    // editable flag.
+    QStringList editableGroups;
+    std::optional<DocumentAddressDecl> deliveryAddress;
+    std::optional<DocumentMessageDecl> partyMessage;
+    std::optional<DocumentListStatusDecl> listStatus;
     // Before the header is posted (in edit or insert): its own numbers and
     // totals.
     std::function<void(db::DataSet &header)> totals;
@@ -227,6 +274,40 @@ public:
     // The page shown was turned to (the after-change rules ran for it).
     QWidget *pageShown() const { return m_pageShown; }
 
+    // The declared delivery-address chooser: "Choose Delivery Address
+    // From...", then this customer's addresses or another customer's.
+    void chooseDeliveryAddress();
+    // The declared party message in its label (cleared on the list page);
+    // shown again whenever the header or the page changes.
+    void showPartyMessage();
+    // The declared status filter on the list, searched again when open.
+    void applyListStatus(bool IncludeArchived, const QStringList &Leading = {});
+    // Whether a dataset of the screen is being edited.
+    bool hasPendingEdits() const;
+    // Once the window is next activated, activationRefresh runs.
+    void refreshOnActivation() { m_refreshOnActivation = true; }
+    // A header changed elsewhere (picks, procedures) read again as stored,
+    // when nothing of it is being edited; the list's row with it.
+    void rereadHeader();
+
+    // The open routine's steps: when Instance is open it comes to the
+    // front (false: it has pending edits and nothing else may happen);
+    // otherwise a new screen is made, its list left empty while a script
+    // request is pending (TEMPNOREC), prepared, placed and shown.
+    template <class Screen>
+    static bool openScreen(QPointer<Screen> &Instance, bool *Created = nullptr)
+    {
+        if (Created)
+            *Created = false;
+        if (Instance && bringToFront(Instance.data()))
+            return !Instance->hasPendingEdits();
+        Instance = new Screen();
+        showNewScreen(Instance.data());
+        if (Created)
+            *Created = true;
+        return true;
+    }
+
 protected:
     // Before pcMaster shows another page: false refuses it (the page and
     // what was typed stay). From is the page left.
@@ -244,8 +325,16 @@ protected:
     virtual void statusApplying(const QString &Status) { Q_UNUSED(Status); }
     // After the status table was applied: the screen's own rules.
     virtual void statusApplied(const QString &Status) { Q_UNUSED(Status); }
+    // The window activated after refreshOnActivation: the screen's own
+    // reading again.
+    virtual void activationRefresh() {}
+    // Whether the screen's own state asks for that refresh as well.
+    virtual bool activationRefreshWanted() const { return false; }
+    void changeEvent(QEvent *event) override;
 
 private:
+    static bool bringToFront(QWidget *Screen);
+    static void showNewScreen(TDocumentScreen *Screen);
     static common::RecordScreenSpec recordSpec(const DocumentScreenSpec &spec);
     static DocumentScreenSpec withLines(DocumentScreenSpec spec);
     void buildLineEntry();
@@ -268,6 +357,7 @@ private:
     TDocument *m_document = nullptr;
     db::Transaction *m_transaction = nullptr;
     QTimer m_linesTimer;
+    bool m_refreshOnActivation = false;
 };
 
 } // namespace documents

@@ -213,8 +213,14 @@ qint64 PickCatalogueItem(const QString &Supplier, QString &CatalogueCode, QStrin
         name = catalogueName(catalogueNo);
         const QVariant stored = storedCatalogueCode(catalogueNo, code);
         if (!stored.isValid()) {
-            // Only the catalogue's name is taken; the line keeps the rest.
+            // The catalogue's name is taken and the line's unit,
+            // description and tax code are cleared, as for any code that
+            // was looked up: none of them belongs to a line of this
+            // catalogue. The code and the rest stay as typed.
             CatalogueName = name;
+            TaxCode.clear();
+            Unit.clear();
+            Description.clear();
             core::ShowMessageDialog(QStringLiteral("The code was not found in this catalogue"), ui::MsgKind::Error,
                                     ui::BtnOK);
             return catalogueNo;

@@ -78,6 +78,9 @@ TfrmNewDelivery::TfrmNewDelivery(QWidget *parent) : QDialog(parent)
     edtTaskName->buttonCaptions = {QStringLiteral("ST;edtFromOrder;"), QString()};
     edtCustomer = LookupEdit(this, "edtCustomer", 1015);
     edtFromDate = DateEdit(this, "edtFromDate");
+    // No lower bound unless the user types one (a new editor shows the
+    // year 2000 otherwise).
+    edtFromDate->setTypedValue(QVariant());
     edtToDate = DateEdit(this, "edtToDate");
     lblFromOrder = new QLabel(QStringLiteral("Order Number"), this);
     lblFromOrder->setObjectName(QStringLiteral("lblFromOrder"));

@@ -35,6 +35,7 @@
 #include "sales/salesparts.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QEvent>
@@ -56,9 +57,6 @@ const QString kInvoiced = QStringLiteral("Invoiced");
 const QString kInvoicedNotShipped = QStringLiteral("Invoiced Not Shipped");
 const QString kClosed = QStringLiteral("Closed");
 const QString kJobOrder = QStringLiteral("Job Order");
-const QString kOpenStatuses = QStringLiteral(
-    "(DELIVERYSTATUS='Planned') or (DELIVERYSTATUS='InPicking') or (DELIVERYSTATUS='Shipped') or "
-    "(DELIVERYSTATUS='Invoiced Not Shipped')");
 
 QString statusCaption(const QString &Target)
 {
@@ -141,13 +139,31 @@ documents::DocumentScreenSpec TfrmSalesDeliveries::deliverySpec()
     d.totals = [](db::DataSet &header) { DeliveryTotals(header); };
     // The status button's target, the picks and lines that can no longer
     // change, and the invoice button once a delivery is invoiced.
-    d.statuses = {{.status = "Planned", .enabled = {"btnUpdateToShipped"}},
-                  {.status = "InPicking", .enabled = {"btnUpdateToShipped"}},
-                  {.status = "Shipped", .enabled = {"btnUpdateToShipped"}, .readOnly = {"qryPickedLines_"}},
+    // A shipped, invoiced or closed delivery's header and picking box are
+    // no longer edited; the invoice number shows once it is invoiced.
+    const std::pair<QString, QString> toShipped{QStringLiteral("btnUpdateToShipped"), statusCaption(kShipped)};
+    const std::pair<QString, QString> toPicking{QStringLiteral("btnUpdateToShipped"),
+                                                statusCaption(QStringLiteral("InPicking"))};
+    const QStringList invoice = {QStringLiteral("edtInvoiceNumber"), QStringLiteral("lblInvoiceNumber")};
+    d.editableGroups = {"grpHeader", "grpDeliveryAddress", "pnlAdditionalDeliveryAddress", "gbPicking"};
+    d.statuses = {{.status = "Planned", .enabled = {"btnUpdateToShipped"}, .captions = {toShipped}},
+                  {.status = "InPicking", .enabled = {"btnUpdateToShipped"}, .captions = {toShipped}},
+                  {.status = "Shipped", .enabled = {"btnUpdateToShipped"}, .readOnly = {"qryPickedLines_"},
+                   .editable = false, .captions = {toPicking}},
                   {.status = "Invoiced", .disabled = {"btnUpdateToShipped", "btnInvoices"},
-                   .readOnly = {"qryPickedLines_"}},
+                   .readOnly = {"qryPickedLines_"}, .editable = false, .captions = {toShipped}, .shown = invoice},
                   {.status = "Invoiced Not Shipped", .enabled = {"btnUpdateToShipped"}, .disabled = {"btnInvoices"},
-                   .readOnly = {"qryPickedLines_", kDeliveryLines}}};
+                   .readOnly = {"qryPickedLines_", kDeliveryLines}, .captions = {toShipped}, .shown = invoice},
+                  {.status = "Closed", .editable = false}};
+    d.deliveryAddress = documents::DocumentAddressDecl{
+        .customerField = "DELIVERYCUSTOMER",
+        .fields = {"DELIVERYADDRESS1", "DELIVERYADDRESS2", "DELIVERYADDRESS3", "DELIVERYPOSTALCODE", "DELIVERYSTATE",
+                   "DELIVERYCITY", "DELIVERYCOUNTRY", "DELIVERYCONTACT", "DELIVERYPHONE", "DELIVERYFAX"},
+        .editor = "edtDeliveryAddress1"};
+    d.partyMessage = documents::DocumentMessageDecl{.label = "lblMessage", .partyField = "DELIVERYCUSTOMER"};
+    d.listStatus = documents::DocumentListStatusDecl{
+        .field = kStatus, .open = {"Planned", "InPicking", "Shipped", "Invoiced Not Shipped"}, .archived = kInvoiced,
+        .closed = {kClosed}};
     common::RecordScreenSpec &s = d.record;
     s.formName = QStringLiteral("frmSalesDeliveries");
     s.caption = QStringLiteral("Sales Deliveries");
@@ -161,7 +177,7 @@ documents::DocumentScreenSpec TfrmSalesDeliveries::deliverySpec()
     // Rows arrive as they are scrolled into view, a hundred at a time.
     s.list.master.fetchSize = 100;
     common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Invoiced && Closed"),
-                                     QStringLiteral("( ") + kOpenStatuses + QStringLiteral(" )"));
+                                     documents::DocumentStatusFilter(*d.listStatus, false));
     s.detail = kDeliveryHeader;
     s.codeField = QStringLiteral("DELIVERYNO");
     s.additionalModule = QStringLiteral("Sales Deliveries");
@@ -237,18 +253,34 @@ TfrmSalesDeliveries::TfrmSalesDeliveries(QWidget *parent) : TDocumentScreen(deli
     qryPickedLines_ = subDataSet();
     btnUpdateToShipped = component<QPushButton>(QStringLiteral("btnUpdateToShipped"));
     btnInvoices = component<QPushButton>(QStringLiteral("btnInvoices"));
-    addCommands();
-    buildAddressControls();
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-    actionStrip()->addWidget(lblMessage);
+    addCommands();
+    buildAddressControls();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { core::RunHandler([this] { pageShown(); }); });
     // The ticked box lists the closed deliveries and the invoiced ones of
     // the archive period too.
     connect(chbxListStatus, &QCheckBox::toggled, this, [this](bool on) { setListFilter(on); });
-    // A pick changes the line's quantities (the database keeps them).
+    // A pick changes the line's quantities (the database keeps them). Picks
+    // written together in one unit of work (the stock selection's "OK")
+    // are read with the lines once the unit has committed: before, the
+    // lines would be read without them and the picks shown dropped.
     qryPickedLines_->afterPost = [this](db::DataSet &) {
+        db::Transaction *t = qryPickedLines_->updateTransaction();
+        if (t && t->inUnitOfWork()) {
+            if (!m_picksAwaitCommit) {
+                m_picksAwaitCommit = true;
+                const auto done = [this] {
+                    m_picksAwaitCommit = false;
+                    core::RunHandler([this] { readPicksAndLines(); });
+                };
+                connect(t, &db::Transaction::committed, this, done, Qt::SingleShotConnection);
+                connect(t, &db::Transaction::rolledBack, this, [this] { m_picksAwaitCommit = false; },
+                        Qt::SingleShotConnection);
+            }
+            return;
+        }
         core::RunHandler([this] { common::RefreshDataSet(*qryDetailLines_, false, true, false); });
     };
     // The picking defaults, the new picks' places and the picks' checks.
@@ -282,61 +314,21 @@ void TfrmSalesDeliveries::buildAddressControls()
             [this] { pnlAdditionalDeliveryAddress->toggle(btnAdditionalDeliveryAddress); });
 }
 
-void TfrmSalesDeliveries::chooseDeliveryAddress()
+void TfrmSalesDeliveries::readPicksAndLines()
 {
-    db::SqlDataSet &h = *qryMasterEntry_;
-    if (!h.isActive() || (h.recNo() < 0 && h.state() != db::DataSetState::Insert)
-        || !component<QWidget>(QStringLiteral("edtDeliveryAddress1"))->isEnabled())
+    if (!qryDetailLines_->isActive() || qryDetailLines_->isEditing() || qryPickedLines_->isEditing())
         return;
-    const auto set = [&h](const char *field, const QString &value) {
-        h.fieldByName(QLatin1String(field)).setValue(value);
-    };
-    if (core::AskButtonQuestion(QStringLiteral("Choose Delivery Address From..."), 3, QString()) == 2) {
-        // Another customer's delivery address, its code as the first line.
-        const QString customer = common::GetLookupValue(1015);
-        documents::PartyAddress a;
-        if (customer.trimmed().isEmpty() || !documents::GetCustomerDeliveryAddress(customer, a))
-            return;
-        common::EnsureDataSetEditing(h);
-        set("DELIVERYADDRESS1", a.Party);
-        set("DELIVERYADDRESS2", a.Address1);
-        set("DELIVERYADDRESS3", a.Address2);
-        set("DELIVERYPOSTALCODE", a.PostalCode);
-        set("DELIVERYSTATE", a.State);
-        set("DELIVERYCITY", a.City);
-        set("DELIVERYCOUNTRY", a.Country);
-        set("DELIVERYPHONE", a.Phone);
-        return;
-    }
-    // One of this customer's own delivery addresses.
-    QString chosen;
-    common::LookupRecord(QStringLiteral("CUSTOMERDADDRESSES"),
-                         QStringLiteral("DELIVERYNAME,CUSTOMER,DELIVERYADDRESS1,DELIVERYADDRESS2,DELIVERYADDRESS3,"
-                                        "DELIVERYCONTACT,DELIVERYPHONE,DELIVERYFAX,DELIVERYCITY,DELIVERYSTATE,"
-                                        "DELIVERYPOSTALCODE,DELIVERYCOUNTRY,SYSUNIQUEID"),
-                         QStringLiteral("T,F,T,T,T,T,T,T,T,T,T,T,F,"),
-                         QStringLiteral("Delivery Name,Customer Name,Address 1,Address 2,Address 3,Contact,Phone,Fax,City,State,Post Code,Country")
-                             + QStringLiteral(",ID,"),
-                         QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"),
-                         QStringLiteral("Select a Delivery Address"), QString(), QStringLiteral("CUSTOMER=:CUSTOMER"),
-                         QStringLiteral("DELIVERYNAME"), QString(), QString(), QString(), -1, chosen,
-                         {{QStringLiteral("CUSTOMER"), h.fieldByName(QStringLiteral("DELIVERYCUSTOMER")).asString()}});
-    bool isKey = false;
-    const qint64 id = chosen.section(QLatin1Char(';'), 0, 0).trimmed().toLongLong(&isKey);
-    core::DeliveryAddress a;
-    if (!isKey || !documents::GetDeliveryAddressByID(id, true, a))
-        return;
-    common::EnsureDataSetEditing(h);
-    set("DELIVERYADDRESS1", a.Address1);
-    set("DELIVERYADDRESS2", a.Address2);
-    set("DELIVERYADDRESS3", a.Address3);
-    set("DELIVERYPOSTALCODE", a.PostalCode);
-    set("DELIVERYSTATE", a.State);
-    set("DELIVERYCITY", a.City);
-    set("DELIVERYCOUNTRY", a.Country);
-    set("DELIVERYCONTACT", a.Contact);
-    set("DELIVERYPHONE", a.Phone);
-    set("DELIVERYFAX", a.Fax);
+    const QVariant line = qryDetailLines_->recNo() >= 0
+                              ? qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value()
+                              : QVariant();
+    common::RefreshDataSet(*qryDetailLines_, false, true, false);
+    if (line.isValid() && !line.isNull())
+        qryDetailLines_->locate(QStringLiteral("SYSUNIQUEID"), line);
+    // The line's picks as stored, all of them.
+    qryPickedLines_->close();
+    qryPickedLines_->open();
+    if (linesPage_)
+        linesPage_->qryPickedLines_AfterPost();
 }
 
 void TfrmSalesDeliveries::recordShown()
@@ -347,21 +339,19 @@ void TfrmSalesDeliveries::recordShown()
 
 void TfrmSalesDeliveries::pageShown()
 {
-    lblMessage->clear();
-    if (pcMaster->currentWidget() == tsList || !qryMasterEntry_->isActive())
-        return;
-    const QString customer = common::EntryText(qryMasterEntry_, QStringLiteral("DELIVERYCUSTOMER"));
-    QString message;
-    if (!customer.trimmed().isEmpty()
-        && documents::GetCustomerSupplierMessage(QStringLiteral("Customer"), customer, QStringLiteral("Order"),
-                                                 qryMasterEntry_, message))
-        lblMessage->setText(message);
-    if (pcMaster->currentWidget() == tsEntry) {
-        const QString currency = core::GetSQLFieldAsString(
-            QStringLiteral("CUSTOMERMASTER where CUSTOMER=:CUSTOMER"), QStringLiteral("CURRENCYCODE"),
-            {{QStringLiteral("CUSTOMER"), customer}});
-        common::SetCurrencyDisplayFormats(tsEntry, core::GetCurrencySymbol(currency));
+    // Picks posted or deleted since moved the header on (status, picked
+    // weights): it is shown as stored.
+    if (pcMaster->currentWidget() == tsEntry && linesPage_ && linesPage_->headerStale()) {
+        linesPage_->headerRead();
+        rereadHeader();
     }
+}
+
+QString TfrmSalesDeliveries::displayCurrencyCode() const
+{
+    return core::GetFieldValueByKey(QStringLiteral("CUSTOMERMASTER"), QStringLiteral("CURRENCYCODE"),
+                                    common::EntryText(qryMasterEntry_, QStringLiteral("DELIVERYCUSTOMER")),
+                                    QStringLiteral("CUSTOMER"));
 }
 
 void TfrmSalesDeliveries::closeEvent(QCloseEvent *event)
@@ -398,6 +388,9 @@ void TfrmSalesDeliveries::addCommands()
     const auto add = [this](const char *name, const QString &caption, std::function<void()> handler) {
         ui::TAction *a = MasterActions->add(QLatin1String(name), QStringLiteral("Deliveries"), caption);
         a->setHandler([handler = std::move(handler)] { core::RunHandler(handler); });
+        // Its keys work anywhere on the window.
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
         return a;
     };
     add("acDeliveryStatus", QStringLiteral("Update Delivery Status"), [this] { acDeliveryStatusExecute(); });
@@ -407,12 +400,38 @@ void TfrmSalesDeliveries::addCommands()
     add("acDelPrintLabels", QStringLiteral("Labels"), [this] { runDeliveryOutput(QStringLiteral("Shipping Labels"), 1); });
     add("acDelPrintDelivery", QStringLiteral("Delivery"),
         [this] { runDeliveryOutput(QStringLiteral("Delivery Document"), 1); });
-    add("acDirectPrint", QStringLiteral("Print"), [this] { chooseOutput(2, QStringLiteral("Please select form to print")); })
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    add("acDirectEmail", QStringLiteral("Email"), [this] { chooseOutput(4, QStringLiteral("Please select form to email")); })
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    add("acDirectScreen", QStringLiteral("Screen"), [this] { chooseOutput(5, QStringLiteral("Please select form to view")); })
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    ui::TAction *print =
+        add("acDirectPrint", QStringLiteral("Print"), [this] { chooseOutput(2, QStringLiteral("Please select form to print")); });
+    print->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    ui::TAction *email =
+        add("acDirectEmail", QStringLiteral("Email"), [this] { chooseOutput(4, QStringLiteral("Please select form to email")); });
+    email->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    ui::TAction *screen =
+        add("acDirectScreen", QStringLiteral("Screen"), [this] { chooseOutput(5, QStringLiteral("Please select form to view")); });
+    screen->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    // The outputs in a row of their own under the strip, with the
+    // customer's message: neither makes the window wider than the screen.
+    auto *outputs = new QWidget(this);
+    outputs->setObjectName(QStringLiteral("pnlOutputs"));
+    auto *row = new QHBoxLayout(outputs);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto button = [&](ui::TAction *action, const char *name, bool gap) {
+        if (gap)
+            row->addSpacing(8);
+        QPushButton *b = ui::actionButton(outputs, QLatin1String(name), action);
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+        row->addWidget(b);
+    };
+    button(MasterActions->find(QStringLiteral("acDelPrintPickList")), "btnPickList", false);
+    button(MasterActions->find(QStringLiteral("acDelPrintLabels")), "btnLabels", false);
+    button(MasterActions->find(QStringLiteral("acDelPrintDelivery")), "btnDeliveryDocument", false);
+    button(print, "btnDirectPrint", true);
+    button(email, "btnDirectEmail", false);
+    button(screen, "btnDirectScreen", false);
+    row->addSpacing(16);
+    row->addWidget(lblMessage, 1);
+    if (auto *column = qobject_cast<QBoxLayout *>(layout()))
+        column->insertWidget(1, outputs);
     add("acSalesOrders", QStringLiteral("Sales Order"), [this] {
         core::CallOpenRoutine(QStringLiteral("ShowSalesOrder"), {currentOrderNumber()});
     });
@@ -445,16 +464,7 @@ void TfrmSalesDeliveries::formShow()
 
 void TfrmSalesDeliveries::setListFilter(bool IncludeInvoiced)
 {
-    QString condition = QStringLiteral("( ") + kOpenStatuses + QStringLiteral(" )");
-    if (IncludeInvoiced) {
-        QString invoiced;
-        common::BuildArchiveStatusTerm(kStatus, kInvoiced, invoiced);
-        condition = QStringLiteral("(") + invoiced + QStringLiteral(" ") + kOpenStatuses
-                    + QStringLiteral(" or (DELIVERYSTATUS='Closed'))");
-    }
-    qryMaster_->setConditionText(QStringLiteral("StatusExclude"), condition);
-    qryMaster_->setConditionEnabled(QStringLiteral("StatusExclude"), true);
-    searchList();
+    applyListStatus(IncludeInvoiced);
 }
 
 void TfrmSalesDeliveries::setOrder(const QString &OrderNumber, const QString &OrderClass)
@@ -595,24 +605,14 @@ void TfrmSalesDeliveries::CreateDeliveries(bool NextDelivery, const QDate &UpTo)
 
 // ------------------------------------------------------------ status
 
-void TfrmSalesDeliveries::statusApplying(const QString &Status)
+void TfrmSalesDeliveries::statusApplying(const QString &)
 {
-    const bool editable = Status != kShipped && Status != kInvoiced && Status != kClosed;
-    for (const char *group : {"grpHeader", "grpDeliveryAddress", "pnlAdditionalDeliveryAddress"})
-        common::EnableNonLabelControls(component<QWidget>(QLatin1String(group)), editable);
-    const bool showsInvoice = Status == kInvoiced || Status == kInvoicedNotShipped;
-    for (const char *name : {"edtInvoiceNumber", "lblInvoiceNumber"})
-        if (auto *w = component<QWidget>(QLatin1String(name)))
-            w->setVisible(showsInvoice);
+    // The class, not the status, decides these.
     const bool job = common::EntryText(qryMasterEntry_, QStringLiteral("DELIVERYCLASS")) == kJobOrder;
     for (const char *name : {"edtTaskName", "lblTaskName"})
         if (auto *w = component<QWidget>(QLatin1String(name)))
             w->setVisible(job);
     btnInvoices->setText(job ? QStringLiteral("Change to Closed") : QStringLiteral("Sales Invoices"));
-    if (Status == kShipped)
-        btnUpdateToShipped->setText(statusCaption(QStringLiteral("InPicking")));
-    else if (Status != kClosed && !Status.isEmpty())
-        btnUpdateToShipped->setText(statusCaption(kShipped));
 }
 
 void TfrmSalesDeliveries::statusApplied(const QString &Status)
@@ -694,8 +694,15 @@ void TfrmSalesDeliveries::acDeliveryStatusExecute()
     db::SqlDataSet &h = *qryMasterEntry_;
     if (!h.isActive() || h.recNo() < 0)
         return;
-    if (!h.isEditing())
+    // Picks (here, on the picking screen, by Auto Pick) move the stored
+    // header on in their own transactions: the status is written over what
+    // is stored now.
+    if (!h.isEditing()) {
+        rereadHeader();
+        if (h.recNo() < 0)
+            return;
         h.edit();
+    }
     const QString current = status();
     bool nextDelivery = false;
     QDate upTo;
@@ -770,7 +777,7 @@ void TfrmSalesDeliveries::acSalesInvoicesExecute()
         applyStatus();
         return;
     }
-    m_sentToInvoicing = true;
+    refreshOnActivation();
     core::invoicingHost().InvoiceSalesDelivery(deliveryNo, true);
 }
 
@@ -803,21 +810,18 @@ void TfrmSalesDeliveries::acDeleteExecute()
     TDocumentScreen::acDeleteExecute();
 }
 
-void TfrmSalesDeliveries::changeEvent(QEvent *event)
+void TfrmSalesDeliveries::activationRefresh()
 {
-    TDocumentScreen::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_sentToInvoicing)
-        return;
-    core::RunHandler([this] {
-        common::RefreshDataSet(*qryMasterEntry_, false, true, false);
-        if (qryMasterEntry_->recNo() < 0 || (status() == kInvoiced && !chbxListStatus->isChecked())) {
-            pcMaster->setCurrentWidget(tsList);
-            searchList();
-        }
-        bool open = false;
-        core::invoicingHost().IsBatchInvoicingOpen(open);
-        m_sentToInvoicing = open;
-    });
+    common::RefreshDataSet(*qryMasterEntry_, false, true, false);
+    if (qryMasterEntry_->recNo() < 0 || (status() == kInvoiced && !chbxListStatus->isChecked())) {
+        pcMaster->setCurrentWidget(tsList);
+        searchList();
+    }
+    // Back again while batch invoicing is still open.
+    bool open = false;
+    core::invoicingHost().IsBatchInvoicingOpen(open);
+    if (open)
+        refreshOnActivation();
 }
 
 // ------------------------------------------------------------ outputs
@@ -840,9 +844,11 @@ void TfrmSalesDeliveries::runDeliveryOutput(const QString &OutputName, int Desti
                            "from SALESDELIVERYHEADER D left join CUSTOMERMASTER C on C.CUSTOMER=D.DELIVERYCUSTOMER "
                            "left join SALESHEADER S on S.ORDERNUMBER=D.ORDERNUMBER where D.DELIVERYNO=:DELIVERYNO"),
             {{QStringLiteral("DELIVERYNO"), deliveryNo}});
-        args.CustomVars = QStringLiteral("\"Customer Type;%1\",\"Customer;%2\",\"Sales Type;%3\"")
-                              .arg(db::variantText(d.value("CUSTOMERTYPE")), db::variantText(d.value("DELIVERYCUSTOMER")),
-                                   db::variantText(d.value("ORDERTYPE")));
+        // They choose the company's own layout of the document (FORMLAYOUTS).
+        args.SpecificFormConditions =
+            QStringLiteral("\"Sales Type;%1\",\"Customer Type;%2\",\"Customer;%3\"")
+                .arg(db::variantText(d.value("ORDERTYPE")), db::variantText(d.value("CUSTOMERTYPE")),
+                     db::variantText(d.value("DELIVERYCUSTOMER")));
         const QString email = db::variantText(d.value("DELIVERYEMAIL"));
         args.EmailAddress = email.trimmed().isEmpty() ? db::variantText(d.value("CUSTOMEREMAIL")) : email;
     }
@@ -864,34 +870,17 @@ void TfrmSalesDeliveries::chooseOutput(int Destination, const QString &Question)
 
 void ShowSalesDeliveries(const QString &OrderNumber, int DeliveryNo, const QString &OrderClass)
 {
-    const auto startFor = [&](TfrmSalesDeliveries &f) {
-        f.setOrder(OrderNumber, OrderClass);
-        if (!OrderNumber.trimmed().isEmpty()) {
-            f.showEntryPage();
-            f.acAdd->execute();
-        }
-    };
-    if (common::BringFormToFront(frmSalesDeliveries.data())) {
-        TfrmSalesDeliveries &f = *frmSalesDeliveries;
-        // Pending edits keep the screen as it is.
-        if (f.qryMasterEntry_->isEditing() || (f.qryDetailLines_ && f.qryDetailLines_->isEditing())
-            || (f.qryPickedLines_ && f.qryPickedLines_->isEditing()))
-            return;
-        if (DeliveryNo != -1)
-            f.locateDelivery(DeliveryNo);
-        startFor(f);
+    // Pending edits keep the screen as it is.
+    if (!documents::TDocumentScreen::openScreen(frmSalesDeliveries))
         return;
-    }
-    frmSalesDeliveries = new TfrmSalesDeliveries();
-    // A script that asked for the screen fills the list itself.
-    if (core::IsScriptRequestPending())
-        frmSalesDeliveries->qryMaster_->addCondition(QStringLiteral("TEMPNOREC"), QStringLiteral("SYSUNIQUEID=0"));
-    common::PrepareScreen(frmSalesDeliveries.data(), -1, QString());
-    common::PlaceNewScreen(frmSalesDeliveries.data());
-    frmSalesDeliveries->show();
+    TfrmSalesDeliveries &f = *frmSalesDeliveries;
     if (DeliveryNo != -1)
-        frmSalesDeliveries->locateDelivery(DeliveryNo);
-    startFor(*frmSalesDeliveries);
+        f.locateDelivery(DeliveryNo);
+    f.setOrder(OrderNumber, OrderClass);
+    if (!OrderNumber.trimmed().isEmpty()) {
+        f.showEntryPage();
+        f.acAdd->execute();
+    }
 }
 
 void RegisterSalesScreens()

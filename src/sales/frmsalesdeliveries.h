@@ -52,9 +52,6 @@ public:
     // destination (1 the output's own, 2 print, 4 e-mail, 5 screen).
     void runDeliveryOutput(const QString &OutputName, int Destination);
     void UpdateStatusControls() { applyStatus(); }
-    // The address button of the first address line (also F3): this
-    // customer's delivery addresses, or another customer's address.
-    void chooseDeliveryAddress();
 
     // The delivery number the commands work on: the list's row on the list
     // page, the header's elsewhere.
@@ -79,7 +76,8 @@ protected:
     void statusApplying(const QString &Status) override;
     void statusApplied(const QString &Status) override;
     void fieldChanged(db::Field &field) override;
-    void changeEvent(QEvent *event) override;
+    void activationRefresh() override;
+    QString displayCurrencyCode() const override;
     void closeEvent(QCloseEvent *event) override;
     void recordShown() override;
 
@@ -90,14 +88,16 @@ private:
     void showCreated(qint64 SysUniqueId);
     void chooseOutput(int Destination, const QString &Question);
     void buildAddressControls();
-    // The page shown now: the message label and, on the detail page, the
-    // money editors in the delivery customer's currency.
+    // The page shown now: on the detail page the header as stored when
+    // picks changed it meanwhile.
     void pageShown();
     std::unique_ptr<ui::ButtonEditorItem> m_addressEditor;
     QString m_orderNumber;
     QString m_orderClass;
     bool m_freeStock = false;
-    bool m_sentToInvoicing = false;
+    // Picks of an open unit of work wait for its commit to be read.
+    bool m_picksAwaitCommit = false;
+    void readPicksAndLines();
 };
 
 // The open routine: DeliveryNo -1 names none; an order number creates a

@@ -225,6 +225,23 @@ documents::DocumentScreenSpec TfrmSalesOrders::orderSpec()
         return LinesCaption(text(h, "ORDERNUMBER"), text(h, "ORDERSTATUS"), text(h, "CUSTOMER"));
     };
     d.lines = lines;
+    d.deliveryAddress = documents::DocumentAddressDecl{
+        .customerField = "CUSTOMER",
+        .fields = {"ORDERADDRESS1", "ORDERADDRESS2", "ORDERADDRESS3", "ORDERPOSTALCODE", "ORDERSTATE", "ORDERCITY",
+                   "ORDERCOUNTRY", "ORDERCONTACT", "ORDERPHONE", "ORDERFAX"}};
+    d.partyMessage = documents::DocumentMessageDecl{.label = "lblCustomerMessage", .partyField = "CUSTOMER"};
+    // A quote's status is not chosen here, it shows its options and expiry
+    // and prints under "Print Status"; an order acknowledges.
+    for (const QString &status : kOrderStatuses)
+        d.statuses << documents::DocumentStatusRule{
+            .status = status, .enabled = {"cbxOrderStatus"}, .captions = {{"lblPrintStatus", "Ack Status"}}};
+    for (const char *quote : {"Quote", "Lost"})
+        d.statuses << documents::DocumentStatusRule{
+            .status = QLatin1String(quote), .disabled = {"cbxOrderStatus"},
+            .captions = {{"lblPrintStatus", "Print Status"}},
+            .shown = {"btnQuoteOptions", "dteQuoteExpiry", "lblQuoteExpiry"}};
+    d.listStatus = documents::DocumentListStatusDecl{
+        .field = "ORDERSTATUS", .open = {"Planned", "Open", "InProgress", "Finished", "OnHold"}, .archived = "Closed"};
     common::RecordScreenSpec &s = d.record;
     s.formName = QStringLiteral("frmSalesOrders");
     s.caption = QStringLiteral("Sales Orders");
@@ -833,57 +850,6 @@ void TfrmSalesOrders::salesTypeChanged()
             w->setVisible(m_oneStepDate);
 }
 
-void TfrmSalesOrders::chooseDeliveryAddress()
-{
-    db::DataSet &h = *qryMasterEntry_;
-    const int answer = core::AskButtonQuestion(QStringLiteral("Choose Delivery Address From..."), 3, QString());
-    if (answer == 2) {
-        const QString customer = common::GetLookupValue(1015);
-        if (customer.trimmed().isEmpty())
-            return;
-        documents::PartyAddress a;
-        if (!documents::GetCustomerDeliveryAddress(customer, a))
-            return;
-        if (!h.isEditing())
-            h.edit();
-        set(h, "ORDERADDRESS1", a.Party);
-        set(h, "ORDERADDRESS2", a.Address1);
-        set(h, "ORDERADDRESS3", a.Address2);
-        set(h, "ORDERPOSTALCODE", a.PostalCode);
-        set(h, "ORDERSTATE", a.State);
-        set(h, "ORDERCITY", a.City);
-        set(h, "ORDERCOUNTRY", a.Country);
-        set(h, "ORDERPHONE", a.Phone);
-        return;
-    }
-    QString chosen;
-    common::LookupRecord(
-        QStringLiteral("CUSTOMERDADDRESSES"),
-        QStringLiteral("DELIVERYNAME, DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, DELIVERYCONTACT, "
-                       "DELIVERYPHONE, DELIVERYFAX, DELIVERYCITY, DELIVERYSTATE, DELIVERYPOSTALCODE, DELIVERYCOUNTRY, "
-                       "CUSTOMER, SYSUNIQUEID"),
-        QStringLiteral("T,T,T,T,T,T,T,T,T,T,T,F,F,"),
-        QStringLiteral("Delivery Name,Address 1,Address 2,Address 3,Contact,Phone,Fax,City,State,Post Code,Country,,,"),
-        QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Delivery Address"),
-        QString(), QStringLiteral("CUSTOMER=:CUSTOMER"), QStringLiteral("DELIVERYNAME"), QString(), QString(),
-        QString(), -1, chosen, {{QStringLiteral("CUSTOMER"), text(h, "CUSTOMER")}});
-    if (chosen.trimmed().isEmpty())
-        return;
-    const documents::FirstRow a = documents::ReadFirstRow(
-        QStringLiteral("select DELIVERYADDRESS1, DELIVERYADDRESS2, DELIVERYADDRESS3, DELIVERYPOSTALCODE, DELIVERYSTATE, "
-                       "DELIVERYCITY, DELIVERYCOUNTRY, DELIVERYCONTACT, DELIVERYPHONE, DELIVERYFAX "
-                       "from CUSTOMERDADDRESSES where SYSUNIQUEID=:ID"),
-        {{QStringLiteral("ID"), chosen.trimmed().remove(QLatin1Char(';')).toLongLong()}});
-    if (!a.Found)
-        return;
-    if (!h.isEditing())
-        h.edit();
-    const char *to[] = {"ORDERADDRESS1", "ORDERADDRESS2", "ORDERADDRESS3", "ORDERPOSTALCODE", "ORDERSTATE",
-                        "ORDERCITY",     "ORDERCOUNTRY",  "ORDERCONTACT",  "ORDERPHONE",      "ORDERFAX"};
-    for (int i = 0; i < 10; ++i)
-        set(h, to[i], a.Values.value(i));
-}
-
 // ------------------------------------------------------------ pricing
 
 void TfrmSalesOrders::ApplyOrderPricingMatrix()
@@ -918,12 +884,14 @@ QString TfrmSalesOrders::GetEffectivePriceLevel() const
 
 void TfrmSalesOrders::ListStatusClick()
 {
-    qryMaster_->setConditionText(QStringLiteral("StatusExclude"),
-                                 StatusExcludeText(chbxListStatus->isChecked(), chbxLost->isChecked(),
-                                                   cbxExQuotes->isChecked(),
-                                                   core::GetSystemMasterValue(QStringLiteral("DYNAMICARCHIVEDAYS"))));
-    if (qryMaster_->isActive())
-        searchList();
+    // Excluding quotes hides the lost ones too.
+    QStringList quotes;
+    if (!cbxExQuotes->isChecked()) {
+        if (chbxLost->isChecked())
+            quotes << QStringLiteral("Lost");
+        quotes << QStringLiteral("Quote");
+    }
+    applyListStatus(chbxListStatus->isChecked(), quotes);
 }
 
 QString TfrmSalesOrders::currentOrderNumber() const
@@ -996,53 +964,41 @@ void TfrmSalesOrders::recordShown()
         updateLinesCaption();
 }
 
-void TfrmSalesOrders::statusApplied(const QString &)
-{
-    UpdateStatusControls();
-}
-
-void TfrmSalesOrders::UpdateStatusControls()
+void TfrmSalesOrders::statusApplied(const QString &Status)
 {
     if (!btnInvoices)
         return;
-    const bool onList = pcMaster->currentWidget() == tsList;
-    db::DataSet *from = onList ? static_cast<db::DataSet *>(qryMaster_) : qryMasterEntry_;
-    const QString status = common::EntryText(from, QStringLiteral("ORDERSTATUS"));
-    // The list holds no style or revision status: the header's.
+    // What the status rows leave: the style's buttons, the quote revision's
+    // "Set Current", the status words offered and the print status field.
     const QString style = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERSTYLE"));
     const QString revision = common::EntryText(qryMasterEntry_, QStringLiteral("QUOTEREVISIONSTATUS"));
-    const StatusControls c = StatusControlsFor(status, style, revision);
-    cbxOrderStatus->setEnabled(c.statusEnabled);
+    const StatusControls c = StatusControlsFor(Status, style, revision);
     QStringList words = kOrderStatuses;
     if (c.offersQuoteWords)
         words << QStringLiteral("Lost") << QStringLiteral("Quote");
     if (auto *combo = qobject_cast<ui::TDBComboBox *>(cbxOrderStatus))
         combo->setValues(words);
-    btnQuoteOptions->setVisible(c.quoteOptionsVisible);
     // The tab is laid out again by every call, shown or not: only a change
     // asks for it.
     if (pcHeader && tsPickedLines)
         if (const int tab = pcHeader->indexOf(tsPickedLines); pcHeader->isTabVisible(tab) != c.pickedLinesTab)
             pcHeader->setTabVisible(tab, c.pickedLinesTab);
-    if (lblPrintStatus)
-        lblPrintStatus->setText(c.printLabel);
     if (auto *combo = qobject_cast<ui::TDBComboBox *>(cbxPrintStatus))
         if (combo->dataLink().dataField() != c.printField)
             combo->setDataBinding(qryMasterEntry_, c.printField);
     btnSetCurrent->setVisible(c.setCurrentVisible);
     btnInvoices->setVisible(c.invoicesVisible);
     btnDeliveries->setVisible(c.deliveriesVisible);
-    for (QWidget *w : std::as_const(m_quoteExpiryWidgets))
-        w->setVisible(c.quoteExpiryVisible);
+}
+
+void TfrmSalesOrders::UpdateStatusControls()
+{
+    applyStatus();
 }
 
 void TfrmSalesOrders::showCustomerMessage()
 {
-    QString message;
-    if (pcMaster->currentWidget() != tsList && qryMasterEntry_->recNo() >= 0)
-        documents::GetCustomerSupplierMessage(QStringLiteral("Customer"), common::EntryText(qryMasterEntry_, QStringLiteral("CUSTOMER")),
-                                              QStringLiteral("ORDER"), qryMasterEntry_, message);
-    lblCustomerMessage->setText(message);
+    showPartyMessage();
 }
 
 void TfrmSalesOrders::updateLocks()
@@ -1148,17 +1104,18 @@ void TfrmSalesOrders::pageChangedTo(QWidget *Page)
     UpdateStatusControls();
 }
 
-void TfrmSalesOrders::changeEvent(QEvent *event)
+bool TfrmSalesOrders::activationRefreshWanted() const
 {
-    TDocumentScreen::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    SalesOrderScreenState &st = salesOrderState();
-    if (!(st.PickingOpened || st.DeliveriesOpened || st.BatchInvoicingOpened))
-        return;
+    const SalesOrderScreenState &st = salesOrderState();
+    return st.PickingOpened || st.DeliveriesOpened || st.BatchInvoicingOpened;
+}
+
+void TfrmSalesOrders::activationRefresh()
+{
     // Back from picking, deliveries or invoicing: the lines as they are now.
-    core::RunHandler([this] { reopenLines(); });
+    SalesOrderScreenState &st = salesOrderState();
     st.PickingOpened = st.DeliveriesOpened = st.BatchInvoicingOpened = false;
+    reopenLines();
 }
 
 bool TfrmSalesOrders::eventFilter(QObject *watched, QEvent *event)
@@ -1195,20 +1152,17 @@ void ShowSalesOrder(const QString &OrderNumber)
 {
     SalesOrderScreenState &st = salesOrderState();
     st.OrderToOpen = OrderNumber;
-    if (common::BringFormToFront(frmSalesOrders.data())) {
-        if (!OrderNumber.trimmed().isEmpty())
-            frmSalesOrders->openOrder(OrderNumber);
-        return;
+    if (!frmSalesOrders) {
+        st.CallRequest = false;
+        st.HeaderPosted = st.OrderAdded = st.InsertCancelled = false;
     }
-    st.CallRequest = false;
-    st.HeaderPosted = st.OrderAdded = st.InsertCancelled = false;
-    frmSalesOrders = new TfrmSalesOrders();
-    // A script that asked for the screen fills the list itself.
-    if (core::IsScriptRequestPending())
-        frmSalesOrders->qryMaster_->addCondition(QStringLiteral("TEMPNOREC"), QStringLiteral("SYSUNIQUEID=0"));
-    common::PrepareScreen(frmSalesOrders.data(), -1, QString());
-    common::PlaceNewScreen(frmSalesOrders.data());
-    frmSalesOrders->show();
+    // Pending edits keep the screen as it is; a new screen opens the order
+    // as it is shown.
+    bool created = false;
+    if (!documents::TDocumentScreen::openScreen(frmSalesOrders, &created) || created)
+        return;
+    if (!OrderNumber.trimmed().isEmpty())
+        frmSalesOrders->openOrder(OrderNumber);
 }
 
 void CreateSalesOrderFromCall(const QString &Customer, const QString &Description, const QString &Notes,

@@ -142,7 +142,8 @@ protected:
     bool pageChanging(QWidget *From, QWidget *To) override;
     void pageChangedTo(QWidget *Page) override;
     QString displayCurrencyCode() const override;
-    void changeEvent(QEvent *event) override;
+    bool activationRefreshWanted() const override;
+    void activationRefresh() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -164,7 +165,6 @@ private:
     void currencyChanged(db::DataSet &Header);
     void exchangeRateChanged();
     void salesTypeChanged();
-    void chooseDeliveryAddress();
     void updateLocks();
     void updateLinesCaption();
     void showCustomerMessage();

@@ -6,9 +6,12 @@ tv_test_executable(program_tests
   app/exit_test.cpp
   app/desktoplogin_test.cpp
   app/dbupdate_test.cpp
+  app/democompany_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)
 target_compile_definitions(program_tests PRIVATE TV_DBUPDATE="$<TARGET_FILE:tarvane-dbupdate>")
 add_dependencies(program_tests tarvane-dbupdate)
+# The demo company's test makes it with the tool.
+add_dependencies(program_tests tarvane-makedb)

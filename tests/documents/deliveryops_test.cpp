@@ -190,12 +190,13 @@ TEST_F(DeliveryOpsTest, PicksMoveTheKeptQuantities)
     EXPECT_TRUE(documents::HasUninvoicedPickedLines(QStringLiteral("SO1")));
     EXPECT_EQ(documents::GetRemainingDeliveryLines(QStringLiteral("SO1")), 1);
 
-    // The order asks for more: the refresh follows it.
+    // The order asks for more: the refresh follows it, and the delivery
+    // line takes the picking screen's 2, which no delivery holds.
     exec(QStringLiteral("update SALESLINES set ORDERQTY=8 where SYSUNIQUEID=101"));
     documents::RefreshDelivery(77);
-    EXPECT_EQ(text(QStringLiteral("select cast(REQUIREDQTY as integer) || '|' || cast(REMAININGQTY as integer) "
-                                  "from SALESDELLINES where SYSUNIQUEID=600")),
-              QStringLiteral("8|8"));
+    EXPECT_EQ(text(QStringLiteral("select cast(REQUIREDQTY as integer) || '|' || cast(DELIVERYQTY as integer) || '|' "
+                                  "|| cast(REMAININGQTY as integer) from SALESDELLINES where SYSUNIQUEID=600")),
+              QStringLiteral("8|2|6"));
 }
 
 // What is left to pick and to invoice follows the stored quantities of the
@@ -364,6 +365,77 @@ TEST_F(DeliveryOpsTest, BatchesMatrixLinesSourcesAndOptions)
     EXPECT_THROW(documents::GetSystemOptionFlag(QStringLiteral("1 from RDB$DATABASE --")), db::UsageError);
 }
 
+// The next planned delivery asks only for what the earlier ones do not
+// hold: 4 of 10 picked and shipped leave 6 to ask and nothing held; a line
+// delivered whole is not due.
+TEST_F(DeliveryOpsTest, TheNextPlannedDeliveryAsksForWhatTheEarlierLeft)
+{
+    line(101, 10, "Open", "2026-03-01", "10");
+    line(102, 20, "Open", "2026-03-01", "2");
+    const int first = documents::CreatePlannedDelivery(QStringLiteral("SO1"), QDate(2026, 3, 15));
+    ASSERT_GT(first, 0);
+    exec(QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, DELIVERYNO, HEADERSYSUNIQUEID, SALESLINESYSID, "
+                        "PICKEDQTY) select ORDERNUMBER, DELIVERYNO, SYSUNIQUEID, SALESLINESYSID, "
+                        "iif(SALESLINESYSID = 101, 4, 2) from SALESDELLINES where DELIVERYNO=%1")
+             .arg(first));
+    exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='Shipped'"));
+    const int next = documents::CreatePlannedDelivery(QStringLiteral("SO1"), QDate(2026, 3, 15));
+    ASSERT_GT(next, first);
+    EXPECT_EQ(text(QStringLiteral("select list(Q, ';') from (select SALESLINESYSID || ':' || "
+                                  "cast(REQUIREDQTY as integer) || '/' || cast(DELIVERYQTY as integer) as Q "
+                                  "from SALESDELLINES where DELIVERYNO=%1 order by LINENUMBER)")
+                       .arg(next)),
+              QStringLiteral("101:6/0"));
+}
+
+// Auto pick adds to a delivery only while it is "Planned" or "InPicking";
+// any other is refused with the screen's message and nothing is written.
+TEST_F(DeliveryOpsTest, AutoPickRefusesADeliveryNoLongerInPicking)
+{
+    line(101, 10, "Open", "2026-03-01", "5");
+    struct Case {
+        const char *status;
+        bool refused;
+    };
+    const Case cases[] = {{"Shipped", true},  {"Invoiced", true},  {"Invoiced Not Shipped", true},
+                          {"Closed", true},   {"Planned", false},  {"InPicking", false}};
+    int key = 500;
+    for (const Case &c : cases) {
+        ++key;
+        rows({QStringLiteral("insert into SALESDELIVERYHEADER (SYSUNIQUEID, DELIVERYNO, ORDERNUMBER, DELIVERYSTATUS) "
+                             "values (%1, %1, 'SO1', '%2')")
+                  .arg(key)
+                  .arg(QLatin1String(c.status)),
+              QStringLiteral("insert into SALESDELLINES (SYSUNIQUEID, DELIVERYNO, ORDERNUMBER, CODETYPE, LINECODE, "
+                             "REQUIREDQTY, SALESLINESYSID) values (%1, %2, 'SO1', 'Item Code', 'BOLT-10', 5, 101)")
+                  .arg(key + 100)
+                  .arg(key)});
+        const auto picksOf = [&] {
+            return committed(QStringLiteral("select count(*) from SALESDELLINESPICKED where DELIVERYNO=%1").arg(key))
+                .toInt();
+        };
+        try {
+            documents::AutoPickDeliveryLines(QStringLiteral("SO1"), key, 1, QDate(2026, 3, 2), QStringLiteral("W1"),
+                                             QStringLiteral("L1"));
+            EXPECT_FALSE(c.refused) << c.status << " was picked";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(c.refused) << c.status << ": " << e.message().toStdString();
+            EXPECT_EQ(db::composedMessage(e, db::errorEventKind(e)),
+                      QStringLiteral("You cannot add to a Delivery that has been Shipped Invoiced or Closed"))
+                << c.status;
+        }
+        EXPECT_EQ(picksOf(), c.refused ? 0 : 1) << c.status;
+        EXPECT_EQ(text(QStringLiteral("select DELIVERYSTATUS from SALESDELIVERYHEADER where DELIVERYNO=%1").arg(key)),
+                  QLatin1String(c.refused || QLatin1String(c.status) != QLatin1String("Planned") ? c.status
+                                                                                                  : "InPicking"))
+            << c.status;
+        // Each case starts with nothing picked.
+        exec(QStringLiteral("delete from SALESDELLINESPICKED"));
+    }
+    ui::clearShownMessages();
+    core::clearShownDBErrors();
+}
+
 // The procedures the picking and quote screens give bodies to say so and
 // write nothing.
 TEST_F(DeliveryOpsTest, ProceduresNotBuiltYetSaySo)
@@ -378,9 +450,9 @@ TEST_F(DeliveryOpsTest, ProceduresNotBuiltYetSaySo)
                 << e.message().toStdString();
         }
     };
-    // AUTOPICK_DELIVERYLINES has its body (tests/sales/deliverylines_test.cpp),
-    // LOG_QUOTECHANGES too (tests/sales/quoteconversion_test.cpp).
-    refused([&] { documents::AutoPickSalesLines(QStringLiteral("SO1"), out); }, "AUTOPICK_SALESLINES");
+    // AUTOPICK_DELIVERYLINES, AUTOPICK_SALESLINES and LOG_QUOTECHANGES have
+    // their bodies (tests/sales/deliverylines_test.cpp,
+    // tests/sales/picking_test.cpp, tests/sales/quoteconversion_test.cpp).
     refused([&] { documents::AutoPickOneStepInvoice(QStringLiteral("SO1"), QDate(2026, 3, 1), out); },
             "AUTOPICK_ONESTEPLINES");
     refused([&] { documents::AutoPickOneStepCredit(QStringLiteral("SO1"), QDate(2026, 3, 1), out); },

@@ -6,7 +6,9 @@
 #include "documentstest.h"
 
 #include "common/datasetops.h"
+#include "common/frmqrylookup.h"
 #include "common/reportprocessing.h"
+#include "core/questiondialogs.h"
 #include "documents/documentscreen.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -15,6 +17,8 @@
 #include "platform/ui/messagebox.h"
 #include "support/testdb.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <thread>
@@ -319,6 +323,269 @@ TEST_F(DocumentScreenTest, NoCloseWhileAnOutputOfTheScreenRuns)
               QStringLiteral("Pending"));
     EXPECT_TRUE(guard.isNull()) << "the screen is released";
     ui::clearShownMessages();
+}
+
+} // namespace
+
+namespace {
+
+// The shared rules of both document screens, declared on a small screen:
+// the status rows, the address chooser, the party message, the list's
+// status filter, the open routine and the activation refresh.
+documents::DocumentScreenSpec sharedSpec()
+{
+    documents::DocumentScreenSpec d = orderSpec();
+    d.record.formName = QStringLiteral("frmSharedOrders");
+    d.record.caption = QStringLiteral("Shared Orders");
+    d.record.detail = ui::FormSpec{{{.name = "pnlHeader", .groups = {{.name = "grpHeader", .fields = {
+        ui::editField("edtOrderNumber", "ORDERNUMBER", "Order No", 15),
+        ui::editField("edtDescription", "ORDERDESCRIPTION", "Description", 100),
+        ui::editField("edtAddress1", "ORDERADDRESS1", "Address", 50),
+        ui::buttonField("btnStatus", "Status")}}}}}};
+    d.statusField = QStringLiteral("ORDERSTATUS");
+    d.editableGroups = {QStringLiteral("grpHeader")};
+    d.statuses = {{.status = "Open", .captions = {{"btnStatus", "Close it"}}, .shown = {"lblNote"}},
+                  {.status = "Closed", .enabled = {"btnStatus"}, .editable = false,
+                   .captions = {{"btnStatus", "Reopen"}}}};
+    d.deliveryAddress = documents::DocumentAddressDecl{
+        .customerField = "CUSTOMER",
+        .fields = {"ORDERADDRESS1", "ORDERADDRESS2", "ORDERADDRESS3", "ORDERPOSTALCODE", "ORDERSTATE", "ORDERCITY",
+                   "ORDERCOUNTRY", "ORDERCONTACT", "ORDERPHONE", "ORDERFAX"},
+        .editor = "edtAddress1"};
+    d.partyMessage = documents::DocumentMessageDecl{.label = "lblMessage", .partyField = "CUSTOMER"};
+    d.listStatus = documents::DocumentListStatusDecl{.field = "ORDERSTATUS", .open = {"Open"}, .archived = "Closed"};
+    return d;
+}
+
+class TSharedOrders : public TDocumentScreen {
+public:
+    TSharedOrders() : TDocumentScreen(sharedSpec())
+    {
+        for (const char *name : {"lblMessage", "lblNote"}) {
+            auto *l = new QLabel(QLatin1String(name), this);
+            l->setObjectName(QLatin1String(name));
+        }
+    }
+    int refreshed = 0;
+
+protected:
+    void activationRefresh() override { ++refreshed; }
+};
+
+QPointer<TSharedOrders> sharedOrders;
+
+class SharedRulesTest : public DocumentScreenTest {
+protected:
+    void SetUp() override
+    {
+        DocumentScreenTest::SetUp();
+        rows({QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, ORDERMESSAGE, DELIVERYADDRESS1, DELIVERYADDRESS2, "
+                             "DELIVERYCITY, DELIVERYPOSTALCODE, CUSTOMERPHONE) values ('HARBOUR', 'Call first', "
+                             "'1 Quay St', 'Level 2', 'Nelson', '7010', '03 555')"),
+              QStringLiteral("update SALESHEADER set CUSTOMER='HARBOUR', ORDERSTATUS='Open', ORDERCONTACT='Kim', "
+                             "ORDERFAX='09 9' where ORDERNUMBER='W41'"),
+              QStringLiteral("update SALESHEADER set ORDERSTATUS='Closed' where ORDERNUMBER='w42'"),
+              QStringLiteral("insert into CUSTOMERDADDRESSES (CUSTOMER, DELIVERYNAME, DELIVERYADDRESS1, "
+                             "DELIVERYADDRESS2, DELIVERYCITY, DELIVERYPOSTALCODE, DELIVERYCONTACT, DELIVERYPHONE, "
+                             "DELIVERYFAX, SYSUNIQUEID) values ('HARBOUR', 'Depot', 'Unit 4', '9 Rail Rd', 'Petone', "
+                             "'5012', 'Ana', '04 111', '04 112', 9101)"),
+              QStringLiteral("insert into CUSTOMERDADDRESSES (CUSTOMER, DELIVERYNAME, DELIVERYADDRESS1, SYSUNIQUEID) "
+                             "values ('OTHER', 'Not ours', 'Elsewhere', 9102)")});
+    }
+
+    TSharedOrders *openOn(const QString &order)
+    {
+        EXPECT_TRUE(TDocumentScreen::openScreen(sharedOrders));
+        TSharedOrders *f = sharedOrders.data();
+        activate(f);
+        settle();
+        f->applyListStatus(true);
+        settle();
+        EXPECT_TRUE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), order));
+        f->showEntryPage();
+        settle();
+        return f;
+    }
+
+    QString header(const char *columns) const
+    {
+        return committed(QStringLiteral("select %1 from SALESHEADER where ORDERNUMBER='W41'").arg(QLatin1String(columns)))
+            .toString();
+    }
+
+    // Takes the first row of the open pick list whose column holds text.
+    static QStringList take(QWidget *modal, const QString &field, const QString &text, QString *title = nullptr)
+    {
+        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+        if (!lookup)
+            return {};
+        if (title)
+            *title = lookup->windowTitle();
+        ui::TGridDBTableView *view = lookup->DBView;
+        const int column = int(view->columns().indexOf(view->columnByFieldName(field)));
+        QStringList offered;
+        int chosen = -1;
+        for (int r = 0; r < view->dataModel()->rowCount(); ++r) {
+            offered << view->dataModel()->text(r, column);
+            if (offered.last() == text)
+                chosen = r;
+        }
+        if (chosen >= 0) {
+            view->setFocusedRow(chosen);
+            lookup->btnClose->click();
+        }
+        return offered;
+    }
+
+    void TearDown() override
+    {
+        if (sharedOrders) {
+            sharedOrders->qryMasterEntry_->cancel();
+            sharedOrders->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ui::clearShownMessages();
+        DocumentScreenTest::TearDown();
+    }
+};
+
+// A row's editable flag over its groups first, its single controls after;
+// its captions; what one row shows the others hide.
+TEST_F(SharedRulesTest, TheStatusRowsOfTheTable)
+{
+    TSharedOrders *f = openOn(QStringLiteral("W41"));
+    auto *button = f->findChild<QPushButton *>(QStringLiteral("btnStatus"));
+    auto *description = f->findChild<QWidget *>(QStringLiteral("edtDescription"));
+    auto *note = f->findChild<QWidget *>(QStringLiteral("lblNote"));
+    EXPECT_EQ(button->text(), QStringLiteral("Close it"));
+    EXPECT_TRUE(description->isEnabled());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(note->isHidden());
+    f->pcMaster->setCurrentWidget(f->tsList);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("w42")));
+    f->showEntryPage();
+    QTest::qWait(150);
+    settle();
+    ASSERT_EQ(f->status(), QStringLiteral("Closed"));
+    EXPECT_EQ(button->text(), QStringLiteral("Reopen"));
+    EXPECT_FALSE(description->isEnabled());
+    EXPECT_TRUE(button->isEnabled()) << "the row enables it again after its group";
+    EXPECT_TRUE(note->isHidden());
+}
+
+// "This Customer": the customer's own addresses only, the chosen one read
+// by its key into all ten fields; "Another Customer": that customer's code
+// first, its address lines 1 and 2 shifted down, contact and fax kept.
+TEST_F(SharedRulesTest, TheAddressChooser)
+{
+    TSharedOrders *f = openOn(QStringLiteral("W41"));
+    QString question, title;
+    QStringList offered;
+    whenModal([&](QWidget *modal) {
+        auto *q = qobject_cast<core::TfrmTvnQuestion *>(modal);
+        ASSERT_NE(q, nullptr);
+        question = q->lblQuestion->text();
+        EXPECT_EQ(q->btn_1->text(), QStringLiteral("This Customer"));
+        EXPECT_EQ(q->btn_3->text(), QStringLiteral("Another Customer"));
+        whenModal([&](QWidget *list) { offered = take(list, "DELIVERYNAME", "Depot", &title); });
+        q->btn_1->click();
+    });
+    f->chooseDeliveryAddress();
+    settle();
+    EXPECT_EQ(question, QStringLiteral("Choose Delivery Address From..."));
+    EXPECT_EQ(title, QStringLiteral("Select a Delivery Address"));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Depot")});
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(header("ORDERADDRESS1 || '|' || ORDERADDRESS2 || '|' || ORDERCITY || '|' || ORDERPOSTALCODE || '|' || "
+                     "ORDERCONTACT || '|' || ORDERPHONE || '|' || ORDERFAX"),
+              QStringLiteral("Unit 4|9 Rail Rd|Petone|5012|Ana|04 111|04 112"));
+
+    whenModal([&](QWidget *modal) {
+        auto *q = qobject_cast<core::TfrmTvnQuestion *>(modal);
+        ASSERT_NE(q, nullptr);
+        whenModal([&](QWidget *list) { take(list, "CUSTOMER", "HARBOUR"); });
+        q->btn_3->click();
+    });
+    f->chooseDeliveryAddress();
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(header("ORDERADDRESS1 || '|' || ORDERADDRESS2 || '|' || ORDERADDRESS3 || '|' || ORDERCITY || '|' || "
+                     "ORDERPOSTALCODE || '|' || ORDERPHONE || '|' || ORDERCONTACT || '|' || ORDERFAX"),
+              QStringLiteral("HARBOUR|1 Quay St|Level 2|Nelson|7010|03 555|Ana|04 112"));
+
+    // An address editor that is off asks nothing.
+    f->findChild<QWidget *>(QStringLiteral("edtAddress1"))->setEnabled(false);
+    ui::clearShownMessages();
+    f->chooseDeliveryAddress();
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+}
+
+// The party's message on every page but the list.
+TEST_F(SharedRulesTest, ThePartyMessageLeavesTheList)
+{
+    TSharedOrders *f = openOn(QStringLiteral("W41"));
+    auto *label = f->findChild<QLabel *>(QStringLiteral("lblMessage"));
+    EXPECT_EQ(label->text(), QStringLiteral("Call first"));
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_EQ(label->text(), QString());
+    f->showEntryPage();
+    settle();
+    EXPECT_EQ(label->text(), QStringLiteral("Call first"));
+}
+
+TEST_F(SharedRulesTest, TheListsStatusFilter)
+{
+    const documents::DocumentListStatusDecl d{.field = "DELIVERYSTATUS", .open = {"Planned", "InPicking"},
+                                              .archived = "Invoiced", .closed = {"Closed"}};
+    EXPECT_EQ(documents::DocumentStatusFilter(d, false),
+              QStringLiteral("( (DELIVERYSTATUS='Planned') or (DELIVERYSTATUS='InPicking') )"));
+    EXPECT_EQ(documents::DocumentStatusFilter(d, true, {}, QStringLiteral("0")),
+              QStringLiteral("((DELIVERYSTATUS = 'Invoiced') or (DELIVERYSTATUS='Planned') or "
+                             "(DELIVERYSTATUS='InPicking') or (DELIVERYSTATUS='Closed'))"));
+    EXPECT_EQ(documents::DocumentStatusFilter(d, true, {QStringLiteral("Quote")}, QStringLiteral("30")),
+              QStringLiteral("(((sysdatecreated > (current_date - 30)) and DELIVERYSTATUS = 'Invoiced') or "
+                             "(DELIVERYSTATUS='Quote') or (DELIVERYSTATUS='Planned') or (DELIVERYSTATUS='InPicking') "
+                             "or (DELIVERYSTATUS='Closed'))"));
+    // On the screen: the closed order only with the box's archive term.
+    TSharedOrders *f = openOn(QStringLiteral("W41"));
+    f->pcMaster->setCurrentWidget(f->tsList);
+    f->applyListStatus(false);
+    settle();
+    EXPECT_FALSE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("w42")));
+    f->applyListStatus(true);
+    settle();
+    EXPECT_TRUE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("w42")));
+}
+
+// The open routine: a second call brings the same screen forward, and with
+// pending edits says so and changes nothing; the activation refresh runs
+// once for each time it was asked for.
+TEST_F(SharedRulesTest, TheOpenRoutineAndTheActivationRefresh)
+{
+    TSharedOrders *f = openOn(QStringLiteral("W41"));
+    bool created = true;
+    EXPECT_TRUE(TDocumentScreen::openScreen(sharedOrders, &created));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(sharedOrders.data(), f);
+    f->qryMasterEntry_->edit();
+    EXPECT_FALSE(TDocumentScreen::openScreen(sharedOrders, &created));
+    EXPECT_EQ(sharedOrders.data(), f);
+    f->qryMasterEntry_->cancel();
+
+    QWidget other;
+    other.show();
+    activate(&other);
+    f->refreshOnActivation();
+    activate(f);
+    settle();
+    EXPECT_EQ(f->refreshed, 1);
+    activate(&other);
+    activate(f);
+    settle();
+    EXPECT_EQ(f->refreshed, 1);
 }
 
 } // namespace

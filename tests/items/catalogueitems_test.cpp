@@ -196,19 +196,32 @@ TEST_F(CatalogueItemsTest, ABlankCodeIsChosenFromTheCataloguesLines)
     EXPECT_EQ(none.code, QString());
 }
 
-TEST_F(CatalogueItemsTest, AChosenCatalogueWithoutTheCodeTakesOnlyItsName)
+// The chosen catalogue lacks the code: the line takes the catalogue's name,
+// and its unit, description and tax code are cleared, so that nothing of
+// an earlier code stays on it.
+TEST_F(CatalogueItemsTest, AChosenCatalogueWithoutTheCodeTakesItsNameAndClearsTheLine)
 {
-    // Held by no catalogue: every catalogue is offered, and the one chosen
-    // lacks it.
-    chooseCatalogue(QStringLiteral("CAT2"));
-    Line l;
-    l.code = QStringLiteral("NOPE");
-    Line expected = l;
-    EXPECT_EQ(pick(QString(), l), 2);
-    expected.name = QStringLiteral("CAT2");
-    EXPECT_EQ(l.all(), expected.all());
-    ASSERT_EQ(ui::shownMessages().size(), 1);
-    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("The code was not found in this catalogue"));
+    struct Case {
+        const char *code, *choose;
+        qint64 number;
+    };
+    // Held by no catalogue, every catalogue offered; held by other
+    // catalogues than the one chosen.
+    for (const Case &c : {Case{"QQ-1", "CAT1", 1}, Case{"NOPE", "CAT2", 2}}) {
+        ui::clearShownMessages();
+        chooseCatalogue(QLatin1String(c.choose));
+        Line l;
+        l.code = QLatin1String(c.code);
+        Line expected = l;
+        EXPECT_EQ(pick(QString(), l), c.number) << c.code;
+        expected.name = QLatin1String(c.choose);
+        expected.tax.clear();
+        expected.unit.clear();
+        expected.description.clear();
+        EXPECT_EQ(l.all(), expected.all()) << c.code;
+        ASSERT_EQ(ui::shownMessages().size(), 1) << c.code;
+        EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("The code was not found in this catalogue"));
+    }
 }
 
 TEST_F(CatalogueItemsTest, TheCatalogueChoiceSaysWhenItIsMissing)

@@ -199,7 +199,7 @@ TEST_F(StockCostsTest, KitsetsAvailableFromTheirComponents)
     exec(QStringLiteral("insert into KITSETCONTENTS (KITSETCODE, LINENUMBER, COMPONENTTYPE, COMPONENTCODE, "
                         "COMPONENTUNIT, COMPONENTQUANTITY) values ('KIT-1', 10, 'Item Code', 'BOLT-M8', 'EA', 2)"));
     exec(QStringLiteral("insert into KITSETCONTENTS (KITSETCODE, LINENUMBER, COMPONENTTYPE, COMPONENTCODE, "
-                        "COMPONENTUNIT, COMPONENTQUANTITY) values ('KIT-1', 20, 'Item Code', 'NUT-M8', 'BOX', 3)"));
+                        "COMPONENTUNIT, COMPONENTQUANTITY) values ('KIT-1', 20, 'Item Code', 'NUT-M8', 'EA', 3)"));
     // A descriptor is not stocked and limits nothing.
     exec(QStringLiteral("insert into KITSETCONTENTS (KITSETCODE, LINENUMBER, COMPONENTTYPE, COMPONENTCODE, "
                         "COMPONENTUNIT, COMPONENTQUANTITY) "
@@ -212,6 +212,32 @@ TEST_F(StockCostsTest, KitsetsAvailableFromTheirComponents)
     // Stock below nothing makes no negative kits.
     exec(QStringLiteral("update ITEMMASTER set AVAILABLEQTY = -4 where ITEMCODE = 'NUT-M8'"));
     EXPECT_EQ(items::GetKitsetAvailableQty(QStringLiteral("KIT-1")), 0);
+}
+
+// A component counted in another unit of its item needs that unit's
+// factor of the item's stock: 24 EA available make 2 kits of 1 BOX (12).
+TEST_F(StockCostsTest, KitsetsCountTheirComponentsInTheItemsUnit)
+{
+    exec(QStringLiteral("update ITEMMASTER set AVAILABLEQTY = 24 where ITEMCODE = 'BOLT-M8'"));
+    const struct {
+        const char *code, *unit, *qty;
+        int kits;
+    } cases[] = {
+        {"BOLT-M8", "BOX", "1", 2},   // 12 each
+        {"BOLT-M8", "PAIR", "5", 2},  // 10 each
+        {"BOLT-M8", "EA", "5", 4},    // the stock unit
+        {"BOLT-M8", "BOX", "0.5", 4}, // 6 each
+        {"NUT-M8", "BOX", "1", 1},    // 10 of 10
+        {"NUT-M8", "BAG", "3", 3},    // a factor of 0 counts as the stock unit
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString kit = QStringLiteral("KIT-U%1").arg(++n);
+        exec(QStringLiteral("insert into KITSETCONTENTS (KITSETCODE, LINENUMBER, COMPONENTTYPE, COMPONENTCODE, "
+                            "COMPONENTUNIT, COMPONENTQUANTITY) values ('%1', 10, 'Item Code', '%2', '%3', %4)")
+                 .arg(kit, QLatin1String(c.code), QLatin1String(c.unit), QLatin1String(c.qty)));
+        EXPECT_EQ(items::GetKitsetAvailableQty(kit), c.kits) << c.code << " " << c.qty << " " << c.unit;
+    }
 }
 
 TEST_F(StockCostsTest, DefaultPlacesOfAnItem)

@@ -15,6 +15,42 @@ using namespace sales;
 
 class DeliveriesTest : public salestest::SalesTest {
 protected:
+    // A pick on the delivery's line of that sales line, as its Lines page
+    // posts it.
+    void pickOn(int delivery, qint64 salesLine, double qty, const char *serial = nullptr)
+    {
+        exec(QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, DELIVERYNO, CODETYPE, LINECODE, PICKUNIT, "
+                            "PICKEDQTY, HEADERSYSUNIQUEID, SALESLINESYSID, SERIALNO) select ORDERNUMBER, DELIVERYNO, "
+                            "CODETYPE, LINECODE, LINEUNIT, :Q, SYSUNIQUEID, SALESLINESYSID, :SN from SALESDELLINES "
+                            "where DELIVERYNO=:D and SALESLINESYSID=:L"),
+             {{QStringLiteral("Q"), qty}, {QStringLiteral("SN"), serial ? QVariant(QLatin1String(serial)) : QVariant()},
+              {QStringLiteral("D"), delivery}, {QStringLiteral("L"), salesLine}});
+        refreshReads();
+    }
+
+    void ship(int delivery)
+    {
+        exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='Shipped' where DELIVERYNO=:D"),
+             {{QStringLiteral("D"), delivery}});
+        refreshReads();
+    }
+
+    // The delivery's lines: line number, asked, picked and remaining, in
+    // line order, ";"-joined.
+    QString linesOf(int delivery) const
+    {
+        return row(QStringLiteral("select list(Q, ';') from (select LINENUMBER || ':' || cast(REQUIREDQTY as integer) "
+                                  "|| '/' || cast(DELIVERYQTY as integer) || '/' || cast(REMAININGQTY as integer) as Q "
+                                  "from SALESDELLINES where DELIVERYNO=%1 order by LINENUMBER)")
+                       .arg(delivery));
+    }
+
+    QString totalPicked(qint64 salesLine) const
+    {
+        return row(QStringLiteral("select cast(TOTALPICKEDQTY as integer) from SALESLINES where SYSUNIQUEID=%1")
+                       .arg(salesLine));
+    }
+
     DeliveryMade deliver(const QString &order, bool testOpen = true)
     {
         const QList<QVariantMap> rows = OrderRowsForDelivery({.singleOrder = order});
@@ -185,6 +221,69 @@ TEST_F(DeliveriesTest, AJobTasksOpenLinesBecomeAJobDelivery)
     EXPECT_EQ(message,
               QStringLiteral("Sorry, there is an existing un-shipped delivery for this Sales Order / Job Order number"));
     EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 1);
+}
+
+// Each new delivery asks for what the order's other deliveries do not
+// hold, and holds the picks that none of them holds: line 10 (6 ordered,
+// 1 picked before any delivery), line 20 (2 ordered).
+TEST_F(DeliveriesTest, ANewDeliveryAsksForWhatNoOtherDeliveryHolds)
+{
+    const int first = deliver(QStringLiteral("SO210")).deliveryNo;
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(linesOf(first), QStringLiteral("10:6/1/5;20:2/0/2"));
+    pickOn(first, 2101, 2);
+    pickOn(first, 2102, 2);
+    ship(first);
+
+    // The second: line 20 is delivered whole and not loaded; line 10 asks
+    // for 6 - 3 and holds nothing.
+    const int second = deliver(QStringLiteral("SO210")).deliveryNo;
+    ASSERT_GT(second, first);
+    EXPECT_EQ(linesOf(second), QStringLiteral("10:3/0/3"));
+    ship(second);
+
+    // A pick of the picking screen, held by no delivery, goes to the next
+    // one; the order asking for more is followed by the refresh.
+    exec(QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, CODETYPE, LINECODE, PICKEDQTY, "
+                        "HEADERSYSUNIQUEID, SALESLINESYSID) values ('SO210', 'Descriptor Code', 'CODE10', 1, 2101, 2101)"));
+    const int third = deliver(QStringLiteral("SO210")).deliveryNo;
+    EXPECT_EQ(linesOf(third), QStringLiteral("10:3/1/2"));
+    EXPECT_EQ(linesOf(second), QStringLiteral("10:3/0/3")) << "a delivery made earlier keeps what it held";
+    exec(QStringLiteral("update SALESLINES set ORDERQTY=8 where SYSUNIQUEID=2101"));
+    documents::RefreshDelivery(third);
+    EXPECT_EQ(linesOf(third), QStringLiteral("10:5/1/4"));
+
+    // Over-picked on the first delivery: the later ones ask for nothing,
+    // never less.
+    pickOn(first, 2101, 6);
+    documents::RefreshDelivery(third);
+    EXPECT_EQ(linesOf(third), QStringLiteral("10:0/1/0"));
+}
+
+// A deleted delivery takes its picks with it: the order line has nothing
+// picked again, and the next delivery asks for all of it.
+TEST_F(DeliveriesTest, ADeletedDeliveryTakesItsPicks)
+{
+    const int first = deliver(QStringLiteral("SO210")).deliveryNo;
+    ASSERT_GT(first, 0);
+    pickOn(first, 2102, 1, "SN1");
+    pickOn(first, 2102, 1, "SN2");
+    // A pick of the picking screen belongs to no delivery and stays.
+    exec(QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, CODETYPE, LINECODE, PICKEDQTY, "
+                        "HEADERSYSUNIQUEID, SALESLINESYSID) values ('SO210', 'Descriptor Code', 'CODE10', 2, 2101, 2101)"));
+    EXPECT_EQ(totalPicked(2102), QStringLiteral("2"));
+    EXPECT_EQ(linesOf(first), QStringLiteral("10:6/1/5;20:2/2/0"));
+
+    exec(QStringLiteral("delete from SALESDELIVERYHEADER where DELIVERYNO=%1").arg(first));
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINESPICKED"), QStringLiteral("DELIVERYNO=%1").arg(first)), 0);
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINES"), QStringLiteral("DELIVERYNO=%1").arg(first)), 0);
+    EXPECT_EQ(totalPicked(2102), QStringLiteral("0"));
+    EXPECT_EQ(totalPicked(2101), QStringLiteral("3"));
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINESPICKED")), 1);
+
+    const int next = deliver(QStringLiteral("SO210")).deliveryNo;
+    ASSERT_GT(next, first);
+    EXPECT_EQ(linesOf(next), QStringLiteral("10:6/3/3;20:2/0/2"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "salestest.h"
 
 #include "common/datasetops.h"
+#include "documents/deliveryops.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "sales/deliveries.h"
@@ -23,13 +24,12 @@ protected:
     {
         SalesTest::SetUp();
         // Line 10 sells at 20.00 with 3.00 tax a unit; 3 of it are on the
-        // delivery to be invoiced, line 20 has nothing delivered.
+        // delivery to be invoiced (the 1 it had picked and 2 picked on the
+        // delivery), line 20 has nothing delivered.
         exec(QStringLiteral("update SALESLINES set ORDERUNITPRICE=20, ORDERUNITTAX=3, TAXCODE='FT' "
                             "where SYSUNIQUEID=2101"));
-        const QList<QVariantMap> rows = sales::OrderRowsForDelivery({.singleOrder = "SO210"});
-        deliveryNo = sales::CreateDeliveryFromOrderRow(rows.first(), {}, {}, true).deliveryNo;
-        exec(QStringLiteral("update SALESDELLINES set DELIVERYQTY=3 where LINENUMBER=10"));
-        exec(QStringLiteral("update SALESDELLINES set DELIVERYQTY=0 where LINENUMBER=20"));
+        deliveryNo = nextDelivery(QStringLiteral("SO210"));
+        pickOn(deliveryNo, 2101, 2);
         if (count(QStringLiteral("SYSTEMOPTIONS")) == 0)
             exec(QStringLiteral("insert into SYSTEMOPTIONS (USEOLDINVOICECREATION) values (0)"));
         exec(QStringLiteral("update SYSTEMOPTIONS set USEOLDINVOICECREATION=0"));
@@ -40,6 +40,58 @@ protected:
     {
         exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS=:S"), {{QStringLiteral("S"), QLatin1String(status)}});
         refreshReads();
+    }
+
+    // The next delivery of the order, as "Create Deliveries" makes it.
+    int nextDelivery(const QString &order)
+    {
+        const QList<QVariantMap> rows = sales::OrderRowsForDelivery({.singleOrder = order});
+        EXPECT_FALSE(rows.isEmpty());
+        const int no = rows.isEmpty() ? 0 : sales::CreateDeliveryFromOrderRow(rows.first(), {}, {}, true).deliveryNo;
+        refreshReads();
+        return no;
+    }
+
+    // A pick of the delivery's line of that sales line, as the Lines page
+    // posts it.
+    void pickOn(int delivery, qint64 salesLine, double qty, const char *serial = nullptr)
+    {
+        exec(QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, DELIVERYNO, CODETYPE, LINECODE, PICKUNIT, "
+                            "PICKEDQTY, HEADERSYSUNIQUEID, SALESLINESYSID, SERIALNO) select ORDERNUMBER, DELIVERYNO, "
+                            "CODETYPE, LINECODE, LINEUNIT, :Q, SYSUNIQUEID, SALESLINESYSID, :SN from SALESDELLINES "
+                            "where DELIVERYNO=:D and SALESLINESYSID=:L"),
+             {{QStringLiteral("Q"), qty}, {QStringLiteral("SN"), serial ? QVariant(QLatin1String(serial)) : QVariant()},
+              {QStringLiteral("D"), delivery}, {QStringLiteral("L"), salesLine}});
+        refreshReads();
+    }
+
+    // The delivery invoiced as the screen's button does it, shipped first.
+    QString shipAndInvoice(int delivery)
+    {
+        exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='Shipped' where DELIVERYNO=:D"),
+             {{QStringLiteral("D"), delivery}});
+        QString number;
+        documents::CreateDeliveryInvoice(delivery, number);
+        refreshReads();
+        return number;
+    }
+
+    // One delivery line's asked, picked, invoiced and to-invoice quantities.
+    QString deliveryLine(int delivery, qint64 salesLine) const
+    {
+        return row(QStringLiteral("select cast(REQUIREDQTY as integer), cast(DELIVERYQTY as integer), "
+                                  "cast(INVOICEDQTY as integer), cast(TOBEINVOICEDQTY as integer) from SALESDELLINES "
+                                  "where DELIVERYNO=%1 and SALESLINESYSID=%2")
+                       .arg(delivery)
+                       .arg(salesLine));
+    }
+
+    // What the invoices hold of a sales line: their lines' quantity in all.
+    QString invoiced(qint64 salesLine) const
+    {
+        return row(QStringLiteral("select cast(coalesce(sum(INVOICEQTY), 0) as integer) from SALESINVOICELINES "
+                                  "where SOURCESYSUNIQUEID=%1")
+                       .arg(salesLine));
     }
 
     // CREATE_DELIVERYINVOICE through an attachment of its own, committed.
@@ -164,6 +216,135 @@ TEST_F(DeliveryInvoiceTest, ADeliveryIsInvoicedOnce)
     EXPECT_EQ(lastMessageText(), QStringLiteral("You cannot delete an Invoiced Delivery"));
     ui::clearShownMessages();
     EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 1);
+}
+
+// An order of 10 delivered in two: the next delivery asks only for what the
+// first did not hold, and the two invoices bill the 10 once.
+TEST_F(DeliveryInvoiceTest, TheNextDeliveryAsksForWhatTheFirstLeftAndBillsItOnce)
+{
+    order("SO220", "Delivery", "Open");
+    line(2201, "SO220", 10, "Open", 10, 0, "");
+    exec(QStringLiteral("update SALESLINES set LINECODE='BOLT-M8', ORDERUNITPRICE=0.38, ORDERUNITTAX=0.057 "
+                         "where SYSUNIQUEID=2201"));
+    const int first = nextDelivery(QStringLiteral("SO220"));
+    pickOn(first, 2201, 4);
+    exec(QStringLiteral("update SALESDELIVERYHEADER set DELIVERYSTATUS='Shipped' where DELIVERYNO=:D"),
+         {{QStringLiteral("D"), first}});
+    const int second = nextDelivery(QStringLiteral("SO220"));
+    ASSERT_GT(second, first);
+    EXPECT_EQ(deliveryLine(second, 2201), QStringLiteral("6|0|0|0"));
+
+    const QString firstInvoice = shipAndInvoice(first);
+    ASSERT_FALSE(firstInvoice.isEmpty());
+    // 4 x 0.38 = 1.52; 4 x 0.057 = 0.228 tax.
+    EXPECT_EQ(row(QStringLiteral("select INVOICEQTY, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from "
+                                 "SALESINVOICELINES where INVOICENUMBER='%1'").arg(firstInvoice)),
+              QStringLiteral("4.0000|1.52|0.23|1.75"));
+    EXPECT_EQ(deliveryLine(first, 2201), QStringLiteral("10|4|4|0"));
+    EXPECT_EQ(deliveryLine(second, 2201), QStringLiteral("6|0|0|0")) << "the first invoice moves only its own line";
+
+    pickOn(second, 2201, 6);
+    const QString secondInvoice = shipAndInvoice(second);
+    ASSERT_FALSE(secondInvoice.isEmpty());
+    EXPECT_NE(secondInvoice, firstInvoice);
+    EXPECT_EQ(row(QStringLiteral("select INVOICEQTY, EXTENDEDNETTPRICE from SALESINVOICELINES "
+                                 "where INVOICENUMBER='%1'").arg(secondInvoice)),
+              QStringLiteral("6.0000|2.28"));
+    EXPECT_EQ(deliveryLine(second, 2201), QStringLiteral("6|6|6|0"));
+    EXPECT_EQ(invoiced(2201), QStringLiteral("10"));
+    EXPECT_EQ(row(QStringLiteral("select cast(sum(PICKEDQTY) as integer), cast(sum(INVOICEDQTY) as integer) "
+                                 "from SALESDELLINESPICKED where SALESLINESYSID=2201")),
+              QStringLiteral("10|10"));
+    EXPECT_EQ(row(QStringLiteral("select count(*), cast(sum(VARIANTQTY) as integer) from SALESINVLINEVARIANTS V "
+                                 "join SALESINVOICELINES L on L.SYSUNIQUEID=V.HEADERSYSUNIQUEID "
+                                 "where L.SOURCESYSUNIQUEID=2201")),
+              QStringLiteral("2|10"));
+}
+
+// A second delivery of a line the first delivered and billed: whatever its
+// line holds, it bills only what was picked beyond the first invoice, and
+// with nothing to bill it writes no invoice at all.
+TEST_F(DeliveryInvoiceTest, ASecondDeliveryNeverBillsAgainWhatTheFirstBilled)
+{
+    struct Case {
+        const char *name;
+        const char *held;    // DELIVERYQTY written over the second delivery's line, null: as made
+        double pickedThere;  // picked on the second delivery
+        const char *expected; // invoice lines of the second delivery: count|quantity
+    };
+    const Case cases[] = {
+        {"as made", nullptr, 0, "0|"},
+        {"holding the first's 4 again", "4", 0, "0|"},
+        {"holding 6 with 2 picked on it", "4", 2, "1|2.0000"},
+        {"picked 6 on it", nullptr, 6, "1|6.0000"},
+    };
+    qint64 id = 2300;
+    for (const Case &c : cases) {
+        // An order of its own for each case: the deliveries of the others stay.
+        const QByteArray number = "SO" + QByteArray::number(++id);
+        order(number.constData(), "Delivery", "Open");
+        line(id, number.constData(), 10, "Open", 10, 0, "");
+        exec(QStringLiteral("update SALESLINES set ORDERUNITPRICE=2, ORDERUNITTAX=0.3 where SYSUNIQUEID=%1").arg(id));
+        const int first = nextDelivery(QLatin1String(number));
+        pickOn(first, id, 4);
+        ASSERT_FALSE(shipAndInvoice(first).isEmpty()) << c.name;
+        const int second = nextDelivery(QLatin1String(number));
+        if (c.held)
+            exec(QStringLiteral("update SALESDELLINES set DELIVERYQTY=%1 where DELIVERYNO=%2")
+                     .arg(QLatin1String(c.held))
+                     .arg(second));
+        if (c.pickedThere > 0)
+            pickOn(second, id, c.pickedThere);
+        const int headers = count(QStringLiteral("SALESINVOICEHEADER"));
+        const QString invoice = shipAndInvoice(second);
+        EXPECT_EQ(row(QStringLiteral("select count(*), max(INVOICEQTY) from SALESINVOICELINES L "
+                                     "join SALESDELLINES D on D.DELIVERYNO=L.DELIVERYORSCHEDULENO "
+                                     "and D.SALESLINESYSID=L.SOURCESYSUNIQUEID where D.DELIVERYNO=%1").arg(second)),
+                  QLatin1String(c.expected))
+            << c.name;
+        if (QLatin1String(c.expected).startsWith(QLatin1Char('0'))) {
+            EXPECT_EQ(invoice, QString()) << c.name;
+            EXPECT_EQ(count(QStringLiteral("SALESINVOICEHEADER")), headers) << c.name << ": a header without lines";
+            EXPECT_EQ(row(QStringLiteral("select DELIVERYSTATUS, coalesce(INVOICENUMBER, '') from SALESDELIVERYHEADER "
+                                         "where DELIVERYNO=%1").arg(second)),
+                      QStringLiteral("Shipped|"))
+                << c.name;
+        } else {
+            EXPECT_FALSE(invoice.isEmpty()) << c.name;
+        }
+        EXPECT_LE(invoiced(id).toInt(), 4 + int(c.pickedThere)) << c.name << ": billed beyond the picks";
+    }
+}
+
+// A large unit tax (ten decimals) times a quantity does not overflow the
+// tax of the invoice line; the amounts are rounded to cents.
+TEST_F(DeliveryInvoiceTest, ALargeUnitTaxTimesTheQuantityIsBilledWhole)
+{
+    struct Case {
+        const char *unitPrice, *unitTax, *expected; // nett|tax|total and the invoice total
+    };
+    const Case cases[] = {
+        {"100000.00", "15000.50", "1000000.00|150005.00|1150005.00|1150005.00"},
+        {"33333.3333", "5000.0012345678", "333333.33|50000.01|383333.34|383333.34"},
+    };
+    qint64 id = 2400;
+    for (const Case &c : cases) {
+        const QByteArray number = "SO" + QByteArray::number(++id);
+        order(number.constData(), "Delivery", "Open");
+        line(id, number.constData(), 10, "Open", 10, 0, "");
+        exec(QStringLiteral("update SALESLINES set ORDERUNITPRICE=%1, ORDERUNITTAX=%2 where SYSUNIQUEID=%3")
+                 .arg(QLatin1String(c.unitPrice), QLatin1String(c.unitTax))
+                 .arg(id));
+        const int delivery = nextDelivery(QLatin1String(number));
+        pickOn(delivery, id, 10);
+        const QString invoice = shipAndInvoice(delivery);
+        ASSERT_FALSE(invoice.isEmpty()) << c.unitTax;
+        EXPECT_EQ(row(QStringLiteral("select L.EXTENDEDNETTPRICE, L.EXTENDEDTAX, L.EXTENDEDTOTALPRICE, "
+                                     "H.INVOICETOTALAMOUNT from SALESINVOICELINES L join SALESINVOICEHEADER H "
+                                     "on H.INVOICENUMBER=L.INVOICENUMBER where L.INVOICENUMBER='%1'").arg(invoice)),
+                  QLatin1String(c.expected))
+            << c.unitTax;
+    }
 }
 
 } // namespace

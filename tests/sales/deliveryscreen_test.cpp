@@ -12,12 +12,18 @@
 #include "core/standins.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/verticalgrid.h"
 #include "sales/deliveries.h"
 #include "sales/frmnewdelivery.h"
+#include "sales/deliverylines.h"
 #include "sales/frmsalesdeliveries.h"
+#include "sales/frmsalesorders.h"
+#include "documents/inventoryselection.h"
+#include "reporting/outputs/runoutput.h"
+#include "platform/db/decimal.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -275,6 +281,42 @@ TEST_F(DeliveryScreenTest, ClosedAndInvoicedDeliveriesAreNotDeleted)
     }
 }
 
+// Deleted from the list, a delivery takes its picks with it: the order line
+// has nothing picked again.
+TEST_F(DeliveryScreenTest, ADeliveryDeletedFromTheListTakesItsPicks)
+{
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+    for (const char *serial : {"SN1", "SN2"})
+        exec(QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, DELIVERYNO, HEADERSYSUNIQUEID, "
+                            "SALESLINESYSID, PICKEDQTY, SERIALNO) select ORDERNUMBER, DELIVERYNO, SYSUNIQUEID, "
+                            "SALESLINESYSID, 1, '%1' from SALESDELLINES where LINENUMBER=20")
+                 .arg(QLatin1String(serial)));
+    refreshReads();
+    ASSERT_EQ(row(QStringLiteral("select cast(TOTALPICKEDQTY as integer) from SALESLINES where SYSUNIQUEID=2102")),
+              QStringLiteral("2"));
+    common::RefreshDataSet(*f->qryMasterEntry_, false, true, false);
+    f->chbxListStatus->setChecked(true);
+    settle();
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    QStringList asked;
+    ui::setMessageAnswerer([&asked](const ui::MessageRequest &r) {
+        asked << r.text;
+        return int(ui::mrYes);
+    });
+    f->acDelete->trigger();
+    settle();
+    ui::setMessageAnswerer({});
+    EXPECT_EQ(asked.size(), 1) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SALESDELIVERYHEADER")), 0);
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINES")), 0);
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINESPICKED")), 0);
+    EXPECT_EQ(row(QStringLiteral("select cast(TOTALPICKEDQTY as integer), cast(REMAININGQTY as integer) "
+                                 "from SALESLINES where SYSUNIQUEID=2102")),
+              QStringLiteral("0|2"));
+    f->close();
+}
+
 TEST_F(DeliveryScreenTest, TheOldInvoicingTakesTheDeliveryWithItsConfirmation)
 {
     if (count(QStringLiteral("SYSTEMOPTIONS")) == 0)
@@ -325,6 +367,9 @@ TEST_F(DeliveryScreenTest, TheListLeavesOutInvoicedAndClosedUnlessAsked)
     exec(QStringLiteral("alter trigger SALESDELIVERYHEADER_BIU active"));
     refreshReads();
     TfrmSalesDeliveries *f = open();
+    EXPECT_EQ(f->qryMaster_->conditionText(QStringLiteral("StatusExclude")),
+              QStringLiteral("( (DELIVERYSTATUS='Planned') or (DELIVERYSTATUS='InPicking') or (DELIVERYSTATUS='Shipped') "
+                             "or (DELIVERYSTATUS='Invoiced Not Shipped') )"));
     const auto listed = [f] {
         QStringList s;
         for (f->qryMaster_->first(); !f->qryMaster_->eof(); f->qryMaster_->next())
@@ -558,6 +603,301 @@ TEST_F(DeliveryScreenTest, TheTaskListIsThatOfTheOrderTyped)
     EXPECT_EQ(offered, (QStringList{"Frame", "Pour"}));
     EXPECT_EQ(d.edtTaskName->text(), QStringLiteral("Pour"));
     d.close();
+}
+
+} // namespace
+
+namespace {
+
+// Types into a grid cell and commits it as the user does.
+void typeIntoField(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
+{
+    const int column = int(view->columns().indexOf(view->columnByFieldName(field)));
+    const QModelIndex at = view->model()->index(row, column);
+    view->setFocus();
+    view->setCurrentIndex(at);
+    view->edit(at);
+    auto *editor = view->indexWidget(at) ? view->indexWidget(at)->findChild<QLineEdit *>() : nullptr;
+    if (!editor)
+        editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
+    ASSERT_NE(editor, nullptr) << field.toStdString();
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+class DeliveryMendsTest : public DeliveryScreenTest {
+protected:
+    // The lines page of the delivery shown, on its first line.
+    void toLines(TfrmSalesDeliveries *f)
+    {
+        f->pcMaster->setCurrentWidget(f->linesPage());
+        QTest::qWait(150);
+        settle();
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->linesPage());
+        f->qryDetailLines_->first();
+        settle();
+    }
+
+    QString shownStatus(TfrmSalesDeliveries *f) const
+    {
+        return f->component<QLineEdit>(QStringLiteral("edtDeliveryStatus"))->text();
+    }
+};
+
+// A pick typed on the lines page moves the stored delivery on to
+// "InPicking" (the database does): the detail page shows it at once, the
+// list's row too, and shipping right after writes over the stored header
+// without a conflict.
+TEST_F(DeliveryMendsTest, ShippingRightAfterPickingNeedsNoSearch)
+{
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+    toLines(f);
+    f->acAdd->trigger();
+    settle();
+    ASSERT_TRUE(f->qryPickedLines_->isEditing());
+    typeIntoField(f->subView(), 0, QStringLiteral("PICKEDQTY"), QStringLiteral("5"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("SALESDELLINESPICKED")), 1);
+    EXPECT_EQ(stored("DELIVERYSTATUS"), QStringLiteral("InPicking"));
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    EXPECT_EQ(shownStatus(f), QStringLiteral("InPicking"));
+    EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("DELIVERYSTATUS")).asString(), QStringLiteral("InPicking"));
+    ui::clearShownMessages();
+    f->btnUpdateToShipped->click();
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList());
+    EXPECT_EQ(stored("DELIVERYSTATUS"), QStringLiteral("Shipped"));
+    EXPECT_EQ(shownStatus(f), QStringLiteral("Shipped"));
+}
+
+// Picks made elsewhere (the picking screen, another workstation) while the
+// detail page shows: the status button reads the header first.
+TEST_F(DeliveryMendsTest, TheStatusButtonReadsWhatIsStoredFirst)
+{
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+    exec(QStringLiteral("insert into SALESDELLINESPICKED (ORDERNUMBER, DELIVERYNO, HEADERSYSUNIQUEID, SALESLINESYSID, "
+                        "PICKEDQTY) select ORDERNUMBER, DELIVERYNO, SYSUNIQUEID, SALESLINESYSID, 1 from SALESDELLINES "
+                        "where LINENUMBER=10"));
+    refreshReads();
+    ASSERT_EQ(shownStatus(f), QStringLiteral("Planned"));
+    ui::clearShownMessages();
+    f->btnUpdateToShipped->click();
+    settle();
+    EXPECT_EQ(messageTexts(), QStringList());
+    EXPECT_EQ(stored("DELIVERYSTATUS"), QStringLiteral("Shipped"));
+}
+
+// A field typed over a value another workstation stored meanwhile: a plain
+// message, the header shown as stored, nothing overwritten.
+TEST_F(DeliveryMendsTest, AStaleHeaderGetsAPlainMessage)
+{
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+    exec(QStringLiteral("update SALESDELIVERYHEADER set SHIPPINGREFERENCE='theirs'"));
+    refreshReads();
+    type(f->component<QLineEdit>(QStringLiteral("edtShippingReference")), QStringLiteral("mine"));
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    const QString said = messageTexts().join(QLatin1Char('|'));
+    EXPECT_FALSE(said.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)) << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("update conflicts"), Qt::CaseInsensitive)) << said.toStdString();
+    EXPECT_EQ(lastMessageText(),
+              QStringLiteral("This document was changed elsewhere since it was shown. It has been read again as "
+                             "stored: please make your change again"));
+    ui::clearShownMessages();
+    EXPECT_EQ(stored("SHIPPINGREFERENCE"), QStringLiteral("theirs"));
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(f->component<QLineEdit>(QStringLiteral("edtShippingReference"))->text(), QStringLiteral("theirs"));
+}
+
+// Per status: the status button's caption and state, the picking box (its
+// "Auto Pick" with it), the header's editors and the invoice number.
+TEST_F(DeliveryMendsTest, TheStatusRowsOfTheDelivery)
+{
+    struct Case {
+        const char *status, *caption;
+        bool button, editable, invoiceShown;
+    };
+    const Case cases[] = {
+        {"Planned", "Update Delivery Status to \"Shipped\"", true, true, false},
+        {"InPicking", "Update Delivery Status to \"Shipped\"", true, true, false},
+        {"Shipped", "Update Delivery Status to \"InPicking\"", true, false, false},
+        {"Invoiced", "Update Delivery Status to \"Shipped\"", false, false, true},
+        {"Invoiced Not Shipped", "Update Delivery Status to \"Shipped\"", true, true, true},
+        {"Closed", nullptr, false, false, false},
+    };
+    for (const Case &c : cases) {
+        TfrmSalesDeliveries *f = shownDelivery(QLatin1String(c.status));
+        f->chbxListStatus->setChecked(true);
+        settle();
+        ASSERT_EQ(f->status(), QLatin1String(c.status));
+        if (c.caption)
+            EXPECT_EQ(f->btnUpdateToShipped->text(), QLatin1String(c.caption)) << c.status;
+        EXPECT_EQ(f->btnUpdateToShipped->isEnabled(), c.button) << c.status;
+        EXPECT_EQ(f->linesPage_->btnPrefill->isEnabled(), c.editable) << c.status;
+        EXPECT_EQ(f->linesPage_->edtIssueWarehouse->isEnabled(), c.editable) << c.status;
+        EXPECT_EQ(f->component<QWidget>(QStringLiteral("edtShippingMethod"))->isEnabled(), c.editable) << c.status;
+        // Always open to change.
+        EXPECT_TRUE(f->component<QWidget>(QStringLiteral("edtShippingReference"))->isEnabled()) << c.status;
+        EXPECT_EQ(f->component<QWidget>(QStringLiteral("edtInvoiceNumber"))->isVisible(), c.invoiceShown) << c.status;
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        exec(QStringLiteral("delete from SALESDELLINES"));
+        exec(QStringLiteral("delete from SALESDELIVERYHEADER"));
+        refreshReads();
+    }
+}
+
+// "Create Deliveries" opens with no from date: a line required long ago
+// (before 2000) is delivered too.
+TEST_F(DeliveryMendsTest, CreateDeliveriesOpensWithoutAFromDate)
+{
+    exec(QStringLiteral("update SALESLINES set REQUIREDDATE='1999-06-01' where LINENUMBER=10"));
+    refreshReads();
+    TfrmSalesDeliveries *f = open();
+    QString fromText = QStringLiteral("?");
+    whenModal([&fromText](QWidget *modal) {
+        auto *d = qobject_cast<TfrmNewDelivery *>(modal);
+        ASSERT_TRUE(d);
+        fromText = d->edtFromDate->typedText();
+        type(d->edtFromOrder, QStringLiteral("SO210"));
+        d->btnOK->click();
+    });
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(fromText, QString());
+    EXPECT_EQ(row(QStringLiteral("select list(LINENUMBER) from (select LINENUMBER from SALESDELLINES order by 1)")),
+              QStringLiteral("10,20"));
+}
+
+// The outputs on the window: the three toolbar buttons and Print, Email
+// and Screen; Ctrl+P asks which form and "Delivery" runs the delivery
+// document with its three conditions, which choose a company's own layout.
+TEST_F(DeliveryMendsTest, CtrlPPrintsTheDeliveryDocument)
+{
+    exec(QStringLiteral("update CUSTOMERMASTER set CUSTOMERTYPE='Trade' where CUSTOMER='ACME'"));
+    exec(QStringLiteral("update SALESHEADER set ORDERTYPE='DELIVERY' where ORDERNUMBER='SO210'"));
+    exec(QStringLiteral("insert into FORMLAYOUTS (PRINTFORMNAME, CONDITIONNAME, CONDITIONVALUE, CONDITIONPRIORITY, "
+                        "FORMFILENAME, SYSUNIQUEID) values ('Delivery Document', 'Customer', 'ACME', 1, "
+                        "'AcmeDelivery.fr3', gen_id(SYSUNIQUEID, 1))"));
+    refreshReads();
+    QList<core::OutputRunArgs> runs;
+    coretest::standIns().RunOutputByName = [&runs](const core::OutputRunArgs &a) { runs << a; };
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+    const std::pair<const char *, const char *> buttons[] = {
+        {"btnPickList", "PickList"}, {"btnLabels", "Labels"},   {"btnDeliveryDocument", "Delivery"},
+        {"btnDirectPrint", "Print"}, {"btnDirectEmail", "Email"}, {"btnDirectScreen", "Screen"}};
+    for (const auto &[name, caption] : buttons) {
+        auto *b = f->findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_TRUE(b) << name;
+        EXPECT_TRUE(b->isVisible()) << name;
+        EXPECT_EQ(b->text(), QLatin1String(caption));
+    }
+    QString question, title;
+    whenModal([&](QWidget *modal) {
+        auto *q = qobject_cast<core::TfrmTvnQuestion *>(modal);
+        ASSERT_NE(q, nullptr);
+        question = q->lblQuestion->text();
+        title = q->windowTitle();
+        EXPECT_EQ(q->btn_3->text(), QStringLiteral("Delivery"));
+        q->btn_3->click();
+    });
+    QTest::keyClick(f, Qt::Key_P, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(question, QStringLiteral("Please select form to print"));
+    EXPECT_EQ(title, QStringLiteral("Sales Delivery Output"));
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().OutputName, QStringLiteral("Delivery Document"));
+    EXPECT_EQ(runs.first().DeviceIndex, 2);
+    EXPECT_EQ(runs.first().ConditionValues, QStringLiteral("\"SCREENPARAM;%1\"").arg(f->currentDeliveryNo()));
+    EXPECT_EQ(runs.first().SpecificFormConditions,
+              QStringLiteral("\"Sales Type;DELIVERY\",\"Customer Type;Trade\",\"Customer;ACME\""));
+    EXPECT_EQ(reporting::SelectSpecificFormLayout(QStringLiteral("Delivery Document"), runs.first().SpecificFormConditions),
+              QStringLiteral("AcmeDelivery.fr3"));
+}
+
+// An item line of 2 picked from two serial numbers through the stock
+// selection: both picks and the line's quantities show as soon as "OK"
+// has written them.
+TEST_F(DeliveryMendsTest, TheStockSelectionsPicksShowAtOnce)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, SERIALTRACKED) values ('T', 'Tracked', 1)"));
+    exec(QStringLiteral("update SALESLINES set LINESTATUS='Closed' where ORDERNUMBER='SO210'"));
+    exec(QStringLiteral("insert into SALESLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, "
+                        "LINEDESCRIPTION, LINEUNIT, ORDERQTY, TOTALPICKEDQTY, LINESTATUS, REQUIREDDATE) values "
+                        "(2105, 'SO210', 50, 'Item Code', 'T', 'Tracked', 'EA', 2, 0, 'Open', current_date)"));
+    for (const char *serial : {"SN1", "SN2"})
+        exec(QStringLiteral("insert into INVENTORY (ITEMCODE, WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, INVENTORYQTY, "
+                            "SERIALNO) values ('T', 'W1', 'L1', 'EA', 1, :S)"),
+             {{QStringLiteral("S"), QLatin1String(serial)}});
+    refreshReads();
+    TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
+    toLines(f);
+    ASSERT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("T"));
+    f->acAdd->trigger();
+    settle();
+    ASSERT_TRUE(f->qryPickedLines_->isEditing());
+    f->linesPage_->DBViewLineAllocationsPICKEDQTYPropertiesButtonClick();
+    documents::TfrmInventorySelection *selection = documents::inventorySelectionScreen();
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(activate(selection));
+    ASSERT_EQ(selection->tblSelection_->recordCount(), 2);
+    typeIntoField(selection->DBEntryView, 0, QStringLiteral("ISSUEQTY"), QStringLiteral("1"));
+    typeIntoField(selection->DBEntryView, 1, QStringLiteral("ISSUEQTY"), QStringLiteral("1"));
+    selection->btnClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_EQ(row(QStringLiteral("select list(SERIALNO) from (select SERIALNO from SALESDELLINESPICKED order by 1)")),
+              QStringLiteral("SN1,SN2"));
+    // What the screen shows, without anything read by hand.
+    EXPECT_EQ(f->qryPickedLines_->recordCount(), 2);
+    EXPECT_EQ(db::Decimal::parse(f->qryDetailLines_->fieldByName(QStringLiteral("DELIVERYQTY")).asString()),
+              db::Decimal(2));
+    EXPECT_EQ(db::Decimal::parse(f->qryDetailLines_->fieldByName(QStringLiteral("REMAININGQTY")).asString()),
+              db::Decimal(0));
+}
+
+// Both screens choose the delivery address through the document screen:
+// the order's "This Customer" reads the chosen address by its key.
+TEST_F(DeliveryMendsTest, TheOrderChoosesItsDeliveryAddressAsTheDeliveryDoes)
+{
+    exec(QStringLiteral("insert into CUSTOMERDADDRESSES (CUSTOMER, DELIVERYNAME, DELIVERYADDRESS1, DELIVERYADDRESS2, "
+                        "DELIVERYCITY, DELIVERYPOSTALCODE, DELIVERYCONTACT, DELIVERYPHONE, DELIVERYFAX, SYSUNIQUEID) "
+                        "values ('ACME', 'Depot', 'Unit 4', '9 Rail Rd', 'Petone', '5012', 'Ana', '04 111', '04 112', 9001)"));
+    refreshReads();
+    core::CallOpenRoutine(QStringLiteral("ShowSalesOrder"), {QStringLiteral("SO210")});
+    sales::TfrmSalesOrders *o = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<sales::TfrmSalesOrders *>(w); s && s->isVisible())
+            o = s;
+    ASSERT_TRUE(o);
+    activate(o);
+    settle();
+    ASSERT_EQ(o->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("SO210"));
+    QString question, title;
+    QStringList offered;
+    whenModal([&](QWidget *modal) {
+        auto *q = qobject_cast<core::TfrmTvnQuestion *>(modal);
+        ASSERT_NE(q, nullptr);
+        question = q->lblQuestion->text();
+        whenModal([&](QWidget *list) { offered = takeFromPickList(list, "DELIVERYNAME", "Depot", &title); });
+        q->btn_1->click();
+    });
+    o->component<QPushButton>(QStringLiteral("btnDeliveryAddress"))->click();
+    settle();
+    EXPECT_EQ(question, QStringLiteral("Choose Delivery Address From..."));
+    EXPECT_EQ(title, QStringLiteral("Select a Delivery Address"));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Depot")});
+    o->acSave->trigger();
+    settle();
+    EXPECT_EQ(row(QStringLiteral("select ORDERADDRESS1 || '|' || ORDERADDRESS2 || '|' || ORDERCITY || '|' || "
+                                 "ORDERPOSTALCODE || '|' || ORDERCONTACT || '|' || ORDERPHONE || '|' || ORDERFAX "
+                                 "from SALESHEADER where ORDERNUMBER='SO210'")),
+              QStringLiteral("Unit 4|9 Rail Rd|Petone|5012|Ana|04 111|04 112"));
 }
 
 } // namespace

@@ -422,4 +422,72 @@ TEST_F(PickingTest, APostingKilledPartWayLeavesNothing)
     EXPECT_EQ(line10(), QStringLiteral("6|1"));
 }
 
+// Auto pick of an order without a delivery: every open line gets a pick of
+// what it still asks for, from its item's issue defaults, as the picking
+// screen's picks are; a tracked item is left and named in the message.
+TEST_F(PickingTest, AutoPickPicksTheOutstandingQuantitiesAndNamesTrackedItems)
+{
+    rows({QStringLiteral("update ITEMMASTER set DEFAULTISSUEWHOUSE='MAIN', DEFAULTISSUELOCATION='A1' "
+                         "where ITEMCODE='P'"),
+          QStringLiteral("insert into SALESLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, "
+                         "ORDERQTY, TOTALPICKEDQTY, LINESTATUS) values (3103, 'SO310', 30, 'Item Code', 'T', 'EA', 2, "
+                         "0, 'Open')"),
+          QStringLiteral("insert into SALESLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, "
+                         "ORDERQTY, TOTALPICKEDQTY, LINESTATUS) values (3104, 'SO310', 40, 'Item Code', 'R', 'EA', 3, "
+                         "0, 'Closed')")});
+    QString message;
+    documents::AutoPickSalesLines(QStringLiteral("SO310"), message);
+    refreshReads();
+    EXPECT_EQ(message, QStringLiteral("These tracked items were not picked, please pick them by hand: T"));
+    const auto picked = [this](qint64 lineId) {
+        return row(QStringLiteral("select count(*), cast(sum(PICKEDQTY) as integer), max(PICKWAREHOUSE), "
+                                  "max(PICKLOCATION), max(HEADERSYSUNIQUEID), max(coalesce(DELIVERYNO, 0)), "
+                                  "max(PICKEDDATE) from SALESDELLINESPICKED where SALESLINESYSID=%1 "
+                                  "and SYSUNIQUEID > (select min(SYSUNIQUEID) from SALESDELLINESPICKED)")
+                       .arg(lineId));
+    };
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    // The pump had 1 of 6 picked: 5 more from its issue place.
+    EXPECT_EQ(picked(3101), QStringLiteral("1|5|MAIN|A1|3101|0|") + today);
+    // A descriptor has no place.
+    EXPECT_EQ(picked(3102), QStringLiteral("1|2|||3102|0|") + today);
+    EXPECT_EQ(picked(3103), QStringLiteral("0||||||"));
+    EXPECT_EQ(picked(3104), QStringLiteral("0||||||"));
+    EXPECT_EQ(row(QStringLiteral("select list(Q, ';') from (select LINENUMBER || ':' || cast(TOTALPICKEDQTY as integer) "
+                                 "|| '/' || cast(REMAININGQTY as integer) as Q from SALESLINES "
+                                 "where ORDERNUMBER='SO310' order by LINENUMBER)")),
+              QStringLiteral("10:6/0;20:2/0;30:0/2;40:0/3"));
+
+    // Nothing left but the tracked item: again it names it, and picks nothing.
+    const int before = picks();
+    documents::AutoPickSalesLines(QStringLiteral("SO310"), message);
+    EXPECT_EQ(message, QStringLiteral("These tracked items were not picked, please pick them by hand: T"));
+    EXPECT_EQ(picks(), before);
+
+    // All picked by hand: the message is blank.
+    exec(QStringLiteral("update SALESLINES set LINESTATUS='Closed' where SYSUNIQUEID=3103"));
+    documents::AutoPickSalesLines(QStringLiteral("SO310"), message);
+    EXPECT_EQ(message, QString());
+    EXPECT_EQ(picks(), before);
+}
+
+// What a sales line has still to pick never goes below 0, however much was
+// picked.
+TEST_F(PickingTest, WhatRemainsToPickIsNeverBelowZero)
+{
+    // Picks added one after another to the pump's 1 of 6.
+    const struct {
+        int more;
+        const char *expected; // ordered | picked | remaining
+    } cases[] = {{0, "6|1|5"}, {4, "6|5|1"}, {5, "6|10|0"}};
+    for (const auto &c : cases) {
+        if (c.more > 0)
+            exec(earlierPick(c.more));
+        EXPECT_EQ(row(QStringLiteral("select cast(ORDERQTY as integer), cast(TOTALPICKEDQTY as integer), "
+                                     "cast(REMAININGQTY as integer) from SALESLINES where SYSUNIQUEID=3101")),
+                  QLatin1String(c.expected))
+            << c.more;
+    }
+}
+
 } // namespace

@@ -71,7 +71,8 @@ TEST_F(SalesOrderLinesTest, TheRowKeepsWhatRemainsItsInclusivePriceAndItsPriceCh
     exec(QStringLiteral("update SALESLINES set ORDERUNITTAX = 5.25, TOTALPICKEDQTY = 8 where SYSUNIQUEID = 1"));
     EXPECT_EQ(newest(QStringLiteral("SALESLINES"), QStringLiteral("REMAININGQTY,ORDERUNITINCLPRICE"),
                      QStringLiteral("SYSUNIQUEID=1")),
-              QStringLiteral("-3.0000|40.2500000000"));
+              QStringLiteral("0.0000|40.2500000000"))
+        << "picked beyond what was ordered leaves nothing to pick, never less";
     EXPECT_EQ(count(QStringLiteral("SALESLINEPRICECHANGES"), QStringLiteral("1=1")), 0)
         << "a write that keeps the price records nothing";
 

@@ -1,0 +1,341 @@
+// The demonstration company as tarvane-makedb --demo makes it carries the
+// sales road: its settings, stock, documents and their stored totals (worked
+// out by hand from the prices and GST 15 %), the prices the price engine
+// gives Harbour Marine, and the four documents of the road printed to PDF
+// from the layouts the demo ships.
+#include "core/coretest.h"
+
+#include "buildpaths.h"
+#include "core/maindm.h"
+#include "core/systemsettings.h"
+#include "platform/db/database.h"
+#include "platform/db/decimal.h"
+#include "platform/db/values.h"
+#include "reporting/outputs/runoutput.h"
+#include "reporting/runner/repinfo.h"
+#include "sales/linepricing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+class DemoCompanyTest : public coretest::CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        company = testsupport::scratchDir() + QStringLiteral("/demo.fdb");
+        QProcess makedb;
+        makedb.start(buildpaths::binaryDir() + QStringLiteral("/tarvane-makedb"),
+                     {QStringLiteral("--demo"), QStringLiteral("--no-sync"), company});
+        ASSERT_TRUE(makedb.waitForFinished(600000)) << "tarvane-makedb did not finish";
+        ASSERT_EQ(makedb.exitCode(), 0) << makedb.readAllStandardError().toStdString();
+        core::setCipher(coretest::testCipher);
+        writeOverride(company);
+        core::TdmModule::create();
+        ASSERT_TRUE(core::run().DatabaseConnected) << messageTexts().join(QLatin1Char('|')).toStdString();
+        core::run().CurrentUserName = QStringLiteral("ADMIN");
+        core::run().IsAdministrator = true;
+        core::LoadSystemSettings();
+        // The demo's layouts where the program looks for them, as
+        // scripts/run-demo.sh puts them.
+        if (core::run().AppPath.isEmpty())
+            core::run().AppPath = programDir + QLatin1Char('/');
+        reports = core::run().AppPath + QStringLiteral("Reports/");
+        QDir().mkpath(reports);
+        const QDir shipped(testsupport::schemaDir() + QStringLiteral("/demo/Reports"));
+        for (const QString &name : shipped.entryList({QStringLiteral("*.fr3")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), reports + name));
+        reporting::setRunReportEntry({});
+        reporting::ReportRequest() = {};
+        ui::clearShownMessages();
+    }
+
+    void TearDown() override
+    {
+        reporting::ReportRequest() = {};
+        CoreTest::TearDown();
+    }
+
+    // The committed rows of a query, each its columns joined by "|".
+    QStringList rows(const QString &sql) const
+    {
+        db::Database &d = testsupport::sharedAttachment(company);
+        db::Transaction read(&d, db::TransactionParams::read());
+        db::Query q(&d, sql, &read);
+        q.execute();
+        QStringList out;
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.columnCount(); ++i)
+                values << db::variantText(q.value(i)).trimmed();
+            out << values.join(QLatin1Char('|'));
+        }
+        q.close();
+        read.commit();
+        return out;
+    }
+
+    // The output run by name for the screen's key, exported to a PDF
+    // without a dialog; the PDF's text.
+    QString printed(const QString &output, const QString &key, const QString &conditions = QString())
+    {
+        const QString pdf = testsupport::scratchDir() + QStringLiteral("/out.pdf");
+        QFile::remove(pdf);
+        core::OutputRunArgs a = core::OutputByName(output, 0);
+        a.DeviceIndex = reporting::dcEmailDirect;
+        a.EmailAddress = reporting::kExportOnly;
+        a.CCAddress = pdf;
+        a.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(key);
+        a.SpecificFormConditions = conditions;
+        ui::clearShownMessages();
+        reporting::RunOutputByName(a);
+        EXPECT_TRUE(messageTexts().isEmpty()) << output.toStdString() << ": "
+                                              << messageTexts().join(QLatin1Char('|')).toStdString();
+        if (!QFileInfo::exists(pdf)) {
+            ADD_FAILURE() << output.toStdString() << " made no PDF";
+            return QString();
+        }
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(20000) || p.exitCode() != 0) {
+            ADD_FAILURE() << "pdftotext failed on " << output.toStdString();
+            return QString();
+        }
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    static db::Money money(const char *text)
+    {
+        db::Decimal d;
+        EXPECT_TRUE(db::Decimal::fromString(QLatin1String(text), &d)) << text;
+        return d;
+    }
+
+    QString company;
+    QString reports;
+};
+
+TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
+{
+    EXPECT_EQ(rows(QStringLiteral("select S.DEFAULTTAXCODE, T.CODEDESCRIPTION, cast(T.TAXRATE as varchar(20)) "
+                                  "from SYSTEMMASTER S join TAXCODES T on T.TAXCODE = S.DEFAULTTAXCODE")),
+              QStringList{QStringLiteral("GST|GST 15 %|15.0000")});
+    EXPECT_EQ(rows(QStringLiteral("select ORDERTYPE, ORDERPREFIX, ORDERNUMBERING, INVOICINGSTYLE from SALESTYPES "
+                                  "order by ORDERTYPE")),
+              (QStringList{QStringLiteral("COUNTER|SO|Automatic|Standard Invoicing"),
+                           QStringLiteral("DELIVERY|SD|Automatic|Standard Invoicing")}));
+    EXPECT_EQ(rows(QStringLiteral("select DELIVERYSHIPPEDACTION from SALESRULES")),
+              QStringList{QStringLiteral("Create Next Delivery")});
+    EXPECT_EQ(rows(QStringLiteral("select ORDERTYPE, ORDERNUMBERING, ORDERPREFIX from PURCHASETYPES")),
+              QStringList{QStringLiteral("STANDARD|Automatic|PO")});
+    EXPECT_EQ(rows(QStringLiteral("select W.WAREHOUSECODE, W.SITENAME, L.LOCATIONCODE from WAREHOUSEMASTER W "
+                                  "join LOCATIONMASTER L on L.WAREHOUSECODE = W.WAREHOUSECODE")),
+              QStringList{QStringLiteral("MAIN|Head Office|A1")});
+    EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, DEFAULTISSUEWHOUSE, DEFAULTISSUELOCATION from ITEMMASTER "
+                                  "where ITEMCODE in ('BOLT-M8', 'CABLE-2.5') order by ITEMCODE")),
+              (QStringList{QStringLiteral("BOLT-M8|MAIN|A1"), QStringLiteral("CABLE-2.5|MAIN|A1")}));
+    EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, ORDERCLASS, DEFAULTISSUEWHOUSE, DEFAULTISSUELOCATION "
+                                  "from ITEMSITEDEFAULTS where SITENAME = 'Head Office' and ORDERCLASS = 'Sales' "
+                                  "and ITEMCODE in ('BOLT-M8', 'CABLE-2.5') order by ITEMCODE")),
+              (QStringList{QStringLiteral("BOLT-M8|Sales|MAIN|A1"), QStringLiteral("CABLE-2.5|Sales|MAIN|A1")}));
+    // A new order takes the customer's own delivery address, or one of its
+    // delivery addresses chosen.
+    EXPECT_EQ(rows(QStringLiteral("select CUSTOMERTYPE, PRICELEVEL, BILLINGCUSTOMER, DELIVERYADDRESS1, DELIVERYCITY "
+                                  "from CUSTOMERMASTER where CUSTOMER = 'Harbour Marine'")),
+              QStringList{QStringLiteral("Trade|TRADE|Harbour Marine|14 Wharf Road|Port Ellery")});
+    EXPECT_EQ(rows(QStringLiteral("select DELIVERYNAME, DELIVERYADDRESS2, DELIVERYCITY from CUSTOMERDADDRESSES "
+                                  "where CUSTOMER = 'Harbour Marine'")),
+              QStringList{QStringLiteral("Boat Yard|3 Slipway Lane|Port Ellery")});
+
+    // Stock on hand at MAIN/A1, posted from the opening movements: enough
+    // for the road's 300 bolts and 40 m of cable. INSTALL is labour and
+    // holds none.
+    EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, SITENAME, INVENTORYUNIT, cast(INVENTORYQTY as integer), "
+                                  "LASTADJUSTREFERENCE from INVENTORY where WAREHOUSECODE = 'MAIN' and "
+                                  "LOCATIONCODE = 'A1' order by ITEMCODE")),
+              (QStringList{QStringLiteral("BOLT-M8|Head Office|EA|1000|Opening Stock"),
+                           QStringLiteral("CABLE-2.5|Head Office|M|500|Opening Stock"),
+                           QStringLiteral("NUT-M8|Head Office|EA|2000|Opening Stock")}));
+    EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(sum(INVENTORYQTY) as integer) from INVENTORYTRANSACTIONS "
+                                  "group by ITEMCODE order by ITEMCODE")),
+              (QStringList{QStringLiteral("BOLT-M8|1000"), QStringLiteral("CABLE-2.5|500"),
+                           QStringLiteral("NUT-M8|2000")}));
+    EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
+              (QStringList{QStringLiteral("BOLT-M8|1000"), QStringLiteral("CABLE-2.5|500"),
+                           QStringLiteral("NUT-M8|2000")}));
+}
+
+// Nett = price x quantity, tax = 15 % of it to the cent, total their sum;
+// the header sums its lines and the discount it took off.
+TEST_F(DemoCompanyTest, TheDocumentsHoldTheirTotals)
+{
+    EXPECT_EQ(rows(QStringLiteral("select ORDERNUMBER, ORDERTYPE, ORDERSTATUS, CUSTOMER, ORDERADDRESS1, "
+                                  "cast(ORIGINALORDERAMOUNT as varchar(20)), cast(ORIGINALTAXAMOUNT as varchar(20)), "
+                                  "cast(ORIGINALTOTALAMOUNT as varchar(20)), cast(LINEDISCOUNTAMOUNT as varchar(20)), "
+                                  "cast(LINEDISCOUNTPERCENT as varchar(20)) from SALESHEADER order by ORDERNUMBER")),
+              (QStringList{
+                  // 95.00 + 212.50 + 101.50; 14.25 + 31.88 + 15.23; 14.50 of 423.50 is 3.42 %
+                  QStringLiteral("SD1|DELIVERY|Quote|Harbour Marine|14 Wharf Road|409.00|61.36|470.36|14.50|3.42"),
+                  // 22.50 + 6.00; 3.38 + 0.90
+                  QStringLiteral("SD2|DELIVERY|Quote|Quay Cafe|2 Quay Lane|28.50|4.28|32.78|0.00|0.00"),
+                  // 38.00 + 72.50; 5.70 + 10.88, to the boat yard
+                  QStringLiteral("SD3|DELIVERY|Open|Harbour Marine|Boat Yard|110.50|16.58|127.08|0.00|0.00"),
+                  // 4 h at 85.00
+                  QStringLiteral("SD4|DELIVERY|Open|Harbour Marine|14 Wharf Road|340.00|51.00|391.00|0.00|0.00"),
+                  // 2.40 + 9.00; 0.36 + 1.35
+                  QStringLiteral("SO5|COUNTER|Open|Quay Cafe|2 Quay Lane|11.40|1.71|13.11|0.00|0.00")}));
+    EXPECT_EQ(rows(QStringLiteral("select LINECODE, TAXCODE, cast(ORDERQTY as varchar(20)), "
+                                  "cast(ORDERUNITPRICE as varchar(20)), cast(DISCOUNTPERCENT as varchar(20)), "
+                                  "cast(EXTENDEDNETTPRICE as varchar(20)), cast(EXTENDEDTAX as varchar(20)), "
+                                  "cast(EXTENDEDTOTALPRICE as varchar(20)), cast(DISCOUNTAMOUNT as varchar(20)) "
+                                  "from SALESLINES where ORDERNUMBER = 'SD1' order by LINENUMBER")),
+              (QStringList{QStringLiteral("BOLT-M8|GST|250.0000|0.3800|0.0000|95.00|14.25|109.25|0.00"),
+                           QStringLiteral("INSTALL|GST|2.5000|85.0000|0.0000|212.50|31.88|244.38|0.00"),
+                           // 2.90 less 12.5 % is 2.5375
+                           QStringLiteral("CABLE-2.5|GST|40.0000|2.5375|12.5000|101.50|15.23|116.73|14.50")}));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from SALESLINES L join SALESHEADER H on H.SYSUNIQUEID = "
+                                  "L.HEADERSYSUNIQUEID and H.ORDERNUMBER = L.ORDERNUMBER")),
+              QStringList{QStringLiteral("10")});
+    // The planned delivery of SD3 asks for its lines' quantities, none picked.
+    EXPECT_EQ(rows(QStringLiteral("select DELIVERYNO, ORDERNUMBER, DELIVERYCLASS, DELIVERYSTATUS, DELIVERYCUSTOMER, "
+                                  "DELIVERYADDRESS1, DELIVERYADDRESS2 from SALESDELIVERYHEADER")),
+              QStringList{QStringLiteral("1|SD3|Sales Order|Planned|Harbour Marine|Boat Yard|3 Slipway Lane")});
+    EXPECT_EQ(rows(QStringLiteral("select LINECODE, cast(REQUIREDQTY as integer), cast(DELIVERYQTY as integer) "
+                                  "from SALESDELLINES where DELIVERYNO = 1 order by LINENUMBER")),
+              (QStringList{QStringLiteral("BOLT-M8|100|0"), QStringLiteral("CABLE-2.5|25|0")}));
+    // A new order numbers on after the demo's.
+    EXPECT_EQ(rows(QStringLiteral("select gen_id(SALESORDERNO, 0) from RDB$DATABASE")),
+              QStringList{QStringLiteral("5")});
+}
+
+// The road's quote is priced by the engine as the demo's quote SD1 holds
+// it: BOLT-M8 at TRADE 0.45 less 15 % to the cent, CABLE-2.5 and INSTALL at
+// their standard prices, CABLE-2.5 then 12.5 % off as typed, tax by GST
+// 15 %; each figure the engine gives is the one stored on the line.
+TEST_F(DemoCompanyTest, HarbourMarineIsPricedAsTheRoadExpects)
+{
+    sales::OrderPricingContext header;
+    header.OrderDate = QDateTime::currentDateTime();
+    header.Customer = QStringLiteral("Harbour Marine");
+    struct Case {
+        int line;
+        const char *type, *code, *unit, *qty, *discount, *price, *nett, *tax, *total;
+    };
+    const Case cases[] = {{10, "Item Code", "BOLT-M8", "EA", "250", "0", "0.38", "95.00", "14.25", "109.25"},
+                          {20, "Descriptor Code", "INSTALL", "HR", "2.5", "0", "85.00", "212.50", "31.88", "244.38"},
+                          {30, "Item Code", "CABLE-2.5", "M", "40", "12.5", "2.5375", "101.50", "15.23", "116.73"},
+                          // the road's order once BOLT-M8 goes to 300
+                          {0, "Item Code", "BOLT-M8", "EA", "300", "0", "0.38", "114.00", "17.10", "131.10"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.qty);
+        sales::SalesLinePrice line;
+        line.CodeType = QLatin1String(c.type);
+        line.Code = QLatin1String(c.code);
+        line.Unit = QLatin1String(c.unit);
+        line.TaxCode = QStringLiteral("GST");
+        line.Quantity = money(c.qty);
+        line.Inserting = true;
+        ASSERT_TRUE(sales::CalculateLinePrice(line, header, sales::PriceTyped, true))
+            << messageTexts().join(QLatin1Char('|')).toStdString();
+        // A typed discount overrides the price, as on the Lines page.
+        if (!money(c.discount).isZero()) {
+            line.DiscountPercent = money(c.discount);
+            line.PriceOverride = true;
+            ASSERT_TRUE(sales::CalculateLinePrice(line, header, sales::DiscountTyped, false));
+        }
+        EXPECT_EQ(line.UnitPrice, money(c.price)) << line.UnitPrice.toString().toStdString();
+        EXPECT_EQ(line.ExtendedNett, money(c.nett)) << line.ExtendedNett.toString().toStdString();
+        EXPECT_EQ(line.ExtendedTax, money(c.tax)) << line.ExtendedTax.toString().toStdString();
+        EXPECT_EQ(line.ExtendedTotal, money(c.total)) << line.ExtendedTotal.toString().toStdString();
+        if (c.line == 0)
+            continue;
+        QStringList stored = rows(QStringLiteral(
+            "select PRICEOVERRIDE, STANDARDUNITPRICE, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, DISCOUNTPERCENT, "
+            "ORDERUNITPRICE, ORDERUNITTAX, EXTENDEDNETTPRICE, DISCOUNTAMOUNT, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESLINES "
+            "where ORDERNUMBER = 'SD1' and LINENUMBER = %1").arg(c.line))
+                                       .value(0)
+                                       .split(QLatin1Char('|'));
+        ASSERT_EQ(stored.size(), 11);
+        EXPECT_EQ(stored.takeFirst(), line.PriceOverride ? QStringLiteral("1") : QStringLiteral("0"));
+        const db::Money engine[] = {line.StandardPrice, line.CustomerPrice, line.CalculatedPrice,
+                                    line.DiscountPercent, line.UnitPrice, line.UnitTax, line.ExtendedNett,
+                                    line.DiscountAmount, line.ExtendedTax, line.ExtendedTotal};
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(money(stored[i].toLatin1().constData()), engine[i])
+                << "column " << i << ": stored " << stored[i].toStdString() << ", engine "
+                << engine[i].toString().toStdString();
+    }
+}
+
+// Each of the road's documents is found by name and prints from the
+// shipped layout: the company, the number, the customer, a line code, the
+// totals and the page count.
+TEST_F(DemoCompanyTest, TheRoadsDocumentsPrintToPdf)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        << "pdftotext is missing: scripts/bootstrap.sh installs poppler-utils";
+    struct Case {
+        const char *output, *key, *numberLine, *code, *total;
+    };
+    // The company's "Sales Order" runs (the system's plain one has no
+    // totals). The pick list prices what is to be picked (100 x 0.38 + 25 x
+    // 2.90), the delivery document what was delivered (nothing yet).
+    const Case cases[] = {{"Sales Quote", "SD1", "Quote No\\s+SD1", "CABLE-2.5", "470.36"},
+                          {"Sales Order", "SD3", "Order No\\s+SD3", "BOLT-M8", "127.08"},
+                          {"Pick List", "1", "Delivery No\\s+1\\b", "CABLE-2.5", "127.08"},
+                          {"Delivery Document", "1", "Delivery No\\s+1\\b", "BOLT-M8", "0.00"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.output);
+        const QString text = printed(QLatin1String(c.output), QLatin1String(c.key));
+        EXPECT_TRUE(text.contains(QStringLiteral("Demo Trading Ltd"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.output))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QLatin1String(c.numberLine)))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Harbour Marine"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.code))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total\\s+") + QLatin1String(c.total))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
+    }
+}
+
+// The delivery document is asked for with its specific-form conditions: no
+// row of the demo matches them, so the standard layout prints; a row for
+// Harbour Marine prints that customer's layout.
+TEST_F(DemoCompanyTest, TheDeliveryDocumentResolvesItsSpecificForm)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        << "pdftotext is missing: scripts/bootstrap.sh installs poppler-utils";
+    const QString conditions =
+        QStringLiteral("\"Sales Type;DELIVERY\",\"Customer Type;Trade\",\"Customer;Harbour Marine\"");
+    QString text = printed(QStringLiteral("Delivery Document"), QStringLiteral("1"), conditions);
+    EXPECT_TRUE(text.contains(QStringLiteral("Delivery Document"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("BOLT-M8"))) << text.toStdString();
+
+    QFile standard(reports + QStringLiteral("DeliveryDocument.fr3"));
+    ASSERT_TRUE(standard.open(QIODevice::ReadOnly));
+    const QByteArray own = standard.readAll().replace(">Delivery Document</text>", ">Harbour Marine Delivery</text>");
+    const QString ownPath = reports + QStringLiteral("HarbourMarineDelivery.fr3");
+    {
+        QFile f(ownPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(own);
+    }
+    db::Database &d = testsupport::sharedAttachment(company);
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d,
+                    QStringLiteral("insert into FORMLAYOUTS (PRINTFORMNAME, CONDITIONNAME, CONDITIONVALUE, "
+                                   "CONDITIONPRIORITY, FORMFILENAME) values ('Delivery Document', 'Customer', "
+                                   "'Harbour Marine', 1, :F)"),
+                    {{QStringLiteral("F"), ownPath}}, &t);
+    });
+    text = printed(QStringLiteral("Delivery Document"), QStringLiteral("1"), conditions);
+    EXPECT_TRUE(text.contains(QStringLiteral("Harbour Marine Delivery"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("BOLT-M8"))) << text.toStdString();
+}
+
+} // namespace
