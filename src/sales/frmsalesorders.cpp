@@ -1,5 +1,6 @@
 #include "sales/frmsalesorders.h"
 #include "sales/salesorderlinespage.h"
+#include "sales/quoteconversion.h"
 
 #include "common/additionalfields.h"
 #include "common/commontext.h"
@@ -335,22 +336,7 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
     connect(btnInvoices, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acInvoicing")); });
     connect(btnDeliveries, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acSalesDeliveries")); });
     // The quote's commands drop down from its button.
-    auto *quoteMenu = new QMenu(btnQuoteOptions);
-    quoteMenu->setObjectName(QStringLiteral("pmnuQuoteOptions"));
-    const std::pair<const char *, const char *> quoteCommands[] = {{"Quote Options", "acSalesQuoteOptions"},
-                                                                   {"Quote Changes Check", "acQuoteChangesCheck"},
-                                                                   {"Convert Quote", "acConvertQuote"}};
-    for (const auto &[caption, action] : quoteCommands) {
-        const QString name = QLatin1String(action);
-        connect(quoteMenu->addAction(QLatin1String(caption)), &QAction::triggered, this, [this, name] {
-            if (MasterActions->find(name) || common::MainAction(name))
-                runLink(name);
-            else
-                core::ShowMessageDialog(QStringLiteral("%1 is not available yet").arg(name), core::MsgKind::Information,
-                                        ui::BtnOK);
-        });
-    }
-    btnQuoteOptions->setMenu(quoteMenu);
+    buildQuoteCommands();
     for (const char *combo : {"cbxOneStepPickStyle", "cbxOneStepInvoiceDate"})
         if (auto *c = component<ui::TDBComboBox>(QLatin1String(combo)))
             connect(c, &ui::TDBComboBox::valueChanged, this, [this] {
@@ -417,12 +403,6 @@ void TfrmSalesOrders::addCommands()
         {"acSalesOrderImages", "", "",
          ofOrder(QStringLiteral("ShowImageManagement"), {QStringLiteral("Sales")}, {0, 0})},
         {"acSalesOrderNotes", "", "", ofOrder(QStringLiteral("ShowHistoryNotes"), {QStringLiteral("Sales")}, {})},
-        {"acSalesQuoteOptions", "", "",
-         [this] {
-             const QString number = currentOrderNumber();
-             if (!number.trimmed().isEmpty())
-                 core::CallOpenRoutine(QStringLiteral("ShowQuoteOptions"), {number, 0});
-         }},
         {"acSalesLocationMap", "Location Map", "",
          [this] {
              const QString number = currentOrderNumber();
@@ -1325,6 +1305,7 @@ void ShowAssemblyOrder(const QString &OrderNumber)
 
 void RegisterSalesOrderScreens()
 {
+    RegisterQuoteScreens();
     core::RegisterOpenRoutine(QStringLiteral("ShowSalesOrder"), [](const QVariantList &args) {
         ShowSalesOrder(args.value(0).toString());
         return QVariant();

@@ -87,6 +87,15 @@ public:
     // The status-dependent controls.
     void UpdateStatusControls();
 
+    // --- the quote's commands (salesorderquotes.cpp): "Convert Quote" (to
+    // an order, lost, or a lost quote back to a quote), "Quote Changes
+    // Check" (the change log offered when the items changed), "Quote
+    // Options" and "Set Current".
+    void mnuConvertQuoteClick();
+    void QuoteChangesCheck();
+    void acSalesQuoteOptionsExecute();
+    void btnSetCurrentClick();
+
     // The new-order dialog's answers of the last Add.
     const NewOrderAnswers &newOrderAnswers() const { return m_answers; }
     bool copyMode() const { return guarded(kCopyModeGuard); }
@@ -101,6 +110,7 @@ public:
     QComboBox *cbxPrintStatus = nullptr;
     QComboBox *cbxQuotePrintStatus = nullptr;
     QPushButton *btnQuoteOptions = nullptr;
+    QMenu *pmnuQuoteOptions = nullptr;
     QPushButton *btnSetCurrent = nullptr;
     QPushButton *btnInvoices = nullptr;
     QPushButton *btnDeliveries = nullptr;
@@ -162,6 +172,7 @@ private:
     bool postCurrentLine();
     // The Lines page's picking buttons and one-step pick style.
     void updatePickingControls();
+    void buildQuoteCommands();
     void buildPopupPanels();
     void bindEvents();
     void newHeaderDefaults(db::DataSet &Header);
@@ -200,7 +211,7 @@ void CreateSalesOrderFromCall(const QString &Customer, const QString &Descriptio
 // The purchase and assembly order screens, through their open routines.
 void ShowPurchaseOrder(const QString &OrderNumber);
 void ShowAssemblyOrder(const QString &OrderNumber);
-// Registers "ShowSalesOrder" and "CreateSalesOrderFromCall".
+// Registers "ShowSalesOrder", "CreateSalesOrderFromCall" and "ShowQuoteOptions".
 void RegisterSalesOrderScreens();
 
 } // namespace sales

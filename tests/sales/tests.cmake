@@ -11,6 +11,7 @@ tv_test_executable(sales_tests
   sales/salesorders_test.cpp
   sales/screenfit_test.cpp
   sales/salesorderactions_test.cpp
+  sales/quoteconversion_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )
