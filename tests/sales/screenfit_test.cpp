@@ -11,6 +11,7 @@
 #include "documents/inventoryselection.h"
 #include "documents/pickers.h"
 #include "platform/db/dataset.h"
+#include "platform/report/preview.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
@@ -327,6 +328,15 @@ TEST_F(ScreenFitTest, TheDialogsOfTheScreensOpenInsideTheWorkArea)
     ASSERT_TRUE(selection);
     EXPECT_TRUE(insideWorkArea(selection));
     selection->close();
+    settle();
+
+    // A printed document's preview: its first size is taller than the
+    // laptop's screen.
+    report::ReportPreviewDialog preview;
+    preview.show();
+    settle();
+    EXPECT_TRUE(insideWorkArea(&preview));
+    preview.close();
     settle();
 }
 

@@ -4,6 +4,7 @@
 #include "printer.h"
 #include "platform/settings/settings.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/windowfit.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -712,6 +713,8 @@ ReportPreviewDialog::ReportPreviewDialog(QWidget *parent) : QDialog(parent)
     const QSize size(settings::readValue(settings::Hive::CurrentUser, viewerSettingsKey(QStringLiteral("PreviewWidth")), 900).toInt(),
                      settings::readValue(settings::Hive::CurrentUser, viewerSettingsKey(QStringLiteral("PreviewHeight")), 1000).toInt());
     resize(size.boundedTo(QSize(4000, 3000)).expandedTo(QSize(300, 300)));
+    // The stored or first size may be taller than a laptop's screen.
+    ui::keepOnScreen(this);
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
