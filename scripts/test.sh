@@ -55,14 +55,16 @@ xml_counts() {
 
 passed=0 failed=0 skipped=0
 declare -A whole_failed=()
+# whole.<exe>, or whole.<exe>.<part> for an executable run whole in parts
 for t in "${failed_list[@]}"; do
-  case "$t" in whole.*) whole_failed["${t#whole.}"]=1 ;; esac
+  case "$t" in whole.*) t="${t#whole.}"; whole_failed["${t%%.*}"]=1 ;; esac
 done
 
 # Cases counted from each whole run.
 for xml in "$RESULTS"/*.xml; do
   [ -e "$xml" ] || continue
   exe=$(basename "$xml" .xml)
+  exe="${exe%%.*}"
   [ -n "${whole_failed[$exe]:-}" ] && continue
   read -r p f s < <(xml_counts "$xml" | head -1)
   passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
@@ -83,9 +85,9 @@ for exe in "${!whole_failed[@]}"; do
   echo
   echo "=== ${exe} failed whole; its cases one per process ==="
   whole_names=()
-  if [ -f "$RESULTS/$exe.xml" ]; then
-    mapfile -t whole_names < <(xml_counts "$RESULTS/$exe.xml" | tail -n +2)
-  fi
+  for xml in "$RESULTS/$exe.xml" "$RESULTS/$exe".*.xml; do
+    [ -f "$xml" ] && mapfile -t -O "${#whole_names[@]}" whole_names < <(xml_counts "$xml" | tail -n +2)
+  done
   # (-N lists the template company's set-up too: only the cases count)
   cases=$(ctest -N -L '^case$' -R "^${exe}\\." | grep -c "Test *#[0-9]*: ${exe}\\." || true)
   set +e
