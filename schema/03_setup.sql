@@ -172,12 +172,13 @@ CREATE DOMAIN SALESLINE_TYPE AS VARCHAR(20)
 /* The kinds of direct invoice lines. */
 CREATE DOMAIN DIRECTINVOICELINE_TYPE AS VARCHAR(20)
   CHECK (VALUE in ('Item','Descriptor','Labour'));
-/* How quotes are printed. */
+/* How quotes are printed; "Formal" is what a new quote takes. */
 CREATE DOMAIN QUOTE_STYLE AS VARCHAR(20)
-  CHECK (VALUE in ('Standard','Summary','Detailed'));
-/* Which quote lines are printed. */
+  CHECK (VALUE in ('Formal','Standard','Summary','Detailed'));
+/* Which quote lines are printed; "Print Detail Lines" is what a new quote
+   takes. */
 CREATE DOMAIN QUOTE_LINEPRINTING AS VARCHAR(22)
-  CHECK (VALUE in ('All Lines','Priced Lines','Header Only'));
+  CHECK (VALUE in ('Print Detail Lines','All Lines','Priced Lines','Header Only'));
 /* The date an applied payment takes. */
 CREATE DOMAIN PAYMENT_APPLYDATE AS VARCHAR(22)
   CHECK (VALUE in ('Payment Date','Invoice Date','Today'));

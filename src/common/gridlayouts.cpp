@@ -11,6 +11,7 @@
 #include "platform/settings/settings.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/layoutstream.h"
+#include "platform/ui/windowfit.h"
 
 #include <QWidget>
 
@@ -443,6 +444,9 @@ void RestoreFormSizeFromRegistry(QWidget *Form, const QString &StoreName)
                                           + QStringLiteral("\\WindowState"), kWindowStateNormal).toInt();
     if (state == kWindowStateMaximised)
         Form->setWindowState(Form->windowState() | Qt::WindowMaximized);
+    else
+        // A size stored on a larger screen.
+        ui::keepOnScreen(Form);
 }
 
 } // namespace common

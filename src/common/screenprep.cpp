@@ -20,6 +20,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tags.h"
 #include "platform/ui/verticalgrid.h"
+#include "platform/ui/windowfit.h"
 #include "common/itemhost.h"
 #include "common/additionalfields.h"
 #include "core/additionalfieldeditors.h"
@@ -253,17 +254,22 @@ void PrepareScreen(QWidget *Form, int Decimals, const QString &CurrencyCode)
 
 void PlaceNewScreen(QWidget *Form)
 {
-    if (!Form || !Form->isWindow() || Form->testAttribute(Qt::WA_Moved))
+    if (!Form || !Form->isWindow())
         return;
-    core::CentreFormOnMainWindow(Form);
-    if (Form->testAttribute(Qt::WA_Moved))
-        return;
-    QScreen *screen = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    Form->move(area.left() + qMax(0, (area.width() - Form->width()) / 2),
-               area.top() + qMax(0, (area.height() - Form->height()) / 2));
+    // A designed or stored size larger than the screen opens at the
+    // screen's size, centred at the size it opens with, never partly off
+    // the screen.
+    ui::fitSizeToScreen(Form);
+    if (!Form->testAttribute(Qt::WA_Moved)) {
+        core::CentreFormOnMainWindow(Form);
+        if (!Form->testAttribute(Qt::WA_Moved))
+            if (QScreen *screen = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                Form->move(area.left() + qMax(0, (area.width() - Form->width()) / 2),
+                           area.top() + qMax(0, (area.height() - Form->height()) / 2));
+            }
+    }
+    ui::keepOnScreen(Form);
 }
 
 void RunScreenModally(QWidget *Form)

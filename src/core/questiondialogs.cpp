@@ -1,5 +1,7 @@
 #include "core/questiondialogs.h"
 
+#include "platform/ui/windowfit.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,7 @@ constexpr int kLeft1 = 7;
 constexpr int kLeft2 = 91;
 constexpr int kLeft3 = 175;
 constexpr int kButtonWidth = 80;
+constexpr int kButtonGap = 4;
 
 QWidget *activeParent()
 {
@@ -135,6 +138,21 @@ void TfrmTvnQuestion::ApplyKind(int Kind)
         break;
     default: break;
     }
+    // Each shown button as designed, or wider when its caption needs it;
+    // a button that would then overlap the one before it moves along, and
+    // the dialog grows to hold its buttons and its caption.
+    const std::pair<QPushButton *, QRect *> placed[] = {{btn_1, &r1}, {btn_2, &r2}, {btn_3, &r3}};
+    int right = -1;
+    for (const auto &[button, rect] : placed) {
+        if (button->isHidden())
+            continue;
+        rect->setWidth(qMax(rect->width(), ui::widthForCaption(button)));
+        if (right >= 0 && rect->left() < right + kButtonGap)
+            rect->moveLeft(right + kButtonGap);
+        right = rect->left() + rect->width();
+    }
+    width = qMax(width, right + kLeft1);
+    width = ui::fitToCaption(this, width);
     setFixedSize(width, kHeight);
     lblQuestion->setGeometry(8, 8, width - 16, kButtonTop - 16);
     btn_1->setGeometry(r1);
@@ -188,6 +206,10 @@ bool PromptScanBarcode(QString &Text, const QString &Caption, const QString &Pro
     TfrmScanBarcode form(activeParent());
     form.setWindowTitle(Caption);
     form.lblPrompt->setText(Prompt);
+    // The dialog's size follows its contents: the entry field is made as
+    // wide as the caption needs.
+    const QMargins margins = form.layout()->contentsMargins();
+    form.edtBarcode->setMinimumWidth(ui::fitToCaption(&form) - margins.left() - margins.right());
     centreOnScreen(form);
     if (form.exec() != QDialog::Accepted)
         return false;

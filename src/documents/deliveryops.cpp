@@ -435,6 +435,22 @@ void RecalculateSalesLines(const QString &OrderNumber)
         return;
     execInOwnTransaction(QStringLiteral("update SALESLINES set ORDERQTY=ORDERQTY where ORDERNUMBER=:ORDERNUMBER"),
                          {{QStringLiteral("ORDERNUMBER"), OrderNumber}});
+    // The line triggers move the header by each line's change: a header
+    // whose totals were out of step with unchanged lines stays so. Its line
+    // totals are then those of its lines.
+    if (!IsOriginalOrderAmountUnchanged(OrderNumber))
+        execInOwnTransaction(
+            QStringLiteral("update SALESHEADER H set "
+                           "ORIGINALORDERAMOUNT = (select coalesce(sum(L.EXTENDEDNETTPRICE), 0) from SALESLINES L "
+                           "where L.ORDERNUMBER = H.ORDERNUMBER), "
+                           "ORIGINALTAXAMOUNTNOFREIGHT = (select coalesce(sum(L.EXTENDEDTAX), 0) from SALESLINES L "
+                           "where L.ORDERNUMBER = H.ORDERNUMBER), "
+                           "ORIGINALTOTALAMOUNTNOFREIGHT = (select coalesce(sum(L.EXTENDEDTOTALPRICE), 0) "
+                           "from SALESLINES L where L.ORDERNUMBER = H.ORDERNUMBER), "
+                           "LINEDISCOUNTAMOUNT = (select coalesce(sum(L.DISCOUNTAMOUNT), 0) from SALESLINES L "
+                           "where L.ORDERNUMBER = H.ORDERNUMBER) "
+                           "where H.ORDERNUMBER = :ORDERNUMBER"),
+            {{QStringLiteral("ORDERNUMBER"), OrderNumber}});
 }
 
 bool FindMatrixOrderLine(const QString &LinesTable, const QString &OrderNumber, const QString &CodeType,

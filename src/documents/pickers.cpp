@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/ui/windowfit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -87,6 +88,7 @@ TfrmDiscountChange::TfrmDiscountChange(const db::Decimal &Existing, QWidget *par
     connect(edtNewDiscount, &QLineEdit::textChanged, this, &TfrmDiscountChange::newDiscountChanged);
     connect(btnUpdate, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui::fitToCaption(this);
 }
 
 void TfrmDiscountChange::newDiscountChanged()
@@ -139,6 +141,7 @@ TfrmSelectCatalogue::TfrmSelectCatalogue(QWidget *parent) : QDialog(parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(grdCatalogues, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+    ui::fitToCaption(this);
 }
 
 int PickCatalogue(const QString &Supplier, const QString &CatalogueList)
@@ -219,6 +222,7 @@ TfrmDragSort::TfrmDragSort(QWidget *parent) : QDialog(parent)
     btnOK->setDefault(true);
     layout->addLayout(row);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    ui::fitToCaption(this);
 }
 
 void TfrmDragSort::Load(const QStringList &Entries, const QStringList &CurrentOrder)
@@ -266,8 +270,10 @@ QString TfrmDragSort::Result() const
 QString ChooseListOrder(const QString &AllEntries, const QString &CurrentOrder, const QString &Caption)
 {
     TfrmDragSort dialog;
-    if (!Caption.trimmed().isEmpty())
+    if (!Caption.trimmed().isEmpty()) {
         dialog.setWindowTitle(Caption);
+        ui::fitToCaption(&dialog);
+    }
     dialog.Load(textLines(AllEntries), textLines(CurrentOrder));
     dialog.exec();
     return dialog.Result();
@@ -306,6 +312,7 @@ TfrmSelectStep::TfrmSelectStep(QWidget *parent) : QDialog(parent)
     layout->addLayout(row);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui::fitToCaption(this);
 }
 
 bool SelectAssemblyStep(const QString &StepsTable, const QString &Key, QString &StepName)

@@ -1,5 +1,6 @@
 #include "sales/frmsalesorders.h"
 #include "sales/salesorderlinespage.h"
+#include "sales/quoteconversion.h"
 
 #include "common/additionalfields.h"
 #include "common/commontext.h"
@@ -30,8 +31,10 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 #include "platform/ui/popuppanel.h"
 #include "sales/salesorderrules.h"
 #include "sales/salessettings.h"
@@ -286,11 +289,8 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
     chbxLost->setObjectName(QStringLiteral("chbxLost"));
     cbxExQuotes = new QCheckBox(QStringLiteral("Exclude Quotes"), chbxListStatus->parentWidget());
     cbxExQuotes->setObjectName(QStringLiteral("cbxExQuotes"));
-    if (auto *row = qobject_cast<QBoxLayout *>(chbxListStatus->parentWidget()->layout())) {
-        const int at = row->indexOf(chbxListStatus);
-        row->insertWidget(at + 1, chbxLost);
-        row->insertWidget(at + 2, cbxExQuotes);
-    }
+    addListStatusBox(chbxLost);
+    addListStatusBox(cbxExQuotes);
     qryMaster_->addCondition(QStringLiteral("StatusExclude"), kInitialStatusExclude);
     qryMaster_->addCondition(QStringLiteral("OrderStatusLost"), QStringLiteral("ORDERSTATUS='Lost'"), false);
     for (QCheckBox *b : {chbxListStatus, chbxLost, cbxExQuotes})
@@ -336,22 +336,7 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
     connect(btnInvoices, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acInvoicing")); });
     connect(btnDeliveries, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acSalesDeliveries")); });
     // The quote's commands drop down from its button.
-    auto *quoteMenu = new QMenu(btnQuoteOptions);
-    quoteMenu->setObjectName(QStringLiteral("pmnuQuoteOptions"));
-    const std::pair<const char *, const char *> quoteCommands[] = {{"Quote Options", "acSalesQuoteOptions"},
-                                                                   {"Quote Changes Check", "acQuoteChangesCheck"},
-                                                                   {"Convert Quote", "acConvertQuote"}};
-    for (const auto &[caption, action] : quoteCommands) {
-        const QString name = QLatin1String(action);
-        connect(quoteMenu->addAction(QLatin1String(caption)), &QAction::triggered, this, [this, name] {
-            if (MasterActions->find(name) || common::MainAction(name))
-                runLink(name);
-            else
-                core::ShowMessageDialog(QStringLiteral("%1 is not available yet").arg(name), core::MsgKind::Information,
-                                        ui::BtnOK);
-        });
-    }
-    btnQuoteOptions->setMenu(quoteMenu);
+    buildQuoteCommands();
     for (const char *combo : {"cbxOneStepPickStyle", "cbxOneStepInvoiceDate"})
         if (auto *c = component<ui::TDBComboBox>(QLatin1String(combo)))
             connect(c, &ui::TDBComboBox::valueChanged, this, [this] {
@@ -373,22 +358,60 @@ void TfrmSalesOrders::addCommands()
         const char *name;
         const char *caption;
         const char *shortcut;
+        std::function<void()> work;
     };
-    // The captions and keys of the screen's commands; their work comes with
-    // the order actions, which the main data module's actions of the same
-    // names run meanwhile (saying so where they are not there yet).
-    static const Command commands[] = {
-        {"acPrint", "Print", "Ctrl+Alt+P"},           {"acDirectPrint", "Print", "Ctrl+P"},
-        {"acDirectScreen", "Screen", "Ctrl+S"},       {"acDirectEmail", "Email", "Ctrl+E"},
-        {"acInvoicing", "", ""},                      {"acCreatePrintInvoice", "Print Invoice", "Ctrl+I"},
-        {"acQtyDims", "", "Ctrl+Q"},                  {"acBarcode", "Bar Code", "F9"},
-        {"acSOAutoPick", "", ""},                     {"acSOPicking", "", ""},
-        {"acSalesDeliveries", "", ""},                {"acCustomerStatistics", "", ""},
-        {"acSalesOrderProperties", "", ""},           {"acSalesOrderDocuments", "", ""},
-        {"acSalesOrderImages", "", ""},               {"acSalesOrderNotes", "", ""},
-        {"acSalesQuoteOptions", "", ""},              {"acSalesLocationMap", "", ""},
-        {"acSalesLineImages", "", ""},                {"acSalesPOReq", "", ""},
-        {"acSalesAssyReq", "", ""},                   {"acMassRentalAvailability", "", ""}};
+    // Work of the order whose screens are not there yet is named in words;
+    // a command the main data module does itself (mass rental
+    // availability) is left to it.
+    const auto notYet = [](const char *what) {
+        const QString message = QLatin1String(what) + QStringLiteral(" not available yet");
+        return [message] { core::ShowMessageDialog(message, core::MsgKind::Information, ui::BtnOK); };
+    };
+    // The attachments and properties of the order from the List and Detail
+    // pages only.
+    const auto ofOrder = [this](const QString &Routine, const QVariantList &Before, const QVariantList &After) {
+        return [this, Routine, Before, After] {
+            if (pcMaster->currentWidget() == tsLines)
+                return;
+            const QString number = currentOrderNumber();
+            if (number.trimmed().isEmpty())
+                return;
+            core::CallOpenRoutine(Routine, QVariantList(Before) << number << After);
+        };
+    };
+    const Command commands[] = {
+        {"acPrint", "Print", "Ctrl+Alt+P", [this] { PrintOrder(0); }},
+        {"acDirectPrint", "Print", "Ctrl+P", [this] { PrintOrder(2); }},
+        {"acDirectScreen", "Screen", "Ctrl+S", [this] { PrintOrder(5); }},
+        {"acDirectEmail", "Email", "Ctrl+E", [this] { PrintOrder(4); }},
+        {"acInvoicing", "", "", notYet("One-step invoicing is")},
+        {"acCreatePrintInvoice", "Print Invoice", "Ctrl+I", notYet("One-step invoicing is")},
+        {"acQtyDims", "", "Ctrl+Q", notYet("Quantity dimensions are")},
+        {"acBarcode", "Bar Code", "F9", [this] { Lines->acBarcode(); }},
+        {"acSOAutoPick", "", "", [this] { acSOAutoPickExecute(); }},
+        {"acSOPicking", "", "", [this] { acSOPickingExecute(); }},
+        {"acSalesDeliveries", "", "", [this] { acSalesDeliveriesExecute(); }},
+        {"acCustomerStatistics", "", "",
+         [this] {
+             const bool onList = pcMaster->currentWidget() == tsList;
+             core::CallOpenRoutine(QStringLiteral("ShowCustomerStatistics"),
+                                   {common::EntryText(onList ? static_cast<db::DataSet *>(qryMaster_) : qryMasterEntry_,
+                                                      QStringLiteral("CUSTOMER"))});
+         }},
+        {"acSalesOrderProperties", "", "", ofOrder(QStringLiteral("ShowSalesProperties"), {}, {})},
+        {"acSalesOrderDocuments", "", "", ofOrder(QStringLiteral("ShowDocumentManagement"), {QStringLiteral("Sales")}, {})},
+        {"acSalesOrderImages", "", "",
+         ofOrder(QStringLiteral("ShowImageManagement"), {QStringLiteral("Sales")}, {0, 0})},
+        {"acSalesOrderNotes", "", "", ofOrder(QStringLiteral("ShowHistoryNotes"), {QStringLiteral("Sales")}, {})},
+        {"acSalesLocationMap", "Location Map", "",
+         [this] {
+             const QString number = currentOrderNumber();
+             if (!number.trimmed().isEmpty())
+                 core::ShowLocationMap(number, QStringLiteral("Sales"));
+         }},
+        {"acSalesLineImages", "", "", notYet("Sales line images are")},
+        {"acSalesPOReq", "", "", notYet("Creating the required purchase orders of an order is")},
+        {"acSalesAssyReq", "", "", notYet("Creating the required assembly orders of an order is")}};
     for (const Command &c : commands) {
         if (MasterActions->find(QLatin1String(c.name)))
             continue;
@@ -397,14 +420,14 @@ void TfrmSalesOrders::addCommands()
         ui::TAction *a = MasterActions->add(QLatin1String(c.name), QStringLiteral("Sales Orders"), caption);
         if (*c.shortcut)
             a->setShortcut(QKeySequence(QLatin1String(c.shortcut)));
-        const QString name = QLatin1String(c.name);
-        a->setHandler([name] {
-            core::RunHandler([&] {
-                core::ShowMessageDialog(QStringLiteral("%1 is not available yet").arg(name), core::MsgKind::Information,
-                                        ui::BtnOK);
-            });
-        });
+        a->setHandler([work = c.work] { core::RunHandler(work); });
     }
+    // The device index is the action's tag.
+    const std::pair<const char *, int> devices[] = {
+        {"acPrint", 0}, {"acDirectPrint", 2}, {"acDirectEmail", 4}, {"acDirectScreen", 5}};
+    for (const auto &[name, index] : devices)
+        if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
+            a->setTag(index);
     if (ui::TAction *a = MasterActions->find(QStringLiteral("acQtyDims")))
         a->setToolTip(QStringLiteral("Qty Dimensions"));
     // Ctrl+F5: the Detail page, then Add.
@@ -419,6 +442,62 @@ void TfrmSalesOrders::addCommands()
     for (ui::TAction *a : MasterActions->actions())
         if (!a->shortcut().isEmpty())
             addAction(a);
+    buildPrintCommands();
+}
+
+void TfrmSalesOrders::buildPrintCommands()
+{
+    if (ui::TAction *print = MasterActions->find(QStringLiteral("acDirectPrint")))
+        if (ui::TActionStrip *strip = actionStrip())
+            btnPrint = strip->addActionButton(print, QStringLiteral("btnPrint"));
+    // A quote's print button offers its own output and its options.
+    pmnuQuotePrint = new QMenu(this);
+    pmnuQuotePrint->setObjectName(QStringLiteral("pmnuQuotePrint"));
+    QAction *printQuote = pmnuQuotePrint->addAction(QStringLiteral("Print Quote"));
+    printQuote->setObjectName(QStringLiteral("mnuPrintQuote"));
+    connect(printQuote, &QAction::triggered, this, [this] { core::RunHandler([this] { PrintOrder(0, true); }); });
+    QAction *options = pmnuQuotePrint->addAction(QStringLiteral("Quote Options"));
+    options->setObjectName(QStringLiteral("mnuPrintQuoteOptions"));
+    connect(options, &QAction::triggered, this, [this] { runLink(QStringLiteral("acSalesQuoteOptions")); });
+}
+
+bool TfrmSalesOrders::postCurrentLine()
+{
+    Lines->CancelBlankLine();
+    if (qryDetailLines_->isEditing())
+        qryDetailLines_->post();
+    return !qryDetailLines_->isEditing();
+}
+
+void TfrmSalesOrders::updatePickingControls()
+{
+    const QString style = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERSTYLE"));
+    const bool picking = style == QLatin1String("Counter") && m_invoicingStyle == QLatin1String("Standard Invoicing");
+    if (Lines->btnPicking)
+        Lines->btnPicking->setVisible(picking);
+    if (Lines->btnAutoPick)
+        Lines->btnAutoPick->setVisible(picking && db::variantInt64(SalesRule("ALLOWAUTOPICKFROMCOUNTER")) != 0);
+    const QString number = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER"));
+    if (auto *pickStyle = component<QWidget>(QStringLiteral("cbxOneStepPickStyle")))
+        pickStyle->setEnabled(
+            !number.isEmpty()
+            && documents::ReadFirstRow(QStringLiteral("select first 1 1 as HIT from SALESINVOICEGROUPING "
+                                                      "where ORDERNUMBER=:N and GROUPORDERTYPE='Sales Orders'"),
+                                       {{QStringLiteral("N"), number}})
+                   .Found);
+}
+
+void TfrmSalesOrders::acSaveExecute()
+{
+    // A price or discount being typed is taken before the line is saved.
+    if (QWidget *focused = QApplication::focusWidget())
+        if (focused->objectName() == QLatin1String("edtUnitPrice") || focused->objectName() == QLatin1String("edtDiscount")
+            || (focused->parentWidget() && (focused->parentWidget()->objectName() == QLatin1String("edtUnitPrice")
+                                            || focused->parentWidget()->objectName() == QLatin1String("edtDiscount"))))
+            (btnPrint ? static_cast<QWidget *>(btnPrint) : static_cast<QWidget *>(pcMaster))->setFocus();
+    TDocumentScreen::acSaveExecute();
+    if (pcMaster->currentWidget() == tsLines)
+        core::RunHandler([this] { Lines->RefreshLineControls(); });
 }
 
 void TfrmSalesOrders::buildPopupPanels()
@@ -555,8 +634,10 @@ void TfrmSalesOrders::afterHeaderPost()
                                        core::MsgKind::Information, ui::BtnYes | ui::BtnNo)
                    == ui::mrYes) {
             const QVariant required = qryMasterEntry_->fieldByName(QStringLiteral("REQUIREDDATE")).value();
-            // The lines of this order, whatever the delayed read has done.
+            // The lines of this order, whatever the delayed read has done,
+            // every one of them.
             readLines();
+            qryDetailLines_->fetchAll();
             beginLinesLoop();
             qryDetailLines_->disableControls();
             const auto end = qScopeGuard([this] {
@@ -574,6 +655,7 @@ void TfrmSalesOrders::afterHeaderPost()
             }
             // The lines are the document's: they are stored with it.
             saveDocument();
+            QTimer::singleShot(0, this, [this] { core::RunHandler([this] { rereadHeader(); }); });
         }
     }
     if (qryMaster_->isActive() && qryMaster_->isEmpty()) {
@@ -1111,6 +1193,10 @@ void TfrmSalesOrders::pageChangedTo(QWidget *Page)
         st.EffectivePriceLevel = GetEffectivePriceLevel();
         core::scriptHost().CreateOrderScriptButtons(this, QStringLiteral("Info"), windowTitle() + QStringLiteral(" Lines"),
                                                     nullptr);
+        updatePickingControls();
+        Lines->RefreshLineControls();
+        if (!st.SpeedEntry && Lines->edtCode && Lines->edtCode->isEnabled())
+            Lines->edtCode->setFocus();
         LineAddTimer.start();
     }
     if (QAction *speed = linksMenu()->findChild<QAction *>(QStringLiteral("mnuSetSpeedEntryOrder")))
@@ -1219,6 +1305,7 @@ void ShowAssemblyOrder(const QString &OrderNumber)
 
 void RegisterSalesOrderScreens()
 {
+    RegisterQuoteScreens();
     core::RegisterOpenRoutine(QStringLiteral("ShowSalesOrder"), [](const QVariantList &args) {
         ShowSalesOrder(args.value(0).toString());
         return QVariant();

@@ -23,6 +23,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 
@@ -86,6 +87,15 @@ public:
     // The status-dependent controls.
     void UpdateStatusControls();
 
+    // --- the quote's commands (salesorderquotes.cpp): "Convert Quote" (to
+    // an order, lost, or a lost quote back to a quote), "Quote Changes
+    // Check" (the change log offered when the items changed), "Quote
+    // Options" and "Set Current".
+    void mnuConvertQuoteClick();
+    void QuoteChangesCheck();
+    void acSalesQuoteOptionsExecute();
+    void btnSetCurrentClick();
+
     // The new-order dialog's answers of the last Add.
     const NewOrderAnswers &newOrderAnswers() const { return m_answers; }
     bool copyMode() const { return guarded(kCopyModeGuard); }
@@ -100,6 +110,7 @@ public:
     QComboBox *cbxPrintStatus = nullptr;
     QComboBox *cbxQuotePrintStatus = nullptr;
     QPushButton *btnQuoteOptions = nullptr;
+    QMenu *pmnuQuoteOptions = nullptr;
     QPushButton *btnSetCurrent = nullptr;
     QPushButton *btnInvoices = nullptr;
     QPushButton *btnDeliveries = nullptr;
@@ -121,9 +132,26 @@ public:
     // edit (the price build-up of the price information calls it).
     Q_INVOKABLE void OverrideLinePrice(const db::Decimal &NewPrice);
 
+    // --- the order's commands
+    // The picking screen on the order (the line posted first).
+    void acSOPickingExecute();
+    // Every line picked by the database, after the question.
+    void acSOAutoPickExecute();
+    // The deliveries screen starting a new delivery of the order.
+    void acSalesDeliveriesExecute();
+    // The order's output ("Sales Order", or "Sales Quote" from the quote
+    // print menu) on the device of that index.
+    void PrintOrder(int DeviceIndex, bool FromQuoteMenu = false);
+    // The header read again as stored (totals the line triggers keep).
+    void rereadHeader();
+    // "Print Quote" and "Quote Options", below the print button.
+    QMenu *pmnuQuotePrint = nullptr;
+    QPushButton *btnPrint = nullptr;
+
 protected:
     void acAddExecute() override;
     void acDeleteExecute() override;
+    void acSaveExecute() override;
     void formShow() override;
     void recordShown() override;
     void fieldChanged(db::Field &field) override;
@@ -138,6 +166,13 @@ protected:
 private:
     static documents::DocumentScreenSpec orderSpec();
     void addCommands();
+    void buildPrintCommands();
+    // The current line posted (a line begun without a code given up);
+    // false when the line stays in edit.
+    bool postCurrentLine();
+    // The Lines page's picking buttons and one-step pick style.
+    void updatePickingControls();
+    void buildQuoteCommands();
     void buildPopupPanels();
     void bindEvents();
     void newHeaderDefaults(db::DataSet &Header);
@@ -176,7 +211,7 @@ void CreateSalesOrderFromCall(const QString &Customer, const QString &Descriptio
 // The purchase and assembly order screens, through their open routines.
 void ShowPurchaseOrder(const QString &OrderNumber);
 void ShowAssemblyOrder(const QString &OrderNumber);
-// Registers "ShowSalesOrder" and "CreateSalesOrderFromCall".
+// Registers "ShowSalesOrder", "CreateSalesOrderFromCall" and "ShowQuoteOptions".
 void RegisterSalesOrderScreens();
 
 } // namespace sales

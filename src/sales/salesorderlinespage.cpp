@@ -79,6 +79,9 @@ QString defaultLineType()
     return SalesLineTypes().contains(word) ? word : QString();
 }
 
+// The places of the Unit Price column's domain.
+constexpr int kUnitPriceDecimals = 4;
+
 } // namespace
 
 QList<ui::ColumnDecl> SalesLineColumns()
@@ -108,6 +111,10 @@ QList<ui::ColumnDecl> SalesLineColumns()
                                          || col.field == QLatin1String("DISCOUNTPERCENT")));
         if (col.field == QLatin1String("ORDERUNITCOST"))
             col.visible = salesSettings().DisplaySalesCosts;
+        // The price with its tax is held to ten places; it shows as the
+        // unit price beside it does (CURRENCY_4DEC), whole in its cell.
+        if (col.field == QLatin1String("ORDERUNITINCLPRICE"))
+            col.properties.decimals = kUnitPriceDecimals;
     }
     return c;
 }
@@ -273,6 +280,18 @@ void TSalesOrderLines::buildPage()
     btnBatchDiscount->setEnabled(salesSettings().CanChangeOrderPrices);
     bar->addWidget(btnPriceChanges);
     bar->addWidget(btnBatchDiscount);
+    btnPicking = new QPushButton(QStringLiteral("Picking"), tsSalesLine);
+    btnPicking->setObjectName(QStringLiteral("btnPicking"));
+    btnAutoPick = new QPushButton(QStringLiteral("Auto Pick"), tsSalesLine);
+    btnAutoPick->setObjectName(QStringLiteral("btnAutoPick"));
+    for (auto [button, action] : {std::pair{btnPicking, "acSOPicking"}, {btnAutoPick, "acSOAutoPick"}}) {
+        button->hide();
+        bar->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, name = QString::fromLatin1(action)] {
+            if (m_screen)
+                common::RunScreenCommand(m_screen, m_screen->MasterActions, name);
+        });
+    }
     // The info bar and the alert bar.
     for (const char *item : {"Add-On Sale Items", "Stock", "Mass Rental Availability", "Alternate Item",
                              "Qty Break Pricing", "Max Kitset Qty("}) {
@@ -695,6 +714,9 @@ void TSalesOrderLines::RefreshLineControls()
     if (auto *group = tsSalesLine->findChild<QWidget *>(QStringLiteral("grpSalesLine")))
         if (auto *box = qobject_cast<QGroupBox *>(group))
             box->setTitle(QStringLiteral("Line No: ") + lineText(l, "LINENUMBER"));
+    // An override can be cleared, on a stored line too, never set by hand.
+    if (auto *box = tsSalesLine->findChild<QWidget *>(QStringLiteral("chbxOverride")))
+        box->setEnabled(l.recNo() >= 0 && l.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
 }
 
 void TSalesOrderLines::qryDetailLines_EndScroll()
@@ -720,6 +742,9 @@ void TSalesOrderLines::qryDetailLines_AfterPost()
     if (!m_screen->linesLooping())
         m_screen->saveDocument();
     m_screen->ApplyOrderPricingMatrix();
+    // The line triggers have moved the header's totals.
+    if (!m_screen->linesLooping())
+        m_screen->rereadHeader();
 }
 
 void TSalesOrderLines::qryDetailLines_AfterDelete()
@@ -727,6 +752,8 @@ void TSalesOrderLines::qryDetailLines_AfterDelete()
     if (!m_screen->linesLooping())
         m_screen->saveDocument();
     m_screen->ApplyOrderPricingMatrix();
+    if (!m_screen->linesLooping())
+        m_screen->rereadHeader();
 }
 
 void TSalesOrderLines::CancelBlankLine()
@@ -855,6 +882,7 @@ void TSalesOrderLines::runLoop(const LinesLoop &Loop)
     l.enableControls();
     m_screen->ReopenLinesIfNeeded();
     backToFocused();
+    m_screen->rereadHeader();
 }
 
 void TSalesOrderLines::btnBatchDiscountClick()

@@ -103,6 +103,9 @@ public:
     QPushButton *btnBatchDiscount = nullptr;
     QLabel *lblStock = nullptr;
     QLabel *lblAlert = nullptr;
+    // The order's picking commands, shown by its style and invoicing style.
+    QPushButton *btnPicking = nullptr;
+    QPushButton *btnAutoPick = nullptr;
 
 private:
     OrderPricingContext headerContext() const;

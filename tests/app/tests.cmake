@@ -8,6 +8,8 @@ tv_test_executable(program_tests
   app/dbupdate_test.cpp
   app/democompany_test.cpp
   app/levelproviders.cpp
+  app/placeholderwalk_test.cpp
+  app/salesroad_test.cpp
   core/standins.cpp
 )
 target_link_libraries(program_tests PRIVATE tv_app)

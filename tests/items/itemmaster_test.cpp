@@ -887,16 +887,16 @@ TEST_F(ItemMasterTest, WideLayoutShowsTheImagePanel)
     EXPECT_FALSE(f->pnlRight->isVisible());
 }
 
-// On a 1280 x 1024 screen the Detail page scrolls only downwards: every
-// lookup field shows its buttons, and the pop-up of further settings stays
-// on the screen.
+// On a laptop's 1366 x 768 screen (the tests' screen) the Detail page
+// scrolls only downwards: every lookup field shows its buttons, and the
+// pop-up of further settings stays on the screen.
 TEST_F(ItemMasterTest, DetailPageAndPopupFitTheScreen)
 {
     exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT) values ('A1', 'EA')"));
     items::ShowItemMaster(QStringLiteral("A1"));
     TfrmItemMaster *f = openScreen();
     ASSERT_NE(f, nullptr);
-    f->setGeometry(0, 0, 1280, 1024 - 60);
+    f->setGeometry(0, 0, 1280, 768 - 60);
     QCoreApplication::processEvents();
     ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
     EXPECT_FALSE(f->sbDetail->horizontalScrollBar()->isVisible());

@@ -9,6 +9,9 @@ tv_test_executable(sales_tests
   sales/salesorderlines_test.cpp
   sales/salesorderlinesscreen_test.cpp
   sales/salesorders_test.cpp
+  sales/screenfit_test.cpp
+  sales/salesorderactions_test.cpp
+  sales/quoteconversion_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )

@@ -9,7 +9,9 @@
 #include "testdb.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -75,6 +77,30 @@ public:
     }
 };
 
+// Every screen is tried on the smallest screen it must fit, a laptop's
+// 1366 x 768: the offscreen platform reads its screens from a file of the
+// run's own, removed when the run ends.
+class LaptopScreen {
+public:
+    LaptopScreen()
+        : m_path(QDir::tempPath() + QStringLiteral("/tarvane-test-screen-%1.json").arg(QCoreApplication::applicationPid()))
+    {
+        QFile file(m_path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file.write(R"({"screens": [{"name": "Laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            file.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(m_path));
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+    }
+    ~LaptopScreen() { QFile::remove(m_path); }
+
+private:
+    QString m_path;
+};
+
 } // namespace
 
 QStringList testsupport::closeLeftOpen()
@@ -114,7 +140,7 @@ bool testsupport::takeQuitRequest()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const LaptopScreen screen;
     db::prepareEmbeddedEngine(buildpaths::binaryDir() + QStringLiteral("/firebird"));
     QApplication app(argc, argv);
     // Numbers read and show the same on every machine; a test of another

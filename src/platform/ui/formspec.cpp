@@ -12,9 +12,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
+
+#include <vector>
 
 namespace ui {
 
@@ -26,37 +30,287 @@ FormServices &services()
     return s;
 }
 
-// Captions and fields in pairs of grid columns, row after row.
-class GroupGrid {
+// Captions and fields in pairs of grid columns, row after row. A group
+// narrower than its declared pairs need (a laptop's screen, a window made
+// smaller) lays its fields again in as many pairs as fit, down to one, so
+// that a Detail page never needs a horizontal scroll bar; its minimum width
+// is that of one pair.
+class GroupGrid : public QObject {
 public:
-    GroupGrid(QWidget *parent, int columns) : m_grid(new QGridLayout(parent)), m_columns(qMax(1, columns)) {}
+    GroupGrid(QWidget *parent, int columns)
+        : QObject(parent), m_box(parent), m_grid(new QGridLayout(parent)), m_columns(qMax(1, columns)),
+          m_placed(m_columns)
+    {
+        setObjectName(QStringLiteral("groupGrid"));
+        if (m_columns > 1)
+            parent->installEventFilter(this);
+    }
     void add(QLabel *caption, QWidget *field, int span, bool newRow)
     {
         span = qBound(1, span, m_columns);
-        if (newRow || m_column + span > m_columns)
-            nextRow();
-        if (caption) {
-            m_grid->addWidget(caption, m_row, m_column * 2);
+        if (caption)
             nameFieldByCaption(caption, field);
+        m_cells.push_back({caption, field, span, newRow});
+        placeCell(m_cells.back(), m_placed, m_cursor);
+    }
+    // A field's cell taken over by a widget holding it and more.
+    void replace(QWidget *field, QWidget *cell)
+    {
+        m_grid->replaceWidget(field, cell);
+        for (Cell &c : m_cells)
+            if (c.field == field)
+                c.field = cell;
+    }
+    // The width the group needs with its fields in that many pairs.
+    int neededWidth(int columns) const
+    {
+        std::vector<int> widths(size_t(2 * columns), 0);
+        std::vector<bool> used(widths.size(), false);
+        struct Span {
+            int first, count, width;
+        };
+        QList<Span> spans;
+        Cursor cursor;
+        for (const Cell &c : m_cells) {
+            const auto [row, column] = cursor.next(c, columns);
+            Q_UNUSED(row);
+            const int first = column * 2;
+            const int span = qMin(c.span, columns);
+            auto note = [&](QWidget *w, int at, int count) {
+                QWidgetItem item(w);
+                if (item.isEmpty())
+                    return;
+                for (int i = at; i < at + count; ++i)
+                    used[size_t(i)] = true;
+                if (count == 1)
+                    widths[size_t(at)] = qMax(widths[size_t(at)], item.minimumSize().width());
+                else
+                    spans << Span{at, count, item.minimumSize().width()};
+            };
+            if (c.caption) {
+                note(c.caption, first, 1);
+                note(c.field, first + 1, span * 2 - 1);
+            } else {
+                note(c.field, first, span * 2);
+            }
         }
-        m_grid->addWidget(field, m_row, m_column * 2 + (caption ? 1 : 0), 1, span * 2 - (caption ? 1 : 0));
-        m_column += span;
-        if (m_column >= m_columns)
-            nextRow();
+        const int spacing = qMax(0, m_grid->horizontalSpacing());
+        for (const Span &s : spans) {
+            int have = 0;
+            for (int i = s.first; i < s.first + s.count; ++i)
+                have += widths[size_t(i)] + (i > s.first && used[size_t(i)] ? spacing : 0);
+            if (s.width > have)
+                widths[size_t(s.first + s.count - 1)] += s.width - have;
+        }
+        int total = 0;
+        int shown = 0;
+        for (size_t i = 0; i < widths.size(); ++i)
+            if (used[i]) {
+                total += widths[i];
+                ++shown;
+            }
+        total += spacing * qMax(0, shown - 1);
+        const QMargins grid = m_grid->contentsMargins();
+        const QMargins box = m_box->contentsMargins();
+        return total + grid.left() + grid.right() + box.left() + box.right();
+    }
+    int fullWidth() const { return neededWidth(m_columns); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_box && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest
+                                 || event->type() == QEvent::Show))
+            fit();
+        return QObject::eventFilter(watched, event);
     }
 
 private:
-    void nextRow()
+    struct Cell {
+        QLabel *caption;
+        QWidget *field;
+        int span;
+        bool newRow;
+    };
+    // Where the next cell goes, row after row.
+    struct Cursor {
+        int row = 0;
+        int column = 0;
+        std::pair<int, int> next(const Cell &c, int columns)
+        {
+            const int span = qMin(c.span, columns);
+            if ((c.newRow || column + span > columns) && column != 0) {
+                ++row;
+                column = 0;
+            }
+            const std::pair<int, int> at{row, column};
+            column += span;
+            if (column >= columns) {
+                ++row;
+                column = 0;
+            }
+            return at;
+        }
+    };
+
+    void placeCell(const Cell &c, int columns, Cursor &cursor)
     {
-        if (m_column == 0)
-            return;
-        ++m_row;
-        m_column = 0;
+        const auto [row, column] = cursor.next(c, columns);
+        const int span = qMin(c.span, columns);
+        if (c.caption)
+            m_grid->addWidget(c.caption, row, column * 2);
+        m_grid->addWidget(c.field, row, column * 2 + (c.caption ? 1 : 0), 1, span * 2 - (c.caption ? 1 : 0));
     }
+
+    void place(int columns)
+    {
+        for (const Cell &c : m_cells) {
+            if (c.caption)
+                m_grid->removeWidget(c.caption);
+            m_grid->removeWidget(c.field);
+        }
+        m_placed = columns;
+        m_cursor = {};
+        for (const Cell &c : m_cells)
+            placeCell(c, columns, m_cursor);
+    }
+
+    // Only a group shown on a page follows its width: a pop-up panel (a
+    // window of its own) takes the size its declared pairs give it, and a
+    // group not shown yet has no width of its own to follow.
+    void fit()
+    {
+        if (m_fitting || m_box->isWindow() || !m_box->isVisible())
+            return;
+        m_fitting = true;
+        const int least = neededWidth(1);
+        if (m_box->minimumWidth() != least)
+            m_box->setMinimumWidth(least);
+        int columns = 1;
+        for (int n = m_columns; n > 1; --n)
+            if (neededWidth(n) <= m_box->width()) {
+                columns = n;
+                break;
+            }
+        if (columns != m_placed)
+            place(columns);
+        m_fitting = false;
+    }
+
+    QWidget *m_box;
     QGridLayout *m_grid;
     int m_columns;
-    int m_row = 0;
-    int m_column = 0;
+    int m_placed;
+    Cursor m_cursor;
+    QList<Cell> m_cells;
+    bool m_fitting = false;
+};
+
+// The width a group takes beside others: all its declared pairs.
+int fullGroupWidth(QWidget *group)
+{
+    if (auto *grid = group->findChild<GroupGrid *>(QStringLiteral("groupGrid"), Qt::FindDirectChildrenOnly))
+        return qMax(grid->fullWidth(), group->minimumSizeHint().width());
+    return qMax(group->sizeHint().width(), group->minimumSizeHint().width());
+}
+
+// Groups side by side (the postal and the physical address), aligned at
+// the top, while each has the width of all its pairs; one under the other,
+// each the whole width, when they do not fit beside each other.
+class GroupRow : public QLayout {
+public:
+    explicit GroupRow() { setContentsMargins(0, 0, 0, 0); }
+    ~GroupRow() override
+    {
+        while (QLayoutItem *item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem *item) override { m_items << item; }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem *takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize minimumSize() const override
+    {
+        int width = 0;
+        int height = 0;
+        for (QLayoutItem *item : m_items)
+            if (!item->isEmpty()) {
+                width = qMax(width, item->minimumSize().width());
+                height = qMax(height, item->minimumSize().height());
+            }
+        return {width, height};
+    }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        int height = 0;
+        for (QLayoutItem *item : m_items)
+            if (!item->isEmpty()) {
+                width += (width ? gap() : 0) + fullWidth(item);
+                height = qMax(height, item->sizeHint().height());
+            }
+        return {width, height};
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+
+private:
+    int gap() const
+    {
+        const QWidget *w = parentWidget();
+        return w ? w->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) : 6;
+    }
+    static int fullWidth(QLayoutItem *item) { return item->widget() ? fullGroupWidth(item->widget()) : item->sizeHint().width(); }
+    static int heightAt(QLayoutItem *item, int width)
+    {
+        return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+    }
+    // Lays the groups into rect (or only measures); the height they take.
+    int arrange(const QRect &rect, bool apply) const
+    {
+        QList<QLayoutItem *> shown;
+        int full = 0;
+        for (QLayoutItem *item : m_items)
+            if (!item->isEmpty()) {
+                full += (shown.isEmpty() ? 0 : gap()) + fullWidth(item);
+                shown << item;
+            }
+        if (shown.isEmpty())
+            return 0;
+        int height = 0;
+        if (full <= rect.width()) {
+            const int extra = (rect.width() - full) / int(shown.size());
+            int x = rect.left();
+            for (QLayoutItem *item : shown) {
+                const int width = fullWidth(item) + extra;
+                const int h = heightAt(item, width);
+                if (apply)
+                    item->setGeometry(QRect(x, rect.top(), width, h));
+                x += width + gap();
+                height = qMax(height, h);
+            }
+            return height;
+        }
+        int y = rect.top();
+        for (QLayoutItem *item : shown) {
+            const int h = heightAt(item, rect.width());
+            if (apply)
+                item->setGeometry(QRect(rect.left(), y, rect.width(), h));
+            y += h + gap();
+            height += (height ? gap() : 0) + h;
+        }
+        return height;
+    }
+    QList<QLayoutItem *> m_items;
 };
 
 bool takesOwnCaption(const FieldSpec &f)
@@ -129,6 +383,22 @@ void followCurrencyFormat(TDBEdit *edit, db::DataSet *entry)
     };
     QObject::connect(sql, &db::DataSet::opened, edit, apply);
     apply();
+}
+
+// An edit is never narrower than the text it usually holds: a name, a
+// code or an amount of up to 16 characters (fewer when the field holds
+// fewer) shows whole, beside its buttons.
+constexpr int kTextRoomCharacters = 16;
+
+void roomForText(QLineEdit *edit, int maxLength)
+{
+    const int characters = maxLength > 0 ? qBound(4, maxLength, kTextRoomCharacters) : kTextRoomCharacters;
+    const QFontMetrics metrics = edit->fontMetrics();
+    // The edit's frame, margins and buttons: what its smallest size holds
+    // besides the widest character, and the two pixels it keeps on either
+    // side of the text.
+    const int chrome = edit->minimumSizeHint().width() - metrics.maxWidth() + 4;
+    edit->setMinimumWidth(chrome + metrics.averageCharWidth() * characters);
 }
 
 } // namespace
@@ -221,6 +491,8 @@ QWidget *TFormBuilder::makeField(const FieldSpec &f, QWidget *parent)
     }
     }
     w->setObjectName(f.name);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        roomForText(edit, f.maxLength);
     if (f.width > 0)
         w->setFixedWidth(f.width);
     m_fields << f;
@@ -240,7 +512,7 @@ QWidget *TFormBuilder::makeGroup(const GroupSpec &group, QWidget *parent)
 
 void TFormBuilder::fillGroup(const GroupSpec &group, QWidget *target)
 {
-    GroupGrid grid(target, group.columns);
+    auto &grid = *new GroupGrid(target, group.columns);
     QWidget *previous = nullptr;
     QHBoxLayout *pair = nullptr;
     for (const FieldSpec &f : group.fields) {
@@ -248,8 +520,7 @@ void TFormBuilder::fillGroup(const GroupSpec &group, QWidget *target)
             // The previous field and this one share its cell.
             if (!pair) {
                 auto *cell = new QWidget(target);
-                QLayout *grid = target->layout();
-                grid->replaceWidget(previous, cell);
+                grid.replace(previous, cell);
                 pair = new QHBoxLayout(cell);
                 pair->setContentsMargins(0, 0, 0, 0);
                 pair->addWidget(previous, 1);
@@ -281,7 +552,7 @@ void TFormBuilder::build(const FormSpec &form, QBoxLayout *column)
     // Each group on a row of its own, unless it sits beside the one before:
     // then the two (and any more beside them) share a row.
     QWidget *previous = nullptr;
-    QHBoxLayout *row = nullptr;
+    GroupRow *row = nullptr;
     const auto place = [&](QBoxLayout *into, const GroupSpec &g, QWidget *w) {
         if (!g.besidePrevious || !previous) {
             into->addWidget(w);
@@ -292,12 +563,11 @@ void TFormBuilder::build(const FormSpec &form, QBoxLayout *column)
         if (!row) {
             const int at = into->indexOf(previous);
             into->removeWidget(previous);
-            row = new QHBoxLayout;
-            row->setContentsMargins(0, 0, 0, 0);
+            row = new GroupRow;
             into->insertLayout(at, row);
-            row->addWidget(previous, 1, Qt::AlignTop);
+            row->addWidget(previous);
         }
-        row->addWidget(w, 1, Qt::AlignTop);
+        row->addWidget(w);
     };
     for (const PageSpec &page : form.pages) {
         previous = nullptr;

@@ -102,6 +102,7 @@ void TScreenForm::declare(const ScreenDeclaration &d, const ScreenDataContext &c
         auto *panelLayout = new QVBoxLayout(pnlList);
         panelLayout->setContentsMargins(0, 0, 0, 0);
         auto *searchRow = new QHBoxLayout;
+        searchRow->setObjectName(QStringLiteral("searchRow"));
         cbxFilter = new QCheckBox(d.filterCaption, pnlList);
         cbxFilter->setObjectName(QStringLiteral("cbxFilter"));
         auto *lblSearch = new QLabel(QStringLiteral("Search"), pnlList);
@@ -392,6 +393,21 @@ void TScreenForm::updateActions()
     const bool onList = !tsEntry || (pcMaster && pcMaster->currentWidget() == tsList);
     const bool onDeletePage = m_declaration.entryHoldsRows ? tsEntry && !onList : onList;
     applyRecordActionStates(MasterActions, ds, onDeletePage || ds != entryDataSet());
+}
+
+void TScreenForm::addListStatusBox(QWidget *Box)
+{
+    if (!Box || !chbxListStatus)
+        return;
+    auto *row = pnlList ? pnlList->findChild<QHBoxLayout *>(QStringLiteral("searchRow")) : nullptr;
+    if (!row)
+        return;
+    int at = row->indexOf(chbxListStatus);
+    for (const QPointer<QWidget> &added : std::as_const(m_listStatusBoxes))
+        if (added)
+            at = qMax(at, row->indexOf(added));
+    row->insertWidget(at + 1, Box);
+    m_listStatusBoxes << Box;
 }
 
 void TScreenForm::searchList()

@@ -238,6 +238,9 @@ public:
     QLineEdit *GridSearch = nullptr;
     QCheckBox *cbxFilter = nullptr;
     QCheckBox *chbxListStatus = nullptr;
+    // A further box of the list's status filter, after the status box and
+    // those added before it, on the search row.
+    void addListStatusBox(QWidget *Box);
     TGrid *ListGrid = nullptr;
     TGridDBTableView *DBView = nullptr;
     TDBVerticalGrid *EntryGrid = nullptr;
@@ -292,6 +295,7 @@ private:
     QPointer<QWidget> m_page;
     bool m_turningPage = false;
     QList<QPointer<db::DataSet>> m_pendingWatch;
+    QList<QPointer<QWidget>> m_listStatusBoxes;
     // Posts a dataset as a save does; the entry takes its pending detail
     // rows into its unit of work.
     void postWithDetails(db::DataSet &ds);

@@ -1,0 +1,476 @@
+// No stand-in hides a screen that is there. Every command of the desktop's
+// action list is run (with no screen active, then with a sales order as
+// the active window), and every command, Related entry and button of every
+// built screen; dialogs are answered No or Cancel and closed. A command
+// fails the walk when it says "… is not available yet" or opens a
+// placeholder while the screen it leads to is registered. Every registered
+// screen that nothing reaches is named, but for those only code opens with
+// a key (named below with their caller).
+//
+// The screens' open routines are recorded rather than run while commands
+// are walked, so the walk stays quick; each built screen is opened for real
+// to walk its own commands. TV_WALK_TRACE=1 in the environment prints each
+// command as it is walked, what it says and what it reaches.
+#include "demotest.h"
+
+#include "app/wiring.h"
+#include "common/screenmenus.h"
+#include "core/actioncatalogue.h"
+#include "core/maindm.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+// ------------------------------------------------------------ the program's tables
+
+struct ScreenRow {
+    const char *routine;
+    const char *caption;
+    const char *formClass;
+};
+const ScreenRow kScreenRows[] = {
+#include "core/screenregistry_data.inc"
+};
+
+// The screen commands whose screen their own handler opens (the catalogue
+// action of the same name opens nothing by itself, or another screen). The
+// other commands lead where the desktop's action of their name leads with no
+// screen active, as the first walk finds.
+const std::pair<const char *, const char *> kCommandScreens[] = {
+    {"acSOPicking", "ShowSalesOrderPicking"},
+    {"acSalesDeliveries", "ShowSalesDeliveries"}, {"acSalesQuoteOptions", "ShowQuoteOptions"},
+    {"acConvertQuote", "AskConvertQuote"},      {"acSalesInvoices", "ShowSalesInvoices"},
+    {"acSalesOrders", "ShowSalesOrder"},
+};
+
+// Registered screens that only code opens, with a key, or that only a
+// company other than this one reaches, named with their caller.
+const std::pair<const char *, const char *> kOpenedOnlyByCode[] = {
+    {"ShowCustomize", "the Related toolbar's \"Customise\" button, with the screen's bar (the bar shows only "
+                      "when the company turns it on)"},
+    {"ShowNotesEditor", "a memo's notes editor (its double-click, NotesEditClick), with its dataset and field; "
+                        "EditNotesField opens the same form"},
+    {"SelectJobCreationMode", "a quote's conversion to a job, asked by code"},
+    {"ShowLookupFields", "acLookupFields, granted only in the maker's own company"},
+};
+
+// Registered screens that the registry's table does not name.
+const ScreenRow kOtherScreens[] = {
+    {"ShowSalesOrderPicking", "Sales Order Picking", "TfrmSOPicking"},
+    {"ShowQuoteOptions", "Sales Quote Options", "TfrmQuoteOptions"},
+    {"AskConvertQuote", "Convert Quote", "TfrmConvertQuote"},
+};
+
+// Commands that would end the session or leave the program.
+const QSet<QString> kNotWalked = {
+    QStringLiteral("acFileExit"),   QStringLiteral("acSwitchUser"), QStringLiteral("acChangeCompany"),
+    QStringLiteral("acAPIDoc"),     QStringLiteral("acSupport"),    QStringLiteral("acClose"),
+    QStringLiteral("acExit"),       QStringLiteral("acOptimiseDatabase"),
+};
+
+const QRegularExpression kActionName(QStringLiteral("^ac[A-Z][A-Za-z0-9]*$"));
+const QRegularExpression kUnavailable(QStringLiteral("^(.*) is not available yet$"));
+
+// Every registered open routine that is no screen of the registry: run
+// during the walk they would open previews, editors and pick lists.
+const char *const kOtherRoutines[] = {
+    "CreateSalesOrderFromCall", "CustomizeRelatedOrder", "EditHtmlField", "EditNotesField",
+    "PrepareAndRunReport", "SelectFromSqlInquiry", "SelectJobCreationMode", "ShowCustomize",
+    "ShowDragList", "ShowLookupFields", "ShowAlertViewer", "ShowCreditSettings", "ShowDashboards",
+};
+
+class PlaceholderWalkTest : public demotest::DemoCompanyTest {
+protected:
+    void SetUp() override
+    {
+        DemoCompanyTest::SetUp();
+        auto note = [this](const ScreenRow &row) {
+            const QString routine = QString::fromLatin1(row.routine);
+            captionOf.insert(routine.toUpper(), QString::fromUtf8(row.caption));
+            formOf.insert(routine.toUpper(), QString::fromLatin1(row.formClass));
+            if (core::IsOpenRoutineRegistered(routine))
+                registered.insert(routine.toUpper(), routine);
+        };
+        for (const ScreenRow &row : kScreenRows)
+            note(row);
+        for (const ScreenRow &row : kOtherScreens)
+            note(row);
+        for (const auto &[action, routine] : kCommandScreens)
+            leadsTo.insert(QString::fromLatin1(action), QString::fromLatin1(routine));
+        // Every question is answered No (or Cancel), so that nothing walked
+        // deletes or posts.
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+            if (r.buttons & ui::BtnNo)
+                return int(ui::mrNo);
+            if (r.buttons & ui::BtnCancel)
+                return int(ui::mrCancel);
+            return ui::modalResultOf(r.defaultButton);
+        });
+        // Dialogs and pop-up menus the commands open are closed as soon as
+        // they are up.
+        closer = std::make_unique<QTimer>();
+        closer->setInterval(2);
+        QObject::connect(closer.get(), &QTimer::timeout, [this] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                popup->close();
+                return;
+            }
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                dialogs << modal->windowTitle();
+                if (auto *d = qobject_cast<QDialog *>(modal))
+                    d->reject();
+                else
+                    modal->close();
+            }
+        });
+        closer->start();
+    }
+
+    void TearDown() override
+    {
+        closer.reset();
+        DemoCompanyTest::TearDown();
+        // The real routines again for the next case.
+        app::installProviders();
+    }
+
+    // The open routines are recorded in place of opening their screens.
+    void recordRoutines()
+    {
+        auto record = [this](const QString &routine) {
+            core::RegisterOpenRoutine(routine, [this, routine](const QVariantList &) {
+                reachedBy[routine.toUpper()] << current;
+                if (!currentAction.isEmpty() && learning && !leadsTo.contains(currentAction))
+                    leadsTo.insert(currentAction, routine);
+                if (qEnvironmentVariableIsSet("TV_WALK_TRACE"))
+                    std::cerr << "  reaches: " << routine.toStdString() << std::endl;
+                return QVariant();
+            });
+        };
+        for (const QString &routine : registered)
+            record(routine);
+        for (const char *routine : kOtherRoutines)
+            if (core::IsOpenRoutineRegistered(QLatin1String(routine)))
+                record(QLatin1String(routine));
+    }
+
+    bool isRegisteredScreen(const QString &routine) const { return registered.contains(routine.toUpper()); }
+
+    // The registered screen a command or a missing thing's words stand for,
+    // or empty.
+    QString registeredScreenFor(const QString &actionName, const QString &words) const
+    {
+        const QString routine = leadsTo.value(actionName, QStringLiteral("Show") + actionName.mid(2));
+        if (actionName.startsWith(QStringLiteral("ac")) && isRegisteredScreen(routine))
+            return routine;
+        for (const QString &r : registered)
+            if (!words.isEmpty() && captionOf.value(r.toUpper()) == words)
+                return r;
+        if (words.startsWith(QStringLiteral("ac")) && words != actionName)
+            return registeredScreenFor(words, QString());
+        if (const ui::TAction *a = core::dmModule()->MainActions->find(words))
+            return registeredScreenFor(QString(), a->text().remove(QLatin1Char('&')));
+        return QString();
+    }
+
+    // Runs one command and looks at what it showed.
+    void walk(const QString &where, const QString &actionName, const std::function<void()> &run)
+    {
+        current = where;
+        currentAction = actionName;
+        if (qEnvironmentVariableIsSet("TV_WALK_TRACE"))
+            std::cerr << where.toStdString() << std::endl;
+        const int shownBefore = int(ui::shownMessages().size());
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before.insert(w);
+        dialogs.clear();
+        try {
+            run();
+        } catch (const std::exception &e) {
+            offences << QStringLiteral("%1: raised \"%2\"").arg(where, QString::fromUtf8(e.what()));
+        }
+        QCoreApplication::processEvents();
+        ++walked;
+        const auto shown = ui::shownMessages();
+        for (int i = shownBefore; i < shown.size(); ++i) {
+            const auto m = kUnavailable.match(shown.at(i).text);
+            if (!m.hasMatch())
+                continue;
+            if (qEnvironmentVariableIsSet("TV_WALK_TRACE"))
+                std::cerr << "  says: " << shown.at(i).text.toStdString() << std::endl;
+            const QString screen = registeredScreenFor(actionName, m.captured(1));
+            if (!screen.isEmpty())
+                offences << QStringLiteral("%1: \"%2\" although %3 (\"%4\") is registered")
+                                .arg(where, shown.at(i).text, screen, captionOf.value(screen.toUpper()));
+            // What is missing is said in words, never by a command's name.
+            if (kActionName.match(m.captured(1)).hasMatch())
+                namedByAction << QStringLiteral("%1: \"%2\"").arg(where, shown.at(i).text);
+        }
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders()) {
+            if (learning && !actionName.isEmpty() && !leadsTo.contains(actionName))
+                leadsTo.insert(actionName, p->routine());
+            const QString screen = registeredScreenFor(actionName, p->windowTitle());
+            if (!screen.isEmpty() || isRegisteredScreen(p->routine()))
+                offences << QStringLiteral("%1: placeholder \"%2\" (%3) although %4 is registered")
+                                .arg(where, p->windowTitle(), p->routine(), screen.isEmpty() ? p->routine() : screen);
+            delete p;
+        }
+        // Windows a command opened by itself (previews, pop-ups, a screen
+        // made without its open routine) close; a screen so opened counts
+        // as reached.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible() && w != main.get() && w->windowType() != Qt::ToolTip) {
+                const QString form = core::FormClassName(w);
+                for (auto it = formOf.cbegin(); it != formOf.cend(); ++it)
+                    if (it.value() == form && registered.contains(it.key()))
+                        reachedBy[it.key()] << where + QStringLiteral(" (its window)");
+                w->close();
+            }
+    }
+
+    // Every catalogue action, as the main menu runs it.
+    void walkCatalogue(const QString &context, QWidget *active)
+    {
+        QPointer<QWidget> keep(active);
+        for (ui::TAction *a : core::dmModule()->MainActions->actions()) {
+            if (kNotWalked.contains(a->name()) || a->category() == QLatin1String("Help"))
+                continue;
+            if (keep && !keep->isActiveWindow())
+                activate(keep);
+            walk(QStringLiteral("%1, %2 → %3 (%4)").arg(context, a->category(), a->text().remove(QLatin1Char('&')),
+                                                      a->name()),
+                 a->name(), [a] { a->execute(); });
+        }
+    }
+
+    // Every command, Related entry and button of one open screen.
+    void walkScreen(ui::TScreenForm *form, const QString &name, const std::function<void()> &reopen)
+    {
+        QPointer<ui::TScreenForm> f(form);
+        auto keepActive = [&] {
+            if (!f)
+                return false;
+            // Nothing is left half entered (an empty new line keeps the
+            // screen on its page).
+            for (db::SqlDataSet *ds : f->findChildren<db::SqlDataSet *>())
+                if (ds->isEditing())
+                    ds->cancel();
+            if (!f->isActiveWindow())
+                activate(f);
+            return true;
+        };
+        QList<QPointer<ui::TAction>> commands;
+        if (f->MasterActions)
+            for (ui::TAction *a : f->MasterActions->actions())
+                commands << a;
+        for (const QPointer<ui::TAction> &action : commands) {
+                ui::TAction *a = action.data();
+                if (!a || kNotWalked.contains(a->name()) || !keepActive())
+                    continue;
+                const QString caption = a->text().isEmpty() ? a->name() : a->text().remove(QLatin1Char('&'));
+                walk(QStringLiteral("%1: command %2 (%3)").arg(name, caption, a->name()), a->name(), [action] {
+                    if (action && action->isEnabled())
+                        action->execute();
+                });
+            }
+        // The Related menu and the menus of menu buttons, entry by entry.
+        QList<QMenu *> menus;
+        if (f)
+            menus << f->linksMenu();
+        if (f)
+            for (QPushButton *b : f->findChildren<QPushButton *>())
+                if (b->menu())
+                    menus << b->menu();
+        for (int i = 0; i < menus.size(); ++i) {
+            QPointer<QMenu> menu(menus.at(i));
+            if (!menu)
+                continue;
+            QList<QPointer<QAction>> entries;
+            for (QAction *entry : menu->actions())
+                entries << entry;
+            for (const QPointer<QAction> &guard : entries) {
+                QAction *entry = guard.data();
+                if (!entry || entry->isSeparator() || !keepActive() || !menu)
+                    continue;
+                if (entry->menu()) {
+                    menus << entry->menu();
+                    continue;
+                }
+                QPointer<QAction> e(entry);
+                const QString caption = entry->text().remove(QLatin1Char('&'));
+                const QAction *command = common::MenuItemAction(entry, f);
+                walk(QStringLiteral("%1: %2 → %3").arg(name, menu->title().isEmpty() ? menu->objectName() : menu->title(),
+                                                      caption),
+                     command ? command->objectName() : entry->objectName(), [e] {
+                         if (e && e->isEnabled())
+                             e->trigger();
+                     });
+            }
+        }
+        // Plain buttons (not those of the action strip, which run the
+        // commands above, nor those of editors), on the record the screen
+        // was opened on: it is opened on it again first.
+        if (f)
+            reopen();
+        QList<QPointer<QPushButton>> buttons;
+        if (f)
+            for (QPushButton *b : f->findChildren<QPushButton *>())
+                buttons << b;
+        for (const QPointer<QPushButton> &button : buttons) {
+                QPushButton *b = button.data();
+                if (!b || b->menu() || b->objectName().isEmpty() || !keepActive())
+                    continue;
+                reveal(b);
+                walk(QStringLiteral("%1: button %2 (%3)").arg(name, b->text().remove(QLatin1Char('&')), b->objectName()),
+                     buttonCommand.value(b->objectName()), [button] {
+                         if (button && button->isEnabled() && button->isVisible())
+                             button->click();
+                     });
+            }
+    }
+
+    // The pages that hold the widget are shown.
+    static void reveal(QWidget *w)
+    {
+        for (QWidget *child = w, *parent = w->parentWidget(); parent; child = parent, parent = parent->parentWidget())
+            if (auto *stack = qobject_cast<QStackedWidget *>(parent)) {
+                if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()))
+                    tabs->setCurrentWidget(child);
+                else
+                    stack->setCurrentWidget(child);
+            }
+        QCoreApplication::processEvents();
+    }
+
+    // The screen a routine opened: the visible top-level screen form that
+    // was not there before.
+    static ui::TScreenForm *openedScreen(const QSet<QWidget *> &before)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<ui::TScreenForm *>(w); f && f->isVisible() && !before.contains(f))
+                return f;
+        return nullptr;
+    }
+
+    QMap<QString, QString> registered; // upper-cased routine: routine
+    QHash<QString, QString> captionOf;
+    QHash<QString, QString> formOf;
+    QHash<QString, QString> leadsTo;
+    // The buttons whose work is a command by its name.
+    const QHash<QString, QString> buttonCommand = {
+        {QStringLiteral("btnDeliveries"), QStringLiteral("acSalesDeliveries")},
+        {QStringLiteral("btnInvoices"), QStringLiteral("acInvoicing")},
+        {QStringLiteral("btnQuoteOptions"), QStringLiteral("acSalesQuoteOptions")},
+    };
+    QMap<QString, QStringList> reachedBy;
+    QStringList offences;
+    QStringList namedByAction;
+    QStringList dialogs;
+    QString current;
+    QString currentAction;
+    // While the desktop's commands are walked with no screen active, where
+    // each leads is written down.
+    bool learning = false;
+    int walked = 0;
+    std::unique_ptr<QTimer> closer;
+};
+
+TEST_F(PlaceholderWalkTest, NoCommandHidesARegisteredScreenAndEveryScreenIsReached)
+{
+    QElapsedTimer took;
+    took.start();
+    ASSERT_TRUE(isRegisteredScreen(QStringLiteral("ShowSalesOrder")));
+    ASSERT_TRUE(isRegisteredScreen(QStringLiteral("ShowSalesDeliveries")));
+
+    // An order of Harbour Marine to be the active window.
+    exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERTYPE, ORDERSTYLE, ORDERSTATUS, CUSTOMER) "
+                        "values ('WALK1', 'DELIVERY', 'Delivery', 'Open', 'Harbour Marine')"));
+    core::dmModule()->ReadTransaction->commitRetaining();
+
+    // 1. The desktop's commands with no screen active.
+    recordRoutines();
+    activate(main.get());
+    learning = true;
+    walkCatalogue(QStringLiteral("main menu"), main.get());
+    learning = false;
+
+    // 2. Every built screen, opened for real, walked with its commands,
+    // Related entries and buttons; the sales order walked open on its order,
+    // with the desktop's commands too.
+    for (const QString &routine : QStringList(registered.values())) {
+        app::installProviders();
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before.insert(w);
+        const bool order = routine == QLatin1String("ShowSalesOrder");
+        current = QStringLiteral("opening ") + routine;
+        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
+        settle(3);
+        ui::TScreenForm *form = openedScreen(before);
+        recordRoutines();
+        if (!form)
+            continue; // a dialog, or a screen that opens only on a key
+        activate(form);
+        const QString name = form->windowTitle();
+        if (order) {
+            walkCatalogue(QStringLiteral("order active"), form);
+            if (auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("pcMaster")))
+                for (int page = 0; page < tabs->count(); ++page) {
+                    tabs->setCurrentIndex(page);
+                    settle(2);
+                }
+        }
+        walkScreen(form, name, [&] {
+            app::installProviders();
+            core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
+            settle(3);
+            recordRoutines();
+        });
+        closeScreens();
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+    }
+    app::installProviders();
+
+    EXPECT_TRUE(offences.isEmpty()) << offences.size() << " commands hide a registered screen:\n  "
+                                    << offences.join(QStringLiteral("\n  ")).toStdString();
+
+    EXPECT_TRUE(namedByAction.isEmpty()) << namedByAction.size()
+                                         << " commands say what is missing by a command's name:\n  "
+                                         << namedByAction.join(QStringLiteral("\n  ")).toStdString();
+
+    QStringList nowhere;
+    QSet<QString> allowed;
+    for (const auto &[routine, caller] : kOpenedOnlyByCode)
+        allowed.insert(formOf.value(QString::fromLatin1(routine).toUpper()));
+    // A screen is reached by any of its names (the older names menus and
+    // scripts call open the same form).
+    QSet<QString> reachedForms;
+    for (auto it = reachedBy.cbegin(); it != reachedBy.cend(); ++it)
+        reachedForms.insert(formOf.value(it.key()));
+    for (auto it = registered.cbegin(); it != registered.cend(); ++it)
+        if (!reachedBy.contains(it.key()) && !reachedForms.contains(formOf.value(it.key()))
+            && !allowed.contains(formOf.value(it.key())))
+            nowhere << QStringLiteral("%1 (\"%2\")").arg(it.value(), captionOf.value(it.key()));
+    EXPECT_TRUE(nowhere.isEmpty()) << "registered screens no command reaches:\n  "
+                                   << nowhere.join(QStringLiteral("\n  ")).toStdString();
+
+    EXPECT_GT(walked, 700);
+    EXPECT_LT(took.elapsed(), 120000) << "the walk took " << took.elapsed() << " ms";
+    std::cout << "walked " << walked << " commands in " << took.elapsed() << " ms" << std::endl;
+}
+
+} // namespace

@@ -1,0 +1,757 @@
+// The sales road of a new user on the demonstration company, through the
+// real windows and menus, typed as a user types: a quote for Harbour Marine
+// with three lines, converted to an order, one quantity raised, a delivery
+// created from the order, picked, shipped (the next delivery proposed) and
+// invoiced, the rest auto-picked, shipped and invoiced, the delivery and
+// the order printed, and the order showing what was picked. The stored rows
+// are read after each step; the figures are worked out by hand:
+//
+//   BOLT-M8   at the trade level: 0.45 less 15 % = 0.3825, to the nearest
+//             0.01 = 0.38; 250 = 95.00, GST 15 % 14.25, 109.25; 300 = 114.00,
+//             17.10, 131.10; 200 = 76.00, 11.40; 100 = 38.00, 5.70, 43.70
+//   INSTALL   85.00 × 2.5 = 212.50, GST 31.875 = 31.88, 244.38
+//   CABLE-2.5 2.90 × 40 = 116.00 less 12.5 % (14.50) = 101.50, GST 15.225 =
+//             15.23, 116.73
+//   quote     409.00 / 61.36 / 470.36, discount 14.50 of 423.50 = 3.42 %
+//   order     428.00 / 64.21 / 492.21, discount 14.50 of 442.50 = 3.28 %
+//   invoices  390.00 + 58.51 = 448.51, then 43.70: 492.21 in all
+//
+// Each step is a small routine of its own, so that later roads (the invoice
+// paid, the order received) go on from where this one ends.
+#include "demotest.h"
+
+#include "core/maindm.h"
+#include "core/questiondialogs.h"
+#include "platform/db/dataset.h"
+#include "platform/os/printers.h"
+#include "platform/report/preview.h"
+#include "platform/report/printer.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
+#include "platform/ui/messagebox.h"
+#include "sales/deliverylines.h"
+#include "sales/frmnewdelivery.h"
+#include "sales/frmneworder.h"
+#include "sales/frmsalesdeliveries.h"
+#include "sales/frmsalesorders.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+using sales::TfrmNewDelivery;
+using sales::TfrmNewOrder;
+using sales::TfrmNextDelivery;
+using sales::TfrmSalesDeliveries;
+using sales::TfrmSalesOrders;
+
+// A step of the road: it names itself in every failure, and the road stops
+// at the first step that cannot be done.
+#define ROAD_STEP(call)                                                                                              \
+    do {                                                                                                             \
+        SCOPED_TRACE("road step: " #call);                                                                           \
+        call;                                                                                                        \
+        if (HasFatalFailure())                                                                                       \
+            return;                                                                                                  \
+    } while (0)
+
+class SalesRoadTest : public demotest::DemoCompanyTest {
+protected:
+    void SetUp() override
+    {
+        DemoCompanyTest::SetUp();
+        // Every question is answered Yes (but the offer to view a quote's
+        // logged changes), every message with its default.
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+            if (r.text.contains(QLatin1String("logged changes")) && (r.buttons & ui::BtnNo))
+                return int(ui::mrNo);
+            if (r.buttons & ui::BtnYes)
+                return int(ui::mrYes);
+            return ui::modalResultOf(r.defaultButton);
+        });
+        // The printer is a PDF file, as on a computer without a print system.
+        printedPdf = testsupport::scratchDir() + QStringLiteral("/printed.pdf");
+        os::setPrinterNamesSource([] { return QStringList{QStringLiteral("PDF")}; });
+        // A window the road does not expect is named and closed after a
+        // while, so that the road fails at its step instead of waiting.
+        watchdog = std::make_unique<QTimer>();
+        watchdog->setInterval(500);
+        QObject::connect(watchdog.get(), &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal != watched) {
+                watched = modal;
+                watchedFor = 0;
+                return;
+            }
+            if (++watchedFor < 20)
+                return;
+            ADD_FAILURE() << "an unexpected window \"" << modal->windowTitle().toStdString() << "\" ("
+                          << modal->metaObject()->className() << ") stayed open; it was closed";
+            if (auto *d = qobject_cast<QDialog *>(modal))
+                d->reject();
+            else
+                modal->close();
+        });
+        watchdog->start();
+        report::setPrintDeviceSource([this](const QString &, QString *) {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printedPdf);
+            return printer;
+        });
+    }
+
+    void TearDown() override
+    {
+        watchdog.reset();
+        report::setPrintDeviceSource({});
+        os::setPrinterNamesSource({});
+        if (order)
+            order->close();
+        if (deliveries)
+            deliveries->close();
+        settle();
+        DemoCompanyTest::TearDown();
+    }
+
+    // ------------------------------------------------------------ helpers
+
+    // The messages shown since the mark, as text.
+    QStringList messagesSince(int mark) const
+    {
+        QStringList texts;
+        const auto shown = ui::shownMessages();
+        for (int i = mark; i < shown.size(); ++i)
+            texts << shown.at(i).text;
+        return texts;
+    }
+    static int messageMark() { return int(ui::shownMessages().size()); }
+
+    // The entry of the main menu (or one of its sub-menus) bound to the action.
+    static QAction *menuEntry(QMenu *menu, const QString &actionName)
+    {
+        for (QAction *a : menu->actions()) {
+            if (auto *item = qobject_cast<core::TBarItem *>(a); item && item->action()
+                && item->action()->name() == actionName)
+                return a;
+            if (a->menu())
+                if (QAction *inner = menuEntry(a->menu(), actionName))
+                    return inner;
+        }
+        return nullptr;
+    }
+
+    static void type(QWidget *edit, const QString &text, bool tabOut = true)
+    {
+        edit->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(edit))
+            line->selectAll();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(edit))
+            spin->selectAll();
+        QTest::keyClicks(edit, text);
+        QCoreApplication::processEvents();
+        if (tabOut)
+            QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+
+    // A combo set to one of its values as the keyboard chooses it.
+    static void choose(QComboBox *combo, const QString &value)
+    {
+        combo->setFocus();
+        const int at = combo->findText(value);
+        ASSERT_GE(at, 0) << value.toStdString() << " is not offered";
+        while (combo->currentIndex() != at) {
+            QTest::keyClick(combo, combo->currentIndex() < at ? Qt::Key_Down : Qt::Key_Up);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Types into a cell of a grid and commits it.
+    static void typeIntoCell(ui::TGridDBTableView *view, int row, const QString &field, const QString &text)
+    {
+        const int column = int(view->columns().indexOf(view->columnByFieldName(field)));
+        ASSERT_GE(column, 0) << "no column " << field.toStdString();
+        const QModelIndex at = view->model()->index(row, column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
+        if (!editor)
+            editor = view->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr) << "no editor for " << field.toStdString();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    static QString fieldText(db::DataSet *ds, const char *field)
+    {
+        return ds->fieldByName(QLatin1String(field)).asString();
+    }
+
+    QString line(const QString &code, const char *columns) const
+    {
+        return rows(QStringLiteral("select %1 from SALESLINES where ORDERNUMBER = :N and LINECODE = :C")
+                        .arg(QLatin1String(columns)),
+                    {{QStringLiteral("N"), orderNo}, {QStringLiteral("C"), code}});
+    }
+    QString header(const char *columns) const
+    {
+        return rows(QStringLiteral("select %1 from SALESHEADER where ORDERNUMBER = :N").arg(QLatin1String(columns)),
+                    {{QStringLiteral("N"), orderNo}});
+    }
+    QString deliveryLines(int deliveryNo, const char *columns) const
+    {
+        return rows(QStringLiteral("select %1 from SALESDELLINES where DELIVERYNO = :D order by LINENUMBER")
+                        .arg(QLatin1String(columns)),
+                    {{QStringLiteral("D"), deliveryNo}});
+    }
+    QString deliveryStatus(int deliveryNo) const
+    {
+        return rows(QStringLiteral("select DELIVERYSTATUS from SALESDELIVERYHEADER where DELIVERYNO = :D"),
+                    {{QStringLiteral("D"), deliveryNo}});
+    }
+    QString invoiceLines(const QString &invoice, const char *columns) const
+    {
+        return rows(QStringLiteral("select %1 from SALESINVOICELINES where INVOICENUMBER = :I order by LINENUMBER")
+                        .arg(QLatin1String(columns)),
+                    {{QStringLiteral("I"), invoice}});
+    }
+    // The money columns as stored, two decimals.
+    static QString money2(const char *column)
+    {
+        return QStringLiteral("cast(%1 as numeric(18,2))").arg(QLatin1String(column));
+    }
+
+    // Runs fn on the next modal window of that title, once it is up.
+    void onDialog(const QString &title, std::function<void(QWidget *)> fn)
+    {
+        dialogSeen[title] = false;
+        whenModalUp([title](QWidget *w) { return w->windowTitle() == title; },
+                    [this, title, fn](QWidget *w) {
+                        dialogSeen[title] = true;
+                        QPointer<QWidget> shown(w);
+                        w->activateWindow();
+                        (void)QTest::qWaitFor([shown] { return !shown || shown->isActiveWindow(); }, 5000);
+                        if (shown)
+                            fn(shown);
+                        // Whatever fn left open is closed, so the road goes on.
+                        if (shown && shown->isVisible())
+                            if (auto *d = qobject_cast<QDialog *>(shown.data()))
+                                d->reject();
+                    });
+    }
+    std::map<QString, bool> dialogSeen;
+
+    // The delivery lines' rows of the screen, on the line of that code.
+    void goToDeliveryLine(const QString &code)
+    {
+        db::SqlDataSet *lines = deliveries->qryDetailLines_;
+        ASSERT_TRUE(lines->isActive());
+        ASSERT_TRUE(lines->locate(QStringLiteral("LINECODE"), code)) << "no delivery line " << code.toStdString();
+        settle();
+    }
+
+    // ------------------------------------------------------------ the steps
+
+    // Sales → Sales Orders opens the order screen; Add, DELIVERY, Harbour
+    // Marine, "Create Quote".
+    void addQuoteForHarbourMarine()
+    {
+        QAction *entry = menuEntry(main->SalesMenu, QStringLiteral("acSalesOrders"));
+        ASSERT_NE(entry, nullptr) << "no Sales Orders entry in the Sales menu";
+        entry->trigger();
+        settle();
+        order = shown<TfrmSalesOrders>();
+        ASSERT_TRUE(order) << "Sales → Sales Orders opened no order screen";
+        activate(order);
+        EXPECT_EQ(order->windowTitle(), QStringLiteral("Sales Orders"));
+
+        onDialog(QStringLiteral("Sales Order Creation"), [](QWidget *w) {
+            auto *d = qobject_cast<TfrmNewOrder *>(w);
+            ASSERT_TRUE(d);
+            type(d->edtType, QStringLiteral("DELIVERY"));
+            type(d->edtCustSupplier, QStringLiteral("Harbour Marine"));
+            ASSERT_EQ(d->btnQuote->text().remove(QLatin1Char('&')), QStringLiteral("Create Quote"));
+            d->btnQuote->click();
+        });
+        order->acAdd->trigger();
+        settle();
+        ASSERT_TRUE(dialogSeen[QStringLiteral("Sales Order Creation")]) << "Add showed no \"Sales Order Creation\"";
+        orderNo = fieldText(order->qryMasterEntry_, "ORDERNUMBER");
+        ASSERT_FALSE(orderNo.isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(header("ORDERTYPE, ORDERSTYLE, ORDERSTATUS, CUSTOMER, coalesce(PURCHASEREFERENCE, '')"),
+                  QStringLiteral("DELIVERY|Delivery|Quote|Harbour Marine|"));
+    }
+
+    // One line typed on the Lines page and saved.
+    void typeLine(const QString &lineType, const QString &code, const QString &qty, const QString &discount = {})
+    {
+        if (order->pcMaster->currentWidget() != order->tsLines) {
+            order->pcMaster->setCurrentWidget(order->tsLines);
+            settle();
+        }
+        db::SqlDataSet *lines = order->qryDetailLines_;
+        if (lines->state() != db::DataSetState::Insert) {
+            order->acAdd->trigger();
+            settle();
+        }
+        ASSERT_EQ(lines->state(), db::DataSetState::Insert) << "no new line for " << code.toStdString();
+        auto *lineTypeCombo = order->findChild<QComboBox *>(QStringLiteral("cbxLineType"));
+        ASSERT_TRUE(lineTypeCombo);
+        choose(lineTypeCombo, lineType);
+        if (HasFatalFailure())
+            return;
+        settle(3);
+        type(order->findChild<QWidget *>(QStringLiteral("edtCode")), code);
+        settle(3);
+        type(order->findChild<QWidget *>(QStringLiteral("edtOrderQty")), qty);
+        if (!discount.isEmpty())
+            type(order->findChild<QWidget *>(QStringLiteral("edtDiscount")), discount);
+        settle(3);
+        const int mark = messageMark();
+        order->acSave->trigger();
+        settle();
+        ASSERT_FALSE(lines->isEditing()) << code.toStdString() << " was not saved: "
+                                         << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+    }
+
+    // BOLT-M8 250, INSTALL 2.5, CABLE-2.5 40 at Disc % 12.5.
+    void enterTheThreeLines()
+    {
+        ROAD_STEP(typeLine(QStringLiteral("Item Code"), QStringLiteral("BOLT-M8"), QStringLiteral("250")));
+        ROAD_STEP(typeLine(QStringLiteral("Descriptor Code"), QStringLiteral("INSTALL"), QStringLiteral("2.5")));
+        ROAD_STEP(typeLine(QStringLiteral("Item Code"), QStringLiteral("CABLE-2.5"), QStringLiteral("40"),
+                           QStringLiteral("12.5")));
+        const QString amounts = money2("EXTENDEDNETTPRICE") + QLatin1Char(',') + money2("EXTENDEDTAX")
+                                + QLatin1Char(',') + money2("EXTENDEDTOTALPRICE");
+        EXPECT_EQ(line(QStringLiteral("BOLT-M8"), amounts.toLatin1()), QStringLiteral("95.00|14.25|109.25"))
+            << "BOLT-M8 nett|tax|total";
+        EXPECT_EQ(line(QStringLiteral("INSTALL"), amounts.toLatin1()), QStringLiteral("212.50|31.88|244.38"))
+            << "INSTALL nett|tax|total";
+        EXPECT_EQ(line(QStringLiteral("CABLE-2.5"), (amounts + QStringLiteral(",cast(ORDERQTY * CUSTOMERUNITPRICE "
+                                                                              "- EXTENDEDNETTPRICE as numeric(18,2))"))
+                                                        .toLatin1()),
+                  QStringLiteral("101.50|15.23|116.73|14.50"))
+            << "CABLE-2.5 nett|tax|total|discount";
+    }
+
+    // The header holds the lines' totals, and the Detail page shows them at
+    // once (the header read again after each line).
+    void checkHeaderTotals(const QString &nett, const QString &tax, const QString &total, const QString &percent)
+    {
+        EXPECT_EQ(header(QStringLiteral("%1,%2,%3,%4,%5")
+                             .arg(money2("ORIGINALORDERAMOUNT"), money2("ORIGINALTAXAMOUNT"),
+                                  money2("ORIGINALTOTALAMOUNT"), money2("LINEDISCOUNTAMOUNT"),
+                                  money2("LINEDISCOUNTPERCENT"))
+                             .toLatin1()),
+                  QStringList({nett, tax, total, QStringLiteral("14.50"), percent}).join(QLatin1Char('|')))
+            << "the header's nett|tax|total|discount|discount %";
+        order->pcMaster->setCurrentWidget(order->tsDetail);
+        settle();
+        auto *shownNett = order->findChild<QLineEdit *>(QStringLiteral("edtNettAmount"));
+        ASSERT_TRUE(shownNett);
+        EXPECT_TRUE(shownNett->text().contains(nett)) << "the Detail page shows " << shownNett->text().toStdString()
+                                                      << ", the database holds " << nett.toStdString();
+        EXPECT_EQ(fieldText(order->qryMasterEntry_, "ORIGINALORDERAMOUNT").toDouble(), nett.toDouble());
+    }
+
+    // "Quote Opt & Quote Convert" → "Convert Quote" → OK.
+    void convertTheQuote()
+    {
+        order->pcMaster->setCurrentWidget(order->tsDetail);
+        settle();
+        QPushButton *button = order->btnQuoteOptions;
+        ASSERT_TRUE(button && button->isVisible()) << "no quote options button on the quote";
+        EXPECT_EQ(button->text(), QStringLiteral("Quote Opt && Quote Convert"));
+        ASSERT_TRUE(button->menu());
+        QAction *convert = nullptr;
+        for (QAction *a : button->menu()->actions())
+            if (a->text() == QLatin1String("Convert Quote"))
+                convert = a;
+        ASSERT_TRUE(convert) << "no \"Convert Quote\" under the quote options button";
+        onDialog(QStringLiteral("Convert Quote"), [](QWidget *w) {
+            auto *toOrder = w->findChild<QRadioButton *>(QStringLiteral("rbOrder"));
+            ASSERT_TRUE(toOrder && toOrder->isChecked()) << "\"Converting to Order\" is not chosen at start";
+            // Harbour Marine needs no purchase order: the field is hidden.
+            if (auto *po = w->findChild<QWidget *>(QStringLiteral("edtPO")))
+                EXPECT_FALSE(po->isVisible());
+            auto *ok = w->findChild<QPushButton *>(QStringLiteral("btnOK"));
+            if (!ok)
+                for (QPushButton *b : w->findChildren<QPushButton *>())
+                    if (b->text().remove(QLatin1Char('&')) == QLatin1String("OK"))
+                        ok = b;
+            ASSERT_TRUE(ok) << "no OK button on \"Convert Quote\"";
+            ok->click();
+        });
+        const int mark = messageMark();
+        convert->trigger();
+        settle();
+        ASSERT_TRUE(dialogSeen[QStringLiteral("Convert Quote")])
+            << "\"Convert Quote\" showed no dialog: " << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(header("ORDERSTATUS, coalesce(PURCHASEREFERENCE, '')"), QStringLiteral("Open|"));
+        EXPECT_TRUE(order->btnDeliveries->isVisible()) << "the order shows no Deliveries button";
+    }
+
+    // BOLT-M8 to 300 on its line.
+    void raiseTheBoltsTo300()
+    {
+        order->pcMaster->setCurrentWidget(order->tsLines);
+        settle();
+        db::SqlDataSet *lines = order->qryDetailLines_;
+        if (lines->isEditing())
+            lines->cancel();
+        ASSERT_TRUE(lines->locate(QStringLiteral("LINECODE"), QStringLiteral("BOLT-M8")));
+        settle();
+        type(order->findChild<QWidget *>(QStringLiteral("edtOrderQty")), QStringLiteral("300"));
+        const int mark = messageMark();
+        order->acSave->trigger();
+        settle();
+        ASSERT_FALSE(lines->isEditing()) << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(line(QStringLiteral("BOLT-M8"), "cast(ORDERQTY as integer), cast(EXTENDEDNETTPRICE as numeric(18,2)), "
+                                                  "cast(EXTENDEDTAX as numeric(18,2)), cast(EXTENDEDTOTALPRICE as "
+                                                  "numeric(18,2))"),
+                  QStringLiteral("300|114.00|17.10|131.10"));
+    }
+
+    // Deliveries → the deliveries screen, its creation dialog preset with
+    // the order and no from date → Create.
+    void createTheDeliveryFromTheOrder()
+    {
+        order->pcMaster->setCurrentWidget(order->tsDetail);
+        settle();
+        ASSERT_TRUE(order->btnDeliveries->isVisible() && order->btnDeliveries->isEnabled());
+        onDialog(QStringLiteral("Create Deliveries"), [this](QWidget *w) {
+            auto *d = qobject_cast<TfrmNewDelivery *>(w);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->edtFromOrder->text(), orderNo);
+            EXPECT_TRUE(d->edtFromDate->typedText().trimmed().isEmpty())
+                << "the from date shows " << d->edtFromDate->typedText().toStdString();
+            d->btnOK->click();
+        });
+        const int mark = messageMark();
+        order->btnDeliveries->click();
+        settle(20);
+        deliveries = shown<TfrmSalesDeliveries>();
+        ASSERT_TRUE(deliveries) << "the Deliveries button opened no \"Sales Deliveries\": "
+                                << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(dialogSeen[QStringLiteral("Create Deliveries")]) << "no \"Create Deliveries\" dialog";
+        firstDelivery = rows(QStringLiteral("select max(DELIVERYNO) from SALESDELIVERYHEADER where ORDERNUMBER = :N"),
+                             {{QStringLiteral("N"), orderNo}})
+                            .toInt();
+        ASSERT_GT(firstDelivery, 0) << "no delivery was made: " << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(deliveryLines(firstDelivery, "LINECODE, cast(REQUIREDQTY as numeric(18,1)), "
+                                               "cast(DELIVERYQTY as integer)"),
+                  QStringLiteral("BOLT-M8|300.0|0;INSTALL|2.5|0;CABLE-2.5|40.0|0"));
+        activate(deliveries);
+    }
+
+    // A pick of the current delivery line typed on the Lines page: Add, the
+    // picked quantity, Save; warehouse and location are the item's issue
+    // defaults.
+    void pick(const QString &code, const QString &qty)
+    {
+        ROAD_STEP(goToDeliveryLine(code));
+        deliveries->acAdd->trigger();
+        settle();
+        db::SqlDataSet *picks = deliveries->qryPickedLines_;
+        ASSERT_TRUE(picks->isEditing()) << "Add made no pick of " << code.toStdString() << ": "
+                                        << messageTexts().join(QLatin1Char('|')).toStdString();
+        ROAD_STEP(typeIntoCell(deliveries->subView(), picks->recNo(), QStringLiteral("PICKEDQTY"), qty));
+        const int mark = messageMark();
+        deliveries->acSave->trigger();
+        settle();
+        ASSERT_FALSE(picks->isEditing()) << "the pick of " << code.toStdString() << " was not saved: "
+                                         << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+    }
+
+    // Picks BOLT-M8 200 at MAIN/A1, INSTALL 2.5, CABLE-2.5 40; the Detail
+    // page shows "InPicking" without a search of the list.
+    void pickTheFirstDelivery()
+    {
+        deliveries->pcMaster->setCurrentWidget(deliveries->linesPage());
+        settle();
+        ROAD_STEP(pick(QStringLiteral("BOLT-M8"), QStringLiteral("200")));
+        ROAD_STEP(pick(QStringLiteral("INSTALL"), QStringLiteral("2.5")));
+        ROAD_STEP(pick(QStringLiteral("CABLE-2.5"), QStringLiteral("40")));
+        EXPECT_EQ(rows(QStringLiteral("select LINECODE, cast(PICKEDQTY as numeric(18,1)), coalesce(PICKWAREHOUSE, ''), "
+                                      "coalesce(PICKLOCATION, '') from SALESDELLINESPICKED where DELIVERYNO = :D "
+                                      "and LINECODE = 'BOLT-M8'"),
+                       {{QStringLiteral("D"), firstDelivery}}),
+                  QStringLiteral("BOLT-M8|200.0|MAIN|A1"));
+        EXPECT_EQ(deliveryLines(firstDelivery, "LINECODE, cast(DELIVERYQTY as numeric(18,1))"),
+                  QStringLiteral("BOLT-M8|200.0;INSTALL|2.5;CABLE-2.5|40.0"));
+        deliveries->pcMaster->setCurrentWidget(deliveries->tsDetail);
+        settle();
+        EXPECT_EQ(deliveryStatus(firstDelivery), QStringLiteral("InPicking"));
+        EXPECT_EQ(fieldText(deliveries->qryMasterEntry_, "DELIVERYSTATUS"), QStringLiteral("InPicking"))
+            << "the Detail page does not show the stored status";
+    }
+
+    // Update Delivery Status to "Shipped": stored without an error; the next
+    // delivery, up to the proposed date, holds what is left of BOLT-M8.
+    void shipTheFirstDelivery()
+    {
+        ASSERT_EQ(deliveries->btnUpdateToShipped->text(), QStringLiteral("Update Delivery Status to \"Shipped\""));
+        // The proposed date: today and the company's lead time.
+        const QDate proposed = QDate::currentDate().addDays(
+            rows(QStringLiteral("select first 1 coalesce(LEADTIMEFORREQUIREDDATE, 0) from SALESRULES")).toInt());
+        onDialog(QStringLiteral("Create Next Delivery"), [proposed](QWidget *w) {
+            auto *d = qobject_cast<TfrmNextDelivery *>(w);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->edtUpToDate->typedValue().toDate(), proposed);
+            d->btnOK->click();
+        });
+        const int mark = messageMark();
+        deliveries->btnUpdateToShipped->click();
+        settle(20);
+        EXPECT_EQ(messagesSince(mark), QStringList()) << "shipping showed messages";
+        EXPECT_EQ(deliveryStatus(firstDelivery), QStringLiteral("Shipped"));
+        EXPECT_TRUE(dialogSeen[QStringLiteral("Create Next Delivery")]) << "no next delivery was proposed";
+        secondDelivery = rows(QStringLiteral("select max(DELIVERYNO) from SALESDELIVERYHEADER where ORDERNUMBER = :N "
+                                             "and DELIVERYNO > :D"),
+                              {{QStringLiteral("N"), orderNo}, {QStringLiteral("D"), firstDelivery}})
+                             .toInt();
+        ASSERT_GT(secondDelivery, 0) << "no next delivery";
+        EXPECT_EQ(deliveryLines(secondDelivery, "LINECODE, cast(REQUIREDQTY as integer), cast(DELIVERYQTY as integer)"),
+                  QStringLiteral("BOLT-M8|100|0"));
+        // Back on the shipped delivery.
+        EXPECT_EQ(fieldText(deliveries->qryMasterEntry_, "DELIVERYNO").toInt(), firstDelivery);
+    }
+
+    // "Sales Invoices" on the shown delivery: one invoice of what it holds.
+    QString invoiceTheShownDelivery()
+    {
+        const int deliveryNo = fieldText(deliveries->qryMasterEntry_, "DELIVERYNO").toInt();
+        [&] {
+            ASSERT_EQ(deliveries->btnInvoices->text(), QStringLiteral("Sales Invoices"));
+            ASSERT_TRUE(deliveries->btnInvoices->isEnabled()) << "\"Sales Invoices\" is disabled";
+        }();
+        if (HasFatalFailure())
+            return {};
+        const int mark = messageMark();
+        deliveries->btnInvoices->click();
+        settle(20);
+        // The batch invoicing screen that shows the invoice is another
+        // issue's: whatever stands for it is closed.
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+        activate(deliveries);
+        const QString invoice = rows(QStringLiteral("select INVOICENUMBER from SALESDELIVERYHEADER where DELIVERYNO = :D"),
+                                     {{QStringLiteral("D"), deliveryNo}});
+        EXPECT_FALSE(invoice.isEmpty()) << "no invoice: " << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(deliveryStatus(deliveryNo), QStringLiteral("Invoiced"));
+        return invoice;
+    }
+
+    void invoiceTheFirstDelivery()
+    {
+        firstInvoice = invoiceTheShownDelivery();
+        ASSERT_FALSE(firstInvoice.isEmpty());
+        EXPECT_EQ(invoiceLines(firstInvoice, "LINECODE, cast(INVOICEQTY as numeric(18,1)), "
+                                             "cast(EXTENDEDNETTPRICE as numeric(18,2)), cast(EXTENDEDTAX as numeric(18,2))"),
+                  QStringLiteral("BOLT-M8|200.0|76.00|11.40;INSTALL|2.5|212.50|31.88;CABLE-2.5|40.0|101.50|15.23"));
+        EXPECT_EQ(rows(QStringLiteral("select cast(INVOICETOTALAMOUNT as numeric(18,2)) from SALESINVOICEHEADER "
+                                      "where INVOICENUMBER = :I"),
+                       {{QStringLiteral("I"), firstInvoice}}),
+                  QStringLiteral("448.51"));
+    }
+
+    // The second delivery: Auto Pick, shipped (nothing more to propose),
+    // invoiced; the invoices make the order's total.
+    void autoPickShipAndInvoiceTheSecondDelivery()
+    {
+        deliveries->locateDelivery(secondDelivery);
+        settle();
+        ASSERT_EQ(fieldText(deliveries->qryMasterEntry_, "DELIVERYNO").toInt(), secondDelivery);
+        deliveries->pcMaster->setCurrentWidget(deliveries->linesPage());
+        settle();
+        QPushButton *autoPick = deliveries->linesPage_->btnPrefill;
+        ASSERT_TRUE(autoPick->isEnabled());
+        int mark = messageMark();
+        autoPick->click();
+        settle();
+        EXPECT_EQ(deliveryLines(secondDelivery, "LINECODE, cast(DELIVERYQTY as integer)"), QStringLiteral("BOLT-M8|100"))
+            << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        deliveries->pcMaster->setCurrentWidget(deliveries->tsDetail);
+        settle();
+        mark = messageMark();
+        onDialog(QStringLiteral("Create Next Delivery"), [](QWidget *w) {
+            ADD_FAILURE() << "a next delivery was proposed with nothing left to deliver";
+            static_cast<QDialog *>(w)->reject();
+        });
+        deliveries->btnUpdateToShipped->click();
+        settle(20);
+        EXPECT_EQ(messagesSince(mark), QStringList());
+        EXPECT_EQ(deliveryStatus(secondDelivery), QStringLiteral("Shipped"));
+        secondInvoice = invoiceTheShownDelivery();
+        ASSERT_FALSE(secondInvoice.isEmpty());
+        EXPECT_EQ(invoiceLines(secondInvoice, "LINECODE, cast(INVOICEQTY as integer), cast(EXTENDEDNETTPRICE as "
+                                              "numeric(18,2)), cast(EXTENDEDTAX as numeric(18,2)), "
+                                              "cast(EXTENDEDTOTALPRICE as numeric(18,2))"),
+                  QStringLiteral("BOLT-M8|100|38.00|5.70|43.70"));
+        EXPECT_EQ(rows(QStringLiteral("select cast(sum(INVOICETOTALAMOUNT) as numeric(18,2)) from SALESINVOICEHEADER "
+                                      "where INVOICENUMBER in (:A, :B)"),
+                       {{QStringLiteral("A"), firstInvoice}, {QStringLiteral("B"), secondInvoice}}),
+                  QStringLiteral("492.21"));
+        EXPECT_EQ(header("cast(ORIGINALTOTALAMOUNT as numeric(18,2))"), QStringLiteral("492.21"));
+        EXPECT_EQ(rows(QStringLiteral("select cast(sum(INVOICEQTY) as integer) from SALESINVOICELINES "
+                                      "where INVOICENUMBER in (:A, :B) and LINECODE = 'BOLT-M8'"),
+                       {{QStringLiteral("A"), firstInvoice}, {QStringLiteral("B"), secondInvoice}}),
+                  QStringLiteral("300"));
+        // Every invoice line of the order's BOLT-M8 line, and its picks.
+        EXPECT_EQ(rows(QStringLiteral("select cast(sum(I.INVOICEQTY) as integer) from SALESINVOICELINES I join SALESLINES L "
+                                      "on L.SYSUNIQUEID = I.SOURCESYSUNIQUEID where L.ORDERNUMBER = :N and "
+                                      "L.LINECODE = 'BOLT-M8'"),
+                       {{QStringLiteral("N"), orderNo}}),
+                  QStringLiteral("300"));
+        EXPECT_EQ(rows(QStringLiteral("select cast(sum(INVOICEDQTY) as integer) from SALESDELLINESPICKED "
+                                      "where ORDERNUMBER = :N and LINECODE = 'BOLT-M8'"),
+                       {{QStringLiteral("N"), orderNo}}),
+                  QStringLiteral("300"));
+    }
+
+    // The text of a PDF, through pdftotext (poppler-utils); the road fails
+    // without it.
+    static QString pdfText(const QString &pdf)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!p.waitForStarted(10000)) {
+            ADD_FAILURE() << "pdftotext cannot be run (poppler-utils is needed): " << p.errorString().toStdString();
+            return {};
+        }
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // Ctrl+P on the first delivery → "Please select form to print" ("Sales
+    // Delivery Output") → "Delivery": the printed page names the delivery,
+    // the customer, the item and the 200 delivered.
+    void printTheFirstDelivery()
+    {
+        deliveries->locateDelivery(firstDelivery);
+        settle();
+        deliveries->pcMaster->setCurrentWidget(deliveries->tsDetail);
+        settle();
+        activate(deliveries);
+        QString asked;
+        onDialog(QStringLiteral("Sales Delivery Output"), [&asked](QWidget *w) {
+            auto *q = qobject_cast<core::TfrmTvnQuestion *>(w);
+            ASSERT_TRUE(q);
+            asked = q->lblQuestion->text();
+            for (QPushButton *b : {q->btn_1, q->btn_2, q->btn_3})
+                if (b && b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Delivery")) {
+                    b->click();
+                    return;
+                }
+            ADD_FAILURE() << "no \"Delivery\" button";
+        });
+        QFile::remove(printedPdf);
+        const int mark = messageMark();
+        QTest::keySequence(deliveries, QKeySequence(QStringLiteral("Ctrl+P")));
+        settle(20);
+        ASSERT_TRUE(dialogSeen[QStringLiteral("Sales Delivery Output")]) << "Ctrl+P asked nothing";
+        EXPECT_EQ(asked, QStringLiteral("Please select form to print"));
+        ASSERT_TRUE(QFile::exists(printedPdf)) << "nothing was printed: "
+                                               << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        const QString text = pdfText(printedPdf);
+        for (const QString &held : {QString::number(firstDelivery), QStringLiteral("Harbour Marine"),
+                                    QStringLiteral("BOLT-M8"), QStringLiteral("200")})
+            EXPECT_TRUE(text.contains(held)) << "the delivery document lacks " << held.toStdString() << ":\n"
+                                             << text.toStdString();
+    }
+
+    // The order's "Screen": the preview exported to PDF names the order,
+    // the customer, the item and the 300 ordered.
+    void showTheOrderAndExportItsPdf()
+    {
+        activate(order);
+        order->pcMaster->setCurrentWidget(order->tsDetail);
+        settle();
+        const QString pdf = testsupport::scratchDir() + QStringLiteral("/order.pdf");
+        bool previewed = false;
+        whenModalUp([](QWidget *w) { return qobject_cast<report::ReportPreviewDialog *>(w) != nullptr; },
+                    [&](QWidget *w) {
+                        auto *d = static_cast<report::ReportPreviewDialog *>(w);
+                        previewed = true;
+                        QString error;
+                        EXPECT_TRUE(report::exportByKind(*d->preview()->pages(), QStringLiteral("PDF"), pdf, &error))
+                            << error.toStdString();
+                        d->reject();
+                    });
+        ui::TAction *screen = order->MasterActions->find(QStringLiteral("acDirectScreen"));
+        ASSERT_TRUE(screen);
+        const int mark = messageMark();
+        screen->execute();
+        settle(20);
+        ASSERT_TRUE(previewed) << "the order's Screen showed no preview: "
+                               << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        const QString text = pdfText(pdf);
+        for (const QString &held : {orderNo, QStringLiteral("Harbour Marine"), QStringLiteral("BOLT-M8"),
+                                    QStringLiteral("300")})
+            EXPECT_TRUE(text.contains(held)) << "the order's PDF lacks " << held.toStdString() << ":\n"
+                                             << text.toStdString();
+    }
+
+    // Back on the order: the Lines page shows the 300 picked of BOLT-M8
+    // without opening the order again.
+    void backOnTheOrder()
+    {
+        activate(order);
+        settle();
+        order->pcMaster->setCurrentWidget(order->tsLines);
+        settle();
+        db::SqlDataSet *lines = order->qryDetailLines_;
+        ASSERT_TRUE(lines->locate(QStringLiteral("LINECODE"), QStringLiteral("BOLT-M8")));
+        settle();
+        EXPECT_EQ(line(QStringLiteral("BOLT-M8"), "cast(TOTALPICKEDQTY as integer)"), QStringLiteral("300"));
+        EXPECT_EQ(lines->fieldByName(QStringLiteral("TOTALPICKEDQTY")).value().toDouble(), 300.0);
+        auto *picked = order->findChild<QLineEdit *>(QStringLiteral("edtPickedQty"));
+        ASSERT_TRUE(picked);
+        EXPECT_TRUE(picked->text().startsWith(QStringLiteral("300"))) << picked->text().toStdString();
+    }
+
+    QString printedPdf;
+    std::unique_ptr<QTimer> watchdog;
+    QPointer<QWidget> watched;
+    int watchedFor = 0;
+    QPointer<TfrmSalesOrders> order;
+    QPointer<TfrmSalesDeliveries> deliveries;
+    QString orderNo;
+    int firstDelivery = 0, secondDelivery = 0;
+    QString firstInvoice, secondInvoice;
+};
+
+TEST_F(SalesRoadTest, FromAQuoteToTwoInvoicedDeliveriesThroughTheWindows)
+{
+    ROAD_STEP(addQuoteForHarbourMarine());
+    ROAD_STEP(enterTheThreeLines());
+    ROAD_STEP(checkHeaderTotals(QStringLiteral("409.00"), QStringLiteral("61.36"), QStringLiteral("470.36"),
+                                QStringLiteral("3.42")));
+    ROAD_STEP(convertTheQuote());
+    ROAD_STEP(raiseTheBoltsTo300());
+    ROAD_STEP(checkHeaderTotals(QStringLiteral("428.00"), QStringLiteral("64.21"), QStringLiteral("492.21"),
+                                QStringLiteral("3.28")));
+    ROAD_STEP(createTheDeliveryFromTheOrder());
+    ROAD_STEP(pickTheFirstDelivery());
+    ROAD_STEP(shipTheFirstDelivery());
+    ROAD_STEP(invoiceTheFirstDelivery());
+    ROAD_STEP(autoPickShipAndInvoiceTheSecondDelivery());
+    ROAD_STEP(printTheFirstDelivery());
+    ROAD_STEP(showTheOrderAndExportItsPdf());
+    ROAD_STEP(backOnTheOrder());
+}
+
+} // namespace

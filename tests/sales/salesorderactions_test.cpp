@@ -1,0 +1,596 @@
+// The sales order's own commands driven as a user drives them: its
+// deliveries from the menu, the Related menu and the button; picking and
+// automatic picking from the Lines page of a counter order; its printed
+// output; and the order screen's rules around them: every line takes a new
+// required date, the Detail page shows the totals the lines made, a picked
+// line is locked and a stored price override can be cleared.
+#include "../documents/linestest.h"
+
+#include "core/standins.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grideditors.h"
+#include "platform/ui/messagebox.h"
+#include "sales/frmnewdelivery.h"
+#include "sales/frmsalesdeliveries.h"
+#include "sales/frmsalesorders.h"
+#include "sales/frmsopicking.h"
+#include "sales/salesorderlinespage.h"
+#include "sales/salessettings.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDateTimeEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+
+namespace {
+
+using sales::TfrmSalesOrders;
+
+class SalesOrderActionsTest : public linestest::LinesTest {
+protected:
+    void SetUp() override
+    {
+        LinesTest::SetUp();
+        sales::salesOrderState() = {};
+        sales::salesSettings().CanChangeOrderPrices = true;
+        rows({"insert into SALESTYPES (ORDERTYPE, ORDERNUMBERING, ORDERSTATUS, ORDERSTYLE, INVOICINGSTYLE) "
+              "values ('DELIVERY', 'Manual', 'Open', 'Delivery', 'Standard Invoicing')",
+              "insert into SALESTYPES (ORDERTYPE, ORDERNUMBERING, ORDERSTATUS, ORDERSTYLE, INVOICINGSTYLE) "
+              "values ('COUNTER', 'Manual', 'Open', 'Counter', 'Standard Invoicing')",
+              "update CUSTOMERMASTER set CUSTOMERTYPE = 'Trade', CUSTOMEREMAIL = 'orders@harbour.example' "
+              "where CUSTOMER = 'Harbour Marine'",
+              "update SALESHEADER set ORDERTYPE = 'DELIVERY', ORDERSTYLE = 'Delivery', TAXGROUP = 'LOCAL'",
+              "update SALESLINES set CODETYPE = 'Item Code', LINECODE = 'BOLT-M8', LINEUNIT = 'EA', ORDERQTY = 1, "
+              "ORDERUNITPRICE = 36, CUSTOMERUNITPRICE = 36, CALCULATEDUNITPRICE = 36, TAXCODE = 'VAT20'"});
+        if (count(QStringLiteral("SALESRULES"), QStringLiteral("1=1")) == 0)
+            exec(QStringLiteral("insert into SALESRULES (ALLOWPRINTINGFORPLANNED) values (0)"));
+        refreshReads();
+    }
+    void TearDown() override
+    {
+        coretest::standIns().RunOutputByName = {};
+        sales::salesSettings().CanChangeOrderPrices = false;
+        sales::salesOrderState() = {};
+        LinesTest::TearDown();
+    }
+
+    static void settle(int rounds = 15)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+
+    TfrmSalesOrders *openOrder(const QString &order)
+    {
+        core::CallOpenRoutine(QStringLiteral("ShowSalesOrder"), {order});
+        TfrmSalesOrders *f = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<TfrmSalesOrders *>(w); s && s->isVisible())
+                f = s;
+        if (!f)
+            return nullptr;
+        activate(f);
+        QTest::qWait(150);
+        settle();
+        return f;
+    }
+
+    void toLines(TfrmSalesOrders *f)
+    {
+        f->pcMaster->setCurrentWidget(f->tsLines);
+        QTest::qWait(150);
+        settle();
+    }
+
+    template <class T> static T *editor(QWidget *f, const char *name)
+    {
+        return f->findChild<T *>(QLatin1String(name));
+    }
+
+    static void type(QWidget *edit, const QString &text)
+    {
+        edit->setFocus();
+        if (auto *line = qobject_cast<QLineEdit *>(edit))
+            line->selectAll();
+        else if (auto *line = edit->findChild<QLineEdit *>())
+            line->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+
+    void answer(const QString &question, int result)
+    {
+        ui::setMessageAnswerer([question, result](const ui::MessageRequest &r) {
+            return r.text == question ? result : ui::modalResultOf(r.defaultButton);
+        });
+    }
+
+    static sales::TfrmSalesDeliveries *deliveriesScreen()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<sales::TfrmSalesDeliveries *>(w); s && s->isVisible())
+                return s;
+        return nullptr;
+    }
+
+    static bool anyMessageHolds(const QString &part)
+    {
+        for (const auto &m : ui::shownMessages())
+            if (m.text.contains(part))
+                return true;
+        return false;
+    }
+};
+
+// ------------------------------------------------------------ deliveries
+
+TEST_F(SalesOrderActionsTest, TheMenuTheRelatedEntryAndTheButtonStartADeliveryOfTheOrder)
+{
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"Sales -> Sales Deliveries", [] { common::MainAction(QStringLiteral("acSalesDeliveries"))->execute(); }},
+        {"Related -> Sales Deliveries",
+         [f] { f->linksMenu()->findChild<QAction *>(QStringLiteral("mnuSalesDeliveries"))->trigger(); }},
+        {"the Deliveries button", [f] { f->btnDeliveries->click(); }}};
+    for (const auto &[way, run] : ways) {
+        SCOPED_TRACE(way);
+        ui::clearShownMessages();
+        activate(f);
+        settle();
+        QString presetOrder, title;
+        bool single = false;
+        whenModal([&](QWidget *modal) {
+            auto *d = qobject_cast<sales::TfrmNewDelivery *>(modal);
+            ASSERT_TRUE(d) << "no creation dialog";
+            title = d->windowTitle();
+            presetOrder = d->edtFromOrder->text();
+            single = d->rbSingle->isChecked();
+            d->btnCancel->click();
+        });
+        sales::salesOrderState().DeliveriesOpened = false;
+        run();
+        settle();
+        EXPECT_EQ(presetOrder, QStringLiteral("SO1"));
+        EXPECT_TRUE(single);
+        sales::TfrmSalesDeliveries *d = deliveriesScreen();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Sales Deliveries"));
+        EXPECT_TRUE(core::OpenPlaceholders().isEmpty());
+        EXPECT_FALSE(anyMessageHolds(QStringLiteral("not available yet")));
+        EXPECT_TRUE(sales::salesOrderState().DeliveriesOpened);
+    }
+    deliveriesScreen()->close();
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderActionsTest, OneStepInvoicingIsNamedInWordsAndTheMainCommandsStayTheirOwn)
+{
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    for (const char *name : {"acInvoicing", "acCreatePrintInvoice"}) {
+        ui::clearShownMessages();
+        f->MasterActions->find(QLatin1String(name))->execute();
+        settle();
+        EXPECT_EQ(lastMessageText(), QStringLiteral("One-step invoicing is not available yet")) << name;
+    }
+    // No command of the screen names itself, and none stands in front of a
+    // command the main module does itself.
+    EXPECT_FALSE(f->MasterActions->find(QStringLiteral("acMassRentalAvailability")));
+    for (ui::TAction *a : f->MasterActions->actions()) {
+        ui::clearShownMessages();
+        if (a->name() == QLatin1String("acPrint") || a->name().startsWith(QLatin1String("acDirect")))
+            continue;
+        modalTimers.reset();
+        whenModalUp([](QWidget *) { return true; }, [](QWidget *modal) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        a->execute();
+        settle();
+        for (const auto &m : ui::shownMessages())
+            EXPECT_FALSE(m.text.contains(a->name())) << m.text.toStdString();
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != f && w->isVisible() && qobject_cast<ui::TScreenForm *>(w))
+                w->close();
+        if (f->qryDetailLines_->isEditing())
+            f->qryDetailLines_->cancel();
+        if (f->qryMasterEntry_->isEditing())
+            f->qryMasterEntry_->cancel();
+        activate(f);
+        f->pcMaster->setCurrentWidget(f->tsDetail);
+        settle();
+    }
+    modalTimers.reset();
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderActionsTest, TheRelatedScreensOpenOnTheOrderAndTheAttachmentsNotFromItsLines)
+{
+    const struct {
+        const char *action, *routine;
+        QVariantList args;
+        bool fromLines;
+    } cases[] = {{"acSalesOrderProperties", "ShowSalesProperties", {"SO1"}, false},
+                 {"acSalesOrderDocuments", "ShowDocumentManagement", {"Sales", "SO1"}, false},
+                 {"acSalesOrderImages", "ShowImageManagement", {"Sales", "SO1", 0, 0}, false},
+                 {"acSalesOrderNotes", "ShowHistoryNotes", {"Sales", "SO1"}, false},
+                 {"acCustomerStatistics", "ShowCustomerStatistics", {"Harbour Marine"}, true},
+                 {"acSalesQuoteOptions", "ShowQuoteOptions", {"SO1", 0}, true}};
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        QList<QVariantList> &calls = stubRoutine(QLatin1String(c.routine));
+        for (QWidget *page : {f->tsDetail, f->tsLines}) {
+            calls.clear();
+            f->pcMaster->setCurrentWidget(page);
+            settle();
+            if (f->qryDetailLines_->isEditing())
+                f->qryDetailLines_->cancel();
+            f->linksMenu()->findChild<QAction *>(QStringLiteral("mnu") + QLatin1String(c.action + 2))->trigger();
+            settle();
+            if (page == f->tsDetail || c.fromLines) {
+                ASSERT_EQ(calls.size(), 1);
+                EXPECT_EQ(calls.first(), c.args);
+            } else {
+                EXPECT_TRUE(calls.isEmpty()) << "nothing from the Lines page";
+            }
+        }
+    }
+    f->close();
+    settle();
+}
+
+// ------------------------------------------------------------ picking
+
+TEST_F(SalesOrderActionsTest, ACounterOrderPicksFromItsLinesPage)
+{
+    rows({"update SALESHEADER set ORDERTYPE = 'COUNTER', ORDERSTYLE = 'Counter' where ORDERNUMBER = 'SO1'",
+          "update SALESRULES set ALLOWAUTOPICKFROMCOUNTER = 1, ALLOWINVOICEFROMAUTOPICK = 1",
+          "alter procedure AUTOPICK_SALESLINES (PASSEDORDERNUMBER VARCHAR(15)) RETURNS (THEMESSAGE VARCHAR(1000)) AS "
+          "BEGIN update SALESLINES set LINENOTES = 'auto picked' where ORDERNUMBER = :PASSEDORDERNUMBER; "
+          "THEMESSAGE = (select first 1 coalesce(TOUCHPADFILENAME, '') from SALESRULES); SUSPEND; END"});
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    toLines(f);
+    ASSERT_TRUE(f->Lines->btnPicking->isVisible());
+    ASSERT_TRUE(f->Lines->btnAutoPick->isVisible());
+
+    // "Picking", and the catalogue's "Picking" while the order is active:
+    // the picking screen on the order.
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"the button", [f] { f->Lines->btnPicking->click(); }},
+        {"the catalogue", [] { common::MainAction(QStringLiteral("acSOPicking"))->execute(); }}};
+    for (const auto &[way, run] : ways) {
+        SCOPED_TRACE(way);
+        sales::salesOrderState().PickingOpened = false;
+        run();
+        settle();
+        sales::TfrmSOPicking *picking = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<sales::TfrmSOPicking *>(w); p && p->isVisible())
+                picking = p;
+        ASSERT_TRUE(picking);
+        EXPECT_EQ(picking->windowTitle(), QStringLiteral("Sales Order Picking"));
+        EXPECT_EQ(picking->orderNumber(), QStringLiteral("SO1"));
+        EXPECT_TRUE(sales::salesOrderState().PickingOpened);
+        picking->close();
+        settle();
+        activate(f);
+        settle();
+    }
+
+    // "Auto Pick", No: nothing runs. The procedure's own rules are tested
+    // with it; here it answers as it does when everything was picked, or
+    // with its message.
+    const QString question = QStringLiteral("Are you sure you wish to automatically Pick all Lines");
+    const auto autoPickAnswers = [this](const char *message) {
+        exec(QStringLiteral("update SALESRULES set TOUCHPADFILENAME = :M"), {{QStringLiteral("M"), QLatin1String(message)}});
+        refreshReads();
+    };
+    autoPickAnswers("");
+    answer(question, ui::mrNo);
+    ui::clearShownMessages();
+    f->Lines->btnAutoPick->click();
+    settle();
+    EXPECT_EQ(lastMessageText(), question);
+    EXPECT_EQ(count(QStringLiteral("SALESLINES"), QStringLiteral("LINENOTES = 'auto picked'")), 0);
+
+    // Yes, a message: it is shown and no invoice is offered.
+    autoPickAnswers("BOLT-M8 is tracked");
+    answer(question, ui::mrYes);
+    ui::clearShownMessages();
+    f->Lines->btnAutoPick->click();
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("BOLT-M8 is tracked"));
+    EXPECT_FALSE(anyMessageHolds(QStringLiteral("Do you wish to create an Invoice?")));
+
+    // Yes, blank: the invoice is offered; Yes runs the order's invoicing,
+    // and the lines are read again.
+    autoPickAnswers("");
+    exec(QStringLiteral("update SALESLINES set LINENOTES = null"));
+    refreshReads();
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) {
+        return r.text.startsWith(QLatin1String("Are you sure")) || r.text.startsWith(QLatin1String("Do you wish"))
+                   ? ui::mrYes
+                   : ui::modalResultOf(r.defaultButton);
+    });
+    ui::clearShownMessages();
+    f->Lines->btnAutoPick->click();
+    settle();
+    EXPECT_TRUE(anyMessageHolds(QStringLiteral("Do you wish to create an Invoice?")));
+    EXPECT_EQ(lastMessageText(), QStringLiteral("One-step invoicing is not available yet"));
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINENOTES")).asString(), QStringLiteral("auto picked"))
+        << "the lines as the procedure left them";
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderActionsTest, PickingButtonsFollowTheStyleAndInvoicingStyle)
+{
+    rows({"insert into SALESTYPES (ORDERTYPE, ORDERNUMBERING, ORDERSTATUS, ORDERSTYLE, INVOICINGSTYLE) "
+          "values ('ONESTEP', 'Manual', 'Open', 'Counter', 'One Step')",
+          "update SALESRULES set ALLOWAUTOPICKFROMCOUNTER = 0"});
+    const struct {
+        const char *type, *style;
+        bool picking;
+    } cases[] = {{"DELIVERY", "Delivery", false}, {"ONESTEP", "Counter", false}, {"COUNTER", "Counter", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        exec(QStringLiteral("update SALESHEADER set ORDERTYPE = :T, ORDERSTYLE = :S where ORDERNUMBER = 'SO1'"),
+             {{QStringLiteral("T"), QLatin1String(c.type)}, {QStringLiteral("S"), QLatin1String(c.style)}});
+        refreshReads();
+        TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+        ASSERT_TRUE(f);
+        toLines(f);
+        EXPECT_EQ(f->Lines->btnPicking->isVisible(), c.picking);
+        EXPECT_FALSE(f->Lines->btnAutoPick->isVisible()) << "the rules allow no automatic picking";
+        EXPECT_TRUE(f->Lines->edtCode->hasFocus());
+        EXPECT_FALSE(editor<QWidget>(f, "cbxOneStepPickStyle")->isEnabled()) << "no invoice of the order yet";
+        f->close();
+        settle();
+    }
+    // Once the order has been invoiced in one step, its pick style can be
+    // chosen.
+    rows({"insert into SALESINVOICEGROUPING (SYSUNIQUEID, INVOICENUMBER, ORDERNUMBER, GROUPORDERTYPE) "
+          "values (gen_id(SYSUNIQUEID, 1), 'INV1', 'SO1', 'Sales Orders')"});
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    toLines(f);
+    EXPECT_TRUE(editor<QWidget>(f, "cbxOneStepPickStyle")->isEnabled());
+    f->close();
+    settle();
+}
+
+// ------------------------------------------------------------ printing
+
+TEST_F(SalesOrderActionsTest, AnOrderPrintsItsOutputWithItsConditionsOnTheActionsDevice)
+{
+    QList<core::OutputRunArgs> runs;
+    bool inStep = false;
+    coretest::standIns().RunOutputByName = [&](const core::OutputRunArgs &a) {
+        runs << a;
+        inStep = committed(QStringLiteral("select ORIGINALORDERAMOUNT from SALESHEADER where ORDERNUMBER='SO1'"))
+                     .toString()
+                 == committed(QStringLiteral("select sum(EXTENDEDNETTPRICE) from SALESLINES where ORDERNUMBER='SO1'"))
+                        .toString();
+    };
+    // Two lines of 36.00: 72.00, the header stored out of step.
+    exec(QStringLiteral("update SALESHEADER set ORIGINALORDERAMOUNT = 5 where ORDERNUMBER='SO1'"));
+    refreshReads();
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    const std::pair<const char *, int> devices[] = {
+        {"acPrint", 0}, {"acDirectPrint", 2}, {"acDirectEmail", 4}, {"acDirectScreen", 5}};
+    for (const auto &[name, index] : devices) {
+        runs.clear();
+        f->MasterActions->find(QLatin1String(name))->execute();
+        settle();
+        ASSERT_EQ(runs.size(), 1) << name;
+        const core::OutputRunArgs &a = runs.first();
+        EXPECT_EQ(a.OutputName, QStringLiteral("Sales Order"));
+        EXPECT_EQ(a.OutputType, 0);
+        EXPECT_EQ(a.DeviceIndex, index) << name;
+        EXPECT_EQ(a.ConditionValues, QStringLiteral("\"SCREENPARAM;SO1\""));
+        EXPECT_EQ(a.SpecificFormConditions,
+                  QStringLiteral("\"Sales Type;DELIVERY\",\"Customer Type;Trade\",\"Customer;Harbour Marine\""));
+        EXPECT_EQ(a.EmailAddress, QStringLiteral("orders@harbour.example"));
+        EXPECT_EQ(a.Copies, 1);
+        EXPECT_EQ(a.PrinterName, QStringLiteral("Default"));
+        EXPECT_TRUE(inStep) << "the lines are recalculated first";
+    }
+    EXPECT_EQ(committed(QStringLiteral("select ORIGINALORDERAMOUNT from SALESHEADER where ORDERNUMBER='SO1'")).toString(),
+              QStringLiteral("72.00"));
+    // Mandatory order scripts not yet run refuse the print.
+    rows({"insert into CUSTOMSCRIPTS (SYSUNIQUEID, SCRIPTDESCRIPTION, ORDERSCRIPTMANDATORY) "
+          "values (gen_id(SYSUNIQUEID, 1), 'Check Stock', 1)",
+          "insert into ORDERSCRIPTS (SYSUNIQUEID, SCREENNAME, SCRIPTNAME) "
+          "values (gen_id(SYSUNIQUEID, 1), 'Sales Orders', 'Check Stock')"});
+    runs.clear();
+    ui::clearShownMessages();
+    f->MasterActions->find(QStringLiteral("acDirectPrint"))->execute();
+    settle();
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(lastMessageText(),
+              QStringLiteral("Please run the following mandatory order scripts before printing:\nCheck Stock\n"));
+    exec(QStringLiteral("update SALESHEADER set ORDERSCRIPTRUN = 1 where ORDERNUMBER='SO1'"));
+    refreshReads();
+    f->qryMasterEntry_->refreshRecord();
+    f->MasterActions->find(QStringLiteral("acDirectPrint"))->execute();
+    settle();
+    EXPECT_EQ(runs.size(), 1) << "the scripts have run";
+    // A planned order is refused by the rules.
+    exec(QStringLiteral("update SALESHEADER set ORDERSTATUS = 'Planned' where ORDERNUMBER='SO1'"));
+    refreshReads();
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    runs.clear();
+    ui::clearShownMessages();
+    f->MasterActions->find(QStringLiteral("acDirectPrint"))->execute();
+    settle();
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Change from Planned status to allow printing"));
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderActionsTest, AQuoteOffersItsPrintMenuAndPrintsTheQuoteOnTheFirstDevice)
+{
+    QList<core::OutputRunArgs> runs;
+    coretest::standIns().RunOutputByName = [&runs](const core::OutputRunArgs &a) { runs << a; };
+    rows({"update SALESHEADER set ORDERSTATUS = 'Quote' where ORDERNUMBER = 'SO1'"});
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    f->MasterActions->find(QStringLiteral("acDirectPrint"))->execute();
+    settle();
+    EXPECT_TRUE(runs.isEmpty()) << "a quote is printed from its menu";
+    ASSERT_TRUE(f->pmnuQuotePrint->isVisible());
+    const QList<QAction *> items = f->pmnuQuotePrint->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0)->text(), QStringLiteral("Print Quote"));
+    EXPECT_EQ(items.at(1)->text(), QStringLiteral("Quote Options"));
+    f->pmnuQuotePrint->hide();
+    items.at(0)->trigger();
+    settle();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().OutputName, QStringLiteral("Sales Quote"));
+    EXPECT_EQ(runs.first().DeviceIndex, 0);
+    EXPECT_EQ(runs.first().SpecificFormConditions,
+              QStringLiteral("\"Sales Type;DELIVERY\",\"Customer Type;Trade\",\"Customer;Harbour Marine\""));
+    // A lost quote prints as an order, on the action's device.
+    exec(QStringLiteral("update SALESHEADER set ORDERSTATUS = 'Lost' where ORDERNUMBER = 'SO1'"));
+    refreshReads();
+    f->qryMasterEntry_->refreshRecord();
+    runs.clear();
+    f->MasterActions->find(QStringLiteral("acDirectScreen"))->execute();
+    settle();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().OutputName, QStringLiteral("Sales Order"));
+    EXPECT_EQ(runs.first().DeviceIndex, 5);
+    f->close();
+    settle();
+}
+
+// ------------------------------------------------------------ the order's rules
+
+TEST_F(SalesOrderActionsTest, ANewRequiredDateReachesEveryLine)
+{
+    exec(QStringLiteral("delete from SALESLINES"));
+    exec(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 120) do begin "
+                        "insert into SALESLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, ORDERQTY, "
+                        "REQUIREDDATE) values ('SO1', :i * 10, 'Item Code', 'BOLT-M8', 'EA', 1, '2026-07-01'); "
+                        "i = i + 1; end end"));
+    exec(QStringLiteral("update SALESHEADER set REQUIREDDATE = '2026-07-01' where ORDERNUMBER = 'SO1'"));
+    refreshReads();
+    // Dates typed as a workstation set to day, month and year types them.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    answer(QStringLiteral("Would you like to update Lines with new Required Date?"), ui::mrYes);
+    auto *date = editor<QDateTimeEdit>(f, "dteRequiredDate");
+    ASSERT_TRUE(date);
+    date->setFocus();
+    date->findChild<QLineEdit *>()->selectAll();
+    QTest::keyClicks(date, QStringLiteral("09/07/2026"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    settle();
+    f->acSave->trigger();
+    settle(40);
+    EXPECT_EQ(committed(QStringLiteral("select REQUIREDDATE from SALESHEADER where ORDERNUMBER='SO1'")).toString(),
+              QStringLiteral("2026-07-09"));
+    EXPECT_EQ(count(QStringLiteral("SALESLINES"), QStringLiteral("ORDERNUMBER='SO1' and REQUIREDDATE = '2026-07-09'")),
+              120);
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderActionsTest, TheDetailPageShowsTheTotalsTheSavedLinesMade)
+{
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO2"));
+    ASSERT_TRUE(f);
+    toLines(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    if (l.state() != db::DataSetState::Insert) {
+        f->acAdd->trigger();
+        settle();
+    }
+    ASSERT_EQ(l.state(), db::DataSetState::Insert);
+    l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Item Code"));
+    type(editor<QWidget>(f, "edtCode"), QStringLiteral("BOLT-M8"));
+    type(editor<QWidget>(f, "edtOrderQty"), QStringLiteral("2.5"));
+    settle();
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(l.isEditing());
+    // 2.5 at 36.00: 90.00, 20 % tax 18.00, 108.00.
+    EXPECT_EQ(newest(QStringLiteral("SALESHEADER"),
+                     QStringLiteral("ORIGINALORDERAMOUNT,ORIGINALTAXAMOUNT,ORIGINALTOTALAMOUNT"),
+                     QStringLiteral("ORDERNUMBER='SO2'")),
+              QStringLiteral("90.00|18.00|108.00"));
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    const auto shown = [f](const char *name) { return editor<QLineEdit>(f, name)->text(); };
+    EXPECT_TRUE(shown("edtNettAmount").contains(QStringLiteral("90.00"))) << shown("edtNettAmount").toStdString();
+    EXPECT_TRUE(shown("edtTaxAmount").contains(QStringLiteral("18.00"))) << shown("edtTaxAmount").toStdString();
+    EXPECT_TRUE(shown("edtTotalAmount").contains(QStringLiteral("108.00"))) << shown("edtTotalAmount").toStdString();
+    // A later save of the header keeps them.
+    type(editor<QWidget>(f, "edtDescription"), QStringLiteral("Bolts"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(newest(QStringLiteral("SALESHEADER"),
+                     QStringLiteral("ORDERDESCRIPTION,ORIGINALORDERAMOUNT,ORIGINALTAXAMOUNT,ORIGINALTOTALAMOUNT"),
+                     QStringLiteral("ORDERNUMBER='SO2'")),
+              QStringLiteral("Bolts|90.00|18.00|108.00"));
+    f->close();
+    settle();
+}
+
+TEST_F(SalesOrderActionsTest, APickedLineIsLockedAndAStoredOverrideCanBeCleared)
+{
+    rows({"update SALESLINES set TOTALPICKEDQTY = 300, ORDERQTY = 300 where LINENUMBER = 20",
+          "update SALESLINES set PRICEOVERRIDE = 1, ORDERUNITPRICE = 30 where LINENUMBER = 30"});
+    TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
+    ASSERT_TRUE(f);
+    toLines(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    ASSERT_EQ(l.fieldByName(QStringLiteral("LINENUMBER")).asInt(), 20);
+    for (const char *name : {"cbxLineType", "edtCode", "edtUnit"})
+        EXPECT_FALSE(editor<QWidget>(f, name)->isEnabled()) << name;
+    auto *box = editor<QCheckBox>(f, "chbxOverride");
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isEnabled()) << "no override on the picked line";
+
+    l.next();
+    settle();
+    ASSERT_EQ(l.fieldByName(QStringLiteral("LINENUMBER")).asInt(), 30);
+    EXPECT_TRUE(editor<QWidget>(f, "edtCode")->isEnabled());
+    ASSERT_TRUE(box->isEnabled()) << "a stored override can be cleared";
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(newest(QStringLiteral("SALESLINES"), QStringLiteral("PRICEOVERRIDE,ORDERUNITPRICE,CUSTOMERUNITPRICE"),
+                     QStringLiteral("ORDERNUMBER='SO1' and LINENUMBER=30")),
+              QStringLiteral("0|36.0000|36.0000"));
+    f->close();
+    settle();
+}
+
+} // namespace
