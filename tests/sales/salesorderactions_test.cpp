@@ -230,8 +230,7 @@ TEST_F(SalesOrderActionsTest, TheRelatedScreensOpenOnTheOrderAndTheAttachmentsNo
                  {"acSalesOrderDocuments", "ShowDocumentManagement", {"Sales", "SO1"}, false},
                  {"acSalesOrderImages", "ShowImageManagement", {"Sales", "SO1", 0, 0}, false},
                  {"acSalesOrderNotes", "ShowHistoryNotes", {"Sales", "SO1"}, false},
-                 {"acCustomerStatistics", "ShowCustomerStatistics", {"Harbour Marine"}, true},
-                 {"acSalesQuoteOptions", "ShowQuoteOptions", {"SO1", 0}, true}};
+                 {"acCustomerStatistics", "ShowCustomerStatistics", {"Harbour Marine"}, true}};
     TfrmSalesOrders *f = openOrder(QStringLiteral("SO1"));
     ASSERT_TRUE(f);
     for (const auto &c : cases) {

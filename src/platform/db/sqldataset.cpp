@@ -987,6 +987,15 @@ public:
         return -1;
     }
 
+    // The column of a key field by its name; -1 when the name is no key.
+    int keyFieldIndex(const QString &name) const
+    {
+        for (const QString &k : ds.keyFields())
+            if (k.compare(name, Qt::CaseInsensitive) == 0)
+                return fieldIndex(k);
+        return -1;
+    }
+
     QVector<int> keyColumns() const
     {
         QVector<int> keys;
@@ -1107,6 +1116,12 @@ public:
                 if ((name[0] == QLatin1Char('F') || name[0] == QLatin1Char('O')) && ok && c >= 0
                     && c < ds.fieldDefs().size())
                     q.setParam(name, name[0] == QLatin1Char('F') ? stored(c, r.values.value(c)) : r.original.value(c));
+                else if (const int k = keyFieldIndex(name); rereading && k >= 0)
+                    // A select by its own key ("where SYSUNIQUEID=:SYSUNIQUEID")
+                    // finds a record again by the record's key: a record
+                    // added since the dataset opened holds another key
+                    // than the parameter it was opened with.
+                    q.setParam(name, r.original.value(k));
                 else
                     q.setParam(name, d.params.value(name));
                 continue;
@@ -1273,7 +1288,9 @@ public:
         // After a post the key is the new one; before, both are the same.
         SqlDataSet::Record keyed = r;
         keyed.original = r.values;
+        rereading = true;
         bind(q, keyed);
+        rereading = false;
         q.execute();
         if (!q.next())
             return false;
@@ -1320,6 +1337,9 @@ public:
     SqlDataSet &ds;
     SqlDataSet::Impl &d;
     bool generated = false;
+    // Binding the refresh statement: a parameter named after a key field
+    // takes the record's own key.
+    bool rereading = false;
 };
 
 // The records as stored are what the read transaction sees, except while a

@@ -488,6 +488,37 @@ TEST_F(DataSetFixture, LocateSearchesBeyondTheSlice)
     EXPECT_FALSE(ds->locate(QStringLiteral("ID"), QStringLiteral("not a number")));
 }
 
+// A screen's entry dataset selects one record by its key; a record added
+// while it stands on none is found again by its own key, not by the key
+// the dataset was opened with.
+TEST_F(DataSetFixture, ARecordAddedToADatasetOpenedOnNoKeyIsReadAgainByItsOwnKey)
+{
+    auto ds = std::make_unique<SqlDataSet>(db.get());
+    ds->setObjectName(QStringLiteral("qryEntry"));
+    ds->setSelectSql(QStringLiteral("SELECT * FROM ITEM WHERE ID = :ID"));
+    ds->setUpdateTable(QStringLiteral("ITEM"));
+    ds->setKeyFields({QStringLiteral("ID")});
+    ds->setParam(QStringLiteral("ID"), 0);
+    ds->open();
+    ASSERT_TRUE(ds->isEmpty());
+    ds->append();
+    ds->fieldByName(QStringLiteral("ID")).setValue(500);
+    ds->fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("NEW500"));
+    ds->fieldByName(QStringLiteral("PRICE")).setValue(2);
+    ds->post();
+    {
+        auto other = secondAttachment();
+        Transaction t(other.get());
+        execSql(*other, QStringLiteral("UPDATE ITEM SET NAME = 'totals moved', PRICE = 3 WHERE ID = 500"), {}, &t);
+        t.commit();
+    }
+    read->commit();
+    ds->refreshRecord();
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("totals moved"));
+    EXPECT_EQ(ds->fieldByName(QStringLiteral("TOTAL")).asString(), QStringLiteral("21.0000")); // 3 x 7
+    EXPECT_EQ(ds->param(QStringLiteral("ID")).toInt(), 0); // the dataset's own parameter stays
+}
+
 TEST_F(DataSetFixture, BookmarksAndRefreshKeepTheRecord)
 {
     auto ds = items();
