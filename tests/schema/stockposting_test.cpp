@@ -59,5 +59,13 @@ TEST(StockPosting, MovementsMoveTheStockRecordsAndTheOnHandQuantity)
     EXPECT_EQ(d.value(QStringLiteral("select cast(ONHANDQTY as integer) from ITEMSITEMASTER where ITEMCODE = 'W1'"))
                   .toInt(),
               36);
+    // With no demand or supply yet, all of it is available and free.
+    for (const char *table : {"ITEMMASTER", "ITEMSITEMASTER"})
+        EXPECT_EQ(d.value(QStringLiteral("select cast(AVAILABLEQTY as integer) || '|' || cast(FREEQTY as integer) "
+                                         "from %1 where ITEMCODE = 'W1'")
+                              .arg(QLatin1String(table)))
+                      .toString(),
+                  QStringLiteral("36|36"))
+            << table;
     EXPECT_EQ(d.value(QStringLiteral("select count(*) from INVENTORYTRANSACTIONS where ITEMCODE = 'W1'")).toInt(), 5);
 }
