@@ -385,8 +385,9 @@ protected:
             auto *toOrder = w->findChild<QRadioButton *>(QStringLiteral("rbOrder"));
             ASSERT_TRUE(toOrder && toOrder->isChecked()) << "\"Converting to Order\" is not chosen at start";
             // Harbour Marine needs no purchase order: the field is hidden.
-            if (auto *po = w->findChild<QWidget *>(QStringLiteral("edtPO")))
+            if (auto *po = w->findChild<QWidget *>(QStringLiteral("edtPO"))) {
                 EXPECT_FALSE(po->isVisible());
+            }
             auto *ok = w->findChild<QPushButton *>(QStringLiteral("btnOK"));
             if (!ok)
                 for (QPushButton *b : w->findChildren<QPushButton *>())

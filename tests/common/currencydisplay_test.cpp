@@ -152,8 +152,9 @@ TEST_F(CurrencyDisplayTest, ADocumentsCurrencyGoesOnItsMoneyColumnsAndEdits)
     // Typing sees the plain number; leaving shows the mask again.
     s->sell->setFocus();
     QApplication::processEvents();
-    if (s->sell->hasFocus())
+    if (s->sell->hasFocus()) {
         EXPECT_FALSE(s->sell->text().startsWith(QLatin1Char('$'))) << s->sell->text().toStdString();
+    }
     s->code->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(s->sell->text(), QStringLiteral("$1,234.50"));

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace messagedialogtestdetail {
 
 class MessageDialogTest : public ::testing::Test {
 protected:
@@ -191,7 +193,8 @@ TEST_F(MessageDialogTest, TheRealBoxIsCentredOnTheScreenAndStaysOnTop)
     EXPECT_TRUE(checked);
 }
 
-} // namespace
+} // namespace messagedialogtestdetail
+using namespace messagedialogtestdetail;
 
 namespace {
 

@@ -348,8 +348,9 @@ TEST_F(SearchIndexTest, NumbersOfAWholeNumberColumn)
             database, &t, *index, QStringLiteral("SYSUNIQUEID"), {QString::fromLatin1(word)}, false);
         EXPECT_EQ(n.usable, qstrlen(word) >= 3);
         const QStringList plain = rows(terms, w);
-        if (n.usable)
+        if (n.usable) {
             EXPECT_EQ(rows(n.condition + QStringLiteral(" and ") + terms, w), plain);
+        }
     }
     EXPECT_EQ(rows(terms, {{QStringLiteral("W"), QStringLiteral("123")}}),
               (QStringList{QStringLiteral("-123"), QStringLiteral("999"), QStringLiteral("1234"), QStringLiteral("51230")}));

@@ -683,7 +683,9 @@ TEST_F(FirstRunTest, LogInOpenAMenuCommandAndOpenItAgain)
             // Back to the main window, then the same command from the
             // quick-launch bar.
             main->activateWindow();
-            QTest::qWaitForWindowActive(main, 2000);
+            // Offscreen a window need not report itself active; the
+            // command below is what the step checks.
+            (void)QTest::qWaitForWindowActive(main, 2000);
             step = SecondOpen;
             return;
         }

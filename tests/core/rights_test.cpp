@@ -111,8 +111,9 @@ TEST_F(RightsTest, AClerkSeesAndRunsOnlyHisActions)
     for (const char *name : {"acSwitchUser", "acChangePassword", "acFileExit", "acMMCustom", "acBTNItemsReports"})
         EXPECT_TRUE(action(name)->isEnabled()) << name;
     for (ui::TAction *a : dm->MainActions->actions())
-        if (a->category() == QLatin1String("Help"))
+        if (a->category() == QLatin1String("Help")) {
             EXPECT_TRUE(a->isEnabled()) << qPrintable(a->objectName());
+        }
 
     // The pass ends with the quick-launch bar hidden and the views timer on.
     EXPECT_FALSE(main.QuickLaunchBar->isVisibleTo(&main));

@@ -47,9 +47,10 @@ protected:
                                         "values ('RHONA', 1, '', %1, '%2')")
                              .arg(style)
                              .arg(skin)});
-        if (withSkinFile)
+        if (withSkinFile) {
             ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/AllSkins.skinres"),
                                     programDir + QStringLiteral("/AllSkins.skinres")));
+        }
         createFor(company);
         ASSERT_EQ(core::run().CurrentUserName, QStringLiteral("RHONA"));
         // The automatic log-in applied the skin while connecting, before

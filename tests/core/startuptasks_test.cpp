@@ -142,8 +142,9 @@ TEST_F(StartUpTasksTest, TheButtonCountsTheUnreadAnnouncements)
 
     // The button opens the announcements.
     main->btnAnnouncement->trigger();
-    if (!core::IsOpenRoutineRegistered(QStringLiteral("ShowAnnouncements")))
+    if (!core::IsOpenRoutineRegistered(QStringLiteral("ShowAnnouncements"))) {
         EXPECT_NE(core::FindPlaceholder(QStringLiteral("ShowAnnouncements")), nullptr);
+    }
 }
 
 TEST_F(StartUpTasksTest, WithoutTheTableThereAreNoneAndNoCompanionSite)
@@ -192,8 +193,9 @@ TEST_F(StartUpTasksTest, TheUpdateDialogKeepsTheDaysAndOpensOnlyTheMakersSite)
         setMaker(QLatin1String(a.maker));
         const QString address = core::UpdatePageAddress(QLatin1String(a.text));
         EXPECT_EQ(address, QLatin1String(a.address)) << address.toStdString();
-        if (!address.isEmpty())
+        if (!address.isEmpty()) {
             EXPECT_EQ(QUrl(address).host(), QStringLiteral("maker.example"));
+        }
     }
 
     core::SetUpdateCheckDays(30);

@@ -63,8 +63,9 @@ protected:
             if (auto *c = qobject_cast<crm::TfrmContactMaster *>(w); c && c->isVisible())
                 f = c;
         EXPECT_NE(f, nullptr);
-        if (f)
+        if (f) {
             EXPECT_TRUE(activate(f));
+        }
         return f;
     }
 

@@ -34,8 +34,9 @@ protected:
             if (auto *e = qobject_cast<crm::TfrmEmployeeMaster *>(w); e && e->isVisible())
                 f = e;
         EXPECT_NE(f, nullptr);
-        if (f)
+        if (f) {
             EXPECT_TRUE(activate(f));
+        }
         return f;
     }
 

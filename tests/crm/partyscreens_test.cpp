@@ -213,8 +213,9 @@ TEST_F(PartyScreensTest, ExitClosesEveryScreenAskingAboutItsPendingChanges)
                   QLatin1String(c.storedPhone));
         const auto shown = [](const QPointer<common::TRecordScreen> &s) { return s && s->isVisible(); };
         EXPECT_EQ(shown(customers), !c.exits);
-        if (c.exits)
+        if (c.exits) {
             EXPECT_FALSE(shown(suppliers));
+        }
         EXPECT_EQ(main->isVisible(), !c.exits);
         if (customers)
             customers->qryMasterEntry_->cancel();

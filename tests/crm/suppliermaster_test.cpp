@@ -49,8 +49,9 @@ protected:
             if (auto *s = qobject_cast<crm::TfrmSupplierMaster *>(w); s && s->isVisible())
                 f = s;
         EXPECT_NE(f, nullptr);
-        if (f)
+        if (f) {
             EXPECT_TRUE(activate(f));
+        }
         return f;
     }
 

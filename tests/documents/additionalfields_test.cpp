@@ -479,8 +479,6 @@ TEST_F(AdditionalFieldTypesTest, AModuleWithAllItsNamesTakenIsRefused)
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ADDITIONALFIELDS")).toInt(), 200);
 }
 
-} // namespace
-
 // The screen that shows a module's fields lays them out afresh after a
 // definition of the module is added or deleted: the user's stored layout
 // of that screen goes, other layouts stay.
@@ -526,8 +524,6 @@ TEST_F(AdditionalFieldTypesTest, SavingOrDeletingADefinitionResetsItsScreensLayo
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ADDITIONALFIELDS")).toInt(), 0);
     EXPECT_EQ(layouts(), kept);
 }
-
-namespace {
 
 // The order screens' line grids declare their additional columns
 // themselves: the screen decides the module, and the button writes the

@@ -100,8 +100,9 @@ TEST_F(InventorySelectionTest, EachModeWritesItsOwnFields)
         EXPECT_EQ(db::Decimal::parse(at(*caller, 0, f.quantityField)), adjust ? db::Decimal(-3) : db::Decimal(2));
         EXPECT_EQ(db::Decimal::parse(at(*caller, 1, f.quantityField)), adjust ? db::Decimal(4) : db::Decimal(5));
         EXPECT_EQ(at(*caller, 1, f.itemField), QStringLiteral("P"));
-        if (!f.unitField.isEmpty())
+        if (!f.unitField.isEmpty()) {
             EXPECT_EQ(at(*caller, 1, f.unitField), QStringLiteral("EA"));
+        }
         for (const QString &k : f.keptFields)
             EXPECT_EQ(at(*caller, 1, k), k == QLatin1String("LINENUMBER") ? QStringLiteral("40")
                                          : k == f.captionField           ? QStringLiteral("N7")

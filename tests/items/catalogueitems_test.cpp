@@ -120,8 +120,9 @@ TEST_F(CatalogueItemsTest, RefusalsReachTheScreenAndLeaveTheLine)
             EXPECT_EQ(e.text(), QLatin1String(c.message)) << c.code;
         }
         EXPECT_EQ(l.all(), before) << c.code;
-        if (c.choose)
+        if (c.choose) {
             EXPECT_EQ(offered, QStringList({"CAT2", "CAT3"}));
+        }
     }
     EXPECT_TRUE(ui::shownMessages().isEmpty());
 }

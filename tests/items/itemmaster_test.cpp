@@ -35,7 +35,9 @@
 #include <QToolButton>
 #include <map>
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace itemmastertestdetail {
 
 using items::TfrmItemMaster;
 using items::TfrmNewItemCode;
@@ -957,7 +959,8 @@ TEST_F(ItemMasterTest, NotesOfferTheCommonTextsAndAddStartsAnEntryOfItsOwn)
     EXPECT_EQ(field(f, "ITEMCODE"), QStringLiteral("A1"));
 }
 
-} // namespace
+} // namespace itemmastertestdetail
+using namespace itemmastertestdetail;
 
 // A number the field refused is never dropped at a save: the save is
 // refused with the editor's message and the focus goes to it, nothing is

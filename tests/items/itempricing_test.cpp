@@ -72,10 +72,11 @@ TEST(ItemPriceArithmetic, EveryMethodAndBreakGivesItsUnitPrice)
         SCOPED_TRACE(c.method);
         SellPriceRule rule{QString::fromLatin1(c.method), money(c.factor), {}};
         EXPECT_EQ(CalculateSellRowPrices(rule, bases, cent, RoundStyle::Standard).UnitPrice, money(c.unit));
-        if (!money(c.unit).isZero())
+        if (!money(c.unit).isZero()) {
             EXPECT_EQ(ApplyPriceRule(rule.CalculationMethod, rule.PriceFactor,
                                      bases.of(PriceMethodBase(PriceMethodIndex(rule.CalculationMethod)))),
                       money(c.unit));
+        }
     }
     EXPECT_EQ(ItemPriceCalculationMethods().size(), 22);
     EXPECT_EQ(PriceMethodIndex(QStringLiteral("Avg Cost- ($Value)")), 14);

@@ -113,9 +113,10 @@ void expectOrderlyEnd(QProcess &program, int withinMs, const std::string &what, 
         program.kill();
         program.waitForFinished(5000);
     }
-    if (handled)
+    if (handled) {
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit)
             << what << ": ended by the signal, not in order\n" << program.readAll().toStdString();
+    }
 }
 
 TEST_P(TerminateTest, EndsInOrderWithinFiveSecondsAndRemovesItsSession)

@@ -108,8 +108,9 @@ TEST(OutputGrammar, DetailRoutingByItsPrefix)
         const QString p = QString::fromUtf8(c.parameter);
         EXPECT_EQ(DetailRouteNumbers(p), c.details);
         EXPECT_EQ(IsDetailRouted(p), p.startsWith(QLatin1String("DDC_"), Qt::CaseInsensitive));
-        if (IsDetailRouted(p))
+        if (IsDetailRouted(p)) {
             EXPECT_EQ(core::GetDDCParameterCaption(p), QString::fromUtf8(c.caption));
+        }
     }
 }
 

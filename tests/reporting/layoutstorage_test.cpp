@@ -7,7 +7,9 @@
 using namespace reporting;
 using namespace runnertest;
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace layoutstoragetestdetail {
 
 class LayoutStorageTest : public RunnerTest {
 protected:
@@ -48,7 +50,8 @@ protected:
                              QStringLiteral("Sales Order [System]")};
 };
 
-} // namespace
+} // namespace layoutstoragetestdetail
+using namespace layoutstoragetestdetail;
 
 TEST_F(LayoutStorageTest, TheFirstStartUpMovesEveryLayoutFileOnce)
 {

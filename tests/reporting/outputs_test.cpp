@@ -7,7 +7,9 @@
 
 using namespace reporting;
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace outputstestdetail {
 
 class OutputsTest : public reportingtest::ReportingTest {
 protected:
@@ -28,7 +30,8 @@ protected:
     }
 };
 
-} // namespace
+} // namespace outputstestdetail
+using namespace outputstestdetail;
 
 TEST_F(OutputsTest, SingleCriterionReadsTheCompanyRowFirst)
 {

@@ -17,7 +17,9 @@
 
 using namespace reporting;
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace printoptionstestdetail {
 
 class PrintOptionsTest : public reportingtest::ReportingTest {
 protected:
@@ -37,7 +39,8 @@ protected:
     }
 };
 
-} // namespace
+} // namespace printoptionstestdetail
+using namespace printoptionstestdetail;
 
 TEST_F(PrintOptionsTest, FileLayoutsFollowTheChoice)
 {
@@ -191,8 +194,9 @@ TEST_F(PrintOptionsTest, PlannedOrdersPrintOnlyWhereTheRulesAllow)
         ui::clearShownMessages();
         EXPECT_EQ(CheckPlannedOrderPrinting(QString::fromLatin1(c.kind), QString::fromLatin1(c.status)), c.allowed);
         EXPECT_EQ(messageTexts(), c.allowed ? QStringList() : QStringList{kPlannedNoPrinting});
-        if (!c.allowed)
+        if (!c.allowed) {
             EXPECT_EQ(ui::shownMessages().constFirst().kind, ui::MsgKind::Information);
+        }
     }
     exec(QStringLiteral("update PURCHASERULES set ALLOWPRINTINGFORPLANNED = 0"));
     ui::clearShownMessages();

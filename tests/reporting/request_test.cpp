@@ -17,7 +17,9 @@ using namespace reporting;
 
 extern "C" int32_t tvRunReportFromC(int32_t deviceIndex);
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace requesttestdetail {
 
 class RequestTest : public reportingtest::ReportingTest {
 protected:
@@ -58,7 +60,8 @@ protected:
     }
 };
 
-} // namespace
+} // namespace requesttestdetail
+using namespace requesttestdetail;
 
 TEST_F(RequestTest, DestinationsSettleTheRequest)
 {

@@ -167,8 +167,9 @@ TEST_F(RunnerTest, AnExportOnlyRequestWritesTheQueueFileNameInTheCopyFolder)
     RunReport(r);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Order_SO1002.pdf")});
     EXPECT_EQ(viewer.previews, 0);
-    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         EXPECT_TRUE(pdfText(dir.path() + QStringLiteral("/Order_SO1002.pdf")).contains(QStringLiteral("Order SO1002")));
+    }
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 
     // A request that must mail exports, then says the mail road is missing.

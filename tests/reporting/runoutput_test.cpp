@@ -33,7 +33,9 @@
 using namespace reporting;
 using namespace runnertest;
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace runoutputtestdetail {
 
 // What the runner was handed, read while the run's datasets still live.
 struct Handed {
@@ -175,7 +177,8 @@ QString outputPdfText(const QString &path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-} // namespace
+} // namespace runoutputtestdetail
+using namespace runoutputtestdetail;
 
 TEST_F(RunOutputTest, AScreenKeyPrintsThatOrderAndItsLinesOnly)
 {

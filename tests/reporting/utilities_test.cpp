@@ -62,9 +62,12 @@ TEST(OutputUtilities, HtmlBodyLines)
     }
 }
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace utilitiestestdetail {
 class OutputUtilitiesTest : public reportingtest::ReportingTest {};
-} // namespace
+} // namespace utilitiestestdetail
+using namespace utilitiestestdetail;
 
 TEST_F(OutputUtilitiesTest, TextLinesPrintEveryLineAndNothingForBlankOnes)
 {

@@ -735,8 +735,9 @@ TEST_F(DeliveryMendsTest, TheStatusRowsOfTheDelivery)
         f->chbxListStatus->setChecked(true);
         settle();
         ASSERT_EQ(f->status(), QLatin1String(c.status));
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(f->btnUpdateToShipped->text(), QLatin1String(c.caption)) << c.status;
+        }
         EXPECT_EQ(f->btnUpdateToShipped->isEnabled(), c.button) << c.status;
         EXPECT_EQ(f->linesPage_->btnPrefill->isEnabled(), c.editable) << c.status;
         EXPECT_EQ(f->linesPage_->edtIssueWarehouse->isEnabled(), c.editable) << c.status;

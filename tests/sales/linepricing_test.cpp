@@ -218,8 +218,9 @@ TEST_F(LinePricingTest, TheBatchDiscountByScope)
         const std::optional<db::Decimal> got = BatchDiscountForLine(c.scope, QString::fromLatin1(c.status), d(c.current),
                                                                     d("20"), *ratio);
         EXPECT_EQ(got.has_value(), c.expected.has_value()) << c.status << " " << c.current;
-        if (got && c.expected)
+        if (got && c.expected) {
             EXPECT_EQ(*got, d(*c.expected));
+        }
     }
 
     EXPECT_TRUE(LineNeedsRepricing(false, true));

@@ -89,8 +89,9 @@ protected:
         core::CallOpenRoutine(QStringLiteral("ShowSalesOrderPicking"), {QStringLiteral("SO310"), QDate(2026, 3, 2)});
         sales::TfrmSOPicking *s = sales::salesOrderPickingScreen();
         EXPECT_NE(s, nullptr);
-        if (s)
+        if (s) {
             EXPECT_TRUE(activate(s));
+        }
         return s;
     }
 

@@ -107,7 +107,7 @@ int textRoom(QWidget *w)
                                          << (w->isVisible() ? "" : " (hidden)");
 }
 
-QWidget *showingText(QWidget *root, const QString &text)
+[[maybe_unused]] QWidget *showingText(QWidget *root, const QString &text)
 {
     for (auto *b : root->findChildren<QAbstractButton *>())
         if (b->isVisible() && b->text().remove(QLatin1Char('&')) == text)
@@ -402,8 +402,9 @@ TEST_F(ScreenFitTest, ThePickersAreWideEnoughForTheirCaptions)
         EXPECT_GE(modal->width(), QFontMetrics(title).horizontalAdvance(modal->windowTitle()))
             << modal->objectName().toStdString();
         for (auto *b : modal->findChildren<QAbstractButton *>())
-            if (b->isVisible())
+            if (b->isVisible()) {
                 EXPECT_TRUE(shownWhole(b, b->text())) << modal->objectName().toStdString();
+            }
         static_cast<QDialog *>(modal)->reject();
     };
     whenModal(check);

@@ -583,8 +583,9 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
                       QStringList{spec.value(1)})
                 << d->ColumnNames.at(i).toStdString();
         }
-        if (d->IsRulesTable())
+        if (d->IsRulesTable()) {
             EXPECT_EQ(rows(QStringLiteral("select count(*) from ") + d->TableName).value(0).value(0).toInt(), 1);
+        }
     }
 
     // Columns that other screens and rules read, by the caption they stand for.

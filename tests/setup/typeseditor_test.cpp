@@ -26,7 +26,9 @@
 #include <QTemporaryFile>
 #include <QToolButton>
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace typeseditortestdetail {
 
 using setup::TfrmEditDefault;
 
@@ -788,7 +790,8 @@ TEST_F(TypesEditorTest, ANoteIsWrittenAsItIsTyped)
     f->close();
 }
 
-} // namespace
+} // namespace typeseditortestdetail
+using namespace typeseditortestdetail;
 
 
 // Keys only, the cell still open: F6 writes the description being typed

@@ -11,7 +11,9 @@
 
 namespace db {
 
-namespace {
+// A named namespace, not a file-local one: EventAlerter::Block holds an
+// EventSink, and a class of the library must not hold a file-local type.
+namespace eventsdetail {
 
 constexpr int kNamesPerBlock = 15; // the most one event block holds
 
@@ -77,7 +79,8 @@ private:
     bool m_active = true;
 };
 
-} // namespace
+} // namespace eventsdetail
+using namespace eventsdetail;
 
 struct EventAlerter::Block {
     int id = 0;

@@ -16,7 +16,9 @@
 
 namespace db {
 
-namespace {
+// A named namespace, not a file-local one: SqlDataSet::Impl holds these
+// types, and a class of the library must not hold a file-local type.
+namespace sqldatasetdetail {
 
 struct Condition {
     QString name;
@@ -137,7 +139,8 @@ struct ColumnName {
     QString name, relation, origin;
 };
 
-} // namespace
+} // namespace sqldatasetdetail
+using namespace sqldatasetdetail;
 
 struct SqlDataSet::Impl {
     QString prefix; // a WITH … before the SELECT

@@ -32,7 +32,9 @@ QByteArray HttpRequest::header(const QByteArray &name) const
     return {};
 }
 
-namespace {
+// A named namespace, not a file-local one: HttpServer::Impl holds these
+// types, and a class of the library must not hold a file-local type.
+namespace httpserverdetail {
 
 using Clock = std::chrono::steady_clock;
 
@@ -576,7 +578,8 @@ private:
     std::shared_ptr<AddressCount> m_addresses;
 };
 
-} // namespace
+} // namespace httpserverdetail
+using namespace httpserverdetail;
 
 struct HttpServer::Impl {
     HttpHandler handler;

@@ -65,7 +65,9 @@ TEST(SelectSplit, TopLevelClauses)
     EXPECT_TRUE(ds.selectSql().startsWith(QStringLiteral("WITH X AS (SELECT 1 A FROM RDB$DATABASE) SELECT A")));
 }
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace datasettestdetail {
 
 class DataSetFixture : public DbFixture {
 protected:
@@ -103,7 +105,8 @@ protected:
     }
 };
 
-} // namespace
+} // namespace datasettestdetail
+using namespace datasettestdetail;
 
 TEST_F(DataSetFixture, OpensInSlicesAndNavigates)
 {

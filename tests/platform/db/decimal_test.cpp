@@ -266,8 +266,9 @@ TEST(DecimalText, ReadsAndWritesWithoutBinaryNoise)
         Decimal d;
         const bool ok = Decimal::fromLocaleString(QString::fromUtf8(c.text), *c.locale, &d);
         EXPECT_EQ(ok, c.value != nullptr);
-        if (ok && c.value)
+        if (ok && c.value) {
             EXPECT_EQ(d, dec(c.value));
+        }
     }
     EXPECT_EQ(dec("-1234567.891").toLocaleString(german, 2), QStringLiteral("-1.234.567,89"));
     EXPECT_EQ(dec("1234567.891").toLocaleString(english, 2), QStringLiteral("1,234,567.89"));

@@ -12,7 +12,9 @@
 using namespace db;
 using dbtest::DbFixture;
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace documentpostingtestdetail {
 
 const QStringList kLineColumns{QStringLiteral("ID"), QStringLiteral("HDR"), QStringLiteral("QTY"),
                                QStringLiteral("PRICE"), QStringLiteral("EXT"), QStringLiteral("STAMP")};
@@ -108,7 +110,8 @@ protected:
     }
 };
 
-} // namespace
+} // namespace documentpostingtestdetail
+using namespace documentpostingtestdetail;
 
 TEST_F(DocumentFixture, AHeaderUpdatedInsideAUnitShowsWhatItStored)
 {
@@ -302,7 +305,9 @@ TEST_F(DocumentFixture, AViewAsTheUpdateTableIsReadAgainAfterItsWrite)
     EXPECT_EQ(shownLine(*ln), committedLine(50));
 }
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace documentpostingtestdetail2 {
 
 // A header with 80 lines (ids 1 … 80, QTY = id, PRICE 1) and a second one
 // with 3 (ids 201 … 203), the lines read 20 at a time.
@@ -346,7 +351,8 @@ protected:
     std::unique_ptr<SqlDataSet> hdr, ln;
 };
 
-} // namespace
+} // namespace documentpostingtestdetail2
+using namespace documentpostingtestdetail2;
 
 TEST_F(MasterDetailFixture, APostedHeaderKeepsItsLinesOnTheCurrentLine)
 {

@@ -12,7 +12,9 @@
 using namespace db;
 using dbtest::DbFixture;
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace errorhandlertestdetail {
 
 class ErrorHandlerFixture : public DbFixture {
 protected:
@@ -42,7 +44,8 @@ protected:
     QString replacement;
 };
 
-} // namespace
+} // namespace errorhandlertestdetail
+using namespace errorhandlertestdetail;
 
 TEST_F(ErrorHandlerFixture, KindsAndMessagesOfRealErrors)
 {

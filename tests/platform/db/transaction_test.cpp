@@ -7,7 +7,9 @@
 using namespace db;
 using dbtest::DbFixture;
 
-namespace {
+// Named, not file-local: the fixtures of this file are bases of the
+// test classes, which are not file-local.
+namespace transactiontestdetail {
 
 class ConflictFixture : public DbFixture {
 protected:
@@ -19,7 +21,8 @@ protected:
     }
 };
 
-} // namespace
+} // namespace transactiontestdetail
+using namespace transactiontestdetail;
 
 TEST_F(ConflictFixture, SecondWriterFailsAtOnce)
 {
