@@ -95,21 +95,36 @@ foreach(file IN LISTS files)
   if(own STREQUAL "")
     continue() # the files of the source folder itself (pch.h), or one of an unknown folder
   endif()
-  file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${ROOT}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   if(NOT lines)
     continue()
   endif()
   get_filename_component(here "${file}" DIRECTORY)
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
-    if(NOT header MATCHES "/")
-      continue() # beside the including file
-    endif()
-    # As the compiler looks: beside the including file first, then from the
-    # source folder.
-    set(path "${header}")
-    if(EXISTS "${ROOT}/${here}/${header}")
-      cmake_path(SET path NORMALIZE "${here}/${header}")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<")
+      # <items/master/itempricing.h> is read as "items/master/itempricing.h"
+      # when its first part is a folder of the source folder; any other
+      # (<QString>, <firebird/Interface.h>) is the compiler's.
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" header "${line}")
+      if(NOT header MATCHES "/")
+        continue()
+      endif()
+      string(REGEX REPLACE "/.*" "" first "${header}")
+      if(NOT IS_DIRECTORY "${ROOT}/${first}")
+        continue()
+      endif()
+      set(path "${header}")
+    else()
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      if(NOT header MATCHES "/")
+        continue() # beside the including file
+      endif()
+      # As the compiler looks: beside the including file first, then from the
+      # source folder.
+      set(path "${header}")
+      if(EXISTS "${ROOT}/${here}/${header}")
+        cmake_path(SET path NORMALIZE "${here}/${header}")
+      endif()
     endif()
     folder_of("${path}" target)
     if(target STREQUAL "")

@@ -1093,15 +1093,20 @@ BEGIN
   NEW.ORDERUNITINCLPRICE = COALESCE(NEW.ORDERUNITPRICE, 0) + COALESCE(NEW.ORDERUNITTAX, 0);
   IF (NEW.ORDERUNITPRICE IS NOT NULL) THEN
   BEGIN
-    NEW.EXTENDEDNETTPRICE = ROUND(NEW.ORDERUNITPRICE * Q, 2);
+    /* Line amounts round as the program's lines do: the magnitude plus one
+       ten-millionth, half away from zero, the sign restored (2.66499991 is
+       2.67), so that the stored line and the price shown agree. */
+    NEW.EXTENDEDNETTPRICE = SIGN(NEW.ORDERUNITPRICE * Q) * ROUND(ABS(NEW.ORDERUNITPRICE * Q) + 0.0000001, 2);
     IF (NEW.CUSTOMERUNITPRICE IS NOT NULL) THEN
-      NEW.DISCOUNTAMOUNT = ROUND((NEW.CUSTOMERUNITPRICE - NEW.ORDERUNITPRICE) * Q, 2);
+      NEW.DISCOUNTAMOUNT = SIGN((NEW.CUSTOMERUNITPRICE - NEW.ORDERUNITPRICE) * Q)
+        * ROUND(ABS((NEW.CUSTOMERUNITPRICE - NEW.ORDERUNITPRICE) * Q) + 0.0000001, 2);
     /* The unit tax has ten decimals and the quantity four: their product
        at fourteen would overflow 64 bits from a few thousands on, so the
        part below the fourth decimal is multiplied on its own. */
     TAX4 = TRUNC(COALESCE(NEW.ORDERUNITTAX, 0), 4);
     TAXREST = COALESCE(NEW.ORDERUNITTAX, 0) - TAX4;
-    NEW.EXTENDEDTAX = ROUND(TAX4 * Q + CAST(TAXREST * Q AS NUMERIC(18,10)), 2);
+    NEW.EXTENDEDTAX = SIGN(TAX4 * Q + CAST(TAXREST * Q AS NUMERIC(18,10)))
+      * ROUND(ABS(TAX4 * Q + CAST(TAXREST * Q AS NUMERIC(18,10))) + 0.0000001, 2);
     NEW.EXTENDEDTOTALPRICE = NEW.EXTENDEDNETTPRICE + NEW.EXTENDEDTAX;
   END
 END^

@@ -236,8 +236,9 @@ void SetFooterSumFormat(ui::TGridView *View)
 
 double RoundToDecimals(int Decimals, double Value)
 {
-    // Exactly, on the decimal the double stands for: 2.675 is 2.68.
-    return db::Decimal::fromDouble(Value).rounded(qBound(0, Decimals, db::Decimal::kMaxScale)).toDouble();
+    // Exactly, on the decimal the double stands for, plus the ten-millionth
+    // that takes a value held just below a half up: 2.675 is 2.68.
+    return db::roundLineAmount(db::Decimal::fromDouble(Value), qBound(0, Decimals, db::Decimal::kMaxScale)).toDouble();
 }
 
 } // namespace common

@@ -49,8 +49,9 @@ void SetCurrencyDecimalPlaces(QObject *Component, const QString &CurrencyCode, c
 // decimal point and group separator.
 void SetFooterSumFormat(ui::TGridView *View);
 
-// The value rounded half away from zero to that many decimals, exactly on
-// the decimal the double was written as (2.675 gives 2.68).
+// The value rounded half away from zero to that many decimals after one
+// ten-millionth is added to its magnitude, exactly on the decimal the double
+// was written as (2.675 gives 2.68, 2.66499991 gives 2.67).
 double RoundToDecimals(int Decimals, double Value);
 
 } // namespace common

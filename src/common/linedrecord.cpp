@@ -14,12 +14,11 @@ namespace common {
 
 TLineSet::TLineSet(db::Database *database, QObject *parent) : db::SqlDataSet(database, parent) {}
 
-QString TLineSet::keyText(const QVariantList &values) const
+quint64 TLineSet::rowIdOf(Record &record)
 {
-    QStringList parts;
-    for (const QString &k : keyFields())
-        parts << values.value(indexOfField(k)).toString();
-    return parts.join(QChar(0x1f));
+    if (record.rowId == 0)
+        record.rowId = ++m_lastRowId;
+    return record.rowId;
 }
 
 void TLineSet::discardHeld()
@@ -43,7 +42,7 @@ void TLineSet::doPost(Record &record, bool inserting)
     if (m_adopting) {
         // Written by the record's unit, which has committed: the row takes
         // what was stored.
-        if (auto it = m_written.constFind(keyText(record.values)); it != m_written.constEnd())
+        if (auto it = m_written.constFind(record.rowId); record.rowId != 0 && it != m_written.constEnd())
             record.values = *it;
         return;
     }
@@ -53,7 +52,7 @@ void TLineSet::doPost(Record &record, bool inserting)
     }
     // Held: the first post keeps the values as stored, which the update
     // compares with; a held new row stays new however often it is posted.
-    const QString key = keyText(record.values);
+    const quint64 key = rowIdOf(record);
     if (!m_held.contains(key))
         m_held.insert(key, Held{record.original, inserting});
 }
@@ -64,8 +63,8 @@ void TLineSet::doDelete(const Record &record)
         db::SqlDataSet::doDelete(record);
         return;
     }
-    const QString key = keyText(record.values);
-    if (auto it = m_held.find(key); it != m_held.end()) {
+    const quint64 key = record.rowId;
+    if (auto it = m_held.find(key); key != 0 && it != m_held.end()) {
         const Held held = *it;
         m_held.erase(it);
         // A row never stored is simply gone.
@@ -92,8 +91,11 @@ void TLineSet::writePending(int linkColumn, const QVariant &linkValue)
         beforePost(*this);
     for (int row = 0; row < records().size(); ++row) {
         const bool edited = row == editRow;
-        const QVariantList &values = edited ? editBuffer().values : records().at(row).values;
-        const QString key = keyText(values);
+        Record &source = edited ? editBuffer() : records()[row];
+        if (!edited && source.rowId == 0)
+            continue;
+        const QVariantList &values = source.values;
+        const quint64 key = rowIdOf(source);
         const auto held = m_held.constFind(key);
         if (!edited && held == m_held.constEnd())
             continue;
@@ -121,8 +123,8 @@ void TLineSet::pendingStored()
         if (row == editRow)
             continue;
         Record &r = records()[row];
-        const auto it = m_written.constFind(keyText(r.values));
-        if (it == m_written.constEnd())
+        const auto it = m_written.constFind(r.rowId);
+        if (r.rowId == 0 || it == m_written.constEnd())
             continue;
         r.values = *it;
         r.original = *it;
@@ -131,7 +133,7 @@ void TLineSet::pendingStored()
     }
     m_held.clear();
     m_heldDeletes.clear();
-    if (editRow >= 0 && m_written.contains(keyText(editBuffer().values))) {
+    if (editRow >= 0 && editBuffer().rowId != 0 && m_written.contains(editBuffer().rowId)) {
         // Its checks ran before it was written.
         const auto checks = std::exchange(beforePost, nullptr);
         m_adopting = true;

@@ -109,15 +109,19 @@ protected:
     void doDelete(const Record &record) override;
 
 private:
-    QString keyText(const QVariantList &values) const;
+    // The row's own identity, given on its first post or delete: held and
+    // written rows are found by it, never by the text of their key (new
+    // lines whose key a trigger makes are all blank until stored).
+    quint64 rowIdOf(Record &record);
     struct Held {
         QVariantList stored; // the values as they are stored (for the update's checks)
         bool inserting = false;
     };
-    QHash<QString, Held> m_held;
+    QHash<quint64, Held> m_held;
     QList<Record> m_heldDeletes;
-    // What the unit wrote, by key, until it ends.
-    QHash<QString, QVariantList> m_written;
+    // What the unit wrote, by row, until it ends.
+    QHash<quint64, QVariantList> m_written;
+    quint64 m_lastRowId = 0;
     bool m_adopting = false;
 };
 

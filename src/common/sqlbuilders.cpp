@@ -517,12 +517,16 @@ int ExecuteAutoCommitted(db::Transaction &transaction, db::Query &query)
         query.execute();
         return query.rowsAffected();
     }
+    // Its commit and its undo would take another caller's pending work
+    // with them: refused before the statement runs.
+    transaction.refuseOthersWrites(QStringLiteral("An auto-committed statement cannot run"));
     try {
         query.execute();
         const int rows = query.rowsAffected();
         transaction.commit();
         return rows;
     } catch (...) {
+        // The transaction held only this statement.
         if (transaction.inTransaction())
             transaction.rollback();
         throw;

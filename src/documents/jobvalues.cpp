@@ -47,9 +47,8 @@ db::Money toBeInvoiced(const QString &OrderNumber, const QString &condition, con
                                        "from JOBLINESACTUALS A join JOBLINES L on A.HEADERSYSUNIQUEID = L.SYSUNIQUEID "
                                        "where L.ORDERNUMBER = :ON and ")
                         + condition;
-    return db::roundToCurrency(decimalValue(readValue(sql, {{QStringLiteral("ON"), OrderNumber},
-                                                          {QStringLiteral("CS"), chargeStyle}})),
-                               2);
+    // The exact sum: what is invoiced of it is rounded where it is invoiced.
+    return decimalValue(readValue(sql, {{QStringLiteral("ON"), OrderNumber}, {QStringLiteral("CS"), chargeStyle}}));
 }
 
 // The invoiced rows' values (with the retentions when asked) and the

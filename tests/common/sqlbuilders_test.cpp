@@ -335,6 +335,27 @@ TEST_F(SqlBuildersTest, WritersInsideAUnitOfWorkLeaveItsEndToTheUnit)
     EXPECT_EQ(value(unitRows).toInt(), 2);
 }
 
+TEST_F(SqlBuildersTest, AnAutoCommittedWriterLeavesAnotherCallersPendingWork)
+{
+    // Another caller's row waits on the transaction; the writer's own
+    // statement fails: the row is still pending, the error reaches the caller.
+    db::Transaction plain(dm->IBDatabase);
+    db::execSql(*dm->IBDatabase, QStringLiteral("INSERT INTO TVNT_STOCK (SYSUNIQUEID, CODE) VALUES (5, 'PENDING')"), {},
+                &plain);
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("INSERT INTO TVNT_STOCK (SYSUNIQUEID, CODE) VALUES (6, 'FAR-TOO-LONG-FOR-THE-COLUMN')"),
+                &plain);
+    EXPECT_THROW(common::ExecuteAutoCommitted(plain, q), db::UsageError);
+    EXPECT_TRUE(plain.inTransaction());
+    EXPECT_EQ(db::selectValue(*dm->IBDatabase, QStringLiteral("select count(*) from TVNT_STOCK where SYSUNIQUEID = 5"),
+                              {}, &plain)
+                  .toInt(),
+              1);
+    EXPECT_EQ(count(QStringLiteral("TVNT_STOCK")), 0);
+    plain.commit();
+    EXPECT_EQ(count(QStringLiteral("TVNT_STOCK")), 1);
+}
+
 TEST_F(SqlBuildersTest, UpdatesAndDeletesByKey)
 {
     common::UpdateFieldByKey(kBookTable, QString(), QStringLiteral("x"), QStringLiteral("BOOKCODE"), QStringLiteral("B1"));

@@ -69,6 +69,9 @@ TEST(ValueListHelpers, NumbersDatesAndStates)
     EXPECT_DOUBLE_EQ(common::RoundToDecimals(2, 2.675), 2.68);
     EXPECT_DOUBLE_EQ(common::RoundToDecimals(2, -2.675), -2.68);
     EXPECT_DOUBLE_EQ(common::RoundToDecimals(0, 0.5), 1.0);
+    // The ten-millionth takes a value just below a half up.
+    EXPECT_DOUBLE_EQ(common::RoundToDecimals(2, 2.66499991), 2.67);
+    EXPECT_DOUBLE_EQ(common::RoundToDecimals(2, 2.66499989), 2.66);
     EXPECT_EQ(common::GetDayName(1), QStringLiteral("Sunday"));
     EXPECT_EQ(common::GetDayName(7), QStringLiteral("Saturday"));
     EXPECT_EQ(common::GetDayName(8), QString());

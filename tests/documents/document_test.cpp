@@ -254,3 +254,74 @@ TEST_F(DocumentTest, ANewDocumentIsWrittenInOneUnitWithKeysFromTheGenerator)
 }
 
 } // namespace
+
+namespace {
+
+// Lines whose key the table's own trigger gives (from 1001 on): new lines
+// carry no key until they are stored.
+class TriggerKeyedLinesTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        execOn(company,
+               {QStringLiteral("create sequence TKLINES_GEN start with 1000"),
+                QStringLiteral("create table TKLINES (LINEID bigint not null primary key, HEADERID bigint not null, "
+                               "LINENUMBER integer, QTY numeric(18,4), PRICE numeric(18,4), EXT numeric(18,4))"),
+                QStringLiteral("create trigger TKLINES_KEY for TKLINES before insert as begin "
+                               "if (new.LINEID is null) then new.LINEID = next value for TKLINES_GEN; end"),
+                QStringLiteral("insert into DOCHEADERS (SYSUNIQUEID, DOCNUMBER, TOTAL) values (500, 'D-500', 0)")});
+    }
+
+    documents::TDocument &openTriggerKeyed()
+    {
+        documents::DocumentDecl d;
+        d.record = {.headerTable = "DOCHEADERS",
+                    .lineSets = {{.name = "Lines",
+                                  .table = "TKLINES",
+                                  .linkField = "HEADERID",
+                                  .orderBy = "LINENUMBER",
+                                  .keyFields = {"LINEID"},
+                                  .keyGenerator = {}}}};
+        d.amounts = {{.lineSet = "Lines", .amountField = "EXT", .factors = {"QTY", "PRICE"}}};
+        d.totals = {{.headerField = "TOTAL", .lineSet = "Lines", .lineField = "EXT"}};
+        d.currencyDecimals = 2;
+        document = std::make_unique<documents::TDocument>(d);
+        return *document;
+    }
+
+    QString storedLines() const
+    {
+        return stored("select list(LINEID || '/' || cast(QTY as integer) || '/' || cast(EXT as numeric(18,2)), ' ') "
+                      "from (select * from TKLINES order by LINEID)");
+    }
+};
+
+TEST_F(TriggerKeyedLinesTest, NewLinesStayDistinctAndTakeTheirOwnKeys)
+{
+    documents::TDocument &doc = openTriggerKeyed();
+    doc.load(500);
+    doc.addLine("Lines", {{"LINENUMBER", 1}, {"QTY", "2"}, {"PRICE", "1.50"}});
+    doc.addLine("Lines", {{"LINENUMBER", 2}, {"QTY", "3"}, {"PRICE", "2.00"}});
+    doc.save();
+    EXPECT_EQ(storedLines(), "1001/2/3.00 1002/3/6.00");
+    db::SqlDataSet &lines = doc.lines("Lines");
+    ASSERT_EQ(lines.recordCount(), 2);
+    const QStringList shown = {QStringLiteral("%1/%2/%3")
+                                   .arg(lines.valueAt(0, "LINEID").toLongLong())
+                                   .arg(documents::decimalValue(lines.valueAt(0, "QTY")).normalized().toString())
+                                   .arg(documents::decimalValue(lines.valueAt(0, "EXT")).rescaled(2).toString()),
+                               QStringLiteral("%1/%2/%3")
+                                   .arg(lines.valueAt(1, "LINEID").toLongLong())
+                                   .arg(documents::decimalValue(lines.valueAt(1, "QTY")).normalized().toString())
+                                   .arg(documents::decimalValue(lines.valueAt(1, "EXT")).rescaled(2).toString())};
+    EXPECT_EQ(shown, QStringList({"1001/2/3.00", "1002/3/6.00"}));
+
+    // The next save of a changed line updates that line's own row.
+    doc.changeLine("Lines", 0, {{"QTY", "4"}});
+    doc.save();
+    EXPECT_EQ(storedLines(), "1001/4/6.00 1002/3/6.00");
+    EXPECT_EQ(valueFrom(company, "select count(*) from TKLINES").toInt(), 2);
+}
+
+} // namespace

@@ -120,6 +120,19 @@ TEST_F(JobValuesTest, AmountsToBeInvoiced)
     EXPECT_TRUE(documents::JobHasUninvoicedActuals(QStringLiteral("J1")));
 }
 
+TEST_F(JobValuesTest, AmountsToBeInvoicedAreTheExactSums)
+{
+    // 1.5 x 10.333 = 15.4995, not rounded to cents.
+    const qint64 line = jobLine(QStringLiteral("J3"), QStringLiteral("T-A"), "10.333", "0", "0");
+    actual(line, QStringLiteral("J3"), "1.5", "0", "Chargeable", 1);
+    actual(line, QStringLiteral("J3"), "0.5", "0", "Non-Charge", 1);
+    EXPECT_EQ(documents::GetJobToBeInvoicedValue(QStringLiteral("J3")), d("15.4995"));
+    EXPECT_EQ(documents::GetJobApprovedValue(QStringLiteral("J3")), d("15.4995"));
+    // 0.5 x 10.333 = 5.1665.
+    EXPECT_EQ(documents::GetJobToBeInvoicedNonChargeValue(QStringLiteral("J3")), d("5.1665"));
+    EXPECT_EQ(documents::GetJobApprovedNonChargeValue(QStringLiteral("J3")), d("5.1665"));
+}
+
 TEST_F(JobValuesTest, ScheduleFiguresCountAnEmptyInvoiceNumberAsUninvoicedOnly)
 {
     EXPECT_EQ(documents::GetNextInvoiceScheduleSequence(QStringLiteral("J1")), 1);

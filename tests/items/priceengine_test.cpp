@@ -412,6 +412,22 @@ TEST_F(PriceEngineTest, TheCompanysOwnCurrencyProceduresMayWrite)
     EXPECT_EQ(committed(QStringLiteral("select count(*) from FXCALLS")).toInt(), 6);
 }
 
+TEST_F(PriceEngineTest, AnEnteredPriceTimesAFractionalQuantityRoundsByTheLineRule)
+{
+    // 3.015 x 0.33333333 = 1.00499998995: the ten-millionth the line rule
+    // adds makes it 1.01 (plainly rounded it would be 1.00).
+    PriceLine l = bolt("EA", 1);
+    l.Quantity = d("0.33333333");
+    l.PriceEntered = true;
+    l.DiscountEntered = 1;
+    l.CustomerPrice = d("3.015");
+    l.DiscountPercent = 0;
+    PriceLineDetails(l);
+    EXPECT_EQ(l.NetUnitPrice, d("3.015"));
+    EXPECT_EQ(l.ExtendedPrice.toString(), QStringLiteral("1.01"));
+    EXPECT_EQ(l.DiscountAmount.toString(), QStringLiteral("0.00"));
+}
+
 TEST_F(PriceEngineTest, ACurrencyWithoutARateIsRefusedAndTheLineKept)
 {
     exec(QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('USD', 'US$')"));

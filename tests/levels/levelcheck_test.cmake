@@ -29,6 +29,14 @@ elseif(CASE STREQUAL "allowedpair")
   set(levels "${here}/pairs.cmake")
   set(expected "crm/backwards.cpp (crm) includes \"items/itemservices.h\" of items, of the same level")
   set(absent "items/sideways.cpp")
+elseif(CASE STREQUAL "angle")
+  # A common source including an items header in angle brackets; the
+  # compiler's own headers in angle brackets stay allowed.
+  set(fixture angle)
+  set(expected
+    "Upward include: a lower level never includes a higher level's headers"
+    "common/angle.cpp (common) includes \"items/itemservices.h\" of the higher level items")
+  set(absent "QString" "firebird/Interface.h" "core/maindm.h")
 elseif(CASE STREQUAL "unknownfolder")
   # src/email/, in no level.
   set(fixture unknownfolder)

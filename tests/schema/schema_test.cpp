@@ -420,6 +420,65 @@ TEST(CompanySchema, SessionRowsAndProcedures)
                            {{QStringLiteral("E"), QStringLiteral("GETUSERS")}}));
 }
 
+// Money is held in the currency domains, and line amounts round by the
+// program's line rule (the magnitude plus one ten-millionth).
+TEST(CompanySchema, MoneyIsExactAndLinesRoundByTheLineRule)
+{
+    TestDb d(testsupport::freshCompanyDatabase());
+    // 0.6667 x 3.9973 = 2.66499991: 2.67, as the price engine shows it.
+    d.exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, ORDERQTY, ORDERUNITPRICE, CUSTOMERUNITPRICE) "
+                          "values ('SO-R', 0.6667, 3.9973, 3.9973)"));
+    EXPECT_EQ(d.value(QStringLiteral("select cast(EXTENDEDNETTPRICE as varchar(30)) || '/' || "
+                                     "cast(DISCOUNTAMOUNT as varchar(30)) from SALESLINES where ORDERNUMBER = 'SO-R'"))
+                  .toString(),
+              QStringLiteral("2.67/0.00"));
+    d.exec(QStringLiteral("update SALESLINES set ORDERQTY = -0.6667 where ORDERNUMBER = 'SO-R'"));
+    EXPECT_EQ(d.value(QStringLiteral("select cast(EXTENDEDNETTPRICE as varchar(30)) from SALESLINES "
+                                     "where ORDERNUMBER = 'SO-R'"))
+                  .toString(),
+              QStringLiteral("-2.67"));
+
+    // A weight rate of 1.0003 for half a unit: 0.50015, 0.5002.
+    d.exec(QStringLiteral("insert into DESCRIPTORFREIGHTRATES (DESCRIPTORCODE, DIMENSIONALQTY, DIMENSIONALUNIT, "
+                          "DIMENSIONALRATE) values ('FRT', 0, 'Weight', 1.0003)"));
+    EXPECT_EQ(d.value(QStringLiteral("execute procedure GET_FREIGHTRATE 'FRT', 0.5, 0, 0"))
+                  .toString(),
+              QStringLiteral("0.5002"));
+    EXPECT_EQ(d.value(QStringLiteral("select trim(RDB$FIELD_SOURCE) from RDB$PROCEDURE_PARAMETERS where "
+                                     "RDB$PROCEDURE_NAME = 'GET_FREIGHTRATE' and RDB$PARAMETER_NAME = 'RETURNRATE'"))
+                  .toString(),
+              QStringLiteral("CURRENCY_4DEC"));
+    EXPECT_EQ(d.value(QStringLiteral("select count(*) from RDB$PROCEDURE_PARAMETERS P join RDB$FIELDS F on "
+                                     "F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE where P.RDB$PROCEDURE_NAME = "
+                                     "'GET_FREIGHTRATE' and F.RDB$FIELD_TYPE = 27"))
+                  .toInt(),
+              0);
+    EXPECT_FALSE(d.value(QStringLiteral("select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES where RDB$PROCEDURE_NAME = "
+                                        "'GET_FREIGHTRATE'"))
+                     .toString()
+                     .contains(QStringLiteral("DOUBLE"), Qt::CaseInsensitive));
+
+    // The costs of a costing batch line, exactly.
+    d.exec(QStringLiteral("insert into COSTINGBATCHUPDATELINES (COSTINGBATCHNO, NEWCOST, OLDCOST) "
+                          "values (1, 12345678901234.5678, 0.1)"));
+    EXPECT_EQ(d.value(QStringLiteral("select cast(NEWCOST as varchar(30)) || '/' || cast(OLDCOST as varchar(30)) "
+                                     "from COSTINGBATCHUPDATELINES"))
+                  .toString(),
+              QStringLiteral("12345678901234.5678/0.1000"));
+    for (const char *column : {"STDBUYPRICE", "LASTCOST", "REFERENCEVALUE", "OLDCOST", "NEWCOST"})
+        EXPECT_EQ(d.value(QStringLiteral("select trim(RDB$FIELD_SOURCE) from RDB$RELATION_FIELDS where "
+                                         "RDB$RELATION_NAME = 'COSTINGBATCHUPDATELINES' and RDB$FIELD_NAME = '%1'")
+                              .arg(QLatin1String(column)))
+                      .toString(),
+                  QStringLiteral("CURRENCY_4DEC"))
+            << column;
+
+    // The ledger link's database path holds a long folder.
+    const QString path = QStringLiteral("/srv/") + QString(195, QLatin1Char('p'));
+    d.exec(QStringLiteral("insert into GENERALLEDGERSETTINGS (DATABASEPATH) values (:P)"), {{QStringLiteral("P"), path}});
+    EXPECT_EQ(d.value(QStringLiteral("select DATABASEPATH from GENERALLEDGERSETTINGS where DATABASEPATH is not null")).toString(), path);
+}
+
 // The isql path must make the same database as the program's own runner.
 TEST(CompanySchema, IsqlBuildsTheSameDatabase)
 {

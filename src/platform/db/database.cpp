@@ -806,6 +806,15 @@ void Transaction::notePendingWrite(const QString &sql)
         m_pendingWrites << QStringLiteral("…");
 }
 
+void Transaction::refuseOthersWrites(const QString &what) const
+{
+    if (m_pendingWrites.isEmpty())
+        return;
+    throw UsageError(QStringLiteral("%1 on a transaction that holds writes of other work: commit or roll them "
+                                    "back first (pending: %2)")
+                         .arg(what, m_pendingWrites.join(QStringLiteral("; "))));
+}
+
 void Transaction::setTimeout(int ms, TimeoutAction action)
 {
     m_timeoutMs = qMax(0, ms);
@@ -906,9 +915,8 @@ UnitOfWork::UnitOfWork(Transaction *transaction) : m_transaction(transaction)
     m_outermost = m_transaction->m_unitDepth == 0;
     // A unit's rollback undoes the whole transaction: writes already
     // pending there belong to other work, which would go with it unseen.
-    if (m_outermost && m_transaction->hasPendingWrites())
-        throw UsageError(QStringLiteral("A unit of work cannot start on a transaction that holds writes of other "
-                                        "work: commit or roll them back first"));
+    if (m_outermost)
+        m_transaction->refuseOthersWrites(QStringLiteral("A unit of work cannot start"));
     if (m_outermost)
         m_transaction->m_unitFailed = false;
     m_transaction->ensureStarted();

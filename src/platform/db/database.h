@@ -272,6 +272,12 @@ public:
     QStringList pendingWrites() const { return m_pendingWrites; }
     bool hasPendingWrites() const { return !m_pendingWrites.isEmpty(); }
     void notePendingWrite(const QString &sql);
+    // Work that would commit or roll this transaction back on its own (a
+    // post that commits at once, an auto-committed statement, a unit of
+    // work) owns only what it writes: with writes of other work pending it
+    // is refused (UsageError naming them) before anything is written.
+    // what: who is refused ("A unit of work").
+    void refuseOthersWrites(const QString &what) const;
 
     // A unit of work is open on this transaction: posts and statements
     // join it and nothing commits before the unit does.

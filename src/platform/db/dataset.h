@@ -224,6 +224,11 @@ protected:
     struct Record {
         QVariantList values;
         QVariantList original;
+        // Which row this is, for a subclass that must tell rows apart
+        // whatever their values (new rows whose keys a trigger gives are
+        // all blank until stored); 0 until it gives one. Copies of a row
+        // (its edit buffer, the posted record) keep it.
+        quint64 rowId = 0;
     };
     // Subclasses fill the structure and records.
     virtual void doOpen() = 0;           // set m_defs, read first records

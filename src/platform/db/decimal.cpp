@@ -1,6 +1,7 @@
 #include "decimal.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -185,9 +186,17 @@ bool Decimal::fromString(const QString &text, Decimal *out)
 Decimal Decimal::parse(const QString &text)
 {
     Decimal d;
-    if (!fromString(text, &d))
+    if (fromString(text, &d))
+        return d;
+    // Digits with at most one point are a number, only not one that fits.
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)$)"));
+    const QRegularExpressionMatch m = number.match(text.trimmed());
+    if (!m.hasMatch())
         throw DecimalOverflow("not a decimal number");
-    return d;
+    const qsizetype point = m.captured(1).indexOf(QLatin1Char('.'));
+    if (point >= 0 && m.captured(1).size() - point - 1 > kMaxScale)
+        throw DecimalOverflow("a decimal number has more than 18 decimals");
+    throw DecimalOverflow("the decimal number is too large");
 }
 
 bool Decimal::fromLocaleString(const QString &text, const QLocale &locale, Decimal *out)
@@ -482,9 +491,17 @@ Money roundToCurrency(const Money &amount, int currencyDecimals)
     return amount.rounded(currencyDecimals, Rounding::HalfAwayFromZero);
 }
 
+Money roundLineAmount(const Money &amount, int decimals)
+{
+    if (decimals >= amount.scale())
+        return amount.rescaled(decimals);
+    const Decimal bumped = (amount.abs() + Decimal(1, 7)).rounded(decimals, Rounding::HalfAwayFromZero);
+    return amount.isNegative() ? -bumped : bumped;
+}
+
 Money extendedAmount(const Money &unitAmount, const Decimal &quantity, int currencyDecimals)
 {
-    return unitAmount.multipliedBy(quantity, currencyDecimals, Rounding::HalfAwayFromZero);
+    return roundLineAmount(unitAmount * quantity, currencyDecimals);
 }
 
 void Decimal::registerMetaType()

@@ -42,7 +42,12 @@ public:
     static constexpr int kMaxScale = 18;
 
     Decimal() = default;
-    Decimal(qint64 scaledValue, int scale) : m_value(scaledValue), m_scale(scale) {}
+    // A scale outside 0 to 18 is refused at once (DecimalOverflow).
+    Decimal(qint64 scaledValue, int scale) : m_value(scaledValue), m_scale(scale)
+    {
+        if (scale < 0 || scale > kMaxScale)
+            throw DecimalOverflow("a decimal's scale must lie between 0 and 18");
+    }
     // A whole number: Money(0), Money(100).
     template <std::integral T>
     Decimal(T whole) : m_value(qint64(whole)), m_scale(0)
@@ -55,7 +60,8 @@ public:
     // decimals are refused; returns false on bad text.
     static bool fromString(const QString &text, Decimal *out);
     // The value of a text known to be a number; throws DecimalOverflow
-    // otherwise.
+    // otherwise, saying whether the text is no number or one too large
+    // (or with more than 18 decimals).
     static Decimal parse(const QString &text);
     // Parses a number as the user typed it under a locale: its decimal
     // point, its group separator (only between groups of three digits
@@ -137,8 +143,14 @@ using Money = Decimal;
 // to anything, so that a document's total is the sum of the lines as they
 // show.
 Money roundToCurrency(const Money &amount, int currencyDecimals);
+// A line amount to that many decimals by the rule lines are worked out by:
+// the absolute value plus one ten-millionth, rounded half away from zero,
+// the sign restored. The ten-millionth takes an amount lying just below a
+// half (2.66499991, a price times a fractional quantity) up, as the stored
+// lines do. A value already within the decimals stays as it is.
+Money roundLineAmount(const Money &amount, int decimals);
 // A unit amount times a quantity as a line's extended amount: the exact
-// product, rounded once by roundToCurrency.
+// product, rounded once by roundLineAmount.
 Money extendedAmount(const Money &unitAmount, const Decimal &quantity, int currencyDecimals);
 
 } // namespace db

@@ -373,7 +373,9 @@ void Query::execute()
         }
     });
     // What a rollback would undo, so that it can say what it discarded.
-    if (!st->isSelect() && st->type != isc_info_sql_stmt_ddl && !t->params().readOnly)
+    // A select from a stored procedure counts too: the procedure may write.
+    if ((!st->isSelect() || d->parsed->readsProcedure) && st->type != isc_info_sql_stmt_ddl
+        && !t->params().readOnly)
         t->notePendingWrite(m_sql);
 }
 

@@ -637,7 +637,11 @@ void SqlDataSet::doOpen()
 {
     if (!m_database)
         throw UsageError(QStringLiteral("%1: no database").arg(objectName()));
-    Transaction *t = transaction();
+    // Inside a unit of work on the update transaction the records as they
+    // stand are the unit's: read there, and read whole, so that what was
+    // read survives the unit's end (its commit closes the cursor).
+    Transaction *t = readingTransaction();
+    const bool readInUnit = t && t != transaction();
     if (!t)
         throw UsageError(QStringLiteral("%1: no transaction").arg(objectName()));
     if (m_master) {
@@ -786,7 +790,7 @@ void SqlDataSet::doOpen()
     if (sameFields) {
         // A reopen of the same select: the fields stay as they are.
         d->allFetched = false;
-        fetchMore(fetchSize > 0 ? fetchSize : INT_MAX);
+        fetchMore(fetchSize > 0 && !readInUnit ? fetchSize : INT_MAX);
         return;
     }
     QVector<FieldDef> defs;
@@ -805,7 +809,7 @@ void SqlDataSet::doOpen()
     setDefs(defs);
     ++d->defsSerial;
     d->allFetched = false;
-    fetchMore(fetchSize > 0 ? fetchSize : INT_MAX);
+    fetchMore(fetchSize > 0 && !readInUnit ? fetchSize : INT_MAX);
 }
 
 void SqlDataSet::doClose()
@@ -827,7 +831,7 @@ bool SqlDataSet::fetchLastSlice()
     for (const QString &k : keyFields())
         if (indexOfField(k) < 0)
             return false;
-    Transaction *t = transaction();
+    Transaction *t = readingTransaction();
     const QString reversed = orderText(orderItems(d->orderUsed), true);
     d->tailCursor = std::make_unique<Query>(m_database, buildSelect(true, reversed), t);
     Query *q = d->tailCursor.get();
@@ -1451,10 +1455,13 @@ void SqlDataSet::doPost(Record &record, bool inserting)
     };
     // The record and what depends on it are one unit of work. Refused on
     // a transaction holding others' writes, it fails before anything is
-    // written or undone.
+    // written or undone; so does a post that commits at once, whose commit
+    // or undo would take the others' work with it.
     std::optional<UnitOfWork> unit;
     if (writeDependants && autoCommit)
         unit.emplace(t);
+    else if (autoCommit && !t->inUnitOfWork())
+        t->refuseOthersWrites(QStringLiteral("%1 cannot post and commit at once").arg(objectName()));
     try {
         t->ensureStarted();
         bool wrote = false;
@@ -1585,6 +1592,8 @@ void SqlDataSet::doDelete(const Record &record)
     std::optional<UnitOfWork> unit;
     if (writeDependants && autoCommit)
         unit.emplace(t);
+    else if (autoCommit && !t->inUnitOfWork())
+        t->refuseOthersWrites(QStringLiteral("%1 cannot delete and commit at once").arg(objectName()));
     try {
         t->ensureStarted();
         if (!deleteSql.trimmed().isEmpty()) {

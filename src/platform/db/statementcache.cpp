@@ -4,6 +4,7 @@
 #include "fbapi.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <cmath>
 #include <cstring>
 #include <ibase.h>
@@ -511,6 +512,24 @@ std::shared_ptr<const ParsedStatement> StatementCache::parse(const QString &sql)
         p->slotOf.push_back(idx);
     }
     p->utf8 = p->parsed.text.toUtf8();
+    {
+        // Literals and comments set aside, a name read with arguments.
+        static const QRegularExpression literals(QStringLiteral(R"('(?:[^']|'')*'|--[^\n]*|/\*.*?\*/)"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression procedure(
+            QStringLiteral(R"(\b(?:FROM|JOIN)\s+("[^"]+"|[A-Z][A-Z0-9_$]*)\s*\()"),
+            QRegularExpression::CaseInsensitiveOption);
+        // "TRIM(… FROM COALESCE(…))" and the like are functions, not procedures.
+        static const QStringList functions = {
+            QStringLiteral("COALESCE"), QStringLiteral("CAST"),   QStringLiteral("UPPER"),
+            QStringLiteral("LOWER"),    QStringLiteral("TRIM"),   QStringLiteral("SUBSTRING"),
+            QStringLiteral("IIF"),      QStringLiteral("NULLIF"), QStringLiteral("LEFT"),
+            QStringLiteral("RIGHT"),    QStringLiteral("REPLACE"), QStringLiteral("LPAD"), QStringLiteral("RPAD")};
+        QString text = p->parsed.text;
+        text.replace(literals, QStringLiteral(" "));
+        for (auto it = procedure.globalMatch(text); it.hasNext() && !p->readsProcedure;)
+            p->readsProcedure = !functions.contains(it.next().captured(1).toUpper());
+    }
     if (m_parsed.size() > 4000)
         m_parsed.clear();
     m_parsed.insert(sql, p);

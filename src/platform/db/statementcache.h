@@ -34,6 +34,9 @@ struct ParsedStatement {
     QStringList names;        // distinct names in order of first use
     std::vector<int> slotOf;   // placeholder -> index into names
     QByteArray utf8;          // the text sent to the server
+    // A select that reads a stored procedure (FROM or JOIN a name with
+    // arguments): the procedure may write.
+    bool readsProcedure = false;
 };
 
 struct CachedStatement {

@@ -135,6 +135,57 @@ TEST(DecimalArithmetic, LineAmountsAreRoundedToTheirCurrencyHalfAwayFromZero)
     }
 }
 
+TEST(DecimalArithmetic, LineAmountsAddTheTenMillionthBeforeTheyRound)
+{
+    // The magnitude plus 0.0000001, half away from zero, the sign restored.
+    struct Case {
+        const char *amount;
+        const char *quantity; // "" rounds the amount itself
+        int decimals;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"2.675", "", 2, "2.68"},
+        {"-2.675", "", 2, "-2.68"},
+        {"0.5", "", 0, "1"},
+        {"2.66499991", "", 2, "2.67"},
+        {"-2.66499991", "", 2, "-2.67"},
+        {"2.66499989", "", 2, "2.66"},
+        {"2.3", "", 2, "2.30"},
+        // 3.015 x 0.33333333 = 1.00499998995; 3.9973 x 0.6667 = 2.66499991.
+        {"3.015", "0.33333333", 2, "1.01"},
+        {"3.9973", "0.6667", 2, "2.67"},
+        {"-3.9973", "0.6667", 2, "-2.67"},
+        {"4.108", "3", 2, "12.32"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " x " + c.quantity);
+        const Money r = *c.quantity ? db::extendedAmount(dec(c.amount), dec(c.quantity), c.decimals)
+                                    : db::roundLineAmount(dec(c.amount), c.decimals);
+        EXPECT_EQ(r.toString(), QString::fromLatin1(c.expected));
+    }
+}
+
+TEST(DecimalArithmetic, ScalesAndTextsOutOfRangeAreRefusedAtOnce)
+{
+    EXPECT_THROW(Decimal(5, 19), DecimalOverflow);
+    EXPECT_THROW(Decimal(5, -1), DecimalOverflow);
+    EXPECT_EQ(Decimal(5, 18).toString(), QStringLiteral("0.000000000000000005"));
+    auto message = [](const char *text) {
+        try {
+            Decimal::parse(QString::fromLatin1(text));
+        } catch (const DecimalOverflow &e) {
+            return std::string(e.what());
+        }
+        return std::string("parsed");
+    };
+    EXPECT_EQ(message("99999999999999999999"), "the decimal number is too large");
+    EXPECT_EQ(message("-9223372036854775809"), "the decimal number is too large");
+    EXPECT_EQ(message("0.0000000000000000001"), "a decimal number has more than 18 decimals");
+    EXPECT_EQ(message("12a"), "not a decimal number");
+    EXPECT_EQ(message("1.2.3"), "not a decimal number");
+}
+
 TEST(DecimalArithmetic, OverflowIsAnErrorNotAWrappedValue)
 {
     const Decimal big = dec("9223372036854775807");

@@ -185,6 +185,107 @@ TEST_F(UnitFixture, AUnitOwnsOnlyItsOwnWork)
     EXPECT_NO_THROW(UnitOfWork(write.get()).commit());
 }
 
+TEST_F(UnitFixture, ADetailReadInsideAUnitShowsTheUnitsLines)
+{
+    exec({QStringLiteral("INSERT INTO HDR VALUES (2, 'B')")});
+    read->commit();
+    auto hdr = headers();
+    SqlDataSet lines(db.get());
+    lines.setObjectName(QStringLiteral("qryLines"));
+    lines.setSelectSql(QStringLiteral("SELECT ID, HDR, AMOUNT FROM LINES WHERE HDR = :ID ORDER BY ID"));
+    lines.setUpdateTable(QStringLiteral("LINES"));
+    lines.setKeyFields({QStringLiteral("ID")});
+    lines.setTransaction(read.get());
+    lines.setUpdateTransaction(write.get());
+    lines.setMasterSource(hdr.get());
+    hdr->open();
+    hdr->moveTo(1);
+    lines.open();
+    ASSERT_EQ(lines.recordCount(), 0);
+    {
+        UnitOfWork unit(write.get());
+        lines.append();
+        lines.fieldByName(QStringLiteral("ID")).setValue(7);
+        lines.fieldByName(QStringLiteral("HDR")).setValue(2);
+        lines.fieldByName(QStringLiteral("AMOUNT")).setValue(QStringLiteral("4.50"));
+        lines.post();
+        lines.refresh();
+        EXPECT_EQ(lines.recordCount(), 1);
+        // Another dataset on the same unit sees it too.
+        SqlDataSet second(db.get());
+        second.setSelectSql(QStringLiteral("SELECT ID FROM LINES"));
+        second.setTransaction(read.get());
+        second.setUpdateTransaction(write.get());
+        second.open();
+        EXPECT_EQ(second.recordCount(), 1);
+        hdr->moveTo(0);
+        EXPECT_EQ(lines.recordCount(), 0);
+        hdr->moveTo(1);
+        EXPECT_EQ(lines.recordCount(), 1);
+        unit.commit();
+    }
+    EXPECT_EQ(lines.recordCount(), 1);
+    EXPECT_EQ(committedCount(QStringLiteral("LINES")), 1);
+    lines.refresh();
+    EXPECT_EQ(lines.recordCount(), 1);
+}
+
+TEST_F(UnitFixture, APostThatCommitsAtOnceLeavesAnotherCallersPendingWork)
+{
+    // Another caller's insert waits on the write transaction; a post that
+    // commits at once (one the table refuses, one it would take) is refused
+    // before it writes, and the insert stays pending.
+    for (const QString &code : {QStringLiteral("MUCH TOO LONG A CODE"), QStringLiteral("C")}) {
+        SCOPED_TRACE(code.toStdString());
+        addLine(write.get(), 11, "1.00");
+        auto ds = headers();
+        ds->open();
+        ds->append();
+        ds->fieldByName(QStringLiteral("ID")).setValue(3);
+        ds->fieldByName(QStringLiteral("CODE")).setValue(code);
+        try {
+            ds->post();
+            ADD_FAILURE() << "posted over another caller's pending write";
+        } catch (const UsageError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("INSERT INTO LINES"))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(write->hasPendingWrites());
+        EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT COUNT(*) FROM LINES"), {}, write.get()).toInt(), 1);
+        EXPECT_EQ(committedCount(QStringLiteral("HDR")), 1);
+        EXPECT_EQ(committedCount(QStringLiteral("LINES")), 0);
+        ds->cancel();
+        // A delete that commits at once is refused likewise.
+        ds->moveTo(0);
+        EXPECT_THROW(ds->deleteRecord(), UsageError);
+        EXPECT_EQ(committedCount(QStringLiteral("HDR")), 1);
+        write->rollback();
+    }
+}
+
+TEST_F(UnitFixture, ASelectFromAProcedureThatWritesIsPendingWork)
+{
+    exec({QStringLiteral("CREATE TABLE W (O INTEGER)"),
+          QStringLiteral("CREATE PROCEDURE SP_W (I INTEGER) RETURNS (O INTEGER) AS BEGIN "
+                         "INSERT INTO W VALUES (:I); O = I; SUSPEND; END")});
+    EXPECT_EQ(selectValue(*db, QStringLiteral("SELECT O FROM SP_W(30)"), {}, write.get()).toInt(), 30);
+    ASSERT_TRUE(write->hasPendingWrites());
+    try {
+        UnitOfWork unit(write.get());
+        ADD_FAILURE() << "a unit started over the procedure's write";
+    } catch (const UsageError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("SP_W"))) << e.message().toStdString();
+    }
+    write->commit();
+    EXPECT_EQ(committedCount(QStringLiteral("W")), 1);
+    // A plain select, a function's FROM and a literal are no writes.
+    for (const QString &sql : {QStringLiteral("SELECT COUNT(*) FROM W"),
+                               QStringLiteral("SELECT TRIM(LEADING 'x' FROM COALESCE(CODE, '')) FROM HDR"),
+                               QStringLiteral("SELECT 'FROM SP_W(1)' FROM RDB$DATABASE")}) {
+        selectValue(*db, sql, {}, write.get());
+        EXPECT_FALSE(write->hasPendingWrites()) << sql.toStdString();
+    }
+}
+
 TEST_F(UnitFixture, APostPendingPastTheOldTimeoutIsStillCommitted)
 {
     // The write transaction of old rolled back after ten seconds without a
