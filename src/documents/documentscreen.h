@@ -62,7 +62,7 @@ namespace documents {
 
 // One status word's state of the screen. Names are the screen's widgets or
 // its actions (MasterActions); readOnly names datasets. The non-label
-// controls of the spec's editableGroups take the row's editable flag first;
+// controls of the declared editableGroups take the row's editable flag first;
 // enabled and disabled then change single controls again. captions are
 // (button or label, caption) pairs; shown and hidden name widgets.
 struct DocumentStatusRule {

@@ -4,6 +4,7 @@
 // the guards, the loop marker with its deferred reopen, the page-change
 // rules and the close guard.
 #include "documentstest.h"
+#include "picklisttest.h"
 
 #include "common/datasetops.h"
 #include "common/frmqrylookup.h"
@@ -413,29 +414,6 @@ protected:
             .toString();
     }
 
-    // Takes the first row of the open pick list whose column holds text.
-    static QStringList take(QWidget *modal, const QString &field, const QString &text, QString *title = nullptr)
-    {
-        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
-        if (!lookup)
-            return {};
-        if (title)
-            *title = lookup->windowTitle();
-        ui::TGridDBTableView *view = lookup->DBView;
-        const int column = int(view->columns().indexOf(view->columnByFieldName(field)));
-        QStringList offered;
-        int chosen = -1;
-        for (int r = 0; r < view->dataModel()->rowCount(); ++r) {
-            offered << view->dataModel()->text(r, column);
-            if (offered.last() == text)
-                chosen = r;
-        }
-        if (chosen >= 0) {
-            view->setFocusedRow(chosen);
-            lookup->btnClose->click();
-        }
-        return offered;
-    }
 
     void TearDown() override
     {
@@ -487,7 +465,7 @@ TEST_F(SharedRulesTest, TheAddressChooser)
         question = q->lblQuestion->text();
         EXPECT_EQ(q->btn_1->text(), QStringLiteral("This Customer"));
         EXPECT_EQ(q->btn_3->text(), QStringLiteral("Another Customer"));
-        whenModal([&](QWidget *list) { offered = take(list, "DELIVERYNAME", "Depot", &title); });
+        whenModal([&](QWidget *list) { offered = documentstest::takeFromPickList(list, "DELIVERYNAME", "Depot", &title); });
         q->btn_1->click();
     });
     f->chooseDeliveryAddress();
@@ -504,7 +482,7 @@ TEST_F(SharedRulesTest, TheAddressChooser)
     whenModal([&](QWidget *modal) {
         auto *q = qobject_cast<core::TfrmTvnQuestion *>(modal);
         ASSERT_NE(q, nullptr);
-        whenModal([&](QWidget *list) { take(list, "CUSTOMER", "HARBOUR"); });
+        whenModal([&](QWidget *list) { documentstest::takeFromPickList(list, "CUSTOMER", "HARBOUR"); });
         q->btn_3->click();
     });
     f->chooseDeliveryAddress();

@@ -3,6 +3,7 @@
 // shipped or invoiced delivery still allows, invoicing, the list's status
 // filter, and the one locked save of the document screen.
 #include "salestest.h"
+#include "../documents/picklisttest.h"
 
 #include "common/datasetops.h"
 #include "common/frmqrylookup.h"
@@ -443,30 +444,7 @@ TEST_F(DeliveryScreenTest, AnotherShippingMethodBringsItsInstructionsAndFreight)
 
 namespace {
 
-// The first row of the open pick list whose column holds the text is made
-// current and taken; the values of that column offered are handed back.
-QStringList takeFromPickList(QWidget *modal, const QString &field, const QString &text, QString *title = nullptr)
-{
-    auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
-    if (!lookup)
-        return {};
-    if (title)
-        *title = lookup->windowTitle();
-    ui::TGridDBTableView *view = lookup->DBView;
-    const int column = int(view->columns().indexOf(view->columnByFieldName(field)));
-    QStringList offered;
-    int chosen = -1;
-    for (int r = 0; r < view->dataModel()->rowCount(); ++r) {
-        offered << view->dataModel()->text(r, column);
-        if (offered.last() == text)
-            chosen = r;
-    }
-    if (chosen >= 0) {
-        view->setFocusedRow(chosen);
-        lookup->btnClose->click();
-    }
-    return offered;
-}
+using documentstest::takeFromPickList;
 
 // The address button: "This Customer" picks one of the delivery customer's
 // own delivery addresses; "Another Customer" puts that customer's code in
