@@ -22,7 +22,8 @@ public:
     // InProgress: an end-of-day count is open for this workstation's
     // station at its site.
     virtual bool IsEndOfDayInProgress(bool &InProgress) = 0;
-    // The distinct receipt and invoice form names of the stations, sorted.
+    // The receipt and invoice form names of the stations, each once, in
+    // the order met (stations in key order, receipt before invoice).
     virtual bool GetPOSStationFormNames(QStringList &Names) = 0;
 };
 

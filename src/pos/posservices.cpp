@@ -21,16 +21,20 @@ void ShowImageView(const QString &Kind, const QString &Key, int Option1, int Opt
 
 QStringList GetPOSStationFormNames()
 {
+    // The stations in key order, each one's receipt form before its
+    // invoice form; a name is listed where it is first met.
     core::TdmModule *dm = core::dmModule();
     db::Query q(dm->IBDatabase,
-                QStringLiteral("select distinct NAME from (select RECEIPTFORMNAME as NAME from POSSTATIONIDS"
-                               " union select INVOICEFORMNAME from POSSTATIONIDS) where coalesce(trim(NAME), '') <> ''"
-                               " order by 1"),
+                QStringLiteral("select RECEIPTFORMNAME, INVOICEFORMNAME from POSSTATIONIDS order by SYSUNIQUEID"),
                 dm->ReadTransaction);
     q.execute();
     QStringList names;
     while (q.next())
-        names << q.value(0).toString().trimmed();
+        for (int column = 0; column < 2; ++column) {
+            const QString name = q.value(column).toString().trimmed();
+            if (!name.isEmpty() && !names.contains(name))
+                names << name;
+        }
     return names;
 }
 

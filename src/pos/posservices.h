@@ -21,8 +21,10 @@ core::PosHost &posHost();
 void ShowPOS();
 // The images view of a record; the action passes none.
 void ShowImageView(const QString &Kind, const QString &Key, int Option1, int Option2);
-// The distinct receipt and invoice form names of the point-of-sale
-// stations (POSSTATIONIDS), blanks left out, sorted.
+// The receipt and invoice form names of the point-of-sale stations
+// (POSSTATIONIDS) in the order met: the stations in key order, each
+// station's receipt form, then its invoice form; each name once, blanks
+// left out.
 QStringList GetPOSStationFormNames();
 
 } // namespace pos

@@ -5,6 +5,7 @@
 
 #include "documents/documentservices.h"
 #include "platform/os/shell.h"
+#include "pos/posservices.h"
 
 #include <QTest>
 
@@ -84,6 +85,35 @@ TEST_F(PosLoginTest, FindsThisComputersStationAndAcceptsOnlyActiveOperators)
     EXPECT_EQ(documents::currentPosStationSettings().ReceiptForm, QStringLiteral("Till Receipt"));
     EXPECT_TRUE(documents::currentPosStationSettings().UseDisplay);
     EXPECT_EQ(documents::currentPosStationSettings().DisplayPort, 3);
+}
+
+TEST_F(PosLoginTest, StationFormNamesComeInTheOrderMetEachOnce)
+{
+    // Keys out of the order of insertion; blanks and repeats among them.
+    // TILL1 (the fixture's, a lower key) gives "Till Receipt" first.
+    struct Station {
+        qint64 key;
+        const char *id, *receipt, *invoice;
+    };
+    const Station stations[] = {{2000000003, "TILL3", "Kiosk Receipt", "Kiosk Invoice"},
+                                {2000000002, "TILL2", "Till Receipt", "Full Invoice"},
+                                {2000000001, "TILL4", "Till Receipt", "Till Invoice"},
+                                {2000000004, "TILL5", "  ", "Full Invoice"}};
+    db::Database &database = *core::dmModule()->IBDatabase;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        for (const Station &s : stations)
+            db::execSql(database,
+                        QStringLiteral("insert into POSSTATIONIDS (SYSUNIQUEID,STATIONID,POSSITENAME,RECEIPTFORMNAME,"
+                                       "INVOICEFORMNAME) values (:K,:S,'Harbour Shop',:R,:I)"),
+                        {{QStringLiteral("K"), s.key},
+                         {QStringLiteral("S"), QString::fromLatin1(s.id)},
+                         {QStringLiteral("R"), QString::fromLatin1(s.receipt)},
+                         {QStringLiteral("I"), QString::fromLatin1(s.invoice)}},
+                        &t);
+    });
+    EXPECT_EQ(pos::GetPOSStationFormNames(), (QStringList{QStringLiteral("Till Receipt"), QStringLiteral("Till Invoice"),
+                                  QStringLiteral("Full Invoice"), QStringLiteral("Kiosk Receipt"),
+                                  QStringLiteral("Kiosk Invoice")}));
 }
 
 TEST_F(PosLoginTest, FourthWrongPosPasswordEndsTheLogIn)

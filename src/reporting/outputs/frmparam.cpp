@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -299,6 +300,7 @@ void TfrmParam::BuildParameterRows()
     }
     pCardView->setDataSet(m_values);
     pCardView->rowsChanged();
+    showCheckListEditors();
 
     // What the caller answered already shows in its row.
     m_values->edit();
@@ -313,6 +315,61 @@ void TfrmParam::BuildParameterRows()
         m_values->fieldByName(row.name).setValue(ConditionValue(value));
     }
     m_values->post();
+}
+
+void TfrmParam::showCheckListEditors()
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const Row &row = m_rows.at(i);
+        if (row.typed || editorOf(row.editType) != Editor::CheckList)
+            continue;
+        const QModelIndex at = pCardView->model()->index(i, 0);
+        pCardView->openPersistentEditor(at);
+        auto *combo = qobject_cast<ui::TCheckComboBox *>(pCardView->indexWidget(at));
+        if (!combo)
+            continue;
+        combo->setObjectName(row.name + QStringLiteral("Editor"));
+        combo->setProperty("paramRow", row.name);
+        // An editor that stays open is never left, so each tick is
+        // written to its row as it is made.
+        ui::TGridEditorDelegate *delegate = pCardView->editorDelegate();
+        connect(combo, &ui::TCheckComboBox::checkedChanged, this,
+                [delegate, combo] { emit delegate->commitData(combo); });
+        combo->view()->window()->installEventFilter(this);
+        combo->view()->window()->setProperty("paramRow", row.name);
+        combo->view()->window()->setProperty("paramCombo", QVariant::fromValue<QObject *>(combo));
+    }
+}
+
+bool TfrmParam::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched->property("paramCombo").isValid())
+        if (auto *combo = qobject_cast<ui::TCheckComboBox *>(watched->property("paramCombo").value<QObject *>()))
+            CommonCheckComboCloseUp(watched->property("paramRow").toString(), combo->checkedText());
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmParam::CommonCheckComboCloseUp(const QString &RowName, const QString &Text)
+{
+    // The latest selection of a row counts: one changed after the list
+    // first closed is what the user chose.
+    for (auto &pair : m_checkListSelections)
+        if (pair.first == RowName) {
+            pair.second = Text;
+            return;
+        }
+    m_checkListSelections.append({RowName, Text});
+}
+
+void TfrmParam::FormClose()
+{
+    m_checkListSelections.clear();
+}
+
+void TfrmParam::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
 }
 
 void TfrmParam::FormShow()

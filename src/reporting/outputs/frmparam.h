@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +58,9 @@ public:
     void FormShow();
     void btnOKClick();
     void ButtonEditClick(ui::TButtonEdit &Edit);
+    // A check list's drop-down closed: its row and the text it showed.
+    void CommonCheckComboCloseUp(const QString &RowName, const QString &Text);
+    void FormClose();
 
     struct Row {
         QString name;
@@ -67,13 +71,21 @@ public:
     };
     const QList<Row> &rows() const { return m_rows; }
     db::MemTable *values() const { return m_values; }
+    // The check lists' selections as their drop-downs last closed: row
+    // name and text, one pair per row.
+    const QList<QPair<QString, QString>> &checkListSelections() const { return m_checkListSelections; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildParameterRows();
     void RestoreRememberedValues();
+    // The check lists are always shown as editors, so that their drop-down
+    // button is there at once and one click opens the list.
+    void showCheckListEditors();
     QString rowText(int row) const;
     db::SqlDataSet *m_dataSet;
     TReporterInfo &m_info;
@@ -82,6 +94,7 @@ private:
     db::MemTable *m_values = nullptr;
     QList<Row> m_rows;
     std::unique_ptr<ui::ButtonEditorItem> m_lookupItem;
+    QList<QPair<QString, QString>> m_checkListSelections;
 };
 
 // Asks for the criteria; true on OK. Reuse shows the answers of the last
