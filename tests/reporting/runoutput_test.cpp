@@ -866,3 +866,55 @@ TEST_F(RunOutputTest, NewSelectionCriteriaShowsTheLastAnswersAgain)
     EXPECT_FALSE(GetReportParameters(&ds, info, true));
     EXPECT_EQ(shown, QStringLiteral("C100"));
 }
+
+TEST_F(RunOutputTest, ACheckListRowShowsItsButtonAtOnceAndOpensOnOneClick)
+{
+    addSalesOrders();
+    Output o;
+    o.name = QStringLiteral("By Category");
+    o.criteria = QStringLiteral("\"Customer;SALESHEADER.CUSTOMER = :CUSTOMER\","
+                                "\"Category;SALESHEADER.ORDERSTATUS;SALESHEADER;ORDERSTATUS;ORDERNUMBER\"");
+    o.editTypes = QStringLiteral("2001,3000");
+    o.master = QStringLiteral("select ORDERNUMBER from SALESHEADER order by ORDERNUMBER");
+    addOutput(o);
+    recordRuns();
+    bool buttonAtOnce = false, openedOnOneClick = false, stillOpenAfterTicks = false;
+    QList<QPair<QString, QString>> closedWith;
+    whenModal([&](QDialog *d) {
+        auto *form = static_cast<TfrmParam *>(d);
+        ui::TDBVerticalGrid *grid = form->pCardView;
+        ASSERT_EQ(grid->rows().size(), 2);
+        // The first row has the focus; the check list's editor is there
+        // before anything touched it.
+        auto *combo = qobject_cast<ui::TCheckComboBox *>(grid->indexWidget(grid->model()->index(1, 0)));
+        ASSERT_TRUE(combo);
+        buttonAtOnce = combo->isVisible() && grid->currentIndex().row() == 0;
+        QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 8, combo->height() / 2));
+        QApplication::processEvents();
+        openedOnOneClick = combo->view()->isVisible();
+        ASSERT_TRUE(openedOnOneClick);
+        for (const QString &status : {QStringLiteral("Open"), QStringLiteral("On Hold")}) {
+            const int at = combo->findText(status);
+            ASSERT_GE(at, 0) << status.toStdString();
+            const QRect cell = combo->view()->visualRect(combo->view()->model()->index(at, 0));
+            QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, cell.center());
+            QApplication::processEvents();
+        }
+        stillOpenAfterTicks = combo->view()->isVisible();
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        QApplication::processEvents();
+        closedWith = form->checkListSelections();
+        QTest::mouseClick(form->btnOK, Qt::LeftButton);
+    });
+    RunOutputByName(args(QStringLiteral("By Category"), dcScreen));
+    EXPECT_TRUE(buttonAtOnce);
+    EXPECT_TRUE(openedOnOneClick);
+    EXPECT_TRUE(stillOpenAfterTicks);
+    EXPECT_EQ(closedWith, (QList<QPair<QString, QString>>{{QStringLiteral("cxRow_1"), QStringLiteral("Open;On Hold")}}));
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_EQ(handed[0].conditions,
+              QStringList{QStringLiteral("Category=SALESHEADER.ORDERSTATUS in(:OpenCategory,:OnHoldCategory)")});
+    EXPECT_EQ(handed[0].params.value(QStringLiteral("OPENCATEGORY")).toString(), QStringLiteral("Open"));
+    EXPECT_EQ(handed[0].params.value(QStringLiteral("ONHOLDCATEGORY")).toString(), QStringLiteral("On Hold"));
+    EXPECT_EQ(handed[0].rows, (QStringList{QStringLiteral("SO100"), QStringLiteral("SO101")}));
+}
