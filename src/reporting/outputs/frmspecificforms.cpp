@@ -7,6 +7,7 @@
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actionstrip.h"
+#include "reporting/outputs/frmoutputlisting.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -210,6 +211,7 @@ void RegisterOutputScreens()
         ShowSpecificForms();
         return QVariant();
     });
+    RegisterOutputListing();
 }
 
 } // namespace reporting
