@@ -5,6 +5,7 @@
 #include "runnertest.h"
 
 #include "core/actiondispatch.h"
+#include "core/frmmain.h"
 #include "platform/report/designer.h"
 #include "reporting/outputs/frmoutputlisting.h"
 #include "reporting/outputs/frmparam.h"
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -89,8 +91,10 @@ protected:
                     [name] { ADD_FAILURE() << "no " << name.toStdString() << " came up"; });
     }
 
-    // Opens the list through the command, runs Fn on it and closes it.
-    void withListing(const QString &action, std::function<void(TfrmOutputListing *)> fn)
+    // Opens the list through the command (or Open), runs Fn on it and
+    // closes it.
+    void withListing(const QString &action, std::function<void(TfrmOutputListing *)> fn,
+                     std::function<bool()> open = {})
     {
         bool shown = false;
         whenNamed(QStringLiteral("frmOutputListing"), [&](QWidget *w) {
@@ -100,8 +104,25 @@ protected:
             if (form->isVisible())
                 QTest::mouseClick(form->btnClose, Qt::LeftButton);
         });
-        EXPECT_TRUE(core::ExecuteActionByName(action)) << action.toStdString();
+        EXPECT_TRUE(open ? open() : core::ExecuteActionByName(action)) << action.toStdString();
         EXPECT_TRUE(shown) << action.toStdString();
+    }
+
+    // The entry of that caption in the menu, or in its sub-menu of the
+    // next caption, and so on.
+    static QAction *menuEntry(QMenu *menu, const QStringList &path)
+    {
+        QAction *found = nullptr;
+        for (const QString &caption : path) {
+            found = nullptr;
+            for (QAction *a : menu ? menu->actions() : QList<QAction *>())
+                if (a->text().remove(QLatin1Char('&')) == caption)
+                    found = a;
+            if (!found)
+                return nullptr;
+            menu = found->menu();
+        }
+        return found;
     }
 
     static QPoint centreOf(TfrmOutputListing *form, const QModelIndex &index)
@@ -271,6 +292,11 @@ TEST_F(OutputListingTest, TheLayoutEditorOpensTheDesignerAndTheSavedTextPrintsOn
     designing.own = &report::reportViewer();
     report::installReportViewer(&designing);
 
+    // Through the main window's menu: File, Reporting Configuration.
+    auto main = std::make_unique<core::TfrmMain>();
+    QAction *editorEntry =
+        menuEntry(main->FileMenu, {QStringLiteral("Reporting Configuration"), QStringLiteral("Report Layout Editor")});
+    ASSERT_TRUE(editorEntry);
     QStringList listed;
     bool levelHidden = false, noteShown = false, designerUp = false, saved = false;
     withListing(QStringLiteral("acReportEditing"), [&](TfrmOutputListing *form) {
@@ -315,7 +341,11 @@ TEST_F(OutputListingTest, TheLayoutEditorOpensTheDesignerAndTheSavedTextPrintsOn
             QTest::mouseClick(static_cast<TfrmParam *>(w)->btnOK, Qt::LeftButton);
         });
         QTest::mouseClick(form->btnRun, Qt::LeftButton);
+    }, [editorEntry] {
+        editorEntry->trigger();
+        return true;
     });
+    main.reset();
     EXPECT_EQ(listed, (QStringList{"Sales", "Sales Order"}));
     EXPECT_TRUE(levelHidden);
     EXPECT_TRUE(noteShown);
