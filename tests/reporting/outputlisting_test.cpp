@@ -276,7 +276,8 @@ TEST_F(OutputListingTest, CategoryRowsNeverTakeTheFocusAndEachRunTakesItsRowsLev
 TEST_F(OutputListingTest, TheLayoutEditorOpensTheDesignerAndTheSavedTextPrintsOnTheNextRun)
 {
     addOrders(2);
-    const QString file = QStringLiteral("ListingSalesOrder.fr3");
+    // A name of this process's own: the program folder is shared.
+    const QString file = QStringLiteral("ListingSalesOrder%1.fr3").arg(QCoreApplication::applicationPid());
     const QString criteria = QStringLiteral("\"Order No;SALESHEADER.ORDERNUMBER = :SCREENPARAM\"");
     addOutput(QStringLiteral("Sales Order"), 0, QStringLiteral("Company"), QStringLiteral("Sales"), criteria, file);
     addOutput(QStringLiteral("Sales Order"), 0, QStringLiteral("System"), QStringLiteral("Sales"), criteria, file);
