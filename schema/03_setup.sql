@@ -2330,6 +2330,9 @@ CREATE TABLE GENERALRULES (
   COPYLINKEDDOCUMENTS         BOOLEAN_INT,
   EMAILONBEHALFOFUSER         BOOLEAN_INT,
   DISPLAYBATCHEMAILDIALOG     BOOLEAN_INT,
+  /* reports mailed through the user's client go out from the user's own
+     address */
+  EMAILREPORTONBEHALF         BOOLEAN_INT,
   SYSUNIQUEID                 BIGINT NOT NULL,
   SYSDATECREATED              TIMESTAMP,
   SYSDATEMODIFIED             TIMESTAMP,
