@@ -15,6 +15,7 @@ tv_test_executable(reporting_tests
   reporting/runnerpreview_test.cpp
   reporting/layoutstorage_test.cpp
   reporting/runoutput_test.cpp
+  reporting/emailroutines_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )
