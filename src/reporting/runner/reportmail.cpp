@@ -289,8 +289,10 @@ bool MailReport(const TRepInfo &Request, db::DataSet *Master, const QString &Exp
             recipients << QStringLiteral("CC:") + a;
         for (const QString &a : AddressItems(Request.BCCEmailTo))
             recipients << QStringLiteral("BCC:") + a;
+        // The web service's runs append the address without the break.
+        const QString linkBreak = core::run().WebServiceMode ? QString() : QStringLiteral("\r");
         for (const WebLink &w : webLinks)
-            body += QLatin1Char('\r') + w.address;
+            body += linkBreak + w.address;
         AddMapiAddressPrefix(recipients);
         mail.Body = body;
         for (const QString &line : recipients) {
