@@ -2330,9 +2330,9 @@ CREATE TABLE GENERALRULES (
   COPYLINKEDDOCUMENTS         BOOLEAN_INT,
   EMAILONBEHALFOFUSER         BOOLEAN_INT,
   DISPLAYBATCHEMAILDIALOG     BOOLEAN_INT,
-  /* reports mailed through the user's client go out from the user's own
-     address */
-  EMAILREPORTONBEHALF         BOOLEAN_INT,
+  /* the name by which the mailing of reports reads the editor's "Email
+     Reports on behalf of user email address" */
+  EMAILREPORTONBEHALF         COMPUTED BY (EMAILONBEHALFOFUSER),
   SYSUNIQUEID                 BIGINT NOT NULL,
   SYSDATECREATED              TIMESTAMP,
   SYSDATEMODIFIED             TIMESTAMP,

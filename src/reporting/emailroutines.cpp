@@ -391,6 +391,12 @@ bool SendEmailThroughClient(const QString &Subject, const QString &Body, const Q
     mail.RequestReceipt = RequestReceipt;
     QStringList lines = Recipients;
     lines.removeIf([](const QString &l) { return l.trimmed().isEmpty(); });
+    // A caller's own sender, else the user on whose behalf the company
+    // mails, else the company's default sender.
+    QString sender = SenderAddress;
+    if (sender.trimmed().isEmpty())
+        GetOnBehalfSenderAddress(sender);
+    mail.Sender = sender;
     bool show = ShowDialog;
     if (outlook) {
         // The automated client always shows its item.
@@ -399,7 +405,6 @@ bool SendEmailThroughClient(const QString &Subject, const QString &Body, const Q
         mail.Html = core::IsHtmlMailBody(Body);
     } else {
         mail.Body = Body;
-        mail.Sender = SenderAddress;
         mail.SenderName = SenderName;
         if (!lines.isEmpty()) {
             AddMapiAddressPrefix(lines);

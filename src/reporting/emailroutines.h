@@ -105,7 +105,9 @@ inline const QString kRecipientNotAssigned = QStringLiteral("Recipient-Not-Assig
 // through the company's outgoing server; any other client sends nothing.
 // Shown for editing when ShowDialog or when it has no real recipient (an
 // unattended run refuses that and logs it). True only when the message was
-// sent; a refused or failed send says why.
+// sent; a refused or failed send says why. A blank SenderAddress sends on
+// behalf of the user when the company says so (GetOnBehalfSenderAddress),
+// else from the company's default sender.
 bool SendEmailThroughClient(const QString &Subject, const QString &Body, const QString &SenderAddress,
                             const QString &SenderName, const QStringList &Recipients,
                             const QStringList &Attachments, bool RequestReceipt, bool ShowDialog);

@@ -293,7 +293,7 @@ TEST_F(ReportMail, TheOrdersLinkedDocumentTravelsWithItsMail)
     EXPECT_EQ(t.valueAt(0, QStringLiteral("EmailFromAddress")).toString(), QStringLiteral("reports@tarvane.test"));
 
     // With the rule on, the signed-in user sends it.
-    exec(QStringLiteral("update GENERALRULES set EMAILREPORTONBEHALF=1"));
+    exec(QStringLiteral("update GENERALRULES set EMAILONBEHALFOFUSER=1"));
     noWindowExpected();
     RunReport(r);
     db::MemTable &again = received();
