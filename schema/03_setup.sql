@@ -2330,6 +2330,9 @@ CREATE TABLE GENERALRULES (
   COPYLINKEDDOCUMENTS         BOOLEAN_INT,
   EMAILONBEHALFOFUSER         BOOLEAN_INT,
   DISPLAYBATCHEMAILDIALOG     BOOLEAN_INT,
+  /* the name by which the mailing of reports reads the editor's "Email
+     Reports on behalf of user email address" */
+  EMAILREPORTONBEHALF         COMPUTED BY (EMAILONBEHALFOFUSER),
   SYSUNIQUEID                 BIGINT NOT NULL,
   SYSDATECREATED              TIMESTAMP,
   SYSDATEMODIFIED             TIMESTAMP,

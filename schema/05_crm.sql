@@ -872,6 +872,31 @@ CREATE TABLE IMAGEMASTER (
 );
 CREATE INDEX IMAGEMASTER_LINKEDTO ON IMAGEMASTER (LINKEDTO, IMAGETYPE);
 
+/* Documents linked to records: DOCUMENTTYPE names the kind of record
+   ('Customer', 'Sales', 'Job', 'Purchasing', 'Assembly', 'Sales Invoice', …)
+   and LINKEDTO its key; DOCUMENTFILE is the file's path ("{AppPath}" and
+   environment references allowed) or a web address. The PRINTWITH flags send
+   the document along when the record's statement, quote or order is printed
+   or e-mailed. */
+CREATE TABLE DOCUMENTMASTER (
+  DOCUMENTNAME       VARCHAR(100) NOT NULL,
+  DOCUMENTTYPE       VARCHAR(30),
+  LINKEDTO           VARCHAR(100),
+  DOCUMENTFILE       VARCHAR(500) NOT NULL,
+  DOCUMENTNOTES      BLOB SUB_TYPE TEXT,
+  PRINTWITHORDER     BOOLEAN_INT,
+  PRINTWITHSTATEMENT BOOLEAN_INT,
+  PRINTWITHQUOTE     BOOLEAN_INT,
+  HEADERSYSUNIQUEID  BIGINT,
+  SYSUNIQUEID        BIGINT NOT NULL,
+  SYSDATECREATED     TIMESTAMP,
+  SYSUSERCREATED     VARCHAR(50),
+  SYSDATEMODIFIED    TIMESTAMP,
+  SYSUSERMODIFIED    VARCHAR(50),
+  CONSTRAINT PK_DOCUMENTMASTER PRIMARY KEY (SYSUNIQUEID)
+);
+CREATE INDEX DOCUMENTMASTER_LINKEDTO ON DOCUMENTMASTER (LINKEDTO, DOCUMENTTYPE);
+
 /* ---- the code and rules tables of the Types editor: CRM, service, mobility,
    system, reporting, e-mail, point of sale and the other rules */
 

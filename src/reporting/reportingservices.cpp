@@ -17,9 +17,6 @@
 #include "reporting/outpututilities.h"
 
 #include <QDate>
-#include <QTextDocumentFragment>
-#include <QUrl>
-#include <QUrlQuery>
 #include <QTimer>
 
 namespace reporting {
@@ -82,24 +79,14 @@ public:
         reporting::ClearOutputQueueLog();
         return true;
     }
-    // The hand-off to the user's mail program: a mailto: address with the
-    // recipients, the subject and the body as plain text, which the program
-    // opens for the user to complete (there is nothing to automate here, so
-    // it is always shown for editing, and attachments cannot travel in it).
-    bool SendEmailThroughClient(const QString &Subject, const QString &Body, const QString &, bool, bool,
-                                const QStringList &, const QStringList &Recipients, const QString &) override
+    // The user's mail client is the program's own window over the company's
+    // outgoing server: true only when the message was sent.
+    bool SendEmailThroughClient(const QString &Subject, const QString &Body, const QString &SenderAddress,
+                                bool ShowForEditing, bool RequestReceipt, const QStringList &Attachments,
+                                const QStringList &Recipients, const QString &SenderName) override
     {
-        const QString plain = core::IsHtmlMailBody(Body) ? QTextDocumentFragment::fromHtml(Body).toPlainText() : Body;
-        QStringList to;
-        for (const QString &r : Recipients)
-            if (!r.trimmed().isEmpty())
-                to << QString::fromUtf8(QUrl::toPercentEncoding(r.trimmed(), "@"));
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("subject"), QString::fromUtf8(QUrl::toPercentEncoding(Subject)));
-        query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(plain)));
-        core::OpenFileWithShell(QStringLiteral("mailto:") + to.join(QLatin1Char(',')) + QLatin1Char('?')
-                                + query.toString(QUrl::FullyEncoded));
-        return true;
+        return reporting::SendEmailThroughClient(Subject, Body, SenderAddress, SenderName, Recipients, Attachments,
+                                                 RequestReceipt, ShowForEditing);
     }
     bool GetReportSingleCriterion(const QString &ReportName, QString &Criterion) override
     {

@@ -4,6 +4,7 @@
 add_executable(mail_tests
   mail/mail_test.cpp
   mail/ftp_test.cpp
+  mail/reportmail_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

@@ -1,6 +1,7 @@
 #include "runnertest.h"
 
 #include "core/screenregistry.h"
+#include "reporting/frmcomposeemail.h"
 #include "platform/net/httpserver.h"
 #include "platform/report/engine.h"
 #include "platform/report/exports.h"
@@ -172,13 +173,15 @@ TEST_F(RunnerTest, AnExportOnlyRequestWritesTheQueueFileNameInTheCopyFolder)
     }
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 
-    // A request that must mail exports, then says the mail road is missing.
+    // A request that must mail exports; with no outgoing server set up it
+    // says why nothing was sent.
     r.EmailTo = QStringLiteral("someone@example.com");
     r.ExportFileName = dir.path() + QStringLiteral("/mailed.txt");
     r.ExportType = QStringLiteral("TXT");
+    r.HidePrintDialog = true;
     RunReport(r);
     EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/mailed.txt")));
-    EXPECT_EQ(messageTexts().value(0), kMailUnavailable);
+    EXPECT_EQ(messageTexts().value(0), kMailNotSent + kNoOutgoingServer);
 }
 
 TEST_F(RunnerTest, TheArchiveKeepsThePagesUnderASafeName)

@@ -3,6 +3,7 @@
 // its linked detail datasets, the Selection Criteria form, specific layouts
 // and the road to the runner and the viewers.
 #include "runnertest.h"
+#include "reporting/frmcomposeemail.h"
 
 #include "common/reportprocessing.h"
 #include "core/frmdberror.h"
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -917,4 +919,39 @@ TEST_F(RunOutputTest, ACheckListRowShowsItsButtonAtOnceAndOpensOnOneClick)
     EXPECT_EQ(handed[0].params.value(QStringLiteral("OPENCATEGORY")).toString(), QStringLiteral("Open"));
     EXPECT_EQ(handed[0].params.value(QStringLiteral("ONHOLDCATEGORY")).toString(), QStringLiteral("On Hold"));
     EXPECT_EQ(handed[0].rows, (QStringList{QStringLiteral("SO100"), QStringLiteral("SO101")}));
+}
+
+// An order e-mailed from its screen: the output's run reaches the program's
+// mail window with the screen's address, the exported PDF and the order's
+// linked document; Cancel sends nothing.
+TEST_F(RunOutputTest, AnEmailedOrderOpensTheMailWindowWithItsAddressAndFiles)
+{
+    addSalesOrders();
+    addOutput(salesOrder());
+    saveLayout(listLayout(QStringLiteral("MD_"), QStringLiteral("Order [MD_.ORDERNUMBER]")),
+               QStringLiteral("SalesOrder.fr3"));
+    const QString terms = app() + QStringLiteral("Terms.txt");
+    QFile(terms).open(QIODevice::WriteOnly);
+    exec(QStringLiteral("insert into DOCUMENTMASTER (DOCUMENTNAME, DOCUMENTTYPE, LINKEDTO, DOCUMENTFILE, PRINTWITHORDER) "
+                        "values ('Terms', 'Sales', 'SO100', :F, 1)"),
+         {{QStringLiteral("F"), terms}});
+    QString to;
+    QStringList files;
+    whenModal([&](QDialog *d) {
+        auto *window = qobject_cast<reporting::TfrmComposeEmail *>(d);
+        ASSERT_NE(window, nullptr);
+        to = window->edtTo->text();
+        for (int i = 0; i < window->lstAttachments->count(); ++i)
+            files << window->lstAttachments->item(i)->data(Qt::UserRole).toString();
+        QTest::mouseClick(window->btnCancel, Qt::LeftButton);
+    });
+    core::OutputRunArgs a = args(QStringLiteral("Sales Order"), dcEmailShown, QStringLiteral("\"SCREENPARAM;SO100\""));
+    a.EmailAddress = QStringLiteral("accounts@harbour-marine.example");
+    RunOutputByName(a);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(to, QStringLiteral("accounts@harbour-marine.example"));
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_TRUE(files.at(0).endsWith(QStringLiteral(".pdf"))) << files.at(0).toStdString();
+    EXPECT_EQ(files.at(1), terms);
+    EXPECT_TRUE(outputPdfText(files.at(0)).contains(QStringLiteral("Order SO100")));
 }

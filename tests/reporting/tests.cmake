@@ -16,6 +16,7 @@ tv_test_executable(reporting_tests
   reporting/layoutstorage_test.cpp
   reporting/runoutput_test.cpp
   reporting/outputlisting_test.cpp
+  reporting/emailroutines_test.cpp
   core/standins.cpp
   common/levelproviders.cpp
 )

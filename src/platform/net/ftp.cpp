@@ -46,6 +46,11 @@ public:
             curl_easy_setopt(m_curl, CURLOPT_FTPPORT, nullptr);
         else
             curl_easy_setopt(m_curl, CURLOPT_FTPPORT, "-");
+        if (server.tlsWhenOffered) {
+            curl_easy_setopt(m_curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+            if (!server.caFile.trimmed().isEmpty())
+                curl_easy_setopt(m_curl, CURLOPT_CAINFO, server.caFile.trimmed().toUtf8().constData());
+        }
         curl_easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, &FtpCall::onDebug);
         curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, this);
         curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 1L);

@@ -18,6 +18,11 @@ struct FtpServer {
     QString user;
     QString password;
     bool passive = false;
+    // Asks for TLS (AUTH TLS) and uses it when the server offers it; a
+    // server that does not goes on in the clear. The certificate is checked
+    // against caFile when given, else against the system's CAs.
+    bool tlsWhenOffered = false;
+    QString caFile;
 };
 
 // Stores the local file under the remote name, replacing it from the start.

@@ -25,6 +25,7 @@
 #include "platform/report/barcode.h"
 #include "platform/report/exports.h"
 #include "reporting/layouts/layoutstorage.h"
+#include "reporting/runner/reportmail.h"
 
 #include <QApplication>
 #include <QDate>
@@ -1071,6 +1072,54 @@ bool writeExport(const report::PreparedReport &pages, const QString &path)
     return true;
 }
 
+// The mail steps at the start of a run: the address's e-mail link (none in
+// web-service runs).
+void startMailSteps()
+{
+    RunnerState &s = state();
+    reportMailRun() = {};
+    if (!s.webMode)
+        reportMailRun().link = WorkOutEmailLink(s.request);
+}
+
+// Once the datasets are bound: the printed document, its linked documents
+// and, for the queue, its mail texts.
+void workOutMailTexts()
+{
+    RunnerState &s = state();
+    reportMailRun().document = WorkOutReportDocument(s.request);
+    if (core::run().QueueServiceMode && !s.webMode)
+        WorkOutQueueEmailTexts(s.request, s.master);
+}
+
+// The export of a mailed report under its template's name (not for a
+// prepared report), to the link folder when there is a link, then the mail.
+// A report that asked to stop is exported and nothing more: true when the
+// run goes on to the archive.
+bool exportAndSend(const report::PreparedReport &pages, bool preparedReport)
+{
+    RunnerState &s = state();
+    if (!preparedReport)
+        s.exportPath = TemplatedExportPath(s.request, s.master, s.exportPath);
+    if (s.form)
+        s.form->ReportFileName = s.exportPath;
+    const QString written = WrittenFileOf(reportMailRun().link, s.exportPath);
+    writeExport(pages, written);
+    if (s.abort)
+        return false;
+    MailReport(s.request, s.master, s.exportPath, written, reportMailRun());
+    return true;
+}
+
+// After a layout's preview or print: the documents that go with it.
+void offerLinkedDocuments(bool previewed)
+{
+    const RunnerState &s = state();
+    if (s.ocReport || s.webMode)
+        return;
+    OfferLinkedDocuments(s.request, reportMailRun().document, previewed);
+}
+
 // Export and mail (Email set): true when the run goes on to the archive.
 bool exportAndMail(Tfm &form, const report::PreparedReport &pages, bool preparedReport)
 {
@@ -1091,13 +1140,7 @@ bool exportAndMail(Tfm &form, const report::PreparedReport &pages, bool prepared
         writeExport(pages, target);
         return true;
     }
-    writeExport(pages, s.exportPath);
-    if (s.abort)
-        return false;
-    // Sending is the mail road's: until it exists the run fails, never
-    // reporting a mail as sent.
-    tell(kMailUnavailable);
-    return false;
+    return exportAndSend(pages, preparedReport);
 }
 
 void archive(Tfm &form)
@@ -1205,6 +1248,7 @@ void runBody(bool webMode)
     } cleanup;
     if (s.request.frm)
         core::run().ReportProcessingScreen = s.request.frm->objectName();
+    startMailSteps();
     s.form = new Tfm;
     Tfm &form = *s.form;
     const TRepInfo &r = s.request;
@@ -1214,6 +1258,7 @@ void runBody(bool webMode)
     if (!r.VarList.trimmed().isEmpty())
         s.customVars = core::ParseCommaText(r.VarList);
     bindDataSets(form);
+    workOutMailTexts();
 
     if (fileExtension(r.FileName).compare(QStringLiteral(".fp3"), Qt::CaseInsensitive) == 0) {
         runPreparedReport(form);
@@ -1244,13 +1289,15 @@ void runBody(bool webMode)
         archiveAfter = exportAndMail(form, form.Report->prepared(), false) && r.Archive;
     } else if (r.NoPreview) {
         form.prepare();
-        printPages(form, &form.Report->prepared());
+        if (printPages(form, &form.Report->prepared()))
+            offerLinkedDocuments(false);
     } else if (s.ocReport && !s.webMode) {
         form.prepare();
         ActivityPreviewStream() = form.Report->prepared().toBytes();
     } else {
         form.prepare();
-        showLayoutPreview(form);
+        if (showLayoutPreview(form))
+            offerLinkedDocuments(true);
     }
     if (archiveAfter)
         archive(form);

@@ -146,7 +146,4 @@ QueueEmail &QueueEmailTexts();
 // Registers "PrepareAndRunReport" (the archive viewer's road).
 void RegisterReportRunner();
 
-inline const QString kMailUnavailable =
-    QStringLiteral("The report was exported but not sent: sending reports by e-mail is not available yet");
-
 } // namespace reporting
