@@ -134,6 +134,17 @@ struct ReportEngine::Impl : public EvalContext {
     int subReportDepth = 0;
     std::vector<const CompiledBand *> reprint;
     QHash<QString, QHash<QString, int>> fieldIndexes;
+    // The data bands being walked, each with the row it printed last: a
+    // page footer shows the rows of its own page, not the row that did
+    // not fit on it.
+    struct Walk {
+        ReportDataSet *dataSet;
+        int printed;
+    };
+    std::vector<Walk> walks;
+    std::vector<Walk> stoppedWalks;
+    qint64 bandsPrinted = 0;
+    qint64 stopLimit = -1;
 
     explicit Impl(ReportEngine &e) : engine(e), measureDevice(1, 1, QImage::Format_RGB32)
     {
@@ -516,16 +527,28 @@ struct ReportEngine::Impl : public EvalContext {
         std::vector<PreparedItem> items; // relative to the object's top left
     };
 
+    // A stop is due once asked for, and in the second pass of a report
+    // stopped in its first at the band the first pass ended with, so that
+    // both passes keep the same rows.
+    bool stopDue() const { return engine.m_stopRequested || (stopLimit >= 0 && bandsPrinted >= stopLimit); }
+    [[noreturn]] void stopHere(bool bandKept)
+    {
+        stoppedWalks = walks;
+        // The innermost row stands where the band that asked printed it.
+        if (bandKept && !stoppedWalks.empty() && !stoppedWalks.back().dataSet->eof())
+            stoppedWalks.back().printed = stoppedWalks.back().dataSet->recNo();
+        throw StopPreparing();
+    }
+
     bool runBeforePrint(const CompiledBand &cb)
     {
-        if (engine.m_stopRequested)
-            throw StopPreparing();
+        // Page bands always finish: the page they belong to is kept.
+        if (!inPageBand && stopDue())
+            stopHere(false);
         if (cb.printWhen && !valueBool(eval(cb.printWhen.get(), cb.where)))
             return false;
         for (const auto &call : cb.beforePrint)
             eval(call.get(), cb.where);
-        if (engine.m_stopRequested)
-            throw StopPreparing();
         return true;
     }
 
@@ -948,6 +971,12 @@ struct ReportEngine::Impl : public EvalContext {
             else
                 printSubReport(*s, xOffset, top);
         }
+        // The band that asked for a stop is kept, then preparing ends.
+        if (!inPageBand) {
+            ++bandsPrinted;
+            if (stopDue())
+                stopHere(true);
+        }
     }
 
     // A chart's sums of its value by category over its dataset, the
@@ -1210,6 +1239,13 @@ struct ReportEngine::Impl : public EvalContext {
         qint64 row = 0;
         bool firstRow = true;
         int lastRec = -1;
+        const size_t walk = walks.size();
+        walks.push_back({ds, -1});
+        struct PopWalk {
+            std::vector<Walk> &w;
+            size_t at;
+            ~PopWalk() { w.resize(at); }
+        } popWalk{walks, walk};
         while (!ds->eof()) {
             if (!matchesMaster(cd, ds, master)) {
                 if (current)
@@ -1245,6 +1281,7 @@ struct ReportEngine::Impl : public EvalContext {
             line = ++row;
             feed(cd.feedSlots);
             printBand(cd.band, xOffset);
+            walks[walk].printed = ds->recNo();
             for (const CompiledData &child : cd.details) {
                 runData(child, ds, xOffset);
                 line = row;
@@ -1254,6 +1291,10 @@ struct ReportEngine::Impl : public EvalContext {
                 break;
             ds->next();
         }
+        // The footers after the data, and the last page's footer, show
+        // the last row.
+        if (lastRec >= 0 && !current)
+            ds->moveTo(lastRec);
         printGroupFooters(cd, 0);
         for (CompiledGroup &g : cd.groups)
             g.last = QVariant();
@@ -1268,7 +1309,26 @@ struct ReportEngine::Impl : public EvalContext {
             return;
         inPageBand = true;
         y = printable() - footer.band->height;
+        // Rows already moved on to the one that goes to the next page are
+        // taken back to the last one printed here while the footer prints.
+        struct Back {
+            ReportDataSet *dataSet;
+            int row;
+            bool eof;
+        };
+        std::vector<Back> back;
+        for (const Walk &w : walks) {
+            if (w.printed < 0 || (!w.dataSet->eof() && w.dataSet->recNo() == w.printed))
+                continue;
+            back.push_back({w.dataSet, w.dataSet->recNo(), w.dataSet->eof()});
+            w.dataSet->moveTo(w.printed);
+        }
         printBand(footer);
+        for (auto it = back.rbegin(); it != back.rend(); ++it) {
+            it->dataSet->moveTo(it->row);
+            if (it->eof)
+                it->dataSet->next();
+        }
         inPageBand = false;
     }
 
@@ -1320,6 +1380,7 @@ struct ReportEngine::Impl : public EvalContext {
         firstPass = pass1;
         pageNo = 0;
         line = 0;
+        bandsPrinted = 0;
         reprint.clear();
         out->clear();
         out->name = engine.m_layout.name;
@@ -1331,11 +1392,30 @@ struct ReportEngine::Impl : public EvalContext {
             for (Accumulator &a : accumulators)
                 a.reset();
             titlePending = !cp.title.isEmpty();
+            // The data stands on its first row before the first page
+            // header prints, in each pass: a header shows the row printed
+            // under it, never the end the pass before left behind.
+            walks.clear();
+            for (const CompiledData &d : cp.data) {
+                ReportDataSet *ds = dataSet(d.data->dataSet);
+                if (ds && d.data->range != DataRange::CurrentRecord)
+                    ds->first();
+            }
             // Every page of the layout begins a page of its own.
-            startPage();
-            for (const CompiledData &d : cp.data)
-                runData(d, nullptr, 0);
-            printBand(cp.summary);
+            try {
+                startPage();
+                for (const CompiledData &d : cp.data)
+                    runData(d, nullptr, 0);
+                printBand(cp.summary);
+            } catch (const StopPreparing &) {
+                // The last page kept is finished with its footer, over
+                // the rows printed on it.
+                walks = stoppedWalks;
+                inPageBand = false;
+                printPageFooter();
+                walks.clear();
+                throw;
+            }
             printPageFooter();
         }
     }
@@ -1395,18 +1475,27 @@ bool ReportEngine::prepare(QString *error)
     m_prepared.clear();
     m_impl->out = &m_prepared;
     m_impl->totalPages = 0;
+    m_impl->stopLimit = -1;
     try {
         if (m_layout.twoPass) {
-            m_impl->run(true);
+            try {
+                m_impl->run(true);
+            } catch (const StopPreparing &) {
+                // The second pass ends where the first did, so that
+                // TotalPages counts the pages kept.
+                m_stopped = true;
+                m_impl->stopLimit = m_impl->bandsPrinted;
+                m_stopRequested = false;
+            }
             m_impl->totalPages = m_impl->pageNo;
         }
-        m_impl->run(false);
+        try {
+            m_impl->run(false);
+        } catch (const StopPreparing &) {
+            m_stopped = true;
+        }
         if (!m_layout.twoPass)
             m_impl->totalPages = m_impl->pageNo;
-    } catch (const StopPreparing &) {
-        m_stopped = true;
-        if (m_impl->firstPass)
-            m_prepared.clear();
     } catch (const ReportError &e) {
         if (error)
             *error = e.message();

@@ -1,0 +1,197 @@
+// How pages break and what the page bands show, read back from real PDF
+// files: headers and footers of two passes, stops, clipped texts and bands
+// split over pages.
+#include "platform/db/dataset.h"
+#include "platform/report/engine.h"
+#include "platform/report/exports.h"
+#include "reportfixtures.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace reporttest;
+
+namespace {
+
+// Rows NO "R1" … "Rn".
+std::unique_ptr<db::MemTable> numberedRows(int rows)
+{
+    auto t = std::make_unique<db::MemTable>();
+    t->addField(QStringLiteral("NO"), db::FieldType::VarChar, 20);
+    t->open();
+    for (int n = 1; n <= rows; ++n) {
+        t->append();
+        t->fieldByName(QStringLiteral("NO")).setValue(QStringLiteral("R%1").arg(n));
+        t->post();
+    }
+    t->first();
+    return t;
+}
+
+// A4, 10 mm margins: a 15 mm header "Header [MD_.NO]", 5 mm rows
+// "[MD_.NO]", a 10 mm footer "Footer [MD_.NO] Page [Page] of
+// [TotalPages]": 252 mm, 50 rows a page.
+Layout numberedLayout(bool twoPass)
+{
+    Layout layout;
+    layout.name = QStringLiteral("Numbered");
+    layout.twoPass = twoPass;
+    ReportPage page;
+    page.name = QStringLiteral("Page1");
+    page.pageHeader.name = QStringLiteral("PageHeader1");
+    page.pageHeader.height = 15;
+    page.pageHeader.objects.append(text(QStringLiteral("Head"), 0, 0, 190, 8, QStringLiteral("Header [MD_.NO]")));
+    DataBand data;
+    data.dataSet = QStringLiteral("MD_");
+    data.band.name = QStringLiteral("MasterData1");
+    data.band.height = 5;
+    data.band.objects.append(text(QStringLiteral("No"), 0, 0, 40, 5, QStringLiteral("[MD_.NO]")));
+    page.dataBands.append(data);
+    page.pageFooter.name = QStringLiteral("PageFooter1");
+    page.pageFooter.height = 10;
+    page.pageFooter.objects.append(
+        text(QStringLiteral("Foot"), 0, 2, 190, 6, QStringLiteral("Footer [MD_.NO] Page [Page] of [TotalPages]")));
+    layout.pages.append(page);
+    return layout;
+}
+
+class PdfPages {
+public:
+    explicit PdfPages(const PreparedReport &r)
+    {
+        m_path = m_dir.filePath(QStringLiteral("out.pdf"));
+        QString error;
+        EXPECT_TRUE(exportPdf(r, m_path, PdfOptions(), &error)) << error.toStdString();
+        EXPECT_TRUE(hasTool(QStringLiteral("pdftotext"))) << "the tests read PDF files with pdftotext (poppler-utils)";
+    }
+    const QString &path() const { return m_path; }
+    int count() const
+    {
+        const QString info = runTool(QStringLiteral("pdfinfo"), {m_path});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+    // Page N (1-based), its words in reading order one a line.
+    QString page(int n) const
+    {
+        return runTool(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n),
+                        m_path, QStringLiteral("-")});
+    }
+    QString all() const { return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_path, QStringLiteral("-")}); }
+
+    struct Word {
+        int page;
+        QString text;
+        double xMin, yMin, xMax, yMax; // points
+    };
+    QVector<Word> words() const
+    {
+        const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), m_path, QStringLiteral("-")});
+        QVector<Word> out;
+        int page = 0;
+        static const QRegularExpression pageRx(QStringLiteral("<page "));
+        static const QRegularExpression wordRx(QStringLiteral(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        for (const QString &line : html.split(QLatin1Char('\n'))) {
+            if (line.contains(pageRx))
+                ++page;
+            const QRegularExpressionMatch m = wordRx.match(line);
+            if (m.hasMatch())
+                out.append({page, m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                            m.captured(4).toDouble()});
+        }
+        return out;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+PreparedReport prepared(ReportEngine &engine)
+{
+    QString error;
+    EXPECT_TRUE(engine.prepare(&error)) << error.toStdString();
+    return engine.prepared();
+}
+
+// The lines of a page's text that are data rows ("R12").
+QStringList rowsOn(const QString &pageText)
+{
+    QStringList out;
+    static const QRegularExpression rx(QStringLiteral("^\\s*(R\\d+)\\s*$"));
+    for (const QString &line : pageText.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = rx.match(line);
+        if (m.hasMatch())
+            out << m.captured(1);
+    }
+    return out;
+}
+
+} // namespace
+
+// 120 rows at 50 a page: pages of R1-R50, R51-R100, R101-R120. In both
+// passes each header shows the page's first row and each footer its last.
+TEST(ReportPagesTest, TwoPassPageBandsShowTheRowsOfTheirPage)
+{
+    for (const bool twoPass : {true, false}) {
+        SCOPED_TRACE(twoPass ? "two passes" : "one pass");
+        auto rows = numberedRows(120);
+        rows->last();
+        ReportEngine engine(numberedLayout(twoPass));
+        engine.bindDataSet(QStringLiteral("MD_"), *rows);
+        const PdfPages pdf(prepared(engine));
+        ASSERT_EQ(pdf.count(), 3);
+        const struct {
+            const char *header, *footer;
+        } expected[] = {{"Header R1", twoPass ? "Footer R50 Page 1 of 3" : "Footer R50 Page 1 of 0"},
+                        {"Header R51", twoPass ? "Footer R100 Page 2 of 3" : "Footer R100 Page 2 of 0"},
+                        {"Header R101", twoPass ? "Footer R120 Page 3 of 3" : "Footer R120 Page 3 of 0"}};
+        for (int p = 0; p < 3; ++p) {
+            const QString text = pdf.page(p + 1);
+            EXPECT_TRUE(text.contains(QLatin1String(expected[p].header))) << p + 1 << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String(expected[p].footer))) << p + 1 << text.toStdString();
+        }
+    }
+}
+
+// Terminate asked for by the band of row 100 of 1,000: the pages up to
+// that row are kept, row 100 included and row 101 not, the last page with
+// its footer; with two passes the second ends at the same row, so the
+// page count is the pages kept.
+TEST(ReportPagesTest, TerminateKeepsThePagesUpToTheBandThatAsked)
+{
+    for (const bool twoPass : {false, true}) {
+        SCOPED_TRACE(twoPass ? "two passes" : "one pass");
+        auto rows = numberedRows(1000);
+        Layout layout = numberedLayout(twoPass);
+        layout.pages[0].dataBands[0].band.beforePrint.append(QStringLiteral("Check(MD_.NO)"));
+        ReportEngine engine(layout);
+        engine.bindDataSet(QStringLiteral("MD_"), *rows);
+        engine.declareFunction(QStringLiteral("procedure Check(No: String)"), QStringLiteral("Advanced"));
+        int asked = 0;
+        engine.setFunctionHandler([&](const QString &, const QVariantList &args) {
+            if (args.value(0).toString() == QLatin1String("R100")) {
+                ++asked;
+                engine.requestStop();
+            }
+            return QVariant();
+        });
+        const PdfPages pdf(prepared(engine));
+        EXPECT_TRUE(engine.wasStopped());
+        EXPECT_EQ(asked, twoPass ? 2 : 1);
+        ASSERT_EQ(pdf.count(), 2);
+        QStringList expected;
+        for (int n = 51; n <= 100; ++n)
+            expected << QStringLiteral("R%1").arg(n);
+        const QString second = pdf.page(2);
+        EXPECT_EQ(rowsOn(second), expected);
+        EXPECT_EQ(rowsOn(pdf.page(1)).size(), 50);
+        EXPECT_TRUE(second.contains(twoPass ? QLatin1String("Footer R100 Page 2 of 2") : QLatin1String("Footer R100 Page 2 of 0")))
+            << second.toStdString();
+        EXPECT_FALSE(pdf.all().contains(QLatin1String("R101")));
+    }
+}
