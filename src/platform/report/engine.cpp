@@ -484,19 +484,28 @@ struct ReportEngine::Impl : public EvalContext {
                                            ? QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'))
                                            : QStringList{text};
         const double widthPx = width / kPxToMm;
-        // A left-aligned line that is not wrapped is drawn from its left
-        // edge whatever its width: it is not measured.
-        const bool measure = wrap || (item.alignment & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify));
+        // A left-aligned line is drawn from its left edge and needs no
+        // width, unless it may be wider than its box: a line that short
+        // is not measured.
+        const bool aligned = item.alignment & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify);
+        const double widest = fc.metrics->maxWidth();
         for (const QString &para : paragraphs) {
-            if (!measure) {
+            if (!wrap && !aligned && para.size() * widest <= widthPx) {
                 item.lines.append(para);
                 item.lineWidths.append(0);
                 continue;
             }
             const double w = fc.metrics->horizontalAdvance(para);
-            if (!wrap || w <= widthPx || para.isEmpty()) {
+            if (w <= widthPx || para.isEmpty()) {
                 item.lines.append(para);
                 item.lineWidths.append(w * kPxToMm);
+                continue;
+            }
+            if (!wrap) {
+                // Cut at its box, never running into the next column.
+                const QString cut = fittingPrefix(*fc.metrics, para, widthPx);
+                item.lines.append(cut);
+                item.lineWidths.append(fc.metrics->horizontalAdvance(cut) * kPxToMm);
                 continue;
             }
             QTextLayout layout(para, fc.font, &measureDevice);
@@ -517,6 +526,23 @@ struct ReportEngine::Impl : public EvalContext {
             }
             layout.endLayout();
         }
+    }
+
+    // The longest start of Text no wider than Width.
+    static QString fittingPrefix(const QFontMetricsF &metrics, const QString &text, double width)
+    {
+        int low = 0, high = int(text.size());
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (metrics.horizontalAdvance(text.left(mid)) <= width)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        // Never half of a surrogate pair.
+        if (low > 0 && text.at(low - 1).isHighSurrogate())
+            --low;
+        return text.left(low);
     }
 
     // ---- bands
@@ -649,6 +675,13 @@ struct ReportEngine::Impl : public EvalContext {
             double height = h;
             if ((o->canGrow && needed > h) || (o->canShrink && needed < h))
                 height = needed;
+            // Lines wholly below a box that does not grow are not there
+            // (the drawing clips the one cut across).
+            if (!(o->align & (Qt::AlignVCenter | Qt::AlignBottom)))
+                while (it.lines.size() > 1 && (it.lines.size() - 1) * it.lineHeight >= height - 1e-6) {
+                    it.lines.removeLast();
+                    it.lineWidths.removeLast();
+                }
             p.height = height;
             it.rect = QRectF(0, 0, w, height);
             if (co.url)
@@ -920,6 +953,95 @@ struct ReportEngine::Impl : public EvalContext {
         }
     }
 
+    // A text's lines from First on, Count of them, as an object of its own
+    // at Top (band coordinates), with the object's frame.
+    Placed textPart(const Placed &p, const PreparedItem &text, int first, int count, double top)
+    {
+        Placed part;
+        part.object = p.object;
+        part.top = top;
+        part.height = count * text.lineHeight;
+        part.designBottom = p.designBottom;
+        PreparedItem it = text;
+        it.lines = text.lines.mid(first, count);
+        it.lineWidths = text.lineWidths.mid(first, count);
+        it.rect = QRectF(0, 0, text.rect.width(), part.height);
+        part.items.push_back(std::move(it));
+        addFrame(part.items, p.object->object, text.rect.width(), part.height);
+        return part;
+    }
+
+    // Places a band taller than the room left over as many pages as it
+    // needs: what fits goes on this page, a text that crosses the page's
+    // end goes on line by line on the next one, anything else that crosses
+    // it moves there whole (when it fits a page). Returns the band's
+    // height with the room its moved parts took.
+    double placeSplit(std::vector<Placed> &placed, double xOffset, double height)
+    {
+        double offset = 0; // the band's own coordinate at this page's top
+        std::vector<Placed> rest = std::move(placed);
+        for (int guard = 0;; ++guard) {
+            const double room = bottom - y;
+            const double breakAt = offset + qMax(room, 0.0);
+            if (height <= breakAt + 1e-6 || guard > 10000) {
+                place(rest, xOffset, y - offset);
+                y += height - offset;
+                return height;
+            }
+            std::vector<Placed> now, later;
+            double shift = 0;
+            bool progress = false;
+            for (Placed &p : rest) {
+                const double end = p.top + p.height;
+                if (end <= breakAt + 1e-6) {
+                    now.push_back(std::move(p));
+                    progress = true;
+                    continue;
+                }
+                if (p.top >= breakAt - 1e-6) {
+                    later.push_back(std::move(p));
+                    continue;
+                }
+                const PreparedItem *text = nullptr;
+                for (const PreparedItem &it : p.items)
+                    if (it.kind == ItemKind::Text && it.lineHeight > 0)
+                        text = &it;
+                if (text && !text->lines.isEmpty()) {
+                    const int lines = int(text->lines.size());
+                    const int fit = qBound(0, int(std::floor((breakAt - p.top) / text->lineHeight + 1e-6)), lines);
+                    if (fit > 0) {
+                        now.push_back(textPart(p, *text, 0, fit, p.top));
+                        progress = true;
+                    }
+                    if (fit < lines) {
+                        later.push_back(textPart(p, *text, fit, lines - fit, breakAt));
+                        shift = qMax(shift, breakAt - (p.top + fit * text->lineHeight));
+                    }
+                    continue;
+                }
+                if (p.height <= bottom && (progress || !pageEmpty)) {
+                    shift = qMax(shift, breakAt - p.top);
+                    p.top = breakAt;
+                    later.push_back(std::move(p));
+                } else {
+                    now.push_back(std::move(p));
+                    progress = true;
+                }
+            }
+            // What lay below a part carried to the next page moves down as
+            // far as that part did.
+            for (Placed &p : later)
+                if (p.top > breakAt + 1e-6)
+                    p.top += shift;
+            height += shift;
+            place(now, xOffset, y - offset);
+            pageEmpty = false;
+            newPage();
+            offset = breakAt;
+            rest = std::move(later);
+        }
+    }
+
     double printable() const
     {
         return page->page->height() - page->page->marginTop - page->page->marginBottom;
@@ -946,16 +1068,22 @@ struct ReportEngine::Impl : public EvalContext {
             height = layoutBand(cb, placed, subs, measureOnly);
         }
         const double top = y;
-        place(placed, xOffset, top);
+        const int firstPage = out->pageCount() - 1;
+        if (!inPageBand && y + height > bottom + 1e-6) {
+            // Taller than a page: split over pages, never under the footer.
+            height = placeSplit(placed, xOffset, height);
+        } else {
+            place(placed, xOffset, top);
+            y = top + height;
+        }
         if (cb.outline && !firstPass) {
             OutlineEntry e;
             e.text = render(cb.outline.get(), nullptr, nullptr);
-            e.page = out->pageCount() - 1;
+            e.page = firstPage;
             e.top = page->page->marginTop + top;
             e.level = cb.level;
             out->outline.append(e);
         }
-        y = top + height;
         // A page with only its headers on it is still empty: a band that
         // starts a new page does not leave it behind.
         if (!inPageBand && !cb.isDataHeader)

@@ -522,6 +522,19 @@ void PreparedReport::drawPage(QPainter &p, int index, double dpi, const QVector<
                 currentPen = item.color;
             }
             const double total = item.lines.size() * item.lineHeight;
+            // A text is drawn inside its box; clipping costs, so only a
+            // text that runs over it is clipped.
+            bool clipped = false;
+            if (item.rect.height() > 0 && item.rect.width() > 0) {
+                bool over = total > item.rect.height() + 0.01;
+                for (int i = 0; !over && i < item.lineWidths.size(); ++i)
+                    over = item.lineWidths[i] > item.rect.width() + 0.01;
+                if (over) {
+                    p.save();
+                    p.setClipRect(r, Qt::IntersectClip);
+                    clipped = true;
+                }
+            }
             double top = item.rect.top();
             if (item.alignment & Qt::AlignVCenter)
                 top += (item.rect.height() - total) / 2;
@@ -535,6 +548,12 @@ void PreparedReport::drawPage(QPainter &p, int index, double dpi, const QVector<
                 else if (item.alignment & Qt::AlignRight)
                     x += item.rect.width() - w;
                 p.drawText(QPointF(x * k, (top + i * item.lineHeight + item.ascent) * k), item.lines[i]);
+            }
+            if (clipped) {
+                p.restore();
+                // The restore gave back the font and pen of before.
+                currentFont = -1;
+                currentPen = QColor();
             }
             break;
         }
