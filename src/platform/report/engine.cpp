@@ -435,9 +435,45 @@ struct ReportEngine::Impl : public EvalContext {
             if (single && t->single())
                 *single = v;
             QString s = o ? formatValue(o, v) : valueText(v);
+            if (o && (o->format == FormatKind::None || o->format == FormatKind::Text) && isDateOrTime(v))
+                fieldDisplay(part.expression.get(), v, &s);
             out += escapeHtml ? s.toHtmlEscaped() : s;
         }
         return out;
+    }
+
+    static bool isDateOrTime(const QVariant &v)
+    {
+        const int t = v.userType();
+        return t == QMetaType::QDateTime || t == QMetaType::QDate || t == QMetaType::QTime;
+    }
+
+    // A text without a format of its own shows a date or time field as
+    // its dataset shows it (the master's date-times "dd/mm/yyyy hh:mm
+    // AMPM").
+    void fieldDisplay(const Expression *e, const QVariant &v, QString *text)
+    {
+        QString set, field;
+        if (!e->isField(&set, &field))
+            return;
+        ReportDataSet *ds = dataSet(set);
+        if (!ds)
+            return;
+        QHash<QString, int> &indexes = fieldIndexes[set];
+        auto it = indexes.find(field);
+        if (it == indexes.end())
+            it = indexes.insert(field, ds->fieldIndex(field));
+        if (it.value() < 0)
+            return;
+        const QString format = ds->displayFormat(it.value());
+        if (format.isEmpty())
+            return;
+        const QLocale c = QLocale::c();
+        switch (v.userType()) {
+        case QMetaType::QDateTime: *text = c.toString(v.toDateTime(), format); break;
+        case QMetaType::QDate: *text = c.toString(v.toDate(), format); break;
+        default: *text = c.toString(v.toTime(), format); break;
+        }
     }
 
     static QString formatValue(const ReportObject *o, const QVariant &v)

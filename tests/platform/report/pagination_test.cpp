@@ -307,3 +307,42 @@ TEST(ReportPagesTest, ALongLineIsCutAtItsBox)
         EXPECT_GT(described, 10);
     }
 }
+
+// A date-time field prints as its dataset shows it when the text has no
+// format of its own (the master's date-times show "dd/mm/yyyy hh:mm
+// AMPM"); a text's own format wins, and the AMPM pattern of a text's
+// format gives the same.
+TEST(ReportPagesTest, ADateTimeTakesItsFieldsDisplayFormat)
+{
+    db::MemTable rows;
+    rows.addField(QStringLiteral("NO"), db::FieldType::VarChar, 20);
+    rows.addField(QStringLiteral("STAMP"), db::FieldType::Timestamp);
+    rows.open();
+    rows.fieldByName(QStringLiteral("STAMP")).displayFormat = QStringLiteral("dd/MM/yyyy hh:mm AP");
+    for (const QDateTime &stamp : {QDateTime(QDate(2026, 2, 11), QTime(15, 30)), QDateTime(QDate(2026, 2, 12), QTime(0, 5))}) {
+        rows.append();
+        rows.fieldByName(QStringLiteral("NO")).setValue(QStringLiteral("R1"));
+        rows.fieldByName(QStringLiteral("STAMP")).setValue(stamp);
+        rows.post();
+    }
+    Layout layout = numberedLayout(true);
+    Band &band = layout.pages[0].dataBands[0].band;
+    band.objects.clear();
+    band.objects.append(text(QStringLiteral("Plain"), 0, 0, 60, 5, QStringLiteral("At [MD_.STAMP]")));
+    ReportObject own = text(QStringLiteral("Own"), 60, 0, 40, 5, QStringLiteral("On [MD_.STAMP]"));
+    own.format = FormatKind::Date;
+    own.pattern = QStringLiteral("dd/mm/yyyy");
+    band.objects.append(own);
+    ReportObject ampm = text(QStringLiteral("Ampm"), 100, 0, 80, 5, QStringLiteral("Pattern [MD_.STAMP]"));
+    ampm.format = FormatKind::Date;
+    ampm.pattern = QStringLiteral("dd/mm/yyyy hh:mm AMPM");
+    band.objects.append(ampm);
+    ReportEngine engine(layout);
+    engine.bindDataSet(QStringLiteral("MD_"), rows);
+    const PdfPages pdf(prepared(engine));
+    const QString all = pdf.all();
+    for (const char *expected : {"At 11/02/2026 03:30 PM", "On 11/02/2026", "Pattern 11/02/2026 03:30 PM", "At 12/02/2026 12:05 AM",
+                                 "Pattern 12/02/2026 12:05 AM"})
+        EXPECT_TRUE(all.contains(QLatin1String(expected))) << expected << "\n" << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("On 11/02/2026 03:30")));
+}
