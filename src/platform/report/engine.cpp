@@ -451,21 +451,26 @@ struct ReportEngine::Impl : public EvalContext {
     // A text without a format of its own shows a date or time field as
     // its dataset shows it (the master's date-times "dd/mm/yyyy hh:mm
     // AMPM").
-    void fieldDisplay(const Expression *e, const QVariant &v, QString *text)
+    QString fieldDisplayFormat(const Expression *e)
     {
         QString set, field;
-        if (!e->isField(&set, &field))
-            return;
+        if (!e || !e->isField(&set, &field))
+            return QString();
         ReportDataSet *ds = dataSet(set);
         if (!ds)
-            return;
+            return QString();
         QHash<QString, int> &indexes = fieldIndexes[set];
         auto it = indexes.find(field);
         if (it == indexes.end())
             it = indexes.insert(field, ds->fieldIndex(field));
         if (it.value() < 0)
-            return;
-        const QString format = ds->displayFormat(it.value());
+            return QString();
+        return ds->displayFormat(it.value());
+    }
+
+    void fieldDisplay(const Expression *e, const QVariant &v, QString *text)
+    {
+        const QString format = fieldDisplayFormat(e);
         if (format.isEmpty())
             return;
         const QLocale c = QLocale::c();
@@ -474,6 +479,84 @@ struct ReportEngine::Impl : public EvalContext {
         case QMetaType::QDate: *text = c.toString(v.toDate(), format); break;
         default: *text = c.toString(v.toTime(), format); break;
         }
+    }
+
+    // The spreadsheet format of a text's value: its own format and pattern
+    // as a spreadsheet writes them, else its field's display format (dates).
+    QString cellFormat(const CompiledObject &co, const QVariant &v)
+    {
+        const ReportObject *o = co.object;
+        const bool date = isDateOrTime(v);
+        switch (o->format) {
+        case FormatKind::Number:
+            if (!date)
+                return o->pattern;
+            break;
+        case FormatKind::Currency:
+            if (!date)
+                return o->pattern.isEmpty() ? QStringLiteral("#,##0.00") : o->pattern;
+            break;
+        case FormatKind::Date:
+        case FormatKind::Time:
+            if (date)
+                return spreadsheetDateFormat(o->pattern.isEmpty() ? (o->format == FormatKind::Date ? QStringLiteral("dd/mm/yyyy")
+                                                                                                 : QStringLiteral("hh:nn:ss"))
+                                                                  : o->pattern,
+                                             false);
+            break;
+        default:
+            break;
+        }
+        if (!date)
+            return QString();
+        const QString display = co.text ? fieldDisplayFormat(co.text->single()) : QString();
+        if (!display.isEmpty())
+            return spreadsheetDateFormat(display, true);
+        switch (v.userType()) {
+        case QMetaType::QDate: return QStringLiteral("dd/mm/yyyy");
+        case QMetaType::QTime: return QStringLiteral("hh:mm:ss");
+        default: return QStringLiteral("dd/mm/yyyy hh:mm");
+        }
+    }
+
+    // A report's date pattern ("dd/mm/yyyy hh:nn AMPM") or a field's Qt
+    // display format ("dd/MM/yyyy hh:mm AP") as a spreadsheet writes it.
+    static QString spreadsheetDateFormat(const QString &pattern, bool qtFormat)
+    {
+        QString out;
+        for (int i = 0; i < pattern.size();) {
+            const QChar c = pattern[i];
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                const int close = pattern.indexOf(c, i + 1);
+                const int stop = close < 0 ? int(pattern.size()) : close;
+                out += QLatin1Char('"') + pattern.mid(i + 1, stop - i - 1) + QLatin1Char('"');
+                i = stop + 1;
+                continue;
+            }
+            if (!qtFormat && pattern.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
+                out += QStringLiteral("AM/PM");
+                i += 4;
+                continue;
+            }
+            if (!qtFormat && pattern.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+                out += QStringLiteral("AM/PM");
+                i += 5;
+                continue;
+            }
+            if (qtFormat && (c == QLatin1Char('A') || c == QLatin1Char('a'))) {
+                out += QStringLiteral("AM/PM");
+                i += (i + 1 < pattern.size() && pattern[i + 1].toLower() == QLatin1Char('p')) ? 2 : 1;
+                continue;
+            }
+            if (!qtFormat && c.toLower() == QLatin1Char('n'))
+                out += QLatin1Char('m');
+            else if (qtFormat && c == QLatin1Char('M'))
+                out += QLatin1Char('m');
+            else
+                out += c.toLower();
+            ++i;
+        }
+        return out;
     }
 
     static QString formatValue(const ReportObject *o, const QVariant &v)
@@ -704,8 +787,10 @@ struct ReportEngine::Impl : public EvalContext {
             it.color = o->color;
             it.fill = o->fill;
             it.alignment = int(o->align);
-            if (isNumber(single))
+            if (isDateOrTime(single) || isNumber(single)) {
                 it.value = single;
+                it.format = cellFormat(co, single);
+            }
             breakLines(it, text, w, o->wordWrap);
             const double needed = it.lines.size() * it.lineHeight;
             double height = h;

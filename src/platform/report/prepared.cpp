@@ -66,6 +66,12 @@ public:
             u8(3), f64(v.toDouble());
         } else if (isNumber(v)) {
             u8(1), i64(v.toLongLong());
+        } else if (v.userType() == QMetaType::QDate) {
+            u8(5), str(v.toDate().toString(Qt::ISODate));
+        } else if (v.userType() == QMetaType::QDateTime) {
+            u8(6), str(v.toDateTime().toString(Qt::ISODateWithMs));
+        } else if (v.userType() == QMetaType::QTime) {
+            u8(7), str(v.toTime().toString(Qt::ISODateWithMs));
         } else {
             u8(4), str(v.toString());
         }
@@ -161,6 +167,9 @@ public:
         }
         case 3: return f64();
         case 4: return str();
+        case 5: return QDate::fromString(str(), Qt::ISODate);
+        case 6: return QDateTime::fromString(str(), Qt::ISODateWithMs);
+        case 7: return QTime::fromString(str(), Qt::ISODateWithMs);
         default: damaged(QStringLiteral("a value of an unknown kind"));
         }
     }
@@ -308,6 +317,7 @@ QByteArray PreparedReport::toBytes() const
             o.str(item.name);
             o.str(item.chart);
             o.value(item.value);
+            o.str(item.format);
             o.color(item.color);
             o.color(item.fill);
             o.color(item.color2);
@@ -406,6 +416,8 @@ PreparedReport PreparedReport::fromBytes(const QByteArray &bytes, const QString 
                 item.chart = in.str();
             }
             item.value = in.value();
+            if (version >= 3)
+                item.format = in.str();
             item.color = in.color();
             item.fill = in.color();
             item.color2 = in.color();
