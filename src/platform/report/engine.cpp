@@ -697,6 +697,18 @@ struct ReportEngine::Impl : public EvalContext {
         return true;
     }
 
+    // An empty box over the whole object, named, under its bars: a click
+    // anywhere on a barcode or QR code finds the object.
+    static void clickTarget(std::vector<PreparedItem> &items, const ReportObject *o, double w, double h)
+    {
+        PreparedItem it;
+        it.kind = ItemKind::Rectangle;
+        it.rect = QRectF(0, 0, w, h);
+        it.name = o->name;
+        it.object = o->kind;
+        items.push_back(std::move(it));
+    }
+
     void addFrame(std::vector<PreparedItem> &items, const ReportObject *o, double w, double h)
     {
         if (!o->frame || o->frameWidth <= 0)
@@ -867,6 +879,7 @@ struct ReportEngine::Impl : public EvalContext {
             break;
         }
         case ObjectKind::Barcode: {
+            clickTarget(items, o, w, h);
             const QString data = valueText(eval(co.expression.get(), o->name));
             const BarcodeDrawing d = drawBarcode(o->symbology, data, o->showText, w, h);
             if (!d.error.isEmpty()) {
@@ -911,6 +924,7 @@ struct ReportEngine::Impl : public EvalContext {
             break;
         }
         case ObjectKind::QrCode: {
+            clickTarget(items, o, w, h);
             const QString data = valueText(eval(co.expression.get(), o->name));
             const QImage code = qrCodeImage(data, o->quietZone, o->errorLevel);
             if (code.isNull()) {
@@ -977,6 +991,7 @@ struct ReportEngine::Impl : public EvalContext {
             PreparedItem it;
             it.kind = ItemKind::Chart;
             it.name = o->name;
+            it.object = ObjectKind::Chart;
             it.rect = QRectF(0, 0, w, h);
             it.chart = o->chartType;
             it.text = o->text;

@@ -318,6 +318,7 @@ QByteArray PreparedReport::toBytes() const
             o.str(item.chart);
             o.value(item.value);
             o.str(item.format);
+            o.u8(quint8(item.object));
             o.color(item.color);
             o.color(item.fill);
             o.color(item.color2);
@@ -416,8 +417,13 @@ PreparedReport PreparedReport::fromBytes(const QByteArray &bytes, const QString 
                 item.chart = in.str();
             }
             item.value = in.value();
-            if (version >= 3)
+            if (version >= 3) {
                 item.format = in.str();
+                const quint8 object = in.u8();
+                if (object > quint8(ObjectKind::Chart))
+                    in.damaged(QStringLiteral("an item of an unknown object"));
+                item.object = ObjectKind(object);
+            }
             item.color = in.color();
             item.fill = in.color();
             item.color2 = in.color();

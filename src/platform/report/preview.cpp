@@ -562,7 +562,9 @@ void ReportPreview::clickedAt(const QPointF &mm, Qt::MouseButton button)
             hit = &it;
             break;
         }
-        if (!hit)
+        // A named object (a barcode or QR code under its bars) before the
+        // bars and shapes that draw it.
+        if (!hit || (hit->name.isEmpty() && !it.name.isEmpty()))
             hit = &it;
     }
     if (hit)

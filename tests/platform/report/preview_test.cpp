@@ -236,6 +236,52 @@ TEST_F(PreviewTest, AClickOnATextCallsTheHostWithItsUrlAndName)
     EXPECT_EQ(clicked.size(), 1);
 }
 
+// A click on a QR code or a barcode, on a dark module or between bars,
+// reaches the host with the object's kind and name.
+TEST_F(PreviewTest, AClickOnABarcodeOrQrCodeCallsTheHostWithItsKindAndName)
+{
+    Layout layout = salesLayout();
+    layout.pages[0].title.name = QStringLiteral("Title1");
+    layout.pages[0].title.height = 40;
+    ReportObject qr;
+    qr.kind = ObjectKind::QrCode;
+    qr.name = QStringLiteral("QR1");
+    qr.left = 0;
+    qr.width = qr.height = 30;
+    qr.expression = QStringLiteral("'https://example.test/invoice/7'");
+    layout.pages[0].title.objects.append(qr);
+    ReportObject bar;
+    bar.kind = ObjectKind::Barcode;
+    bar.name = QStringLiteral("BC1");
+    bar.left = 60;
+    bar.width = 60;
+    bar.height = 20;
+    bar.expression = QStringLiteral("'SO0001'");
+    layout.pages[0].title.objects.append(bar);
+    auto few = salesRows(3, false);
+    pages = prepareOf(layout, *few);
+    QList<PreparedItem> clicked;
+    session.onClickObject = [&](const PreparedItem &item, Qt::MouseButton) { clicked << item; };
+    auto preview = shownPreview();
+    // Page coordinates: the 10 mm margins, then the title band.
+    const struct {
+        QPointF at;
+        ObjectKind kind;
+        const char *name;
+    } cases[] = {{QPointF(10 + 15, 10 + 15), ObjectKind::QrCode, "QR1"},
+                 {QPointF(10 + 1, 10 + 1), ObjectKind::QrCode, "QR1"},
+                 {QPointF(10 + 90, 10 + 5), ObjectKind::Barcode, "BC1"},
+                 {QPointF(10 + 90.3, 10 + 5), ObjectKind::Barcode, "BC1"}};
+    for (const auto &c : cases) {
+        clicked.clear();
+        QTest::mouseClick(preview->pageWidget(), Qt::LeftButton, {}, preview->pointOf(c.at));
+        ASSERT_EQ(clicked.size(), 1) << c.name;
+        EXPECT_EQ(clicked[0].object, c.kind) << c.name;
+        EXPECT_EQ(clicked[0].name, QLatin1String(c.name));
+    }
+    preview.reset();
+}
+
 TEST_F(PreviewTest, OpenAndSaveOfPreparedPagesKeepThePagesOnABadFile)
 {
     auto preview = shownPreview();
