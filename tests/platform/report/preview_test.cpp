@@ -3,6 +3,7 @@
 #include "platform/os/printers.h"
 #include "platform/report/preview.h"
 #include "platform/report/printer.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/messagebox.h"
 #include "previewtest.h"
 
@@ -280,6 +281,49 @@ TEST_F(PreviewTest, AClickOnABarcodeOrQrCodeCallsTheHostWithItsKindAndName)
         EXPECT_EQ(clicked[0].name, QLatin1String(c.name));
     }
     preview.reset();
+}
+
+// On a 1366 x 768 screen the modal preview opens inside the screen's work
+// area, whatever size was remembered (none, or a large desktop's), keeps
+// a size bounded by it, and shows its navigator (first, prior, page
+// number, next, last) on the bar without overflow, with every button and
+// a host's button on.
+TEST_F(PreviewTest, TheModalPreviewFitsALaptopScreenWithItsNavigatorShown)
+{
+    session.buttons.exportButton = true;
+    session.buttons.navigator = true;
+    session.toolBar.append({QImage(), QStringLiteral("New Selection Criteria"), [] {}});
+    for (const QSize stored : {QSize(), QSize(2400, 1600)}) {
+        if (stored.isValid()) {
+            settings::writeValue(settings::Hive::CurrentUser, viewerSettingsKey(QStringLiteral("PreviewWidth")), stored.width());
+            settings::writeValue(settings::Hive::CurrentUser, viewerSettingsKey(QStringLiteral("PreviewHeight")), stored.height());
+        }
+        auto dialog = std::make_unique<ReportPreviewDialog>();
+        dialog->preview()->setSession(&session);
+        dialog->show();
+        QCoreApplication::processEvents();
+        const QRect area = dialog->screen()->availableGeometry();
+        EXPECT_EQ(area.width(), 1366);
+        EXPECT_TRUE(area.contains(dialog->frameGeometry())) << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+        for (const char *name : {"actFirst", "actPrior", "actNext", "actLast"}) {
+            QWidget *button = dialog->preview()->buttonOf(dialog->preview()->action(QLatin1String(name)));
+            ASSERT_TRUE(button) << name;
+            EXPECT_TRUE(button->isVisible()) << name;
+            const QRect at(button->mapTo(dialog.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(dialog->rect().contains(at)) << name;
+        }
+        QWidget *pageNumber = dialog->preview()->findChild<QLineEdit *>(QStringLiteral("edtPage"));
+        ASSERT_TRUE(pageNumber);
+        EXPECT_TRUE(pageNumber->isVisible());
+        click(*dialog->preview(), QStringLiteral("actLast"));
+        EXPECT_EQ(dialog->preview()->currentPage(), 2);
+        dialog->reject();
+        const int width = settings::readValue(settings::Hive::CurrentUser, viewerSettingsKey(QStringLiteral("PreviewWidth")), 0).toInt();
+        const int height = settings::readValue(settings::Hive::CurrentUser, viewerSettingsKey(QStringLiteral("PreviewHeight")), 0).toInt();
+        EXPECT_LE(width, area.width());
+        EXPECT_LE(height, area.height());
+        EXPECT_GT(width, 0);
+    }
 }
 
 TEST_F(PreviewTest, OpenAndSaveOfPreparedPagesKeepThePagesOnABadFile)
