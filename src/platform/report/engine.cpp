@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -111,6 +112,10 @@ struct FontCache {
     QFont font;
     std::unique_ptr<QFontMetricsF> metrics;
     double lineHeight = 0, ascent = 0; // mm
+    // The advance of each printable ASCII character (device pixels): the
+    // sum over a line tells without shaping it that it fits its box.
+    std::array<double, 128> ascii{};
+    double widest = 0;
 };
 
 struct ReportEngine::Impl : public EvalContext {
@@ -591,6 +596,9 @@ struct ReportEngine::Impl : public EvalContext {
         fc.metrics = std::make_unique<QFontMetricsF>(fc.font, &measureDevice);
         fc.lineHeight = fc.metrics->height() * kPxToMm;
         fc.ascent = fc.metrics->ascent() * kPxToMm;
+        for (int c = 32; c < 127; ++c)
+            fc.ascii[size_t(c)] = fc.metrics->horizontalAdvance(QChar(c));
+        fc.widest = fc.metrics->maxWidth();
         return fontCache.emplace(index, std::move(fc)).first->second;
     }
 
@@ -607,9 +615,8 @@ struct ReportEngine::Impl : public EvalContext {
         // width, unless it may be wider than its box: a line that short
         // is not measured.
         const bool aligned = item.alignment & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify);
-        const double widest = fc.metrics->maxWidth();
         for (const QString &para : paragraphs) {
-            if (!wrap && !aligned && para.size() * widest <= widthPx) {
+            if (!wrap && !aligned && surelyFits(fc, para, widthPx)) {
                 item.lines.append(para);
                 item.lineWidths.append(0);
                 continue;
@@ -645,6 +652,23 @@ struct ReportEngine::Impl : public EvalContext {
             }
             layout.endLayout();
         }
+    }
+
+    // True when the line is narrower than Width without measuring it: by
+    // its characters' own advances with room for kerning, or by the
+    // widest glyph of the font.
+    static bool surelyFits(const FontCache &fc, const QString &text, double width)
+    {
+        if (text.size() * fc.widest <= width)
+            return true;
+        double sum = 0;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u < 32 || u >= 127)
+                return false;
+            sum += fc.ascii[u];
+        }
+        return sum * 1.03 + 1 <= width;
     }
 
     // The longest start of Text no wider than Width.
