@@ -1202,6 +1202,18 @@ struct ReportEngine::Impl : public EvalContext {
         }
     }
 
+    // The room a new page leaves for data: under its page header and the
+    // headers it repeats, above its footer.
+    double freshRoom() const
+    {
+        double room = printable() - (page->pageFooter.isEmpty() ? 0 : page->pageFooter.band->height);
+        if (!page->pageHeader.isEmpty())
+            room -= page->pageHeader.band->height;
+        for (const CompiledBand *b : reprint)
+            room -= b->band->height;
+        return room;
+    }
+
     double printable() const
     {
         return page->page->height() - page->page->marginTop - page->page->marginBottom;
@@ -1223,7 +1235,9 @@ struct ReportEngine::Impl : public EvalContext {
             newPage();
         const bool measureOnly = firstPass;
         double height = layoutBand(cb, placed, subs, measureOnly);
-        if (cb.stretches && y + height > bottom + 1e-6 && !pageEmpty && !inPageBand) {
+        // A band that fits a new page moves there whole; one taller than
+        // that starts here and goes on over the pages it needs.
+        if (cb.stretches && y + height > bottom + 1e-6 && !pageEmpty && !inPageBand && height <= freshRoom() + 1e-6) {
             newPage();
             height = layoutBand(cb, placed, subs, measureOnly);
         }

@@ -346,3 +346,55 @@ TEST(ReportPagesTest, ADateTimeTakesItsFieldsDisplayFormat)
         EXPECT_TRUE(all.contains(QLatin1String(expected))) << expected << "\n" << all.toStdString();
     EXPECT_FALSE(all.contains(QLatin1String("On 11/02/2026 03:30")));
 }
+
+// Below rows already printed, a band taller than a whole page starts where
+// it is and goes on over the next pages; one that fits a new page moves
+// there whole.
+TEST(ReportPagesTest, ATallBandStartsInPlaceAndAShortOneMovesWhole)
+{
+    const struct {
+        int before, lines;
+        int firstLinePage, lastLinePage;
+    } cases[] = {{5, 150, 1, 3}, {40, 20, 2, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines);
+        db::MemTable rows;
+        rows.addField(QStringLiteral("NO"), db::FieldType::VarChar, 20);
+        rows.addField(QStringLiteral("BODY"), db::FieldType::BlobText);
+        rows.open();
+        for (int n = 1; n <= c.before + 1; ++n) {
+            rows.append();
+            rows.fieldByName(QStringLiteral("NO")).setValue(QStringLiteral("R%1").arg(n));
+            if (n > c.before) {
+                QStringList body;
+                for (int l = 1; l <= c.lines; ++l)
+                    body << QStringLiteral("Line %1").arg(l);
+                rows.fieldByName(QStringLiteral("BODY")).setValue(body.join(QLatin1Char('\n')));
+            }
+            rows.post();
+        }
+        Layout layout = numberedLayout(true);
+        Band &band = layout.pages[0].dataBands[0].band;
+        band.canGrow = true;
+        ReportObject grow = text(QStringLiteral("Body"), 50, 0, 100, 5, QStringLiteral("[MD_.BODY]"));
+        grow.canGrow = true;
+        grow.wordWrap = true;
+        band.objects.append(grow);
+        ReportEngine engine(layout);
+        engine.bindDataSet(QStringLiteral("MD_"), rows);
+        const PdfPages pdf(prepared(engine));
+        int first = 0, last = 0;
+        const QVector<PdfPages::Word> words = pdf.words();
+        for (int i = 0; i + 1 < words.size(); ++i) {
+            if (words[i].text != QLatin1String("Line"))
+                continue;
+            if (words[i + 1].text == QLatin1String("1"))
+                first = words[i].page;
+            if (words[i + 1].text == QString::number(c.lines))
+                last = words[i].page;
+        }
+        EXPECT_EQ(first, c.firstLinePage);
+        EXPECT_EQ(last, c.lastLinePage);
+        EXPECT_TRUE(pdf.page(first).contains(QStringLiteral("R%1 ").arg(c.before + 1)));
+    }
+}
