@@ -1194,6 +1194,15 @@ struct ReportEngine::Impl : public EvalContext {
                 if (p.top > breakAt + 1e-6)
                     p.top += shift;
             height += shift;
+            if (!progress && (guard > 0 || pageEmpty)) {
+                // Not even a line fits a new page (its headers fill it):
+                // the rest prints here rather than on page after page.
+                for (Placed &p : later)
+                    now.push_back(std::move(p));
+                place(now, xOffset, y - offset);
+                y += height - offset;
+                return height;
+            }
             place(now, xOffset, y - offset);
             pageEmpty = false;
             newPage();

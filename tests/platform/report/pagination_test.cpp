@@ -398,3 +398,30 @@ TEST(ReportPagesTest, ATallBandStartsInPlaceAndAShortOneMovesWhole)
         EXPECT_TRUE(pdf.page(first).contains(QStringLiteral("R%1 ").arg(c.before + 1)));
     }
 }
+
+// A page header that leaves no room: a growing row still prints, one page
+// a row, instead of page after empty page.
+TEST(ReportPagesTest, ATallBandUnderAHeaderThatFillsThePageEndsItsPages)
+{
+    db::MemTable rows;
+    rows.addField(QStringLiteral("NO"), db::FieldType::VarChar, 20);
+    rows.addField(QStringLiteral("BODY"), db::FieldType::BlobText);
+    rows.open();
+    for (int n = 1; n <= 3; ++n) {
+        rows.append();
+        rows.fieldByName(QStringLiteral("NO")).setValue(QStringLiteral("R%1").arg(n));
+        rows.fieldByName(QStringLiteral("BODY")).setValue(QStringLiteral("First\nSecond\nThird"));
+        rows.post();
+    }
+    Layout layout = numberedLayout(true);
+    layout.pages[0].pageHeader.height = 270;
+    Band &band = layout.pages[0].dataBands[0].band;
+    band.canGrow = true;
+    ReportObject grow = text(QStringLiteral("Body"), 50, 0, 100, 5, QStringLiteral("[MD_.BODY]"));
+    grow.canGrow = true;
+    band.objects.append(grow);
+    ReportEngine engine(layout);
+    engine.bindDataSet(QStringLiteral("MD_"), rows);
+    const PreparedReport r = prepared(engine);
+    EXPECT_EQ(r.pageCount(), 3);
+}
