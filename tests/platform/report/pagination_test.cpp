@@ -425,3 +425,50 @@ TEST(ReportPagesTest, ATallBandUnderAHeaderThatFillsThePageEndsItsPages)
     const PreparedReport r = prepared(engine);
     EXPECT_EQ(r.pageCount(), 3);
 }
+
+// An order of 60 lines over two pages (50 lines a page): both page headers
+// show the order, each footer the last line printed on its page.
+TEST(ReportPagesTest, ADocumentsHeadersShowTheOrderOnEveryPage)
+{
+    db::MemTable orders, lines;
+    orders.addField(QStringLiteral("ORDERNUMBER"), db::FieldType::VarChar, 20);
+    orders.open();
+    orders.append();
+    orders.fieldByName(QStringLiteral("ORDERNUMBER")).setValue(QStringLiteral("SO1"));
+    orders.post();
+    lines.addField(QStringLiteral("ORDERNUMBER"), db::FieldType::VarChar, 20);
+    lines.addField(QStringLiteral("CODE"), db::FieldType::VarChar, 20);
+    lines.open();
+    for (int n = 1; n <= 60; ++n) {
+        lines.append();
+        lines.fieldByName(QStringLiteral("ORDERNUMBER")).setValue(QStringLiteral("SO1"));
+        lines.fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("L%1").arg(n));
+        lines.post();
+    }
+    lines.last();
+    Layout layout = numberedLayout(true);
+    ReportPage &page = layout.pages[0];
+    page.pageHeader.objects[0].text = QStringLiteral("Order [MD_.ORDERNUMBER]");
+    page.pageFooter.objects[0].text = QStringLiteral("Last [DD_1.CODE] Page [Page] of [TotalPages]");
+    DataBand &master = page.dataBands[0];
+    master.band.height = 0;
+    master.band.objects.clear();
+    DataBand detail;
+    detail.dataSet = QStringLiteral("DD_1");
+    detail.masterFields = QStringLiteral("ORDERNUMBER");
+    detail.detailFields = QStringLiteral("ORDERNUMBER");
+    detail.band.name = QStringLiteral("Lines");
+    detail.band.height = 5;
+    detail.band.objects.append(text(QStringLiteral("Code"), 0, 0, 40, 5, QStringLiteral("[DD_1.CODE]")));
+    master.details.append(detail);
+    ReportEngine engine(layout);
+    engine.bindDataSet(QStringLiteral("MD_"), orders);
+    engine.bindDataSet(QStringLiteral("DD_1"), lines);
+    const PdfPages pdf(prepared(engine));
+    ASSERT_EQ(pdf.count(), 2);
+    const QString first = pdf.page(1), second = pdf.page(2);
+    EXPECT_TRUE(first.contains(QLatin1String("Order SO1"))) << first.toStdString();
+    EXPECT_TRUE(second.contains(QLatin1String("Order SO1"))) << second.toStdString();
+    EXPECT_TRUE(first.contains(QLatin1String("Last L50 Page 1 of 2"))) << first.toStdString();
+    EXPECT_TRUE(second.contains(QLatin1String("Last L60 Page 2 of 2"))) << second.toStdString();
+}
