@@ -773,6 +773,28 @@ TEST_F(RunOutputTest, TheDemoLayoutsPrintAnOrderWithItsLines)
     EXPECT_FALSE(text.contains(QStringLiteral("Widget")));
 }
 
+// A date-time of the master printed by a text without a format of its
+// own shows "dd/mm/yyyy hh:mm AMPM", read from the PDF.
+TEST_F(RunOutputTest, AMasterDateTimePrintsInItsDisplayFormat)
+{
+    addSalesOrders();
+    Output o = salesOrder();
+    o.master = QStringLiteral("select ORDERNUMBER, cast('2026-02-11 15:30:00' as timestamp) as SYSDATECREATED from SALESHEADER "
+                              "order by ORDERNUMBER");
+    o.details.clear();
+    addOutput(o);
+    saveLayout(listLayout(QStringLiteral("MD_"), QStringLiteral("Created [MD_.SYSDATECREATED]")), QStringLiteral("SalesOrder.fr3"));
+    QTemporaryDir dir;
+    core::OutputRunArgs a = args(QStringLiteral("Sales Order"), dcEmailDirect, QStringLiteral("\"SCREENPARAM;SO100\""));
+    a.EmailAddress = kExportOnly;
+    a.CCAddress = dir.path() + QStringLiteral("/created.pdf");
+    RunOutputByName(a);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
+    const QString text = outputPdfText(dir.path() + QStringLiteral("/created.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Created 11/02/2026 03:30 PM"))) << text.toStdString();
+}
+
 TEST_F(RunOutputTest, AWorkersRunIsMadeOnTheMainThreadWhileTheWorkerWaits)
 {
     addSalesOrders();

@@ -320,8 +320,8 @@ TEST(ReportEngineTest, SubReportPrintsInPlace)
     EXPECT_NEAR(after, lastLine, 1e-6);
 }
 
-// A stop asked for while preparing (Terminate) ends at the next band with
-// the pages so far; preparing again starts from nothing; the progress
+// A stop asked for while preparing (Terminate) ends after the band that
+// asked, with the pages so far; preparing again starts from nothing; the progress
 // handler sees every page and a run without one shows none.
 TEST(ReportEngineTest, StopKeepsPagesAndPreparingAgainClears)
 {
@@ -344,8 +344,9 @@ TEST(ReportEngineTest, StopKeepsPagesAndPreparingAgainClears)
     EXPECT_TRUE(engine.wasStopped());
     EXPECT_EQ(r.pageCount(), 3);
     EXPECT_EQ(progress, (QList<int>{1, 2, 3}));
-    EXPECT_FALSE(allTexts(r).contains(QStringLiteral("150.00")));
-    EXPECT_TRUE(allTexts(r).contains(QStringLiteral("148.75")));
+    // The row that asked is kept, the next one is not.
+    EXPECT_TRUE(allTexts(r).contains(QStringLiteral("150.00")));
+    EXPECT_FALSE(allTexts(r).contains(QStringLiteral("151.25")));
 
     engine.setFunctionHandler([](const QString &, const QVariantList &) { return QVariant(); });
     engine.setProgressHandler(nullptr);
