@@ -5,6 +5,7 @@
 
 #include "reportingtest.h"
 
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/systemsettings.h"
 #include "platform/db/dataset.h"
