@@ -12,6 +12,7 @@ tv_test_executable(sales_tests
   sales/screenfit_test.cpp
   sales/salesorderactions_test.cpp
   sales/quoteconversion_test.cpp
+  sales/salesorderconflict_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )
