@@ -531,9 +531,20 @@ bool TDocumentScreen::saveDocument()
     // record screens' question: Yes writes the user's changes over what is
     // stored now, No keeps them on the screen, unsaved.
     bool saved = false;
-    const bool written = common::SaveWithConflictRetry([&] { postNumbered([&] { saved = saveOnce(); }); }, {},
-                                                       [this] { rereadPending(); });
-    if (!written)
+    bool written = false;
+    try {
+        written = common::SaveWithConflictRetry([&] { postNumbered([&] { saved = saveOnce(); }); }, {},
+                                                [this] { rereadPending(); });
+    } catch (...) {
+        // Whatever refused the save, what was not stored does not look
+        // stored.
+        try {
+            keepUnsaved();
+        } catch (const std::exception &) {
+        }
+        throw;
+    }
+    if (!written || !saved)
         keepUnsaved();
     return written && saved;
 }
