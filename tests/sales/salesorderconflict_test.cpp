@@ -14,13 +14,10 @@
 
 #include "core/screenregistry.h"
 #include "platform/db/dataset.h"
-#include "platform/ui/dbcontrols.h"
-#include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 #include "sales/frmsalesorders.h"
 
 #include <QProcess>
-#include <QSet>
 #include <QTest>
 #include <iostream>
 #include <string>
@@ -173,7 +170,11 @@ protected:
     }
 
     // Workstation B: commands from stdin, one a line, each answered on
-    // stdout with a line starting "B ".
+    // stdout with a line starting "B ": "open ORDER" (opened), "describe
+    // TEXT" (typed into the description and saved), "qty LINE VALUE" (typed
+    // into that line's quantity and saved), "start" (a new line of BOLT-M8
+    // typed, not saved: "started NUMBER"), "save" and "quit". The saves
+    // answer "saved", or "editing" when the record stayed in edit.
     void serveAsB()
     {
         TfrmSalesOrders *f = nullptr;
