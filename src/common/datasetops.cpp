@@ -41,21 +41,15 @@ bool isTransactionNotActive(const db::DbError &e)
 
 } // namespace
 
-void PostDataSetWithRetry(db::DataSet &DataSet)
+bool SaveWithConflictRetry(const std::function<void()> &Attempt, const std::function<void()> &Undo,
+                           const std::function<void()> &Reread)
 {
-    auto *sqlDataSet = qobject_cast<db::SqlDataSet *>(&DataSet);
     // Each pass is one attempt; the user decides whether another follows,
     // up to the limit.
     for (int round = 1;; ++round) {
-        if (!DataSet.isActive() || !DataSet.isEditing())
-            return;
-        if (!sqlDataSet) {
-            DataSet.post();
-            return;
-        }
         try {
-            DataSet.post();
-            return;
+            Attempt();
+            return true;
         } catch (const db::DbError &e) {
             if (isConflict(e)) {
                 // An unattended run has nobody to ask, and no one will save
@@ -68,37 +62,59 @@ void PostDataSetWithRetry(db::DataSet &DataSet)
                     ? int(ui::mrNo)
                     : core::ShowMessageDialog(kConflictQuestion, core::MsgKind::Error, ui::BtnYes | ui::BtnNo, 0,
                                               false);
-                // The failed write is undone either way. A dataset that
-                // commits every post has had its transaction rolled back by
-                // the failure already, and that transaction held nothing
-                // else. One whose owner commits keeps its transaction: the
-                // failed statement undid itself, and rolling the
-                // transaction back would take the owner's other posted,
-                // not yet committed work with it; so would it the work of
-                // a unit of work open there.
-                if (db::Transaction *t = sqlDataSet->updateTransaction())
-                    if (sqlDataSet->autoCommit && t->inTransaction() && !t->inUnitOfWork())
-                        t->rollbackRetaining();
+                // The failed write is undone either way.
+                if (Undo)
+                    Undo();
                 if (answer == ui::mrYes) {
-                    // The next try starts from the record as it is stored
-                    // now, with only the user's own changes on top: the
-                    // other fields are never written back with the values
-                    // read before the other user's change.
-                    sqlDataSet->refreshEditedRecord();
+                    // The next try starts from what is stored now, with only
+                    // the user's own changes on top: the other fields are
+                    // never written back with the values read before the
+                    // other user's change.
+                    if (Reread)
+                        Reread();
                     continue;
                 }
                 if (unattended)
                     throw;
                 if (givenUp)
                     core::ShowMessageDialog(kConflictGivenUp.arg(round), core::MsgKind::Error, ui::BtnOK, 0, false);
-                // No: the record stays in edit with the user's values.
-                return;
+                // No: what the user typed stays, still to be saved.
+                return false;
             }
             if (isTransactionNotActive(e))
-                return;
+                return false;
             throw;
         }
     }
+}
+
+void PostDataSetWithRetry(db::DataSet &DataSet)
+{
+    auto *sqlDataSet = qobject_cast<db::SqlDataSet *>(&DataSet);
+    if (!DataSet.isActive() || !DataSet.isEditing())
+        return;
+    if (!sqlDataSet) {
+        DataSet.post();
+        return;
+    }
+    SaveWithConflictRetry(
+        [&] {
+            if (DataSet.isActive() && DataSet.isEditing())
+                DataSet.post();
+        },
+        [&] {
+            // A dataset that commits every post has had its transaction
+            // rolled back by the failure already, and that transaction held
+            // nothing else. One whose owner commits keeps its transaction:
+            // the failed statement undid itself, and rolling the
+            // transaction back would take the owner's other posted, not yet
+            // committed work with it; so would it the work of a unit of
+            // work open there.
+            if (db::Transaction *t = sqlDataSet->updateTransaction())
+                if (sqlDataSet->autoCommit && t->inTransaction() && !t->inUnitOfWork())
+                    t->rollbackRetaining();
+        },
+        [&] { sqlDataSet->refreshEditedRecord(); });
 }
 
 void CancelDataSetWithConfirm(db::DataSet &DataSet)

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QObject;
 
 namespace db {
@@ -27,6 +29,15 @@ namespace common {
 // transaction is not active is left in edit the same way. Other errors reach
 // the caller. A memory table is posted plainly.
 void PostDataSetWithRetry(db::DataSet &DataSet);
+// The same question about any save that writes more than one dataset (a
+// document's header and lines): Attempt writes, throwing what failed; on a
+// concurrent-update conflict the question comes, Undo runs whatever the
+// answer, and Yes runs Reread (what is stored now, the user's own changes
+// on top) and Attempt again. True once Attempt succeeded; false on No, or
+// when the transaction was not active, the user's values kept. Other errors,
+// and a conflict in an unattended run, reach the caller.
+bool SaveWithConflictRetry(const std::function<void()> &Attempt, const std::function<void()> &Undo,
+                           const std::function<void()> &Reread);
 // Cancels pending changes; asks "Are you sure you wish to Cancel?" first
 // when the company option CANCELCONFIRMATION is on.
 void CancelDataSetWithConfirm(db::DataSet &DataSet);

@@ -5,6 +5,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqltext.h"
+#include "platform/db/values.h"
 
 #include <optional>
 
@@ -111,6 +112,8 @@ void TLineSet::writePending(int linkColumn, const QVariant &linkValue)
         }
         if (linkColumn >= 0 && linkColumn < write.values.size())
             write.values[linkColumn] = linkValue;
+        if (inserting && prepareNewRow)
+            prepareNewRow(*this, write.values);
         db::SqlDataSet::doPost(write, inserting);
         m_written.insert(key, write.values);
     }
@@ -149,6 +152,102 @@ void TLineSet::pendingStored()
         beforePost = checks;
     }
     m_written.clear();
+}
+
+namespace {
+
+bool isBlobValue(const QVariant &v)
+{
+    return v.isValid() && QByteArray(v.metaType().name()).contains("BlobRef");
+}
+
+// Whether the user changed the value read: a blob not read into the record
+// is unchanged while it is still the blob read.
+bool userChanged(const QVariant &value, const QVariant &read)
+{
+    if (isBlobValue(value) || isBlobValue(read))
+        return !(isBlobValue(value) && isBlobValue(read));
+    return !db::sameValue(value, read);
+}
+
+} // namespace
+
+void TLineSet::rereadPending()
+{
+    if (!isActive() || updateTable().isEmpty())
+        return;
+    const QVector<db::FieldDef> &defs = fieldDefs();
+    QList<int> keys;
+    for (const QString &k : keyFields())
+        for (int c = 0; c < defs.size(); ++c)
+            if (defs.at(c).name.compare(k, Qt::CaseInsensitive) == 0)
+                keys << c;
+    if (keys.isEmpty())
+        return;
+    QStringList where;
+    for (int c : std::as_const(keys))
+        where << QStringLiteral("%1 = :K%2").arg(db::SqlScanner::quoteIdentifier(defs.at(c).name)).arg(c);
+    const QString sql = QStringLiteral("select * from %1 where %2")
+                            .arg(db::SqlScanner::quoteIdentifier(updateTable()), where.join(QStringLiteral(" and ")));
+    // What others have committed since, as the next write will see it.
+    db::Transaction *t = updateTransaction();
+    t->ensureStarted();
+    // Values: the row as the user has it; read: what it was read with, to
+    // become what is stored now.
+    const auto merge = [&](QVariantList &values, QVariantList &read) {
+        db::Query q(database(), sql, t);
+        for (int c : std::as_const(keys))
+            q.setParam(QStringLiteral("K%1").arg(c), read.value(c));
+        q.execute();
+        if (!q.next()) {
+            q.close();
+            return false;
+        }
+        for (int col = 0; col < q.columnCount(); ++col) {
+            const QString name = q.columns().at(col).name;
+            for (int f = 0; f < defs.size() && f < values.size() && f < read.size(); ++f)
+                if (defs.at(f).name.compare(name, Qt::CaseInsensitive) == 0) {
+                    const QVariant stored = q.value(col);
+                    if (!userChanged(values.at(f), read.at(f)))
+                        values[f] = stored;
+                    read[f] = stored;
+                    break;
+                }
+        }
+        q.close();
+        return true;
+    };
+    const int editRow = isEditing() ? recNo() : -1;
+    for (int row = 0; row < records().size(); ++row) {
+        Record &r = row == editRow ? editBuffer() : records()[row];
+        if (r.rowId == 0)
+            continue;
+        const auto held = m_held.find(r.rowId);
+        if (held == m_held.end() || held->inserting)
+            continue;
+        if (merge(r.values, held->stored) && row != editRow) {
+            // The row shows what its save will write.
+            r.original = r.values;
+            if (signalsAllowed())
+                emit rowChanged(row);
+        }
+    }
+    // A stored row being edited and not posted yet.
+    if (state() == db::DataSetState::Edit && (editBuffer().rowId == 0 || !m_held.contains(editBuffer().rowId)))
+        refreshEditedRecord();
+    else if (editRow >= 0 && signalsAllowed())
+        emit rowChanged(editRow);
+}
+
+bool TLineSet::resumeEditing()
+{
+    if (!isActive() || isEditing() || recNo() < 0 || recNo() >= records().size())
+        return isEditing();
+    const quint64 id = records()[recNo()].rowId;
+    if (id == 0 || !m_held.contains(id))
+        return false;
+    edit();
+    return isEditing();
 }
 
 // ---------------------------------------------------------------- record

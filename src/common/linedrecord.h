@@ -102,6 +102,19 @@ public:
     void pendingStored();
     // The unit was rolled back: the dataset stays as the user left it.
     void pendingDropped() { m_written.clear(); }
+    // A new row as it is about to be written, its link column set: what
+    // must be decided at the last moment, inside the writing transaction
+    // (a line number still free), goes into its values here.
+    std::function<void(TLineSet &lines, QVariantList &values)> prepareNewRow;
+    // After a save met another user's change: the changed rows pending here
+    // (held, or the one being edited) read again as stored now, with the
+    // user's own changes on top; the stored values become the ones the next
+    // save compares with. A row no longer stored is left as it is.
+    void rereadPending();
+    // After a save that was not made: the current row, when it was posted
+    // here but not stored, is in edit again with the user's values, so that
+    // it shows as unsaved and the next Save writes it. True when it is.
+    bool resumeEditing();
 
 protected:
     void doOpen() override;

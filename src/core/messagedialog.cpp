@@ -93,6 +93,24 @@ void ShowTwoPartMessage(const QString &First, const QString &Second)
     ShowInformationMessage(First + QStringLiteral(" :: ") + Second, false);
 }
 
+namespace {
+
+// A concurrent update that reaches the end of a handler (a save that does
+// not go through the retry question) is told in words a user can act on,
+// never in the engine's.
+const QString kConflictNotSaved = QStringLiteral(
+    "Another workstation has changed this record, or is changing it now, so your change was not saved. Try "
+    "again in a moment, or cancel your change to see the record as it is stored.");
+
+QString userText(const std::exception &Error)
+{
+    if (auto *e = dynamic_cast<const db::DbError *>(&Error); e && e->isConflict())
+        return kConflictNotSaved;
+    return core::ExceptionText(Error);
+}
+
+} // namespace
+
 void ReportHandlerError(const std::exception &Error)
 {
     // A database error its handler reported became the silent abort; one
@@ -100,14 +118,14 @@ void ReportHandlerError(const std::exception &Error)
     // carries the message the handler composed for the caller to show.
     if (dynamic_cast<const db::Abort *>(&Error))
         return;
-    ShowMessageDialog(core::ExceptionText(Error), MsgKind::Error, ui::BtnOK);
+    ShowMessageDialog(userText(Error), MsgKind::Error, ui::BtnOK);
 }
 
 void ReportEscapedError(const std::exception *Error)
 {
     if (Error && dynamic_cast<const db::Abort *>(Error))
         return;
-    const QString text = Error ? core::ExceptionText(*Error) : QStringLiteral("An unexpected error occurred");
+    const QString text = Error ? userText(*Error) : QStringLiteral("An unexpected error occurred");
     // Telling of it must not raise again into the loop (a message inside a
     // web request's script becomes an error).
     try {

@@ -21,6 +21,8 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/sqltext.h"
+#include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
 
@@ -61,11 +63,6 @@ QString sourceValue(const DocumentNumberingDecl &n, const QString &Type, const Q
                 .toString();
     return v;
 }
-
-// A header changed and stored elsewhere since it was read.
-const QString kDocumentChangedMessage =
-    QStringLiteral("This document was changed elsewhere since it was shown. It has been read again as stored: "
-                   "please make your change again");
 
 QString statusTerms(const QString &Field, const QStringList &Words)
 {
@@ -219,6 +216,8 @@ TDocumentScreen::TDocumentScreen(const DocumentScreenSpec &spec, QWidget *parent
         m_lines = linesDataSet(0);
         m_linesView = linesView(0);
         buildLineEntry();
+        if (auto *set = qobject_cast<common::TLineSet *>(m_lines); set && !m_docSpec.lines->numberField.isEmpty())
+            set->prepareNewRow = [this](common::TLineSet &l, QVariantList &v) { numberNewLine(l, v); };
     } else {
         tsLines = pcMaster->findChild<QWidget *>(m_docSpec.pages.lines);
     }
@@ -401,6 +400,30 @@ void TDocumentScreen::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Lines posted on the screen and not stored (a save answered No) are
+    // pending changes as much as an edit is: the close asks about them too.
+    if (m_document && m_document->hasPendingChanges()) {
+        keepUnsaved();
+        bool editing = false;
+        for (db::SqlDataSet *ds : findChildren<db::SqlDataSet *>())
+            editing = editing || ds->isEditing();
+        if (!editing) {
+            const ui::ScreenDataContext &c = dataContext();
+            bool save = false;
+            core::RunHandler([&] { save = c.confirmSavePending && c.confirmSavePending(*this); });
+            bool kept = false;
+            core::RunHandler([&] {
+                if (save)
+                    kept = !saveDocument();
+                else
+                    m_document->cancel();
+            });
+            if (kept || m_document->hasPendingChanges()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     common::TRecordScreen::closeEvent(event);
     if (event->isAccepted())
         m_linesTimer.stop();
@@ -504,9 +527,60 @@ bool TDocumentScreen::saveDocument()
     db::SqlDataSet &h = *qryMasterEntry_;
     if (!h.isEditing() && !m_document->hasPendingChanges())
         return true;
-    bool saved = true;
-    postNumbered([&] { saved = saveOnce(); });
-    return saved;
+    // A header or line another workstation stored since it was read is the
+    // record screens' question: Yes writes the user's changes over what is
+    // stored now, No keeps them on the screen, unsaved.
+    bool saved = false;
+    bool written = false;
+    try {
+        written = common::SaveWithConflictRetry([&] { postNumbered([&] { saved = saveOnce(); }); }, {},
+                                                [this] { rereadPending(); });
+    } catch (...) {
+        // Whatever refused the save, what was not stored does not look
+        // stored.
+        try {
+            keepUnsaved();
+        } catch (const std::exception &) {
+        }
+        throw;
+    }
+    if (!written || !saved)
+        keepUnsaved();
+    return written && saved;
+}
+
+void TDocumentScreen::rereadPending()
+{
+    db::SqlDataSet &h = *qryMasterEntry_;
+    if (h.state() == db::DataSetState::Edit)
+        h.refreshEditedRecord();
+    for (common::TLineSet *s : m_document->lineSets())
+        s->rereadPending();
+}
+
+void TDocumentScreen::keepUnsaved()
+{
+    // A line posted on the screen but not stored is in edit again: it must
+    // not look saved, and the next Save (or the question on close) writes it.
+    for (common::TLineSet *s : m_document->lineSets())
+        s->resumeEditing();
+}
+
+void TDocumentScreen::lockHeader()
+{
+    db::SqlDataSet &h = *qryMasterEntry_;
+    const QString key = m_docSpec.document.record.headerKey;
+    db::Query lock(h.database(),
+                   QStringLiteral("select %1 from %2 where %1=:KEY with lock")
+                       .arg(key, m_docSpec.document.record.headerTable),
+                   m_transaction);
+    // A held header is an answer here, not an error to report.
+    lock.description = QStringLiteral("document header lock nodberror");
+    lock.setParam(QStringLiteral("KEY"), h.fieldByName(key).value());
+    lock.execute();
+    // The row is locked as it is fetched.
+    lock.next();
+    lock.close();
 }
 
 bool TDocumentScreen::saveOnce()
@@ -516,19 +590,8 @@ bool TDocumentScreen::saveOnce()
         m_docSpec.totals(h);
     db::UnitOfWork unit(m_transaction);
     if (h.state() == db::DataSetState::Edit || (!h.isEditing() && h.recNo() >= 0)) {
-        const QString key = m_docSpec.document.record.headerKey;
         try {
-            db::Query lock(h.database(),
-                           QStringLiteral("select %1 from %2 where %1=:KEY with lock")
-                               .arg(key, m_docSpec.document.record.headerTable),
-                           m_transaction);
-            // A held header is an answer here, not an error to report.
-            lock.description = QStringLiteral("document header lock nodberror");
-            lock.setParam(QStringLiteral("KEY"), h.fieldByName(key).value());
-            lock.execute();
-            // The row is locked as it is fetched.
-            lock.next();
-            lock.close();
+            lockHeader();
         } catch (const db::DbError &e) {
             if (!e.isConflict())
                 throw;
@@ -537,22 +600,48 @@ bool TDocumentScreen::saveOnce()
             return false;
         }
     }
-    try {
-        m_document->save();
-        unit.commit();
-    } catch (const db::DbError &e) {
-        // The header holds values stored over since it was read (the
-        // database moved it on, another workstation saved it): told plainly
-        // and shown as stored, never overwritten unseen.
-        if (!e.isConflict() || h.state() != db::DataSetState::Edit)
-            throw;
-        unit.rollback();
-        h.cancel();
-        common::RefreshDataSet(h, false, true, false);
-        core::ShowMessageDialog(kDocumentChangedMessage, core::MsgKind::Information, ui::BtnOK);
-        return false;
-    }
+    // What fails here (another workstation's change of the header or of a
+    // line among them) rolls the unit back: the datasets keep what the user
+    // entered.
+    m_document->save();
+    unit.commit();
     return true;
+}
+
+void TDocumentScreen::numberNewLine(common::TLineSet &Lines, QVariantList &Values)
+{
+    const DocumentLinesDecl &l = *m_docSpec.lines;
+    int number = -1;
+    int link = -1;
+    for (int c = 0; c < Lines.fieldDefs().size(); ++c) {
+        if (Lines.fieldDefs().at(c).name.compare(l.numberField, Qt::CaseInsensitive) == 0)
+            number = c;
+        if (Lines.fieldDefs().at(c).name.compare(l.linkField, Qt::CaseInsensitive) == 0)
+            link = c;
+    }
+    if (number < 0 || link < 0 || number >= Values.size() || link >= Values.size() || db::isNullValue(Values.at(number)))
+        return;
+    // Inside the writing transaction, after the header row was locked: the
+    // lines of the document stored by others are all committed now, and
+    // those written by this save before this one are seen too. A number
+    // another workstation took since the line was started gives way to the
+    // next one, silently.
+    const QString table = db::SqlScanner::quoteIdentifier(l.table);
+    const QString numberColumn = db::SqlScanner::quoteIdentifier(l.numberField);
+    const QString linkColumn = db::SqlScanner::quoteIdentifier(l.linkField);
+    const bool taken =
+        db::selectValue(*Lines.database(),
+                        QStringLiteral("select first 1 1 from %1 where %2 = :LINK and %3 = :N")
+                            .arg(table, linkColumn, numberColumn),
+                        {{QStringLiteral("LINK"), Values.at(link)}, {QStringLiteral("N"), Values.at(number)}},
+                        Lines.updateTransaction())
+            .isValid();
+    if (!taken)
+        return;
+    const QVariant highest = db::selectValue(
+        *Lines.database(), QStringLiteral("select max(%1) from %2 where %3 = :LINK").arg(numberColumn, table, linkColumn),
+        {{QStringLiteral("LINK"), Values.at(link)}}, Lines.updateTransaction());
+    Values[number] = (db::isNullValue(highest) ? 0 : highest.toInt()) + 10;
 }
 
 // ------------------------------------------------------------ shared rules

@@ -18,7 +18,11 @@
 //   workstation) and the document's one unit of work writes the header and
 //   its lines. A header held longer by another workstation gets "This
 //   document is being updated at another workstation, please try again"
-//   and nothing is written; what was typed stays.
+//   and nothing is written; what was typed stays. A header or line that
+//   another workstation stored since it was read gets the record screens'
+//   question (common::SaveWithConflictRetry): Yes writes the user's
+//   changes over what is stored now, No keeps them on the screen in edit,
+//   unsaved, for the next Save or the question on close;
 // - the page names of pcMaster (list, detail, lines), the rules before a
 //   page change (a refusal keeps the page and what was typed) and after it,
 //   and the money editors in the header's currency on the detail and lines
@@ -138,6 +142,11 @@ struct DocumentLinesDecl {
     std::function<QString(db::DataSet &header)> frameCaption;
     // The lines go with their header when it is deleted.
     bool deletedWithHeader = false;
+    // The column that numbers the lines within their document (blank:
+    // none). A new line whose number another workstation has stored since
+    // the line was started takes the highest stored number + 10 as it is
+    // written, the header row locked.
+    QString numberField;
 };
 
 // Automatic numbers of new headers: the header's typeField names the row of
@@ -343,6 +352,13 @@ private:
     // workstation, the next number and the post again.
     void postNumbered(const std::function<void()> &post);
     bool saveOnce();
+    void lockHeader();
+    // After a conflict: the header and the pending lines as stored now, the
+    // user's changes on top.
+    void rereadPending();
+    // After a save not made: lines posted on the screen back in edit.
+    void keepUnsaved();
+    void numberNewLine(common::TLineSet &Lines, QVariantList &Values);
     DocumentScreenSpec m_docSpec;
     TScreenGuards m_guards;
     db::SqlDataSet *m_lines = nullptr;

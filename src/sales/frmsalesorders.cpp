@@ -223,6 +223,7 @@ documents::DocumentScreenSpec TfrmSalesOrders::orderSpec()
         .dataSet = "qryDetailLines_", .table = "SALESLINES", .linkField = "ORDERNUMBER", .orderBy = "LINENUMBER",
         .columns = SalesLineColumns(),
         .firstEntryPage = "tsSalesLine", .firstEntryCaption = "Sales Line"};
+    lines.numberField = QStringLiteral("LINENUMBER");
     lines.frameCaption = [](db::DataSet &h) {
         return LinesCaption(text(h, "ORDERNUMBER"), text(h, "ORDERSTATUS"), text(h, "CUSTOMER"));
     };

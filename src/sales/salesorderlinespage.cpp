@@ -738,9 +738,10 @@ void TSalesOrderLines::qryDetailLines_AfterPost()
 {
     m_newLinePending = false;
     // Each line is stored as it is posted; inside a loop the loop stores
-    // them all at once.
-    if (!m_screen->linesLooping())
-        m_screen->saveDocument();
+    // them all at once. A line the user kept unsaved (another workstation
+    // changed it meanwhile) is still being edited: nothing follows it yet.
+    if (!m_screen->linesLooping() && !m_screen->saveDocument())
+        return;
     m_screen->ApplyOrderPricingMatrix();
     // The line triggers have moved the header's totals.
     if (!m_screen->linesLooping())

@@ -170,6 +170,33 @@ TEST_F(DbErrorHandlerTest, DeadlockGoesToANamedCallerAndIsReportedForAnUnnamedOn
     holding.rollback();
 }
 
+// A conflict that reaches the end of a handler (a post that does not ask
+// the retry question) is told in plain words, never in the engine's.
+TEST_F(DbErrorHandlerTest, AConflictAtTheEndOfAHandlerIsToldPlainly)
+{
+    core::TdmModule *dm = connectCompany();
+    auto ds = currencies(dm);
+    addCurrency(*ds, QStringLiteral("DLP"));
+    db::Database other;
+    other.setDatabaseName(dm->IBDatabase->databaseName());
+    other.open();
+    db::Transaction holding(&other, db::TransactionParams::write());
+    db::execSql(other, QStringLiteral("UPDATE CURRENCYCODES SET CODEDESCRIPTION = 'held' WHERE CURRENCYCODE = 'DLP'"),
+                {}, &holding);
+    ASSERT_TRUE(ds->locate(QStringLiteral("CURRENCYCODE"), QStringLiteral("DLP")));
+    ds->edit();
+    ds->fieldByName(QStringLiteral("CODEDESCRIPTION")).setValue(QStringLiteral("mine"));
+    ui::clearShownMessages();
+    core::RunHandler([&] { ds->post(); });
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    const QString shown = ui::shownMessages().first().text;
+    EXPECT_TRUE(shown.startsWith(QLatin1String("Another workstation has changed this record"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)) << shown.toStdString();
+    EXPECT_EQ(ds->state(), db::DataSetState::Edit);
+    ds->cancel();
+    holding.rollback();
+}
+
 TEST_F(DbErrorHandlerTest, NoCurrentRecordShowsTheShortMessage)
 {
     core::TdmModule *dm = connectCompany();

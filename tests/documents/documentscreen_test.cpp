@@ -186,6 +186,43 @@ TEST_F(DocumentScreenTest, AListReadAgainOnTheSameOrderStillReadsItsLines)
     f->close();
 }
 
+// A line posted on the screen but not stored yet (the current line moved on
+// since) is a pending change: the close asks about it, Yes stores it and No
+// gives it up.
+TEST_F(DocumentScreenTest, LinesPostedButNotStoredAreAskedAboutOnClose)
+{
+    for (const int answer : {int(ui::mrNo), int(ui::mrYes)}) {
+        SCOPED_TRACE(answer == ui::mrYes ? "Yes" : "No");
+        exec(QStringLiteral("delete from SALESLINES"));
+        exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, LINECODE, SYSUNIQUEID) values ('W41', 10, 'A', 1)"));
+        exec(QStringLiteral("insert into SALESLINES (ORDERNUMBER, LINENUMBER, LINECODE, SYSUNIQUEID) values ('W41', 20, 'B', 2)"));
+        refreshReads();
+        TTestOrders *f = open();
+        QTest::qWait(250);
+        settle();
+        db::SqlDataSet &lines = *f->documentLines();
+        ASSERT_EQ(lines.recordCount(), 2);
+        lines.moveTo(0);
+        lines.edit();
+        lines.fieldByName(QStringLiteral("LINECODE")).setValue(QStringLiteral("CHANGED"));
+        lines.post();
+        lines.moveTo(1);
+        ASSERT_FALSE(lines.isEditing());
+        QStringList asked;
+        ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+            asked << r.text;
+            return answer;
+        });
+        f->close();
+        settle();
+        EXPECT_EQ(asked, QStringList{QStringLiteral("Do you wish to save pending changes?")});
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(committed(QStringLiteral("select LINECODE from SALESLINES where SYSUNIQUEID = 1")).toString(),
+                  answer == ui::mrYes ? QStringLiteral("CHANGED") : QStringLiteral("A"));
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+    }
+}
+
 TEST_F(DocumentScreenTest, TheNumberingLoopSkipsNumbersHeldInAnyCase)
 {
     EXPECT_TRUE(documents::NumbersAutomatically(orderNumbering(), QStringLiteral("WEB")));

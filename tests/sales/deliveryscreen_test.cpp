@@ -669,27 +669,34 @@ TEST_F(DeliveryMendsTest, TheStatusButtonReadsWhatIsStoredFirst)
     EXPECT_EQ(stored("DELIVERYSTATUS"), QStringLiteral("Shipped"));
 }
 
-// A field typed over a value another workstation stored meanwhile: a plain
-// message, the header shown as stored, nothing overwritten.
-TEST_F(DeliveryMendsTest, AStaleHeaderGetsAPlainMessage)
+// A field typed over a value another workstation stored meanwhile: the
+// record screens' question, never the engine's text. No keeps what was
+// typed, in edit, the other value stored; Yes stores what was typed.
+TEST_F(DeliveryMendsTest, AStaleHeaderAsksTheConflictQuestion)
 {
+    const QString question = QStringLiteral("Concurrent Update Conflict, Do you want to retry posting?");
     TfrmSalesDeliveries *f = shownDelivery(QStringLiteral("Planned"));
     exec(QStringLiteral("update SALESDELIVERYHEADER set SHIPPINGREFERENCE='theirs'"));
     refreshReads();
     type(f->component<QLineEdit>(QStringLiteral("edtShippingReference")), QStringLiteral("mine"));
-    ui::clearShownMessages();
-    f->acSave->trigger();
-    settle();
-    const QString said = messageTexts().join(QLatin1Char('|'));
-    EXPECT_FALSE(said.contains(QLatin1String("deadlock"), Qt::CaseInsensitive)) << said.toStdString();
-    EXPECT_FALSE(said.contains(QLatin1String("update conflicts"), Qt::CaseInsensitive)) << said.toStdString();
-    EXPECT_EQ(lastMessageText(),
-              QStringLiteral("This document was changed elsewhere since it was shown. It has been read again as "
-                             "stored: please make your change again"));
-    ui::clearShownMessages();
-    EXPECT_EQ(stored("SHIPPINGREFERENCE"), QStringLiteral("theirs"));
-    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
-    EXPECT_EQ(f->component<QLineEdit>(QStringLiteral("edtShippingReference"))->text(), QStringLiteral("theirs"));
+    for (const int answer : {int(ui::mrNo), int(ui::mrYes)}) {
+        QStringList said;
+        ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
+            said << r.text;
+            return r.text == question ? answer : ui::modalResultOf(r.defaultButton);
+        });
+        f->acSave->trigger();
+        settle();
+        EXPECT_EQ(said, QStringList{question});
+        if (answer == ui::mrNo) {
+            EXPECT_EQ(stored("SHIPPINGREFERENCE"), QStringLiteral("theirs"));
+            EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit);
+            EXPECT_EQ(f->component<QLineEdit>(QStringLiteral("edtShippingReference"))->text(), QStringLiteral("mine"));
+        } else {
+            EXPECT_EQ(stored("SHIPPINGREFERENCE"), QStringLiteral("mine"));
+            EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+        }
+    }
 }
 
 // Per status: the status button's caption and state, the picking box (its

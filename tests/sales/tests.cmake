@@ -13,6 +13,7 @@ tv_test_executable(sales_tests
   sales/salesorderactions_test.cpp
   sales/quoteconversion_test.cpp
   sales/deliveryemail_test.cpp
+  sales/salesorderconflict_test.cpp
   core/standins.cpp
   sales/levelproviders.cpp
 )
