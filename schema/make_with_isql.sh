@@ -2,7 +2,7 @@
 # Builds a company database with isql from the schema files, the way
 # tarvane-makedb does with the program's own script runner:
 #   schema/make_with_isql.sh DBPATH [EXTRA.sql ...]
-# Creates DBPATH (which must not exist yet), then runs every schema/*.sql in
+# Creates DBPATH (which must not exist yet), then runs every schema/NN_*.sql in
 # file-name order, then each extra file. Stops at the first error (exit 1).
 set -eu
 
@@ -33,7 +33,7 @@ sqlquote() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/''/g")"; }
     echo "SET NAMES UTF8;"
     echo "SET SQL DIALECT 3;"
     echo "CREATE DATABASE $(sqlquote "$db") USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;"
-    for f in "$here"/*.sql; do
+    for f in "$here"/[0-9][0-9]_*.sql; do
         echo "INPUT $(sqlquote "$f");"
     done
     for f in "$@"; do

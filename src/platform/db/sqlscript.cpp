@@ -401,7 +401,9 @@ void runSqlFile(Database &database, const QString &path)
 QStringList schemaFiles(const QString &schemaDir)
 {
     const QDir dir(schemaDir);
-    QStringList names = dir.entryList({QStringLiteral("*.sql")}, QDir::Files);
+    // Only the numbered files: the version steps for older databases
+    // ("DBUpdate.sql") lie beside them and are no part of a new one.
+    QStringList names = dir.entryList({QStringLiteral("[0-9][0-9]_*.sql")}, QDir::Files);
     // Plain code-unit order, the order a shell gives under LC_ALL=C.
     std::sort(names.begin(), names.end());
     QStringList paths;
