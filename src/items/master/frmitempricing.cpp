@@ -81,9 +81,8 @@ int moneyDecimalsOf(const QVariant &stored)
 // before it is written. It shows in the user's locale, not by the
 // company's money mask: exactly as the number it is where it is a
 // percentage, as money (moneyShown) where the row's method makes it an
-// amount.
-// amountAt gives the row's stored value where it is an amount, nothing
-// where it is a percentage.
+// amount: amountAt gives the row's stored value where it is an amount,
+// nothing where it is a percentage.
 ui::TGridColumn *amountOrPercentColumn(ui::TGridColumn *c, std::function<QVariant(int row)> amountAt = {})
 {
     c->properties.kind = ui::EditorKind::Currency;
@@ -199,11 +198,12 @@ void TPricingScreen::buildSellGrid()
     currency->calculatedValue = [this](int row) -> QVariant {
         return levelCurrency(qrySell_->valueAt(row, QStringLiteral("PRICELEVEL")).toString());
     };
+    auto rowMethod = [this](int row) {
+        return methodIndex(qrySell_->valueAt(row, QStringLiteral("CALCULATIONMETHOD")).toString());
+    };
     ui::TGridColumn *value = amountOrPercentColumn(
-        addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value")), [this](int row) -> QVariant {
-            if (!PriceMethodValueIsAmount(methodIndex(qrySell_->valueAt(row, QStringLiteral("CALCULATIONMETHOD")).toString())))
-                return QVariant();
-            return qrySell_->valueAt(row, kPriceFactor);
+        addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value")), [this, rowMethod](int row) -> QVariant {
+            return PriceMethodValueIsAmount(rowMethod(row)) ? qrySell_->valueAt(row, kPriceFactor) : QVariant();
         });
     // The standard sell price has no value to give.
     value->cellStyle = [this](int row, ui::TGridColumn::CellStyle &style) {
@@ -221,13 +221,12 @@ void TPricingScreen::buildSellGrid()
         addColumn(DBViewSell, QStringLiteral("BREAK%1QTY").arg(n), QStringLiteral("Qty %1 ( >)").arg(n), 70);
         // A fixed price row's breaks are prices.
         const QString breakField = QStringLiteral("BREAK%1PERCENT").arg(n);
-        amountOrPercentColumn(
-            addColumn(DBViewSell, breakField, QStringLiteral("Discount % %1").arg(n), 80), [this, breakField](int row) -> QVariant {
-                if (methodIndex(qrySell_->valueAt(row, QStringLiteral("CALCULATIONMETHOD")).toString())
-                    != PriceMethodIndex(kFixedPriceMethod))
-                    return QVariant();
-                return qrySell_->valueAt(row, breakField);
-            });
+        amountOrPercentColumn(addColumn(DBViewSell, breakField, QStringLiteral("Discount % %1").arg(n), 80),
+                              [this, rowMethod, breakField](int row) -> QVariant {
+                                  return rowMethod(row) == PriceMethodIndex(kFixedPriceMethod)
+                                      ? qrySell_->valueAt(row, breakField)
+                                      : QVariant();
+                              });
         ui::TGridColumn *price =
             addColumn(DBViewSell, QStringLiteral("UnitPrice%1").arg(n), QStringLiteral("Unit Price %1").arg(n));
         price->calculatedValue = [this, i](int row) -> QVariant {
