@@ -178,6 +178,8 @@ TEST(DatabaseUpdateProgram, TheInstalledStepsBringThePreviousVersionUp)
     QFile installed(QFileInfo(QStringLiteral(TV_DBUPDATE)).absolutePath() + QStringLiteral("/DBUpdate.sql"));
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly)) << "the build installs the update script beside the program";
     const QByteArray script = installed.readAll();
+    // The program takes the installed script for a current one.
+    EXPECT_EQ(core::UpdateScriptVersion(QString::fromUtf8(script)), core::kProgramDatabaseVersion);
 
     const QString lines = QStringLiteral(
         "select list(LINECODE || ':' || coalesce(STDBUYPRICE, '-') || ':' || coalesce(LASTCOST, '-') || ':' || "
