@@ -171,6 +171,10 @@ TEST(DatabaseUpdateProgram, TheInstalledStepsBringThePreviousVersionUp)
             db::execSql(d, QStringLiteral("insert into COSTINGBATCHUPDATELINES (COSTINGBATCHNO, LINECODE, STDBUYPRICE, "
                                           "LASTCOST, SYSUNIQUEID) values (1, 'B', 0.1, 12.5, 9002)"),
                         {}, &t);
+            db::execSql(d, QStringLiteral("insert into DESCRIPTORFREIGHTRATES (DESCRIPTORCODE, DIMENSIONALQTY, "
+                                          "DIMENSIONALUNIT, DIMENSIONALRATE, SYSUNIQUEID) "
+                                          "values ('FRT', 0, 'Weight', 1.0003, 9101)"),
+                        {}, &t);
             db::execSql(d, QStringLiteral("update DATABASEINFO set DBVERSION = 242"), {}, &t);
         });
         d.close();
@@ -217,6 +221,11 @@ TEST(DatabaseUpdateProgram, TheInstalledStepsBringThePreviousVersionUp)
                                                  "'GET_FREIGHTRATE' and RDB$PROCEDURE_SOURCE containing 'DOUBLE'"))
                       .toInt(),
                   0);
+        // 1.0003 a unit of weight, for half a unit.
+        EXPECT_EQ(value(database, QStringLiteral("execute block returns (R varchar(30)) as begin execute procedure "
+                                                 "GET_FREIGHTRATE('FRT', 0.5, 0, 0) returning_values :R; suspend; end"))
+                      .toString(),
+                  QStringLiteral("0.5002"));
     }
 }
 
