@@ -1,9 +1,13 @@
 // The stock and cost look-ups of order lines on a large company: 200,000
 // items, 5 sites with a warehouse each, an item-site row per item and site,
 // and 1,000,000 stock rows. Each routine is timed over many items against a
-// keyed read of the same row through the same data layer in the same run;
+// keyed read of the same rows through the same data layer in the same run;
 // the figures are medians of rounds in which the variants take turns.
-//   stockcosts_stock_quantities_ratio   GetItemStockQuantities by site
+//   stockcosts_stock_quantities_ratio   GetItemStockQuantities by site, against
+//                                       the plain statement that reads its
+//                                       rows (the site row joined to its
+//                                       item's unit)
+//   stockcosts_stock_quantities_prepared statements it prepared over the calls
 //   stockcosts_reorder_settings_ratio   GetItemReorderSettings by site
 //   stockcosts_job_line_cost_ratio      GetJobLineCost, explicit method
 //   stockcosts_job_line_cost_statements its statements per call
@@ -141,6 +145,20 @@ int main(int argc, char **argv)
             std::printf("# no site row of %s\n", qPrintable(codeOf(itemOf(n))));
         q.close();
     };
+    // The rows the by-site quantities come from, read plainly.
+    auto joinedSiteRead = [&](int n) {
+        db::Query q(&database,
+                    QStringLiteral("select S.ONHANDQTY, I.ITEMUNIT, S.AVAILABLEQTY, S.FREEQTY from ITEMSITEMASTER S "
+                                   "left join ITEMMASTER I on I.ITEMCODE = S.ITEMCODE "
+                                   "where S.ITEMCODE = :ITEMCODE and S.SITENAME = :SITENAME"),
+                    dm.ReadTransaction);
+        q.setParam(QStringLiteral("ITEMCODE"), codeOf(itemOf(n)));
+        q.setParam(QStringLiteral("SITENAME"), siteOf(n));
+        q.execute();
+        if (!q.next() || q.value(1).isNull())
+            std::printf("# no site row or unit of %s\n", qPrintable(codeOf(itemOf(n))));
+        q.close();
+    };
     auto keyedItemRead = [&](int n) {
         db::Query q(&database, QStringLiteral("select AVERAGECOST from ITEMMASTER where ITEMCODE = :ITEMCODE"),
                     dm.ReadTransaction);
@@ -151,9 +169,10 @@ int main(int argc, char **argv)
     };
 
     std::vector<double> quantities, quantitiesRead, reorder, reorderRead, cost, costRead;
+    quint64 quantitiesPrepared = 0;
     for (int round = 0; round < kRounds; ++round) {
-        quantitiesRead.push_back(
-            perCall([&](int n) { keyedSiteRead(n, QStringLiteral("ONHANDQTY, AVAILABLEQTY, FREEQTY")); }));
+        quantitiesRead.push_back(perCall(joinedSiteRead));
+        const quint64 preparedBefore = database.statementCounts().prepared;
         quantities.push_back(perCall([&](int n) {
             QString onHandText, unit, availableText;
             double onHand = 0, free = 0;
@@ -161,6 +180,7 @@ int main(int argc, char **argv)
                                                availableText, free))
                 std::printf("# no quantities of %s\n", qPrintable(codeOf(itemOf(n))));
         }));
+        quantitiesPrepared += database.statementCounts().prepared - preparedBefore;
         reorderRead.push_back(
             perCall([&](int n) { keyedSiteRead(n, QStringLiteral("REORDERLEVEL, REORDERQTY, REORDERMULTIPLE")); }));
         reorder.push_back(perCall([&](int n) {
@@ -197,9 +217,10 @@ int main(int argc, char **argv)
     std::printf("# on hand at a site %g, kitsets available %d\n", onHand, available);
 
     bench::report("stockcosts_stock_quantities_us", bench::median(quantities), "us");
-    bench::report("stockcosts_stock_quantities_keyed_read_us", bench::median(quantitiesRead), "us");
+    bench::report("stockcosts_stock_quantities_joined_read_us", bench::median(quantitiesRead), "us");
     bench::report("stockcosts_stock_quantities_ratio", bench::median(quantities) / bench::median(quantitiesRead),
                   "x");
+    bench::note("stockcosts_stock_quantities_prepared", double(quantitiesPrepared), "statements");
     bench::report("stockcosts_reorder_settings_us", bench::median(reorder), "us");
     bench::report("stockcosts_reorder_settings_ratio", bench::median(reorder) / bench::median(reorderRead), "x");
     bench::report("stockcosts_job_line_cost_us", bench::median(cost), "us");

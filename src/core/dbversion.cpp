@@ -119,6 +119,31 @@ double UpdateScriptVersion(const QString &ScriptText)
     return version;
 }
 
+QVector<UpdateScriptBlock> UpdateScriptBlocks(const QString &ScriptText, QString *Preamble)
+{
+    static const QRegularExpression marker(
+        QStringLiteral("^\\s*(?:--\\s*\\{DBVERSION_([0-9.]+)\\}.*|/\\*\\s*\\{DBVERSION_([0-9.]+)\\}\\s*\\*/\\s*)$"));
+    QVector<UpdateScriptBlock> blocks;
+    QString preamble;
+    const QStringList lines = ScriptText.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch m = marker.match(lines.at(i));
+        bool ok = false;
+        const double version = m.hasMatch() ? (m.captured(1) + m.captured(2)).toDouble(&ok) : 0;
+        if (ok) {
+            UpdateScriptBlock block;
+            block.Version = version;
+            block.FirstLine = i + 1;
+            blocks << block;
+        }
+        QString &text = blocks.isEmpty() ? preamble : blocks.last().Text;
+        text += lines.at(i) + QLatin1Char('\n');
+    }
+    if (Preamble)
+        *Preamble = preamble;
+    return blocks;
+}
+
 bool IsUpdateScriptCurrent()
 {
     QFile script(programFolder() + kDatabaseUpdateScript);

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <QVector>
 
 class QIODevice;
 class QLabel;
@@ -17,7 +18,7 @@ class QRadioButton;
 namespace core {
 
 // The database version this program expects.
-constexpr int kProgramDatabaseVersion = 242;
+constexpr int kProgramDatabaseVersion = 244;
 // The database update program beside this one, and its script.
 inline const QString kDatabaseUpdaterName = QStringLiteral("tarvane-dbupdate");
 inline const QString kDatabaseUpdateScript = QStringLiteral("DBUpdate.sql");
@@ -36,6 +37,18 @@ bool IsUpdateScriptCurrent();
 // The target version the update script names (the last marker wins); 0
 // when it names none.
 double UpdateScriptVersion(const QString &ScriptText);
+
+// One version step of the update script: the lines from its marker line
+// ("-- {DBVERSION_n}" or "/* {DBVERSION_n} */" alone on a line) up to the
+// next marker line.
+struct UpdateScriptBlock {
+    double Version = 0;
+    int FirstLine = 0; // 1-based line of the marker
+    QString Text;      // the block's lines, the marker's included
+};
+// The script's steps in the order they appear. What stands before the
+// first marker is given in Preamble (empty when there is nothing).
+QVector<UpdateScriptBlock> UpdateScriptBlocks(const QString &ScriptText, QString *Preamble = nullptr);
 
 // After each connection: the warnings for an older database without the
 // update program or with an old script, the upgrade choices, and the

@@ -1,12 +1,14 @@
 // The database update program: a script that runs whole brings the
 // database to the version its marker names; one that fails stops at its
 // first error, names the line, and leaves the version as it was.
+#include "core/dbversion.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -73,18 +75,164 @@ TEST(DatabaseUpdateProgram, AWholeScriptBringsTheDatabaseToItsMarker)
     EXPECT_EQ(value(database, QStringLiteral("select UPDATENOTE from DATABASEINFO")).toString(), QStringLiteral("done"));
 }
 
-TEST(DatabaseUpdateProgram, AFailingScriptStopsAtItsFirstErrorAndTheVersionStays)
+// Only the steps above the database's version run; each one done leaves
+// its number, so a failing step stops at its line with the version of the
+// last good step, and a second run does nothing again.
+TEST(DatabaseUpdateProgram, OnlyTheStepsAboveTheVersionRunEachLeavingItsNumber)
+{
+    const QByteArray steps = "-- {DBVERSION_240}\n"
+                             "UPDATE DATABASEINFO SET PATCHNO = 100;\n"
+                             "-- {DBVERSION_241}\n"
+                             "UPDATE DATABASEINFO SET PATCHNO = PATCHNO + 1;\n"
+                             "-- {DBVERSION_242}\n"
+                             "UPDATE DATABASEINFO SET PATCHNO = PATCHNO + 10;\n";
+    const QString database = testsupport::freshCompanyDatabase();
+    setVersion(database, 240);
+    UpdateRun run = runUpdate(database, steps);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(value(database, QStringLiteral("select DBVERSION || ':' || PATCHNO from DATABASEINFO")).toString(),
+              QStringLiteral("242:11"));
+    run = runUpdate(database, steps);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(value(database, QStringLiteral("select DBVERSION || ':' || PATCHNO from DATABASEINFO")).toString(),
+              QStringLiteral("242:11"));
+
+    setVersion(database, 240);
+    run = runUpdate(database, "-- {DBVERSION_241}\n"
+                              "UPDATE DATABASEINFO SET PATCHNO = 7;\n"
+                              "-- {DBVERSION_242}\n"
+                              "UPDATE DATABASEINFO SET PATCHNO = 8;\n"
+                              "UPDATE NOSUCHTABLE SET X = 1;\n"
+                              "-- {DBVERSION_243}\n"
+                              "UPDATE DATABASEINFO SET PATCHNO = 9;\n");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("DBUpdate.sql:5:"))) << run.errors.toStdString();
+    EXPECT_EQ(value(database, QStringLiteral("select DBVERSION || ':' || PATCHNO from DATABASEINFO")).toString(),
+              QStringLiteral("241:7"));
+}
+
+// A statement that belongs to no step, or steps out of order, and the
+// script is refused before it touches the database.
+TEST(DatabaseUpdateProgram, AScriptOutOfShapeIsRefusedWhole)
 {
     const QString database = testsupport::freshCompanyDatabase();
     setVersion(database, 240);
-    const UpdateRun run = runUpdate(database, "UPDATE DATABASEINFO SET PATCHNO = 7;\n"
-                                              "UPDATE NOSUCHTABLE SET X = 1;\n"
-                                              "UPDATE DATABASEINFO SET DBVERSION = 242;\n"
-                                              "/* {DBVERSION_242} */\n");
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("DBUpdate.sql:2:"))) << run.errors.toStdString();
-    EXPECT_EQ(value(database, QStringLiteral("select DBVERSION from DATABASEINFO")).toInt(), 240);
-    EXPECT_EQ(value(database, QStringLiteral("select PATCHNO from DATABASEINFO")).toInt(), 0);
+    const struct {
+        QByteArray script;
+        QString named;
+    } cases[] = {
+        {"/* what the steps do */\nSET SQL DIALECT 3;\nUPDATE DATABASEINFO SET PATCHNO = 5;\n-- {DBVERSION_241}\n",
+         QStringLiteral("DBUpdate.sql:3:")},
+        {"-- {DBVERSION_241}\nUPDATE DATABASEINFO SET PATCHNO = 5;\n-- {DBVERSION_243}\n-- {DBVERSION_242}\n",
+         QStringLiteral("DBUpdate.sql:4:")},
+        {"-- {DBVERSION_241}\nUPDATE DATABASEINFO SET PATCHNO = 5;\n-- {DBVERSION_241}\n",
+         QStringLiteral("DBUpdate.sql:3:")},
+    };
+    for (const auto &c : cases) {
+        const UpdateRun run = runUpdate(database, c.script);
+        EXPECT_EQ(run.exitCode, 1) << c.script.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.named)) << run.errors.toStdString();
+    }
+    EXPECT_EQ(value(database, QStringLiteral("select DBVERSION || ':' || PATCHNO from DATABASEINFO")).toString(),
+              QStringLiteral("240:0"));
+}
+
+// A database of the version before this program's: its costing batch lines
+// held their costs in floating point, the freight rate computed in it and
+// the ledger link's path took 50 characters. The installed script brings
+// it up and keeps every row.
+TEST(DatabaseUpdateProgram, TheInstalledStepsBringThePreviousVersionUp)
+{
+    const QString database = testsupport::freshCompanyDatabase();
+    {
+        db::Database d;
+        d.setDatabaseName(database);
+        d.open();
+        const QStringList costs{QStringLiteral("STDBUYPRICE"), QStringLiteral("LASTCOST"),
+                                QStringLiteral("REFERENCEVALUE"), QStringLiteral("OLDCOST"), QStringLiteral("NEWCOST")};
+        QStringList older;
+        for (const QString &c : costs)
+            older << QStringLiteral("ALTER TABLE COSTINGBATCHUPDATELINES DROP %1").arg(c)
+                  << QStringLiteral("ALTER TABLE COSTINGBATCHUPDATELINES ADD %1 DOUBLE PRECISION DEFAULT 0").arg(c);
+        older << QStringLiteral("ALTER TABLE GENERALLEDGERSETTINGS DROP DATABASEPATH")
+              << QStringLiteral("ALTER TABLE GENERALLEDGERSETTINGS ADD DATABASEPATH VARCHAR(50)")
+              << QStringLiteral(
+                     "CREATE OR ALTER PROCEDURE GET_FREIGHTRATE (PASSEDLINECODE VARCHAR(50), PASSEDWEIGHT DOUBLE "
+                     "PRECISION, PASSEDVOLUME DOUBLE PRECISION, PASSEDEXCHANGERATE DOUBLE PRECISION) "
+                     "RETURNS (RETURNRATE NUMERIC(18,4)) AS DECLARE VARIABLE RATE DOUBLE PRECISION; "
+                     "BEGIN RATE = 0; RETURNRATE = RATE; END");
+        for (const QString &sql : older)
+            db::runInOwnTransaction(d, [&](db::Transaction &t) { db::execSql(d, sql, {}, &t); });
+        db::runInOwnTransaction(d, [&](db::Transaction &t) {
+            db::execSql(d, QStringLiteral("insert into COSTINGBATCHUPDATELINES (COSTINGBATCHNO, LINECODE, STDBUYPRICE, "
+                                          "LASTCOST, REFERENCEVALUE, OLDCOST, NEWCOST, PERCENTCHANGE, SYSUNIQUEID) "
+                                          "values (1, 'A', 12.5, 0.1, -1.23455, 0.00005, null, 2.5, 9001)"),
+                        {}, &t);
+            db::execSql(d, QStringLiteral("insert into COSTINGBATCHUPDATELINES (COSTINGBATCHNO, LINECODE, STDBUYPRICE, "
+                                          "LASTCOST, SYSUNIQUEID) values (1, 'B', 0.1, 12.5, 9002)"),
+                        {}, &t);
+            db::execSql(d, QStringLiteral("insert into DESCRIPTORFREIGHTRATES (DESCRIPTORCODE, DIMENSIONALQTY, "
+                                          "DIMENSIONALUNIT, DIMENSIONALRATE, SYSUNIQUEID) "
+                                          "values ('FRT', 0, 'Weight', 1.0003, 9101)"),
+                        {}, &t);
+            db::execSql(d, QStringLiteral("update DATABASEINFO set DBVERSION = 242"), {}, &t);
+        });
+        d.close();
+    }
+    QFile installed(QFileInfo(QStringLiteral(TV_DBUPDATE)).absolutePath() + QStringLiteral("/DBUpdate.sql"));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly)) << "the build installs the update script beside the program";
+    const QString installedText = QString::fromUtf8(installed.readAll());
+    // The program takes the installed script for a current one.
+    EXPECT_EQ(core::UpdateScriptVersion(installedText), core::kProgramDatabaseVersion);
+    // The installed steps up to 243: the later ones belong to databases
+    // that lack what they add, which this one, made from today's schema,
+    // has already.
+    QByteArray script;
+    for (const core::UpdateScriptBlock &block : core::UpdateScriptBlocks(installedText))
+        if (block.Version <= 243)
+            script += block.Text.toUtf8();
+
+    const QString lines = QStringLiteral(
+        "select list(LINECODE || ':' || coalesce(STDBUYPRICE, '-') || ':' || coalesce(LASTCOST, '-') || ':' || "
+        "coalesce(REFERENCEVALUE, '-') || ':' || coalesce(OLDCOST, '-') || ':' || coalesce(NEWCOST, '-') || ':' || "
+        "coalesce(cast(PERCENTCHANGE as varchar(30)), '-'), ' ') from (select * from COSTINGBATCHUPDATELINES order by SYSUNIQUEID)");
+    const QString expected = QStringLiteral("A:12.5000:0.1000:-1.2346:0.0001:-:2.500000000000000 "
+                                            "B:0.1000:12.5000:0.0000:0.0000:0.0000:-");
+    for (int pass = 1; pass <= 2; ++pass) {
+        const UpdateRun run = runUpdate(database, script);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(value(database, QStringLiteral("select DBVERSION from DATABASEINFO")).toInt(), 243);
+        EXPECT_EQ(value(database, lines).toString(), expected) << "pass " << pass;
+        // The costs in the currency domain, in their old places.
+        EXPECT_EQ(value(database, QStringLiteral("select list(trim(RDB$FIELD_NAME) || '@' || RDB$FIELD_POSITION || '='"
+                                                 " || trim(RDB$FIELD_SOURCE), ' ') from (select * from "
+                                                 "RDB$RELATION_FIELDS where RDB$RELATION_NAME = "
+                                                 "'COSTINGBATCHUPDATELINES' and RDB$FIELD_POSITION between 5 and 9 "
+                                                 "order by RDB$FIELD_POSITION)"))
+                      .toString(),
+                  QStringLiteral("STDBUYPRICE@5=CURRENCY_4DEC LASTCOST@6=CURRENCY_4DEC REFERENCEVALUE@7=CURRENCY_4DEC "
+                                 "OLDCOST@8=CURRENCY_4DEC NEWCOST@9=CURRENCY_4DEC"));
+        EXPECT_EQ(value(database, QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf join "
+                                                 "RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where "
+                                                 "rf.RDB$RELATION_NAME = 'GENERALLEDGERSETTINGS' and "
+                                                 "rf.RDB$FIELD_NAME = 'DATABASEPATH'"))
+                      .toInt(),
+                  255);
+        EXPECT_EQ(value(database, QStringLiteral("select trim(RDB$FIELD_SOURCE) from RDB$PROCEDURE_PARAMETERS where "
+                                                 "RDB$PROCEDURE_NAME = 'GET_FREIGHTRATE' and RDB$PARAMETER_NAME = "
+                                                 "'RETURNRATE'"))
+                      .toString(),
+                  QStringLiteral("CURRENCY_4DEC"));
+        EXPECT_EQ(value(database, QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = "
+                                                 "'GET_FREIGHTRATE' and RDB$PROCEDURE_SOURCE containing 'DOUBLE'"))
+                      .toInt(),
+                  0);
+        // 1.0003 a unit of weight, for half a unit.
+        EXPECT_EQ(value(database, QStringLiteral("execute block returns (R varchar(30)) as begin execute procedure "
+                                                 "GET_FREIGHTRATE('FRT', 0.5, 0, 0) returning_values :R; suspend; end"))
+                      .toString(),
+                  QStringLiteral("0.5002"));
+    }
 }
 
 TEST(DatabaseUpdateProgram, WithoutItsScriptOrADatabaseItSaysSo)

@@ -99,7 +99,9 @@ TEST_F(DatabaseVersionTest, AnOlderDatabaseWarnsOrOffersTheUpgradeAndTheRunGoesO
     EXPECT_EQ(messageTexts(), QStringList{kOlderWithoutUpdater});
     delete dm;
     core::setDmModule(nullptr);
-    writeFile(core::kDatabaseUpdateScript, "/* {DBVERSION_242} */\nselect 1 from rdb$database;\n/* {DBVERSION_239} */\n");
+    writeFile(core::kDatabaseUpdateScript, QStringLiteral("/* {DBVERSION_%1} */\nselect 1 from rdb$database;\n/* {DBVERSION_239} */\n")
+                  .arg(core::kProgramDatabaseVersion)
+                  .toUtf8());
     ui::clearShownMessages();
     dm = startAt(240);
     EXPECT_EQ(messageTexts(), QStringList{kOlderWithOldScript});
@@ -108,7 +110,9 @@ TEST_F(DatabaseVersionTest, AnOlderDatabaseWarnsOrOffersTheUpgradeAndTheRunGoesO
 
     // A current script (the last marker wins): the choices, and "Take no
     // action" carries on without a word.
-    writeFile(core::kDatabaseUpdateScript, "/* {DBVERSION_239} */\nselect 1 from rdb$database;\n/* {DBVERSION_242} */\n");
+    writeFile(core::kDatabaseUpdateScript, QStringLiteral("/* {DBVERSION_239} */\nselect 1 from rdb$database;\n/* {DBVERSION_%1} */\n")
+                  .arg(core::kProgramDatabaseVersion)
+                  .toUtf8());
     EXPECT_TRUE(core::IsDatabaseUpdaterInstalled());
     EXPECT_TRUE(core::IsUpdateScriptCurrent());
     ui::clearShownMessages();
@@ -142,7 +146,7 @@ TEST_F(DatabaseVersionTest, ChoosingTheUpgradeStartsTheUpdaterWithTheDatabaseAnd
               QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '%1'; done\n").arg(marker).toUtf8());
     QFile::setPermissions(programDir + QLatin1Char('/') + core::kDatabaseUpdaterName,
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    writeFile(core::kDatabaseUpdateScript, "{DBVERSION_242}\n");
+    writeFile(core::kDatabaseUpdateScript, QStringLiteral("{DBVERSION_%1}\n").arg(core::kProgramDatabaseVersion).toUtf8());
     bool shown = false;
     onUpgradeDialog([](core::TfrmDBUpgradeOptions *d) { QTest::mouseClick(d->btnOK, Qt::LeftButton); }, &shown);
     startAt(241);
@@ -158,7 +162,7 @@ TEST_F(DatabaseVersionTest, ChoosingTheUpgradeStartsTheUpdaterWithTheDatabaseAnd
 
 TEST_F(DatabaseVersionTest, ANewerDatabaseAndOneWithoutVersionInfo)
 {
-    core::TdmModule *dm = startAt(250);
+    core::TdmModule *dm = startAt(core::kProgramDatabaseVersion + 8);
     EXPECT_EQ(messageTexts(), QStringList{kNewer});
     EXPECT_TRUE(core::IsDatabaseNewerThanProgram());
     EXPECT_TRUE(core::IsDatabaseAtLeastPatch59());
@@ -167,7 +171,7 @@ TEST_F(DatabaseVersionTest, ANewerDatabaseAndOneWithoutVersionInfo)
 
     // The current version: nothing is said.
     ui::clearShownMessages();
-    dm = startAt(242);
+    dm = startAt(core::kProgramDatabaseVersion);
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     delete dm;
     core::setDmModule(nullptr);
@@ -198,7 +202,7 @@ TEST_F(DatabaseVersionTest, InactiveTriggersAreNamedAfterTheWarning)
 
 TEST_F(DatabaseVersionTest, TheAutomaticPatchCheckRunsOnceADayPerDatabase)
 {
-    startAt(242);
+    startAt(core::kProgramDatabaseVersion);
     const QDate yesterday = QDate::currentDate().addDays(-1);
     execOn(company, {QStringLiteral("update DATABASEINFO set PATCHNO=58, PATCHDATE='%1'").arg(yesterday.toString(Qt::ISODate))});
     online = true;
@@ -223,7 +227,7 @@ TEST_F(DatabaseVersionTest, TheAutomaticPatchCheckRunsOnceADayPerDatabase)
 
 TEST_F(DatabaseVersionTest, TwoLogInsOnANewDayBothGoOnWhenTheirDailyStampsMeet)
 {
-    startAt(242);
+    startAt(core::kProgramDatabaseVersion);
     const QDate yesterday = QDate::currentDate().addDays(-1);
     execOn(company, {QStringLiteral("update DATABASEINFO set PATCHDATE='%1'").arg(yesterday.toString(Qt::ISODate))});
     // Another workstation is stamping the day and has not committed yet.
@@ -239,7 +243,7 @@ TEST_F(DatabaseVersionTest, TwoLogInsOnANewDayBothGoOnWhenTheirDailyStampsMeet)
 
 TEST_F(DatabaseVersionTest, OnlyTheMakersEncipheredPatchesRun)
 {
-    startAt(242);
+    startAt(core::kProgramDatabaseVersion);
     QStringList runs;
     coretest::standIns().RunCustomScript = [&](const QString &file, bool isFile, bool library, bool hotFix) {
         QFile f(file);
@@ -273,7 +277,7 @@ TEST_F(DatabaseVersionTest, OnlyTheMakersEncipheredPatchesRun)
 
 TEST_F(DatabaseVersionTest, TheUpdateScheduleFile)
 {
-    startAt(242);
+    startAt(core::kProgramDatabaseVersion);
     const QString file = core::UpdateCheckFile();
     ASSERT_FALSE(QFileInfo::exists(file));
     // The first automatic check makes the file and asks nobody.
@@ -316,7 +320,7 @@ TEST_F(DatabaseVersionTest, TheReleasePageIsReadOverVerifiedHttps)
 {
     TestCertificates certs;
     ASSERT_TRUE(certs.makeAuthority("trusted") && certs.makeAuthority("stranger") && certs.makeServer("trusted"));
-    startAt(242);
+    startAt(core::kProgramDatabaseVersion);
     online = true;
     const QString version = core::GetFileVersionText(core::run().ExecutablePath);
     ASSERT_FALSE(version.isEmpty());
@@ -370,7 +374,7 @@ TEST_F(DatabaseVersionTest, TheReleasePageIsReadOverVerifiedHttps)
 
 TEST_F(DatabaseVersionTest, StatisticsOfTheDatabase)
 {
-    startAt(242);
+    startAt(core::kProgramDatabaseVersion);
     core::DatabaseStatistics s;
     ASSERT_TRUE(core::GetDatabaseStatistics(s));
     EXPECT_GT(s.SizeMB, 0.0);

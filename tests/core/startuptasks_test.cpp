@@ -234,15 +234,16 @@ TEST_F(StartUpTasksTest, TheAboutBoxColoursWhatNeedsAttention)
     core::TformAbout box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("About"));
     EXPECT_FALSE(box.btnCheckRelease->isVisible() && !core::run().IsAdministrator);
-    core::AboutFacts facts{.Version = QStringLiteral("1.2.3.4"), .DatabaseVersion = 242, .PatchNo = 0,
-                           .SweepInterval = 20000, .LastBackupAndRestore = today.addDays(-31), .Today = today};
+    core::AboutFacts facts{.Version = QStringLiteral("1.2.3.4"), .DatabaseVersion = core::kProgramDatabaseVersion,
+                           .PatchNo = 0, .SweepInterval = 20000, .LastBackupAndRestore = today.addDays(-31), .Today = today};
     box.ShowFacts(facts);
     EXPECT_EQ(box.lblSweep->text(), QStringLiteral("Current Sweep Interval: 20000 [Recommend this is set to Zero]"));
     EXPECT_TRUE(red(box.lblSweep));
     EXPECT_TRUE(box.lblLastBackup->text().endsWith(QStringLiteral(" (31 days)")));
     EXPECT_TRUE(red(box.lblLastBackup));
     EXPECT_TRUE(box.lblMinorUpdate->isHidden());
-    EXPECT_EQ(box.lblExeUpdate->text(), QStringLiteral("Executable Update No.: 242"));
+    EXPECT_EQ(box.lblExeUpdate->text(),
+              QStringLiteral("Executable Update No.: %1").arg(core::kProgramDatabaseVersion));
     EXPECT_EQ(box.lblVersion->text(), QStringLiteral("Version: 1.2.3.4"));
 
     facts.SweepInterval = 0;

@@ -82,11 +82,11 @@ TEST_F(DescriptorPricingTest, EachRowShowsTheUnitPricesOfItsMethodAndBreaks)
     ui::TGridDBTableView *v = f->DBViewSell;
     ASSERT_EQ(v->model()->rowCount(), 4);
     // 50 + 10 % of 50.
-    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("55"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("55.00"));
     EXPECT_EQ(cell(v, 0, QStringLiteral("CurrencyCode")), QStringLiteral("NZD"));
-    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("0"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("0.00"));
     // A fixed break is its own price, unrounded.
-    EXPECT_EQ(cell(v, 2, QStringLiteral("UnitPrice")), QStringLiteral("15"));
+    EXPECT_EQ(cell(v, 2, QStringLiteral("UnitPrice")), QStringLiteral("15.00"));
     EXPECT_EQ(cell(v, 2, QStringLiteral("UnitPrice1")), QStringLiteral("12.345"));
     // 19.99 less 10 % is 17.991, to the cent by "Round Standard"; a break
     // of quantity 0 has no price.
@@ -116,7 +116,7 @@ TEST_F(DescriptorPricingTest, EachRowShowsTheUnitPricesOfItsMethodAndBreaks)
     focusRow(v, 0);
     f->qrySell_->edit();
     f->qrySell_->fieldByName(QStringLiteral("CALCULATIONMETHOD")).setValue(QStringLiteral("Last Cost - ($Value)"));
-    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("30"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("30.00"));
     EXPECT_EQ(caption(v, QStringLiteral("PRICEFACTOR")), QStringLiteral("$ Value"));
     QTest::keyClick(v, Qt::Key_F7);
 
@@ -128,7 +128,7 @@ TEST_F(DescriptorPricingTest, EachRowShowsTheUnitPricesOfItsMethodAndBreaks)
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("DESCRIPTORCODE")).asString(), QStringLiteral("LABOUR"));
     f->pcMaster->setCurrentWidget(f->tsList);
     ASSERT_TRUE(f->locateItem(QStringLiteral("FREIGHT")));
-    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("10"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("10.00"));
 }
 
 TEST_F(DescriptorPricingTest, SellAndBuyRowsAreCheckedAndRestrictionFollowsTheBuyRows)

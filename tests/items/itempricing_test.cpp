@@ -261,15 +261,15 @@ TEST_F(PricingTest, ShowsEachLevelWithTheUnitPricesOfItsRuleAndBreaks)
 
     // RETAIL: a fixed price, its break at its own price.
     EXPECT_EQ(cell(v, 0, QStringLiteral("CurrencyCode")), QStringLiteral("NZD"));
-    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.5"));
-    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.50"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11.00"));
     EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice2")), QString());
     // TRADE: 10% off the standard sell price, the break 20% off that.
     EXPECT_EQ(cell(v, 1, QStringLiteral("CurrencyCode")), QStringLiteral("AUD"));
-    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("180"));
-    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice1")), QStringLiteral("144"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("180.00"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice1")), QStringLiteral("144.00"));
     // WEB: the standard sell price; its value is neither shown nor edited.
-    EXPECT_EQ(cell(v, 2, QStringLiteral("UnitPrice")), QStringLiteral("200"));
+    EXPECT_EQ(cell(v, 2, QStringLiteral("UnitPrice")), QStringLiteral("200.00"));
     EXPECT_EQ(cell(v, 2, QStringLiteral("PRICEFACTOR")), QString());
     EXPECT_FALSE(v->model()->flags(v->model()->index(2, columnOf(v, QStringLiteral("PRICEFACTOR")))) & Qt::ItemIsEditable);
     EXPECT_TRUE(v->model()->flags(v->model()->index(1, columnOf(v, QStringLiteral("PRICEFACTOR")))) & Qt::ItemIsEditable);
@@ -286,10 +286,10 @@ TEST_F(PricingTest, ShowsEachLevelWithTheUnitPricesOfItsRuleAndBreaks)
 
     // Changing a row's value or method shows its new prices at once.
     typeIntoCell(v, 1, columnOf(v, QStringLiteral("PRICEFACTOR")), QStringLiteral("25"));
-    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("150"));
-    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice1")), QStringLiteral("120"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("150.00"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice1")), QStringLiteral("120.00"));
     chooseInCell(v, 1, QStringLiteral("CALCULATIONMETHOD"), QStringLiteral("Last Cost + ($Value)"));
-    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("135"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("135.00"));
     EXPECT_EQ(caption(v, QStringLiteral("PRICEFACTOR")), QStringLiteral("$ Value"));
     QTest::keyClick(v, Qt::Key_F6);
     EXPECT_EQ(committed(QStringLiteral("select CALCULATIONMETHOD from ITEMSELLPRICES "
@@ -326,7 +326,7 @@ TEST_F(PricingTest, LettersInAPriceCellAreRefusedPlainly)
     for (const char *internal : {"qry", "PRICEFACTOR", "floating point", "field"})
         EXPECT_FALSE(text.contains(QLatin1String(internal))) << text.toStdString();
     EXPECT_EQ(cell(v, 1, QStringLiteral("PRICEFACTOR")), before);
-    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("180"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("180.00"));
 }
 
 TEST_F(PricingTest, SellRowsAreCheckedBeforeTheyAreSaved)
@@ -363,7 +363,7 @@ TEST_F(PricingTest, SellRowsAreCheckedBeforeTheyAreSaved)
         EXPECT_EQ(f->qrySell_->state(), db::DataSetState::Insert);
     }
     // A row without a method is worth nothing.
-    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("0"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("0.00"));
 
     // A level typed in another case is the level as stored.
     chooseInCell(v, 0, QStringLiteral("CALCULATIONMETHOD"), QStringLiteral("Std Sell Price + (%Value)"));
@@ -373,7 +373,7 @@ TEST_F(PricingTest, SellRowsAreCheckedBeforeTheyAreSaved)
     EXPECT_EQ(f->qrySell_->state(), db::DataSetState::Browse);
     EXPECT_EQ(committed(QStringLiteral("select PRICELEVEL from ITEMSELLPRICES where ITEMCODE='GADGET'")).toString(),
               QStringLiteral("RETAIL"));
-    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("220"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("220.00"));
     EXPECT_TRUE(f->acDelete->isEnabled());
 
     // A second row for the level, in any letter case, is refused.
@@ -406,18 +406,18 @@ TEST_F(PricingTest, ChoosingARoundingAmountRecalculatesThePrices)
     TfrmItemPricing *f = openOn(QStringLiteral("WIDGET"));
     ASSERT_NE(f, nullptr);
     ui::TGridDBTableView *v = f->DBViewSell;
-    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.4"));
-    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("193.4"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.40"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("193.40"));
 
     f->cbxRoundToNearest->setFocus();
     const int at = f->cbxRoundToNearest->findText(QStringLiteral("0.25"));
     f->cbxRoundToNearest->setCurrentIndex(at);
     emit f->cbxRoundToNearest->textActivated(QStringLiteral("0.25"));
     EXPECT_DOUBLE_EQ(committed(QStringLiteral("select NEARESTAMOUNT from ITEMMASTER where ITEMCODE='WIDGET'")).toDouble(), 0.25);
-    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.5"));
-    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("193.5"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.50"));
+    EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice")), QStringLiteral("193.50"));
     // The break of a fixed price stays as it is.
-    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11"));
+    EXPECT_EQ(cell(v, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11.00"));
     EXPECT_EQ(cell(v, 1, QStringLiteral("UnitPrice1")), QStringLiteral("154.75"));
 
     // Rounding applies to sell prices only.
@@ -673,8 +673,8 @@ TEST_F(PricingTest, ATypedAmountPastTheMoneyTypeIsRefusedAsTooLarge)
         QTest::keyClick(again, Qt::Key_Escape);
         QCoreApplication::processEvents();
         EXPECT_EQ(f->qrySell_->state(), db::DataSetState::Browse);
-        EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("12.5"));
-        EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.5"));
+        EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("12.50"));
+        EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.50"));
     }
     // The fixed price of its break is an amount too.
     QLineEdit *again = typeRefused(sell, 0, QStringLiteral("BREAK1PERCENT"), QStringLiteral("99999999999999999"));
@@ -682,7 +682,7 @@ TEST_F(PricingTest, ATypedAmountPastTheMoneyTypeIsRefusedAsTooLarge)
     ASSERT_NE(again, nullptr);
     QTest::keyClick(again, Qt::Key_Escape);
     QCoreApplication::processEvents();
-    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11"));
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11.00"));
     QTest::keyClick(sell, Qt::Key_F6);
     EXPECT_EQ(committed(factor).toDouble(), 12.5);
     EXPECT_EQ(committed(QStringLiteral("select BREAK1PERCENT from ITEMSELLPRICES where PRICELEVEL='RETAIL'")).toDouble(),
@@ -693,20 +693,20 @@ TEST_F(PricingTest, ATypedAmountPastTheMoneyTypeIsRefusedAsTooLarge)
     typeIntoCell(sell, 0, columnOf(sell, QStringLiteral("PRICEFACTOR")), QStringLiteral("100000000000000"));
     QTest::keyClick(sell, Qt::Key_F6);
     EXPECT_EQ(committed(factor).toDouble(), 1e14);
-    EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("100000000000000"));
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("100000000000000.00"));
     typeIntoCell(sell, 0, columnOf(sell, QStringLiteral("PRICEFACTOR")), QStringLiteral("-0"));
     QTest::keyClick(sell, Qt::Key_F6);
     const double zero = committed(factor).toDouble();
     EXPECT_EQ(zero, 0.0);
     EXPECT_FALSE(std::signbit(zero));
-    EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("0"));
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("0.00"));
 
     // A value stored past the type before it was held to it shows no unit
     // price and leaves the other rows' prices alone.
     exec(QStringLiteral("update ITEMSELLPRICES set PRICEFACTOR = 1e17 where PRICELEVEL='RETAIL'"));
     common::RefreshDataSet(*f->qrySell_, false, true, false);
     EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QString());
-    EXPECT_EQ(cell(sell, 1, QStringLiteral("UnitPrice")), QStringLiteral("180"));
+    EXPECT_EQ(cell(sell, 1, QStringLiteral("UnitPrice")), QStringLiteral("180.00"));
 
     // The buy grid's exact Unit Price: too large, not "not a valid number".
     f->pcPrices->setCurrentWidget(f->tsBuy);
@@ -755,9 +755,9 @@ TEST_F(PricingTest, UnderAGermanLocaleEveryAmountShowsInIt)
     ui::TGridDBTableView *sell = f->DBViewSell;
     // RETAIL: a fixed price of 1234.5, its break at 11. TRADE: 10 % off
     // 1234.5 is 1111.05, the break 20 % off that 888.84.
-    EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("1.234,5"));
-    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QStringLiteral("1.234,5"));
-    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11"));
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("1.234,50"));
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QStringLiteral("1.234,50"));
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice1")), QStringLiteral("11,00"));
     EXPECT_EQ(cell(sell, 1, QStringLiteral("UnitPrice")), QStringLiteral("1.111,05"));
     EXPECT_EQ(cell(sell, 1, QStringLiteral("UnitPrice1")), QStringLiteral("888,84"));
 
@@ -776,6 +776,70 @@ TEST_F(PricingTest, UnderAGermanLocaleEveryAmountShowsInIt)
     EXPECT_EQ(cell(buy, 0, QStringLiteral("BREAK1BUYPRICE")), QStringLiteral("US$1.999,50"));
     EXPECT_EQ(cell(buy, 0, QStringLiteral("BREAK1QTY")), QStringLiteral("1.000"));
     EXPECT_EQ(cell(buy, 0, QStringLiteral("PURCHASECONVERSION")), QStringLiteral("1,5"));
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << lastMessageText().toStdString();
+}
+
+// An item whose prices are all 1234.5 under German: money shows as the
+// header and the buy grid show it, two decimals at least, in the sell grid
+// too; the rounding amounts are offered and read with the German comma.
+TEST_F(PricingTest, UnderAGermanLocaleTheSellGridShowsMoneyAndTheRoundingAmountsTheComma)
+{
+    addItem(QStringLiteral("BOLT-M8"), 0.01);
+    exec(QStringLiteral("update ITEMMASTER set STDSELLPRICE = 1234.5, STDBUYPRICE = 1234.5 where ITEMCODE='BOLT-M8'"));
+    exec(QStringLiteral("insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR) "
+                        "values ('BOLT-M8', 'RETAIL', 'Fixed Price ($Value)', 1)"));
+    exec(QStringLiteral("insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR) "
+                        "values ('BOLT-M8', 'TRADE', 'Std Sell Price - (%Value)', 12.5)"));
+    exec(QStringLiteral("insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, PURCHASEUNIT, UNITBUYPRICE, SYSUNIQUEID) "
+                        "values ('BOLT-M8', 'BETA', 'EA', 1234.5, 1)"));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(german);
+    core::FormatSettings &formats = core::run().RunFormatSettings;
+    formats.locale = german;
+    formats.currencyString = QStringLiteral("€");
+    formats.decimalSeparator = QLatin1Char(',');
+    formats.thousandSeparator = QLatin1Char('.');
+    core::LoadCurrencySymbols();
+
+    TfrmItemPricing *f = openOn(QStringLiteral("BOLT-M8"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("edtSTDSELLPRICE"))->text(), QStringLiteral("€1.234,50"));
+    EXPECT_EQ(f->findChild<QLineEdit *>(QStringLiteral("edtSTDBUYPRICE"))->text(), QStringLiteral("€1.234,50"));
+
+    ui::TGridDBTableView *sell = f->DBViewSell;
+    focusRow(sell, 0);
+    ASSERT_EQ(caption(sell, QStringLiteral("PRICEFACTOR")), QStringLiteral("$ Value"));
+    typeIntoCell(sell, 0, columnOf(sell, QStringLiteral("PRICEFACTOR")), QStringLiteral("1234,5"));
+    QTest::keyClick(sell, Qt::Key_F6);
+    EXPECT_EQ(committed(QStringLiteral("select PRICEFACTOR from ITEMSELLPRICES where ITEMCODE='BOLT-M8' and "
+                                       "PRICELEVEL='RETAIL'"))
+                  .toDouble(),
+              1234.5);
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("1.234,50"));
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("UnitPrice")), QStringLiteral("1.234,50"));
+    // A percentage stays the number it is; its price is money:
+    // 1234.5 less 12.5 % is 1080.1875, to the nearest 0.01 1080.19.
+    EXPECT_EQ(cell(sell, 1, QStringLiteral("PRICEFACTOR")), QStringLiteral("12,5"));
+    EXPECT_EQ(cell(sell, 1, QStringLiteral("UnitPrice")), QStringLiteral("1.080,19"));
+    // A price with more decimals than two keeps them.
+    typeIntoCell(sell, 0, columnOf(sell, QStringLiteral("PRICEFACTOR")), QStringLiteral("1234,5678"));
+    QTest::keyClick(sell, Qt::Key_F6);
+    EXPECT_EQ(cell(sell, 0, QStringLiteral("PRICEFACTOR")), QStringLiteral("1.234,5678"));
+
+    // The rounding amounts as German writes them; one chosen is stored and
+    // the prices follow it: 1080.1875 to the nearest 5 is 1080.
+    EXPECT_EQ(f->cbxRoundToNearest->currentText(), QStringLiteral("0,01"));
+    const int five = f->cbxRoundToNearest->findText(QStringLiteral("5,00"));
+    ASSERT_GE(five, 0);
+    EXPECT_EQ(f->cbxRoundToNearest->findText(QStringLiteral("5.00")), -1);
+    f->cbxRoundToNearest->setFocus();
+    f->cbxRoundToNearest->setCurrentIndex(five);
+    emit f->cbxRoundToNearest->textActivated(f->cbxRoundToNearest->itemText(five));
+    EXPECT_EQ(committed(QStringLiteral("select NEARESTAMOUNT from ITEMMASTER where ITEMCODE='BOLT-M8'")).toDouble(), 5);
+    EXPECT_EQ(cell(sell, 1, QStringLiteral("UnitPrice")), QStringLiteral("1.080,00"));
+
+    f->pcPrices->setCurrentWidget(f->tsBuy);
+    EXPECT_EQ(cell(f->DBViewBuy, 0, QStringLiteral("UNITBUYPRICE")), QStringLiteral("€1.234,50"));
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << lastMessageText().toStdString();
 }
 

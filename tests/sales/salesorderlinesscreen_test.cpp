@@ -147,6 +147,40 @@ TEST_F(SalesOrderLinesScreenTest, ACodeTypedBringsItsDefaultsAndATypedPriceIsSto
     settle();
 }
 
+// 0.6667 x 3.9973 is 2.66499991: the rounding rule's ten-millionth takes
+// it to 2.67, on screen as the engine prices it and in the row the line
+// rules store.
+TEST_F(SalesOrderLinesScreenTest, ALineAmountJustUnderHalfACentRoundsUpOnScreenAndStored)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE) "
+                        "values ('RND', 'Rounding', 'EA', 3.9973)"));
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO2"));
+    ASSERT_TRUE(f);
+    QTest::qWait(200);
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert);
+    f->qryDetailLines_->fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Item Code"));
+    type(editor<ui::TButtonEdit>(f, "edtCode"), QStringLiteral("RND"));
+    settle();
+    type(editor<QWidget>(f, "edtOrderQty"), QStringLiteral("0.6667"));
+    settle();
+    auto *nett = editor<QLineEdit>(f, "edtLineNettAmount");
+    ASSERT_TRUE(nett);
+    EXPECT_EQ(nett->text(), QStringLiteral("2.67")) << "priced by the engine";
+    type(editor<QWidget>(f, "edtUnitPrice"), QStringLiteral("3.9973"));
+    settle();
+    EXPECT_EQ(nett->text(), QStringLiteral("2.67")) << "the price typed";
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(f->qryDetailLines_->isEditing());
+    EXPECT_EQ(newest(QStringLiteral("SALESLINES"), QStringLiteral("ORDERQTY,ORDERUNITPRICE,EXTENDEDNETTPRICE"),
+                     QStringLiteral("ORDERNUMBER='SO2'")),
+              QStringLiteral("0.6667|3.9973|2.67"));
+    EXPECT_EQ(nett->text(), QStringLiteral("2.67")) << "as stored";
+    f->close();
+    settle();
+}
+
 TEST_F(SalesOrderLinesScreenTest, AnOrderWithLinesOpensOnItsFirstLine)
 {
     TfrmSalesOrders *f = openLines(QStringLiteral("SO1"));

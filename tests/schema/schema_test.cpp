@@ -21,6 +21,19 @@ using schematest::TestDb;
 
 namespace {
 
+// The number of the last version step that brings an older database up:
+// a new company starts at that version.
+int lastVersionStep()
+{
+    QFile file(QDir(testsupport::schemaDir()).filePath(QStringLiteral("DBUpdate.sql")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    int last = 0;
+    const QRegularExpression marker(QStringLiteral("^-- \\{DBVERSION_([0-9]+)\\}"), QRegularExpression::MultilineOption);
+    for (auto it = marker.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();)
+        last = std::max(last, it.next().captured(1).toInt());
+    return last;
+}
+
 const QString userTablesSql = QStringLiteral(
     "select rdb$relation_name from rdb$relations "
     "where rdb$system_flag = 0 and rdb$view_blr is null "
@@ -127,7 +140,7 @@ TEST(CompanySchema, VersionCharsetAndSeedRows)
     EXPECT_EQ(d.value(QStringLiteral("select trim(rdb$character_set_name) from rdb$database")).toString(),
               QStringLiteral("UTF8"));
     EXPECT_EQ(d.value(QStringLiteral("select count(*) from DATABASEINFO")).toInt(), 1);
-    EXPECT_EQ(d.value(QStringLiteral("select DBVERSION from DATABASEINFO")).toInt(), 242);
+    EXPECT_EQ(d.value(QStringLiteral("select DBVERSION from DATABASEINFO")).toInt(), lastVersionStep());
     EXPECT_EQ(d.value(QStringLiteral("select PATCHNO from DATABASEINFO")).toInt(), 0);
 
     // The program makes the first company row and the first user itself.
@@ -501,7 +514,7 @@ TEST(CompanySchema, IsqlBuildsTheSameDatabase)
         EXPECT_TRUE(isqlObjects.contains(line)) << "missing in the isql build: " << line.toStdString();
     for (const QString &line : isqlObjects)
         EXPECT_TRUE(viaRunner.contains(line)) << "only in the isql build: " << line.toStdString();
-    EXPECT_EQ(viaIsql.value(QStringLiteral("select DBVERSION from DATABASEINFO")).toInt(), 242);
+    EXPECT_EQ(viaIsql.value(QStringLiteral("select DBVERSION from DATABASEINFO")).toInt(), lastVersionStep());
 }
 
 TEST(MakeDb, RefusesToOverwriteWithoutReplace)

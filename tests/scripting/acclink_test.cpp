@@ -29,6 +29,13 @@
 
 namespace {
 
+// A name on the update site for the version of the company under test (a
+// fresh company is at the program's version).
+QString dbv(const QString &pattern)
+{
+    return pattern.arg(core::kProgramDatabaseVersion);
+}
+
 // The scripting subsystem's host with the accounting script host stood in
 // for: it writes down each run and answers as the case asks.
 class StandInAccountingHost : public scripting::ScriptingHost {
@@ -517,10 +524,10 @@ TEST_F(UpdateSiteTest, MinorUpdatesAfterTheLastInstalledAreRunInOrderAndOnlyWhen
 {
     execOn(company, {QStringLiteral("update DATABASEINFO set PATCHNO=1")});
     core::LoadPatchInfo();
-    publish(QStringLiteral("242_patch.txt"), "PATCHNO=3\r\n");
-    publish(QStringLiteral("patches/242_1.txt"), "patch one");
-    publish(QStringLiteral("patches/242_2.txt"), "patch two");
-    publish(QStringLiteral("patches/242_3.txt"), "patch three");
+    publish(dbv(QStringLiteral("%1_patch.txt")), "PATCHNO=3\r\n");
+    publish(dbv(QStringLiteral("patches/%1_1.txt")), "patch one");
+    publish(dbv(QStringLiteral("patches/%1_2.txt")), "patch two");
+    publish(dbv(QStringLiteral("patches/%1_3.txt")), "patch three");
     // Patches run as hot-fix scripts: the stand-in host's script runner
     // writes down what each was handed and the window shown meanwhile.
     QStringList ran;
@@ -541,19 +548,20 @@ TEST_F(UpdateSiteTest, MinorUpdatesAfterTheLastInstalledAreRunInOrderAndOnlyWhen
     recorder.ran = &ran;
     core::installScriptHost(&recorder);
     EXPECT_TRUE(core::DownloadandInstallPatch(true));
-    EXPECT_EQ(takeRequested(), (QStringList{"242_patch.txt", "patches/242_2.txt", "patches/242_3.txt"}));
+    EXPECT_EQ(takeRequested(), (QStringList{dbv(QStringLiteral("%1_patch.txt")), dbv(QStringLiteral("patches/%1_2.txt")),
+                                            dbv(QStringLiteral("patches/%1_3.txt"))}));
     EXPECT_EQ(ran, (QStringList{"patch two|Installing minor update: 2", "patch three|Installing minor update: 3"}));
 
     // A patch that is missing is skipped.
     ran.clear();
-    publish(QStringLiteral("242_patch.txt"), "PATCHNO=4\r\n");
+    publish(dbv(QStringLiteral("%1_patch.txt")), "PATCHNO=4\r\n");
     EXPECT_TRUE(core::DownloadandInstallPatch(true));
     EXPECT_EQ(ran.size(), 2);
-    publish(QStringLiteral("242_patch.txt"), "PATCHNO=3\r\n");
+    publish(dbv(QStringLiteral("%1_patch.txt")), "PATCHNO=3\r\n");
 
     // An unsigned patch 3 is not handed on; 2 is.
     ran.clear();
-    publish(QStringLiteral("patches/242_3.txt"), "patch three, altered", false);
+    publish(dbv(QStringLiteral("patches/%1_3.txt")), "patch three, altered", false);
     EXPECT_TRUE(core::DownloadandInstallPatch(true));
     EXPECT_EQ(ran, QStringList{"patch two|Installing minor update: 2"});
     for (QWidget *w : QApplication::topLevelWidgets())

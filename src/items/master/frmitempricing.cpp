@@ -51,32 +51,70 @@ ui::TGridColumn *addLookupColumn(ui::TGridDBTableView *view, const QString &fiel
     return c;
 }
 
+// An amount as the grids show money in the user's locale: two decimals at
+// least, and any further ones the amount has (12.50, 12.125; not the six
+// of the rounding amount, 12.500000).
+db::Decimal moneyShown(const db::Decimal &amount)
+{
+    const db::Decimal exact = amount.normalized();
+    return exact.scale() < 2 ? exact.rescaled(2) : exact;
+}
+
+// The decimals a stored amount shows with, as moneyShown gives them; -1
+// (as stored) for a cell with no amount.
+int moneyDecimalsOf(const QVariant &stored)
+{
+    bool ok = false;
+    const double value = stored.isValid() && !stored.isNull() ? stored.toDouble(&ok) : 0;
+    if (!ok)
+        return -1;
+    try {
+        return moneyShown(db::Decimal::fromDouble(value)).scale();
+    } catch (const db::DecimalOverflow &) {
+        return -1;
+    }
+}
+
 // A column that holds an amount or a percentage by the row's method (the
 // value, and a break's percentage or fixed price): a money editor,
 // whatever the column stores, so that a value is held to the money type
-// before it is written. It shows exactly as the number it is, in the
-// user's locale, not by the company's money mask.
-ui::TGridColumn *amountOrPercentColumn(ui::TGridColumn *c)
+// before it is written. It shows in the user's locale, not by the
+// company's money mask: exactly as the number it is where it is a
+// percentage, as money (moneyShown) where the row's method makes it an
+// amount: amountAt gives the row's stored value where it is an amount,
+// nothing where it is a percentage.
+ui::TGridColumn *amountOrPercentColumn(ui::TGridColumn *c, std::function<QVariant(int row)> amountAt = {})
 {
     c->properties.kind = ui::EditorKind::Currency;
-    c->rowProperties = [](int, ui::EditorProperties &p) {
+    c->rowProperties = [amountAt = std::move(amountAt)](int row, ui::EditorProperties &p) {
         p.displayMask.clear();
-        p.decimals = -1;
+        p.decimals = amountAt ? moneyDecimalsOf(amountAt(row)) : -1;
     };
     return c;
 }
 
-// A calculated price as the cell shows it: exact, without the trailing
-// zeros of the rounding amount's six decimals (12.5, not 12.500000). A row
+// A calculated price as the cell shows it: as money (moneyShown). A row
 // whose figures are past the money type (kept so before values were held
 // to it) has no price to show.
 QVariant priceValue(const std::function<std::optional<db::Money>()> &price)
 {
     try {
         const std::optional<db::Money> v = price();
-        return v ? QVariant::fromValue(v->normalized()) : QVariant();
+        return v ? QVariant::fromValue(moneyShown(*v)) : QVariant();
     } catch (const db::DecimalOverflow &) {
         return QVariant();
+    }
+}
+
+// The rounding amounts as the drop-down offers them: in the user's locale,
+// each with its amount beside it.
+void fillRoundingAmounts(QComboBox *box)
+{
+    const QLocale locale;
+    for (const QString &text : RoundToNearestAmounts()) {
+        db::Decimal amount;
+        if (db::Decimal::fromString(text, &amount))
+            box->addItem(amount.toLocaleString(locale, amount.scale()), QVariant::fromValue(amount));
     }
 }
 
@@ -98,7 +136,7 @@ TPricingScreen::TPricingScreen(const PricingScreenDecl &Decl)
     lblRoundToNearest->setObjectName(QStringLiteral("lblRoundToNearest"));
     cbxRoundToNearest = new QComboBox(tsEntry);
     cbxRoundToNearest->setObjectName(QStringLiteral("cbxRoundToNearest"));
-    cbxRoundToNearest->addItems(RoundToNearestAmounts());
+    fillRoundingAmounts(cbxRoundToNearest);
     lblRoundToNearest->setBuddy(cbxRoundToNearest);
     rounding->addWidget(lblRoundToNearest);
     rounding->addWidget(cbxRoundToNearest);
@@ -160,7 +198,13 @@ void TPricingScreen::buildSellGrid()
     currency->calculatedValue = [this](int row) -> QVariant {
         return levelCurrency(qrySell_->valueAt(row, QStringLiteral("PRICELEVEL")).toString());
     };
-    ui::TGridColumn *value = amountOrPercentColumn(addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value")));
+    auto rowMethod = [this](int row) {
+        return methodIndex(qrySell_->valueAt(row, QStringLiteral("CALCULATIONMETHOD")).toString());
+    };
+    ui::TGridColumn *value = amountOrPercentColumn(
+        addColumn(DBViewSell, kPriceFactor, QStringLiteral("Value")), [this, rowMethod](int row) -> QVariant {
+            return PriceMethodValueIsAmount(rowMethod(row)) ? qrySell_->valueAt(row, kPriceFactor) : QVariant();
+        });
     // The standard sell price has no value to give.
     value->cellStyle = [this](int row, ui::TGridColumn::CellStyle &style) {
         if (methodIndex(qrySell_->valueAt(row, QStringLiteral("CALCULATIONMETHOD")).toString()) == 0) {
@@ -175,8 +219,14 @@ void TPricingScreen::buildSellGrid()
     for (int i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
         addColumn(DBViewSell, QStringLiteral("BREAK%1QTY").arg(n), QStringLiteral("Qty %1 ( >)").arg(n), 70);
-        amountOrPercentColumn(
-            addColumn(DBViewSell, QStringLiteral("BREAK%1PERCENT").arg(n), QStringLiteral("Discount % %1").arg(n), 80));
+        // A fixed price row's breaks are prices.
+        const QString breakField = QStringLiteral("BREAK%1PERCENT").arg(n);
+        amountOrPercentColumn(addColumn(DBViewSell, breakField, QStringLiteral("Discount % %1").arg(n), 80),
+                              [this, rowMethod, breakField](int row) -> QVariant {
+                                  return rowMethod(row) == PriceMethodIndex(kFixedPriceMethod)
+                                      ? qrySell_->valueAt(row, breakField)
+                                      : QVariant();
+                              });
         ui::TGridColumn *price =
             addColumn(DBViewSell, QStringLiteral("UnitPrice%1").arg(n), QStringLiteral("Unit Price %1").arg(n));
         price->calculatedValue = [this, i](int row) -> QVariant {
@@ -524,14 +574,15 @@ void TPricingScreen::showRoundingAmount()
         amount = db::Decimal::fromDouble(qryMasterEntry_->fieldByName(kNearestAmount).asDouble());
     int at = -1;
     for (int i = 0; i < cbxRoundToNearest->count(); ++i) {
-        db::Decimal offered;
-        if (db::Decimal::fromString(cbxRoundToNearest->itemText(i), &offered) && offered == amount) {
+        const QVariant offered = cbxRoundToNearest->itemData(i);
+        if (offered.isValid() && offered.value<db::Decimal>() == amount) {
             at = i;
             break;
         }
     }
     if (at < 0 && !amount.isZero()) {
-        cbxRoundToNearest->addItem(amount.normalized().toString());
+        const db::Decimal shown = amount.normalized();
+        cbxRoundToNearest->addItem(shown.toLocaleString(QLocale(), shown.scale()), QVariant::fromValue(shown));
         at = cbxRoundToNearest->count() - 1;
     }
     cbxRoundToNearest->setCurrentIndex(at);
@@ -542,10 +593,15 @@ void TPricingScreen::roundingAmountChosen(const QString &Text)
 {
     if (m_showingRounding || !qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
         return;
-    common::EnsureDataSetEditing(*qryMasterEntry_);
+    // The amount of the item chosen; a text of no item is read as the
+    // user's locale writes numbers.
     db::Decimal amount;
-    if (!db::Decimal::fromString(Text, &amount))
+    const int at = cbxRoundToNearest->findText(Text);
+    if (at >= 0 && cbxRoundToNearest->itemData(at).isValid())
+        amount = cbxRoundToNearest->itemData(at).value<db::Decimal>();
+    else if (!db::Decimal::fromLocaleString(Text, QLocale(), &amount))
         return;
+    common::EnsureDataSetEditing(*qryMasterEntry_);
     qryMasterEntry_->fieldByName(kNearestAmount).setValue(QVariant::fromValue(amount));
     common::PostDataSetWithRetry(*qryMasterEntry_);
     // The unit prices follow the new amount.

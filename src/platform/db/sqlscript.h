@@ -47,11 +47,11 @@ void runSqlScript(Database &database, const QString &script, const QString &sour
 // The same for a UTF-8 file; the source named in errors is the file's name.
 void runSqlFile(Database &database, const QString &path);
 
-// The "*.sql" files of schemaDir in file-name order.
+// The numbered "NN_*.sql" files of schemaDir in file-name order.
 QStringList schemaFiles(const QString &schemaDir);
 
 // Creates a new database file at path (dialect 3, UTF8) and runs every
-// "*.sql" file of schemaDir in file-name order, then each of extraFiles;
+// "NN_*.sql" file of schemaDir in file-name order, then each of extraFiles;
 // progress is told each file before it runs. On failure the half-made
 // database is dropped and the error is thrown on. Without forcedWrites
 // the file keeps writing without waiting for the disk (for throw-away
