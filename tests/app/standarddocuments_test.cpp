@@ -221,6 +221,24 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheNineDocumentsAndEachPrints)
         EXPECT_TRUE(lineHolds(text, c.line)) << c.line.join(QLatin1Char(' ')).toStdString() << "\n" << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
     }
+    // Freight has a row of its own only when the order charges some; the
+    // tax and total stay the stored ones.
+    EXPECT_FALSE(pdfText(print(QStringLiteral("Sales Order"), QStringLiteral("S8"))).contains(QStringLiteral("Freight")));
+    exec(QStringLiteral("update SALESHEADER set CHARGEFREIGHT = 1, FREIGHTNETTAMOUNT = 10, FREIGHTTAXAMOUNT = 1.50, "
+                        "FREIGHTTOTALAMOUNT = 11.50 where ORDERNUMBER = 'S8'"));
+    const QStringList stored = rows(QStringLiteral("select cast(ORIGINALTAXAMOUNT as numeric(18,2)), "
+                                                   "cast(ORIGINALTOTALAMOUNT as numeric(18,2)) from SALESHEADER where "
+                                                   "ORDERNUMBER = 'S8'"));
+    ASSERT_EQ(stored.size(), 1);
+    const QString withFreight = pdfText(print(QStringLiteral("Sales Order"), QStringLiteral("S8")));
+    EXPECT_TRUE(lineHolds(withFreight, {QStringLiteral("Sub Total"), QStringLiteral("37.50")})) << withFreight.toStdString();
+    EXPECT_TRUE(lineHolds(withFreight, {QStringLiteral("Freight"), QStringLiteral("10.00")})) << withFreight.toStdString();
+    EXPECT_TRUE(lineHolds(withFreight, {QStringLiteral("Tax"), stored[0].section(QLatin1Char('|'), 0, 0)}))
+        << withFreight.toStdString();
+    EXPECT_TRUE(lineHolds(withFreight, {QStringLiteral("Total"), stored[0].section(QLatin1Char('|'), 1, 1)}))
+        << withFreight.toStdString();
+    EXPECT_EQ(int(withFreight.count(QStringLiteral("Tax "))), 1) << withFreight.toStdString();
+
     // Both labels of the two pieces.
     const QString labels = pdfText(print(QStringLiteral("Shipping Labels"), QStringLiteral("41")));
     EXPECT_TRUE(lineHolds(labels, {QStringLiteral("Piece"), QStringLiteral("1"), QStringLiteral("of"), QStringLiteral("2")}))
