@@ -13,6 +13,7 @@ tv_test_executable(reporting_tests
   reporting/serialreader_test.cpp
   reporting/runner_test.cpp
   reporting/runnerpreview_test.cpp
+  reporting/runnercancel_test.cpp
   reporting/layoutstorage_test.cpp
   reporting/runoutput_test.cpp
   core/standins.cpp

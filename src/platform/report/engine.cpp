@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -111,6 +112,10 @@ struct FontCache {
     QFont font;
     std::unique_ptr<QFontMetricsF> metrics;
     double lineHeight = 0, ascent = 0; // mm
+    // The advance of each printable ASCII character (device pixels): the
+    // sum over a line tells without shaping it that it fits its box.
+    std::array<double, 128> ascii{};
+    double widest = 0;
 };
 
 struct ReportEngine::Impl : public EvalContext {
@@ -435,7 +440,126 @@ struct ReportEngine::Impl : public EvalContext {
             if (single && t->single())
                 *single = v;
             QString s = o ? formatValue(o, v) : valueText(v);
+            if (o && (o->format == FormatKind::None || o->format == FormatKind::Text) && isDateOrTime(v))
+                fieldDisplay(part.expression.get(), v, &s);
             out += escapeHtml ? s.toHtmlEscaped() : s;
+        }
+        return out;
+    }
+
+    static bool isDateOrTime(const QVariant &v)
+    {
+        const int t = v.userType();
+        return t == QMetaType::QDateTime || t == QMetaType::QDate || t == QMetaType::QTime;
+    }
+
+    // A text without a format of its own shows a date or time field as
+    // its dataset shows it (the master's date-times "dd/mm/yyyy hh:mm
+    // AMPM").
+    QString fieldDisplayFormat(const Expression *e)
+    {
+        QString set, field;
+        if (!e || !e->isField(&set, &field))
+            return QString();
+        ReportDataSet *ds = dataSet(set);
+        if (!ds)
+            return QString();
+        QHash<QString, int> &indexes = fieldIndexes[set];
+        auto it = indexes.find(field);
+        if (it == indexes.end())
+            it = indexes.insert(field, ds->fieldIndex(field));
+        if (it.value() < 0)
+            return QString();
+        return ds->displayFormat(it.value());
+    }
+
+    void fieldDisplay(const Expression *e, const QVariant &v, QString *text)
+    {
+        const QString format = fieldDisplayFormat(e);
+        if (format.isEmpty())
+            return;
+        const QLocale c = QLocale::c();
+        switch (v.userType()) {
+        case QMetaType::QDateTime: *text = c.toString(v.toDateTime(), format); break;
+        case QMetaType::QDate: *text = c.toString(v.toDate(), format); break;
+        default: *text = c.toString(v.toTime(), format); break;
+        }
+    }
+
+    // The spreadsheet format of a text's value: its own format and pattern
+    // as a spreadsheet writes them, else its field's display format (dates).
+    QString cellFormat(const CompiledObject &co, const QVariant &v)
+    {
+        const ReportObject *o = co.object;
+        const bool date = isDateOrTime(v);
+        switch (o->format) {
+        case FormatKind::Number:
+            if (!date)
+                return o->pattern;
+            break;
+        case FormatKind::Currency:
+            if (!date)
+                return o->pattern.isEmpty() ? QStringLiteral("#,##0.00") : o->pattern;
+            break;
+        case FormatKind::Date:
+        case FormatKind::Time:
+            if (date)
+                return spreadsheetDateFormat(o->pattern.isEmpty() ? (o->format == FormatKind::Date ? QStringLiteral("dd/mm/yyyy")
+                                                                                                 : QStringLiteral("hh:nn:ss"))
+                                                                  : o->pattern,
+                                             false);
+            break;
+        default:
+            break;
+        }
+        if (!date)
+            return QString();
+        const QString display = co.text ? fieldDisplayFormat(co.text->single()) : QString();
+        if (!display.isEmpty())
+            return spreadsheetDateFormat(display, true);
+        switch (v.userType()) {
+        case QMetaType::QDate: return QStringLiteral("dd/mm/yyyy");
+        case QMetaType::QTime: return QStringLiteral("hh:mm:ss");
+        default: return QStringLiteral("dd/mm/yyyy hh:mm");
+        }
+    }
+
+    // A report's date pattern ("dd/mm/yyyy hh:nn AMPM") or a field's Qt
+    // display format ("dd/MM/yyyy hh:mm AP") as a spreadsheet writes it.
+    static QString spreadsheetDateFormat(const QString &pattern, bool qtFormat)
+    {
+        QString out;
+        for (int i = 0; i < pattern.size();) {
+            const QChar c = pattern[i];
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                const int close = pattern.indexOf(c, i + 1);
+                const int stop = close < 0 ? int(pattern.size()) : close;
+                out += QLatin1Char('"') + pattern.mid(i + 1, stop - i - 1) + QLatin1Char('"');
+                i = stop + 1;
+                continue;
+            }
+            if (!qtFormat && pattern.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
+                out += QStringLiteral("AM/PM");
+                i += 4;
+                continue;
+            }
+            if (!qtFormat && pattern.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+                out += QStringLiteral("AM/PM");
+                i += 5;
+                continue;
+            }
+            if (qtFormat && (c == QLatin1Char('A') || c == QLatin1Char('a'))) {
+                out += QStringLiteral("AM/PM");
+                i += (i + 1 < pattern.size() && pattern[i + 1].toLower() == QLatin1Char('p')) ? 2 : 1;
+                continue;
+            }
+            if (!qtFormat && c.toLower() == QLatin1Char('n'))
+                out += QLatin1Char('m');
+            else if (qtFormat && c == QLatin1Char('M'))
+                out += QLatin1Char('m');
+            else
+                out += c.toLower();
+            ++i;
         }
         return out;
     }
@@ -472,6 +596,9 @@ struct ReportEngine::Impl : public EvalContext {
         fc.metrics = std::make_unique<QFontMetricsF>(fc.font, &measureDevice);
         fc.lineHeight = fc.metrics->height() * kPxToMm;
         fc.ascent = fc.metrics->ascent() * kPxToMm;
+        for (int c = 32; c < 127; ++c)
+            fc.ascii[size_t(c)] = fc.metrics->horizontalAdvance(QChar(c));
+        fc.widest = fc.metrics->maxWidth();
         return fontCache.emplace(index, std::move(fc)).first->second;
     }
 
@@ -484,19 +611,27 @@ struct ReportEngine::Impl : public EvalContext {
                                            ? QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'))
                                            : QStringList{text};
         const double widthPx = width / kPxToMm;
-        // A left-aligned line that is not wrapped is drawn from its left
-        // edge whatever its width: it is not measured.
-        const bool measure = wrap || (item.alignment & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify));
+        // A left-aligned line is drawn from its left edge and needs no
+        // width, unless it may be wider than its box: a line that short
+        // is not measured.
+        const bool aligned = item.alignment & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify);
         for (const QString &para : paragraphs) {
-            if (!measure) {
+            if (!wrap && !aligned && surelyFits(fc, para, widthPx)) {
                 item.lines.append(para);
                 item.lineWidths.append(0);
                 continue;
             }
             const double w = fc.metrics->horizontalAdvance(para);
-            if (!wrap || w <= widthPx || para.isEmpty()) {
+            if (w <= widthPx || para.isEmpty()) {
                 item.lines.append(para);
                 item.lineWidths.append(w * kPxToMm);
+                continue;
+            }
+            if (!wrap) {
+                // Cut at its box, never running into the next column.
+                const QString cut = fittingPrefix(*fc.metrics, para, widthPx);
+                item.lines.append(cut);
+                item.lineWidths.append(fc.metrics->horizontalAdvance(cut) * kPxToMm);
                 continue;
             }
             QTextLayout layout(para, fc.font, &measureDevice);
@@ -517,6 +652,40 @@ struct ReportEngine::Impl : public EvalContext {
             }
             layout.endLayout();
         }
+    }
+
+    // True when the line is narrower than Width without measuring it: by
+    // its characters' own advances with room for kerning, or by the
+    // widest glyph of the font.
+    static bool surelyFits(const FontCache &fc, const QString &text, double width)
+    {
+        if (text.size() * fc.widest <= width)
+            return true;
+        double sum = 0;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u < 32 || u >= 127)
+                return false;
+            sum += fc.ascii[u];
+        }
+        return sum * 1.03 + 1 <= width;
+    }
+
+    // The longest start of Text no wider than Width.
+    static QString fittingPrefix(const QFontMetricsF &metrics, const QString &text, double width)
+    {
+        int low = 0, high = int(text.size());
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (metrics.horizontalAdvance(text.left(mid)) <= width)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        // Never half of a surrogate pair.
+        if (low > 0 && text.at(low - 1).isHighSurrogate())
+            --low;
+        return text.left(low);
     }
 
     // ---- bands
@@ -550,6 +719,18 @@ struct ReportEngine::Impl : public EvalContext {
         for (const auto &call : cb.beforePrint)
             eval(call.get(), cb.where);
         return true;
+    }
+
+    // An empty box over the whole object, named, under its bars: a click
+    // anywhere on a barcode or QR code finds the object.
+    static void clickTarget(std::vector<PreparedItem> &items, const ReportObject *o, double w, double h)
+    {
+        PreparedItem it;
+        it.kind = ItemKind::Rectangle;
+        it.rect = QRectF(0, 0, w, h);
+        it.name = o->name;
+        it.object = o->kind;
+        items.push_back(std::move(it));
     }
 
     void addFrame(std::vector<PreparedItem> &items, const ReportObject *o, double w, double h)
@@ -642,13 +823,22 @@ struct ReportEngine::Impl : public EvalContext {
             it.color = o->color;
             it.fill = o->fill;
             it.alignment = int(o->align);
-            if (isNumber(single))
+            if (isDateOrTime(single) || isNumber(single)) {
                 it.value = single;
+                it.format = cellFormat(co, single);
+            }
             breakLines(it, text, w, o->wordWrap);
             const double needed = it.lines.size() * it.lineHeight;
             double height = h;
             if ((o->canGrow && needed > h) || (o->canShrink && needed < h))
                 height = needed;
+            // Lines wholly below a box that does not grow are not there
+            // (the drawing clips the one cut across).
+            if (!(o->align & (Qt::AlignVCenter | Qt::AlignBottom)))
+                while (it.lines.size() > 1 && (it.lines.size() - 1) * it.lineHeight >= height - 1e-6) {
+                    it.lines.removeLast();
+                    it.lineWidths.removeLast();
+                }
             p.height = height;
             it.rect = QRectF(0, 0, w, height);
             if (co.url)
@@ -713,6 +903,7 @@ struct ReportEngine::Impl : public EvalContext {
             break;
         }
         case ObjectKind::Barcode: {
+            clickTarget(items, o, w, h);
             const QString data = valueText(eval(co.expression.get(), o->name));
             const BarcodeDrawing d = drawBarcode(o->symbology, data, o->showText, w, h);
             if (!d.error.isEmpty()) {
@@ -757,6 +948,7 @@ struct ReportEngine::Impl : public EvalContext {
             break;
         }
         case ObjectKind::QrCode: {
+            clickTarget(items, o, w, h);
             const QString data = valueText(eval(co.expression.get(), o->name));
             const QImage code = qrCodeImage(data, o->quietZone, o->errorLevel);
             if (code.isNull()) {
@@ -823,6 +1015,7 @@ struct ReportEngine::Impl : public EvalContext {
             PreparedItem it;
             it.kind = ItemKind::Chart;
             it.name = o->name;
+            it.object = ObjectKind::Chart;
             it.rect = QRectF(0, 0, w, h);
             it.chart = o->chartType;
             it.text = o->text;
@@ -920,6 +1113,95 @@ struct ReportEngine::Impl : public EvalContext {
         }
     }
 
+    // A text's lines from First on, Count of them, as an object of its own
+    // at Top (band coordinates), with the object's frame.
+    Placed textPart(const Placed &p, const PreparedItem &text, int first, int count, double top)
+    {
+        Placed part;
+        part.object = p.object;
+        part.top = top;
+        part.height = count * text.lineHeight;
+        part.designBottom = p.designBottom;
+        PreparedItem it = text;
+        it.lines = text.lines.mid(first, count);
+        it.lineWidths = text.lineWidths.mid(first, count);
+        it.rect = QRectF(0, 0, text.rect.width(), part.height);
+        part.items.push_back(std::move(it));
+        addFrame(part.items, p.object->object, text.rect.width(), part.height);
+        return part;
+    }
+
+    // Places a band taller than the room left over as many pages as it
+    // needs: what fits goes on this page, a text that crosses the page's
+    // end goes on line by line on the next one, anything else that crosses
+    // it moves there whole (when it fits a page). Returns the band's
+    // height with the room its moved parts took.
+    double placeSplit(std::vector<Placed> &placed, double xOffset, double height)
+    {
+        double offset = 0; // the band's own coordinate at this page's top
+        std::vector<Placed> rest = std::move(placed);
+        for (int guard = 0;; ++guard) {
+            const double room = bottom - y;
+            const double breakAt = offset + qMax(room, 0.0);
+            if (height <= breakAt + 1e-6 || guard > 10000) {
+                place(rest, xOffset, y - offset);
+                y += height - offset;
+                return height;
+            }
+            std::vector<Placed> now, later;
+            double shift = 0;
+            bool progress = false;
+            for (Placed &p : rest) {
+                const double end = p.top + p.height;
+                if (end <= breakAt + 1e-6) {
+                    now.push_back(std::move(p));
+                    progress = true;
+                    continue;
+                }
+                if (p.top >= breakAt - 1e-6) {
+                    later.push_back(std::move(p));
+                    continue;
+                }
+                const PreparedItem *text = nullptr;
+                for (const PreparedItem &it : p.items)
+                    if (it.kind == ItemKind::Text && it.lineHeight > 0)
+                        text = &it;
+                if (text && !text->lines.isEmpty()) {
+                    const int lines = int(text->lines.size());
+                    const int fit = qBound(0, int(std::floor((breakAt - p.top) / text->lineHeight + 1e-6)), lines);
+                    if (fit > 0) {
+                        now.push_back(textPart(p, *text, 0, fit, p.top));
+                        progress = true;
+                    }
+                    if (fit < lines) {
+                        later.push_back(textPart(p, *text, fit, lines - fit, breakAt));
+                        shift = qMax(shift, breakAt - (p.top + fit * text->lineHeight));
+                    }
+                    continue;
+                }
+                if (p.height <= bottom && (progress || !pageEmpty)) {
+                    shift = qMax(shift, breakAt - p.top);
+                    p.top = breakAt;
+                    later.push_back(std::move(p));
+                } else {
+                    now.push_back(std::move(p));
+                    progress = true;
+                }
+            }
+            // What lay below a part carried to the next page moves down as
+            // far as that part did.
+            for (Placed &p : later)
+                if (p.top > breakAt + 1e-6)
+                    p.top += shift;
+            height += shift;
+            place(now, xOffset, y - offset);
+            pageEmpty = false;
+            newPage();
+            offset = breakAt;
+            rest = std::move(later);
+        }
+    }
+
     double printable() const
     {
         return page->page->height() - page->page->marginTop - page->page->marginBottom;
@@ -946,16 +1228,22 @@ struct ReportEngine::Impl : public EvalContext {
             height = layoutBand(cb, placed, subs, measureOnly);
         }
         const double top = y;
-        place(placed, xOffset, top);
+        const int firstPage = out->pageCount() - 1;
+        if (!inPageBand && y + height > bottom + 1e-6) {
+            // Taller than a page: split over pages, never under the footer.
+            height = placeSplit(placed, xOffset, height);
+        } else {
+            place(placed, xOffset, top);
+            y = top + height;
+        }
         if (cb.outline && !firstPass) {
             OutlineEntry e;
             e.text = render(cb.outline.get(), nullptr, nullptr);
-            e.page = out->pageCount() - 1;
+            e.page = firstPage;
             e.top = page->page->marginTop + top;
             e.level = cb.level;
             out->outline.append(e);
         }
-        y = top + height;
         // A page with only its headers on it is still empty: a band that
         // starts a new page does not leave it behind.
         if (!inPageBand && !cb.isDataHeader)

@@ -14,6 +14,7 @@
 #include <QTextTable>
 #include <cmath>
 #include <map>
+#include <xlsxwriter.h>
 #include <zip.h>
 
 #include "platform/db/decimal.h"
@@ -35,6 +36,7 @@ bool fail(QString *error, const QString &message)
 struct Cell {
     QString text;
     QVariant value;
+    QString format; // the spreadsheet's number or date format of the value
 };
 struct Grid {
     int columns = 0;
@@ -93,9 +95,11 @@ Grid buildGrid(const PreparedReport &report)
             if (cell.text.isEmpty()) {
                 cell.text = text;
                 cell.value = item->value;
+                cell.format = item->format;
             } else {
                 cell.text += QLatin1Char(' ') + text;
                 cell.value = QVariant();
+                cell.format.clear();
             }
         }
         grid.pages.append(rows);
@@ -314,9 +318,27 @@ bool exportHtml(const PreparedReport &report, const QString &path, QString *erro
 bool exportXlsx(const PreparedReport &report, const QString &path, QString *error)
 {
     const Grid grid = buildGrid(report);
-    ui::XlsxBook book(path);
-    if (!book.isOpen())
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet *sheet = book ? workbook_add_worksheet(book, nullptr) : nullptr;
+    if (!sheet) {
+        if (book)
+            workbook_close(book);
         return fail(error, QStringLiteral("The spreadsheet %1 cannot be written").arg(path));
+    }
+    // Numbers and dates keep the format their text was shown with; one
+    // format object per format text.
+    QHash<QString, lxw_format *> formats;
+    auto formatFor = [&](const QString &code) -> lxw_format * {
+        if (code.isEmpty())
+            return nullptr;
+        auto it = formats.find(code);
+        if (it == formats.end()) {
+            lxw_format *f = workbook_add_format(book);
+            format_set_num_format(f, code.toUtf8().constData());
+            it = formats.insert(code, f);
+        }
+        return it.value();
+    };
     int row = 0;
     for (const auto &rows : grid.pages) {
         for (const auto &cells : rows) {
@@ -324,16 +346,41 @@ bool exportXlsx(const PreparedReport &report, const QString &path, QString *erro
                 const Cell &cell = cells[c];
                 if (cell.text.isEmpty())
                     continue;
-                if (isNumber(cell.value))
-                    book.writeNumber(row, c, numberOf(cell.value));
-                else
-                    book.writeText(row, c, cell.text);
+                const lxw_row_t r = lxw_row_t(row);
+                const lxw_col_t col = lxw_col_t(c);
+                const int type = cell.value.userType();
+                if (isNumber(cell.value)) {
+                    worksheet_write_number(sheet, r, col, numberOf(cell.value), formatFor(cell.format));
+                } else if (type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime) {
+                    const QDateTime dt = type == QMetaType::QDate   ? QDateTime(cell.value.toDate(), QTime(0, 0))
+                                         : type == QMetaType::QTime ? QDateTime(QDate(1899, 12, 31), cell.value.toTime())
+                                                                    : cell.value.toDateTime();
+                    lxw_datetime when{};
+                    if (type != QMetaType::QTime) {
+                        when.year = dt.date().year();
+                        when.month = dt.date().month();
+                        when.day = dt.date().day();
+                    }
+                    when.hour = dt.time().hour();
+                    when.min = dt.time().minute();
+                    when.sec = dt.time().second() + dt.time().msec() / 1000.0;
+                    lxw_format *f = formatFor(cell.format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : cell.format);
+                    worksheet_write_datetime(sheet, r, col, &when, f);
+                } else {
+                    worksheet_write_string(sheet, r, col, cell.text.toUtf8().constData(), nullptr);
+                }
             }
-            if (++row >= ui::XlsxBook::maxRows())
+            if (++row >= int(LXW_ROW_MAX)) {
+                workbook_close(book);
+                QFile::remove(path);
                 return fail(error, QStringLiteral("The report has more rows than a spreadsheet holds"));
+            }
         }
     }
-    return book.close(error);
+    const lxw_error rc = workbook_close(book);
+    if (rc != LXW_NO_ERROR)
+        return fail(error, QStringLiteral("The spreadsheet %1 cannot be written: %2").arg(path, QString::fromUtf8(lxw_strerror(rc))));
+    return true;
 }
 
 namespace {

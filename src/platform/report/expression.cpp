@@ -641,6 +641,17 @@ QVector<AggregateRef> Expression::aggregates() const
     return out;
 }
 
+bool Expression::isField(QString *dataSet, QString *field) const
+{
+    if (!m_root || m_root->kind != ExprNode::Field)
+        return false;
+    if (dataSet)
+        *dataSet = m_root->first;
+    if (field)
+        *field = m_root->second;
+    return true;
+}
+
 QVariant Expression::evaluateNode(const ExprNode *node, EvalContext &context)
 {
     return eval(node, context);
@@ -908,6 +919,11 @@ QString formatDateTime(const QString &pattern, const QVariant &v)
             i = stop + 1;
             continue;
         }
+        if (pattern.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
+            out += time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            i += 4;
+            continue;
+        }
         if (pattern.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
             out += time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
             i += 5;
@@ -941,7 +957,7 @@ QString formatDateTime(const QString &pattern, const QVariant &v)
             break;
         case 'h': {
             int hour = time.hour();
-            if (pattern.contains(QLatin1String("am/pm"), Qt::CaseInsensitive))
+            if (pattern.contains(QLatin1String("am/pm"), Qt::CaseInsensitive) || pattern.contains(QLatin1String("ampm"), Qt::CaseInsensitive))
                 hour = hour % 12 == 0 ? 12 : hour % 12;
             out += len >= 2 ? QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) : QString::number(hour);
             afterHour = true;

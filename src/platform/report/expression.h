@@ -65,6 +65,9 @@ public:
     static QVariant evaluateNode(const ExprNode *node, EvalContext &context);
     // The datasets the expression reads fields of, upper case.
     QStringList dataSets() const;
+    // True when the whole expression is one field ("MD_.ORDERDATE"), with
+    // its dataset and field names.
+    bool isField(QString *dataSet, QString *field) const;
 
 private:
     QString m_text;

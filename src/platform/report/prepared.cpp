@@ -66,6 +66,12 @@ public:
             u8(3), f64(v.toDouble());
         } else if (isNumber(v)) {
             u8(1), i64(v.toLongLong());
+        } else if (v.userType() == QMetaType::QDate) {
+            u8(5), str(v.toDate().toString(Qt::ISODate));
+        } else if (v.userType() == QMetaType::QDateTime) {
+            u8(6), str(v.toDateTime().toString(Qt::ISODateWithMs));
+        } else if (v.userType() == QMetaType::QTime) {
+            u8(7), str(v.toTime().toString(Qt::ISODateWithMs));
         } else {
             u8(4), str(v.toString());
         }
@@ -161,6 +167,9 @@ public:
         }
         case 3: return f64();
         case 4: return str();
+        case 5: return QDate::fromString(str(), Qt::ISODate);
+        case 6: return QDateTime::fromString(str(), Qt::ISODateWithMs);
+        case 7: return QTime::fromString(str(), Qt::ISODateWithMs);
         default: damaged(QStringLiteral("a value of an unknown kind"));
         }
     }
@@ -308,6 +317,8 @@ QByteArray PreparedReport::toBytes() const
             o.str(item.name);
             o.str(item.chart);
             o.value(item.value);
+            o.str(item.format);
+            o.u8(quint8(item.object));
             o.color(item.color);
             o.color(item.fill);
             o.color(item.color2);
@@ -406,6 +417,13 @@ PreparedReport PreparedReport::fromBytes(const QByteArray &bytes, const QString 
                 item.chart = in.str();
             }
             item.value = in.value();
+            if (version >= 3) {
+                item.format = in.str();
+                const quint8 object = in.u8();
+                if (object > quint8(ObjectKind::Chart))
+                    in.damaged(QStringLiteral("an item of an unknown object"));
+                item.object = ObjectKind(object);
+            }
             item.color = in.color();
             item.fill = in.color();
             item.color2 = in.color();
@@ -522,6 +540,19 @@ void PreparedReport::drawPage(QPainter &p, int index, double dpi, const QVector<
                 currentPen = item.color;
             }
             const double total = item.lines.size() * item.lineHeight;
+            // A text is drawn inside its box; clipping costs, so only a
+            // text that runs over it is clipped.
+            bool clipped = false;
+            if (item.rect.height() > 0 && item.rect.width() > 0) {
+                bool over = total > item.rect.height() + 0.01;
+                for (int i = 0; !over && i < item.lineWidths.size(); ++i)
+                    over = item.lineWidths[i] > item.rect.width() + 0.01;
+                if (over) {
+                    p.save();
+                    p.setClipRect(r, Qt::IntersectClip);
+                    clipped = true;
+                }
+            }
             double top = item.rect.top();
             if (item.alignment & Qt::AlignVCenter)
                 top += (item.rect.height() - total) / 2;
@@ -535,6 +566,12 @@ void PreparedReport::drawPage(QPainter &p, int index, double dpi, const QVector<
                 else if (item.alignment & Qt::AlignRight)
                     x += item.rect.width() - w;
                 p.drawText(QPointF(x * k, (top + i * item.lineHeight + item.ascent) * k), item.lines[i]);
+            }
+            if (clipped) {
+                p.restore();
+                // The restore gave back the font and pen of before.
+                currentFont = -1;
+                currentPen = QColor();
             }
             break;
         }

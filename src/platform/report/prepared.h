@@ -36,8 +36,10 @@ struct PreparedItem {
     int font = -1;               // index into PreparedReport::fonts
     int alignment = 0;           // Qt::Alignment
     QString url;
-    QString name;                // the layout object's name (texts), for clicks in the preview
-    QVariant value;              // a number a text shows, for spreadsheet cells
+    QString name;                // the layout object's name (texts, charts, barcodes, QR codes), for clicks in the preview
+    ObjectKind object = ObjectKind::Text; // the kind of that object
+    QVariant value;              // a number or date a text shows, for spreadsheet cells
+    QString format;              // its spreadsheet format ("#,##0.00", "dd/mm/yyyy"); blank: general
     QColor color = Qt::black;    // text, pen
     QColor fill;                 // shapes and text backgrounds; invalid: none
     QColor color2;               // gradient's end
@@ -65,9 +67,10 @@ struct OutlineEntry {
 
 class PreparedReport {
 public:
-    // Version 2 added the object names of texts and charts; version 1
-    // files still read.
-    static constexpr quint32 kVersion = 2;
+    // Version 2 added the object names of texts and charts, version 3 the
+    // spreadsheet formats and date values of texts and the objects'
+    // kinds; older files still read.
+    static constexpr quint32 kVersion = 3;
 
     QString name;
     QVector<FontSpec> fonts;

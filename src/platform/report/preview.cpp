@@ -220,6 +220,28 @@ void ReportPreview::buildToolBar()
     add(QStringLiteral("actEdit"), tr("Edit page"), [this] { editPage(); });
     m_toolBar->addSeparator();
     bar = m_navBar;
+    // The navigator first: it is what a narrow window must still show.
+    m_navigator << add(QStringLiteral("actFirst"), tr("First page"), [this] { showPage(0); });
+    m_navigator << add(QStringLiteral("actPrior"), tr("Previous page"), [this] { showPage(m_page - 1); });
+    m_pageEdit = new QLineEdit(this);
+    m_pageEdit->setObjectName(QStringLiteral("edtPage"));
+    m_pageEdit->setMaximumWidth(60);
+    m_pageEdit->setValidator(new QIntValidator(1, 1000000, m_pageEdit));
+    connect(m_pageEdit, &QLineEdit::returnPressed, this, [this] {
+        bool ok = false;
+        const int n = m_pageEdit->text().toInt(&ok);
+        if (!ok || !showPage(n - 1)) {
+            tell(tr("The report has no page %1").arg(m_pageEdit->text()));
+            updateCounter();
+        }
+    });
+    m_navigator << m_navBar->addWidget(m_pageEdit);
+    m_counter = new QLabel(this);
+    m_counter->setObjectName(QStringLiteral("lblPageCounter"));
+    m_navigator << m_navBar->addWidget(m_counter);
+    m_navigator << add(QStringLiteral("actNext"), tr("Next page"), [this] { showPage(m_page + 1); });
+    m_navigator << add(QStringLiteral("actLast"), tr("Last page"), [this] { showPage(pageCount() - 1); });
+    m_navBar->addSeparator();
     add(QStringLiteral("actZoomWhole"), tr("Whole page"), [this] { setZoomMode(ZoomMode::WholePage); });
     add(QStringLiteral("actZoomWidth"), tr("Page width"), [this] { setZoomMode(ZoomMode::PageWidth); });
     add(QStringLiteral("actZoom100"), tr("100 %"), [this] { setZoom(1.0); });
@@ -253,27 +275,6 @@ void ReportPreview::buildToolBar()
         showPage(0);
     });
     tools->setMenu(toolsMenu);
-    m_navBar->addSeparator();
-    m_navigator << add(QStringLiteral("actFirst"), tr("First page"), [this] { showPage(0); });
-    m_navigator << add(QStringLiteral("actPrior"), tr("Previous page"), [this] { showPage(m_page - 1); });
-    m_pageEdit = new QLineEdit(this);
-    m_pageEdit->setObjectName(QStringLiteral("edtPage"));
-    m_pageEdit->setMaximumWidth(60);
-    m_pageEdit->setValidator(new QIntValidator(1, 1000000, m_pageEdit));
-    connect(m_pageEdit, &QLineEdit::returnPressed, this, [this] {
-        bool ok = false;
-        const int n = m_pageEdit->text().toInt(&ok);
-        if (!ok || !showPage(n - 1)) {
-            tell(tr("The report has no page %1").arg(m_pageEdit->text()));
-            updateCounter();
-        }
-    });
-    m_navigator << m_navBar->addWidget(m_pageEdit);
-    m_counter = new QLabel(this);
-    m_counter->setObjectName(QStringLiteral("lblPageCounter"));
-    m_navigator << m_navBar->addWidget(m_counter);
-    m_navigator << add(QStringLiteral("actNext"), tr("Next page"), [this] { showPage(m_page + 1); });
-    m_navigator << add(QStringLiteral("actLast"), tr("Last page"), [this] { showPage(pageCount() - 1); });
 }
 
 QWidget *ReportPreview::buttonOf(QAction *action) const
@@ -562,7 +563,9 @@ void ReportPreview::clickedAt(const QPointF &mm, Qt::MouseButton button)
             hit = &it;
             break;
         }
-        if (!hit)
+        // A named object (a barcode or QR code under its bars) before the
+        // bars and shapes that draw it.
+        if (!hit || (hit->name.isEmpty() && !it.name.isEmpty()))
             hit = &it;
     }
     if (hit)
@@ -712,8 +715,12 @@ ReportPreviewDialog::ReportPreviewDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_preview);
     const QSize size(settings::readValue(settings::Hive::CurrentUser, viewerSettingsKey(QStringLiteral("PreviewWidth")), 900).toInt(),
                      settings::readValue(settings::Hive::CurrentUser, viewerSettingsKey(QStringLiteral("PreviewHeight")), 1000).toInt());
-    resize(size.boundedTo(QSize(4000, 3000)).expandedTo(QSize(300, 300)));
-    // The stored or first size may be taller than a laptop's screen.
+    // Wide enough for both bars without their overflow, where the screen
+    // has the room.
+    const int bars = qMax(m_preview->findChild<QToolBar *>(QStringLiteral("ToolBar"))->sizeHint().width(),
+                          m_preview->findChild<QToolBar *>(QStringLiteral("NavigatorBar"))->sizeHint().width());
+    resize(size.boundedTo(QSize(4000, 3000)).expandedTo(QSize(qMax(300, bars + 8), 300)));
+    // The stored or first size may be larger than a laptop's screen.
     ui::keepOnScreen(this);
 }
 

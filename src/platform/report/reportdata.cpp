@@ -77,6 +77,16 @@ QVariant DbDataSetAdapter::value(int field) const
     return m_dataSet.field(field).value();
 }
 
+QString ReportDataSet::displayFormat(int) const
+{
+    return QString();
+}
+
+QString DbDataSetAdapter::displayFormat(int field) const
+{
+    return m_dataSet.field(field).displayFormat;
+}
+
 QByteArray DbDataSetAdapter::blob(int field) const
 {
     const QVariant v = m_dataSet.field(field).value();

@@ -37,6 +37,9 @@ public:
     virtual QVariant value(int field) const = 0;
     // A blob's bytes (a picture field); text blobs as UTF-8.
     virtual QByteArray blob(int field) const;
+    // How the field shows its values when a text has no format of its
+    // own, as a Qt date/time format ("dd/MM/yyyy hh:mm AP"); blank: none.
+    virtual QString displayFormat(int field) const;
 };
 
 class DbDataSetAdapter : public ReportDataSet {
@@ -51,6 +54,7 @@ public:
     int fieldIndex(const QString &name) const override;
     QVariant value(int field) const override;
     QByteArray blob(int field) const override;
+    QString displayFormat(int field) const override;
 
 private:
     db::DataSet &m_dataSet;

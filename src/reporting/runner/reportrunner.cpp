@@ -24,6 +24,7 @@
 #include "platform/os/shell.h"
 #include "platform/report/barcode.h"
 #include "platform/report/exports.h"
+#include "platform/report/progress.h"
 #include "reporting/layouts/layoutstorage.h"
 
 #include <QApplication>
@@ -1182,6 +1183,26 @@ void runDesigner(Tfm &form)
         tell(error);
 }
 
+// Prepares the report, on the desktop behind the progress form with its
+// Cancel; false when the user cancelled, and then the run shows, prints,
+// mails and archives nothing.
+bool prepareWithProgress(Tfm &form)
+{
+    RunnerState &s = state();
+    if (core::run().QueueServiceMode || s.webMode || !qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        form.prepare();
+        return true;
+    }
+    if (!form.Report)
+        form.buildEngine();
+    report::PrepareProgress progress(*form.Report, s.request.OutputName.trimmed().isEmpty()
+                                                       ? QStringLiteral("Preparing report")
+                                                       : core::GetSemicolonItem(s.request.OutputName, 1));
+    form.prepare();
+    form.Cancelled = progress.cancelled();
+    return !form.Cancelled;
+}
+
 // Steps after the before script, with the form (webMode false) or with
 // the components made in code for the web service.
 void runBody(bool webMode)
@@ -1240,16 +1261,20 @@ void runBody(bool webMode)
 
     bool archiveAfter = r.Archive;
     if (r.Email) {
-        form.prepare();
+        if (!prepareWithProgress(form))
+            return;
         archiveAfter = exportAndMail(form, form.Report->prepared(), false) && r.Archive;
     } else if (r.NoPreview) {
-        form.prepare();
+        if (!prepareWithProgress(form))
+            return;
         printPages(form, &form.Report->prepared());
     } else if (s.ocReport && !s.webMode) {
-        form.prepare();
+        if (!prepareWithProgress(form))
+            return;
         ActivityPreviewStream() = form.Report->prepared().toBytes();
     } else {
-        form.prepare();
+        if (!prepareWithProgress(form))
+            return;
         showLayoutPreview(form);
     }
     if (archiveAfter)

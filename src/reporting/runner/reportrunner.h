@@ -52,6 +52,12 @@ public:
     QString ReportFileName;
     std::unique_ptr<report::ReportEngine> Report;
     bool Prepared = false;
+    // The last preparing was stopped: by the layout's Terminate, or by
+    // Cancel on the progress form (Cancelled too). A terminated report
+    // keeps its pages; a cancelled one is shown, printed, mailed and
+    // archived nowhere.
+    bool Terminated() const { return Report && Report->wasStopped(); }
+    bool Cancelled = false;
 
     // Handlers of the report, the designer and the preview.
     QVariant ReportUserFunction(const QString &MethodName, const QVariantList &Params);

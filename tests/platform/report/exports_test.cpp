@@ -4,6 +4,7 @@
 #include "reportfixtures.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -95,6 +96,83 @@ TEST(ReportExportTest, SpreadsheetsKeepNumbers)
     EXPECT_TRUE(content.contains(QStringLiteral("office:value-type=\"float\" office:value=\"1.25\""))) << content.left(800).toStdString();
     EXPECT_EQ(runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), ods, QStringLiteral("mimetype")}),
               QStringLiteral("application/vnd.oasis.opendocument.spreadsheet"));
+}
+
+// An amount shown "1,250.00" is a number cell 1250 in the format
+// "#,##0.00"; a date shown "dd/mm/yyyy" a date cell in that format and a
+// master date-time without a format of its own one in its display format;
+// the same after the pages went through a prepared file.
+TEST(ReportExportTest, XlsxCellsKeepTheirTextsFormats)
+{
+    db::MemTable rows;
+    rows.addField(QStringLiteral("AMOUNT"), db::FieldType::Numeric, 15, 2);
+    rows.addField(QStringLiteral("DUE"), db::FieldType::Date);
+    rows.addField(QStringLiteral("STAMP"), db::FieldType::Timestamp);
+    rows.open();
+    rows.fieldByName(QStringLiteral("STAMP")).displayFormat = QStringLiteral("dd/MM/yyyy hh:mm AP");
+    rows.append();
+    rows.fieldByName(QStringLiteral("AMOUNT")).setValue(QVariant::fromValue(db::Decimal(125000, 2)));
+    rows.fieldByName(QStringLiteral("DUE")).setValue(QDate(2026, 2, 11));
+    rows.fieldByName(QStringLiteral("STAMP")).setValue(QDateTime(QDate(2026, 2, 11), QTime(15, 30)));
+    rows.post();
+    Layout layout;
+    ReportPage page;
+    DataBand d;
+    d.dataSet = QStringLiteral("MD_");
+    d.band.height = 5;
+    ReportObject amount = text(QStringLiteral("Amount"), 0, 0, 40, 5, QStringLiteral("[MD_.AMOUNT]"));
+    amount.format = FormatKind::Number;
+    amount.pattern = QStringLiteral("#,##0.00");
+    d.band.objects.append(amount);
+    ReportObject due = text(QStringLiteral("Due"), 40, 0, 40, 5, QStringLiteral("[MD_.DUE]"));
+    due.format = FormatKind::Date;
+    due.pattern = QStringLiteral("dd/mm/yyyy");
+    d.band.objects.append(due);
+    d.band.objects.append(text(QStringLiteral("Stamp"), 80, 0, 60, 5, QStringLiteral("[MD_.STAMP]")));
+    page.dataBands.append(d);
+    layout.pages.append(page);
+    const PreparedReport direct = prepared(layout, rows);
+    ASSERT_TRUE(hasTool(QStringLiteral("unzip")));
+    for (const bool throughFile : {false, true}) {
+        SCOPED_TRACE(throughFile ? "through a prepared file" : "direct");
+        const PreparedReport r = throughFile ? PreparedReport::fromBytes(direct.toBytes()) : direct;
+        QTemporaryDir dir;
+        QString error;
+        const QString xlsx = dir.filePath(QStringLiteral("formats.xlsx"));
+        ASSERT_TRUE(exportXlsx(r, xlsx, &error)) << error.toStdString();
+        const QString sheet = runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
+        const QString styles = runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/styles.xml")});
+        // The format code of a cell: its style's number format, built in
+        // (4 is "#,##0.00") or written in the styles.
+        auto formatOf = [&](const QString &ref, QString *value) {
+            const QRegularExpressionMatch c =
+                QRegularExpression(QStringLiteral("<c r=\"%1\"([^>]*)><v>([^<]*)</v></c>").arg(ref)).match(sheet);
+            if (!c.hasMatch())
+                return QStringLiteral("no number cell");
+            *value = c.captured(2);
+            const QRegularExpressionMatch s = QRegularExpression(QStringLiteral("s=\"(\\d+)\"")).match(c.captured(1));
+            if (!s.hasMatch() || c.captured(1).contains(QLatin1String("t=\"")))
+                return QStringLiteral("general");
+            const QString xfs = styles.section(QStringLiteral("<cellXfs"), 1).section(QStringLiteral("</cellXfs>"), 0, 0);
+            const QStringList xf = xfs.split(QStringLiteral("<xf "));
+            const QString id = QRegularExpression(QStringLiteral("numFmtId=\"(\\d+)\""))
+                                   .match(xf.value(s.captured(1).toInt() + 1))
+                                   .captured(1);
+            if (id == QLatin1String("4"))
+                return QStringLiteral("#,##0.00");
+            return QRegularExpression(QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"([^\"]*)\"").arg(id))
+                .match(styles)
+                .captured(1)
+                .replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        };
+        QString value;
+        EXPECT_EQ(formatOf(QStringLiteral("A1"), &value), QStringLiteral("#,##0.00")) << sheet.toStdString();
+        EXPECT_EQ(value, QStringLiteral("1250"));
+        EXPECT_EQ(formatOf(QStringLiteral("B1"), &value), QStringLiteral("dd/mm/yyyy"));
+        EXPECT_EQ(value, QStringLiteral("46064")); // days from 30 Dec 1899 to 11 Feb 2026
+        EXPECT_EQ(formatOf(QStringLiteral("C1"), &value), QStringLiteral("dd/mm/yyyy hh:mm AM/PM"));
+        EXPECT_TRUE(value.startsWith(QLatin1String("46064.6458"))) << value.toStdString(); // 15:30 is 0.64583 of a day
+    }
 }
 
 // Prepared pages saved to "out.fp3" and loaded again export the PDF text

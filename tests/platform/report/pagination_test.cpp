@@ -195,3 +195,154 @@ TEST(ReportPagesTest, TerminateKeepsThePagesUpToTheBandThatAsked)
         EXPECT_FALSE(pdf.all().contains(QLatin1String("R101")));
     }
 }
+
+// One row whose can-grow, word-wrapped text holds 150 lines (about 230 mm
+// at 10 pt on 252 mm pages with the row below a title): the band goes on
+// line by line over 3 or more pages, each line printed once, and no
+// footer lies over a line.
+TEST(ReportPagesTest, ATallBandSplitsOverPagesLineByLine)
+{
+    for (const bool twoPass : {true, false}) {
+        SCOPED_TRACE(twoPass ? "two passes" : "one pass");
+        db::MemTable rows;
+        rows.addField(QStringLiteral("NO"), db::FieldType::VarChar, 20);
+        rows.addField(QStringLiteral("BODY"), db::FieldType::BlobText);
+        rows.open();
+        QStringList body;
+        for (int n = 1; n <= 150; ++n)
+            body << QStringLiteral("Line %1").arg(n);
+        rows.append();
+        rows.fieldByName(QStringLiteral("NO")).setValue(QStringLiteral("R1"));
+        rows.fieldByName(QStringLiteral("BODY")).setValue(body.join(QLatin1Char('\n')));
+        rows.post();
+        Layout layout = numberedLayout(twoPass);
+        Band &band = layout.pages[0].dataBands[0].band;
+        band.canGrow = true;
+        band.height = 10;
+        ReportObject grow = text(QStringLiteral("Body"), 50, 5, 100, 5, QStringLiteral("[MD_.BODY]"));
+        grow.canGrow = true;
+        grow.wordWrap = true;
+        band.objects.append(grow);
+        band.objects.append(text(QStringLiteral("Below"), 0, 10, 40, 5, QStringLiteral("After the body")));
+        ReportEngine engine(layout);
+        engine.bindDataSet(QStringLiteral("MD_"), rows);
+        const PdfPages pdf(prepared(engine));
+        const int pages = pdf.count();
+        EXPECT_GE(pages, 3);
+
+        QMap<int, int> seen;
+        const QVector<PdfPages::Word> words = pdf.words();
+        for (int i = 0; i + 1 < words.size(); ++i)
+            if (words[i].text == QLatin1String("Line") && words[i + 1].page == words[i].page)
+                ++seen[words[i + 1].text.toInt()];
+        ASSERT_EQ(seen.size(), 150);
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << "Line " << it.key();
+        EXPECT_EQ(seen.firstKey(), 1);
+        EXPECT_EQ(seen.lastKey(), 150);
+
+        for (int p = 1; p <= pages; ++p) {
+            double footerTop = 1e9, lowest = 0;
+            for (int i = 0; i < words.size(); ++i) {
+                const PdfPages::Word &w = words[i];
+                if (w.page != p)
+                    continue;
+                if (w.text == QLatin1String("Footer"))
+                    footerTop = w.yMin;
+                const bool body = w.text == QLatin1String("Line") || w.text == QLatin1String("After")
+                                  || (i > 0 && words[i - 1].text == QLatin1String("Line"));
+                if (body)
+                    lowest = qMax(lowest, w.yMax);
+            }
+            EXPECT_LT(footerTop, 1e9) << "page " << p << " has its footer";
+            EXPECT_LT(lowest, footerTop) << "page " << p;
+        }
+        // What lay below the text follows its last line.
+        EXPECT_TRUE(pdf.page(pages).contains(QLatin1String("After the body")));
+        EXPECT_TRUE(pdf.page(pages).contains(QLatin1String("Line 150")));
+    }
+}
+
+// A 190-character description in a 110 mm box without word-wrap, a
+// column beside it: no glyph of it right of its box, left- or
+// right-aligned, and the next column's text whole.
+TEST(ReportPagesTest, ALongLineIsCutAtItsBox)
+{
+    for (const Qt::Alignment align : {Qt::AlignLeft | Qt::AlignTop, Qt::AlignRight | Qt::AlignTop}) {
+        db::MemTable rows;
+        rows.addField(QStringLiteral("NO"), db::FieldType::VarChar, 20);
+        rows.addField(QStringLiteral("DESCRIPTION"), db::FieldType::VarChar, 200);
+        rows.open();
+        rows.append();
+        rows.fieldByName(QStringLiteral("NO")).setValue(QStringLiteral("R1"));
+        QString description;
+        while (description.size() < 190)
+            description += QStringLiteral("Stainless hex bolt ");
+        rows.fieldByName(QStringLiteral("DESCRIPTION")).setValue(description.left(190));
+        rows.post();
+        Layout layout = numberedLayout(true);
+        Band &band = layout.pages[0].dataBands[0].band;
+        band.objects.clear();
+        ReportObject d = text(QStringLiteral("Description"), 0, 0, 110, 5, QStringLiteral("[MD_.DESCRIPTION]"));
+        d.align = align;
+        band.objects.append(d);
+        band.objects.append(text(QStringLiteral("Next"), 110, 0, 40, 5, QStringLiteral("NEXTCOLUMN")));
+        ReportEngine engine(layout);
+        engine.bindDataSet(QStringLiteral("MD_"), rows);
+        const PdfPages pdf(prepared(engine));
+        const double boxRight = (10 + 110) * 72 / 25.4;
+        int described = 0;
+        bool next = false;
+        for (const PdfPages::Word &w : pdf.words()) {
+            if (w.text == QLatin1String("NEXTCOLUMN")) {
+                next = true;
+                EXPECT_GE(w.xMin, boxRight - 0.5);
+            } else if (w.text == QLatin1String("Stainless") || w.text == QLatin1String("hex") || w.text == QLatin1String("bolt")
+                       || QStringLiteral("Stainless hex bolt").startsWith(w.text)) {
+                ++described;
+                EXPECT_LE(w.xMax, boxRight + 0.5) << w.text.toStdString();
+            }
+        }
+        EXPECT_TRUE(next);
+        EXPECT_GT(described, 10);
+    }
+}
+
+// A date-time field prints as its dataset shows it when the text has no
+// format of its own (the master's date-times show "dd/mm/yyyy hh:mm
+// AMPM"); a text's own format wins, and the AMPM pattern of a text's
+// format gives the same.
+TEST(ReportPagesTest, ADateTimeTakesItsFieldsDisplayFormat)
+{
+    db::MemTable rows;
+    rows.addField(QStringLiteral("NO"), db::FieldType::VarChar, 20);
+    rows.addField(QStringLiteral("STAMP"), db::FieldType::Timestamp);
+    rows.open();
+    rows.fieldByName(QStringLiteral("STAMP")).displayFormat = QStringLiteral("dd/MM/yyyy hh:mm AP");
+    for (const QDateTime &stamp : {QDateTime(QDate(2026, 2, 11), QTime(15, 30)), QDateTime(QDate(2026, 2, 12), QTime(0, 5))}) {
+        rows.append();
+        rows.fieldByName(QStringLiteral("NO")).setValue(QStringLiteral("R1"));
+        rows.fieldByName(QStringLiteral("STAMP")).setValue(stamp);
+        rows.post();
+    }
+    Layout layout = numberedLayout(true);
+    Band &band = layout.pages[0].dataBands[0].band;
+    band.objects.clear();
+    band.objects.append(text(QStringLiteral("Plain"), 0, 0, 60, 5, QStringLiteral("At [MD_.STAMP]")));
+    ReportObject own = text(QStringLiteral("Own"), 60, 0, 40, 5, QStringLiteral("On [MD_.STAMP]"));
+    own.format = FormatKind::Date;
+    own.pattern = QStringLiteral("dd/mm/yyyy");
+    band.objects.append(own);
+    ReportObject ampm = text(QStringLiteral("Ampm"), 100, 0, 80, 5, QStringLiteral("Pattern [MD_.STAMP]"));
+    ampm.format = FormatKind::Date;
+    ampm.pattern = QStringLiteral("dd/mm/yyyy hh:mm AMPM");
+    band.objects.append(ampm);
+    ReportEngine engine(layout);
+    engine.bindDataSet(QStringLiteral("MD_"), rows);
+    const PdfPages pdf(prepared(engine));
+    const QString all = pdf.all();
+    for (const char *expected : {"At 11/02/2026 03:30 PM", "On 11/02/2026", "Pattern 11/02/2026 03:30 PM", "At 12/02/2026 12:05 AM",
+                                 "Pattern 12/02/2026 12:05 AM"})
+        EXPECT_TRUE(all.contains(QLatin1String(expected))) << expected << "\n" << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("On 11/02/2026 03:30")));
+}

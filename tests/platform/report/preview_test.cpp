@@ -3,6 +3,7 @@
 #include "platform/os/printers.h"
 #include "platform/report/preview.h"
 #include "platform/report/printer.h"
+#include "platform/settings/settings.h"
 #include "platform/ui/messagebox.h"
 #include "previewtest.h"
 
@@ -234,6 +235,95 @@ TEST_F(PreviewTest, AClickOnATextCallsTheHostWithItsUrlAndName)
     // Empty paper near the bottom of the page.
     QTest::mouseClick(preview->pageWidget(), Qt::LeftButton, {}, preview->pointOf(QPointF(100, 250)));
     EXPECT_EQ(clicked.size(), 1);
+}
+
+// A click on a QR code or a barcode, on a dark module or between bars,
+// reaches the host with the object's kind and name.
+TEST_F(PreviewTest, AClickOnABarcodeOrQrCodeCallsTheHostWithItsKindAndName)
+{
+    Layout layout = salesLayout();
+    layout.pages[0].title.name = QStringLiteral("Title1");
+    layout.pages[0].title.height = 40;
+    ReportObject qr;
+    qr.kind = ObjectKind::QrCode;
+    qr.name = QStringLiteral("QR1");
+    qr.left = 0;
+    qr.width = qr.height = 30;
+    qr.expression = QStringLiteral("'https://example.test/invoice/7'");
+    layout.pages[0].title.objects.append(qr);
+    ReportObject bar;
+    bar.kind = ObjectKind::Barcode;
+    bar.name = QStringLiteral("BC1");
+    bar.left = 60;
+    bar.width = 60;
+    bar.height = 20;
+    bar.expression = QStringLiteral("'SO0001'");
+    layout.pages[0].title.objects.append(bar);
+    auto few = salesRows(3, false);
+    pages = prepareOf(layout, *few);
+    QList<PreparedItem> clicked;
+    session.onClickObject = [&](const PreparedItem &item, Qt::MouseButton) { clicked << item; };
+    auto preview = shownPreview();
+    // Page coordinates: the 10 mm margins, then the title band.
+    const struct {
+        QPointF at;
+        ObjectKind kind;
+        const char *name;
+    } cases[] = {{QPointF(10 + 15, 10 + 15), ObjectKind::QrCode, "QR1"},
+                 {QPointF(10 + 1, 10 + 1), ObjectKind::QrCode, "QR1"},
+                 {QPointF(10 + 90, 10 + 5), ObjectKind::Barcode, "BC1"},
+                 {QPointF(10 + 90.3, 10 + 5), ObjectKind::Barcode, "BC1"}};
+    for (const auto &c : cases) {
+        clicked.clear();
+        QTest::mouseClick(preview->pageWidget(), Qt::LeftButton, {}, preview->pointOf(c.at));
+        ASSERT_EQ(clicked.size(), 1) << c.name;
+        EXPECT_EQ(clicked[0].object, c.kind) << c.name;
+        EXPECT_EQ(clicked[0].name, QLatin1String(c.name));
+    }
+    preview.reset();
+}
+
+// On a 1366 x 768 screen the modal preview opens inside the screen's work
+// area, whatever size was remembered (none, or a large desktop's), keeps
+// a size bounded by it, and shows its navigator (first, prior, page
+// number, next, last) on the bar without overflow, with every button and
+// a host's button on.
+TEST_F(PreviewTest, TheModalPreviewFitsALaptopScreenWithItsNavigatorShown)
+{
+    session.buttons.exportButton = true;
+    session.buttons.navigator = true;
+    session.toolBar.append({QImage(), QStringLiteral("New Selection Criteria"), [] {}});
+    for (const QSize stored : {QSize(), QSize(2400, 1600)}) {
+        if (stored.isValid()) {
+            settings::writeValue(settings::Hive::CurrentUser, viewerSettingsKey(QStringLiteral("PreviewWidth")), stored.width());
+            settings::writeValue(settings::Hive::CurrentUser, viewerSettingsKey(QStringLiteral("PreviewHeight")), stored.height());
+        }
+        auto dialog = std::make_unique<ReportPreviewDialog>();
+        dialog->preview()->setSession(&session);
+        dialog->show();
+        QCoreApplication::processEvents();
+        const QRect area = dialog->screen()->availableGeometry();
+        EXPECT_EQ(area.width(), 1366);
+        EXPECT_TRUE(area.contains(dialog->frameGeometry())) << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+        for (const char *name : {"actFirst", "actPrior", "actNext", "actLast"}) {
+            QWidget *button = dialog->preview()->buttonOf(dialog->preview()->action(QLatin1String(name)));
+            ASSERT_TRUE(button) << name;
+            EXPECT_TRUE(button->isVisible()) << name;
+            const QRect at(button->mapTo(dialog.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(dialog->rect().contains(at)) << name;
+        }
+        QWidget *pageNumber = dialog->preview()->findChild<QLineEdit *>(QStringLiteral("edtPage"));
+        ASSERT_TRUE(pageNumber);
+        EXPECT_TRUE(pageNumber->isVisible());
+        click(*dialog->preview(), QStringLiteral("actLast"));
+        EXPECT_EQ(dialog->preview()->currentPage(), 2);
+        dialog->reject();
+        const int width = settings::readValue(settings::Hive::CurrentUser, viewerSettingsKey(QStringLiteral("PreviewWidth")), 0).toInt();
+        const int height = settings::readValue(settings::Hive::CurrentUser, viewerSettingsKey(QStringLiteral("PreviewHeight")), 0).toInt();
+        EXPECT_LE(width, area.width());
+        EXPECT_LE(height, area.height());
+        EXPECT_GT(width, 0);
+    }
 }
 
 TEST_F(PreviewTest, OpenAndSaveOfPreparedPagesKeepThePagesOnABadFile)
