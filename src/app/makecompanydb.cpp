@@ -145,7 +145,10 @@ void writeSeedFiles(const QString &targetDir, const QString &schemaDir)
     // made from the schema and the outputs file has them.
     QTemporaryDir scratch;
     const QString path = scratch.filePath(QStringLiteral("seed.fdb"));
-    db::createDatabaseFromSchema(path, schemaDir, {outputsFile(schemaDir)}, {}, false);
+    QStringList outputs;
+    if (QFileInfo(outputsFile(schemaDir)).isFile())
+        outputs << outputsFile(schemaDir);
+    db::createDatabaseFromSchema(path, schemaDir, outputs, {}, false);
     db::MemTable reports;
     {
         db::Database database;
