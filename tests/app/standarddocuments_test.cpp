@@ -6,6 +6,7 @@
 #include "core/coretest.h"
 
 #include "buildpaths.h"
+#include "core/frmmain.h"
 #include "core/maindm.h"
 #include "core/systemsettings.h"
 #include "documentprint.h"
@@ -13,11 +14,13 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
+#include "platform/ui/actions.h"
 #include "reporting/outputs/runoutput.h"
 #include "reporting/runner/repinfo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -133,7 +136,8 @@ protected:
 };
 
 // A new company made by the tool lists the nine documents under Sales or
-// Purchasing, each with its layout beside the program, and so does the
+// Purchasing (its main window's Reports menus too), each with its layout
+// beside the program, and so does the
 // seed file a new company is loaded from; each prints for a document of
 // its kind with the company, the party, the number and the page count.
 TEST_F(StandardDocumentsTest, ANewCompanyHasTheNineDocumentsAndEachPrints)
@@ -159,6 +163,27 @@ TEST_F(StandardDocumentsTest, ANewCompanyHasTheNineDocumentsAndEachPrints)
                       .join(QLatin1Char('|'));
     seeded.sort();
     EXPECT_EQ(seeded, expectedRows());
+
+    // The main window lists them under Sales → Reports and Purchasing →
+    // Reports, in their menu order.
+    {
+        core::TfrmMain main;
+        const auto listed = [&](const char *action, const char *menuName) {
+            QStringList names;
+            ui::TAction *a = core::dmModule()->MainActions->find(QLatin1String(action));
+            EXPECT_TRUE(a && a->execute()) << action;
+            if (QMenu *menu = main.findMenu(QLatin1String(menuName)))
+                for (QAction *entry : menu->actions())
+                    names << entry->text();
+            return names;
+        };
+        EXPECT_EQ(listed("acSMSalesReports", "mnuSalesReports"),
+                  (QStringList{QStringLiteral("Sales Quote"), QStringLiteral("Sales Order"),
+                               QStringLiteral("Delivery Document"), QStringLiteral("Pick List"),
+                               QStringLiteral("Shipping Labels"), QStringLiteral("Sales Quote Change Log"),
+                               QStringLiteral("Invoice"), QStringLiteral("Statement")}));
+        EXPECT_EQ(listed("acSMPurchasingReports", "mnuPurchasingReports"), QStringList{QStringLiteral("Purchase Order")});
+    }
 
     // One document of each kind, written as rows.
     exec(QStringLiteral("insert into TAXCODES (TAXCODE, CODEDESCRIPTION, TAXRATE, TAXTYPE) values ('GST', 'GST', 15, "
