@@ -113,14 +113,32 @@ INSERT INTO CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, PRICELEVEL, CUSTOMERADDRESS1
 VALUES ('Quay Cafe', 'Retail', 'RETAIL', '2 Quay Lane', 'Port Ellery', 'Demoland', '555 0310');
 
 /* The company's own "Sales Order": a Company-level row runs instead of the
-   standard one, here with a shipped copy of the standard layout
+   standard one, here the standard row (schema/seed/outputs.sql) over a
+   shipped copy of the standard layout
    (schema/demo/Reports/SalesOrderDocument.fr3) for the company to change in
    the layout editor. */
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
                           SPECIFICSCREEN, MENUORDER)
 VALUES ('Sales Order', 0, 'Report', 'Company', 'Sales', 'SalesOrderDocument',
-        'select * from SALESHEADER',
+        'select SALESHEADER.*, '
+        || 'coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.BILLINGCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK '
+        || ', '
+        || 'coalesce(nullif(trim(SALESHEADER.ORDERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.ORDERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERCOUNTRY), ''''), '''') as ORDERADDRESSBLOCK '
+        || 'from SALESHEADER',
         '"Order No;SALESHEADER.ORDERNUMBER = :SCREENPARAM"',
         '2001',
         'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, DISCOUNTPERCENT, '

@@ -6,14 +6,33 @@
 
   Each is asked for by the key of the screen that prints it (SCREENPARAM).
   The company's name and address come from the company options ("SYS_");
-  totals are the stored ones, never worked out again on paper.
+  a party's address is also given as one block of lines (…ADDRESSBLOCK)
+  that leaves out the parts it does not have; totals are the stored ones,
+  never worked out again on paper.
 */
 
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
                           SPECIFICSCREEN, MENUORDER)
 VALUES ('Sales Quote', 0, 'Report', 'System', 'Sales', 'SalesQuote',
-        'select * from SALESHEADER',
+        'select SALESHEADER.*, '
+        || 'coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.BILLINGCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK '
+        || ', '
+        || 'coalesce(nullif(trim(SALESHEADER.ORDERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.ORDERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERCOUNTRY), ''''), '''') as ORDERADDRESSBLOCK '
+        || 'from SALESHEADER',
         '"Quote No;SALESHEADER.ORDERNUMBER = :SCREENPARAM"',
         '2001',
         'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, DISCOUNTPERCENT, '
@@ -25,7 +44,24 @@ INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, O
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
                           SPECIFICSCREEN, MENUORDER)
 VALUES ('Sales Order', 0, 'Report', 'System', 'Sales', 'SalesOrder',
-        'select * from SALESHEADER',
+        'select SALESHEADER.*, '
+        || 'coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.BILLINGCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK '
+        || ', '
+        || 'coalesce(nullif(trim(SALESHEADER.ORDERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.ORDERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERCOUNTRY), ''''), '''') as ORDERADDRESSBLOCK '
+        || 'from SALESHEADER',
         '"Order No;SALESHEADER.ORDERNUMBER = :SCREENPARAM"',
         '2001',
         'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, DISCOUNTPERCENT, '
@@ -38,7 +74,18 @@ INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, O
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
                           SPECIFICSCREEN, MENUORDER)
 VALUES ('Delivery Document', 0, 'Report', 'System', 'Sales', 'DeliveryDocument',
-        'select * from SALESDELIVERYHEADER',
+        'select SALESDELIVERYHEADER.*, '
+        || 'coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS2), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS3), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESDELIVERYHEADER.DELIVERYCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESDELIVERYHEADER.DELIVERYSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESDELIVERYHEADER.DELIVERYPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYCOUNTRY), ''''), '''') as DELIVERYADDRESSBLOCK '
+        || 'from SALESDELIVERYHEADER',
         '"Delivery No;SALESDELIVERYHEADER.DELIVERYNO = :SCREENPARAM"',
         '2006',
         'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, REQUIREDQTY, DELIVERYQTY '
@@ -50,7 +97,18 @@ INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, O
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
                           SPECIFICSCREEN, MENUORDER)
 VALUES ('Pick List', 0, 'Report', 'System', 'Sales', 'PickList',
-        'select * from SALESDELIVERYHEADER',
+        'select SALESDELIVERYHEADER.*, '
+        || 'coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS2), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS3), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESDELIVERYHEADER.DELIVERYCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESDELIVERYHEADER.DELIVERYSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESDELIVERYHEADER.DELIVERYPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYCOUNTRY), ''''), '''') as DELIVERYADDRESSBLOCK '
+        || 'from SALESDELIVERYHEADER',
         '"Delivery No;SALESDELIVERYHEADER.DELIVERYNO = :SCREENPARAM"',
         '2006',
         'select D.LINENUMBER, D.CODETYPE, D.LINECODE, D.LINEDESCRIPTION, D.LINEUNIT, D.REQUIREDQTY, D.DELIVERYQTY, '
@@ -65,7 +123,17 @@ INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, O
                           SPECIFICSCREEN, MENUORDER)
 VALUES ('Shipping Labels', 0, 'Report', 'System', 'Sales', 'ShippingLabels',
         'select SALESDELIVERYHEADER.*, '
-        || 'case when coalesce(SALESDELIVERYHEADER.NOOFSHIPPINGPIECES, 0) < 1 then 1 '
+        || 'coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS2), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS3), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESDELIVERYHEADER.DELIVERYCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESDELIVERYHEADER.DELIVERYSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESDELIVERYHEADER.DELIVERYPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYCOUNTRY), ''''), '''') as DELIVERYADDRESSBLOCK '
+        || ', case when coalesce(SALESDELIVERYHEADER.NOOFSHIPPINGPIECES, 0) < 1 then 1 '
         || 'else SALESDELIVERYHEADER.NOOFSHIPPINGPIECES end as PIECECOUNT from SALESDELIVERYHEADER',
         '"Delivery No;SALESDELIVERYHEADER.DELIVERYNO = :SCREENPARAM"',
         '2006',
@@ -78,7 +146,24 @@ INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, O
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
                           SPECIFICSCREEN, MENUORDER)
 VALUES ('Sales Quote Change Log', 0, 'Report', 'System', 'Sales', 'SalesQuoteChangeLog',
-        'select * from SALESHEADER',
+        'select SALESHEADER.*, '
+        || 'coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.BILLINGCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK '
+        || ', '
+        || 'coalesce(nullif(trim(SALESHEADER.ORDERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.ORDERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERCOUNTRY), ''''), '''') as ORDERADDRESSBLOCK '
+        || 'from SALESHEADER',
         '"Quote No;SALESHEADER.ORDERNUMBER = :SCREENPARAM"',
         '2001',
         'select LINENUMBER, LINECODE, CHANGETYPE, OLDVALUE, NEWVALUE, LOGTYPE, LOGDATE from QUOTECHANGELOG '
@@ -93,6 +178,14 @@ INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, O
 VALUES ('Invoice', 0, 'Report', 'System', 'Sales', 'Invoice',
         'select SALESINVOICEHEADER.*, C.CUSTOMERADDRESS1, C.CUSTOMERADDRESS2, C.CUSTOMERADDRESS3, C.CUSTOMERCITY, '
         || 'C.CUSTOMERSTATE, C.CUSTOMERPOSTALCODE, C.CUSTOMERCOUNTRY, '
+        || 'coalesce(nullif(trim(C.CUSTOMERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(C.CUSTOMERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(C.CUSTOMERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(C.CUSTOMERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(C.CUSTOMERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(C.CUSTOMERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(C.CUSTOMERCOUNTRY), ''''), '''') as CUSTOMERADDRESSBLOCK '
+        || ', '
         || '(select coalesce(sum(L.EXTENDEDNETTPRICE), 0) from SALESINVOICELINES L '
         || 'where L.INVOICENUMBER = SALESINVOICEHEADER.INVOICENUMBER) as INVOICENETTAMOUNT, '
         || '(select coalesce(sum(L.EXTENDEDTAX), 0) from SALESINVOICELINES L '
@@ -113,6 +206,15 @@ INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, O
                           SPECIFICSCREEN, MENUORDER)
 VALUES ('Statement', 0, 'Report', 'System', 'Sales', 'Statement',
         'select CUSTOMERMASTER.*, current_date as STATEMENTDATE, '
+        || 'coalesce(nullif(trim(CUSTOMERMASTER.CUSTOMERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(CUSTOMERMASTER.CUSTOMERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(CUSTOMERMASTER.CUSTOMERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(CUSTOMERMASTER.CUSTOMERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(CUSTOMERMASTER.CUSTOMERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(CUSTOMERMASTER.CUSTOMERPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(CUSTOMERMASTER.CUSTOMERCOUNTRY), ''''), '''') as CUSTOMERADDRESSBLOCK '
+        || ', '
         || '(select coalesce(sum(S.BALANCEDUE), 0) from SALESINVOICEHEADER S '
         || 'where S.CUSTOMER = CUSTOMERMASTER.CUSTOMER and S.BALANCEDUE <> 0) as TOTALDUE '
         || 'from CUSTOMERMASTER',
@@ -130,6 +232,14 @@ INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, O
 VALUES ('Purchase Order', 0, 'Report', 'System', 'Purchasing', 'PurchaseOrder',
         'select PURCHASEHEADER.*, S.SUPPLIERADDRESS1, S.SUPPLIERADDRESS2, S.SUPPLIERADDRESS3, S.SUPPLIERCITY, '
         || 'S.SUPPLIERSTATE, S.SUPPLIERPOSTALCODE, S.SUPPLIERCOUNTRY, '
+        || 'coalesce(nullif(trim(S.SUPPLIERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(S.SUPPLIERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(S.SUPPLIERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(S.SUPPLIERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(S.SUPPLIERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(S.SUPPLIERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(S.SUPPLIERCOUNTRY), ''''), '''') as SUPPLIERADDRESSBLOCK '
+        || ', '
         || '(select cast(round(coalesce(sum(L.EXTENDEDORDERPRICE - L.EXTENDEDORDERTAX), 0), 2) as numeric(18,2)) '
         || 'from PURCHASELINES L where L.ORDERNUMBER = PURCHASEHEADER.ORDERNUMBER) as ORDERNETTAMOUNT, '
         || '(select cast(round(coalesce(sum(L.EXTENDEDORDERTAX), 0), 2) as numeric(18,2)) '
