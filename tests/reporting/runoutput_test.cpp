@@ -749,7 +749,9 @@ TEST_F(RunOutputTest, TheDemoLayoutsPrintAnOrderWithItsLines)
 {
     addSalesOrders();
     Output o = salesOrder();
-    o.master = QStringLiteral("select * from SALESHEADER");
+    // The standard layout's master fields: the header and its address blocks.
+    o.master = QStringLiteral("select SALESHEADER.*, BILLINGADDRESS1 as BILLINGADDRESSBLOCK, ORDERADDRESS1 as "
+                              "ORDERADDRESSBLOCK from SALESHEADER");
     o.details[1] = QStringLiteral("select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, "
                                   "ORDERUNITPRICE, DISCOUNTPERCENT, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE "
                                   "from SALESLINES where ORDERNUMBER = :ORDERNUMBER order by LINENUMBER");
