@@ -59,8 +59,10 @@ INSERT INTO CATEGORIES (CATEGORY, CATEGORYDESCRIPTION) VALUES ('CABLE', 'Cable a
 INSERT INTO PRICINGGROUPS (PRICINGGROUP, GROUPDESCRIPTION) VALUES ('STANDARD', 'Standard pricing');
 INSERT INTO ANALYSISGROUPS (ANALYSISGROUP, GROUPDESCRIPTION) VALUES ('HARDWARE', 'Hardware sales');
 INSERT INTO ANALYSISGROUPS (ANALYSISGROUP, GROUPDESCRIPTION) VALUES ('SERVICES', 'Service sales');
-INSERT INTO SUPPLIERMASTER (SUPPLIER, PRIMARYCONTACT, SUPPLIERPHONE, SUPPLIEREMAIL)
-VALUES ('Harbour Fasteners', 'Jo Quay', '555 0200', 'sales@harbour-fasteners.example');
+INSERT INTO SUPPLIERMASTER (SUPPLIER, PRIMARYCONTACT, SUPPLIERPHONE, SUPPLIEREMAIL, SUPPLIERADDRESS1,
+                            SUPPLIERCITY, SUPPLIERCOUNTRY)
+VALUES ('Harbour Fasteners', 'Jo Quay', '555 0200', 'sales@harbour-fasteners.example', '8 Dock Street',
+        'Port Ellery', 'Demoland');
 
 INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMBARCODE, ITEMCATEGORY,
                         PRICINGGROUP, ANALYSISGROUP, SOURCEDBY, SUPPLYMETHOD, ABCCLASS, REORDERBASIS,
@@ -110,36 +112,39 @@ INSERT INTO CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, PRICELEVEL, CUSTOMERADDRESS1
                             CUSTOMERPHONE)
 VALUES ('Quay Cafe', 'Retail', 'RETAIL', '2 Quay Lane', 'Port Ellery', 'Demoland', '555 0310');
 
-/* Output definitions: the delivered "Sales Order" report and the company's
-   own copy of it, which is the one that runs; a statement report asked for
-   by the screen's key alone. */
-INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
-                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, SPECIFICSCREEN, MENUORDER)
-VALUES ('Sales Order', 0, 'Report', 'System', 'Sales', 'SalesOrder',
-        'select * from SALESHEADER',
-        '"Order No;SALESHEADER.ORDERNUMBER = :SCREENPARAM"',
-        '2001', 'Sales Orders', 10);
-UPDATE OUTPUTMASTER SET DETAILSQL1 =
-  'select ORDERNUMBER, LINENUMBER, LINECODE, LINEDESCRIPTION, LINEUNIT from SALESLINES where ORDERNUMBER = :ORDERNUMBER order by LINENUMBER',
-  DETAILCAPTION1 = 'Lines'
-  WHERE OUTPUTNAME = 'Sales Order' AND OUTPUTLEVEL = 'System';
+/* The company's own "Sales Order": a Company-level row runs instead of the
+   standard one, here the standard row (schema/seed/outputs.sql) over a
+   shipped copy of the standard layout
+   (schema/demo/Reports/SalesOrderDocument.fr3) for the company to change in
+   the layout editor. */
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
                           SPECIFICSCREEN, MENUORDER)
 VALUES ('Sales Order', 0, 'Report', 'Company', 'Sales', 'SalesOrderDocument',
-        'select SALESHEADER.*, SYSTEMMASTER.COMPANYNAME from SALESHEADER cross join SYSTEMMASTER',
+        'select SALESHEADER.*, '
+        || 'coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.BILLINGCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK '
+        || ', '
+        || 'coalesce(nullif(trim(SALESHEADER.ORDERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.ORDERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERCOUNTRY), ''''), '''') as ORDERADDRESSBLOCK '
+        || 'from SALESHEADER',
         '"Order No;SALESHEADER.ORDERNUMBER = :SCREENPARAM"',
         '2001',
         'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, DISCOUNTPERCENT, '
         || 'EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESLINES where ORDERNUMBER = :ORDERNUMBER '
         || 'order by LINENUMBER', 'Lines',
-        'Sales Orders', 10);
-INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
-                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, MENUORDER)
-VALUES ('Statement', 0, 'Report', 'System', 'Sales', 'Statement',
-        'select * from CUSTOMERMASTER',
-        '"Customer;CUSTOMERMASTER.CUSTOMER = :SCREENPARAM"',
-        '1015', 20);
+        'Sales Orders', 20);
 /* Items by category, the categories ticked in "Selection Criteria". */
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, MENUORDER)
@@ -199,52 +204,6 @@ INSERT INTO CUSTOMERDADDRESSES (CUSTOMER, DELIVERYNAME, DELIVERYADDRESS1, DELIVE
                                 DELIVERYCOUNTRY, DELIVERYCONTACT, DELIVERYPHONE)
 VALUES ('Harbour Marine', 'Boat Yard', 'Boat Yard', '3 Slipway Lane', 'Port Ellery', 'Demoland', 'Sam Keel',
         '555 0301');
-
-/* The documents of the sales road: the quote, order, pick list and
-   delivery document of the company, each a plain layout of the reports
-   folder (schema/demo/Reports) asked for by the screen's key. */
-INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
-                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
-                          SPECIFICSCREEN, MENUORDER)
-VALUES ('Sales Quote', 0, 'Report', 'Company', 'Sales', 'SalesQuote',
-        'select SALESHEADER.*, SYSTEMMASTER.COMPANYNAME from SALESHEADER cross join SYSTEMMASTER',
-        '"Quote No;SALESHEADER.ORDERNUMBER = :SCREENPARAM"',
-        '2001',
-        'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, DISCOUNTPERCENT, '
-        || 'EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESLINES where ORDERNUMBER = :ORDERNUMBER '
-        || 'order by LINENUMBER', 'Lines',
-        'Sales Orders', 11);
-/* A delivery's lines priced as their order lines are: what the delivery
-   holds at the order's unit price and unit tax. */
-INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
-                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
-                          SPECIFICSCREEN, MENUORDER)
-VALUES ('Pick List', 0, 'Report', 'Company', 'Sales', 'PickList',
-        'select SALESDELIVERYHEADER.*, SYSTEMMASTER.COMPANYNAME from SALESDELIVERYHEADER cross join SYSTEMMASTER',
-        '"Delivery No;SALESDELIVERYHEADER.DELIVERYNO = :SCREENPARAM"',
-        '2006',
-        'select D.LINENUMBER, D.CODETYPE, D.LINECODE, D.LINEDESCRIPTION, D.LINEUNIT, D.REQUIREDQTY, D.DELIVERYQTY, '
-        || 'I.DEFAULTISSUEWHOUSE, I.DEFAULTISSUELOCATION, L.ORDERUNITPRICE, '
-        || 'cast(round(L.ORDERUNITPRICE * D.REQUIREDQTY, 2) as numeric(18,2)) as NETTAMOUNT, '
-        || 'cast(round(cast(L.ORDERUNITTAX as numeric(18,6)) * D.REQUIREDQTY, 2) as numeric(18,2)) as TAXAMOUNT '
-        || 'from SALESDELLINES D left join SALESLINES L on L.SYSUNIQUEID = D.SALESLINESYSID '
-        || 'left join ITEMMASTER I on I.ITEMCODE = D.LINECODE and D.CODETYPE = ''Item Code'' '
-        || 'where D.DELIVERYNO = :DELIVERYNO order by D.LINENUMBER', 'Lines',
-        'Sales Deliveries', 20);
-INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
-                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
-                          SPECIFICSCREEN, MENUORDER)
-VALUES ('Delivery Document', 0, 'Report', 'Company', 'Sales', 'DeliveryDocument',
-        'select SALESDELIVERYHEADER.*, SYSTEMMASTER.COMPANYNAME from SALESDELIVERYHEADER cross join SYSTEMMASTER',
-        '"Delivery No;SALESDELIVERYHEADER.DELIVERYNO = :SCREENPARAM"',
-        '2006',
-        'select D.LINENUMBER, D.CODETYPE, D.LINECODE, D.LINEDESCRIPTION, D.LINEUNIT, D.REQUIREDQTY, D.DELIVERYQTY, '
-        || 'L.ORDERUNITPRICE, '
-        || 'cast(round(L.ORDERUNITPRICE * D.DELIVERYQTY, 2) as numeric(18,2)) as NETTAMOUNT, '
-        || 'cast(round(cast(L.ORDERUNITTAX as numeric(18,6)) * D.DELIVERYQTY, 2) as numeric(18,2)) as TAXAMOUNT '
-        || 'from SALESDELLINES D left join SALESLINES L on L.SYSUNIQUEID = D.SALESLINESYSID '
-        || 'where D.DELIVERYNO = :DELIVERYNO order by D.LINENUMBER', 'Lines',
-        'Sales Deliveries', 21);
 
 COMMIT;
 

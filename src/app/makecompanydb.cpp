@@ -1,6 +1,6 @@
 // tarvane-makedb: makes a new company database from the schema files.
 //
-//   tarvane-makedb [--replace] [--demo] [--no-sync] [--schema DIR] PATH
+//   tarvane-makedb [--replace] [--demo] [--without-outputs] [--no-sync] [--schema DIR] PATH
 //   tarvane-makedb --reindex PATH
 //
 // --reindex makes the search word indexes of an existing company database
@@ -13,7 +13,13 @@
 // "BaseData.sql" (the base rows of the schema files, the company-data
 // marker, then schema/seed/basedata.sql), "DataTemplate.sql" (the
 // demonstration company's data, schema/demo/demo.sql) and "ReportData.dat"
-// (an empty memory table over OUTPUTMASTER's columns).
+// (the standard outputs of schema/seed/outputs.sql as a memory table over
+// OUTPUTMASTER's columns).
+//
+// A company made here gets the standard outputs too (before the demo data,
+// whose Company-level rows stand beside them); --without-outputs leaves
+// OUTPUTMASTER empty, for the tests' template, whose cases add the outputs
+// they print.
 //
 // PATH may be host:/path (or host/port:/path) to make the database on a
 // Firebird server; the server's administrator password comes from the
@@ -117,6 +123,11 @@ void writeBytes(const QString &file, const QByteArray &bytes)
         throw std::runtime_error(("cannot write " + file).toStdString());
 }
 
+QString outputsFile(const QString &schemaDir)
+{
+    return QDir(schemaDir).filePath(QStringLiteral("seed/outputs.sql"));
+}
+
 // The rows every company starts with are the INSERTs of the schema files;
 // the company's own rows follow the marker.
 void writeSeedFiles(const QString &targetDir, const QString &schemaDir)
@@ -130,26 +141,37 @@ void writeSeedFiles(const QString &targetDir, const QString &schemaDir)
     base += QStringLiteral("/*COMPANYDATA*/\n");
     base += readText(QDir(schemaDir).filePath(QStringLiteral("seed/basedata.sql")));
 
-    // The columns of OUTPUTMASTER as a database made from the schema has them.
+    // The standard outputs over the columns of OUTPUTMASTER, as a database
+    // made from the schema and the outputs file has them.
     QTemporaryDir scratch;
     const QString path = scratch.filePath(QStringLiteral("seed.fdb"));
-    db::createDatabaseFromSchema(path, schemaDir, {}, {}, false);
+    QStringList outputs;
+    if (QFileInfo(outputsFile(schemaDir)).isFile())
+        outputs << outputsFile(schemaDir);
+    db::createDatabaseFromSchema(path, schemaDir, outputs, {}, false);
     db::MemTable reports;
     {
         db::Database database;
         database.setDatabaseName(path);
         database.open();
         db::Transaction read(&database, db::TransactionParams::read());
-        db::Query q(&database, QStringLiteral("select * from OUTPUTMASTER where 1=0"), &read);
+        db::Query q(&database, QStringLiteral("select * from OUTPUTMASTER order by OUTPUTGROUP, MENUORDER, OUTPUTNAME"),
+                    &read);
         q.execute();
         for (const db::ColumnInfo &c : q.columns())
             reports.addField(c.name, c.type, c.type == db::FieldType::VarChar || c.type == db::FieldType::Char ? c.charLength : 0,
                              c.scale);
+        reports.open();
+        while (q.next()) {
+            reports.append();
+            for (int i = 0; i < q.columns().size(); ++i)
+                reports.fieldByName(q.columns().at(i).name).setValue(q.value(i));
+            reports.post();
+        }
         q.close();
         read.commit();
         database.close();
     }
-    reports.open();
     QDir().mkpath(targetDir);
     writeBytes(QDir(targetDir).filePath(QStringLiteral("BaseData.sql")), base.toUtf8());
     writeBytes(QDir(targetDir).filePath(QStringLiteral("DataTemplate.sql")),
@@ -174,6 +196,9 @@ int main(int argc, char **argv)
     const QCommandLineOption schemaOption(QStringLiteral("schema"),
                                           QStringLiteral("Take the schema files from DIR."),
                                           QStringLiteral("DIR"), buildpaths::schemaDir());
+    const QCommandLineOption withoutOutputsOption(
+        QStringLiteral("without-outputs"),
+        QStringLiteral("Leave out the standard outputs (the tests' template, whose cases add their own)."));
     const QCommandLineOption noSyncOption(
         QStringLiteral("no-sync"),
         QStringLiteral("Leave synchronous writes off (a throw-away database, such as the tests' template)."));
@@ -187,6 +212,7 @@ int main(int argc, char **argv)
     parser.addOption(seedOption);
     parser.addOption(replaceOption);
     parser.addOption(noSyncOption);
+    parser.addOption(withoutOutputsOption);
     parser.addOption(demoOption);
     parser.addOption(schemaOption);
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("The database file to make."));
@@ -223,6 +249,9 @@ int main(int argc, char **argv)
     const QString path = remote ? positional.first() : QFileInfo(positional.first()).absoluteFilePath();
     const QString schemaDir = parser.value(schemaOption);
     QStringList extraFiles;
+    // A schema folder of its own (a test's) may have no standard outputs.
+    if (!parser.isSet(withoutOutputsOption) && QFileInfo(outputsFile(schemaDir)).isFile())
+        extraFiles << outputsFile(schemaDir);
     if (parser.isSet(demoOption))
         extraFiles << QDir(schemaDir).filePath(QStringLiteral("demo/demo.sql"));
 

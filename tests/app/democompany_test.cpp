@@ -4,6 +4,7 @@
 // gives Harbour Marine, and the four documents of the road printed to PDF
 // from the layouts the demo ships.
 #include "core/coretest.h"
+#include "documentprint.h"
 
 #include "buildpaths.h"
 #include "core/maindm.h"
@@ -41,15 +42,17 @@ protected:
         core::run().CurrentUserName = QStringLiteral("ADMIN");
         core::run().IsAdministrator = true;
         core::LoadSystemSettings();
-        // The demo's layouts where the program looks for them, as
-        // scripts/run-demo.sh puts them.
+        // The standard and the demo's layouts where the program looks for
+        // them, as the build puts them.
         if (core::run().AppPath.isEmpty())
             core::run().AppPath = programDir + QLatin1Char('/');
         reports = core::run().AppPath + QStringLiteral("Reports/");
         QDir().mkpath(reports);
-        const QDir shipped(testsupport::schemaDir() + QStringLiteral("/demo/Reports"));
-        for (const QString &name : shipped.entryList({QStringLiteral("*.fr3")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(shipped.filePath(name), reports + name));
+        for (const char *folder : {"/seed/Reports", "/demo/Reports"}) {
+            const QDir shipped(testsupport::schemaDir() + QLatin1String(folder));
+            for (const QString &name : shipped.entryList({QStringLiteral("*.fr3")}, QDir::Files))
+                ASSERT_TRUE(QFile::copy(shipped.filePath(name), reports + name));
+        }
         reporting::setRunReportEntry({});
         reporting::ReportRequest() = {};
         ui::clearShownMessages();
@@ -273,32 +276,40 @@ TEST_F(DemoCompanyTest, HarbourMarineIsPricedAsTheRoadExpects)
 }
 
 // Each of the road's documents is found by name and prints from the
-// shipped layout: the company, the number, the customer, a line code, the
-// totals and the page count.
+// shipped layout: the company and its address, the number, the customer,
+// a line, the totals where the document has them and the page count.
 TEST_F(DemoCompanyTest, TheRoadsDocumentsPrintToPdf)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         << "pdftotext is missing: scripts/bootstrap.sh installs poppler-utils";
     struct Case {
-        const char *output, *key, *numberLine, *code, *total;
+        const char *output, *key, *numberLine;
+        QStringList line;
+        const char *total;
     };
-    // The company's "Sales Order" runs (the system's plain one has no
-    // totals). The pick list prices what is to be picked (100 x 0.38 + 25 x
-    // 2.90), the delivery document what was delivered (nothing yet).
-    const Case cases[] = {{"Sales Quote", "SD1", "Quote No\\s+SD1", "CABLE-2.5", "470.36"},
-                          {"Sales Order", "SD3", "Order No\\s+SD3", "BOLT-M8", "127.08"},
-                          {"Pick List", "1", "Delivery No\\s+1\\b", "CABLE-2.5", "127.08"},
-                          {"Delivery Document", "1", "Delivery No\\s+1\\b", "BOLT-M8", "0.00"}};
+    // The company's own "Sales Order" runs (a copy of the standard one).
+    // The pick list names where each item is kept; the delivery document
+    // has no prices (nothing is delivered yet).
+    const Case cases[] = {
+        {"Sales Quote", "SD1", "Quote No\\s+SD1", {"CABLE-2.5", "40", "2.5375", "12.50", "101.50"}, "470.36"},
+        {"Sales Order", "SD3", "Order No\\s+SD3", {"BOLT-M8", "100", "0.38", "38.00"}, "127.08"},
+        {"Pick List", "1", "Delivery No\\s+1\\b", {"CABLE-2.5", "MAIN", "A1", "25"}, nullptr},
+        {"Delivery Document", "1", "Delivery No\\s+1\\b", {"BOLT-M8", "100", "0"}, nullptr}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.output);
         const QString text = printed(QLatin1String(c.output), QLatin1String(c.key));
         EXPECT_TRUE(text.contains(QStringLiteral("Demo Trading Ltd"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("1 Harbour Street"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QLatin1String(c.output))) << text.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression(QLatin1String(c.numberLine)))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Harbour Marine"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QLatin1String(c.code))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total\\s+") + QLatin1String(c.total))))
-            << text.toStdString();
+        EXPECT_TRUE(documentprint::lineHolds(text, c.line)) << c.line.join(QLatin1Char(' ')).toStdString() << "\n"
+                                                            << text.toStdString();
+        if (c.total)
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total\\s+") + QLatin1String(c.total))))
+                << text.toStdString();
+        else
+            EXPECT_FALSE(text.contains(QStringLiteral("Total"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of 1"))) << text.toStdString();
     }
 }

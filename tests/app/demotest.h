@@ -46,17 +46,21 @@ protected:
             db::Database d;
             d.setDatabaseName(company);
             d.open();
+            // The standard outputs first, as tarvane-makedb --demo runs them.
+            db::runSqlFile(d, QDir(testsupport::schemaDir()).filePath(QStringLiteral("seed/outputs.sql")));
             db::runSqlFile(d, QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/demo.sql")));
             d.close();
         }
-        // The demonstration company's report layouts, where the program
-        // looks for them (its folder's "Reports"), as the demo's start copies
-        // them.
+        // The standard and the demonstration company's report layouts,
+        // where the program looks for them (its folder's "Reports"), as the
+        // build puts them.
         const QString reports = programDir + QStringLiteral("/Reports");
         QDir().mkpath(reports);
-        const QDir shipped(QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/Reports")));
-        for (const QString &layout : shipped.entryList({QStringLiteral("*.fr3")}, QDir::Files))
-            QFile::copy(shipped.filePath(layout), reports + QLatin1Char('/') + layout);
+        for (const char *folder : {"seed/Reports", "demo/Reports"}) {
+            const QDir shipped(QDir(testsupport::schemaDir()).filePath(QLatin1String(folder)));
+            for (const QString &layout : shipped.entryList({QStringLiteral("*.fr3")}, QDir::Files))
+                QFile::copy(shipped.filePath(layout), reports + QLatin1Char('/') + layout);
+        }
         core::setCipher(coretest::testCipher);
         writeOverride(company);
         core::TdmModule::create();

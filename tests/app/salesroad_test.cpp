@@ -2,9 +2,12 @@
 // real windows and menus, typed as a user types: a quote for Harbour Marine
 // with three lines, converted to an order, one quantity raised, a delivery
 // created from the order, picked, shipped (the next delivery proposed) and
-// invoiced, the rest auto-picked, shipped and invoiced, the delivery and
-// the order printed, and the order showing what was picked. The stored rows
-// are read after each step; the figures are worked out by hand:
+// invoiced, the rest auto-picked, shipped and invoiced, the order showing
+// what was picked, and each document of the road printed to PDF and read
+// back (the quote with its notes, the order, the delivery document, the
+// pick list, the invoice, a credit of 10 bolts, the statement and a
+// purchase order of 5 boxes of bolts at 18.00). The stored rows are read
+// after each step; the figures are worked out by hand:
 //
 //   BOLT-M8   at the trade level: 0.45 less 15 % = 0.3825, to the nearest
 //             0.01 = 0.38; 250 = 95.00, GST 15 % 14.25, 109.25; 300 = 114.00,
@@ -15,10 +18,14 @@
 //   quote     409.00 / 61.36 / 470.36, discount 14.50 of 423.50 = 3.42 %
 //   order     428.00 / 64.21 / 492.21, discount 14.50 of 442.50 = 3.28 %
 //   invoices  390.00 + 58.51 = 448.51, then 43.70: 492.21 in all
+//   credit    10 BOLT-M8 at 0.38 = -3.80, GST -0.57, -4.37
+//   statement 448.51 + 43.70 - 4.37 = 487.84 due
+//   purchase  5 BOX at 18.00 = 90.00, GST 13.50, 103.50
 //
 // Each step is a small routine of its own, so that later roads (the invoice
 // paid, the order received) go on from where this one ends.
 #include "demotest.h"
+#include "documentprint.h"
 
 #include "core/maindm.h"
 #include "core/questiondialogs.h"
@@ -36,12 +43,15 @@
 #include "sales/frmneworder.h"
 #include "sales/frmsalesdeliveries.h"
 #include "sales/frmsalesorders.h"
+#include "sales/quoteconversion.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QMenu>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -623,18 +633,228 @@ protected:
                   QStringLiteral("300"));
     }
 
-    // The text of a PDF, through pdftotext (poppler-utils); the road fails
-    // without it.
-    static QString pdfText(const QString &pdf)
+    static QString pdfText(const QString &pdf) { return documentprint::pdfText(pdf); }
+    static bool lineHolds(const QString &text, const QStringList &words) { return documentprint::lineHolds(text, words); }
+
+    // "Quote Options" of the quote: its header and footer notes typed and
+    // saved.
+    void writeTheQuoteNotes()
     {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        if (!p.waitForStarted(10000)) {
-            ADD_FAILURE() << "pdftotext cannot be run (poppler-utils is needed): " << p.errorString().toStdString();
-            return {};
+        activate(order);
+        ui::TAction *options = order->MasterActions->find(QStringLiteral("acSalesQuoteOptions"));
+        ASSERT_TRUE(options);
+        options->execute();
+        settle();
+        auto *f = shown<sales::TfrmQuoteOptions>();
+        ASSERT_TRUE(f) << "Quote Options showed no window";
+        for (const auto &[memo, text] : {std::pair{"memHeaderNotes", "Prices held for thirty days."},
+                                         std::pair{"memFooterNotes", "Installation on the yard's slipway."}}) {
+            auto *m = f->findChild<QPlainTextEdit *>(QLatin1String(memo));
+            ASSERT_TRUE(m) << memo;
+            m->setFocus();
+            QTest::keyClicks(m, QLatin1String(text));
+            settle(2);
         }
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        f->acSave->trigger();
+        settle();
+        EXPECT_EQ(header("QUOTEHEADERNOTES || '|' || QUOTEFOOTERNOTES"),
+                  QStringLiteral("Prices held for thirty days.|Installation on the yard's slipway."));
+        f->close();
+        settle();
+    }
+
+    // The order screen's "Screen": its preview exported to PDF; the text.
+    // A quote's Screen offers the quote's print menu: "Print Quote", then
+    // "Report Options" → Screen.
+    QString screenPdfOfTheOrder(const QString &file, bool quote = false)
+    {
+        activate(order);
+        order->pcMaster->setCurrentWidget(order->tsDetail);
+        settle();
+        const QString pdf = testsupport::scratchDir() + QLatin1Char('/') + file;
+        bool previewed = false;
+        whenModalUp([](QWidget *w) { return qobject_cast<report::ReportPreviewDialog *>(w) != nullptr; },
+                    [&](QWidget *w) {
+                        auto *d = static_cast<report::ReportPreviewDialog *>(w);
+                        previewed = true;
+                        QString error;
+                        EXPECT_TRUE(report::exportByKind(*d->preview()->pages(), QStringLiteral("PDF"), pdf, &error))
+                            << error.toStdString();
+                        d->reject();
+                    });
+        ui::TAction *screen = order->MasterActions->find(QStringLiteral("acDirectScreen"));
+        EXPECT_TRUE(screen);
+        if (!screen)
+            return {};
+        const int mark = messageMark();
+        screen->execute();
+        settle(quote ? 2 : 20);
+        if (quote) {
+            auto *menu = order->findChild<QMenu *>(QStringLiteral("pmnuQuotePrint"));
+            EXPECT_TRUE(menu && menu->isVisible()) << "the quote's Screen offered no print menu";
+            QAction *printQuote = order->findChild<QAction *>(QStringLiteral("mnuPrintQuote"));
+            EXPECT_TRUE(printQuote);
+            if (!menu || !printQuote)
+                return {};
+            onDialog(QStringLiteral("Report Options"), [](QWidget *w) {
+                auto *toScreen = w->findChild<QPushButton *>(QStringLiteral("btnScreen"));
+                ASSERT_TRUE(toScreen);
+                toScreen->click();
+            });
+            menu->hide();
+            printQuote->trigger();
+            settle(20);
+            EXPECT_TRUE(dialogSeen[QStringLiteral("Report Options")]) << "Print Quote asked nothing";
+        }
+        EXPECT_TRUE(previewed) << "the order's Screen showed no preview: "
+                               << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        return previewed ? pdfText(pdf) : QString();
+    }
+
+    // The quote on paper: the company and the customer with their
+    // addresses, each line with its price to four places, the stored
+    // totals, both notes, one page.
+    void printTheQuote()
+    {
+        const QString text = screenPdfOfTheOrder(QStringLiteral("quote.pdf"), true);
+        for (const QString &held : {QStringLiteral("Sales Quote"), QStringLiteral("Demo Trading Ltd"),
+                                    QStringLiteral("1 Harbour Street"), QStringLiteral("Harbour Marine"),
+                                    QStringLiteral("14 Wharf Road"), QStringLiteral("Prices held for thirty days."),
+                                    QStringLiteral("Installation on the yard's slipway."), QStringLiteral("Page 1 of 1")})
+            EXPECT_TRUE(text.contains(held)) << "the quote lacks " << held.toStdString() << ":\n" << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Quote No"), orderNo})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("BOLT-M8"), QStringLiteral("250"), QStringLiteral("0.38"),
+                                     QStringLiteral("95.00")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("CABLE-2.5"), QStringLiteral("40"), QStringLiteral("2.5375"),
+                                     QStringLiteral("12.50"), QStringLiteral("101.50")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Sub Total"), QStringLiteral("409.00")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Tax"), QStringLiteral("61.36")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total"), QStringLiteral("470.36")})) << text.toStdString();
+    }
+
+    // An output run by name for a key, exported to PDF as the queue's
+    // export-only run does; the text.
+    QString printedOutput(const QString &output, const QString &key)
+    {
+        const QString pdf = testsupport::scratchDir() + QStringLiteral("/output.pdf");
+        return documentprint::printToPdf(output, key, pdf) ? pdfText(pdf) : QString();
+    }
+
+    // Ctrl+P on the second delivery → "Picklist": the bolts to pick and
+    // where they are kept.
+    void printThePickListOfTheSecondDelivery()
+    {
+        deliveries->locateDelivery(secondDelivery);
+        settle();
+        activate(deliveries);
+        onDialog(QStringLiteral("Sales Delivery Output"), [](QWidget *w) {
+            auto *q = qobject_cast<core::TfrmTvnQuestion *>(w);
+            ASSERT_TRUE(q);
+            for (QPushButton *b : {q->btn_1, q->btn_2, q->btn_3})
+                if (b && b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Picklist")) {
+                    b->click();
+                    return;
+                }
+            ADD_FAILURE() << "no \"Picklist\" button";
+        });
+        QFile::remove(printedPdf);
+        const int mark = messageMark();
+        QTest::keySequence(deliveries, QKeySequence(QStringLiteral("Ctrl+P")));
+        settle(20);
+        ASSERT_TRUE(QFile::exists(printedPdf)) << "no pick list was printed: "
+                                               << messagesSince(mark).join(QLatin1Char('|')).toStdString();
+        const QString text = pdfText(printedPdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Pick List"))) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Delivery No"), QString::number(secondDelivery)})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("BOLT-M8"), QStringLiteral("MAIN"), QStringLiteral("A1"),
+                                     QStringLiteral("100")}))
+            << text.toStdString();
+    }
+
+    // The first delivery's invoice: its title from the company's settings,
+    // the three lines' amounts and the stored totals.
+    void printTheFirstInvoice()
+    {
+        const QString text = printedOutput(QStringLiteral("Invoice"), firstInvoice);
+        for (const QString &held : {QStringLiteral("Tax Invoice"), QStringLiteral("Harbour Marine"),
+                                    QStringLiteral("14 Wharf Road"), QStringLiteral("Page 1 of 1")})
+            EXPECT_TRUE(text.contains(held)) << "the invoice lacks " << held.toStdString() << ":\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Credit Note"))) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("BOLT-M8"), QStringLiteral("200"), QStringLiteral("76.00")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("INSTALL"), QStringLiteral("2.5"), QStringLiteral("212.50")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("CABLE-2.5"), QStringLiteral("40"), QStringLiteral("101.50")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Sub Total"), QStringLiteral("390.00")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Tax"), QStringLiteral("58.51")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total"), QStringLiteral("448.51")})) << text.toStdString();
+    }
+
+    // A credit of 10 of the bolts, written as the credit rows are (there is
+    // no credit screen yet), prints through the same output as a credit
+    // note.
+    void creditTenBoltsAndPrintIt()
+    {
+        exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, CUSTOMER, INVOICEORCREDIT, "
+                            "INVOICESTATUS, INVOICETOTALAMOUNT, BALANCEDUE, LOCALBALANCEDUE) values ('CR1', current_date, "
+                            "'Harbour Marine', 'Credit', 'Open', -4.37, -4.37, -4.37)"));
+        exec(QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, "
+                            "LINEUNIT, INVOICEQTY, TAXCODE, INVOICEUNITPRICE, INVOICEUNITTAX, EXTENDEDNETTPRICE, "
+                            "EXTENDEDTAX, EXTENDEDTOTALPRICE) values ('CR1', 1, 'Item Code', 'BOLT-M8', 'Steel bolt M8 x 40 "
+                            "zinc plated', 'EA', -10, 'GST', 0.38, 0.057, -3.80, -0.57, -4.37)"));
+        const QString text = printedOutput(QStringLiteral("Invoice"), QStringLiteral("CR1"));
+        EXPECT_TRUE(text.contains(QStringLiteral("Credit Note"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Tax Invoice"))) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("BOLT-M8"), QStringLiteral("-10"), QStringLiteral("0.38"),
+                                     QStringLiteral("-3.80")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Tax"), QStringLiteral("-0.57")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total"), QStringLiteral("-4.37")})) << text.toStdString();
+    }
+
+    // Harbour Marine's statement: the two invoices and the credit, each
+    // with what is still due, and the total due.
+    void printTheStatement()
+    {
+        EXPECT_EQ(rows(QStringLiteral("select INVOICENUMBER || '=' || cast(BALANCEDUE as numeric(18,2)) from "
+                                      "SALESINVOICEHEADER where CUSTOMER = 'Harbour Marine' order by BALANCEDUE desc")),
+                  QStringLiteral("%1=448.51;%2=43.70;CR1=-4.37").arg(firstInvoice, secondInvoice));
+        const QString text = printedOutput(QStringLiteral("Statement"), QStringLiteral("Harbour Marine"));
+        EXPECT_TRUE(text.contains(QStringLiteral("Statement"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("14 Wharf Road"))) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {firstInvoice, QStringLiteral("448.51")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {secondInvoice, QStringLiteral("43.70")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("CR1"), QStringLiteral("Credit Note"), QStringLiteral("-4.37")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total Due"), QStringLiteral("487.84")})) << text.toStdString();
+    }
+
+    // A purchase order of 5 boxes of bolts at 18.00 from Harbour
+    // Fasteners, written as its rows are (there is no purchase order screen
+    // yet): the supplier, the line and the totals.
+    void printAPurchaseOrder()
+    {
+        exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERTYPE, SUPPLIER, ORDERSTATUS, SITENAME, ORDERDATE) "
+                            "values ('PO1', 'STANDARD', 'Harbour Fasteners', 'Open', 'Head Office', current_date)"));
+        exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, "
+                            "LINEDESCRIPTION, LINEUNIT, ORDERQTY, TAXCODE, ORDERUNITPRICE, ORDERUNITTAX, EXTENDEDORDERTAX, "
+                            "EXTENDEDORDERPRICE, REMAININGQTY) values ('PO1', 1, 'Open', 'Item Code', 'BOLT-M8', 'Steel "
+                            "bolt M8 x 40 zinc plated', 'BOX', 5, 'GST', 18.00, 2.70, 13.50, 103.50, 5)"));
+        const QString text = printedOutput(QStringLiteral("Purchase Order"), QStringLiteral("PO1"));
+        for (const QString &held : {QStringLiteral("Purchase Order"), QStringLiteral("Harbour Fasteners"),
+                                    QStringLiteral("8 Dock Street"), QStringLiteral("Demo Trading Ltd"),
+                                    QStringLiteral("Page 1 of 1")})
+            EXPECT_TRUE(text.contains(held)) << "the purchase order lacks " << held.toStdString() << ":\n"
+                                             << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("BOLT-M8"), QStringLiteral("5"), QStringLiteral("BOX"),
+                                     QStringLiteral("18.00"), QStringLiteral("90.00")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Sub Total"), QStringLiteral("90.00")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Tax"), QStringLiteral("13.50")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total"), QStringLiteral("103.50")})) << text.toStdString();
     }
 
     // Ctrl+P on the first delivery → "Please select form to print" ("Sales
@@ -668,42 +888,37 @@ protected:
         ASSERT_TRUE(QFile::exists(printedPdf)) << "nothing was printed: "
                                                << messagesSince(mark).join(QLatin1Char('|')).toStdString();
         const QString text = pdfText(printedPdf);
-        for (const QString &held : {QString::number(firstDelivery), QStringLiteral("Harbour Marine"),
-                                    QStringLiteral("BOLT-M8"), QStringLiteral("200")})
+        for (const QString &held : {QStringLiteral("Delivery Document"), QStringLiteral("Harbour Marine"),
+                                    QStringLiteral("Demo Trading Ltd"), QStringLiteral("Page 1 of 1")})
             EXPECT_TRUE(text.contains(held)) << "the delivery document lacks " << held.toStdString() << ":\n"
                                              << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Delivery No"), QString::number(firstDelivery)})) << text.toStdString();
+        // What was delivered of each line, and no price.
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("BOLT-M8"), QStringLiteral("200")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("INSTALL"), QStringLiteral("2.5")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("CABLE-2.5"), QStringLiteral("40")})) << text.toStdString();
+        for (const QString &price : {QStringLiteral("0.38"), QStringLiteral("76.00"), QStringLiteral("Price"),
+                                     QStringLiteral("Total")})
+            EXPECT_FALSE(text.contains(price)) << "the delivery document shows " << price.toStdString() << ":\n"
+                                               << text.toStdString();
     }
 
-    // The order's "Screen": the preview exported to PDF names the order,
-    // the customer, the item and the 300 ordered.
+    // The order's "Screen" (the company's own "Sales Order"): the 300
+    // bolts at 0.38 and the order's stored totals.
     void showTheOrderAndExportItsPdf()
     {
-        activate(order);
-        order->pcMaster->setCurrentWidget(order->tsDetail);
-        settle();
-        const QString pdf = testsupport::scratchDir() + QStringLiteral("/order.pdf");
-        bool previewed = false;
-        whenModalUp([](QWidget *w) { return qobject_cast<report::ReportPreviewDialog *>(w) != nullptr; },
-                    [&](QWidget *w) {
-                        auto *d = static_cast<report::ReportPreviewDialog *>(w);
-                        previewed = true;
-                        QString error;
-                        EXPECT_TRUE(report::exportByKind(*d->preview()->pages(), QStringLiteral("PDF"), pdf, &error))
-                            << error.toStdString();
-                        d->reject();
-                    });
-        ui::TAction *screen = order->MasterActions->find(QStringLiteral("acDirectScreen"));
-        ASSERT_TRUE(screen);
-        const int mark = messageMark();
-        screen->execute();
-        settle(20);
-        ASSERT_TRUE(previewed) << "the order's Screen showed no preview: "
-                               << messagesSince(mark).join(QLatin1Char('|')).toStdString();
-        const QString text = pdfText(pdf);
-        for (const QString &held : {orderNo, QStringLiteral("Harbour Marine"), QStringLiteral("BOLT-M8"),
-                                    QStringLiteral("300")})
+        const QString text = screenPdfOfTheOrder(QStringLiteral("order.pdf"));
+        for (const QString &held : {QStringLiteral("Sales Order"), QStringLiteral("Harbour Marine"),
+                                    QStringLiteral("Page 1 of 1")})
             EXPECT_TRUE(text.contains(held)) << "the order's PDF lacks " << held.toStdString() << ":\n"
                                              << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Order No"), orderNo})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("BOLT-M8"), QStringLiteral("300"), QStringLiteral("0.38"),
+                                     QStringLiteral("114.00")}))
+            << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Sub Total"), QStringLiteral("428.00")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Tax"), QStringLiteral("64.21")})) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total"), QStringLiteral("492.21")})) << text.toStdString();
     }
 
     // Back on the order: the Lines page shows the 300 picked of BOLT-M8
@@ -741,6 +956,8 @@ TEST_F(SalesRoadTest, FromAQuoteToTwoInvoicedDeliveriesThroughTheWindows)
     ROAD_STEP(enterTheThreeLines());
     ROAD_STEP(checkHeaderTotals(QStringLiteral("409.00"), QStringLiteral("61.36"), QStringLiteral("470.36"),
                                 QStringLiteral("3.42")));
+    ROAD_STEP(writeTheQuoteNotes());
+    ROAD_STEP(printTheQuote());
     ROAD_STEP(convertTheQuote());
     ROAD_STEP(raiseTheBoltsTo300());
     ROAD_STEP(checkHeaderTotals(QStringLiteral("428.00"), QStringLiteral("64.21"), QStringLiteral("492.21"),
@@ -751,6 +968,11 @@ TEST_F(SalesRoadTest, FromAQuoteToTwoInvoicedDeliveriesThroughTheWindows)
     ROAD_STEP(invoiceTheFirstDelivery());
     ROAD_STEP(autoPickShipAndInvoiceTheSecondDelivery());
     ROAD_STEP(printTheFirstDelivery());
+    ROAD_STEP(printThePickListOfTheSecondDelivery());
+    ROAD_STEP(printTheFirstInvoice());
+    ROAD_STEP(creditTenBoltsAndPrintIt());
+    ROAD_STEP(printTheStatement());
+    ROAD_STEP(printAPurchaseOrder());
     ROAD_STEP(showTheOrderAndExportItsPdf());
     ROAD_STEP(backOnTheOrder());
 }

@@ -751,13 +751,17 @@ TEST_F(RunOutputTest, TheDemoLayoutsPrintAnOrderWithItsLines)
 {
     addSalesOrders();
     Output o = salesOrder();
-    o.master = QStringLiteral("select * from SALESHEADER");
-    o.details[1] = QStringLiteral("select ORDERNUMBER, LINENUMBER, LINECODE, LINEDESCRIPTION, LINEUNIT from SALESLINES "
-                                  "where ORDERNUMBER = :ORDERNUMBER order by LINENUMBER");
+    // The standard layout's master fields: the header and its address blocks.
+    o.master = QStringLiteral("select SALESHEADER.*, BILLINGADDRESS1 as BILLINGADDRESSBLOCK, ORDERADDRESS1 as "
+                              "ORDERADDRESSBLOCK from SALESHEADER");
+    o.details[1] = QStringLiteral("select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, "
+                                  "ORDERUNITPRICE, DISCOUNTPERCENT, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE "
+                                  "from SALESLINES where ORDERNUMBER = :ORDERNUMBER order by LINENUMBER");
     addOutput(o);
-    for (const QString &name : {QStringLiteral("SalesOrder.fr3"), QStringLiteral("ItemsByCategory.fr3")})
-        ASSERT_TRUE(QFile::copy(QDir(testsupport::schemaDir()).filePath(QStringLiteral("demo/Reports/") + name),
-                                app() + QStringLiteral("Reports/") + name));
+    // The standard order layout and the demo's own report.
+    for (const QString &path : {QStringLiteral("seed/Reports/SalesOrder.fr3"), QStringLiteral("demo/Reports/ItemsByCategory.fr3")})
+        ASSERT_TRUE(QFile::copy(QDir(testsupport::schemaDir()).filePath(path),
+                                app() + QStringLiteral("Reports/") + QFileInfo(path).fileName()));
     for (const QString &name : {QStringLiteral("SalesOrder.fr3"), QStringLiteral("ItemsByCategory.fr3")}) {
         try {
             Layout::fromFile(app() + QStringLiteral("Reports/") + name);
@@ -768,7 +772,7 @@ TEST_F(RunOutputTest, TheDemoLayoutsPrintAnOrderWithItsLines)
     RunOutputByName(args(QStringLiteral("Sales Order"), dcScreen, QStringLiteral("\"SCREENPARAM;SO101\"")));
     EXPECT_EQ(viewer.previews, 1) << messageTexts().join(QLatin1Char('|')).toStdString();
     const QString text = pageTexts(viewer.shown).join(QLatin1Char('|'));
-    EXPECT_TRUE(text.contains(QStringLiteral("Order SO101"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Order No|SO101"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Sprocket")));
     EXPECT_FALSE(text.contains(QStringLiteral("Widget")));
 }

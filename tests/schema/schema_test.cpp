@@ -632,14 +632,15 @@ TEST(MakeDb, DemoCompany)
     EXPECT_EQ(d.value(QStringLiteral("select count(SYSUNIQUEID) as reccnt from ANNOUNCEMENTS where ANNOUCEMENTREAD<>1"))
                   .toInt(),
               1);
-    // The delivered "Sales Order" prints an order by the screen's key with
+    // The standard "Sales Order" prints an order by the screen's key with
     // its lines; "Items by Category" asks for the categories in a check list.
     EXPECT_EQ(d.value(QStringLiteral("select SELECTIONCRITERIA || '|' || DETAILSQL1 from OUTPUTMASTER "
                                      "where OUTPUTNAME = 'Sales Order' and OUTPUTLEVEL = 'System'"))
                   .toString(),
-              QStringLiteral("\"Order No;SALESHEADER.ORDERNUMBER = :SCREENPARAM\"|select ORDERNUMBER, LINENUMBER, "
-                             "LINECODE, LINEDESCRIPTION, LINEUNIT from SALESLINES where ORDERNUMBER = :ORDERNUMBER "
-                             "order by LINENUMBER"));
+              QStringLiteral("\"Order No;SALESHEADER.ORDERNUMBER = :SCREENPARAM\"|select LINENUMBER, CODETYPE, "
+                             "LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, DISCOUNTPERCENT, "
+                             "EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESLINES where ORDERNUMBER = "
+                             ":ORDERNUMBER order by LINENUMBER"));
     EXPECT_EQ(d.value(QStringLiteral("select SELECTIONEDITTYPES from OUTPUTMASTER where OUTPUTNAME = 'Items by Category'"))
                   .toString(),
               QStringLiteral("3000"));

@@ -256,6 +256,13 @@ TEST_F(CopyDatabaseTest, CreateNewFillsANewDatabaseFromTheSeedFiles)
     // the stored company name.
     EXPECT_EQ(valueIn(made, QStringLiteral("select count(*) from USERMASTER")).toInt(), 1);
     EXPECT_EQ(valueIn(made, QStringLiteral("select COMPANYNAME from SYSTEMMASTER")).toString(), QStringLiteral("stored-name"));
+    // The standard documents of "ReportData.dat", each with its own key.
+    EXPECT_EQ(valueIn(made, QStringLiteral("select count(distinct SYSUNIQUEID) from OUTPUTMASTER where OUTPUTLEVEL = "
+                                           "'System' and OUTPUTNAME in ('Sales Quote', 'Sales Order', 'Delivery Document', "
+                                           "'Pick List', 'Shipping Labels', 'Sales Quote Change Log', 'Invoice', "
+                                           "'Statement', 'Purchase Order')"))
+                  .toInt(),
+              9);
     EXPECT_EQ(leftBackups(), QStringList());
 }
 

@@ -1,0 +1,259 @@
+/*
+  The standard outputs of every company: the documents a firm sends, each
+  at the System level with its layout in the program folder's "Reports"
+  (schema/seed/Reports). A company changes a document by a Company-level
+  row of the same name, which then runs instead.
+
+  Each is asked for by the key of the screen that prints it (SCREENPARAM).
+  The company's name and address come from the company options ("SYS_");
+  a party's address is also given as one block of lines (…ADDRESSBLOCK)
+  that leaves out the parts it does not have; totals are the stored ones,
+  never worked out again on paper.
+*/
+
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Sales Quote', 0, 'Report', 'System', 'Sales', 'SalesQuote',
+        'select SALESHEADER.*, '
+        || 'coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.BILLINGCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK '
+        || ', '
+        || 'coalesce(nullif(trim(SALESHEADER.ORDERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.ORDERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERCOUNTRY), ''''), '''') as ORDERADDRESSBLOCK '
+        || 'from SALESHEADER',
+        '"Quote No;SALESHEADER.ORDERNUMBER = :SCREENPARAM"',
+        '2001',
+        'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, DISCOUNTPERCENT, '
+        || 'EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESLINES where ORDERNUMBER = :ORDERNUMBER '
+        || 'order by LINENUMBER', 'Lines',
+        'Sales Orders', 10);
+
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Sales Order', 0, 'Report', 'System', 'Sales', 'SalesOrder',
+        'select SALESHEADER.*, '
+        || 'coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.BILLINGCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK '
+        || ', '
+        || 'coalesce(nullif(trim(SALESHEADER.ORDERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.ORDERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERCOUNTRY), ''''), '''') as ORDERADDRESSBLOCK '
+        || 'from SALESHEADER',
+        '"Order No;SALESHEADER.ORDERNUMBER = :SCREENPARAM"',
+        '2001',
+        'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, DISCOUNTPERCENT, '
+        || 'EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESLINES where ORDERNUMBER = :ORDERNUMBER '
+        || 'order by LINENUMBER', 'Lines',
+        'Sales Orders', 20);
+
+/* What a delivery carries: the quantities, no prices. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Delivery Document', 0, 'Report', 'System', 'Sales', 'DeliveryDocument',
+        'select SALESDELIVERYHEADER.*, '
+        || 'coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS2), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS3), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESDELIVERYHEADER.DELIVERYCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESDELIVERYHEADER.DELIVERYSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESDELIVERYHEADER.DELIVERYPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYCOUNTRY), ''''), '''') as DELIVERYADDRESSBLOCK '
+        || 'from SALESDELIVERYHEADER',
+        '"Delivery No;SALESDELIVERYHEADER.DELIVERYNO = :SCREENPARAM"',
+        '2006',
+        'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, REQUIREDQTY, DELIVERYQTY '
+        || 'from SALESDELLINES where DELIVERYNO = :DELIVERYNO order by LINENUMBER', 'Lines',
+        'Sales Deliveries', 30);
+
+/* The picker's list: what the delivery needs, and where the item is kept. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Pick List', 0, 'Report', 'System', 'Sales', 'PickList',
+        'select SALESDELIVERYHEADER.*, '
+        || 'coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS2), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS3), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESDELIVERYHEADER.DELIVERYCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESDELIVERYHEADER.DELIVERYSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESDELIVERYHEADER.DELIVERYPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYCOUNTRY), ''''), '''') as DELIVERYADDRESSBLOCK '
+        || 'from SALESDELIVERYHEADER',
+        '"Delivery No;SALESDELIVERYHEADER.DELIVERYNO = :SCREENPARAM"',
+        '2006',
+        'select D.LINENUMBER, D.CODETYPE, D.LINECODE, D.LINEDESCRIPTION, D.LINEUNIT, D.REQUIREDQTY, D.DELIVERYQTY, '
+        || 'I.DEFAULTISSUEWHOUSE, I.DEFAULTISSUELOCATION from SALESDELLINES D '
+        || 'left join ITEMMASTER I on I.ITEMCODE = D.LINECODE and D.CODETYPE = ''Item Code'' '
+        || 'where D.DELIVERYNO = :DELIVERYNO order by D.LINENUMBER', 'Lines',
+        'Sales Deliveries', 40);
+
+/* One label per shipping piece of a delivery (one when none is given). */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Shipping Labels', 0, 'Report', 'System', 'Sales', 'ShippingLabels',
+        'select SALESDELIVERYHEADER.*, '
+        || 'coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS2), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYADDRESS3), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESDELIVERYHEADER.DELIVERYCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESDELIVERYHEADER.DELIVERYSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESDELIVERYHEADER.DELIVERYPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESDELIVERYHEADER.DELIVERYCOUNTRY), ''''), '''') as DELIVERYADDRESSBLOCK '
+        || ', case when coalesce(SALESDELIVERYHEADER.NOOFSHIPPINGPIECES, 0) < 1 then 1 '
+        || 'else SALESDELIVERYHEADER.NOOFSHIPPINGPIECES end as PIECECOUNT from SALESDELIVERYHEADER',
+        '"Delivery No;SALESDELIVERYHEADER.DELIVERYNO = :SCREENPARAM"',
+        '2006',
+        'with recursive PIECES (PIECENO) as (select 1 from RDB$DATABASE union all '
+        || 'select PIECENO + 1 from PIECES where PIECENO < :PIECECOUNT) select PIECENO from PIECES', 'Pieces',
+        'Sales Deliveries', 50);
+
+/* What changed on a quote's items since it was made. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Sales Quote Change Log', 0, 'Report', 'System', 'Sales', 'SalesQuoteChangeLog',
+        'select SALESHEADER.*, '
+        || 'coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.BILLINGCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK '
+        || ', '
+        || 'coalesce(nullif(trim(SALESHEADER.ORDERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(SALESHEADER.ORDERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(SALESHEADER.ORDERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(SALESHEADER.ORDERCOUNTRY), ''''), '''') as ORDERADDRESSBLOCK '
+        || 'from SALESHEADER',
+        '"Quote No;SALESHEADER.ORDERNUMBER = :SCREENPARAM"',
+        '2001',
+        'select LINENUMBER, LINECODE, CHANGETYPE, OLDVALUE, NEWVALUE, LOGTYPE, LOGDATE from QUOTECHANGELOG '
+        || 'where ORDERNUMBER = :ORDERNUMBER and ORDERCLASS = ''Sales'' order by LINENUMBER, SYSUNIQUEID', 'Changes',
+        'Sales Orders', 60);
+
+/* Invoices and credit notes alike: the header keeps no nett or tax total,
+   so they are the sums of the stored line amounts. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Invoice', 0, 'Report', 'System', 'Sales', 'Invoice',
+        'select SALESINVOICEHEADER.*, C.CUSTOMERADDRESS1, C.CUSTOMERADDRESS2, C.CUSTOMERADDRESS3, C.CUSTOMERCITY, '
+        || 'C.CUSTOMERSTATE, C.CUSTOMERPOSTALCODE, C.CUSTOMERCOUNTRY, '
+        || 'coalesce(nullif(trim(C.CUSTOMERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(C.CUSTOMERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(C.CUSTOMERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(C.CUSTOMERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(C.CUSTOMERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(C.CUSTOMERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(C.CUSTOMERCOUNTRY), ''''), '''') as CUSTOMERADDRESSBLOCK '
+        || ', '
+        || '(select coalesce(sum(L.EXTENDEDNETTPRICE), 0) from SALESINVOICELINES L '
+        || 'where L.INVOICENUMBER = SALESINVOICEHEADER.INVOICENUMBER) as INVOICENETTAMOUNT, '
+        || '(select coalesce(sum(L.EXTENDEDTAX), 0) from SALESINVOICELINES L '
+        || 'where L.INVOICENUMBER = SALESINVOICEHEADER.INVOICENUMBER) as INVOICETAXAMOUNT, '
+        || '(select first 1 L.ORDERNUMBER from SALESINVOICELINES L '
+        || 'where L.INVOICENUMBER = SALESINVOICEHEADER.INVOICENUMBER order by L.LINENUMBER) as ORDERNUMBER '
+        || 'from SALESINVOICEHEADER left join CUSTOMERMASTER C on C.CUSTOMER = SALESINVOICEHEADER.CUSTOMER',
+        '"Invoice No;SALESINVOICEHEADER.INVOICENUMBER = :SCREENPARAM"',
+        '2001',
+        'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, INVOICEQTY, INVOICEUNITPRICE, DISCOUNTPERCENT, '
+        || 'EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESINVOICELINES '
+        || 'where INVOICENUMBER = :INVOICENUMBER order by LINENUMBER', 'Lines',
+        'Sales Invoices', 70);
+
+/* A customer's open invoices and credits and what is due in all. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Statement', 0, 'Report', 'System', 'Sales', 'Statement',
+        'select CUSTOMERMASTER.*, current_date as STATEMENTDATE, '
+        || 'coalesce(nullif(trim(CUSTOMERMASTER.CUSTOMERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(CUSTOMERMASTER.CUSTOMERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(CUSTOMERMASTER.CUSTOMERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(CUSTOMERMASTER.CUSTOMERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(CUSTOMERMASTER.CUSTOMERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(CUSTOMERMASTER.CUSTOMERPOSTALCODE), ''''), '''')), '''') '
+        || '|| ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(CUSTOMERMASTER.CUSTOMERCOUNTRY), ''''), '''') as CUSTOMERADDRESSBLOCK '
+        || ', '
+        || '(select coalesce(sum(S.BALANCEDUE), 0) from SALESINVOICEHEADER S '
+        || 'where S.CUSTOMER = CUSTOMERMASTER.CUSTOMER and S.BALANCEDUE <> 0) as TOTALDUE '
+        || 'from CUSTOMERMASTER',
+        '"Customer;CUSTOMERMASTER.CUSTOMER = :SCREENPARAM"',
+        '1015',
+        'select INVOICENUMBER, INVOICEDATE, INVOICEORCREDIT, INVOICETOTALAMOUNT, BALANCEDUE from SALESINVOICEHEADER '
+        || 'where CUSTOMER = :CUSTOMER and BALANCEDUE <> 0 order by INVOICEDATE, INVOICENUMBER', 'Open Items',
+        'Customers', 80);
+
+/* A purchase line keeps its tax and its price with tax unrounded; the
+   paper shows them to the cent. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          SPECIFICSCREEN, MENUORDER)
+VALUES ('Purchase Order', 0, 'Report', 'System', 'Purchasing', 'PurchaseOrder',
+        'select PURCHASEHEADER.*, S.SUPPLIERADDRESS1, S.SUPPLIERADDRESS2, S.SUPPLIERADDRESS3, S.SUPPLIERCITY, '
+        || 'S.SUPPLIERSTATE, S.SUPPLIERPOSTALCODE, S.SUPPLIERCOUNTRY, '
+        || 'coalesce(nullif(trim(S.SUPPLIERADDRESS1), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(S.SUPPLIERADDRESS2), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(S.SUPPLIERADDRESS3), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(S.SUPPLIERCITY, '''') || coalesce('' '' '
+        || '|| nullif(trim(S.SUPPLIERSTATE), ''''), '''') || coalesce('' '' '
+        || '|| nullif(trim(S.SUPPLIERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(S.SUPPLIERCOUNTRY), ''''), '''') as SUPPLIERADDRESSBLOCK '
+        || ', '
+        || '(select cast(round(coalesce(sum(L.EXTENDEDORDERPRICE - L.EXTENDEDORDERTAX), 0), 2) as numeric(18,2)) '
+        || 'from PURCHASELINES L where L.ORDERNUMBER = PURCHASEHEADER.ORDERNUMBER) as ORDERNETTAMOUNT, '
+        || '(select cast(round(coalesce(sum(L.EXTENDEDORDERTAX), 0), 2) as numeric(18,2)) '
+        || 'from PURCHASELINES L where L.ORDERNUMBER = PURCHASEHEADER.ORDERNUMBER) as ORDERTAXAMOUNT, '
+        || '(select cast(round(coalesce(sum(L.EXTENDEDORDERPRICE), 0), 2) as numeric(18,2)) '
+        || 'from PURCHASELINES L where L.ORDERNUMBER = PURCHASEHEADER.ORDERNUMBER) as ORDERTOTALAMOUNT '
+        || 'from PURCHASEHEADER left join SUPPLIERMASTER S on S.SUPPLIER = PURCHASEHEADER.SUPPLIER',
+        '"Order No;PURCHASEHEADER.ORDERNUMBER = :SCREENPARAM"',
+        '2001',
+        'select LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, REQUIREDDATE, '
+        || 'cast(round(EXTENDEDORDERPRICE - EXTENDEDORDERTAX, 2) as numeric(18,2)) as EXTENDEDNETTPRICE, '
+        || 'cast(round(EXTENDEDORDERTAX, 2) as numeric(18,2)) as EXTENDEDTAX, '
+        || 'cast(round(EXTENDEDORDERPRICE, 2) as numeric(18,2)) as EXTENDEDTOTALPRICE '
+        || 'from PURCHASELINES where ORDERNUMBER = :ORDERNUMBER order by LINENUMBER', 'Lines',
+        'Purchase Orders', 10);
+
+COMMIT;
