@@ -98,7 +98,10 @@ TEST_F(DeliveryEmailTest, EmailOpensTheMailWindowForTheCustomerWithTheDeliveryPd
         auto *q = qobject_cast<core::TfrmTvnQuestion *>(modal);
         ASSERT_NE(q, nullptr);
         EXPECT_EQ(q->btn_3->text(), QStringLiteral("Delivery"));
-        whenModal([&](QWidget *next) {
+        // The report's progress window comes and goes first; the mail
+        // window is the one to answer.
+        whenModalUp([](QWidget *next) { return qobject_cast<reporting::TfrmComposeEmail *>(next) != nullptr; },
+                    [&](QWidget *next) {
             auto *window = qobject_cast<reporting::TfrmComposeEmail *>(next);
             ASSERT_NE(window, nullptr);
             windowShown = true;
