@@ -21,6 +21,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -539,6 +540,127 @@ TEST_F(ServerTest, AModalScreenOpenFromTheRelatedToolbarEndsOnRemovalAndOnTermin
         EXPECT_TRUE(a.lines.contains(QStringLiteral("RESULT back")));
         waitUntilDetached({a.pid});
     }
+}
+
+} // namespace
+
+namespace {
+
+// The CPU time a process has used so far, in seconds.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's closing parenthesis; utime and stime
+    // are the 14th and 15th of the line.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The data segments a process has sent on its TCP connections so far (each
+// request to the server is at least one), leaving out those of a port it
+// serves itself.
+qint64 segmentsSent(qint64 pid, int servedPort = 0)
+{
+    QProcess ss;
+    ss.start(QStringLiteral("ss"), {QStringLiteral("-tinpH"), QStringLiteral("state"), QStringLiteral("established")});
+    ss.waitForFinished(10000);
+    const QStringList lines = QString::fromUtf8(ss.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QString owner = QStringLiteral("pid=%1,").arg(pid);
+    const QString served = QStringLiteral(":%1 ").arg(servedPort);
+    qint64 total = 0;
+    bool ours = false;
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1Char('\t')) && !line.startsWith(QLatin1Char(' '))) {
+            ours = line.contains(owner) && !(servedPort && line.contains(served));
+            continue;
+        }
+        if (!ours)
+            continue;
+        const int at = line.indexOf(QLatin1String("data_segs_out:"));
+        if (at >= 0)
+            total += line.mid(at + 14).section(QLatin1Char(' '), 0, 0).toLongLong();
+    }
+    return total;
+}
+
+// Idle copies on a server wait for the server to tell them of an event:
+// they neither spin nor ask the server again and again, and every event
+// still arrives, once per post.
+TEST_F(ServerTest, IdleCopiesWaitQuietlyAndHearEachEventOnce)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    Station &desktop = start();
+    ASSERT_FALSE(desktop.ready().isEmpty()) << desktop.lines.join(QLatin1Char('|')).toStdString();
+    Station &queue = start({QStringLiteral("QUEUESERVICE")});
+    Station &web = start({QStringLiteral("WEBSERVICE:%1").arg(port)});
+    ASSERT_TRUE(waitForCount(QStringLiteral("select count(*) from USERLOG where SESSIONTYPE='Queue Services'"), 1))
+        << queue.lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(waitForCount(QStringLiteral("select count(*) from USERLOG where SESSIONTYPE='Web Services'"), 1))
+        << web.lines.join(QLatin1Char('|')).toStdString();
+    // The first answers of the new requests come in at once; then quiet.
+    QTest::qWait(2000);
+
+    const QList<Station *> copies{&desktop, &queue, &web};
+    QList<double> cpu;
+    QList<qint64> sent;
+    for (Station *s : copies) {
+        cpu << cpuSeconds(s->pid);
+        sent << segmentsSent(s->pid, s == &web ? port : 0);
+    }
+    QElapsedTimer idle;
+    idle.start();
+    // Long enough for the services' timers (5 s) to tick and for the CPU
+    // clock's ticks (10 ms) to count.
+    QTest::qWait(10000);
+    const double seconds = double(idle.elapsed()) / 1000.0;
+    qint64 trips = 0;
+    for (int i = 0; i < copies.size(); ++i) {
+        const double used = cpuSeconds(copies[i]->pid) - cpu[i];
+        EXPECT_LE(used / seconds, 0.01) << "copy " << i << " used " << used << " s of CPU in " << seconds << " s";
+        printf("copy %d: %.2f s of CPU in %.1f s\n", i, used, seconds);
+        trips += segmentsSent(copies[i]->pid, copies[i] == &web ? port : 0) - sent[i];
+    }
+    EXPECT_LE(double(trips) / seconds, 10.0) << trips << " requests to the server in " << seconds << " s";
+    printf("%lld requests to the server in %.1f s\n", qlonglong(trips), seconds);
+
+    // From a fourth attachment: each listening copy hears each post once.
+    exec({QStringLiteral("execute procedure SEND_EVENT('ALERTSAVAILABLE')")});
+    EXPECT_EQ(desktop.waitFor(QStringLiteral("EVENT ALERTSAVAILABLE "), 5000), QStringLiteral("1"));
+    EXPECT_EQ(queue.waitFor(QStringLiteral("EVENT ALERTSAVAILABLE "), 5000), QStringLiteral("1"));
+    exec({QStringLiteral("execute procedure SEND_EVENT('JOBORDERBOOKED')"),
+          QStringLiteral("execute procedure SEND_EVENT('INCOMINGCALL')")});
+    for (Station *s : {&desktop, &queue}) {
+        EXPECT_EQ(s->waitFor(QStringLiteral("EVENT JOBORDERBOOKED "), 5000), QStringLiteral("1"));
+        EXPECT_EQ(s->waitFor(QStringLiteral("EVENT INCOMINGCALL "), 5000), QStringLiteral("1"));
+    }
+    exec({QStringLiteral("execute procedure SEND_EVENT('GETUSERS')")});
+    for (Station *s : copies)
+        EXPECT_EQ(s->waitFor(QStringLiteral("EVENT GETUSERS "), 5000), QStringLiteral("1"));
+    QTest::qWait(1000);
+    for (Station *s : copies) {
+        s->said(QStringLiteral("EVENT "), 100);
+        for (const char *name : {"ALERTSAVAILABLE", "JOBORDERBOOKED", "INCOMINGCALL", "GETUSERS"})
+            EXPECT_LE(s->lines.filter(QStringLiteral("EVENT %1 ").arg(QLatin1String(name))).size(), 1)
+                << name << ": " << s->lines.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_TRUE(web.lines.filter(QStringLiteral("EVENT ALERTSAVAILABLE")).isEmpty());
+
+    // The web service answers REMOVEUSER too: marked, it ends.
+    const QString webConnection = QStringLiteral("(select CONNECTIONID from USERLOG where SESSIONTYPE='Web Services')");
+    ASSERT_TRUE(waitForCount(QStringLiteral("select count(*) from USERCONNECTIONS where CONNECTIONID=%1").arg(webConnection), 1));
+    exec({QStringLiteral("insert into USERLOG (USERNAME, SESSIONTYPE) values ('RHONA', 'Script')"),
+          QStringLiteral("update USERCONNECTIONS set REMOVEUSER=1 where CONNECTIONID=%1").arg(webConnection),
+          QStringLiteral("delete from USERLOG where CONNECTIONID=current_connection")});
+    exec({QStringLiteral("execute procedure SEND_EVENT('REMOVEUSER')")});
+    EXPECT_FALSE(web.waitFor(QStringLiteral("EXIT "), 5000).isEmpty()) << web.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(desktop.said(QStringLiteral("EXIT "), 200));
+    EXPECT_FALSE(queue.said(QStringLiteral("EXIT "), 200));
 }
 
 } // namespace

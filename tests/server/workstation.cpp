@@ -51,6 +51,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/engine.h"
+#include "platform/db/events.h"
 #include "platform/db/query.h"
 #include "platform/crypto/cipher.h"
 #include "platform/settings/settings.h"
@@ -217,6 +218,13 @@ void watch()
     if (modalNow != modal) {
         modal = modalNow;
         say(QStringLiteral("MODAL ") + modal);
+    }
+    // Every database event as the run's alerter delivers it, once connected.
+    static QPointer<db::EventAlerter> alerter;
+    if (core::dmModule() && core::dmModule()->DBEvents != alerter) {
+        alerter = core::dmModule()->DBEvents;
+        QObject::connect(alerter, &db::EventAlerter::eventAlert,
+                                 [](const QString &name, int count) { say(QStringLiteral("EVENT %1 %2").arg(name).arg(count)); });
     }
     static QHash<QString, QString> badges;
     static bool ready = false;
