@@ -272,6 +272,11 @@ bool IsServiceSession()
     return run().WebServiceMode || run().QueueServiceMode;
 }
 
+bool UnattendedRun()
+{
+    return IsServiceSession() || run().ScriptMode || IsAutomationServerStart();
+}
+
 void setSplashMinimumMs(int ms)
 {
     g_splashMinimumMs = ms;
@@ -341,6 +346,10 @@ int RunTarvane(const QStringList &arguments)
     r.ExecutablePath = QFileInfo(arguments.value(0)).absoluteFilePath();
     r.CommandLineParams = arguments.mid(1);
     settings::setProgramFolder(QFileInfo(r.ExecutablePath).absolutePath());
+    // The run mode first: a service reports a damaged settings file to its
+    // log instead of a box nobody sees.
+    if (!ReadCommandLine(r.ExecutablePath, r.CommandLineParams))
+        return 0;
     // The user's own settings: a file that cannot be read is set aside and
     // the settings start again from their defaults.
     const QString userSettingsProblem = settings::hiveFileProblem(settings::Hive::CurrentUser);
@@ -354,9 +363,6 @@ int RunTarvane(const QStringList &arguments)
     QGuiApplication::setApplicationDisplayName(r.ApplicationTitle);
 
     auto exitCode = [] { return run().TerminateFlag ? 1 : 0; };
-
-    if (!ReadCommandLine(r.ExecutablePath, r.CommandLineParams))
-        return 0;
 
     InstallTerminateSignalHandlers();
     // The connection may take a while: the splash says what is going on.
