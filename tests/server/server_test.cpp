@@ -16,6 +16,7 @@
 #include <QHostInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
 #include <QUuid>
@@ -661,6 +662,50 @@ TEST_F(ServerTest, IdleCopiesWaitQuietlyAndHearEachEventOnce)
     EXPECT_FALSE(web.waitFor(QStringLiteral("EXIT "), 5000).isEmpty()) << web.lines.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(desktop.said(QStringLiteral("EXIT "), 200));
     EXPECT_FALSE(queue.said(QStringLiteral("EXIT "), 200));
+}
+
+} // namespace
+
+namespace {
+
+// A desktop whose display goes away (the X server ends under it) is ended
+// by the platform at once, and still removes its session row first.
+TEST_F(ServerTest, ADesktopWhoseDisplayGoesAwayRemovesItsSessionRow)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "no Xvfb here";
+    QProcess display;
+    display.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QString number;
+    for (int n = 90 + int(QRandomGenerator::global()->bounded(400)); number.isEmpty(); ++n)
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            number = QString::number(n);
+    display.start(QStringLiteral("Xvfb"), {QLatin1Char(':') + number, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(display.waitForStarted());
+    QElapsedTimer up;
+    up.start();
+    while (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + number) && up.elapsed() < 10000)
+        QTest::qWait(50);
+
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray screen = qgetenv("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DISPLAY", (QLatin1Char(':') + number).toLatin1());
+    Station &a = start();
+    qputenv("QT_QPA_PLATFORM", platform);
+    if (screen.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", screen);
+    ASSERT_FALSE(a.ready().isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
+    const QString row = QStringLiteral("select count(*) from USERLOG where CONNECTIONID=%1").arg(a.connection);
+    ASSERT_EQ(value(row).toInt(), 1);
+
+    display.terminate();
+    display.waitForFinished(10000);
+    EXPECT_TRUE(a.process.waitForFinished(10000));
+    EXPECT_EQ(value(row).toInt(), 0);
+    waitUntilDetached({a.pid});
 }
 
 } // namespace
