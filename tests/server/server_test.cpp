@@ -8,6 +8,8 @@
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/crypto/cipher.h"
+#include "platform/settings/settings.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -18,9 +20,11 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -55,8 +59,11 @@ bool serverSettings(ServerSettings &s, QString &why)
 // One workstation process and the lines it has said.
 class Station {
 public:
+    // prepare, when given, works on the folder before the start, and the
+    // workstation's log (stderr) is read among its lines.
     Station(const QString &databasePath, const QStringList &parameters,
-            const QString &program = QStringLiteral(TV_WORKSTATION))
+            const QString &program = QStringLiteral(TV_WORKSTATION),
+            const std::function<void(const QString &)> &prepare = {})
     {
         folder = testsupport::scratchDir();
         QDir().mkpath(folder + QStringLiteral("/config"));
@@ -64,7 +71,9 @@ public:
         ini.open(QIODevice::WriteOnly);
         ini.write(QStringLiteral("[DATABASE]\nDatabaseFile=%1\n").arg(databasePath).toUtf8());
         ini.close();
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (prepare)
+            prepare(folder);
+        process.setProcessChannelMode(prepare ? QProcess::MergedChannels : QProcess::ForwardedErrorChannel);
         process.start(program, QStringList{folder} + parameters);
         process.waitForStarted();
         pid = process.processId();
@@ -220,9 +229,10 @@ protected:
         return v;
     }
 
-    Station &start(const QStringList &parameters = {}, const QString &program = QStringLiteral(TV_WORKSTATION))
+    Station &start(const QStringList &parameters = {}, const QString &program = QStringLiteral(TV_WORKSTATION),
+                   const std::function<void(const QString &)> &prepare = {})
     {
-        stations.push_back(std::make_unique<Station>(path, parameters, program));
+        stations.push_back(std::make_unique<Station>(path, parameters, program, prepare));
         return *stations.back();
     }
 
@@ -706,6 +716,95 @@ TEST_F(ServerTest, ADesktopWhoseDisplayGoesAwayRemovesItsSessionRow)
     EXPECT_TRUE(a.process.waitForFinished(10000));
     EXPECT_EQ(value(row).toInt(), 0);
     waitUntilDetached({a.pid});
+}
+
+} // namespace
+
+namespace {
+
+// A queue service or a web service whose settings file is damaged tells its
+// log and serves: no box waits for an answer nobody can give.
+TEST_F(ServerTest, ServicesWithADamagedSettingsFileLogItAndServe)
+{
+    QByteArray garbage(2048, '\0');
+    for (char &c : garbage)
+        c = char(QRandomGenerator::global()->bounded(256));
+    const QStringList files{QStringLiteral("config/tarvane-machine.ini"), QStringLiteral("override.ini"),
+                            QStringLiteral("compdef.dat"), QStringLiteral("config/user.ini")};
+    for (const QString &file : files) {
+        for (const bool web : {false, true}) {
+            SCOPED_TRACE((file + (web ? QStringLiteral(" web service") : QStringLiteral(" queue service"))).toStdString());
+            QTcpServer probe;
+            ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+            const quint16 port = probe.serverPort();
+            probe.close();
+            const QString database = path;
+            Station &s = start({web ? QStringLiteral("WEBSERVICE:%1").arg(port) : QStringLiteral("QUEUESERVICE")},
+                               QStringLiteral(TV_WORKSTATION), [&](const QString &folder) {
+                                   if (file == QLatin1String("override.ini")) {
+                                       // The company then comes from the machine's default.
+                                       const QString machine = folder + QStringLiteral("/config/tarvane-machine.ini");
+                                       settings::setHiveFile(settings::Hive::LocalMachine, machine);
+                                       settings::writeValue(settings::Hive::LocalMachine,
+                                                            settings::productKey() + QStringLiteral("\\DefaultDatabase"),
+                                                            database);
+                                       settings::writeValue(settings::Hive::LocalMachine, crypto::cipherKeySetting(),
+                                                            qEnvironmentVariable("TVN_WORKSTATION_CIPHERKEY"));
+                                       settings::setHiveFile(settings::Hive::LocalMachine, QString());
+                                   }
+                                   if (file == QLatin1String("config/tarvane-machine.ini")) {
+                                       // Installed with its key; then a garbage line in it.
+                                       settings::setHiveFile(settings::Hive::LocalMachine, folder + QLatin1Char('/') + file);
+                                       settings::writeValue(settings::Hive::LocalMachine, crypto::cipherKeySetting(),
+                                                            qEnvironmentVariable("TVN_WORKSTATION_CIPHERKEY"));
+                                       settings::setHiveFile(settings::Hive::LocalMachine, QString());
+                                       QFile f(folder + QLatin1Char('/') + file);
+                                       ASSERT_TRUE(f.open(QIODevice::Append));
+                                       f.write(garbage.left(64).replace('\n', ' ') + '\n');
+                                       return;
+                                   }
+                                   QFile f(folder + QLatin1Char('/') + file);
+                                   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                                   f.write(garbage);
+                               });
+            QElapsedTimer t;
+            t.start();
+            const QString type = web ? QStringLiteral("Web Services") : QStringLiteral("Queue Services");
+            const QString session = QStringLiteral("select count(*) from USERLOG where SESSIONTYPE='%1' and "
+                                                   "CONNECTIONID in (select MON$ATTACHMENT_ID from MON$ATTACHMENTS "
+                                                   "where MON$REMOTE_PID=%2)")
+                                        .arg(type)
+                                        .arg(s.pid);
+            const bool serving = waitForCount(session, 1, 10000);
+            s.said(QStringLiteral("-"), 100);
+            EXPECT_TRUE(serving) << s.lines.join(QLatin1Char('|')).toStdString();
+            if (web) {
+                QTcpSocket client;
+                client.connectToHost(QHostAddress::LocalHost, port);
+                bool answered = false;
+                while (!answered && t.elapsed() < 10000) {
+                    if (client.state() != QAbstractSocket::ConnectedState) {
+                        client.abort();
+                        client.connectToHost(QHostAddress::LocalHost, port);
+                        client.waitForConnected(500);
+                        if (client.state() == QAbstractSocket::ConnectedState)
+                            client.write("GET /nothing.htm HTTP/1.1\r\nHost: t\r\n\r\n");
+                        continue;
+                    }
+                    client.waitForReadyRead(200);
+                    answered = client.peek(12).startsWith("HTTP/1.1 ");
+                }
+                EXPECT_TRUE(answered) << "a GET answered within 10 s";
+            }
+            EXPECT_LT(t.elapsed(), 10000);
+            EXPECT_TRUE(s.said(QStringLiteral("Tarvane: The settings file "), 500)) << s.lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(s.lines.filter(QStringLiteral("MESSAGE ")).isEmpty()) << s.lines.join(QLatin1Char('|')).toStdString();
+            s.process.terminate();
+            EXPECT_TRUE(s.process.waitForFinished(20000));
+            waitUntilDetached({s.pid});
+            stations.clear();
+        }
+    }
 }
 
 } // namespace

@@ -288,8 +288,9 @@ int main(int argc, char **argv)
     settings::setHiveFile(settings::Hive::CurrentUser, folder + QStringLiteral("/config/user.ini"));
     // Workstations of one company share the installation's cipher key, as
     // the installation gives it to each of them.
+    // Given once, at install: a machine file already there keeps what it has.
     const QString key = qEnvironmentVariable("TVN_WORKSTATION_CIPHERKEY");
-    if (!key.isEmpty())
+    if (!key.isEmpty() && !QFileInfo::exists(settings::hiveFile(settings::Hive::LocalMachine)))
         settings::writeValue(settings::Hive::LocalMachine, crypto::cipherKeySetting(), key);
     app::installProviders();
     bool splashSet = false;
