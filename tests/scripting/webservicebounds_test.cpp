@@ -494,3 +494,57 @@ TEST(HttpServerLimits, LateHeadersSlowBodiesAndTooManyConnectionsAreAnswered)
 }
 
 } // namespace
+
+namespace {
+
+// Wrong passwords from thirty addresses at once: each address waits after
+// its own failure, and the last verifier stays for addresses that have not
+// failed, so a first right credential from elsewhere is answered at once.
+TEST_F(WebServiceTest, AFloodOfWrongPasswordsFromManyAddressesDoesNotDelayARightOne)
+{
+    crypto::setPasswordHashCost(crypto::PasswordHashCost::Interactive);
+    struct RestoreCost {
+        ~RestoreCost() { crypto::setPasswordHashCost(crypto::PasswordHashCost::Minimum); }
+    } restore;
+    execOn(company, {QStringLiteral("update USERMASTER set PWORD = '%1' where USERNAME = 'ADMIN'")
+                         .arg(crypto::hashPassword(kAdminPassword))});
+    scripting::setCustomScriptRunner([](const QString &, QString &Result, bool, const scripting::WebRequestContext *,
+                                        scripting::WebResponse *) {
+        Result = QStringLiteral("OK");
+        return true;
+    });
+    start();
+    // One verification alone, for the yardstick.
+    QElapsedTimer alone;
+    alone.start();
+    ASSERT_EQ(webtest::request(port, "GET", "/?SCRIPT=Hello", admin(), {}, "127.0.0.250").status, 200);
+    const qint64 oneVerification = alone.elapsed();
+    // A changed password: the next right one is verified again, not remembered.
+    execOn(company, {QStringLiteral("update USERMASTER set PWORD = '%1' where USERNAME = 'ADMIN'")
+                         .arg(crypto::hashPassword(kAdminPassword))});
+
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> flood;
+    for (int a = 0; a < 30; ++a)
+        flood.emplace_back([&, a] {
+            const QByteArray source = "127.0.1." + QByteArray::number(10 + a);
+            for (int i = 0; !stop; ++i)
+                webtest::request(port, "GET", "/?SCRIPT=Hello",
+                                 webtest::basicAuthorization(QStringLiteral("ADMIN"), QStringLiteral("no%1").arg(i)), {},
+                                 source);
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    QElapsedTimer t;
+    t.start();
+    const Answer right = webtest::request(port, "GET", "/?SCRIPT=Hello", admin(), {}, "127.0.0.251");
+    const qint64 took = t.elapsed();
+    stop = true;
+    for (std::thread &th : flood)
+        th.join();
+    EXPECT_EQ(right.status, 200);
+    printf("one verification %lld ms; the right one amid the flood %lld ms\n", qlonglong(oneVerification),
+           qlonglong(took));
+    EXPECT_LE(took, std::max<qint64>(100, 2 * oneVerification + 20));
+}
+
+} // namespace
