@@ -28,7 +28,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -140,8 +142,9 @@ int main(int argc, char **argv)
         const qint64 sentBefore = overServer ? segmentsSent() : 0;
         QElapsedTimer idle;
         idle.start();
-        while (idle.elapsed() < idleSeconds * 1000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        QEventLoop wait;
+        QTimer::singleShot(idleSeconds * 1000, &wait, &QEventLoop::quit);
+        wait.exec();
         const double seconds = double(idle.elapsed()) / 1000.0;
         bench::report("idle_cpu_per_minute", (processCpuSeconds() - cpuBefore) * 60.0 / seconds, "s");
         if (overServer)
