@@ -606,10 +606,14 @@ TEST_F(ServerTest, IdleCopiesWaitQuietlyAndHearEachEventOnce)
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 port = probe.serverPort();
     probe.close();
+    // The stations' own watching costs little, but more than an idle copy
+    // may: they look less often here.
+    qputenv("TVN_WORKSTATION_WATCH_MS", "500");
     Station &desktop = start();
-    ASSERT_FALSE(desktop.ready().isEmpty()) << desktop.lines.join(QLatin1Char('|')).toStdString();
     Station &queue = start({QStringLiteral("QUEUESERVICE")});
     Station &web = start({QStringLiteral("WEBSERVICE:%1").arg(port)});
+    qunsetenv("TVN_WORKSTATION_WATCH_MS");
+    ASSERT_FALSE(desktop.ready().isEmpty()) << desktop.lines.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(waitForCount(QStringLiteral("select count(*) from USERLOG where SESSIONTYPE='Queue Services'"), 1))
         << queue.lines.join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(waitForCount(QStringLiteral("select count(*) from USERLOG where SESSIONTYPE='Web Services'"), 1))
