@@ -3,6 +3,9 @@
 // rows one by one. Measures the time from the first commit until the last
 // event was dispatched, the badge recounts that ran meanwhile, and the
 // round trip of a GETUSERS request until the answering row is visible.
+// Before the burst, the module idles (20 s, or TVN_BENCH_IDLE_SECONDS): its
+// CPU seconds a minute (at most 0.6) and, over the server, the requests it
+// sends a second (at most 10).
 //
 // Over the Firebird server when TVN_TEST_FBSERVER, TVN_TEST_FBDATA and
 // TVN_TEST_FBPASSWORD_FILE are set (scripts/test-servers.sh env), else on
@@ -25,11 +28,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QUuid>
 #include <atomic>
+#include <ctime>
 
 namespace {
 
@@ -39,6 +46,35 @@ constexpr int kInserts = 1000;
 void runOn(db::Database &database, const QString &sql, const QVariantMap &params = {})
 {
     db::runInOwnTransaction(database, [&](db::Transaction &t) { db::execSql(database, sql, params, &t); });
+}
+
+// The CPU time this process has used so far.
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The TCP data segments this process has sent so far.
+qint64 segmentsSent()
+{
+    QProcess ss;
+    ss.start(QStringLiteral("ss"), {QStringLiteral("-tinpH"), QStringLiteral("state"), QStringLiteral("established")});
+    ss.waitForFinished(10000);
+    const QString owner = QStringLiteral("pid=%1,").arg(QCoreApplication::applicationPid());
+    qint64 total = 0;
+    bool ours = false;
+    for (const QString &line : QString::fromUtf8(ss.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1Char('\t')) && !line.startsWith(QLatin1Char(' '))) {
+            ours = line.contains(owner);
+            continue;
+        }
+        const int at = line.indexOf(QLatin1String("data_segs_out:"));
+        if (ours && at >= 0)
+            total += line.mid(at + 14).section(QLatin1Char(' '), 0, 0).toLongLong();
+    }
+    return total;
 }
 
 } // namespace
@@ -92,7 +128,28 @@ int main(int argc, char **argv)
         if (name.startsWith(QLatin1String("ALERT_ALERT")))
             dispatched += count;
     });
-    QTest::qWait(200);
+    QTest::qWait(2000);
+
+    // Idle: the module waits for events without spinning or asking the
+    // server again and again. The CPU time of this process over a while,
+    // as seconds a minute, and the requests it sent meanwhile (its TCP data
+    // segments, each request at least one).
+    {
+        const int idleSeconds = qEnvironmentVariableIntValue("TVN_BENCH_IDLE_SECONDS") > 0
+            ? qEnvironmentVariableIntValue("TVN_BENCH_IDLE_SECONDS")
+            : 20;
+        const double cpuBefore = processCpuSeconds();
+        const qint64 sentBefore = overServer ? segmentsSent() : 0;
+        QElapsedTimer idle;
+        idle.start();
+        QEventLoop wait;
+        QTimer::singleShot(idleSeconds * 1000, &wait, &QEventLoop::quit);
+        wait.exec();
+        const double seconds = double(idle.elapsed()) / 1000.0;
+        bench::report("idle_cpu_per_minute", (processCpuSeconds() - cpuBefore) * 60.0 / seconds, "s");
+        if (overServer)
+            bench::report("idle_round_trips_per_second", double(segmentsSent() - sentBefore) / seconds, "/s");
+    }
 
     const int recountsBefore = core::alertState().RecountsRun;
     QElapsedTimer clock;

@@ -715,6 +715,14 @@ void TfrmqryLookup::RunLookupSearch()
     if (ds->fieldsClause.trimmed().isEmpty())
         return;
     const QString text = ui::cleanTypedText(GridSearch->text());
+    // A text the quick search would refuse is refused here too, before any
+    // statement: the list keeps the rows it shows.
+    if (const QString refused = quickSearchRefusal(DBView, text); !refused.isEmpty()) {
+        core::ShowMessageDialog(refused, core::MsgKind::Warning, ui::BtnOK);
+        GridSearch->setFocus();
+        GridSearch->selectAll();
+        return;
+    }
     bool again = false;
     {
         const QScopedValueRollback<bool> searching(m_searching, true);

@@ -428,6 +428,11 @@ void SetListGrid(ui::TGridView *View, bool SkipLayoutRestore)
     }
 }
 
+QString quickSearchRefusal(ui::TGridView *View, const QString &SearchText)
+{
+    return searchTextRefusal(View, ui::cleanTypedText(SearchText));
+}
+
 void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &TypedText, ui::TGridView *View,
                     const QString &Connector, bool FullStatement)
 {

@@ -85,6 +85,11 @@ constexpr int kMaxSearchWords = 10;
 void SearchListGrid(ui::TGrid *Grid, db::SqlDataSet *DataSet, const QString &SearchText, ui::TGridView *View,
                     const QString &Connector, bool FullStatement);
 
+// The quick search's refusal of a text it would not search in that view
+// (too many words, longer than any searched column holds), blank when the
+// text may be searched; the pick lists refuse the same texts.
+QString quickSearchRefusal(ui::TGridView *View, const QString &SearchText);
+
 // Expands the rows of the view whose KeyField value is among the hits.
 void ExpandCrossReferenceMatches(ui::TGridView *View, const QString &KeyField, const QStringList &CrossReferenceList);
 

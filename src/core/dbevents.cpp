@@ -51,8 +51,10 @@ QStringList DatabaseEventNames()
     QString folder = r.AppPath;
     if (!folder.isEmpty() && QFileInfo::exists(folder + QStringLiteral("DISABLE_FIREBIRD_EVENTS.dxf")))
         return {};
+    // A web service answers GETUSERS, and also REMOVEUSER: without it an
+    // administrator who marks the service's connection could never end it.
     if (r.WebServiceMode)
-        return {QStringLiteral("GETUSERS")};
+        return {QStringLiteral("GETUSERS"), QStringLiteral("REMOVEUSER")};
     QStringList names;
     TdmModule *dm = dmModule();
     db::Query q(dm->IBDatabase, QStringLiteral("select ALERTNAME from ALERTSMASTER order by ALERTNAME"),

@@ -15,6 +15,7 @@
 #include "platform/db/dberror.h"
 #include "platform/settings/settings.h"
 #include "core/scripthost.h"
+#include "core/sessions.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -114,6 +115,27 @@ void takeTerminateSignals()
 }
 
 } // namespace
+
+// The platform ends the process with exit() when the display's connection
+// goes away (the X server ended, the remote session dropped), right after
+// saying so: no destructor runs then, and the session row would stay behind.
+// The row goes while that is said, when everything is still in place.
+static QtMessageHandler g_previousMessageHandler = nullptr;
+
+static void watchForLostDisplay(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    static bool removed = false;
+    if (!removed && type == QtWarningMsg && message.contains(QLatin1String("connection broke"))
+        && (message.contains(QLatin1String("X11")) || message.contains(QLatin1String("Wayland")))) {
+        removed = true;
+        if (dmModule() && run().UserConnectionID != 0)
+            RemoveUserSession(run().CurrentUserName);
+    }
+    if (g_previousMessageHandler)
+        g_previousMessageHandler(type, context, message);
+    else
+        fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
 
 bool IsApiExecutable(const QString &executablePath)
 {
@@ -272,6 +294,11 @@ bool IsServiceSession()
     return run().WebServiceMode || run().QueueServiceMode;
 }
 
+bool UnattendedRun()
+{
+    return IsServiceSession() || run().ScriptMode || IsAutomationServerStart();
+}
+
 void setSplashMinimumMs(int ms)
 {
     g_splashMinimumMs = ms;
@@ -341,6 +368,10 @@ int RunTarvane(const QStringList &arguments)
     r.ExecutablePath = QFileInfo(arguments.value(0)).absoluteFilePath();
     r.CommandLineParams = arguments.mid(1);
     settings::setProgramFolder(QFileInfo(r.ExecutablePath).absolutePath());
+    // The run mode first: a service reports a damaged settings file to its
+    // log instead of a box nobody sees.
+    if (!ReadCommandLine(r.ExecutablePath, r.CommandLineParams))
+        return 0;
     // The user's own settings: a file that cannot be read is set aside and
     // the settings start again from their defaults.
     const QString userSettingsProblem = settings::hiveFileProblem(settings::Hive::CurrentUser);
@@ -355,10 +386,12 @@ int RunTarvane(const QStringList &arguments)
 
     auto exitCode = [] { return run().TerminateFlag ? 1 : 0; };
 
-    if (!ReadCommandLine(r.ExecutablePath, r.CommandLineParams))
-        return 0;
-
     InstallTerminateSignalHandlers();
+    static const bool displayWatched = [] {
+        g_previousMessageHandler = qInstallMessageHandler(watchForLostDisplay);
+        return true;
+    }();
+    Q_UNUSED(displayWatched);
     // The connection may take a while: the splash says what is going on.
     if (!r.ScriptMode && !IsAutomationServerStart())
         ShowSplash();

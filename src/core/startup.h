@@ -47,6 +47,8 @@ bool StartupInProgress();
 void EndStartupSequence();
 // Web-service or queue mode: nobody sits in front of the program.
 bool IsServiceSession();
+// A service, a script run or the automation server: no one answers a box.
+bool UnattendedRun();
 
 void ShowSplash();
 void CloseSplash();

@@ -392,6 +392,10 @@ QString damagedSettingsFileText(const QString &path, const QString &problem, con
 void showDamagedSettingsFile(const QString &text)
 {
     qWarning("Tarvane: %s", qPrintable(text));
+    // Nobody sits in front of a service, a script or the automation server:
+    // the log has it and the run goes on, as after the desktop's OK.
+    if (UnattendedRun())
+        return;
     ShowMessageDialog(text, MsgKind::Warning, ui::BtnOK);
 }
 
@@ -412,9 +416,33 @@ void CheckMachineSettingsFile()
         return;
     const QString key = settings::salvageValue(path, crypto::cipherKeySetting().section(QLatin1Char('\\'), -1));
     const bool keyRead = crypto::isUsableKey(key);
+    // Every entry that can still be read is kept (the database's connection
+    // settings and its enciphered password among them), not only the key.
+    QStringList lost;
+    const QByteArray readable = settings::salvageLines(path, &lost);
     const QString kept = settings::setAsideDamagedFile(path);
-    QString text = damagedSettingsFileText(path, problem, kept, true);
-    if (kept.isEmpty()) {
+    QString text = damagedSettingsFileText(path, problem, kept, false);
+    bool restored = false;
+    if (!kept.isEmpty() && !readable.isEmpty()) {
+        QFile again(path);
+        restored = again.open(QIODevice::WriteOnly) && again.write(readable) == readable.size();
+        again.close();
+        if (restored && !settings::hiveFileProblem(Hive::LocalMachine).isEmpty()) {
+            QFile::remove(path);
+            restored = false;
+        }
+    }
+    if (restored) {
+        text += lost.isEmpty() ? QStringLiteral("\nIts readable entries were kept; none was lost.")
+                               : QStringLiteral("\nIts readable entries were kept; these could not be read and are lost: %1.")
+                                     .arg(lost.join(QStringLiteral(", ")));
+    } else if (!kept.isEmpty()) {
+        text += QStringLiteral("\nNothing of it could be read; it is made again with the default settings.");
+    }
+    if (restored && crypto::isUsableKey(settings::readString(Hive::LocalMachine, crypto::cipherKeySetting()))) {
+        text += QStringLiteral("\nThe cipher key of this installation was among them, so the enciphered settings "
+                               "stay readable.");
+    } else if (kept.isEmpty()) {
         text += QStringLiteral("\nIt could not be set aside, and it is not written over: it holds the cipher key of "
                                "this installation, and a new key would make every enciphered setting unreadable.");
     } else if (keyRead && settings::writeValue(Hive::LocalMachine, crypto::cipherKeySetting(), key)) {

@@ -15,11 +15,13 @@
 #include "scripting/scriptingservices.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -31,7 +33,12 @@ namespace scripting {
 namespace {
 
 const QString kLocalAddress = QStringLiteral("127.0.0.1");
-constexpr int kVerifiers = 2;
+constexpr int kVerifiers = 3;
+// After a wrong credential, that address's next one waits this long.
+constexpr std::chrono::milliseconds kFailureDelay{250};
+// How long an address counts as one that failed, and how many are kept.
+constexpr std::chrono::seconds kFailureMemory{60};
+constexpr int kRememberedFailures = 4096;
 
 // One script at a time in the whole process.
 std::mutex &scriptRequestLock()
@@ -89,13 +96,17 @@ public:
     AttachedWorker &operator=(const AttachedWorker &) = delete;
 
     // Runs the job on the worker's thread; its exception comes back here.
-    void run(std::function<void()> job)
+    // An urgent job goes before those waiting.
+    void run(std::function<void()> job, bool urgent = false)
     {
         std::packaged_task<void()> task(std::move(job));
         std::future<void> done = task.get_future();
         {
             std::lock_guard<std::mutex> guard(m_mutex);
-            m_jobs.push_back(std::move(task));
+            if (urgent)
+                m_jobs.push_front(std::move(task));
+            else
+                m_jobs.push_back(std::move(task));
         }
         m_wake.notify_one();
         done.get();
@@ -129,7 +140,9 @@ private:
 // stored hash is read on an attachment of the checks' own (never the
 // scripts' one). Each verification takes the password hash's memory, so at
 // most kVerifiers run at once, and one client address runs one at a time:
-// a stream of wrong passwords from one place leaves the other slot free. A
+// a stream of wrong passwords from one place leaves the other slots free;
+// addresses that failed lately leave the last one to those that did not,
+// whose lookups also go first. A
 // name no user has, or a user without a password, costs the same
 // verification, against a hash of a password nobody knows, so the time of
 // the answer does not tell a known user from an unknown one. A credential
@@ -145,8 +158,21 @@ public:
 
     bool verify(const QString &user, const QString &password, const QString &address)
     {
+        // An address that just failed waits before it tries again, on its
+        // own connection's thread, before it asks anything of the lookup
+        // or the verifiers that the others share.
+        bool suspect = false;
+        {
+            std::unique_lock<std::mutex> guard(m_mutex);
+            Clock::time_point failed;
+            suspect = failedLately(address, &failed);
+            if (suspect) {
+                guard.unlock();
+                std::this_thread::sleep_until(failed + kFailureDelay);
+            }
+        }
         QVariant stored;
-        m_lookup.run([&] { stored = storedHash(user); });
+        m_lookup.run([&] { stored = storedHash(user); }, !suspect);
         const bool known = stored.isValid() && !crypto::isBlankPassword(stored.toString());
         const QString hash = known ? stored.toString() : m_unknownUserHash;
         QCryptographicHash key(QCryptographicHash::Sha256);
@@ -165,21 +191,51 @@ public:
             const Slot slot(*this, address);
             matches = crypto::verifyPassword(hash, password);
         }
-        if (!known || !matches)
+        if (!known || !matches) {
+            noteFailure(address);
             return false;
+        }
         std::lock_guard<std::mutex> guard(m_mutex);
         m_passed.insert(remembered);
         return true;
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    void noteFailure(const QString &address)
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        // Bounded: a flood from ever new addresses forgets the oldest.
+        if (m_failedAt.size() >= kRememberedFailures && !m_failedAt.contains(address))
+            m_failedAt.clear();
+        m_failedAt.insert(address, Clock::now());
+    }
+
+    // An address whose last credential failed a moment ago.
+    bool failedLately(const QString &address, Clock::time_point *since = nullptr) const
+    {
+        const auto it = m_failedAt.constFind(address);
+        if (it == m_failedAt.constEnd() || Clock::now() - *it > kFailureMemory)
+            return false;
+        if (since)
+            *since = *it;
+        return true;
+    }
+
     class Slot {
     public:
         Slot(CredentialCheck &check, const QString &address) : m_check(check), m_address(address)
         {
             std::unique_lock<std::mutex> guard(m_check.m_mutex);
-            m_check.m_slotFree.wait(guard, [this] {
-                return m_check.m_busy < kVerifiers && !m_check.m_verifying.contains(m_address);
+            // An address that failed lately never takes the last verifier,
+            // which stays for addresses that have not failed, so a flood of
+            // wrong passwords from many places does not hold up a first
+            // right one.
+            const bool suspect = m_check.failedLately(m_address);
+            m_check.m_slotFree.wait(guard, [this, suspect] {
+                return m_check.m_busy < (suspect ? kVerifiers - 1 : kVerifiers)
+                       && !m_check.m_verifying.contains(m_address);
             });
             ++m_check.m_busy;
             m_check.m_verifying.insert(m_address);
@@ -227,6 +283,7 @@ private:
     int m_busy = 0;
     QSet<QString> m_verifying;
     QSet<QByteArray> m_passed;
+    QHash<QString, Clock::time_point> m_failedAt;
 };
 
 } // namespace webserver

@@ -9,6 +9,7 @@
 #include "common/frmsimpleinquiry.h"
 #include "common/frmsqlbuilder.h"
 #include "common/lookupcatalogue.h"
+#include "common/listgrid.h"
 #include "common/lookuppickers.h"
 #include "core/editrepository.h"
 #include "core/maindm.h"
@@ -592,6 +593,34 @@ TEST_F(PickListTest, AScannedItemOffersEachOfItsUnits)
     common::SelectFromMultipleMatches(QStringLiteral("ITEMMASTER=8001"), QStringLiteral("NUT"), true, result);
     EXPECT_EQ(result, QStringLiteral("ITEMMASTER=8014"));
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().first().text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A search text the quick search refuses (longer than any searched column
+// holds: 8,192 characters and more) is refused here with the same message,
+// and the list keeps its rows.
+TEST_F(PickListTest, ASearchTooLongForTheListIsRefusedAndTheRowsStay)
+{
+    onNextModal([&](QWidget *) {
+        common::TfrmqryLookup *f = frmqryLookup();
+        const int rows = f->DBView->dataModel()->rowCount();
+        ASSERT_GT(rows, 0);
+        ui::clearShownMessages();
+        const QString text(8192, QLatin1Char('x'));
+        search(f, text);
+        ASSERT_EQ(messageTexts().size(), 1);
+        EXPECT_TRUE(messageTexts().first().startsWith(QLatin1String("The search text is longer than any column of this list holds (")))
+            << messageTexts().first().toStdString();
+        // The quick search says the same of that text in that list.
+        EXPECT_EQ(messageTexts().first(), common::quickSearchRefusal(f->DBView, text));
+        EXPECT_EQ(f->DBView->dataModel()->rowCount(), rows);
+        EXPECT_EQ(f->GridSearch->selectedText(), text);
+        f->btnCancel->click();
+    });
+    GetLookupValue(1001);
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST_F(AlertsTest, EventNamesFollowTheRunAndItsSwitches)
 
     core::RunState &r = core::run();
     r.WebServiceMode = true;
-    EXPECT_EQ(core::DatabaseEventNames(), QStringList{QStringLiteral("GETUSERS")});
+    EXPECT_EQ(core::DatabaseEventNames(), (QStringList{QStringLiteral("GETUSERS"), QStringLiteral("REMOVEUSER")}));
     r.WebServiceMode = false;
 
     r.ScriptMode = true;

@@ -134,8 +134,11 @@ TEST_F(SettingsFilesTest, ADamagedMachineFileIsSetAsideAndItsCipherKeyIsNeverRep
         EXPECT_EQ(contentOf(file + QStringLiteral(".damaged")), bytes);
         EXPECT_TRUE(settings::hiveFileProblem(Hive::LocalMachine).isEmpty());
         if (keyReadable) {
-            EXPECT_TRUE(reports.first().contains(QStringLiteral("was read from it and kept"))) << reports.first().toStdString();
+            EXPECT_TRUE(reports.first().contains(QStringLiteral("these could not be read and are lost: an unreadable line.")))
+                << reports.first().toStdString();
+            EXPECT_TRUE(reports.first().contains(QStringLiteral("stay readable"))) << reports.first().toStdString();
             EXPECT_EQ(settings::readString(Hive::LocalMachine, crypto::cipherKeySetting()), key);
+            EXPECT_EQ(settings::readValue(Hive::LocalMachine, settings::productKey() + QStringLiteral("\\ConnectTimeout")).toInt(), 9);
             EXPECT_EQ(crypto::decipher(enciphered, 0), QStringLiteral("the password"));
         } else {
             EXPECT_TRUE(reports.first().contains(QStringLiteral("no new key is made"))) << reports.first().toStdString();
@@ -149,6 +152,62 @@ TEST_F(SettingsFilesTest, ADamagedMachineFileIsSetAsideAndItsCipherKeyIsNeverRep
             EXPECT_EQ(crypto::decipher(enciphered, 0), QStringLiteral("the password"));
         }
     }
+}
+
+// A machine file whose key and enciphered database password are intact but
+// whose other lines are garbage keeps every readable entry and names the
+// ones it lost; an empty machine file is reported as damaged too. A queue
+// service or a script run tells its log instead of a box and goes on.
+TEST_F(SettingsFilesTest, ADamagedMachineFileKeepsItsReadableEntriesAndServicesOnlyLogIt)
+{
+    using settings::Hive;
+    const QString file = settings::hiveFile(Hive::LocalMachine);
+    const QString password = settings::productKey() + QStringLiteral("\\DBPassword");
+    for (const char *mode : {"", "QUEUESERVICE", "SCRIPT=nothing"}) {
+        SCOPED_TRACE(mode);
+        QFile::remove(file);
+        QFile::remove(file + QStringLiteral(".damaged"));
+        ui::clearShownMessages();
+        const QString enciphered = crypto::encipher(QStringLiteral("masterkey"), 0);
+        ASSERT_TRUE(settings::writeValue(Hive::LocalMachine, password, enciphered));
+        ASSERT_TRUE(settings::writeValue(Hive::LocalMachine, settings::productKey() + QStringLiteral("\\ConnectTimeout"), 9));
+        const QString key = settings::readString(Hive::LocalMachine, crypto::cipherKeySetting());
+        QByteArray bytes = contentOf(file);
+        bytes.replace(QByteArray("ConnectTimeout=9"), QByteArray("ConnectTimeout=\xff\xfe\0", 18));
+        bytes.append("\x80\x81\xfe\xff garbage\n");
+        writeFile(QStringLiteral("config/tarvane-machine.ini"), bytes);
+        ASSERT_FALSE(settings::hiveFileProblem(Hive::LocalMachine).isEmpty());
+
+        writeOverride(programDir + QStringLiteral("/missing.fdb"));
+        const QStringList arguments = *mode ? QStringList{executable(), QString::fromLatin1(mode)} : QStringList{executable()};
+        core::RunTarvane(arguments);
+
+        EXPECT_EQ(settings::readString(Hive::LocalMachine, crypto::cipherKeySetting()), key);
+        EXPECT_EQ(settings::readString(Hive::LocalMachine, password), enciphered);
+        EXPECT_EQ(crypto::decipher(settings::readString(Hive::LocalMachine, password), 0), QStringLiteral("masterkey"));
+        EXPECT_FALSE(settings::valueExists(Hive::LocalMachine, settings::productKey() + QStringLiteral("\\ConnectTimeout")));
+        EXPECT_EQ(contentOf(file + QStringLiteral(".damaged")), bytes);
+        const QStringList reports = reportsOf(file);
+        if (*mode) {
+            EXPECT_TRUE(reports.isEmpty()) << "no box without a desktop: " << reports.join(QLatin1Char('|')).toStdString();
+        } else {
+            ASSERT_EQ(reports.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(reports.first().contains(
+                QStringLiteral("these could not be read and are lost: ConnectTimeout, an unreadable line.")))
+                << reports.first().toStdString();
+            EXPECT_TRUE(reports.first().contains(QStringLiteral("stay readable"))) << reports.first().toStdString();
+        }
+    }
+
+    // Empty: damaged, and the key it lost is never replaced unseen.
+    QFile::remove(file + QStringLiteral(".damaged"));
+    ui::clearShownMessages();
+    writeFile(QStringLiteral("config/tarvane-machine.ini"), QByteArray("\n"));
+    EXPECT_EQ(settings::hiveFileProblem(Hive::LocalMachine), QStringLiteral("it is empty"));
+    writeOverride(programDir + QStringLiteral("/missing.fdb"));
+    core::RunTarvane({executable()});
+    ASSERT_EQ(reportsOf(file).size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(reportsOf(file).first().contains(QStringLiteral("it is empty"))) << reportsOf(file).first().toStdString();
 }
 
 } // namespace

@@ -203,8 +203,8 @@ TEST_F(WebServiceTest, IdleAndSlowClientsLeaveANewClientServed)
     EXPECT_EQ(fresh.body, indexPage);
     EXPECT_LT(t.elapsed(), 2000);
 
-    // One address holds 32 connections; the next one is closed unanswered,
-    // while the ones it holds are still served. A connection counts from
+    // One address holds 32 connections; the next one is told 503 and
+    // closed, while the ones it holds are still served. A connection counts from
     // when a thread takes it up, and threads take them up in no set order:
     // each of the 32 is served once before the next one comes, so that all
     // of them are counted by then.
@@ -223,7 +223,13 @@ TEST_F(WebServiceTest, IdleAndSlowClientsLeaveANewClientServed)
     // Closed as soon as a thread takes it up; on a busy machine that can
     // take more than a moment, and the wait ends at the close.
     bool closed = false;
-    EXPECT_TRUE(webtest::readFor(extra.fd, 15000, &closed).isEmpty());
+    QByteArray refusal;
+    QElapsedTimer waited;
+    waited.start();
+    while (!closed && waited.elapsed() < 15000)
+        refusal += webtest::readFor(extra.fd, 100, &closed);
+    EXPECT_TRUE(refusal.startsWith("HTTP/1.1 503 Service Unavailable\r\n")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains("\r\nRetry-After: ")) << refusal.toStdString();
     EXPECT_TRUE(closed);
 }
 
@@ -402,3 +408,143 @@ TEST(HttpServerLimits, AStopRightAfterTheStartEndsTheServer)
         stopper.join();
     }
 }
+
+namespace {
+
+// Headers that stop coming are answered 400 at their deadline, with the
+// close; a body dripped slower than the least rate is cut off while one
+// sent at once is served; a client over its address's connections is told
+// 503 with when to try again, not dropped without a word.
+TEST(HttpServerLimits, LateHeadersSlowBodiesAndTooManyConnectionsAreAnswered)
+{
+    net::HttpLimits limits;
+    limits.ioSeconds = 1;
+    limits.minBodyBytesPerSecond = 100;
+    limits.connectionsPerAddress = 2;
+    net::HttpServer server([](const net::HttpRequest &request, net::HttpResponse &response) {
+        response.status = 200;
+        response.body = "got " + QByteArray::number(request.body.size());
+    },
+                           limits);
+    const int port = server.bindPlain(QStringLiteral("127.0.0.1"), 0);
+    server.start();
+
+    {
+        net::HttpServer plain([](const net::HttpRequest &, net::HttpResponse &response) { response.status = 200; });
+        const int plainPort = plain.bindPlain(QStringLiteral("127.0.0.1"), 0);
+        plain.start();
+        Socket s(webtest::connectFrom(plainPort));
+        QElapsedTimer t;
+        t.start();
+        webtest::sendAll(s.fd, "GET / HTTP/1.1\r\nHost: t\r\n");
+        QByteArray answer;
+        bool closed = false;
+        while (!closed && t.elapsed() < 8000)
+            answer += webtest::readFor(s.fd, 50, &closed);
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 400")) << answer.toStdString();
+        EXPECT_TRUE(closed);
+        EXPECT_GE(t.elapsed(), 4800);
+        EXPECT_LE(t.elapsed(), 5200) << "the default header deadline is 5 s";
+    }
+
+    const QByteArray post = "POST / HTTP/1.1\r\nHost: t\r\nContent-Length: 1000\r\n\r\n";
+    {
+        Socket s(webtest::connectFrom(port));
+        webtest::sendAll(s.fd, post + QByteArray(1000, 'x'));
+        QByteArray answer;
+        bool closed = false;
+        for (int i = 0; i < 40 && !answer.contains("got 1000"); ++i)
+            answer += webtest::readFor(s.fd, 50, &closed);
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.toStdString();
+    }
+    {
+        Socket s(webtest::connectFrom(port));
+        QElapsedTimer t;
+        t.start();
+        webtest::sendAll(s.fd, post);
+        bool closed = false;
+        QByteArray answer;
+        while (!closed && t.elapsed() < 6000) {
+            answer += webtest::readFor(s.fd, 200, &closed);
+            if (!closed)
+                webtest::sendAll(s.fd, "x"); // 5 bytes a second
+        }
+        EXPECT_TRUE(closed);
+        EXPECT_LE(t.elapsed(), 2500);
+        EXPECT_FALSE(answer.contains("got ")) << answer.toStdString();
+    }
+
+    {
+        Socket first(webtest::connectFrom(port));
+        Socket second(webtest::connectFrom(port));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Socket third(webtest::connectFrom(port));
+        QByteArray answer;
+        bool closed = false;
+        for (int i = 0; i < 40 && !closed; ++i)
+            answer += webtest::readFor(third.fd, 50, &closed);
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 503 Service Unavailable\r\n")) << answer.toStdString();
+        EXPECT_TRUE(answer.contains("\r\nRetry-After: 5\r\n")) << answer.toStdString();
+        EXPECT_TRUE(closed);
+        // From another address the service still serves.
+        const Answer other = webtest::request(port, "GET", "/", {}, {}, "127.0.0.3");
+        EXPECT_EQ(other.status, 200);
+    }
+    server.stop();
+}
+
+} // namespace
+
+namespace {
+
+// Wrong passwords from thirty addresses at once: each address waits after
+// its own failure, and the last verifier stays for addresses that have not
+// failed, so a first right credential from elsewhere is answered at once.
+TEST_F(WebServiceTest, AFloodOfWrongPasswordsFromManyAddressesDoesNotDelayARightOne)
+{
+    crypto::setPasswordHashCost(crypto::PasswordHashCost::Interactive);
+    struct RestoreCost {
+        ~RestoreCost() { crypto::setPasswordHashCost(crypto::PasswordHashCost::Minimum); }
+    } restore;
+    execOn(company, {QStringLiteral("update USERMASTER set PWORD = '%1' where USERNAME = 'ADMIN'")
+                         .arg(crypto::hashPassword(kAdminPassword))});
+    scripting::setCustomScriptRunner([](const QString &, QString &Result, bool, const scripting::WebRequestContext *,
+                                        scripting::WebResponse *) {
+        Result = QStringLiteral("OK");
+        return true;
+    });
+    start();
+    // One verification alone, for the yardstick.
+    QElapsedTimer alone;
+    alone.start();
+    ASSERT_EQ(webtest::request(port, "GET", "/?SCRIPT=Hello", admin(), {}, "127.0.0.250").status, 200);
+    const qint64 oneVerification = alone.elapsed();
+    // A changed password: the next right one is verified again, not remembered.
+    execOn(company, {QStringLiteral("update USERMASTER set PWORD = '%1' where USERNAME = 'ADMIN'")
+                         .arg(crypto::hashPassword(kAdminPassword))});
+
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> flood;
+    for (int a = 0; a < 30; ++a)
+        flood.emplace_back([&, a] {
+            const QByteArray source = "127.0.1." + QByteArray::number(10 + a);
+            for (int i = 0; !stop; ++i)
+                webtest::request(port, "GET", "/?SCRIPT=Hello",
+                                 webtest::basicAuthorization(QStringLiteral("ADMIN"), QStringLiteral("no%1").arg(i)), {},
+                                 source);
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    QElapsedTimer t;
+    t.start();
+    const Answer right = webtest::request(port, "GET", "/?SCRIPT=Hello", admin(), {}, "127.0.0.251");
+    const qint64 took = t.elapsed();
+    stop = true;
+    for (std::thread &th : flood)
+        th.join();
+    EXPECT_EQ(right.status, 200);
+    printf("one verification %lld ms; the right one amid the flood %lld ms\n", qlonglong(oneVerification),
+           qlonglong(took));
+    EXPECT_LE(took, std::max<qint64>(100, 2 * oneVerification + 20));
+}
+
+} // namespace

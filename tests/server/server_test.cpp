@@ -8,6 +8,8 @@
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/crypto/cipher.h"
+#include "platform/settings/settings.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -16,11 +18,15 @@
 #include <QHostInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -53,8 +59,11 @@ bool serverSettings(ServerSettings &s, QString &why)
 // One workstation process and the lines it has said.
 class Station {
 public:
+    // prepare, when given, works on the folder before the start, and the
+    // workstation's log (stderr) is read among its lines.
     Station(const QString &databasePath, const QStringList &parameters,
-            const QString &program = QStringLiteral(TV_WORKSTATION))
+            const QString &program = QStringLiteral(TV_WORKSTATION),
+            const std::function<void(const QString &)> &prepare = {})
     {
         folder = testsupport::scratchDir();
         QDir().mkpath(folder + QStringLiteral("/config"));
@@ -62,7 +71,9 @@ public:
         ini.open(QIODevice::WriteOnly);
         ini.write(QStringLiteral("[DATABASE]\nDatabaseFile=%1\n").arg(databasePath).toUtf8());
         ini.close();
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (prepare)
+            prepare(folder);
+        process.setProcessChannelMode(prepare ? QProcess::MergedChannels : QProcess::ForwardedErrorChannel);
         process.start(program, QStringList{folder} + parameters);
         process.waitForStarted();
         pid = process.processId();
@@ -218,9 +229,10 @@ protected:
         return v;
     }
 
-    Station &start(const QStringList &parameters = {}, const QString &program = QStringLiteral(TV_WORKSTATION))
+    Station &start(const QStringList &parameters = {}, const QString &program = QStringLiteral(TV_WORKSTATION),
+                   const std::function<void(const QString &)> &prepare = {})
     {
-        stations.push_back(std::make_unique<Station>(path, parameters, program));
+        stations.push_back(std::make_unique<Station>(path, parameters, program, prepare));
         return *stations.back();
     }
 
@@ -538,6 +550,264 @@ TEST_F(ServerTest, AModalScreenOpenFromTheRelatedToolbarEndsOnRemovalAndOnTermin
         EXPECT_EQ(value(QStringLiteral("select count(*) from USERLOG where CONNECTIONID=%1").arg(a.connection)).toInt(), 0);
         EXPECT_TRUE(a.lines.contains(QStringLiteral("RESULT back")));
         waitUntilDetached({a.pid});
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The CPU time a process has used so far, in seconds.
+double cpuSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's closing parenthesis; utime and stime
+    // are the 14th and 15th of the line.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The data segments a process has sent on its TCP connections so far (each
+// request to the server is at least one), leaving out those of a port it
+// serves itself.
+qint64 segmentsSent(qint64 pid, int servedPort = 0)
+{
+    QProcess ss;
+    ss.start(QStringLiteral("ss"), {QStringLiteral("-tinpH"), QStringLiteral("state"), QStringLiteral("established")});
+    ss.waitForFinished(10000);
+    const QStringList lines = QString::fromUtf8(ss.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QString owner = QStringLiteral("pid=%1,").arg(pid);
+    const QString served = QStringLiteral(":%1 ").arg(servedPort);
+    qint64 total = 0;
+    bool ours = false;
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1Char('\t')) && !line.startsWith(QLatin1Char(' '))) {
+            ours = line.contains(owner) && !(servedPort && line.contains(served));
+            continue;
+        }
+        if (!ours)
+            continue;
+        const int at = line.indexOf(QLatin1String("data_segs_out:"));
+        if (at >= 0)
+            total += line.mid(at + 14).section(QLatin1Char(' '), 0, 0).toLongLong();
+    }
+    return total;
+}
+
+// Idle copies on a server wait for the server to tell them of an event:
+// they neither spin nor ask the server again and again, and every event
+// still arrives, once per post.
+TEST_F(ServerTest, IdleCopiesWaitQuietlyAndHearEachEventOnce)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    // The stations' own watching costs little, but more than an idle copy
+    // may: they look less often here.
+    qputenv("TVN_WORKSTATION_WATCH_MS", "500");
+    Station &desktop = start();
+    Station &queue = start({QStringLiteral("QUEUESERVICE")});
+    Station &web = start({QStringLiteral("WEBSERVICE:%1").arg(port)});
+    qunsetenv("TVN_WORKSTATION_WATCH_MS");
+    ASSERT_FALSE(desktop.ready().isEmpty()) << desktop.lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(waitForCount(QStringLiteral("select count(*) from USERLOG where SESSIONTYPE='Queue Services'"), 1))
+        << queue.lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(waitForCount(QStringLiteral("select count(*) from USERLOG where SESSIONTYPE='Web Services'"), 1))
+        << web.lines.join(QLatin1Char('|')).toStdString();
+    // The first answers of the new requests come in at once; then quiet.
+    QTest::qWait(2000);
+
+    const QList<Station *> copies{&desktop, &queue, &web};
+    QList<double> cpu;
+    QList<qint64> sent;
+    for (Station *s : copies) {
+        cpu << cpuSeconds(s->pid);
+        sent << segmentsSent(s->pid, s == &web ? port : 0);
+    }
+    QElapsedTimer idle;
+    idle.start();
+    // Long enough for the services' timers (5 s) to tick and for the CPU
+    // clock's ticks (10 ms) to count.
+    QTest::qWait(10000);
+    const double seconds = double(idle.elapsed()) / 1000.0;
+    qint64 trips = 0;
+    for (int i = 0; i < copies.size(); ++i) {
+        const double used = cpuSeconds(copies[i]->pid) - cpu[i];
+        EXPECT_LE(used / seconds, 0.01) << "copy " << i << " used " << used << " s of CPU in " << seconds << " s";
+        printf("copy %d: %.2f s of CPU in %.1f s\n", i, used, seconds);
+        trips += segmentsSent(copies[i]->pid, copies[i] == &web ? port : 0) - sent[i];
+    }
+    EXPECT_LE(double(trips) / seconds, 10.0) << trips << " requests to the server in " << seconds << " s";
+    printf("%lld requests to the server in %.1f s\n", qlonglong(trips), seconds);
+
+    // From a fourth attachment: each listening copy hears each post once.
+    exec({QStringLiteral("execute procedure SEND_EVENT('ALERTSAVAILABLE')")});
+    EXPECT_EQ(desktop.waitFor(QStringLiteral("EVENT ALERTSAVAILABLE "), 5000), QStringLiteral("1"));
+    EXPECT_EQ(queue.waitFor(QStringLiteral("EVENT ALERTSAVAILABLE "), 5000), QStringLiteral("1"));
+    exec({QStringLiteral("execute procedure SEND_EVENT('JOBORDERBOOKED')"),
+          QStringLiteral("execute procedure SEND_EVENT('INCOMINGCALL')")});
+    for (Station *s : {&desktop, &queue}) {
+        EXPECT_EQ(s->waitFor(QStringLiteral("EVENT JOBORDERBOOKED "), 5000), QStringLiteral("1"));
+        EXPECT_EQ(s->waitFor(QStringLiteral("EVENT INCOMINGCALL "), 5000), QStringLiteral("1"));
+    }
+    exec({QStringLiteral("execute procedure SEND_EVENT('GETUSERS')")});
+    for (Station *s : copies)
+        EXPECT_EQ(s->waitFor(QStringLiteral("EVENT GETUSERS "), 5000), QStringLiteral("1"));
+    QTest::qWait(1000);
+    for (Station *s : copies) {
+        s->said(QStringLiteral("EVENT "), 100);
+        for (const char *name : {"ALERTSAVAILABLE", "JOBORDERBOOKED", "INCOMINGCALL", "GETUSERS"})
+            EXPECT_LE(s->lines.filter(QStringLiteral("EVENT %1 ").arg(QLatin1String(name))).size(), 1)
+                << name << ": " << s->lines.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_TRUE(web.lines.filter(QStringLiteral("EVENT ALERTSAVAILABLE")).isEmpty());
+
+    // The web service answers REMOVEUSER too: marked, it ends.
+    const QString webConnection = QStringLiteral("(select CONNECTIONID from USERLOG where SESSIONTYPE='Web Services')");
+    ASSERT_TRUE(waitForCount(QStringLiteral("select count(*) from USERCONNECTIONS where CONNECTIONID=%1").arg(webConnection), 1));
+    exec({QStringLiteral("insert into USERLOG (USERNAME, SESSIONTYPE) values ('RHONA', 'Script')"),
+          QStringLiteral("update USERCONNECTIONS set REMOVEUSER=1 where CONNECTIONID=%1").arg(webConnection),
+          QStringLiteral("delete from USERLOG where CONNECTIONID=current_connection")});
+    exec({QStringLiteral("execute procedure SEND_EVENT('REMOVEUSER')")});
+    EXPECT_FALSE(web.waitFor(QStringLiteral("EXIT "), 5000).isEmpty()) << web.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(desktop.said(QStringLiteral("EXIT "), 200));
+    EXPECT_FALSE(queue.said(QStringLiteral("EXIT "), 200));
+}
+
+} // namespace
+
+namespace {
+
+// A desktop whose display goes away (the X server ends under it) is ended
+// by the platform at once, and still removes its session row first.
+TEST_F(ServerTest, ADesktopWhoseDisplayGoesAwayRemovesItsSessionRow)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "no Xvfb here";
+    QProcess display;
+    display.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QString number;
+    for (int n = 90 + int(QRandomGenerator::global()->bounded(400)); number.isEmpty(); ++n)
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            number = QString::number(n);
+    display.start(QStringLiteral("Xvfb"), {QLatin1Char(':') + number, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(display.waitForStarted());
+    QElapsedTimer up;
+    up.start();
+    while (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + number) && up.elapsed() < 10000)
+        QTest::qWait(50);
+
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray screen = qgetenv("DISPLAY");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DISPLAY", (QLatin1Char(':') + number).toLatin1());
+    Station &a = start();
+    qputenv("QT_QPA_PLATFORM", platform);
+    if (screen.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", screen);
+    ASSERT_FALSE(a.ready().isEmpty()) << a.lines.join(QLatin1Char('|')).toStdString();
+    const QString row = QStringLiteral("select count(*) from USERLOG where CONNECTIONID=%1").arg(a.connection);
+    ASSERT_EQ(value(row).toInt(), 1);
+
+    display.terminate();
+    display.waitForFinished(10000);
+    EXPECT_TRUE(a.process.waitForFinished(10000));
+    EXPECT_EQ(value(row).toInt(), 0);
+    waitUntilDetached({a.pid});
+}
+
+} // namespace
+
+namespace {
+
+// A queue service or a web service whose settings file is damaged tells its
+// log and serves: no box waits for an answer nobody can give.
+TEST_F(ServerTest, ServicesWithADamagedSettingsFileLogItAndServe)
+{
+    QByteArray garbage(2048, '\0');
+    for (char &c : garbage)
+        c = char(QRandomGenerator::global()->bounded(256));
+    const QStringList files{QStringLiteral("config/tarvane-machine.ini"), QStringLiteral("override.ini"),
+                            QStringLiteral("compdef.dat"), QStringLiteral("config/user.ini")};
+    for (const QString &file : files) {
+        for (const bool web : {false, true}) {
+            SCOPED_TRACE((file + (web ? QStringLiteral(" web service") : QStringLiteral(" queue service"))).toStdString());
+            QTcpServer probe;
+            ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+            const quint16 port = probe.serverPort();
+            probe.close();
+            const QString database = path;
+            Station &s = start({web ? QStringLiteral("WEBSERVICE:%1").arg(port) : QStringLiteral("QUEUESERVICE")},
+                               QStringLiteral(TV_WORKSTATION), [&](const QString &folder) {
+                                   if (file == QLatin1String("override.ini")) {
+                                       // The company then comes from the machine's default.
+                                       const QString machine = folder + QStringLiteral("/config/tarvane-machine.ini");
+                                       settings::setHiveFile(settings::Hive::LocalMachine, machine);
+                                       settings::writeValue(settings::Hive::LocalMachine,
+                                                            settings::productKey() + QStringLiteral("\\DefaultDatabase"),
+                                                            database);
+                                       settings::writeValue(settings::Hive::LocalMachine, crypto::cipherKeySetting(),
+                                                            qEnvironmentVariable("TVN_WORKSTATION_CIPHERKEY"));
+                                       settings::setHiveFile(settings::Hive::LocalMachine, QString());
+                                   }
+                                   if (file == QLatin1String("config/tarvane-machine.ini")) {
+                                       // Installed with its key; then a garbage line in it.
+                                       settings::setHiveFile(settings::Hive::LocalMachine, folder + QLatin1Char('/') + file);
+                                       settings::writeValue(settings::Hive::LocalMachine, crypto::cipherKeySetting(),
+                                                            qEnvironmentVariable("TVN_WORKSTATION_CIPHERKEY"));
+                                       settings::setHiveFile(settings::Hive::LocalMachine, QString());
+                                       QFile f(folder + QLatin1Char('/') + file);
+                                       ASSERT_TRUE(f.open(QIODevice::Append));
+                                       f.write(garbage.left(64).replace('\n', ' ') + '\n');
+                                       return;
+                                   }
+                                   QFile f(folder + QLatin1Char('/') + file);
+                                   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                                   f.write(garbage);
+                               });
+            QElapsedTimer t;
+            t.start();
+            const QString type = web ? QStringLiteral("Web Services") : QStringLiteral("Queue Services");
+            const QString session = QStringLiteral("select count(*) from USERLOG where SESSIONTYPE='%1' and "
+                                                   "CONNECTIONID in (select MON$ATTACHMENT_ID from MON$ATTACHMENTS "
+                                                   "where MON$REMOTE_PID=%2)")
+                                        .arg(type)
+                                        .arg(s.pid);
+            const bool serving = waitForCount(session, 1, 10000);
+            s.said(QStringLiteral("-"), 100);
+            EXPECT_TRUE(serving) << s.lines.join(QLatin1Char('|')).toStdString();
+            if (web) {
+                QTcpSocket client;
+                client.connectToHost(QHostAddress::LocalHost, port);
+                bool answered = false;
+                while (!answered && t.elapsed() < 10000) {
+                    if (client.state() != QAbstractSocket::ConnectedState) {
+                        client.abort();
+                        client.connectToHost(QHostAddress::LocalHost, port);
+                        client.waitForConnected(500);
+                        if (client.state() == QAbstractSocket::ConnectedState)
+                            client.write("GET /nothing.htm HTTP/1.1\r\nHost: t\r\n\r\n");
+                        continue;
+                    }
+                    client.waitForReadyRead(200);
+                    answered = client.peek(12).startsWith("HTTP/1.1 ");
+                }
+                EXPECT_TRUE(answered) << "a GET answered within 10 s";
+            }
+            EXPECT_LT(t.elapsed(), 10000);
+            EXPECT_TRUE(s.said(QStringLiteral("Tarvane: The settings file "), 500)) << s.lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(s.lines.filter(QStringLiteral("MESSAGE ")).isEmpty()) << s.lines.join(QLatin1Char('|')).toStdString();
+            s.process.terminate();
+            EXPECT_TRUE(s.process.waitForFinished(20000));
+            waitUntilDetached({s.pid});
+            stations.clear();
+        }
     }
 }
 

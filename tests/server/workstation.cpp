@@ -33,7 +33,8 @@
 // modal screen now shown ("MODAL -" for none).
 // Copied under another file name ("datascreens"), the program runs under
 // that name.
-// TVN_WORKSTATION_SPLASH_MS, when set, is how long the splash stays.
+// TVN_WORKSTATION_SPLASH_MS, when set, is how long the splash stays;
+// TVN_WORKSTATION_WATCH_MS how often it looks for what changed (20 ms).
 
 #include "app/wiring.h"
 #include "common/datasetops.h"
@@ -51,6 +52,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/engine.h"
+#include "platform/db/events.h"
 #include "platform/db/query.h"
 #include "platform/crypto/cipher.h"
 #include "platform/settings/settings.h"
@@ -218,6 +220,13 @@ void watch()
         modal = modalNow;
         say(QStringLiteral("MODAL ") + modal);
     }
+    // Every database event as the run's alerter delivers it, once connected.
+    static QPointer<db::EventAlerter> alerter;
+    if (core::dmModule() && core::dmModule()->DBEvents != alerter) {
+        alerter = core::dmModule()->DBEvents;
+        QObject::connect(alerter, &db::EventAlerter::eventAlert,
+                                 [](const QString &name, int count) { say(QStringLiteral("EVENT %1 %2").arg(name).arg(count)); });
+    }
     static QHash<QString, QString> badges;
     static bool ready = false;
     static int session = 0;
@@ -280,8 +289,9 @@ int main(int argc, char **argv)
     settings::setHiveFile(settings::Hive::CurrentUser, folder + QStringLiteral("/config/user.ini"));
     // Workstations of one company share the installation's cipher key, as
     // the installation gives it to each of them.
+    // Given once, at install: a machine file already there keeps what it has.
     const QString key = qEnvironmentVariable("TVN_WORKSTATION_CIPHERKEY");
-    if (!key.isEmpty())
+    if (!key.isEmpty() && !QFileInfo::exists(settings::hiveFile(settings::Hive::LocalMachine)))
         settings::writeValue(settings::Hive::LocalMachine, crypto::cipherKeySetting(), key);
     app::installProviders();
     bool splashSet = false;
@@ -309,7 +319,9 @@ int main(int argc, char **argv)
     QObject::connect(&input, &QSocketNotifier::activated, [] { readInput(); });
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [] { watch(); });
-    watcher.start(20);
+    // A test that measures the program's idle cost looks less often.
+    const int watchMs = qEnvironmentVariableIntValue("TVN_WORKSTATION_WATCH_MS");
+    watcher.start(watchMs > 0 ? watchMs : 20);
 
     const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
     QStringList arguments{folder + QLatin1Char('/')

@@ -4,6 +4,7 @@
 #include "fbapi.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <atomic>
 #include <cstring>
 #include <ibase.h>
@@ -43,10 +44,12 @@ public:
         // Under the lock, so that once deactivate() returns nothing more is
         // posted; a posted call dies with its alerter.
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_active)
+        // The client also calls back, with nothing, when a finished request
+        // is released or cancelled: that is no answer of the server, and
+        // taking it for one would ask again at once, for ever.
+        if (!m_active || !events || !length)
             return;
-        if (events && length)
-            std::memcpy(m_buffer.data(), events, qMin<size_t>(length, m_buffer.size()));
+        std::memcpy(m_buffer.data(), events, qMin<size_t>(length, m_buffer.size()));
         m_fired = true;
         QMetaObject::invokeMethod(m_alerter, "handleFired", Qt::QueuedConnection, Q_ARG(int, m_blockId));
     }
@@ -91,10 +94,26 @@ struct EventAlerter::Block {
     unsigned length = 0;
     EventSink *sink = nullptr;
     Firebird::IEvents *events = nullptr;
+    // Requests that were answered. The remote client reuses an answered
+    // request's slot for the next request, and releasing the answered one
+    // cancels whatever request holds that slot by then (another block's,
+    // say): they are released only once this block's listening ends.
+    std::vector<Firebird::IEvents *> answered;
     bool primed = false; // the first delivery only reports the current counts
+    int idleAnswers = 0; // answers in a row that changed no count
+
+    void releaseAll()
+    {
+        fb::releaseAndClear(events);
+        for (Firebird::IEvents *e : answered)
+            e->release();
+        answered.clear();
+    }
 
     ~Block()
     {
+        for (Firebird::IEvents *e : answered)
+            e->release();
         if (sink) {
             sink->deactivate();
             sink->release();
@@ -113,7 +132,7 @@ EventAlerter::EventAlerter(Database *database, QObject *parent)
     if (m_database) {
         connect(m_database, &QObject::destroyed, this, [this] {
             for (auto &b : m_blocks)
-                fb::releaseAndClear(b->events);
+                b->releaseAll();
             m_blocks.clear();
             m_registered = m_resume = false;
             m_database = nullptr;
@@ -127,7 +146,7 @@ EventAlerter::EventAlerter(Database *database, QObject *parent)
         connect(m_database, &Database::connectionLost, this, [this] {
             const bool wanted = m_registered || m_resume;
             for (auto &b : m_blocks)
-                fb::releaseAndClear(b->events);
+                b->releaseAll();
             m_blocks.clear();
             m_registered = false;
             m_resume = wanted;
@@ -172,6 +191,7 @@ void EventAlerter::registerEvents()
     if (!m_database || !m_database->isConnected())
         throw UsageError(QStringLiteral("Events cannot be registered: the database is not connected"));
     m_blocks.clear();
+    ++m_generation;
     try {
         for (int first = 0; first < m_names.size(); first += kNamesPerBlock) {
             auto block = std::make_unique<Block>();
@@ -256,25 +276,56 @@ void EventAlerter::handleFired(int blockId)
     // the first answer is only that.
     const bool report = b->primed;
     b->primed = true;
+    bool changed = false;
+    for (int i = 0; i < b->names.size(); ++i)
+        changed = changed || counts[i] > 0;
     // A failed request below reports the connection lost, which drops every
     // block, this one too: nothing of it is used after the request.
     const QStringList names = b->names;
     // The request that fired is finished: ask again before telling anyone,
     // so an event posted meanwhile is not missed.
-    fb::releaseAndClear(b->events);
-    if (m_database && m_database->isConnected()) {
-        try {
-            fb::HandlerPause pause;
-            queue(b);
-        } catch (const DbError &e) {
-            qWarning("events could not be queued again: %s", qPrintable(e.message()));
-        }
+    b->answered.push_back(std::exchange(b->events, nullptr));
+    if (report && !changed) {
+        // An answer that changed no count is not what a waiting request
+        // gives: whatever made it, asking again at once could repeat it as
+        // fast as the server answers. Ask again after a pause instead,
+        // longer each time it repeats.
+        b->idleAnswers = qMin(b->idleAnswers + 1, 10);
+        const int pauseMs = qMin(1000, 50 << (b->idleAnswers - 1));
+        const int id = b->id;
+        const int generation = m_generation;
+        QTimer::singleShot(pauseMs, this, [this, id, generation] { requeueLater(id, generation); });
+        return;
     }
+    b->idleAnswers = 0;
+    requeue(b);
     if (!report)
         return;
     for (int i = 0; i < names.size(); ++i)
         if (counts[i] > 0)
             deliver(names.at(i), int(counts[i]));
+}
+
+void EventAlerter::requeue(Block *b)
+{
+    if (!m_database || !m_database->isConnected())
+        return;
+    try {
+        fb::HandlerPause pause;
+        queue(b);
+    } catch (const DbError &e) {
+        qWarning("events could not be queued again: %s", qPrintable(e.message()));
+    }
+}
+
+void EventAlerter::requeueLater(int blockId, int generation)
+{
+    // The blocks may have been made anew (a reconnect, other names) meanwhile.
+    if (generation != m_generation || !m_registered || blockId < 0 || blockId >= int(m_blocks.size()))
+        return;
+    Block *b = m_blocks[size_t(blockId)].get();
+    if (!b->events)
+        requeue(b);
 }
 
 void EventAlerter::deliver(const QString &name, int count)

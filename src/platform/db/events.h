@@ -34,6 +34,8 @@ private:
     // Runs on the alerter's thread when the engine answered a block.
     Q_INVOKABLE void handleFired(int blockId);
     void queue(Block *block);
+    void requeue(Block *block); // a failure is logged; the block then waits
+    void requeueLater(int blockId, int generation);
     void cancelBlock(Block *block);
     void deliver(const QString &name, int count);
     Database *m_database;
@@ -41,6 +43,7 @@ private:
     bool m_registered = false;
     bool m_resume = false; // registered before the attachment went away
     std::vector<std::unique_ptr<Block>> m_blocks;
+    int m_generation = 0; // counts the times the blocks were made
 };
 
 } // namespace db

@@ -210,6 +210,26 @@ QByteArray toTextBytes(const QVariant &value)
     return value.toString().toUtf8();
 }
 
+// The clock of a text time or date-time ("HH:mm", "HH:mm:ss", with parts
+// of a second and a zone after it) must exist: Qt reads "24:00:00" as
+// midnight, and a date followed by an impossible time as the date alone.
+[[noreturn]] void impossibleTime(const QVariant &value, bool withDate)
+{
+    throw ValueError(QStringLiteral("'%1' is not a valid %2 value for a parameter")
+                         .arg(value.toString(), withDate ? QStringLiteral("date and time") : QStringLiteral("time")),
+                     withDate ? ValueError::Expected::Date : ValueError::Expected::Time, value.toString());
+}
+
+void checkClockText(const QVariant &value, const QString &clock, bool withDate)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.,]\\d+)?)?(?:Z|[+-]\\d{2}(?::?\\d{2})?)?$"));
+    const QRegularExpressionMatch m = form.match(clock);
+    if (!m.hasMatch() || m.captured(1).toInt() > 23 || m.captured(2).toInt() > 59
+        || (m.hasCaptured(3) && m.captured(3).toInt() > 59))
+        impossibleTime(value, withDate);
+}
+
 QDate toDate(const QVariant &value)
 {
     switch (value.metaType().id()) {
@@ -234,6 +254,7 @@ QTime toTime(const QVariant &value)
     default: break;
     }
     const QString text = value.toString().trimmed();
+    checkClockText(value, text, false);
     QTime t = QTime::fromString(text, Qt::ISODateWithMs);
     if (!t.isValid())
         t = QTime::fromString(text, Qt::ISODate);
@@ -250,6 +271,12 @@ QDateTime toDateTime(const QVariant &value)
     default: break;
     }
     const QString text = value.toString().trimmed();
+    // A date alone is the start of its day; a date with a time must have a
+    // clock that exists.
+    if (text.size() > 10 && (text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' ')))
+        checkClockText(value, text.mid(11).trimmed(), true);
+    else if (text.size() > 10)
+        impossibleTime(value, true);
     QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!dt.isValid())
         dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -89,6 +89,7 @@ struct RequestState {
     int reasonStatus = 0;
     bool admitted = false;   // the header check passed
     bool closeAfter = false; // a body is left unread
+    bool answered = false;   // the handler saw the request
 };
 
 thread_local RequestState *t_request = nullptr;
@@ -166,7 +167,27 @@ public:
 
     // The headers are in: from now on the body's limit holds, not the
     // header deadline.
-    void headersDone() { m_inHeaders = false; }
+    void headersDone()
+    {
+        m_inHeaders = false;
+        m_bodyStart = Clock::now();
+    }
+
+    // Said to a client the server will not serve now, before the close.
+    void refuseBusy(int retryAfterSeconds)
+    {
+        if (m_ssl && !handshake())
+            return;
+        const std::string answer = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: "
+                                   + std::to_string(retryAfterSeconds)
+                                   + "\r\nContent-Type: text/plain\r\nContent-Length: 20\r\nConnection: close\r\n\r\n"
+                                     "Too many connections";
+        write(answer.data(), answer.size());
+    }
+
+    // Its headers or its body came too late: whatever the library answered,
+    // the connection ends with it, its unread rest left unread.
+    bool overdue() const { return m_overdue; }
 
     bool is_readable() const override { return m_pos < m_buf.size() || pendingTls(); }
 
@@ -251,18 +272,21 @@ private:
             m_pos = 0;
         }
         const auto ioDeadline = Clock::now() + std::chrono::seconds(m_limits.ioSeconds);
-        const auto deadline = m_inHeaders ? std::min(ioDeadline, m_headerDeadline) : ioDeadline;
+        const auto limit = m_inHeaders ? m_headerDeadline : bodyDeadline();
+        const auto deadline = std::min(ioDeadline, limit);
         char chunk[kReadChunk];
         for (;;) {
-            if (m_inHeaders && Clock::now() >= m_headerDeadline)
+            if (Clock::now() >= limit) {
+                m_overdue = true;
                 return false;
+            }
             ssize_t r;
             if (m_ssl) {
                 r = SSL_read(m_ssl, chunk, int(sizeof chunk));
                 if (r <= 0) {
                     const int e = SSL_get_error(m_ssl, int(r));
-                    if (e == SSL_ERROR_WANT_READ ? !wait(POLLIN, deadline)
-                                                 : e != SSL_ERROR_WANT_WRITE || !wait(POLLOUT, deadline))
+                    if (e == SSL_ERROR_WANT_READ ? !waitWithin(POLLIN, deadline, limit)
+                                                 : e != SSL_ERROR_WANT_WRITE || !waitWithin(POLLOUT, deadline, limit))
                         return false;
                     continue;
                 }
@@ -271,7 +295,7 @@ private:
                 if (r == 0)
                     return false;
                 if (r < 0) {
-                    if ((errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || !wait(POLLIN, deadline))
+                    if ((errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || !waitWithin(POLLIN, deadline, limit))
                         return false;
                     continue;
                 }
@@ -279,6 +303,25 @@ private:
             m_buf.append(chunk, size_t(r));
             return true;
         }
+    }
+
+    // A wait of fill(); one that failed past the request's own limit marks
+    // the connection overdue.
+    bool waitWithin(short events, Clock::time_point deadline, Clock::time_point limit)
+    {
+        if (wait(events, deadline))
+            return true;
+        m_overdue = m_overdue || Clock::now() >= limit;
+        return false;
+    }
+
+    // The body read so far must have come at the least rate: a client that
+    // drips it slower holds a connection and a thread for nothing.
+    Clock::time_point bodyDeadline() const
+    {
+        const qint64 rate = std::max<qint64>(1, m_limits.minBodyBytesPerSecond);
+        return m_bodyStart + std::chrono::seconds(m_limits.ioSeconds)
+               + std::chrono::milliseconds(m_bodyBytes * 1000 / rate);
     }
 
     void address(bool remote, std::string &ip, int &port) const
@@ -314,6 +357,8 @@ private:
     size_t m_headerBytes = 0;
     qint64 m_bodyBytes = 0;
     Clock::time_point m_headerDeadline;
+    Clock::time_point m_bodyStart;
+    bool m_overdue = false;
     RequestState *m_state = nullptr;
 };
 
@@ -510,6 +555,22 @@ private:
         if (m_addresses->take(address)) {
             served = serve(sock);
             m_addresses->give(address);
+        } else {
+            SSL *ssl = nullptr;
+            if constexpr (std::is_base_of_v<httplib::SSLServer, Base>) {
+                ssl = SSL_new(this->ssl_context());
+                if (ssl)
+                    SSL_set_fd(ssl, int(sock));
+            }
+            if (!std::is_base_of_v<httplib::SSLServer, Base> || ssl) {
+                Connection busy(sock, ssl, m_limits, this->svr_sock_);
+                busy.refuseBusy(m_limits.retryAfterSeconds);
+            }
+            if (ssl) {
+                SSL_shutdown(ssl);
+                SSL_free(ssl);
+            }
+            lingerBriefly(sock);
         }
         ::shutdown(sock, SHUT_RDWR);
         ::close(sock);
@@ -541,7 +602,10 @@ private:
                                        });
             t_request = nullptr;
             bodyUnread = state.closeAfter;
-            if (closed || state.closeAfter)
+            // Headers or a body that never came in full (their deadline or
+            // rate passed) were answered by the library itself: the
+            // connection ends with that answer, at once.
+            if (closed || bodyUnread || connection.overdue() || !state.answered)
                 break;
         }
         if (ssl) {
@@ -642,6 +706,8 @@ struct HttpServer::Impl {
         const HttpHandler serve = handler;
         auto adapter = [serve, secure](const httplib::Request &req, httplib::Response &res) {
             HttpResponse out;
+            if (t_request)
+                t_request->answered = true;
             serve(requestOf(req, secure), out);
             // The handler alone decides on compression: the library would
             // otherwise compress a text answer again (or when compression is

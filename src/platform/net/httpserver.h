@@ -6,9 +6,11 @@
 // arrived on the secure server's port.
 //
 // No client can hold the service: headers (and a TLS handshake) must be
-// complete within a deadline, an idle keep-alive connection is closed soon,
-// one client address holds a bounded number of connections, and a body
-// above the limit is refused with 413 from its headers, before it is read.
+// complete within a deadline (else 400 and the close), a body must keep up
+// a least rate, an idle keep-alive connection is closed soon, one client
+// address holds a bounded number of connections (more are told 503 with
+// Retry-After), and a body above the limit is refused with 413 from its
+// headers, before it is read.
 
 #include <QByteArray>
 #include <QList>
@@ -76,8 +78,14 @@ struct HttpLimits {
     int keepAliveSeconds = 2;
     // How long one read of a body or one write may wait.
     int ioSeconds = 5;
-    // Connections one client address holds at once; more are closed as
-    // they arrive.
+    // A body must arrive at least this fast on average (after the first
+    // ioSeconds): one dripped slower is cut off.
+    qint64 minBodyBytesPerSecond = 1024;
+    // What a client over its address's limit is told to wait before it
+    // tries again (with 503).
+    int retryAfterSeconds = 5;
+    // Connections one client address holds at once; more are answered
+    // 503 with Retry-After and closed.
     int connectionsPerAddress = 32;
     // Connections served at once in all; more wait for one to end.
     int connectionThreads = 512;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -268,6 +269,13 @@ QString hiveFileProblem(Hive hive)
 {
     const QString path = hiveFile(hive);
     QString problem = settingsFileProblem(path);
+    // The machine's file holds at least the installation's cipher key once
+    // made: empty, it lost what it held.
+    if (problem.isEmpty() && hive == Hive::LocalMachine && QFileInfo(path).isFile()) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed().isEmpty())
+            problem = QStringLiteral("it is empty");
+    }
     if (problem.isEmpty() && QFileInfo::exists(path)) {
         QSettings s(path, QSettings::IniFormat);
         if (s.status() == QSettings::FormatError)
@@ -296,6 +304,43 @@ QString salvageValue(const QString &path, const QString &valueName)
         return value;
     }
     return QString();
+}
+
+QByteArray salvageLines(const QString &path, QStringList *lost)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray kept;
+    int unreadable = 0;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(line);
+        const bool readable = !line.contains('\0') && !utf8.hasError();
+        const int eq = text.indexOf(QLatin1Char('='));
+        const bool section = text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']')) && text.size() > 2;
+        if (readable && (section || eq > 0)) {
+            kept += line + '\n';
+            continue;
+        }
+        // The name of an entry whose value is garbage may still be readable.
+        const int rawEq = line.indexOf('=');
+        QStringDecoder nameDecoder(QStringDecoder::Utf8);
+        const QString name = rawEq > 0 ? QString(nameDecoder(line.left(rawEq))).trimmed() : QString();
+        if (rawEq > 0 && !nameDecoder.hasError() && !line.left(rawEq).contains('\0') && !name.isEmpty()
+            && !name.contains(QLatin1Char('[')))
+            *lost << QUrl::fromPercentEncoding(name.toUtf8()).section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
+        else
+            ++unreadable;
+    }
+    if (unreadable == 1)
+        *lost << QStringLiteral("an unreadable line");
+    else if (unreadable > 1)
+        *lost << QStringLiteral("%1 unreadable lines").arg(unreadable);
+    return kept;
 }
 
 IniFile::IniFile(const QString &path) : m_path(path)

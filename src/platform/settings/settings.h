@@ -63,6 +63,12 @@ QString hiveFileProblem(Hive hive);
 // settings: the text after "name=" on a line whose last key segment is
 // that name (any case), read byte for byte; blank when there is none.
 QString salvageValue(const QString &path, const QString &valueName);
+// What can still be read of a settings file that cannot be used: its
+// readable lines (sections and "name=value" entries, text without NULs)
+// in their order, and, in *lost, the names of the entries whose lines
+// could not be read (a line without a readable name counts as "an
+// unreadable line").
+QByteArray salvageLines(const QString &path, QStringList *lost);
 
 // A Windows-style ini file read once: "[Section]" lines and "Name=Value"
 // lines; sections and names match without regard to case; a value keeps its

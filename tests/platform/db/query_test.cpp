@@ -379,3 +379,50 @@ TEST_F(DbFixture, ServerErrorsAreClassified)
     }
     write->rollback();
 }
+
+namespace {
+
+// Times that do not exist are refused as the editors refuse them, nothing
+// stored; the ones that exist, in the text forms people type, are taken.
+TEST_F(TypesFixture, ImpossibleTimesAreRefusedWithTheirText)
+{
+    struct Case {
+        const char *column;
+        const char *text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"TS", "2026-01-01 25:61:00", false}, {"TS", "2026-01-01 24:00:00", false},
+        {"TS", "2026-01-01 23:60:00", false}, {"TS", "2026-01-01 10:00:61", false},
+        {"TS", "2026-01-01 garbage", false},  {"T", "24:00:00", false},
+        {"T", "12:61", false},                {"T", "25:00:00", false},
+        {"TS", "2026-01-01 23:59:59", true},  {"TS", "2026-01-01T08:30:00.250", true},
+        {"TS", "2026-01-01", true},           {"T", "23:59:59", true},
+        {"T", "00:00", true},                 {"T", "08:15:30.5", true},
+    };
+    int id = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        ++id;
+        const QString sql = QStringLiteral("INSERT INTO ALLTYPES (ID, %1) VALUES (:ID, :V)").arg(QLatin1String(c.column));
+        if (c.taken) {
+            EXPECT_NO_THROW(execSql(*db, sql, {{"ID", id}, {"V", QString::fromLatin1(c.text)}}, write.get()));
+            continue;
+        }
+        try {
+            execSql(*db, sql, {{"ID", id}, {"V", QString::fromLatin1(c.text)}}, write.get());
+            ADD_FAILURE() << "taken";
+        } catch (const ValueError &e) {
+            EXPECT_TRUE(e.userMessage().contains(QString::fromLatin1(c.text))) << e.userMessage().toStdString();
+        }
+    }
+    write->commit();
+    Query q(db.get(), QStringLiteral("SELECT ID, T, TS FROM ALLTYPES WHERE ID > 100 ORDER BY ID"));
+    q.execute();
+    QList<int> stored;
+    while (q.next())
+        stored << q.value(0).toInt();
+    EXPECT_EQ(stored, (QList<int>{109, 110, 111, 112, 113, 114}));
+}
+
+} // namespace
