@@ -618,7 +618,12 @@ QDate TTypedDateTimeEdit::readTypedDate(const QString &Text, const QString &Form
     const QString text = Text.simplified();
     if (text.isEmpty())
         return {};
+    // A format of a two-digit year would read it in the 1900s: its numbers
+    // are read below instead.
+    const bool twoDigitYear = !Format.contains(QLatin1String("yyyy"));
     for (const QString &format : {Format, QString(Format).replace(QLatin1String("MMMM"), QLatin1String("MMM"))}) {
+        if (twoDigitYear && !format.contains(QLatin1String("MMM")))
+            break;
         QDate d = QDate::fromString(text, format);
         if (!d.isValid())
             d = QLocale().toDate(text, format);
@@ -766,6 +771,7 @@ QString TTypedDateTimeEdit::refusalMessage() const
 
 bool TTypedDateTimeEdit::acceptTypedValue()
 {
+    m_refusalToTell = false;
     if (m_refusing || m_abandoned || typedValueExists())
         return true;
     m_refusing = true;
@@ -898,7 +904,14 @@ void TTypedDateTimeEdit::mousePressEvent(QMouseEvent *event)
 
 void TTypedDateTimeEdit::focusInEvent(QFocusEvent *event)
 {
+    // The platform paints its value over the text as the focus comes back:
+    // what the user typed stays (a refused date given back to be mended).
+    const QString typed = lineEdit()->text();
     QDateTimeEdit::focusInEvent(event);
+    if (m_typed && lineEdit()->text() != typed) {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(typed);
+    }
     // Entered with Tab, the whole text is typed over, not its first part.
     const Qt::FocusReason reason = event->reason();
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
@@ -908,9 +921,19 @@ void TTypedDateTimeEdit::focusInEvent(QFocusEvent *event)
 void TTypedDateTimeEdit::focusOutEvent(QFocusEvent *event)
 {
     // Leaving with a value that does not exist would have the editor fix it
-    // up into another one: refused instead, and the stored value stays.
-    if (!acceptTypedValue())
+    // up into another one: refused instead, and the stored value stays. It
+    // is said once the events in hand are done: a save clicked meanwhile
+    // says it instead.
+    if (!m_refusing && !m_abandoned && !typedValueExists()) {
+        m_refusalToTell = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_refusalToTell)
+                return;
+            m_refusalToTell = false;
+            acceptTypedValue();
+        });
         return;
+    }
     // Typed text is not read at each key: leaving takes it as Enter does.
     takeTypedValue();
     QDateTimeEdit::focusOutEvent(event);
@@ -994,7 +1017,7 @@ void TDBDateEdit::showField()
     // What the user is typing stays while the record is in edit (the edit
     // its first key began); a cancel or a save shows the field again.
     const db::DataSet *ds = m_link.dataSet();
-    if (holdsTypedText() && hasFocus() && ds && ds->isEditing())
+    if (holdsTypedText() && ds && ds->isEditing())
         return;
     db::Field *f = m_link.field();
     const QDateTime value = f && !f->isNull() ? f->asDateTime() : QDateTime();
@@ -1063,8 +1086,10 @@ bool refuseSaveOverRefusedText(QWidget *Root, const QList<const db::DataSet *> &
                 message = edit->refusedTextMessage();
         } else if (auto *date = qobject_cast<TDBDateEdit *>(w)) {
             if (ofTheRecord(date->dataLink().dataSet()) && !date->typedTextAbandoned()) {
-                if (!date->typedValueExists())
+                if (!date->typedValueExists()) {
                     message = date->refusalMessage();
+                    date->refusalSaid();
+                }
                 else if (date->holdsTypedText())
                     // A date typed and saved without leaving the field is
                     // saved as typed.

@@ -237,6 +237,8 @@ public:
     bool acceptTypedValue();
     // Why the text is refused.
     QString refusalMessage() const;
+    // The refusal of leaving the field is said by whoever refuses next.
+    void refusalSaid() { m_refusalToTell = false; }
     // The text is given up (Escape in a grid cell): leaving refuses
     // nothing any more.
     void abandonTypedText() { m_abandoned = true; }
@@ -292,6 +294,8 @@ private:
     bool m_refusing = false;
     bool m_abandoned = false;
     bool m_typed = false;
+    // Leaving refused the text, to be said once the events in hand are done.
+    bool m_refusalToTell = false;
 };
 
 // A date; an empty field shows blank, and Delete or Backspace on the whole
