@@ -380,6 +380,27 @@ void TDBEdit::focusInEvent(QFocusEvent *event)
         showField();
 }
 
+void TDBEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || !m_invalid || event->modifiers() != Qt::NoModifier) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    m_refusalToTell = false;
+    m_keepRefused = false;
+    m_refusedWhileEditing = true;
+    m_invalid = true;
+    db::DataSet *ds = m_link.dataSet();
+    if (ds && ds->state() == db::DataSetState::Edit && !ds->isModified())
+        ds->cancel();
+    // Shown again whether or not the edit was left.
+    m_invalid = false;
+    setProperty("invalidValue", false);
+    setStyleSheet(QString());
+    m_link.keepRefusal(QString());
+    showField();
+}
+
 void TDBEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);

@@ -135,6 +135,9 @@ public:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // Escape gives a refused text up: the stored value shows again, and a
+    // record that nothing else changed leaves its edit.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showField();
