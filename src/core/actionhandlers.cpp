@@ -23,6 +23,7 @@
 #include "core/commonhost.h"
 #include "core/companylist.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -177,12 +178,35 @@ void acHelpContentsExecute()
     OpenHelpFile(QStringLiteral("Tarvane_Reference_Help.chm"));
 }
 
+const char *const kNoMakerWebAddress = "The address of the maker's web site is not set";
+
 void acAPIDocExecute()
 {
     const QString site = MakerWebAddress();
-    if (site.isEmpty())
+    if (site.isEmpty()) {
+        information(QString::fromLatin1(kNoMakerWebAddress));
         return;
+    }
     OpenFileWithShell(site + QStringLiteral("/downloads/tarvane/TarvaneAPIService.pdf"), QStringLiteral("OPEN"));
+}
+
+QString ReleaseNotesAddress()
+{
+    // The address is kept without its closing slash.
+    const QString site = MakerWebAddress();
+    if (site.isEmpty())
+        return QString();
+    return site + QStringLiteral("/releasenotes_") + QCoreApplication::applicationVersion() + QStringLiteral(".pdf");
+}
+
+void OpenReleaseNotes()
+{
+    const QString address = ReleaseNotesAddress();
+    if (address.isEmpty()) {
+        information(QString::fromLatin1(kNoMakerWebAddress));
+        return;
+    }
+    OpenFileWithShell(address, QStringLiteral("OPEN"));
 }
 
 // --- file menu
