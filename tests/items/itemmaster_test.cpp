@@ -1048,8 +1048,9 @@ TEST_F(ItemMasterTest, ASaveOverARefusedNumberIsRefused)
 namespace itemmastertestdetail {
 
 // A number refused in Sell Price can be given up: the record is in edit
-// with Cancel offered; Cancel, F7 or Escape in the field bring back the
-// stored price and the browse state, and Add works after it.
+// with Cancel offered and leaving for the List page refused as a save;
+// Cancel, F7 or Escape in the field bring back the stored price and the
+// browse state, and Add works after it.
 TEST_F(ItemMasterTest, ARefusedNumberCanBeCancelled)
 {
     exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT, STDSELLPRICE) values ('A1', 'EA', 0.45)"));
@@ -1076,6 +1077,15 @@ TEST_F(ItemMasterTest, ARefusedNumberCanBeCancelled)
         ASSERT_NE(cancel, nullptr);
         EXPECT_TRUE(cancel->isEnabled());
         EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+        // Leaving for the List page is a save of what is pending: refused,
+        // the page stays with the text.
+        ui::clearShownMessages();
+        f->pcMaster->setCurrentWidget(f->tsList);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+        EXPECT_TRUE(messageTexts().contains(QStringLiteral("\"abc\" is not a valid number")))
+            << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(price->text(), QStringLiteral("abc"));
         const QLatin1String how(giveUp);
         if (how == QLatin1String("Cancel")) {
             QTest::mouseClick(cancel, Qt::LeftButton);
