@@ -237,13 +237,15 @@ TEST_F(LookupCatalogueTest, EveryTableInquiryReadsATableOfTheCompany)
         const char *table;
         const char *fields;
     } inquiries[] = {
-        {"SALESLINEPRICECHANGES", "SYSUNIQUEID,CODETYPE,LINECODE,LINEUNIT,OLDPRICE,NEWPRICE,SYSUSERCREATED,SYSDATECREATED"},
+        {"SALESLINEPRICECHANGES",
+         "SYSUNIQUEID,CODETYPE,LINECODE,LINEUNIT,OLDPRICE,NEWPRICE,SYSUSERCREATED,SYSDATECREATED"},
         {"SALESBOMQUESTIONS", "SYSUNIQUEID,QUESTIONTEXT,ANSWERVALUE,SALESLINESYSUNIQUEID"},
         {"ITEMSELLPRICES", "ITEMCODE,PRICELEVEL,BREAK1QTY,BREAK1PERCENT,BREAK5QTY,BREAK5PERCENT"},
         {"DESCRIPTORSELLPRICES", "DESCRIPTORCODE,PRICELEVEL,BREAK1QTY,BREAK1PERCENT,BREAK5QTY,BREAK5PERCENT"},
     };
     for (const auto &i : inquiries) {
-        const QString sql = QStringLiteral("select first 0 %1 from %2").arg(QLatin1String(i.fields), QLatin1String(i.table));
+        const QString sql =
+            QStringLiteral("select first 0 %1 from %2").arg(QLatin1String(i.fields), QLatin1String(i.table));
         db::Query q(dm->IBDatabase, sql, dm->ReadTransaction);
         q.description = QStringLiteral("nodberror");
         EXPECT_NO_THROW(q.prepare()) << sql.toStdString();
