@@ -23,6 +23,7 @@
 #include "core/commonhost.h"
 #include "core/companylist.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -177,12 +178,35 @@ void acHelpContentsExecute()
     OpenHelpFile(QStringLiteral("Tarvane_Reference_Help.chm"));
 }
 
+const char *const kNoMakerWebAddress = "The address of the maker's web site is not set";
+
 void acAPIDocExecute()
 {
     const QString site = MakerWebAddress();
-    if (site.isEmpty())
+    if (site.isEmpty()) {
+        information(QString::fromLatin1(kNoMakerWebAddress));
         return;
+    }
     OpenFileWithShell(site + QStringLiteral("/downloads/tarvane/TarvaneAPIService.pdf"), QStringLiteral("OPEN"));
+}
+
+QString ReleaseNotesAddress()
+{
+    // The address is kept without its closing slash.
+    const QString site = MakerWebAddress();
+    if (site.isEmpty())
+        return QString();
+    return site + QStringLiteral("/releasenotes_") + QCoreApplication::applicationVersion() + QStringLiteral(".pdf");
+}
+
+void OpenReleaseNotes()
+{
+    const QString address = ReleaseNotesAddress();
+    if (address.isEmpty()) {
+        information(QString::fromLatin1(kNoMakerWebAddress));
+        return;
+    }
+    OpenFileWithShell(address, QStringLiteral("OPEN"));
 }
 
 // --- file menu
@@ -448,15 +472,11 @@ QHash<QString, Handler> ownHandlers()
                           QStringLiteral("SYSUNIQUEID"), QStringLiteral("Drag & Drop Items"),
                           QStringLiteral("ITEMSTATUS<>'Obsolete'"), QStringLiteral("ITEMCODE"), true, 1004},
                          QStringLiteral("Drag & Drop Items")));
+    // The signed-in stations are listed from the point of sale's sessions
+    // table, which comes with the point of sale: until then the company
+    // has no such table, and an inquiry over it would only fail.
     h.insert(QStringLiteral("acPOSSessions"),
-             openRoutine(QStringLiteral("ShowTableInquiry"),
-                         {QStringLiteral("POSSESSIONS"),
-                          QStringLiteral("SYSUNIQUEID,POSSITENAME,STATIONID,EMPLOYEENAME,TIMELOGGEDIN"),
-                          QStringLiteral("F,T,T,T,T,"),
-                          QStringLiteral("SYSID,Site Name,Station ID,Employee Name,Time Signed In,"),
-                          QStringLiteral("SYSUNIQUEID"), QStringLiteral("POS Sessions"), QString(),
-                          QStringLiteral("TIMELOGGEDIN"), true},
-                         QStringLiteral("POS Sessions")));
+             [] { information(QStringLiteral("POS Sessions are not available yet")); });
     h.insert(QStringLiteral("acQueueLog"),
              openRoutine(QStringLiteral("SelectFromSqlInquiry"),
                          {QStringLiteral("select OUTPUTNAME as \"Name\", OUTPUTTYPE as \"Type\",STATUSMESSAGE as "

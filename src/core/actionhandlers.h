@@ -47,6 +47,14 @@ void acHelpContentsExecute();
 // The compiled help file of the Help menu entry, by its file name.
 void OpenHelpFile(const QString &FileName);
 void acAPIDocExecute();
+// The maker's release notes of this version: the maker's web address, then
+// "/releasenotes_", the version and ".pdf"; empty while no address is set.
+QString ReleaseNotesAddress();
+// Help > Release Notes: the document opened, or said plainly that no
+// address is set.
+void OpenReleaseNotes();
+// Said when a command needs the maker's web address and none is set.
+extern const char *const kNoMakerWebAddress;
 void acArchiveViewExecute();
 void acSwitchUserExecute();
 void acChangeCompanyExecute();

@@ -477,13 +477,7 @@ void TfrmMain::fillMenu(QMenu *menu, const QString &key)
         if (name == QLatin1String("mnuProductInfo")) {
             mnuProductInfo = menu->addAction(QStringLiteral("Release Notes"));
             mnuProductInfo->setObjectName(name);
-            connect(mnuProductInfo, &QAction::triggered, this, [] {
-                // The maker's release notes of this version.
-                const QString base = MakerWebAddress();
-                const QString version = QApplication::applicationVersion();
-                QDesktopServices::openUrl(QUrl(base + QStringLiteral("releasenotes_") + version +
-                                               QStringLiteral(".pdf")));
-            });
+            connect(mnuProductInfo, &QAction::triggered, this, [] { OpenReleaseNotes(); });
             continue;
         }
         if (name == QLatin1String("mnuMobilitySite")) {

@@ -12,6 +12,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
 #include "sales/frmsalesdeliveries.h"
 #include "sales/pickposting.h"
@@ -69,22 +70,28 @@ TDeliveryLinesPage::TDeliveryLinesPage(TfrmSalesDeliveries *Screen)
     chbxOverrideLoc->setObjectName(QStringLiteral("chbxOverrideLoc"));
     chbxOverrideLoc->setDataBinding(tblHeader_, QStringLiteral("OverrideLocation"));
     box->addWidget(chbxOverrideLoc, 0, 1, 1, 3);
-    box->addWidget(new QLabel(QStringLiteral("Default Warehouse"), gbPicking), 1, 0);
+    auto *lblWarehouse = new QLabel(QStringLiteral("Default Warehouse"), gbPicking);
+    box->addWidget(lblWarehouse, 1, 0);
     edtIssueWarehouse = new ui::TButtonEdit(gbPicking);
+    ui::nameFieldByCaption(lblWarehouse, edtIssueWarehouse);
     edtIssueWarehouse->setObjectName(QStringLiteral("edtIssueWarehouse"));
     edtIssueWarehouse->setRepositoryItem(core::kEditOneButtonLookup);
     edtIssueWarehouse->setTag(1059);
     edtIssueWarehouse->setDataBinding(tblHeader_, QStringLiteral("Warehouse"));
     box->addWidget(edtIssueWarehouse, 1, 1);
-    box->addWidget(new QLabel(QStringLiteral("Default Location"), gbPicking), 1, 2);
+    auto *lblLocation = new QLabel(QStringLiteral("Default Location"), gbPicking);
+    box->addWidget(lblLocation, 1, 2);
     edtIssueLocation = new ui::TButtonEdit(gbPicking);
+    ui::nameFieldByCaption(lblLocation, edtIssueLocation);
     edtIssueLocation->setObjectName(QStringLiteral("edtIssueLocation"));
     edtIssueLocation->setRepositoryItem(core::kEditOneButtonLookup);
     edtIssueLocation->setTag(1003);
     edtIssueLocation->setDataBinding(tblHeader_, QStringLiteral("Location"));
     box->addWidget(edtIssueLocation, 1, 3);
-    box->addWidget(new QLabel(QStringLiteral("Pick Date"), gbPicking), 0, 4);
+    auto *lblPickDate = new QLabel(QStringLiteral("Pick Date"), gbPicking);
+    box->addWidget(lblPickDate, 0, 4);
     dtePickDate = new QDateEdit(QDate::currentDate(), gbPicking);
+    ui::nameFieldByCaption(lblPickDate, dtePickDate);
     dtePickDate->setObjectName(QStringLiteral("dtePickDate"));
     dtePickDate->setCalendarPopup(true);
     box->addWidget(dtePickDate, 0, 5);

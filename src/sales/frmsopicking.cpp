@@ -21,6 +21,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
 #include "sales/pickposting.h"
 #include "sales/salessettings.h"
@@ -124,8 +125,10 @@ TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Pick Date"), this));
+    auto *lblPickDate = new QLabel(QStringLiteral("Pick Date"), this);
+    top->addWidget(lblPickDate);
     dteIssueDate = new QDateEdit(QDate::currentDate(), this);
+    ui::nameFieldByCaption(lblPickDate, dteIssueDate);
     dteIssueDate->setObjectName(QStringLiteral("dteIssueDate"));
     dteIssueDate->setCalendarPopup(true);
     top->addWidget(dteIssueDate);
@@ -143,15 +146,19 @@ TfrmSOPicking::TfrmSOPicking(const QString &OrderNumber, const QDate &OrderDate)
     chbxOverrideLoc->setObjectName(QStringLiteral("chbxOverrideLoc"));
     chbxOverrideLoc->setDataBinding(tblHeader_, QStringLiteral("OverrideLocation"));
     defaults->addWidget(chbxOverrideLoc);
-    defaults->addWidget(new QLabel(QStringLiteral("Default Warehouse"), this));
+    auto *lblWarehouse = new QLabel(QStringLiteral("Default Warehouse"), this);
+    defaults->addWidget(lblWarehouse);
     edtIssueWarehouse = new ui::TButtonEdit(this);
+    ui::nameFieldByCaption(lblWarehouse, edtIssueWarehouse);
     edtIssueWarehouse->setObjectName(QStringLiteral("edtIssueWarehouse"));
     edtIssueWarehouse->setRepositoryItem(core::kEditOneButtonLookup);
     edtIssueWarehouse->setTag(1059);
     edtIssueWarehouse->setDataBinding(tblHeader_, QStringLiteral("Warehouse"));
     defaults->addWidget(edtIssueWarehouse);
-    defaults->addWidget(new QLabel(QStringLiteral("Default Location"), this));
+    auto *lblLocation = new QLabel(QStringLiteral("Default Location"), this);
+    defaults->addWidget(lblLocation);
     edtIssueLocation = new ui::TButtonEdit(this);
+    ui::nameFieldByCaption(lblLocation, edtIssueLocation);
     edtIssueLocation->setObjectName(QStringLiteral("edtIssueLocation"));
     edtIssueLocation->setRepositoryItem(core::kEditOneButtonLookup);
     edtIssueLocation->setTag(1003);

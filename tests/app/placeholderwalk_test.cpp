@@ -22,6 +22,13 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QPushButton>
@@ -471,6 +478,66 @@ TEST_F(PlaceholderWalkTest, NoCommandHidesARegisteredScreenAndEveryScreenIsReach
     EXPECT_GT(walked, 700);
     EXPECT_LT(took.elapsed(), 120000) << "the walk took " << took.elapsed() << " ms";
     std::cout << "walked " << walked << " commands in " << took.elapsed() << " ms" << std::endl;
+}
+
+
+// Every editor of every built screen is named, by the caption that labels
+// it or a name of its own, so that keyboard and screen-reader users reach
+// it by what it is for.
+TEST_F(PlaceholderWalkTest, EveryEditorOfABuiltScreenHasAName)
+{
+    const auto isEditor = [](QWidget *w) {
+        if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QPlainTextEdit *>(w)
+            || qobject_cast<QTextEdit *>(w))
+            return true;
+        // A line edit of its own, not the text part of a spin box or a
+        // drop-down, nor a cell's editor.
+        return qobject_cast<QLineEdit *>(w) && !qobject_cast<QAbstractSpinBox *>(w->parentWidget())
+               && !qobject_cast<QComboBox *>(w->parentWidget());
+    };
+    QStringList unnamed;
+    for (const QString &routine : QStringList(registered.values())) {
+        app::installProviders();
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before.insert(w);
+        const bool order = routine == QLatin1String("ShowSalesOrder");
+        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
+        settle(3);
+        ui::TScreenForm *form = openedScreen(before);
+        if (!form)
+            continue;
+        QSet<QWidget *> seen;
+        const auto look = [&] {
+            for (QWidget *w : form->findChildren<QWidget *>()) {
+                if (seen.contains(w) || !w->isVisibleTo(form) || !isEditor(w))
+                    continue;
+                // Cells being edited belong to their column's caption.
+                bool inGrid = false;
+                for (QWidget *p = w->parentWidget(); p && p != form && !inGrid; p = p->parentWidget())
+                    inGrid = qobject_cast<QAbstractItemView *>(p) != nullptr;
+                if (inGrid)
+                    continue;
+                seen.insert(w);
+                QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+                if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+                    unnamed << QStringLiteral("%1: %2").arg(form->objectName(), w->objectName());
+            }
+        };
+        look();
+        if (auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("pcMaster")))
+            for (int page = 0; page < tabs->count(); ++page) {
+                tabs->setCurrentIndex(page);
+                settle(2);
+                look();
+            }
+        closeScreens();
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+    }
+    app::installProviders();
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.size() << " editors without a name:\n  "
+                                   << unnamed.join(QStringLiteral("\n  ")).toStdString();
 }
 
 } // namespace

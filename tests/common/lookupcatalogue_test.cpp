@@ -228,6 +228,37 @@ TEST_F(LookupCatalogueTest, EveryStatementPreparesAgainstTheSchema)
     EXPECT_GT(prepared, 270);
 }
 
+// The table inquiries the screens open outside the catalogue read tables
+// and columns the company has (the signed-in stations of the point of sale
+// have none yet: that command says so instead of opening an inquiry).
+TEST_F(LookupCatalogueTest, EveryTableInquiryReadsATableOfTheCompany)
+{
+    const struct {
+        const char *table;
+        const char *fields;
+    } inquiries[] = {
+        {"SALESLINEPRICECHANGES",
+         "SYSUNIQUEID,CODETYPE,LINECODE,LINEUNIT,OLDPRICE,NEWPRICE,SYSUSERCREATED,SYSDATECREATED"},
+        {"SALESBOMQUESTIONS", "SYSUNIQUEID,QUESTIONTEXT,ANSWERVALUE,SALESLINESYSUNIQUEID"},
+        {"ITEMSELLPRICES", "ITEMCODE,PRICELEVEL,BREAK1QTY,BREAK1PERCENT,BREAK5QTY,BREAK5PERCENT"},
+        {"DESCRIPTORSELLPRICES", "DESCRIPTORCODE,PRICELEVEL,BREAK1QTY,BREAK1PERCENT,BREAK5QTY,BREAK5PERCENT"},
+    };
+    for (const auto &i : inquiries) {
+        const QString sql =
+            QStringLiteral("select first 0 %1 from %2").arg(QLatin1String(i.fields), QLatin1String(i.table));
+        db::Query q(dm->IBDatabase, sql, dm->ReadTransaction);
+        q.description = QStringLiteral("nodberror");
+        EXPECT_NO_THROW(q.prepare()) << sql.toStdString();
+    }
+    db::Query pos(dm->IBDatabase,
+                  QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'POSSESSIONS'"),
+                  dm->ReadTransaction);
+    pos.execute();
+    ASSERT_TRUE(pos.next());
+    EXPECT_EQ(pos.value(0).toInt(), 0) << "a sessions table: the command can list it";
+    pos.close();
+}
+
 TEST_F(LookupCatalogueTest, LookupIndexesListsEditorKindsThenNamedLookups)
 {
     const QStringList items = common::LookupIndexes();

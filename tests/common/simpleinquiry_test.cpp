@@ -236,9 +236,15 @@ TEST_F(SimpleInquiryTest, TheActionsOpenTheRegisteredRoutines)
     dm->MainActions->find(QStringLiteral("acQueueLog"))->execute();
     EXPECT_EQ(caption, QStringLiteral("Queue Log"));
     EXPECT_EQ(width, 600);
-    lookuptest::onNextModal([&](QWidget *w) { caption = w->windowTitle(); });
+    // The point of sale's sessions are not kept yet: said in words, no
+    // inquiry opened.
+    caption.clear();
+    ui::clearShownMessages();
     dm->MainActions->find(QStringLiteral("acPOSSessions"))->execute();
-    EXPECT_EQ(caption, QStringLiteral("POS Sessions"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(caption.isEmpty());
+    ASSERT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_EQ(ui::shownMessages().first().text, QStringLiteral("POS Sessions are not available yet"));
     core::RegisterOpenRoutine(QStringLiteral("ShowTableInquiry"), {});
     core::RegisterOpenRoutine(QStringLiteral("SelectFromSqlInquiry"), {});
 }

@@ -18,6 +18,8 @@
 #include "support/testdb.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/grideditors.h"
+#include "platform/os/shell.h"
+#include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -513,6 +515,51 @@ TEST_F(ActionsTest, PointOfSaleWaitsForAnOpenEndOfDay)
     action("acPOS")->execute();
     ASSERT_NE(core::FindPlaceholder(QStringLiteral("ShowPOS")), nullptr);
     EXPECT_EQ(core::FindPlaceholder(QStringLiteral("ShowPOS"))->windowTitle(), QStringLiteral("Point of Sale"));
+}
+
+} // namespace
+
+namespace {
+
+// The maker's documents of the Help and API menus: opened at the maker's
+// address (kept without its closing slash), or said plainly that no
+// address is set.
+TEST_F(ActionsTest, TheMakersDocumentsOpenAtItsAddress)
+{
+    QList<QUrl> opened;
+    os::setDesktopOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    const QString key = settings::productKey() + QStringLiteral("\\MakerWebAddress");
+    const QString version = QCoreApplication::applicationVersion();
+    const struct {
+        const char *setting;
+        const char *site;
+    } cases[] = {{"https://maker.test/", "https://maker.test"}, {"https://maker.test", "https://maker.test"}, {"", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        settings::writeValue(settings::Hive::LocalMachine, key, QString::fromLatin1(c.setting));
+        opened.clear();
+        ui::clearShownMessages();
+        core::OpenReleaseNotes();
+        core::dmModule()->MainActions->find(QStringLiteral("acAPIDoc"))->execute();
+        QCoreApplication::processEvents();
+        if (!*c.site) {
+            EXPECT_TRUE(opened.isEmpty());
+            ASSERT_EQ(ui::shownMessages().size(), 2);
+            for (const ui::MessageRequest &m : ui::shownMessages())
+                EXPECT_EQ(m.text, QStringLiteral("The address of the maker's web site is not set"));
+            continue;
+        }
+        const QString site = QString::fromLatin1(c.site);
+        ASSERT_EQ(opened.size(), 2);
+        EXPECT_EQ(opened[0], QUrl(site + QStringLiteral("/releasenotes_") + version + QStringLiteral(".pdf")));
+        EXPECT_EQ(opened[1], QUrl(site + QStringLiteral("/downloads/tarvane/TarvaneAPIService.pdf")));
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+    }
+    settings::writeValue(settings::Hive::LocalMachine, key, QString());
+    os::setDesktopOpener({});
 }
 
 } // namespace

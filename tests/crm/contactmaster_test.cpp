@@ -8,6 +8,7 @@
 #include "crm/contacts/frmcontactmaster.h"
 #include "platform/ui/grideditors.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -208,6 +209,48 @@ TEST_F(ContactMasterTest, KindRulesAndRefusedSavesOnAllContacts)
     EXPECT_EQ(e->state(), db::DataSetState::Browse);
     EXPECT_EQ(committed("select COMPANYLINKEDTO from CONTACTMASTER where CONTACTNAME='Sam Roe'").toString(),
               "Somebody Not Listed Ltd");
+}
+
+// The company caption names the editor shown for the kind, the free-text
+// one included: it is found by its caption and what is typed there stored.
+TEST_F(ContactMasterTest, TheCompanyCaptionNamesTheEditorShown)
+{
+    crm::TfrmContactMaster *f = openScreen("", "");
+    ASSERT_NE(f, nullptr);
+    f->acAdd->execute();
+    auto *caption = child<QLabel>(f, "lblCompany");
+    ASSERT_NE(caption, nullptr);
+    const struct {
+        const char *kind;
+        const char *editor;
+    } cases[] = {{"", "edtCompanyText"},  {"Prospect", "edtCompanyText"}, {"Customer", "edtCompany"},
+                 {"Other", "edtCompanyText"}, {"Supplier", "edtCompany"},  {"Prospect", "edtCompanyText"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (*c.kind)
+            chooseKind(f, c.kind);
+        QWidget *shown = child<QWidget>(f, c.editor);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisibleTo(f));
+        EXPECT_EQ(caption->buddy(), shown);
+        QAccessibleInterface *named = QAccessible::queryAccessibleInterface(shown);
+        ASSERT_NE(named, nullptr);
+        EXPECT_EQ(named->text(QAccessible::Name), QStringLiteral("Company"));
+    }
+    // Reached by its caption, as a screen reader reaches it.
+    QLineEdit *company = nullptr;
+    for (QLineEdit *edit : f->findChildren<QLineEdit *>())
+        if (edit->isVisibleTo(f) && edit->accessibleName() == QLatin1String("Company"))
+            company = edit;
+    ASSERT_NE(company, nullptr);
+    typeInto(f, "edtContactName", "Kim Lowe");
+    company->setFocus();
+    QTest::keyClicks(company, QStringLiteral("Lowe Prospects"));
+    f->acSave->execute();
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse) << lastMessage().toStdString();
+    EXPECT_EQ(committed("select CONTACTTYPE || '/' || COMPANYLINKEDTO from CONTACTMASTER where CONTACTNAME='Kim Lowe'")
+                  .toString(),
+              "Prospect/Lowe Prospects");
 }
 
 TEST_F(ContactMasterTest, TheAddressBookLineOfAContact)

@@ -9,6 +9,7 @@
 #include "crm/employees/frmemployeemaster.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -605,6 +606,192 @@ TEST_F(EmployeeMasterTest, TheStartDateIsStoredOnlyWhenTyped)
                   QStringLiteral("Foreman ") + c.typed + ":" + c.stored);
     }
     EXPECT_TRUE(ui::shownMessages().isEmpty());
+}
+
+
+// The record's start date typed as a user types it, from a click into the
+// field or entered with Tab, in the C, British and American locales: the
+// date is stored whatever the form of its numbers, Save takes a date still
+// being typed, and a date that does not exist is refused with its text kept.
+class EmployeeStartDateTest : public EmployeeMasterTest {
+protected:
+    // The screen on employee "Ana Ruiz" (added once), in the locale.
+    crm::TfrmEmployeeMaster *openIn(const QLocale &locale)
+    {
+        QList<QPointer<crm::TfrmEmployeeMaster>> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *e = qobject_cast<crm::TfrmEmployeeMaster *>(w))
+                open << e;
+        for (const QPointer<crm::TfrmEmployeeMaster> &e : open)
+            delete e.data();
+        QLocale::setDefault(locale);
+        if (count("select count(*) from RESOURCEMASTER where RESOURCENAME='Ana Ruiz'") == 0)
+            addEmployee("Ana Ruiz");
+        crm::TfrmEmployeeMaster *f = openScreen();
+        if (!f || !f->qryMaster_->locate("RESOURCENAME", "Ana Ruiz"))
+            return nullptr;
+        f->showEntryPage();
+        return f;
+    }
+
+    void storeStartDate(const QVariant &date)
+    {
+        exec("update RESOURCEMASTER set RESOURCESTARTDATE = :D where RESOURCENAME='Ana Ruiz'", {{"D", date}});
+        refreshReads();
+    }
+
+    QString storedStartDate() const
+    {
+        return committed("select coalesce(cast(RESOURCESTARTDATE as varchar(10)), '-') from RESOURCEMASTER "
+                         "where RESOURCENAME='Ana Ruiz'")
+            .toString();
+    }
+
+    // A click into the middle of the field's text.
+    static void clickInto(ui::TDBDateEdit *date)
+    {
+        QLineEdit *line = date->findChild<QLineEdit *>();
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() / 3, line->height() / 2));
+        QApplication::processEvents();
+    }
+
+    // Tab from the editor before the field into it.
+    static void tabInto(ui::TDBDateEdit *date)
+    {
+        QWidget *before = date->previousInFocusChain();
+        while (before && before != date
+               && (!(before->focusPolicy() & Qt::TabFocus) || !before->isVisible() || !before->isEnabled()
+                   || before->focusProxy()))
+            before = before->previousInFocusChain();
+        ASSERT_NE(before, nullptr);
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), date);
+    }
+
+    static void typeKeys(QWidget *at, const QString &text)
+    {
+        for (const QChar c : text) {
+            QTest::keyClicks(at, QString(c));
+            QApplication::processEvents();
+        }
+    }
+
+    static void clickSave(crm::TfrmEmployeeMaster *f)
+    {
+        auto *save = f->findChild<QPushButton *>(QStringLiteral("btnSave"));
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(save->isEnabled()) << "Save is enabled while the date is typed";
+        QTest::mouseClick(save, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(EmployeeStartDateTest, ATypedDateIsStoredInEveryLocale)
+{
+    const QLocale c = QLocale::c(), gb(QLocale::English, QLocale::UnitedKingdom),
+                  us(QLocale::English, QLocale::UnitedStates);
+    const struct {
+        QLocale locale;
+        const char *typed;
+    } cases[] = {
+        {gb, "15/03/2025"}, {gb, "15032025"}, {gb, "15/3/25"},   {c, "15/03/2025"}, {c, "15 Mar 2025"},
+        {c, "15032025"},    {us, "3/15/25"},  {us, "03/15/2025"}, {us, "03152025"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.locale.name().toStdString() + " " + k.typed);
+        storeStartDate(QVariant());
+        crm::TfrmEmployeeMaster *f = openIn(k.locale);
+        ASSERT_NE(f, nullptr);
+        auto *date = child<ui::TDBDateEdit>(f, "edtStartDate");
+        ASSERT_NE(date, nullptr);
+        ui::clearShownMessages();
+        // Clicked into blank, typed, Tab, then Save.
+        clickInto(date);
+        typeKeys(date, QString::fromLatin1(k.typed));
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Edit) << "in edit at the first key";
+        QTest::keyClick(date, Qt::Key_Tab);
+        QApplication::processEvents();
+        clickSave(f);
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+        EXPECT_EQ(storedStartDate(), QStringLiteral("2025-03-15"));
+        EXPECT_TRUE(ui::shownMessages().isEmpty());
+    }
+}
+
+TEST_F(EmployeeStartDateTest, TypingOverADateSaveWithoutLeavingAndARefusedDate)
+{
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        storeStartDate(QDate(2025, 3, 15));
+        crm::TfrmEmployeeMaster *f = openIn(locale);
+        ASSERT_NE(f, nullptr);
+        auto *date = child<ui::TDBDateEdit>(f, "edtStartDate");
+        ASSERT_NE(date, nullptr);
+        ui::clearShownMessages();
+
+        // Entered with Tab, the first key replaces the whole date; Save is
+        // clicked with the focus still in the field.
+        tabInto(date);
+        typeKeys(date, QStringLiteral("20/04/2025"));
+        clickSave(f);
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+        EXPECT_EQ(storedStartDate(), QStringLiteral("2025-04-20"));
+
+        // End, Backspace over the year's last digit and on: the year never
+        // takes the digits of a day.
+        tabInto(date);
+        QTest::keyClick(date, Qt::Key_End);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(date, Qt::Key_Backspace);
+        typeKeys(date, QStringLiteral("2026"));
+        clickSave(f);
+        EXPECT_EQ(storedStartDate(), QStringLiteral("2026-04-20"));
+
+        // A date that does not exist: refused at Save with the date message,
+        // the text kept, the stored date unchanged; Cancel gives it up.
+        tabInto(date);
+        typeKeys(date, QStringLiteral("31/02/2026"));
+        clickSave(f);
+        ASSERT_EQ(ui::shownMessages().size(), 1);
+        EXPECT_EQ(ui::shownMessages().first().text,
+                  QStringLiteral("31/02/2026 is not a valid date. Please enter a date that exists, as ")
+                      + date->displayFormat().toLower() + QStringLiteral("."));
+        EXPECT_EQ(date->text(), QStringLiteral("31/02/2026"));
+        EXPECT_EQ(storedStartDate(), QStringLiteral("2026-04-20"));
+        f->acCancel->execute();
+        QApplication::processEvents();
+        EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Browse);
+        EXPECT_EQ(date->date(), QDate(2026, 4, 20));
+
+        // Emptied, the field stores no date.
+        tabInto(date);
+        QTest::keyClick(date, Qt::Key_Delete);
+        QTest::keyClick(date, Qt::Key_Tab);
+        clickSave(f);
+        EXPECT_EQ(storedStartDate(), QStringLiteral("-"));
+    }
+}
+
+TEST_F(EmployeeStartDateTest, ABlankDatesCalendarOpensOnToday)
+{
+    storeStartDate(QVariant());
+    crm::TfrmEmployeeMaster *f = openIn(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    ASSERT_NE(f, nullptr);
+    auto *date = child<ui::TDBDateEdit>(f, "edtStartDate");
+    ASSERT_NE(date, nullptr);
+    // The drop-down button at the right of the field.
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+    QApplication::processEvents();
+    QCalendarWidget *calendar = date->calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(calendar->monthShown(), QDate::currentDate().month());
+    calendar->window()->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(storedStartDate(), QStringLiteral("-"));
 }
 
 } // namespace

@@ -1044,3 +1044,79 @@ TEST_F(ItemMasterTest, ASaveOverARefusedNumberIsRefused)
                                                   << duty->text().toStdString();
     EXPECT_EQ(stored(QStringLiteral("A1"), "DUTYPERCENT").toDouble(), 7.5);
 }
+
+namespace itemmastertestdetail {
+
+// A number refused in Sell Price can be given up: the record is in edit
+// with Cancel offered and leaving for the List page refused as a save;
+// Cancel, F7 or Escape in the field bring back the stored price and the
+// browse state, and Add works after it.
+TEST_F(ItemMasterTest, ARefusedNumberCanBeCancelled)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT, STDSELLPRICE) values ('A1', 'EA', 0.45)"));
+    for (const char *giveUp : {"Cancel", "F7", "Escape"}) {
+        SCOPED_TRACE(giveUp);
+        items::ShowItemMaster(QStringLiteral("A1"));
+        TfrmItemMaster *f = openScreen();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+        auto *price = f->component<ui::TDBEdit>("edtSellPrice");
+        auto *description = f->component<ui::TDBEdit>("edtDescription");
+        f->sbDetail->ensureWidgetVisible(price);
+        QTest::mouseClick(price, Qt::LeftButton, {}, QPoint(4, price->height() / 2));
+        QTest::keyClick(price, Qt::Key_End);
+        QTest::keyClick(price, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(price, QStringLiteral("abc"));
+        QCoreApplication::processEvents();
+        ui::clearShownMessages();
+        QTest::keyClick(price, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messageTexts().contains(QStringLiteral("\"abc\" is not a valid number")))
+            << messageTexts().join(QLatin1Char('|')).toStdString();
+        auto *cancel = f->component<QPushButton>("btnCancel");
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_TRUE(cancel->isEnabled());
+        EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+        // Leaving for the List page is a save of what is pending: refused,
+        // the page stays with the text.
+        ui::clearShownMessages();
+        f->pcMaster->setCurrentWidget(f->tsList);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+        EXPECT_TRUE(messageTexts().contains(QStringLiteral("\"abc\" is not a valid number")))
+            << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(price->text(), QStringLiteral("abc"));
+        const QLatin1String how(giveUp);
+        if (how == QLatin1String("Cancel")) {
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        } else if (how == QLatin1String("F7")) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : description, Qt::Key_F7);
+        } else {
+            // Back in the field that holds it.
+            QTest::mouseClick(price, Qt::LeftButton, {}, QPoint(4, price->height() / 2));
+            QTest::keyClick(price, Qt::Key_Escape);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+        EXPECT_TRUE(price->refusedTextMessage().isEmpty());
+        EXPECT_TRUE(price->text().contains(QStringLiteral("0.45"))) << price->text().toStdString();
+        EXPECT_DOUBLE_EQ(stored(QStringLiteral("A1"), "STDSELLPRICE").toDouble(), 0.45);
+        // Add goes on to its code dialog, no refusal in the way.
+        ui::clearShownMessages();
+        bool asked = false;
+        answerCodeDialog([&asked](TfrmNewItemCode *d) {
+            asked = true;
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QTest::keyClick(f, Qt::Key_F5);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(messageTexts().contains(QStringLiteral("\"abc\" is not a valid number")));
+        if (f->qryMasterEntry_->isEditing())
+            f->qryMasterEntry_->cancel();
+        f->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace itemmastertestdetail

@@ -210,6 +210,64 @@ TEST_F(TypeLifeCycleTest, TaxBreakdownFollowsTheCode)
     EXPECT_NE(f->pnlTax->palette().color(QPalette::Window), QColor(0, 0, 255));
 }
 
+// Keys typed into a cell that cannot be edited do nothing: no search by
+// typing moves to another code for the next keys to change.
+TEST_F(TypeLifeCycleTest, KeysInALockedCellChangeNoOtherRow)
+{
+    exec(QStringLiteral("insert into TAXCODES (TAXCODE, CODEDESCRIPTION, TAXRATE, TAXTYPE, SYSUNIQUEID) values "
+                        "('T1', 'Standard rate', 10, 'Standard', gen_id(SYSUNIQUEID, 1))"));
+    exec(QStringLiteral("insert into TAXCODES (TAXCODE, CODEDESCRIPTION, TAXRATE, TAXTYPE, SYSUNIQUEID) values "
+                        "('T9', 'Both', 0, 'Compound', gen_id(SYSUNIQUEID, 1))"));
+    const QString rows = QStringLiteral(
+        "select list(TAXCODE || ':' || coalesce(CODEDESCRIPTION, '') || ':' || coalesce(cast(TAXRATE as "
+        "numeric(9,2)), '-') || ':' || coalesce(TAXTYPE, ''), '|') from (select * from TAXCODES "
+        "order by TAXCODE)");
+    const QString before = committed(rows).toString();
+    TfrmEditDefault *f = open(2);
+    ui::TGridDBTableView *view = f->DBView;
+    ASSERT_TRUE(f->qryTypes_->locate(QStringLiteral("TAXCODE"), QStringLiteral("T9")));
+    const int row = f->qryTypes_->recNo();
+    const QModelIndex rate = view->model()->index(row, columnOf(view, QStringLiteral("TAXRATE")));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(rate).center());
+    QCoreApplication::processEvents();
+    for (const char *key : {"1", "5"}) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(key));
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("TAXCODE")).asString(), QStringLiteral("T9"));
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(rows).toString(), before);
+
+    // A new code typed cell by cell: only the new row is written.
+    QTest::mouseClick(f->btnAdd, Qt::LeftButton);
+    ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    const QModelIndex code = view->model()->index(f->qryTypes_->recNo(), columnOf(view, QStringLiteral("TAXCODE")));
+    view->setCurrentIndex(code);
+    view->setFocus();
+    const auto typeThenTab = [](const QString &text) {
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    };
+    typeThenTab(QStringLiteral("T5"));
+    typeThenTab(QStringLiteral("Reduced"));
+    typeThenTab(QStringLiteral("15")); // the rate is locked until the type is Standard
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Composite"));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse) << lastMessage().toStdString();
+    const QString after = committed(rows).toString();
+    EXPECT_TRUE(after.startsWith(QStringLiteral("T1:Standard rate:10.00:Standard|T5:Reduced:0.00:Composite|")))
+        << after.toStdString();
+    EXPECT_TRUE(after.endsWith(QStringLiteral("|T9:Both:0.00:Compound"))) << after.toStdString();
+}
+
 // Cells and editors that follow the row.
 TEST_F(TypeLifeCycleTest, CellsFollowTheRow)
 {

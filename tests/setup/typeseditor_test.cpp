@@ -340,6 +340,35 @@ TEST_F(TypesEditorTest, LookupCellsWriteThePick)
     EXPECT_TRUE(f->DBView->columnByFieldName(QStringLiteral("PRODUCTTAXGROUP"))->readOnly);
 }
 
+// A button whose pick list follows the row's kind puts the row into edit
+// only for a pick: a cancelled pick leaves a saved row in browse as it was.
+TEST_F(TypesEditorTest, ACancelledPickByKindLeavesTheRowAsItWas)
+{
+    exec(QStringLiteral("insert into BLOCKEDTIMES (RESOURCETYPE, RESOURCENAME, SYSUNIQUEID) values "
+                        "('Employee', 'Ana Ruiz', gen_id(SYSUNIQUEID, 1))"));
+    TfrmEditDefault *f = open(164, false);
+    ASSERT_EQ(f->qryTypes_->recordCount(), 1);
+    ui::TGridColumn *name = f->DBView->columnByFieldName(QStringLiteral("RESOURCENAME"));
+    ASSERT_NE(name, nullptr);
+    QList<int> asked;
+    QString pick;
+    const auto before = setup::typesEditorPrompts().PickLookup;
+    setup::typesEditorPrompts().PickLookup = [&](int number, const QString &, const QString &) {
+        asked << number;
+        return pick;
+    };
+    f->TempOnButtonClick(QStringLiteral("RESOURCENAME"), name);
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(f->qryTypes_->fieldByName(QStringLiteral("RESOURCENAME")).asString(), QStringLiteral("Ana Ruiz"));
+    pick = QStringLiteral("Ben Ito");
+    f->TempOnButtonClick(QStringLiteral("RESOURCENAME"), name);
+    EXPECT_EQ(asked, (QList<int>{1040, 1040}));
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Edit);
+    QTest::mouseClick(f->btnSave, Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select RESOURCENAME from BLOCKEDTIMES")).toString(), QStringLiteral("Ben Ito"));
+    setup::typesEditorPrompts().PickLookup = before;
+}
+
 // Columns and editors follow the positional captions and editor notations.
 TEST_F(TypesEditorTest, ColumnsFollowCaptionsAndEditorSpecifications)
 {

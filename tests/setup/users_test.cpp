@@ -979,9 +979,9 @@ TEST_F(UserPagesTest, OptionsHoldEveryOptionAndTheirResets)
     f->pcMaster->setCurrentIndex(TfrmEditUsers::OptionsPage);
     ASSERT_EQ(f->pcMaster->currentIndex(), TfrmEditUsers::OptionsPage);
 
-    // Five groups, the first three open.
+    // Five groups, the first three open; the ampersand shows as text.
     const QStringList captions = {QStringLiteral("General Options"), QStringLiteral("Tile Options"),
-                                  QStringLiteral("Grid Options"), QStringLiteral("Costs & Prices "),
+                                  QStringLiteral("Grid Options"), QStringLiteral("Costs && Prices "),
                                   QStringLiteral("Email")};
     ASSERT_EQ(f->OptionGrids.size(), 5);
     int rows = 0;

@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
 
 #include <QApplication>
@@ -185,6 +186,11 @@ void TfrmContactMaster::applyKindRules(bool clearCompany)
     lookup->setTag(customer ? 1015 : 1001);
     lookup->setVisible(customer || supplier);
     text->setVisible(!customer && !supplier);
+    // The caption names the editor that is shown, so that it is reached by
+    // it (its mnemonic, a screen reader); the hidden one keeps the name.
+    auto *caption = component<QLabel>(QStringLiteral("lblCompany"));
+    text->setAccessibleName(caption ? caption->text().remove(QLatin1Char('&')).trimmed() : QString());
+    ui::nameFieldByCaption(caption, customer || supplier ? static_cast<QWidget *>(lookup) : text);
     lookup->setEnabled(!kind.isEmpty());
     text->setEnabled(!kind.isEmpty());
 }

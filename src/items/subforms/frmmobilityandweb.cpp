@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -207,6 +208,12 @@ QWidget *TWebTextsScreen::textPage(const QString &Name, const QString &Field, QT
     Text->setDataBinding(qryMasterEntry_, Field);
     common::OfferCommonTexts(Text);
     tabs->addTab(Text, QStringLiteral("Text"));
+    // Named by their page and tab ("Long Description HTML"), as no caption
+    // labels them.
+    const QString caption = QString(Name).replace(QRegularExpression(QStringLiteral("(?<=[a-z])(?=[A-Z])")),
+                                                   QStringLiteral(" "));
+    Html->setAccessibleName(caption + QStringLiteral(" HTML"));
+    Text->setAccessibleName(caption + QStringLiteral(" Text"));
     return page;
 }
 

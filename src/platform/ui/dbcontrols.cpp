@@ -8,6 +8,8 @@
 #include "platform/db/decimal.h"
 #include "platform/ui/messagebox.h"
 
+#include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLocale>
@@ -350,6 +352,14 @@ void TDBEdit::textWasEdited(const QString &text)
     const QString refusal = read ? m_link.refusal() : why;
     if (!db::sameValue(f->value(), m_valueAtEntry))
         m_link.write(m_valueAtEntry);
+    // The record is in edit all the same, as with any key typed: the text
+    // can be given up with Cancel or Escape, and leaving it is asked about.
+    if (db::DataSet *ds = m_link.dataSet(); ds && !ds->isEditing()) {
+        try {
+            ds->edit();
+        } catch (const db::UsageError &) {
+        }
+    }
     m_link.keepRefusal(refusal);
     m_refusedRow = m_link.dataSet()->recNo();
     m_refusedWhileEditing = m_link.dataSet()->isEditing();
@@ -368,6 +378,27 @@ void TDBEdit::focusInEvent(QFocusEvent *event)
     // The plain number to type over, not the masked amount.
     if (!displayMask.isEmpty() && !m_invalid)
         showField();
+}
+
+void TDBEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || !m_invalid || event->modifiers() != Qt::NoModifier) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    m_refusalToTell = false;
+    m_keepRefused = false;
+    m_refusedWhileEditing = true;
+    m_invalid = true;
+    db::DataSet *ds = m_link.dataSet();
+    if (ds && ds->state() == db::DataSetState::Edit && !ds->isModified())
+        ds->cancel();
+    // Shown again whether or not the edit was left.
+    m_invalid = false;
+    setProperty("invalidValue", false);
+    setStyleSheet(QString());
+    m_link.keepRefusal(QString());
+    showField();
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent *event)
@@ -603,6 +634,87 @@ bool TTypedDateTimeEdit::event(QEvent *event)
     return QDateTimeEdit::event(event);
 }
 
+QDate TTypedDateTimeEdit::readTypedDate(const QString &Text, const QString &Format)
+{
+    const QString text = Text.simplified();
+    if (text.isEmpty())
+        return {};
+    // A format of a two-digit year would read it in the 1900s: its numbers
+    // are read below instead.
+    const bool twoDigitYear = !Format.contains(QLatin1String("yyyy"));
+    for (const QString &format : {Format, QString(Format).replace(QLatin1String("MMMM"), QLatin1String("MMM"))}) {
+        if (twoDigitYear && !format.contains(QLatin1String("MMM")))
+            break;
+        QDate d = QDate::fromString(text, format);
+        if (!d.isValid())
+            d = QLocale().toDate(text, format);
+        if (d.isValid())
+            return d;
+    }
+    // By its numbers: day, month and year in the order the format has them.
+    QList<QChar> order;
+    for (const QChar c : Format)
+        if ((c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) && !order.contains(c))
+            order << c;
+    if (order.size() != 3)
+        order = {QLatin1Char('d'), QLatin1Char('M'), QLatin1Char('y')};
+    QStringList parts;
+    QString run;
+    for (const QChar c : text) {
+        if (c.isLetter())
+            return {};
+        if (c.isDigit()) {
+            run += c;
+            continue;
+        }
+        if (!run.isEmpty())
+            parts << run;
+        run.clear();
+    }
+    if (!run.isEmpty())
+        parts << run;
+    if (parts.size() == 1) {
+        // Digits only: two for the day and the month, four or two for the
+        // year.
+        const QString digits = parts.first();
+        if (digits.size() != 8 && digits.size() != 6)
+            return {};
+        const int yearDigits = digits.size() == 8 ? 4 : 2;
+        parts.clear();
+        int at = 0;
+        for (const QChar c : std::as_const(order)) {
+            const int n = c == QLatin1Char('y') ? yearDigits : 2;
+            parts << digits.mid(at, n);
+            at += n;
+        }
+    }
+    if (parts.size() != 3)
+        return {};
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString &part = parts.at(i);
+        const int value = part.toInt();
+        if (order.at(i) == QLatin1Char('y')) {
+            if (part.size() == 4)
+                year = value;
+            else if (part.size() == 2) {
+                // A two-digit year is the one nearest to now, no more than
+                // fifty years ahead.
+                year = 2000 + value;
+                if (year > QDate::currentDate().year() + 50)
+                    year -= 100;
+            } else
+                return {};
+        } else {
+            if (part.size() > 2)
+                return {};
+            (order.at(i) == QLatin1Char('d') ? day : month) = value;
+        }
+    }
+    const QDate d(year, month, day);
+    return d.isValid() ? d : QDate();
+}
+
 QVariant TTypedDateTimeEdit::typedValue() const
 {
     const QString text = lineEdit()->text().trimmed();
@@ -611,7 +723,7 @@ QVariant TTypedDateTimeEdit::typedValue() const
     const QString format = displayFormat();
     switch (m_kind) {
     case QMetaType::QDate: {
-        const QDate d = QDate::fromString(text, format);
+        const QDate d = readTypedDate(text, format);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case QMetaType::QTime: {
@@ -632,6 +744,7 @@ bool TTypedDateTimeEdit::typedValueExists() const
 
 void TTypedDateTimeEdit::setTypedText(const QString &Text)
 {
+    m_typed = false;
     m_blank = Text.trimmed().isEmpty();
     const QSignalBlocker quiet(lineEdit());
     lineEdit()->setText(Text);
@@ -639,6 +752,7 @@ void TTypedDateTimeEdit::setTypedText(const QString &Text)
 
 void TTypedDateTimeEdit::setTypedValue(const QVariant &Value)
 {
+    m_typed = false;
     if (!Value.isValid() || Value.isNull()) {
         setTypedText(QString());
         return;
@@ -678,6 +792,7 @@ QString TTypedDateTimeEdit::refusalMessage() const
 
 bool TTypedDateTimeEdit::acceptTypedValue()
 {
+    m_refusalToTell = false;
     if (m_refusing || m_abandoned || typedValueExists())
         return true;
     m_refusing = true;
@@ -695,47 +810,151 @@ bool TTypedDateTimeEdit::acceptTypedValue()
 
 void TTypedDateTimeEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (leavesTheText(event) && !acceptTypedValue())
-        return;
-    // Digits and separators are typed as text, as into any edit.
-    const QString text = event->text();
-    if (text.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        && (text.at(0).isDigit() || (!text.at(0).isLetterOrNumber() && displayFormat().contains(text.at(0))))) {
-        // A selection is replaced; otherwise a digit overwrites the place at
-        // the cursor (stepping over a separator) and a separator steps over
-        // its own, as in a masked field.
-        QLineEdit *edit = lineEdit();
-        QString typed = edit->text();
-        int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-        int replaced = edit->hasSelectedText() ? int(edit->selectedText().size()) : 0;
-        if (!replaced && start < typed.size()) {
-            const QChar here = typed.at(start);
-            if (!here.isDigit() && text.at(0).isDigit() && start + 1 < typed.size())
-                ++start;
-            replaced = 1;
-        }
-        typed.replace(start, replaced, text);
-        int pos = start + 1;
-        if (validate(typed, pos) == QValidator::Invalid)
+    if (leavesTheText(event)) {
+        if (!acceptTypedValue())
             return;
-        // The editor reads the text when the user leaves or presses Enter;
-        // told of each key it would paint its last value over a text that is
-        // no value yet.
-        const QSignalBlocker quiet(edit);
-        m_blank = false;
-        edit->setText(typed);
-        edit->setCursorPosition(pos);
+        // Read here: the platform would read only its own display format.
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            takeTypedValue();
+        QDateTimeEdit::keyPressEvent(event);
+        calendarOnToday();
+        return;
+    }
+    QLineEdit *edit = lineEdit();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const int key = event->key();
+    if (plain && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
+        QString typed = edit->text();
+        int start = edit->cursorPosition();
+        int removed = 0;
+        if (edit->hasSelectedText()) {
+            start = edit->selectionStart();
+            removed = int(edit->selectedText().size());
+        } else if (key == Qt::Key_Backspace && start > 0) {
+            --start;
+            removed = 1;
+        } else if (key == Qt::Key_Delete && start < typed.size()) {
+            removed = 1;
+        }
+        if (removed) {
+            typed.remove(start, removed);
+            putTypedText(typed, start);
+        }
+        return;
+    }
+    if (plain && (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End)) {
+        // The caret moves through the text, not from part to part.
+        QCoreApplication::sendEvent(edit, event);
+        return;
+    }
+    const QString text = event->text();
+    if (plain && text.size() == 1 && text.at(0).isPrint()) {
+        const QChar c = text.at(0);
+        const QString format = displayFormat();
+        // Letters only where the format names the month; separators of
+        // dates and times, or of the format.
+        const bool taken = c.isDigit() || (c.isLetter() && format.contains(QLatin1String("MMM")))
+            || (!c.isLetterOrNumber() && (QStringLiteral("/.-: ").contains(c) || format.contains(c)));
+        if (!taken)
+            return;
+        QString typed = edit->text();
+        int start = edit->cursorPosition();
+        int replaced = 0;
+        if (edit->hasSelectedText()) {
+            start = edit->selectionStart();
+            replaced = int(edit->selectedText().size());
+        } else if (typed.trimmed().isEmpty()) {
+            start = 0;
+            replaced = int(typed.size());
+        } else if (start < typed.size()) {
+            // A complete text is typed over, as in a masked field: a digit
+            // over a digit (stepping over a separator), a separator over its
+            // own.
+            const QString widest = locale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), format);
+            if (typed.size() >= widest.size()) {
+                if (c.isDigit() && !typed.at(start).isDigit() && start + 1 < typed.size()
+                    && typed.at(start + 1).isDigit())
+                    ++start;
+                if (c.isDigit() == typed.at(start).isDigit() && c.isLetter() == typed.at(start).isLetter())
+                    replaced = 1;
+            }
+        }
+        typed.replace(start, replaced, QString(c));
+        if (typed.size() > 40)
+            return;
+        putTypedText(typed, start + 1);
         return;
     }
     QDateTimeEdit::keyPressEvent(event);
 }
 
+void TTypedDateTimeEdit::putTypedText(const QString &Text, int Pos)
+{
+    // The editor reads the text when the user leaves or presses Enter; told
+    // of each key it would paint its last value over a text that is no value
+    // yet.
+    {
+        const QSignalBlocker quiet(lineEdit());
+        m_blank = Text.trimmed().isEmpty();
+        lineEdit()->setText(Text);
+        lineEdit()->setCursorPosition(qBound(0, Pos, int(Text.size())));
+    }
+    m_typed = true;
+    textTyped();
+}
+
+bool TTypedDateTimeEdit::showsNoValue() const
+{
+    return m_blank || (!specialValueText().isEmpty() && dateTime() == minimumDateTime());
+}
+
+void TTypedDateTimeEdit::calendarOnToday()
+{
+    QCalendarWidget *calendar = calendarPopup() ? calendarWidget() : nullptr;
+    if (!calendar || !calendar->isVisible() || !showsNoValue())
+        return;
+    const QDate today = QDate::currentDate();
+    calendar->setCurrentPage(today.year(), today.month());
+}
+
+void TTypedDateTimeEdit::mousePressEvent(QMouseEvent *event)
+{
+    QDateTimeEdit::mousePressEvent(event);
+    calendarOnToday();
+}
+
+void TTypedDateTimeEdit::focusInEvent(QFocusEvent *event)
+{
+    // The platform paints its value over the text as the focus comes back:
+    // what the user typed stays (a refused date given back to be mended).
+    const QString typed = lineEdit()->text();
+    QDateTimeEdit::focusInEvent(event);
+    if (m_typed && lineEdit()->text() != typed) {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(typed);
+    }
+    // Entered with Tab, the whole text is typed over, not its first part.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        lineEdit()->selectAll();
+}
+
 void TTypedDateTimeEdit::focusOutEvent(QFocusEvent *event)
 {
     // Leaving with a value that does not exist would have the editor fix it
-    // up into another one: refused instead, and the stored value stays.
-    if (!acceptTypedValue())
+    // up into another one: refused instead, and the stored value stays. It
+    // is said once the events in hand are done: a save clicked meanwhile
+    // says it instead.
+    if (!m_refusing && !m_abandoned && !typedValueExists()) {
+        m_refusalToTell = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_refusalToTell)
+                return;
+            m_refusalToTell = false;
+            acceptTypedValue();
+        });
         return;
+    }
     // Typed text is not read at each key: leaving takes it as Enter does.
     takeTypedValue();
     QDateTimeEdit::focusOutEvent(event);
@@ -752,41 +971,47 @@ void TTypedDateTimeEdit::takeTypedValue()
 {
     if (m_abandoned || !typedValueExists())
         return;
-    if (!typedValue().isValid()) {
+    const QVariant value = typedValue();
+    m_typed = false;
+    if (!value.isValid()) {
         if (!specialValueText().isEmpty())
             setDateTime(minimumDateTime());
         return;
     }
-    // Read by the editor itself, as Enter reads it.
-    interpretText();
+    m_blank = false;
+    if (m_kind == QMetaType::QTime)
+        setTime(value.toTime());
+    else if (m_kind == QMetaType::QDate)
+        setDate(value.toDate());
+    else
+        setDateTime(value.toDateTime());
+    // Shown in the display format, also when the value was the editor's
+    // already ("15032025" for the date it held).
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(textFromDateTime(dateTime()));
 }
 
 void TTypedDateTimeEdit::fixup(QString &) const
 {
 }
 
-QValidator::State TTypedDateTimeEdit::validate(QString &input, int &pos) const
+QValidator::State TTypedDateTimeEdit::validate(QString &input, int &) const
 {
-    // The editor's own check mends an impossible day (31/02 becomes 28/02):
-    // it is asked on a copy, and a text it would change is no value yet.
-    QString copy = input;
-    int copyPos = pos;
-    QValidator::State state = QDateTimeEdit::validate(copy, copyPos);
-    if (state != QValidator::Invalid && copy == input)
-        return state;
-    state = QValidator::Invalid;
-    // Digits where the format has digits and its separators elsewhere (so
-    // far as typed): kept as typed, to be refused with a message when it is
-    // no value rather than silently changed into another.
+    // The platform's own check would mend an impossible day (31/02 becomes
+    // 28/02) and knows only its display format: what the user types is kept
+    // as typed and read here, and refused with a message when it is no
+    // value rather than silently changed into another.
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return QValidator::Intermediate;
     const QString format = displayFormat();
-    if (input.size() > format.size())
-        return state;
-    for (int i = 0; i < input.size(); ++i) {
-        const bool digitPlace = QStringLiteral("dMyhHms").contains(format.at(i));
-        if (digitPlace ? !input.at(i).isDigit() : input.at(i) != format.at(i))
-            return state;
+    bool read = false;
+    switch (m_kind) {
+    case QMetaType::QDate: read = readTypedDate(text, format).isValid(); break;
+    case QMetaType::QTime: read = QTime::fromString(text, format).isValid(); break;
+    default: read = QDateTime::fromString(text, format).isValid(); break;
     }
-    return QValidator::Intermediate;
+    return read ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 // -------------------------------------------------------------- TDBDateEdit
@@ -810,6 +1035,11 @@ TDBDateEdit::TDBDateEdit(QWidget *parent)
 
 void TDBDateEdit::showField()
 {
+    // What the user is typing stays while the record is in edit (the edit
+    // its first key began); a cancel or a save shows the field again.
+    const db::DataSet *ds = m_link.dataSet();
+    if (holdsTypedText() && ds && ds->isEditing())
+        return;
     db::Field *f = m_link.field();
     const QDateTime value = f && !f->isNull() ? f->asDateTime() : QDateTime();
     setDate(value.isValid() ? value.date() : minimumDate());
@@ -822,6 +1052,18 @@ void TDBDateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     TTypedDateTimeEdit::keyPressEvent(event);
+}
+
+void TDBDateEdit::textTyped()
+{
+    db::DataSet *ds = m_link.dataSet();
+    if (!ds || !m_link.field() || ds->isEditing())
+        return;
+    try {
+        ds->edit();
+    } catch (const db::UsageError &) {
+        // A dataset that takes no edit: the text is refused when read.
+    }
 }
 
 // ------------------------------------------------ refused text at a save
@@ -864,8 +1106,16 @@ bool refuseSaveOverRefusedText(QWidget *Root, const QList<const db::DataSet *> &
             if (ofTheRecord(edit->dataLink().dataSet()))
                 message = edit->refusedTextMessage();
         } else if (auto *date = qobject_cast<TDBDateEdit *>(w)) {
-            if (ofTheRecord(date->dataLink().dataSet()) && !date->typedTextAbandoned() && !date->typedValueExists())
-                message = date->refusalMessage();
+            if (ofTheRecord(date->dataLink().dataSet()) && !date->typedTextAbandoned()) {
+                if (!date->typedValueExists()) {
+                    message = date->refusalMessage();
+                    date->refusalSaid();
+                }
+                else if (date->holdsTypedText())
+                    // A date typed and saved without leaving the field is
+                    // saved as typed.
+                    date->takeTypedValue();
+            }
         } else if (auto *lookup = qobject_cast<TButtonEdit *>(w)) {
             // Its check says why, as leaving it would; a code it accepts
             // now is written and the save goes on.

@@ -135,6 +135,9 @@ public:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // Escape gives a refused text up: the stored value shows again, and a
+    // record that nothing else changed leaves its edit.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showField();
@@ -209,13 +212,19 @@ private:
     TFieldDataLink m_link;
 };
 
-// A date, a time or both, typed as a masked field: digits and separators
-// are typed as text over the display format, as into any edit (the
-// sectioned editing of the platform would move on at a separator and mend
-// an impossible day or hour on its own). A text that is no date or time that
-// exists (31/02/2026, 25:10) is refused with a message when the user leaves
-// the field or presses Enter or a command key: it stays as typed, to be
-// mended, and is never changed into a neighbouring value.
+// A date, a time or both, typed as text, as into any edit (the sectioned
+// editing of the platform would move on at a separator, shift digits into
+// the next part and mend an impossible day or hour on its own): a key
+// replaces the selection (all of it when the field was entered with Tab),
+// a blank text, or the digit at the caret of a complete text; otherwise it
+// is put in at the caret; Backspace and Delete take out what they would in
+// any edit. A date is read in the display format, or by its numbers in the
+// order of that format with or without separators ("15/03/2025",
+// "15032025", "15/3/25"), also where the format names the month. A text
+// that is no date or time that exists (31/02/2026, 25:10) is refused with a
+// message when the user leaves the field or presses Enter or a command key:
+// it stays as typed, to be mended, and is never changed into a neighbouring
+// value.
 class TTypedDateTimeEdit : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -231,6 +240,8 @@ public:
     bool acceptTypedValue();
     // Why the text is refused.
     QString refusalMessage() const;
+    // The refusal of leaving the field is said by whoever refuses next.
+    void refusalSaid() { m_refusalToTell = false; }
     // The text is given up (Escape in a grid cell): leaving refuses
     // nothing any more.
     void abandonTypedText() { m_abandoned = true; }
@@ -248,28 +259,46 @@ public:
     // The display format made fit for typing: every number two digits (four
     // for a year), a 24-hour clock.
     static QString typingFormat(const QString &Format, QMetaType::Type Kind);
-
-protected:
-    bool event(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
-    void fixup(QString &input) const override;
-    QValidator::State validate(QString &input, int &pos) const override;
-    QString textFromDateTime(const QDateTime &dateTime) const override;
-    static bool leavesTheText(const QKeyEvent *event);
+    // The date a typed text stands for under Format: invalid when none.
+    static QDate readTypedDate(const QString &Text, const QString &Format);
+    // The user typed since the editor last showed or took a value.
+    bool holdsTypedText() const { return m_typed; }
     // The typed text, when it is a value that exists, becomes the editor's
     // value (as Enter makes it); a blank text empties a field whose special
     // text stands for no value.
     void takeTypedValue();
 
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void fixup(QString &input) const override;
+    QValidator::State validate(QString &input, int &pos) const override;
+    QString textFromDateTime(const QDateTime &dateTime) const override;
+    static bool leavesTheText(const QKeyEvent *event);
+    // A key changed the text.
+    virtual void textTyped() {}
+    // The value shown stands for no value (a blank text, or the special
+    // text of the lowest value).
+    bool showsNoValue() const;
+
 private:
+    // Puts the text as typed, the caret at Pos.
+    void putTypedText(const QString &Text, int Pos);
+    // A calendar opened over no value shows the present month.
+    void calendarOnToday();
     QMetaType::Type m_kind;
     // The text is blank: the editor's value (its first one, 2000-01-01, or
     // the last shown) stands for nothing and is not shown.
     bool m_blank = false;
     bool m_refusing = false;
     bool m_abandoned = false;
+    bool m_typed = false;
+    // Leaving refused the text, to be said once the events in hand are done.
+    bool m_refusalToTell = false;
 };
 
 // A date; an empty field shows blank, and Delete or Backspace on the whole
@@ -286,6 +315,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The record goes into edit at the first key, as with any field.
+    void textTyped() override;
 
 private:
     void showField();

@@ -1643,6 +1643,10 @@ void TGridDBTableView::focusOutEvent(QFocusEvent *event)
     focusChange(event, false);
 }
 
+void TGridDBTableView::keyboardSearch(const QString &)
+{
+}
+
 void TGridDBTableView::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);

@@ -373,6 +373,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // A key that opens no editor does nothing: the view's own search by
+    // typing would move to another record, and the next keys would change
+    // it. Lists are searched in their search box.
+    void keyboardSearch(const QString &search) override;
 
 private:
     void updateFooter();

@@ -606,6 +606,18 @@ void TFormBuilder::build(const FormSpec &form, QBoxLayout *column)
         }
         if (!page.name.isEmpty() && content->objectName().isEmpty())
             content->setObjectName(page.name);
+        // A page's only field without a caption of its own (the notes of a
+        // Notes page) is named by the page's caption.
+        if (page.groups.size() == 1 && page.groups.first().fields.size() == 1) {
+            const FieldSpec &only = page.groups.first().fields.first();
+            QWidget *field = only.name.isEmpty() ? nullptr : content->findChild<QWidget *>(only.name);
+            if (!field && content->objectName() == only.name)
+                field = content;
+            if (field && field->accessibleName().isEmpty() && only.caption.isEmpty())
+                field->setAccessibleName(QString(page.caption).remove(QRegularExpression(QStringLiteral("&(?!&)")))
+                                             .replace(QLatin1String("&&"), QLatin1String("&"))
+                                             .trimmed());
+        }
         tabs->addTab(content, page.caption);
     }
 }

@@ -89,10 +89,13 @@ void pickByKind(db::DataSet &record, const QString &field, const QString &kindFi
             lookup = c.lookup;
     if (lookup == 0)
         return;
-    common::EnsureDataSetEditing(record);
+    // The row goes into edit only for a pick: a cancelled one leaves it as
+    // it was.
     const QString pick = pickLookup(lookup, record.fieldByName(field).asString());
-    if (!pick.isEmpty())
-        record.fieldByName(field).setValue(pick);
+    if (pick.isEmpty())
+        return;
+    common::EnsureDataSetEditing(record);
+    record.fieldByName(field).setValue(pick);
 }
 
 bool is(const QString &field, const char *name)

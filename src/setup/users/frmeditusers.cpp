@@ -313,7 +313,8 @@ void TfrmEditUsers::buildComponents()
     for (const OptionGroup &group : kOptionGroups) {
         auto *header = new QToolButton(optionsBody);
         header->setObjectName(QStringLiteral("btn") + QLatin1String(group.name));
-        header->setText(QLatin1String(group.caption));
+        // A caption's ampersand is text, not the mark of a shortcut letter.
+        header->setText(QString::fromLatin1(group.caption).replace(QLatin1Char('&'), QLatin1String("&&")));
         header->setCheckable(true);
         header->setChecked(group.expanded);
         header->setArrowType(group.expanded ? Qt::DownArrow : Qt::RightArrow);
