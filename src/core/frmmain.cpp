@@ -858,8 +858,10 @@ void TfrmMain::showEvent(QShowEvent *event)
     LoadQuickLaunchLayout();
     ApplyUserActionRights(r.UserGrantedActions);
     // The layout just read hid the quick-launch bar: the page shown decides
-    // it, with the pages the signed-in user's settings give.
-    if (DesktopHost *desktop = installedDesktopHost())
+    // it, with the pages the signed-in user's settings give (a service
+    // session has no desktop of a user).
+    DesktopHost *desktop = IsServiceSession() ? nullptr : installedDesktopHost();
+    if (desktop)
         desktop->MainWindowShown();
     else
         QuickLaunchBar->show();
