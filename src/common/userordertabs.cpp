@@ -52,7 +52,10 @@ void CreateUserDefinedOrderTabs(QWidget *Form, const QString &ScreenName, QTabWi
                 core::companyReadTransaction());
     q.setParam(QStringLiteral("SCREENNAME"), ScreenName);
     q.execute();
-    auto *master = Form->findChild<db::DataSet *>(QStringLiteral("dsDetailEntry"));
+    // The record the screen shows on its detail page ("qryMasterEntry_" of
+    // every record and document screen): the statement's parameters named
+    // after its fields follow the order shown.
+    auto *master = Form->findChild<db::DataSet *>(QStringLiteral("qryMasterEntry_"));
     while (q.next()) {
         auto *page = new QWidget;
         const int index = PageControl->addTab(page, q.value(0).toString());

@@ -2,7 +2,8 @@
 // Pages that a company adds to the line-entry page control of an order
 // screen: each USERDEFORDERTAB row of the screen gives a page with a
 // read-only grid over the row's statement, whose parameters are taken from
-// the order's detail entry ("dsDetailEntry"). A page's statement runs, and
+// the order shown on the detail page (the screen's "qryMasterEntry_", the
+// data behind its detail entry "dsDetailEntry"). A page's statement runs, and
 // its columns are built, when the user first turns to it.
 
 #include <QString>

@@ -35,6 +35,10 @@ public:
     virtual bool SetDesktopTabs() = 0;
     // Rebuilds the workflow bar and the current workflow file.
     virtual bool GenerateWorkflowButtons() = 0;
+    // The main window has been shown: its pages follow the signed-in
+    // user's settings (set up now when the log-in came before the window
+    // existed) and the bars follow the page shown.
+    virtual bool MainWindowShown() { return true; }
     // Loads the workflow canvas: File (when not blank) becomes the current
     // workflow file first.
     virtual bool LoadWorkflow(const QString &File);

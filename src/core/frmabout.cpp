@@ -11,7 +11,11 @@
 #include "core/workstation.h"
 #include "platform/db/database.h"
 
+#include <dlfcn.h>
+
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
@@ -173,6 +177,27 @@ void TformAbout::ShowFacts(const AboutFacts &Facts)
     }
 }
 
+namespace {
+
+// The file of the client library this run uses (the one set for the
+// database, else the one loaded) and its version.
+QString clientLibraryText(const db::Database &database)
+{
+    QString file = database.clientLibrary().trimmed();
+    if (file.isEmpty()) {
+        Dl_info info{};
+        void *entry = dlsym(RTLD_DEFAULT, "fb_get_master_interface");
+        if (entry && dladdr(entry, &info) && info.dli_fname)
+            file = QFile::decodeName(info.dli_fname);
+    }
+    const QString version = database.clientVersion();
+    if (file.isEmpty())
+        return version;
+    return QFileInfo(file).fileName() + QStringLiteral(" (") + version + QLatin1Char(')');
+}
+
+} // namespace
+
 void TformAbout::btnFirebirdClick()
 {
     if (pnlFirebird->isVisible()) {
@@ -185,7 +210,7 @@ void TformAbout::btnFirebirdClick()
             return;
         db::Database &database = *dm->IBDatabase;
         edtClientVersion->setText(database.clientVersion());
-        edtLibraryName->setText(database.clientLibrary());
+        edtLibraryName->setText(clientLibraryText(database));
         edtODS->setText(QStringLiteral("%1.%2").arg(database.odsMajor()).arg(database.odsMinor()));
         const QString path = database.databaseName();
         const QString host = IsRemoteDatabasePath(path)

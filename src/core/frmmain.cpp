@@ -851,8 +851,14 @@ void TfrmMain::showEvent(QShowEvent *event)
     // after the log-in, and an empty list would take every right away.
     LoadQuickLaunchLayout();
     ApplyUserActionRights(r.UserGrantedActions);
-    // The page choice of the desktop shows the quick-launch bar again.
-    QuickLaunchBar->show();
+    // The layout just read hid the quick-launch bar: the page shown decides
+    // it, with the pages the signed-in user's settings give (a service
+    // session has no desktop of a user).
+    DesktopHost *desktop = IsServiceSession() ? nullptr : installedDesktopHost();
+    if (desktop)
+        desktop->MainWindowShown();
+    else
+        QuickLaunchBar->show();
     if (alertState().AlertsPending)
         AlertTimer->start();
     LoadTiles(false);

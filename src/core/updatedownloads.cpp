@@ -2,6 +2,12 @@
 // of the online packages and the numbered minor updates. Both are code that
 // the program goes on to run, so each file must carry the maker's detached
 // signature (<file>.sig, Base64) and is neither stored nor run otherwise.
+//
+// The maker signs the file's name, its version and its bytes together: the
+// UTF-8 text of the name (without folders), a line feed, the version as
+// published (a script's index version, "2.5"; a minor update's number, "3"),
+// a line feed, then the bytes. A properly signed file put up under another
+// name or version (an old script published as a newer one) does not verify.
 #include "maindm.h"
 
 #include "core/dbversion.h"
@@ -117,6 +123,12 @@ bool readVersion(const QString &text, double &number)
     return ok;
 }
 
+// The text the maker signs for a download (see the top of the file).
+QByteArray signedDownloadText(const QString &fileName, const QString &version, const QByteArray &bytes)
+{
+    return fileName.toUtf8() + '\n' + version.trimmed().toUtf8() + '\n' + bytes;
+}
+
 class UpdateSite {
 public:
     UpdateSite()
@@ -143,8 +155,9 @@ public:
         return true;
     }
 
-    // The file only when the maker's signature beside it verifies.
-    bool fetchSigned(const QString &path, QByteArray &body)
+    // The file only when the maker's signature beside it verifies for this
+    // file name and version.
+    bool fetchSigned(const QString &path, const QString &version, QByteArray &body)
     {
         QByteArray signature;
         if (!fetch(path, body) || !fetch(path + QStringLiteral(".sig"), signature)) {
@@ -153,7 +166,9 @@ public:
         }
         const QByteArray key =
             QByteArray::fromBase64(InstallationSetting(QStringLiteral("UpdatePublicKey")).trimmed().toLatin1());
-        if (!crypto::verifyDetachedSignature(body, QByteArray::fromBase64(signature.trimmed()), key)) {
+        const QString name = path.section(QLatin1Char('/'), -1);
+        if (!crypto::verifyDetachedSignature(signedDownloadText(name, version, body),
+                                             QByteArray::fromBase64(signature.trimmed()), key)) {
             m_error = QStringLiteral("The file %1 is not signed by the maker and was not installed").arg(path);
             body.clear();
             return false;
@@ -250,7 +265,7 @@ bool TdmModule::UpdateAccountingScript(const QString &AccLinkStyle, const QStrin
     bool stored = false;
     if (newer) {
         QByteArray script;
-        if (site.fetchSigned(scriptPath(*package, ledger, published), script)) {
+        if (site.fetchSigned(scriptPath(*package, ledger, published), published, script)) {
             if (!script.isEmpty()) {
                 storeScript(AccLinkStyle, ledger, script, published.trimmed());
                 stored = true;
@@ -271,7 +286,7 @@ bool TdmModule::UpdateAccountingScript(const QString &AccLinkStyle, const QStrin
             if (version.trimmed().isEmpty())
                 continue;
             QByteArray script;
-            if (!site.fetchSigned(scriptPath(*package, kind, version), script)) {
+            if (!site.fetchSigned(scriptPath(*package, kind, version), version, script)) {
                 qWarning().noquote() << site.error();
                 continue;
             }
@@ -319,7 +334,7 @@ bool DownloadandInstallPatch(bool Manual)
             const QString path = kSiteFolder + QStringLiteral("patches/") + version + QLatin1Char('_')
                                  + QString::number(k) + QStringLiteral(".txt");
             // Missing, empty or unsigned: not installed.
-            if (!site.fetchSigned(path, patch)) {
+            if (!site.fetchSigned(path, QString::number(k), patch)) {
                 qWarning().noquote() << site.error();
                 continue;
             }

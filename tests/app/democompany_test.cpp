@@ -7,13 +7,16 @@
 #include "documentprint.h"
 
 #include "buildpaths.h"
+#include "core/frmmain.h"
 #include "core/maindm.h"
+#include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/decimal.h"
 #include "platform/db/values.h"
 #include "reporting/outputs/runoutput.h"
 #include "reporting/runner/repinfo.h"
+#include "platform/ui/tilecontrol.h"
 #include "sales/linepricing.h"
 
 #include <QDir>
@@ -21,6 +24,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -122,6 +129,33 @@ protected:
     QString company;
     QString reports;
 };
+
+// The demo's first screen: its lone user is signed in before the main
+// window exists, with tiles on and desktop views and the workflow off, so
+// the window opens on "Tiles" alone, without a tab bar or the quick-launch bar.
+TEST_F(DemoCompanyTest, TheFirstScreenIsItsUsersTilesAlone)
+{
+    ASSERT_EQ(core::run().CurrentUserName, QStringLiteral("ADMIN"));
+    ASSERT_FALSE(core::run().LoginRequired);
+    core::TfrmMain main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QCoreApplication::processEvents();
+    QTabWidget *pc = main.pcDesktop;
+    EXPECT_EQ(pc->currentWidget(), main.tsTiles);
+    EXPECT_TRUE(pc->isTabVisible(pc->indexOf(main.tsTiles)));
+    EXPECT_FALSE(pc->isTabVisible(pc->indexOf(main.tsDesktop)));
+    EXPECT_FALSE(pc->isTabVisible(pc->indexOf(main.tsWorkflow)));
+    EXPECT_FALSE(pc->tabBar()->isVisible());
+    EXPECT_TRUE(main.tsTiles->isVisible());
+    auto *tiles = main.tsTiles->findChild<ui::TTileControl *>(QStringLiteral("tcDesktop"));
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_TRUE(tiles->isVisible());
+    EXPECT_FALSE(tiles->items().isEmpty());
+    EXPECT_FALSE(main.QuickLaunchBar->isVisible());
+    EXPECT_FALSE(main.WFBar->isVisible());
+    main.FormClose();
+}
 
 TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
 {

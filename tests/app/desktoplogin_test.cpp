@@ -10,6 +10,7 @@
 #include "platform/ui/flexcanvas.h"
 
 #include <QFile>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -80,6 +81,132 @@ TEST_F(LoginTest, TheLogInMakesTheOlderWorkflowFileHerFirstWorkflow)
     EXPECT_TRUE(common::desktop().Flex()->isVisible());
     EXPECT_EQ(common::desktop().Flex()->document().allObjects().size(), 1);
     main.FormClose();
+    core::installDesktopHost(nullptr);
+}
+
+// The pages and bars as the user sees them after each kind of log-in, for
+// the cases of the user's three settings.
+struct PagesCase {
+    const char *name;
+    int turnOffTiles, desktopViews, workflow;
+    QStringList tabs;     // the pages offered
+    bool tabBar;          // the tabs themselves shown
+    const char *opening;  // the page shown first
+};
+
+const PagesCase kPagesCases[] = {
+    {"tiles only", 0, 0, 0, {"Tiles"}, false, "Tiles"},
+    {"all three", 0, 1, 1, {"Tiles", "Desktop", "Workflow"}, true, "Tiles"},
+    {"tiles and views", 0, 1, 0, {"Tiles", "Desktop"}, true, "Tiles"},
+    {"views and workflow", 1, 1, 1, {"Desktop", "Workflow"}, true, "Workflow"},
+    {"views only", 1, 1, 0, {"Desktop"}, false, "Desktop"},
+    {"workflow only", 1, 0, 1, {"Workflow"}, false, "Workflow"},
+};
+
+QVariantMap pageSettings(const PagesCase &c)
+{
+    return {{QStringLiteral("TURNOFFTILES"), c.turnOffTiles},
+            {QStringLiteral("ENABLEDESKTOPVIEWS"), c.desktopViews},
+            {QStringLiteral("ENABLEWORKFLOW"), c.workflow}};
+}
+
+QStringList offeredTabs(core::TfrmMain &main)
+{
+    QStringList tabs;
+    for (int i = 0; i < main.pcDesktop->count(); ++i)
+        if (main.pcDesktop->isTabVisible(i))
+            tabs << main.pcDesktop->tabText(i);
+    return tabs;
+}
+
+// Every offered page turned to through the tab bar (or, without one, the
+// only page): "Quick Launch" everywhere but on "Tiles".
+void expectPages(core::TfrmMain &main, const PagesCase &c)
+{
+    QCoreApplication::processEvents();
+    QTabWidget *pc = main.pcDesktop;
+    QStringList offered = offeredTabs(main);
+    QStringList expected = c.tabs;
+    offered.sort();
+    expected.sort();
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(pc->tabBar()->isVisible(), c.tabBar);
+    EXPECT_EQ(pc->tabText(pc->currentIndex()), QLatin1String(c.opening));
+    EXPECT_EQ(main.QuickLaunchBar->isVisible(), pc->currentWidget() != main.tsTiles);
+    EXPECT_FALSE(main.WFBar->isVisible());
+    if (!c.tabBar)
+        return;
+    for (int i = 0; i < pc->count(); ++i) {
+        if (!pc->isTabVisible(i))
+            continue;
+        QTest::mouseClick(pc->tabBar(), Qt::LeftButton, {}, pc->tabBar()->tabRect(i).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pc->currentIndex(), i);
+        EXPECT_EQ(main.QuickLaunchBar->isVisible(), pc->widget(i) != main.tsTiles) << pc->tabText(i).toStdString();
+    }
+}
+
+// As the program starts: the main window made, the log-in dialog, then the
+// window shown; then a switch to another user in the shown window.
+TEST_F(LoginTest, ThePagesFollowTheUserAfterTheDialogAndASwitch)
+{
+    core::installDesktopHost(&common::desktop());
+    for (const PagesCase &c : kPagesCases) {
+        SCOPED_TRACE(c.name);
+        // The other user has the settings of the next case.
+        const PagesCase &other = kPagesCases[(&c - kPagesCases + 1) % std::size(kPagesCases)];
+        connectTo(companyWith({{QStringLiteral("BOB"), QStringLiteral("HUNTER2"), pageSettings(c)},
+                               {QStringLiteral("SUE"), QStringLiteral("TIGER"), pageSettings(other)}}));
+        {
+            core::TfrmMain main;
+            {
+                DialogDriver driver([](core::TfrmLogin &f) { logIn(f, QStringLiteral("bob"), QStringLiteral("hunter2")); });
+                ASSERT_TRUE(core::LoginUser(QString(), QString()));
+            }
+            main.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+            expectPages(main, c);
+            {
+                SCOPED_TRACE(other.name);
+                DialogDriver driver([](core::TfrmLogin &f) { logIn(f, QStringLiteral("sue"), QStringLiteral("tiger")); });
+                ASSERT_TRUE(core::LoginUser(QString(), QString()));
+                expectPages(main, other);
+            }
+            for (const QString &text : messageTexts())
+                EXPECT_FALSE(text.contains(QLatin1String("not available yet"))) << text.toStdString();
+            main.FormClose();
+        }
+        delete core::dmModule();
+        core::setDmModule(nullptr);
+    }
+    core::installDesktopHost(nullptr);
+}
+
+// The lone user without a password is signed in by the connection, before
+// any main window exists: the window sets her pages up once it is shown.
+TEST_F(LoginTest, ThePagesOfTheAutomaticLogInAreSetWhenTheWindowShows)
+{
+    core::installDesktopHost(&common::desktop());
+    for (const PagesCase &c : kPagesCases) {
+        SCOPED_TRACE(c.name);
+        const QString company = companyWith({{QStringLiteral("RHONA"), QString(), pageSettings(c)}});
+        connectTo(company);
+        ASSERT_EQ(core::run().CurrentUserName, QStringLiteral("RHONA"));
+        {
+            core::TfrmMain main;
+            main.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+            expectPages(main, c);
+            if (!c.turnOffTiles) {
+                auto *tiles = main.tsTiles->findChild<ui::TTileControl *>(QStringLiteral("tcDesktop"));
+                ASSERT_NE(tiles, nullptr);
+                EXPECT_TRUE(tiles->isVisible());
+            }
+            main.FormClose();
+        }
+        delete core::dmModule();
+        core::setDmModule(nullptr);
+    }
     core::installDesktopHost(nullptr);
 }
 

@@ -14,6 +14,8 @@
 #include "platform/os/shell.h"
 #include "platform/ui/tilecontrol.h"
 
+#include <QColorDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -563,6 +565,75 @@ TEST(TileReferences, TypeColoursAndNameValues)
               QStringLiteral("1"));
     EXPECT_EQ(common::GetStoredTileProperty(stored, QStringLiteral("tilecfg_C"), QStringLiteral("IndexInGroup")),
               QString());
+}
+
+} // namespace
+
+namespace {
+
+// The title is shown as typed, markup and all; the tile editor has room for
+// a web address and chooses the colour, stored as the same integer (blue in
+// the high byte), or gives the tile back the colour of its type.
+TEST_F(DesktopTest, TheTitleShowsAsTypedAndTheEditorChoosesTheColour)
+{
+    core::TfrmMain main;
+    showMain(main);
+    ui::TTileControl *c = tiles(main);
+    c->showActionBars();
+    const QString typed = QStringLiteral("Rhona's <b>Desk</b>");
+    onModal<common::TfrmInputBox>([typed](common::TfrmInputBox *b) {
+        b->edtValue->selectAll();
+        QTest::keyClicks(b->edtValue, typed);
+        QTest::mouseClick(b->btnOK, Qt::LeftButton);
+    });
+    clickBar(c, "tcaTitle");
+    EXPECT_EQ(committed(QStringLiteral("select COLLECTIONDESCRIPTION from TILECOLLECTION where USERNAME='RHONA'"))
+                  .toString(),
+              typed);
+    auto *title = c->findChild<QLabel *>(QStringLiteral("TileTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), typed);
+    // Every character shows: the label is as wide as the text with its tags.
+    EXPECT_GE(title->sizeHint().width(), title->fontMetrics().horizontalAdvance(typed));
+
+    const auto editItems = [&](std::function<void(common::TfrmTileEdit *)> step) {
+        QTest::mouseClick(tile(c, QStringLiteral("Items")), Qt::RightButton);
+        onModal<common::TfrmTileEdit>(step);
+        clickBar(c, "tcaEditProperties");
+        waitAssignTimer(main);
+        c->clearSelection();
+    };
+    const auto storedColour = [this] {
+        return committed(QStringLiteral("select d.TILECOLOUR from TILEDETAILS d join TILECOLLECTION c on "
+                                        "c.COLLECTIONKEY=d.COLLECTIONKEY where c.USERNAME='RHONA' and "
+                                        "d.TILECAPTION='Items'"))
+            .toInt();
+    };
+    editItems([](common::TfrmTileEdit *e) {
+        EXPECT_GE(e->width(), 480);
+        EXPECT_LT(e->fontMetrics().horizontalAdvance(e->windowTitle()), e->width());
+        EXPECT_GE(e->edtCaption->width(), 300);
+        // No colour of its own: the type's, offered as such.
+        EXPECT_FALSE(e->btnTypeColour->isEnabled());
+        onModal<QColorDialog>([](QColorDialog *d) {
+            d->setCurrentColor(QColor(255, 102, 102));
+            d->accept();
+        });
+        QTest::mouseClick(e->btnColour, Qt::LeftButton);
+        QTest::mouseClick(e->btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(storedColour(), 6711039);
+    EXPECT_EQ(tile(c, QStringLiteral("Items"))->shownColour(), QColor(255, 102, 102));
+
+    // Back to the colour of the type.
+    editItems([](common::TfrmTileEdit *e) {
+        EXPECT_TRUE(e->btnTypeColour->isEnabled());
+        QTest::mouseClick(e->btnTypeColour, Qt::LeftButton);
+        QTest::mouseClick(e->btnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(storedColour(), 0);
+    EXPECT_EQ(tile(c, QStringLiteral("Items"))->shownColour(), QColor(0, 124, 191));
+    main.FormClose();
 }
 
 } // namespace

@@ -114,16 +114,16 @@ protected:
     }
 
     // The main window as after a log-in with the workflow enabled, on the
-    // workflow page.
+    // workflow page: the log-in sets the pages up, then the window shows.
     void showWorkflow(core::TfrmMain &main)
     {
         core::coreSettings().EnableWorkflow = true;
         core::coreSettings().TurnOffTiles = true;
         main.resize(1000, 760);
-        main.show();
         core::desktopHost().SetDesktopTabs();
         // The buttons made, the first workflow loads.
         core::desktopHost().GenerateWorkflowButtons();
+        main.show();
         QApplication::processEvents();
     }
 

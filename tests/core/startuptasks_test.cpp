@@ -274,6 +274,9 @@ TEST_F(StartUpTasksTest, TheAboutBoxReadsTheDatabase)
     // An embedded database: no server between.
     EXPECT_EQ(box.edtProtocol->text(), QStringLiteral("Local"));
     EXPECT_FALSE(box.edtClientVersion->text().isEmpty());
+    // The client library by its file and version.
+    EXPECT_TRUE(box.edtLibraryName->text().startsWith(QLatin1String("libfbclient"))) << box.edtLibraryName->text().toStdString();
+    EXPECT_TRUE(box.edtLibraryName->text().contains(box.edtClientVersion->text()));
     EXPECT_EQ(box.edtODS->text().section(QLatin1Char('.'), 0, 0), QStringLiteral("12"));
     QTest::mouseDClick(box.edtProtocol, Qt::LeftButton);
     EXPECT_TRUE(box.btnCheckMinor->isVisible());

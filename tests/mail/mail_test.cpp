@@ -321,6 +321,20 @@ TEST_F(Mail, AMessageWhoseRowCannotBeWrittenStaysOnTheServer)
     }
 }
 
+// A POP3 log-in the server refuses carries the server's own reply, as the
+// SMTP and FTP failures do.
+TEST_F(Mail, APop3RefusalCarriesTheServersReply)
+{
+    const QString error = errorOf([&] {
+        dm->RetriveEmail(QStringLiteral("127.0.0.1"), servers.user, servers.password + QStringLiteral("-wrong"), true,
+                         work, servers.pop3, false, true, false);
+    });
+    EXPECT_TRUE(error.contains(QLatin1String("-ERR"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("Authentication failed"))) << error.toStdString();
+    core::clearShownDBErrors();
+    ui::clearShownMessages();
+}
+
 TEST_F(Mail, AMessageWithoutSenderLeavesNoRowAndStaysOnTheServer)
 {
     deliver(kNoSender);

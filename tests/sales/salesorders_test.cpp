@@ -13,6 +13,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 #include "sales/frmneworder.h"
@@ -611,6 +612,49 @@ TEST_F(SalesOrdersTest, OrderScriptsAreMentionedOnlyWhereTheCompanyKeepsThem)
     f->close();
     settle();
     ui::clearShownMessages();
+}
+
+} // namespace
+
+namespace {
+
+// A company's own page of the order screen follows the order shown: its
+// statement's parameter named after a header field takes the order's value.
+TEST_F(SalesOrdersTest, ACompanysOwnPageFollowsTheOrderShown)
+{
+    rows({QStringLiteral("update SALESHEADER set CUSTOMER='C1' where ORDERNUMBER='W41'"),
+          QStringLiteral("update SALESHEADER set CUSTOMER='C2' where ORDERNUMBER='w42'"),
+          QStringLiteral("insert into USERDEFORDERTAB (SCREENNAME, TABCAPTION, SQLSTATEMENT) values ('Sales Orders', "
+                         "'Customer Info', 'select CUSTOMER, CUSTOMERPHONE from CUSTOMERMASTER where CUSTOMER=:CUSTOMER')")});
+    refreshReads();
+    TfrmSalesOrders *f = open(QStringLiteral("W41"));
+    ASSERT_TRUE(f);
+    QTabWidget *pages = f->lineEntryPages();
+    ASSERT_TRUE(pages);
+    const int index = pages->count() - 1;
+    ASSERT_EQ(pages->tabText(index), QStringLiteral("Customer Info"));
+    QTabBar *bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    settle();
+    ASSERT_EQ(pages->currentIndex(), index);
+    auto *grid = pages->widget(index)->findChild<ui::TGrid *>();
+    ASSERT_TRUE(grid);
+    auto shown = [grid] {
+        QStringList rows;
+        ui::TGridView *view = grid->activeView();
+        for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+            rows << view->dataModel()->text(r, 0) + QLatin1Char('|') + view->dataModel()->text(r, 1);
+        return rows;
+    };
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("C1|04 555 0101")});
+
+    // The next order shown: its customer's row.
+    sales::ShowSalesOrder(QStringLiteral("w42"));
+    settle();
+    ASSERT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("w42"));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("C2|02 9000 1111")});
+    EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().first().text.toStdString();
+    f->close();
 }
 
 } // namespace

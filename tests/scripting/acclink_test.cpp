@@ -348,23 +348,40 @@ protected:
                              settings::productKey() + QLatin1Char('\\') + QLatin1String(name), value);
     }
 
-    // A file of the site, signed by the maker unless told otherwise.
-    void publish(const QString &path, const QByteArray &content, bool sign = true)
+    // A file of the site, as it is (indexes are not signed).
+    void publish(const QString &path, const QByteArray &content)
     {
-        const QString file = QDir(site.path()).filePath(QStringLiteral("downloads/tarvane/") + path);
+        const QString file = sitePath(path);
         QDir().mkpath(QFileInfo(file).path());
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(content);
-        f.close();
-        if (!sign)
-            return;
+    }
+
+    // The maker's signature beside the file at path: over the name signed
+    // (the path's own file name unless given), a line feed, the version, a
+    // line feed and the content.
+    void sign(const QString &path, const QByteArray &content, const QString &version, const QString &name = QString())
+    {
+        const QByteArray text = (name.isEmpty() ? QFileInfo(path).fileName() : name).toUtf8() + '\n'
+                                + version.toUtf8() + '\n' + content;
         unsigned char signature[crypto_sign_BYTES];
-        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char *>(content.constData()),
-                             quint64(content.size()), secretKey);
-        QFile s(file + QStringLiteral(".sig"));
+        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char *>(text.constData()),
+                             quint64(text.size()), secretKey);
+        QFile s(sitePath(path) + QStringLiteral(".sig"));
         ASSERT_TRUE(s.open(QIODevice::WriteOnly | QIODevice::Truncate));
         s.write(base64(signature, sizeof signature));
+    }
+
+    void publishSigned(const QString &path, const QByteArray &content, const QString &version)
+    {
+        publish(path, content);
+        sign(path, content, version);
+    }
+
+    QString sitePath(const QString &path) const
+    {
+        return QDir(site.path()).filePath(QStringLiteral("downloads/tarvane/") + path);
     }
 
     QStringList takeRequested()
@@ -389,9 +406,9 @@ protected:
     {
         publish(QStringLiteral("xero/xerolink.txt"),
                 "LEDGERSCRIPT=2.5\r\nnot an entry\r\nCUSTOMERSCRIPT=1.2\r\nSETUPSCRIPT=3.0\r\n");
-        publish(QStringLiteral("xero/xeroledger_2_5.txt"), "ledger 2.5");
-        publish(QStringLiteral("xero/xerosetup_3_0.txt"), "setup 3.0");
-        publish(QStringLiteral("xero/xerocustomer_1_2.txt"), "customer 1.2");
+        publishSigned(QStringLiteral("xero/xeroledger_2_5.txt"), "ledger 2.5", QStringLiteral("2.5"));
+        publishSigned(QStringLiteral("xero/xerosetup_3_0.txt"), "setup 3.0", QStringLiteral("3.0"));
+        publishSigned(QStringLiteral("xero/xerocustomer_1_2.txt"), "customer 1.2", QStringLiteral("1.2"));
     }
 
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
@@ -448,8 +465,8 @@ TEST_F(UpdateSiteTest, TheLatestVersionABlankOneAndAForgedScript)
     // A ledger file whose signature does not match is not stored.
     execOn(company, {QStringLiteral("update GENERALLEDGERSETTINGS set SCRIPTVERSION='2.4', LEDGERSCRIPT='old'")});
     publish(QStringLiteral("xero/xerolink.txt"), "LEDGERSCRIPT=2.6\r\n");
-    publish(QStringLiteral("xero/xeroledger_2_6.txt"), "forged 2.6", false);
-    publish(QStringLiteral("xero/xeroledger_2_6.txt.sig"), QByteArray(64, 'x').toBase64(), false);
+    publish(QStringLiteral("xero/xeroledger_2_6.txt"), "forged 2.6");
+    publish(QStringLiteral("xero/xeroledger_2_6.txt.sig"), QByteArray(64, 'x').toBase64());
     ui::clearShownMessages();
     EXPECT_TRUE(dm->UpdateAccountingScript(QStringLiteral("Xero"), QStringLiteral("2.4"), false, false));
     EXPECT_EQ(stored("LEDGERSCRIPT"), QStringLiteral("old"));
@@ -463,6 +480,43 @@ TEST_F(UpdateSiteTest, TheLatestVersionABlankOneAndAForgedScript)
     EXPECT_TRUE(dm->UpdateAccountingScript(QStringLiteral("Xero"), QStringLiteral("2.4"), true, true));
     EXPECT_EQ(stored("SCRIPTVERSION"), QStringLiteral("2.4"));
     EXPECT_FALSE(dm->UpdateAccountingScript(QStringLiteral("MYOB Link"), QStringLiteral("2.4"), true, true));
+}
+
+// The signature binds the file's name and version: a properly signed file
+// put up as something else is refused and the stored version stays.
+TEST_F(UpdateSiteTest, ASignedFilePublishedAsAnotherVersionOrNameIsRefused)
+{
+    execOn(company, {QStringLiteral("update GENERALLEDGERSETTINGS set SCRIPTVERSION='2.5', LEDGERSCRIPT='ledger 2.5'")});
+    const QByteArray old = "ledger 1.2";
+    const struct {
+        const char *name;
+        const char *signedName;
+        const char *signedVersion;
+    } cases[] = {
+        // The old script and its own signature, published as 9.9.
+        {"an older version", "xeroledger_1_2.txt", "1.2"},
+        // Signed for 9.9 under another file name.
+        {"another name", "xerosetup_9_9.txt", "9.9"},
+        // The right name with another version.
+        {"another version", "xeroledger_9_9.txt", "9.8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        publish(QStringLiteral("xero/xerolink.txt"), "LEDGERSCRIPT=9.9\r\n");
+        publish(QStringLiteral("xero/xeroledger_9_9.txt"), old);
+        sign(QStringLiteral("xero/xeroledger_9_9.txt"), old, QLatin1String(c.signedVersion), QLatin1String(c.signedName));
+        ui::clearShownMessages();
+        EXPECT_TRUE(dm->UpdateAccountingScript(QStringLiteral("Xero"), QStringLiteral("2.5"), false, false));
+        EXPECT_EQ(stored("SCRIPTVERSION"), QStringLiteral("2.5"));
+        EXPECT_EQ(stored("LEDGERSCRIPT"), QStringLiteral("ledger 2.5"));
+        ASSERT_EQ(messageTexts().size(), 1);
+        EXPECT_TRUE(messageTexts().first().contains(QStringLiteral("not signed"))) << messageTexts().first().toStdString();
+    }
+
+    // Signed as what it is published as: taken.
+    sign(QStringLiteral("xero/xeroledger_9_9.txt"), old, QStringLiteral("9.9"));
+    EXPECT_TRUE(dm->UpdateAccountingScript(QStringLiteral("Xero"), QStringLiteral("2.5"), true, true));
+    EXPECT_EQ(stored("SCRIPTVERSION"), QStringLiteral("9.9"));
 }
 
 TEST_F(UpdateSiteTest, TheCheckRunsOnceADayForAUserWhoMayPostToAnOnlineLink)
@@ -525,9 +579,9 @@ TEST_F(UpdateSiteTest, MinorUpdatesAfterTheLastInstalledAreRunInOrderAndOnlyWhen
     execOn(company, {QStringLiteral("update DATABASEINFO set PATCHNO=1")});
     core::LoadPatchInfo();
     publish(dbv(QStringLiteral("%1_patch.txt")), "PATCHNO=3\r\n");
-    publish(dbv(QStringLiteral("patches/%1_1.txt")), "patch one");
-    publish(dbv(QStringLiteral("patches/%1_2.txt")), "patch two");
-    publish(dbv(QStringLiteral("patches/%1_3.txt")), "patch three");
+    publishSigned(dbv(QStringLiteral("patches/%1_1.txt")), "patch one", QStringLiteral("1"));
+    publishSigned(dbv(QStringLiteral("patches/%1_2.txt")), "patch two", QStringLiteral("2"));
+    publishSigned(dbv(QStringLiteral("patches/%1_3.txt")), "patch three", QStringLiteral("3"));
     // Patches run as hot-fix scripts: the stand-in host's script runner
     // writes down what each was handed and the window shown meanwhile.
     QStringList ran;
@@ -559,9 +613,16 @@ TEST_F(UpdateSiteTest, MinorUpdatesAfterTheLastInstalledAreRunInOrderAndOnlyWhen
     EXPECT_EQ(ran.size(), 2);
     publish(dbv(QStringLiteral("%1_patch.txt")), "PATCHNO=3\r\n");
 
+    // Patch 2 with its own signature, put up as patch 3, is not run as 3.
+    ran.clear();
+    publish(dbv(QStringLiteral("patches/%1_3.txt")), "patch two");
+    sign(dbv(QStringLiteral("patches/%1_3.txt")), "patch two", QStringLiteral("2"), dbv(QStringLiteral("%1_2.txt")));
+    EXPECT_TRUE(core::DownloadandInstallPatch(true));
+    EXPECT_EQ(ran, QStringList{"patch two|Installing minor update: 2"});
+
     // An unsigned patch 3 is not handed on; 2 is.
     ran.clear();
-    publish(dbv(QStringLiteral("patches/%1_3.txt")), "patch three, altered", false);
+    publish(dbv(QStringLiteral("patches/%1_3.txt")), "patch three, altered");
     EXPECT_TRUE(core::DownloadandInstallPatch(true));
     EXPECT_EQ(ran, QStringList{"patch two|Installing minor update: 2"});
     for (QWidget *w : QApplication::topLevelWidgets())

@@ -14,6 +14,7 @@
 #include "platform/ui/tilecontrol.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -113,6 +114,8 @@ void TDesktop::buildControl()
     auto *layout = new QVBoxLayout(main->tsTiles);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(c);
+    // Made on a page that may be shown already.
+    c->show();
     struct Item {
         const char *name, *caption;
         bool top, right;
@@ -748,9 +751,21 @@ TfrmTileEdit::TfrmTileEdit(const QString &UUID, const QString &CollectionKey, bo
     backgroundLayout->addWidget(edtBackground);
     backgroundLayout->addWidget(btnBackground);
     form->addRow(QStringLiteral("Background"), backgroundRow);
-    edtColour = new QLineEdit(this);
-    edtColour->setObjectName(QStringLiteral("edtColour"));
-    form->addRow(QStringLiteral("Colour"), edtColour);
+    // The colour is chosen, not typed: a swatch that opens the colour
+    // dialog, and a way back to the colour of the tile's type (0).
+    auto *colourRow = new QWidget(this);
+    auto *colourLayout = new QHBoxLayout(colourRow);
+    colourLayout->setContentsMargins(0, 0, 0, 0);
+    btnColour = new QToolButton(colourRow);
+    btnColour->setObjectName(QStringLiteral("btnColour"));
+    btnColour->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    btnColour->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    btnTypeColour = new QToolButton(colourRow);
+    btnTypeColour->setObjectName(QStringLiteral("btnTypeColour"));
+    btnTypeColour->setText(QStringLiteral("Colour of the Type"));
+    colourLayout->addWidget(btnColour, 1);
+    colourLayout->addWidget(btnTypeColour);
+    form->addRow(QStringLiteral("Colour"), colourRow);
     cbxCaptionColour = new QComboBox(this);
     cbxCaptionColour->setObjectName(QStringLiteral("cbxCaptionColour"));
     cbxCaptionColour->addItems({QStringLiteral("White"), QStringLiteral("Black")});
@@ -765,6 +780,13 @@ TfrmTileEdit::TfrmTileEdit(const QString &UUID, const QString &CollectionKey, bo
     addButtons(this, layout, btnOK, btnCancel);
     connect(btnOK, &QPushButton::clicked, this, [this] { okClick(); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { deleteClick(); });
+    connect(btnColour, &QToolButton::clicked, this, [this] { chooseColour(); });
+    connect(btnTypeColour, &QToolButton::clicked, this, [this] { setColourValue(0); });
+    // Wide enough for a web address or a path, and for the whole title.
+    setMinimumWidth(qMax(480, fontMetrics().horizontalAdvance(windowTitle()) + 160));
+    edtTileAction->setMinimumWidth(320);
+    edtCaption->setMinimumWidth(320);
+    setColourValue(0);
     connect(btnBackground, &QToolButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Background"), QString(),
                                                           QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp)"));
@@ -797,7 +819,11 @@ TfrmTileEdit::TfrmTileEdit(const QString &UUID, const QString &CollectionKey, bo
         caption = action.section(QLatin1Char('|'), 1, 1);
     edtCaption->setText(caption);
     cbxIcon->setCurrentIndex(cbxIcon->findData(q.value(QStringLiteral("TILEIMAGE")).toInt()));
-    edtColour->setText(QString::number(q.value(QStringLiteral("TILECOLOUR")).toInt()));
+    if (m_type == QLatin1String("System Action"))
+        m_typeColour = GetTileTypeColour(action.section(QLatin1Char('|'), 2, 2));
+    else if (m_type == QLatin1String("URL") || m_type == QLatin1String("File"))
+        m_typeColour = GetTileTypeColour(m_type);
+    setColourValue(q.value(QStringLiteral("TILECOLOUR")).toInt());
     cbxCaptionColour->setCurrentText(q.value(QStringLiteral("CAPTIONCOLOUR")).toString() == QLatin1String("Black")
                                          ? QStringLiteral("Black")
                                          : QStringLiteral("White"));
@@ -833,12 +859,7 @@ void TfrmTileEdit::okClick()
     db::Database *db = database();
     if (!db)
         return;
-    bool colourOk = false;
-    const int colour = edtColour->text().trimmed().isEmpty() ? 0 : edtColour->text().trimmed().toInt(&colourOk);
-    if (!edtColour->text().trimmed().isEmpty() && !colourOk) {
-        core::ShowMessageDialog(QStringLiteral("The colour must be a whole number"), ui::MsgKind::Error, ui::BtnOK);
-        return;
-    }
+    const int colour = m_colour;
     try {
         db::runInOwnTransaction(*db, [&](db::Transaction &t) {
             QVariantMap params{{QStringLiteral("TILEACTION"), edtTileAction->text()},
@@ -861,6 +882,35 @@ void TfrmTileEdit::okClick()
         return;
     }
     accept();
+}
+
+void TfrmTileEdit::setColourValue(int Value)
+{
+    m_colour = Value;
+    QPixmap swatch(32, 16);
+    if (Value > 0) {
+        swatch.fill(ColourFromValue(Value));
+        btnColour->setText(ColourFromValue(Value).name().toUpper());
+    } else {
+        swatch.fill(m_typeColour);
+        btnColour->setText(QStringLiteral("(colour of the type)"));
+    }
+    btnColour->setIcon(QIcon(swatch));
+    btnTypeColour->setEnabled(Value > 0);
+}
+
+void TfrmTileEdit::chooseColour()
+{
+    QColorDialog dialog(m_colour > 0 ? ColourFromValue(m_colour) : m_typeColour, this);
+    dialog.setObjectName(QStringLiteral("dlgTileColour"));
+    dialog.setWindowTitle(QStringLiteral("Colour"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Black is 0, which stores as the colour of the type: the nearest
+    // colour that is not.
+    const int value = ColourToValue(dialog.selectedColor());
+    setColourValue(value > 0 ? value : 1);
 }
 
 void TfrmTileEdit::deleteClick()

@@ -10,6 +10,7 @@
 #include "core/desktophost.h"
 #include "platform/ui/flexcanvas.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -52,6 +53,7 @@ public:
     bool CloseDesktopViews() override;
     bool SetDesktopTabs() override;
     bool GenerateWorkflowButtons() override;
+    bool MainWindowShown() override;
     bool LoadWorkflow(const QString &File) override;
     bool EditFlexObject(const QString &Reference) override;
     bool LoadWorkflowDrawing(const QString &Path, QGraphicsScene &Scene) override;
@@ -138,6 +140,8 @@ private:
     QString workflowFileOfCaption(const QString &Caption) const;
 
     QPointer<core::TfrmMain> m_wiredMain;
+    // The main window whose pages were last set up for the signed-in user.
+    QPointer<core::TfrmMain> m_pagesOf;
     QPointer<ui::TFlexCanvas> m_flex;
     QPointer<QMenu> m_pumnuFlex;
     QPointer<QMenu> m_pumnuWFObject;
@@ -230,7 +234,11 @@ public:
     QComboBox *cbxIcon;
     QLineEdit *edtBackground;
     QToolButton *btnBackground;
-    QLineEdit *edtColour;
+    // "Colour": TILECOLOUR, 0 for the colour of the tile's type.
+    QToolButton *btnColour;
+    QToolButton *btnTypeColour;
+    int colourValue() const { return m_colour; }
+    void setColourValue(int Value);
     QComboBox *cbxCaptionColour;
     QPushButton *btnOK;
     QPushButton *btnCancel;
@@ -239,7 +247,10 @@ public:
 private:
     void okClick();
     void deleteClick();
+    void chooseColour();
     bool m_found = false;
+    int m_colour = 0;
+    QColor m_typeColour = QColor(0, 124, 191);
     qint64 m_id = 0;
     QString m_uuid;
     QString m_type;

@@ -231,6 +231,7 @@ bool TDesktop::SetDesktopTabs()
     pc->setTabVisible(desktopPage, s.EnableDesktopViews);
     pc->setTabVisible(workflow, s.EnableWorkflow);
     const int shown = int(!s.TurnOffTiles) + int(s.EnableDesktopViews) + int(s.EnableWorkflow);
+    m_pagesOf = main;
     pc->tabBar()->setVisible(shown > 1);
     // The user's start-on-workflow choice does not change the opening page.
     if (!s.TurnOffTiles)
@@ -239,6 +240,22 @@ bool TDesktop::SetDesktopTabs()
         pc->setCurrentIndex(workflow);
     else
         pc->setCurrentIndex(desktopPage);
+    pageChanged();
+    return true;
+}
+
+bool TDesktop::MainWindowShown()
+{
+    core::TfrmMain *main = core::frmMain();
+    if (!main || !main->pcDesktop)
+        return true;
+    wire();
+    // A log-in before the window existed (the automatic one at start) could
+    // not set its pages; nor could any log-in set the pages of a newer window.
+    if (m_pagesOf != main) {
+        SetDesktopTabs();
+        GenerateWorkflowButtons();
+    }
     pageChanged();
     return true;
 }

@@ -106,14 +106,19 @@ vmime::shared_ptr<vmime::net::session> sessionFor()
     return session;
 }
 
-// Keeps the last refusal the server said (a reply of code 400 or above), so
-// that a failure can carry it.
+// Keeps the last refusal the server said (an SMTP reply of code 400 or
+// above, a POP3 "-ERR" reply), so that a failure can carry it.
 class LastReply : public vmime::net::tracer {
 public:
-    explicit LastReply(std::shared_ptr<std::string> into) : m_into(std::move(into)) {}
+    LastReply(std::shared_ptr<std::string> into, bool pop3) : m_into(std::move(into)), m_pop3(pop3) {}
     void traceSend(const vmime::string &) override {}
     void traceReceive(const vmime::string &line) override
     {
+        if (m_pop3) {
+            if (line.rfind("-ERR", 0) == 0)
+                *m_into = line;
+            return;
+        }
         if (line.size() >= 4 && (line[0] == '4' || line[0] == '5') && std::isdigit(static_cast<unsigned char>(line[1])) &&
             std::isdigit(static_cast<unsigned char>(line[2])) && (line[3] == ' ' || line[3] == '-'))
             *m_into = line;
@@ -121,15 +126,20 @@ public:
 
 private:
     std::shared_ptr<std::string> m_into;
+    bool m_pop3;
 };
 
 class LastReplyFactory : public vmime::net::tracerFactory {
 public:
+    explicit LastReplyFactory(bool pop3 = false) : m_pop3(pop3) {}
     std::shared_ptr<std::string> line = std::make_shared<std::string>();
     vmime::shared_ptr<vmime::net::tracer> create(vmime::shared_ptr<vmime::net::service>, const int) override
     {
-        return vmime::make_shared<LastReply>(line);
+        return vmime::make_shared<LastReply>(line, m_pop3);
     }
+
+private:
+    bool m_pop3;
 };
 
 // A server that answers nothing for a minute ends the session.
@@ -183,9 +193,13 @@ void configure(vmime::net::service &service, const MailServer &s, bool sasl)
         text = QStringLiteral("No secure connection with %1: %2").arg(serverName(s), fromUtf8(e.what()));
     else {
         text = QStringLiteral("%1: %2").arg(serverName(s), fromUtf8(e.what()));
-        if (auto *c = dynamic_cast<const vmime::exceptions::command_error *>(&e))
+        if (auto *c = dynamic_cast<const vmime::exceptions::command_error *>(&e)) {
             if (!c->response().empty())
                 text += QStringLiteral(" (%1)").arg(fromUtf8(c->response()).trimmed());
+        } else if (auto *a = dynamic_cast<const vmime::exceptions::authentication_error *>(&e)) {
+            if (!a->response().empty())
+                text += QStringLiteral(" (%1)").arg(fromUtf8(a->response()).trimmed());
+        }
     }
     if (!lastReply.empty() && !text.contains(fromUtf8(lastReply).trimmed()))
         text += QStringLiteral(" [%1]").arg(fromUtf8(lastReply).trimmed());
@@ -462,15 +476,19 @@ struct Mailbox::Impl {
     vmime::shared_ptr<vmime::net::folder> folder;
     std::vector<vmime::shared_ptr<vmime::net::message>> messages;
     int count = 0;
+    // The server's last refusal (POP3), carried by a failure.
+    std::shared_ptr<std::string> lastReply = std::make_shared<std::string>();
 
     template <typename F> auto guarded(F &&f) -> decltype(f())
     {
+        // Only a refusal of this call's own commands.
+        lastReply->clear();
         try {
             return f();
         } catch (const TransferError &) {
             throw;
         } catch (const std::exception &e) {
-            raise(server, e);
+            raise(server, e, *lastReply);
         }
     }
 };
@@ -500,8 +518,12 @@ void Mailbox::connect()
                                                                  : (secure ? "imaps" : "imap");
         d->store = d->session->getStore(vmime::utility::url(scheme, utf8(d->server.host), d->server.port));
         configure(*d->store, d->server, d->protocol == Protocol::Imap && d->server.sasl);
-        if (d->protocol == Protocol::Pop3)
+        if (d->protocol == Protocol::Pop3) {
             d->store->setProperty("options.apop", false);
+            auto factory = vmime::make_shared<LastReplyFactory>(true);
+            d->lastReply = factory->line;
+            d->store->setTracerFactory(factory);
+        }
         d->store->connect();
     });
 }

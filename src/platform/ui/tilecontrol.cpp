@@ -416,6 +416,8 @@ TTileControl::TTileControl(QWidget *parent) : QWidget(parent)
     m_scroll->viewport()->installEventFilter(this);
     m_title = new QLabel(m_canvas);
     m_title->setObjectName(QStringLiteral("TileTitle"));
+    // The title is what the user typed, never markup.
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(QStringLiteral("color: white; font-size: 26px;"));
     m_title->move(kHorizontalIndent, kTitleIndent);
 
