@@ -4,6 +4,7 @@
 #include <QString>
 
 namespace db {
+class DataSet;
 class Transaction;
 }
 
@@ -16,5 +17,15 @@ namespace invoicing {
 // next number of the sequence that no header holds.
 QString NumberForNewInvoice(const QString &CurrentNumber, const QString &InvoiceType,
                             db::Transaction *Transaction = nullptr);
+
+// Before a header is posted (in edit or insert): a blank billing customer
+// refuses the post with "Please select a Billing Customer"
+// (core::RecordRefused; nothing is numbered or written); a header posted
+// for the first time without a number takes one (NumberForNewInvoice by
+// its INVOICETYPE); the freight tax and total follow the freight net, its
+// tax flag and code, all three 0 while a reversal credit is copied (its
+// freight stands in its groups).
+void PrepareInvoiceHeaderPost(db::DataSet &Header, bool CopyingCredit = false,
+                              db::Transaction *Transaction = nullptr);
 
 } // namespace invoicing

@@ -3,7 +3,9 @@
 // freight totals of a header post.
 #include "../documents/documentstest.h"
 
+#include "core/messagedialog.h"
 #include "documents/invoicedocument.h"
+#include "invoicing/invoicerules.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 
@@ -17,6 +19,10 @@ protected:
         return *document;
     }
     QString stored(const QString &sql) const { return committed(sql).toString(); }
+    int count(const QString &table) const
+    {
+        return committed(QStringLiteral("select count(*) from ") + table).toInt();
+    }
     std::unique_ptr<documents::TDocument> document;
 };
 
@@ -71,6 +77,52 @@ TEST_F(InvoiceDocumentTest, FreightTaxAtTheRateOfItsCode)
         const documents::FreightAmounts f = documents::FreightTotals(QStringLiteral("80.00"), c.taxable, QLatin1String(c.code));
         EXPECT_EQ(f.tax.normalized().toString() + QLatin1Char('|') + f.total.normalized().toString(), QLatin1String(c.expected)) << c.code;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InvoiceDocumentTest, HeaderPostNeedsABillingCustomerThenTakesANumberAndItsFreight)
+{
+    rows({QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('FT', 12.5)"),
+          QStringLiteral("alter sequence SALESINVOICENO restart with 1000")});
+    documents::TDocument &doc = open();
+    doc.newRecord();
+    db::DataSet &h = doc.header();
+    h.fieldByName(QStringLiteral("INVOICETYPE")).setValue(QStringLiteral("Direct Invoice"));
+    h.fieldByName(QStringLiteral("FREIGHTTAXABLE")).setValue(1);
+    h.fieldByName(QStringLiteral("FREIGHTTAXCODE")).setValue(QStringLiteral("FT"));
+    h.fieldByName(QStringLiteral("FREIGHTNETTAMOUNT")).setValue(QStringLiteral("80"));
+    try {
+        invoicing::PrepareInvoiceHeaderPost(h);
+        ADD_FAILURE() << "posted without a billing customer";
+    } catch (const core::RecordRefused &refused) {
+        EXPECT_EQ(refused.text(), QStringLiteral("Please select a Billing Customer"));
+    }
+    EXPECT_TRUE(h.fieldByName(QStringLiteral("INVOICENUMBER")).asString().isEmpty());
+    EXPECT_EQ(h.state(), db::DataSetState::Insert);
+    EXPECT_EQ(count(QStringLiteral("SALESINVOICEHEADER")), 0);
+
+    h.fieldByName(QStringLiteral("CUSTOMER")).setValue(QStringLiteral("Harbour Marine"));
+    invoicing::PrepareInvoiceHeaderPost(h);
+    EXPECT_EQ(h.fieldByName(QStringLiteral("INVOICENUMBER")).asString(), QStringLiteral("1001"));
+    EXPECT_EQ(db::variantText(h.fieldByName(QStringLiteral("FREIGHTTAXAMOUNT")).value()), QStringLiteral("10.00"));
+    EXPECT_EQ(db::variantText(h.fieldByName(QStringLiteral("FREIGHTTOTALAMOUNT")).value()), QStringLiteral("90.00"));
+    documents::SaveSalesInvoice(doc);
+    EXPECT_EQ(stored(QStringLiteral("select INVOICETOTALAMOUNT || '|' || INVOICETAXAMOUNT from SALESINVOICEHEADER "
+                                    "where INVOICENUMBER = '1001'")),
+              QStringLiteral("0.00|0.00"));
+
+    // A reversal credit being copied carries no header freight.
+    doc.newRecord();
+    h.fieldByName(QStringLiteral("CUSTOMER")).setValue(QStringLiteral("Harbour Marine"));
+    h.fieldByName(QStringLiteral("FREIGHTNETTAMOUNT")).setValue(QStringLiteral("80"));
+    invoicing::PrepareInvoiceHeaderPost(h, true);
+    EXPECT_EQ(h.fieldByName(QStringLiteral("INVOICENUMBER")).asString(), QStringLiteral("1002"));
+    EXPECT_EQ(db::variantText(h.fieldByName(QStringLiteral("FREIGHTNETTAMOUNT")).value()) + QLatin1Char('|')
+                  + db::variantText(h.fieldByName(QStringLiteral("FREIGHTTOTALAMOUNT")).value()),
+              QStringLiteral("0.00|0.00"));
 }
 
 } // namespace
