@@ -46,22 +46,6 @@ documents::DocumentDecl DeliveryDocument()
     return d;
 }
 
-FreightAmounts FreightTotals(const QVariant &Net, bool Taxable, const QString &TaxCode)
-{
-    FreightAmounts amounts;
-    const db::Money net = documents::decimalValue(Net);
-    db::Money tax(0);
-    if (Taxable) {
-        const QVariant rate = db::selectValue(core::companyDatabase(),
-                                              QStringLiteral("select TAXRATE from TAXCODES where TAXCODE=:TAXCODE"),
-                                              {{QStringLiteral("TAXCODE"), TaxCode}}, core::companyReadTransaction());
-        tax = net * documents::decimalValue(rate) / db::Money(100);
-    }
-    amounts.tax = tax;
-    amounts.total = net + tax;
-    return amounts;
-}
-
 void DeliveryTotals(db::DataSet &Header)
 {
     if (Header.state() == db::DataSetState::Insert && Header.fieldByName(QStringLiteral("DELIVERYNO")).isNull())

@@ -10,6 +10,7 @@
 // the first is still writing, that it is being updated elsewhere.
 
 #include "documents/document.h"
+#include "documents/invoicedocument.h"
 
 #include <QDate>
 #include <QList>
@@ -36,11 +37,8 @@ documents::DocumentDecl DeliveryDocument();
 // freight tax code (0 without one, or when the freight is not taxed), the
 // freight total net plus tax, worked out exactly (FreightTotals).
 void DeliveryTotals(db::DataSet &Header);
-struct FreightAmounts {
-    db::Money tax{0};
-    db::Money total{0};
-};
-FreightAmounts FreightTotals(const QVariant &Net, bool Taxable, const QString &TaxCode);
+using documents::FreightAmounts;
+using documents::FreightTotals;
 
 // True when the date is one the user entered (0 and the empty date -700000
 // switch a date condition off).

@@ -26,10 +26,12 @@ protected:
         addCustomer(QStringLiteral("Harbour Marine"));
         exec(QStringLiteral("update CUSTOMERMASTER set CREDITLIMIT=8000, CREDITLIMITAPPLIES=1"));
         const QStringList documents = {
-            "insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, INVOICESTATUS, LOCALBALANCEDUE) values "
-            "('I1', 'Harbour Marine', 'Part Paid', 2000)",
-            "insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, INVOICESTATUS, LOCALBALANCEDUE) values "
-            "('I2', 'Harbour Marine', 'Fully Paid', 500)",
+            // What an invoice owes follows its lines.
+            "insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER) values ('I1', 'Harbour Marine')",
+            "insert into SALESINVOICELINES (INVOICENUMBER, LINENUMBER, EXTENDEDNETTPRICE) values ('I1', 10, 2000)",
+            "insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER) values ('I2', 'Harbour Marine')",
+            "insert into SALESINVOICELINES (INVOICENUMBER, LINENUMBER, EXTENDEDNETTPRICE) values ('I2', 10, 500)",
+            "insert into CUSTOMERPAYMENTTRANS (PAYMENTNUMBER, INVOICENUMBER, APPLIEDAMOUNT) values (9, 'I2', 500)",
             "insert into JOBHEADER (ORDERNUMBER, CUSTOMER, BILLINGCUSTOMER, ORDERSTATUS, ORIGINALTOTALAMOUNT, "
             "INVOICEDTOTALAMOUNT) values ('J1', 'Other Ltd', 'Harbour Marine', 'Open', 1500, 1000)",
             "insert into SALESHEADER (ORDERNUMBER, CUSTOMER, BILLINGCUSTOMER, ORDERSTATUS, LOCALORIGTOTALAMOUNT, "

@@ -130,7 +130,7 @@ TEST_F(BatchLinesTest, ColumnsByKindAndScreen)
         {"a sales invoice line", BatchFlavour::Items, target(documents::btSalesInvoice, "INV9"), row("BOLT-M8", "1"),
          "SALESINVOICELINES", "INVOICENUMBER='INV9'",
          "LINENUMBER,GROUPNO,INVOICEQTY,CALCULATEDUNITPRICE,INVOICEUNITPRICE,INVOICEUNITTAX,TAXCODE",
-         "10|1|1.0000|36.0000|36.0000|7.2000|VAT20"},
+         "10|1|1.0000|36.0000|36.0000|7.2000000000|VAT20"},
         {"its dispatch row", BatchFlavour::Items, target(documents::btSalesInvoice, "INV9"), row("BOLT-M8", "3"),
          "SALESINVLINEVARIANTS", "INVOICENUMBER='INV9'",
          "CHARGESTYLE,CODETYPE,LINECODE,VARIANTQTY,"

@@ -110,8 +110,10 @@ TEST_F(CreditStatusTest, TheDatabaseWorksOutTheStopAsTheCustomerScreenFiguresIt)
 
     // 1,050.00 owed on one invoice against a limit of 1,000.00.
     setAccount("ONCREDITSTOP=0, CREDITLIMITAPPLIES=1, CREDITLIMIT=1000");
-    rows({QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, INVOICESTATUS, LOCALBALANCEDUE) "
-                         "values ('I9', 'ACME', 'Part Paid', 1050)")});
+    // What an invoice owes follows its lines.
+    rows({QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER) values ('I9', 'ACME')"),
+          QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, LINENUMBER, EXTENDEDNETTPRICE) "
+                         "values ('I9', 10, 1050)")});
     s = documents::ReturnCreditStatus(QStringLiteral("ACME"));
     EXPECT_EQ(s.StopCredit, 2);
     EXPECT_EQ(s.Reason, QStringLiteral("The credit limit of ACME has been exceeded"));
@@ -119,10 +121,11 @@ TEST_F(CreditStatusTest, TheDatabaseWorksOutTheStopAsTheCustomerScreenFiguresIt)
 
     // The customer screen's fixture: 2,000 invoiced, 500 open on a job,
     // 200 at 0.8 and 100 at rate 0 unapplied: 2,500 - 350 = 2,150 owed.
-    rows({"insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, INVOICESTATUS, LOCALBALANCEDUE) values "
-          "('I1', 'ACME', 'Part Paid', 2000)",
-          "insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, INVOICESTATUS, LOCALBALANCEDUE) values "
-          "('I2', 'ACME', 'Fully Paid', 500)",
+    rows({"insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER) values ('I1', 'ACME')",
+          "insert into SALESINVOICELINES (INVOICENUMBER, LINENUMBER, EXTENDEDNETTPRICE) values ('I1', 10, 2000)",
+          "insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER) values ('I2', 'ACME')",
+          "insert into SALESINVOICELINES (INVOICENUMBER, LINENUMBER, EXTENDEDNETTPRICE) values ('I2', 10, 500)",
+          "insert into CUSTOMERPAYMENTTRANS (PAYMENTNUMBER, INVOICENUMBER, APPLIEDAMOUNT) values (9, 'I2', 500)",
           "insert into JOBHEADER (ORDERNUMBER, CUSTOMER, BILLINGCUSTOMER, ORDERSTATUS, ORIGINALTOTALAMOUNT, "
           "INVOICEDTOTALAMOUNT) values ('J1', 'Other Ltd', 'ACME', 'Open', 1500, 1000)",
           "insert into SALESHEADER (ORDERNUMBER, CUSTOMER, BILLINGCUSTOMER, ORDERSTATUS, LOCALORIGTOTALAMOUNT, "

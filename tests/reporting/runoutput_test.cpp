@@ -334,8 +334,10 @@ TEST_F(RunOutputTest, InvoiceOrProformaAndDeposits)
 
 TEST_F(RunOutputTest, DepositsApplyOnlyWhatIsUnapplied)
 {
-    exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER, INVOICETOTALAMOUNT, BALANCEDUE, "
-                        "LOCALBALANCEDUE, INVOICEORCREDIT) values ('INV5', 'C100', 150, 150, 150, 'Invoice')"));
+    // The invoice's total and balance follow its lines.
+    exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, CUSTOMER) values ('INV5', 'C100')"));
+    exec(QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, LINENUMBER, EXTENDEDNETTPRICE) "
+                        "values ('INV5', 10, 150)"));
     exec(QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, UNAPPLIEDAMOUNT, EXCHANGERATE) "
                         "values (1, 'C100', 100, 1)"));
     exec(QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, UNAPPLIEDAMOUNT, EXCHANGERATE) "

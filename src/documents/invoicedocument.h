@@ -1,0 +1,44 @@
+#pragma once
+// The sales invoice as every writer stores it, and its numbers.
+
+#include "documents/document.h"
+#include "platform/db/decimal.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace db {
+class Transaction;
+}
+
+namespace documents {
+
+// The invoice header (SALESINVOICEHEADER by SYSUNIQUEID) with its groups
+// (qryInvoiceGrouping_, by GROUPNO), lines (qryDetailLines_, by GROUPNO and
+// LINENUMBER), stock detail (qryVariants_) and line properties
+// (qryLineProperties_), every set by INVOICENUMBER and deleted with the
+// header. The program works out no header totals: the database derives
+// totals, balances, status and style words, so those columns are never
+// written from here; SaveSalesInvoice reads the header again after the
+// save to show them.
+DocumentDecl SalesInvoiceDocument();
+// The header's columns the database derives.
+QStringList SalesInvoiceDerivedFields();
+// Saves the invoice and reads its header again as the database left it.
+void SaveSalesInvoice(TDocument &Invoice);
+
+// The freight tax is the net amount at the rate of the freight tax code (0
+// when the freight is not taxed or the code is unknown), the total net plus
+// tax, worked out exactly.
+struct FreightAmounts {
+    db::Money tax{0};
+    db::Money total{0};
+};
+FreightAmounts FreightTotals(const QVariant &Net, bool Taxable, const QString &TaxCode);
+
+// The next invoice number of the database's sequence (RETURN_INVOICENUMBER),
+// read in Transaction or the company's read transaction when it is null.
+// The procedure itself passes over numbers a header already holds.
+QString GetNextInvoiceNumber(db::Transaction *Transaction = nullptr);
+
+} // namespace documents

@@ -1,0 +1,9 @@
+tv_test_executable(invoicing_tests
+  invoicing/invoicerecords_test.cpp
+  invoicing/numbering_test.cpp
+  invoicing/invoicedocument_test.cpp
+  core/standins.cpp
+  documents/levelproviders.cpp
+)
+target_link_libraries(invoicing_tests PRIVATE tv_invoicing tv_documents tv_setup)
+target_compile_options(invoicing_tests PRIVATE -Wno-missing-field-initializers)
