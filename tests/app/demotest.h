@@ -67,6 +67,7 @@ protected:
         main->show();
         settle();
         ui::clearShownMessages();
+        testsupport::setUpDone("DemoCompanyTest");
     }
 
     void TearDown() override
