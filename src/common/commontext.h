@@ -15,6 +15,9 @@
 // frees them.
 
 #include <QString>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QToolButton>
 
 class QKeyEvent;
 class QPlainTextEdit;

@@ -7,6 +7,7 @@
 
 #include <QGroupBox>
 #include <QStringList>
+#include <QRadioButton>
 
 class QRadioButton;
 

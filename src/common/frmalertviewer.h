@@ -6,6 +6,8 @@
 #include "platform/ui/screenform.h"
 
 #include <QPointer>
+#include <QCheckBox>
+#include <QShowEvent>
 
 class QCheckBox;
 class QPushButton;

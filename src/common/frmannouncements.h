@@ -9,6 +9,7 @@
 #include "common/recordscreen.h"
 
 #include <QTextBrowser>
+#include <QCloseEvent>
 
 class QPushButton;
 

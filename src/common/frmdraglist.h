@@ -7,6 +7,10 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QShowEvent>
 
 class QCheckBox;
 class QLabel;

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QShowEvent>
 
 class QLineEdit;
 class QPushButton;

@@ -7,6 +7,11 @@
 
 #include <QDialog>
 #include <QString>
+#include <QEvent>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QTabWidget>
 
 class QGroupBox;
 class QLabel;

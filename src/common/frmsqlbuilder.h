@@ -12,6 +12,12 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 
 class QComboBox;
 class QFrame;

@@ -64,6 +64,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QShowEvent>
 
 class QFormLayout;
 class QGroupBox;

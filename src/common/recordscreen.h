@@ -46,6 +46,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGroupBox>
+#include <QMenu>
+#include <QShowEvent>
+#include <QToolButton>
 
 class QAbstractButton;
 class QGroupBox;

@@ -6,6 +6,8 @@
 // them.
 
 #include <QString>
+#include <QAction>
+#include <QMenu>
 
 class QAction;
 class QMenu;

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <functional>
 #include <type_traits>
+#include <QMenu>
 
 class QMenu;
 class QPushButton;

@@ -13,6 +13,9 @@
 //     common::BindReportsButton(btnReports, pumnuItemsReports, "acBTNItemsReports");
 
 #include <QString>
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
 
 class QAction;
 class QMenu;

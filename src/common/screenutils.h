@@ -6,6 +6,9 @@
 
 #include <QColor>
 #include <QString>
+#include <QComboBox>
+#include <QMenu>
+#include <QTabWidget>
 
 class QComboBox;
 class QMenu;

@@ -6,6 +6,7 @@
 // its columns are built, when the user first turns to it.
 
 #include <QString>
+#include <QTabWidget>
 
 class QTabWidget;
 class QWidget;

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <QIODevice>
+#include <QRadioButton>
 
 class QIODevice;
 class QLabel;

@@ -10,6 +10,7 @@
 // otherwise. A call through desktopHost() without one tells the user.
 
 #include <QString>
+#include <QAction>
 
 class QAction;
 class QGraphicsScene;

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <QEvent>
+#include <QFrame>
 
 class QFrame;
 class QLabel;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QToolButton>
 
 class QLabel;
 class QToolButton;

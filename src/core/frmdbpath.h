@@ -3,6 +3,9 @@
 // stored for this installation.
 
 #include <QDialog>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QToolButton>
 
 class QCheckBox;
 class QComboBox;

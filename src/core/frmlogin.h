@@ -6,6 +6,12 @@
 
 #include <QDialog>
 #include <QString>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTimer>
 
 class QCheckBox;
 class QComboBox;

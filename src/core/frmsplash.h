@@ -2,6 +2,7 @@
 // The splash window shown while the main window is built.
 
 #include <QWidget>
+#include <QTimer>
 
 class QLabel;
 class QProgressBar;

@@ -13,6 +13,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <QAction>
+#include <QDateTime>
+#include <QMenu>
 
 class QDateTime;
 class QMenu;

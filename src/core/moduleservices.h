@@ -13,6 +13,10 @@
 #include <qwindowdefs.h>
 #include <QVariant>
 #include <functional>
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QTimer>
 
 class QMenu;
 class QTimer;

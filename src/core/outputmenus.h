@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QAction>
 
 class QAction;
 

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QMenu>
 
 class QMenu;
 class QWidget;

@@ -11,6 +11,8 @@
 #include <QPalette>
 #include <QString>
 #include <QStringList>
+#include <QIcon>
+#include <QMenu>
 
 class QIcon;
 class QMenu;

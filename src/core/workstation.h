@@ -23,6 +23,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <stdexcept>
+#include <QCheckBox>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QRadioButton>
 
 class QCheckBox;
 class QLabel;

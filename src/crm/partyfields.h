@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <QAction>
 
 class QAction;
 class QLineEdit;

@@ -50,6 +50,8 @@
 #include <QTimer>
 
 #include <optional>
+#include <QCloseEvent>
+#include <QEvent>
 
 class QTabWidget;
 

@@ -18,6 +18,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QTimer>
 
 class QLabel;
 class QLineEdit;

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <QComboBox>
+#include <QRadioButton>
 
 class QLineEdit;
 class QListWidget;

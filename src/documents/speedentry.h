@@ -9,6 +9,7 @@
 // are left out of the default order.
 
 #include <QString>
+#include <QAction>
 
 class QAction;
 class QWidget;

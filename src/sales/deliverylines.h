@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <QEvent>
+#include <QGroupBox>
 
 class QDateEdit;
 class QGroupBox;

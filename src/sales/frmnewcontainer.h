@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QComboBox>
 
 class QComboBox;
 class QLineEdit;

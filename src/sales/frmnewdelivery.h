@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QRadioButton>
 
 class QLabel;
 class QLineEdit;

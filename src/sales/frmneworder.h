@@ -9,6 +9,9 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 
 class QComboBox;
 class QCheckBox;

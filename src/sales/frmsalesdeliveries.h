@@ -17,6 +17,8 @@
 #include <QDate>
 #include <QPointer>
 #include <memory>
+#include <QCheckBox>
+#include <QCloseEvent>
 
 class QCheckBox;
 class QLabel;

@@ -19,6 +19,9 @@
 #include <QDate>
 #include <QPointer>
 #include <QTimer>
+#include <QCheckBox>
+#include <QEvent>
+#include <QMenu>
 
 class QCheckBox;
 class QComboBox;

@@ -10,6 +10,9 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QCloseEvent>
+#include <QRadioButton>
+#include <QShowEvent>
 
 class QLabel;
 class QLineEdit;

@@ -18,6 +18,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QCheckBox>
 
 class QCheckBox;
 class QLabel;

@@ -4,6 +4,7 @@
 // The passwords are kept enciphered and typed masked.
 
 #include "platform/ui/screenform.h"
+#include <QCloseEvent>
 
 class QPushButton;
 

@@ -4,6 +4,7 @@
 // type.
 
 #include <QDialog>
+#include <QRadioButton>
 
 class QPushButton;
 class QRadioButton;

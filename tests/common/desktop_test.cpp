@@ -14,6 +14,7 @@
 #include "platform/os/shell.h"
 #include "platform/ui/tilecontrol.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>

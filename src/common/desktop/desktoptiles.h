@@ -16,6 +16,11 @@
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
+#include <QComboBox>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
 
 class QAction;
 class QComboBox;

@@ -9,6 +9,7 @@
 #include "common/recordscreen.h"
 
 #include <QDialog>
+#include <QToolButton>
 
 class QComboBox;
 class QLabel;

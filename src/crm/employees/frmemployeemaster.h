@@ -14,6 +14,8 @@
 // log-in dialog to set it, and nothing else writes it.
 
 #include "common/recordscreen.h"
+#include <QCheckBox>
+#include <QGroupBox>
 
 class QCheckBox;
 class QComboBox;

@@ -11,6 +11,7 @@
 // components with it (the database deletes them with the kitset).
 
 #include "common/recordscreen.h"
+#include <QRadioButton>
 
 class QRadioButton;
 

@@ -9,6 +9,7 @@
 #include "inventory/availability/projection.h"
 
 #include <memory>
+#include <QCheckBox>
 
 class QCheckBox;
 class QComboBox;

@@ -8,6 +8,9 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
 
 class QAction;
 class QComboBox;

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <QCheckBox>
+#include <QRadioButton>
 
 class QCheckBox;
 class QPushButton;

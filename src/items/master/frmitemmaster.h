@@ -16,6 +16,7 @@
 #include "common/recordscreen.h"
 
 #include <memory>
+#include <QEvent>
 
 namespace ui {
 struct ButtonEditorItem;

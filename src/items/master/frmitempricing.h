@@ -18,6 +18,9 @@
 #include "items/master/itempricing.h"
 
 #include <QHash>
+#include <QEvent>
+#include <QShowEvent>
+#include <QToolButton>
 
 class QComboBox;
 class QLabel;

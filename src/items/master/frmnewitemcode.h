@@ -8,6 +8,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <QGroupBox>
+#include <QRadioButton>
 
 class QGroupBox;
 class QPushButton;

@@ -16,6 +16,9 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QShowEvent>
 
 class QLabel;
 class QLineEdit;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include <QDate>
 
 namespace db {
 class Database;

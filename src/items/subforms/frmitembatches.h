@@ -8,6 +8,7 @@
 // the item.
 
 #include "items/subforms/frmitemsubform.h"
+#include <QMenu>
 
 class QMenu;
 class QTabWidget;

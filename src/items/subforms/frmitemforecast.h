@@ -8,6 +8,7 @@
 // forecast of the whole company.
 
 #include "items/subforms/frmitemsubform.h"
+#include <QGroupBox>
 
 class QLabel;
 

@@ -7,6 +7,8 @@
 // (ITEMRULES.COSTBYSITE).
 
 #include "items/subforms/frmitemsubform.h"
+#include <QGroupBox>
+#include <QShowEvent>
 
 class QLabel;
 class QTabWidget;

@@ -18,6 +18,7 @@
 
 #include "common/recordscreen.h"
 #include "items/master/itemscreenbase.h"
+#include <QEvent>
 
 class QPushButton;
 class QTextEdit;

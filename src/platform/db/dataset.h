@@ -15,6 +15,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <QDateTime>
 
 namespace db {
 

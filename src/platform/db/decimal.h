@@ -18,6 +18,7 @@
 #include <compare>
 #include <concepts>
 #include <stdexcept>
+#include <QLocale>
 
 class QLocale;
 

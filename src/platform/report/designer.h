@@ -11,6 +11,10 @@
 
 #include <QDialog>
 #include <QPointF>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QTabWidget>
 
 class QAction;
 class QMenu;

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <QDate>
+#include <QTime>
 
 namespace report {
 

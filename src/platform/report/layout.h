@@ -11,6 +11,7 @@
 #include <QVector>
 #include <memory>
 #include <stdexcept>
+#include <QIODevice>
 
 class QIODevice;
 

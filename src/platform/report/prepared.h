@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <QFont>
+#include <QIODevice>
 
 class QIODevice;
 class QPainter;

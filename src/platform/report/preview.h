@@ -12,6 +12,10 @@
 #include <QPointer>
 #include <QWidget>
 #include <optional>
+#include <QEvent>
+#include <QIODevice>
+#include <QMenu>
+#include <QResizeEvent>
 
 class QAction;
 class QIODevice;

@@ -42,6 +42,10 @@
 #include <QWidget>
 #include <optional>
 #include <stdexcept>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QResizeEvent>
+#include <QVector>
 
 class QStackedLayout;
 

@@ -26,6 +26,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
 
 class QGraphicsItem;
 class QGraphicsScene;

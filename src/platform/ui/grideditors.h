@@ -18,6 +18,9 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 
 class QLocale;
 

@@ -59,6 +59,11 @@
 #include <QWidget>
 #include <functional>
 #include <stdexcept>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMenu>
+#include <QShowEvent>
 
 class QCheckBox;
 class QLineEdit;

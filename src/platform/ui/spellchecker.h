@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <QEvent>
+#include <QPoint>
 
 class QThread;
 class QWidget;

@@ -33,6 +33,10 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolButton>
 
 class QLabel;
 class QLineEdit;

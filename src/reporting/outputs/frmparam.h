@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <QShowEvent>
 
 class QPushButton;
 class QWidget;

@@ -18,6 +18,7 @@
 #include <QVector>
 
 #include <memory>
+#include <QTimer>
 
 class QFileDialog;
 class QTimer;

@@ -8,6 +8,8 @@
 
 #include <QMap>
 #include <functional>
+#include <QCheckBox>
+#include <QRadioButton>
 
 class QCheckBox;
 class QComboBox;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <QCloseEvent>
 
 class QLabel;
 class QPushButton;

@@ -3,6 +3,7 @@
 // change to, "OK" and "Cancel".
 
 #include <QDialog>
+#include <QComboBox>
 
 class QComboBox;
 class QPushButton;

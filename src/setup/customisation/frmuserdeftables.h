@@ -4,6 +4,9 @@
 // another company in a definitions file, and turned into an edit view.
 
 #include <QDialog>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTabWidget>
 
 class QCheckBox;
 class QLabel;

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QComboBox>
 
 class QComboBox;
 class QLabel;

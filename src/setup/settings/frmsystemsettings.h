@@ -8,6 +8,9 @@
 #include "platform/ui/screenform.h"
 
 #include <QList>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QRadioButton>
 
 class QCheckBox;
 class QComboBox;

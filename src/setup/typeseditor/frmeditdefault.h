@@ -17,6 +17,10 @@
 
 #include <QString>
 #include <functional>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMenu>
+#include <QToolButton>
 
 class QLabel;
 class QMenu;

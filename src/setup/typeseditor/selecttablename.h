@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QComboBox>
 
 class QComboBox;
 class QPushButton;

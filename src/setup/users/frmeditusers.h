@@ -11,6 +11,9 @@
 #include "platform/ui/screenform.h"
 
 #include <memory>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QMenu>
 
 class QGraphicsView;
 class QMenu;

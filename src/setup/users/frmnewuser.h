@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <QGroupBox>
+#include <QRadioButton>
 
 class QGroupBox;
 class QLineEdit;

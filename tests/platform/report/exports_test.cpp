@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 using namespace report;
 using namespace reporttest;
