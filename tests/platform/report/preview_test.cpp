@@ -7,6 +7,7 @@
 #include "previewtest.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
