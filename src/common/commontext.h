@@ -15,9 +15,6 @@
 // frees them.
 
 #include <QString>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QToolButton>
 
 class QKeyEvent;
 class QPlainTextEdit;

@@ -6,8 +6,6 @@
 #include "platform/ui/screenform.h"
 
 #include <QPointer>
-#include <QCheckBox>
-#include <QShowEvent>
 
 class QCheckBox;
 class QPushButton;

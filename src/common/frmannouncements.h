@@ -9,7 +9,6 @@
 #include "common/recordscreen.h"
 
 #include <QTextBrowser>
-#include <QCloseEvent>
 
 class QPushButton;
 

@@ -7,10 +7,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QEvent>
-#include <QShowEvent>
 
 class QCheckBox;
 class QLabel;

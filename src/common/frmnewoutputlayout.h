@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <QShowEvent>
 
 class QLineEdit;
 class QPushButton;

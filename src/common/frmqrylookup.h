@@ -31,10 +31,6 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
-#include <QCheckBox>
-#include <QEvent>
-#include <QShowEvent>
-#include <QToolButton>
 
 class QCheckBox;
 class QLabel;

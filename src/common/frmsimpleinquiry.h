@@ -7,11 +7,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <QEvent>
-#include <QGroupBox>
-#include <QPlainTextEdit>
-#include <QShowEvent>
-#include <QTabWidget>
 
 class QGroupBox;
 class QLabel;

@@ -12,12 +12,6 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
-#include <QComboBox>
-#include <QEvent>
-#include <QFrame>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QRadioButton>
 
 class QComboBox;
 class QFrame;

@@ -64,10 +64,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <QCloseEvent>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QShowEvent>
 
 class QFormLayout;
 class QGroupBox;

@@ -46,12 +46,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <QCloseEvent>
-#include <QEvent>
-#include <QGroupBox>
-#include <QMenu>
-#include <QShowEvent>
-#include <QToolButton>
 
 class QAbstractButton;
 class QGroupBox;

@@ -6,8 +6,6 @@
 // them.
 
 #include <QString>
-#include <QAction>
-#include <QMenu>
 
 class QAction;
 class QMenu;

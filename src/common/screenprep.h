@@ -22,7 +22,6 @@
 #include <QStringList>
 #include <functional>
 #include <type_traits>
-#include <QMenu>
 
 class QMenu;
 class QPushButton;

@@ -13,9 +13,6 @@
 //     common::BindReportsButton(btnReports, pumnuItemsReports, "acBTNItemsReports");
 
 #include <QString>
-#include <QAction>
-#include <QMenu>
-#include <QToolButton>
 
 class QAction;
 class QMenu;

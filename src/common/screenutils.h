@@ -6,9 +6,6 @@
 
 #include <QColor>
 #include <QString>
-#include <QComboBox>
-#include <QMenu>
-#include <QTabWidget>
 
 class QComboBox;
 class QMenu;

@@ -6,7 +6,6 @@
 // its columns are built, when the user first turns to it.
 
 #include <QString>
-#include <QTabWidget>
 
 class QTabWidget;
 class QWidget;

@@ -8,8 +8,6 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
-#include <QIODevice>
-#include <QRadioButton>
 
 class QIODevice;
 class QLabel;

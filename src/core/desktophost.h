@@ -10,7 +10,6 @@
 // otherwise. A call through desktopHost() without one tells the user.
 
 #include <QString>
-#include <QAction>
 
 class QAction;
 class QGraphicsScene;

@@ -7,8 +7,6 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
-#include <QEvent>
-#include <QFrame>
 
 class QFrame;
 class QLabel;

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <QToolButton>
 
 class QLabel;
 class QToolButton;

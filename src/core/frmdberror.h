@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <QPlainTextEdit>
 
 class QLabel;
 class QPlainTextEdit;

@@ -3,9 +3,6 @@
 // stored for this installation.
 
 #include <QDialog>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QToolButton>
 
 class QCheckBox;
 class QComboBox;

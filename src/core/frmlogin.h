@@ -6,12 +6,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QShowEvent>
-#include <QStyle>
-#include <QTimer>
 
 class QCheckBox;
 class QComboBox;

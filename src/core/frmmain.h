@@ -19,13 +19,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QCloseEvent>
-#include <QEvent>
-#include <QMenu>
-#include <QResizeEvent>
-#include <QShowEvent>
-#include <QTimer>
-#include <QToolButton>
 
 class QDockWidget;
 class QLabel;

@@ -2,9 +2,6 @@
 // "Exit Tarvane": the exit confirmation with the warnings of the run.
 
 #include <QDialog>
-#include <QEvent>
-#include <QGroupBox>
-#include <QPlainTextEdit>
 
 class QGroupBox;
 class QLabel;

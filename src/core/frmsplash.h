@@ -2,7 +2,6 @@
 // The splash window shown while the main window is built.
 
 #include <QWidget>
-#include <QTimer>
 
 class QLabel;
 class QProgressBar;

@@ -5,9 +5,6 @@
 // worker and no modal loop of its own.
 
 #include <QWidget>
-#include <QEvent>
-#include <QFrame>
-#include <QKeyEvent>
 
 class QFrame;
 class QLabel;

@@ -13,9 +13,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <QAction>
-#include <QDateTime>
-#include <QMenu>
 
 class QDateTime;
 class QMenu;

@@ -13,10 +13,6 @@
 #include <qwindowdefs.h>
 #include <QVariant>
 #include <functional>
-#include <QAction>
-#include <QEvent>
-#include <QMenu>
-#include <QTimer>
 
 class QMenu;
 class QTimer;

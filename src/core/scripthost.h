@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QMenu>
 
 class QMenu;
 class QWidget;

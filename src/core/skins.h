@@ -11,8 +11,6 @@
 #include <QPalette>
 #include <QString>
 #include <QStringList>
-#include <QIcon>
-#include <QMenu>
 
 class QIcon;
 class QMenu;

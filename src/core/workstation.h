@@ -23,10 +23,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <stdexcept>
-#include <QCheckBox>
-#include <QEvent>
-#include <QMouseEvent>
-#include <QRadioButton>
 
 class QCheckBox;
 class QLabel;

@@ -50,8 +50,6 @@
 #include <QTimer>
 
 #include <optional>
-#include <QCloseEvent>
-#include <QEvent>
 
 class QTabWidget;
 

@@ -18,9 +18,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <QCloseEvent>
-#include <QShowEvent>
-#include <QTimer>
 
 class QLabel;
 class QLineEdit;

@@ -9,8 +9,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <QComboBox>
-#include <QRadioButton>
 
 class QLineEdit;
 class QListWidget;

@@ -9,7 +9,6 @@
 // are left out of the default order.
 
 #include <QString>
-#include <QAction>
 
 class QAction;
 class QWidget;

@@ -9,8 +9,6 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
-#include <QEvent>
-#include <QGroupBox>
 
 class QDateEdit;
 class QGroupBox;

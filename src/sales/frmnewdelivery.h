@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QDialog>
-#include <QRadioButton>
 
 class QLabel;
 class QLineEdit;

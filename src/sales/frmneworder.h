@@ -9,9 +9,6 @@
 
 #include <QDate>
 #include <QDialog>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QRadioButton>
 
 class QComboBox;
 class QCheckBox;

@@ -17,8 +17,6 @@
 #include <QDate>
 #include <QPointer>
 #include <memory>
-#include <QCheckBox>
-#include <QCloseEvent>
 
 class QCheckBox;
 class QLabel;

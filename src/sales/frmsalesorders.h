@@ -19,9 +19,6 @@
 #include <QDate>
 #include <QPointer>
 #include <QTimer>
-#include <QCheckBox>
-#include <QEvent>
-#include <QMenu>
 
 class QCheckBox;
 class QComboBox;

@@ -13,11 +13,6 @@
 #include <QModelIndex>
 #include <QPointer>
 #include <memory>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QMenu>
-#include <QShowEvent>
-#include <QToolButton>
 
 class QCheckBox;
 class QDateEdit;

@@ -10,9 +10,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QCloseEvent>
-#include <QRadioButton>
-#include <QShowEvent>
 
 class QLabel;
 class QLineEdit;

@@ -4,7 +4,6 @@
 // The passwords are kept enciphered and typed masked.
 
 #include "platform/ui/screenform.h"
-#include <QCloseEvent>
 
 class QPushButton;
 

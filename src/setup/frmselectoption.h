@@ -4,7 +4,6 @@
 // type.
 
 #include <QDialog>
-#include <QRadioButton>
 
 class QPushButton;
 class QRadioButton;

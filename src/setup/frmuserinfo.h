@@ -6,8 +6,6 @@
 // server. Both pauses are timers: the screen never waits in a handler.
 
 #include "platform/ui/screenform.h"
-#include <QCloseEvent>
-#include <QTimer>
 
 class QLabel;
 class QPushButton;

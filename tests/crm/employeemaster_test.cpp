@@ -10,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 
 namespace {

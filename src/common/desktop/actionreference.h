@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
-#include <QAction>
 
 class QAction;
 

@@ -12,15 +12,11 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
-#include <QComboBox>
-#include <QMenu>
-#include <QRadioButton>
-#include <QTimer>
-#include <QToolButton>
 
 class QAction;
 class QComboBox;

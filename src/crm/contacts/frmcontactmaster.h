@@ -9,7 +9,6 @@
 #include "common/recordscreen.h"
 
 #include <QDialog>
-#include <QToolButton>
 
 class QComboBox;
 class QLabel;

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QShowEvent>
 
 class QLabel;
 class QLineEdit;

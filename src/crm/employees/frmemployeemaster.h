@@ -14,8 +14,6 @@
 // log-in dialog to set it, and nothing else writes it.
 
 #include "common/recordscreen.h"
-#include <QCheckBox>
-#include <QGroupBox>
 
 class QCheckBox;
 class QComboBox;

@@ -11,7 +11,6 @@
 // components with it (the database deletes them with the kitset).
 
 #include "common/recordscreen.h"
-#include <QRadioButton>
 
 class QRadioButton;
 

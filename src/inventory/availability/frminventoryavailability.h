@@ -9,7 +9,6 @@
 #include "inventory/availability/projection.h"
 
 #include <memory>
-#include <QCheckBox>
 
 class QCheckBox;
 class QComboBox;

@@ -8,9 +8,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QEvent>
 
 class QAction;
 class QComboBox;

@@ -6,8 +6,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <QCheckBox>
-#include <QRadioButton>
 
 class QCheckBox;
 class QPushButton;

@@ -13,8 +13,6 @@
 // - "Related" with the main data module's "Rate Levels", and "Reports".
 
 #include "common/frmsubform.h"
-#include <QMenu>
-#include <QToolButton>
 
 class QMenu;
 class QToolButton;

@@ -16,7 +16,6 @@
 #include "common/recordscreen.h"
 
 #include <memory>
-#include <QEvent>
 
 namespace ui {
 struct ButtonEditorItem;

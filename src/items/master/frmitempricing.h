@@ -18,9 +18,6 @@
 #include "items/master/itempricing.h"
 
 #include <QHash>
-#include <QEvent>
-#include <QShowEvent>
-#include <QToolButton>
 
 class QComboBox;
 class QLabel;

@@ -8,8 +8,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <QGroupBox>
-#include <QRadioButton>
 
 class QGroupBox;
 class QPushButton;

@@ -16,9 +16,6 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
-#include <QCloseEvent>
-#include <QMenu>
-#include <QShowEvent>
 
 class QLabel;
 class QLineEdit;

@@ -11,7 +11,6 @@
 // an "Updated" batch can be neither changed, posted again nor deleted.
 
 #include "common/recordscreen.h"
-#include <QRadioButton>
 
 class QLabel;
 class QPushButton;

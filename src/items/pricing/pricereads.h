@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-#include <QDate>
 
 namespace db {
 class Database;

@@ -8,7 +8,6 @@
 // the item.
 
 #include "items/subforms/frmitemsubform.h"
-#include <QMenu>
 
 class QMenu;
 class QTabWidget;

@@ -8,7 +8,6 @@
 // forecast of the whole company.
 
 #include "items/subforms/frmitemsubform.h"
-#include <QGroupBox>
 
 class QLabel;
 

@@ -7,8 +7,6 @@
 // (ITEMRULES.COSTBYSITE).
 
 #include "items/subforms/frmitemsubform.h"
-#include <QGroupBox>
-#include <QShowEvent>
 
 class QLabel;
 class QTabWidget;

@@ -18,7 +18,6 @@
 
 #include "common/recordscreen.h"
 #include "items/master/itemscreenbase.h"
-#include <QEvent>
 
 class QPushButton;
 class QTextEdit;

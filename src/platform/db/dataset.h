@@ -15,7 +15,6 @@
 #include <QVector>
 #include <functional>
 #include <memory>
-#include <QDateTime>
 
 namespace db {
 

@@ -18,7 +18,6 @@
 #include <compare>
 #include <concepts>
 #include <stdexcept>
-#include <QLocale>
 
 class QLocale;
 

@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <QFile>
 
 class QFile;
 

@@ -11,10 +11,6 @@
 
 #include <QDialog>
 #include <QPointF>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QShowEvent>
-#include <QTabWidget>
 
 class QAction;
 class QMenu;

@@ -11,7 +11,6 @@
 #include <QVector>
 #include <memory>
 #include <stdexcept>
-#include <QIODevice>
 
 class QIODevice;
 

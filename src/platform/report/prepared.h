@@ -15,8 +15,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <QFont>
-#include <QIODevice>
 
 class QIODevice;
 class QPainter;

@@ -12,10 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <optional>
-#include <QEvent>
-#include <QIODevice>
-#include <QMenu>
-#include <QResizeEvent>
 
 class QAction;
 class QIODevice;

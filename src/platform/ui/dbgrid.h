@@ -42,10 +42,6 @@
 #include <QWidget>
 #include <optional>
 #include <stdexcept>
-#include <QEvent>
-#include <QFocusEvent>
-#include <QResizeEvent>
-#include <QVector>
 
 class QStackedLayout;
 

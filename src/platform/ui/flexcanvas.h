@@ -26,9 +26,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QEvent>
-#include <QMouseEvent>
-#include <QResizeEvent>
 
 class QGraphicsItem;
 class QGraphicsScene;

@@ -18,9 +18,6 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <functional>
-#include <QEvent>
-#include <QFocusEvent>
-#include <QKeyEvent>
 
 class QLocale;
 

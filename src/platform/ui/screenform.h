@@ -59,11 +59,6 @@
 #include <QWidget>
 #include <functional>
 #include <stdexcept>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QEvent>
-#include <QMenu>
-#include <QShowEvent>
 
 class QCheckBox;
 class QLineEdit;

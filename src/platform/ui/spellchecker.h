@@ -17,8 +17,6 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <QEvent>
-#include <QPoint>
 
 class QThread;
 class QWidget;

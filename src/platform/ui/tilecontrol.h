@@ -33,10 +33,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <QEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QToolButton>
 
 class QLabel;
 class QLineEdit;

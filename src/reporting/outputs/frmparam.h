@@ -13,7 +13,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <QShowEvent>
 
 class QPushButton;
 class QWidget;

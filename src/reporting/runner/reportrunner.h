@@ -18,7 +18,6 @@
 #include <QVector>
 
 #include <memory>
-#include <QTimer>
 
 class QFileDialog;
 class QTimer;

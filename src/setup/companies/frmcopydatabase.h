@@ -8,8 +8,6 @@
 
 #include <QMap>
 #include <functional>
-#include <QCheckBox>
-#include <QRadioButton>
 
 class QCheckBox;
 class QComboBox;

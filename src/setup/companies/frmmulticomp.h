@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <QCloseEvent>
 
 class QLabel;
 class QPushButton;

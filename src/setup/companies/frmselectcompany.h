@@ -3,7 +3,6 @@
 // change to, "OK" and "Cancel".
 
 #include <QDialog>
-#include <QComboBox>
 
 class QComboBox;
 class QPushButton;

@@ -4,9 +4,6 @@
 // another company in a definitions file, and turned into an edit view.
 
 #include <QDialog>
-#include <QCheckBox>
-#include <QRadioButton>
-#include <QTabWidget>
 
 class QCheckBox;
 class QLabel;

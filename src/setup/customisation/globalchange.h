@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
-#include <QComboBox>
 
 class QComboBox;
 class QLabel;

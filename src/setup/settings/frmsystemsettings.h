@@ -8,9 +8,6 @@
 #include "platform/ui/screenform.h"
 
 #include <QList>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QRadioButton>
 
 class QCheckBox;
 class QComboBox;

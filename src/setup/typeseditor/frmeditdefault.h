@@ -17,10 +17,6 @@
 
 #include <QString>
 #include <functional>
-#include <QCloseEvent>
-#include <QEvent>
-#include <QMenu>
-#include <QToolButton>
 
 class QLabel;
 class QMenu;

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <QComboBox>
 
 class QComboBox;
 class QPushButton;

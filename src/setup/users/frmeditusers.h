@@ -11,9 +11,6 @@
 #include "platform/ui/screenform.h"
 
 #include <memory>
-#include <QCloseEvent>
-#include <QEvent>
-#include <QMenu>
 
 class QGraphicsView;
 class QMenu;

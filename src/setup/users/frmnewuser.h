@@ -5,8 +5,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <QGroupBox>
-#include <QRadioButton>
 
 class QGroupBox;
 class QLineEdit;
