@@ -142,7 +142,7 @@ endforeach()
 set(broken "")
 if(unknown)
   string(APPEND broken "\n  Unknown folder: every folder under src/ belongs to a level of ${levels_name} "
-    "(README, \"Where a new subsystem goes\").${unknown}")
+    "(docs/layout.md, \"Where a new subsystem goes\").${unknown}")
 endif()
 if(upward)
   string(APPEND broken "\n  Upward include: a lower level never includes a higher level's headers; "

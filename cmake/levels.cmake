@@ -9,7 +9,7 @@
 # A source may include the headers of its own folder and of lower levels,
 # never of a higher level, and not of another folder of its own level
 # unless TV_LEVEL_PAIRS below allows that pair. A folder under src/ that is
-# in no level fails the build: a new subsystem is added here first (README,
+# in no level fails the build: a new subsystem is added here first (docs/layout.md,
 # "Where a new subsystem goes"). A folder declared here that does not exist
 # yet is skipped.
 #

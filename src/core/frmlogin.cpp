@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QPen>
+#include <QApplication>
 
 namespace core {
 

@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QAction>
+#include <QMenu>
 
 namespace core {
 

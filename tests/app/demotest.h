@@ -71,6 +71,7 @@ protected:
         main->show();
         settle();
         ui::clearShownMessages();
+        testsupport::setUpDone("DemoCompanyTest");
     }
 
     void TearDown() override

@@ -1,7 +1,8 @@
 #pragma once
 // A list screen over the item master, opened through its open routine like
 // every screen, and a company copy whose item master holds a few thousand
-// items with words that many of them share.
+// items with words that many of them share (filled once per test
+// executable, copied per case).
 
 #include "platform/ui/uitest.h"
 
@@ -60,6 +61,16 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
+        testsupport::setUpDone("ListScreenTest");
+    }
+
+    QString companyKind() const override { return QStringLiteral("listscreen"); }
+    void fillCompany(db::Database &setup) override
+    {
+        UiTest::fillCompany(setup);
+        const auto exec = [&setup](const QString &sql) {
+            db::runInOwnTransaction(setup, [&](db::Transaction &t) { db::execSql(setup, sql, {}, &t); });
+        };
         exec(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
             "INSERT INTO ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, ITEMBARCODE) VALUES ("
@@ -78,9 +89,7 @@ protected:
                             "VALUES ('OLD1', 'Retired widget', 'EA', 'Obsolete')"));
         // A load of thousands of items is followed by the rebuild of the
         // word index, as after an import.
-        common::RebuildSearchIndexes(*core::dmModule()->IBDatabase);
-        if (core::dmModule()->ReadTransaction->inTransaction())
-            core::dmModule()->ReadTransaction->commitRetaining();
+        common::RebuildSearchIndexes(setup);
     }
 
     void TearDown() override

@@ -88,6 +88,7 @@ protected:
         ui::clearShownMessages();
         common::ClearLookupStringsCache();
         dm->ReadTransaction->beforeExecute = [this](db::Query &q) { sent << q.sql(); };
+        testsupport::setUpDone("LookupTest");
     }
 
     // What the lookups ask of the point of sale and the job templates, as

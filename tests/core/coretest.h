@@ -120,6 +120,7 @@ protected:
         // Unless a test says otherwise, every box is answered with its
         // default button.
         ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+        testsupport::setUpDone("CoreTest");
     }
 
     void TearDown() override

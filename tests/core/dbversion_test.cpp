@@ -11,6 +11,7 @@
 #include "support/testcertificates.h"
 
 #include <QBuffer>
+#include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
 #include <QPushButton>

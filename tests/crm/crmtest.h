@@ -33,6 +33,7 @@ protected:
         refreshReads();
         core::LoadSystemSettings();
         ui::clearShownMessages();
+        testsupport::setUpDone("CrmTest");
     }
 
     void TearDown() override

@@ -11,6 +11,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 
 namespace {

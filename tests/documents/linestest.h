@@ -74,6 +74,7 @@ protected:
         task(QStringLiteral("J2"), QStringLiteral("T-BILL"), 10, documents::kSingleTaskBillLink);
         refreshReads();
         setOption(QStringLiteral("DEFAULTTAXCODE"), QStringLiteral("ZERO"));
+        testsupport::setUpDone("LinesTest");
     }
 
     void task(const QString &order, const QString &name, int sequence, const QString &link)

@@ -32,6 +32,7 @@ protected:
         stock(QStringLiteral("W1"), QStringLiteral("L1"), 12, QStringLiteral("B1"));
         stock(QStringLiteral("W1"), QStringLiteral("L2"), 6, QStringLiteral("B2"));
         stock(QStringLiteral("W2"), QStringLiteral("L1"), 6, QStringLiteral("B3"));
+        testsupport::setUpDone("AvailabilityTest");
     }
 
     void TearDown() override

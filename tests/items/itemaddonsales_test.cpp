@@ -13,6 +13,7 @@
 #include "platform/ui/grideditors.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 
 namespace {

@@ -7,6 +7,7 @@
 #include "items/master/itempricing.h"
 #include "platform/ui/dbcontrols.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 

@@ -10,6 +10,8 @@
 #include "core/screenregistry.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QPushButton>
+
 #include <map>
 
 namespace itemstest {

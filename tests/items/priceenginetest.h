@@ -42,6 +42,7 @@ protected:
                  "insert into CUSTOMERMASTER (CUSTOMER, PRICELEVEL) values ('Harbour Marine', 'RETAIL')",
              })
             exec(QString::fromLatin1(sql));
+        testsupport::setUpDone("PriceEngineTest");
     }
 
     // A line of BOLT-M8 for Harbour Marine in VAT20.

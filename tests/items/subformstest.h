@@ -22,6 +22,7 @@ protected:
         for (const char *unit : {"EA", "BOX", "CTN", "KG"})
             exec(QStringLiteral("insert into STANDARDUNITS (STANDARDUNIT) values (:U)"),
                  {{QStringLiteral("U"), QString::fromLatin1(unit)}});
+        testsupport::setUpDone("SubformsTest");
     }
 
     // An item; Flags are further ITEMMASTER columns with their values.

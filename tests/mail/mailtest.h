@@ -82,6 +82,7 @@ protected:
         clearMailbox();
         work = testsupport::scratchDir();
         ui::clearShownMessages();
+        testsupport::setUpDone("MailTest");
     }
 
     void TearDown() override

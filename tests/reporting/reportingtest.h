@@ -39,6 +39,7 @@ protected:
         // This computer has no printer unless a test gives it one.
         os::setPrinterNamesSource([this] { return printers; });
         ui::clearShownMessages();
+        testsupport::setUpDone("ReportingTest");
     }
 
     void TearDown() override

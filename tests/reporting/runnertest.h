@@ -132,6 +132,7 @@ protected:
         report::installReportViewer(&viewer);
         reporting::QueueEmailTexts() = {};
         reporting::ActivityPreviewStream().clear();
+        testsupport::setUpDone("RunnerTest");
     }
 
     void TearDown() override

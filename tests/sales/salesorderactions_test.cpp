@@ -24,6 +24,7 @@
 #include <QDateTimeEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 

@@ -24,6 +24,7 @@ protected:
         line(2101, "SO210", 10, "Open", 6, 1, "Fragile");
         line(2102, "SO210", 20, "Open", 2, 0, "Top shelf");
         line(2103, "SO210", 30, "Closed", 4, 0, "");
+        testsupport::setUpDone("SalesTest");
     }
 
     void order(const char *number, const char *style, const char *status, bool taxed = true)

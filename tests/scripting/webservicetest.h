@@ -42,6 +42,7 @@ protected:
         writeFile(QStringLiteral("webroot/pics/anim.gif"), animation);
         QFile::link(QStringLiteral("/etc/passwd"), programDir + QStringLiteral("/webroot/pw.txt"));
         EXPECT_TRUE(ui::shownMessages().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        testsupport::setUpDone("WebServiceTest");
     }
 
     void TearDown() override

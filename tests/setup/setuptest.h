@@ -50,6 +50,7 @@ protected:
         signIn(QStringLiteral("ADMIN"), true);
         prompts = setup::typesEditorPrompts();
         ui::clearShownMessages();
+        testsupport::setUpDone("SetupTest");
     }
 
     void TearDown() override

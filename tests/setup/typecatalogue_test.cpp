@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <map>
 

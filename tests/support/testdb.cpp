@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <map>
 #include <memory>
 
@@ -26,6 +29,50 @@ std::map<QString, std::unique_ptr<db::Database>> &sharedAttachments()
     static std::map<QString, std::unique_ptr<db::Database>> open;
     return open;
 }
+
+// The case running now, if any: its folders and where its time went.
+struct CaseState {
+    bool running = false;
+    QStringList folders;
+    QElapsedTimer clock;
+    qint64 setUpMs = -1;
+    qint64 copyMs = 0;
+    QString fixture;
+};
+CaseState &currentCase()
+{
+    static CaseState state;
+    return state;
+}
+
+// The filled copies of this executable, by kind; they live until it ends.
+std::map<QString, QString> &preparedFiles()
+{
+    static std::map<QString, QString> files;
+    return files;
+}
+
+QString newFolder()
+{
+    const QString dir = runDir().path() + QStringLiteral("/d%1").arg(++g_counter);
+    QDir().mkpath(dir);
+    if (currentCase().running)
+        currentCase().folders << dir;
+    return dir;
+}
+
+// A copy the test may write to (a copied file keeps the template's
+// permissions, which may be read-only).
+bool copyDatabase(const QString &from, const QString &to)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool copied = QFile::copy(from, to);
+    if (copied)
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    currentCase().copyMs += clock.elapsed();
+    return copied;
+}
 } // namespace
 
 QString templateDatabasePath()
@@ -39,17 +86,46 @@ QString templateDatabasePath()
 
 QString scratchDir()
 {
-    const QString dir = runDir().path() + QStringLiteral("/d%1").arg(++g_counter);
-    QDir().mkpath(dir);
-    return dir;
+    return newFolder();
 }
 
 QString freshCompanyDatabase(const QString &name)
 {
     const QString target = scratchDir() + QLatin1Char('/') + name + QStringLiteral(".fdb");
-    if (!QFile::copy(templateDatabasePath(), target))
+    if (!copyDatabase(templateDatabasePath(), target))
         ADD_FAILURE() << "could not copy the template database to " << target.toStdString();
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    return target;
+}
+
+QString preparedCompanyDatabase(const QString &kind, const std::function<void(db::Database &)> &prepare,
+                                const QString &name)
+{
+    auto found = preparedFiles().find(kind);
+    if (found == preparedFiles().end()) {
+        // Outside every case's folders: the next cases copy it too.
+        const QString dir = runDir().path() + QStringLiteral("/prepared%1").arg(preparedFiles().size() + 1);
+        QDir().mkpath(dir);
+        const QString file = dir + QStringLiteral("/company.fdb");
+        if (!copyDatabase(templateDatabasePath(), file)) {
+            ADD_FAILURE() << "could not copy the template database to " << file.toStdString();
+            return file;
+        }
+        try {
+            db::Database filling;
+            filling.setDatabaseName(file);
+            filling.open();
+            prepare(filling);
+            filling.close();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "could not fill the company database \"" << kind.toStdString() << "\": " << e.what();
+            QFile::remove(file);
+            return file;
+        }
+        found = preparedFiles().emplace(kind, file).first;
+    }
+    const QString target = scratchDir() + QLatin1Char('/') + name + QStringLiteral(".fdb");
+    if (!copyDatabase(found->second, target))
+        ADD_FAILURE() << "could not copy the company database to " << target.toStdString();
     return target;
 }
 
@@ -76,6 +152,54 @@ void closeSharedAttachments()
         if (d->isConnected())
             d->close();
     sharedAttachments().clear();
+}
+
+void beginCase()
+{
+    CaseState &c = currentCase();
+    c = CaseState();
+    c.running = true;
+    c.clock.start();
+}
+
+void endCase()
+{
+    CaseState &c = currentCase();
+    c.running = false;
+    // A whole run would otherwise keep a copy of the company per case until
+    // it ends: gigabytes for the larger executables.
+    for (const QString &folder : std::as_const(c.folders))
+        QDir(folder).removeRecursively();
+    c.folders.clear();
+}
+
+void setUpDone(const char *fixture)
+{
+    CaseState &c = currentCase();
+    if (!c.running)
+        return;
+    c.setUpMs = c.clock.elapsed();
+    c.fixture = QString::fromLatin1(fixture);
+}
+
+void writeCaseTime(const QString &testCase)
+{
+    const QString path = qEnvironmentVariable("TARVANE_TEST_TIMES");
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    const CaseState &c = currentCase();
+    // One write per line, so that executables running side by side append
+    // whole lines.
+    file.write(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
+                   .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), testCase)
+                   .arg(c.clock.elapsed())
+                   .arg(c.setUpMs)
+                   .arg(c.copyMs)
+                   .arg(c.fixture.isEmpty() ? QStringLiteral("-") : c.fixture)
+                   .toUtf8());
 }
 
 } // namespace testsupport

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace db {
 class Database;
 }
@@ -13,10 +15,19 @@ namespace testsupport {
 
 // The template made by the fixture; the test fails when it is missing.
 QString templateDatabasePath();
-// A copy of the template under a fresh temporary folder of this test run;
-// the folder is removed when the test executable ends.
+// A copy of the template under a fresh temporary folder of this test run.
+// A folder made during a case is removed when the case ends (endCase, called
+// by the test main), one made outside a case (a suite's set-up) when the
+// test executable ends.
 QString freshCompanyDatabase(const QString &name = QStringLiteral("company"));
-// A fresh temporary folder of this test run.
+// A copy of the template that prepare has filled once per test executable
+// (through an attachment of its own, alone on the file, committed), under a
+// fresh temporary folder like freshCompanyDatabase. Every case still gets a
+// file of its own; only the filling is done once. kind names what prepare
+// makes: one kind, one filling.
+QString preparedCompanyDatabase(const QString &kind, const std::function<void(db::Database &)> &prepare,
+                                const QString &name = QStringLiteral("company"));
+// A fresh temporary folder of this test run, removed as freshCompanyDatabase's.
 QString scratchDir();
 // The source tree's schema folder.
 QString schemaDir();
@@ -29,5 +40,18 @@ QString schemaDir();
 // called by the test main), or by a case that needs the file to itself.
 db::Database &sharedAttachment(const QString &path);
 void closeSharedAttachments();
+
+// The test main's bracket of a case: folders made between the two belong to
+// the case and endCase removes them.
+void beginCase();
+void endCase();
+
+// Where a case's time goes. A fixture calls setUpDone at the end of its
+// set-up, naming itself; with TARVANE_TEST_TIMES naming a file, the test
+// main appends one line per case to it: executable, case, milliseconds in
+// all, in set-up (up to the last setUpDone), in template copies, and the
+// fixture named last.
+void setUpDone(const char *fixture);
+void writeCaseTime(const QString &testCase);
 
 } // namespace testsupport

@@ -60,12 +60,17 @@ bool quitRequested()
 // A case passes only when it closed what it opened (closeLeftOpen); what
 // is left is named in the failure and closed, so that the next case starts
 // clean. The message answerer a case installed is removed, the record of
-// shown messages starts empty and the case's shared attachments close.
+// shown messages starts empty, the case's shared attachments close and its
+// database copies and folders are removed.
 class LeftBehindCheck : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo &) override { ui::clearShownMessages(); }
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        testsupport::beginCase();
+        ui::clearShownMessages();
+    }
 
-    void OnTestEnd(const ::testing::TestInfo &) override
+    void OnTestEnd(const ::testing::TestInfo &info) override
     {
         const QStringList left = testsupport::closeLeftOpen();
         if (!left.isEmpty())
@@ -74,6 +79,9 @@ public:
         testsupport::closeSharedAttachments();
         settleEvents();
         ui::clearShownMessages();
+        testsupport::endCase();
+        testsupport::writeCaseTime(QStringLiteral("%1.%2").arg(QString::fromUtf8(info.test_suite_name()),
+                                                                QString::fromUtf8(info.name())));
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QSpinBox>
 #include <QString>

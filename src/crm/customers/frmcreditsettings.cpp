@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QShowEvent>
 
 namespace crm {
 

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <QDate>
+#include <QTime>
 
 namespace report {
 

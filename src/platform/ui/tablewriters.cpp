@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <xlsxwriter.h>
+#include <QVector>
 
 namespace ui {
 

@@ -4,6 +4,9 @@
 
 #include <QHeaderView>
 #include <QAbstractTableModel>
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
 
 namespace ui {
 

@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QTimer>
+#include <QApplication>
 
 namespace setup {
 

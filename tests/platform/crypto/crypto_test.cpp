@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QIODevice>
 
 namespace {
 

@@ -26,6 +26,7 @@ protected:
         write = std::make_unique<db::Transaction>(db.get(), db::TransactionParams::write());
         db->setDefaultTransaction(read.get());
         db->setDefaultUpdateTransaction(write.get());
+        testsupport::setUpDone("DbFixture");
     }
 
     void TearDown() override

@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 using namespace report;
 using namespace reporttest;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 using namespace report;
 using namespace reporttest;

@@ -6,6 +6,7 @@
 #include "reportfixtures.h"
 
 #include <gtest/gtest.h>
+#include <QDate>
 
 using namespace report;
 

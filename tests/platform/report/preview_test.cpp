@@ -8,6 +8,7 @@
 #include "previewtest.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

@@ -6,6 +6,7 @@
 
 #include "platform/ui/actionstrip.h"
 
+#include <QLayout>
 #include <QPushButton>
 
 namespace {

@@ -97,40 +97,46 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        company = testsupport::freshCompanyDatabase();
-        {
-            db::Database &setup = testsupport::sharedAttachment(company);
-            db::runInOwnTransaction(setup, [&](db::Transaction &t) {
-                db::execSql(setup,
-                            QStringLiteral("CREATE TABLE TESTITEMS (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
-                                           "CODE VARCHAR(20), DESCRIPTION VARCHAR(100), QTY INTEGER, "
-                                           "PRICE NUMERIC(18,2), CREATED TIMESTAMP)"),
-                            {}, &t);
-            });
-            db::runInOwnTransaction(setup, [&](db::Transaction &t) {
-                db::execSql(setup,
-                            QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-                                           "WHILE (I <= %1) DO BEGIN "
-                                           "INSERT INTO TESTITEMS VALUES (:I, 'IT' || LPAD(CAST(:I AS VARCHAR(10)), 5, '0'), "
-                                           "'Item number ' || :I, MOD(:I, 7), :I * 1.25, "
-                                           "DATEADD(:I MINUTE TO TIMESTAMP '2026-03-01 08:30:00')); "
-                                           "I = I + 1; END END")
-                                .arg(kRows),
-                            {}, &t);
-                db::execSql(setup,
-                            QStringLiteral("INSERT INTO USERMASTER (USERNAME, ADLEVEL, PWORD, SAVEGRIDLAYOUT) "
-                                           "VALUES ('ADMIN', 1, '', 1)"),
-                            {}, &t);
-                db::execSql(setup,
-                            QStringLiteral("INSERT INTO USERMASTER (USERNAME, ADLEVEL, PWORD, SAVEGRIDLAYOUT) "
-                                           "VALUES ('NOLAYOUTS', 1, '', 0)"),
-                            {}, &t);
-            });
-        }
+        // The company is filled once per test executable and copied per case.
+        company = testsupport::preparedCompanyDatabase(companyKind(), [this](db::Database &d) { fillCompany(d); });
         core::setCipher(coretest::testCipher);
         writeOverride(company);
         connectModule();
         sampleItemsReused = 0;
+        testsupport::setUpDone("UiTest");
+    }
+
+    // What the company holds before the program first connects to it. A
+    // fixture that fills more names a kind of its own.
+    virtual QString companyKind() const { return QStringLiteral("uitest"); }
+    virtual void fillCompany(db::Database &setup)
+    {
+        db::runInOwnTransaction(setup, [&](db::Transaction &t) {
+            db::execSql(setup,
+                        QStringLiteral("CREATE TABLE TESTITEMS (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, "
+                                       "CODE VARCHAR(20), DESCRIPTION VARCHAR(100), QTY INTEGER, "
+                                       "PRICE NUMERIC(18,2), CREATED TIMESTAMP)"),
+                        {}, &t);
+        });
+        db::runInOwnTransaction(setup, [&](db::Transaction &t) {
+            db::execSql(setup,
+                        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+                                       "WHILE (I <= %1) DO BEGIN "
+                                       "INSERT INTO TESTITEMS VALUES (:I, 'IT' || LPAD(CAST(:I AS VARCHAR(10)), 5, '0'), "
+                                       "'Item number ' || :I, MOD(:I, 7), :I * 1.25, "
+                                       "DATEADD(:I MINUTE TO TIMESTAMP '2026-03-01 08:30:00')); "
+                                       "I = I + 1; END END")
+                            .arg(kRows),
+                        {}, &t);
+            db::execSql(setup,
+                        QStringLiteral("INSERT INTO USERMASTER (USERNAME, ADLEVEL, PWORD, SAVEGRIDLAYOUT) "
+                                       "VALUES ('ADMIN', 1, '', 1)"),
+                        {}, &t);
+            db::execSql(setup,
+                        QStringLiteral("INSERT INTO USERMASTER (USERNAME, ADLEVEL, PWORD, SAVEGRIDLAYOUT) "
+                                       "VALUES ('NOLAYOUTS', 1, '', 0)"),
+                        {}, &t);
+        });
     }
 
     void TearDown() override
