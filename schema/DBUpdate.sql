@@ -157,7 +157,7 @@ CREATE UNIQUE INDEX SPECIFICEMAILTEXT_KEY ON SPECIFICEMAILTEXT (PRINTFORMNAME);
 ALTER TABLE GENERALRULES ADD EMAILREPORTONBEHALF COMPUTED BY (EMAILONBEHALFOFUSER);
 EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
 
--- {DBVERSION_247}
+-- {DBVERSION_245}
 /* Sales invoices: every column the invoicing screens, the runs and the
    credit routines write; the properties of invoice lines and the lines a
    partial credit picks from; what the database derives of an invoice
