@@ -1,6 +1,7 @@
 #include "benchsupport.h"
 
 #include "buildpaths.h"
+#include "common/searchindex.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
@@ -125,6 +126,11 @@ void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex)
     db::runInOwnTransaction(fill, [&](db::Transaction &t) {
         db::execSql(fill, QStringLiteral("SET STATISTICS INDEX ITEMMASTER_KEY"), {}, &t);
     });
+    // A bulk load queues every row it wrote; the searches are instant only
+    // once the index is made again from the rows, as the program does after
+    // its own bulk loads.
+    if (FillSearchIndex)
+        common::RebuildSearchIndexes(fill);
     fill.close();
     fill.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=1")});
     fill.open();

@@ -56,7 +56,8 @@ double median(std::vector<double> values);
 // a size and a finish ("steel bolt" is in a twelfth of the items), units
 // EA and BOX, every 997th item obsolete, and a bar code each. Without
 // FillSearchIndex the item master's word-index trigger is switched off
-// before the items go in and stays off (the caller builds the index).
+// before the items go in and stays off (the caller builds the index);
+// with it, the word indexes are made again from the rows after the load.
 void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex = true);
 
 // The quick search as a user runs it: Text typed into the search Box (and

@@ -12,6 +12,8 @@
 
 #include "benchsupport.h"
 
+#include "common/searchindex.h"
+
 #include "core/maindm.h"
 #include "core/documenthost.h"
 #include "crm/customers/frmcustomermaster.h"
@@ -82,6 +84,9 @@ void addCustomers(const QString &Path, int Rows)
     db::runInOwnTransaction(fill, [&](db::Transaction &t) {
         db::execSql(fill, QStringLiteral("SET STATISTICS INDEX CUSTOMERMASTER_KEY"), {}, &t);
     });
+    // The load queued every customer and contact: the word indexes made
+    // again from the rows, as after any bulk load.
+    common::RebuildSearchIndexes(fill);
     fill.close();
     std::printf("# %d customers added in %lld ms\n", Rows, made.elapsed());
 }

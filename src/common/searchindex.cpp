@@ -647,6 +647,31 @@ QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
     return done;
 }
 
+bool RebuildSearchIndexesOf(const QString &DatabaseName, const QStringList &Params, const QString &ClientLibrary)
+{
+    try {
+        db::Database database;
+        database.setObjectName(QStringLiteral("SearchIndexRebuildDatabase"));
+        database.setDatabaseName(DatabaseName);
+        database.setParams(Params);
+        if (!ClientLibrary.isEmpty())
+            database.setClientLibrary(ClientLibrary);
+        database.open();
+        bool rebuilt = false;
+        try {
+            if (HasSearchIndexes(database)) {
+                RebuildSearchIndexes(database);
+                rebuilt = true;
+            }
+        } catch (const std::exception &) {
+        }
+        database.close();
+        return rebuilt;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 bool HasSearchIndexes(db::Database &Database)
 {
     db::Transaction transaction(&Database, db::TransactionParams::read());

@@ -124,6 +124,14 @@ struct SearchIndexRebuild {
 QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
                                                const std::function<void(const SearchIndexRebuild &)> &Progress = {});
 
+// The same on an attachment of its own to DatabaseName with Params (the
+// login) and ClientLibrary, for a database just loaded in bulk (a new
+// company filled, a copy restored): false, nothing changed, when the
+// database has no word indexes or cannot be reached or rebuilt. Its
+// searches are right either way; without the rebuild they run as without
+// the index until the queue is brought in.
+bool RebuildSearchIndexesOf(const QString &DatabaseName, const QStringList &Params, const QString &ClientLibrary);
+
 // True when the database holds every index, queue and count table and the
 // fragments procedure: a Tarvane company database of a version that has the index.
 bool HasSearchIndexes(db::Database &Database);
