@@ -94,6 +94,14 @@ std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &Data
                                    const std::function<void()> &Before = {},
                                    const std::function<void()> &Untimed = {});
 
+// The dataset's statement as a search left it, with the word index's
+// narrowing ("KEY in (…)", "KEY is null") made true: the statement the
+// search runs without the index, run Runs times directly; the time of each
+// in ms, Rows the rows of the last. *Served tells whether the statement
+// held a narrowing at all.
+std::vector<double> timeWithoutIndexRuns(core::TdmModule &Module, db::SqlDataSet &DataSet, int Runs, int *Rows,
+                                         bool *Served);
+
 // A statement run directly over the client: prepared once, its named text
 // parameters bound by hand, every row fetched.
 class DirectRun {
