@@ -23,6 +23,10 @@ constexpr int kMostFragmentsPerLookup = 8;
 // one, and the most fragments it tries to lead with.
 constexpr int kMostLeadRowsRead = 1500;
 constexpr int kMostLeads = 2;
+// The keys the rebuild groups into blocks at a time: whole blocks, the
+// fragments of a range sorted in memory.
+constexpr qint64 kSearchIndexRebuildBlocks = 1024;
+constexpr qint64 kRebuildRangeKeys = kSearchIndexRebuildBlocks * kSearchIndexRowsPerBlock;
 // The rows the rebuild counts fragments in.
 constexpr qint64 kFrequencySample = 20000;
 // A lookup that fails leaves the search to its statement: no error box.
@@ -589,25 +593,46 @@ SearchIndexRebuild fillIndex(db::Database &database, const SearchIndexDeclaratio
         db::Query wipe(&database, QStringLiteral("delete from ") + derived, &transaction);
         wipe.execute();
     }
+    // A key range at a time, each range whole blocks: the grouping of a
+    // range's fragments into blocks sorts in memory, where one sort of
+    // every fragment of a large table would spill to disk. A range
+    // starts at the first key after the last one, so that far-apart keys
+    // cost no empty ranges.
+    const QString key = d.table + QLatin1Char('.') + d.key;
     db::Query fill(&database,
-                   QStringLiteral("EXECUTE BLOCK RETURNS (ROWSREAD BIGINT, FRAGMENTS BIGINT) AS "
+                   QStringLiteral("EXECUTE BLOCK (LO BIGINT = :LO, HI BIGINT = :HI) RETURNS (FRAGMENTS BIGINT, "
+                                  "NEXTKEY BIGINT) AS "
                                   "BEGIN "
                                   "INSERT INTO %3 (FRAG, ROWBLOCK, ROWBITS) "
                                   "SELECT F.FRAG, %5, SUM(%6) FROM %1 JOIN TVN_SEARCHFRAGMENTS(%2) F ON 1 = 1 "
+                                  "WHERE %7 >= :LO AND %7 < :HI "
                                   "GROUP BY F.FRAG, %5%4; "
                                   "FRAGMENTS = ROW_COUNT; "
-                                  "SELECT COUNT(*) FROM %1 INTO :ROWSREAD; "
+                                  "SELECT MIN(%7) FROM %1 WHERE %7 >= :HI INTO :NEXTKEY; "
                                   "SUSPEND; END")
                        .arg(d.table, indexedTextExpression(d), d.indexTable(),
-                            sorted ? QStringLiteral(" ORDER BY 1, 2") : QString(),
-                            blockOf(d.table + QLatin1Char('.') + d.key), bitOf(d.table + QLatin1Char('.') + d.key)),
+                            sorted ? QStringLiteral(" ORDER BY 1, 2") : QString(), blockOf(key), bitOf(key), key),
                    &transaction);
-    fill.execute();
-    if (fill.next()) {
-        r.rows = fill.value(0).toLongLong();
-        r.fragments = fill.value(1).toLongLong();
+    db::Query first(&database, QStringLiteral("select min(%1), count(*) from %2").arg(key, d.table), &transaction);
+    first.execute();
+    QVariant next;
+    if (first.next()) {
+        next = first.value(0);
+        r.rows = first.value(1).toLongLong();
     }
-    fill.close();
+    first.close();
+    while (!next.isNull()) {
+        const qint64 lo = next.toLongLong() / kSearchIndexRowsPerBlock * kSearchIndexRowsPerBlock;
+        fill.setParam(QStringLiteral("LO"), lo);
+        fill.setParam(QStringLiteral("HI"), lo + kRebuildRangeKeys);
+        fill.execute();
+        next = QVariant();
+        if (fill.next()) {
+            r.fragments += fill.value(0).toLongLong();
+            next = fill.value(1);
+        }
+        fill.close();
+    }
     // The counts from every step-th row (by key), about kFrequencySample
     // rows: enough to tell a common fragment from a rare one, and read
     // from the table in one pass whatever its size. The step is a prime
