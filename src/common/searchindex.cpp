@@ -116,11 +116,12 @@ QStringList chosenFragments(const QList<QStringList> &words)
 // most a search takes; empty with *TooCommon set when no fragment it leads
 // with is rare enough.
 //
-// The lookup walks the rows of one fragment (the lead) and keeps those
-// that hold every other fragment: its cost is the lead's row count, so a
-// fragment that most rows hold (a common word) would cost more than the
-// search it narrows. A lead whose walk reads more than
-// kMostLeadRowsRead rows is given up for the next one; a search whose
+// The lookup walks the index rows of one fragment (the lead), a block of
+// keys each, and keeps the keys whose bits every other fragment's row of
+// the block also sets: its cost is the lead's index rows, so a fragment
+// that most rows hold (a common word) would cost more than the search it
+// narrows. A lead whose walk reads more than kMostLeadRowsRead index rows
+// is given up for the next one; a search whose
 // leads are all that common runs without the index, and then its words
 // are common enough for the statement to find its first rows soon.
 QList<qint64> rowsHoldingAll(db::Database &database, db::Transaction *transaction,
