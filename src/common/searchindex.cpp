@@ -299,7 +299,7 @@ const QList<SearchIndexDeclaration> &SearchIndexDeclarations()
                                   "CONTACTLASTNAME", "CONTACTPOSITION", "CONTACTPHONE", "CONTACTMOBILE", "CONTACTFAX",
                                   "CONTACTEMAIL", "CONTACTSTATUS"}),
         declare("SALESHEADER", {"ORDERNUMBER", "ORDERDESCRIPTION", "CUSTOMER", "ORDERTYPE", "ORDERSTATUS"}),
-        declare("SALESDELIVERYHEADER", {"ORDERNUMBER", "DELIVERYSTATUS"}, {"DELIVERYNO"}),
+        declare("SALESDELIVERYHEADER", {"ORDERNUMBER", "DELIVERYSTATUS", "DELIVERYPRINTSTATUS"}, {"DELIVERYNO"}),
     };
     return all;
 }
