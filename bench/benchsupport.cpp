@@ -1,6 +1,7 @@
 #include "benchsupport.h"
 
 #include "buildpaths.h"
+#include "common/searchindex.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
@@ -13,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <QElapsedTimer>
@@ -125,6 +127,11 @@ void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex)
     db::runInOwnTransaction(fill, [&](db::Transaction &t) {
         db::execSql(fill, QStringLiteral("SET STATISTICS INDEX ITEMMASTER_KEY"), {}, &t);
     });
+    // A bulk load queues every row it wrote; the searches are instant only
+    // once the index is made again from the rows, as the program does after
+    // its own bulk loads.
+    if (FillSearchIndex)
+        common::RebuildSearchIndexes(fill);
     fill.close();
     fill.setParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("force_write=1")});
     fill.open();
@@ -184,6 +191,35 @@ std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &Data
             t.start();
             if (Before)
                 Before();
+            *Rows = run.run(transaction);
+            times.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    status.dispose();
+    return times;
+}
+
+std::vector<double> timeWithoutIndexRuns(core::TdmModule &Module, db::SqlDataSet &DataSet, int Runs, int *Rows,
+                                         bool *Served)
+{
+    static const QRegularExpression narrowing(
+        QStringLiteral("\\b(\\w+\\.)?SYSUNIQUEID (is null|in \\([0-9,]+\\))"));
+    const QString indexed = DataSet.selectSql();
+    QString sql = indexed;
+    sql.replace(narrowing, QStringLiteral("1=1"));
+    *Served = sql != indexed;
+    QVariantMap params;
+    for (const QString &name : db::parseNamedParams(sql).names)
+        params.insert(name, DataSet.param(name));
+    Firebird::IMaster *master = Firebird::fb_get_master_interface();
+    Firebird::ThrowStatusWrapper status(master->getStatus());
+    Firebird::ITransaction *transaction = Module.ReadTransaction->handle();
+    std::vector<double> times;
+    {
+        DirectRun run(&status, Module.IBDatabase->attachment(), transaction, sql, params);
+        for (int i = 0; i < Runs; ++i) {
+            QElapsedTimer t;
+            t.start();
             *Rows = run.run(transaction);
             times.push_back(double(t.nsecsElapsed()) / 1e6);
         }

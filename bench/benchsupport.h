@@ -56,7 +56,8 @@ double median(std::vector<double> values);
 // a size and a finish ("steel bolt" is in a twelfth of the items), units
 // EA and BOX, every 997th item obsolete, and a bar code each. Without
 // FillSearchIndex the item master's word-index trigger is switched off
-// before the items go in and stays off (the caller builds the index).
+// before the items go in and stays off (the caller builds the index);
+// with it, the word indexes are made again from the rows after the load.
 void makeItemsCompany(const QString &Path, int Rows, bool FillSearchIndex = true);
 
 // The quick search as a user runs it: Text typed into the search Box (and
@@ -92,6 +93,14 @@ qint64 pageWrites(db::Database &Database);
 std::vector<double> timeDirectRuns(core::TdmModule &Module, db::SqlDataSet &DataSet, int Runs, int *Rows,
                                    const std::function<void()> &Before = {},
                                    const std::function<void()> &Untimed = {});
+
+// The dataset's statement as a search left it, with the word index's
+// narrowing ("KEY in (…)", "KEY is null") made true: the statement the
+// search runs without the index, run Runs times directly; the time of each
+// in ms, Rows the rows of the last. *Served tells whether the statement
+// held a narrowing at all.
+std::vector<double> timeWithoutIndexRuns(core::TdmModule &Module, db::SqlDataSet &DataSet, int Runs, int *Rows,
+                                         bool *Served);
 
 // A statement run directly over the client: prepared once, its named text
 // parameters bound by hand, every row fetched.

@@ -1,4 +1,4 @@
-// The customer master "Customers" over 100,000 customers, embedded: how
+// The customer master "Customers" over 200,000 customers, embedded: how
 // soon its list shows its first rows when the screen opens (from its open
 // routine, as the menu opens it), how soon a quick search shows its first
 // rows, how long a search that finds nothing takes against the same
@@ -11,6 +11,8 @@
 // Each figure is the median of several runs.
 
 #include "benchsupport.h"
+
+#include "common/searchindex.h"
 
 #include "core/maindm.h"
 #include "core/documenthost.h"
@@ -30,7 +32,7 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+constexpr int kRows = 200000;
 constexpr int kRuns = 9;
 
 crm::TfrmCustomerMaster *openCustomers(const QString &Customer = QString())
@@ -82,6 +84,9 @@ void addCustomers(const QString &Path, int Rows)
     db::runInOwnTransaction(fill, [&](db::Transaction &t) {
         db::execSql(fill, QStringLiteral("SET STATISTICS INDEX CUSTOMERMASTER_KEY"), {}, &t);
     });
+    // The load queued every customer and contact: the word indexes made
+    // again from the rows, as after any bulk load.
+    common::RebuildSearchIndexes(fill);
     fill.close();
     std::printf("# %d customers added in %lld ms\n", Rows, made.elapsed());
 }
@@ -135,6 +140,14 @@ int main(int argc, char **argv)
     directTimes = bench::timeDirectRuns(dm, *f->qryMaster_, kRuns, &directRows);
     std::printf("# \"harbour\": %d rows shown first; \"walnut veneer\": %d rows, directly %d\n", commonRows, noRows,
                 directRows);
+    // The statement without the word index: the rows it finds are the
+    // search's, and its time is what the index saves.
+    int plainRows = -1;
+    bool served = false;
+    const double withoutIndex =
+        bench::median(bench::timeWithoutIndexRuns(dm, *f->qryMaster_, kRuns, &plainRows, &served));
+    std::printf("# \"walnut veneer\" %s by the word index: %d rows; without the index %d\n",
+                served ? "served" : "not served", noRows, plainRows);
     closeCustomers(f);
 
     // --- the Detail page of a list row (Enter), and a change saved there
@@ -197,6 +210,7 @@ int main(int argc, char **argv)
     bench::report("customermaster_quicksearch_no_match", empty, "ms");
     bench::report("customermaster_quicksearch_no_match_direct", direct, "ms");
     bench::report("customermaster_quicksearch_no_match_ratio", empty / direct, "x");
+    bench::report("customermaster_quicksearch_no_match_without_index", withoutIndex, "ms");
     bench::report("customermaster_detail_page_of_row", bench::median(detailTimes), "ms");
     bench::report("customermaster_save_change", bench::median(saveTimes), "ms");
     bench::report("customermaster_open_on_customer_far_down", bench::median(onCustomerTimes), "ms");

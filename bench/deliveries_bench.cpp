@@ -3,7 +3,7 @@
 // open lines each (one delivery, one commit, per order; the pages each
 // writes, every one a synchronous write on a file with forced writes), and
 // the invoice of the 100-line delivery by CREATE_DELIVERYINVOICE. Then the
-// Sales Deliveries screen on 100,000 deliveries: opening to its first page,
+// Sales Deliveries screen on 200,000 deliveries: opening to its first page,
 // a quick search's first rows, a search that finds nothing against the same
 // statement run directly, and locating a delivery number.
 
@@ -157,7 +157,7 @@ void benchOn(const QString &path)
 
 } // namespace
 
-constexpr int kListRows = 100000;
+constexpr int kListRows = 200000;
 constexpr int kRuns = 7;
 
 sales::TfrmSalesDeliveries *openDeliveries()
@@ -176,7 +176,7 @@ void closeDeliveries(sales::TfrmSalesDeliveries *f)
     QCoreApplication::processEvents();
 }
 
-// 100,000 deliveries of 20,000 orders, one in twenty still open, made over
+// 200,000 deliveries of 20,000 orders, one in twenty still open, made over
 // the last 400 days, with their word index built.
 void fillDeliveries(db::Database &d)
 {
@@ -236,6 +236,14 @@ void listOn(const QString &path)
     directTimes = bench::timeDirectRuns(dm, *f->qryMaster_, kRuns, &directRows);
     std::printf("# \"SO0042\": %d rows shown first; \"walnut veneer\": %d rows, directly %d\n", commonRows, noRows,
                 directRows);
+    // The statement without the word index: the rows it finds are the
+    // search's, and its time is what the index saves.
+    int plainRows = -1;
+    bool served = false;
+    const double withoutIndex =
+        bench::median(bench::timeWithoutIndexRuns(dm, *f->qryMaster_, kRuns, &plainRows, &served));
+    std::printf("# \"walnut veneer\" %s by the word index: %d rows; without the index %d\n",
+                served ? "served" : "not served", noRows, plainRows);
     f->GridSearch->clear();
     bench::timeTypedSearch(f->GridSearch, f->DBView, QString(), &directRows);
     // Open deliveries far down the list, the list on each and its header
@@ -258,12 +266,13 @@ void listOn(const QString &path)
 
     const double empty = bench::median(emptyTimes);
     const double direct = bench::median(directTimes);
-    bench::report("deliveries_100000_open_first_page_ms", bench::median(openTimes), "ms");
-    bench::report("deliveries_100000_quicksearch_first_rows_ms", bench::median(commonTimes), "ms");
-    bench::report("deliveries_100000_quicksearch_no_match_ms", empty, "ms");
-    bench::report("deliveries_100000_quicksearch_no_match_direct_ms", direct, "ms");
-    bench::report("deliveries_100000_quicksearch_no_match_ratio", empty / direct, "x");
-    bench::report("deliveries_100000_locate_delivery_ms", bench::median(locateTimes), "ms");
+    bench::report("deliveries_200000_open_first_page_ms", bench::median(openTimes), "ms");
+    bench::report("deliveries_200000_quicksearch_first_rows_ms", bench::median(commonTimes), "ms");
+    bench::report("deliveries_200000_quicksearch_no_match_ms", empty, "ms");
+    bench::report("deliveries_200000_quicksearch_no_match_direct_ms", direct, "ms");
+    bench::report("deliveries_200000_quicksearch_no_match_ratio", empty / direct, "x");
+    bench::report("deliveries_200000_quicksearch_no_match_without_index_ms", withoutIndex, "ms");
+    bench::report("deliveries_200000_locate_delivery_ms", bench::median(locateTimes), "ms");
 
     dm.ReadTransaction->commit();
     dm.IBDatabase->close();

@@ -94,6 +94,14 @@ int main(int argc, char **argv)
     directTimes = bench::timeDirectRuns(dm, *f->qryMaster_, kRuns, &directRows);
     std::printf("# \"steel bolt\": %d rows shown first; \"walnut veneer\": %d rows, directly %d\n", commonRows, noRows,
                 directRows);
+    // The statement without the word index: the rows it finds are the
+    // search's, and its time is what the index saves.
+    int plainRows = -1;
+    bool served = false;
+    const double withoutIndex =
+        bench::median(bench::timeWithoutIndexRuns(dm, *f->qryMaster_, kRuns, &plainRows, &served));
+    std::printf("# \"walnut veneer\" %s by the word index: %d rows; without the index %d\n",
+                served ? "served" : "not served", noRows, plainRows);
 
     // --- saving one new item: started under its code, a unit and a bar
     // code given, then F6
@@ -133,6 +141,7 @@ int main(int argc, char **argv)
     bench::report("itemmaster_quicksearch_no_match", empty, "ms");
     bench::report("itemmaster_quicksearch_no_match_direct", direct, "ms");
     bench::report("itemmaster_quicksearch_no_match_ratio", empty / direct, "x");
+    bench::report("itemmaster_quicksearch_no_match_without_index", withoutIndex, "ms");
     bench::report("itemmaster_save_new_item", bench::median(saveTimes), "ms");
 
     dm.ReadTransaction->commit();

@@ -119,6 +119,14 @@ int main(int argc, char **argv)
             std::printf("# the direct statement found %d rows\n", rows);
         direct = bench::median(times);
     }
+    // The statement without the word index: the rows it finds are the
+    // search's, and its time is what the index saves.
+    int plainRows = -1;
+    bool served = false;
+    const double withoutIndex =
+        bench::median(bench::timeWithoutIndexRuns(dm, *f->qryMaster_, kRuns, &plainRows, &served));
+    std::printf("# \"walnut veneer\" %s by the word index: %d rows; without the index %d\n",
+                served ? "served" : "not served", noRows, plainRows);
 
     // Long pasted texts: one word of 10,000 characters, and 5,000
     // characters of two-letter words; each must end at once (refused before
@@ -163,6 +171,7 @@ int main(int argc, char **argv)
     bench::report("quicksearch_no_match", emptySearch, "ms");
     bench::report("quicksearch_no_match_direct", direct, "ms");
     bench::report("quicksearch_no_match_ratio", emptySearch / direct, "x");
+    bench::report("quicksearch_no_match_without_index", withoutIndex, "ms");
     bench::report("quicksearch_one_word_10000_chars", longWord, "ms");
     bench::report("quicksearch_short_words_5000_chars", shortWords, "ms");
     bench::report("quicksearch_ten_short_words", tenWords, "ms");

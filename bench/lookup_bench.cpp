@@ -93,7 +93,9 @@ int main(int argc, char **argv)
     std::printf("# opened on \"steel bolt\": %d rows shown first\n", initialRows);
 
     std::vector<double> commonTimes, emptyTimes, directTimes;
-    int commonRows = 0, noRows = -1, directRows = -1;
+    int commonRows = 0, noRows = -1, directRows = -1, plainRows = -1;
+    bool served = false;
+    double withoutIndex = 0;
     openPickList(QString(), [&](common::TfrmqryLookup &f, double) {
         for (int i = 0; i < kRuns; ++i)
             commonTimes.push_back(bench::timeTypedSearch(f.GridSearch, f.DBView, QStringLiteral("steel bolt"), &commonRows));
@@ -119,7 +121,12 @@ int main(int argc, char **argv)
             }
         }
         st.dispose();
+        withoutIndex = bench::median(bench::timeWithoutIndexRuns(dm, *f.qrySearch_, kRuns, &plainRows, &served));
     });
+    // The statement without the word index: the rows it finds are the
+    // search's, and its time is what the index saves.
+    std::printf("# \"walnut veneer\" %s by the word index: %d rows; without the index %d\n",
+                served ? "served" : "not served", noRows, plainRows);
     std::printf("# \"steel bolt\" typed: %d rows shown first; \"walnut veneer\": %d rows, directly %d\n", commonRows,
                 noRows, directRows);
 
@@ -131,6 +138,7 @@ int main(int argc, char **argv)
     bench::report("picklist_search_no_match", empty, "ms");
     bench::report("picklist_search_no_match_direct", direct, "ms");
     bench::report("picklist_search_no_match_ratio", empty / direct, "x");
+    bench::report("picklist_search_no_match_without_index", withoutIndex, "ms");
 
     dm.ReadTransaction->commit();
     dm.IBDatabase->close();

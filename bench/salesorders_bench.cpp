@@ -3,8 +3,9 @@
 // menu opens it), how soon a quick search for one order number shows its
 // rows against the same statement run directly over the Firebird client
 // after the same word-index lookup, each run of either starting from the
-// search box typed into and painted, the two taking turns,
-// and how long saving a new order takes (the numbering loop, the freight at
+// search box typed into and painted, the two taking turns, how long a
+// two-word search that finds nothing takes against the statement without
+// the word index, and how long saving a new order takes (the numbering loop, the freight at
 // the post, the re-read of the row); and, over an order of 500 lines, a
 // currency repricing loop against a plain loop, and one line added.
 //
@@ -378,6 +379,18 @@ int main(int argc, char **argv)
         std::printf("# the direct lookup did not give the statement's keys\n");
     std::printf("# \"SO123457\": %d rows shown, directly %d\n", rows, directRows);
 
+    // --- two words that no order holds: the word index answers, and the
+    // statement without it finds the same (no) rows
+    std::vector<double> emptyTimes;
+    int noRows = -1, plainRows = -1;
+    for (int i = 0; i < kRuns; ++i)
+        emptyTimes.push_back(bench::timeTypedSearch(f->GridSearch, f->DBView, QStringLiteral("walnut veneer"), &noRows));
+    bool served = false;
+    const double withoutIndex =
+        bench::median(bench::timeWithoutIndexRuns(dm, *f->qryMaster_, kRuns, &plainRows, &served));
+    std::printf("# \"walnut veneer\" %s by the word index: %d rows; without the index %d\n",
+                served ? "served" : "not served", noRows, plainRows);
+
     // --- a new order saved: numbering, freight, the re-read
     std::vector<double> saveTimes;
     db::SqlDataSet *h = f->qryMasterEntry_;
@@ -403,6 +416,8 @@ int main(int argc, char **argv)
     bench::report("salesorders_quicksearch_order_number", search, "ms");
     bench::report("salesorders_quicksearch_direct", direct, "ms");
     bench::report("salesorders_quicksearch_ratio", search / direct, "x");
+    bench::report("salesorders_quicksearch_no_match", bench::median(emptyTimes), "ms");
+    bench::report("salesorders_quicksearch_no_match_without_index", withoutIndex, "ms");
     bench::report("salesorders_save_new_order", bench::median(saveTimes), "ms");
 
     dm.ReadTransaction->commit();

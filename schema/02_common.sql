@@ -100,11 +100,16 @@ EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
 
    The quick search and the pick lists find a row when one of its searched
    columns CONTAINS every typed word. Each searchable list keeps a word index
-   beside its table, <table>_SEARCHWORDS (FRAG, ROWKEY): the three-character
-   fragments of its searched columns' upper-cased text, each with the key of
-   the row it came from. A word of three characters or more can only be
-   contained in a row that holds all of its fragments, so the search reads
-   the rows of those fragments and confirms each with CONTAINING itself.
+   beside its table, <table>_SEARCHWORDS (FRAG, ROWBLOCK, ROWBITS): the
+   three-character fragments of its searched columns' upper-cased text,
+   each with the rows it came from, 63 keys to an index row (ROWBLOCK = key
+   / 63, bit MOD(key, 63) of ROWBITS set for each of them that holds it):
+   rows of neighbouring keys share most of their fragments, so an index row
+   stands for many and the index stays a fraction of its table. A word of
+   three characters or more can only be contained in a row that holds all
+   of its fragments, so the search reads the blocks of those fragments,
+   keeps the rows whose bits all of them set and confirms each with
+   CONTAINING itself.
 
    The indexed text of a row is its columns' texts, each started and ended
    by the mark ASCII_CHAR(1) ("<m>A<m>B<m>"), so that no fragment spans two
@@ -119,7 +124,7 @@ EXECUTE PROCEDURE TVN_ADD_AUDIT_TRIGGERS;
    of its fragments, so it is right at once after a save; the program
    brings the index up to date from the queue when the queue has grown, in
    a transaction of its own and away from the search: each queued row's
-   fragments in the index (found by ROWKEY) compared with those of its
+   fragments in the index (found by its block and bit) compared with those of its
    text now. Index and queue tables are derived rows, without key and
    audit columns. */
 SET TERM ^ ;

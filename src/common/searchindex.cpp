@@ -23,6 +23,10 @@ constexpr int kMostFragmentsPerLookup = 8;
 // one, and the most fragments it tries to lead with.
 constexpr int kMostLeadRowsRead = 1500;
 constexpr int kMostLeads = 2;
+// The keys the rebuild groups into blocks at a time: whole blocks, the
+// fragments of a range sorted in memory.
+constexpr qint64 kSearchIndexRebuildBlocks = 1024;
+constexpr qint64 kRebuildRangeKeys = kSearchIndexRebuildBlocks * kSearchIndexRowsPerBlock;
 // The rows the rebuild counts fragments in.
 constexpr qint64 kFrequencySample = 20000;
 // A lookup that fails leaves the search to its statement: no error box.
@@ -52,6 +56,17 @@ QString indexedTextExpression(const SearchIndexDeclaration &d)
             + QStringLiteral(", '') || ASCII_CHAR(1)");
     }
     return text;
+}
+
+// The block of rows a key belongs to, and the key's bit in its block's
+// word, as SQL over the key expression Key.
+QString blockOf(const QString &Key)
+{
+    return QStringLiteral("(%1) / %2").arg(Key).arg(kSearchIndexRowsPerBlock);
+}
+QString bitOf(const QString &Key)
+{
+    return QStringLiteral("BIN_SHL(CAST(1 AS BIGINT), MOD(%1, %2))").arg(Key).arg(kSearchIndexRowsPerBlock);
 }
 
 QStringList fragmentsOf(db::Database &database, db::Transaction *transaction, const QString &word)
@@ -101,11 +116,12 @@ QStringList chosenFragments(const QList<QStringList> &words)
 // most a search takes; empty with *TooCommon set when no fragment it leads
 // with is rare enough.
 //
-// The lookup walks the rows of one fragment (the lead) and keeps those
-// that hold every other fragment: its cost is the lead's row count, so a
-// fragment that most rows hold (a common word) would cost more than the
-// search it narrows. A lead whose walk reads more than
-// kMostLeadRowsRead rows is given up for the next one; a search whose
+// The lookup walks the index rows of one fragment (the lead), a block of
+// keys each, and keeps the keys whose bits every other fragment's row of
+// the block also sets: its cost is the lead's index rows, so a fragment
+// that most rows hold (a common word) would cost more than the search it
+// narrows. A lead whose walk reads more than kMostLeadRowsRead index rows
+// is given up for the next one; a search whose
 // leads are all that common runs without the index, and then its words
 // are common enough for the statement to find its first rows soon.
 QList<qint64> rowsHoldingAll(db::Database &database, db::Transaction *transaction,
@@ -121,16 +137,22 @@ QList<qint64> rowsHoldingAll(db::Database &database, db::Transaction *transactio
         QString holds;
         for (int i = 0; i < others.size(); ++i) {
             params += QStringLiteral(", F%1 VARCHAR(3) = :F%1").arg(i);
-            holds += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 WHERE FRAG = :F%2 AND ROWKEY = :K)").arg(table).arg(i);
+            // The lead's rows of the block that also hold this fragment.
+            holds += QStringLiteral("IF (BITS <> 0) THEN BEGIN X = 0; "
+                                    "SELECT ROWBITS FROM %1 WHERE FRAG = :F%2 AND ROWBLOCK = :B INTO :X; "
+                                    "BITS = BIN_AND(BITS, X); END ")
+                         .arg(table)
+                         .arg(i);
         }
-        // A null key says the lead's walk was given up.
+        // A null block says the lead's walk was given up.
         db::Query q(&database,
-                    QStringLiteral("EXECUTE BLOCK (%1) RETURNS (K BIGINT) AS "
-                                   "DECLARE RD INTEGER = 0; DECLARE FOUND INTEGER = 0; "
-                                   "BEGIN FOR SELECT ROWKEY FROM %2 WHERE FRAG = :L INTO :K DO BEGIN "
+                    QStringLiteral("EXECUTE BLOCK (%1) RETURNS (B BIGINT, BITS BIGINT) AS "
+                                   "DECLARE RD INTEGER = 0; DECLARE FOUND INTEGER = 0; DECLARE X BIGINT; "
+                                   "BEGIN FOR SELECT ROWBLOCK, ROWBITS FROM %2 WHERE FRAG = :L INTO :B, :BITS DO BEGIN "
                                    "RD = RD + 1; "
-                                   "IF (RD > %3) THEN BEGIN K = NULL; SUSPEND; EXIT; END "
-                                   "IF (1 = 1%4) THEN BEGIN FOUND = FOUND + 1; SUSPEND; "
+                                   "IF (RD > %3) THEN BEGIN B = NULL; SUSPEND; EXIT; END "
+                                   "%4"
+                                   "IF (BITS <> 0) THEN BEGIN FOUND = FOUND + 1; SUSPEND; "
                                    "IF (FOUND > %5) THEN EXIT; END "
                                    "END END")
                         .arg(params, table)
@@ -150,7 +172,11 @@ QList<qint64> rowsHoldingAll(db::Database &database, db::Transaction *transactio
                 givenUp = true;
                 break;
             }
-            keys << q.value(0).toLongLong();
+            const qint64 block = q.value(0).toLongLong();
+            const quint64 bits = quint64(q.value(1).toLongLong());
+            for (int bit = 0; bit < kSearchIndexRowsPerBlock; ++bit)
+                if (bits & (quint64(1) << bit))
+                    keys << block * kSearchIndexRowsPerBlock + bit;
         }
         if (!givenUp)
             return keys;
@@ -273,7 +299,7 @@ const QList<SearchIndexDeclaration> &SearchIndexDeclarations()
                                   "CONTACTLASTNAME", "CONTACTPOSITION", "CONTACTPHONE", "CONTACTMOBILE", "CONTACTFAX",
                                   "CONTACTEMAIL", "CONTACTSTATUS"}),
         declare("SALESHEADER", {"ORDERNUMBER", "ORDERDESCRIPTION", "CUSTOMER", "ORDERTYPE", "ORDERSTATUS"}),
-        declare("SALESDELIVERYHEADER", {"ORDERNUMBER", "DELIVERYSTATUS"}, {"DELIVERYNO"}),
+        declare("SALESDELIVERYHEADER", {"ORDERNUMBER", "DELIVERYSTATUS", "DELIVERYPRINTSTATUS"}, {"DELIVERYNO"}),
     };
     return all;
 }
@@ -378,22 +404,28 @@ int MergeSearchIndexQueue(db::Database &Database, const SearchIndexDeclaration &
         &Database,
         QStringLiteral(
             "EXECUTE BLOCK RETURNS (MERGED INTEGER) AS "
-            "DECLARE K BIGINT; DECLARE LASTKEY BIGINT; "
+            "DECLARE K BIGINT; DECLARE LASTKEY BIGINT; DECLARE B BIGINT; DECLARE BIT BIGINT; "
             "DECLARE NT VARCHAR(8000); DECLARE U VARCHAR(8000); DECLARE F VARCHAR(3); "
             "BEGIN MERGED = 0; "
             "FOR SELECT %5 DISTINCT ROWKEY FROM %1 ORDER BY ROWKEY INTO :K DO BEGIN "
             "NT = NULL; SELECT %4 FROM %2 WHERE %2.%3 = :K INTO :NT; "
             "U = UPPER(COALESCE(NT, '')); "
-            "FOR SELECT FRAG FROM %6 WHERE ROWKEY = :K AS CURSOR HELD DO "
-            "IF (POSITION(HELD.FRAG IN U) = 0) THEN DELETE FROM %6 WHERE CURRENT OF HELD; "
-            "FOR SELECT FRAG FROM TVN_SEARCHFRAGMENTS(:NT) INTO :F DO "
-            "IF (NOT EXISTS (SELECT 1 FROM %6 WHERE FRAG = :F AND ROWKEY = :K)) THEN "
-            "INSERT INTO %6 (FRAG, ROWKEY) VALUES (:F, :K); "
+            "B = %7; BIT = %8; "
+            "FOR SELECT FRAG, ROWBITS FROM %6 WHERE ROWBLOCK = :B AND BIN_AND(ROWBITS, :BIT) <> 0 AS CURSOR HELD DO "
+            "IF (POSITION(HELD.FRAG IN U) = 0) THEN BEGIN "
+            "IF (HELD.ROWBITS = BIT) THEN DELETE FROM %6 WHERE CURRENT OF HELD; "
+            "ELSE UPDATE %6 SET ROWBITS = ROWBITS - :BIT WHERE CURRENT OF HELD; END "
+            "FOR SELECT FRAG FROM TVN_SEARCHFRAGMENTS(:NT) INTO :F DO BEGIN "
+            "UPDATE %6 SET ROWBITS = BIN_OR(ROWBITS, :BIT) WHERE FRAG = :F AND ROWBLOCK = :B "
+            "AND BIN_AND(ROWBITS, :BIT) = 0; "
+            "IF (ROW_COUNT = 0 AND NOT EXISTS (SELECT 1 FROM %6 WHERE FRAG = :F AND ROWBLOCK = :B)) THEN "
+            "INSERT INTO %6 (FRAG, ROWBLOCK, ROWBITS) VALUES (:F, :B, :BIT); END "
             "LASTKEY = K; MERGED = MERGED + 1; END "
             "IF (MERGED > 0) THEN DELETE FROM %1 WHERE ROWKEY <= :LASTKEY; "
             "SUSPEND; END")
             .arg(Index.queueTable(), Index.table, Index.key, indexedTextExpression(Index),
-                 MostRows > 0 ? QStringLiteral("FIRST %1").arg(MostRows) : QString(), Index.indexTable()),
+                 MostRows > 0 ? QStringLiteral("FIRST %1").arg(MostRows) : QString(), Index.indexTable(),
+                 blockOf(QStringLiteral("K")), bitOf(QStringLiteral("K"))),
         &transaction);
     merge.description = kLeaveErrorsToCaller;
     merge.execute();
@@ -562,23 +594,46 @@ SearchIndexRebuild fillIndex(db::Database &database, const SearchIndexDeclaratio
         db::Query wipe(&database, QStringLiteral("delete from ") + derived, &transaction);
         wipe.execute();
     }
+    // A key range at a time, each range whole blocks: the grouping of a
+    // range's fragments into blocks sorts in memory, where one sort of
+    // every fragment of a large table would spill to disk. A range
+    // starts at the first key after the last one, so that far-apart keys
+    // cost no empty ranges.
+    const QString key = d.table + QLatin1Char('.') + d.key;
     db::Query fill(&database,
-                   QStringLiteral("EXECUTE BLOCK RETURNS (ROWSREAD BIGINT, FRAGMENTS BIGINT) AS "
+                   QStringLiteral("EXECUTE BLOCK (LO BIGINT = :LO, HI BIGINT = :HI) RETURNS (FRAGMENTS BIGINT, "
+                                  "NEXTKEY BIGINT) AS "
                                   "BEGIN "
-                                  "INSERT INTO %4 (FRAG, ROWKEY) "
-                                  "SELECT F.FRAG, %1.%2 FROM %1 JOIN TVN_SEARCHFRAGMENTS(%3) F ON 1 = 1%5; "
+                                  "INSERT INTO %3 (FRAG, ROWBLOCK, ROWBITS) "
+                                  "SELECT F.FRAG, %5, SUM(%6) FROM %1 JOIN TVN_SEARCHFRAGMENTS(%2) F ON 1 = 1 "
+                                  "WHERE %7 >= :LO AND %7 < :HI "
+                                  "GROUP BY F.FRAG, %5%4; "
                                   "FRAGMENTS = ROW_COUNT; "
-                                  "SELECT COUNT(*) FROM %1 INTO :ROWSREAD; "
+                                  "SELECT MIN(%7) FROM %1 WHERE %7 >= :HI INTO :NEXTKEY; "
                                   "SUSPEND; END")
-                       .arg(d.table, d.key, indexedTextExpression(d), d.indexTable(),
-                            sorted ? QStringLiteral(" ORDER BY 1, 2") : QString()),
+                       .arg(d.table, indexedTextExpression(d), d.indexTable(),
+                            sorted ? QStringLiteral(" ORDER BY 1, 2") : QString(), blockOf(key), bitOf(key), key),
                    &transaction);
-    fill.execute();
-    if (fill.next()) {
-        r.rows = fill.value(0).toLongLong();
-        r.fragments = fill.value(1).toLongLong();
+    db::Query first(&database, QStringLiteral("select min(%1), count(*) from %2").arg(key, d.table), &transaction);
+    first.execute();
+    QVariant next;
+    if (first.next()) {
+        next = first.value(0);
+        r.rows = first.value(1).toLongLong();
     }
-    fill.close();
+    first.close();
+    while (!next.isNull()) {
+        const qint64 lo = next.toLongLong() / kSearchIndexRowsPerBlock * kSearchIndexRowsPerBlock;
+        fill.setParam(QStringLiteral("LO"), lo);
+        fill.setParam(QStringLiteral("HI"), lo + kRebuildRangeKeys);
+        fill.execute();
+        next = QVariant();
+        if (fill.next()) {
+            r.fragments += fill.value(0).toLongLong();
+            next = fill.value(1);
+        }
+        fill.close();
+    }
     // The counts from every step-th row (by key), about kFrequencySample
     // rows: enough to tell a common fragment from a rare one, and read
     // from the table in one pass whatever its size. The step is a prime
@@ -645,6 +700,31 @@ QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
             Progress(r);
     }
     return done;
+}
+
+bool RebuildSearchIndexesOf(const QString &DatabaseName, const QStringList &Params, const QString &ClientLibrary)
+{
+    try {
+        db::Database database;
+        database.setObjectName(QStringLiteral("SearchIndexRebuildDatabase"));
+        database.setDatabaseName(DatabaseName);
+        database.setParams(Params);
+        if (!ClientLibrary.isEmpty())
+            database.setClientLibrary(ClientLibrary);
+        database.open();
+        bool rebuilt = false;
+        try {
+            if (HasSearchIndexes(database)) {
+                RebuildSearchIndexes(database);
+                rebuilt = true;
+            }
+        } catch (const std::exception &) {
+        }
+        database.close();
+        return rebuilt;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 bool HasSearchIndexes(db::Database &Database)

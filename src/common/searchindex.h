@@ -2,9 +2,13 @@
 // The word index that keeps the quick search and the pick lists fast at any
 // size.
 //
-// Each indexed list has a table <table>_SEARCHWORDS of (FRAG, ROWKEY): the
-// three-character fragments of the upper-cased text of its searched
-// columns, and a queue <table>_SEARCHQUEUE of the keys of the rows written
+// Each indexed list has a table <table>_SEARCHWORDS of (FRAG, ROWBLOCK,
+// ROWBITS): for each three-character fragment of the upper-cased text of
+// its searched columns, the rows holding it, kSearchIndexRowsPerBlock keys
+// to a row of the table (block = key / kSearchIndexRowsPerBlock, one bit
+// per key of the block): rows of neighbouring keys share most fragments, so
+// one index row stands for many (the file grows a fraction of what a row
+// per fragment and key costs); and a queue <table>_SEARCHQUEUE of the keys of the rows written
 // since the index was brought up to date, which the table's trigger fills
 // in the writer's transaction (see schema/02_common.sql): a save costs one
 // queued key, not a row per fragment. A search whose every searched column is
@@ -53,7 +57,7 @@ struct SearchIndexDeclaration {
     QString queueTable() const { return table + QStringLiteral("_SEARCHQUEUE"); }
     // How many rows hold each fragment, as the last rebuild counted them.
     QString frequencyTable() const { return table + QStringLiteral("_SEARCHFREQ"); }
-    // The index table's indexes: by fragment (unique) and by row.
+    // The index table's indexes: by fragment and block (unique) and by block.
     QString fragmentIndex() const { return table + QStringLiteral("_SWFRAG"); }
     QString rowIndex() const { return table + QStringLiteral("_SWROW"); }
     bool hasColumn(const QString &name) const;
@@ -64,6 +68,9 @@ struct SearchIndexDeclaration {
 const QList<SearchIndexDeclaration> &SearchIndexDeclarations();
 // The declaration of a table (upper-cased name compared), or null.
 const SearchIndexDeclaration *FindSearchIndex(const QString &Table);
+
+// The keys one index row stands for: the bits of a BIGINT below its sign.
+constexpr int kSearchIndexRowsPerBlock = 63;
 
 // The most rows the index hands to one search; a search with more
 // candidates runs without it.
@@ -112,6 +119,7 @@ void WaitForSearchIndexMerges();
 struct SearchIndexRebuild {
     QString table;
     qint64 rows = 0;
+    // The index rows made, each of one fragment and a block of keys.
     qint64 fragments = 0;
     qint64 milliseconds = 0;
 };
@@ -123,6 +131,14 @@ struct SearchIndexRebuild {
 // faster on a large table); otherwise they are kept up as it fills.
 QList<SearchIndexRebuild> RebuildSearchIndexes(db::Database &Database,
                                                const std::function<void(const SearchIndexRebuild &)> &Progress = {});
+
+// The same on an attachment of its own to DatabaseName with Params (the
+// login) and ClientLibrary, for a database just loaded in bulk (a new
+// company filled, a copy restored): false, nothing changed, when the
+// database has no word indexes or cannot be reached or rebuilt. Its
+// searches are right either way; without the rebuild they run as without
+// the index until the queue is brought in.
+bool RebuildSearchIndexesOf(const QString &DatabaseName, const QStringList &Params, const QString &ClientLibrary);
 
 // True when the database holds every index, queue and count table and the
 // fragments procedure: a Tarvane company database of a version that has the index.

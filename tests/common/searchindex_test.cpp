@@ -10,6 +10,9 @@
 #include "common/searchindex.h"
 #include "platform/db/query.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 using namespace listtest;
@@ -83,19 +86,31 @@ protected:
         return sql.contains(QStringLiteral("SYSUNIQUEID in (")) || sql.contains(QStringLiteral("SYSUNIQUEID is null"));
     }
 
-    static QStringList fragments(const QString &table, const QString &where = QString())
+    // The index as "FRAG/key" pairs, each row's bits spelt out (only Key's
+    // when given), in fragment and key order.
+    static QStringList fragments(const QString &table, qint64 Key = -1)
     {
         db::Database &database = *core::dmModule()->IBDatabase;
         db::Transaction t(&database, db::TransactionParams::read());
         t.start();
-        db::Query q(&database,
-                    QStringLiteral("select FRAG || '/' || ROWKEY from %1_SEARCHWORDS %2 order by FRAG, ROWKEY")
-                        .arg(table, where),
-                    &t);
+        db::Query q(&database, QStringLiteral("select FRAG, ROWBLOCK, ROWBITS from %1_SEARCHWORDS").arg(table), &t);
         q.execute();
+        QList<std::pair<QString, qint64>> pairs;
+        while (q.next()) {
+            const quint64 bits = quint64(q.value(2).toLongLong());
+            EXPECT_NE(bits, 0u) << "an index row of no row";
+            for (int bit = 0; bit < 64; ++bit)
+                if (bits & (quint64(1) << bit)) {
+                    EXPECT_LT(bit, common::kSearchIndexRowsPerBlock);
+                    const qint64 key = q.value(1).toLongLong() * common::kSearchIndexRowsPerBlock + bit;
+                    if (Key < 0 || key == Key)
+                        pairs << std::pair<QString, qint64>{q.value(0).toString(), key};
+                }
+        }
+        std::sort(pairs.begin(), pairs.end());
         QStringList out;
-        while (q.next())
-            out << q.value(0).toString();
+        for (const auto &[frag, key] : pairs)
+            out << frag + QLatin1Char('/') + QString::number(key);
         return out;
     }
 
@@ -174,7 +189,7 @@ TEST_F(SearchIndexTest, SavesChangeTheIndexAtOnceAndRollbacksLeaveNothing)
     EXPECT_TRUE(servedByIndex(f));
     // Found at once through the queue; brought into the index, "BOL" and
     // "OLT" went with the word, "HEX" stays.
-    const QString mine = QStringLiteral("where ROWKEY = %1").arg(hs2);
+    const qint64 mine = hs2;
     // Queued twice (its insert and its update), brought in once.
     EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE where ROWKEY = %1").arg(hs2)).toInt(), 2);
     const common::SearchIndexDeclaration &items = *common::FindSearchIndex(QStringLiteral("ITEMMASTER"));
@@ -239,9 +254,67 @@ TEST_F(SearchIndexTest, AChangedKeyTakesTheRowsFragmentsAlong)
     const qint64 after = before + 1000000;
     exec(QStringLiteral("update ITEMMASTER set SYSUNIQUEID = %1 where ITEMCODE = 'HS-2'").arg(after));
     EXPECT_EQ(common::MergeSearchIndexQueue(database, items), 2);
-    EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), QStringLiteral("where ROWKEY = %1").arg(before)).isEmpty());
-    EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), QStringLiteral("where ROWKEY = %1").arg(after))
+    EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), before).isEmpty());
+    EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), after)
                     .contains(QStringLiteral("HEX/%1").arg(after)));
+    const QStringList merged = fragments(QStringLiteral("ITEMMASTER"));
+    common::RebuildSearchIndexes(database);
+    EXPECT_EQ(fragments(QStringLiteral("ITEMMASTER")), merged);
+}
+
+// An index row stands for a block of 63 keys: rows on either side of a
+// block's end are found, a row that loses a word leaves its neighbours'
+// bits in the shared row, and the last row of a block to lose a fragment
+// takes the index row with it; the queue brought in gives what the rebuild
+// makes.
+TEST_F(SearchIndexTest, RowsOfOneBlockShareAnIndexRowAndKeepTheirOwnBits)
+{
+    db::Database &database = *core::dmModule()->IBDatabase;
+    const common::SearchIndexDeclaration &items = *common::FindSearchIndex(QStringLiteral("ITEMMASTER"));
+    common::MergeSearchIndexQueue(database, items);
+    // The last key of block 1000 (its bit 62) and the first two of block 1001.
+    const qint64 last = 63 * 1001 - 1, first = 63 * 1001, second = 63 * 1001 + 1;
+    for (const auto &[key, code, description] : std::initializer_list<std::tuple<qint64, const char *, const char *>>{
+             {last, "QK-1", "Quokka lamp"}, {first, "QK-2", "Quokka desk"}, {second, "QK-3", "Quokka chair"}})
+        exec(QStringLiteral("insert into ITEMMASTER (SYSUNIQUEID, ITEMCODE, ITEMDESCRIPTION, ITEMSTATUS) "
+                            "values (%1, '%2', '%3', 'Active')")
+                 .arg(key)
+                 .arg(QString::fromLatin1(code), QString::fromLatin1(description)));
+    EXPECT_EQ(common::MergeSearchIndexQueue(database, items), 3);
+    // Its code, description and status, each fragment once.
+    QStringList own;
+    for (const QString &frag :
+         QStringLiteral("QK-|K-1|QUO|UOK|OKK|KKA|KA |A L| LA|LAM|AMP|ACT|CTI|TIV|IVE").split(QLatin1Char('|')))
+        own << frag + QLatin1Char('/') + QString::number(last);
+    std::sort(own.begin(), own.end());
+    EXPECT_EQ(fragments(QStringLiteral("ITEMMASTER"), last), own);
+    // One index row of "QUO" for each of the two blocks.
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHWORDS where FRAG = 'QUO'")).toInt(), 2);
+
+    TfrmTestItems *f = ShowTestItems();
+    ASSERT_TRUE(activate(f));
+    search(f, QStringLiteral("quokka"));
+    EXPECT_TRUE(servedByIndex(f));
+    EXPECT_EQ(listed(f), (QStringList{QStringLiteral("QK-1"), QStringLiteral("QK-2"), QStringLiteral("QK-3")}));
+    search(f, QStringLiteral("quokka desk"));
+    EXPECT_TRUE(servedByIndex(f));
+    EXPECT_EQ(listed(f), QStringList{QStringLiteral("QK-2")});
+
+    // The first row of block 1001 loses the word: its neighbour keeps it.
+    exec(QStringLiteral("update ITEMMASTER set ITEMDESCRIPTION = 'Wombat desk' where ITEMCODE = 'QK-2'"));
+    EXPECT_EQ(common::MergeSearchIndexQueue(database, items), 1);
+    EXPECT_FALSE(fragments(QStringLiteral("ITEMMASTER"), first).contains(QStringLiteral("QUO/%1").arg(first)));
+    EXPECT_TRUE(fragments(QStringLiteral("ITEMMASTER"), second).contains(QStringLiteral("QUO/%1").arg(second)));
+    search(f, QStringLiteral("quokka"));
+    EXPECT_EQ(listed(f), (QStringList{QStringLiteral("QK-1"), QStringLiteral("QK-3")}));
+    EXPECT_EQ(listed(f), plainSearch({QStringLiteral("quokka")}));
+    // The last row of block 1000 goes: no index row of that block is left.
+    exec(QStringLiteral("delete from ITEMMASTER where ITEMCODE = 'QK-1'"));
+    EXPECT_EQ(common::MergeSearchIndexQueue(database, items), 1);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHWORDS where ROWBLOCK = 1000")).toInt(), 0);
+    search(f, QStringLiteral("quokka"));
+    EXPECT_EQ(listed(f), QStringList{QStringLiteral("QK-3")});
+
     const QStringList merged = fragments(QStringLiteral("ITEMMASTER"));
     common::RebuildSearchIndexes(database);
     EXPECT_EQ(fragments(QStringLiteral("ITEMMASTER")), merged);
@@ -389,7 +462,9 @@ TEST_F(SearchIndexTest, TheRebuildMakesTheIndexTheTriggersKeep)
     for (const common::SearchIndexRebuild &r : done) {
         SCOPED_TRACE(r.table.toStdString());
         EXPECT_EQ(fragments(r.table), byTriggers.value(r.table));
-        EXPECT_EQ(r.fragments, byTriggers.value(r.table).size());
+        EXPECT_EQ(r.fragments, committed(QStringLiteral("select count(*) from %1")
+                                             .arg(common::FindSearchIndex(r.table)->indexTable()))
+                                   .toLongLong());
         // Whether it switched them off while it filled or not, the index
         // table's indexes are on after it.
         EXPECT_EQ(committed(QStringLiteral("select count(*) from RDB$INDICES where RDB$RELATION_NAME = '%1' "

@@ -203,6 +203,9 @@ TEST_F(CopyDatabaseTest, TheStatementFileRulesMakeWholeStatements)
 TEST_F(CopyDatabaseTest, CopyNeedsTheReportDataAndCopiesTheDatabaseAndItsLayouts)
 {
     exec(QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CODEDESCRIPTION) values ('NZD', 'Kiwi')"));
+    // Saved, so queued for the word index of the company copied.
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) values ('CP-1', 'Copied widget')"));
+    ASSERT_GT(committed(QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(), 0);
     QDir().mkpath(core::run().ReportsPath + QStringLiteral("Default"));
     QFile layout(core::run().ReportsPath + QStringLiteral("Default/Invoice.fr3"));
     ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
@@ -230,6 +233,9 @@ TEST_F(CopyDatabaseTest, CopyNeedsTheReportDataAndCopiesTheDatabaseAndItsLayouts
     ASSERT_EQ(companyFile(), QStringList{QStringLiteral("NEWCO=") + made}) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(valueIn(made, QStringLiteral("select CODEDESCRIPTION from CURRENCYCODES where CURRENCYCODE='NZD'")).toString(),
               QStringLiteral("Kiwi"));
+    // The copy's word index is made from its rows: nothing left queued.
+    EXPECT_EQ(valueIn(made, QStringLiteral("select count(*) from ITEMMASTER_SEARCHQUEUE")).toInt(), 0);
+    EXPECT_EQ(valueIn(made, QStringLiteral("select count(*) from ITEMMASTER_SEARCHWORDS where FRAG = 'WID'")).toInt(), 1);
     EXPECT_TRUE(QFileInfo::exists(core::run().ReportsPath + QStringLiteral("NEWCO/Invoice.fr3")));
     EXPECT_EQ(leftBackups(), QStringList());
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));

@@ -1,10 +1,12 @@
 #include "setup/companies/frmcopydatabase.h"
 
 #include "common/screenprep.h"
+#include "common/searchindex.h"
 #include "core/companychoice.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/newcompany.h"
+#include "core/progress.h"
 #include "core/providers.h"
 #include "core/runstate.h"
 #include "core/scripthost.h"
@@ -350,6 +352,20 @@ void TfrmCopyDatabase::runOK()
             }
             return;
         }
+    }
+    // A copy brings its source's queue of unindexed rows, a new company the
+    // rows of its base data and template: its searches are instant from the
+    // first one only with its word indexes made again from its rows.
+    {
+        QStringList login;
+        if (!copier.UserName.isEmpty())
+            login << QStringLiteral("user_name=") + copier.UserName;
+        if (!copier.Password.isEmpty())
+            login << QStringLiteral("password=") + copier.Password;
+        core::ShowWaitMessage(QStringLiteral("Building Search Indexes..."));
+        common::RebuildSearchIndexesOf(server.isEmpty() ? path : server + QLatin1Char(':') + path, login,
+                                       copier.ClientLibrary);
+        core::HideProgress();
     }
     // 12.
     db::MemTable file;
