@@ -824,6 +824,41 @@ TEST_F(TypesEditorTest, KeysCommitTheOpenCellFirst)
     QTest::mouseClick(f->btnCancel, Qt::LeftButton);
 }
 
+// The other record keys: Insert starts a row, Ctrl+S with the cell still
+// open writes it and saves; Esc in an open cell only closes the cell, the
+// next Esc gives the new row up; Del with the grid focused deletes.
+TEST_F(TypesEditorTest, StandardRecordKeys)
+{
+    TfrmEditDefault *f = open(4, false);
+    f->DBView->setFocus();
+    pressKey(Qt::Key_Insert);
+    ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    typeKeys(QStringLiteral("NORTH"));
+    pressKey(Qt::Key_Tab);
+    typeKeys(QStringLiteral("Northern"));
+    ASSERT_NE(QApplication::focusWidget(), f->DBView) << "the cell's editor is open";
+    pressKey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CUSTOMERREGIONS where REGIONCODE='NORTH' and CODEDESCRIPTION='Northern'")).toInt(), 1);
+
+    pressKey(Qt::Key_Insert);
+    ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    typeKeys(QStringLiteral("SOUTH"));
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Insert) << "Esc in the cell is the cell's";
+    f->DBView->setFocus();
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CUSTOMERREGIONS")).toInt(), 1);
+
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
+    f->DBView->setFocus();
+    pressKey(Qt::Key_Delete);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CUSTOMERREGIONS")).toInt(), 0);
+    f->close();
+}
+
 // An unknown code typed into a lookup cell, then Close: the cell's refusal
 // shows while the window is open, and after OK the window stays with it.
 TEST_F(TypesEditorTest, CloseWithARefusedLookupCellStaysOpen)

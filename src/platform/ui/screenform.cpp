@@ -5,7 +5,14 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/tags.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -533,6 +540,75 @@ void TScreenForm::createMasterActions()
     for (TAction *a : MasterActions->actions()) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
+    }
+}
+
+namespace {
+
+// The widget that takes the keys typed now: a text or number field, an
+// editable drop-down, or an editor open in a grid cell.
+QWidget *editorHoldingKeyboard(QWidget *form)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !form->isAncestorOf(focus))
+        return nullptr;
+    if (auto *line = qobject_cast<QLineEdit *>(focus))
+        return line->isReadOnly() ? nullptr : focus;
+    if (auto *combo = qobject_cast<QComboBox *>(focus))
+        return combo->isEditable() ? focus : nullptr;
+    if (qobject_cast<QAbstractSpinBox *>(focus) || qobject_cast<QTextEdit *>(focus)
+        || qobject_cast<QPlainTextEdit *>(focus))
+        return focus;
+    if (qobject_cast<QAbstractItemView *>(focus))
+        return nullptr;
+    // Anything focused inside a grid but the grid itself is a cell's editor.
+    for (QWidget *w = focus->parentWidget(); w && w != form; w = w->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(w))
+            return focus;
+    return nullptr;
+}
+
+} // namespace
+
+void TScreenForm::useStandardKeys()
+{
+    if (m_standardKeys || !MasterActions)
+        return;
+    m_standardKeys = true;
+    // Actions of their own, so that the function keys a preparation gives
+    // the record actions leave these alone.
+    const struct {
+        TAction *action;
+        QKeySequence key;
+        bool editorFirst;
+    } keys[] = {{acAdd, QKeySequence(Qt::Key_Insert), false},
+                {acSave, QKeySequence(Qt::CTRL | Qt::Key_S), false},
+                {acCancel, QKeySequence(Qt::Key_Escape), true},
+                {acDelete, QKeySequence(Qt::Key_Delete), true}};
+    for (const auto &k : keys) {
+        if (!k.action)
+            continue;
+        auto *key = new QAction(this);
+        key->setObjectName(k.action->name() + QStringLiteral("Key"));
+        key->setShortcut(k.key);
+        key->setShortcutContext(Qt::WindowShortcut);
+        addAction(key);
+        QPointer<TAction> action = k.action;
+        const QKeySequence sequence = k.key;
+        const bool editorFirst = k.editorFirst;
+        connect(key, &QAction::triggered, this, [this, action, sequence, editorFirst] {
+            if (editorFirst)
+                if (QWidget *editor = editorHoldingKeyboard(this)) {
+                    const auto code = Qt::Key(sequence[0].key());
+                    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+                    QCoreApplication::sendEvent(editor, &press);
+                    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+                    QCoreApplication::sendEvent(editor, &release);
+                    return;
+                }
+            if (action && action->isEnabled())
+                action->trigger();
+        });
     }
 }
 

@@ -165,6 +165,7 @@ void TfrmEditDefault::buildComponents()
 {
     resize(784, 519);
     createMasterActions();
+    useStandardKeys();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
