@@ -221,6 +221,9 @@ public:
     void searchList();
     void setFilteringAndSorting(bool on);
     void showEntryPage();
+    // The list is read again when it shows next (its rows were changed by
+    // other means than the entry's save).
+    void markListStale() { m_listStale = true; }
     // Enables the master actions as the state of the action dataset and the
     // page allow.
     virtual void updateActions();
