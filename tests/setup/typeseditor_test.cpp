@@ -859,6 +859,34 @@ TEST_F(TypesEditorTest, StandardRecordKeys)
     f->close();
 }
 
+// An activity of style "Screen" picks its name from the screens an
+// activity can open; any other style from the company's tables.
+TEST_F(TypesEditorTest, ScreenActivitiesListTheirScreens)
+{
+    TfrmEditDefault *f = open(124, false);
+    f->DBView->setFocus();
+    pressKey(Qt::Key_Insert);
+    ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    f->qryTypes_->fieldByName(QStringLiteral("SCREENORTABLESTYLE")).setValue(QStringLiteral("Screen"));
+    const QModelIndex cell = f->DBView->model()->index(f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("SCREENORTABLENAME")));
+    f->DBView->setCurrentIndex(cell);
+    f->DBView->QTableView::edit(cell);
+    QCoreApplication::processEvents();
+    auto *combo = qobject_cast<QComboBox *>(f->DBView->indexWidget(cell));
+    ASSERT_NE(combo, nullptr);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    EXPECT_EQ(items.size(), 17);
+    for (const char *screen : {"Sales Invoice", "Sales Order", "Job Order", "Purchase Order", "Call Ticket", "Assembly Order"})
+        EXPECT_TRUE(items.contains(QLatin1String(screen))) << screen;
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
+    f->qryTypes_->cancel();
+    f->close();
+}
+
 // An unknown code typed into a lookup cell, then Close: the cell's refusal
 // shows while the window is open, and after OK the window stays with it.
 TEST_F(TypesEditorTest, CloseWithARefusedLookupCellStaysOpen)
