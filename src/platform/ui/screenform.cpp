@@ -6,13 +6,9 @@
 #include "platform/ui/tags.h"
 
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -545,21 +541,13 @@ void TScreenForm::createMasterActions()
 
 namespace {
 
-// The widget that takes the keys typed now: a text or number field, an
-// editable drop-down, or an editor open in a grid cell.
+// The editor open in a grid cell, which takes Esc and Del for itself (Esc
+// closes it, Del deletes text); a field of the form takes Del by itself,
+// and Esc there gives the record up as everywhere on the form.
 QWidget *editorHoldingKeyboard(QWidget *form)
 {
     QWidget *focus = QApplication::focusWidget();
-    if (!focus || !form->isAncestorOf(focus))
-        return nullptr;
-    if (auto *line = qobject_cast<QLineEdit *>(focus))
-        return line->isReadOnly() ? nullptr : focus;
-    if (auto *combo = qobject_cast<QComboBox *>(focus))
-        return combo->isEditable() ? focus : nullptr;
-    if (qobject_cast<QAbstractSpinBox *>(focus) || qobject_cast<QTextEdit *>(focus)
-        || qobject_cast<QPlainTextEdit *>(focus))
-        return focus;
-    if (qobject_cast<QAbstractItemView *>(focus))
+    if (!focus || !form->isAncestorOf(focus) || qobject_cast<QAbstractItemView *>(focus))
         return nullptr;
     // Anything focused inside a grid but the grid itself is a cell's editor.
     for (QWidget *w = focus->parentWidget(); w && w != form; w = w->parentWidget())

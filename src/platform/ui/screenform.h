@@ -229,8 +229,8 @@ public:
     virtual void updateActions();
     // Insert, Ctrl+S, Esc and Del for acAdd, acSave, acCancel and acDelete,
     // beside the function keys, for a screen whose record keys include
-    // them. Esc and Del reach the record only while no editor holds the
-    // keyboard; with one, the key is the editor's.
+    // them. Esc and Del reach the record only while no grid cell's editor
+    // holds the keyboard; with one open, the key is the editor's.
     void useStandardKeys();
 
     // --- components (null when the declaration leaves them out)
