@@ -11,10 +11,11 @@
 //
 // --seed-files writes the seed files of a new company into DIR:
 // "BaseData.sql" (the base rows of the schema files, the company-data
-// marker, then schema/seed/basedata.sql), "DataTemplate.sql" (the
-// demonstration company's data, schema/demo/demo.sql) and "ReportData.dat"
-// (the standard outputs of schema/seed/outputs.sql as a memory table over
-// OUTPUTMASTER's columns).
+// marker, then schema/seed/basedata.sql) and "ReportData.dat" (the standard
+// outputs of schema/seed/outputs.sql as a memory table over OUTPUTMASTER's
+// columns). A new company starts from these alone: the demonstration
+// company's rows are only ever loaded by --demo, and "DataTemplate.sql" is
+// written by a data template's script when a user picks one, never shipped.
 //
 // A company made here gets the standard outputs too (before the demo data,
 // whose Company-level rows stand beside them); --without-outputs leaves
@@ -174,8 +175,8 @@ void writeSeedFiles(const QString &targetDir, const QString &schemaDir)
     }
     QDir().mkpath(targetDir);
     writeBytes(QDir(targetDir).filePath(QStringLiteral("BaseData.sql")), base.toUtf8());
-    writeBytes(QDir(targetDir).filePath(QStringLiteral("DataTemplate.sql")),
-               readText(QDir(schemaDir).filePath(QStringLiteral("demo/demo.sql"))).toUtf8());
+    // Earlier builds put the demonstration data here as a data template.
+    QFile::remove(QDir(targetDir).filePath(QStringLiteral("DataTemplate.sql")));
     reports.saveToFile(QDir(targetDir).filePath(QStringLiteral("ReportData.dat")));
 }
 

@@ -620,16 +620,8 @@ void TRecordScreen::showEvent(QShowEvent *event)
     m_shownOnce = true;
     // Nothing related (no links, no scripts): no button for it.
     btnRelated->setVisible(!linksMenu()->isEmpty());
-    if (m_spec.standardKeys) {
-        // After the preparation gave the function keys.
-        const std::pair<ui::TAction *, QKeySequence> keys[] = {{acAdd, QKeySequence(Qt::Key_Insert)},
-                                                              {acSave, QKeySequence(Qt::CTRL | Qt::Key_S)},
-                                                              {acCancel, QKeySequence(Qt::Key_Escape)},
-                                                              {acDelete, QKeySequence(Qt::Key_Delete)}};
-        for (const auto &[action, key] : keys)
-            if (!action->shortcuts().contains(key))
-                action->setShortcuts(action->shortcuts() << key);
-    }
+    if (m_spec.standardKeys)
+        useStandardKeys();
     core::RunHandler([this] {
         formShow();
         if (!m_spec.lineEntryPages.isEmpty() && !m_spec.userDefinedTabsScreen.isEmpty())

@@ -240,6 +240,14 @@ EditRepository::EditRepository()
           QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
           QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"),
           QStringLiteral("11")});
+    // The screens an operations-centre activity of style "Screen" names:
+    // its activity kinds, each the screen the activity opens.
+    fixed("OPCENTRE_SCREENS", {QStringLiteral("Sales Invoice"), QStringLiteral("Sales Order"),
+          QStringLiteral("Job Order"), QStringLiteral("Customer Payment"), QStringLiteral("Customer Deposit"),
+          QStringLiteral("Recurring Invoice"), QStringLiteral("History Note"), QStringLiteral("Email"),
+          QStringLiteral("Document"), QStringLiteral("Purchase Order"), QStringLiteral("Purchase Receipt"),
+          QStringLiteral("Purchase Invoice"), QStringLiteral("Purchase Shipment"), QStringLiteral("POS"),
+          QStringLiteral("Call Ticket"), QStringLiteral("Sales Delivery"), QStringLiteral("Assembly Order")});
     // The themes of the web service's pages.
     fixed("DefaultWebTheme", {QStringLiteral("Default"), QStringLiteral("Light"), QStringLiteral("Dark")});
     // Filled when they are used: the company's tables, a table's columns,

@@ -6,6 +6,7 @@
 
 #include "common/commonsettings.h"
 #include "core/maindm.h"
+#include "core/moduleservices.h"
 #include "core/runstate.h"
 #include "inventory/availability/frminventoryavailability.h"
 #include "items/master/frmitemmaster.h"
@@ -14,6 +15,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMap>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -334,6 +338,50 @@ TEST_F(AvailabilityScreenTest, OrderDetailsAndTheJumpsBehindThem)
     f->qryTrans_->first();
     f->GotoOrder(0);
     EXPECT_EQ(receipts, QList<QVariantList>{{QStringLiteral("PO5")}});
+}
+
+// The grids' pop-up offers the jumps, and its entries run them on the row
+// clicked.
+TEST_F(AvailabilityScreenTest, TheGridPopUpGoesToTheOrderAndTheInvoice)
+{
+    exampleLines();
+    TfrmInventoryAvailability *f = openOn(QStringLiteral("A1"));
+    ASSERT_NE(f, nullptr);
+    f->pcDetail->setCurrentWidget(f->tsOrderDetails);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f->DBViewOrderDetails->dataSet()->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("SO1")));
+    const auto popUp = [](ui::TGridDBTableView *view) {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), view->viewport()->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(view->viewport(), &click);
+        QMenu *menu = core::goToMenus().mnuGridOptions;
+        EXPECT_TRUE(menu->isVisible());
+        QMap<QString, QAction *> shown;
+        for (QAction *a : menu->actions())
+            if (a->isVisible() && a->text().startsWith(QLatin1String("Go to")))
+                shown.insert(a->text(), a);
+        return shown;
+    };
+    QList<QVariantList> &salesOrders = stubRoutine(QStringLiteral("ShowSalesOrder"));
+    QMap<QString, QAction *> entries = popUp(f->DBViewOrderDetails);
+    EXPECT_EQ(entries.keys(), QStringList{QStringLiteral("Go to Order")});
+    ASSERT_TRUE(entries.contains(QStringLiteral("Go to Order")));
+    entries.value(QStringLiteral("Go to Order"))->trigger();
+    core::goToMenus().mnuGridOptions->hide();
+    EXPECT_EQ(salesOrders, QList<QVariantList>{{QStringLiteral("SO1")}});
+
+    exec(QStringLiteral("insert into POSHEADER (SALENUMBER, SALESTATUS, INVOICENUMBER) values ('S9', 'Complete', 'INV9')"));
+    exec(QStringLiteral("insert into INVENTORYTRANSACTIONS (ITEMCODE, ADJUSTMENTDATE, INVENTORYQTY, INVENTORYUNIT, "
+                        "ADJUSTREFERENCE, ORDERNUMBER) values ('A1', '2026-01-03', -1, 'EA', 'POS Sale', 'S9')"));
+    f->pcMaster->setCurrentWidget(f->tsTransactions);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f->DBViewTrans->dataModel()->rowCount(), 1);
+    QList<QVariantList> &invoicing = stubRoutine(QStringLiteral("ShowBatchInvoicing"));
+    entries = popUp(f->DBViewTrans);
+    EXPECT_EQ(entries.keys(), (QStringList{QStringLiteral("Go to Invoice"), QStringLiteral("Go to Order")}));
+    ASSERT_TRUE(entries.contains(QStringLiteral("Go to Invoice")));
+    entries.value(QStringLiteral("Go to Invoice"))->trigger();
+    core::goToMenus().mnuGridOptions->hide();
+    EXPECT_EQ(invoicing, (QList<QVariantList>{{0, QStringLiteral("INV9")}}));
 }
 
 TEST_F(AvailabilityScreenTest, ACodeWithQuotesFindsNothingAndShowsNoError)

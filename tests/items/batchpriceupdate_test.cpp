@@ -155,7 +155,8 @@ TEST_F(BatchPriceUpdateTest, ASellBatchIsGeneratedCheckedAndPostedWhole)
     struct Row {
         const char *code, *price, *margin, *diff, *change;
     };
-    const Row rows[] = {{"P1", "11.5", "56.52", "1.51", "15"}, {"P2", "23", "47.83", "3", "15"}, {"P3", "0", "", "", ""}};
+    // Value Difference is an amount: the currency's two decimals.
+    const Row rows[] = {{"P1", "11.5", "56.52", "1.51", "15"}, {"P2", "23", "47.83", "3.00", "15"}, {"P3", "0", "", "", ""}};
     for (int r = 0; r < 3; ++r) {
         SCOPED_TRACE(rows[r].code);
         EXPECT_EQ(cell(v, r, QStringLiteral("LINECODE")), QLatin1String(rows[r].code));
@@ -195,6 +196,12 @@ TEST_F(BatchPriceUpdateTest, ASellBatchIsGeneratedCheckedAndPostedWhole)
     EXPECT_EQ(committed(QStringLiteral("select PRICINGBATCHSTATUS from PRICINGBATCHUPDATE")).toString(), QStringLiteral("Planned"));
 
     exec(QStringLiteral("delete from REFUSEP2"));
+    // The list seen (every status shown) before the batch is posted.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    QTest::mouseClick(f->chbxListStatus, Qt::LeftButton);
+    ASSERT_EQ(f->DBView->model()->rowCount(), 1);
+    EXPECT_EQ(cell(f->DBView, 0, QStringLiteral("PRICINGBATCHSTATUS")), QStringLiteral("Planned"));
+    f->pcMaster->setCurrentWidget(f->tsEntry);
     QTest::mouseClick(f->btnPost, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(lastMessageText(), QStringLiteral("Posting is complete"));
@@ -205,11 +212,13 @@ TEST_F(BatchPriceUpdateTest, ASellBatchIsGeneratedCheckedAndPostedWhole)
     EXPECT_FALSE(f->btnPost->isEnabled());
     EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtReference"))->isEnabled());
 
-    // The posted batch leaves the list until asked for.
+    // Back on the list: the stored status at once; without every status
+    // asked for, the posted batch leaves the list.
     f->pcMaster->setCurrentWidget(f->tsList);
-    EXPECT_EQ(f->DBView->model()->rowCount(), 0);
+    ASSERT_EQ(f->DBView->model()->rowCount(), 1);
+    EXPECT_EQ(cell(f->DBView, 0, QStringLiteral("PRICINGBATCHSTATUS")), QStringLiteral("Updated"));
     QTest::mouseClick(f->chbxListStatus, Qt::LeftButton);
-    EXPECT_EQ(f->DBView->model()->rowCount(), 1);
+    EXPECT_EQ(f->DBView->model()->rowCount(), 0);
     f->close();
 }
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -224,6 +225,53 @@ TEST_F(DescriptorPricingTest, SellAndBuyRowsAreCheckedAndRestrictionFollowsTheBu
                   .toInt(),
               0);
     EXPECT_FALSE(f->edtPrimarySupplier->isEnabled());
+}
+
+// The Detail page carries the rows' record buttons, following the rows'
+// states, so a row can be added, saved and deleted with the mouse alone.
+TEST_F(DescriptorPricingTest, RecordButtonsOnTheDetailPage)
+{
+    TfrmDescriptorPricing *f = pricingOn(QStringLiteral("LABOUR"));
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    QCoreApplication::processEvents();
+    auto *add = f->findChild<QPushButton *>(QStringLiteral("btnAdd"));
+    auto *save = f->findChild<QPushButton *>(QStringLiteral("btnSave"));
+    auto *cancel = f->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+    auto *remove = f->findChild<QPushButton *>(QStringLiteral("btnDelete"));
+    ASSERT_TRUE(add && save && cancel && remove);
+    for (QPushButton *b : {add, save, cancel, remove})
+        EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+
+    ui::TGridDBTableView *v = f->DBViewSell;
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_EQ(f->qrySell_->state(), db::DataSetState::Insert);
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+    typeIntoCell(v, 0, columnOf(v, QStringLiteral("PRICELEVEL")), QStringLiteral("RETAIL"));
+    typeIntoCell(v, 0, columnOf(v, QStringLiteral("PRICEFACTOR")), QStringLiteral("10"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(f->qrySell_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from DESCRIPTORSELLPRICES "
+                                       "where DESCRIPTORCODE='LABOUR' and PRICELEVEL='RETAIL' and PRICEFACTOR=10"))
+                  .toInt(),
+              1);
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_FALSE(save->isEnabled());
+
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from DESCRIPTORSELLPRICES")).toInt(), 0);
+
+    // The List page shows none of them.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(add->isVisible());
+    f->close();
 }
 
 TEST_F(DescriptorPricingTest, ListAndCommandsOfThePricingScreen)

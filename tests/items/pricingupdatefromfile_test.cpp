@@ -206,6 +206,32 @@ TEST_F(PricingUpdateFromFileTest, ASuppliersCodesNeedTheSupplierAndSetItsBuyRow)
     f->close();
 }
 
+// The import button saves as Save does: the same check, nothing stored,
+// no file asked for.
+TEST_F(PricingUpdateFromFileTest, TheImportButtonChecksAsSaveDoes)
+{
+    TfrmPricingUpdateFromFile *f = open();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClick(f->DBView, Qt::Key_F5);
+    choose(f->rgMatchedTo, 1);
+    ASSERT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("MATCHEDTOCODE")).asString(), QStringLiteral("Suppliers Code"));
+    bool fileAsked = false;
+    whenModal([&fileAsked](QWidget *modal) {
+        fileAsked = true;
+        modal->close();
+    });
+    QTest::mouseClick(f->btnWizard, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Please select a Supplier when matching to Supplier Code"));
+    EXPECT_FALSE(fileAsked);
+    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from PRICINGFILEUPDATE")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from PRICINGFILEUPDATELINES")).toInt(), 0);
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
+    f->acCancel->trigger();
+    f->close();
+}
+
 TEST_F(PricingUpdateFromFileTest, ABadFileIsRefusedWholeAndASellUpdateFollows)
 {
     TfrmPricingUpdateFromFile *f = open();

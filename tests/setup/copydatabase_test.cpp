@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -270,6 +271,50 @@ TEST_F(CopyDatabaseTest, CreateNewFillsANewDatabaseFromTheSeedFiles)
                   .toInt(),
               9);
     EXPECT_EQ(leftBackups(), QStringList());
+}
+
+// Whatever the build put beside the program, "Create New" without a
+// template makes a company of the seed rows alone, and every file of the
+// program folder is left as it was.
+TEST_F(CopyDatabaseTest, CreateNewWithoutATemplateStartsEmpty)
+{
+    const QString built = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    EXPECT_FALSE(QFile::exists(built + QStringLiteral("DataTemplate.sql"))) << "the build ships no data template";
+    installSeedFiles();
+    // A file of that name that this creation did not write is not its own.
+    {
+        QFile stray(core::run().AppPath + QStringLiteral("DataTemplate.sql"));
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+        stray.write("INSERT INTO ITEMMASTER (ITEMCODE, SYSUNIQUEID) VALUES ('DEMO1', 1);\n");
+    }
+    const auto folderState = [] {
+        QStringList state;
+        // The files the program came with (the company list is its own to
+        // write).
+        for (const char *name : {"BaseData.sql", "ReportData.dat", "DataTemplate.sql"}) {
+            QFile file(core::run().AppPath + QLatin1String(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+            state << QLatin1String(name) + QLatin1Char('=')
+                         + QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+        }
+        return state;
+    };
+    const QStringList before = folderState();
+
+    setup::TfrmCopyDatabase form;
+    ASSERT_TRUE(activate(&form));
+    QDir().mkpath(target);
+    pressOK(form, true, QStringLiteral("EMPTY"), target + QStringLiteral("/empty.fdb"));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QString made = target + QStringLiteral("/empty.fdb");
+    for (const char *table : {"ITEMMASTER", "CUSTOMERMASTER", "SUPPLIERMASTER", "SALESHEADER"})
+        EXPECT_EQ(valueIn(made, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0) << table;
+    // The codes and rules a firm needs, as every new company has them.
+    const int lookupFields = valueIn(made, QStringLiteral("select count(*) from SYSTEMLOOKUPFIELDS")).toInt();
+    EXPECT_GT(lookupFields, 0);
+    EXPECT_EQ(lookupFields, committed(QStringLiteral("select count(*) from SYSTEMLOOKUPFIELDS")).toInt());
+    EXPECT_EQ(valueIn(made, QStringLiteral("select count(*) from SALESRULES")).toInt(), 1);
+    EXPECT_EQ(folderState(), before);
 }
 
 TEST_F(CopyDatabaseTest, AFailedSeedingRecordsNothingAndDropsTheNewFile)

@@ -75,6 +75,8 @@ TEST_F(UserDefTablesScreen, TheNameRuleHoldsAsTheNameIsTyped)
     EXPECT_EQ(form->edtTableName->text(), QString());
     QTest::keyClicks(form->edtTableName, QStringLiteral("a-"));
     EXPECT_EQ(form->edtTableName->text(), QStringLiteral("A"));
+    // The label shows what the box holds, the refused "-" gone from both.
+    EXPECT_EQ(form->lblActualTableName->text(), QStringLiteral("TVNDEF_A"));
     QTest::keyClicks(form->edtTableName, QStringLiteral("b2"));
     EXPECT_EQ(form->lblActualTableName->text(), QStringLiteral("TVNDEF_AB2"));
     // In a row's "Name" cell too.

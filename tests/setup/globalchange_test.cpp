@@ -131,6 +131,45 @@ TEST_F(GlobalChangeTest, ARenameReachesEveryReferringRowAndReleasesTheLock)
     f.close();
 }
 
+// Lines hold codes by their code type: the item's lines follow it, a line
+// of a descriptor of the same code does not.
+TEST_F(GlobalChangeTest, ARenameReachesTheLinesOfItsCodeType)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) values ('P1', 'Part')"));
+    exec(QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE) values ('P1')"));
+    for (const char *table : {"PURCHASELINES", "SALESLINES", "JOBLINES", "ASSEMBLYLINES", "SALESINVOICELINES",
+                              "PURCHASERECEIPTLINES"}) {
+        // Sales lines belong to an order by number.
+        const bool order = QLatin1String(table) == QLatin1String("SALESLINES");
+        for (const char *type : {"Item Code", "Descriptor Code"})
+            exec(QStringLiteral("insert into %1 (LINECODE, CODETYPE%2) values ('P1', :T%3)")
+                     .arg(QLatin1String(table), order ? QStringLiteral(", ORDERNUMBER") : QString(),
+                          order ? QStringLiteral(", 'SO1'") : QString()),
+                 {{QStringLiteral("T"), QLatin1String(type)}});
+    }
+    testsupport::closeSharedAttachments();
+    ASSERT_TRUE(core::CheckExclusiveDatabaseUse(false));
+    setup::TfrmGlobalNameChange f;
+    ASSERT_TRUE(activate(&f));
+    answer(QStringLiteral("Are you sure you wish to change P1 to PX1 ?"), ui::mrYes);
+    apply(f, QStringLiteral("ITEMMASTER-ITEMCODE"), QStringLiteral("P1"), QStringLiteral("PX1"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("The Change has completed successfully"));
+    for (const char *table : {"PURCHASELINES", "SALESLINES", "JOBLINES", "ASSEMBLYLINES", "SALESINVOICELINES",
+                              "PURCHASERECEIPTLINES"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(committed(QStringLiteral("select LINECODE from %1 where CODETYPE='Item Code'").arg(QLatin1String(table)))
+                      .toString(),
+                  QStringLiteral("PX1"));
+        EXPECT_EQ(committed(QStringLiteral("select LINECODE from %1 where CODETYPE='Descriptor Code'")
+                                .arg(QLatin1String(table)))
+                      .toString(),
+                  QStringLiteral("P1"));
+    }
+    EXPECT_EQ(committed(QStringLiteral("select CHANGESTATUS from NAMECHANGELOG where OLDVALUE='P1'")).toString(),
+              QStringLiteral("Completed"));
+    f.close();
+}
+
 TEST_F(GlobalChangeTest, AMergeMovesReferencesAndTheNewValuesRowsWin)
 {
     setup::TfrmGlobalDataMerge f;

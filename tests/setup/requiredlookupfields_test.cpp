@@ -112,7 +112,8 @@ TEST_F(CustomisationGridsTest, ConditionCellsFollowTheTypeAndTablesClearTheirFie
 {
     setup::TfrmLookupFields f;
     ASSERT_TRUE(activate(&f));
-    const int shipped = f.qryMaster_->recordCount();
+    // More shipped rows than the list reads at first.
+    const int shipped = committed(QStringLiteral("select count(*) from SYSTEMLOOKUPFIELDS")).toInt();
     f.acAdd->execute();
     const int row = f.qryMaster_->recNo();
     EXPECT_EQ(f.qryMaster_->fieldByName(QStringLiteral("CONDITIONALFIELDTYPE")).asString(), QStringLiteral("None"));
@@ -139,6 +140,8 @@ TEST_F(CustomisationGridsTest, ConditionCellsFollowTheTypeAndTablesClearTheirFie
     exec(QStringLiteral("update SYSTEMLOOKUPFIELDS set MESSAGEFIELDCAPTION='x' where REPLACEMENTCOMBINED='ITEMMASTER-ITEMCODE'"));
     f.qryMaster_->close();
     f.qryMaster_->open();
+    // As far down as the row is, as scrolling there reads it.
+    f.qryMaster_->fetchAll();
     const int target = rowOf(f.qryMaster_, QStringLiteral("REPLACEMENTCOMBINED"), QStringLiteral("ITEMMASTER-ITEMCODE"));
     ASSERT_GE(target, 0);
     typeInto(f.DBView, target, columnOf(f.DBView, QStringLiteral("MESSAGEFIELDCAPTION")), QStringLiteral("Item"));

@@ -175,6 +175,33 @@ TEST_F(SystemSettingsTest, TheAccountingLinkStyleRulesFollowTheStyle)
     EXPECT_EQ(stored("ACCLINKOUTPUTSTYLE"), QStringLiteral("Xero"));
 }
 
+// One change, one warning: not again when the change is saved, and again
+// for a new change after the save.
+TEST_F(SystemSettingsTest, TheFinancialWarningShowsOncePerChange)
+{
+    exec(QStringLiteral("update SYSTEMMASTER set ACCLINKOUTPUTSTYLE='Xero'"));
+    auto *form = new setup::TfrmSystemSettings;
+    ASSERT_TRUE(activate(form));
+    showPage(*form, QStringLiteral("tsAccountingLink"));
+    ui::clearShownMessages();
+    const auto warnings = [this] {
+        int n = 0;
+        for (const QString &t : messageTexts())
+            n += t.startsWith(QStringLiteral("Warning – Ensure all existing financial postings")) ? 1 : 0;
+        return n;
+    };
+    choose(form->cbxAccLinkStyle, QStringLiteral("MYOB Link"));
+    EXPECT_EQ(warnings(), 1);
+    QTest::mouseClick(form->btnSave, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(warnings(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stored("ACCLINKOUTPUTSTYLE"), QStringLiteral("MYOB Link"));
+    choose(form->cbxAccLinkStyle, QStringLiteral("Xero"));
+    EXPECT_EQ(warnings(), 2);
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrNo; });
+    form->close();
+}
+
 TEST_F(SystemSettingsTest, NumbersAreSetRowByRow)
 {
     auto *form = new setup::TfrmSystemSettings;

@@ -9,10 +9,13 @@
 #include "common/screenprep.h"
 #include "core/maindm.h"
 #include "core/frmworking.h"
+#include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/systemsettings.h"
 #include "platform/ui/dbcontrols.h"
 #include "setup/typeseditor/frmeditdefault.h"
+#include "setup/typeseditor/typecatalogue.h"
+#include "setup/typeseditor/typesecrets.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -388,6 +391,102 @@ TEST_F(TypeLifeCycleTest, LedgerSettingsFollowTheRowsStyle)
                                                          "Disconnect the App from Xero within 24 Hours\n"
                                                          "Are you sure you wish to continue?")});
     EXPECT_EQ(committed(QStringLiteral("select count(*) from GENERALLEDGERSETTINGS")).toInt(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Every column kept enciphered, by the catalogue and the settings screens,
+// is wide enough for the enciphered form of its longest clear value.
+TEST_F(TypeLifeCycleTest, SecretColumnsHoldTheirLongestValues)
+{
+    // Widths worked out by hand: 5 + 4 * ceil((12 + bytes + 16) / 3), the
+    // clear text counted at four bytes a character.
+    const struct {
+        const char *table, *column;
+        int needed;
+    } expected[] = {{"GENERALLEDGERSETTINGS", "APITOKEN", 1405},  // 255 characters
+                    {"GENERALLEDGERSETTINGS", "PASSWORD", 577},   // 100 characters
+                    {"EMAILLINK", "FTPPASS", 577},                // 100 characters
+                    {"SYSTEMMASTER", "COMPANYNAME", 309}};        // 50 characters
+    QStringList marked;
+    for (const setup::TypeDefinition &d : setup::TypeDefinitions())
+        for (const QString &c : d.SecretColumns)
+            marked << d.TableName.toUpper() + QLatin1Char('.') + c.toUpper();
+    marked << QStringLiteral("SYSTEMMASTER.COMPANYNAME");
+    marked.removeDuplicates();
+    QStringList listed;
+    for (const auto &e : expected) {
+        const QString name = QString::fromLatin1(e.table) + QLatin1Char('.') + QString::fromLatin1(e.column);
+        SCOPED_TRACE(name.toStdString());
+        listed << name;
+        const setup::SecretColumnRule *rule = setup::FindSecretColumnRule(QString::fromLatin1(e.table),
+                                                                          QString::fromLatin1(e.column));
+        ASSERT_NE(rule, nullptr);
+        EXPECT_EQ(setup::SecretColumnWidth(*rule), e.needed);
+        const int width = committed(QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r "
+                                                   "join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE "
+                                                   "where r.RDB$RELATION_NAME = '%1' and r.RDB$FIELD_NAME = '%2'")
+                                        .arg(QLatin1String(e.table), QLatin1String(e.column)))
+                              .toInt();
+        EXPECT_GE(width, e.needed);
+    }
+    marked.sort();
+    listed.sort();
+    EXPECT_EQ(marked, listed) << "every secret column has its width worked out above";
+}
+
+// A token of ordinary length is stored and read back; one longer than the
+// rule, or one that a database not yet widened cannot hold, is refused in
+// words naming the field, and nothing is stored.
+TEST_F(TypeLifeCycleTest, LedgerSecretsThatFitAndThatDoNot)
+{
+    exec(QStringLiteral("insert into GENERALLEDGERSETTINGS (ACCLINKOUTPUTSTYLE, DATABASEPATH, SYSUNIQUEID) "
+                        "values ('Xero', :P, 1)"),
+         {{QStringLiteral("P"), here()}});
+    const QString token = QStringLiteral("0123456789abcdefghijABCDEFGHIJ0123456789");
+    ASSERT_EQ(token.size(), 40);
+    {
+        TfrmEditDefault *f = open(141);
+        EXPECT_EQ(f->edtAPIToken->maxLength(), 255);
+        f->edtAPIToken->setFocus();
+        QTest::keyClicks(f->edtAPIToken, token);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(f->btnSave, Qt::LeftButton);
+        ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Browse) << lastMessage().toStdString();
+        const QString stored =
+            committed(QStringLiteral("select APITOKEN from GENERALLEDGERSETTINGS where SYSUNIQUEID=1")).toString();
+        EXPECT_NE(stored, token);
+        EXPECT_EQ(setup::ClearSecret(stored).toString(), token);
+        f->close();
+    }
+    {
+        TfrmEditDefault *f = open(141);
+        EXPECT_EQ(f->edtAPIToken->text(), token);
+        f->qryTypes_->edit();
+        set(f, QStringLiteral("APITOKEN"), QString(256, QLatin1Char('x')));
+        QTest::mouseClick(f->btnSave, Qt::LeftButton);
+        EXPECT_EQ(lastMessage(), QStringLiteral("The API Token can hold at most 255 characters"));
+        EXPECT_NE(f->qryTypes_->state(), db::DataSetState::Browse);
+        ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
+        f->qryTypes_->cancel();
+        f->close();
+    }
+    // An older database, its column as it was: refused before the engine.
+    db::MemTable older;
+    older.addField(QStringLiteral("APITOKEN"), db::FieldType::VarChar, 50);
+    older.open();
+    older.append();
+    older.fieldByName(QStringLiteral("APITOKEN")).setValue(token);
+    try {
+        setup::CheckSecretFits(QStringLiteral("GENERALLEDGERSETTINGS"), older, QStringLiteral("APITOKEN"));
+        ADD_FAILURE() << "a 40-character token fits no 50-character column enciphered";
+    } catch (const core::RecordRefused &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The API Token is too long to be stored"));
+    }
+    older.fieldByName(QStringLiteral("APITOKEN")).setValue(QStringLiteral("tok"));
+    EXPECT_NO_THROW(setup::CheckSecretFits(QStringLiteral("GENERALLEDGERSETTINGS"), older, QStringLiteral("APITOKEN")));
 }
 
 } // namespace

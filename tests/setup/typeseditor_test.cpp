@@ -853,6 +853,69 @@ TEST_F(TypesEditorTest, KeysCommitTheOpenCellFirst)
     QTest::mouseClick(f->btnCancel, Qt::LeftButton);
 }
 
+// The other record keys: Insert starts a row, Ctrl+S with the cell still
+// open writes it and saves; Esc in an open cell only closes the cell, the
+// next Esc gives the new row up; Del with the grid focused deletes.
+TEST_F(TypesEditorTest, StandardRecordKeys)
+{
+    TfrmEditDefault *f = open(4, false);
+    f->DBView->setFocus();
+    pressKey(Qt::Key_Insert);
+    ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    typeKeys(QStringLiteral("NORTH"));
+    pressKey(Qt::Key_Tab);
+    typeKeys(QStringLiteral("Northern"));
+    ASSERT_NE(QApplication::focusWidget(), f->DBView) << "the cell's editor is open";
+    pressKey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CUSTOMERREGIONS where REGIONCODE='NORTH' and CODEDESCRIPTION='Northern'")).toInt(), 1);
+
+    pressKey(Qt::Key_Insert);
+    ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    typeKeys(QStringLiteral("SOUTH"));
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Insert) << "Esc in the cell is the cell's";
+    f->DBView->setFocus();
+    pressKey(Qt::Key_Escape);
+    EXPECT_EQ(f->qryTypes_->state(), db::DataSetState::Browse);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CUSTOMERREGIONS")).toInt(), 1);
+
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
+    f->DBView->setFocus();
+    pressKey(Qt::Key_Delete);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from CUSTOMERREGIONS")).toInt(), 0);
+    f->close();
+}
+
+// An activity of style "Screen" picks its name from the screens an
+// activity can open; any other style from the company's tables.
+TEST_F(TypesEditorTest, ScreenActivitiesListTheirScreens)
+{
+    TfrmEditDefault *f = open(124, false);
+    f->DBView->setFocus();
+    pressKey(Qt::Key_Insert);
+    ASSERT_EQ(f->qryTypes_->state(), db::DataSetState::Insert);
+    f->qryTypes_->fieldByName(QStringLiteral("SCREENORTABLESTYLE")).setValue(QStringLiteral("Screen"));
+    const QModelIndex cell = f->DBView->model()->index(f->qryTypes_->recNo(), columnOf(f->DBView, QStringLiteral("SCREENORTABLENAME")));
+    f->DBView->setCurrentIndex(cell);
+    f->DBView->QTableView::edit(cell);
+    QCoreApplication::processEvents();
+    auto *combo = qobject_cast<QComboBox *>(f->DBView->indexWidget(cell));
+    ASSERT_NE(combo, nullptr);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    EXPECT_EQ(items.size(), 17);
+    for (const char *screen : {"Sales Invoice", "Sales Order", "Job Order", "Purchase Order", "Call Ticket", "Assembly Order"})
+        EXPECT_TRUE(items.contains(QLatin1String(screen))) << screen;
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return ui::mrYes; });
+    f->qryTypes_->cancel();
+    f->close();
+}
+
 // An unknown code typed into a lookup cell, then Close: the cell's refusal
 // shows while the window is open, and after OK the window stays with it.
 TEST_F(TypesEditorTest, CloseWithARefusedLookupCellStaysOpen)

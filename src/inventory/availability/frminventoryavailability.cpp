@@ -345,6 +345,8 @@ void TfrmInventoryAvailability::buildDetailPage()
                                     {"CUSTOMERORSUPPLIER", "Customer or Supplier", 140, 0},
                                     {"ORDERSITE", "Site Name", 90, 0}});
     DBViewOrderDetails->setDataSet(qryOrderDetailsNoP_);
+    // The grid pop-up's "Go to Order" of the order details.
+    DBViewOrderDetails->setProperty("tag", 8003);
     details->addWidget(GridOrderDetails);
     pcDetail->addTab(tsOrderDetails, QStringLiteral("Order Details"));
     add(pcDetail, 1);
@@ -396,6 +398,8 @@ void TfrmInventoryAvailability::buildTransactionPage()
                              {"CUSTOMERORSUPPLIER", "Customer or Supplier", 140, 0},
                              {"RUNNINGTOTAL", "Running Total", 90, 0}});
     DBViewTrans->setDataSet(qryTrans_);
+    // The grid pop-up's "Go to Order" and "Go to Invoice" of a movement.
+    DBViewTrans->setProperty("tag", 8004);
     page->addWidget(GridTrans, 1);
     pcMaster->insertTab(pcMaster->indexOf(tsEntry) + 1, tsTransactions, QStringLiteral("Transaction History"));
     connect(cbxTransFilter, &QCheckBox::toggled, this, [this](bool on) {

@@ -10,6 +10,7 @@
 #include "items/itemservices.h"
 #include "items/pricing/pricereads.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/enablingrules.h"
 #include "platform/ui/formspec.h"
@@ -143,6 +144,10 @@ TPricingScreen::TPricingScreen(const PricingScreenDecl &Decl)
     rounding->addStretch(1);
     if (Decl.navigator)
         buildNavigator(rounding);
+    else
+        // Without the navigator the rows' record buttons stand in the
+        // Detail page's strip, so a mouse alone can add, save and delete.
+        pnlButtons->addRecordButtons(MasterActions);
     entryBody()->addLayout(rounding);
 
     pcPrices = new QTabWidget(tsEntry);

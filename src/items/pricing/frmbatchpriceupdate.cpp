@@ -1,6 +1,7 @@
 #include "items/pricing/frmbatchpriceupdate.h"
 
 #include "common/commontext.h"
+#include "common/currencydisplay.h"
 #include "common/datasetops.h"
 #include "common/dbradiogroup.h"
 #include "common/existencetests.h"
@@ -295,6 +296,13 @@ void TfrmBatchPriceUpdate::bindLines()
     DBViewLines->columnByFieldName(QStringLiteral("ChangePercent"))->calculatedValue = [=](int row) {
         return shown(figures(row).ChangePercent);
     };
+    // Amounts in the company's currency show its decimals ("3.00", not "3").
+    const QString money = common::BuildCurrencyFormatMask(QString(), common::NumberOfDecimalPlaces());
+    for (const char *field : {"REFERENCEVALUE", "OLDPRICE", "OLDPRICEWITHTAX", "NEWPRICEWITHTAX", "ValueDiff"}) {
+        ui::TGridColumn *c = DBViewLines->columnByFieldName(QLatin1String(field));
+        c->properties.kind = ui::EditorKind::Currency;
+        c->properties.displayMask = money;
+    }
     // A posted batch's lines stay as they were posted.
     for (ui::TGridColumn *c : DBViewLines->columns())
         c->cellStyle = [this, c, old = c->cellStyle](int row, ui::TGridColumn::CellStyle &style) {
@@ -533,6 +541,8 @@ void TfrmBatchPriceUpdate::postBatch()
     QTimer::singleShot(0, this, [this] {
         core::RunHandler([this] {
             qryMasterEntry_->refresh();
+            // The List page shows the stored status as soon as it shows.
+            markListStale();
             common::RefreshDataSet(*qryDetailLines_, false, false, false);
             core::ShowMessageDialog(QStringLiteral("Posting is complete"), core::MsgKind::Information, ui::BtnOK);
             ApplyBatchPriceEnabling();

@@ -220,18 +220,25 @@ bool TfrmPricingUpdateFromFile::validateEntry(db::DataSet &entry)
     // A line or row saved on its page has checks of its own.
     if (&entry != qryMasterEntry_)
         return true;
-    if (entry.fieldByName(kMatchedTo).asString() == QLatin1String("Suppliers Code")
-        && entry.fieldByName(kSupplier).asString().trimmed().isEmpty()) {
-        core::ShowMessageDialog(QStringLiteral("Please select a Supplier when matching to Supplier Code"),
-                                core::MsgKind::Error, ui::BtnOK);
+    if (!headerAllowed(entry))
         return false;
-    }
     // A new update on its way to its lines is saved only when the user says.
     if (entry.state() == db::DataSetState::Insert && pcMaster->currentWidget() == linesPage()
         && core::ShowMessageDialog(QStringLiteral("Are you ready to save this batch and generate lines?"),
                                    core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
                != ui::mrYes)
         return false;
+    return true;
+}
+
+bool TfrmPricingUpdateFromFile::headerAllowed(db::DataSet &entry) const
+{
+    if (entry.fieldByName(kMatchedTo).asString() == QLatin1String("Suppliers Code")
+        && entry.fieldByName(kSupplier).asString().trimmed().isEmpty()) {
+        core::ShowMessageDialog(QStringLiteral("Please select a Supplier when matching to Supplier Code"),
+                                core::MsgKind::Error, ui::BtnOK);
+        return false;
+    }
     return true;
 }
 
@@ -246,10 +253,9 @@ void TfrmPricingUpdateFromFile::importFile()
 {
     if (!qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
         return;
-    if (!editorsAllowSave(qryMasterEntry_))
-        return;
-    common::PostDataSetWithRetry(*qryMasterEntry_);
-    if (qryMasterEntry_->isEditing() || updateHasLines())
+    // Saved as Save saves, with the same checks; a stored header that
+    // breaks them is not processed either.
+    if (!saveEntry() || !headerAllowed(*qryMasterEntry_) || updateHasLines())
         return;
     tblImport_->close();
     tblImport_->open();
@@ -316,10 +322,7 @@ void TfrmPricingUpdateFromFile::postUpdate()
                                 core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo)
         != ui::mrYes)
         return;
-    if (!editorsAllowSave(qryMasterEntry_))
-        return;
-    common::PostDataSetWithRetry(*qryMasterEntry_);
-    if (qryMasterEntry_->isEditing())
+    if (!saveEntry() || !headerAllowed(*qryMasterEntry_))
         return;
     try {
         PostPricingFileUpdate(qryMasterEntry_->fieldByName(kUpdateNo).asInt());

@@ -60,6 +60,9 @@ private:
     void generateLines();
     void postUpdate();
     bool updateHasLines() const;
+    // The header's own rules, the same for Save and for the buttons that
+    // save and process the update; false after telling the user why.
+    bool headerAllowed(db::DataSet &entry) const;
     void applyEnabling();
     void applyLineColumns();
 };

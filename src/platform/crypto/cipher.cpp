@@ -119,6 +119,12 @@ bool isUsableKey(const QString &stored)
     return decodeKey(stored, key.bytes);
 }
 
+int encipheredLength(int clearBytes)
+{
+    const int raw = kNonceBytes + clearBytes + kTagBytes;
+    return int(kPrefix.size()) + 4 * ((raw + 2) / 3);
+}
+
 bool isEnciphered(const QString &text)
 {
     if (!text.startsWith(kPrefix))

@@ -52,6 +52,10 @@ QString encipher(const QString &text, int keyNumber);
 // value (nothing stored) gives an empty text. Throws CipherError otherwise
 // when the value cannot be deciphered.
 QString decipher(const QString &text, int keyNumber);
+// The length of the text encipher gives for a clear text of ClearBytes
+// bytes (UTF-8): the prefix and the base64 of nonce, cipher text and tag.
+// A column that holds enciphered values is at least this wide.
+int encipheredLength(int clearBytes);
 // True when the text has the form of an enciphered value (it may still fail
 // to decipher); older data keeps some values in the clear.
 bool isEnciphered(const QString &text);

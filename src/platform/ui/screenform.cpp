@@ -5,7 +5,10 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/tags.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -533,6 +536,67 @@ void TScreenForm::createMasterActions()
     for (TAction *a : MasterActions->actions()) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
+    }
+}
+
+namespace {
+
+// The editor open in a grid cell, which takes Esc and Del for itself (Esc
+// closes it, Del deletes text); a field of the form takes Del by itself,
+// and Esc there gives the record up as everywhere on the form.
+QWidget *editorHoldingKeyboard(QWidget *form)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !form->isAncestorOf(focus) || qobject_cast<QAbstractItemView *>(focus))
+        return nullptr;
+    // Anything focused inside a grid but the grid itself is a cell's editor.
+    for (QWidget *w = focus->parentWidget(); w && w != form; w = w->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(w))
+            return focus;
+    return nullptr;
+}
+
+} // namespace
+
+void TScreenForm::useStandardKeys()
+{
+    if (m_standardKeys || !MasterActions)
+        return;
+    m_standardKeys = true;
+    // Actions of their own, so that the function keys a preparation gives
+    // the record actions leave these alone.
+    const struct {
+        TAction *action;
+        QKeySequence key;
+        bool editorFirst;
+    } keys[] = {{acAdd, QKeySequence(Qt::Key_Insert), false},
+                {acSave, QKeySequence(Qt::CTRL | Qt::Key_S), false},
+                {acCancel, QKeySequence(Qt::Key_Escape), true},
+                {acDelete, QKeySequence(Qt::Key_Delete), true}};
+    for (const auto &k : keys) {
+        if (!k.action)
+            continue;
+        auto *key = new QAction(this);
+        key->setObjectName(k.action->name() + QStringLiteral("Key"));
+        key->setShortcut(k.key);
+        key->setShortcutContext(Qt::WindowShortcut);
+        addAction(key);
+        QPointer<TAction> action = k.action;
+        const QKeySequence sequence = k.key;
+        const bool editorFirst = k.editorFirst;
+        connect(key, &QAction::triggered, this, [this, action, sequence, editorFirst] {
+            if (editorFirst)
+                if (QWidget *editor = editorHoldingKeyboard(this)) {
+                    const auto code = Qt::Key(sequence[0].key());
+                    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+                    QCoreApplication::sendEvent(editor, &press);
+                    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+                    QCoreApplication::sendEvent(editor, &release);
+                    return;
+                }
+            if (action && action->isEnabled())
+                action->trigger();
+        });
     }
 }
 

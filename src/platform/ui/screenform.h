@@ -221,9 +221,17 @@ public:
     void searchList();
     void setFilteringAndSorting(bool on);
     void showEntryPage();
+    // The list is read again when it shows next (its rows were changed by
+    // other means than the entry's save).
+    void markListStale() { m_listStale = true; }
     // Enables the master actions as the state of the action dataset and the
     // page allow.
     virtual void updateActions();
+    // Insert, Ctrl+S, Esc and Del for acAdd, acSave, acCancel and acDelete,
+    // beside the function keys, for a screen whose record keys include
+    // them. Esc and Del reach the record only while no grid cell's editor
+    // holds the keyboard; with one open, the key is the editor's.
+    void useStandardKeys();
 
     // --- components (null when the declaration leaves them out)
     TActionList *MasterActions = nullptr;
@@ -290,6 +298,7 @@ private:
     ScreenDeclaration m_declaration;
     void pageChanged();
     bool m_closed = false;
+    bool m_standardKeys = false;
     bool m_listShown = false;
     bool m_listStale = false;
     QPointer<QWidget> m_page;

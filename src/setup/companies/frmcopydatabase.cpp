@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -334,10 +335,19 @@ void TfrmCopyDatabase::runOK()
         // 11.
         if (copier.CreateDatabase(path, server) != 0)
             return;
-        if (!templateScript.isEmpty())
+        // Only a data template written by this creation's template script
+        // is loaded (and then removed); any other "DataTemplate.sql" in the
+        // program folder is neither loaded nor deleted.
+        const QFileInfo dataTemplate(folder + QStringLiteral("DataTemplate.sql"));
+        const bool existedBefore = dataTemplate.exists();
+        const QDateTime writtenBefore = existedBefore ? dataTemplate.lastModified() : QDateTime();
+        bool templateWritten = false;
+        if (!templateScript.isEmpty()) {
             core::scriptHost().RunGeneralScript(templateScript, QStringLiteral("DB Template"));
-        if (!core::CreateCompanyDatabase(path, server,
-                                         QFileInfo::exists(folder + QStringLiteral("DataTemplate.sql")))) {
+            const QFileInfo after(dataTemplate.filePath());
+            templateWritten = after.exists() && (!existedBefore || after.lastModified() != writtenBefore);
+        }
+        if (!core::CreateCompanyDatabase(path, server, templateWritten)) {
             // A company that could not be filled is not offered.
             if (server.isEmpty()) {
                 QFile::remove(path);

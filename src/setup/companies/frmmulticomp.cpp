@@ -109,6 +109,7 @@ TfrmMultiComp::TfrmMultiComp(QWidget *parent)
 {
     setMinimumSize(650, 400);
     createMasterActions();
+    useStandardKeys();
     tblCompany_ = new db::MemTable(this);
     tblCompany_->setObjectName(QStringLiteral("tblCompany_"));
     core::RunHandler([this] { OpenCompanyFile(*tblCompany_); });
@@ -313,10 +314,6 @@ void ShowMultiCompanies()
         return;
     frmMultiComp = new TfrmMultiComp;
     common::PrepareScreen(frmMultiComp.data());
-    frmMultiComp->acAdd->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_Insert)});
-    frmMultiComp->acSave->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(QKeySequence::Save)});
-    frmMultiComp->acCancel->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_Escape)});
-    frmMultiComp->acDelete->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_Delete)});
     RunScreenModally(frmMultiComp.data());
 }
 

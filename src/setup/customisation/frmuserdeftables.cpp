@@ -317,16 +317,20 @@ TfrmUserDefTables::TfrmUserDefTables(QWidget *parent) : QDialog(parent)
         if (on)
             SetExistingMode(true);
     });
-    connect(edtTableName, &QLineEdit::textEdited, this, [this](const QString &text) {
+    // The label shows the name the box holds, also after a refused
+    // character was taken out again.
+    const auto showActualName = [this] {
+        lblActualTableName->setText(QLatin1String(kUserTablePrefix) + edtTableName->text());
+    };
+    connect(edtTableName, &QLineEdit::textEdited, this, [this, showActualName](const QString &text) {
         const QString kept = FilterTypedName(text);
         if (kept != text) {
             edtTableName->setText(kept);
             edtTableName->setCursorPosition(int(kept.size()));
         }
+        showActualName();
     });
-    connect(edtTableName, &QLineEdit::textChanged, this, [this](const QString &text) {
-        lblActualTableName->setText(QLatin1String(kUserTablePrefix) + text);
-    });
+    connect(edtTableName, &QLineEdit::textChanged, this, showActualName);
     connect(edtTableNameLU, &QLineEdit::textChanged, this, [this] { core::RunHandler([this] { loadDefinitions(); }); });
     connect(edtLinesTable, &QLineEdit::textChanged, this, [this] { core::RunHandler([this] { linesTableChosen(); }); });
     connect(btnCreateTable, &QPushButton::clicked, this, [this] { btnCreateTableClick(); });

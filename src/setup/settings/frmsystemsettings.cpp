@@ -111,6 +111,8 @@ TfrmSystemSettings::TfrmSystemSettings(QWidget *parent)
     core::LoadSystemSettings();
     m_loadedAccLinkStyle = core::coreSettings().AccLinkOutputStyle;
     m_loadedARStyle = core::coreSettings().ExternalARStyle;
+    m_seenAccLinkStyle = m_loadedAccLinkStyle;
+    m_seenARStyle = m_loadedARStyle;
     m_filling = true;
     buildPages();
     FillNumbering();
@@ -465,17 +467,19 @@ void TfrmSystemSettings::accLinkStyleChanged(bool warn)
         settingsRow().fieldByName(QStringLiteral("INVOICENUMBERPREFIX")).setValue(QStringLiteral("S"));
     }
     if (warn)
-        warnOfFinancialChange(m_loadedAccLinkStyle, style);
+        warnOfFinancialChange(m_loadedAccLinkStyle, style, m_seenAccLinkStyle);
 }
 
 void TfrmSystemSettings::arStyleChanged()
 {
-    warnOfFinancialChange(m_loadedARStyle, settingText("EXTERNALARSTYLE"));
+    warnOfFinancialChange(m_loadedARStyle, settingText("EXTERNALARSTYLE"), m_seenARStyle);
 }
 
-void TfrmSystemSettings::warnOfFinancialChange(const QString &loaded, const QString &now)
+void TfrmSystemSettings::warnOfFinancialChange(const QString &loaded, const QString &now, QString &seen)
 {
-    if (!settingsRow().isEditing() || loaded.trimmed().isEmpty() || now == loaded)
+    const bool changedAgain = now != seen;
+    seen = now;
+    if (!changedAgain || !settingsRow().isEditing() || loaded.trimmed().isEmpty() || now == loaded)
         return;
     core::ShowMessageDialog(QStringLiteral("Warning – Ensure all existing financial postings are Valid before changing this setting.")
                                 + QLatin1Char('\r') + QStringLiteral("Only future financial records will reflect this change"),
@@ -506,6 +510,8 @@ void TfrmSystemSettings::Save()
     core::SaveSystemSettings();
     m_loadedAccLinkStyle = core::coreSettings().AccLinkOutputStyle;
     m_loadedARStyle = core::coreSettings().ExternalARStyle;
+    m_seenAccLinkStyle = m_loadedAccLinkStyle;
+    m_seenARStyle = m_loadedARStyle;
     applyStates();
 }
 
@@ -520,6 +526,9 @@ void TfrmSystemSettings::CancelChanges()
         m_filling = true;
         (core::coreSettings().MultiValueSearchOperator == QLatin1String("OR") ? rbOr : rbAnd)->setChecked(true);
         m_filling = false;
+        // Given up: the next change is a new one.
+        m_seenAccLinkStyle = m_loadedAccLinkStyle;
+        m_seenARStyle = m_loadedARStyle;
     }
     applyStates();
 }

@@ -88,12 +88,16 @@ private:
     void applyStates();
     void accLinkStyleChanged(bool warn);
     void arStyleChanged();
-    void warnOfFinancialChange(const QString &loaded, const QString &now);
+    // Warns once for each change away from the loaded value: Seen is the
+    // value last checked, so the same value written again is no new change.
+    void warnOfFinancialChange(const QString &loaded, const QString &now, QString &seen);
     void markEdited();
     bool m_closed = false;
     bool m_filling = false;
     QString m_loadedAccLinkStyle;
     QString m_loadedARStyle;
+    QString m_seenAccLinkStyle;
+    QString m_seenARStyle;
     std::unique_ptr<ui::ButtonEditorItem> m_refreshEditor;
 };
 

@@ -165,6 +165,7 @@ void TfrmEditDefault::buildComponents()
 {
     resize(784, 519);
     createMasterActions();
+    useStandardKeys();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -440,6 +441,13 @@ void TfrmEditDefault::setUpGeneralLedger()
     edtURL->setDataBinding(qryTypes_, QStringLiteral("URLPATH"));
     edtDatabasePath->setDataBinding(qryTypes_, QStringLiteral("DATABASEPATH"));
     edtUsername->setDataBinding(qryTypes_, QStringLiteral("USERNAME"));
+    // The secrets' columns hold their enciphered form: the clear text takes
+    // only as many characters as the rule allows.
+    for (const auto &[edit, column] : {std::pair<QLineEdit *, QString>{edtPassword, QStringLiteral("PASSWORD")},
+                                       {edtAPIToken, QStringLiteral("APITOKEN")}}) {
+        if (const SecretColumnRule *rule = FindSecretColumnRule(QStringLiteral("GENERALLEDGERSETTINGS"), column))
+            edit->setMaxLength(rule->MaxLength);
+    }
     edtPassword->setDataBinding(qryTypes_, QStringLiteral("PASSWORD"));
     edtAPIToken->setDataBinding(qryTypes_, QStringLiteral("APITOKEN"));
     edtPrivateKey->setDataBinding(qryTypes_, QStringLiteral("PRIVATEKEYPATH"));
@@ -765,6 +773,11 @@ void TfrmEditDefault::bindDataSetEvents()
                 else
                     lblDef2->setText(QStringLiteral("Purchase Default: ") + NewName);
             });
+        // A secret too long for its column is refused in words, before the
+        // engine would refuse it in its own.
+        if (m_definition)
+            for (const QString &secret : m_definition->SecretColumns)
+                CheckSecretFits(m_definition->TableName, d, secret);
     };
     ds.afterPost = [this](db::DataSet &d) {
         if (m_definition)

@@ -218,6 +218,7 @@ void TfrmEditUsers::buildComponents()
 {
     resize(800, 560);
     createMasterActions();
+    useStandardKeys();
     acCopyUser = MasterActions->add(QStringLiteral("acCopyUser"), QString(), QStringLiteral("Copy User"));
     acResetPW = MasterActions->add(QStringLiteral("acResetPW"), QString(), QStringLiteral("Reset PW"));
     acCheckAll = MasterActions->add(QStringLiteral("acCheckAll"), QString(), QStringLiteral("Check All"));
@@ -1185,11 +1186,6 @@ void ShowEditUsers()
         return;
     frmEditUsers = new TfrmEditUsers;
     common::PrepareScreen(frmEditUsers.data());
-    // Beside the standard keys: Insert, Ctrl+S, Esc and Del.
-    frmEditUsers->acAdd->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::Key_Insert)});
-    frmEditUsers->acSave->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(QKeySequence::Save)});
-    frmEditUsers->acCancel->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence(Qt::Key_Escape)});
-    frmEditUsers->acDelete->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_Delete)});
     RunScreenModally(frmEditUsers.data());
 }
 

@@ -68,6 +68,32 @@ TEST_F(CipherTest, RoundTripsForEveryKeyNumber)
     EXPECT_LE(crypto::encipher(QString(40, QLatin1Char('p')), 0).size(), 100);
 }
 
+// The width a column needs: prefix 5, then base64 of 12 + n + 16 bytes.
+TEST_F(CipherTest, EncipheredLengthIsWhatEncipherGives)
+{
+    const struct {
+        QString text;
+        int length;
+    } cases[] = {{QString(14, QLatin1Char('t')), 61},  // 42 bytes: 56 + 5
+                 {QString(40, QLatin1Char('t')), 97},  // 68 bytes: 92 + 5
+                 {QString(1, QLatin1Char('t')), 45},   // 29 bytes: 40 + 5
+                 {QString(2, QLatin1Char('t')), 45},   // 30 bytes: 40 + 5
+                 {QString(100, QChar(0x00e9)), 309}}; // 228 bytes: 304 + 5
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.size());
+        const int bytes = int(c.text.toUtf8().size());
+        EXPECT_EQ(crypto::encipheredLength(bytes), c.length);
+        EXPECT_EQ(crypto::encipher(c.text, 0).size(), c.length);
+    }
+    // 255 characters of four bytes each: 1020 bytes, 1048 with nonce and tag: 1400 + 5.
+    QString wide;
+    for (int i = 0; i < 255; ++i)
+        wide += QString::fromUcs4(U"\U0001F600", 1);
+    ASSERT_EQ(wide.toUtf8().size(), 1020);
+    EXPECT_EQ(crypto::encipheredLength(1020), 1405);
+    EXPECT_EQ(crypto::encipher(wide, 0).size(), 1405);
+}
+
 TEST_F(CipherTest, RefusesAnythingItDidNotMakeWithThatKeyNumber)
 {
     const QString stored = crypto::encipher(QStringLiteral("secret"), 0);
