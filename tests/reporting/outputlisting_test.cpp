@@ -6,6 +6,7 @@
 
 #include "core/actiondispatch.h"
 #include "core/frmmain.h"
+#include "core/startup.h"
 #include "platform/report/designer.h"
 #include "reporting/outputs/frmoutputlisting.h"
 #include "reporting/outputs/frmparam.h"
@@ -282,11 +283,14 @@ TEST_F(OutputListingTest, TheLayoutEditorOpensTheDesignerAndTheSavedTextPrintsOn
     addOutput(QStringLiteral("Sales Order"), 0, QStringLiteral("Company"), QStringLiteral("Sales"), criteria, file);
     addOutput(QStringLiteral("Sales Order"), 0, QStringLiteral("System"), QStringLiteral("Sales"), criteria, file);
     addOutput(QStringLiteral("Stock List"), 0, QStringLiteral("System"), QStringLiteral("Inventory"));
-    // The company's own layout, where company-level layouts live.
-    QDir().mkpath(CompanyLayoutFolder());
+    // The layout shipped beside the program, as the demo's is: the first
+    // edit makes the company's own copy of it, where company-level layouts
+    // live, and the next print takes that copy.
+    const QString shippedFile = core::GetReportsDirectory() + file;
     const QString companyFile = CompanyLayoutFolder() + file;
-    written << companyFile;
-    listLayout(QStringLiteral("MD_"), QStringLiteral("Order [MD_.ORDERNUMBER]")).saveToFile(companyFile);
+    written << shippedFile << companyFile;
+    QDir().mkpath(core::GetReportsDirectory());
+    listLayout(QStringLiteral("MD_"), QStringLiteral("Order [MD_.ORDERNUMBER]")).saveToFile(shippedFile);
 
     DesigningViewer designing;
     report::installReportViewer(nullptr);

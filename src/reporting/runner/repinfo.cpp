@@ -15,6 +15,7 @@
 #include "reporting/runner/reportrunner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace reporting {
@@ -100,8 +101,13 @@ QString resolveLayoutFile(QString layout, bool email, bool userReport, bool desi
     const bool hasFolder = layout.contains(QLatin1Char('/'));
     if (!hasFolder && userReport) {
         QDir().mkpath(company);
-        if (design)
+        if (design) {
+            // The company's own copy is what gets edited; a layout shipped
+            // beside the program is where a first edit starts from.
+            if (!fileExists(company + layout) && fileExists(reports + layout))
+                QFile::copy(reports + layout, company + layout);
             return company + layout;
+        }
         if (userFolderExists && fileExists(userFolder + layout))
             return userFolder + layout;
         if (fileExists(company + layout))
