@@ -10,7 +10,7 @@
 //   tarvane-makedb --seed-files DIR [--schema DIR]
 //
 // --seed-files writes the seed files of a new company into DIR:
-// "BaseData.sql" (the base rows of the schema files, the company-data
+// "BaseData.sql" (every statement of the schema files, the company-data
 // marker, then schema/seed/basedata.sql) and "ReportData.dat" (the standard
 // outputs of schema/seed/outputs.sql as a memory table over OUTPUTMASTER's
 // columns). A new company starts from these alone: the demonstration
@@ -129,16 +129,25 @@ QString outputsFile(const QString &schemaDir)
     return QDir(schemaDir).filePath(QStringLiteral("seed/outputs.sql"));
 }
 
-// The rows every company starts with are the INSERTs of the schema files;
-// the company's own rows follow the marker.
+// A new company is made on an empty database from this file alone: every
+// statement of the schema files in the order a database made here runs them
+// (tables, procedures, triggers and the base rows), then the marker and the
+// company's own rows. A statement holding ";" (a procedure or trigger body)
+// is written under the terminator "^".
 void writeSeedFiles(const QString &targetDir, const QString &schemaDir)
 {
     QString base;
-    const QStringList files = QDir(schemaDir).entryList({QStringLiteral("[0-9][0-9]_*.sql")}, QDir::Files, QDir::Name);
-    for (const QString &file : files)
-        for (const db::ScriptStatement &statement : db::parseSqlScript(readText(QDir(schemaDir).filePath(file))))
-            if (statement.text.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive))
-                base += statement.text.trimmed() + QStringLiteral(";\n");
+    for (const QString &file : db::schemaFiles(schemaDir))
+        for (const db::ScriptStatement &statement : db::parseSqlScript(readText(file))) {
+            // The filling commits each statement on its own.
+            if (statement.kind != db::ScriptStatement::Kind::Sql)
+                continue;
+            const QString text = statement.text.trimmed();
+            if (text.contains(QLatin1Char(';')))
+                base += QStringLiteral("SET TERM ^ ;\n") + text + QStringLiteral("\n^\nSET TERM ; ^\n");
+            else
+                base += text + QStringLiteral(";\n");
+        }
     base += QStringLiteral("/*COMPANYDATA*/\n");
     base += readText(QDir(schemaDir).filePath(QStringLiteral("seed/basedata.sql")));
 

@@ -214,18 +214,29 @@ bool CreateCompanyDatabase(const QString &Path, const QString &ServerName, bool 
         try {
             db::runInOwnTransaction(DBBaseData, [&](db::Transaction &t) { db::execSql(DBBaseData, sql, params, &t); });
         } catch (const db::DbError &e) {
+            // The records share one statement: the first failure says what
+            // every other one would.
             ok = false;
             showError(e.message());
+            break;
         }
         UpdateProgress(++done);
     }
     HideProgress();
 
+    // A company whose settings row could not be stamped is no whole one:
+    // the caller is told so and does not keep the file.
     ShowWaitMessage(QStringLiteral("Finalizing Settings"));
-    db::runInOwnTransaction(DBBaseData, [&](db::Transaction &t) {
-        db::execSql(DBBaseData, QStringLiteral("update SYSTEMMASTER set COMPANYNAME=:COMPANYNAME"),
-                    {{QStringLiteral("COMPANYNAME"), ReadStoredCompanyName()}}, &t);
-    });
+    try {
+        db::runInOwnTransaction(DBBaseData, [&](db::Transaction &t) {
+            db::execSql(DBBaseData, QStringLiteral("update SYSTEMMASTER set COMPANYNAME=:COMPANYNAME"),
+                        {{QStringLiteral("COMPANYNAME"), ReadStoredCompanyName()}}, &t);
+        });
+    } catch (const db::DbError &e) {
+        ok = false;
+        HideProgress();
+        showError(e.message());
+    }
     return ok;
 }
 

@@ -20,8 +20,8 @@ QStringList SplitSeedStatements(const QStringList &lines);
 // the main data module's DBBaseData, closed before and after the call.
 // Every statement commits on its own; a failing one is shown and the next
 // runs. False when "BaseData.sql" is missing, the database cannot be
-// opened, or any statement or record failed, so that the caller does not
-// record a half-made company.
+// opened, or any statement, record or the settings row failed, so that
+// the caller does not record a half-made company.
 bool CreateCompanyDatabase(const QString &Path, const QString &ServerName, bool WithDataTemplate);
 
 } // namespace core

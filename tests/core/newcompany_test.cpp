@@ -2,6 +2,7 @@
 
 #include "coretest.h"
 
+#include "core/dbversion.h"
 #include "core/newcompany.h"
 #include "platform/db/dataset.h"
 
@@ -185,6 +186,59 @@ TEST_F(NewCompanyTest, AFailingTemplateIsRemovedToo)
     EXPECT_EQ(messageTexts().size(), 1);
     EXPECT_FALSE(QFile::exists(programDir + QStringLiteral("/DataTemplate.sql")));
     EXPECT_FALSE(dm->DBBaseData->isConnected());
+}
+
+// The seed files the build makes, on a file the engine has just created and
+// nothing else: a whole company that opens and signs its administrator in.
+TEST_F(NewCompanyTest, TheBuiltSeedFilesMakeAWholeCompanyOnAnEmptyDatabase)
+{
+    const QString built = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    for (const char *name : {"BaseData.sql", "ReportData.dat"})
+        ASSERT_TRUE(QFile::copy(built + QLatin1String(name), programDir + QLatin1Char('/') + QLatin1String(name)))
+            << name;
+    made = testsupport::scratchDir() + QStringLiteral("/empty.fdb");
+    {
+        db::Database empty;
+        empty.setDatabaseName(made);
+        empty.createDatabase();
+        empty.close();
+    }
+    EXPECT_TRUE(core::CreateCompanyDatabase(made, QString(), false))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(dm->DBBaseData->isConnected());
+
+    // The structure of a company made from the schema files, object by object.
+    for (const char *sql :
+         {"select count(*) from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+          "select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME not starting 'RDB$' and RDB$RELATION_NAME "
+          "not starting 'MON$' and RDB$RELATION_NAME not starting 'SEC$'",
+          "select count(*) from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+          "select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+          "select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+          "select count(*) from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+          "select count(*) from RDB$FUNCTIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0",
+          "select count(*) from SYSTEMLOOKUPFIELDS", "select count(*) from SALESRULES"}) {
+        const QString q = QString::fromLatin1(sql);
+        EXPECT_GT(valueFrom(current, q).toInt(), 0) << sql;
+        EXPECT_EQ(inMade(q).toInt(), valueFrom(current, q).toInt()) << sql;
+    }
+    // The database version is the program's, so it opens without an update.
+    EXPECT_EQ(inMade(QStringLiteral("select DBVERSION from DATABASEINFO")).toInt(), core::kProgramDatabaseVersion);
+    EXPECT_EQ(inMade(QStringLiteral("select COMPANYNAME from SYSTEMMASTER")).toString(),
+              coretest::testCipher(QStringLiteral("Acme Ltd"), 0, false));
+    EXPECT_GT(inMade(QStringLiteral("select count(*) from OUTPUTMASTER")).toInt(), 0);
+
+    // Opened as the company: its lone administrator, without a password,
+    // is signed in.
+    ui::clearShownMessages();
+    writeOverride(made);
+    dm = core::TdmModule::create();
+    EXPECT_TRUE(core::run().DatabaseConnected) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(core::run().LoginRequired);
+    EXPECT_EQ(core::run().CurrentUserName, QStringLiteral("ADMIN"));
+    EXPECT_TRUE(core::run().IsAdministrator);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "setuptest.h"
 
 #include "core/companychoice.h"
+#include "core/dbversion.h"
 #include "core/newcompany.h"
 #include "core/runstate.h"
 #include "platform/db/dataset.h"
@@ -246,6 +247,10 @@ TEST_F(CopyDatabaseTest, CreateNewFillsANewDatabaseFromTheSeedFiles)
 {
     installSeedFiles();
     exec(QStringLiteral("update SYSTEMMASTER set COMPANYNAME='stored-name'"));
+    // A company of another structure and version than the program's: the
+    // new one takes nothing of it.
+    exec(QStringLiteral("create table STALEONLY (X integer)"));
+    exec(QStringLiteral("update DATABASEINFO set DBVERSION = 100"));
     setup::TfrmCopyDatabase form;
     ASSERT_TRUE(activate(&form));
     QDir().mkpath(target);
@@ -262,6 +267,10 @@ TEST_F(CopyDatabaseTest, CreateNewFillsANewDatabaseFromTheSeedFiles)
     // No rows of the company it was made from, its own administrator, and
     // the stored company name.
     EXPECT_EQ(valueIn(made, QStringLiteral("select count(*) from USERMASTER")).toInt(), 1);
+    EXPECT_EQ(valueIn(made, QStringLiteral("select DBVERSION from DATABASEINFO")).toInt(), core::kProgramDatabaseVersion);
+    EXPECT_EQ(valueIn(made, QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'STALEONLY'"))
+                  .toInt(),
+              0);
     EXPECT_EQ(valueIn(made, QStringLiteral("select COMPANYNAME from SYSTEMMASTER")).toString(), QStringLiteral("stored-name"));
     // The standard documents of "ReportData.dat", each with its own key.
     EXPECT_EQ(valueIn(made, QStringLiteral("select count(distinct SYSUNIQUEID) from OUTPUTMASTER where OUTPUTLEVEL = "
@@ -328,8 +337,13 @@ TEST_F(CopyDatabaseTest, AFailedSeedingRecordsNothingAndDropsTheNewFile)
     ASSERT_TRUE(activate(&form));
     QDir().mkpath(target);
     pressOK(form, true, QStringLiteral("BROKEN"), target + QStringLiteral("/broken.fdb"));
-    ASSERT_EQ(messageTexts().size(), 1);
-    EXPECT_TRUE(messageTexts().first().contains(QLatin1String("NOSUCHTABLE"))) << messageTexts().first().toStdString();
+    // On an empty file nothing after the failed statement has its table
+    // either: the statement's error, then one for the outputs and one for
+    // the settings row, not one per output record.
+    ASSERT_EQ(messageTexts().size(), 3) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messageTexts().at(0).contains(QLatin1String("NOSUCHTABLE"))) << messageTexts().at(0).toStdString();
+    EXPECT_TRUE(messageTexts().at(1).contains(QLatin1String("OUTPUTMASTER"))) << messageTexts().at(1).toStdString();
+    EXPECT_TRUE(messageTexts().at(2).contains(QLatin1String("SYSTEMMASTER"))) << messageTexts().at(2).toStdString();
     EXPECT_EQ(companyFile(), QStringList{QStringLiteral("<no file>")});
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/broken.fdb")));
     EXPECT_TRUE(form.isVisible());

@@ -74,9 +74,31 @@ int TDBCopy::CopyDatabase(const QString &sSource, const QString &sDest, const QS
     return run(sSource, sDest, sServerName, false, QStringLiteral("Copying Database..."));
 }
 
+// The new file is empty: its structure comes from the seed files the
+// program came with, so no other company's (perhaps older) structure is
+// carried over.
 int TDBCopy::CreateDatabase(const QString &sDest, const QString &sServerName)
 {
-    return run(core::GetDefaultDatabasePath(false), sDest, sServerName, true, QStringLiteral("Creating Database..."));
+    const QString server = sServerName.trimmed();
+    db::Database made;
+    made.setClientLibrary(ClientLibrary);
+    made.setDatabaseName(server.isEmpty() ? sDest : server + QLatin1Char(':') + sDest);
+    QStringList login{QStringLiteral("user_name=") + (UserName.isEmpty() ? QStringLiteral("SYSDBA") : UserName)};
+    if (!Password.isEmpty())
+        login << QStringLiteral("password=") + Password;
+    made.setParams(login);
+    core::ShowWaitMessage(QStringLiteral("Creating Database..."));
+    int result = 0;
+    try {
+        made.createDatabase();
+        made.close();
+    } catch (const db::DbError &e) {
+        core::HideProgress();
+        core::ShowMessageDialog(e.message(), core::MsgKind::Error, ui::BtnOK);
+        result = 1;
+    }
+    core::HideProgress();
+    return result;
 }
 
 int TDBCopy::run(const QString &source, const QString &dest, const QString &server, bool metadataOnly,

@@ -1,9 +1,9 @@
 #pragma once
 // The database work of a new company: a full copy of a company database,
-// or a new database with the structure and no rows of the default one,
-// through the engine's backup and restore services with the login of the
-// company connection. The services run off the interface thread; the
-// interface shows how many lines of their output have come so far.
+// through the engine's backup and restore services, or a new empty
+// database, with the login of the company connection. The services run off
+// the interface thread; the interface shows how many lines of their output
+// have come so far.
 
 #include <QObject>
 #include <QString>
@@ -19,7 +19,8 @@ public:
     // computer). 0 when made; otherwise the service's error has been
     // shown and nothing is left at sDest by this run.
     int CopyDatabase(const QString &sSource, const QString &sDest, const QString &sServerName);
-    // A new database at sDest with the structure of the default company's.
+    // A new, empty database at sDest (filled afterwards from the seed
+    // files); 0 when made, otherwise its error has been shown.
     int CreateDatabase(const QString &sDest, const QString &sServerName);
 
     // The two service runs; a failure raises the service's error.
