@@ -37,6 +37,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTest>
 
 namespace {
 
@@ -538,6 +539,162 @@ TEST_F(PlaceholderWalkTest, EveryEditorOfABuiltScreenHasAName)
     app::installProviders();
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.size() << " editors without a name:\n  "
                                    << unnamed.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// Every built record screen shows Add, Save, Cancel and Delete on its Detail
+// page, so that a mouse user can keep or drop a change there, and the
+// buttons follow the record's state: browse: Add on, Save and Cancel off,
+// and Delete on for a record on one of its two pages; a change typed into
+// the Detail page turns Save and Cancel on and Delete off.
+TEST_F(PlaceholderWalkTest, EveryRecordScreenShowsItsRecordButtonsOnItsDetailPage)
+{
+    const char *const names[] = {"Add", "Save", "Cancel", "Delete"};
+    const auto buttonOf = [](ui::TScreenForm *form, const QString &caption) -> QAbstractButton * {
+        for (QAbstractButton *b : form->findChildren<QAbstractButton *>())
+            // A strip's button by its caption, a navigator's by its hint.
+            if ((b->text().remove(QLatin1Char('&')) == caption
+                 || (b->text().isEmpty() && b->toolTip() == caption))
+                && b->isVisibleTo(form))
+                return b;
+        return nullptr;
+    };
+    // Screens whose record is the item or descriptor itself, which they
+    // neither add nor delete (their lines pages do).
+    const QSet<QString> keepTheirRecord = {QStringLiteral("ShowItemMobilityAndWeb"),
+                                           QStringLiteral("ShowDescMobilityandWeb")};
+    QStringList faults;
+    QStringList unchecked;
+    int checked = 0;
+    for (const QString &routine : QStringList(registered.values())) {
+        app::installProviders();
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before.insert(w);
+        const bool order = routine == QLatin1String("ShowSalesOrder");
+        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
+        settle(3);
+        ui::TScreenForm *form = openedScreen(before);
+        // A record screen: the four record actions over a list and a Detail
+        // page.
+        if (!form || !form->MasterActions || !form->acAdd || !form->acSave || !form->acCancel || !form->acDelete
+            || !form->pcMaster || !form->tsList || !form->tsEntry) {
+            closeScreens();
+            for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+                delete p;
+            continue;
+        }
+        ++checked;
+        activate(form);
+        const QString name = QStringLiteral("%1 (%2)").arg(form->windowTitle(), routine);
+        db::SqlDataSet *entry = form->entryDataSet();
+        const bool hasRow = form->qryMaster_ && form->qryMaster_->isActive() && !form->qryMaster_->isEmpty();
+        bool deleteOffered = hasRow && form->acDelete->isEnabled();
+        bool addOffered = form->acAdd->isEnabled();
+        // With no record the Detail page shows for a new one.
+        if (hasRow)
+            form->showEntryPage();
+        else if (form->acAdd->isEnabled())
+            form->acAdd->execute();
+        settle(3);
+        // A screen of a parent's rows opened without its parent has none
+        // to add to: there is no Detail page to look at.
+        if (form->pcMaster->currentWidget() != form->tsEntry && !hasRow) {
+            unchecked << name;
+            closeScreens();
+            for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+                delete p;
+            continue;
+        }
+        if (form->pcMaster->currentWidget() != form->tsEntry) {
+            faults << name
+                          + QStringLiteral(": the Detail page does not show (%1 list, Add %2)")
+                                .arg(hasRow ? QStringLiteral("a row in the") : QStringLiteral("an empty"),
+                                     form->acAdd->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+            closeScreens();
+            for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+                delete p;
+            continue;
+        }
+        QList<QAbstractButton *> buttons;
+        // An action the screen hides by its own rule (a screen that
+        // neither adds nor deletes codes) has no button to show.
+        const ui::TAction *actions[] = {form->acAdd, form->acSave, form->acCancel, form->acDelete};
+        for (int i = 0; i < 4; ++i) {
+            const char *n = names[i];
+            QAbstractButton *b = actions[i]->isVisible() ? buttonOf(form, QLatin1String(n)) : nullptr;
+            if (actions[i]->isVisible() && (!b || !b->isVisible()))
+                faults << QStringLiteral("%1: no visible \"%2\" button on the Detail page").arg(name, QLatin1String(n));
+            buttons << b;
+        }
+        const auto state = [&](int i) { return buttons.at(i) && buttons.at(i)->isEnabled(); };
+        const auto onOff = [&](int i) { return state(i) ? QStringLiteral("on") : QStringLiteral("off"); };
+        if (!hasRow) {
+            if (!state(1) || !state(2))
+                faults << QStringLiteral("%1: adding a record Save %2, Cancel %3 (expected on, on)")
+                              .arg(name, onOff(1), onOff(2));
+            if (entry && entry->isEditing())
+                entry->cancel();
+        }
+        db::SqlDataSet *acted = form->actionDataSet();
+        if (!hasRow || !entry || !acted || acted->isEditing()) {
+            closeScreens();
+            for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+                delete p;
+            continue;
+        }
+        if (state(1) || state(2))
+            faults << QStringLiteral("%1: in browse Save %2, Cancel %3 (expected off, off)")
+                          .arg(name, onOff(1), onOff(2));
+        addOffered = addOffered || state(0);
+        const bool addsAndDeletes = !keepTheirRecord.contains(routine);
+        if (form->acAdd->isVisible() && addsAndDeletes && !addOffered)
+            faults << name + QStringLiteral(": Add off on both pages in browse");
+        deleteOffered = deleteOffered || (state(3) && acted->isActive() && !acted->isEmpty());
+        if (form->acDelete->isVisible() && addsAndDeletes && !deleteOffered && (acted == entry || !acted->isEmpty()))
+            faults << name + QStringLiteral(": Delete off on both pages for a record in browse");
+        // A change typed into the first editor of the Detail page that takes
+        // one.
+        QLineEdit *typed = nullptr;
+        for (QLineEdit *e : form->tsEntry->findChildren<QLineEdit *>()) {
+            if (!e->isVisible() || !e->isEnabled() || e->isReadOnly())
+                continue;
+            bool inCell = false;
+            for (QWidget *p = e->parentWidget(); p && p != form && !inCell; p = p->parentWidget())
+                inCell = qobject_cast<QAbstractItemView *>(p) != nullptr;
+            if (inCell)
+                continue;
+            e->setFocus();
+            QTest::keyClick(e, Qt::Key_End);
+            QTest::keyClicks(e, QStringLiteral("W"));
+            settle(2);
+            if (acted->isEditing()) {
+                typed = e;
+                break;
+            }
+        }
+        if (typed) {
+            if (!state(1) || !state(2) || state(3))
+                faults << QStringLiteral("%1: after a change in %2 Save %3, Cancel %4, Delete %5 (expected on, on, off)")
+                              .arg(name, typed->objectName(), onOff(1), onOff(2), onOff(3));
+            // Cancel drops the change, with the mouse as a user would.
+            if (state(2))
+                QTest::mouseClick(buttons.at(2), Qt::LeftButton);
+            settle(2);
+            if (acted->isEditing())
+                acted->cancel();
+        }
+        if (entry->isEditing())
+            entry->cancel();
+        closeScreens();
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+    }
+    app::installProviders();
+    EXPECT_GT(checked, 10);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " record-button faults:\n  "
+                                  << faults.join(QStringLiteral("\n  ")).toStdString();
+    std::cout << "checked " << checked << " record screens; with no record to open: "
+              << unchecked.join(QStringLiteral(", ")).toStdString() << std::endl;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/screenregistry.h"
 #include "items/master/itempricing.h"
 #include "platform/db/dataset.h"
+#include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 
 #include <QHBoxLayout>
@@ -53,6 +54,9 @@ TCostingScreen::TCostingScreen(const CostingScreenDecl &Decl)
     // Costing neither adds nor deletes codes.
     acAdd->setVisible(false);
     acDelete->setVisible(false);
+    // Save and Cancel stand in the Detail page's strip, so that a cost
+    // typed in is kept or dropped with the mouse too.
+    pnlButtons->addRecordButtons(MasterActions);
 
     // The change the database recorded shows at the top.
     qryMasterEntry_->afterPost = [this](db::DataSet &) { common::RefreshDataSet(*qryHistory_, false, false, false); };
