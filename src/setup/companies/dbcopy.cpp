@@ -71,7 +71,7 @@ TDBCopy::TDBCopy(QObject *parent) : QObject(parent)
 
 int TDBCopy::CopyDatabase(const QString &sSource, const QString &sDest, const QString &sServerName)
 {
-    return run(sSource, sDest, sServerName, false, QStringLiteral("Copying Database..."));
+    return run(sSource, sDest, sServerName, QStringLiteral("Copying Database..."));
 }
 
 // The new file is empty: its structure comes from the seed files the
@@ -101,8 +101,7 @@ int TDBCopy::CreateDatabase(const QString &sDest, const QString &sServerName)
     return result;
 }
 
-int TDBCopy::run(const QString &source, const QString &dest, const QString &server, bool metadataOnly,
-                 const QString &caption)
+int TDBCopy::run(const QString &source, const QString &dest, const QString &server, const QString &caption)
 {
     const QString file = core::IsRemoteDatabasePath(source) ? core::StripDatabaseHost(source) : source;
     m_server = server.trimmed();
@@ -121,7 +120,7 @@ int TDBCopy::run(const QString &source, const QString &dest, const QString &serv
     core::ShowWaitMessage(caption);
     int result = 0;
     try {
-        BackupAndRestore(file, dest, metadataOnly);
+        BackupAndRestore(file, dest);
     } catch (const db::DbError &e) {
         core::HideProgress();
         core::ShowMessageDialog(e.message(), core::MsgKind::Error, ui::BtnOK);
@@ -136,12 +135,12 @@ int TDBCopy::run(const QString &source, const QString &dest, const QString &serv
     return result;
 }
 
-void TDBCopy::BackupAndRestore(const QString &source, const QString &dest, bool metadataOnly)
+void TDBCopy::BackupAndRestore(const QString &source, const QString &dest)
 {
     const QString prefix = m_server.isEmpty() ? QString() : m_server + QLatin1Char(':');
     const db::ServiceLogin login{UserName.isEmpty() ? QStringLiteral("SYSDBA") : UserName, Password};
     runService(QStringLiteral("Reading Data: "), [&](const db::ServiceProgress &progress) {
-        db::backupDatabase(prefix + source, m_backupFile, login, progress, metadataOnly);
+        db::backupDatabase(prefix + source, m_backupFile, login, progress);
     });
     RestoreFromBackup(dest);
 }

@@ -24,7 +24,7 @@ public:
     int CreateDatabase(const QString &sDest, const QString &sServerName);
 
     // The two service runs; a failure raises the service's error.
-    void BackupAndRestore(const QString &source, const QString &dest, bool metadataOnly);
+    void BackupAndRestore(const QString &source, const QString &dest);
     void RestoreFromBackup(const QString &dest);
 
     QString ClientLibrary;
@@ -32,8 +32,7 @@ public:
     QString Password;
 
 private:
-    int run(const QString &source, const QString &dest, const QString &server, bool metadataOnly,
-            const QString &caption);
+    int run(const QString &source, const QString &dest, const QString &server, const QString &caption);
     QString m_server;
     QString m_backupFile;
 };
