@@ -268,7 +268,10 @@ private:
             }
             if (m_cur.kind == closer || m_cur.kind == otherCloser)
                 return;
-            if (m_cur.kind == Tok::EndOfText)
+            // Another block's closing word, or the end of the text: the
+            // word this block needs is missing.
+            if (m_cur.kind == Tok::EndOfText || m_cur.kind == Tok::End || m_cur.kind == Tok::Until
+                || m_cur.kind == Tok::Except || m_cur.kind == Tok::Finally)
                 fail(missing);
             fail(QStringLiteral("';' expected"));
         }

@@ -1,0 +1,3 @@
+begin
+  for i = 1 to 3 do ;
+end.

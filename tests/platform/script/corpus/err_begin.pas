@@ -1,0 +1,3 @@
+const N = 1;
+if N > 0 then ;
+end.

@@ -1,0 +1,1 @@
+begin case x of 1: ; end; end.

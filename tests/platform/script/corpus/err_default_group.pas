@@ -1,0 +1,1 @@
+procedure P(a, b: Integer = 0); begin end; begin end.

@@ -1,0 +1,3 @@
+begin
+  while x < 3 x := x + 1;
+end.

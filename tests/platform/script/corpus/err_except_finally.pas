@@ -1,0 +1,3 @@
+begin
+  try
+    x := 1;

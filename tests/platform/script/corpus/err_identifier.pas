@@ -1,0 +1,2 @@
+var 1x: Integer;
+begin end.

@@ -1,0 +1,3 @@
+begin
+  p := @x;
+end.

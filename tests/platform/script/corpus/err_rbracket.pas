@@ -1,0 +1,3 @@
+begin
+  s := L.Values['A';
+end.

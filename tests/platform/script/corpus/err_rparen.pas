@@ -1,0 +1,3 @@
+begin
+  ShowMessage(Format('%d', [1]);
+end.

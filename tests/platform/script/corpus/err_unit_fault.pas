@@ -1,0 +1,2 @@
+uses BadUnit;
+begin end.

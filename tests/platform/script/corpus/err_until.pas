@@ -1,0 +1,3 @@
+begin
+  repeat
+    x := x + 1;

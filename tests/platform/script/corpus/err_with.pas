@@ -1,0 +1,3 @@
+begin
+  with L do Clear;
+end.

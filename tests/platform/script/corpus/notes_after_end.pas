@@ -1,0 +1,4 @@
+begin
+  Abort;
+end.
+Notes: it's kept for the March run {and never read

@@ -1,0 +1,3 @@
+begin
+  y := ;
+end.

@@ -1,0 +1,8 @@
+const Prefix = 'Base: ';
+
+procedure Trace(Text: String);
+begin
+end;
+
+begin
+end.

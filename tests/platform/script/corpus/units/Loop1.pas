@@ -1,0 +1,2 @@
+uses Loop2;
+begin end.

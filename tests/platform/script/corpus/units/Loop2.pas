@@ -1,0 +1,2 @@
+uses Loop1;
+begin end.

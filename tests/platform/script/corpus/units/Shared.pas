@@ -1,0 +1,8 @@
+uses Base;
+
+procedure LogLine(Text: String);
+begin
+  Trace(Prefix + Text);
+end;
+
+begin end.

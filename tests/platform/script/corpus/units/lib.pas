@@ -1,0 +1,5 @@
+procedure X;
+begin
+end;
+
+begin end.

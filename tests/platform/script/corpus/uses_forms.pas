@@ -1,0 +1,5 @@
+uses 'lib.pas', Shared;
+begin
+  X;
+  LogLine('started');
+end.
