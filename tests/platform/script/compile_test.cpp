@@ -383,6 +383,16 @@ TEST(ScriptCompileTest, DeepTextsAreRefusedNotOverflowed)
     EXPECT_EQ(errorText(QStringLiteral("begin ") + repeated("begin ", 500) + repeated("end; ", 500)
                         + QStringLiteral("end.")),
               QStringLiteral("compiles"));
+    // Units each using the next: 500 load, the 501st is one too many.
+    const auto chain = [](int length) {
+        return script::UnitSource([length](const QString &name) {
+            const int n = name.mid(1).toInt();
+            return n < length ? QStringLiteral("uses U%1; begin end.").arg(n + 1) : QString();
+        });
+    };
+    EXPECT_EQ(errorText(QStringLiteral("uses U1; begin end."), chain(500)), QStringLiteral("compiles"));
+    EXPECT_EQ(errorText(QStringLiteral("uses U1; begin end."), chain(100000)),
+              QStringLiteral("Nesting too deep at U500:1:6"));
     EXPECT_EQ(errorText(QStringLiteral("begin x := 1") + repeated(" + 1", 200000) + QStringLiteral("; end.")),
               QStringLiteral("compiles"));
     EXPECT_EQ(errorText(QStringLiteral("begin x := a") + repeated(".b", 200000) + QStringLiteral("; end.")),
