@@ -1,0 +1,3 @@
+var
+  Total Integer;
+begin end.
