@@ -314,7 +314,7 @@ TEST(ScriptCompileTest, CorpusNodesStartAtTokensBeforeTheirParts)
     EXPECT_GT(checked, 300);
 }
 
-// Texts cut short and bytes flipped, fed to the compiler: a tree or a
+// Texts cut short, bytes flipped and signs put in, fed to the compiler: a tree or a
 // compile error each time, never a crash or a hang.
 TEST(ScriptCompileTest, BrokenTextsGiveATreeOrAnError)
 {
@@ -330,8 +330,15 @@ TEST(ScriptCompileTest, BrokenTextsGiveATreeOrAnError)
     int errors = 0;
     for (int round = 0; round < 10000; ++round) {
         QString text = texts.at(int(random.bounded(qsizetype(texts.size()))));
-        if (round % 2 == 0) {
+        if (round % 3 == 0) {
             text.truncate(qsizetype(random.bounded(quint32(text.size() + 1))));
+        } else if (round % 3 == 1) {
+            // Bits of the stored bytes flipped, as a damaged file would be.
+            QByteArray bytes = text.toUtf8();
+            const int changes = 1 + int(random.bounded(4));
+            for (int i = 0; i < changes && !bytes.isEmpty(); ++i)
+                bytes[qsizetype(random.bounded(quint32(bytes.size())))] ^= char(1 << random.bounded(8));
+            text = QString::fromUtf8(bytes);
         } else {
             const int changes = 1 + int(random.bounded(4));
             for (int i = 0; i < changes && !text.isEmpty(); ++i) {
