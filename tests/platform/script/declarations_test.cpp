@@ -70,6 +70,15 @@ TEST(ScriptDeclarationTest, ReadsEveryQuirkOfTheRegistrationTexts)
          {{3, "MinValue", ParamMode::Value, "Double", nullptr},
           {5, "NumberInc", ParamMode::Value, "double", "0"},
           {6, "DefaultValue", ParamMode::Value, "Variant", "null"}}},
+        {"function ReadComPort(Port: String = 'COM1';TimeoutSeconds: Integer = 5; EndOfDataChar: String = '13'; "
+         "Baudrate: Integer = 9600; Mode: String = 'Single'): String",
+         "ReadComPort", true, "String", 5,
+         {{0, "Port", ParamMode::Value, "String", "'COM1'"},
+          {1, "TimeoutSeconds", ParamMode::Value, "Integer", "5"},
+          {4, "Mode", ParamMode::Value, "String", "'Single'"}}},
+        {"function DecimalHoursBetween(ANow,AThen: TDateTime): double;", "DecimalHoursBetween", true, "double", 2,
+         {{1, "AThen", ParamMode::Value, "TDateTime", nullptr}}},
+        // Defaults of every form, and a const group.
         {"function SendStringToPort(Port: String = 'COM1'; Offset: Integer = -1; Scale: double = 2.5; Query: "
          "TpFIBQuery = nil; Buttons: TMsgDlgButtons = [mbYes, mbNo]; const Text: string = 'a;b)'): boolean",
          "SendStringToPort", true, "boolean", 6,
