@@ -136,6 +136,8 @@ protected:
                 return;
             }
             if (QWidget *modal = QApplication::activeModalWidget()) {
+                if (keepScreensOpen && qobject_cast<ui::TScreenForm *>(modal))
+                    return;
                 dialogs << modal->windowTitle();
                 if (auto *d = qobject_cast<QDialog *>(modal))
                     d->reject();
@@ -373,6 +375,8 @@ protected:
         return nullptr;
     }
 
+    // While set, a screen that runs modally is left open by the closer.
+    bool keepScreensOpen = false;
     QMap<QString, QString> registered; // upper-cased routine: routine
     QHash<QString, QString> captionOf;
     QHash<QString, QString> formOf;
@@ -545,7 +549,9 @@ TEST_F(PlaceholderWalkTest, EveryEditorOfABuiltScreenHasAName)
 // page, so that a mouse user can keep or drop a change there, and the
 // buttons follow the record's state: browse: Add on, Save and Cancel off,
 // and Delete on for a record on one of its two pages; a change typed into
-// the Detail page turns Save and Cancel on and Delete off.
+// the Detail page turns Save and Cancel on and Delete off. The screens of a
+// parent's rows (an item's, a labour code's) are walked opened on a parent
+// with a row of their own, a change typed into a cell of those rows.
 TEST_F(PlaceholderWalkTest, EveryRecordScreenShowsItsRecordButtonsOnItsDetailPage)
 {
     const char *const names[] = {"Add", "Save", "Cancel", "Delete"};
@@ -565,29 +571,25 @@ TEST_F(PlaceholderWalkTest, EveryRecordScreenShowsItsRecordButtonsOnItsDetailPag
     QStringList faults;
     QStringList unchecked;
     int checked = 0;
-    for (const QString &routine : QStringList(registered.values())) {
-        app::installProviders();
-        QSet<QWidget *> before;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            before.insert(w);
-        const bool order = routine == QLatin1String("ShowSalesOrder");
-        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
-        settle(3);
-        ui::TScreenForm *form = openedScreen(before);
-        // A record screen: the four record actions over a list and a Detail
-        // page.
-        if (!form || !form->MasterActions || !form->acAdd || !form->acSave || !form->acCancel || !form->acDelete
+    // The walk of one screen open on the desktop; onParent: opened on a
+    // record of the parent whose rows it holds.
+    const auto walkScreen = [&](ui::TScreenForm *form, const QString &routine, bool onParent) {
+        if (!form->MasterActions || !form->acAdd || !form->acSave || !form->acCancel || !form->acDelete
             || !form->pcMaster || !form->tsList || !form->tsEntry) {
-            closeScreens();
-            for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
-                delete p;
-            continue;
+            faults << routine + QStringLiteral(": not a record screen");
+            return;
         }
         ++checked;
         activate(form);
         const QString name = QStringLiteral("%1 (%2)").arg(form->windowTitle(), routine);
         db::SqlDataSet *entry = form->entryDataSet();
         const bool hasRow = form->qryMaster_ && form->qryMaster_->isActive() && !form->qryMaster_->isEmpty();
+        // Opened on its parent, a screen shows that record's Detail page at
+        // once: its List page is looked at first, as for the others.
+        if (onParent && hasRow && form->pcMaster->currentWidget() == form->tsEntry) {
+            form->pcMaster->setCurrentWidget(form->tsList);
+            settle(2);
+        }
         bool deleteOffered = hasRow && form->acDelete->isEnabled();
         bool addOffered = form->acAdd->isEnabled();
         // With no record the Detail page shows for a new one.
@@ -599,21 +601,18 @@ TEST_F(PlaceholderWalkTest, EveryRecordScreenShowsItsRecordButtonsOnItsDetailPag
         // A screen of a parent's rows opened without its parent has none
         // to add to: there is no Detail page to look at.
         if (form->pcMaster->currentWidget() != form->tsEntry && !hasRow) {
-            unchecked << name;
-            closeScreens();
-            for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
-                delete p;
-            continue;
+            if (onParent)
+                faults << name + QStringLiteral(": opened on its parent, the Detail page does not show");
+            else
+                unchecked << name;
+            return;
         }
         if (form->pcMaster->currentWidget() != form->tsEntry) {
             faults << name
                           + QStringLiteral(": the Detail page does not show (%1 list, Add %2)")
                                 .arg(hasRow ? QStringLiteral("a row in the") : QStringLiteral("an empty"),
                                      form->acAdd->isEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
-            closeScreens();
-            for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
-                delete p;
-            continue;
+            return;
         }
         QList<QAbstractButton *> buttons;
         // An action the screen hides by its own rule (a screen that
@@ -636,12 +635,8 @@ TEST_F(PlaceholderWalkTest, EveryRecordScreenShowsItsRecordButtonsOnItsDetailPag
                 entry->cancel();
         }
         db::SqlDataSet *acted = form->actionDataSet();
-        if (!hasRow || !entry || !acted || acted->isEditing()) {
-            closeScreens();
-            for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
-                delete p;
-            continue;
-        }
+        if (!hasRow || !entry || !acted || acted->isEditing())
+            return;
         if (state(1) || state(2))
             faults << QStringLiteral("%1: in browse Save %2, Cancel %3 (expected off, off)")
                           .arg(name, onOff(1), onOff(2));
@@ -672,10 +667,36 @@ TEST_F(PlaceholderWalkTest, EveryRecordScreenShowsItsRecordButtonsOnItsDetailPag
                 break;
             }
         }
-        if (typed) {
+        // Without one, a key typed into the first cell of the Detail page's
+        // rows that takes it (the rows of a parent's screen).
+        QString typedInto = typed ? typed->objectName() : QString();
+        if (!typed && onParent)
+            for (QAbstractItemView *view : form->tsEntry->findChildren<QAbstractItemView *>()) {
+                QAbstractItemModel *model = view->model();
+                if (!typedInto.isEmpty() || !view->isVisible() || !view->isEnabled() || !model
+                    || model->rowCount() == 0)
+                    continue;
+                for (int column = 0; column < model->columnCount() && typedInto.isEmpty(); ++column) {
+                    const QModelIndex cell = model->index(0, column);
+                    if (!(model->flags(cell) & Qt::ItemIsEditable))
+                        continue;
+                    view->setFocus();
+                    view->setCurrentIndex(cell);
+                    QTest::keyClicks(view, QStringLiteral("7"));
+                    settle(2);
+                    // The cell's editor takes the key; Enter hands it to the row.
+                    if (QWidget *editor = QApplication::focusWidget(); editor && editor != view)
+                        QTest::keyClick(editor, Qt::Key_Return);
+                    settle(2);
+                    if (acted->isEditing())
+                        typedInto = QStringLiteral("%1 column %2").arg(view->objectName()).arg(column);
+                    settle(2);
+                }
+            }
+        if (!typedInto.isEmpty()) {
             if (!state(1) || !state(2) || state(3))
                 faults << QStringLiteral("%1: after a change in %2 Save %3, Cancel %4, Delete %5 (expected on, on, off)")
-                              .arg(name, typed->objectName(), onOff(1), onOff(2), onOff(3));
+                              .arg(name, typedInto, onOff(1), onOff(2), onOff(3));
             // Cancel drops the change, with the mouse as a user would.
             if (state(2))
                 QTest::mouseClick(buttons.at(2), Qt::LeftButton);
@@ -685,10 +706,95 @@ TEST_F(PlaceholderWalkTest, EveryRecordScreenShowsItsRecordButtonsOnItsDetailPag
         }
         if (entry->isEditing())
             entry->cancel();
+    };
+    for (const QString &routine : QStringList(registered.values())) {
+        app::installProviders();
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before.insert(w);
+        const bool order = routine == QLatin1String("ShowSalesOrder");
+        core::CallOpenRoutine(routine, order ? QVariantList{QStringLiteral("WALK1")} : QVariantList{});
+        settle(3);
+        ui::TScreenForm *form = openedScreen(before);
+        // A record screen: the four record actions over a list and a Detail
+        // page.
+        if (!form || !form->MasterActions || !form->acAdd || !form->acSave || !form->acCancel || !form->acDelete
+            || !form->pcMaster || !form->tsList || !form->tsEntry) {
+            closeScreens();
+            for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+                delete p;
+            continue;
+        }
+        walkScreen(form, routine, false);
         closeScreens();
         for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
             delete p;
     }
+
+    // The screens of a parent's rows, opened as the parent's screen opens
+    // them: on a parent row with one row of their own.
+    for (const char *sql :
+         {"update ITEMMASTER set ADDONSALESAPPLY=1, BATCHTRACKED=1 where ITEMCODE='BOLT-M8'",
+          "insert into ITEMADDONS (ITEMCODE, ADDONTYPE, ADDONCODE, ADDONDEFAULTQTY) values ('BOLT-M8', 'Item Code', "
+          "'NUT-M8', 1)",
+          "insert into ITEMBATCHES (ITEMCODE, BATCHNO) values ('BOLT-M8', 'B1')",
+          "insert into INVENTORYFORECAST (ITEMCODE, SITENAME) values ('BOLT-M8', 'Main')",
+          "insert into LABOURMASTER (LABOURCODE, LABOURDESCRIPTION, LABOURUNIT, LABOURSTATUS) "
+          "values ('INSTALL', 'Installation', 'Hour', 'Active')",
+          "insert into LABOURSELLRATES (LABOURCODE, RATELEVEL) values ('INSTALL', 'Trade')",
+          "insert into LABOURALTERNATES (LABOURCODE, SCHEDULECODE) values ('INSTALL', 'FITTER')",
+          "insert into LABOUROVERRIDETIMES (LABOURCODE, OVERRIDEDATE) values ('INSTALL', '2026-06-01')",
+          "insert into PACKINGCONTAINERS (CONTAINERID, CONTAINERSTATUS) values ('C1', 'Empty')"})
+        exec(QLatin1String(sql));
+    core::dmModule()->ReadTransaction->commitRetaining();
+    const std::pair<const char *, QVariantList> parentScreens[] = {
+        {"ShowContainers", {false, QString()}},
+        {"ShowItemAddOnSales", {QStringLiteral("BOLT-M8")}},
+        {"ShowItemBatches", {QStringLiteral("BOLT-M8")}},
+        {"ShowItemForecast", {QStringLiteral("BOLT-M8")}},
+        {"ShowLabourAlternates", {QStringLiteral("INSTALL")}},
+        {"ShowLabourOverrideTimes", {QStringLiteral("INSTALL")}},
+        {"ShowLabourRates", {QStringLiteral("INSTALL")}},
+    };
+    int onParents = 0;
+    for (const auto &[routineName, args] : parentScreens) {
+        const QString routine = QLatin1String(routineName);
+        app::installProviders();
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            before.insert(w);
+        const int checkedBefore = checked;
+        // A screen that runs modally is walked while it runs, then closed.
+        bool walked = false;
+        keepScreensOpen = true;
+        whenModalUp([](QWidget *w) { return qobject_cast<ui::TScreenForm *>(w) != nullptr; },
+                    [&](QWidget *w) {
+                        walked = true;
+                        QPointer<QWidget> shown(w);
+                        settle(3);
+                        walkScreen(static_cast<ui::TScreenForm *>(w), routine, true);
+                        if (shown)
+                            shown->close();
+                    },
+                    [] {});
+        core::CallOpenRoutine(routine, args);
+        settle(3);
+        modalTimers.reset();
+        if (!walked) {
+            if (ui::TScreenForm *form = openedScreen(before))
+                walkScreen(form, routine, true);
+            else
+                faults << routine + QStringLiteral(": no screen opened on its parent");
+        }
+        onParents += checked - checkedBefore;
+        // Walked now: no longer one with no record to open.
+        unchecked.removeIf([&routine](const QString &n) { return n.endsWith(QStringLiteral("(%1)").arg(routine)); });
+        keepScreensOpen = false;
+        closeScreens();
+        for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+            delete p;
+    }
+    EXPECT_EQ(onParents, int(std::size(parentScreens)));
     app::installProviders();
     EXPECT_GT(checked, 10);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " record-button faults:\n  "

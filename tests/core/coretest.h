@@ -23,7 +23,9 @@
 #include <QApplication>
 #include <functional>
 #include <memory>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -139,32 +141,112 @@ protected:
 
     QString executable() const { return programDir + QStringLiteral("/tarvane"); }
 
+    // How long a wait for a modal window lasts, and how long one that the
+    // test answered may stay open, before the case fails: far beyond what a
+    // loaded machine takes, short of the case's time limit.
+    qint64 modalWaitMs = 60000;
+
     // Calls onShown with the next modal window that is up and that accepts
-    // takes, however long a loaded machine takes to show it; onNone when
-    // none came up within half a minute. Its timers end with the case.
+    // takes, however long a loaded machine takes to show it. When none came
+    // up in time the case fails (onNone, unless the test says what not
+    // seeing one means: pass a function that does nothing where none is
+    // the right outcome), every modal window up then is closed, and one that
+    // accepts takes and that still comes later in the case is closed and
+    // fails it: a window's own run must never wait for an answer that no
+    // longer comes. One left open by onShown is closed, failing the case,
+    // after the same time. Its timers end with the case.
     void whenModalUp(std::function<bool(QWidget *)> accepts, std::function<void(QWidget *)> onShown,
                      std::function<void()> onNone = {})
     {
-        if (!modalTimers)
-            modalTimers = std::make_unique<QObject>();
-        auto *poll = new QTimer(modalTimers.get());
+        auto *poll = new QTimer(modalTimerOwner());
         poll->setInterval(10);
-        auto waited = std::make_shared<int>(0);
-        QObject::connect(poll, &QTimer::timeout, poll, [accepts, onShown, onNone, poll, waited] {
+        if (!onNone)
+            onNone = [wait = modalWaitMs] {
+                ADD_FAILURE() << "the modal window waited for did not come up within " << wait << " ms";
+            };
+        const qint64 wait = modalWaitMs;
+        auto clock = std::make_shared<QElapsedTimer>();
+        clock->start();
+        QObject::connect(poll, &QTimer::timeout, poll, [this, accepts, onShown, onNone, poll, clock, wait] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || !accepts(modal)) {
-                if (++*waited > 3000) {
-                    if (onNone)
-                        onNone();
-                    poll->deleteLater();
-                }
+            if (modal && modal->isVisible() && accepts(modal)) {
+                poll->stop();
+                poll->deleteLater();
+                QPointer<QWidget> shown(modal);
+                onShown(modal);
+                if (shown && shown->isVisible())
+                    QTimer::singleShot(wait, modalTimerOwner(), [shown] {
+                        if (!shown || !shown->isVisible())
+                            return;
+                        ADD_FAILURE() << "the modal window \"" << shown->windowTitle().toStdString()
+                                      << "\" was left open; closed";
+                        closeModal(shown);
+                    });
                 return;
             }
+            if (clock->elapsed() < wait)
+                return;
             poll->stop();
             poll->deleteLater();
-            onShown(modal);
+            if (onNone)
+                onNone();
+            closeEveryModal();
+            closeLateModals(accepts);
         });
         poll->start();
+    }
+
+    static void closeModal(QWidget *modal)
+    {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    // Closes the modal windows up now, the top one first; one that refuses
+    // to close (a report's progress window cancels its report instead) is
+    // left to go when its work ends.
+    static void closeEveryModal()
+    {
+        QWidget *previous = nullptr;
+        while (QWidget *modal = QApplication::activeModalWidget()) {
+            if (modal == previous || !modal->isVisible())
+                break;
+            previous = modal;
+            closeModal(modal);
+        }
+    }
+
+    // After a wait gave up: the window it waited for, should it still come,
+    // is closed and fails the case.
+    void closeLateModals(std::function<bool(QWidget *)> accepts)
+    {
+        auto *watch = new QTimer(modalTimerOwner());
+        watch->setInterval(10);
+        auto closed = std::make_shared<QPointer<QWidget>>();
+        QObject::connect(watch, &QTimer::timeout, watch, [accepts, closed] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || !accepts(modal))
+                return;
+            // One that refused to close is asked again, failing once.
+            if (*closed == modal) {
+                closeModal(modal);
+                return;
+            }
+            *closed = modal;
+            ADD_FAILURE() << "the modal window \"" << modal->windowTitle().toStdString()
+                          << "\" came up after the wait for it gave up; closed";
+            closeModal(modal);
+        });
+        watch->start();
+    }
+
+    QObject *modalTimerOwner()
+    {
+        if (!modalTimers)
+            modalTimers = std::make_unique<QObject>();
+        return modalTimers.get();
     }
 
     // Runs fn on the next modal window once it is up and active, and closes

@@ -23,5 +23,6 @@ tv_test_executable(core_tests
   core/newcompany_test.cpp
   core/startuptasks_test.cpp
   core/skins_test.cpp
+  core/modalwait_test.cpp
 )
 target_link_libraries(core_tests PRIVATE tv_core)

@@ -135,7 +135,8 @@ protected:
                     [](QWidget *w) {
                         ADD_FAILURE() << "the mail window came up";
                         static_cast<QDialog *>(w)->reject();
-                    });
+                    },
+                    [] {});
     }
 
     QObject owner;

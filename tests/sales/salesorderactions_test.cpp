@@ -198,7 +198,7 @@ TEST_F(SalesOrderActionsTest, OneStepInvoicingIsNamedInWordsAndTheMainCommandsSt
                 dialog->reject();
             else
                 modal->close();
-        });
+        }, [] {});
         a->execute();
         settle();
         for (const auto &m : ui::shownMessages())

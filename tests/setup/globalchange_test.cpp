@@ -170,6 +170,69 @@ TEST_F(GlobalChangeTest, ARenameReachesTheLinesOfItsCodeType)
     f.close();
 }
 
+// An employee's name is the key of many tables: the rename follows it into
+// each, a notify message's only where it names a specific employee, all in
+// one transaction; a name too long for one of them changes nothing.
+TEST_F(GlobalChangeTest, ARenameOfAnEmployeeFollowsEveryColumnThatHoldsTheName)
+{
+    exec(QStringLiteral("insert into RESOURCEMASTER (RESOURCENAME, RESOURCETYPE) values ('JSMITH', 'Employee')"));
+    exec(QStringLiteral("insert into EMPLOYEELABOURCODES (EMPLOYEENAME, LABOURCODE) values ('JSMITH', 'INSTALL')"));
+    exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, SALESPERSON) values ('HARBOUR', 'JSMITH')"));
+    exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER, SALESPERSON) values ('SO1', 'HARBOUR', 'JSMITH')"));
+    exec(QStringLiteral("insert into BLOCKEDTIMES (RESOURCETYPE, RESOURCENAME) values ('Employee', 'JSMITH')"));
+    exec(QStringLiteral("insert into MOBILITYMESSAGES (MESSAGELEVEL, MESSAGEEMPLOYEE, MESSAGESEQUENCE) "
+                        "values ('Specific Employee', 'JSMITH', 1)"));
+    // A notify group of the same name is not the employee.
+    exec(QStringLiteral("insert into MOBILITYMESSAGES (MESSAGELEVEL, MESSAGEEMPLOYEE, MESSAGESEQUENCE) "
+                        "values ('Notify Group', 'JSMITH', 2)"));
+    testsupport::closeSharedAttachments();
+    ASSERT_TRUE(core::CheckExclusiveDatabaseUse(false));
+    setup::TfrmGlobalNameChange f;
+    ASSERT_TRUE(activate(&f));
+    ASSERT_GE(f.cbxChangeType->findText(QStringLiteral("RESOURCEMASTER-RESOURCENAME")), 0);
+
+    // 31 characters fit the employee's own column but not the order's sales person.
+    const QString tooLong = QStringLiteral("JANE-ELIZABETH-SMITH-HARBOURSID");
+    ASSERT_EQ(tooLong.size(), 31);
+    apply(f, QStringLiteral("RESOURCEMASTER-RESOURCENAME"), QStringLiteral("JSMITH"), tooLong);
+    EXPECT_EQ(lastMessage(), QStringLiteral("The New Value is too long for the field"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RESOURCEMASTER where RESOURCENAME='JSMITH'")), 1);
+    testsupport::closeSharedAttachments();
+
+    answer(QStringLiteral("Are you sure you wish to change JSMITH to JANE.SMITH ?"), ui::mrYes);
+    apply(f, QStringLiteral("RESOURCEMASTER-RESOURCENAME"), QStringLiteral("JSMITH"), QStringLiteral("JANE.SMITH"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("The Change has completed successfully"));
+    f.close();
+    for (const char *row : {"RESOURCEMASTER.RESOURCENAME", "EMPLOYEELABOURCODES.EMPLOYEENAME",
+                            "CUSTOMERMASTER.SALESPERSON", "SALESHEADER.SALESPERSON", "BLOCKEDTIMES.RESOURCENAME"}) {
+        const QStringList parts = QString::fromLatin1(row).split(QLatin1Char('.'));
+        EXPECT_EQ(committed(QStringLiteral("select list(%2) from %1").arg(parts[0], parts[1])).toString(),
+                  QStringLiteral("JANE.SMITH"))
+            << row;
+    }
+    EXPECT_EQ(committed(QStringLiteral("select list(MESSAGEEMPLOYEE, '|') from (select MESSAGEEMPLOYEE from "
+                                       "MOBILITYMESSAGES order by MESSAGESEQUENCE)"))
+                  .toString(),
+              QStringLiteral("JANE.SMITH|JSMITH"));
+    EXPECT_EQ(committed(QStringLiteral("select CHANGESTATUS from NAMECHANGELOG where OLDVALUE='JSMITH'")).toString(),
+              QStringLiteral("Completed"));
+
+    // Past the dialog's test, the engine refuses the order's column: the
+    // columns renamed before it go back with it and the log never says
+    // Completed.
+    testsupport::closeSharedAttachments();
+    EXPECT_THROW(setup::RunGlobalChange(GlobalChangeKind::Rename, QStringLiteral("RESOURCEMASTER"),
+                                        QStringLiteral("JANE.SMITH"), tooLong),
+                 std::exception);
+    for (const char *table : {"RESOURCEMASTER where RESOURCENAME", "EMPLOYEELABOURCODES where EMPLOYEENAME",
+                              "CUSTOMERMASTER where SALESPERSON", "BLOCKEDTIMES where RESOURCENAME"})
+        EXPECT_EQ(count(QStringLiteral("select count(*) from %1='JANE.SMITH'").arg(QLatin1String(table))), 1) << table;
+    EXPECT_NE(committed(QStringLiteral("select coalesce(max(CHANGESTATUS), '') from NAMECHANGELOG where OLDVALUE='JANE.SMITH'"))
+                  .toString(),
+              QStringLiteral("Completed"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from USERLOG where USERNAME='GLOBALNAMECHANGE'")), 0);
+}
+
 TEST_F(GlobalChangeTest, AMergeMovesReferencesAndTheNewValuesRowsWin)
 {
     setup::TfrmGlobalDataMerge f;

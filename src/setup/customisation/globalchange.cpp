@@ -31,6 +31,34 @@ bool valueExists(const GlobalChangeTarget &t, const QString &value)
     return common::RecordExists(t.Table, t.Field, value);
 }
 
+// A referring column narrower than the new value that holds the old value
+// would stop the rename half-way with the engine's own words (a sales
+// order's sales person holds 30 characters of a 50-character employee).
+bool fitsEveryReferringColumn(const GlobalChangeTarget &t, const QString &oldValue, const QString &newValue)
+{
+    db::Database &database = core::companyDatabase();
+    db::Query q(&database,
+                QStringLiteral("select distinct trim(L.BASETABLENAME), trim(L.BASEFIELDNAME) from SYSTEMLOOKUPFIELDS L "
+                               "join RDB$RELATION_FIELDS RF on RF.RDB$RELATION_NAME = upper(trim(L.BASETABLENAME)) "
+                               "and RF.RDB$FIELD_NAME = upper(trim(L.BASEFIELDNAME)) "
+                               "join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                               "where upper(trim(L.LOOKUPTABLENAME)) = upper(:TARGETTABLE) "
+                               "and upper(trim(L.LOOKUPFIELDNAME)) = upper(:TARGETFIELD) "
+                               "and coalesce(L.REPLACEMENTLEVEL, 1) <> 0 and F.RDB$CHARACTER_LENGTH < :NEWLENGTH"),
+                core::companyReadTransaction());
+    q.setParam(QStringLiteral("TARGETTABLE"), t.Table);
+    q.setParam(QStringLiteral("TARGETFIELD"), t.Field);
+    q.setParam(QStringLiteral("NEWLENGTH"), int(newValue.size()));
+    q.execute();
+    QList<GlobalChangeTarget> narrow;
+    while (q.next())
+        narrow.append({q.value(0).toString(), q.value(1).toString()});
+    for (const GlobalChangeTarget &column : narrow)
+        if (common::RecordExists(column.Table, column.Field, oldValue, true))
+            return false;
+    return true;
+}
+
 void runProcedure(const QString &name, const QString &table, const QString &oldValue, const QString &newValue)
 {
     db::Database &database = core::companyDatabase();
@@ -72,7 +100,8 @@ GlobalChangeRefusal CheckGlobalChange(GlobalChangeKind Kind, const GlobalChangeT
             return {QStringLiteral("The New Value already exists"), GlobalChangeBox::To};
         if (!valueExists(Target, OldValue))
             return {QStringLiteral("The Old Value no longer exists"), GlobalChangeBox::From};
-        if (core::GetFieldSize(Target.Table, Target.Field) < NewValue.size())
+        if (core::GetFieldSize(Target.Table, Target.Field) < NewValue.size()
+            || !fitsEveryReferringColumn(Target, OldValue, NewValue))
             return {QStringLiteral("The New Value is too long for the field"), GlobalChangeBox::To};
         if (NewValue.trimmed().isEmpty())
             return {QStringLiteral("The New Value is blank"), GlobalChangeBox::To, false};
