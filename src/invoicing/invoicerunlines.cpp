@@ -7,7 +7,6 @@
 #include "invoicing/invoicerunparts.h"
 
 #include "common/generators.h"
-#include "common/sqlbuilders.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/document.h"
@@ -34,6 +33,15 @@ const char *const kTracking[] = {"SERIALNO", "EXPIRYDATE", "BATCHNO", "REVISIONN
                                  "ITEMSIZE"};
 
 using documents::decimalValue;
+
+// The insert of these columns, the line's own key among them.
+QString insertSql(const QString &Table, const QString &Columns)
+{
+    QStringList params;
+    for (const QString &c : Columns.split(QLatin1Char(',')))
+        params << QLatin1Char(':') + c;
+    return QStringLiteral("insert into %1 (%2) values (%3)").arg(Table, Columns, params.join(QLatin1Char(',')));
+}
 
 QVector<QVariantMap> readRows(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params)
 {
@@ -74,7 +82,7 @@ qint64 writeLine(db::Transaction &Transaction, const QString &InvoiceNumber, int
     const db::Money lineTax = tax.multipliedBy(Qty, 2, db::Rounding::HalfAwayFromZero);
     const qint64 id = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
 
-    db::Query q(&core::companyDatabase(), common::BuildInsertSQL(QStringLiteral("SALESINVOICELINES"), false, kLineColumns),
+    db::Query q(&core::companyDatabase(), insertSql(QStringLiteral("SALESINVOICELINES"), kLineColumns),
                 &Transaction);
     q.setParam(QStringLiteral("SYSUNIQUEID"), id);
     q.setParam(QStringLiteral("INVOICENUMBER"), InvoiceNumber);
@@ -102,7 +110,7 @@ void writeVariant(db::Transaction &Transaction, const QString &InvoiceNumber, qi
                   const QVariantMap &Pick, const db::Decimal &Qty, const QVariant &Date)
 {
     db::Query q(&core::companyDatabase(),
-                common::BuildInsertSQL(QStringLiteral("SALESINVLINEVARIANTS"), false, kVariantColumns), &Transaction);
+                insertSql(QStringLiteral("SALESINVLINEVARIANTS"), kVariantColumns), &Transaction);
     q.setParam(QStringLiteral("HEADERSYSUNIQUEID"), LineId);
     q.setParam(QStringLiteral("INVOICENUMBER"), InvoiceNumber);
     q.setParam(QStringLiteral("CODETYPE"), Codes.value(QStringLiteral("CODETYPE")));
