@@ -927,7 +927,8 @@ END^
    - each invoice line is at its order line's prices (not priced again),
      its amounts rounded to cents; the ten-decimal unit tax is multiplied
      in two parts, so that a large tax times a quantity cannot overflow;
-   - the header is the order's billing customer with the order's billing
+   - the header is the order's billing customer (its customer when it
+     names none) with the order's billing
      address, tax group, credit terms and currency at today's rate, and
      the delivery's freight flags; its one group is the delivery's, as the
      invoice run writes it (reference, the delivery as its source row, the
@@ -1006,7 +1007,8 @@ BEGIN
                                         TAXGROUP, CREDITTERM, CURRENCYCODE, EXCHANGERATE, SALESPERSON,
                                         PRINTSTATUS, SITENAME)
         SELECT :THEINVOICENUMBER, :PASSEDINVOICEDATE, 'Generated Invoice', COALESCE(D.CHARGEFREIGHT, 0),
-               COALESCE(D.FREIGHTTAXABLE, 0), D.FREIGHTTAXCODE, 0, S.BILLINGCUSTOMER, S.BILLINGADDRESS1,
+               COALESCE(D.FREIGHTTAXABLE, 0), D.FREIGHTTAXCODE, 0,
+               COALESCE(NULLIF(TRIM(S.BILLINGCUSTOMER), ''), S.CUSTOMER), S.BILLINGADDRESS1,
                S.BILLINGADDRESS2, S.BILLINGADDRESS3, S.BILLINGPOSTALCODE, S.BILLINGSTATE, S.BILLINGCITY,
                S.BILLINGCOUNTRY, S.BILLINGPHONE, S.BILLINGFAX, S.BILLINGEMAIL, S.TAXGROUP, S.CREDITTERM,
                S.CURRENCYCODE, :RATE, S.SALESPERSON, 'Not Printed', :SITE
