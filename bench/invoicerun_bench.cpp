@@ -142,8 +142,9 @@ double plainRun(db::Database &d, int *Invoices)
         QHash<qint64, QVector<QVariantList>> picks;
         {
             db::Query q(&d,
-                        QStringLiteral("select SYSUNIQUEID, HEADERSYSUNIQUEID, PICKEDQTY, PICKWAREHOUSE from "
-                                       "SALESDELLINESPICKED where DELIVERYNO = :D and INVOICEDQTY = 0"),
+                        QStringLiteral("select P.SYSUNIQUEID, P.HEADERSYSUNIQUEID, P.PICKEDQTY, P.PICKWAREHOUSE from "
+                                       "SALESDELLINES D join SALESDELLINESPICKED P on P.HEADERSYSUNIQUEID = D.SYSUNIQUEID "
+                                       "where D.DELIVERYNO = :D and P.DELIVERYNO = :D and P.INVOICEDQTY = 0"),
                         &t);
             q.setParam(QStringLiteral("D"), dv.at(0));
             q.execute();

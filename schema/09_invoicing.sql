@@ -877,8 +877,8 @@ END^
 
 /* Whether purchase supplies of an order are still to be received before it
    is invoiced: POCOUNT of the open supplies and a message naming them.
-   Declared with its input and outputs; batch invoicing gives it its body,
-   until then it refuses rather than answer that nothing is due. */
+   Declared here with its input and outputs; its body reads the purchase
+   tables and follows them (10_purchasing.sql). */
 CREATE PROCEDURE CHECK_OUTSTANDINGRECEIPTS (
   PASSEDORDERNUMBER VARCHAR(15))
 RETURNS (

@@ -9,6 +9,7 @@
 #include "core/runstate.h"
 #include "documents/document.h"
 #include "documents/invoicedocument.h"
+#include "documents/jobvalues.h"
 #include "documents/partyreads.h"
 #include "items/itemservices.h"
 #include "items/pricing/currencyformats.h"
@@ -20,6 +21,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QVector>
 
 namespace invoicing {
@@ -171,18 +173,23 @@ public:
             // writes nothing and ends the run plainly.
             throw core::RecordRefused(kRecurringLinesUnavailable);
         }
-        if (r.INCJOBORDERS || r.JOBSBYSELECTION) {
+        if (r.INCJOBORDERS) {
             Step();
-            throw core::RecordRefused(kJobLinesUnavailable);
+            runSource(kJobOrders, JobSelection::Range);
         }
+        if (r.JOBSBYSELECTION)
+            runSource(kJobOrders, JobSelection::Selected);
     }
 
     QStringList made;
 
 private:
-    void runSource(const QString &Label)
+    enum class JobSelection { None, Range, Selected };
+
+    void runSource(const QString &Label, JobSelection Jobs = JobSelection::None)
     {
         label = Label;
+        jobs = Jobs;
         tbITempGroup_.emptyTable();
         customers.clear();
         documents.clear();
@@ -208,6 +215,10 @@ private:
 
     void gather()
     {
+        if (jobs != JobSelection::None) {
+            gatherJobs();
+            return;
+        }
         const bool deliveries = label == kSalesDeliveries;
         const QVector<QVariantMap> rows =
             allRows(deliveries ? SalesDeliveryCandidates(r) : CounterOrderCandidates(r));
@@ -255,6 +266,227 @@ private:
             appendUnique(customers, text(g, "BILLINGCUSTOMER"));
             appendUnique(documents, text(g, "ORDERNUMBER"));
             appendGroupRow(g);
+        }
+    }
+
+    bool approvalsRule()
+    {
+        if (!approvals)
+            approvals = flag(firstRow(nullptr, QStringLiteral("select first 1 PENDINGINVOICEAPPROVALS from JOBRULES"), {})
+                                 .value(QStringLiteral("PENDINGINVOICEAPPROVALS")));
+        return *approvals;
+    }
+
+    // The receipts check: a job whose type stops invoicing while receipts
+    // are due passes only with no purchase supply still to receive.
+    bool receiptsAllow(const QString &JobType, const QString &Job)
+    {
+        if (!documents::GetStopInvoiceIfReceiptsDue(JobType))
+            return true;
+        QString message;
+        return items::GetOutstandingReceiptCount(Job, message) == 0;
+    }
+
+    void addJobRow(const QVariantMap &Job, const QVariantMap &Schedule)
+    {
+        QVariantMap g;
+        const bool schedule = !Schedule.isEmpty();
+        const QString billTo = schedule ? text(Schedule, "BILLTO") : text(Job, "BILLINGCUSTOMER");
+        const QVariantMap billing = firstRow(nullptr,
+                                             QStringLiteral("select CREDITTERM, TAXGROUP from CUSTOMERMASTER "
+                                                            "where CUSTOMER = :CUSTOMER"),
+                                             {{QStringLiteral("CUSTOMER"), billTo}});
+        g.insert(QStringLiteral("CHARGEFREIGHT"), false);
+        g.insert(QStringLiteral("FREIGHTTAXABLE"), false);
+        g.insert(QStringLiteral("ORDERNUMBER"), Job.value(QStringLiteral("ORDERNUMBER")));
+        g.insert(QStringLiteral("DELIVERYNO"), 0);
+        g.insert(QStringLiteral("BILLINGCUSTOMER"), billTo);
+        g.insert(QStringLiteral("GROUPCUSTOMER"), Job.value(QStringLiteral("CUSTOMER")));
+        for (const char *p : kAddressParts)
+            g.insert(QStringLiteral("GROUP") + QLatin1String(p), Job.value(QStringLiteral("ORDER") + QLatin1String(p)));
+        for (const char *p : {"CONTACT", "PHONE", "FAX", "EMAIL"})
+            g.insert(QStringLiteral("GROUP") + QLatin1String(p), Job.value(QStringLiteral("ORDER") + QLatin1String(p)));
+        g.insert(QStringLiteral("CREDITTERM"), billing.value(QStringLiteral("CREDITTERM")));
+        g.insert(QStringLiteral("TAXGROUP"), billing.value(QStringLiteral("TAXGROUP")));
+        g.insert(QStringLiteral("CURRENCYCODE"), Job.value(QStringLiteral("INVOICECURRENCYCODE")));
+        g.insert(QStringLiteral("EXCHANGERATE"), Job.value(QStringLiteral("INVOICEEXCHANGERATE")));
+        if (schedule) {
+            g.insert(QStringLiteral("GROUPDATE"), Schedule.value(QStringLiteral("PLANNEDDATE")));
+            g.insert(QStringLiteral("HEADERRECID"), Schedule.value(QStringLiteral("SYSUNIQUEID")));
+            g.insert(QStringLiteral("SCHEDULESYSUNIQUEID"), Schedule.value(QStringLiteral("SYSUNIQUEID")));
+            g.insert(QStringLiteral("ISSCHEDULE"), true);
+            g.insert(QStringLiteral("PLANNEDPERCENTAGE"), Schedule.value(QStringLiteral("PLANNEDPERCENTAGE")));
+            g.insert(QStringLiteral("GROUPREFERENCE"),
+                     text(Job, "ORDERDESCRIPTION") + QStringLiteral(" (Planned for ")
+                         + shortDate(Schedule.value(QStringLiteral("PLANNEDDATE"))) + QStringLiteral(" - ")
+                         + decimalValue(Schedule.value(QStringLiteral("PLANNEDPERCENTAGE"))).normalized().toString()
+                         + QStringLiteral("%)"));
+        } else {
+            g.insert(QStringLiteral("GROUPDATE"), Job.value(QStringLiteral("ORDERDATE")));
+            g.insert(QStringLiteral("GROUPNOTES"), db::resolveBlob(Job.value(QStringLiteral("INVOICENOTES"))));
+            g.insert(QStringLiteral("HEADERRECID"), Job.value(QStringLiteral("SYSUNIQUEID")));
+            g.insert(QStringLiteral("ISSCHEDULE"), false);
+            g.insert(QStringLiteral("GROUPREFERENCE"), Job.value(QStringLiteral("ORDERDESCRIPTION")));
+        }
+        appendUnique(customers, billTo);
+        appendUnique(documents, text(Job, "ORDERNUMBER"));
+        appendGroupRow(g);
+    }
+
+    QVariantMap jobHeader(const QString &Job)
+    {
+        return firstRow(nullptr,
+                        QStringLiteral("select J.ORDERNUMBER, J.SYSUNIQUEID, J.BILLINGCUSTOMER, J.ORDERDATE, J.INVOICENOTES, "
+                                       "J.CUSTOMER, J.ORDERADDRESS1, J.ORDERADDRESS2, J.ORDERADDRESS3, J.ORDERPOSTALCODE, "
+                                       "J.ORDERSTATE, J.ORDERCITY, J.ORDERCOUNTRY, J.ORDERCONTACT, J.ORDERPHONE, J.ORDERFAX, "
+                                       "J.ORDEREMAIL, J.INVOICECURRENCYCODE, J.INVOICEEXCHANGERATE, J.JOBTYPE, "
+                                       "J.ORDERDESCRIPTION, J.INVOICESTYLE, C.INVOICINGGROUP from JOBHEADER J "
+                                       "left join CUSTOMERMASTER C on C.CUSTOMER = J.BILLINGCUSTOMER "
+                                       "where J.ORDERNUMBER = :ORDERNUMBER"),
+                        {{QStringLiteral("ORDERNUMBER"), Job}});
+    }
+
+    // The uninvoiced schedule rows: by the range's conditions, or for one
+    // job by selection (only its approval and site conditions).
+    CandidateQuery scheduleCandidates(const QString &OnlyJob)
+    {
+        CandidateQuery c;
+        c.sql = QStringLiteral(
+            "select S.SYSUNIQUEID, S.ORDERNUMBER, S.PLANNEDDATE, S.PLANNEDPERCENTAGE, "
+            "coalesce(nullif(trim(S.BILLINGCUSTOMER), ''), J.BILLINGCUSTOMER) as BILLTO, C.INVOICINGGROUP "
+            "from JOBINVOICESCHEDULE S left join JOBHEADER J on J.ORDERNUMBER = S.ORDERNUMBER "
+            "left join CUSTOMERMASTER C on C.CUSTOMER = coalesce(nullif(trim(S.BILLINGCUSTOMER), ''), J.BILLINGCUSTOMER) "
+            "where coalesce(trim(S.INVOICENUMBER), '') = ''");
+        if (OnlyJob.isEmpty()) {
+            addCondition(c.sql, c.params, QStringLiteral("S.ORDERNUMBER >= :FROMJOBORDER"), QStringLiteral("FROMJOBORDER"),
+                         r.FROMJOBORDER.trimmed().isEmpty() ? QVariant() : QVariant(r.FROMJOBORDER.trimmed()));
+            addCondition(c.sql, c.params, QStringLiteral("S.ORDERNUMBER <= :TOJOBORDER"), QStringLiteral("TOJOBORDER"),
+                         r.TOJOBORDER.trimmed().isEmpty() ? QVariant() : QVariant(r.TOJOBORDER.trimmed()));
+            addCondition(c.sql, c.params, QStringLiteral("S.PLANNEDDATE >= :FROMDATE"), QStringLiteral("FROMDATE"),
+                         r.INVREQFROM.isValid() ? QVariant(r.INVREQFROM) : QVariant());
+            addCondition(c.sql, c.params, QStringLiteral("S.PLANNEDDATE <= :TODATE"), QStringLiteral("TODATE"),
+                         r.INVREQTO.isValid() ? QVariant(r.INVREQTO) : QVariant());
+            addCondition(c.sql, c.params,
+                         QStringLiteral("coalesce(nullif(trim(S.BILLINGCUSTOMER), ''), J.BILLINGCUSTOMER) = :BILLINGCUSTOMER"),
+                         QStringLiteral("BILLINGCUSTOMER"),
+                         r.BILLINGCUSTOMER.trimmed().isEmpty() ? QVariant() : QVariant(r.BILLINGCUSTOMER.trimmed()));
+            addCondition(c.sql, c.params, QStringLiteral("J.PROJECTNAME = :PROJECTNAME"), QStringLiteral("PROJECTNAME"),
+                         r.PROJECTNAME.trimmed().isEmpty() ? QVariant() : QVariant(r.PROJECTNAME.trimmed()));
+        } else {
+            addCondition(c.sql, c.params, QStringLiteral("S.ORDERNUMBER = :JOB"), QStringLiteral("JOB"), OnlyJob);
+        }
+        if (approvalsRule())
+            c.sql += QStringLiteral(" and S.LINEAPPROVED = 1");
+        if (r.SPECIFICSITE)
+            addCondition(c.sql, c.params, QStringLiteral("J.SITENAME = :SITENAME"), QStringLiteral("SITENAME"), r.SITENAME);
+        c.sql += QStringLiteral(" order by 5, J.INVOICECURRENCYCODE, S.ORDERNUMBER, S.SEQUENCENO, S.SYSUNIQUEID");
+        return c;
+    }
+
+    // The jobs invoiced from their actual entries with something left.
+    CandidateQuery actualsCandidates(const QString &OnlyJob)
+    {
+        CandidateQuery c;
+        c.sql = QStringLiteral(
+            "select distinct J.ORDERNUMBER from JOBHEADER J left join JOBLINESACTUALS A on A.ORDERNUMBER = J.ORDERNUMBER "
+            "where coalesce(A.ACTUALQTY, 0) - coalesce(A.INVOICEDQTY, 0) <> 0 "
+            "and coalesce(J.ORDERSTATUS, '') not in ('Quote', 'Lost') and J.INVOICESTYLE = 'From Actual Entries'");
+        if (OnlyJob.isEmpty()) {
+            addCondition(c.sql, c.params, QStringLiteral("J.ORDERNUMBER >= :FROMJOBORDER"), QStringLiteral("FROMJOBORDER"),
+                         r.FROMJOBORDER.trimmed().isEmpty() ? QVariant() : QVariant(r.FROMJOBORDER.trimmed()));
+            addCondition(c.sql, c.params, QStringLiteral("J.ORDERNUMBER <= :TOJOBORDER"), QStringLiteral("TOJOBORDER"),
+                         r.TOJOBORDER.trimmed().isEmpty() ? QVariant() : QVariant(r.TOJOBORDER.trimmed()));
+            addCondition(c.sql, c.params, QStringLiteral("A.ACTUALDATE >= :FROMDATE"), QStringLiteral("FROMDATE"),
+                         r.INVREQFROM.isValid() ? QVariant(r.INVREQFROM) : QVariant());
+            addCondition(c.sql, c.params, QStringLiteral("A.ACTUALDATE <= :TODATE"), QStringLiteral("TODATE"),
+                         r.INVREQTO.isValid() ? QVariant(r.INVREQTO) : QVariant());
+            addCondition(c.sql, c.params, QStringLiteral("J.BILLINGCUSTOMER = :BILLINGCUSTOMER"),
+                         QStringLiteral("BILLINGCUSTOMER"),
+                         r.BILLINGCUSTOMER.trimmed().isEmpty() ? QVariant() : QVariant(r.BILLINGCUSTOMER.trimmed()));
+            addCondition(c.sql, c.params, QStringLiteral("J.PROJECTNAME = :PROJECTNAME"), QStringLiteral("PROJECTNAME"),
+                         r.PROJECTNAME.trimmed().isEmpty() ? QVariant() : QVariant(r.PROJECTNAME.trimmed()));
+            if (r.FINISHEDONLY)
+                c.sql += QStringLiteral(" and J.ORDERSTATUS = 'Finished'");
+        } else {
+            addCondition(c.sql, c.params, QStringLiteral("J.ORDERNUMBER = :JOB"), QStringLiteral("JOB"), OnlyJob);
+        }
+        if (approvalsRule())
+            c.sql += QStringLiteral(" and A.LINEAPPROVED = 1");
+        if (r.SPECIFICSITE)
+            addCondition(c.sql, c.params, QStringLiteral("J.SITENAME = :SITENAME"), QStringLiteral("SITENAME"), r.SITENAME);
+        c.sql += QStringLiteral(" order by J.ORDERNUMBER");
+        return c;
+    }
+
+    bool JobScheduleLineReady(const QVariant &ScheduleId)
+    {
+        return !firstRow(nullptr,
+                         QStringLiteral("select SYSUNIQUEID from JOBINVOICESCHEDULE where SYSUNIQUEID = :ID")
+                             + (approvalsRule() ? QStringLiteral(" and LINEAPPROVED = 1") : QString()),
+                         {{QStringLiteral("ID"), ScheduleId}})
+                    .isEmpty();
+    }
+
+    bool JobHasActualsToInvoice(const QString &Job)
+    {
+        QVariantMap params{{QStringLiteral("ORDERNUMBER"), Job}};
+        QString sql = QStringLiteral("select first 1 SYSUNIQUEID from JOBLINESACTUALS where ORDERNUMBER = :ORDERNUMBER "
+                                     "and coalesce(ACTUALQTY, 0) <> coalesce(INVOICEDQTY, 0)");
+        addCondition(sql, params, QStringLiteral("ACTUALDATE >= :FROMDATE"), QStringLiteral("FROMDATE"),
+                     r.INVREQFROM.isValid() ? QVariant(r.INVREQFROM) : QVariant());
+        addCondition(sql, params, QStringLiteral("ACTUALDATE <= :TODATE"), QStringLiteral("TODATE"),
+                     r.INVREQTO.isValid() ? QVariant(r.INVREQTO) : QVariant());
+        if (approvalsRule())
+            sql += QStringLiteral(" and LINEAPPROVED = 1");
+        return !firstRow(nullptr, sql, params).isEmpty();
+    }
+
+    void scheduleRow(const QVariantMap &Schedule, bool GroupFilter)
+    {
+        const QVariantMap job = jobHeader(text(Schedule, "ORDERNUMBER"));
+        if (GroupFilter && !passesInvoicingGroup(Schedule))
+            return;
+        if (!receiptsAllow(text(job, "JOBTYPE"), text(Schedule, "ORDERNUMBER"))
+            || !JobScheduleLineReady(Schedule.value(QStringLiteral("SYSUNIQUEID"))))
+            return;
+        addJobRow(job.isEmpty() ? QVariantMap{{QStringLiteral("ORDERNUMBER"), Schedule.value(QStringLiteral("ORDERNUMBER"))}}
+                                : job,
+                  Schedule);
+    }
+
+    void actualsRow(const QString &Job)
+    {
+        const QVariantMap job = jobHeader(Job);
+        if (!passesInvoicingGroup(job) || !receiptsAllow(text(job, "JOBTYPE"), Job) || !JobHasActualsToInvoice(Job))
+            return;
+        addJobRow(job, {});
+    }
+
+    void gatherJobs()
+    {
+        if (jobs == JobSelection::Range) {
+            if (r.FROMSCHEDULE)
+                for (const QVariantMap &s : allRows(scheduleCandidates(QString())))
+                    scheduleRow(s, true);
+            if (r.FROMACTUALS)
+                for (const QVariantMap &a : allRows(actualsCandidates(QString())))
+                    actualsRow(text(a, "ORDERNUMBER"));
+            return;
+        }
+        // One job order per line of the selection; a blank line finds none.
+        for (const QString &line : r.SELECTEDJOBS.split(QRegularExpression(QStringLiteral("[\\r\\n]")))) {
+            const QString job = line.trimmed();
+            if (job.isEmpty())
+                continue;
+            const QString style = text(jobHeader(job), "INVOICESTYLE");
+            if (style == QLatin1String("From Schedule")) {
+                const QVector<QVariantMap> rows = allRows(scheduleCandidates(job));
+                if (!rows.isEmpty())
+                    scheduleRow(rows.first(), false);
+            } else if (style == QLatin1String("From Actual Entries")) {
+                if (!allRows(actualsCandidates(job)).isEmpty())
+                    actualsRow(job);
+            }
         }
     }
 
@@ -351,8 +583,35 @@ private:
         }
     }
 
+    // A job order's group: its recalculation is held while the group is
+    // made and run and released afterwards, also after an error. Its line
+    // builders come with job invoicing; until then the group raises before
+    // anything of it is written, which ends the run.
+    void writeJobGroup(const QVariantMap &g)
+    {
+        const QString job = text(g, "ORDERNUMBER");
+        documents::BlockJobRecalculation(job);
+        const auto release = [&job] {
+            documents::RecalculateJobActuals(job);
+            documents::RecalculateJobActualsValue(job);
+            documents::RecalculateJobValues(job);
+            documents::RefreshJobTaskStatistics(job, 1);
+            documents::UnblockJobRecalculation(job);
+        };
+        try {
+            throw core::RecordRefused(kJobLinesUnavailable);
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+
     void writeGroup(const QVariantMap &g, bool Consolidated)
     {
+        if (jobs != JobSelection::None) {
+            writeJobGroup(g);
+            return;
+        }
         const bool deliveries = label == kSalesDeliveries;
         const QString order = text(g, "ORDERNUMBER");
         const int deliveryNo = g.value(QStringLiteral("DELIVERYNO")).toInt();
@@ -559,6 +818,8 @@ private:
     QStringList customers;
     QStringList documents;
     QString label;
+    JobSelection jobs = JobSelection::None;
+    std::optional<bool> approvals;
     QString currentCustomer;
     QString currentOrder;
     // The per-order state of the whole run.

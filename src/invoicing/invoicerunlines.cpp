@@ -172,8 +172,10 @@ int AddDeliveryInvoiceLines(db::Transaction &Transaction, int DeliveryNo, int Gr
     for (const QVariantMap &p :
          readRows(Transaction,
                   QStringLiteral("select ") + kPickColumns
-                      + QStringLiteral(" from SALESDELLINESPICKED P where P.DELIVERYNO = :DELIVERYNO "
-                                       "and coalesce(P.INVOICEDQTY, 0) = 0 order by P.SYSUNIQUEID"),
+                      + QStringLiteral(" from SALESDELLINES D join SALESDELLINESPICKED P "
+                                       "on P.HEADERSYSUNIQUEID = D.SYSUNIQUEID where D.DELIVERYNO = :DELIVERYNO "
+                                       "and P.DELIVERYNO = :DELIVERYNO and coalesce(P.INVOICEDQTY, 0) = 0 "
+                                       "order by P.SYSUNIQUEID"),
                   delivery))
         picksOfLine[db::variantInt64(p.value(QStringLiteral("HEADERSYSUNIQUEID")))] << p;
 

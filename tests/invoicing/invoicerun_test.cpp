@@ -5,6 +5,7 @@
 #include "../documents/documentstest.h"
 
 #include "invoicing/invoicerun.h"
+#include "items/itemservices.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
@@ -503,6 +504,48 @@ TEST_F(InvoiceRunTest, RecurringSourceEndsTheRunPlainlyKeepingWhatEarlierSources
     credit.CREATIONINDEX = 2;
     run(credit);
     EXPECT_EQ(messageTexts(), QStringList{invoicing::kCreditingUnavailable});
+}
+
+} // namespace
+
+namespace {
+
+// Job orders: the receipts check passes over a job whose type stops
+// invoicing while a purchase line for it is still to be received; a job
+// that passes ends the run plainly until its line builders exist, with
+// nothing of its group written and its recalculation released.
+TEST_F(InvoiceRunTest, JobOrderWithReceiptsDueIsPassedOverAndAnotherEndsTheRunReleased)
+{
+    exec(QStringLiteral("insert into JOBTYPES (ORDERTYPE, STOPINVOICINGRECEIPTSDUE) values ('Install', 1)"));
+    exec(QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBTYPE, CUSTOMER, BILLINGCUSTOMER, INVOICESTYLE, "
+                        "ORDERSTATUS, ORDERDESCRIPTION, INVOICECURRENCYCODE) values ('J1', 'Install', 'C1', 'C1', "
+                        "'From Schedule', 'Open', 'Fit-out', 'NZD')"));
+    exec(QStringLiteral("insert into JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE, PLANNEDDATE) "
+                        "values ('J1', 1, 50, '2026-03-10')"));
+    exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERSTATUS) values ('PO1', 'Open')"));
+    exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, LINECODE, ORDERQTY, REMAININGQTY, "
+                        "ALLOCATIONTYPE, ALLOCATIONREFERENCE) values ('PO1', 10, 'ROPE', 2, 2, 'Job Order', 'J1')"));
+    refreshReads();
+
+    QString message;
+    EXPECT_EQ(items::GetOutstandingReceiptCount(QStringLiteral("J1"), message), 1);
+    EXPECT_TRUE(message.contains(QStringLiteral("PO1"))) << message.toStdString();
+
+    InvoiceRequirements r;
+    r.INCJOBORDERS = true;
+    EXPECT_TRUE(run(r).isEmpty());
+    EXPECT_EQ(messageTexts(), QStringList{invoicing::kNoInvoicesForConditions});
+
+    // Received in full: the job passes, and its group ends the run.
+    exec(QStringLiteral("update PURCHASELINES set REMAININGQTY = 0"));
+    refreshReads();
+    EXPECT_EQ(items::GetOutstandingReceiptCount(QStringLiteral("J1"), message), 0);
+    ui::clearShownMessages();
+    EXPECT_TRUE(run(r).isEmpty());
+    EXPECT_EQ(messageTexts(), (QStringList{invoicing::kNoInvoicesForConditions, invoicing::kJobLinesUnavailable}));
+    EXPECT_EQ(count(QStringLiteral("SALESINVOICEHEADER")), 0);
+    EXPECT_EQ(count(QStringLiteral("BLOCKORDERRECALCULATE")), 0);
+    EXPECT_EQ(value(QStringLiteral("select coalesce(INVOICENUMBER, '-') from JOBINVOICESCHEDULE")), QStringLiteral("-"));
 }
 
 } // namespace
