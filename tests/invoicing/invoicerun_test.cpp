@@ -11,6 +11,9 @@
 
 #include <QLocale>
 
+#include <future>
+#include <thread>
+
 namespace {
 
 using invoicing::InvoiceRequirements;
@@ -546,6 +549,53 @@ TEST_F(InvoiceRunTest, JobOrderWithReceiptsDueIsPassedOverAndAnotherEndsTheRunRe
     EXPECT_EQ(count(QStringLiteral("SALESINVOICEHEADER")), 0);
     EXPECT_EQ(count(QStringLiteral("BLOCKORDERRECALCULATE")), 0);
     EXPECT_EQ(value(QStringLiteral("select coalesce(INVOICENUMBER, '-') from JOBINVOICESCHEDULE")), QStringLiteral("-"));
+}
+
+} // namespace
+
+
+namespace {
+
+// Another workstation invoices D1 while this run starts: the run finds D1
+// among its candidates, waits at the order's lock until the other
+// commits, tests D1 again and passes it over. Every delivery line is
+// invoiced exactly once.
+TEST_F(InvoiceRunTest, ARunBesideAnotherWorkstationInvoicesEachDeliveryLineOnce)
+{
+    twoShippedDeliveries();
+    std::promise<QString> invoiced;
+    std::future<QString> otherInvoice = invoiced.get_future();
+    std::thread other([&] {
+        db::Database d;
+        d.setDatabaseName(company);
+        d.setParams({QStringLiteral("user_name=SYSDBA")});
+        d.open();
+        {
+            db::Transaction t(&d, db::TransactionParams::write());
+            t.start();
+            invoiced.set_value(db::variantText(db::selectValue(
+                d, QStringLiteral("select THEINVOICENUMBER from CREATE_DELIVERYINVOICE(:NO, current_date)"),
+                {{QStringLiteral("NO"), d1}}, &t)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            t.commit();
+        }
+        d.close();
+    });
+    const QString theirs = otherInvoice.get();
+    const QStringList ours = run(deliveries());
+    other.join();
+    refreshReads();
+
+    ASSERT_FALSE(theirs.isEmpty());
+    ASSERT_EQ(ours.size(), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select list(R) from (select DELIVERYORSCHEDULENO || ':' || INVOICENUMBER || ':' || "
+                                   "cast(INVOICEQTY as integer) as R from SALESINVOICELINES order by DELIVERYORSCHEDULENO)")),
+              QStringLiteral("%1:%2:3,%3:%4:3").arg(d1).arg(theirs).arg(d2).arg(ours.first()));
+    EXPECT_EQ(value(QStringLiteral("select list(cast(INVOICEDQTY as integer)) from SALESDELLINESPICKED")),
+              QStringLiteral("3,3"));
+    EXPECT_EQ(value(QStringLiteral("select INVOICEDTOTALAMOUNT from SALESHEADER where ORDERNUMBER = 'SO1'")),
+              QStringLiteral("69.00"));
 }
 
 } // namespace
