@@ -143,7 +143,7 @@ double plainRun(db::Database &d, int *Invoices)
         {
             db::Query q(&d,
                         QStringLiteral("select P.SYSUNIQUEID, P.HEADERSYSUNIQUEID, P.PICKEDQTY, P.PICKWAREHOUSE from "
-                                       "SALESDELLINES D join SALESDELLINESPICKED P on P.HEADERSYSUNIQUEID = D.SYSUNIQUEID "
+                                       "SALESDELLINES D join SALESDELLINESPICKED P on P.HEADERSYSUNIQUEID = D.SYSUNIQUEID + 0 "
                                        "where D.DELIVERYNO = :D and P.DELIVERYNO = :D and P.INVOICEDQTY = 0"),
                         &t);
             q.setParam(QStringLiteral("D"), dv.at(0));

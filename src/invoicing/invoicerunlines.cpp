@@ -60,6 +60,10 @@ QVector<QVariantMap> readRows(db::Transaction &Transaction, const QString &Sql, 
     return rows;
 }
 
+// The joins below are driven from the delivery's or order's own rows: the
+// "+ 0" keeps the engine from starting at every sales line or pick through
+// the other table's index.
+
 // The sales line's values every generated line carries.
 const QString kSalesLineSelect = QStringLiteral(
     "L.SYSUNIQUEID as SL_ID, L.ORDERNUMBER as SL_ORDERNUMBER, L.LINENUMBER as SL_LINENUMBER, "
@@ -162,7 +166,7 @@ int AddDeliveryInvoiceLines(db::Transaction &Transaction, int DeliveryNo, int Gr
                        "where I.SOURCESYSUNIQUEID = L.SYSUNIQUEID "
                        "and H.INVOICEORCREDIT is distinct from 'Credit') as BILLED, ")
             + kSalesLineSelect
-            + QStringLiteral(" from SALESDELLINES D join SALESLINES L on L.SYSUNIQUEID = D.SALESLINESYSID "
+            + QStringLiteral(" from SALESDELLINES D join SALESLINES L on L.SYSUNIQUEID = D.SALESLINESYSID + 0 "
                              "where D.DELIVERYNO = :DELIVERYNO and D.TOBEINVOICEDQTY <> 0 "
                              "order by D.LINENUMBER, D.SYSUNIQUEID"),
         delivery);
@@ -173,7 +177,7 @@ int AddDeliveryInvoiceLines(db::Transaction &Transaction, int DeliveryNo, int Gr
          readRows(Transaction,
                   QStringLiteral("select ") + kPickColumns
                       + QStringLiteral(" from SALESDELLINES D join SALESDELLINESPICKED P "
-                                       "on P.HEADERSYSUNIQUEID = D.SYSUNIQUEID where D.DELIVERYNO = :DELIVERYNO "
+                                       "on P.HEADERSYSUNIQUEID = D.SYSUNIQUEID + 0 where D.DELIVERYNO = :DELIVERYNO "
                                        "and P.DELIVERYNO = :DELIVERYNO and coalesce(P.INVOICEDQTY, 0) = 0 "
                                        "order by P.SYSUNIQUEID"),
                   delivery))
@@ -211,7 +215,7 @@ int AddPickedInvoiceLines(db::Transaction &Transaction, const QString &OrderNumb
     const QVector<QVariantMap> picks = readRows(
         Transaction,
         QStringLiteral("select ") + kPickColumns + QStringLiteral(", ") + kSalesLineSelect
-            + QStringLiteral(" from SALESDELLINESPICKED P join SALESLINES L on L.SYSUNIQUEID = P.SALESLINESYSID "
+            + QStringLiteral(" from SALESDELLINESPICKED P join SALESLINES L on L.SYSUNIQUEID = P.SALESLINESYSID + 0 "
                              "where P.ORDERNUMBER = :ORDERNUMBER "
                              "and coalesce(P.PICKEDQTY, 0) <> coalesce(P.INVOICEDQTY, 0)")
             + window + QStringLiteral(" order by L.LINENUMBER, P.SALESLINESYSID, P.DELIVERYNO, P.SYSUNIQUEID"),

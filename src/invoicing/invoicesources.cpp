@@ -35,6 +35,9 @@ bool exists(db::Transaction &Transaction, const QString &Sql, const QVariantMap 
     return found;
 }
 
+// The tests' joins to the sales lines start from the candidate's own rows
+// ("+ 0" on the join keeps the engine from scanning every sales line).
+
 // The picked-date window of the counter tests and builders.
 QString pickWindow(const QDate &From, const QDate &To, const QString &Alias)
 {
@@ -66,7 +69,7 @@ CandidateQuery SalesDeliveryCandidates(const InvoiceRequirements &r)
         "D.DELIVERYADDRESS1, D.DELIVERYADDRESS2, D.DELIVERYADDRESS3, D.DELIVERYPOSTALCODE, D.DELIVERYSTATE, "
         "D.DELIVERYCITY, D.DELIVERYCOUNTRY, D.DELIVERYCONTACT, D.DELIVERYPHONE, D.DELIVERYFAX, D.DELIVERYEMAIL, "
         "D.DELIVERYNOTES, S.BILLINGCUSTOMER, S.CREDITTERM, S.TAXGROUP, S.CURRENCYCODE, C.INVOICINGGROUP, "
-        "iif(exists(select 1 from SALESDELLINES L join SALESLINES SL on SL.SYSUNIQUEID = L.SALESLINESYSID "
+        "iif(exists(select 1 from SALESDELLINES L join SALESLINES SL on SL.SYSUNIQUEID = L.SALESLINESYSID + 0 "
         "where L.DELIVERYNO = D.DELIVERYNO and L.TOBEINVOICEDQTY <> 0), 1, 0) as HASLINES "
         "from SALESDELIVERYHEADER D join SALESHEADER S on S.ORDERNUMBER = D.ORDERNUMBER "
         "left join CUSTOMERMASTER C on C.CUSTOMER = S.BILLINGCUSTOMER "
@@ -105,7 +108,7 @@ CandidateQuery CounterOrderCandidates(const InvoiceRequirements &r)
                 "S.ORDERADDRESS1, S.ORDERADDRESS2, S.ORDERADDRESS3, S.ORDERPOSTALCODE, S.ORDERSTATE, S.ORDERCITY, "
                 "S.ORDERCOUNTRY, S.ORDERCONTACT, S.ORDERPHONE, S.ORDERFAX, S.ORDEREMAIL, S.INVOICENOTES, S.CREDITTERM, "
                 "S.TAXGROUP, S.CURRENCYCODE, C.INVOICINGGROUP, "
-                "iif(exists(select 1 from SALESDELLINESPICKED P join SALESLINES SL on SL.SYSUNIQUEID = P.SALESLINESYSID "
+                "iif(exists(select 1 from SALESDELLINESPICKED P join SALESLINES SL on SL.SYSUNIQUEID = P.SALESLINESYSID + 0 "
                 "where P.ORDERNUMBER = S.ORDERNUMBER and coalesce(P.PICKEDQTY, 0) <> coalesce(P.INVOICEDQTY, 0)")
             + pickWindow(r.INVREQFROM, r.INVREQTO, QStringLiteral("P"))
             + QStringLiteral(
@@ -140,7 +143,7 @@ bool DeliveryHasLinesToInvoice(db::Transaction &Transaction, int DeliveryNo)
 {
     return exists(Transaction,
                   QStringLiteral("select first 1 1 from SALESDELLINES L join SALESLINES SL "
-                                 "on SL.SYSUNIQUEID = L.SALESLINESYSID "
+                                 "on SL.SYSUNIQUEID = L.SALESLINESYSID + 0 "
                                  "where L.DELIVERYNO = :DELIVERYNO and L.TOBEINVOICEDQTY <> 0"),
                   {{QStringLiteral("DELIVERYNO"), DeliveryNo}});
 }
@@ -155,7 +158,7 @@ bool OrderHasPickedLinesToInvoice(db::Transaction &Transaction, const QString &O
         params.insert(QStringLiteral("TODATE"), To);
     return exists(Transaction,
                   QStringLiteral("select first 1 1 from SALESDELLINESPICKED P join SALESLINES SL "
-                                 "on SL.SYSUNIQUEID = P.SALESLINESYSID where P.ORDERNUMBER = :ORDERNUMBER "
+                                 "on SL.SYSUNIQUEID = P.SALESLINESYSID + 0 where P.ORDERNUMBER = :ORDERNUMBER "
                                  "and coalesce(P.PICKEDQTY, 0) <> coalesce(P.INVOICEDQTY, 0)")
                       + pickWindow(From, To, QStringLiteral("P")),
                   params);
