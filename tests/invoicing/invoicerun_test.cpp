@@ -599,3 +599,40 @@ TEST_F(InvoiceRunTest, ARunBesideAnotherWorkstationInvoicesEachDeliveryLineOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The schedule rows and job actual entries an invoice names follow its rows:
+// set by a group or stock-detail row, given back when it goes, and left
+// alone by a reversal credit's rows.
+TEST_F(InvoiceRunTest, ScheduleRowsAndJobActualsFollowTheInvoiceRowsThatNameThem)
+{
+    exec(QStringLiteral("insert into RECURRINGINVSCHEDULE (SYSUNIQUEID, CONTRACTNO, PLANNEDDATE) values (9001, 1, '2026-03-01')"));
+    exec(QStringLiteral("insert into JOBINVOICESCHEDULE (SYSUNIQUEID, ORDERNUMBER, SEQUENCENO) values (9002, 'J1', 1)"));
+    exec(QStringLiteral("insert into JOBLINESACTUALS (SYSUNIQUEID, ORDERNUMBER, ACTUALQTY, INVOICEDQTY) values (9003, 'J1', 5, 0)"));
+    for (const char *inv : {"I1", "CR1"}) {
+        exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, CUSTOMER) values (:N, '2026-03-10', 'C1')"),
+             {{QStringLiteral("N"), QLatin1String(inv)}});
+        const QVariant origin = QLatin1String(inv) == QLatin1String("CR1") ? QVariant(QStringLiteral("Reversal Credit")) : QVariant();
+        exec(QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, GROUPORDERTYPE, SCHEDULESYSUNIQUEID, "
+                            "GROUPINVOICEORIGIN) values (:N, 1, 'Contract', 9001, :O)"),
+             {{QStringLiteral("N"), QLatin1String(inv)}, {QStringLiteral("O"), origin}});
+        exec(QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, GROUPORDERTYPE, SCHEDULESYSUNIQUEID, "
+                            "GROUPINVOICEORIGIN) values (:N, 2, 'Job Orders', 9002, :O)"),
+             {{QStringLiteral("N"), QLatin1String(inv)}, {QStringLiteral("O"), origin}});
+        exec(QStringLiteral("insert into SALESINVLINEVARIANTS (INVOICENUMBER, HEADERSYSUNIQUEID, VARIANTQTY, "
+                            "DELLINEPICKEDSYSUNIQUEID) values (:N, 1, 2, 9003)"),
+             {{QStringLiteral("N"), QLatin1String(inv)}});
+    }
+    const QString marks = QStringLiteral(
+        "select (select coalesce(INVOICENUMBER, '-') from RECURRINGINVSCHEDULE) || '|' || "
+        "(select coalesce(INVOICENUMBER, '-') from JOBINVOICESCHEDULE) || '|' || "
+        "(select cast(INVOICEDQTY as integer) from JOBLINESACTUALS) from rdb$database");
+    EXPECT_EQ(value(marks), QStringLiteral("I1|I1|2"));
+    exec(QStringLiteral("delete from SALESINVOICEHEADER where INVOICENUMBER = 'CR1'"));
+    EXPECT_EQ(value(marks), QStringLiteral("I1|I1|2"));
+    exec(QStringLiteral("delete from SALESINVOICEHEADER where INVOICENUMBER = 'I1'"));
+    EXPECT_EQ(value(marks), QStringLiteral("-|-|0"));
+}
+
+} // namespace
