@@ -974,6 +974,8 @@ QStringList CreateBatchInvoices(const InvoiceRequirements &Requirements, bool Si
         mark = GetSalesOrderIdMark();
         if (Requirements.CREATIONINDEX == 2) {
             error = kCreditingUnavailable;
+        } else if (Requirements.CREATIONINDEX == 1) {
+            screen.StartInvoiceWithoutOrder(Requirements);
         } else if (Requirements.CREATIONINDEX == 0) {
             InvoiceRun run(Requirements, SingleDocument, DocumentNumber);
             int step = 0;

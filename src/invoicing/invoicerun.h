@@ -98,10 +98,14 @@ public:
     virtual bool InvoiceAtOnce() const { return false; }
     // Closes the screen (invoice-at-once with nothing invoiced).
     virtual void CloseScreen() {}
+    // Mode 1: the screen starts the header of an invoice or credit without
+    // an order for CREDITBILLINGCUSTOMER and leaves it to the user.
+    virtual void StartInvoiceWithoutOrder(const InvoiceRequirements &Requirements) { (void)Requirements; }
 };
 
 // The add action after "Create": the start steps, the mode of
-// CREATIONINDEX (0 here; 2 says that crediting is not available yet), and
+// CREATIONINDEX (0 here, 1 the screen's, 2 says that crediting is not
+// available yet), and
 // the end steps in every case, errors included: controls back, the
 // clean-up, progress hidden, then the detail page or "No Invoices
 // generated …", then an error's own text as an error message. The numbers
