@@ -6,6 +6,7 @@
 
 #include "invoicing/invoicerun.h"
 #include "items/itemservices.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
@@ -633,6 +634,53 @@ TEST_F(InvoiceRunTest, ScheduleRowsAndJobActualsFollowTheInvoiceRowsThatNameThem
     EXPECT_EQ(value(marks), QStringLiteral("I1|I1|2"));
     exec(QStringLiteral("delete from SALESINVOICEHEADER where INVOICENUMBER = 'I1'"));
     EXPECT_EQ(value(marks), QStringLiteral("-|-|0"));
+}
+
+} // namespace
+
+namespace {
+
+// The options record as the dialog leaves it: an empty date edit holds 0
+// or -700000 and applies no condition, a delivery number of 0 is given.
+TEST(InvoiceRequirementsRecord, EmptyDatesAreNotGivenAndDeliveryZeroIs)
+{
+    db::MemTable t;
+    t.addField(QStringLiteral("INVREQFROM"), db::FieldType::Double);
+    t.addField(QStringLiteral("INVREQTO"), db::FieldType::Double);
+    t.addField(QStringLiteral("INVOICEDATE"), db::FieldType::Date);
+    t.addField(QStringLiteral("FROMDELNO"), db::FieldType::Integer);
+    t.addField(QStringLiteral("TODELNO"), db::FieldType::Integer);
+    t.addField(QStringLiteral("INCSALESDELIVERYS"), db::FieldType::Boolean);
+    t.addField(QStringLiteral("CONSOLLEVEL"), db::FieldType::VarChar, 25);
+    t.open();
+    struct Case {
+        double from, to;
+        bool fromGiven, toGiven;
+    };
+    for (const Case &c : {Case{-700000, 0, false, false}, Case{46084, -700000, true, false}, Case{0, 46112, false, true}}) {
+        t.emptyTable();
+        t.append();
+        t.fieldByName(QStringLiteral("INVREQFROM")).setValue(c.from);
+        t.fieldByName(QStringLiteral("INVREQTO")).setValue(c.to);
+        t.fieldByName(QStringLiteral("INVOICEDATE")).setValue(QDate(2026, 3, 31));
+        t.fieldByName(QStringLiteral("FROMDELNO")).setValue(0);
+        t.fieldByName(QStringLiteral("INCSALESDELIVERYS")).setValue(true);
+        t.post();
+        const InvoiceRequirements r = invoicing::RequirementsFromRecord(t);
+        EXPECT_EQ(r.INVREQFROM.isValid(), c.fromGiven) << c.from;
+        EXPECT_EQ(r.INVREQTO.isValid(), c.toGiven) << c.to;
+        if (c.fromGiven) {
+            EXPECT_EQ(r.INVREQFROM, QDate(2026, 3, 3));
+        }
+        if (c.toGiven) {
+            EXPECT_EQ(r.INVREQTO, QDate(2026, 3, 31));
+        }
+        EXPECT_EQ(r.INVOICEDATE, QDate(2026, 3, 31));
+        EXPECT_EQ(r.FROMDELNO, std::optional<int>(0));
+        EXPECT_FALSE(r.TODELNO.has_value());
+        EXPECT_TRUE(r.INCSALESDELIVERYS);
+        EXPECT_EQ(r.CONSOLLEVEL, QStringLiteral("Consolidate by Order"));
+    }
 }
 
 } // namespace
