@@ -359,3 +359,43 @@ SELECT L.N, 'LINECODE', C.LOOKUPTABLENAME, C.LOOKUPFIELDNAME, C.MESSAGEFIELDCAPT
    UNION ALL SELECT 'PURCHASEALLOCATIONS' FROM RDB$DATABASE
    UNION ALL SELECT 'PURCHASEINVOICEALLOCATIONS' FROM RDB$DATABASE) L (N);
 COMMIT;
+
+/* The purchase supplies of a job still to be received before it is
+   invoiced (the rule the invoice run's receipts check asks):
+   POCOUNT is the number of purchase orders that are not "Closed" and have
+   a line for the job with something still to receive (REMAININGQTY above
+   0); a line is for the job when it is allocated to it ("Job Order" and
+   the job as its ALLOCATIONREFERENCE) or when one of its
+   PURCHASEALLOCATIONS rows names the job. SUPPLYMESSAGE names those
+   orders. */
+SET TERM ^ ;
+ALTER PROCEDURE CHECK_OUTSTANDINGRECEIPTS (
+  PASSEDORDERNUMBER VARCHAR(15))
+RETURNS (
+  POCOUNT       INTEGER,
+  SUPPLYMESSAGE VARCHAR(1000))
+AS
+  DECLARE PO VARCHAR(15);
+BEGIN
+  POCOUNT = 0;
+  SUPPLYMESSAGE = '';
+  FOR SELECT DISTINCT H.ORDERNUMBER FROM PURCHASEHEADER H
+      JOIN PURCHASELINES L ON L.ORDERNUMBER = H.ORDERNUMBER
+      WHERE H.ORDERSTATUS IS DISTINCT FROM 'Closed'
+        AND COALESCE(L.REMAININGQTY, 0) > 0
+        AND ((L.ALLOCATIONTYPE = 'Job Order' AND L.ALLOCATIONREFERENCE = :PASSEDORDERNUMBER)
+             OR EXISTS (SELECT 1 FROM PURCHASEALLOCATIONS A
+                        WHERE A.HEADERSYSUNIQUEID = L.SYSUNIQUEID
+                          AND A.ALLOCATIONREFERENCE = :PASSEDORDERNUMBER))
+      ORDER BY H.ORDERNUMBER
+      INTO :PO
+  DO
+  BEGIN
+    POCOUNT = POCOUNT + 1;
+    SUPPLYMESSAGE = LEFT(IIF(SUPPLYMESSAGE = '', 'Purchase orders still to be received: ' || TRIM(PO),
+                             SUPPLYMESSAGE || ', ' || TRIM(PO)), 1000);
+  END
+  SUSPEND;
+END^
+SET TERM ; ^
+COMMIT;

@@ -174,8 +174,10 @@ TEST_F(DeliveryOpsTest, PicksMoveTheKeptQuantities)
     exec(QStringLiteral("update SALESDELLINESPICKED set PICKEDQTY=6 where SYSUNIQUEID=700"));
     EXPECT_EQ(keptQuantities(600), QStringLiteral("6|0|6"));
     EXPECT_EQ(picked(), QStringLiteral("6"));
+    // What the pick has invoiced leaves its delivery line alone: the line
+    // follows the invoice lines that name it.
     exec(QStringLiteral("update SALESDELLINESPICKED set INVOICEDQTY=4 where SYSUNIQUEID=700"));
-    EXPECT_EQ(keptQuantities(600), QStringLiteral("6|0|2"));
+    EXPECT_EQ(keptQuantities(600), QStringLiteral("6|0|6"));
     exec(QStringLiteral("delete from SALESDELLINESPICKED where SYSUNIQUEID=700"));
     EXPECT_EQ(keptQuantities(600), QStringLiteral("0|5|0"));
     EXPECT_EQ(picked(), QStringLiteral("0"));

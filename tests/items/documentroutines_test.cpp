@@ -201,7 +201,6 @@ TEST_F(DocumentRoutinesTest, ProceduresNotBuiltYetFailByName)
                                           QStringLiteral("Queen St"));
          }},
         {"CREATE_PURCHASERECEIPTS", [] { items::CreatePurchaseReceiptsFromShipment(12); }},
-        {"CHECK_OUTSTANDINGRECEIPTS", [&] { items::GetOutstandingReceiptCount(QStringLiteral("SO1"), message); }},
     };
     for (const auto &[procedure, call] : calls) {
         try {

@@ -324,8 +324,9 @@ TEST_F(DeliveryInvoiceTest, ALargeUnitTaxTimesTheQuantityIsBilledWhole)
         const char *unitPrice, *unitTax, *expected; // nett|tax|total and the invoice total
     };
     const Case cases[] = {
-        {"100000.00", "15000.50", "1000000.00|150005.00|1150005.00|1150005.00"},
-        {"33333.3333", "5000.0012345678", "333333.33|50000.01|383333.34|383333.34"},
+        // The invoice total holds the delivery's freight of 90.00 too.
+        {"100000.00", "15000.50", "1000000.00|150005.00|1150005.00|1150095.00"},
+        {"33333.3333", "5000.0012345678", "333333.33|50000.01|383333.34|383423.34"},
     };
     qint64 id = 2400;
     for (const Case &c : cases) {
