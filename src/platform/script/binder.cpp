@@ -499,6 +499,7 @@ private:
                         s.index = int(m_out.globalTypes.size());
                         m_out.globalTypes.push_back(t);
                         bm->globals.insert(symbolKey(n.text), s.index);
+                        bm->globalNames.append(n.text);
                     }
                     scope.names.insert(symbolKey(n.text), s);
                 }

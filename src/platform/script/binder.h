@@ -52,6 +52,7 @@ struct BRoutine {
 struct BModule {
     QString unit;
     QHash<QString, int> globals;        // name -> global slot
+    QStringList globalNames;            // as declared, in order
     QHash<QString, BRoutine *> routines; // its top-level routines
     std::vector<BStmtPtr> body;
 };

@@ -168,6 +168,8 @@ void Engine::setValue(const QString &name, const Value &v)
         info->value = convertTo(resolveType(info->typeName, *this, m_parent), v, m_fs);
 }
 
+QStringList Engine::globalNames() const { return m_bound ? m_bound->main().globalNames : QStringList(); }
+
 bool Engine::hasRoutine(const QString &name) const
 {
     return m_bound && m_bound->main().routines.contains(name.trimmed().toLower());

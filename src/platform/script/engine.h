@@ -68,6 +68,9 @@ public:
     // exists; nothing otherwise.
     void setValue(const QString &name, const Value &v);
 
+    // The main text's globals, in declaration order (as declared).
+    QStringList globalNames() const;
+
     // The main text's top-level routines, for events.
     bool hasRoutine(const QString &name) const;
     // Runs one: no such routine, nothing (Unassigned). Arguments by
