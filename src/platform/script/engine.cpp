@@ -70,6 +70,8 @@ std::optional<CompileError> Engine::bindProgram(Program program)
         auto bound = std::make_unique<BoundProgram>(bind(program, *this, m_parent));
         m_bound = std::move(bound);
     } catch (const CompileError &error) {
+        // The tree is kept: its compiled form fails the same way elsewhere.
+        m_program = std::move(program);
         return error;
     }
     m_program = std::move(program);

@@ -278,9 +278,27 @@ QString Value::debugText() const
     case Type::Unassigned: return QStringLiteral("Unassigned");
     case Type::Null: return QStringLiteral("Null");
     case Type::String: {
-        QString s = m_string;
-        s.replace(QLatin1Char('\''), QStringLiteral("''"));
-        return QLatin1Char('\'') + s + QLatin1Char('\'');
+        // As a script writes it: quoted, control characters as #n.
+        QString out;
+        bool open = false;
+        for (const QChar c : m_string) {
+            if (c.unicode() < 32) {
+                if (open)
+                    out += QLatin1Char('\'');
+                open = false;
+                out += QLatin1Char('#') + QString::number(c.unicode());
+                continue;
+            }
+            if (!open)
+                out += QLatin1Char('\'');
+            open = true;
+            if (c == QLatin1Char('\''))
+                out += QLatin1Char('\'');
+            out += c;
+        }
+        if (open)
+            out += QLatin1Char('\'');
+        return out.isEmpty() ? QStringLiteral("''") : out;
     }
     case Type::Object: return objectPointer() ? QStringLiteral("object ") + m_box->object->objectName() : QStringLiteral("nil");
     default: return toText();

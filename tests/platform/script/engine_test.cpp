@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-namespace {
+namespace enginetest {
 
 using script::Engine;
 using script::RunResult;
@@ -552,4 +552,4 @@ TEST(ScriptThreadTest, FourEnginesOnFourThreadsAndOneEngineOneThread)
     EXPECT_TRUE(engine.value(QStringLiteral("x")).isUnassigned());
 }
 
-} // namespace
+} // namespace enginetest

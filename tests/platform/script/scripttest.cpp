@@ -69,6 +69,9 @@ script::GlobalLibrary &library()
         list.addEvent(QStringLiteral("OnChange"), QStringLiteral("TNotifyEvent"));
 
         l->registerClass(QStringLiteral("TpFIBQuery"), QStringLiteral("TObject"), &TestQuery::staticMetaObject);
+        l->registerClass(QStringLiteral("TField"), QStringLiteral("TObject"));
+        l->registerClass(QStringLiteral("TDataSet"), QStringLiteral("TObject"));
+        l->registerClass(QStringLiteral("TpFIBDataSet"), QStringLiteral("TDataSet"));
         l->registerEnum(QStringLiteral("TMsgDlgType"), {QStringLiteral("mtWarning"), QStringLiteral("mtError"),
                                                         QStringLiteral("mtInformation"), QStringLiteral("mtConfirmation")});
         l->registerEnum(QStringLiteral("TMsgDlgBtn"), {QStringLiteral("mbYes"), QStringLiteral("mbNo"), QStringLiteral("mbOK"),
@@ -120,6 +123,10 @@ QString corpusOut(script::Engine &engine, const script::RunResult &result)
     QString out;
     for (const QString &name : engine.globalNames())
         out += name + QLatin1Char('=') + engine.value(name).debugText() + QLatin1Char('\n');
+    // The host's variables the script may have set.
+    for (const script::VariableInfo *v : engine.variables())
+        if (!v->readOnly)
+            out += v->name + QLatin1Char('=') + engine.value(v->name).debugText() + QLatin1Char('\n');
     return out;
 }
 
