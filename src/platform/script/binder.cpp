@@ -910,6 +910,16 @@ private:
             auto n = node<AssignStmt>(s.pos);
             n->target = target(*s.target, scope);
             n->value = expr(*s.value, scope);
+            // A new object of a class known here, into a variable of an
+            // unrelated class, fails before anything runs.
+            const auto *made = dynamic_cast<const ConstructorExpr *>(n->value.get());
+            const TypeRef *into = nullptr;
+            if (const auto *local = dynamic_cast<const LocalVar *>(n->target.get()))
+                into = &local->type;
+            else if (const auto *global = dynamic_cast<const GlobalVar *>(n->target.get()))
+                into = &global->type;
+            if (made && into && into->kind == TypeKind::Class && !made->cls->inherits(into->cls))
+                fail(QStringLiteral("Incompatible types"), s.value->pos);
             return n;
         }
         case StmtKind::Call: {

@@ -38,9 +38,24 @@ void Engine::checkWritable() const
         throw UsageError("The script engine is in use by another thread");
 }
 
+const ClassInfo *Engine::ancestorClass(const QString &name) const
+{
+    if (const ClassInfo *c = classInfo(name))
+        return c;
+    return m_parent.classInfo(name);
+}
+
+// The running program's tree must stay as it is until the run ends.
+void Engine::refuseWhileRunning(const char *what) const
+{
+    if (m_running)
+        throw UsageError(std::string("The script engine cannot ") + what + " while a script runs");
+}
+
 void Engine::clear()
 {
     EngineUse use(*this);
+    refuseWhileRunning("be cleared");
     m_text.clear();
     m_unitSource = {};
     m_program.reset();
@@ -52,6 +67,7 @@ void Engine::clear()
 void Engine::setText(const QString &text)
 {
     EngineUse use(*this);
+    refuseWhileRunning("take a new text");
     m_text = text;
     m_program.reset();
     m_bound.reset();
@@ -89,6 +105,7 @@ void Engine::resetGlobals()
 std::optional<CompileError> Engine::compile()
 {
     EngineUse use(*this);
+    refuseWhileRunning("compile");
     try {
         return bindProgram(script::compile(m_text, m_unitSource));
     } catch (const CompileError &error) {
@@ -101,6 +118,7 @@ std::optional<CompileError> Engine::compile()
 RunResult Engine::run()
 {
     EngineUse use(*this);
+    refuseWhileRunning("start a second run");
     RunResult result;
     if (!m_bound) {
         if (const auto error = compile()) {
@@ -115,8 +133,16 @@ RunResult Engine::run()
     Interpreter in(*m_bound, m_globals, m_fs, m_terminate);
     in.setLineEvent(&m_lineEvent);
     in.setRegistries(this, &m_parent);
-    Interpreter *outer = m_running;
     m_running = &in;
+    struct Done {
+        Engine &engine;
+        Interpreter &in;
+        ~Done()
+        {
+            in.freeCreated();
+            engine.m_running = nullptr;
+        }
+    } done{*this, in};
     try {
         in.runMain();
     } catch (const RuntimeError &error) {
@@ -130,8 +156,6 @@ RunResult Engine::run()
     } catch (const TerminateSignal &) {
         result.status = RunResult::Status::Terminated;
     }
-    in.freeCreated();
-    m_running = outer;
     return result;
 }
 
@@ -228,6 +252,7 @@ bool Engine::saveCompiled(QIODevice &device)
 std::optional<CompileError> Engine::loadCompiled(QIODevice &device)
 {
     EngineUse use(*this);
+    refuseWhileRunning("load a compiled script");
     m_bound.reset();
     m_program.reset();
     try {

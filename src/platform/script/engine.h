@@ -90,11 +90,13 @@ public:
 
 protected:
     void checkWritable() const override;
+    const ClassInfo *ancestorClass(const QString &name) const override;
 
 private:
     friend class EngineUse;
     std::optional<CompileError> bindProgram(Program program);
     void resetGlobals();
+    void refuseWhileRunning(const char *what) const;
 
     GlobalLibrary &m_parent;
     QString m_text;

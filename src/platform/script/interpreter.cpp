@@ -288,8 +288,14 @@ Value callHostFunction(Interpreter &in, const FunctionInfo &f, std::vector<Value
         throw;
     } catch (const ValueError &) {
         throw;
+    } catch (const TerminateSignal &) {
+        throw;
+    } catch (const ExitSignal &) {
+        throw;
     } catch (const std::exception &e) {
         throw ValueError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        throw ValueError(QStringLiteral("The host function '%1' failed").arg(f.decl.name));
     }
     in.checkTerminate();
     return result;
@@ -317,8 +323,14 @@ Value callMethod(Interpreter &in, QObject *self, const MethodInfo &m, const std:
         throw;
     } catch (const ValueError &) {
         throw;
+    } catch (const TerminateSignal &) {
+        throw;
+    } catch (const ExitSignal &) {
+        throw;
     } catch (const std::exception &e) {
         throw ValueError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        throw ValueError(QStringLiteral("The host function '%1' failed").arg(m.decl.name));
     }
     for (std::size_t i = 0; i < args.size(); ++i)
         if (params[i].mode == ParamMode::Var)

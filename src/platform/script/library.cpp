@@ -179,7 +179,7 @@ ClassInfo &Registry::registerClass(const QString &name, const QString &ancestor,
     }
     info->name = name;
     info->ancestorName = ancestor;
-    info->ancestor = ancestor.isEmpty() ? nullptr : classInfo(ancestor);
+    info->ancestor = ancestor.isEmpty() ? nullptr : ancestorClass(ancestor);
     info->meta = meta;
     return *info;
 }

@@ -156,6 +156,9 @@ public:
 
 protected:
     virtual void checkWritable() const {}
+    // An ancestor named at registration: here, and for an engine also in
+    // its parent.
+    virtual const ClassInfo *ancestorClass(const QString &name) const { return classInfo(name); }
     const FunctionInfo &addSpecial(const QString &declaration, Special special);
 
 private:

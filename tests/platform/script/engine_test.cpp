@@ -111,6 +111,7 @@ TEST(ScriptCallTest, CallsCountConvertAndWriteBack)
         {"const N = 1;\nbegin\n  N := 2;\nend.", "Cannot assign to 'N' at 3:3"},
         {"var x: TNoSuchType;\nbegin\nend.", "Unknown type: 'TNoSuchType' at 1:8"},
         {"procedure P; begin end;\nbegin\n  P(1);\nend.", "Too many actual parameters at 3:3"},
+        {"var Q: TpFIBQuery;\nbegin\n  Q := TStringList.Create;\nend.", "Incompatible types at 3:8"},
         {"var L: TStringList; Q: TpFIBQuery;\nbegin\n  Q := SQLToTpFIBQueryX;\nend.",
          "Undeclared identifier: 'SQLToTpFIBQueryX' at 3:8"},
     };
@@ -344,6 +345,15 @@ TEST(ScriptRunTest, AbortAndTerminate)
     EXPECT_EQ(engine.value(QStringLiteral("f")).integerPart(), 1);
     EXPECT_EQ(engine.value(QStringLiteral("g")).integerPart(), 0);
     EXPECT_EQ(engine.value(QStringLiteral("e")).integerPart(), 0);
+
+    // A host call cannot start a second run of the running engine.
+    engine.registerFunction(QStringLiteral("procedure Again"), [&engine](const QString &, std::vector<Value> &) {
+        engine.run();
+        return Value();
+    });
+    engine.setText(globals + QStringLiteral("Again;\nend."));
+    r = engine.run();
+    EXPECT_EQ(r.text(), QStringLiteral("The script engine cannot start a second run while a script runs at 3:1"));
 
     // A new run starts afresh after a terminate.
     engine.setText(globals + QStringLiteral("g := 1;\nend."));
