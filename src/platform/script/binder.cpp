@@ -640,6 +640,13 @@ private:
             if (VariableInfo *v = r->variable(name.text)) {
                 if (!args.empty())
                     fail(QStringLiteral("Too many actual parameters"), name.pos);
+                if (r == &m_parent) {
+                    // The library is shared by engines on several threads:
+                    // its values are read, never written.
+                    auto c = node<ConstExpr>(name.pos);
+                    c->v = v->value;
+                    return c;
+                }
                 auto n = node<HostVar>(name.pos);
                 n->info = v;
                 n->type = resolveType(v->typeName, m_engine, m_parent);
