@@ -176,8 +176,14 @@ struct CallScript : BExpr {
         frame.refs.assign(std::size_t(r.paramCount), nullptr);
         for (int i = 0; i < r.paramCount; ++i) {
             const std::size_t k = std::size_t(i);
-            if (r.modes[k] == ParamMode::Var) {
+            if (r.modes[k] == ParamMode::Var && k < args.size()) {
                 frame.refs[k] = args[k]->storage(in);
+                continue;
+            }
+            if (r.modes[k] == ParamMode::Var) {
+                // A var parameter left to its default works on a value of its own.
+                frame.cells[k] = convertTo(r.slotTypes[k], r.defaults[k]->eval(in), in.fs());
+                frame.refs[k] = &frame.cells[k];
                 continue;
             }
             const Value v = k < args.size() ? args[k]->eval(in) : r.defaults[k]->eval(in);

@@ -61,6 +61,8 @@ public:
     Value(double d) : m_type(Type::Double), m_double(d) {}
     Value(const QString &s) : m_type(Type::String), m_string(s) {}
     Value(const char *s) : m_type(Type::String), m_string(QString::fromUtf8(s)) {}
+    // A pointer would silently become a Boolean: objects go through hostObject.
+    template <typename T> Value(T *) = delete;
 
     static Value null();
     static Value dateTime(double days);

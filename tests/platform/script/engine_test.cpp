@@ -203,6 +203,10 @@ TEST(ScriptFrameTest, RecursionNestingAndTheStackLimit)
     EXPECT_EQ(runBody(QStringLiteral("i, n: Integer;"), QStringLiteral("i := 7; for i := 5 to 1 do n := 1; n := i; for i := 1 to 3 do ;"),
                       {QStringLiteral("n"), QStringLiteral("i")}),
               QStringLiteral("7, 3"));
+    // A var parameter left to its default is a value of the routine's own.
+    EXPECT_EQ(runBody(QStringLiteral("x: Integer;\nfunction G(var A: Integer = 4): Integer; begin A := A + 1; Result := A; end;"),
+                      QStringLiteral("x := G;"), {QStringLiteral("x")}),
+              QStringLiteral("5"));
     // Exit leaves the routine; in the main block the run ends normally.
     EXPECT_EQ(runBody(QStringLiteral("x: Integer;\nfunction G: Integer; begin Result := 1; Exit; Result := 2; end;"),
                       QStringLiteral("x := G; Exit; x := 5;"), {QStringLiteral("x")}),
