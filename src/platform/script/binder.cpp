@@ -109,9 +109,37 @@ struct UnaryExpr : BExpr {
 struct BinaryExpr : BExpr {
     Op op = Op::None;
     BExprPtr a, b;
+    int chain = 1;  // binary operations down the left side, this one included
+
+    // Long chains (a + b + c …, a text joined from many parts) are walked
+    // and freed without recursing down them.
+    ~BinaryExpr() override
+    {
+        std::vector<BExprPtr> pending;
+        pending.push_back(std::move(a));
+        while (!pending.empty()) {
+            BExprPtr n = std::move(pending.back());
+            pending.pop_back();
+            if (auto *left = dynamic_cast<BinaryExpr *>(n.get()))
+                pending.push_back(std::move(left->a));
+        }
+    }
+
     Value eval(Interpreter &in) override
     {
-        const Value x = a->eval(in);
+        if (chain < 64)
+            return apply(in, a->eval(in));
+        std::vector<BinaryExpr *> spine;
+        for (BinaryExpr *n = this; n; n = n->chain > 1 ? static_cast<BinaryExpr *>(n->a.get()) : nullptr)
+            spine.push_back(n);
+        Value acc = spine.back()->a->eval(in);
+        for (auto it = spine.rbegin(); it != spine.rend(); ++it)
+            acc = (*it)->apply(in, acc);
+        return acc;
+    }
+
+    Value apply(Interpreter &in, const Value &x)
+    {
         // Booleans short-circuit; integers combine bit by bit.
         if (op == Op::And && x.type() == Value::Type::Boolean && !x.integerPart())
             return Value(false);
@@ -782,6 +810,20 @@ private:
 
     BExprPtr expr(const Expr &e, const BindScope &scope)
     {
+        // Member, call and index chains are no nesting to the reader; bound,
+        // each link is a level, so a chain past any real script's is refused.
+        if (m_exprDepth >= kMaxExprDepth)
+            fail(QStringLiteral("Nesting too deep"), e.pos);
+        ++m_exprDepth;
+        struct Leave {
+            int &depth;
+            ~Leave() { --depth; }
+        } leave{m_exprDepth};
+        return exprAt(e, scope);
+    }
+
+    BExprPtr exprAt(const Expr &e, const BindScope &scope)
+    {
         switch (e.kind) {
         case ExprKind::Name: return nameExpr({e.text, e.pos}, {}, false, scope);
         case ExprKind::Integer: return constant(e.pos, Value(e.integer));
@@ -837,6 +879,8 @@ private:
             for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
                 auto n = node<BinaryExpr>((*it)->pos);
                 n->op = (*it)->op;
+                if (const auto *left = dynamic_cast<const BinaryExpr *>(acc.get()))
+                    n->chain = left->chain + 1;
                 n->a = std::move(acc);
                 n->b = expr(*(*it)->items[1], scope);
                 acc = std::move(n);
@@ -1010,6 +1054,8 @@ private:
         return node<BlockStmt>(s.pos);
     }
 
+    static constexpr int kMaxExprDepth = 2000;
+    int m_exprDepth = 0;
     const Registry &m_engine;
     const GlobalLibrary &m_parent;
     BoundProgram m_out;

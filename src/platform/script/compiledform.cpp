@@ -111,6 +111,10 @@ private:
 
     void expr(const Expr &e)
     {
+        if (e.kind == ExprKind::Binary && e.items[0]->kind == ExprKind::Binary) {
+            chain(e);
+            return;
+        }
         m_xml.writeStartElement(QStringLiteral("e"));
         m_xml.writeAttribute(QStringLiteral("k"), QString::number(int(e.kind)));
         pos(e.pos);
@@ -124,6 +128,29 @@ private:
             m_xml.writeAttribute(QStringLiteral("r"), QString::number(e.real, 'g', 17));
         for (const ExprPtr &item : e.items)
             expr(*item);
+        m_xml.writeEndElement();
+    }
+
+    // A chain of binary operations deep on the left (a + b + c …) is written
+    // flat: "ch" holds the first operand, then one "o" per operation with
+    // its right operand, so that no length of chain nests the document.
+    void chain(const Expr &e)
+    {
+        std::vector<const Expr *> spine;
+        const Expr *left = &e;
+        while (left->kind == ExprKind::Binary) {
+            spine.push_back(left);
+            left = left->items[0].get();
+        }
+        m_xml.writeStartElement(QStringLiteral("ch"));
+        expr(*left);
+        for (auto it = spine.rbegin(); it != spine.rend(); ++it) {
+            m_xml.writeStartElement(QStringLiteral("o"));
+            m_xml.writeAttribute(QStringLiteral("o"), QString::number(int((*it)->op)));
+            pos((*it)->pos);
+            expr(*(*it)->items[1]);
+            m_xml.writeEndElement();
+        }
         m_xml.writeEndElement();
     }
 
@@ -399,9 +426,38 @@ private:
         return r;
     }
 
-    // At an "e" start; reads it up to and including its end.
+    // At a "ch" start: the chain made left-leaning again.
+    ExprPtr chain()
+    {
+        if (!child())
+            refuse();
+        ExprPtr acc = expr();
+        int operations = 0;
+        while (child()) {
+            if (!is("o"))
+                refuse();
+            auto e = std::make_unique<Expr>(ExprKind::Binary, pos());
+            e->op = Op(number("o", int(Op::Multiply), int(Op::In)));
+            if (!child())
+                refuse();
+            ExprPtr right = expr();
+            end();
+            e->items.push_back(std::move(acc));
+            e->items.push_back(std::move(right));
+            acc = std::move(e);
+            ++operations;
+        }
+        closed();
+        if (operations < 2)
+            refuse();
+        return acc;
+    }
+
+    // At an "e" (or "ch") start; reads it up to and including its end.
     ExprPtr expr()
     {
+        if (is("ch"))
+            return chain();
         if (!is("e"))
             refuse();
         auto e = std::make_unique<Expr>(ExprKind(number("k", 0, int(ExprKind::Binary))), pos());

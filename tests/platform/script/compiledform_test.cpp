@@ -142,6 +142,22 @@ TEST(ScriptCompiledFormTest, NamesBindAgainstTheLoadingEngine)
     EXPECT_EQ(loaded.run().text(), QStringLiteral("Division by zero at 3:3"));
 }
 
+TEST(ScriptCompiledFormTest, ALongChainIsStoredFlat)
+{
+    QString sum = QStringLiteral("1");
+    for (int i = 1; i < 100000; ++i)
+        sum += QStringLiteral(" + 2");
+    const QByteArray compiled = compiledOf(QStringLiteral("var x: Integer; begin x := ") + sum + QStringLiteral("; end."));
+    ASSERT_FALSE(compiled.isEmpty());
+    Engine engine(scripttest::library());
+    QByteArray copy = compiled;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_FALSE(engine.loadCompiled(buffer));
+    ASSERT_TRUE(engine.run().completed());
+    EXPECT_EQ(engine.value(QStringLiteral("x")).integerPart(), 199999);
+}
+
 QString loadMessage(const QByteArray &bytes)
 {
     static Engine engine(scripttest::library());

@@ -213,6 +213,22 @@ TEST(ScriptFrameTest, RecursionNestingAndTheStackLimit)
               QStringLiteral("1"));
 }
 
+// Long texts run and are freed without recursing down their chains; a
+// member chain past any real script's is refused, not overflowed.
+TEST(ScriptFrameTest, LongChainsRunAndEndlessMemberChainsAreRefused)
+{
+    const int parts = 200000;
+    QString sum = QStringLiteral("1");
+    sum.reserve(parts * 4);
+    for (int i = 1; i < parts; ++i)
+        sum += QStringLiteral(" + 1");
+    EXPECT_EQ(runBody(QStringLiteral("x: Integer;"), QStringLiteral("x := ") + sum + QLatin1Char(';'), {QStringLiteral("x")}),
+              QString::number(parts));
+    const QString members = QStringLiteral("x := L") + QStringLiteral(".Next").repeated(100000) + QLatin1Char(';');
+    EXPECT_EQ(runBody(QStringLiteral("x: Integer; L: TStringList;"), members, {QStringLiteral("x")}),
+              QStringLiteral("Nesting too deep at 3:6"));
+}
+
 TEST(ScriptFrameTest, EventsFromAWaitingHostCallRunInFramesOfTheirOwn)
 {
     Engine engine(library());
