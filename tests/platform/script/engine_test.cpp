@@ -557,10 +557,18 @@ TEST(ScriptThreadTest, FourEnginesOnFourThreadsAndOneEngineOneThread)
             results[std::size_t(t)] = r.completed() ? engine.value(QStringLiteral("s")).toText() : r.text();
         });
     }
+    // A worker's thread has room for the deepest calls a script may make.
+    QString deepResult;
+    threads.emplace_back([&deepResult] {
+        deepResult = runBody(QStringLiteral("d: Integer;\nfunction Down(n: Integer): Integer; begin if n > 1 then "
+                                            "Result := Down(n - 1) + 1 else Result := 1; end;"),
+                             QStringLiteral("d := Down(1000);"), {QStringLiteral("d")});
+    });
     for (std::thread &t : threads)
         t.join();
     for (int t = 0; t < 4; ++t)
         EXPECT_EQ(results[std::size_t(t)], QString::number(t * 1000 + 1));
+    EXPECT_EQ(deepResult, QStringLiteral("1000"));
 
     // While one thread runs an engine, another gets a usage error.
     Engine engine(library());
