@@ -1,9 +1,13 @@
 // A 10,000-line script, 200 routines of loops, tries and calls as users
 // write them, compiled from its text: the wait a user has before every run
-// and every syntax check. Each round reads the text again.
+// and every syntax check. Each round reads the text again. Then the engine:
+// a million-round loop with a host call, events called 100,000 times, and
+// the 10,000-line script loaded from its compiled form.
 
 #include "platform/script/compiler.h"
+#include "platform/script/engine.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <algorithm>
@@ -74,6 +78,101 @@ QString generatedScript()
 
 } // namespace
 
+// The wait of a batch script's user: no plain statement does this much.
+bool loopBench()
+{
+    script::Engine engine;
+    engine.registerFunction(QStringLiteral("function HostAbs(Value: Integer): Integer"),
+                            [](const QString &, std::vector<script::Value> &a) {
+                                return script::Value(qAbs(a[0].integerPart()));
+                            });
+    engine.setText(QStringLiteral("var i, n, s: Integer; x: Double;\n"
+                                  "begin\n"
+                                  "  for i := 1 to 1000000 do begin n := (i * 7 + 3) mod 1000; x := x + n / 4;"
+                                  " s := s + HostAbs(n - 500); end;\n"
+                                  "end."));
+    if (const auto error = engine.compile()) {
+        std::printf("# failed %s\n", qPrintable(error->text()));
+        return false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const script::RunResult result = engine.run();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (!result.completed() || engine.value(QStringLiteral("x")).toDouble() != 124875000.0
+        || engine.value(QStringLiteral("s")).integerPart() != 250000000) {
+        std::printf("# wrong result %s x=%s s=%s\n", qPrintable(result.text()),
+                    qPrintable(engine.value(QStringLiteral("x")).toText()),
+                    qPrintable(engine.value(QStringLiteral("s")).toText()));
+        return false;
+    }
+    std::printf("BENCH script_loop %.1f ms\n", ms);
+    return true;
+}
+
+bool eventBench()
+{
+    script::Engine engine;
+    engine.setText(QStringLiteral("var Total: Integer;\n"
+                                  "procedure OnCell(Row: Integer; Caption: String);\n"
+                                  "begin Total := Total + Row; end;\n"
+                                  "begin end."));
+    if (engine.compile() || !engine.run().completed())
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 100000; ++i)
+        engine.callRoutine(QStringLiteral("OnCell"), {script::Value(1), script::Value(QStringLiteral("Qty"))});
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (engine.value(QStringLiteral("Total")).integerPart() != 100000)
+        return false;
+    std::printf("BENCH script_event_calls %.1f ms\n", ms);
+    return true;
+}
+
+bool compiledLoadBench(const QString &text)
+{
+    // The names the generated script calls, as the host registers them.
+    const auto none = [](const QString &, std::vector<script::Value> &) { return script::Value(); };
+    const auto registerHost = [&none](script::Engine &engine) {
+        engine.registerClass(QStringLiteral("TpFIBQuery"));
+        engine.registerFunction(QStringLiteral("function SQLToTpFIBQuery(SQL: String): TpFIBQuery"), none);
+        engine.registerFunction(QStringLiteral("function RoundToDecimalPrecision(Value: Double; Places: Integer): Double"), none);
+        engine.registerFunction(QStringLiteral("function ExecuteSQL(SQL: String): Integer"), none);
+        engine.registerFunction(QStringLiteral("procedure ShowMessage(Msg: String)"), none);
+    };
+    script::Engine saving;
+    registerHost(saving);
+    saving.setText(text);
+    if (const auto error = saving.compile()) {
+        std::printf("# failed %s\n", qPrintable(error->text()));
+        return false;
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    saving.saveCompiled(buffer);
+    const QByteArray compiled = buffer.data();
+    std::printf("# script_compiled_size %lld bytes\n", static_cast<long long>(compiled.size()));
+    std::vector<double> rounds;
+    for (int round = 0; round < 7; ++round) {
+        script::Engine loading;
+        registerHost(loading);
+        QByteArray copy = compiled;
+        QBuffer in(&copy);
+        in.open(QIODevice::ReadOnly);
+        QElapsedTimer timer;
+        timer.start();
+        if (const auto error = loading.loadCompiled(in)) {
+            std::printf("# failed %s\n", qPrintable(error->text()));
+            return false;
+        }
+        rounds.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    std::printf("BENCH script_compiled_load %.1f ms\n", rounds[rounds.size() / 2]);
+    return true;
+}
+
 int main()
 {
     const QString text = generatedScript();
@@ -94,5 +193,7 @@ int main()
     }
     std::sort(rounds.begin(), rounds.end());
     std::printf("BENCH script_compile_10k_lines %.1f ms\n", rounds[rounds.size() / 2]);
+    if (!loopBench() || !eventBench() || !compiledLoadBench(text))
+        return 1;
     return 0;
 }

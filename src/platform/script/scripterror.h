@@ -27,8 +27,9 @@ public:
         const QString lineColumn = QString::number(m_pos.line) + QLatin1Char(':') + QString::number(m_pos.column);
         return m_pos.unit.isEmpty() ? lineColumn : m_pos.unit + QLatin1Char(':') + lineColumn;
     }
-    // The message and where: "';' expected at 3:3".
-    QString text() const { return m_message + QStringLiteral(" at ") + positionText(); }
+    // The message and where: "';' expected at 3:3"; a fault of no place
+    // (a compiled form that cannot be read) is its message alone.
+    QString text() const { return m_pos.line ? m_message + QStringLiteral(" at ") + positionText() : m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
