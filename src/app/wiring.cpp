@@ -38,6 +38,7 @@
 #include "reporting/reportingsettings.h"
 #include "reporting/outputs/frmspecificforms.h"
 #include "reporting/runner/reportrunner.h"
+#include "jobs/jobservices.h"
 #include "sales/frmsalesdeliveries.h"
 #include "sales/frmsopicking.h"
 #include "sales/salessettings.h"
@@ -84,6 +85,7 @@ void installProviders()
     inventory::RegisterInventoryScreens();
     sales::RegisterSalesScreens();
     sales::RegisterPickingScreens();
+    jobs::RegisterJobScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();
