@@ -23,7 +23,14 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
+#include "reporting/reportingservices.h"
+#include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -742,6 +749,53 @@ TEST_F(JobOrdersTest, PrintingStopsForPlannedJobsAndMissingScriptsAndAQuoteOpens
     EXPECT_EQ(runs[0].OutputName, QStringLiteral("Job Quote"));
     EXPECT_EQ(runs[0].DeviceIndex, 0);
     EXPECT_EQ(runs[0].ConditionValues, QStringLiteral("\"SCREENPARAM;Q204\""));
+}
+
+// The job sheet as a PDF through the program's own runner and the demo
+// company's layout: this job and its lines, nothing of another job.
+TEST_F(JobOrdersTest, TheJobSheetPrintsThisJobAndItsLines)
+{
+    task("J201", "WORK");
+    jobLine(7101, "J201", 10, "SURVEY", "Hull survey and report");
+    jobLine(7102, "J201", 20, "ANTIFOUL", "Antifouling two coats");
+    jobLine(7103, "Q204", 10, "MAST", "Mast inspection");
+    exec(QStringLiteral(
+        "insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME, "
+        "MASTERSQL, SELECTIONCRITERIA, DETAILSQL1, DETAILCAPTION1, SPECIFICSCREEN) values ('Job Order', 0, 'Report', "
+        "'Company', 'Jobs', 'JobOrder', 'select JOBHEADER.*, JOBHEADER.ORDERADDRESS1 as ORDERADDRESSBLOCK from JOBHEADER', "
+        "'\"Order No;JOBHEADER.ORDERNUMBER = :SCREENPARAM\"', 'select LINENUMBER, LINECODE, LINEDESCRIPTION, LINEUNIT, "
+        "ORDERQTY, ORDERUNITPRICE, EXTENDEDNETTPRICE from JOBLINES where ORDERNUMBER = :ORDERNUMBER order by LINENUMBER', "
+        "'Lines', 'Job Orders')"));
+    QDir().mkpath(core::run().AppPath + QStringLiteral("Reports"));
+    const QString layout = core::run().AppPath + QStringLiteral("Reports/JobOrder.fr3");
+    QFile::remove(layout);
+    ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/demo/Reports/JobOrder.fr3"), layout));
+    refreshReads();
+    recordRuns();
+    TfrmJobOrders *f = detailOf("J201");
+    ASSERT_NE(f, nullptr);
+    f->PrintOrder(4);
+    settle();
+    ASSERT_EQ(runs.size(), 1);
+    // The same run to a file, through the real runner.
+    core::OutputRunArgs a = runs.first();
+    QTemporaryDir dir;
+    a.DeviceIndex = reporting::dcEmailDirect;
+    a.EmailAddress = reporting::kExportOnly;
+    a.CCAddress = dir.path() + QStringLiteral("/job.pdf");
+    core::installOutputHost(&reporting::outputHost());
+    const auto uninstall = qScopeGuard([] { core::installOutputHost(nullptr); });
+    core::outputHost().RunOutputByName(a);
+    ASSERT_TRUE(QFileInfo::exists(a.CCAddress)) << messageTexts().join(QLatin1Char('|')).toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), a.CCAddress, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *shown : {"J201", "Harbour Marine", "SURVEY", "Hull survey and report", "ANTIFOUL",
+                              "Antifouling two coats"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+    for (const char *other : {"Q204", "MAST", "J202"})
+        EXPECT_FALSE(text.contains(QLatin1String(other))) << other;
 }
 
 } // namespace
