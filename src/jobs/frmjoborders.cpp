@@ -401,6 +401,35 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     lblCustomerMessage = new QLabel(this);
     lblCustomerMessage->setObjectName(QStringLiteral("lblCustomerMessage"));
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, lblCustomerMessage);
+    {
+        // The values bar: the order's or the actuals' nett, cost, margin and
+        // markup, as the combo chooses.
+        pnlValuesBar = new QWidget(this);
+        pnlValuesBar->setObjectName(QStringLiteral("pnlValuesBar"));
+        auto *bar = new QHBoxLayout(pnlValuesBar);
+        bar->setContentsMargins(0, 0, 0, 0);
+        mnuJobValues = new QComboBox(pnlValuesBar);
+        mnuJobValues->setObjectName(QStringLiteral("mnuJobValues"));
+        mnuJobValues->addItems({QStringLiteral("Order Values"), QStringLiteral("Actual Values")});
+        bar->addWidget(mnuJobValues);
+        for (const auto &[name, caption] : {std::pair{"edtValuesNett", "Nett"}, std::pair{"edtValuesCost", "Cost"},
+                                            std::pair{"edtValuesMargin", "Margin %"},
+                                            std::pair{"edtValuesMarkup", "Markup %"}}) {
+            bar->addWidget(new QLabel(QLatin1String(caption), pnlValuesBar));
+            auto *value = new ui::TDBEdit(pnlValuesBar);
+            value->setObjectName(QLatin1String(name));
+            value->setReadOnly(true);
+            bar->addWidget(value);
+        }
+        bar->addStretch();
+        static_cast<QVBoxLayout *>(layout())->insertWidget(2, pnlValuesBar);
+        pnlValuesBar->setVisible(false);
+        connect(mnuJobValues, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (!m_settingValuesCombo)
+                core::RunHandler([this, index] { ShowValuesBar(index == 1); });
+        });
+        ShowValuesBar(false);
+    }
     lblPrintStatus = component<QLabel>(QStringLiteral("lblPrintStatus"));
     lblCustomer = component<QLabel>(QStringLiteral("lblCustomer"));
     cbxOrderStatus = component<QComboBox>(QStringLiteral("cbxOrderStatus"));
@@ -927,16 +956,8 @@ void TfrmJobOrders::formShow()
     if (QTabWidget *entry = lineEntryPages())
         if (QWidget *dims = component<QWidget>(QStringLiteral("tsDimensions")))
             entry->setTabVisible(entry->indexOf(dims), st.DisplayDimensions);
-    if (st.DisplayDimensions) {
-        // The company's units after every weight, volume and area caption.
-        const std::pair<const char *, const char *> captions[] = {
-            {"lblPlannedWeight", "WEIGHTUNIT"}, {"lblActualWeight", "WEIGHTUNIT"}, {"lblPlannedVolume", "VOLUMEUNIT"},
-            {"lblActualVolume", "VOLUMEUNIT"},  {"lblPlannedArea", "AREAUNIT"},    {"lblActualArea", "AREAUNIT"}};
-        for (const auto &[label, option] : captions)
-            if (auto *l = component<QLabel>(QLatin1String(label)); l && !l->text().contains(QLatin1Char('(')))
-                l->setText(l->text() + QStringLiteral(" (") + core::GetSystemMasterValue(QLatin1String(option), false)
-                           + QStringLiteral(")"));
-    }
+    if (st.DisplayDimensions)
+        SetJobDimensionCaptions();
     st.OrderAdditionalFields = common::AdditionalFieldsExist(QStringLiteral("Job Orders"));
     st.LineAdditionalFields = common::AdditionalFieldsExist(QStringLiteral("Job Lines"));
     if (QTabWidget *entry = lineEntryPages())
@@ -962,6 +983,47 @@ void TfrmJobOrders::formShow()
     pageChangedTo(pcMaster->currentWidget());
 }
 
+void TfrmJobOrders::SetJobDimensionCaptions()
+{
+    const std::pair<const char *, const char *> captions[] = {
+        {"lblPlannedWeight", "WEIGHTUNIT"}, {"lblActualWeight", "WEIGHTUNIT"}, {"lblPlannedVolume", "VOLUMEUNIT"},
+        {"lblActualVolume", "VOLUMEUNIT"},  {"lblPlannedArea", "AREAUNIT"},    {"lblActualArea", "AREAUNIT"}};
+    for (const auto &[label, option] : captions)
+        if (auto *l = component<QLabel>(QLatin1String(label)); l && !l->text().contains(QLatin1Char('(')))
+            l->setText(l->text() + QStringLiteral(" (") + core::GetSystemMasterValue(QLatin1String(option), false)
+                       + QStringLiteral(")"));
+}
+
+void TfrmJobOrders::ShowCustomerOrderMessage()
+{
+    showPartyMessage();
+}
+
+void TfrmJobOrders::ShowValuesBar(bool Actual)
+{
+    const std::pair<const char *, const char *> order[] = {{"edtValuesNett", "ORIGINALORDERAMOUNT"},
+                                                           {"edtValuesCost", "ORIGINALORDERCOST"},
+                                                           {"edtValuesMargin", "JOBMARGINPERCENT"},
+                                                           {"edtValuesMarkup", "JOBMARKUPPERCENT"}};
+    const std::pair<const char *, const char *> actual[] = {{"edtValuesNett", "ACTUALORDERAMOUNT"},
+                                                            {"edtValuesCost", "JOBACTUALCOSTS"},
+                                                            {"edtValuesMargin", "JOBACTMARGINPERCENT"},
+                                                            {"edtValuesMarkup", "JOBACTMARKUPPERCENT"}};
+    for (const auto &[name, field] : Actual ? actual : order)
+        if (auto *e = component<ui::TDBEdit>(QLatin1String(name)))
+            e->setDataBinding(qryMasterEntry_, QLatin1String(field));
+}
+
+bool TfrmJobOrders::IsCurrentOrderQuote() const
+{
+    if (pcMaster->currentWidget() == tsList) {
+        documents::JobOrderHeaderInfo info;
+        documents::ReadJobOrderHeader(common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER")), info);
+        return info.Status == QLatin1String("Quote");
+    }
+    return common::EntryText(qryMasterEntry_, QStringLiteral("ORDERSTATUS")) == QLatin1String("Quote");
+}
+
 void TfrmJobOrders::recordShown()
 {
     TDocumentScreen::recordShown();
@@ -981,6 +1043,8 @@ void TfrmJobOrders::recordShown()
     st.CostsShown = db::variantInt64(t.value(QStringLiteral("DISPLAYCOSTINGLINE"))) != 0 && values;
     st.ValuesBarShown = db::variantInt64(t.value(QStringLiteral("DISPLAYVALUESBAR"))) != 0 && values;
     SetCostColumnsVisible(st.CostsShown);
+    if (pnlValuesBar)
+        pnlValuesBar->setVisible(st.ValuesBarShown && pcMaster->currentWidget() != tsList);
     if (auto *deliveries = component<QWidget>(QStringLiteral("btnDeliveries")))
         deliveries->setEnabled(DeliveriesAllowed(mainActionEnabled("acSalesDeliveries"),
                                                  common::EntryText(qryMasterEntry_, QStringLiteral("ORDERSTATUS"))));
@@ -1245,8 +1309,10 @@ bool TfrmJobOrders::pageChanging(QWidget *From, QWidget *To)
 void TfrmJobOrders::pageChangedTo(QWidget *Page)
 {
     JobOrderScreenState &st = jobOrderState();
-    showPartyMessage();
+    ShowCustomerOrderMessage();
     UpdateSetCurrentButton();
+    if (pnlValuesBar)
+        pnlValuesBar->setVisible(st.ValuesBarShown && Page != tsList);
     if (QAction *images = linksMenu()->findChild<QAction *>(QStringLiteral("mnuJobLineImages")))
         images->setVisible(Page == tsLines);
     if (auto *navigator = pnlRecordNavigator)
@@ -1288,6 +1354,7 @@ void TfrmJobOrders::pageChangedTo(QWidget *Page)
         followActionDataSet(qryMasterEntry_);
     } else if (Page == tsLines) {
         SetLinesCaption();
+        // The lines' own order scripts ("Job Orders Lines").
         core::scriptHost().CreateOrderScriptButtons(this, QStringLiteral("Info"), windowTitle() + QStringLiteral(" Lines"),
                                                     nullptr);
         if (qryDetailLines_)
@@ -1384,16 +1451,7 @@ void TfrmJobOrders::acAddExecute()
 bool TfrmJobOrders::addHeader()
 {
     JobOrderScreenState &st = jobOrderState();
-    const bool onList = pcMaster->currentWidget() == tsList;
-    QString status;
-    if (onList) {
-        documents::JobOrderHeaderInfo info;
-        documents::ReadJobOrderHeader(common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER")), info);
-        status = info.Status;
-    } else {
-        status = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERSTATUS"));
-    }
-    const QString quote = status == QLatin1String("Quote") ? currentOrderNumber() : QString();
+    const QString quote = IsCurrentOrderQuote() ? currentOrderNumber() : QString();
     if (!mainActionEnabled("acJOBCALNewJobOrder") || !postHeader())
         return false;
     // The creation dialog makes the order and answers its number.

@@ -102,6 +102,15 @@ public:
     void SetCostColumnsVisible(bool Visible);
     void UpdateSetCurrentButton();
     void SetLinesCaption();
+    // The customer's order message away from the List page.
+    void ShowCustomerOrderMessage();
+    // The company's weight, volume and area units after their captions.
+    void SetJobDimensionCaptions();
+    // Whether the current order (the list's row on the List page, the
+    // header elsewhere) is a quote.
+    bool IsCurrentOrderQuote() const;
+    // The values bar's four figures for "Order Values" or "Actual Values".
+    void ShowValuesBar(bool Actual);
 
     // --- printing: Destination 0 (the user chooses), 2 printer, 4 e-mail,
     // 5 screen; FromQuoteMenu the quote menu's "Print Quote".
@@ -134,6 +143,8 @@ public:
     QComboBox *cbxOrderStatus = nullptr;
     QComboBox *cbxPrintStatus = nullptr;
     QPushButton *btnPrint = nullptr;
+    QWidget *pnlValuesBar = nullptr;
+    QComboBox *mnuJobValues = nullptr;
     QMenu *pmnuQuotePrint = nullptr;
     QTimer ActiveTimer;
     QTimer HNTimer;
@@ -183,6 +194,7 @@ private:
     void runSubScreen(bool JobOrderScreenState::*Flag, const QString &Routine, const QVariantList &Args,
                       bool PostHeaderFirst, const QString &Caption = QString());
     bool m_notesActive = false;
+    bool m_settingValuesCombo = false;
     QString m_customerBefore;
     bool m_customerChanged = false;
     bool m_inserting = false;
