@@ -1935,7 +1935,8 @@ SET TERM ; ^
 COMMIT;
 SET TERM ^ ;
 
-/* The stored currency and totals move into the columns the screen shows,
+/* The stored currency and totals move into the columns the screen shows
+   (the recalculated totals over what the old columns beside them held),
    then the old columns give way to computed ones of the same names. */
 EXECUTE BLOCK AS
   DECLARE VARIABLE COL VARCHAR(63);
@@ -1955,7 +1956,7 @@ BEGIN
       INTO :COL, :TGT
   DO
   BEGIN
-    EXECUTE STATEMENT 'UPDATE JOBHEADER SET ' || TGT || ' = COALESCE(' || TGT || ', ' || COL || ')';
+    EXECUTE STATEMENT 'UPDATE JOBHEADER SET ' || TGT || ' = COALESCE(' || COL || ', ' || TGT || ')';
   END
 END^
 

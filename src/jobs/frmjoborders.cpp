@@ -30,6 +30,7 @@
 #include "platform/ui/actionstrip.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/popuppanel.h"
 #include "reporting/emailroutines.h"
@@ -415,10 +416,12 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
         for (const auto &[name, caption] : {std::pair{"edtValuesNett", "Nett"}, std::pair{"edtValuesCost", "Cost"},
                                             std::pair{"edtValuesMargin", "Margin %"},
                                             std::pair{"edtValuesMarkup", "Markup %"}}) {
-            bar->addWidget(new QLabel(QLatin1String(caption), pnlValuesBar));
+            auto *label = new QLabel(QLatin1String(caption), pnlValuesBar);
+            bar->addWidget(label);
             auto *value = new ui::TDBEdit(pnlValuesBar);
             value->setObjectName(QLatin1String(name));
             value->setReadOnly(true);
+            ui::nameFieldByCaption(label, value);
             bar->addWidget(value);
         }
         bar->addStretch();
@@ -1278,8 +1281,27 @@ void TfrmJobOrders::openOrder(const QString &OrderNumber)
         return;
     if (!chbxListStatus->isChecked())
         chbxListStatus->setChecked(true);
-    if (qryMaster_->isActive() && qryMaster_->locate(QStringLiteral("ORDERNUMBER"), number))
+    if (!qryMaster_->isActive())
+        return;
+    if (common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER")) == number) {
         showEntryPage();
+        return;
+    }
+    // The list narrowed to the order by its key, so that an order far down
+    // a long list is found without reading every row before it; back on
+    // the List page the key condition goes again. The list's own
+    // conditions still apply: an order it does not show stays unshown.
+    if (qryMaster_->hasCondition(QStringLiteral("KEYLOCATE")))
+        qryMaster_->removeCondition(QStringLiteral("KEYLOCATE"));
+    qryMaster_->setParam(QStringLiteral("KEYLOCATE_ORDERNUMBER"), number);
+    qryMaster_->addCondition(QStringLiteral("KEYLOCATE"), QStringLiteral("ORDERNUMBER = :KEYLOCATE_ORDERNUMBER"));
+    qryMaster_->applyConditions();
+    if (qryMaster_->locate(QStringLiteral("ORDERNUMBER"), number)) {
+        showEntryPage();
+        return;
+    }
+    qryMaster_->removeCondition(QStringLiteral("KEYLOCATE"));
+    qryMaster_->applyConditions();
 }
 
 // ------------------------------------------------------------ pages
