@@ -4,6 +4,7 @@
 
 #include "common/additionalfields.h"
 #include "common/commontext.h"
+#include "common/itemhost.h"
 #include "common/datasetops.h"
 #include "common/documentfolders.h"
 #include "common/screenprep.h"
@@ -480,6 +481,32 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
         auto *button = component<QPushButton>(QStringLiteral("btnAdditionalBilling"));
         connect(button, &QPushButton::clicked, this, [panel, button] { panel->toggle(button); });
     }
+    {
+        // "Item Info": the item a job that is not invoiced makes, in a
+        // one-row grid over the header.
+        pnlItemInfo = new ui::TPopupPanel(QStringLiteral("pnlItemInfo"), this);
+        auto *grid = new ui::TGrid(QStringLiteral("cxGridItemInfo"), pnlItemInfo);
+        DBViewItemInfo = grid->addTableView(QStringLiteral("DBViewItemInfo"));
+        DBViewItemInfo->setDataSet(qryMasterEntry_);
+        const struct {
+            const char *field, *caption;
+            int lookup;
+        } columns[] = {{"OUTPUTSTOCKVALUE", "How Item is Valued", 0}, {"OUTPUTITEMCODE", "Item Code", 1004},
+                       {"OUTPUTWAREHOUSECODE", "Receipt Warehouse", 1059},
+                       {"OUTPUTLOCATIONCODE", "Receipt Location", 1003}, {"SERIALNO", "Serial No", 0},
+                       {"EXPIRYDATE", "Expiry Date", 0}, {"BATCHNO", "Batch No", 1011},
+                       {"REVISIONNO", "Revision No", 1112}, {"ITEMGRADE", "Grade", 1013},
+                       {"ITEMCOLOUR", "Colour", 1012}, {"ITEMSIZE", "Size", 1014}};
+        for (const auto &c : columns)
+            DBViewItemInfo->addColumn(QLatin1String(c.field), QLatin1String(c.caption), 100, c.lookup);
+        (new QVBoxLayout(pnlItemInfo))->addWidget(grid);
+        pnlItemInfo->setFixedSize(700, 90);
+        if (auto *button = component<QPushButton>(QStringLiteral("btnItemInfo")))
+            connect(button, &QPushButton::clicked, this, [this, button] {
+                core::RunHandler([this] { SetCreateItemTrackingColumns(); });
+                pnlItemInfo->toggle(button);
+            });
+    }
     for (const char *memo : {"memOrderNotes", "memInvoiceNotes", "memWorkNotes"})
         if (auto *m = component<QPlainTextEdit>(QLatin1String(memo)))
             m->installEventFilter(this);
@@ -714,7 +741,10 @@ void TfrmJobOrders::buildHistoryNotes()
     DBViewHistoryNotes->addColumn(QStringLiteral("HISTORYNOTETIME"), QStringLiteral("Time"), 70);
     DBViewHistoryNotes->addColumn(QStringLiteral("RECORDEDHISTORYNOTES"), QStringLiteral("Notes"), 260);
     DBViewHistoryNotes->addColumn(QStringLiteral("HISTORYNOTEREFERENCE"), QStringLiteral("Reference"), 120);
-    DBViewHistoryNotes->addColumn(QStringLiteral("HISTORYNOTECATEGORY"), QStringLiteral("Call Classification"), 120, 1098);
+    DBViewHistoryNotes->addColumn(QStringLiteral("CALLCLASSIFICATION"), QStringLiteral("Call Classification"), 120, 1098);
+    DBViewHistoryNotes->addColumn(QStringLiteral("CALLSUBCLASS"), QStringLiteral("Sub Classification"), 120, 3007);
+    DBViewHistoryNotes->addColumn(QStringLiteral("FOLLOWUPREQUIRED"), QStringLiteral("Follow-up Required"), 90);
+    DBViewHistoryNotes->addColumn(QStringLiteral("FOLLOWUPDATE"), QStringLiteral("Follow-up Date"), 90);
     // The group lays its fields out in a grid; the notes grid takes its
     // whole width.
     if (auto *cells = qobject_cast<QGridLayout *>(host->layout()))
@@ -1237,6 +1267,17 @@ void TfrmJobOrders::ApplyOrderModeLayout()
         show(name, l.invoiceCurrencyVisible);
 }
 
+void TfrmJobOrders::SetCreateItemTrackingColumns()
+{
+    if (!DBViewItemInfo)
+        return;
+    const QString item = common::EntryText(qryMasterEntry_, QStringLiteral("OUTPUTITEMCODE"));
+    for (ui::TGridColumn *c : DBViewItemInfo->columns())
+        if (common::IsTrackingFieldName(c->fieldName()))
+            c->setVisible(!item.trimmed().isEmpty() && items::ItemTrackedForField(c->fieldName(), item));
+    items::SetupTrackingColumns(item, DBViewItemInfo);
+}
+
 void TfrmJobOrders::UpdateSetCurrentButton()
 {
     auto *b = component<QWidget>(QStringLiteral("btnSetCurrent"));
@@ -1575,6 +1616,8 @@ void TfrmJobOrders::fieldChanged(db::Field &field)
         UpdateCreateItemVisibility();
     } else if (name == QLatin1String("OUTPUTITEM")) {
         UpdateCreateItemVisibility();
+    } else if (name == QLatin1String("OUTPUTITEMCODE")) {
+        SetCreateItemTrackingColumns();
     } else if (name == QLatin1String("OVERRIDELOCATIONS")) {
         for (const char *n : {"edtIssueWarehouse", "edtIssueLocation"})
             if (auto *w = component<QWidget>(QLatin1String(n)))

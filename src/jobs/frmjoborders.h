@@ -101,6 +101,8 @@ public:
     void SetPlannedDatesEnabled();
     void SetCostColumnsVisible(bool Visible);
     void UpdateSetCurrentButton();
+    // The item-information pop-up's tracking columns for the output item.
+    void SetCreateItemTrackingColumns();
     void SetLinesCaption();
     // The customer's order message away from the List page.
     void ShowCustomerOrderMessage();
@@ -144,6 +146,8 @@ public:
     QComboBox *cbxPrintStatus = nullptr;
     QPushButton *btnPrint = nullptr;
     QWidget *pnlValuesBar = nullptr;
+    ui::TPopupPanel *pnlItemInfo = nullptr;
+    ui::TGridDBTableView *DBViewItemInfo = nullptr;
     QComboBox *mnuJobValues = nullptr;
     QMenu *pmnuQuotePrint = nullptr;
     QTimer ActiveTimer;

@@ -23,6 +23,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/popuppanel.h"
 #include "reporting/reportingservices.h"
 #include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
@@ -494,6 +495,27 @@ TEST_F(JobOrdersTest, IssuesInvoicesTasksAndBookingsLockTheHeader)
     EXPECT_TRUE(widget(f, "btnDeliveryAddress")->isHidden());
 }
 
+// The item a job that is not invoiced makes: its information shows the
+// tracking columns of that item only.
+TEST_F(JobOrdersTest, TheItemInfoShowsTheOutputItemsTrackingColumns)
+{
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMUNIT, SERIALTRACKED) values ('WINCH', 'EA', 1)"));
+    exec(QStringLiteral("update JOBHEADER set INVOICESTYLE='No Invoice', OUTPUTITEM=1, OUTPUTITEMCODE='WINCH' "
+                        "where ORDERNUMBER='J201'"));
+    TfrmJobOrders *f = detailOf("J201");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(widget(f, "chkOutputItem")->isHidden());
+    ASSERT_FALSE(widget(f, "btnItemInfo")->isHidden());
+    widget<QPushButton>(f, "btnItemInfo")->click();
+    settle();
+    ASSERT_NE(f->DBViewItemInfo, nullptr);
+    EXPECT_TRUE(f->DBViewItemInfo->columnByFieldName(QStringLiteral("SERIALNO"))->isVisible());
+    for (const char *hidden : {"BATCHNO", "EXPIRYDATE", "REVISIONNO", "ITEMGRADE", "ITEMCOLOUR", "ITEMSIZE"})
+        EXPECT_FALSE(f->DBViewItemInfo->columnByFieldName(QLatin1String(hidden))->isVisible()) << hidden;
+    EXPECT_TRUE(f->DBViewItemInfo->columnByFieldName(QStringLiteral("OUTPUTITEMCODE"))->isVisible());
+    f->pnlItemInfo->hide();
+}
+
 // ------------------------------------------------------------ lines and notes
 
 TEST_F(JobOrdersTest, ALineNeedsATaskThatTakesManyLines)
@@ -532,6 +554,11 @@ TEST_F(JobOrdersTest, AHistoryNoteIsAddedInItsGridAndStoredOnLeavingIt)
     notes->setCurrentWidget(f->findChild<QWidget *>(QStringLiteral("tsHistoryNotes")));
     settle();
     ASSERT_NE(f->DBViewHistoryNotes, nullptr);
+    QStringList captions;
+    for (ui::TGridColumn *c : f->DBViewHistoryNotes->columns())
+        captions << c->caption();
+    EXPECT_EQ(captions, (QStringList{"Date", "Time", "Notes", "Reference", "Call Classification", "Sub Classification",
+                                     "Follow-up Required", "Follow-up Date"}));
     f->DBViewHistoryNotes->setFocus();
     settle();
     EXPECT_TRUE(f->historyNotesActive());
