@@ -1,6 +1,8 @@
 #include "documents/documentscreen.h"
 
+#include "common/commontext.h"
 #include "common/currencydisplay.h"
+#include "common/recordscreen.h"
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/generators.h"
@@ -29,6 +31,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -112,6 +115,29 @@ QString NextFreeNumber(const DocumentNumberingDecl &Numbering, const QString &Ta
         if (!common::RecordExists(Table, Numbering.keyField, number))
             return number;
     }
+}
+
+QString OrderLinesCaption(const QString &OrderNumber, const QString &Status, const QString &Customer)
+{
+    QString caption = QStringLiteral("Order No: ") + OrderNumber + QStringLiteral(" [") + Status + QStringLiteral("]")
+                      + QStringLiteral(" Customer:") + Customer;
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+void GotoSourceOrder(db::DataSet *Source)
+{
+    if (!Source || !Source->isActive() || Source->recNo() < 0)
+        return;
+    const QString by = Source->fieldByName(QStringLiteral("SOURCEDBY")).asString();
+    const QString number = Source->fieldByName(QStringLiteral("PURCHASEORDERNUMBER")).asString();
+    const auto allowed = [](const char *action) {
+        ui::TAction *a = common::MainAction(QLatin1String(action));
+        return a && a->isEnabled();
+    };
+    if (by == QLatin1String("Purchasing") && allowed("acPurchaseOrders"))
+        core::CallOpenRoutine(QStringLiteral("ShowPurchaseOrder"), {number, 0});
+    else if ((by == QLatin1String("Assembly") || by == QLatin1String("Custom")) && allowed("acAssemblyOrders"))
+        core::CallOpenRoutine(QStringLiteral("ShowAssemblyOrder"), {number, 0});
 }
 
 bool TScreenGuards::anyRaised() const
@@ -221,6 +247,9 @@ TDocumentScreen::TDocumentScreen(const DocumentScreenSpec &spec, QWidget *parent
     } else {
         tsLines = pcMaster->findChild<QWidget *>(m_docSpec.pages.lines);
     }
+    for (const QString &name : m_docSpec.commonTextMemos)
+        if (auto *memo = findChild<QPlainTextEdit *>(name))
+            memo->installEventFilter(this);
     m_pageShown = pcMaster->currentWidget();
     // After the record screen's own page rules (the list, the detail page
     // and the lines pages have had their say).
@@ -752,6 +781,18 @@ void TDocumentScreen::rereadHeader()
     if (qryMaster_->isActive() && qryMaster_->recNo() >= 0 && !qryMaster_->isEditing())
         common::RefreshDataSet(*qryMaster_, false, true, false);
     applyStatus();
+}
+
+bool TDocumentScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(watched);
+        memo && m_docSpec.commonTextMemos.contains(memo->objectName())) {
+        if (event->type() == QEvent::FocusIn && !memo->isReadOnly())
+            common::CommonTextMouseEnter(memo);
+        else if (event->type() == QEvent::FocusOut)
+            common::CommonTextMouseLeave(memo);
+    }
+    return common::TRecordScreen::eventFilter(watched, event);
 }
 
 void TDocumentScreen::changeEvent(QEvent *event)

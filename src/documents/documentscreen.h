@@ -165,6 +165,15 @@ struct DocumentNumberingDecl {
     QString generator;
 };
 
+// The lines frame's caption of an order: "Order No: " + number + " [" +
+// status + "]" + " Customer:" + customer, ampersands doubled.
+QString OrderLinesCaption(const QString &OrderNumber, const QString &Status, const QString &Customer);
+// "Go to Order" of a line-source row: the supply order its
+// PURCHASEORDERNUMBER names, by its SOURCEDBY ("Purchasing": the purchase
+// order screen, "Assembly" or "Custom": the assembly order screen), each
+// only for a user who holds the main data module's action of those orders.
+void GotoSourceOrder(db::DataSet *Source);
+
 // Whether headers of Type number automatically.
 bool NumbersAutomatically(const DocumentNumberingDecl &Numbering, const QString &Type);
 // The prefix of Type's numbers (blank when there is none).
@@ -219,6 +228,9 @@ struct DocumentScreenSpec {
     std::optional<DocumentAddressDecl> deliveryAddress;
     std::optional<DocumentMessageDecl> partyMessage;
     std::optional<DocumentListStatusDecl> listStatus;
+    // The memos (by name) that offer the stored common texts while they
+    // have the focus.
+    QStringList commonTextMemos;
     // Before the header is posted (in edit or insert): its own numbers and
     // totals.
     std::function<void(db::DataSet &header)> totals;
@@ -340,6 +352,7 @@ protected:
     // Whether the screen's own state asks for that refresh as well.
     virtual bool activationRefreshWanted() const { return false; }
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static bool bringToFront(QWidget *Screen);

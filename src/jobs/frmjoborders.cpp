@@ -339,6 +339,9 @@ documents::DocumentScreenSpec TfrmJobOrders::orderSpec()
         .fields = {"ORDERADDRESS1", "ORDERADDRESS2", "ORDERADDRESS3", "ORDERPOSTALCODE", "ORDERSTATE", "ORDERCITY",
                    "ORDERCOUNTRY", "ORDERCONTACT", "ORDERPHONE", "ORDERFAX"}};
     d.partyMessage = documents::DocumentMessageDecl{.label = "lblCustomerMessage", .partyField = "CUSTOMER"};
+    // "Common Text" over the three instructions while they take the focus.
+    d.commonTextMemos = {QStringLiteral("memOrderNotes"), QStringLiteral("memInvoiceNotes"),
+                         QStringLiteral("memWorkNotes")};
     d.listStatus = documents::DocumentListStatusDecl{
         .field = "ORDERSTATUS", .open = {"Planned", "Open", "InProgress", "Finished", "OnHold"}, .archived = "Closed"};
     common::RecordScreenSpec &s = d.record;
@@ -507,9 +510,6 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
                 pnlItemInfo->toggle(button);
             });
     }
-    for (const char *memo : {"memOrderNotes", "memInvoiceNotes", "memWorkNotes"})
-        if (auto *m = component<QPlainTextEdit>(QLatin1String(memo)))
-            m->installEventFilter(this);
     connect(component<QPushButton>(QStringLiteral("btnDeliveryAddress")), &QPushButton::clicked, this,
             [this] { core::RunHandler([this] { chooseDeliveryAddress(); }); });
     const auto clickRuns = [this](const char *button, const char *action) {
@@ -1708,12 +1708,6 @@ bool TfrmJobOrders::eventFilter(QObject *watched, QEvent *event)
             HNTimer.start();
         }
     }
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(watched)) {
-        if (event->type() == QEvent::FocusIn && !memo->isReadOnly())
-            common::CommonTextMouseEnter(memo);
-        else if (event->type() == QEvent::FocusOut)
-            common::CommonTextMouseLeave(memo);
-    }
     return TDocumentScreen::eventFilter(watched, event);
 }
 
@@ -1818,14 +1812,7 @@ void TfrmJobOrders::PrintOrder(int Destination, bool FromQuoteMenu)
 
 void TfrmJobOrders::GotoOrder()
 {
-    if (!qryLineSource_ || !qryLineSource_->isActive() || qryLineSource_->recNo() < 0)
-        return;
-    const QString by = qryLineSource_->fieldByName(QStringLiteral("SOURCEDBY")).asString();
-    const QString number = qryLineSource_->fieldByName(QStringLiteral("PURCHASEORDERNUMBER")).asString();
-    if (by == QLatin1String("Purchasing") && mainActionEnabled("acPurchaseOrders"))
-        core::CallOpenRoutine(QStringLiteral("ShowPurchaseOrder"), {number, 0});
-    else if ((by == QLatin1String("Assembly") || by == QLatin1String("Custom")) && mainActionEnabled("acAssemblyOrders"))
-        core::CallOpenRoutine(QStringLiteral("ShowAssemblyOrder"), {number, 0});
+    documents::GotoSourceOrder(qryLineSource_);
 }
 
 // ------------------------------------------------------------ opening

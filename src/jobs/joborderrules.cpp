@@ -1,5 +1,6 @@
 #include "jobs/joborderrules.h"
 
+#include "documents/documentscreen.h"
 #include "documents/jobtasks.h"
 
 namespace jobs {
@@ -101,9 +102,7 @@ bool HasAsset(const QString &Style)
 
 QString JobLinesCaption(const QString &OrderNumber, const QString &Status, const QString &Customer)
 {
-    QString caption = QStringLiteral("Order No: ") + OrderNumber + QStringLiteral(" [") + Status + QStringLiteral("]")
-                      + QStringLiteral(" Customer:") + Customer;
-    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return documents::OrderLinesCaption(OrderNumber, Status, Customer);
 }
 
 QString JobSelectionText(const QString &JobType, const QString &CustomerType, const QString &Customer)

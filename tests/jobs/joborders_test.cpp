@@ -544,6 +544,34 @@ TEST_F(JobOrdersTest, ALineNeedsATaskThatTakesManyLines)
         EXPECT_EQ(entry->tabText(i), tabs.at(i)) << i;
 }
 
+// "Go to Order" of a line source opens the supply order it names, by who
+// supplies it.
+TEST_F(JobOrdersTest, GoToOrderOpensTheSupplyOrderOfALineSource)
+{
+    task("J201", "WORK");
+    jobLine(7201, "J201", 10, "WINCH", "Winch");
+    exec(QStringLiteral("insert into JOBLINESOURCE (HEADERSYSUNIQUEID, SOURCEDBY, PURCHASEORDERNUMBER, SYSUNIQUEID) "
+                        "values (7201, 'Purchasing', 'PO77', 7301)"));
+    QList<QVariantList> &purchases = stubRoutine(QStringLiteral("ShowPurchaseOrder"));
+    QList<QVariantList> &assemblies = stubRoutine(QStringLiteral("ShowAssemblyOrder"));
+    TfrmJobOrders *f = detailOf("J201");
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle(20);
+    ASSERT_GE(f->qryDetailLines_->recordCount(), 1);
+    ASSERT_TRUE(f->qryLineSource_->isActive());
+    ASSERT_EQ(f->qryLineSource_->recordCount(), 1);
+    f->GotoOrder();
+    ASSERT_EQ(purchases.size(), 1);
+    EXPECT_EQ(purchases.first().value(0).toString(), QStringLiteral("PO77"));
+    EXPECT_TRUE(assemblies.isEmpty());
+    exec(QStringLiteral("update JOBLINESOURCE set SOURCEDBY='Assembly', PURCHASEORDERNUMBER='AO5'"));
+    f->qryLineSource_->refresh();
+    f->GotoOrder();
+    ASSERT_EQ(assemblies.size(), 1);
+    EXPECT_EQ(assemblies.first().value(0).toString(), QStringLiteral("AO5"));
+}
+
 TEST_F(JobOrdersTest, AHistoryNoteIsAddedInItsGridAndStoredOnLeavingIt)
 {
     TfrmJobOrders *f = detailOf("J201");
