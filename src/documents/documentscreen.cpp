@@ -19,6 +19,7 @@
 #include "documents/documentservices.h"
 #include "documents/partyreads.h"
 #include <QAbstractButton>
+#include <QApplication>
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -259,6 +260,10 @@ TDocumentScreen::TDocumentScreen(const DocumentScreenSpec &spec, QWidget *parent
     m_transaction = findChild<db::Transaction *>(QStringLiteral("DocumentTransaction"), Qt::FindDirectChildrenOnly);
     m_document = findChild<TDocument *>(QStringLiteral("Document"), Qt::FindDirectChildrenOnly);
     m_database = qryMasterEntry_->database();
+    ActiveTimer.setObjectName(QStringLiteral("ActiveTimer"));
+    ActiveTimer.setSingleShot(true);
+    ActiveTimer.setInterval(qMax(0, spec.activationDelayMs));
+    connect(&ActiveTimer, &QTimer::timeout, this, [this] { core::RunHandler([this] { subScreensRefresh(); }); });
     m_linesTimer.setSingleShot(true);
     m_linesTimer.setInterval(spec.linesDelayMs);
     connect(&m_linesTimer, &QTimer::timeout, this, [this] { core::RunHandler([this] { readLines(); }); });
@@ -795,9 +800,52 @@ bool TDocumentScreen::eventFilter(QObject *watched, QEvent *event)
     return common::TRecordScreen::eventFilter(watched, event);
 }
 
+bool SubScreenStillOpen(const DocumentSubScreenWatch &Watch)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (Watch.formNames.contains(w->objectName()) && w->isVisible())
+            return true;
+    for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+        if (Watch.routines.contains(p->routine()) && p->isVisible())
+            return true;
+    return false;
+}
+
+void TDocumentScreen::subScreensRefresh()
+{
+    ActiveTimer.stop();
+    QList<const DocumentSubScreenWatch *> fired;
+    bool lines = false;
+    for (const DocumentSubScreenWatch &w : m_docSpec.subScreenWatches)
+        if (m_subScreensOpened.contains(w.flag)) {
+            fired << &w;
+            lines = lines || w.readsLines;
+        }
+    if (fired.isEmpty())
+        return;
+    // A flag goes once its screens have gone, even when the reading fails;
+    // until then every activation reads the document again.
+    const auto clear = qScopeGuard([this, fired] {
+        for (const DocumentSubScreenWatch *w : fired)
+            if (!SubScreenStillOpen(*w))
+                m_subScreensOpened.remove(w->flag);
+    });
+    rereadHeader();
+    if (lines)
+        reopenLines();
+    for (const DocumentSubScreenWatch *w : fired)
+        subScreenRefreshed(w->flag);
+}
+
 void TDocumentScreen::changeEvent(QEvent *event)
 {
     common::TRecordScreen::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_subScreensOpened.isEmpty()) {
+        if (m_docSpec.activationDelayMs > 0)
+            ActiveTimer.start();
+        else
+            core::RunHandler([this] { subScreensRefresh(); });
+    }
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()
         || !(m_refreshOnActivation || activationRefreshWanted()))
         return;

@@ -50,6 +50,7 @@
 #include "documents/document.h"
 
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QTimer>
 
@@ -113,6 +114,20 @@ struct DocumentListStatusDecl {
 // ArchiveDays reads the company's option.
 QString DocumentStatusFilter(const DocumentListStatusDecl &Decl, bool IncludeArchived,
                              const QStringList &Leading = {}, const QString &ArchiveDays = QString());
+
+// A sub-screen the document screen opens that may change the document:
+// while its flag is set (markSubScreenOpened), every activation of the
+// screen reads the header again (and the lines with readsLines); the flag
+// goes once none of the watched screens (by form name, or the placeholder
+// of an open routine) is open any more.
+struct DocumentSubScreenWatch {
+    QString flag;
+    QStringList routines;
+    QStringList formNames;
+    bool readsLines = false;
+};
+// Whether a screen the watch names is open.
+bool SubScreenStillOpen(const DocumentSubScreenWatch &Watch);
 
 // The names of pcMaster's pages.
 struct DocumentPageNames {
@@ -231,6 +246,10 @@ struct DocumentScreenSpec {
     // The memos (by name) that offer the stored common texts while they
     // have the focus.
     QStringList commonTextMemos;
+    // The sub-screens whose closing makes the screen read its document
+    // again, activationDelayMs after the next activation.
+    QList<DocumentSubScreenWatch> subScreenWatches;
+    int activationDelayMs = 0;
     // Before the header is posted (in edit or insert): its own numbers and
     // totals.
     std::function<void(db::DataSet &header)> totals;
@@ -307,6 +326,11 @@ public:
     bool hasPendingEdits() const;
     // Once the window is next activated, activationRefresh runs.
     void refreshOnActivation() { m_refreshOnActivation = true; }
+    // A declared sub-screen was opened for the document shown.
+    void markSubScreenOpened(const QString &Flag) { m_subScreensOpened.insert(Flag); }
+    bool subScreenOpened(const QString &Flag) const { return m_subScreensOpened.contains(Flag); }
+    // The one-shot timer of the declared refresh after activation.
+    QTimer ActiveTimer;
     // A header changed elsewhere (picks, procedures) read again as stored,
     // when nothing of it is being edited; the list's row with it.
     void rereadHeader();
@@ -351,6 +375,9 @@ protected:
     virtual void activationRefresh() {}
     // Whether the screen's own state asks for that refresh as well.
     virtual bool activationRefreshWanted() const { return false; }
+    // After a declared sub-screen's refresh read the document again: the
+    // screen's own rules for it.
+    virtual void subScreenRefreshed(const QString &Flag) { Q_UNUSED(Flag); }
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -387,6 +414,8 @@ private:
     db::Transaction *m_transaction = nullptr;
     QTimer m_linesTimer;
     bool m_refreshOnActivation = false;
+    QSet<QString> m_subScreensOpened;
+    void subScreensRefresh();
 };
 
 } // namespace documents

@@ -292,34 +292,6 @@ JobOrderScreenState &jobOrderState()
     return state;
 }
 
-const QList<SubScreenWatch> &SubScreenWatches()
-{
-    static const QList<SubScreenWatch> watches{
-        {&JobOrderScreenState::JobTasksOpened, {QStringLiteral("ShowJobTasks")}, {QStringLiteral("frmJobTasks")},
-         true, false},
-        {&JobOrderScreenState::AssetTrackingOpened,
-         {QStringLiteral("ShowCompanyAssetTracking"), QStringLiteral("ShowCustomerAssetTracking")},
-         {QStringLiteral("frmCompanyAssetTracking"), QStringLiteral("frmCustomerAssetTracking")}, true, false},
-        {&JobOrderScreenState::JobBookingOpened, {QStringLiteral("ShowJobBooking")}, {QStringLiteral("frmJobBooking")},
-         false, false},
-        {&JobOrderScreenState::JobIssuesOpened, {QStringLiteral("ShowJobIssues")}, {QStringLiteral("frmJobIssues")},
-         true, false},
-        {&JobOrderScreenState::JobInvoicesOpened, {QStringLiteral("ShowJobInvoices")},
-         {QStringLiteral("frmInvoiceSchedule")}, false, true}};
-    return watches;
-}
-
-bool SubScreenStillOpen(const SubScreenWatch &Watch)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (Watch.formNames.contains(w->objectName()) && w->isVisible())
-            return true;
-    for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
-        if (Watch.routines.contains(p->routine()) && p->isVisible())
-            return true;
-    return false;
-}
-
 documents::DocumentScreenSpec TfrmJobOrders::orderSpec()
 {
     documents::DocumentScreenSpec d;
@@ -342,6 +314,16 @@ documents::DocumentScreenSpec TfrmJobOrders::orderSpec()
     // "Common Text" over the three instructions while they take the focus.
     d.commonTextMemos = {QStringLiteral("memOrderNotes"), QStringLiteral("memInvoiceNotes"),
                          QStringLiteral("memWorkNotes")};
+    // The order read again 200 ms after the screen comes back from these.
+    d.subScreenWatches = {
+        {.flag = kJobTasksFlag, .routines = {"ShowJobTasks"}, .formNames = {"frmJobTasks"}, .readsLines = true},
+        {.flag = kAssetTrackingFlag, .routines = {"ShowCompanyAssetTracking", "ShowCustomerAssetTracking"},
+         .formNames = {"frmCompanyAssetTracking", "frmCustomerAssetTracking"}, .readsLines = true},
+        {.flag = kJobBookingFlag, .routines = {"ShowJobBooking"}, .formNames = {"frmJobBooking"}},
+        {.flag = kJobIssuesFlag, .routines = {"ShowJobIssues"}, .formNames = {"frmJobIssues"}, .readsLines = true},
+        {.flag = kJobInvoicesFlag, .routines = {"ShowJobInvoices", "ShowJobRetentions"},
+         .formNames = {"frmInvoiceSchedule", "frmJobRetentions"}}};
+    d.activationDelayMs = 200;
     d.listStatus = documents::DocumentListStatusDecl{
         .field = "ORDERSTATUS", .open = {"Planned", "Open", "InProgress", "Finished", "OnHold"}, .archived = "Closed"};
     common::RecordScreenSpec &s = d.record;
@@ -449,13 +431,11 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     for (const char *name : {"edtIssueWarehouse", "edtIssueLocation"})
         if (auto *w = component<QWidget>(QLatin1String(name)))
             w->setEnabled(false);
-    for (QTimer *t : {&ActiveTimer, &HNTimer})
-        t->setInterval(200);
+    HNTimer.setInterval(200);
     for (QTimer *t : {&SupplierChangeTimer, &CopyRecalcTimer})
         t->setInterval(300);
-    for (QTimer *t : {&ActiveTimer, &HNTimer, &SupplierChangeTimer, &CopyRecalcTimer})
+    for (QTimer *t : {&HNTimer, &SupplierChangeTimer, &CopyRecalcTimer})
         t->setSingleShot(true);
-    connect(&ActiveTimer, &QTimer::timeout, this, [this] { core::RunHandler([this] { activationTimerFired(); }); });
     connect(&HNTimer, &QTimer::timeout, this, [this] { core::RunHandler([this] { historyNotesTimerFired(); }); });
     connect(&SupplierChangeTimer, &QTimer::timeout, this, [this] {
         core::RunHandler([this] {
@@ -525,14 +505,14 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
             b->setEnabled(false);
             const auto enable = qScopeGuard([b] { b->setEnabled(true); });
             core::RunHandler([this] {
-                runSubScreen(&JobOrderScreenState::JobInvoicesOpened, QStringLiteral("ShowJobInvoices"),
+                runSubScreen(kJobInvoicesFlag, QStringLiteral("ShowJobInvoices"),
                              {common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER"))}, true);
             });
         });
     if (auto *b = component<QPushButton>(QStringLiteral("btnJobBooking")))
         connect(b, &QPushButton::clicked, this, [this] {
             core::RunHandler([this] {
-                runSubScreen(&JobOrderScreenState::JobBookingOpened, QStringLiteral("ShowJobBooking"),
+                runSubScreen(kJobBookingFlag, QStringLiteral("ShowJobBooking"),
                              {common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER"))}, true,
                              QStringLiteral("Job Booking"));
             });
@@ -540,7 +520,7 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     if (auto *b = component<QPushButton>(QStringLiteral("btnIssues")))
         connect(b, &QPushButton::clicked, this, [this] {
             core::RunHandler([this] {
-                runSubScreen(&JobOrderScreenState::JobIssuesOpened, QStringLiteral("ShowJobIssues"), {}, false);
+                runSubScreen(kJobIssuesFlag, QStringLiteral("ShowJobIssues"), {}, false);
             });
         });
     if (auto *b = component<QPushButton>(QStringLiteral("btnAssetTracking")))
@@ -558,10 +538,10 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
                 if (routine.isEmpty()) {
                     if (!postHeader())
                         return;
-                    jobOrderState().AssetTrackingOpened = true;
+                    markSubScreenOpened(kAssetTrackingFlag);
                     return;
                 }
-                runSubScreen(&JobOrderScreenState::AssetTrackingOpened, routine, {asset}, true);
+                runSubScreen(kAssetTrackingFlag, routine, {asset}, true);
             });
         });
     if (auto *b = component<QPushButton>(QStringLiteral("btnSetCurrent")))
@@ -789,7 +769,7 @@ void TfrmJobOrders::addCommands()
         {"acJobOrderProperties", "", "", opens("ShowJobProperties")},
         {"acJobTasks", "", "",
          [this, header] {
-             runSubScreen(&JobOrderScreenState::JobTasksOpened, QStringLiteral("ShowJobTasks"), {header(), 0}, true);
+             runSubScreen(kJobTasksFlag, QStringLiteral("ShowJobTasks"), {header(), 0}, true);
              UpdateDurationEditing();
          }},
         {"acJobOrderResources", "", "",
@@ -808,11 +788,11 @@ void TfrmJobOrders::addCommands()
         {"acMobilityServiceSheets", "", "", opens("ShowDataSheets", {QStringLiteral("Job")}, {}, "Data Sheets")},
         {"acInvoiceSchedule", "", "",
          [this, header] {
-             runSubScreen(&JobOrderScreenState::JobInvoicesOpened, QStringLiteral("ShowJobInvoices"), {header()}, true);
+             runSubScreen(kJobInvoicesFlag, QStringLiteral("ShowJobInvoices"), {header()}, true);
          }},
         {"acJobRetentions", "", "",
          [this, header] {
-             runSubScreen(&JobOrderScreenState::JobInvoicesOpened, QStringLiteral("ShowJobRetentions"), {header()},
+             runSubScreen(kJobInvoicesFlag, QStringLiteral("ShowJobRetentions"), {header()},
                           true);
          }},
         {"acJobPOReq", "", "",
@@ -974,8 +954,6 @@ void TfrmJobOrders::bindEvents()
 void TfrmJobOrders::formShow()
 {
     JobOrderScreenState &st = jobOrderState();
-    st.JobTasksOpened = st.AssetTrackingOpened = st.JobBookingOpened = st.JobIssuesOpened = st.JobInvoicesOpened =
-        false;
     if (auto *deposit = component<QWidget>(QStringLiteral("btnCreateDeposit")))
         deposit->setEnabled(mainActionEnabled("acCustomerDeposits"));
     st.AllowQuoteCosts = db::variantInt64(jobRule("ALLOWQUOTECOSTS")) != 0;
@@ -1631,56 +1609,20 @@ void TfrmJobOrders::fieldChanged(db::Field &field)
 
 // ------------------------------------------------------------ refresh after sub-screens
 
-void TfrmJobOrders::runSubScreen(bool JobOrderScreenState::*Flag, const QString &Routine, const QVariantList &Args,
+void TfrmJobOrders::runSubScreen(const QString &Flag, const QString &Routine, const QVariantList &Args,
                                  bool PostHeaderFirst, const QString &Caption)
 {
     if (PostHeaderFirst && !postHeader())
         return;
     core::CallOpenRoutine(Routine, Args, Caption);
-    jobOrderState().*Flag = true;
+    markSubScreenOpened(Flag);
 }
 
-bool TfrmJobOrders::activationRefreshWanted() const
+void TfrmJobOrders::subScreenRefreshed(const QString &Flag)
 {
-    const JobOrderScreenState &st = jobOrderState();
-    for (const SubScreenWatch &w : SubScreenWatches())
-        if (st.*(w.flag))
-            return true;
-    return false;
-}
-
-void TfrmJobOrders::activationRefresh()
-{
-    ActiveTimer.start();
-}
-
-void TfrmJobOrders::activationTimerFired()
-{
-    ActiveTimer.stop();
-    JobOrderScreenState &st = jobOrderState();
-    bool header = false, lines = false, invoiceLocks = false;
-    QList<const SubScreenWatch *> fired;
-    for (const SubScreenWatch &w : SubScreenWatches())
-        if (st.*(w.flag)) {
-            header = true;
-            lines = lines || w.readsLines;
-            invoiceLocks = invoiceLocks || w.updatesInvoiceLocks;
-            fired << &w;
-        }
-    if (!header)
-        return;
-    // The flag goes once its screen has gone, even when the reading fails.
-    const auto clear = qScopeGuard([&st, fired] {
-        for (const SubScreenWatch *w : fired)
-            if (!SubScreenStillOpen(*w))
-                st.*(w->flag) = false;
-    });
-    rereadHeader();
-    if (lines)
-        reopenLines();
-    if (invoiceLocks)
+    if (Flag == kJobInvoicesFlag)
         UpdateInvoiceStyleLocks();
-    if (st.JobTasksOpened)
+    else if (Flag == kJobTasksFlag)
         UpdateDurationEditing();
 }
 

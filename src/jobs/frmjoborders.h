@@ -39,12 +39,6 @@ struct JobOrderScreenState {
     bool AddingOrder = false;
     bool CancelledInsert = false;
     bool ListNeedsRefresh = false;
-    // The sub-screens this screen opened that may change the order.
-    bool JobTasksOpened = false;
-    bool AssetTrackingOpened = false;
-    bool JobBookingOpened = false;
-    bool JobIssuesOpened = false;
-    bool JobInvoicesOpened = false;
     // The call-centre request and the order made for it.
     QString CallCustomer, CallDescription, CallNotes, CallProjectOrAsset;
     int CallTicketId = 0;
@@ -62,16 +56,13 @@ struct JobOrderScreenState {
 };
 JobOrderScreenState &jobOrderState();
 
-// One watch of the refresh after activation: the flag this screen set when
-// it opened the sub-screen, the routine whose screen it watches (its form
-// name and placeholder), and what is read again while the flag is set.
-struct SubScreenWatch {
-    bool JobOrderScreenState::*flag;
-    QStringList routines;
-    QStringList formNames;
-    bool readsLines = false;
-    bool updatesInvoiceLocks = false;
-};
+// The flags of the sub-screens whose closing makes the screen read the
+// order again (documents::DocumentSubScreenWatch).
+inline const QString kJobTasksFlag = QStringLiteral("JobTasks");
+inline const QString kAssetTrackingFlag = QStringLiteral("AssetTracking");
+inline const QString kJobBookingFlag = QStringLiteral("JobBooking");
+inline const QString kJobIssuesFlag = QStringLiteral("JobIssues");
+inline const QString kJobInvoicesFlag = QStringLiteral("JobInvoices");
 
 class TfrmJobOrders : public documents::TDocumentScreen {
     Q_OBJECT
@@ -150,7 +141,6 @@ public:
     ui::TGridDBTableView *DBViewItemInfo = nullptr;
     QComboBox *mnuJobValues = nullptr;
     QMenu *pmnuQuotePrint = nullptr;
-    QTimer ActiveTimer;
     QTimer HNTimer;
     QTimer SupplierChangeTimer;
     QTimer CopyRecalcTimer;
@@ -170,8 +160,7 @@ protected:
     void statusApplied(const QString &Status) override;
     bool pageChanging(QWidget *From, QWidget *To) override;
     void pageChangedTo(QWidget *Page) override;
-    bool activationRefreshWanted() const override;
-    void activationRefresh() override;
+    void subScreenRefreshed(const QString &Flag) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -187,7 +176,6 @@ private:
     QWidget *gridPage(const QString &Name, const QString &Caption, db::SqlDataSet *Rows, const QStringList &Columns,
                       QTabWidget *Tabs);
     db::SqlDataSet *lineEntryDataSet() const;
-    void activationTimerFired();
     void historyNotesTimerFired();
     bool addHeader();
     // Posts the header (in edit or insert); false when it stays unsaved.
@@ -195,17 +183,13 @@ private:
     // The order's style rules and lookups.
     void applyStyleRules();
     bool orderHasIssues(const QString &Number) const;
-    void runSubScreen(bool JobOrderScreenState::*Flag, const QString &Routine, const QVariantList &Args,
-                      bool PostHeaderFirst, const QString &Caption = QString());
+    void runSubScreen(const QString &Flag, const QString &Routine, const QVariantList &Args, bool PostHeaderFirst,
+                      const QString &Caption = QString());
     bool m_notesActive = false;
     bool m_settingValuesCombo = false;
     QString m_customerBefore;
     bool m_customerChanged = false;
     bool m_inserting = false;
 };
-
-// Whether the watched screen of a sub-screen flag is still open.
-bool SubScreenStillOpen(const SubScreenWatch &Watch);
-const QList<SubScreenWatch> &SubScreenWatches();
 
 } // namespace jobs

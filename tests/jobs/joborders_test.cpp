@@ -665,7 +665,7 @@ TEST_F(JobOrdersTest, TheOrderIsReadAgainAfterTheJobTasksScreenCloses)
     ASSERT_NE(f, nullptr);
     f->MasterActions->find(QStringLiteral("acJobTasks"))->execute();
     settle();
-    EXPECT_TRUE(jobs::jobOrderState().JobTasksOpened);
+    EXPECT_TRUE(f->subScreenOpened(jobs::kJobTasksFlag));
     core::TfrmPlaceholder *tasks = nullptr;
     for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
         if (p->routine() == QLatin1String("ShowJobTasks"))
@@ -681,7 +681,7 @@ TEST_F(JobOrdersTest, TheOrderIsReadAgainAfterTheJobTasksScreenCloses)
     settle();
     EXPECT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERDESCRIPTION")),
               QStringLiteral("Tasks changed it"));
-    EXPECT_TRUE(jobs::jobOrderState().JobTasksOpened);
+    EXPECT_TRUE(f->subScreenOpened(jobs::kJobTasksFlag));
     // Closed: once more, then the flag goes.
     exec(QStringLiteral("update JOBHEADER set ORDERDESCRIPTION='Last change' where ORDERNUMBER='J201'"));
     QWidget other;
@@ -693,7 +693,7 @@ TEST_F(JobOrdersTest, TheOrderIsReadAgainAfterTheJobTasksScreenCloses)
     settle();
     other.close();
     EXPECT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERDESCRIPTION")), QStringLiteral("Last change"));
-    EXPECT_FALSE(jobs::jobOrderState().JobTasksOpened);
+    EXPECT_FALSE(f->subScreenOpened(jobs::kJobTasksFlag));
 }
 
 // ------------------------------------------------------------ deleting
