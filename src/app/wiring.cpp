@@ -38,6 +38,7 @@
 #include "reporting/reportingsettings.h"
 #include "reporting/outputs/frmspecificforms.h"
 #include "reporting/runner/reportrunner.h"
+#include "documents/ordersettings.h"
 #include "jobs/jobservices.h"
 #include "sales/frmsalesdeliveries.h"
 #include "sales/frmsopicking.h"
@@ -72,6 +73,7 @@ void installProviders()
     common::RegisterCommonSettings();
     items::RegisterItemSettings();
     crm::RegisterCrmSettings();
+    documents::RegisterOrderPriceSettings();
     sales::RegisterSalesSettings();
     purchasing::RegisterPurchasingSettings();
     invoicing::RegisterInvoicingSettings();

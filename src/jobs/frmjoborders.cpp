@@ -20,6 +20,7 @@
 #include "core/coresettings.h"
 #include "documents/jobtasks.h"
 #include "documents/orderscripts.h"
+#include "documents/ordersettings.h"
 #include "documents/partyreads.h"
 #include "documents/rowreads.h"
 #include "items/itemservices.h"
@@ -75,16 +76,6 @@ void set(db::DataSet &Header, const char *Field, const QVariant &Value)
 bool exists(const QString &Sql, const QString &Number)
 {
     return !Number.trimmed().isEmpty() && documents::ReadFirstRow(Sql, {{QStringLiteral("N"), Number}}).Found;
-}
-
-bool userFlag(const char *Column)
-{
-    return db::variantInt64(documents::ReadFirstRow(
-                                QStringLiteral("select first 1 %1 as F from USERMASTER where USERNAME=:U")
-                                    .arg(QLatin1String(Column)),
-                                {{QStringLiteral("U"), core::run().CurrentUserName}})
-                                .value(QStringLiteral("F")))
-           != 0;
 }
 
 QVariant jobRule(const char *Column)
@@ -980,13 +971,14 @@ void TfrmJobOrders::formShow()
         site->setEnabled(core::coreSettings().AllowSiteChange);
     core::scriptHost().CreateOrderScriptButtons(this, QStringLiteral("Batch"), windowTitle(), nullptr);
     // Prices on lines only for users who may change them.
-    const bool prices = !userFlag("CANNOTCHANGEORDERPRICES");
+    const documents::OrderPriceSettings &rights = documents::orderPriceSettings();
+    const bool prices = rights.CanChangeOrderPrices;
     if (documentLinesView())
         for (const char *column : {"ORDERUNITPRICE", "DISCOUNTPERCENT"})
             if (ui::TGridColumn *c = documentLinesView()->columnByFieldName(QLatin1String(column)))
                 c->readOnly = !prices;
     if (auto *matrix = component<QWidget>(QStringLiteral("chkExcludeFromPricingMatrix")))
-        matrix->setVisible(userFlag("ALLOWPRICINGMATRIXEXCLUSION"));
+        matrix->setVisible(rights.AllowPricingMatrixExclusion);
     if (!st.GotoOrderNumber.trimmed().isEmpty())
         openOrder(st.GotoOrderNumber);
     if (QTabWidget *entry = lineEntryPages())

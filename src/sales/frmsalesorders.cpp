@@ -1,4 +1,5 @@
 #include "sales/frmsalesorders.h"
+#include "documents/ordersettings.h"
 #include "sales/salesorderlinespage.h"
 #include "sales/quoteconversion.h"
 
@@ -949,7 +950,7 @@ void TfrmSalesOrders::salesTypeChanged()
 
 void TfrmSalesOrders::ApplyOrderPricingMatrix()
 {
-    if (salesSettings().DeactivateOrderPricingMatrix)
+    if (documents::orderPriceSettings().DeactivateOrderPricingMatrix)
         return;
     db::DataSet &h = *qryMasterEntry_;
     // Inside a loop whose posts share one unit of work, in that unit's
@@ -1011,7 +1012,6 @@ void TfrmSalesOrders::openOrder(const QString &OrderNumber)
 void TfrmSalesOrders::formShow()
 {
     SalesOrderScreenState &st = salesOrderState();
-    const SalesSettings &rights = salesSettings();
     st.OneStepNewOrder = db::variantText(SalesRule("ONESTEPINVOICEACTION")) == QLatin1String("Create New Order");
     st.FreeStockByDate = items::IsFreeStockDateBased();
     st.SpeedEntry = db::variantInt64(SalesRule("SPEEDENTRY")) != 0;
@@ -1027,7 +1027,7 @@ void TfrmSalesOrders::formShow()
     if (auto *site = component<QWidget>(QStringLiteral("edtSiteName")))
         site->setEnabled(core::coreSettings().AllowSiteChange);
     if (auto *matrix = component<QWidget>(QStringLiteral("chkExcludeFromPricingMatrix")))
-        matrix->setVisible(rights.AllowPricingMatrixExclusion);
+        matrix->setVisible(documents::orderPriceSettings().AllowPricingMatrixExclusion);
     // The order scripts of the screen on the "Batch" bar.
     core::scriptHost().CreateOrderScriptButtons(this, QStringLiteral("Batch"), windowTitle(), nullptr);
     if (!st.OrderToOpen.trimmed().isEmpty())

@@ -11,6 +11,7 @@
 #include "common/recordscreen.h"
 #include "core/outputhost.h"
 #include "documents/jobtasks.h"
+#include "documents/ordersettings.h"
 #include "core/screenregistry.h"
 #include "jobs/frmjoborders.h"
 #include "jobs/joborderrules.h"
@@ -514,6 +515,25 @@ TEST_F(JobOrdersTest, TheItemInfoShowsTheOutputItemsTrackingColumns)
         EXPECT_FALSE(f->DBViewItemInfo->columnByFieldName(QLatin1String(hidden))->isVisible()) << hidden;
     EXPECT_TRUE(f->DBViewItemInfo->columnByFieldName(QStringLiteral("OUTPUTITEMCODE"))->isVisible());
     f->pnlItemInfo->hide();
+}
+
+// The user's price rights: the line price columns and the pricing-matrix
+// box follow them.
+TEST_F(JobOrdersTest, ThePriceRightsOfTheUserLockLinePrices)
+{
+    for (const bool may : {false, true}) {
+        documents::orderPriceSettings().CanChangeOrderPrices = may;
+        documents::orderPriceSettings().AllowPricingMatrixExclusion = may;
+        TfrmJobOrders *f = detailOf("J201");
+        ASSERT_NE(f, nullptr);
+        for (const char *column : {"ORDERUNITPRICE", "DISCOUNTPERCENT"})
+            EXPECT_EQ(f->documentLinesView()->columnByFieldName(QLatin1String(column))->readOnly, !may) << column;
+        EXPECT_EQ(widget(f, "chkExcludeFromPricingMatrix")->isHidden(), !may);
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+    }
+    documents::orderPriceSettings() = {};
 }
 
 // ------------------------------------------------------------ lines and notes

@@ -10,6 +10,7 @@
 #include "crm/crmsettings.h"
 #include "documents/documentscreens.h"
 #include "documents/documentservices.h"
+#include "documents/ordersettings.h"
 #include "items/itemservices.h"
 #include "items/itemsettings.h"
 #include "sales/frmsalesdeliveries.h"
@@ -28,6 +29,7 @@ void installLevelProviders()
     common::RegisterCommonSettings();
     items::RegisterItemSettings();
     crm::RegisterCrmSettings();
+    documents::RegisterOrderPriceSettings();
     documents::RegisterDocumentScreens();
     sales::RegisterSalesScreens();
     sales::RegisterPickingScreens();
