@@ -337,6 +337,9 @@ documents::DocumentScreenSpec TfrmJobOrders::orderSpec()
     s.additionalModule = QStringLiteral("Job Orders");
     s.recordNavigator = true;
     s.listAfterCancelledInsert = true;
+    // A header wider than 864 pixels (scaled) takes the additional fields
+    // in the panel beside it; a narrower one on their tab.
+    s.wideWidth = 864;
     s.storeName = QStringLiteral("JobOrders");
     s.reportsAction = QStringLiteral("acBTNJobsReports");
     s.reportsMenu = QStringLiteral("pumnuJobOrdersReports");
@@ -1643,23 +1646,6 @@ bool TfrmJobOrders::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TDocumentScreen::eventFilter(watched, event);
-}
-
-void TfrmJobOrders::resizeEvent(QResizeEvent *event)
-{
-    TDocumentScreen::resizeEvent(event);
-    // A wide header takes the additional fields beside it; a narrow one on
-    // their tab.
-    if (!jobOrderState().OrderAdditionalFields || !cvAdditionalFields)
-        return;
-    QWidget *header = component<QWidget>(QStringLiteral("grpHeader"));
-    if (!header)
-        return;
-    const bool wide = header->width() > core::ScaleToScreenDPI(864);
-    if (pnlRight)
-        pnlRight->setVisible(wide);
-    if (wide)
-        cvAdditionalFields->setFixedWidth(qMax(100, header->width() - core::ScaleToScreenDPI(724)));
 }
 
 // ------------------------------------------------------------ printing

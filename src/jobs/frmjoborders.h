@@ -162,7 +162,6 @@ protected:
     void pageChangedTo(QWidget *Page) override;
     void subScreenRefreshed(const QString &Flag) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     static documents::DocumentScreenSpec orderSpec();

@@ -716,6 +716,68 @@ TEST_F(JobOrdersTest, TheOrderIsReadAgainAfterTheJobTasksScreenCloses)
     EXPECT_FALSE(f->subScreenOpened(jobs::kJobTasksFlag));
 }
 
+// Add and the call road go through the creation routines and show the
+// order they made; a quote on the list is handed to the dialog.
+TEST_F(JobOrdersTest, AddAndTheCallRoadShowTheOrderTheCreationMade)
+{
+    QList<QVariantList> created;
+    core::RegisterOpenRoutine(QStringLiteral("CreateJobOrder"), [this, &created](const QVariantList &args) {
+        created << args;
+        job("J301", "Open", 0);
+        return QVariant(QStringLiteral("J301"));
+    });
+    core::RegisterOpenRoutine(QStringLiteral("CreateJobOrderFromCall"), [this, &created](const QVariantList &args) {
+        created << args;
+        job("J302", "Open", 0);
+        return QVariant(QStringLiteral("J302"));
+    });
+    const auto unregister = qScopeGuard([] {
+        core::RegisterOpenRoutine(QStringLiteral("CreateJobOrder"), {});
+        core::RegisterOpenRoutine(QStringLiteral("CreateJobOrderFromCall"), {});
+    });
+    TfrmJobOrders *f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("Q204")));
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_EQ(created[0].value(0).toString(), QStringLiteral("Q204"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    EXPECT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("J301"));
+
+    // A job on the list hands no quote.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("J201")));
+    exec(QStringLiteral("delete from JOBHEADER where ORDERNUMBER='J301'"));
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(created.size(), 2);
+    EXPECT_EQ(created[1].value(0).toString(), QString());
+
+    QString number;
+    jobs::ShowJobOrdersForCall(QStringLiteral("Harbour Marine"), QStringLiteral("Leaking hatch"), QStringLiteral("Call"),
+                               number, QString(), 55);
+    settle();
+    ASSERT_EQ(created.size(), 3);
+    EXPECT_EQ(created[2].value(0).toString(), QStringLiteral("Harbour Marine"));
+    EXPECT_EQ(created[2].value(3).toInt(), 55);
+    EXPECT_EQ(number, QStringLiteral("J302"));
+    EXPECT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("J302"));
+
+    // With unsaved edits the call is dropped and nothing is answered.
+    auto *description = widget<QLineEdit>(f, "edtDescription");
+    description->setFocus();
+    QTest::keyClicks(description, QStringLiteral(" typed"));
+    settle(2);
+    number = QStringLiteral("untouched");
+    jobs::ShowJobOrdersForCall(QStringLiteral("Harbour Marine"), QStringLiteral("Again"), QString(), number, QString(), 56);
+    EXPECT_EQ(number, QStringLiteral("untouched"));
+    EXPECT_EQ(created.size(), 3);
+    f->acCancel->trigger();
+    settle();
+}
+
 // ------------------------------------------------------------ deleting
 
 TEST_F(JobOrdersTest, DeleteOnTheListRefusesAJobWithActualsAndTakesAnotherWhole)
