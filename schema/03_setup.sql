@@ -67,9 +67,12 @@ CREATE DOMAIN APPROVAL_SCOPE AS VARCHAR(28)
 /* The value compared with an approval limit. */
 CREATE DOMAIN REMAININGORORDER_STYLE AS VARCHAR(25)
   CHECK (VALUE in ('Remaining Value','Order Value'));
-/* How jobs of a job type are invoiced. */
+/* How jobs of a job type are invoiced; a job reads the last two words. */
 CREATE DOMAIN INVOICE_STYLE AS VARCHAR(20)
-  CHECK (VALUE in ('No Invoice','Standard','Progress','Schedule'));
+  CHECK (VALUE in ('No Invoice','Standard','Progress','Schedule','From Actual Entries','From Schedule'));
+/* Whether a job's mobility name is a team or an employee. */
+CREATE DOMAIN TEAM_EMPLOYEE AS VARCHAR(20)
+  CHECK (VALUE in ('Team','Employee'));
 /* How the item made by a job is valued. */
 CREATE DOMAIN OUTPUT_STOCKVALUE AS VARCHAR(28)
   CHECK (VALUE in ('Job Cost','Item Standard Cost','Zero'));
@@ -1265,6 +1268,11 @@ CREATE TABLE JOBTYPES (
   TYPESTATUS                ACTIVE_INACTIVE DEFAULT 'Active',
   /* the name the job invoicing routines read "Stop Invoicing if Receipts are Due" by */
   STOPINVOICEIFRECEIPTSDUE COMPUTED BY (STOPINVOICINGRECEIPTSDUE),
+  /* the names the job order screen reads the Types editor's columns by */
+  ORDERSTYLE                COMPUTED BY (JOBSTYLE),
+  DISPLAYCOSTINGLINE        COMPUTED BY (SHOWCOSTS),
+  SIMPLESCHEDULING          COMPUTED BY (SIMPLIFIEDSCHEDULING),
+  DEFAULTTEMPLATE           COMPUTED BY (TEMPLATECODE),
   SYSUNIQUEID               BIGINT NOT NULL,
   SYSDATECREATED            TIMESTAMP,
   SYSDATEMODIFIED           TIMESTAMP,

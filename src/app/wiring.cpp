@@ -38,6 +38,8 @@
 #include "reporting/reportingsettings.h"
 #include "reporting/outputs/frmspecificforms.h"
 #include "reporting/runner/reportrunner.h"
+#include "documents/ordersettings.h"
+#include "jobs/jobservices.h"
 #include "sales/frmsalesdeliveries.h"
 #include "sales/frmsopicking.h"
 #include "sales/salessettings.h"
@@ -71,6 +73,7 @@ void installProviders()
     common::RegisterCommonSettings();
     items::RegisterItemSettings();
     crm::RegisterCrmSettings();
+    documents::RegisterOrderPriceSettings();
     sales::RegisterSalesSettings();
     purchasing::RegisterPurchasingSettings();
     invoicing::RegisterInvoicingSettings();
@@ -84,6 +87,7 @@ void installProviders()
     inventory::RegisterInventoryScreens();
     sales::RegisterSalesScreens();
     sales::RegisterPickingScreens();
+    jobs::RegisterJobScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

@@ -111,7 +111,7 @@ EditRepository::EditRepository()
          "INVENTORYVALUATION_STYLE", "PACKSIZE_ONHANDCALC", "QTY_TYPE", "LEVEL_NEGATIVESTOCK",
          "REORDER_DAYSBASIS", "PROJECTED_PERIOD", "ITEMSTATUS_CONTROL", "RESERVATION_STYLE", "GENERALRES_STYLE",
          "COMPLETION_ESTIMATE", "NONCHARGE_POSTING", "WIPVARPOSTING", "FIXED_VALUEPERCENT", "JOBPOSTING_STYLE",
-         "JOBDELIVERY_MODE", "CONTINUOUS_JOB", "TIMESHEET_TYPES", "LABOURCODE_USED", "VARIABLEOH_STYLE",
+         "JOBDELIVERY_MODE", "CONTINUOUS_JOB", "TEAM_EMPLOYEE", "TIMESHEET_TYPES", "LABOURCODE_USED", "VARIABLEOH_STYLE",
          "DEFAULT_LABOURCOST", "TIMESHEET_STYLE", "INTERPRETED_STYLE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("RESOURCE_TYPE"), DomainTag, {}};
@@ -155,8 +155,8 @@ EditRepository::EditRepository()
     // How the orders of a sales, purchase or job type are numbered.
     fixed("OrderNumberingCombo", {QStringLiteral("Automatic"), QStringLiteral("Manual"), QStringLiteral("Prefix")});
     // What a job type is used for.
-    fixed("JobStyleCombo", {QStringLiteral("Standard"), QStringLiteral("Service"), QStringLiteral("Project"),
-                            QStringLiteral("Maintenance")});
+    fixed("JobStyleCombo", {QStringLiteral("Customer"), QStringLiteral("Customer Asset"),
+                            QStringLiteral("Company Asset"), QStringLiteral("Rental")});
     // The status a new job of a job type starts in.
     fixed("OrderCreationStatus", {QStringLiteral("Quote"), QStringLiteral("Planned"), QStringLiteral("Open"),
                                   QStringLiteral("OnHold")});
@@ -166,8 +166,11 @@ EditRepository::EditRepository()
     fixed("LabourCostMethodCombo", {QStringLiteral("Standard"), QStringLiteral("Employee")});
     fixed("KitsetandTBCostMethodCombo", {QStringLiteral("Components"), QStringLiteral("Standard")});
     // The unit of a job's estimated duration.
-    fixed("DurationCombo",
-          {QStringLiteral("Minutes"), QStringLiteral("Hours"), QStringLiteral("Days"), QStringLiteral("Weeks")});
+    fixed("DurationCombo", {QStringLiteral("Minutes"), QStringLiteral("Hours")});
+    // How the goods of a job line are supplied; a line that is not an item
+    // is always sourced on demand.
+    fixed("SupplyMethodCombo", {QStringLiteral("Source on Demand"), QStringLiteral("Supply from Stock")});
+    fixed("SupplyMethodNonStockCombo", {QStringLiteral("Source on Demand")});
     // The job line types a new job line may take (task bills are added otherwise).
     fixed("JobLineTypeNoTB", {QStringLiteral("Item"), QStringLiteral("Descriptor"), QStringLiteral("Labour"),
                               QStringLiteral("Kitset")});

@@ -1,6 +1,8 @@
 #include "documents/documentscreen.h"
 
+#include "common/commontext.h"
 #include "common/currencydisplay.h"
+#include "common/recordscreen.h"
 #include "common/datasetops.h"
 #include "common/existencetests.h"
 #include "common/generators.h"
@@ -17,6 +19,7 @@
 #include "documents/documentservices.h"
 #include "documents/partyreads.h"
 #include <QAbstractButton>
+#include <QApplication>
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -29,6 +32,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -112,6 +116,29 @@ QString NextFreeNumber(const DocumentNumberingDecl &Numbering, const QString &Ta
         if (!common::RecordExists(Table, Numbering.keyField, number))
             return number;
     }
+}
+
+QString OrderLinesCaption(const QString &OrderNumber, const QString &Status, const QString &Customer)
+{
+    QString caption = QStringLiteral("Order No: ") + OrderNumber + QStringLiteral(" [") + Status + QStringLiteral("]")
+                      + QStringLiteral(" Customer:") + Customer;
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+void GotoSourceOrder(db::DataSet *Source)
+{
+    if (!Source || !Source->isActive() || Source->recNo() < 0)
+        return;
+    const QString by = Source->fieldByName(QStringLiteral("SOURCEDBY")).asString();
+    const QString number = Source->fieldByName(QStringLiteral("PURCHASEORDERNUMBER")).asString();
+    const auto allowed = [](const char *action) {
+        ui::TAction *a = common::MainAction(QLatin1String(action));
+        return a && a->isEnabled();
+    };
+    if (by == QLatin1String("Purchasing") && allowed("acPurchaseOrders"))
+        core::CallOpenRoutine(QStringLiteral("ShowPurchaseOrder"), {number, 0});
+    else if ((by == QLatin1String("Assembly") || by == QLatin1String("Custom")) && allowed("acAssemblyOrders"))
+        core::CallOpenRoutine(QStringLiteral("ShowAssemblyOrder"), {number, 0});
 }
 
 bool TScreenGuards::anyRaised() const
@@ -221,6 +248,9 @@ TDocumentScreen::TDocumentScreen(const DocumentScreenSpec &spec, QWidget *parent
     } else {
         tsLines = pcMaster->findChild<QWidget *>(m_docSpec.pages.lines);
     }
+    for (const QString &name : m_docSpec.commonTextMemos)
+        if (auto *memo = findChild<QPlainTextEdit *>(name))
+            memo->installEventFilter(this);
     m_pageShown = pcMaster->currentWidget();
     // After the record screen's own page rules (the list, the detail page
     // and the lines pages have had their say).
@@ -230,6 +260,10 @@ TDocumentScreen::TDocumentScreen(const DocumentScreenSpec &spec, QWidget *parent
     m_transaction = findChild<db::Transaction *>(QStringLiteral("DocumentTransaction"), Qt::FindDirectChildrenOnly);
     m_document = findChild<TDocument *>(QStringLiteral("Document"), Qt::FindDirectChildrenOnly);
     m_database = qryMasterEntry_->database();
+    ActiveTimer.setObjectName(QStringLiteral("ActiveTimer"));
+    ActiveTimer.setSingleShot(true);
+    ActiveTimer.setInterval(qMax(0, spec.activationDelayMs));
+    connect(&ActiveTimer, &QTimer::timeout, this, [this] { core::RunHandler([this] { subScreensRefresh(); }); });
     m_linesTimer.setSingleShot(true);
     m_linesTimer.setInterval(spec.linesDelayMs);
     connect(&m_linesTimer, &QTimer::timeout, this, [this] { core::RunHandler([this] { readLines(); }); });
@@ -754,9 +788,64 @@ void TDocumentScreen::rereadHeader()
     applyStatus();
 }
 
+bool TDocumentScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(watched);
+        memo && m_docSpec.commonTextMemos.contains(memo->objectName())) {
+        if (event->type() == QEvent::FocusIn && !memo->isReadOnly())
+            common::CommonTextMouseEnter(memo);
+        else if (event->type() == QEvent::FocusOut)
+            common::CommonTextMouseLeave(memo);
+    }
+    return common::TRecordScreen::eventFilter(watched, event);
+}
+
+bool SubScreenStillOpen(const DocumentSubScreenWatch &Watch)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (Watch.formNames.contains(w->objectName()) && w->isVisible())
+            return true;
+    for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
+        if (Watch.routines.contains(p->routine()) && p->isVisible())
+            return true;
+    return false;
+}
+
+void TDocumentScreen::subScreensRefresh()
+{
+    ActiveTimer.stop();
+    QList<const DocumentSubScreenWatch *> fired;
+    bool lines = false;
+    for (const DocumentSubScreenWatch &w : m_docSpec.subScreenWatches)
+        if (m_subScreensOpened.contains(w.flag)) {
+            fired << &w;
+            lines = lines || w.readsLines;
+        }
+    if (fired.isEmpty())
+        return;
+    // A flag goes once its screens have gone, even when the reading fails;
+    // until then every activation reads the document again.
+    const auto clear = qScopeGuard([this, fired] {
+        for (const DocumentSubScreenWatch *w : fired)
+            if (!SubScreenStillOpen(*w))
+                m_subScreensOpened.remove(w->flag);
+    });
+    rereadHeader();
+    if (lines)
+        reopenLines();
+    for (const DocumentSubScreenWatch *w : fired)
+        subScreenRefreshed(w->flag);
+}
+
 void TDocumentScreen::changeEvent(QEvent *event)
 {
     common::TRecordScreen::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_subScreensOpened.isEmpty()) {
+        if (m_docSpec.activationDelayMs > 0)
+            ActiveTimer.start();
+        else
+            core::RunHandler([this] { subScreensRefresh(); });
+    }
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()
         || !(m_refreshOnActivation || activationRefreshWanted()))
         return;

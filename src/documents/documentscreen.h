@@ -50,6 +50,7 @@
 #include "documents/document.h"
 
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QTimer>
 
@@ -114,6 +115,20 @@ struct DocumentListStatusDecl {
 QString DocumentStatusFilter(const DocumentListStatusDecl &Decl, bool IncludeArchived,
                              const QStringList &Leading = {}, const QString &ArchiveDays = QString());
 
+// A sub-screen the document screen opens that may change the document:
+// while its flag is set (markSubScreenOpened), every activation of the
+// screen reads the header again (and the lines with readsLines); the flag
+// goes once none of the watched screens (by form name, or the placeholder
+// of an open routine) is open any more.
+struct DocumentSubScreenWatch {
+    QString flag;
+    QStringList routines;
+    QStringList formNames;
+    bool readsLines = false;
+};
+// Whether a screen the watch names is open.
+bool SubScreenStillOpen(const DocumentSubScreenWatch &Watch);
+
 // The names of pcMaster's pages.
 struct DocumentPageNames {
     QString list = QStringLiteral("tsList");
@@ -164,6 +179,15 @@ struct DocumentNumberingDecl {
     QString automaticWord = QStringLiteral("Automatic");
     QString generator;
 };
+
+// The lines frame's caption of an order: "Order No: " + number + " [" +
+// status + "]" + " Customer:" + customer, ampersands doubled.
+QString OrderLinesCaption(const QString &OrderNumber, const QString &Status, const QString &Customer);
+// "Go to Order" of a line-source row: the supply order its
+// PURCHASEORDERNUMBER names, by its SOURCEDBY ("Purchasing": the purchase
+// order screen, "Assembly" or "Custom": the assembly order screen), each
+// only for a user who holds the main data module's action of those orders.
+void GotoSourceOrder(db::DataSet *Source);
 
 // Whether headers of Type number automatically.
 bool NumbersAutomatically(const DocumentNumberingDecl &Numbering, const QString &Type);
@@ -219,6 +243,13 @@ struct DocumentScreenSpec {
     std::optional<DocumentAddressDecl> deliveryAddress;
     std::optional<DocumentMessageDecl> partyMessage;
     std::optional<DocumentListStatusDecl> listStatus;
+    // The memos (by name) that offer the stored common texts while they
+    // have the focus.
+    QStringList commonTextMemos;
+    // The sub-screens whose closing makes the screen read its document
+    // again, activationDelayMs after the next activation.
+    QList<DocumentSubScreenWatch> subScreenWatches;
+    int activationDelayMs = 0;
     // Before the header is posted (in edit or insert): its own numbers and
     // totals.
     std::function<void(db::DataSet &header)> totals;
@@ -295,6 +326,11 @@ public:
     bool hasPendingEdits() const;
     // Once the window is next activated, activationRefresh runs.
     void refreshOnActivation() { m_refreshOnActivation = true; }
+    // A declared sub-screen was opened for the document shown.
+    void markSubScreenOpened(const QString &Flag) { m_subScreensOpened.insert(Flag); }
+    bool subScreenOpened(const QString &Flag) const { return m_subScreensOpened.contains(Flag); }
+    // The one-shot timer of the declared refresh after activation.
+    QTimer ActiveTimer;
     // A header changed elsewhere (picks, procedures) read again as stored,
     // when nothing of it is being edited; the list's row with it.
     void rereadHeader();
@@ -339,7 +375,11 @@ protected:
     virtual void activationRefresh() {}
     // Whether the screen's own state asks for that refresh as well.
     virtual bool activationRefreshWanted() const { return false; }
+    // After a declared sub-screen's refresh read the document again: the
+    // screen's own rules for it.
+    virtual void subScreenRefreshed(const QString &Flag) { Q_UNUSED(Flag); }
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static bool bringToFront(QWidget *Screen);
@@ -374,6 +414,8 @@ private:
     db::Transaction *m_transaction = nullptr;
     QTimer m_linesTimer;
     bool m_refreshOnActivation = false;
+    QSet<QString> m_subScreensOpened;
+    void subScreensRefresh();
 };
 
 } // namespace documents

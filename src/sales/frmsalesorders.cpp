@@ -1,4 +1,5 @@
 #include "sales/frmsalesorders.h"
+#include "documents/ordersettings.h"
 #include "sales/salesorderlinespage.h"
 #include "sales/quoteconversion.h"
 
@@ -233,6 +234,8 @@ documents::DocumentScreenSpec TfrmSalesOrders::orderSpec()
         .fields = {"ORDERADDRESS1", "ORDERADDRESS2", "ORDERADDRESS3", "ORDERPOSTALCODE", "ORDERSTATE", "ORDERCITY",
                    "ORDERCOUNTRY", "ORDERCONTACT", "ORDERPHONE", "ORDERFAX"}};
     d.partyMessage = documents::DocumentMessageDecl{.label = "lblCustomerMessage", .partyField = "CUSTOMER"};
+    // "Common Text" over the instructions while they take the focus.
+    d.commonTextMemos = {QStringLiteral("memOrderNotes"), QStringLiteral("memInvoiceNotes")};
     // A quote's status is not chosen here, it shows its options and expiry
     // and prints under "Print Status"; an order acknowledges.
     for (const QString &status : kOrderStatuses)
@@ -328,10 +331,6 @@ TfrmSalesOrders::TfrmSalesOrders(QWidget *parent) : TDocumentScreen(orderSpec(),
     if (auto *includes = component<QWidget>(QStringLiteral("chkFreightIncludesTax")))
         includes->setVisible(false);
     bindEvents();
-    // "Common Text" over the instructions while they take the focus.
-    for (const char *memo : {"memOrderNotes", "memInvoiceNotes"})
-        if (auto *m = component<QPlainTextEdit>(QLatin1String(memo)))
-            m->installEventFilter(this);
     connect(component<QPushButton>(QStringLiteral("btnDeliveryAddress")), &QPushButton::clicked, this,
             [this] { core::RunHandler([this] { chooseDeliveryAddress(); }); });
     connect(btnInvoices, &QPushButton::clicked, this, [this] { runLink(QStringLiteral("acInvoicing")); });
@@ -951,7 +950,7 @@ void TfrmSalesOrders::salesTypeChanged()
 
 void TfrmSalesOrders::ApplyOrderPricingMatrix()
 {
-    if (salesSettings().DeactivateOrderPricingMatrix)
+    if (documents::orderPriceSettings().DeactivateOrderPricingMatrix)
         return;
     db::DataSet &h = *qryMasterEntry_;
     // Inside a loop whose posts share one unit of work, in that unit's
@@ -1013,7 +1012,6 @@ void TfrmSalesOrders::openOrder(const QString &OrderNumber)
 void TfrmSalesOrders::formShow()
 {
     SalesOrderScreenState &st = salesOrderState();
-    const SalesSettings &rights = salesSettings();
     st.OneStepNewOrder = db::variantText(SalesRule("ONESTEPINVOICEACTION")) == QLatin1String("Create New Order");
     st.FreeStockByDate = items::IsFreeStockDateBased();
     st.SpeedEntry = db::variantInt64(SalesRule("SPEEDENTRY")) != 0;
@@ -1029,7 +1027,7 @@ void TfrmSalesOrders::formShow()
     if (auto *site = component<QWidget>(QStringLiteral("edtSiteName")))
         site->setEnabled(core::coreSettings().AllowSiteChange);
     if (auto *matrix = component<QWidget>(QStringLiteral("chkExcludeFromPricingMatrix")))
-        matrix->setVisible(rights.AllowPricingMatrixExclusion);
+        matrix->setVisible(documents::orderPriceSettings().AllowPricingMatrixExclusion);
     // The order scripts of the screen on the "Batch" bar.
     core::scriptHost().CreateOrderScriptButtons(this, QStringLiteral("Batch"), windowTitle(), nullptr);
     if (!st.OrderToOpen.trimmed().isEmpty())
@@ -1221,30 +1219,12 @@ void TfrmSalesOrders::activationRefresh()
 
 bool TfrmSalesOrders::eventFilter(QObject *watched, QEvent *event)
 {
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(watched)) {
-        if (event->type() == QEvent::FocusIn && !memo->isReadOnly())
-            common::CommonTextMouseEnter(memo);
-        else if (event->type() == QEvent::FocusOut)
-            common::CommonTextMouseLeave(memo);
-    }
     return TDocumentScreen::eventFilter(watched, event);
 }
 
 void TfrmSalesOrders::GotoOrder()
 {
-    db::SqlDataSet *source = findChild<db::SqlDataSet *>(QStringLiteral("qryLineSource_"));
-    if (!source || !source->isActive() || source->recNo() < 0)
-        return;
-    const QString by = source->fieldByName(QStringLiteral("SOURCEDBY")).asString();
-    const QString number = source->fieldByName(QStringLiteral("PURCHASEORDERNUMBER")).asString();
-    const auto allowed = [](const char *action) {
-        ui::TAction *a = common::MainAction(QLatin1String(action));
-        return a && a->isEnabled();
-    };
-    if (by == QLatin1String("Purchasing") && allowed("acPurchaseOrders"))
-        ShowPurchaseOrder(number);
-    else if ((by == QLatin1String("Assembly") || by == QLatin1String("Custom")) && allowed("acAssemblyOrders"))
-        ShowAssemblyOrder(number);
+    documents::GotoSourceOrder(findChild<db::SqlDataSet *>(QStringLiteral("qryLineSource_")));
 }
 
 // ------------------------------------------------------------ opening

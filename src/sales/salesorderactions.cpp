@@ -1,6 +1,7 @@
 // The sales order screen's commands on the order: picking, automatic
 // picking, its deliveries and its printed output.
 #include "sales/frmsalesorders.h"
+#include "documents/orderscripts.h"
 #include "sales/frmsopicking.h"
 #include "sales/salesorderlinespage.h"
 #include "sales/salesparts.h"
@@ -28,23 +29,6 @@
 
 namespace sales {
 
-namespace {
-
-// The mandatory order scripts of the screen and the message that lists
-// them; false when the screen has none.
-bool CheckMandatoryOrderScripts(const QString &ScreenName, QString &Message)
-{
-    const QString names = db::variantText(db::selectValue(
-        core::companyDatabase(),
-        QStringLiteral("select list(O.SCRIPTNAME, ascii_char(10)) from ORDERSCRIPTS O join CUSTOMSCRIPTS C on "
-                       "C.SCRIPTDESCRIPTION=O.SCRIPTNAME where O.SCREENNAME=:S and C.ORDERSCRIPTMANDATORY=1"),
-        {{QStringLiteral("S"), ScreenName}}, core::companyReadTransaction()));
-    Message = QStringLiteral("Please run the following mandatory order scripts before printing:\n") + names
-              + QLatin1Char('\n');
-    return !names.trimmed().isEmpty();
-}
-
-} // namespace
 
 void TfrmSalesOrders::rereadHeader()
 {
@@ -138,7 +122,7 @@ void TfrmSalesOrders::PrintOrder(int DeviceIndex, bool FromQuoteMenu)
     if (!reporting::CheckPlannedOrderPrinting(QStringLiteral("Sales"), status))
         return;
     QString scripts;
-    if (CheckMandatoryOrderScripts(windowTitle(), scripts) && !scriptsRun) {
+    if (documents::CheckMandatoryOrderScripts(windowTitle(), scripts) && !scriptsRun) {
         core::ShowMessageDialog(scripts, core::MsgKind::Information, ui::BtnOK);
         return;
     }

@@ -1,4 +1,5 @@
 #include "sales/salesorderlinespage.h"
+#include "documents/ordersettings.h"
 
 #include "common/frmsimpleinquiry.h"
 #include "common/linedrecord.h"
@@ -103,7 +104,7 @@ QList<ui::ColumnDecl> SalesLineColumns()
                                {"SPECIALINSTRUCTIONS", "Special Instructions", 200}};
     const QStringList editable{"LINENUMBER", "ORDERQTY", "ORDERUNITPRICE", "ORDERUNITINCLPRICE", "DISCOUNTPERCENT",
                                "SPECIALINSTRUCTIONS"};
-    const bool mayPrice = salesSettings().CanChangeOrderPrices;
+    const bool mayPrice = documents::orderPriceSettings().CanChangeOrderPrices;
     for (ui::ColumnDecl &col : c) {
         col.readOnly = !editable.contains(col.field)
                        || (!mayPrice && (col.field == QLatin1String("ORDERUNITPRICE")
@@ -277,7 +278,7 @@ void TSalesOrderLines::buildPage()
     btnPriceChanges->setToolTip(QStringLiteral("Sales Line Price Info"));
     btnBatchDiscount = new QPushButton(QStringLiteral("Batch Update Discount %"), tsSalesLine);
     btnBatchDiscount->setObjectName(QStringLiteral("btnBatchDiscount"));
-    btnBatchDiscount->setEnabled(salesSettings().CanChangeOrderPrices);
+    btnBatchDiscount->setEnabled(documents::orderPriceSettings().CanChangeOrderPrices);
     bar->addWidget(btnPriceChanges);
     bar->addWidget(btnBatchDiscount);
     btnPicking = new QPushButton(QStringLiteral("Picking"), tsSalesLine);
@@ -316,12 +317,11 @@ void TSalesOrderLines::buildPage()
     if (auto *qty = tsSalesLine->findChild<QPushButton *>(QStringLiteral("mnuQtyBreakPricing")))
         connect(qty, &QPushButton::clicked, this, [this] { core::RunHandler([this] { mnuQtyBreakPricingClick(); }); });
 
-    const SalesSettings &rights = salesSettings();
     for (const char *name : {"edtUnitPrice", "edtDiscount"})
         if (auto *w = tsSalesLine->findChild<QWidget *>(QLatin1String(name)))
-            w->setEnabled(rights.CanChangeOrderPrices);
+            w->setEnabled(documents::orderPriceSettings().CanChangeOrderPrices);
     if (auto *w = tsSalesLine->findChild<QWidget *>(QStringLiteral("edtStdPrice")))
-        w->setEnabled(rights.AllowChangingCustomerPrice);
+        w->setEnabled(documents::orderPriceSettings().AllowChangingCustomerPrice);
     if (auto *w = tsSalesLine->findChild<QWidget *>(QStringLiteral("chbxOverride")))
         w->setEnabled(false);
 }
@@ -797,7 +797,7 @@ void TSalesOrderLines::priceFieldChanged(const QString &Field)
         return;
     const bool typedPrice = Field == QLatin1String("ORDERUNITPRICE") || Field == QLatin1String("ORDERUNITINCLPRICE")
                             || Field == QLatin1String("DISCOUNTPERCENT");
-    if (typedPrice && !salesSettings().CanChangeOrderPrices) {
+    if (typedPrice && !documents::orderPriceSettings().CanChangeOrderPrices) {
         // Refused: the price as it was.
         documents::GuardScope lock(m_screen->guards(), {kPriceLock});
         l.fieldByName(Field).setValue(l.fieldByName(Field).oldValue());

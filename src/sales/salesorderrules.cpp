@@ -1,5 +1,7 @@
 #include "sales/salesorderrules.h"
 
+#include "documents/documentscreen.h"
+
 #include "common/screenprep.h"
 
 #include <QStringList>
@@ -71,9 +73,7 @@ StatusControls StatusControlsFor(const QString &Status, const QString &Style, co
 
 QString LinesCaption(const QString &OrderNumber, const QString &Status, const QString &Customer)
 {
-    QString caption = QStringLiteral("Order No: ") + OrderNumber + QStringLiteral(" [") + Status
-                      + QStringLiteral("]") + QStringLiteral(" Customer:") + Customer;
-    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return documents::OrderLinesCaption(OrderNumber, Status, Customer);
 }
 
 bool RequiredDateChanged(const QDate &Before, const QDate &After)

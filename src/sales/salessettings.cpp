@@ -1,6 +1,7 @@
 #include "salessettings.h"
 
 #include "core/maindm.h"
+#include "documents/ordersettings.h"
 #include "core/settingsreaders.h"
 #include "platform/db/query.h"
 
@@ -14,20 +15,8 @@ void readSalesSettings(const core::UserRow &row)
 {
     SalesSettings &s = salesSettings();
     s.AllowApprovals = core::UserFlag(row, "ALLOWAPPROVALS");
-    s.CanChangeOrderPrices = !core::UserFlag(row, "CANNOTCHANGEORDERPRICES");
     s.EnableOptionPriceChange = core::UserFlag(row, "ENABLEOPTIONPRICECHANGE");
-    s.AllowChangingCustomerPrice = core::UserFlag(row, "ALLOWCHANGINGCUSTOMERPRICE");
     s.DisplaySalesCosts = core::UserFlag(row, "DISPLAYSALESCOSTS");
-    s.AllowPricingMatrixExclusion = core::UserFlag(row, "ALLOWPRICINGMATRIXEXCLUSION");
-}
-
-void readSalesRules()
-{
-    core::TdmModule &dm = *core::dmModule();
-    salesSettings().DeactivateOrderPricingMatrix =
-        db::selectValue(*dm.IBDatabase, QStringLiteral("select first 1 DEACTIVATEORDERPRICINGMATRIX from SALESRULES"),
-                        {}, dm.ReadTransaction)
-            .toBool();
 }
 
 } // namespace
@@ -40,9 +29,9 @@ SalesSettings &salesSettings()
 
 void RegisterSalesSettings()
 {
-    core::RegisterSettingsReaders({.user = readSalesSettings,
-                                   .opened = readSalesRules,
-                                   .reset = core::ResetToDefaults<salesSettings>});
+    core::RegisterSettingsReaders({.user = readSalesSettings, .reset = core::ResetToDefaults<salesSettings>});
+    // The order screens' price rights, read with the sales options.
+    documents::RegisterOrderPriceSettings();
 }
 
 } // namespace sales

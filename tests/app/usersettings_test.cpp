@@ -2,6 +2,7 @@
 // each subsystem's own reader fills its settings at log-in, as the program
 // wires them.
 #include "core/logintest.h"
+#include "documents/ordersettings.h"
 #include "core/coresettings.h"
 
 #include "common/commonsettings.h"
@@ -38,11 +39,11 @@ TEST_F(LoginTest, EachSubsystemsReaderFillsItsOptionsAtLogIn)
         {"HIDEDESCRIPTORBUYPRICES", [] { return items::itemSettings().HideDescriptorBuyPrices; }, false},
         {"CUSTOMERONLYPROSPECT", [] { return crm::crmSettings().CustomerOnlyProspect; }, false},
         {"ALLOWAPPROVALS", [] { return sales::salesSettings().AllowApprovals; }, false},
-        {"CANNOTCHANGEORDERPRICES", [] { return sales::salesSettings().CanChangeOrderPrices; }, true},
+        {"CANNOTCHANGEORDERPRICES", [] { return documents::orderPriceSettings().CanChangeOrderPrices; }, true},
         {"ENABLEOPTIONPRICECHANGE", [] { return sales::salesSettings().EnableOptionPriceChange; }, false},
-        {"ALLOWCHANGINGCUSTOMERPRICE", [] { return sales::salesSettings().AllowChangingCustomerPrice; }, false},
+        {"ALLOWCHANGINGCUSTOMERPRICE", [] { return documents::orderPriceSettings().AllowChangingCustomerPrice; }, false},
         {"DISPLAYSALESCOSTS", [] { return sales::salesSettings().DisplaySalesCosts; }, false},
-        {"ALLOWPRICINGMATRIXEXCLUSION", [] { return sales::salesSettings().AllowPricingMatrixExclusion; }, false},
+        {"ALLOWPRICINGMATRIXEXCLUSION", [] { return documents::orderPriceSettings().AllowPricingMatrixExclusion; }, false},
         {"ALLOWPURCHASEAPPROVALS", [] { return purchasing::purchasingSettings().AllowPurchaseApprovals; }, false},
         {"HIDERECEIPTCOST", [] { return purchasing::purchasingSettings().HideReceiptCost; }, false},
         {"ALLOWINVENTORYSITECHANGE", [] { return inventory::inventorySettings().AllowInventorySiteChange; }, false},
@@ -77,7 +78,7 @@ TEST_F(LoginTest, EachSubsystemsReaderFillsItsOptionsAtLogIn)
     // A fresh run state starts every subsystem's options afresh.
     core::resetRun();
     EXPECT_FALSE(items::itemSettings().HideItemBuyPrices);
-    EXPECT_FALSE(sales::salesSettings().CanChangeOrderPrices);
+    EXPECT_FALSE(documents::orderPriceSettings().CanChangeOrderPrices);
 }
 
 // The company's options that belong to the subsystems: their rules tables
@@ -98,7 +99,7 @@ TEST_F(LoginTest, EachSubsystemsReaderFillsItsCompanyOptions)
         database.close();
     }
     core::TdmModule *dm = connectTo(company);
-    EXPECT_TRUE(sales::salesSettings().DeactivateOrderPricingMatrix);
+    EXPECT_TRUE(documents::orderPriceSettings().DeactivateOrderPricingMatrix);
     EXPECT_EQ(common::commonSettings().ContainerTrackingStyle, QStringLiteral("Use Grade for Tracking"));
     // A blank search operator is "AND".
     EXPECT_EQ(core::coreSettings().MultiValueSearchOperator, QStringLiteral("AND"));

@@ -29,7 +29,7 @@ TEST_F(ValueListsTest, NumberedListsGiveTheirValues)
     };
     for (const Case &c : {
              Case{4001, "Quote,Planned,Open,OnHold"},
-             Case{4007, "\"No Invoice\",Standard,Progress,Schedule"},
+             Case{4007, "\"No Invoice\",Standard,Progress,Schedule,\"From Actual Entries\",\"From Schedule\""},
              Case{4012, "Open,Closed,OnHold"},
              Case{4019, "\"Labour and Parts\",\"Labour Only\",\"Parts Only\",\"See Detailed Cover\""},
              Case{3030, "EXEMPT\r\nGST\r\n"},

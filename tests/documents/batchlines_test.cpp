@@ -388,7 +388,7 @@ TEST_F(BatchLinesTest, ARunKilledPartWayLeavesNoneOfItsLines)
                         "begin while (i < 100000) do i = i + 1; end"));
     exec(QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINECODE, EXTENDEDNETTPRICE, EXTENDEDTOTALPRICE) "
                         "values ('J4', 'WORK', 'KEPT', 5, 6)"));
-    exec(QStringLiteral("update JOBHEADER set PLANNEDNETTAMOUNT = 999 where ORDERNUMBER = 'J4'"));
+    exec(QStringLiteral("update JOBHEADER set ORIGINALORDERAMOUNT = 999 where ORDERNUMBER = 'J4'"));
 
     QProcess worker;
     worker.start(QStringLiteral(TV_BATCHWORKER), {company, QStringLiteral("0"), QStringLiteral("J4"),

@@ -85,7 +85,7 @@ TEST_F(JobValuesTest, BlockedJobsAreRecalculatedInFullOrderAndReleased)
     const qint64 b = jobLine(QStringLiteral("J2"), QStringLiteral("T-BILL"), "3", "30.00", "33.00");
     actual(b, QStringLiteral("J2"), "4", "0", "Chargeable");
     actual(b, QStringLiteral("J2"), "1", "1", "Chargeable");
-    EXPECT_EQ(header(QStringLiteral("J1")), QStringLiteral("null|null|null|null"));
+    EXPECT_EQ(header(QStringLiteral("J1")), QStringLiteral("0.00|0.00|0.00|0.00"));
 
     documents::ProcessBlockedJobRecalculations();
     EXPECT_EQ(header(QStringLiteral("J1")), QStringLiteral("200.00|240.00|1.00|200.00"));

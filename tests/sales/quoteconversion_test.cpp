@@ -347,7 +347,7 @@ TEST_F(QuotesTest, AJobQuoteIsComparedInItsOwnCurrency)
     item("A", 10.40, 6.00);
     item("B", 22.00, 7.00);
     rows({QStringLiteral("update JOBQUOTECHANGERULES set LOGSELLPRICECHANGES=1, SELLPRICETOLERANCE=5"),
-          QStringLiteral("insert into JOBHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, CURRENCYCODE, EXCHANGERATE) "
+          QStringLiteral("insert into JOBHEADER (ORDERNUMBER, CUSTOMER, ORDERSTATUS, INVOICECURRENCYCODE, INVOICEEXCHANGERATE) "
                          "values ('J1', 'ACME', 'Quote', 'AUD', 0.5)"),
           QStringLiteral("insert into JOBLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEUNIT, ORDERQTY, "
                          "STANDARDUNITPRICE) values ('J1', 10, 'Item Code', 'B', 'EA', 1, 11)"),

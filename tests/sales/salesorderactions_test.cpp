@@ -5,6 +5,7 @@
 // required date, the Detail page shows the totals the lines made, a picked
 // line is locked and a stored price override can be cleared.
 #include "../documents/linestest.h"
+#include "documents/ordersettings.h"
 
 #include "core/standins.h"
 #include "platform/db/dataset.h"
@@ -38,7 +39,7 @@ protected:
     {
         LinesTest::SetUp();
         sales::salesOrderState() = {};
-        sales::salesSettings().CanChangeOrderPrices = true;
+        documents::orderPriceSettings().CanChangeOrderPrices = true;
         rows({"insert into SALESTYPES (ORDERTYPE, ORDERNUMBERING, ORDERSTATUS, ORDERSTYLE, INVOICINGSTYLE) "
               "values ('DELIVERY', 'Manual', 'Open', 'Delivery', 'Standard Invoicing')",
               "insert into SALESTYPES (ORDERTYPE, ORDERNUMBERING, ORDERSTATUS, ORDERSTYLE, INVOICINGSTYLE) "
@@ -55,7 +56,7 @@ protected:
     void TearDown() override
     {
         coretest::standIns().RunOutputByName = {};
-        sales::salesSettings().CanChangeOrderPrices = false;
+        documents::orderPriceSettings().CanChangeOrderPrices = false;
         sales::salesOrderState() = {};
         LinesTest::TearDown();
     }

@@ -3,6 +3,7 @@
 // defaults it brings, a typed quantity and price and the row stored, and
 // the repricing of every line after a currency change.
 #include "../documents/linestest.h"
+#include "documents/ordersettings.h"
 
 #include "core/questiondialogs.h"
 #include "core/screenregistry.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         LinesTest::SetUp();
-        sales::salesSettings().CanChangeOrderPrices = true;
+        documents::orderPriceSettings().CanChangeOrderPrices = true;
         rows({"insert into TAXCODES (TAXCODE, TAXRATE) values ('T125', 12.5)",
               "insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
               "values ('LOCAL', 'G125', 'T125', '2000-01-01')",
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        sales::salesSettings().CanChangeOrderPrices = false;
+        documents::orderPriceSettings().CanChangeOrderPrices = false;
         LinesTest::TearDown();
     }
 

@@ -549,8 +549,15 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
         // catalogue does not list.
         static const QHash<QString, QStringList> kOthersColumns{
             {QStringLiteral("TILEDETAILS"), {QStringLiteral("TILEUUID"), QStringLiteral("TILETEXTURE")}},
-            {QStringLiteral("JOBRULES"), {QStringLiteral("PENDINGINVOICEAPPROVALS")}},
-            {QStringLiteral("JOBTYPES"), {QStringLiteral("STOPINVOICEIFRECEIPTSDUE")}},
+            {QStringLiteral("JOBRULES"),
+             {QStringLiteral("PENDINGINVOICEAPPROVALS"), QStringLiteral("STARTTABFORNEWORDER"),
+              QStringLiteral("LEADTIMEFORREQUIREDDATE"), QStringLiteral("SPEEDENTRYORDER"),
+              QStringLiteral("DEFAULTLINETYPE"), QStringLiteral("PRICECHANGEDWITHCOST"),
+              QStringLiteral("SHOWADDONSALEMESSAGE")}},
+            // and the names by which the job order screen reads them
+            {QStringLiteral("JOBTYPES"),
+             {QStringLiteral("STOPINVOICEIFRECEIPTSDUE"), QStringLiteral("ORDERSTYLE"),
+              QStringLiteral("DISPLAYCOSTINGLINE"), QStringLiteral("SIMPLESCHEDULING"), QStringLiteral("DEFAULTTEMPLATE")}},
             {QStringLiteral("PURCHASERULES"),
              {QStringLiteral("JOBALLOCATIONSTOSTOCK"), QStringLiteral("ASSEMBLYALLOCATIONTOSTOCK")}},
             {QStringLiteral("ASSEMBLYRULES"), {QStringLiteral("RECEIPTTOJOB")}},

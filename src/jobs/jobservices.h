@@ -1,0 +1,21 @@
+#pragma once
+// What other subsystems may call of the job orders: the open routines of
+// the job order screen, reached by name through core::CallOpenRoutine
+// ("ShowJobOrders", "ShowJobOrdersForCall") once RegisterJobScreens has run.
+
+#include <QString>
+
+namespace jobs {
+
+// The job order screen, or the screen brought to the front; on the order
+// when OrderNumber is not blank.
+void ShowJobOrders(const QString &OrderNumber);
+// The screen, and a job order for the call of the call centre; NewOrderNumber
+// the order made (blank when none was), untouched while the open screen has
+// unsaved edits.
+void ShowJobOrdersForCall(const QString &Customer, const QString &Description, const QString &Notes,
+                          QString &NewOrderNumber, const QString &ProjectOrAsset, int CallTicketId);
+// Registers "ShowJobOrders" and "ShowJobOrdersForCall".
+void RegisterJobScreens();
+
+} // namespace jobs
