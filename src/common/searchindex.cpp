@@ -300,6 +300,7 @@ const QList<SearchIndexDeclaration> &SearchIndexDeclarations()
                                   "CONTACTEMAIL", "CONTACTSTATUS"}),
         declare("SALESHEADER", {"ORDERNUMBER", "ORDERDESCRIPTION", "CUSTOMER", "ORDERTYPE", "ORDERSTATUS"}),
         declare("SALESDELIVERYHEADER", {"ORDERNUMBER", "DELIVERYSTATUS", "DELIVERYPRINTSTATUS"}, {"DELIVERYNO"}),
+        declare("PURCHASEHEADER", {"ORDERNUMBER", "ORDERTYPE", "ORDERSTATUS", "SUPPLIER"}),
     };
     return all;
 }
