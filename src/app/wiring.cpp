@@ -33,6 +33,7 @@
 #include "items/cataloguehost.h"
 #include "pos/posservices.h"
 #include "production/productionsettings.h"
+#include "purchasing/frmpurchaseorders.h"
 #include "purchasing/purchasingsettings.h"
 #include "reporting/reportingservices.h"
 #include "reporting/reportingsettings.h"
@@ -84,6 +85,7 @@ void installProviders()
     inventory::RegisterInventoryScreens();
     sales::RegisterSalesScreens();
     sales::RegisterPickingScreens();
+    purchasing::RegisterPurchaseOrderScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();
