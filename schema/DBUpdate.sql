@@ -1785,8 +1785,8 @@ END^
      REMAININGTAXAMOUNT by REMAININGQTY x ORDERUNITTAX, each product at
      four decimals half away from zero, REMAININGTOTALAMOUNT by their sum.
    A line moved to another order leaves the old one and joins the new one.
-   Then, when a line's received quantity or status changed (or a line came
-   or went), the order's status: every line "Closed" gives "Closed"; else a
+   Then, when a line's received quantity or status changed, the order's
+   status: every line "Closed" gives "Closed"; else a
    line received gives "Receipts"; else an order at "Receipts" or "Closed"
    is "Open" again. "Planned" and "OnHold" move only when goods arrive. */
 CREATE TRIGGER PURCHASELINES_HEADERTOTALS FOR PURCHASELINES
@@ -1872,8 +1872,12 @@ BEGIN
       WHERE ORDERNUMBER = NEW.ORDERNUMBER;
   END
 
-  /* The status of each order the line touched. */
-  IF (UPDATING AND OLD.ORDERNUMBER IS NOT DISTINCT FROM NEW.ORDERNUMBER
+  /* The status of each order the line touched, when its received
+     quantity or its status changed (a line entered or deleted moves no
+     order's status). */
+  IF (NOT UPDATING) THEN
+    EXIT;
+  IF (OLD.ORDERNUMBER IS NOT DISTINCT FROM NEW.ORDERNUMBER
       AND OLD.TOTALRECEIPTQTY IS NOT DISTINCT FROM NEW.TOTALRECEIPTQTY
       AND OLD.LINESTATUS IS NOT DISTINCT FROM NEW.LINESTATUS) THEN
     EXIT;
