@@ -228,11 +228,11 @@ documents::DocumentScreenSpec TfrmPurchaseOrders::orderSpec()
     s.wideWidth = 840;
     s.mainColumnWidth = 700;
     s.links = {{.action = "acDragDropItems"},
-               {.action = "acPurchaseOrderProperties", .caption = "Purchase Order Properties"},
-               {.action = "acPurchaseOrderDocuments", .caption = "Documents"},
-               {.action = "acPurchaseOrderImages", .caption = "Images"},
+               {.action = "acPurchaseOrderProperties"},
+               {.action = "acPurchaseOrderDocuments"},
+               {.action = "acPurchaseOrderImages"},
                {.action = "acPurchaseLineImages", .caption = "Line Images"},
-               {.action = "acPurchaseOrderNotes", .caption = "History Notes"},
+               {.action = "acPurchaseOrderNotes"},
                {.action = "acSetSpeedEntryOrder", .caption = "Set Speed Entry Order"},
                {.action = "acSuppliers"},
                {.action = "acPurchaseReceipts"},
@@ -318,13 +318,13 @@ void TfrmPurchaseOrders::addCommands()
         };
     };
     const Command commands[] = {
-        {"acPurchaseOrderProperties", "Purchase Order Properties", "",
-         ofOrder(QStringLiteral("ShowPurchaseOrderProperties"), {}, {})},
-        {"acPurchaseOrderDocuments", "Documents", "",
+        {"acPurchaseOrderProperties", "", "",
+         ofOrder(QStringLiteral("ShowPurchaseProperties"), {}, {})},
+        {"acPurchaseOrderDocuments", "", "",
          ofOrder(QStringLiteral("ShowDocumentManagement"), {QStringLiteral("Purchasing")}, {})},
-        {"acPurchaseOrderImages", "Images", "",
+        {"acPurchaseOrderImages", "", "",
          ofOrder(QStringLiteral("ShowImageManagement"), {QStringLiteral("Purchasing")}, {0, 0})},
-        {"acPurchaseOrderNotes", "History Notes", "",
+        {"acPurchaseOrderNotes", "", "",
          ofOrder(QStringLiteral("ShowHistoryNotes"), {QStringLiteral("Purchase")}, {})},
         {"acPurchaseLineImages", "Line Images", "",
          [this] {
@@ -343,8 +343,10 @@ void TfrmPurchaseOrders::addCommands()
     for (const Command &c : commands) {
         if (MasterActions->find(QLatin1String(c.name)))
             continue;
-        ui::TAction *a =
-            MasterActions->add(QLatin1String(c.name), QStringLiteral("Purchase Orders"), QLatin1String(c.caption));
+        // The main data module's caption where it has the command.
+        ui::TAction *main = common::MainAction(QLatin1String(c.name));
+        const QString caption = *c.caption ? QLatin1String(c.caption) : main ? main->text() : QLatin1String(c.name);
+        ui::TAction *a = MasterActions->add(QLatin1String(c.name), QStringLiteral("Purchase Orders"), caption);
         if (*c.shortcut)
             a->setShortcut(QKeySequence(QLatin1String(c.shortcut)));
         a->setHandler([work = c.work] { core::RunHandler(work); });
@@ -527,7 +529,7 @@ void TfrmPurchaseOrders::AddFirstLine()
     if (number.trimmed().isEmpty())
         return;
     const QString codeType =
-        DefaultLineCodeType(db::variantText(PurchaseRule(QStringLiteral("DEFAULTORDERLINETYPE"))));
+        DefaultLineCodeType(db::variantText(PurchaseRule(QStringLiteral("DEFAULTPURCHASELINETYPE"))));
     common::AppendDataSetRecord(*qryDetailLines_);
     if (!qryDetailLines_->isEditing())
         return;
@@ -735,6 +737,14 @@ void TfrmPurchaseOrders::applyAllocationRule()
     for (const char *action : {"acLists", "acItems", "acDescriptors", "acCatalogueItems", "acMatrices"})
         if (ui::TAction *a = MasterActions->find(QLatin1String(action)))
             a->setEnabled(batch);
+    // The batch line-entry buttons of the Lines page, by their captions.
+    static const QStringList batchButtons = {QStringLiteral("Lists"), QStringLiteral("Items"),
+                                             QStringLiteral("Descriptors"), QStringLiteral("Catalogue Items"),
+                                             QStringLiteral("Matrices")};
+    if (tsLines)
+        for (QAbstractButton *b : tsLines->findChildren<QAbstractButton *>())
+            if (batchButtons.contains(b->text().remove(QLatin1Char('&'))))
+                b->setEnabled(batch);
 }
 
 void TfrmPurchaseOrders::applyCurrencyFields()
@@ -911,7 +921,7 @@ void TfrmPurchaseOrders::pageChangedTo(QWidget *Page)
         updateLinesCaption();
         applyAllocationRule();
         core::scriptHost().CreateOrderScriptButtons(this, QStringLiteral("Info"),
-                                                    windowTitle() + QStringLiteral(" Lines"), nullptr);
+                                                    QStringLiteral("Purchase Orders Lines"), nullptr);
         if (!core::scriptHost().HasSystemActionScript(kCreationAction))
             LineAddTimer.start();
     }
