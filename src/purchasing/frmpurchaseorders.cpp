@@ -10,6 +10,7 @@
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
+#include "core/outputhost.h"
 #include "core/progress.h"
 #include "core/runstate.h"
 #include "core/screenregistry.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/popuppanel.h"
 #include "purchasing/polinepricing.h"
+#include "reporting/printoptions.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -318,6 +320,10 @@ void TfrmPurchaseOrders::addCommands()
         };
     };
     const Command commands[] = {
+        {"acPrint", "Print", "Ctrl+Alt+P", [this] { PrintOrder(0); }},
+        {"acDirectPrint", "Print", "Ctrl+P", [this] { PrintOrder(2); }},
+        {"acDirectScreen", "Screen", "Ctrl+S", [this] { PrintOrder(5); }},
+        {"acDirectEmail", "Email", "Ctrl+E", [this] { PrintOrder(4); }},
         {"acPurchaseOrderProperties", "", "",
          ofOrder(QStringLiteral("ShowPurchaseProperties"), {}, {})},
         {"acPurchaseOrderDocuments", "", "",
@@ -351,6 +357,15 @@ void TfrmPurchaseOrders::addCommands()
             a->setShortcut(QKeySequence(QLatin1String(c.shortcut)));
         a->setHandler([work = c.work] { core::RunHandler(work); });
     }
+    // The device index is the action's tag.
+    const std::pair<const char *, int> devices[] = {
+        {"acPrint", 0}, {"acDirectPrint", 2}, {"acDirectEmail", 4}, {"acDirectScreen", 5}};
+    for (const auto &[name, index] : devices)
+        if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
+            a->setTag(index);
+    if (ui::TAction *print = MasterActions->find(QStringLiteral("acDirectPrint")))
+        if (ui::TActionStrip *strip = actionStrip())
+            strip->addActionButton(print, QStringLiteral("btnPrint"));
     // Ctrl+F5: the Detail page, then Add.
     ui::TAction *detail = MasterActions->add(QStringLiteral("acDetailTab"), QStringLiteral("Purchase Orders"), QString());
     detail->setShortcut(QKeySequence(QStringLiteral("Ctrl+F5")));
@@ -395,6 +410,51 @@ void TfrmPurchaseOrders::buildDeliverTo()
     rgDeliverTo->setDataBinding(qryMasterEntry_, QStringLiteral("DELIVERTO"));
     if (auto *box = component<QGroupBox>(QStringLiteral("grpDeliveryAddress")); box && box->layout())
         box->layout()->addWidget(rgDeliverTo);
+}
+
+void TfrmPurchaseOrders::PrintOrder(int DeviceIndex)
+{
+    QString number, status, email;
+    bool scriptsRun = false;
+    if (pcMaster->currentWidget() == tsList) {
+        // From the list nothing is saved: the order as it is stored.
+        number = common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER"));
+        const documents::FirstRow r = documents::ReadFirstRow(
+            QStringLiteral("select ORDERSTATUS, ORDEREMAIL, ORDERSCRIPTRUN from PURCHASEHEADER where ORDERNUMBER = :N"),
+            {{QStringLiteral("N"), number}});
+        if (!r.Found)
+            return;
+        status = db::variantText(r.value(QStringLiteral("ORDERSTATUS")));
+        email = db::variantText(r.value(QStringLiteral("ORDEREMAIL")));
+        scriptsRun = db::variantInt64(r.value(QStringLiteral("ORDERSCRIPTRUN"))) != 0;
+    } else {
+        if (qryDetailLines_->isEditing())
+            qryDetailLines_->post();
+        if (!saveDocument())
+            return;
+        rereadHeader();
+        number = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER"));
+        status = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERSTATUS"));
+        email = common::EntryText(qryMasterEntry_, QStringLiteral("ORDEREMAIL"));
+        scriptsRun = common::EntryFlag(qryMasterEntry_, QStringLiteral("ORDERSCRIPTRUN"));
+    }
+    if (number.trimmed().isEmpty() || !reporting::CheckPlannedOrderPrinting(QStringLiteral("Purchase"), status))
+        return;
+    QString scripts;
+    if (core::scriptHost().CheckMandatoryOrderScripts(windowTitle(), scripts) && !scriptsRun) {
+        core::ShowMessageDialog(scripts, core::MsgKind::Information, ui::BtnOK);
+        return;
+    }
+    core::OutputRunArgs args = core::OutputByName(QStringLiteral("Purchase Order"), 0);
+    args.DeviceIndex = DeviceIndex;
+    args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(number);
+    args.EmailAddress = email;
+    args.Copies = 1;
+    args.PrinterName = QStringLiteral("Default");
+    args.Preview = false;
+    args.AllowPreviewChoice = true;
+    core::outputHost().RunOutputByName(args);
+    rereadHeader();
 }
 
 // ------------------------------------------------------------ header events

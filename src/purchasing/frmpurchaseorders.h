@@ -54,6 +54,11 @@ public:
     bool RecalculateLinePrices();
     // A first line for an order without lines (the Lines page's timer).
     void AddFirstLine();
+    // The order's output ("Purchase Order") on the device of that index (0
+    // the output's own, 2 print, 4 e-mail, 5 screen): a "Planned" order
+    // only when the rules allow it, and not before the screen's mandatory
+    // order scripts have run on it.
+    void PrintOrder(int DeviceIndex);
 
     db::SqlDataSet *qryDetailLines_ = nullptr;
     db::SqlDataSet *qryLineAllocations_ = nullptr;

@@ -7,7 +7,9 @@
 #include "../documents/documentstest.h"
 
 #include "common/dbradiogroup.h"
+#include "core/outputhost.h"
 #include "core/scripthost.h"
+#include "core/standins.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
@@ -18,6 +20,7 @@
 #include "support/testdb.h"
 
 #include <QDateTimeEdit>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -411,6 +414,7 @@ TEST_F(PurchaseOrdersTest, ACreationScriptForAllUsersStartsNoFirstLine)
     refreshReads();
     scripting::ScriptingHost host;
     core::installScriptHost(&host);
+    const auto restore = qScopeGuard([] { core::installScriptHost(nullptr); });
     TfrmPurchaseOrders *f = open(QStringLiteral("PO1003"));
     ASSERT_TRUE(f);
     f->pcMaster->setCurrentWidget(f->tsLines);
@@ -419,7 +423,6 @@ TEST_F(PurchaseOrdersTest, ACreationScriptForAllUsersStartsNoFirstLine)
     EXPECT_FALSE(f->qryDetailLines_->isEditing());
     EXPECT_TRUE(f->qryDetailLines_->isEmpty());
     delete f;
-    core::installScriptHost(nullptr);
 }
 
 TEST_F(PurchaseOrdersTest, AnOrderWithReceiptsIsNotDeletedNorItsSupplierChanged)
@@ -439,6 +442,41 @@ TEST_F(PurchaseOrdersTest, AnOrderWithReceiptsIsNotDeletedNorItsSupplierChanged)
     f->pcMaster->setCurrentWidget(f->tsDetail);
     settle();
     EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtSupplier"))->isEnabled());
+}
+
+TEST_F(PurchaseOrdersTest, PrintingWaitsForTheMandatoryOrderScriptsThenRunsTheOrdersOutput)
+{
+    order1002();
+    exec(QStringLiteral("insert into ORDERSCRIPTS (SCREENNAME, SCRIPTNAME) values ('Purchase Orders', 'Check Freight')"));
+    exec(QStringLiteral("insert into ORDERSCRIPTS (SCREENNAME, SCRIPTNAME) values ('Purchase Orders', 'Optional')"));
+    exec(QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, ORDERSCRIPTMANDATORY, USERNAME) "
+                        "values ('Check Freight', 'Order', 1, 'ALL_USERS')"));
+    exec(QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, SCRIPTSTYLE, ORDERSCRIPTMANDATORY, USERNAME) "
+                        "values ('Optional', 'Order', 0, 'ALL_USERS')"));
+    refreshReads();
+    scripting::ScriptingHost host;
+    core::installScriptHost(&host);
+    const auto restore = qScopeGuard([] { core::installScriptHost(nullptr); });
+    QList<core::OutputRunArgs> runs;
+    coretest::standIns().RunOutputByName = [&runs](const core::OutputRunArgs &a) { runs << a; };
+    TfrmPurchaseOrders *f = open(QStringLiteral("PO1002"));
+    ASSERT_TRUE(f);
+    f->PrintOrder(5);
+    settle();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Please run the following mandatory order scripts before printing:\n"
+                                              "Check Freight")))
+        << asked.join('|').toStdString();
+    EXPECT_TRUE(runs.isEmpty());
+    // Once they have run on the order, it prints.
+    exec(QStringLiteral("update PURCHASEHEADER set ORDERSCRIPTRUN = 1"));
+    refreshReads();
+    f->PrintOrder(5);
+    settle();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs.first().OutputName, QStringLiteral("Purchase Order"));
+    EXPECT_EQ(runs.first().ConditionValues, QStringLiteral("\"SCREENPARAM;PO1002\""));
+    EXPECT_EQ(runs.first().DeviceIndex, 5);
+    delete f;
 }
 
 } // namespace
