@@ -934,7 +934,11 @@ bool TfrmPurchaseOrders::pageChanging(QWidget *From, QWidget *To)
                 common::ForceDocumentFolder(QStringLiteral("Purchasing"), number);
         }
     }
-    // Going to any page but the lines posts the line.
+    // Leaving the lines: a line started without a code is given up, any
+    // other is posted.
+    if (To != tsLines && qryDetailLines_->state() == db::DataSetState::Insert
+        && qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString().trimmed().isEmpty())
+        qryDetailLines_->cancel();
     if (From == tsLines && To != tsLines && qryDetailLines_->isEditing()) {
         qryDetailLines_->post();
         if (!saveDocument())

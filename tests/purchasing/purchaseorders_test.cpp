@@ -402,7 +402,11 @@ TEST_F(PurchaseOrdersTest, TheLinesPageShowsTheOrderAndStartsAFirstLine)
     for (const char *c : {"LINENUMBER", "CODETYPE", "ORDERQTY", "LINESTATUS", "ALLOCATIONTYPE", "REQUIREDDATE"})
         v << db::variantText(l.fieldByName(QLatin1String(c)).value());
     EXPECT_EQ(v.join(QLatin1Char('|')), QStringLiteral("10|Item Code|1.0000|Open|Inventory|2026-04-01"));
-    l.cancel();
+    // Left without a code, it is given up.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_FALSE(l.isEditing());
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from PURCHASELINES where ORDERNUMBER = 'PO1003'")).toInt(), 0);
 }
 
 TEST_F(PurchaseOrdersTest, ACreationScriptForAllUsersStartsNoFirstLine)
