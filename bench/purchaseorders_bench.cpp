@@ -8,7 +8,8 @@
 // code, buy price, tax rate) as direct statements and one UPDATE per line
 // in one transaction.
 //
-// Each figure is the median of several runs.
+// Each figure is the median of several runs. With the argument --lines
+// only the repricing runs (over a company without the 200,000 orders).
 
 #include "benchsupport.h"
 
@@ -33,6 +34,7 @@
 namespace {
 
 constexpr int kRows = 200000;
+int gRows = kRows;
 constexpr int kRuns = 9;
 constexpr int kLines = 1000;
 
@@ -82,7 +84,7 @@ void fill(db::Database &d)
                         "DATEADD(-MOD(:I, 700) DAY TO CURRENT_DATE), "
                         "DECODE(MOD(:I, 4), 0, 'Harbour Fasteners', 1, 'Quay Supplies', 2, 'Wharf Traders', 'Dock Co')); "
                         "I = I + 1; END END")
-                        .arg(kRows),
+                        .arg(gRows),
                     {}, &t);
         db::execSql(d,
                     QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERTYPE, ORDERSTATUS, SUPPLIER, TAXGROUP) "
@@ -180,19 +182,23 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     bench::prepareRun(true);
 
+    const bool linesOnly = argc > 1 && QByteArray(argv[1]) == "--lines";
+    if (linesOnly)
+        gRows = 0;
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/purchaseorders.fdb");
     bench::makeItemsCompany(path, kLines);
     QElapsedTimer made;
     made.start();
     bench::fillCompany(path, fill);
-    std::printf("# %d orders added in %lld ms\n", kRows, made.elapsed());
+    std::printf("# %d orders added in %lld ms\n", gRows, made.elapsed());
     core::TdmModule dm;
     bench::attachModule(dm, path);
     purchasing::RegisterPurchaseOrderScreens();
 
+    std::vector<double> openTimes, searchTimes, locateTimes;
+    if (!linesOnly) {
     // --- the screen opening: its list's first rows on the screen
-    std::vector<double> openTimes;
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
@@ -211,7 +217,6 @@ int main(int argc, char **argv)
     // --- the quick search for one order number
     purchasing::TfrmPurchaseOrders *f = openOrders();
     QCoreApplication::processEvents();
-    std::vector<double> searchTimes;
     int rows = 0;
     for (int i = 0; i < kRuns; ++i) {
         f->DBView->setFocus();
@@ -222,7 +227,6 @@ int main(int argc, char **argv)
     bench::timeTypedSearch(f->GridSearch, f->DBView, QString(), &rows);
 
     // --- an order asked for by number on the open screen
-    std::vector<double> locateTimes;
     int readRows = 0;
     for (int i = 0; i < kRuns; ++i) {
         f->pcMaster->setCurrentWidget(f->tsList);
@@ -239,15 +243,18 @@ int main(int argc, char **argv)
     }
     std::printf("# the list held %d rows after locating\n", readRows);
     closeOrders(f);
+    }
 
     // --- repricing 1,000 lines on a change of supplier
     std::vector<double> screenMs, plainMs;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         restoreBig(*dm.IBDatabase);
         dm.ReadTransaction->commitRetaining();
         purchasing::TfrmPurchaseOrders *o = openOrders(QStringLiteral("BIG"));
         QCoreApplication::processEvents();
         db::SqlDataSet &h = *o->qryMasterEntry_;
+        if (run == 0)
+            std::printf("# the screen shows %s\n", qPrintable(h.fieldByName(QStringLiteral("ORDERNUMBER")).asString()));
         h.edit();
         h.fieldByName(QStringLiteral("SUPPLIER")).setValue(QStringLiteral("Coastal Supplies"));
         o->SupplierChangeTimer.stop();
@@ -257,6 +264,8 @@ int main(int argc, char **argv)
         screenMs.push_back(double(t.nsecsElapsed()) / 1e6);
         if (!stored)
             std::printf("# the repricing was not stored\n");
+        if (run == 0)
+            std::printf("# %d lines repriced\n", o->qryDetailLines_->recordCount());
         closeOrders(o);
         dm.ReadTransaction->commitRetaining();
         const QVariant total = db::selectValue(*dm.IBDatabase,
@@ -272,9 +281,11 @@ int main(int argc, char **argv)
         dm.ReadTransaction->commitRetaining();
     }
 
-    bench::report("purchaseorders_open_first_rows", bench::median(openTimes), "ms");
-    bench::report("purchaseorders_quicksearch_order_number", bench::median(searchTimes), "ms");
-    bench::report("purchaseorders_locate_order_number", bench::median(locateTimes), "ms");
+    if (!linesOnly) {
+        bench::report("purchaseorders_open_first_rows", bench::median(openTimes), "ms");
+        bench::report("purchaseorders_quicksearch_order_number", bench::median(searchTimes), "ms");
+        bench::report("purchaseorders_locate_order_number", bench::median(locateTimes), "ms");
+    }
     const double screen = bench::median(screenMs);
     const double plain = bench::median(plainMs);
     bench::report("purchaseorders_reprice_1000_lines_ms", screen, "ms");

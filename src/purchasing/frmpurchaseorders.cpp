@@ -1,6 +1,7 @@
 #include "purchasing/frmpurchaseorders.h"
 
 #include "common/commontext.h"
+#include "common/linedrecord.h"
 #include "common/datasetops.h"
 #include "common/dbradiogroup.h"
 #include "common/documentfolders.h"
@@ -38,6 +39,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -171,6 +173,25 @@ QList<ColumnDecl> lineColumns()
             ro("TOTALRECEIPTQTY", "Total Rec Qty", 90), ro("REMAININGQTY", "Rem Qty", 80),
             ro("LINESTATUS", "Status", 80),          ro("ALLOCATIONSUMMARY", "Line Allocations", 200)};
 }
+
+// The wait form's count moves in hundredths, and at most every 50 ms: each
+// move lets the interface run and repaints the bar, which costs more than a
+// line; a few moves a second look as smooth.
+class ProgressSteps {
+public:
+    explicit ProgressSteps(int Count) : m_every(qMax(1, Count / 100)) { m_since.start(); }
+    void step(int Done)
+    {
+        if (Done % m_every == 0 && m_since.elapsed() >= 50) {
+            core::UpdateProgress(Done);
+            m_since.restart();
+        }
+    }
+
+private:
+    int m_every;
+    QElapsedTimer m_since;
+};
 
 // The line detail datasets of the line pages, read by those pages.
 db::SqlDataSet *lineDataSet(QObject *Owner, const char *Name, const QString &Sql)
@@ -521,12 +542,13 @@ void TfrmPurchaseOrders::updateRequiredDates()
         qryDetailLines_->enableControls();
     });
     core::ShowProgress(QStringLiteral("Updating lines..."), qryDetailLines_->recordCount(), false);
+    ProgressSteps progress(qryDetailLines_->recordCount());
     for (int i = 0; i < qryDetailLines_->recordCount(); ++i) {
         qryDetailLines_->moveTo(i);
         qryDetailLines_->edit();
         qryDetailLines_->fieldByName(QStringLiteral("REQUIREDDATE")).setValue(required);
         qryDetailLines_->post();
-        core::UpdateProgress(i + 1);
+        progress.step(i + 1);
     }
     // The lines are the document's: they are written together, in its one
     // unit of work.
@@ -673,7 +695,23 @@ bool TfrmPurchaseOrders::RecalculateLinePrices()
     const QString supplier = text(h, "SUPPLIER");
     const QString taxGroup = text(h, "TAXGROUP");
     const QString currency = text(h, "CURRENCYCODE");
-    readLines();
+    // The header is being edited, so the document reads no lines now: the
+    // lines of this order are read here when they have not been yet (the
+    // supplier changed before the delayed read), none of them pending.
+    if (auto *lines = qobject_cast<common::TLineSet *>(qryDetailLines_); lines && !lines->hasPendingChanges()) {
+        bool stale = !lines->isActive();
+        for (const QString &name : lines->paramNames()) {
+            const QVariant value = h.fieldByName(name).value();
+            if (lines->param(name) != value) {
+                lines->setParam(name, value);
+                stale = true;
+            }
+        }
+        if (stale) {
+            lines->close();
+            lines->open();
+        }
+    }
     qryDetailLines_->fetchAll();
     const int count = qryDetailLines_->recordCount();
     beginLinesLoop();
@@ -684,17 +722,23 @@ bool TfrmPurchaseOrders::RecalculateLinePrices()
         qryDetailLines_->enableControls();
     });
     core::ShowProgress(QStringLiteral("Recalculating line prices..."), count, false);
+    ProgressSteps progress(count);
+    QHash<QString, db::Decimal> rates;
     try {
         for (int i = 0; i < count; ++i) {
             qryDetailLines_->moveTo(i);
             qryDetailLines_->edit();
             db::DataSet &line = *qryDetailLines_;
-            set(line, QStringLiteral("TAXCODE"),
-                PurchaseLineTaxCode(supplier, taxGroup, text(line, "CODETYPE"), text(line, "LINECODE"),
-                                    text(line, "LINKEDCATALOGUENAME")));
-            StoreLinePrice(line, CalculatePurchaseLinePrice(LinePriceInput(line, supplier, currency)));
+            const QString taxCode = PurchaseLineTaxCode(supplier, taxGroup, text(line, "CODETYPE"),
+                                                        text(line, "LINECODE"), text(line, "LINKEDCATALOGUENAME"));
+            set(line, QStringLiteral("TAXCODE"), taxCode);
+            // A tax code's rate is read once for the loop.
+            auto rate = rates.find(taxCode);
+            if (rate == rates.end())
+                rate = rates.insert(taxCode, documents::taxRateOf(taxCode));
+            StoreLinePrice(line, CalculatePurchaseLinePrice(LinePriceInput(line, supplier, currency), &rate.value()));
             qryDetailLines_->post();
-            core::UpdateProgress(i + 1);
+            progress.step(i + 1);
         }
         // The header with its new supplier and every line are written in
         // the document's one unit of work: a line refused leaves the
@@ -862,7 +906,22 @@ void TfrmPurchaseOrders::openOrder(const QString &OrderNumber)
         return;
     if (!chbxListStatus->isChecked())
         chbxListStatus->setChecked(true);
-    if (qryMaster_->isActive() && qryMaster_->locate(QStringLiteral("ORDERNUMBER"), number))
+    if (!qryMaster_->isActive())
+        return;
+    // The list on that order alone, found by the database rather than by
+    // reading the list up to it; the whole list comes back when the List
+    // page is next shown.
+    const QString locate = QStringLiteral("KEYLOCATE");
+    const QString test = QStringLiteral("ORDERNUMBER=:KEYLOCATEVALUE");
+    if (qryMaster_->hasCondition(locate)) {
+        qryMaster_->setConditionText(locate, test);
+        qryMaster_->setConditionEnabled(locate, true);
+    } else {
+        qryMaster_->addCondition(locate, test, true);
+    }
+    qryMaster_->setParam(QStringLiteral("KEYLOCATEVALUE"), number);
+    qryMaster_->applyConditions();
+    if (qryMaster_->locate(QStringLiteral("ORDERNUMBER"), number))
         showEntryPage();
 }
 

@@ -23,7 +23,7 @@ qint64 CatalogueNumber(const QString &CatalogueName)
                                             {{QStringLiteral("N"), CatalogueName}}, dm->ReadTransaction));
 }
 
-PurchaseLinePrice CalculatePurchaseLinePrice(const PurchaseLinePriceInput &Line)
+PurchaseLinePrice CalculatePurchaseLinePrice(const PurchaseLinePriceInput &Line, const db::Decimal *TaxRate)
 {
     PurchaseLinePrice p;
     p.UnitPrice = Line.UnitPrice;
@@ -38,7 +38,8 @@ PurchaseLinePrice CalculatePurchaseLinePrice(const PurchaseLinePriceInput &Line)
             p.UnitPrice =
                 documents::GetCatalogueStdBuyPrice(Line.LineCode, CatalogueNumber(Line.LinkedCatalogueName));
     }
-    p.Amounts = documents::purchaseLineAmounts(p.UnitPrice, documents::taxRateOf(Line.TaxCode), Line.Quantity);
+    p.Amounts = documents::purchaseLineAmounts(p.UnitPrice, TaxRate ? *TaxRate : documents::taxRateOf(Line.TaxCode),
+                                               Line.Quantity);
     return p;
 }
 

@@ -39,7 +39,8 @@ struct PurchaseLinePrice {
 // standard buy price of its catalogue; other lines keep their price. The
 // unit tax is the tax code's rate on the price (0 for an unknown code),
 // the extended figures follow (documents::purchaseLineAmounts).
-PurchaseLinePrice CalculatePurchaseLinePrice(const PurchaseLinePriceInput &Line);
+// TaxRate, when given, is the tax code's rate already read.
+PurchaseLinePrice CalculatePurchaseLinePrice(const PurchaseLinePriceInput &Line, const db::Decimal *TaxRate = nullptr);
 // CATALOGUEMASTER.CATALOGUENO of the catalogue (0 when unknown).
 qint64 CatalogueNumber(const QString &CatalogueName);
 // The tax code of the line's product for a supplier with the header's tax

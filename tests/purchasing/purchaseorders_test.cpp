@@ -483,4 +483,26 @@ TEST_F(PurchaseOrdersTest, PrintingWaitsForTheMandatoryOrderScriptsThenRunsTheOr
     delete f;
 }
 
+TEST_F(PurchaseOrdersTest, OpenedOnAClosedOrderTheListIncludesClosedOrders)
+{
+    order1002();
+    exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERTYPE, ORDERSTATUS, SUPPLIER) "
+                        "values ('PO7', 'STD', 'Closed', 'Coastal Supplies')"));
+    refreshReads();
+    TfrmPurchaseOrders *f = open(QStringLiteral("PO7"));
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->chbxListStatus->isChecked());
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("PO7"));
+    // Asked again on the open screen, it goes to the other order; back on
+    // the list, the whole list of open orders shows, on that order.
+    purchasing::ShowPurchaseOrder(QStringLiteral("PO1002"), false);
+    settle();
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("PO1002"));
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_FALSE(f->chbxListStatus->isChecked());
+    EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("PO1002"));
+}
+
 } // namespace
