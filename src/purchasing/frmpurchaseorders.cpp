@@ -498,11 +498,9 @@ void TfrmPurchaseOrders::newHeaderDefaults(db::DataSet &Header)
 {
     m_requiredDateChanged = false;
     m_headerWasNew = true;
-    const QString site = documents::GetUserPOSSiteName();
-    // The supplier's columns follow from setting the supplier; the delivery
-    // name is the user's site, not cleared by the deliver-to rule.
-    documents::GuardScope delivery(guards(), {kDeliveryGuard});
-    setAll(Header, NewOrderValues(m_choices, site));
+    // The supplier's columns follow from setting the supplier, the site's
+    // address from setting the delivery name.
+    setAll(Header, NewOrderValues(m_choices, documents::GetUserPOSSiteName()));
 }
 
 void TfrmPurchaseOrders::beforeHeaderPost(db::DataSet &Header)
@@ -657,6 +655,16 @@ void TfrmPurchaseOrders::fieldChanged(db::Field &field)
     } else if (name == QLatin1String("DELIVERYNAME")) {
         if (!field.asString().trimmed().isEmpty() && !guarded(kDeliveryGuard))
             deliveryNameChanged(h);
+    } else if (name == QLatin1String("ORDERTYPE")) {
+        // A new order typed on the Detail page starts in its type's status,
+        // numbered by the database or by hand as the type says.
+        if (h.state() == db::DataSetState::Insert) {
+            set(h, QStringLiteral("ORDERSTATUS"),
+                documents::ReadFirstRow(QStringLiteral("select first 1 ORDERSTATUS from PURCHASETYPES where ORDERTYPE = :T"),
+                                        {{QStringLiteral("T"), field.asString()}})
+                    .value(QStringLiteral("ORDERSTATUS")));
+            applyHeaderLocks();
+        }
     } else if (name == QLatin1String("DEFAULTALLOCATIONTYPE")) {
         applyAllocationRule();
     } else if (name == QLatin1String("OVERRIDELOCATIONS")) {
