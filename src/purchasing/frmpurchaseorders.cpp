@@ -312,6 +312,15 @@ TfrmPurchaseOrders::TfrmPurchaseOrders(QWidget *parent) : TDocumentScreen(orderS
     bindEvents();
     if (auto *memo = component<QPlainTextEdit>(QStringLiteral("memOrderNotes")))
         memo->installEventFilter(this);
+    // The line's own tab comes with the typed and priced line entry.
+    if (QTabWidget *entry = lineEntryPages(); entry && entry->count() > 0) {
+        QWidget *page = entry->widget(0);
+        auto *note = new QLabel(QStringLiteral("Entering purchase lines is not available yet"), page);
+        note->setObjectName(QStringLiteral("lblPurchaseLineNotYet"));
+        if (!page->layout())
+            new QVBoxLayout(page);
+        page->layout()->addWidget(note);
+    }
     connect(component<QPushButton>(QStringLiteral("btnDeliveryAddress")), &QPushButton::clicked, this,
             [this] { core::RunHandler([this] { chooseCustomerDeliveryAddress(); }); });
 }
@@ -1056,6 +1065,18 @@ void TfrmPurchaseOrders::pageChangedTo(QWidget *Page)
         if (!core::scriptHost().HasSystemActionScript(kCreationAction))
             LineAddTimer.start();
     }
+}
+
+bool TfrmPurchaseOrders::eventFilter(QObject *watched, QEvent *event)
+{
+    // "Common Text" over the order notes while they take the focus.
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(watched)) {
+        if (event->type() == QEvent::FocusIn && !memo->isReadOnly())
+            common::CommonTextMouseEnter(memo);
+        else if (event->type() == QEvent::FocusOut)
+            common::CommonTextMouseLeave(memo);
+    }
+    return TDocumentScreen::eventFilter(watched, event);
 }
 
 void TfrmPurchaseOrders::closeEvent(QCloseEvent *event)

@@ -83,6 +83,7 @@ protected:
     void pageChangedTo(QWidget *Page) override;
     QString displayCurrencyCode() const override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     static documents::DocumentScreenSpec orderSpec();
