@@ -161,6 +161,9 @@ QList<ColumnDecl> lineColumns()
     const auto ro = [](const char *field, const char *caption, int width) {
         ColumnDecl c{QLatin1String(field), QLatin1String(caption), width};
         c.readOnly = true;
+        // The line values add up in the footer.
+        if (QByteArray(field).startsWith("EXTENDED"))
+            c.footer = SummaryKind::Sum;
         return c;
     };
     return {ro("LINENUMBER", "Line No", 60),         ro("CODETYPE", "Type", 100),
@@ -968,6 +971,10 @@ void TfrmPurchaseOrders::formShow()
         openOrder(request.OrderNumber);
     if (request.LatestGenerated)
         applyLatestGeneratedFilter();
+    if (ui::TGridDBTableView *view = documentLinesView())
+        for (ui::TGridColumn *c : view->columns())
+            if (c->footerKind() == SummaryKind::Sum)
+                c->footerFormat = QStringLiteral("#,##0.0000;-#,##0.0000");
     if (QTabWidget *entry = lineEntryPages())
         if (entry->height() > height() * 3 / 4)
             entry->setMaximumHeight(276);
