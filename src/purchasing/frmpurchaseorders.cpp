@@ -620,14 +620,20 @@ void TfrmPurchaseOrders::AddFirstLine()
     const QString number = text(h, "ORDERNUMBER");
     if (number.trimmed().isEmpty())
         return;
+    common::AppendDataSetRecord(*qryDetailLines_);
+}
+
+void TfrmPurchaseOrders::newLineDefaults(int Index, db::DataSet &Row)
+{
+    TDocumentScreen::newLineDefaults(Index, Row);
+    if (&Row != qryDetailLines_)
+        return;
+    db::SqlDataSet &h = *qryMasterEntry_;
     const QString codeType =
         DefaultLineCodeType(db::variantText(PurchaseRule(QStringLiteral("DEFAULTPURCHASELINETYPE"))));
-    common::AppendDataSetRecord(*qryDetailLines_);
-    if (!qryDetailLines_->isEditing())
-        return;
-    setAll(*qryDetailLines_,
-           NewLineValues(documents::GetNextPurchaseLineNumber(number), codeType, h.fieldByName(QStringLiteral("REQUIREDDATE")).value(),
-                         text(h, "DEFAULTALLOCATIONTYPE"), text(h, "DEFAULTALLOCATIONREF")));
+    setAll(Row, NewLineValues(documents::GetNextPurchaseLineNumber(text(h, "ORDERNUMBER")), codeType,
+                              h.fieldByName(QStringLiteral("REQUIREDDATE")).value(), text(h, "DEFAULTALLOCATIONTYPE"),
+                              text(h, "DEFAULTALLOCATIONREF")));
 }
 
 void TfrmPurchaseOrders::acDeleteExecute()
@@ -1017,11 +1023,22 @@ bool TfrmPurchaseOrders::pageChanging(QWidget *From, QWidget *To)
                 common::ForceDocumentFolder(QStringLiteral("Purchasing"), number);
         }
     }
-    // Leaving the lines: a line started without a code is given up, any
+    // Leaving the lines: a line started without a code is given up (the
+    // page's own rule has posted it, held for the save, never stored), any
     // other is posted.
-    if (To != tsLines && qryDetailLines_->state() == db::DataSetState::Insert
-        && qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString().trimmed().isEmpty())
-        qryDetailLines_->cancel();
+    if (To != tsLines && qryDetailLines_->isActive() && qryDetailLines_->recNo() >= 0
+        && qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString().trimmed().isEmpty()) {
+        if (qryDetailLines_->state() == db::DataSetState::Insert) {
+            qryDetailLines_->cancel();
+        } else if (!qryDetailLines_->isEditing()) {
+            const QVariant id = qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+            const QVariant stored = db::selectValue(
+                core::companyDatabase(), QStringLiteral("select first 1 1 from PURCHASELINES where SYSUNIQUEID = :ID"),
+                {{QStringLiteral("ID"), id}}, core::companyReadTransaction());
+            if (!stored.isValid() || stored.isNull())
+                qryDetailLines_->deleteRecord();
+        }
+    }
     if (From == tsLines && To != tsLines && qryDetailLines_->isEditing()) {
         qryDetailLines_->post();
         if (!saveDocument())

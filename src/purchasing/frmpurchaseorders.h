@@ -84,6 +84,10 @@ protected:
     QString displayCurrencyCode() const override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A new line of the order: its number, the rules' code type, the
+    // header's required date, "Open", quantity 1, "Manual" and the default
+    // allocation.
+    void newLineDefaults(int Index, db::DataSet &Row) override;
 
 private:
     static documents::DocumentScreenSpec orderSpec();

@@ -387,6 +387,13 @@ TEST_F(PurchaseOrdersTest, TheLinesPageShowsTheOrderAndStartsAFirstLine)
     QTest::qWait(250);
     settle();
     EXPECT_FALSE(f->qryDetailLines_->isEditing());
+    // Add on the Lines page starts a line after the last, with the same
+    // defaults.
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINENUMBER")).asString(), QStringLiteral("20"));
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("ALLOCATIONTYPE")).asString(), QStringLiteral("Inventory"));
 
     // An order without lines gets one about 150 ms after the page shows.
     f->pcMaster->setCurrentWidget(f->tsList);
@@ -396,7 +403,10 @@ TEST_F(PurchaseOrdersTest, TheLinesPageShowsTheOrderAndStartsAFirstLine)
     f->pcMaster->setCurrentWidget(f->tsLines);
     QTest::qWait(250);
     settle();
-    ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert);
+    ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert)
+        << f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).asString().toStdString() << " "
+        << f->qryDetailLines_->recordCount() << " " << f->document().hasPendingChanges() << " "
+        << (f->pcMaster->currentWidget() == f->tsLines);
     db::SqlDataSet &l = *f->qryDetailLines_;
     QStringList v;
     for (const char *c : {"LINENUMBER", "CODETYPE", "ORDERQTY", "LINESTATUS", "ALLOCATIONTYPE", "REQUIREDDATE"})
