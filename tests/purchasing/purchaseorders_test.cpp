@@ -22,6 +22,7 @@
 #include <QDateTimeEdit>
 #include <QScopeGuard>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -513,6 +514,54 @@ TEST_F(PurchaseOrdersTest, OpenedOnAClosedOrderTheListIncludesClosedOrders)
     settle();
     EXPECT_FALSE(f->chbxListStatus->isChecked());
     EXPECT_EQ(f->qryMaster_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("PO1002"));
+}
+
+TEST_F(PurchaseOrdersTest, TheHeadersFieldsFollowTheirRules)
+{
+    order1002();
+    exec(QStringLiteral("update SUPPLIERMASTER set ORDERMESSAGE = 'Call before delivering' "
+                        "where SUPPLIER = 'Harbour Fasteners'"));
+    exec(QStringLiteral("insert into CONTACTMASTER (CONTACTNAME, CONTACTTYPE, COMPANYLINKEDTO, CONTACTPHONE, CONTACTFAX, "
+                        "CONTACTEMAIL) values ('Kim Rope', 'Supplier', 'Harbour Fasteners', '06 1', '06 2', "
+                        "'kim@hf.example')"));
+    exec(QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('AUD', 'A$')"));
+    refreshReads();
+    TfrmPurchaseOrders *f = open(QStringLiteral("PO1002"));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    // The supplier's message for orders, on every page but the list.
+    EXPECT_TRUE(f->lblMessage->text().contains(QStringLiteral("Call before delivering")))
+        << f->lblMessage->text().toStdString();
+    // Without a currency the currency fields are hidden.
+    EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtCurrencyCode"))->isVisible());
+    // "Default" leaves the allocation reference off; a cost centre needs it.
+    QWidget *reference = f->component<QWidget>(QStringLiteral("edtDefaultAllocationRef"));
+    EXPECT_FALSE(reference->isEnabled());
+    db::SqlDataSet &h = *f->qryMasterEntry_;
+    h.edit();
+    h.fieldByName(QStringLiteral("DEFAULTALLOCATIONTYPE")).setValue(QStringLiteral("Cost Centre"));
+    settle();
+    EXPECT_TRUE(reference->isEnabled());
+    EXPECT_EQ(reference->property("tag").toInt(), 1086);
+    // The contact brings its phone, fax and e-mail.
+    h.fieldByName(QStringLiteral("ORDERCONTACT")).setValue(QStringLiteral("Kim Rope"));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("ORDERPHONE")).asString() + QLatin1Char('|')
+                  + h.fieldByName(QStringLiteral("ORDERFAX")).asString() + QLatin1Char('|')
+                  + h.fieldByName(QStringLiteral("ORDEREMAIL")).asString(),
+              QStringLiteral("06 1|06 2|kim@hf.example"));
+    h.fieldByName(QStringLiteral("CURRENCYCODE")).setValue(QStringLiteral("AUD"));
+    settle();
+    EXPECT_TRUE(f->component<QWidget>(QStringLiteral("edtCurrencyCode"))->isVisible());
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("DEFAULTALLOCATIONTYPE, ORDERCONTACT, ORDEREMAIL, CURRENCYCODE"),
+                     QStringLiteral("PURCHASEHEADER"), QStringLiteral("ORDERNUMBER = 'PO1002'")),
+              QStringLiteral("Cost Centre|Kim Rope|kim@hf.example|AUD"));
+    // On the list the message goes.
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    EXPECT_TRUE(f->lblMessage->text().isEmpty());
 }
 
 } // namespace
