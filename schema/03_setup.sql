@@ -25,9 +25,14 @@ CREATE DOMAIN WARRANTY_TIMEUNIT AS VARCHAR(10)
   CHECK (VALUE in ('Days','Months'));
 CREATE DOMAIN TAX_TYPE AS VARCHAR(20)
   CHECK (VALUE in ('Standard','Composite','Compound','Exempt'));
-/* The status a new purchase order of a purchase type starts in. */
+/* The statuses of a purchase order; a new order of a purchase type starts
+   in one of the first three, the database moves it to the last two as
+   goods arrive. */
 CREATE DOMAIN PURCHASE_STATUS AS VARCHAR(20)
-  CHECK (VALUE in ('Planned','Open','OnHold'));
+  CHECK (VALUE in ('Planned','Open','OnHold','Receipts','Closed'));
+/* Where a purchase order stands with its approvers. */
+CREATE DOMAIN APPROVAL_STATUS AS VARCHAR(20)
+  CHECK (VALUE in ('Waiting Approval','Approved','Declined'));
 /* The status a new sales order of a sales type starts in. */
 CREATE DOMAIN ORDER_STATUS AS VARCHAR(20)
   CHECK (VALUE in ('Quote','Planned','Open','OnHold'));
@@ -135,7 +140,7 @@ CREATE DOMAIN START_TAB AS VARCHAR(20)
   CHECK (VALUE in ('Header','Lines'));
 /* The kinds of purchase lines. */
 CREATE DOMAIN PURCHASELINE_TYPE AS VARCHAR(20)
-  CHECK (VALUE in ('Item','Descriptor','Job','Assembly'));
+  CHECK (VALUE in ('Item','Descriptor','Job','Assembly','Item Code','Descriptor Code','Catalogue Code','Kitset Code'));
 /* How purchases are received. */
 CREATE DOMAIN RECEIPT_STYLE AS VARCHAR(22)
   CHECK (VALUE in ('Standard','Receive All','Receive None'));

@@ -163,7 +163,8 @@ INSERT INTO TAXCODES (TAXCODE, CODEDESCRIPTION, TAXRATE, TAXTYPE) VALUES ('EXEMP
 UPDATE SYSTEMMASTER SET DEFAULTTAXCODE = 'GST';
 UPDATE SALESRULES SET DELIVERYSHIPPEDACTION = 'Create Next Delivery';
 INSERT INTO PURCHASETYPES (ORDERTYPE, TYPEDESCRIPTION, ORDERSTATUS, ORDERNUMBERING, ORDERPREFIX, SITENAME)
-VALUES ('STANDARD', 'Standard purchase orders', 'Open', 'Automatic', 'PO', 'Head Office');
+VALUES ('STD', 'Standard purchase orders', 'Open', 'Automatic', 'PO', 'Head Office');
+UPDATE PURCHASERULES SET DEFAULTPURCHASETYPE = 'STD', LEADTIMEFORREQUIREDDATE = 7;
 
 INSERT INTO WAREHOUSEMASTER (WAREHOUSECODE, SITENAME, WAREHOUSEDESCRIPTION)
 VALUES ('MAIN', 'Head Office', 'Main warehouse');
@@ -408,4 +409,41 @@ SELECT N.OUTPUTNAME, 0, 'Report', 'Company', 'Jobs', N.LAYOUT,
 FROM (SELECT CAST('Job Order' AS VARCHAR(50)) AS OUTPUTNAME, CAST('JobOrder' AS VARCHAR(50)) AS LAYOUT,
              10 AS MENUORDER FROM RDB$DATABASE
       UNION ALL SELECT 'Job Quote', 'JobQuote', 20 FROM RDB$DATABASE) N;
+/* The purchasing road: two orders of Harbour Fasteners as the purchase
+   order screen stores them (the database numbers them PO1001 and PO1002
+   and keeps their remaining quantities and totals); the first, open, asks
+   for 5 boxes of bolts and 200 nuts. */
+ALTER SEQUENCE PURCHASEORDERNO RESTART WITH 1000;
+COMMIT;
+INSERT INTO PURCHASEHEADER (ORDERTYPE, ORDERSTATUS, ORDERDATE, REQUIREDDATE, ORDERDESCRIPTION, CREATIONSTYLE,
+                            PRINTSTATUS, SUPPLIER, ORDERCONTACT, ORDERPHONE, ORDEREMAIL, ORDERADDRESS1, ORDERCITY,
+                            ORDERCOUNTRY, DELIVERTO, DELIVERYNAME, DELIVERYADDRESS1, DELIVERYCITY, SITENAME,
+                            DEFAULTALLOCATIONTYPE)
+VALUES ('STD', 'Open', CURRENT_DATE, CURRENT_DATE + 7, 'Fastener restock', 'Manual', 'Not Printed',
+        'Harbour Fasteners', 'Jo Quay', '555 0200', 'sales@harbour-fasteners.example', '8 Dock Street',
+        'Port Ellery', 'Demoland', 'Company', 'Head Office', '1 Harbour Road', 'Port Ellery', 'Head Office',
+        'Default');
+INSERT INTO PURCHASEHEADER (ORDERTYPE, ORDERSTATUS, ORDERDATE, REQUIREDDATE, ORDERDESCRIPTION, CREATIONSTYLE,
+                            PRINTSTATUS, SUPPLIER, ORDERCONTACT, ORDERADDRESS1, ORDERCITY, ORDERCOUNTRY, DELIVERTO,
+                            DELIVERYNAME, SITENAME, DEFAULTALLOCATIONTYPE)
+VALUES ('STD', 'Planned', CURRENT_DATE, CURRENT_DATE + 21, 'Bolts for the slipway job', 'Manual', 'Not Printed',
+        'Harbour Fasteners', 'Jo Quay', '8 Dock Street', 'Port Ellery', 'Demoland', 'Company', 'Head Office',
+        'Head Office', 'Default');
+/* Unit tax 15 % of the price, the extended tax and the price with tax at
+   four decimals, as a line entered on the screen. */
+INSERT INTO PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
+                           ORDERQTY, ORDERUNITPRICE, TAXCODE, ORDERUNITTAX, EXTENDEDORDERTAX, EXTENDEDORDERPRICE,
+                           REQUIREDDATE, CREATIONSTYLE, ALLOCATIONTYPE, SUPPLIERCODE)
+VALUES ('PO1001', 10, 'Open', 'Item Code', 'BOLT-M8', 'Steel bolt M8 x 40 zinc plated', 'BOX', 5, 18.00, 'GST',
+        2.70, 13.50, 103.50, CURRENT_DATE + 7, 'Manual', 'Inventory', 'HF-B840');
+INSERT INTO PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
+                           ORDERQTY, ORDERUNITPRICE, TAXCODE, ORDERUNITTAX, EXTENDEDORDERTAX, EXTENDEDORDERPRICE,
+                           REQUIREDDATE, CREATIONSTYLE, ALLOCATIONTYPE)
+VALUES ('PO1001', 20, 'Open', 'Item Code', 'NUT-M8', 'Steel hex nut M8 zinc plated', 'EA', 200, 0.04, 'GST',
+        0.006, 1.20, 9.20, CURRENT_DATE + 7, 'Manual', 'Inventory');
+INSERT INTO PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
+                           ORDERQTY, ORDERUNITPRICE, TAXCODE, ORDERUNITTAX, EXTENDEDORDERTAX, EXTENDEDORDERPRICE,
+                           REQUIREDDATE, CREATIONSTYLE, ALLOCATIONTYPE, SUPPLIERCODE)
+VALUES ('PO1002', 10, 'Open', 'Item Code', 'BOLT-M8', 'Steel bolt M8 x 40 zinc plated', 'BOX', 2, 18.00, 'GST',
+        2.70, 5.40, 41.40, CURRENT_DATE + 21, 'Manual', 'Inventory', 'HF-B840');
 COMMIT;

@@ -33,6 +33,7 @@
 #include "items/cataloguehost.h"
 #include "pos/posservices.h"
 #include "production/productionsettings.h"
+#include "purchasing/frmpurchaseorders.h"
 #include "purchasing/purchasingsettings.h"
 #include "reporting/reportingservices.h"
 #include "reporting/reportingsettings.h"
@@ -88,6 +89,7 @@ void installProviders()
     sales::RegisterSalesScreens();
     sales::RegisterPickingScreens();
     jobs::RegisterJobScreens();
+    purchasing::RegisterPurchaseOrderScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

@@ -121,6 +121,17 @@ bool ScriptHost::CreateOrderScriptButtons(QWidget *, const QString &, const QStr
     return ReportUnavailable(kScriptsUnavailable);
 }
 
+bool ScriptHost::HasSystemActionScript(const QString &)
+{
+    return false;
+}
+
+bool ScriptHost::CheckMandatoryOrderScripts(const QString &, QString &Text)
+{
+    Text.clear();
+    return false;
+}
+
 bool ScriptHost::RunNamedScript(const QString &, const QString &)
 {
     return ReportUnavailable(kScriptsUnavailable);

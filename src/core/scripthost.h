@@ -62,6 +62,17 @@ public:
     virtual bool CreateOrderScriptButtons(QWidget *Screen, const QString &BarCaption, const QString &ScreenName,
                                           QMenu *Popup);
 
+    // Whether a "System Action" script exists for the action key
+    // ("Purchase;Purchase Order Creation") and the current user or
+    // "ALL_USERS". Without the scripting subsystem there are none.
+    virtual bool HasSystemActionScript(const QString &ActionKey);
+    // Whether the screen has mandatory order scripts: Text := "Please run
+    // the following mandatory order scripts before printing:" and one line
+    // per ORDERSCRIPTS script of the screen whose CUSTOMSCRIPTS row is
+    // marked ORDERSCRIPTMANDATORY (blank and false when none). Without the
+    // scripting subsystem there are none.
+    virtual bool CheckMandatoryOrderScripts(const QString &ScreenName, QString &Text);
+
     // Runs a script's text through the general script host under a name;
     // the script's own result is not asked for.
     virtual bool RunNamedScript(const QString &Name, const QString &ScriptText);

@@ -1,5 +1,6 @@
 #include "documentservices.h"
 #include "documents/additionalfields.h"
+#include "documents/document.h"
 
 #include "platform/db/dataset.h"
 #include "core/documenthost.h"
@@ -258,6 +259,34 @@ items::CatalogueHost &catalogueHost()
 {
     static CatalogueChoiceHost host;
     return host;
+}
+
+QString GetDefaultPurchaseType()
+{
+    core::TdmModule *dm = core::dmModule();
+    // Two rows are enough to know there is not exactly one.
+    db::Query q(dm->IBDatabase, QStringLiteral("select first 2 ORDERTYPE from PURCHASETYPES"), dm->ReadTransaction);
+    q.execute();
+    QStringList types;
+    while (q.next())
+        types << q.value(0).toString();
+    q.close();
+    if (types.size() == 1)
+        return types.first();
+    return db::selectValue(*dm->IBDatabase, QStringLiteral("select first 1 DEFAULTPURCHASETYPE from PURCHASERULES"), {},
+                           dm->ReadTransaction)
+        .toString()
+        .trimmed();
+}
+
+db::Money GetCatalogueStdBuyPrice(const QString &CatalogueCode, qint64 CatalogueNo)
+{
+    core::TdmModule *dm = core::dmModule();
+    const QVariant v = db::selectValue(
+        *dm->IBDatabase,
+        QStringLiteral("select first 1 STDBUYPRICE from CATALOGUELINES where CATALOGUENO = :NO and CATALOGUECODE = :CODE"),
+        {{QStringLiteral("NO"), CatalogueNo}, {QStringLiteral("CODE"), CatalogueCode}}, dm->ReadTransaction);
+    return decimalValue(v);
 }
 
 } // namespace documents

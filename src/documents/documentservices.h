@@ -2,6 +2,8 @@
 // Services of the shared order and document routines that other
 // subsystems call.
 
+#include "platform/db/decimal.h"
+
 #include <QString>
 
 class QWidget;
@@ -84,5 +86,14 @@ void FocusFieldControl(QWidget *Control, const QString &FieldName = QString());
 // tested for blank.
 bool LocateDataSourceByTwoKeys(db::DataSet *DataSet, const QString &KeyField1, const QString &KeyField2,
                                const QString &Value1, const QString &Value2);
+
+// --- purchasing
+// The purchase type a new order is offered: the only PURCHASETYPES row's
+// type when there is exactly one, else PURCHASERULES.DEFAULTPURCHASETYPE
+// (blank when neither).
+QString GetDefaultPurchaseType();
+// STDBUYPRICE of the code in the supplier catalogue of that number (0 when
+// the catalogue has no such code).
+db::Money GetCatalogueStdBuyPrice(const QString &CatalogueCode, qint64 CatalogueNo);
 
 } // namespace documents

@@ -128,8 +128,10 @@ PurchaseLineAmounts purchaseLineAmounts(const db::Money &UnitPrice, const db::De
 {
     PurchaseLineAmounts a;
     a.UnitTax = (UnitPrice * TaxRate) / db::Decimal(100);
-    a.ExtendedTax = a.UnitTax * Quantity;
-    a.ExtendedPrice = Quantity * (UnitPrice + a.UnitTax);
+    // The extended figures are stored at four decimals, worked out from the
+    // exact unit tax, so that what the line shows is what is kept.
+    a.ExtendedTax = (a.UnitTax * Quantity).rounded(4);
+    a.ExtendedPrice = (Quantity * (UnitPrice + a.UnitTax)).rounded(4);
     return a;
 }
 

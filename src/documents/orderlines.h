@@ -76,9 +76,11 @@ int CreateItemFromCatalogue(const QString &CatalogueCode, const QString &Catalog
 
 // --- shared with the batch line entry
 
-// The purchase figures of a line, exact: unit tax = price x rate / 100,
-// extended tax = unit tax x quantity, extended price = quantity x (price +
-// unit tax), the extended price including tax. Nothing is rounded.
+// The purchase figures of a line: unit tax = price x rate / 100, exact;
+// extended tax = unit tax x quantity and extended price = quantity x (price
+// + unit tax), the extended price including tax, each worked out from the
+// exact unit tax and rounded half away from zero to four decimals (not to
+// the currency), as the line stores them.
 struct PurchaseLineAmounts {
     db::Money UnitTax;
     db::Money ExtendedTax;

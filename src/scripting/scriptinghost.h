@@ -72,6 +72,14 @@ public:
     {
         return scripting::RunSystemActionScript(ActionKey);
     }
+    bool HasSystemActionScript(const QString &ActionKey) override
+    {
+        return scripting::HasSystemActionScript(ActionKey);
+    }
+    bool CheckMandatoryOrderScripts(const QString &ScreenName, QString &Text) override
+    {
+        return scripting::CheckMandatoryOrderScripts(ScreenName, Text);
+    }
     bool GetCustomScriptVersion(const QString &ScriptDescription, QString &Version) override
     {
         Version = scripting::GetCustomScriptVersion(ScriptDescription);

@@ -154,6 +154,44 @@ bool RunSystemActionScript(const QString &ActionKey)
     return result;
 }
 
+bool HasSystemActionScript(const QString &ActionKey, const QString &UserName)
+{
+    core::TdmModule *dm = core::dmModule();
+    if (!dm || !dm->IBDatabase || !dm->IBDatabase->isConnected())
+        return false;
+    const QVariant found = db::selectValue(
+        *dm->IBDatabase,
+        QStringLiteral("select first 1 1 from CUSTOMSCRIPTS where SCRIPTSTYLE = 'System Action' "
+                       "and SYSTEMACTION = :SYSTEMACTION and (USERNAME = :USERNAME or USERNAME = 'ALL_USERS')"),
+        {{QStringLiteral("SYSTEMACTION"), ActionKey},
+         {QStringLiteral("USERNAME"), UserName.isEmpty() ? core::run().CurrentUserName : UserName}},
+        dm->ReadTransaction);
+    return found.isValid() && !found.isNull();
+}
+
+bool CheckMandatoryOrderScripts(const QString &ScreenName, QString &Text)
+{
+    Text.clear();
+    core::TdmModule *dm = core::dmModule();
+    if (!dm || !dm->IBDatabase || !dm->IBDatabase->isConnected())
+        return false;
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select O.SCRIPTNAME from ORDERSCRIPTS O where O.SCREENNAME = :SCREENNAME "
+                               "and exists (select 1 from CUSTOMSCRIPTS C where C.SCRIPTDESCRIPTION = O.SCRIPTNAME "
+                               "and C.ORDERSCRIPTMANDATORY = 1) order by O.SCRIPTNAME"),
+                dm->ReadTransaction);
+    q.setParam(QStringLiteral("SCREENNAME"), ScreenName);
+    q.execute();
+    QStringList lines;
+    while (q.next())
+        lines << q.value(0).toString().trimmed();
+    q.close();
+    if (lines.isEmpty())
+        return false;
+    Text = QStringLiteral("Please run the following mandatory order scripts before printing:\n") + lines.join(QLatin1Char('\n'));
+    return true;
+}
+
 QString GetScriptHeaderValue(const QString &ScriptText, const QString &Name)
 {
     QString header = ScriptText.section(QLatin1Char('\n'), 0, 0);

@@ -56,6 +56,12 @@ void LoadRelatedScreenScripts();
 // screens the action concerns refresh, and answers whether the action may
 // run (true when there is no such script).
 bool RunSystemActionScript(const QString &ActionKey);
+// Whether a "System Action" script exists for the action key and the user
+// (or "ALL_USERS"); the user blank: the signed-in user.
+bool HasSystemActionScript(const QString &ActionKey, const QString &UserName = QString());
+// The screen's mandatory order scripts: the heading and one line per
+// script, in the order of their names; false and blank when none.
+bool CheckMandatoryOrderScripts(const QString &ScreenName, QString &Text);
 // The value of Name (any letter case) in the version header of a script
 // text: its first line, Name=Value pairs separated by commas inside braces
 // (a comment to the script). Empty when the text has no such header or the

@@ -169,7 +169,7 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     EXPECT_EQ(rows(QStringLiteral("select DELIVERYSHIPPEDACTION from SALESRULES")),
               QStringList{QStringLiteral("Create Next Delivery")});
     EXPECT_EQ(rows(QStringLiteral("select ORDERTYPE, ORDERNUMBERING, ORDERPREFIX from PURCHASETYPES")),
-              QStringList{QStringLiteral("STANDARD|Automatic|PO")});
+              QStringList{QStringLiteral("STD|Automatic|PO")});
     EXPECT_EQ(rows(QStringLiteral("select W.WAREHOUSECODE, W.SITENAME, L.LOCATIONCODE from WAREHOUSEMASTER W "
                                   "join LOCATIONMASTER L on L.WAREHOUSECODE = W.WAREHOUSECODE")),
               QStringList{QStringLiteral("MAIN|Head Office|A1")});

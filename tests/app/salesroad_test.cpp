@@ -838,7 +838,7 @@ protected:
     void printAPurchaseOrder()
     {
         exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERTYPE, SUPPLIER, ORDERSTATUS, SITENAME, ORDERDATE) "
-                            "values ('PO1', 'STANDARD', 'Harbour Fasteners', 'Open', 'Head Office', current_date)"));
+                            "values ('PO1', 'STD', 'Harbour Fasteners', 'Open', 'Head Office', current_date)"));
         exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, "
                             "LINEDESCRIPTION, LINEUNIT, ORDERQTY, TAXCODE, ORDERUNITPRICE, ORDERUNITTAX, EXTENDEDORDERTAX, "
                             "EXTENDEDORDERPRICE, REMAININGQTY) values ('PO1', 1, 'Open', 'Item Code', 'BOLT-M8', 'Steel "

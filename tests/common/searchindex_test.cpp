@@ -442,6 +442,8 @@ TEST_F(SearchIndexTest, TheRebuildMakesTheIndexTheTriggersKeep)
     exec(QStringLiteral("insert into SALESDELIVERYHEADER (DELIVERYNO, ORDERNUMBER) values (4711, 'SO100')"));
     exec(QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERDESCRIPTION, CUSTOMER) values ('J100', 'Bridge "
                         "bearings', 'Müller GmbH')"));
+    exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, SUPPLIER, ORDERSTATUS) values ('PO100', "
+                        "'Bolt Supplies', 'Open')"));
     exec(QStringLiteral("update CUSTOMERMASTER set CUSTOMERADDRESS1 = 'Nebenweg 7' where CUSTOMER = 'Müller GmbH'"));
     // Every queue brought into its index: the index the triggers keep.
     QMap<QString, QStringList> byTriggers;

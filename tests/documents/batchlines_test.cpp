@@ -144,7 +144,7 @@ TEST_F(BatchLinesTest, ColumnsByKindAndScreen)
          target(documents::btPurchaseOrder, "PO2", "Acme Supply"), row("NUT-M8", "3"), "PURCHASELINES",
          "ORDERNUMBER='PO2'",
          "TAXCODE,ORDERUNITPRICE,ORDERUNITTAX,EXTENDEDORDERTAX,EXTENDEDORDERPRICE,ALLOCATIONTYPE,ALLOCATIONREFERENCE",
-         "VAT20|8.0000|1.6000|4.8000|28.8000|Inventory|null"},
+         "VAT20|8.0000|1.6000000000|4.8000|28.8000|Inventory|null"},
         {"the default allocation of a descriptor", BatchFlavour::Descriptors,
          target(documents::btPurchaseOrder, "PO2", "Acme Supply"), row("FREIGHT", "1"), "PURCHASELINES",
          "ORDERNUMBER='PO2'", "CODETYPE,ALLOCATIONTYPE,ALLOCATIONREFERENCE", "Descriptor Code|Cost Centre|null"},

@@ -88,7 +88,7 @@ TEST_F(OrderLinesTest, ColumnsByKindAndCode)
          "item code|Bolt M8"},
         {"purchase arithmetic", purchase, "PURCHASELINES", "ORDERNUMBER='PO1'",
          "LINENUMBER,TAXCODE,ORDERUNITPRICE,ORDERUNITTAX,EXTENDEDORDERTAX,EXTENDEDORDERPRICE,REMAININGQTY",
-         "10|GST10|12.5000|1.2500|5.0000|55.0000|0.0000"},
+         "10|GST10|12.5000|1.2500000000|5.0000|55.0000|4.0000"},
         {"a sales line without a required date", noDate, "SALESLINES", "ORDERNUMBER='SO2'",
          "REQUIREDDATE,TOTALPICKEDQTY,TOTALINVOICEDQTY,REMAININGQTY,ADDONSALESEXTWARRANTY",
          "null|0.0000|0.0000|3.0000|0"},
@@ -123,7 +123,7 @@ TEST_F(OrderLinesTest, ScriptFunctionsReadThePartyAndNormaliseTheCodeType)
     EXPECT_EQ(newest(QStringLiteral("PURCHASELINES"),
                      QStringLiteral("CODETYPE,ORDERUNITPRICE,TAXCODE,ORDERUNITTAX,EXTENDEDORDERTAX,EXTENDEDORDERPRICE"),
                      QStringLiteral("ORDERNUMBER='PO1'")),
-              QStringLiteral("Item Code|8.0000|VAT20|1.6000|4.8000|28.8000"));
+              QStringLiteral("Item Code|8.0000|VAT20|1.6000000000|4.8000|28.8000"));
 
     EXPECT_EQ(documents::InsertJobOrderLine(QStringLiteral("J1"), QStringLiteral("DESCRIPTOR"),
                                             QStringLiteral("FREIGHT"), d("1"), false, 0, QString(), QString(), -1,

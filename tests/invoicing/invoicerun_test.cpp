@@ -541,7 +541,7 @@ TEST_F(InvoiceRunTest, JobOrderWithReceiptsDueIsPassedOverAndAnotherEndsTheRunRe
     EXPECT_EQ(messageTexts(), QStringList{invoicing::kNoInvoicesForConditions});
 
     // Received in full: the job passes, and its group ends the run.
-    exec(QStringLiteral("update PURCHASELINES set REMAININGQTY = 0"));
+    exec(QStringLiteral("update PURCHASELINES set TOTALRECEIPTQTY = 2"));
     refreshReads();
     EXPECT_EQ(items::GetOutstandingReceiptCount(QStringLiteral("J1"), message), 0);
     ui::clearShownMessages();

@@ -544,7 +544,7 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
         // desktop's identifier and picture of a tile, and the names by
         // which the job invoicing routines read two of the editor's job
         // settings, and the names by which the issue screens read the two
-        // purchasing "to stock" settings and the mailing of reports' on-behalf
+        // purchasing "to stock" settings, the order screen's new line type and the mailing of reports' on-behalf
         // rule (computed from the editor's own columns), and the assembly "receipt to job" setting the written
         // catalogue does not list.
         static const QHash<QString, QStringList> kOthersColumns{
@@ -559,7 +559,8 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
              {QStringLiteral("STOPINVOICEIFRECEIPTSDUE"), QStringLiteral("ORDERSTYLE"),
               QStringLiteral("DISPLAYCOSTINGLINE"), QStringLiteral("SIMPLESCHEDULING"), QStringLiteral("DEFAULTTEMPLATE")}},
             {QStringLiteral("PURCHASERULES"),
-             {QStringLiteral("JOBALLOCATIONSTOSTOCK"), QStringLiteral("ASSEMBLYALLOCATIONTOSTOCK")}},
+             {QStringLiteral("JOBALLOCATIONSTOSTOCK"), QStringLiteral("ASSEMBLYALLOCATIONTOSTOCK"),
+              QStringLiteral("DEFAULTPURCHASELINETYPE")}},
             {QStringLiteral("ASSEMBLYRULES"), {QStringLiteral("RECEIPTTOJOB")}},
             {QStringLiteral("GENERALRULES"), {QStringLiteral("EMAILREPORTONBEHALF")}}};
         for (const QString &c : kOthersColumns.value(d->TableName))

@@ -1,0 +1,129 @@
+#pragma once
+// The purchase order screen: purchase orders listed, opened, entered and
+// deleted. A declaration on the document screen: its list with the status
+// filter, the header (the database numbers it; defaults from the purchase
+// type and rules, the supplier's columns and the repricing of the lines a
+// supplier change offers, the contact, delivery and currency rules), the
+// lines page and its line page control.
+//
+// Settings: PURCHASERULES.LEADTIMEFORREQUIREDDATE (a new order's required
+// date), STARTTABFORNEWORDER ("Lines" shows the Lines page after a new
+// order), DEFAULTORDERLINETYPE (a new line's code type), SPEEDENTRY and
+// SPEEDENTRYORDERPR, PURCHASEORDERAPPROVALS; PURCHASETYPES numbering and
+// creation status; the company option DYNAMICARCHIVEDAYS (closed orders of
+// the archive period only).
+
+#include "documents/documentscreen.h"
+#include "purchasing/purchaseorderrules.h"
+
+#include <QPointer>
+#include <QTimer>
+
+class QLabel;
+class QPushButton;
+
+namespace common {
+class TDBRadioGroup;
+}
+
+namespace ui {
+class TPopupPanel;
+}
+
+namespace purchasing {
+
+inline const QString kSupplierGuard = QStringLiteral("supplier");
+inline const QString kDeliveryGuard = QStringLiteral("delivery");
+inline const QString kCopyGuard = QStringLiteral("copy in progress");
+
+class TfrmPurchaseOrders : public documents::TDocumentScreen {
+    Q_OBJECT
+public:
+    explicit TfrmPurchaseOrders(QWidget *parent = nullptr);
+    ~TfrmPurchaseOrders() override;
+
+    // Shows the order: "Include Closed Status" ticked, the list on it and
+    // its Detail page when the list has it.
+    void openOrder(const QString &OrderNumber);
+    // The order of the list on the List page, of the header elsewhere.
+    QString currentOrderNumber() const;
+
+    // The repricing of every line for the header's supplier, as Yes to the
+    // question does: one unit of work; false (nothing stored, the error
+    // shown) when a line could not be written.
+    bool RecalculateLinePrices();
+    // A first line for an order without lines (the Lines page's timer).
+    void AddFirstLine();
+    // The order's output ("Purchase Order") on the device of that index (0
+    // the output's own, 2 print, 4 e-mail, 5 screen): a "Planned" order
+    // only when the rules allow it, and not before the screen's mandatory
+    // order scripts have run on it.
+    void PrintOrder(int DeviceIndex);
+
+    db::SqlDataSet *qryDetailLines_ = nullptr;
+    db::SqlDataSet *qryLineAllocations_ = nullptr;
+    db::SqlDataSet *qryLineProperties_ = nullptr;
+    db::SqlDataSet *qryLineReceipts_ = nullptr;
+    db::SqlDataSet *qryHistory_ = nullptr;
+    QLabel *lblMessage = nullptr;
+    common::TDBRadioGroup *rgDeliverTo = nullptr;
+    ui::TPopupPanel *pnlAdditionalSupplier = nullptr;
+    ui::TPopupPanel *pnlAdditionalDelivery = nullptr;
+    QTimer SupplierChangeTimer;
+    QTimer LineAddTimer;
+
+protected:
+    void acAddExecute() override;
+    void acDeleteExecute() override;
+    void acSaveExecute() override;
+    void formShow() override;
+    void recordShown() override;
+    void fieldChanged(db::Field &field) override;
+    bool pageChanging(QWidget *From, QWidget *To) override;
+    void pageChangedTo(QWidget *Page) override;
+    QString displayCurrencyCode() const override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // A new line of the order: its number, the rules' code type, the
+    // header's required date, "Open", quantity 1, "Manual" and the default
+    // allocation.
+    void newLineDefaults(int Index, db::DataSet &Row) override;
+
+private:
+    static documents::DocumentScreenSpec orderSpec();
+    void addCommands();
+    void buildPopupPanels();
+    void buildDeliverTo();
+    void bindEvents();
+    void newHeaderDefaults(db::DataSet &Header);
+    void beforeHeaderPost(db::DataSet &Header);
+    void afterHeaderPost();
+    void supplierChanged(db::DataSet &Header);
+    void supplierTimerFired();
+    void contactChanged(db::DataSet &Header);
+    void deliverToChanged(db::DataSet &Header);
+    void deliveryNameChanged(db::DataSet &Header);
+    void chooseCustomerDeliveryAddress();
+    void applyDeliverToLookup();
+    void applyAllocationRule();
+    void applyCurrencyFields();
+    void applyHeaderLocks();
+    void updateLinesCaption();
+    void updateRequiredDates();
+    void applyLatestGeneratedFilter();
+    bool m_requiredDateChanged = false;
+    bool m_headerPosted = false;
+    bool m_headerWasNew = false;
+    bool m_speedEntry = false;
+    QString m_speedEntryOrder;
+    bool m_approvals = false;
+    NewOrderChoices m_choices;
+};
+
+// The open routine: the screen on the order (blank: the screen as it is),
+// with LatestGenerated the user's latest generated orders' filter pressed.
+void ShowPurchaseOrder(const QString &OrderNumber, bool LatestGenerated);
+// Registers "ShowPurchaseOrder".
+void RegisterPurchaseOrderScreens();
+
+} // namespace purchasing

@@ -1,0 +1,42 @@
+// The purchasing tests: the common, item, party, document and purchasing
+// routines provide for themselves; the levels above stand in.
+#include "common/commonsettings.h"
+#include "common/itemhost.h"
+#include "common/lookupeditors.h"
+#include "core/commonhost.h"
+#include "core/coretest.h"
+#include "core/documenthost.h"
+#include "core/standins.h"
+#include "crm/crmsettings.h"
+#include "documents/documentscreens.h"
+#include "documents/documentservices.h"
+#include "items/itemservices.h"
+#include "items/itemsettings.h"
+#include "purchasing/frmpurchaseorders.h"
+#include "purchasing/purchasingsettings.h"
+
+namespace coretest {
+
+void installLevelProviders()
+{
+    installStandIns();
+    core::installCommonHost(&common::commonHost());
+    common::installLookupEditors();
+    common::installItemHost(&items::itemHost());
+    core::installDocumentHost(&documents::documentHost());
+    common::RegisterCommonSettings();
+    items::RegisterItemSettings();
+    crm::RegisterCrmSettings();
+    purchasing::RegisterPurchasingSettings();
+    documents::RegisterDocumentScreens();
+    purchasing::RegisterPurchaseOrderScreens();
+}
+
+void uninstallLevelProviders()
+{
+    common::uninstallLookupEditors();
+    common::installItemHost(nullptr);
+    uninstallStandIns();
+}
+
+} // namespace coretest

@@ -1,0 +1,11 @@
+tv_test_executable(purchasing_tests
+  purchasing/purchaseorderrecords_test.cpp
+  purchasing/purchaseorderrules_test.cpp
+  purchasing/purchaseorders_test.cpp
+  core/standins.cpp
+  purchasing/levelproviders.cpp
+)
+# The scripting subsystem answers the screen's script reads in the cases
+# that say so.
+target_link_libraries(purchasing_tests PRIVATE tv_purchasing tv_documents tv_setup tv_scripting)
+target_compile_options(purchasing_tests PRIVATE -Wno-missing-field-initializers)
