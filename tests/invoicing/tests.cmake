@@ -4,6 +4,7 @@ tv_test_executable(invoicing_tests
   invoicing/invoicedocument_test.cpp
   invoicing/paymenttriggers_test.cpp
   invoicing/paymentapplication_test.cpp
+  invoicing/customerpayments_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
