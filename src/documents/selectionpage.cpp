@@ -179,16 +179,25 @@ bool TSelectionPage::updateSelected(db::Transaction *Transaction)
         core::ShowMessageDialog(kSelectAtLeastOneLine, core::MsgKind::Warning, ui::BtnOK);
         return false;
     }
-    try {
-        db::UnitOfWork unit(Transaction);
-        if (m_decl.update)
-            m_decl.update(unit);
-        unit.commit();
-    } catch (const db::DbError &e) {
-        core::ShowMessageDialog(e.message(), core::MsgKind::Error, ui::BtnOK);
-        return false;
+    // Rows another workstation changed while this one waited for them are
+    // written once more, against what it committed: the database then
+    // takes or refuses them as they stand now.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            db::UnitOfWork unit(Transaction);
+            if (m_decl.update)
+                m_decl.update(unit);
+            unit.commit();
+            return true;
+        } catch (const db::DbError &e) {
+            const bool conflict = e.kind() == db::ErrorKind::UpdateConflict || e.kind() == db::ErrorKind::Deadlock
+                                  || e.kind() == db::ErrorKind::LockConflict;
+            if (conflict && attempt == 0)
+                continue;
+            core::ShowMessageDialog(e.message(), core::MsgKind::Error, ui::BtnOK);
+            return false;
+        }
     }
-    return true;
 }
 
 } // namespace documents

@@ -20,7 +20,9 @@
 // - the update: with no row ticked "Please select at least one line";
 //   otherwise the update hook writes in one db::UnitOfWork of the given
 //   transaction, committed once. A failure rolls everything back, shows
-//   the database's text and keeps the rows and their ticks for a retry.
+//   the database's text and keeps the rows and their ticks for a retry; a
+//   conflict with another workstation's committed work is written once
+//   more first, so that the database judges the rows against it.
 
 #include "platform/db/decimal.h"
 #include "platform/ui/screenform.h"

@@ -128,29 +128,49 @@ int BuildApplyList(db::MemTable &List, const ApplyPayment &Payment, db::Database
     q.execute();
     QHash<QString, Decimal> rates;
     int rows = 0;
+    // The list's fields, found once.
+    db::Field &select = List.fieldByName(f::SelectLine);
+    db::Field &number = List.fieldByName(f::InvoiceNumber);
+    db::Field &date = List.fieldByName(f::InvoiceDate);
+    db::Field &due = List.fieldByName(f::InvoiceDueDate);
+    db::Field &outstandingField = List.fieldByName(f::InvoiceOutstanding);
+    db::Field &discountField = List.fieldByName(f::DiscountAmount);
+    db::Field &appliedField = List.fieldByName(f::AppliedAmount);
+    db::Field &balanceField = List.fieldByName(f::InvoiceBalance);
+    db::Field &currencyField = List.fieldByName(f::CurrencyCode);
+    db::Field &site = List.fieldByName(f::SiteName);
+    db::Field &delivery = List.fieldByName(f::DeliveryCustomer);
+    db::Field &orders = List.fieldByName(f::GroupOrderNumbers);
+    db::Field &reference = List.fieldByName(f::DirectPurchaseRef);
+    const bool discounts = Payment.discountStyle.compare(QLatin1String("Terms Percentage"), Qt::CaseInsensitive) == 0
+                           || Payment.discountStyle.compare(QLatin1String("Fixed Percentage"), Qt::CaseInsensitive) == 0;
+    const QVariant zero = QVariant::fromValue(Decimal(0, 2));
     while (q.next()) {
         const QString currency = q.value(10).toString().trimmed();
         auto rate = rates.find(currency.toUpper());
         if (rate == rates.end())
             rate = rates.insert(currency.toUpper(), Rate(currency));
         const Decimal outstanding = documents::decimalValue(q.value(5));
+        const Decimal listed = (outstanding * *rate).rounded(2);
+        const Decimal discount = discounts ? ProposedDiscount(Payment.discountStyle, Payment.fixedDiscountPercentage,
+                                                              outstanding, q.value(7).toInt() == 1, q.value(8).toDate(),
+                                                              documents::decimalValue(q.value(9)),
+                                                              Payment.paymentDate, *rate)
+                                           : Decimal(0, 2);
         List.append();
-        List.fieldByName(f::SelectLine).setValue(false);
-        List.fieldByName(f::InvoiceNumber).setValue(q.value(0).toString().trimmed());
-        List.fieldByName(f::InvoiceDate).setValue(q.value(1));
-        List.fieldByName(f::InvoiceDueDate).setValue(q.value(2));
-        setDec(List, f::InvoiceOutstanding, (outstanding * *rate).rounded(2));
-        setDec(List, f::DiscountAmount,
-               ProposedDiscount(Payment.discountStyle, Payment.fixedDiscountPercentage, outstanding,
-                                q.value(7).toInt() == 1, q.value(8).toDate(), documents::decimalValue(q.value(9)),
-                                Payment.paymentDate, *rate));
-        setDec(List, f::AppliedAmount, Decimal(0));
-        SettleRowBalance(List);
-        List.fieldByName(f::CurrencyCode).setValue(currency);
-        List.fieldByName(f::SiteName).setValue(q.value(11));
-        List.fieldByName(f::DeliveryCustomer).setValue(q.value(12));
-        List.fieldByName(f::GroupOrderNumbers).setValue(q.value(13).toString().left(100));
-        List.fieldByName(f::DirectPurchaseRef).setValue(q.value(14));
+        select.setValue(false);
+        number.setValue(q.value(0).toString().trimmed());
+        date.setValue(q.value(1));
+        due.setValue(q.value(2));
+        outstandingField.setValue(QVariant::fromValue(listed));
+        discountField.setValue(QVariant::fromValue(discount));
+        appliedField.setValue(zero);
+        balanceField.setValue(QVariant::fromValue((listed - discount).rounded(2)));
+        currencyField.setValue(currency);
+        site.setValue(q.value(11));
+        delivery.setValue(q.value(12));
+        orders.setValue(q.value(13).toString().left(100));
+        reference.setValue(q.value(14));
         List.post();
         ++rows;
     }

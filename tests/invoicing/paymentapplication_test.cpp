@@ -132,6 +132,36 @@ TEST_F(ApplyPageTest, SelectAllTicksTheRowsShownInTheirOrderEachSeeingTheBalance
     row("I100", "2026-03-01", "100");
     page->selectAll(true);
     EXPECT_EQ(applied("I100") + QLatin1Char('|') + applied("I50"), QStringLiteral("100.00|20.00"));
+    page->selectAll(false);
+    // Rows of one date keep the order they were added in as each is stored.
+    unapplied = money("25");
+    row("S1", "2026-03-03", "10");
+    row("S2", "2026-03-03", "10");
+    row("S3", "2026-03-03", "10");
+    page->selectAll(true);
+    QStringList order;
+    for (int r = 0; r < list->recordCount(); ++r)
+        order << list->valueAt(r, f::InvoiceNumber).toString() + QLatin1Char('=')
+                     + amountText(list->valueAt(r, f::AppliedAmount));
+    EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("I100=25.00 S1=0.00 S2=0.00 S3=0.00 I50=0.00"));
+    page->selectAll(false);
+    unapplied = money("25");
+    list->locate(f::InvoiceNumber, QStringLiteral("I100"));
+    list->deleteRecord();
+    list->locate(f::InvoiceNumber, QStringLiteral("I50"));
+    list->deleteRecord();
+    page->resetTotal();
+    page->selectAll(true);
+    EXPECT_EQ(applied("S1") + QLatin1Char('|') + applied("S2") + QLatin1Char('|') + applied("S3"),
+              QStringLiteral("10.00|10.00|5.00"));
+    page->selectAll(false);
+    list->emptyTable();
+    page->resetTotal();
+    unapplied = money("120");
+    row("I50", "2026-03-05", "50");
+    row("I100", "2026-03-01", "100");
+    page->selectAll(true);
+    EXPECT_EQ(applied("I100") + QLatin1Char('|') + applied("I50"), QStringLiteral("100.00|20.00"));
     EXPECT_EQ(newBalance(), QStringLiteral("0.00"));
     page->selectAll(false);
     EXPECT_EQ(applied("I100") + QLatin1Char('|') + applied("I50"), QStringLiteral("0.00|0.00"));
