@@ -23,6 +23,7 @@
 
 namespace {
 
+using invoicing::ShowCustomerPayments;
 using invoicing::TfrmCustomerPayments;
 namespace f = invoicing::applyfields;
 
@@ -281,6 +282,64 @@ TEST_F(CustomerPaymentsTest, DepositAndCreditFillThePayment)
     EXPECT_EQ(s->qryMasterEntry_->fieldByName(QStringLiteral("CUSTOMER")).asString(), QStringLiteral("C3"));
     s->acCancel->trigger();
     settle();
+    s->close();
+    settle();
+}
+
+TEST_F(CustomerPaymentsTest, OpeningOnAFullyAppliedPaymentFindsItAndAZeroAmountAsksFirst)
+{
+    rows({QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, CUSTOMER, PAYMENTAMOUNT) "
+                         "values (41, '2026-03-05', 'C3', 100)"),
+          QStringLiteral("insert into CUSTOMERPAYMENTTRANS (PAYMENTNUMBER, INVOICENUMBER, APPLIEDAMOUNT, INVOICEBALANCE) "
+                         "values (41, 'I100', 100, 0)"),
+          QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, CUSTOMER, PAYMENTAMOUNT) "
+                         "values (42, '2026-03-05', 'C3', 0)")});
+    TfrmCustomerPayments *s = open(41);
+    ASSERT_TRUE(s);
+    settle();
+    EXPECT_TRUE(s->chbxListStatus->isChecked());
+    EXPECT_EQ(s->pcMaster->currentWidget(), s->tsEntry);
+    EXPECT_EQ(s->qryMasterEntry_->fieldByName(QStringLiteral("PAYMENTNUMBER")).asInt(), 41);
+    EXPECT_FALSE(s->component<QWidget>(QStringLiteral("edtPaymentAmount"))->isEnabled());
+    // A fully applied payment lists nothing to apply.
+    s->pcMaster->setCurrentWidget(s->tsApplyInvoices);
+    settle();
+    EXPECT_EQ(s->tblApplyInvoices_->recordCount(), 0);
+    EXPECT_FALSE(s->btnAutoApply->isEnabled());
+    EXPECT_FALSE(s->btnUpdate->isEnabled());
+
+    // Nothing received: Yes to the question keeps the detail page.
+    s->pcMaster->setCurrentWidget(s->tsList);
+    settle();
+    ShowCustomerPayments(42);
+    settle();
+    ASSERT_EQ(s->qryMasterEntry_->fieldByName(QStringLiteral("PAYMENTNUMBER")).asInt(), 42);
+    ui::clearShownMessages();
+    s->pcMaster->setCurrentWidget(s->tsApplyInvoices);
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("The Received Amount is zero, would you like to enter a Received Amount?"));
+    EXPECT_EQ(s->pcMaster->currentWidget(), s->tsEntry);
+    s->close();
+    settle();
+}
+
+TEST_F(CustomerPaymentsTest, AnAccountInAnotherCurrencySetsItsCurrencyAndTodaysRate)
+{
+    rows({QStringLiteral("insert into PAYMENTACCOUNTS (ACCOUNTCODE, CURRENCYCODE) values ('USBANK', 'USD')"),
+          QStringLiteral("insert into CURRENCYCODES (CURRENCYCODE, CURRENCYSYMBOL) values ('USD', 'US$')"),
+          QStringLiteral("insert into CURRENCYRATES (CURRENCYCODE, EXCHANGERATE, EFFECTIVEDATEFROM) values "
+                         "('USD', 0.65, CURRENT_DATE - 1)")});
+    TfrmCustomerPayments *s = open();
+    ASSERT_TRUE(s);
+    s->acAdd->trigger();
+    settle();
+    type(s->component<QWidget>(QStringLiteral("edtPaymentAccount")), QStringLiteral("USBANK"));
+    EXPECT_EQ(s->qryMasterEntry_->fieldByName(QStringLiteral("CURRENCYCODE")).asString(), QStringLiteral("USD"));
+    EXPECT_EQ(db::variantText(s->qryMasterEntry_->fieldByName(QStringLiteral("EXCHANGERATE")).value()),
+              QStringLiteral("0.65000000"));
+    s->acCancel->trigger();
+    settle();
+    EXPECT_EQ(s->pcMaster->currentWidget(), s->tsList);
     s->close();
     settle();
 }
