@@ -1,5 +1,6 @@
 #include "invoicing/frmcustomerpayments.h"
 
+#include "common/currencydisplay.h"
 #include "common/datasetops.h"
 #include "common/frmqrylookup.h"
 #include "common/recordscreen.h"
@@ -768,7 +769,13 @@ void TfrmCustomerPayments::enterApplyPage()
     }
     btnAutoApply->setEnabled(m_unapplied > Decimal(0) && tblApplyInvoices_->recordCount() > 0
                              && entryText(kStatus) != kFullyApplied);
-    applyCurrencyFormats(displayCurrencyCode());
+    // The list's amounts are in the payment's currency.
+    const QString currency = entryText(QStringLiteral("CURRENCYCODE"));
+    common::SetCurrencyDisplayFormats(
+        applyPage, currency.isEmpty() ? QString()
+                                      : core::GetFieldValueByKey(QStringLiteral("CURRENCYCODES"),
+                                                                 QStringLiteral("CURRENCYSYMBOL"), currency,
+                                                                 QStringLiteral("CURRENCYCODE")));
     applyStatus();
     showFigures();
 }
