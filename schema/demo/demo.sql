@@ -328,10 +328,14 @@ DROP PROCEDURE TVN_DEMO_LINE;
 DROP PROCEDURE TVN_DEMO_ORDER;
 COMMIT;
 
-/* Customer payments to walk: a cheque account and method, two printed
-   invoices of Harbour Marine, one paid in full by a payment, one part paid
-   by another that still has money to apply, and a payment of Quay Cafe not
-   yet applied. The database keeps every balance from the application rows. */
+/* Customer payments to walk, of a customer of their own: a cheque account
+   and method, two printed invoices of Dockside Fisheries, one paid in full
+   by a payment, one part paid by another that still has money to apply,
+   and a third payment not yet applied. The database keeps every balance
+   from the application rows. */
+INSERT INTO CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, PRICELEVEL, CUSTOMERADDRESS1, CUSTOMERCITY, CUSTOMERCOUNTRY,
+                            CUSTOMERPHONE, DEFAULTPAYMENTMETHOD)
+VALUES ('Dockside Fisheries', 'Trade', 'TRADE', '8 Slipway Road', 'Port Ellery', 'Demoland', '555 0320', 'Cheque');
 INSERT INTO PAYMENTACCOUNTS (ACCOUNTCODE, ACCOUNTDESCRIPTION) VALUES ('BANK', 'Main bank account');
 INSERT INTO PAYMENTMETHOD (METHODCODE, METHODDESCRIPTION, ACCOUNTCODE, FINANCECHARGESTYLE, DEFAULTBANKINGMETHOD)
 VALUES ('Cheque', 'Cheque', 'BANK', 'None', 'Cheque');
@@ -345,7 +349,7 @@ EXECUTE BLOCK AS
 BEGIN
   EXECUTE PROCEDURE RETURN_INVOICENUMBER RETURNING_VALUES :INV1;
   INSERT INTO SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, CUSTOMER)
-  VALUES (:INV1, CURRENT_DATE - 20, 'Direct Invoice', 'Harbour Marine');
+  VALUES (:INV1, CURRENT_DATE - 20, 'Direct Invoice', 'Dockside Fisheries');
   INSERT INTO SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, INVOICEQTY,
                                  INVOICEUNITPRICE, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE)
   VALUES (:INV1, 1, 10, 'Descriptor Code', 'INSTALL', 'Installation labour', 4, 100.00, 400.00, 60.00, 460.00);
@@ -353,7 +357,7 @@ BEGIN
 
   EXECUTE PROCEDURE RETURN_INVOICENUMBER RETURNING_VALUES :INV2;
   INSERT INTO SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, CUSTOMER)
-  VALUES (:INV2, CURRENT_DATE - 10, 'Direct Invoice', 'Harbour Marine');
+  VALUES (:INV2, CURRENT_DATE - 10, 'Direct Invoice', 'Dockside Fisheries');
   INSERT INTO SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, INVOICEQTY,
                                  INVOICEUNITPRICE, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE)
   VALUES (:INV2, 1, 10, 'Descriptor Code', 'INSTALL', 'Installation labour', 3, 100.00, 300.00, 45.00, 345.00);
@@ -362,8 +366,8 @@ BEGIN
   P = NEXT VALUE FOR CUSTOMERPAYMENTNO;
   INSERT INTO CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, PAYMENTSTYLE, CUSTOMER, REFERENCE, PAYMENTMETHOD,
                                 BANKINGMETHOD, PAYMENTACCOUNT, PAYMENTREFERENCE, PAYMENTAMOUNT, PAYERNAME)
-  VALUES (:P, CURRENT_DATE - 5, 'Received Payment', 'Harbour Marine', 'Remittance 1182', 'Cheque', 'Cheque', 'BANK',
-          'Chq 004512', 460.00, 'Harbour Marine');
+  VALUES (:P, CURRENT_DATE - 5, 'Received Payment', 'Dockside Fisheries', 'Remittance 1182', 'Cheque', 'Cheque', 'BANK',
+          'Chq 004512', 460.00, 'Dockside Fisheries');
   INSERT INTO CUSTOMERPAYMENTTRANS (PAYMENTNUMBER, INVOICENUMBER, INVOICEDATE, INVOICETOTAL, DISCOUNTAMOUNT,
                                     APPLIEDAMOUNT, INVOICEBALANCE, APPLIEDDATE)
   VALUES (:P, :INV1, CURRENT_DATE - 20, 460.00, 0, 460.00, 0, CURRENT_DATE - 5);
@@ -371,8 +375,8 @@ BEGIN
   P = NEXT VALUE FOR CUSTOMERPAYMENTNO;
   INSERT INTO CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, PAYMENTSTYLE, CUSTOMER, REFERENCE, PAYMENTMETHOD,
                                 BANKINGMETHOD, PAYMENTACCOUNT, PAYMENTREFERENCE, PAYMENTAMOUNT, PAYERNAME)
-  VALUES (:P, CURRENT_DATE - 2, 'Received Payment', 'Harbour Marine', 'On account', 'Cheque', 'Cheque', 'BANK',
-          'Chq 004630', 200.00, 'Harbour Marine');
+  VALUES (:P, CURRENT_DATE - 2, 'Received Payment', 'Dockside Fisheries', 'On account', 'Cheque', 'Cheque', 'BANK',
+          'Chq 004630', 200.00, 'Dockside Fisheries');
   INSERT INTO CUSTOMERPAYMENTTRANS (PAYMENTNUMBER, INVOICENUMBER, INVOICEDATE, INVOICETOTAL, DISCOUNTAMOUNT,
                                     APPLIEDAMOUNT, INVOICEBALANCE, APPLIEDDATE)
   VALUES (:P, :INV2, CURRENT_DATE - 10, 345.00, 0, 150.00, 195.00, CURRENT_DATE - 2);
@@ -380,8 +384,8 @@ BEGIN
   P = NEXT VALUE FOR CUSTOMERPAYMENTNO;
   INSERT INTO CUSTOMERPAYMENTS (PAYMENTNUMBER, PAYMENTDATE, PAYMENTSTYLE, CUSTOMER, REFERENCE, PAYMENTMETHOD,
                                 BANKINGMETHOD, PAYMENTACCOUNT, PAYMENTAMOUNT, PAYERNAME)
-  VALUES (:P, CURRENT_DATE, 'Received Payment', 'Quay Cafe', 'Counter account', 'Cheque', 'Cheque', 'BANK', 45.00,
-          'Quay Cafe');
+  VALUES (:P, CURRENT_DATE, 'Received Payment', 'Dockside Fisheries', 'Cash sale', 'Cheque', 'Cheque', 'BANK', 45.00,
+          'Dockside Fisheries');
 END^
 SET TERM ; ^
 COMMIT;
