@@ -25,6 +25,7 @@
 #include "platform/ui/grideditors.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -214,10 +215,7 @@ void TfrmCustomerPayments::buildHistory()
     QWidget *host = group ? group : tsHistory;
     if (!host)
         return;
-    auto *layout = qobject_cast<QBoxLayout *>(host->layout());
-    if (!layout) {
-        layout = new QVBoxLayout(host);
-    }
+    QLayout *layout = host->layout() ? host->layout() : new QVBoxLayout(host);
     auto *grid = new ui::TGrid(QStringLiteral("cxGridHistory"), host);
     DBViewHistory = grid->addTableView(QStringLiteral("DBViewHistory"));
     DBViewHistory->columnSorting = false;
@@ -236,7 +234,12 @@ void TfrmCustomerPayments::buildHistory()
                    {"DELIVERYCUSTOMER", "Delivery Customer", 140}};
     for (const auto &c : columns)
         DBViewHistory->addColumn(QLatin1String(c.field), QLatin1String(c.caption), c.width)->readOnly = true;
-    layout->addWidget(grid, 1);
+    if (auto *box = qobject_cast<QBoxLayout *>(layout))
+        box->addWidget(grid, 1);
+    else if (auto *cells = qobject_cast<QGridLayout *>(layout))
+        cells->addWidget(grid, cells->rowCount(), 0, 1, std::max(1, cells->columnCount()));
+    else
+        layout->addWidget(grid);
 }
 
 void TfrmCustomerPayments::buildApplyPage()

@@ -340,6 +340,9 @@ void WriteApplications(db::Database &Database, db::Transaction *Transaction, int
                                "(:PAYMENTNUMBER, :INVOICENUMBER, :INVOICEDATE, :INVOICEDUEDATE, :INVOICETOTAL, "
                                ":DISCOUNTAMOUNT, :APPLIEDAMOUNT, :INVOICEBALANCE)"),
                 Transaction);
+    // Named: a conflict with another workstation reaches the caller, which
+    // writes the rows again.
+    q.name = QStringLiteral("qryPaymentApplications");
     for (const ApplicationRow &a : Rows) {
         q.setParam(QStringLiteral("PAYMENTNUMBER"), PaymentNumber);
         q.setParam(QStringLiteral("INVOICENUMBER"), a.invoiceNumber);

@@ -5,6 +5,7 @@
 // the accounting link's rules for deleting an application.
 #include "../documents/documentstest.h"
 
+#include "core/frmdberror.h"
 #include "core/screenregistry.h"
 #include "documents/selectionpage.h"
 #include "invoicing/frmcustomerpayments.h"
@@ -20,6 +21,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -235,6 +239,57 @@ TEST_F(CustomerPaymentsTest, ATypedAmountPastTheOutstandingIsRefusedAndKept)
     settle();
     EXPECT_EQ(s->tblApplyInvoices_->recordCount(), 0);
     EXPECT_EQ(count(QStringLiteral("CUSTOMERPAYMENTTRANS")), 0);
+    s->close();
+    settle();
+}
+
+// Another workstation settles the invoice while this one's update waits
+// for it: once it commits, the update is written again against what it
+// committed and refused, and nothing of this payment is written.
+TEST_F(CustomerPaymentsTest, AnInvoiceSettledMeanwhileByAnotherWorkstationIsRefused)
+{
+    TfrmCustomerPayments *s = savedPayment(QStringLiteral("100"));
+    s->pcMaster->setCurrentWidget(s->tsApplyInvoices);
+    settle();
+    ASSERT_TRUE(s->tblApplyInvoices_->locate(f::InvoiceNumber, QStringLiteral("I100")));
+    s->tblApplyInvoices_->edit();
+    s->tblApplyInvoices_->fieldByName(f::SelectLine).setValue(true);
+    ASSERT_TRUE(s->applyPage->storeCurrentRow());
+    ASSERT_EQ(applied(s, "I100"), QStringLiteral("100.00"));
+
+    db::Database other;
+    other.setDatabaseName(company);
+    other.setParams({QStringLiteral("user_name=SYSDBA")});
+    other.open();
+    db::Transaction theirs(&other);
+    theirs.start();
+    db::execSql(other, QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTAMOUNT) values (77, 'C3', 100)"),
+                {}, &theirs);
+    db::execSql(other, QStringLiteral("insert into CUSTOMERPAYMENTTRANS (PAYMENTNUMBER, INVOICENUMBER, APPLIEDAMOUNT, "
+                                      "INVOICEBALANCE) values (77, 'I100', 100, 0)"),
+                {}, &theirs);
+    std::thread commitLater([&theirs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        theirs.commit();
+    });
+    core::clearShownDBErrors();
+    ui::clearShownMessages();
+    s->btnUpdate->click();
+    commitLater.join();
+    settle();
+    // The database's refusal is what the user sees, and nothing else.
+    EXPECT_TRUE(core::shownDBErrors().isEmpty()) << core::shownDBErrors().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui::shownMessages().size(), 1);
+    EXPECT_TRUE(lastMessageText().contains(QStringLiteral("The amount applied is more than the balance due of invoice I100")))
+        << lastMessageText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("CUSTOMERPAYMENTTRANS where PAYMENTNUMBER <> 77")), 0);
+    EXPECT_EQ(invoiceState("I100"), QStringLiteral("Fully Paid|100.00|0.00"));
+    // The list and its tick stay for another try.
+    EXPECT_EQ(s->pcMaster->currentWidget(), s->tsApplyInvoices);
+    EXPECT_EQ(applied(s, "I100"), QStringLiteral("100.00"));
+    other.close();
+    s->tblApplyInvoices_->emptyTable();
+    s->applyPage->resetTotal();
     s->close();
     settle();
 }
