@@ -264,8 +264,12 @@ TEST_F(PaymentTriggersTest, DepositAndCreditUsedFollowTheirPayments)
     EXPECT_EQ(invoiceState(QStringLiteral("I100")), QStringLiteral("Partially Paid|40.00|60.00"));
     EXPECT_TRUE(d->refusal(applySql(4, QStringLiteral("I300"), QStringLiteral("40")))
                     .contains(QStringLiteral("The amount applied is more than the balance due of credit C40")));
+    // While it has rows a payment keeps the credit they moved.
+    EXPECT_TRUE(d->refusal(QStringLiteral("update CUSTOMERPAYMENTS set CREDITNUMBER = null where PAYMENTNUMBER = 3"))
+                    .contains(QStringLiteral("This payment has been applied; delete its applications first")));
     d->exec(QStringLiteral("delete from CUSTOMERPAYMENTTRANS where PAYMENTNUMBER = 3"));
     EXPECT_EQ(invoiceState(QStringLiteral("C40")), QStringLiteral("Printed|0.00|-40.00"));
+    d->exec(QStringLiteral("update CUSTOMERPAYMENTS set CREDITNUMBER = null where PAYMENTNUMBER = 3"));
 }
 
 TEST_F(PaymentTriggersTest, TwoWorkstationsCannotBothSettleOneInvoice)
