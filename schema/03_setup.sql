@@ -47,10 +47,10 @@ CREATE DOMAIN ONESTEP_INVOICE AS VARCHAR(26)
   CHECK (VALUE in ('Standard','One Step','Delivery Invoice','Standard Invoicing','One Step With Backorders'));
 /* Whether a payment method adds a charge. */
 CREATE DOMAIN FINANCECHARGE_STYLE AS VARCHAR(20)
-  CHECK (VALUE in ('None','Percentage','Fixed'));
+  CHECK (VALUE in ('None','Fixed Amount','Fixed Percentage','Percentage','Fixed'));
 /* How payments of a method are banked. */
 CREATE DOMAIN BANKING_METHOD AS VARCHAR(23)
-  CHECK (VALUE in ('Cash','Cheque','Credit Card','EFTPOS','Direct Credit'));
+  CHECK (VALUE in ('Cash','Cheque','Credit Card','EFTPOS','Direct Credit','Using Bank Deposit'));
 /* The transaction whose cost centre is mapped by site. */
 CREATE DOMAIN COSTCENTRE_MAPPINGTYPE AS VARCHAR(23)
   CHECK (VALUE in ('Sales','Cost of Sales','Inventory','Purchases','Adjustments','Labour'));

@@ -99,6 +99,9 @@ CREATE TABLE POSRULES (
   ALLOWSALESDEPOSITS            BOOLEAN_INT,
   ALLOWJOBDEPOSITS              BOOLEAN_INT,
   ALLOWACCOUNTPAYMENT           BOOLEAN_INT,
+  /* the customer payments screen stays on top while the sale offers to
+     apply its payment */
+  ENABLEPAYMENTAPPLICATION      BOOLEAN_INT,
   SYSUNIQUEID                   BIGINT NOT NULL,
   SYSDATECREATED                TIMESTAMP,
   SYSDATEMODIFIED               TIMESTAMP,

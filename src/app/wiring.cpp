@@ -26,6 +26,7 @@
 #include "crm/crmscreens.h"
 #include "inventory/inventoryscreens.h"
 #include "inventory/inventorysettings.h"
+#include "invoicing/frmcustomerpayments.h"
 #include "invoicing/invoicingsettings.h"
 #include "items/itemscreens.h"
 #include "items/itemsettings.h"
@@ -90,6 +91,7 @@ void installProviders()
     sales::RegisterPickingScreens();
     jobs::RegisterJobScreens();
     purchasing::RegisterPurchaseOrderScreens();
+    invoicing::RegisterPaymentScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

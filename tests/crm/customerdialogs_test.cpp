@@ -36,8 +36,8 @@ protected:
             "INVOICEDTOTALAMOUNT) values ('J1', 'Other Ltd', 'Harbour Marine', 'Open', 1500, 1000)",
             "insert into SALESHEADER (ORDERNUMBER, CUSTOMER, BILLINGCUSTOMER, ORDERSTATUS, LOCALORIGTOTALAMOUNT, "
             "LOCALINVOICEDTOTALAMOUNT) values ('S1', 'Harbour Marine', 'Harbour Marine', 'Closed', 900, 0)",
-            "insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTSTATUS, PAYMENTSTYLE, UNAPPLIEDAMOUNT, "
-            "EXCHANGERATE) values (1, 'Harbour Marine', 'Part Applied', 'Received Payment', 200, 0.8)",
+            "insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTSTATUS, PAYMENTSTYLE, PAYMENTAMOUNT, "
+            "EXCHANGERATE) values (1, 'Harbour Marine', 'Partially Applied', 'Received Payment', 200, 0.8)",
             "insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITSTATUS, UNAPPLIEDAMOUNT, EXCHANGERATE) "
             "values (1, 'Harbour Marine', 'Un-Applied', 100, 0)"};
         for (const QString &sql : documents)
@@ -216,10 +216,10 @@ TEST_F(CreditSettingsTest, ACustomerWithoutDocumentsHasTheWholeLimitAvailable)
     EXPECT_EQ(none.availableCredit(db::Decimal(8000)), db::Decimal(8000));
     // Payments that are applied, or are not received payments, count for nothing.
     exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTSTATUS, PAYMENTSTYLE, "
-                        "UNAPPLIEDAMOUNT, EXCHANGERATE) values (2, 'Harbour Marine', 'Fully Applied', "
-                        "'Received Payment', 50, 1)"));
+                        "PAYMENTAMOUNT, EXCHANGERATE) values (2, 'Harbour Marine', 'Fully Applied', "
+                        "'Received Payment', 0, 1)"));
     exec(QStringLiteral("insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTSTATUS, PAYMENTSTYLE, "
-                        "UNAPPLIEDAMOUNT) values (3, 'Harbour Marine', 'Part Applied', 'Refund', 70)"));
+                        "PAYMENTAMOUNT) values (3, 'Harbour Marine', 'Received', 'Use Customer Deposit', 70)"));
     // A rate left out counts as 1.
     exec(QStringLiteral("insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITSTATUS, UNAPPLIEDAMOUNT) "
                         "values (2, 'Harbour Marine', 'Un-Applied', 25)"));

@@ -130,8 +130,8 @@ TEST_F(CreditStatusTest, TheDatabaseWorksOutTheStopAsTheCustomerScreenFiguresIt)
           "INVOICEDTOTALAMOUNT) values ('J1', 'Other Ltd', 'ACME', 'Open', 1500, 1000)",
           "insert into SALESHEADER (ORDERNUMBER, CUSTOMER, BILLINGCUSTOMER, ORDERSTATUS, LOCALORIGTOTALAMOUNT, "
           "LOCALINVOICEDTOTALAMOUNT) values ('S1', 'ACME', 'ACME', 'Closed', 900, 0)",
-          "insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTSTATUS, PAYMENTSTYLE, UNAPPLIEDAMOUNT, "
-          "EXCHANGERATE) values (1, 'ACME', 'Part Applied', 'Received Payment', 200, 0.8)",
+          "insert into CUSTOMERPAYMENTS (PAYMENTNUMBER, CUSTOMER, PAYMENTSTATUS, PAYMENTSTYLE, PAYMENTAMOUNT, "
+          "EXCHANGERATE) values (1, 'ACME', 'Partially Applied', 'Received Payment', 200, 0.8)",
           "insert into CUSTOMERDEPOSITS (DEPOSITNUMBER, CUSTOMER, DEPOSITSTATUS, UNAPPLIEDAMOUNT, EXCHANGERATE) "
           "values (1, 'ACME', 'Un-Applied', 100, 0)"});
     const crm::CreditFigures figures = crm::CustomerCreditFigures(QStringLiteral("ACME"));

@@ -3,6 +3,9 @@ tv_test_executable(invoicing_tests
   invoicing/numbering_test.cpp
   invoicing/invoicedocument_test.cpp
   invoicing/invoicerun_test.cpp
+  invoicing/paymenttriggers_test.cpp
+  invoicing/paymentapplication_test.cpp
+  invoicing/customerpayments_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )

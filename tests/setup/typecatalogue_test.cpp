@@ -218,6 +218,12 @@ WrittenEntry withAddedColumns(WrittenEntry e)
     if (e.number == 12) // WARRANTYCODES: the unit and term of a warranty
         for (int i = 0; i < 2; ++i)
             e.columns.insert(3, WrittenColumn{QStringLiteral("notvisible"), QString()});
+    if (e.number == 1008) // POSRULES: the payments screen kept on top
+        for (qsizetype i = 0; i < e.columns.size(); ++i)
+            if (e.columns.at(i).caption == QLatin1String("Allow Application of Account Payment")) {
+                e.columns.insert(i + 1, WrittenColumn{QStringLiteral("notvisible"), QString()});
+                break;
+            }
     return e;
 }
 

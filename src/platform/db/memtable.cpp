@@ -225,6 +225,15 @@ int MemTable::placePostedRecord(int row)
     if (m_sortFields.isEmpty())
         return row;
     Record r = m_records.takeAt(row);
+    // A record still in order where it is stays there: an edit that leaves
+    // its sort values as they were keeps it among the equal ones in the
+    // order they were added.
+    const bool afterPrevious = row == 0 || !lessBySort(r, m_records.at(row - 1));
+    const bool beforeNext = row >= m_records.size() || !lessBySort(m_records.at(row), r);
+    if (afterPrevious && beforeNext) {
+        m_records.insert(row, std::move(r));
+        return row;
+    }
     const auto it = std::upper_bound(m_records.begin(), m_records.end(), r,
                                      [this](const Record &a, const Record &b) { return lessBySort(a, b); });
     const int pos = int(it - m_records.begin());
