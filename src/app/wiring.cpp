@@ -26,6 +26,7 @@
 #include "crm/crmscreens.h"
 #include "inventory/inventoryscreens.h"
 #include "inventory/inventorysettings.h"
+#include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/invoicingsettings.h"
 #include "items/itemscreens.h"
 #include "items/itemsettings.h"
@@ -84,6 +85,7 @@ void installProviders()
     inventory::RegisterInventoryScreens();
     sales::RegisterSalesScreens();
     sales::RegisterPickingScreens();
+    invoicing::RegisterInvoicingScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

@@ -2,6 +2,7 @@ tv_test_executable(invoicing_tests
   invoicing/invoicerecords_test.cpp
   invoicing/numbering_test.cpp
   invoicing/invoicedocument_test.cpp
+  invoicing/batchinvoicing_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
