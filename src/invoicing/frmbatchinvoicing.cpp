@@ -1085,6 +1085,16 @@ void TfrmBatchInvoicing::acDeleteExecute()
             return;
         }
         TDocumentScreen::acDeleteExecute();
+        // A line deleted is stored at once; one the database refuses (the
+        // invoice is no longer Planned) comes back as stored.
+        if (document().hasPendingChanges() && !qryMasterEntry_->isEditing()) {
+            bool saved = false;
+            core::RunHandler([this, &saved] { saved = saveDocument(); });
+            if (!saved && document().hasPendingChanges()) {
+                document().cancel();
+                readLines();
+            }
+        }
         return;
     }
     if (pcMaster->currentWidget() == tsDetail)

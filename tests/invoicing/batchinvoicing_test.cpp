@@ -394,11 +394,10 @@ TEST_F(BatchInvoicingTest, TheDeleteActionCreditsPrintedInvoicesAndDeletesTheRes
     });
     f->acDelete->trigger();
     settle();
-    f->acSave->trigger();
-    settle();
     ui::setMessageAnswerer({});
     EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(kPrintedRefused)) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(QStringLiteral("SALESINVOICELINES"), QStringLiteral("INVOICENUMBER='P1'")), 2);
+    EXPECT_EQ(f->qryDetailLines_->recordCount(), 2);
     f->close();
     settle();
 
