@@ -330,22 +330,21 @@ COMMIT;
 
 /* The company's own invoice layouts: "Invoice" (a Company-level row that
    runs instead of the standard one) and "Proforma Invoice", each over the
-   invoice header with its sources and its lines, the totals as the
-   database keeps them. */
+   invoice header (its billing address, else its customer's own) with its
+   sources and its lines, the totals as the database keeps them. */
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
                           DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
 VALUES ('Invoice', 0, 'Report', 'Company', 'Sales', 'InvoiceDocument',
         'select SALESINVOICEHEADER.*, '
-        || 'coalesce(nullif(trim(SALESINVOICEHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
-        || '|| coalesce(nullif(trim(SALESINVOICEHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') '
-        || '|| coalesce(nullif(trim(SALESINVOICEHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') '
-        || '|| coalesce(nullif(trim(coalesce(SALESINVOICEHEADER.BILLINGCITY, '''') || coalesce('' '' '
-        || '|| nullif(trim(SALESINVOICEHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' '
-        || '|| nullif(trim(SALESINVOICEHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') '
-        || '|| ascii_char(10), '''') '
-        || '|| coalesce(nullif(trim(SALESINVOICEHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK '
-        || 'from SALESINVOICEHEADER',
+        || 'coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERADDRESS1, SALESINVOICEHEADER.BILLINGADDRESS1)), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERADDRESS2, SALESINVOICEHEADER.BILLINGADDRESS2)), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERADDRESS3, SALESINVOICEHEADER.BILLINGADDRESS3)), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERCITY, SALESINVOICEHEADER.BILLINGCITY), '''') '
+        || '|| coalesce('' '' || nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERSTATE, SALESINVOICEHEADER.BILLINGSTATE)), ''''), '''') '
+        || '|| coalesce('' '' || nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERPOSTALCODE, SALESINVOICEHEADER.BILLINGPOSTALCODE)), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERCOUNTRY, SALESINVOICEHEADER.BILLINGCOUNTRY)), ''''), '''') as BILLINGADDRESSBLOCK '
+        || 'from SALESINVOICEHEADER left join CUSTOMERMASTER C on C.CUSTOMER = SALESINVOICEHEADER.CUSTOMER',
         '"Invoice No;SALESINVOICEHEADER.INVOICENUMBER = :SCREENPARAM"',
         '2001',
         'select GROUPNO, GROUPORDERTYPE, ORDERNUMBER, GROUPREFERENCE, GROUPCUSTOMER from SALESINVOICEGROUPING '
@@ -359,15 +358,14 @@ INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, O
                           DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
 VALUES ('Proforma Invoice', 0, 'Report', 'Company', 'Sales', 'ProformaInvoice',
         'select SALESINVOICEHEADER.*, '
-        || 'coalesce(nullif(trim(SALESINVOICEHEADER.BILLINGADDRESS1), '''') || ascii_char(10), '''') '
-        || '|| coalesce(nullif(trim(SALESINVOICEHEADER.BILLINGADDRESS2), '''') || ascii_char(10), '''') '
-        || '|| coalesce(nullif(trim(SALESINVOICEHEADER.BILLINGADDRESS3), '''') || ascii_char(10), '''') '
-        || '|| coalesce(nullif(trim(coalesce(SALESINVOICEHEADER.BILLINGCITY, '''') || coalesce('' '' '
-        || '|| nullif(trim(SALESINVOICEHEADER.BILLINGSTATE), ''''), '''') || coalesce('' '' '
-        || '|| nullif(trim(SALESINVOICEHEADER.BILLINGPOSTALCODE), ''''), '''')), '''') '
-        || '|| ascii_char(10), '''') '
-        || '|| coalesce(nullif(trim(SALESINVOICEHEADER.BILLINGCOUNTRY), ''''), '''') as BILLINGADDRESSBLOCK '
-        || 'from SALESINVOICEHEADER',
+        || 'coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERADDRESS1, SALESINVOICEHEADER.BILLINGADDRESS1)), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERADDRESS2, SALESINVOICEHEADER.BILLINGADDRESS2)), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERADDRESS3, SALESINVOICEHEADER.BILLINGADDRESS3)), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERCITY, SALESINVOICEHEADER.BILLINGCITY), '''') '
+        || '|| coalesce('' '' || nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERSTATE, SALESINVOICEHEADER.BILLINGSTATE)), ''''), '''') '
+        || '|| coalesce('' '' || nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERPOSTALCODE, SALESINVOICEHEADER.BILLINGPOSTALCODE)), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERCOUNTRY, SALESINVOICEHEADER.BILLINGCOUNTRY)), ''''), '''') as BILLINGADDRESSBLOCK '
+        || 'from SALESINVOICEHEADER left join CUSTOMERMASTER C on C.CUSTOMER = SALESINVOICEHEADER.CUSTOMER',
         '"Invoice No;SALESINVOICEHEADER.INVOICENUMBER = :SCREENPARAM"',
         '2001',
         'select GROUPNO, GROUPORDERTYPE, ORDERNUMBER, GROUPREFERENCE, GROUPCUSTOMER from SALESINVOICEGROUPING '
@@ -378,16 +376,16 @@ VALUES ('Proforma Invoice', 0, 'Report', 'Company', 'Sales', 'ProformaInvoice',
         'Sales Invoices', 75);
 COMMIT;
 
-/* Two invoices to look at: one printed for Harbour Marine's installation,
-   one still Planned for Quay Cafe. The database works their totals,
+/* Two invoices of Quay Cafe to look at (Harbour Marine's account is the
+   sales road's): one printed for an installation, one still Planned. The database works their totals,
    balances and statuses out from the lines. */
 INSERT INTO SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, CUSTOMER, BILLINGADDRESS1, BILLINGCITY,
                                 BILLINGCOUNTRY, SHIPPINGMETHOD, CHARGEFREIGHT, FREIGHTTAXABLE, FREIGHTTAXCODE,
                                 FREIGHTNETTAMOUNT, FREIGHTTAXAMOUNT, FREIGHTTOTALAMOUNT, EXCHANGERATE)
-VALUES ('1001', CURRENT_DATE - 3, 'Direct Invoice', 'Harbour Marine', '14 Wharf Road', 'Port Ellery', 'Demoland',
+VALUES ('1001', CURRENT_DATE - 3, 'Direct Invoice', 'Quay Cafe', '2 Quay Lane', 'Port Ellery', 'Demoland',
         'Courier', 1, 1, 'GST', 10, 1.50, 11.50, 1);
 INSERT INTO SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, GROUPORDERTYPE, GROUPREFERENCE, GROUPCUSTOMER)
-VALUES ('1001', 1, 'Sales Orders', 'Installation', 'Harbour Marine');
+VALUES ('1001', 1, 'Sales Orders', 'Installation', 'Quay Cafe');
 INSERT INTO SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
                                INVOICEQTY, INVOICEUNITPRICE, INVOICEUNITTAX, TAXCODE, EXTENDEDNETTPRICE, EXTENDEDTAX,
                                EXTENDEDTOTALPRICE)

@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -925,11 +926,28 @@ void TfrmBatchInvoicing::gotoInvoice()
     if (number.isEmpty() || hasPendingEdits())
         return;
     m_invoiceToShow.clear();
-    GridSearch->clear();
-    if (!chbxListStatus->isChecked())
+    // Fully paid ones included, and the list read once, narrowed to the
+    // invoice: walking a long list to it would read every row before it.
+    // Back on "List" the whole list shows again (refreshListOnReturn).
+    {
+        const QSignalBlocker quiet(chbxListStatus);
         chbxListStatus->setChecked(true);
+    }
+    const QString status = QStringLiteral("StatusExclude");
+    const QString filter = documents::DocumentStatusFilter(*documentSpec().listStatus, true);
+    if (qryMaster_->hasCondition(status))
+        qryMaster_->setConditionText(status, filter);
     else
-        searchList();
+        qryMaster_->addCondition(status, filter);
+    qryMaster_->setConditionEnabled(status, true);
+    const QString locate = QStringLiteral("KEYLOCATE");
+    if (qryMaster_->hasCondition(locate))
+        qryMaster_->setConditionEnabled(locate, true);
+    else
+        qryMaster_->addCondition(locate, QStringLiteral("INVOICENUMBER = :KEYLOCATEVALUE"), true);
+    qryMaster_->setParam(QStringLiteral("KEYLOCATEVALUE"), number);
+    GridSearch->clear();
+    searchList();
     if (documents::LocateDataSourceByKey(qryMaster_, QStringLiteral("INVOICENUMBER"), number))
         showEntryPage();
 }
@@ -963,6 +981,18 @@ bool TfrmBatchInvoicing::pageChanging(QWidget *From, QWidget *To)
 
 void TfrmBatchInvoicing::refreshListOnReturn()
 {
+    const QString locate = QStringLiteral("KEYLOCATE");
+    if (qryMaster_->hasCondition(locate) && qryMaster_->conditionEnabled(locate)) {
+        const QVariant key = common::EntryText(qryMaster_, QStringLiteral("SYSUNIQUEID"));
+        qryMaster_->setConditionEnabled(locate, false);
+        m_listNeedsRefresh = false;
+        m_headerAppended = false;
+        m_insertCancelled = false;
+        searchList();
+        if (!key.toString().isEmpty())
+            qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+        return;
+    }
     if (m_insertCancelled) {
         m_insertCancelled = false;
         return;

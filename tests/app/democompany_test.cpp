@@ -392,7 +392,7 @@ TEST_F(DemoCompanyTest, TheDemoInvoicesPrintThroughTheCompanysInvoiceLayouts)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
     const QString invoice = printed(QStringLiteral("Invoice"), QStringLiteral("1001"));
-    for (const char *word : {"1001", "Harbour Marine", "14 Wharf Road", "INSTALL", "CABLE-2.5", "369.00", "10.00",
+    for (const char *word : {"1001", "Quay Cafe", "2 Quay Lane", "INSTALL", "CABLE-2.5", "369.00", "10.00",
                              "56.85", "435.85", "Balance Due"})
         EXPECT_TRUE(invoice.contains(QLatin1String(word))) << word << "\n" << invoice.toStdString();
     EXPECT_TRUE(documentprint::lineHolds(invoice, {QStringLiteral("INSTALL"), QStringLiteral("4"),
