@@ -598,6 +598,16 @@ void TfrmBatchInvoicing::bindEvents()
                                                        QStringLiteral("DEFAULTINVOICELINETYPE"));
         set(l, "CODETYPE", type.trimmed().isEmpty() ? QStringLiteral("Item Code") : type);
     };
+    // The group's delivery customer brings its address and method.
+    if (qryInvoiceGrouping_) {
+        const auto changed = qryInvoiceGrouping_->onFieldChange;
+        qryInvoiceGrouping_->onFieldChange = [this, changed](db::DataSet &ds, db::Field &f) {
+            if (changed)
+                changed(ds, f);
+            if (f.name() == QLatin1String("GROUPCUSTOMER"))
+                core::RunHandler([this] { groupCustomerChanged(); });
+        };
+    }
     if (qryVariants_)
         qryVariants_->onNewRecord = [this](db::DataSet &v) {
             set(v, "INVOICENUMBER", text(*qryMasterEntry_, "INVOICENUMBER"));

@@ -314,6 +314,36 @@ TEST_F(BatchInvoicingTest, ACustomerChangeKeepsTheMethodInBatchModeAndTakesItInD
     }
 }
 
+// "Delivery Details" stores the header first and shows the invoice's
+// source; its delivery customer brings that customer's delivery address
+// and method, and the source is stored when the panel closes.
+TEST_F(BatchInvoicingTest, DeliveryDetailsTakeTheDeliveryCustomersAddressAndAreStoredOnClose)
+{
+    exec(QStringLiteral("update CUSTOMERMASTER set DELIVERYADDRESS1='Back door', DELIVERYCITY='Port Ellery' "
+                        "where CUSTOMER='Quay Cafe'"));
+    invoice(QStringLiteral("1002"));
+    TfrmBatchInvoicing *f = shown(QStringLiteral("1002"));
+    ASSERT_TRUE(f);
+    QTest::mouseClick(child(f, "chkNotOnStatement"), Qt::LeftButton);
+    ASSERT_TRUE(f->qryMasterEntry_->isEditing());
+    QTest::mouseClick(f->btnDeliveryDetails, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(stored(QStringLiteral("select NOTONSTATEMENT from SALESINVOICEHEADER")), QStringLiteral("1"));
+    ASSERT_TRUE(f->pnlDeliveryDetails->isVisible());
+    type(f->pnlDeliveryDetails->findChild<QWidget *>(QStringLiteral("edtGroupCustomer")), QStringLiteral("Quay Cafe"));
+    settle();
+    EXPECT_EQ(f->qryInvoiceGrouping_->fieldByName(QStringLiteral("GROUPADDRESS1")).asString(), QStringLiteral("Back door"));
+    EXPECT_EQ(f->qryInvoiceGrouping_->fieldByName(QStringLiteral("SHIPPINGMETHOD")).asString(), QStringLiteral("Van"));
+    f->pnlDeliveryDetails->hide();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select GROUPCUSTOMER || '|' || GROUPADDRESS1 || '|' || GROUPCITY "
+                                    "from SALESINVOICEGROUPING")),
+              QStringLiteral("Quay Cafe|Back door|Port Ellery"))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    f->close();
+}
+
 // "Pay Now" takes a balance above 0 at rate 1 with the payments right.
 TEST_F(BatchInvoicingTest, PayNowNeedsABalanceAtRateOneAndThePaymentsRight)
 {
