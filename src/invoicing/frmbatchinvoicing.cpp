@@ -970,7 +970,6 @@ QString TfrmBatchInvoicing::currentInvoiceNumber() const
 
 bool TfrmBatchInvoicing::pageChanging(QWidget *From, QWidget *To)
 {
-    Q_UNUSED(From);
     if (To != tsDetail && qryMasterEntry_->isEditing()) {
         saveDocument();
         if (qryMasterEntry_->isEditing())
@@ -983,6 +982,9 @@ bool TfrmBatchInvoicing::pageChanging(QWidget *From, QWidget *To)
         if (qryDetailLines_->isEditing())
             return false;
     }
+    if (From == tsLines && To != tsLines && !qryMasterEntry_->isEditing() && document().hasPendingChanges()
+        && !saveDocument())
+        return false;
     if (To != tsList && qryMasterEntry_->state() != db::DataSetState::Insert && qryMaster_->isActive()
         && qryMaster_->isEmpty())
         return false;
@@ -1074,6 +1076,20 @@ void TfrmBatchInvoicing::acSaveExecute()
                 break;
             }
     TDocumentScreen::acSaveExecute();
+    storePendingLines();
+}
+
+void TfrmBatchInvoicing::storePendingLines()
+{
+    // A line, variant or property posted on "Lines" is stored at once with
+    // the invoice; what the database refuses stays on the screen to mend.
+    if (linesPageShown() < 0 && pcMaster->currentWidget() != tsLines)
+        return;
+    for (db::SqlDataSet *ds : {qryDetailLines_, qryVariants_, qryLineProperties_})
+        if (ds && ds->isEditing())
+            return;
+    if (!qryMasterEntry_->isEditing() && document().hasPendingChanges())
+        saveDocument();
 }
 
 void TfrmBatchInvoicing::acAddExecute()

@@ -118,6 +118,7 @@ private:
     void toggleDeliveryDetails();
     void runInvoices(bool SingleOrder, const QString &OrderNumber);
     void refreshListOnReturn();
+    void storePendingLines();
     bool m_directMode = false;
     QString m_invoiceToShow;
     QString m_pendingCustomer;

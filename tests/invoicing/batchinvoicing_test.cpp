@@ -344,6 +344,63 @@ TEST_F(BatchInvoicingTest, DeliveryDetailsTakeTheDeliveryCustomersAddressAndAreS
     f->close();
 }
 
+// The lines of a Planned direct invoice are typed into the line form and
+// stored with the invoice; a generated one offers no "Add" there and no
+// line editing; the pending customer of a new direct invoice goes to the
+// next "Add" once.
+TEST_F(BatchInvoicingTest, TheLinesPageEditsThePlannedDirectInvoicesLines)
+{
+    invoice(QStringLiteral("D1"), QStringLiteral("Harbour Marine"), true, QStringLiteral("Direct Invoice"));
+    invoice(QStringLiteral("G1"));
+    TfrmBatchInvoicing *f = shown(QStringLiteral("D1"), 1);
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    QTest::qWait(150);
+    settle();
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsLines);
+    EXPECT_TRUE(f->acAdd->isVisible());
+    auto *pages = child<QTabWidget>(f, "pcLineEntry");
+    ASSERT_TRUE(pages);
+    QStringList captions;
+    for (int i = 0; i < pages->count(); ++i)
+        captions << pages->tabText(i);
+    EXPECT_EQ(captions.mid(0, 3), (QStringList{QStringLiteral("Invoice Line"), QStringLiteral("Line Properties"),
+                                               QStringLiteral("Line Variants")}));
+    ASSERT_TRUE(f->qryDetailLines_->locate(QStringLiteral("LINECODE"), QStringLiteral("CHAIN")));
+    settle();
+    QWidget *description = child(f, "edtLineDescription");
+    ASSERT_TRUE(description && description->isEnabled());
+    type(description, QStringLiteral("Galvanised chain"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select LINEDESCRIPTION from SALESINVOICELINES where INVOICENUMBER='D1' "
+                                    "and LINECODE='CHAIN'")),
+              QStringLiteral("Galvanised chain"))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    f->close();
+    settle();
+
+    f = shown(QStringLiteral("G1"));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    QTest::qWait(150);
+    settle();
+    EXPECT_FALSE(f->acAdd->isVisible());
+    EXPECT_FALSE(child(f, "edtInvoiceQty")->isEnabled());
+    EXPECT_TRUE(child(f, "edtLineDescription")->isEnabled());
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+
+    // "New Direct Invoice": the customer goes to the next Add, once.
+    f->setPendingCustomer(QStringLiteral("Quay Cafe"));
+    ui::clearShownMessages();
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Invoice runs are not available yet"));
+    EXPECT_TRUE(f->pendingCustomer().isEmpty());
+    f->close();
+}
+
 // "Pay Now" takes a balance above 0 at rate 1 with the payments right.
 TEST_F(BatchInvoicingTest, PayNowNeedsABalanceAtRateOneAndThePaymentsRight)
 {
