@@ -1,4 +1,9 @@
-// Invoice lines into one invoice on an embedded company: 5,000 lines whose
+// The sales invoicing screen over 200,000 invoices (180,000 "Fully Paid"),
+// embedded: how soon its list shows its first rows when it opens, how soon
+// a quick search for one invoice number shows its rows, how long going to
+// an invoice by number takes (the entry routine's road: search cleared,
+// fully paid ones included, located, "Detail"), and how long saving a
+// header takes. Then invoice lines into one invoice: 5,000 lines whose
 // totals the database carries to the header by difference (one header
 // update per line, from the line's trigger), against the same line inserts
 // plus one header update each as plain statements, the line triggers
@@ -6,11 +11,19 @@
 
 #include "benchsupport.h"
 
+#include "core/maindm.h"
+#include "invoicing/frmbatchinvoicing.h"
+#include "invoicing/invoicingservices.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/db/query.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -80,6 +93,147 @@ void benchOn(const QString &path)
     bench::report("invoice_5000_lines_ratio", d / p, "x");
 }
 
+// --- the screen over 200,000 invoices
+
+constexpr int kInvoices = 200000;
+constexpr int kScreenRuns = 9;
+
+// Invoices "I000001" … of a few customers, nine in ten fully paid, loaded
+// in bulk with the derived columns written as the database would keep
+// them (the header's own triggers off for the load, on again after it).
+void fillInvoices(db::Database &d)
+{
+    const QStringList triggers = [&] {
+        QStringList names;
+        db::runInOwnTransaction(d, [&](db::Transaction &t) {
+            db::Query q(&d, QStringLiteral("select trim(RDB$TRIGGER_NAME) from RDB$TRIGGERS where "
+                                           "RDB$RELATION_NAME = 'SALESINVOICEHEADER' and coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                                           "and RDB$TRIGGER_NAME <> 'SALESINVOICEHEADER_BIU'"),
+                        &t);
+            q.execute();
+            while (q.next())
+                names << q.value(0).toString();
+            q.close();
+        });
+        return names;
+    }();
+    const auto setActive = [&](bool on) {
+        for (const QString &name : triggers)
+            db::runInOwnTransaction(d, [&](db::Transaction &t) {
+                db::execSql(d, QStringLiteral("alter trigger %1 %2").arg(name, QLatin1String(on ? "active" : "inactive")),
+                            {}, &t);
+            });
+    };
+    setActive(false);
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        db::execSql(d, QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('Harbour Marine')"), {}, &t);
+        db::execSql(d,
+                    QStringLiteral(
+                        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE P SMALLINT; BEGIN WHILE (I <= %1) DO BEGIN "
+                        "P = IIF(MOD(:I, 10) = 0, 0, 1); "
+                        "INSERT INTO SALESINVOICEHEADER (INVOICENUMBER, INVOICESTATUS, PRINTSTATUS, INVOICEDATE, "
+                        "INVOICETYPE, INVOICEORCREDIT, CUSTOMER, EXCHANGERATE, INVOICENETTAMOUNT, INVOICETAXAMOUNT, "
+                        "INVOICETOTALAMOUNT, AMOUNTPAID, BALANCEDUE) VALUES ('I' || LPAD(CAST(:I AS VARCHAR(10)), 6, '0'), "
+                        "IIF(:P = 1, 'Fully Paid', 'Printed'), 'Printed', DATEADD(-MOD(:I, 700) DAY TO CURRENT_DATE), "
+                        "'Generated Invoice', 'Invoice', DECODE(MOD(:I, 4), 0, 'Harbour Marine', 1, 'Quay Supplies', "
+                        "2, 'Wharf Traders', 'Dock Co'), 1, 100, 15, 115, IIF(:P = 1, 115, 0), IIF(:P = 1, 0, 115)); "
+                        "I = I + 1; END END")
+                        .arg(kInvoices),
+                    {}, &t);
+    });
+    setActive(true);
+}
+
+invoicing::TfrmBatchInvoicing *openInvoicing(const QString &Number = QString())
+{
+    invoicing::ShowBatchInvoicing(0, Number);
+    return invoicing::BatchInvoicingScreen();
+}
+
+void closeInvoicing(invoicing::TfrmBatchInvoicing *f)
+{
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+bool benchScreen(const QString &path)
+{
+    bench::makeItemsCompany(path, 0);
+    QElapsedTimer made;
+    made.start();
+    bench::fillCompany(path, fillInvoices);
+    std::printf("# %d invoices added in %lld ms\n", kInvoices, made.elapsed());
+    core::TdmModule dm;
+    bench::attachModule(dm, path);
+    invoicing::RegisterInvoicingScreens();
+
+    std::vector<double> openTimes;
+    for (int i = 0; i < kScreenRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        invoicing::TfrmBatchInvoicing *f = openInvoicing();
+        QCoreApplication::processEvents();
+        openTimes.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (!f || f->DBView->dataModel()->rowCount() == 0) {
+            std::printf("# the list did not show its rows\n");
+            return false;
+        }
+        if (i == 0)
+            std::printf("# opened with %d rows read, first %s\n", f->qryMaster_->recordCount(),
+                        qPrintable(f->DBView->dataModel()->index(0, 0).data().toString()));
+        closeInvoicing(f);
+    }
+
+    invoicing::TfrmBatchInvoicing *f = openInvoicing();
+    QCoreApplication::processEvents();
+    std::vector<double> searchTimes;
+    int rows = 0;
+    for (int i = 0; i < kScreenRuns; ++i)
+        searchTimes.push_back(bench::timeTypedSearch(f->GridSearch, f->DBView, QStringLiteral("I123450"), &rows));
+    std::printf("# \"I123450\": %d rows shown\n", rows);
+    bench::typeIntoSearchBox(f->GridSearch, QString());
+
+    // Going to a fully paid invoice by its number, as the entry routine does.
+    std::vector<double> locateTimes;
+    for (int i = 0; i < kScreenRuns; ++i) {
+        f->chbxListStatus->setChecked(false);
+        f->pcMaster->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        const QString number = QStringLiteral("I%1").arg(150001 + i * 1000, 6, 10, QLatin1Char('0'));
+        QElapsedTimer t;
+        t.start();
+        invoicing::ShowBatchInvoicing(0, number);
+        QCoreApplication::processEvents();
+        locateTimes.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (f->qryMasterEntry_->fieldByName(QStringLiteral("INVOICENUMBER")).asString() != number)
+            std::printf("# %s was not shown\n", qPrintable(number));
+    }
+
+    // A header saved: its rules, the lock, the write, the re-read.
+    std::vector<double> saveTimes;
+    db::SqlDataSet *h = f->qryMasterEntry_;
+    for (int i = 0; i < kScreenRuns; ++i) {
+        h->edit();
+        h->fieldByName(QStringLiteral("INVOICENOTES")).setValue(QStringLiteral("Note %1").arg(i));
+        QElapsedTimer t;
+        t.start();
+        f->saveDocument();
+        QCoreApplication::processEvents();
+        saveTimes.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (h->isEditing())
+            std::printf("# the header was not saved\n");
+    }
+    closeInvoicing(f);
+    bench::report("invoicing_open_first_rows", bench::median(openTimes), "ms");
+    bench::report("invoicing_quicksearch_invoice_number", bench::median(searchTimes), "ms");
+    bench::report("invoicing_goto_invoice", bench::median(locateTimes), "ms");
+    bench::report("invoicing_save_header", bench::median(saveTimes), "ms");
+    dm.IBDatabase->close();
+    core::setDmModule(nullptr);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,6 +243,8 @@ int main(int argc, char **argv)
     bench::prepareRun(true);
     QTemporaryDir dir;
     try {
+        if (!benchScreen(dir.path() + QStringLiteral("/invoicingscreen.fdb")))
+            return 1;
         benchOn(dir.path() + QStringLiteral("/invoicing.fdb"));
     } catch (const std::exception &e) {
         std::printf("# failed: %s\n", e.what());

@@ -506,4 +506,81 @@ BEGIN
           'Dockside Fisheries');
 END^
 SET TERM ; ^
+/* The company's own invoice layouts: "Invoice" (a Company-level row that
+   runs instead of the standard one) and "Proforma Invoice", each over the
+   invoice header (its billing address, else its customer's own) with its
+   sources and its lines, the totals as the database keeps them. */
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
+VALUES ('Invoice', 0, 'Report', 'Company', 'Sales', 'InvoiceDocument',
+        'select SALESINVOICEHEADER.*, '
+        || 'coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERADDRESS1, SALESINVOICEHEADER.BILLINGADDRESS1)), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERADDRESS2, SALESINVOICEHEADER.BILLINGADDRESS2)), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERADDRESS3, SALESINVOICEHEADER.BILLINGADDRESS3)), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERCITY, SALESINVOICEHEADER.BILLINGCITY), '''') '
+        || '|| coalesce('' '' || nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERSTATE, SALESINVOICEHEADER.BILLINGSTATE)), ''''), '''') '
+        || '|| coalesce('' '' || nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERPOSTALCODE, SALESINVOICEHEADER.BILLINGPOSTALCODE)), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERCOUNTRY, SALESINVOICEHEADER.BILLINGCOUNTRY)), ''''), '''') as BILLINGADDRESSBLOCK '
+        || 'from SALESINVOICEHEADER left join CUSTOMERMASTER C on C.CUSTOMER = SALESINVOICEHEADER.CUSTOMER',
+        '"Invoice No;SALESINVOICEHEADER.INVOICENUMBER = :SCREENPARAM"',
+        '2001',
+        'select GROUPNO, GROUPORDERTYPE, ORDERNUMBER, GROUPREFERENCE, GROUPCUSTOMER from SALESINVOICEGROUPING '
+        || 'where INVOICENUMBER = :INVOICENUMBER order by GROUPNO', 'Sources',
+        'select GROUPNO, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, INVOICEQTY, INVOICEUNITPRICE, '
+        || 'DISCOUNTPERCENT, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESINVOICELINES '
+        || 'where INVOICENUMBER = :INVOICENUMBER order by GROUPNO, LINENUMBER', 'Lines',
+        'Sales Invoices', 70);
+INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
+                          MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
+                          DETAILSQL2, DETAILCAPTION2, SPECIFICSCREEN, MENUORDER)
+VALUES ('Proforma Invoice', 0, 'Report', 'Company', 'Sales', 'ProformaInvoice',
+        'select SALESINVOICEHEADER.*, '
+        || 'coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERADDRESS1, SALESINVOICEHEADER.BILLINGADDRESS1)), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERADDRESS2, SALESINVOICEHEADER.BILLINGADDRESS2)), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERADDRESS3, SALESINVOICEHEADER.BILLINGADDRESS3)), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(coalesce(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERCITY, SALESINVOICEHEADER.BILLINGCITY), '''') '
+        || '|| coalesce('' '' || nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERSTATE, SALESINVOICEHEADER.BILLINGSTATE)), ''''), '''') '
+        || '|| coalesce('' '' || nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERPOSTALCODE, SALESINVOICEHEADER.BILLINGPOSTALCODE)), ''''), '''')), '''') || ascii_char(10), '''') '
+        || '|| coalesce(nullif(trim(iif(trim(coalesce(SALESINVOICEHEADER.BILLINGADDRESS1, '''')) = '''', C.CUSTOMERCOUNTRY, SALESINVOICEHEADER.BILLINGCOUNTRY)), ''''), '''') as BILLINGADDRESSBLOCK '
+        || 'from SALESINVOICEHEADER left join CUSTOMERMASTER C on C.CUSTOMER = SALESINVOICEHEADER.CUSTOMER',
+        '"Invoice No;SALESINVOICEHEADER.INVOICENUMBER = :SCREENPARAM"',
+        '2001',
+        'select GROUPNO, GROUPORDERTYPE, ORDERNUMBER, GROUPREFERENCE, GROUPCUSTOMER from SALESINVOICEGROUPING '
+        || 'where INVOICENUMBER = :INVOICENUMBER order by GROUPNO', 'Sources',
+        'select GROUPNO, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, INVOICEQTY, INVOICEUNITPRICE, '
+        || 'DISCOUNTPERCENT, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE from SALESINVOICELINES '
+        || 'where INVOICENUMBER = :INVOICENUMBER order by GROUPNO, LINENUMBER', 'Lines',
+        'Sales Invoices', 75);
+COMMIT;
+
+/* Two invoices of Quay Cafe to look at (Harbour Marine's account is the
+   sales road's): one printed for an installation, one still Planned. The database works their totals,
+   balances and statuses out from the lines. */
+INSERT INTO SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, CUSTOMER, BILLINGADDRESS1, BILLINGCITY,
+                                BILLINGCOUNTRY, SHIPPINGMETHOD, CHARGEFREIGHT, FREIGHTTAXABLE, FREIGHTTAXCODE,
+                                FREIGHTNETTAMOUNT, FREIGHTTAXAMOUNT, FREIGHTTOTALAMOUNT, EXCHANGERATE)
+VALUES ('1001', CURRENT_DATE - 3, 'Direct Invoice', 'Quay Cafe', '2 Quay Lane', 'Port Ellery', 'Demoland',
+        'Courier', 1, 1, 'GST', 10, 1.50, 11.50, 1);
+INSERT INTO SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, GROUPORDERTYPE, GROUPREFERENCE, GROUPCUSTOMER)
+VALUES ('1001', 1, 'Sales Orders', 'Installation', 'Quay Cafe');
+INSERT INTO SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
+                               INVOICEQTY, INVOICEUNITPRICE, INVOICEUNITTAX, TAXCODE, EXTENDEDNETTPRICE, EXTENDEDTAX,
+                               EXTENDEDTOTALPRICE)
+VALUES ('1001', 1, 10, 'Descriptor Code', 'INSTALL', 'Installation labour', 'HR', 4, 85.00, 12.75, 'GST', 340.00,
+        51.00, 391.00);
+INSERT INTO SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
+                               INVOICEQTY, INVOICEUNITPRICE, INVOICEUNITTAX, TAXCODE, EXTENDEDNETTPRICE, EXTENDEDTAX,
+                               EXTENDEDTOTALPRICE)
+VALUES ('1001', 1, 20, 'Item Code', 'CABLE-2.5', 'Cable 2.5 mm', 'M', 10, 2.90, 0.435, 'GST', 29.00, 4.35, 33.35);
+UPDATE SALESINVOICEHEADER SET PRINTSTATUS = 'Printed' WHERE INVOICENUMBER = '1001';
+INSERT INTO SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, CUSTOMER, BILLINGADDRESS1, BILLINGCITY,
+                                BILLINGCOUNTRY, EXCHANGERATE)
+VALUES ('1002', CURRENT_DATE, 'Direct Invoice', 'Quay Cafe', '2 Quay Lane', 'Port Ellery', 'Demoland', 1);
+INSERT INTO SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, GROUPORDERTYPE, GROUPREFERENCE, GROUPCUSTOMER)
+VALUES ('1002', 1, 'Sales Orders', 'Counter sale', 'Quay Cafe');
+INSERT INTO SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT,
+                               INVOICEQTY, INVOICEUNITPRICE, INVOICEUNITTAX, TAXCODE, EXTENDEDNETTPRICE, EXTENDEDTAX,
+                               EXTENDEDTOTALPRICE)
+VALUES ('1002', 1, 10, 'Item Code', 'BOLT-M8', 'Bolt M8', 'EA', 50, 0.45, 0.0675, 'GST', 22.50, 3.38, 25.88);
 COMMIT;

@@ -27,6 +27,7 @@
 #include "inventory/inventoryscreens.h"
 #include "inventory/inventorysettings.h"
 #include "invoicing/frmcustomerpayments.h"
+#include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/invoicingsettings.h"
 #include "items/itemscreens.h"
 #include "items/itemsettings.h"
@@ -92,6 +93,7 @@ void installProviders()
     jobs::RegisterJobScreens();
     purchasing::RegisterPurchaseOrderScreens();
     invoicing::RegisterPaymentScreens();
+    invoicing::RegisterInvoicingScreens();
     crm::RegisterPartyScreens();
     crm::RegisterCrmScreens();
     reporting::RegisterReportRunner();

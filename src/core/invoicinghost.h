@@ -1,8 +1,10 @@
 #pragma once
-// Sales invoicing as the delivery screens ask it: invoicing one delivery
-// through the batch invoicing screen, and whether that screen is open.
-// Each answers false when it could not do what was asked.
+// Sales invoicing as the order and delivery screens ask it: invoicing one
+// order or one delivery through the batch invoicing screen, and whether
+// that screen is open. Each answers false when it could not do what was
+// asked.
 
+#include <QDate>
 #include <QString>
 
 namespace core {
@@ -10,9 +12,13 @@ namespace core {
 class InvoicingHost {
 public:
     virtual ~InvoicingHost() = default;
-    // Invoices the delivery; Confirm asks the user before the invoice is
-    // made.
-    virtual bool InvoiceSalesDelivery(int DeliveryNo, bool Confirm) = 0;
+    // Invoices the delivery: with InvoiceAtOnce at once, else after the
+    // user's choice of what to invoice. Ignored while the screen edits.
+    virtual bool InvoiceSalesDelivery(int DeliveryNo, bool InvoiceAtOnce) = 0;
+    // The same for a sales order (IsCounterOrder: a counter order); a null
+    // Date is today.
+    virtual bool InvoiceCounterOrder(const QString &OrderNumber, bool IsCounterOrder, bool DirectMode,
+                                     const QDate &Date, bool InvoiceAtOnce) = 0;
     // Open: a batch invoicing screen exists.
     virtual bool IsBatchInvoicingOpen(bool &Open) = 0;
 };

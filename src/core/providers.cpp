@@ -309,6 +309,10 @@ private:
 class NullInvoicingHost final : public InvoicingHost {
 public:
     bool InvoiceSalesDelivery(int, bool) override { return ReportUnavailable(kInvoicingUnavailable); }
+    bool InvoiceCounterOrder(const QString &, bool, bool, const QDate &, bool) override
+    {
+        return ReportUnavailable(kInvoicingUnavailable);
+    }
     bool IsBatchInvoicingOpen(bool &open) override
     {
         open = false;

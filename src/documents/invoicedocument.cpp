@@ -84,4 +84,18 @@ QString GetNextInvoiceNumber(db::Transaction *Transaction)
         .trimmed();
 }
 
+bool IsNonDeliveryOrderOnInvoice(const QString &InvoiceNumber, int GroupNo, const QString &OrderNumber)
+{
+    const QVariant style = db::selectValue(
+        core::companyDatabase(),
+        QStringLiteral("select first 1 coalesce(S.ORDERSTYLE, '') from SALESINVOICEGROUPING G "
+                       "left join SALESHEADER S on S.ORDERNUMBER = G.ORDERNUMBER "
+                       "where G.INVOICENUMBER = :INV and G.GROUPNO = :GN and G.GROUPORDERTYPE = :GT "
+                       "and G.ORDERNUMBER = :ONO"),
+        {{QStringLiteral("INV"), InvoiceNumber}, {QStringLiteral("GN"), GroupNo},
+         {QStringLiteral("GT"), QStringLiteral("Sales Orders")}, {QStringLiteral("ONO"), OrderNumber}},
+        core::companyReadTransaction());
+    return style.isValid() && !style.isNull() && style.toString().trimmed() != QLatin1String("Delivery");
+}
+
 } // namespace documents

@@ -41,4 +41,9 @@ FreightAmounts FreightTotals(const QVariant &Net, bool Taxable, const QString &T
 // The procedure itself passes over numbers a header already holds.
 QString GetNextInvoiceNumber(db::Transaction *Transaction = nullptr);
 
+// The invoice's group GroupNo holds OrderNumber as a sales order
+// (GROUPORDERTYPE "Sales Orders") whose ORDERSTYLE is not "Delivery": such
+// an order's lines are invoiced whole and stay on the invoice.
+bool IsNonDeliveryOrderOnInvoice(const QString &InvoiceNumber, int GroupNo, const QString &OrderNumber);
+
 } // namespace documents

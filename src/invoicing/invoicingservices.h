@@ -1,8 +1,9 @@
 #pragma once
 // Services of invoicing, receivables and the accounting link that other
-// subsystems call. Until the screens behind them are built each opens its
-// placeholder through the core's open-routine registry, under the same
-// routine name the actions use.
+// subsystems call, through the core's open-routine registry under the same
+// routine names the actions use: the sales invoicing screen is registered
+// by RegisterInvoicingScreens (frmbatchinvoicing.h); a screen not built yet
+// opens its placeholder.
 
 #include <QString>
 

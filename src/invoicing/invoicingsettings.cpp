@@ -15,6 +15,14 @@ void readInvoicingCompanySettings(db::MemTable &setup)
     s.SalesCreditName = core::CompanyValue(setup, "SALESCREDITNAME").toString();
 }
 
+void readInvoicingUserSettings(const core::UserRow &row)
+{
+    InvoicingSettings &s = invoicingSettings();
+    s.CannotChangeOrderPrices = core::UserFlag(row, "CANNOTCHANGEORDERPRICES");
+    s.AllowChangingCustomerPrice = core::UserFlag(row, "ALLOWCHANGINGCUSTOMERPRICE");
+    s.AllowPricingMatrixExclusion = core::UserFlag(row, "ALLOWPRICINGMATRIXEXCLUSION");
+}
+
 } // namespace
 
 InvoicingSettings &invoicingSettings()
@@ -26,7 +34,8 @@ InvoicingSettings &invoicingSettings()
 void RegisterInvoicingSettings()
 {
     core::RegisterSettingsReaders(
-        {.company = readInvoicingCompanySettings, .reset = core::ResetToDefaults<invoicingSettings>});
+        {.user = readInvoicingUserSettings,
+         .company = readInvoicingCompanySettings, .reset = core::ResetToDefaults<invoicingSettings>});
 }
 
 } // namespace invoicing

@@ -1,7 +1,8 @@
 #pragma once
 // The names the company gives its sales invoices and credits, read from
-// the company's row (SYSTEMMASTER) each time it is loaded, by the reader
-// that RegisterInvoicingSettings hands to the core.
+// the company's row (SYSTEMMASTER) each time it is loaded, and the
+// signed-in user's invoicing options (USERMASTER) at every log-in, by the
+// readers that RegisterInvoicingSettings hands to the core.
 
 #include <QString>
 
@@ -10,6 +11,10 @@ namespace invoicing {
 struct InvoicingSettings {
     QString SalesInvoiceName;
     QString SalesCreditName;
+    // The signed-in user's options for invoice lines and headers.
+    bool CannotChangeOrderPrices = false;
+    bool AllowChangingCustomerPrice = false;
+    bool AllowPricingMatrixExclusion = false;
 };
 
 InvoicingSettings &invoicingSettings();

@@ -86,6 +86,18 @@ void SetInvoicePrintStatus(const QString &InvoiceNumber, const QString &Status)
     });
 }
 
+void GetInvoiceEmailAddresses(const QString &InvoiceNumber, QString &To, QString &CC, QString &BCC)
+{
+    db::Database &database = core::companyDatabase();
+    QVariantMap out;
+    db::runInOwnTransaction(database, [&](db::Transaction &t) {
+        out = db::executeProcedure(database, QStringLiteral("RETURN_INVOICEEMAILADDRESSES"), {InvoiceNumber}, &t);
+    });
+    To = out.value(QStringLiteral("INVOICEEMAIL")).toString().trimmed();
+    CC = out.value(QStringLiteral("INVOICEEMAILCC")).toString().trimmed();
+    BCC = out.value(QStringLiteral("INVOICEEMAILBCC")).toString().trimmed();
+}
+
 void RunAsAtProcedure(const QString &ProcedureName, const QDateTime &AsAt)
 {
     const QString procedure = core::checkedIdentifier(ProcedureName.trimmed(), "procedure");

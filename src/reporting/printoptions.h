@@ -33,6 +33,11 @@ inline const QString kPlannedNoPrinting = QStringLiteral("Change from Planned st
 // SALESINVOICEHEADER.PRINTSTATUS of the invoice, in a transaction of its own
 // committed at once.
 void SetInvoicePrintStatus(const QString &InvoiceNumber, const QString &Status);
+// The addresses the invoice is e-mailed to (RETURN_INVOICEEMAILADDRESSES,
+// in a transaction of its own): To the customer's INVOICEEMAIL, or its
+// CUSTOMEREMAIL when that is blank; CC and BCC its INVOICEEMAILCC and
+// INVOICEEMAILBCC. All blank for an unknown invoice.
+void GetInvoiceEmailAddresses(const QString &InvoiceNumber, QString &To, QString &CC, QString &BCC);
 
 // Runs the stored procedure with its first input set to AsAt, committed at
 // once ("INSERT_ASATJOBWIP", "INSERT_ASATASSEMBLYWIP",

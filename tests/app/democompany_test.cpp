@@ -383,4 +383,24 @@ TEST_F(DemoCompanyTest, TheDeliveryDocumentResolvesItsSpecificForm)
     EXPECT_TRUE(text.contains(QStringLiteral("BOLT-M8"))) << text.toStdString();
 }
 
+
+// The demo's invoices print through the company's own "Invoice" and
+// "Proforma Invoice": number, billing customer, each line and the totals
+// the database keeps (1001: nett 369.00, freight 10.00, tax 51.00 + 4.35 +
+// 1.50 = 56.85, total 435.85).
+TEST_F(DemoCompanyTest, TheDemoInvoicesPrintThroughTheCompanysInvoiceLayouts)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
+    const QString invoice = printed(QStringLiteral("Invoice"), QStringLiteral("1001"));
+    for (const char *word : {"1001", "Quay Cafe", "2 Quay Lane", "INSTALL", "CABLE-2.5", "369.00", "10.00",
+                             "56.85", "435.85", "Balance Due"})
+        EXPECT_TRUE(invoice.contains(QLatin1String(word))) << word << "\n" << invoice.toStdString();
+    EXPECT_TRUE(documentprint::lineHolds(invoice, {QStringLiteral("INSTALL"), QStringLiteral("4"),
+                                                   QStringLiteral("85.00"), QStringLiteral("340.00")}))
+        << invoice.toStdString();
+    const QString proforma = printed(QStringLiteral("Proforma Invoice"), QStringLiteral("1002"));
+    for (const char *word : {"Proforma Invoice", "1002", "Quay Cafe", "BOLT-M8", "22.50", "25.88"})
+        EXPECT_TRUE(proforma.contains(QLatin1String(word))) << word << "\n" << proforma.toStdString();
+}
+
 } // namespace

@@ -25,6 +25,12 @@ public:
         callIfSet(standIns().InvoiceSalesDelivery, deliveryNo, confirm);
         return true;
     }
+    bool InvoiceCounterOrder(const QString &orderNumber, bool isCounter, bool direct, const QDate &date,
+                             bool atOnce) override
+    {
+        callIfSet(standIns().InvoiceCounterOrder, orderNumber, isCounter, direct, date, atOnce);
+        return true;
+    }
     bool IsBatchInvoicingOpen(bool &open) override
     {
         open = standIns().IsBatchInvoicingOpen && standIns().IsBatchInvoicingOpen();

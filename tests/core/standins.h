@@ -15,6 +15,7 @@
 #include "core/poshost.h"
 #include "core/scripthost.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -77,7 +78,9 @@ struct StandIns {
 
     // Sales invoicing: a delivery handed over, and whether the batch
     // invoicing screen is open.
-    std::function<void(int deliveryNo, bool confirm)> InvoiceSalesDelivery;
+    std::function<void(int deliveryNo, bool atOnce)> InvoiceSalesDelivery;
+    std::function<void(const QString &orderNumber, bool isCounter, bool direct, const QDate &date, bool atOnce)>
+        InvoiceCounterOrder;
     std::function<bool()> IsBatchInvoicingOpen;
 
     std::function<QString(const QString &name)> GetCustomDataScreenScript;

@@ -6,6 +6,7 @@ tv_test_executable(invoicing_tests
   invoicing/paymenttriggers_test.cpp
   invoicing/paymentapplication_test.cpp
   invoicing/customerpayments_test.cpp
+  invoicing/batchinvoicing_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
