@@ -24,7 +24,7 @@ void clear(db::DataSet &Line, const char *Field)
 
 QString costMethod()
 {
-    return core::GetSQLFieldAsString(QStringLiteral("from ITEMRULES"), QStringLiteral("ADJUSTMENTCOSTDEFAULT"));
+    return core::GetSQLFieldAsString(QStringLiteral("ITEMRULES"), QStringLiteral("ADJUSTMENTCOSTDEFAULT"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/draglist.h"
 #include "common/listgrid.h"
 #include "core/coresettings.h"
+#include "platform/db/query.h"
 #include "core/dberrorhandler.h"
 #include "core/editrepository.h"
 #include "core/fieldlookups.h"
@@ -257,6 +258,30 @@ void TfrmInventoryAdjustments::acPostAllAdjustmentsExecute()
         != mrYes)
         return;
     const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    const auto postedElsewhere = [this, &key](const QString &Message) {
+        // Posted meanwhile at another workstation (the database refuses a
+        // second posting), or refused by the stock: nothing moved; the
+        // batch is shown as it is stored.
+        if (qryMasterEntry_->isEditing())
+            qryMasterEntry_->cancel();
+        document().cancel();
+        // Only the header is read again: the list, which leaves posted
+        // batches out, would take it away.
+        if (qryMasterEntry_->isActive() && qryMasterEntry_->recNo() >= 0)
+            qryMasterEntry_->refreshRecord();
+        applyStatus();
+        UpdateBatchControls();
+        core::ShowMessageDialog(Message, MsgKind::Information, BtnOK);
+    };
+    // The header shown may be older than the stored one: a batch posted
+    // since is not posted again over it.
+    const QVariant stored = db::selectValue(
+        core::companyDatabase(), QStringLiteral("select ADJUSTMENTSTATUS from INVENTORYADJUSTMENTS where SYSUNIQUEID = :ID"),
+        {{QStringLiteral("ID"), key}}, documentTransaction());
+    if (db::variantText(stored) == kUpdated) {
+        postedElsewhere(QStringLiteral("This batch has been posted and cannot be changed"));
+        return;
+    }
     try {
         qryMasterEntry_->edit();
         qryMasterEntry_->fieldByName(kStatus).setValue(kUpdated);
@@ -266,18 +291,7 @@ void TfrmInventoryAdjustments::acPostAllAdjustmentsExecute()
             return;
         }
     } catch (const db::DbError &e) {
-        // Posted meanwhile at another workstation (the database refuses a
-        // second posting), or refused by the stock: nothing moved; the
-        // batch is shown as it is stored.
-        if (qryMasterEntry_->isEditing())
-            qryMasterEntry_->cancel();
-        document().cancel();
-        rereadHeader();
-        if (qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value() != key)
-            qryMasterEntry_->locate(QStringLiteral("SYSUNIQUEID"), key);
-        applyStatus();
-        UpdateBatchControls();
-        core::ShowMessageDialog(db::composedMessage(e, db::errorEventKind(e)).trimmed(), MsgKind::Information, BtnOK);
+        postedElsewhere(db::composedMessage(e, db::errorEventKind(e)).trimmed());
         return;
     }
     core::ShowMessageDialog(QStringLiteral("Posting is complete"), MsgKind::Information, BtnOK);

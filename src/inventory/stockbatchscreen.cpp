@@ -101,6 +101,20 @@ TStockBatchScreen::TStockBatchScreen(const StockBatchDecl &Decl, QWidget *parent
 {
     qryDetailLines_ = documentLines();
     DBViewLines = documentLinesView();
+    // Each line is stored as it is posted or deleted; inside a loop (the
+    // stock selection, a drop) the loop stores them at its end.
+    qryDetailLines_->afterPost = [this, earlier = qryDetailLines_->afterPost](db::DataSet &ds) {
+        if (earlier)
+            earlier(ds);
+        if (!linesLooping())
+            saveDocument();
+    };
+    qryDetailLines_->afterDelete = [this, earlier = qryDetailLines_->afterDelete](db::DataSet &ds) {
+        if (earlier)
+            earlier(ds);
+        if (!linesLooping())
+            saveDocument();
+    };
     connect(qryMasterEntry_, &db::DataSet::currentRowChanged, this, [this] {
         core::RunHandler([this] {
             batchScrolled();

@@ -9,3 +9,6 @@ target_compile_options(inventory_tests PRIVATE -Wno-missing-field-initializers)
 target_sources(inventory_tests PRIVATE
   inventory/stockpath_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/adjustmentscreen_test.cpp
+)
