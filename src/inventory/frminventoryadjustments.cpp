@@ -66,6 +66,7 @@ StockBatchDecl adjustmentDecl()
     d.removesScriptMarker = true;
     d.reportsAction = QStringLiteral("acBTNInventoryAdjustmentsReports");
     d.reportsMenu = QStringLiteral("pumnuInventoryAdjustmentsReports");
+    d.statusExclude = QStringLiteral("ADJUSTMENTSTATUS<>'Updated'");
     d.listColumns = {{"ADJUSTMENTNO", "Adjustment No", 100},
                      {"ADJUSTMENTREFERENCE", "Reference", 160},
                      {"ADJUSTMENTSTATUS", "Status", 100},

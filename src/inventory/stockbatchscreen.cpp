@@ -79,7 +79,8 @@ documents::DocumentScreenSpec TStockBatchScreen::documentSpecOf(const StockBatch
     s.list.master.fetchSize = 100;
     s.list.listColumns.first().footer = ui::SummaryKind::Count;
     common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Updated Status"),
-                                     Decl.statusField + QStringLiteral("<>'Updated'"));
+                                     Decl.statusExclude.isEmpty() ? Decl.statusField + QStringLiteral("<>'Updated'")
+                                                                  : Decl.statusExclude);
     s.detail = Decl.detail;
     s.codeField = Decl.numberField;
     s.storeName = Decl.storeName;

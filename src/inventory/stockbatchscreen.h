@@ -48,6 +48,9 @@ struct StockBatchDecl {
     bool removesScriptMarker = false;
     QString reportsAction;
     QString reportsMenu;
+    // The list's condition StatusExclude (blank: the status column not
+    // "Updated").
+    QString statusExclude;
     // The list's columns after SYSUNIQUEID (the number first).
     QList<ui::ColumnDecl> listColumns;
     ui::FormSpec detail;

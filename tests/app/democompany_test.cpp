@@ -200,11 +200,17 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
                            QStringLiteral("NUT-M8|Head Office|EA|2000|Opening Stock")}));
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(sum(INVENTORYQTY) as integer) from INVENTORYTRANSACTIONS "
                                   "group by ITEMCODE order by ITEMCODE")),
-              (QStringList{QStringLiteral("BOLT-M8|1000"), QStringLiteral("CABLE-2.5|500"),
-                           QStringLiteral("NUT-M8|2000")}));
+              (QStringList{QStringLiteral("BOLT-M8|1200"), QStringLiteral("CABLE-2.5|600"),
+                           QStringLiteral("NUT-M8|2500")}));
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
-              (QStringList{QStringLiteral("BOLT-M8|1000"), QStringLiteral("CABLE-2.5|500"),
-                           QStringLiteral("NUT-M8|2000")}));
+              (QStringList{QStringLiteral("BOLT-M8|1200"), QStringLiteral("CABLE-2.5|600"),
+                           QStringLiteral("NUT-M8|2500")}));
+    // The posted stock take at A2 moved it through the path.
+    EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(INVENTORYQTY as integer), LASTADJUSTREFERENCE from INVENTORY "
+                                  "where LOCATIONCODE = 'A2' order by ITEMCODE")),
+              (QStringList{QStringLiteral("BOLT-M8|200|Inventory Adjustment 1"),
+                           QStringLiteral("CABLE-2.5|100|Inventory Adjustment 1"),
+                           QStringLiteral("NUT-M8|500|Inventory Adjustment 1")}));
 }
 
 // Nett = price x quantity, tax = 15 % of it to the cent, total their sum;
