@@ -1,11 +1,12 @@
 // The one posting path of stock on a large company: 50,000 items with
 // 200,000 stock rows (four places each) at two sites. Each figure is the
-// median of rounds; every round's work is rolled back, so each starts from
-// the same stock.
+// median of rounds; every round's work is rolled back instead of committed
+// (the commit is left out of every side alike), so each starts from the
+// same stock.
 //   stockposting_adjustment_5000_s       posting a 5,000-line adjustment
 //                                        (half onto existing rows, half onto
 //                                        new places, a tenth negative) by
-//                                        writing "Updated", one commit
+//                                        writing "Updated" in one transaction
 //   stockposting_adjustment_ratio        that, against the plain inserts of
 //                                        the same 5,000 movement rows by one
 //                                        prepared statement in one transaction
