@@ -7,6 +7,7 @@
 #include "core/maindm.h"
 #include "core/runstate.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "core/scripthost.h"
 #include "core/screenregistry.h"
@@ -178,6 +179,27 @@ QString listValue(const QStringList &list, const QString &name)
 QStringList g_runningTriggers;
 
 } // namespace
+
+void RemoveScriptAbortedMarker(db::Query &Query)
+{
+    removeScriptAbortedLines(Query);
+}
+
+void RemoveScriptAbortedMarker(db::SqlDataSet &DataSet)
+{
+    for (QString *sql : {&DataSet.insertSql, &DataSet.updateSql, &DataSet.deleteSql, &DataSet.refreshSql}) {
+        QStringList lines = sql->split(QLatin1Char('\n'));
+        const qsizetype before = lines.size();
+        lines.removeIf([](const QString &line) {
+            QString l = line;
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+            return l == kScriptAbortedMarker;
+        });
+        if (lines.size() != before)
+            *sql = lines.join(QLatin1Char('\n'));
+    }
+}
 
 DataTriggerContext &dataTrigger()
 {

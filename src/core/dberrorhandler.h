@@ -19,6 +19,7 @@ class QWidget;
 namespace db {
 struct ErrorEvent;
 class Query;
+class SqlDataSet;
 }
 
 namespace core {
@@ -40,6 +41,10 @@ QString DataTriggerCannotRunMessage(const QString &ScriptName);
 // The line a script adds to the statement about to run to make the server
 // reject it; the handler recognises it in the rejection and stays silent.
 inline const QString kScriptAbortedMarker = QStringLiteral("SCRIPTABORTED");
+// The marker lines an earlier veto left in a statement, or in a dataset's
+// write statements, removed (the values of the parameters stay).
+void RemoveScriptAbortedMarker(db::Query &Query);
+void RemoveScriptAbortedMarker(db::SqlDataSet &DataSet);
 
 // The cursor that shows a statement waiting on the server; the handler puts
 // the default cursor back when it finds this one set.

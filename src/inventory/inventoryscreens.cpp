@@ -2,6 +2,7 @@
 
 #include "core/screenregistry.h"
 #include "inventory/availability/frminventoryavailability.h"
+#include "inventory/frminventoryadjustments.h"
 
 namespace inventory {
 
@@ -10,6 +11,10 @@ void RegisterInventoryScreens()
     // (item code, site name): the open screen moves to the item.
     core::RegisterOpenRoutine(QStringLiteral("ShowInventoryAvailability"), [](const QVariantList &args) {
         ShowInventoryAvailability(args.value(0).toString(), args.value(1).toString());
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowInventoryAdjustments"), [](const QVariantList &) {
+        ShowInventoryAdjustments();
         return QVariant();
     });
 }

@@ -171,8 +171,8 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     EXPECT_EQ(rows(QStringLiteral("select ORDERTYPE, ORDERNUMBERING, ORDERPREFIX from PURCHASETYPES")),
               QStringList{QStringLiteral("STD|Automatic|PO")});
     EXPECT_EQ(rows(QStringLiteral("select W.WAREHOUSECODE, W.SITENAME, L.LOCATIONCODE from WAREHOUSEMASTER W "
-                                  "join LOCATIONMASTER L on L.WAREHOUSECODE = W.WAREHOUSECODE")),
-              QStringList{QStringLiteral("MAIN|Head Office|A1")});
+                                  "join LOCATIONMASTER L on L.WAREHOUSECODE = W.WAREHOUSECODE order by L.LOCATIONCODE")),
+              (QStringList{QStringLiteral("MAIN|Head Office|A1"), QStringLiteral("MAIN|Head Office|A2")}));
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, DEFAULTISSUEWHOUSE, DEFAULTISSUELOCATION from ITEMMASTER "
                                   "where ITEMCODE in ('BOLT-M8', 'CABLE-2.5') order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|MAIN|A1"), QStringLiteral("CABLE-2.5|MAIN|A1")}));
@@ -200,11 +200,17 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
                            QStringLiteral("NUT-M8|Head Office|EA|2000|Opening Stock")}));
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(sum(INVENTORYQTY) as integer) from INVENTORYTRANSACTIONS "
                                   "group by ITEMCODE order by ITEMCODE")),
-              (QStringList{QStringLiteral("BOLT-M8|1000"), QStringLiteral("CABLE-2.5|500"),
-                           QStringLiteral("NUT-M8|2000")}));
+              (QStringList{QStringLiteral("BOLT-M8|1200"), QStringLiteral("CABLE-2.5|600"),
+                           QStringLiteral("NUT-M8|2500")}));
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
-              (QStringList{QStringLiteral("BOLT-M8|1000"), QStringLiteral("CABLE-2.5|500"),
-                           QStringLiteral("NUT-M8|2000")}));
+              (QStringList{QStringLiteral("BOLT-M8|1200"), QStringLiteral("CABLE-2.5|600"),
+                           QStringLiteral("NUT-M8|2500")}));
+    // The posted stock take at A2 moved it through the path.
+    EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(INVENTORYQTY as integer), LASTADJUSTREFERENCE from INVENTORY "
+                                  "where LOCATIONCODE = 'A2' order by ITEMCODE")),
+              (QStringList{QStringLiteral("BOLT-M8|200|Inventory Adjustment 1"),
+                           QStringLiteral("CABLE-2.5|100|Inventory Adjustment 1"),
+                           QStringLiteral("NUT-M8|500|Inventory Adjustment 1")}));
 }
 
 // Nett = price x quantity, tax = 15 % of it to the cent, total their sum;

@@ -322,9 +322,9 @@ TEST_F(AvailabilityScreenTest, OrderDetailsAndTheJumpsBehindThem)
     exec(QStringLiteral("update ITEMRULES set TRANSACTIONRUNNINGTOTAL=1"));
     exec(QStringLiteral("insert into POSHEADER (SALENUMBER, SALESTATUS, INVOICENUMBER) values ('S9', 'Complete', 'INV9')"));
     exec(QStringLiteral("insert into INVENTORYTRANSACTIONS (ITEMCODE, ADJUSTMENTDATE, INVENTORYQTY, INVENTORYUNIT, "
-                        "ADJUSTREFERENCE, ORDERNUMBER) values ('A1', '2026-01-02', 30, 'EA', 'Purchase Receipt PR5', 'PO5')"));
+                        "ADJUSTREFERENCE, ORDERNUMBER, BATCHNO) values ('A1', '2026-01-02', 30, 'EA', 'Purchase Receipt PR5', 'PO5', 'B1')"));
     exec(QStringLiteral("insert into INVENTORYTRANSACTIONS (ITEMCODE, ADJUSTMENTDATE, INVENTORYQTY, INVENTORYUNIT, "
-                        "ADJUSTREFERENCE, ORDERNUMBER) values ('A1', '2026-01-03', -1, 'BOX', 'POS Sale', 'S9')"));
+                        "ADJUSTREFERENCE, ORDERNUMBER, BATCHNO) values ('A1', '2026-01-03', -1, 'BOX', 'POS Sale', 'S9', 'B1')"));
     f->pcMaster->setCurrentWidget(f->tsTransactions);
     EXPECT_EQ(f->pcDetail->currentWidget(), f->tsInventoryByLocation);
     ASSERT_EQ(f->DBViewTrans->dataModel()->rowCount(), 2);
@@ -371,7 +371,7 @@ TEST_F(AvailabilityScreenTest, TheGridPopUpGoesToTheOrderAndTheInvoice)
 
     exec(QStringLiteral("insert into POSHEADER (SALENUMBER, SALESTATUS, INVOICENUMBER) values ('S9', 'Complete', 'INV9')"));
     exec(QStringLiteral("insert into INVENTORYTRANSACTIONS (ITEMCODE, ADJUSTMENTDATE, INVENTORYQTY, INVENTORYUNIT, "
-                        "ADJUSTREFERENCE, ORDERNUMBER) values ('A1', '2026-01-03', -1, 'EA', 'POS Sale', 'S9')"));
+                        "ADJUSTREFERENCE, ORDERNUMBER, BATCHNO) values ('A1', '2026-01-03', -1, 'EA', 'POS Sale', 'S9', 'B1')"));
     f->pcMaster->setCurrentWidget(f->tsTransactions);
     QCoreApplication::processEvents();
     ASSERT_EQ(f->DBViewTrans->dataModel()->rowCount(), 1);

@@ -6,3 +6,9 @@ tv_test_executable(inventory_tests
 )
 target_link_libraries(inventory_tests PRIVATE tv_inventory tv_setup)
 target_compile_options(inventory_tests PRIVATE -Wno-missing-field-initializers)
+target_sources(inventory_tests PRIVATE
+  inventory/stockpath_test.cpp
+)
+target_sources(inventory_tests PRIVATE
+  inventory/adjustmentscreen_test.cpp
+)

@@ -147,9 +147,22 @@ QString composedMessage(const DbError &error, ErrorEventKind kind)
     const QStringList lines = server.split(QLatin1Char('\n'));
     const QVector<qint64> &codes = error.gdsCodes();
     const int at = int(codes.indexOf(isc_except));
-    if (at < 0 || lines.size() != codes.size())
+    if (at < 0)
         return server;
     QStringList text;
+    if (lines.size() != codes.size()) {
+        // A trace through a trigger and the procedure it called is one code
+        // of several lines: the text ends where the trace begins.
+        for (int i = at + 2; i < lines.size(); ++i) {
+            const QString &line = lines.at(i);
+            if (line.startsWith(QLatin1String("At procedure ")) || line.startsWith(QLatin1String("At trigger "))
+                || line.startsWith(QLatin1String("At block")))
+                break;
+            text << line;
+        }
+        const QString joined = text.join(QLatin1Char('\n')).trimmed();
+        return joined.isEmpty() ? server : joined;
+    }
     for (int i = at + 2; i < lines.size(); ++i) {
         if (codes.at(i) == isc_stack_trace || codes.at(i) == isc_except)
             break;

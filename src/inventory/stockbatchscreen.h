@@ -1,0 +1,98 @@
+#pragma once
+// The stock batch screen: a numbered batch (a header with a status word and
+// its lines) entered on three pages, List, Detail and Lines, and posted by
+// writing its final status word; the database moves the stock. Adjustments,
+// transfers, counts and location re-stock are each a declaration on it.
+//
+// What every stock batch screen does is here once, on the document screen
+// (the batch is a TDocument, one unit of work per save):
+// - the list of open batches in grid mode (100 rows), a footer on the
+//   number, "Filtering && Sorting", "Include Updated Status"
+//   (chbxListStatus switching the condition StatusExclude off) and the
+//   search box;
+// - a new batch "InProgress" and dated today, without a number until its
+//   first save draws the generator's next value (a save that fails leaves
+//   a gap, never a duplicate);
+// - the page rules: leaving for any page but Detail saves the header,
+//   leaving Lines saves the lines, and Detail or Lines need a batch; the
+//   List page shown reads the list again (on a new batch, positioned on
+//   it); the Lines page shows the tracking columns that some item uses and
+//   the caption with number and status;
+// - an "Updated" batch is final: its lines and its header cannot change,
+//   and Add, Save and Delete stay off;
+// - UpdateBatchControls, the screen's own enabling, after every state
+//   change.
+
+#include "documents/documentscreen.h"
+
+#include <functional>
+
+namespace inventory {
+
+// The per-screen values of a stock batch.
+struct StockBatchDecl {
+    QString formName;
+    QString caption;
+    QString headerTable;
+    QString numberField;
+    QString generator;
+    QString statusField;
+    QString dateField;
+    QString referenceField;
+    QString notesField;
+    QString linesTable;
+    QString linesCaptionPrefix; // "Adjustment No: "
+    QString storeName;
+    // The script abort marker is removed from the header's statements
+    // before it is saved.
+    bool removesScriptMarker = false;
+    QString reportsAction;
+    QString reportsMenu;
+    // The list's condition StatusExclude (blank: the status column not
+    // "Updated").
+    QString statusExclude;
+    // The list's columns after SYSUNIQUEID (the number first).
+    QList<ui::ColumnDecl> listColumns;
+    ui::FormSpec detail;
+    QStringList editableGroups;
+    QList<ui::ColumnDecl> lineColumns;
+    QList<common::LinkAction> links;
+};
+
+inline const QString kInProgress = QStringLiteral("InProgress");
+inline const QString kInTransit = QStringLiteral("InTransit");
+inline const QString kUpdated = QStringLiteral("Updated");
+
+class TStockBatchScreen : public documents::TDocumentScreen {
+    Q_OBJECT
+public:
+    TStockBatchScreen(const StockBatchDecl &Decl, QWidget *parent = nullptr);
+
+    const StockBatchDecl &batchDecl() const { return m_decl; }
+    // The batch shown is posted.
+    bool batchUpdated() const;
+    bool headerInserting() const;
+    // The screen's own enabling; the base calls it after every state
+    // change of the header or the lines.
+    virtual void UpdateBatchControls() {}
+
+    db::SqlDataSet *qryDetailLines_ = nullptr;
+    ui::TGridDBTableView *DBViewLines = nullptr;
+
+protected:
+    bool pageChanging(QWidget *From, QWidget *To) override;
+    void pageChangedTo(QWidget *Page) override;
+    void updateActions() override;
+    void recordShown() override;
+    // After the header dataset moved to the list's row (the list scrolled).
+    virtual void batchScrolled() {}
+
+private:
+    static documents::DocumentScreenSpec documentSpecOf(const StockBatchDecl &Decl);
+    void showTrackingColumns();
+    StockBatchDecl m_decl;
+    bool m_newBatch = false;
+    bool m_updatingControls = false;
+};
+
+} // namespace inventory
