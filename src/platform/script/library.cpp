@@ -297,7 +297,11 @@ GlobalLibrary::GlobalLibrary()
     registerConstant(QStringLiteral("Unassigned"), QStringLiteral("Variant"), Value());
 
     ClassInfo &object = registerClass(QStringLiteral("TObject"));
-    object.addMethod(QStringLiteral("function ClassName: String"), [](QObject *self, const QString &, std::vector<Value> &) {
+    object.addMethod(QStringLiteral("function ClassName: String"), [this](QObject *self, const QString &, std::vector<Value> &) {
+        // A class registered for exactly this Qt class answers with its own name.
+        const ClassInfo *cls = classOf(self->metaObject());
+        if (cls && cls->meta == self->metaObject())
+            return Value(cls->name);
         return Value(QString::fromLatin1(self->metaObject()->className()));
     });
     ClassInfo &exception = registerClass(QStringLiteral("Exception"), QStringLiteral("TObject"));

@@ -450,7 +450,7 @@ TEST(ScriptObjectTest, ClassesObjectsAndTheirLifetimes)
         {"s := TarvaneDB.NoSuchMember;", "Undeclared identifier: 'NoSuchMember' at 3:1"},
         {"L := TStringList.Create; L.Count := 3;", "Cannot assign to 'Count' at 3:26"},
         {"L := TStringList.Create; Q := L;", "Incompatible types at 3:26"},
-        {"L := TStringList.Create; s := L.ClassName;", "'scripttest::TestList', 0"},
+        {"L := TStringList.Create; s := L.ClassName;", "'TStringList', 0"},
     };
     for (const Case &c : cases) {
         engine.setText(QStringLiteral("var L: TStringList; Q: TpFIBQuery; s: String; n: Integer;\nbegin\n")

@@ -1,0 +1,13 @@
+#include "classlib.h"
+
+namespace script {
+
+void registerStandardLibrary(GlobalLibrary &library)
+{
+    classlib::registerSysUnit(library);
+    classlib::registerDialogs(library);
+    classlib::registerClasses(library);
+    classlib::registerGraphics(library);
+}
+
+} // namespace script
