@@ -3,6 +3,7 @@
 #include "classes.h"
 
 #include "classlib.h"
+#include "platform/ui/tags.h"
 #include "platform/script/interpreter.h"
 
 #include <QFile>
@@ -329,10 +330,21 @@ void registerClasses(Registry &r)
     component.addProperty(
         QStringLiteral("Name"), QStringLiteral("String"), [](QObject *o) { return Value(o->objectName()); },
         [](QObject *o, const Value &v) { o->setObjectName(v.stringPart()); });
+    // A component's own tag, else the one every object of the program
+    // carries (datasets, widgets: ui::tagOf).
     component.addProperty(
         QStringLiteral("Tag"), QStringLiteral("Integer"),
-        [](QObject *o) { return Value(static_cast<ScriptComponent *>(o)->tag); },
-        [](QObject *o, const Value &v) { static_cast<ScriptComponent *>(o)->tag = v.integerPart(); });
+        [](QObject *o) {
+            if (auto *c = qobject_cast<ScriptComponent *>(o))
+                return Value(c->tag);
+            return Value(qint64(ui::tagOf(o)));
+        },
+        [](QObject *o, const Value &v) {
+            if (auto *c = qobject_cast<ScriptComponent *>(o))
+                c->tag = v.integerPart();
+            else
+                ui::setTag(o, int(v.integerPart()));
+        });
     component.addProperty(QStringLiteral("Owner"), QStringLiteral("TComponent"),
                           [](QObject *o) { return Value::hostObject(o->parent()); });
     component.addProperty(QStringLiteral("ComponentCount"), QStringLiteral("Integer"),

@@ -8,6 +8,7 @@ void registerStandardLibrary(GlobalLibrary &library)
     classlib::registerDialogs(library);
     classlib::registerClasses(library);
     classlib::registerGraphics(library);
+    classlib::registerDatasets(library);
 }
 
 } // namespace script

@@ -15,6 +15,7 @@ void registerSysUnit(Registry &r);
 void registerDialogs(Registry &r);
 void registerGraphics(Registry &r);
 void registerClasses(Registry &r);
+void registerDatasets(Registry &r);
 } // namespace classlib
 
 } // namespace script
