@@ -80,7 +80,7 @@ struct RuntimeObjectExpr : BExpr {
     {
         QObject *o = library->runtimeObject(name);
         if (!o)
-            throw ValueError(QStringLiteral("Object is nil"));
+            throw ValueError(QStringLiteral("Object has been freed"));
         Value v = Value::hostObject(o, library->classOf(o->metaObject()));
         v.box()->hostName = name;
         return v;
@@ -711,7 +711,7 @@ private:
                 return n;
             }
         }
-        if (m_parent.runtimeObject(name.text)) {
+        if (m_parent.hasRuntimeObject(name.text)) {
             auto n = node<RuntimeObjectExpr>(name.pos);
             n->name = name.text;
             n->library = &m_parent;

@@ -92,6 +92,14 @@ const ClassInfo *classFor(Interpreter &in, ObjectBox *box)
     return box->cls;
 }
 
+[[noreturn]] void unknownMember(Interpreter &in, const Box &b, const QString &name)
+{
+    for (const ClassInfo *c = classFor(in, b.box); c; c = c->ancestor)
+        if (c->unknownMember)
+            valueError(c->unknownMember(b.object, name));
+    valueError(QStringLiteral("Undeclared identifier: '%1'").arg(name));
+}
+
 int findMetaProperty(const QMetaObject *meta, const QString &name)
 {
     for (int i = 0; i < meta->propertyCount(); ++i)
@@ -383,7 +391,7 @@ Value memberGet(Interpreter &in, const Value &object, const QString &name, const
         in.checkTerminate();
         return result;
     }
-    valueError(QStringLiteral("Undeclared identifier: '%1'").arg(name));
+    unknownMember(in, b, name);
 }
 
 void memberSet(Interpreter &in, const Value &object, const QString &name, const Value &v)
@@ -400,7 +408,7 @@ void memberSet(Interpreter &in, const Value &object, const QString &name, const 
     const QMetaObject *meta = b.object->metaObject();
     const int p = findMetaProperty(meta, name);
     if (p < 0)
-        valueError(QStringLiteral("Undeclared identifier: '%1'").arg(name));
+        unknownMember(in, b, name);
     const QMetaProperty prop = meta->property(p);
     if (!prop.isWritable())
         valueError(QStringLiteral("Cannot assign to '%1'").arg(name));

@@ -413,6 +413,15 @@ void GlobalLibrary::addRuntimeObject(const QString &name, QObject *object)
     m_runtimeObjects.insert(libraryKey(name), object);
 }
 
+bool GlobalLibrary::hasRuntimeObject(const QString &name) const
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return false;
+    QMutexLocker lock(&m_runtimeLock);
+    return m_runtimeObjects.contains(libraryKey(name));
+}
+
 QObject *GlobalLibrary::runtimeObject(const QString &name) const
 {
     // Forms live on the main thread: a worker's engine never sees them.

@@ -94,6 +94,9 @@ struct ClassInfo {
     std::vector<IndexedPropertyInfo> indexedProperties;
     std::vector<MethodInfo> methods;   // constructors too
     std::vector<EventInfo> events;
+    // The message for a member neither the class nor the object's Qt class
+    // has; none: "Undeclared identifier". Ancestors' count too.
+    std::function<QString(QObject *self, const QString &member)> unknownMember;
 
     // Members are added by declaration text (methods, constructors) or by
     // name and type.
@@ -194,8 +197,12 @@ public:
     void freeze() { m_frozen.store(true); }
     bool frozen() const { return m_frozen.load(); }
 
+    // A name stays known after its object has gone (a closed form), so a
+    // script using it learns "Object has been freed"; adding the name again
+    // replaces it.
     void addRuntimeObject(const QString &name, QObject *object);
     QObject *runtimeObject(const QString &name) const;
+    bool hasRuntimeObject(const QString &name) const;
 
 protected:
     void checkWritable() const override;

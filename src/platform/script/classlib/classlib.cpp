@@ -9,6 +9,7 @@ void registerStandardLibrary(GlobalLibrary &library)
     classlib::registerClasses(library);
     classlib::registerGraphics(library);
     classlib::registerDatasets(library);
+    classlib::registerForms(library);
 }
 
 } // namespace script

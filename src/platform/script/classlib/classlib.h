@@ -16,6 +16,7 @@ void registerDialogs(Registry &r);
 void registerGraphics(Registry &r);
 void registerClasses(Registry &r);
 void registerDatasets(Registry &r);
+void registerForms(Registry &r);
 } // namespace classlib
 
 } // namespace script

@@ -18,6 +18,52 @@ qint64 tcolorFromColor(const QColor &color)
     return qint64(color.red()) | (qint64(color.green()) << 8) | (qint64(color.blue()) << 16);
 }
 
+ScriptFont::ScriptFont(QWidget *control) : m_control(control), m_live(true) { setParent(control); }
+
+QFont ScriptFont::get() const
+{
+    if (m_live)
+        return m_control ? m_control->font() : QFont();
+    return m_font;
+}
+
+void ScriptFont::put(const QFont &f)
+{
+    if (!m_live)
+        m_font = f;
+    else if (m_control)
+        m_control->setFont(f);
+}
+
+qint64 ScriptFont::color() const
+{
+    if (m_live)
+        return m_control ? tcolorFromColor(m_control->palette().color(m_control->foregroundRole())) : 0;
+    return m_color;
+}
+
+void ScriptFont::setColor(qint64 c)
+{
+    if (!m_live) {
+        m_color = c;
+        return;
+    }
+    const QColor q = colorFromTColor(c);
+    if (!m_control || !q.isValid())
+        return;
+    QPalette p = m_control->palette();
+    p.setColor(m_control->foregroundRole(), q);
+    m_control->setPalette(p);
+}
+
+ScriptFont *controlFont(QWidget *control)
+{
+    for (QObject *c : control->children())
+        if (auto *f = qobject_cast<ScriptFont *>(c))
+            return f;
+    return new ScriptFont(control);
+}
+
 void registerGraphics(Registry &r)
 {
     static const std::pair<const char *, qint64> colours[] = {
@@ -41,21 +87,28 @@ void registerGraphics(Registry &r)
         return Value::hostObject(new ScriptFont);
     });
     font.addProperty(
-        QStringLiteral("Name"), QStringLiteral("String"), [f](QObject *o) { return Value(f(o)->font.family()); },
-        [f](QObject *o, const Value &v) { f(o)->font.setFamily(v.stringPart()); });
-    font.addProperty(
-        QStringLiteral("Size"), QStringLiteral("Integer"), [f](QObject *o) { return Value(qint64(f(o)->font.pointSize())); },
+        QStringLiteral("Name"), QStringLiteral("String"), [f](QObject *o) { return Value(f(o)->get().family()); },
         [f](QObject *o, const Value &v) {
-            if (v.integerPart() > 0)
-                f(o)->font.setPointSize(int(v.integerPart()));
+            QFont q = f(o)->get();
+            q.setFamily(v.stringPart());
+            f(o)->put(q);
         });
     font.addProperty(
-        QStringLiteral("Color"), QStringLiteral("TColor"), [f](QObject *o) { return Value(f(o)->color); },
-        [f](QObject *o, const Value &v) { f(o)->color = v.integerPart(); });
+        QStringLiteral("Size"), QStringLiteral("Integer"), [f](QObject *o) { return Value(qint64(f(o)->get().pointSize())); },
+        [f](QObject *o, const Value &v) {
+            if (v.integerPart() > 0) {
+                QFont q = f(o)->get();
+                q.setPointSize(int(v.integerPart()));
+                f(o)->put(q);
+            }
+        });
+    font.addProperty(
+        QStringLiteral("Color"), QStringLiteral("TColor"), [f](QObject *o) { return Value(f(o)->color()); },
+        [f](QObject *o, const Value &v) { f(o)->setColor(v.integerPart()); });
     font.addProperty(
         QStringLiteral("Style"), QStringLiteral("TFontStyles"),
         [f, styleInfo](QObject *o) {
-            const QFont &q = f(o)->font;
+            const QFont q = f(o)->get();
             quint64 bits = 0;
             if (q.bold())
                 bits |= 1;
@@ -68,20 +121,21 @@ void registerGraphics(Registry &r)
             return Value::set(styleInfo, bits);
         },
         [f](QObject *o, const Value &v) {
-            QFont &q = f(o)->font;
+            QFont q = f(o)->get();
             const quint64 bits = v.setBits();
             q.setBold(bits & 1);
             q.setItalic(bits & 2);
             q.setUnderline(bits & 4);
             q.setStrikeOut(bits & 8);
+            f(o)->put(q);
         });
     font.addMethod(QStringLiteral("procedure Assign(Source: TPersistent)"),
                    [f](QObject *self, const QString &, std::vector<Value> &a) {
                        auto *src = qobject_cast<ScriptFont *>(a[0].objectPointer());
                        if (!src)
                            throw ValueError(QStringLiteral("Cannot assign this object to a TFont"));
-                       f(self)->font = src->font;
-                       f(self)->color = src->color;
+                       f(self)->put(src->get());
+                       f(self)->setColor(src->color());
                        return Value();
                    });
 }
