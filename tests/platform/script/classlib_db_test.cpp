@@ -193,11 +193,11 @@ TEST_F(ScriptDataTest, AQueryInsertsThroughParametersAndItsTransactionDecides)
     EXPECT_EQ(classlibdb::dbRun(QStringLiteral("Q: TpFIBQuery; s: String; n, c: Integer"),
                   QStringLiteral("Q := TpFIBQuery.Create(nil); Q.SQL.Add('select ANALYSISGROUP, 7 as SEVEN from ANALYSISGROUPS');\n"
                                  "Q.SQL.Add('where ANALYSISGROUP = :G'); Q.ParamByName('g').Value := 'X'' or ''1''=''1'; Q.ExecQuery;\n"
-                                 "while not Q.Eof do begin s := s + Q.FieldByName('ANALYSISGROUP').AsString; "
-                                 "n := n + Q.Fields[1].AsInteger; Q.Next; end; c := Q.FieldCount; Q.Close;"),
+                                 "while not Q.Eof do begin s := s + Q.FieldByName('ANALYSISGROUP').AsString + '|'; "
+                                 "n := n + Q.Fields[1].AsInteger; c := c + 1; Q.Next; end; c := c * 10 + Q.FieldCount; Q.Close;"),
                   {"s", "n", "c"})
                   .toStdString(),
-              "'X'' or ''1''=''1', 7, 2");
+              "'X'' or ''1''=''1|', 7, 12");
     const QString missing = classlibdb::dbRun(QStringLiteral("Q: TpFIBQuery; s: String"),
                                 QStringLiteral("Q := TpFIBQuery.Create(nil); Q.SQL.Text := 'select 1 as A from RDB$DATABASE'; "
                                                "Q.ExecQuery; s := Q.FieldByName('NOPE').AsString;"),

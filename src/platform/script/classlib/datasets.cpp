@@ -623,6 +623,9 @@ void registerDatasets(Registry &r)
         for (const QString &name : q->query->paramNames())
             q->query->setParam(name, q->params.value(name.toUpper()));
         q->query->execute();  // starts its transaction when idle
+        // A select stands on its first row, as scripts walk it: while not Eof.
+        if (q->query->isSelect())
+            q->query->next();
         return Value();
     });
     query.addMethod(QStringLiteral("procedure Close"), [sq](QObject *self, const QString &, Args &) {
