@@ -135,6 +135,20 @@ TEST(ScriptClassLibTest, StringListsKeepTheirLines)
     });
 }
 
+TEST(ScriptClassLibTest, TheImportedHtmlScriptAnswersItsLines)
+{
+    // The script "Import HTML" builds, as it spells the class.
+    const QString text = QStringLiteral(
+        "var\r\n  HTML: TStringlist;\r\nbegin\r\n  HTML := TStringlist.Create;\r\n  try\r\n"
+        "    HTML.Add('<p class=''x''>');\r\n    HTML.Add('</p>');\r\n    WS_RESPONSE := HTML.Text;\r\n"
+        "  finally\r\n    HTML.Free;\r\n  end;\r\nend.");
+    script::Engine engine(classLibrary());
+    engine.registerVariable(QStringLiteral("WS_RESPONSE"), QStringLiteral("String"), Value(QString()));
+    engine.setText(text);
+    ASSERT_TRUE(engine.run().completed());
+    EXPECT_EQ(engine.value(QStringLiteral("WS_RESPONSE")).stringPart(), QStringLiteral("<p class='x'>\r\n</p>\r\n"));
+}
+
 TEST(ScriptClassLibTest, FilesAndStreamsCarryUtf8Lines)
 {
     QTemporaryDir dir;
