@@ -357,6 +357,11 @@ bool queryBench()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // "classlib": the class library's figures alone.
+    if (argc > 1 && qstrcmp(argv[1], "classlib") == 0) {
+        db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
+        return memDataBench() && queryBench() ? 0 : 1;
+    }
     const QString text = generatedScript();
     std::printf("# script_lines %lld lines\n", static_cast<long long>(text.count(QStringLiteral("\r\n")) + 1));
     // A first compile warms the allocator and checks the text compiles.

@@ -275,10 +275,11 @@ struct MemberExpr : BExpr {
         std::vector<BExpr *> raw;
         for (const BExprPtr &a : args)
             raw.push_back(a.get());
-        return memberGet(in, object->eval(in), name, raw, called, pos);
+        return memberGet(in, object->eval(in), name, raw, called, pos, &cache);
     }
     bool assignable() const override { return !called; }
-    void assign(Interpreter &in, const Value &v) override { memberSet(in, object->eval(in), name, v); }
+    void assign(Interpreter &in, const Value &v) override { memberSet(in, object->eval(in), name, v, &setCache); }
+    MemberCache cache, setCache;
 };
 
 struct IndexExpr : BExpr {

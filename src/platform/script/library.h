@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 struct QMetaObject;
@@ -113,6 +114,12 @@ struct ClassInfo {
     const IndexedPropertyInfo *defaultIndexedProperty() const;
     const MethodInfo *findMethod(const QString &name, bool constructor) const;
     bool inherits(const ClassInfo *other) const;
+
+private:
+    // Members by a case-folded hash of their names, so that a lookup costs
+    // the same however many members a class has (a script calls members in
+    // its inner loops). Filled as members are added.
+    std::unordered_multimap<size_t, int> m_propertyIndex, m_indexedIndex, m_methodIndex;
 };
 
 // Raised by a registration the registry refuses (the frozen library).

@@ -180,12 +180,14 @@ db::Transaction *transactionOf(QObject *o)
 
 ScriptField *fieldObject(db::DataSet *ds, const QString &name)
 {
-    db::Field &f = ds->fieldByName(name);  // the db layer's message when missing
-    const QString key = f.name();
+    // Scripts ask for the same few fields row after row: the ones already
+    // made are found without the dataset's own lookup.
     for (QObject *c : ds->children())
-        if (auto *sf = qobject_cast<ScriptField *>(c); sf && sf->fieldName == key)
+        if (auto *sf = qobject_cast<ScriptField *>(c); sf && sf->fieldName.compare(name, Qt::CaseInsensitive) == 0
+                                                        && ds->findField(sf->fieldName))
             return sf;
-    return new ScriptField(ds, key);
+    db::Field &f = ds->fieldByName(name);  // the db layer's message when missing
+    return new ScriptField(ds, f.name());
 }
 
 Value fieldValue(db::DataSet *ds, const QString &name, const ClassInfo *fieldCls, const ClassInfo *blobCls)
@@ -208,7 +210,17 @@ db::Database *attachmentFor(db::Database *database)
 
 ScriptField::ScriptField(db::DataSet *dataset, const QString &name) : fieldName(name) { setParent(dataset); }
 
-db::Field &ScriptField::field() const { return static_cast<db::DataSet *>(parent())->fieldByName(fieldName); }
+db::Field &ScriptField::field() const
+{
+    // By its place while the structure keeps its name there, else by name.
+    auto *ds = static_cast<db::DataSet *>(parent());
+    const QVector<db::FieldDef> &defs = ds->fieldDefs();
+    if (m_index >= 0 && m_index < defs.size() && defs.at(m_index).name == fieldName)
+        return ds->field(m_index);
+    db::Field &f = ds->fieldByName(fieldName);
+    m_index = f.index();
+    return f;
+}
 
 ScriptFibTransaction::~ScriptFibTransaction() = default;
 
@@ -217,6 +229,18 @@ db::Transaction *ScriptFibTransaction::transaction()
     if (!m_transaction)
         m_transaction = std::make_unique<db::Transaction>(databaseOrDefault(database.data()));
     return m_transaction.get();
+}
+
+QVariant ScriptQueryField::value(const db::Query &query) const
+{
+    const QVector<db::ColumnInfo> &columns = query.columns();
+    if (m_column < 0 || m_column >= columns.size()
+        || columns.at(m_column).name.compare(fieldName, Qt::CaseInsensitive) != 0) {
+        m_column = query.columnIndex(fieldName);
+        if (m_column < 0)
+            return query.value(fieldName);  // the db layer's message
+    }
+    return query.value(m_column);
 }
 
 ScriptQuery::ScriptQuery() { sqlLines = linesOf(this, QStringLiteral("SQL")); }
@@ -555,7 +579,7 @@ void registerDatasets(Registry &r)
         qfield,
         [](QObject *o) {
             auto *qf = static_cast<ScriptQueryField *>(o);
-            return static_cast<ScriptQuery *>(qf->parent())->running().value(qf->fieldName);
+            return qf->value(static_cast<ScriptQuery *>(qf->parent())->running());
         },
         {});
     qfield.addProperty(QStringLiteral("FieldName"), QStringLiteral("String"),
@@ -570,15 +594,15 @@ void registerDatasets(Registry &r)
         p->setParent(owner);
         return Value::hostObject(p);
     };
-    auto queryField = [](ScriptQuery *q, const QString &name) {
-        const QString key = name.trimmed().toUpper();
+    const ClassInfo *qfieldCls = &qfield;
+    auto queryField = [qfieldCls](ScriptQuery *q, const QString &name) {
         for (QObject *c : q->children())
-            if (auto *f = qobject_cast<ScriptQueryField *>(c); f && f->fieldName.toUpper() == key)
-                return Value::hostObject(f);
+            if (auto *f = qobject_cast<ScriptQueryField *>(c); f && f->fieldName.compare(name, Qt::CaseInsensitive) == 0)
+                return Value::hostObject(f, qfieldCls);
         auto *f = new ScriptQueryField;
         f->fieldName = name.trimmed();
         f->setParent(q);
-        return Value::hostObject(f);
+        return Value::hostObject(f, qfieldCls);
     };
 
     // TpFIBQuery.
@@ -616,6 +640,7 @@ void registerDatasets(Registry &r)
         if (!q->query || q->query->database() != d || q->query->sql() != text) {
             q->query = std::make_unique<db::Query>(d);
             q->query->setSql(text);
+            q->columnFields.clear();
         } else {
             q->query->close();
         }
@@ -653,10 +678,17 @@ void registerDatasets(Registry &r)
     qfields.typeName = QStringLiteral("TFIBQueryField");
     qfields.indexTypes = {QStringLiteral("Integer")};
     qfields.readOnly = true;
-    qfields.get = [sq, queryField](QObject *o, const Args &i) {
-        db::Query &q = sq(o)->running();
-        ScriptStrings::checkIndex(i[0].integerPart(), q.columnCount());
-        return queryField(sq(o), q.columns().at(int(i[0].integerPart())).name);
+    qfields.get = [sq, queryField, qfieldCls](QObject *o, const Args &i) {
+        ScriptQuery *query = sq(o);
+        db::Query &q = query->running();
+        const qint64 column = i[0].integerPart();
+        ScriptStrings::checkIndex(column, q.columnCount());
+        if (query->columnFields.size() != size_t(q.columnCount()))
+            query->columnFields.assign(size_t(q.columnCount()), nullptr);
+        QPointer<QObject> &known = query->columnFields[size_t(column)];
+        if (!known)
+            known = queryField(query, q.columns().at(int(column)).name).objectPointer();
+        return Value::hostObject(known.data(), qfieldCls);
     };
     query.addIndexedProperty(qfields);
 

@@ -32,6 +32,9 @@ public:
     ScriptField(db::DataSet *dataset, const QString &name);
     db::Field &field() const;
     QString fieldName;
+
+private:
+    mutable int m_index = -1;
 };
 
 // The FieldDefs of a TdxMemData (its parent).
@@ -66,6 +69,8 @@ public:
     QVariantMap params;               // upper-case names
     std::unique_ptr<db::Query> query;
     db::Query &running() const;
+    // Fields[i] of the running statement, made once each.
+    std::vector<QPointer<QObject>> columnFields;
 };
 
 // A parameter of a TpFIBQuery (its parent) or TpFIBDataSet.
@@ -80,6 +85,12 @@ class ScriptQueryField : public QObject {
     Q_OBJECT
 public:
     QString fieldName;
+    // The column's value in the current row: by its place while the
+    // statement has this name there, else by name.
+    QVariant value(const db::Query &query) const;
+
+private:
+    mutable int m_column = -1;
 };
 
 // TADOConnection and TADOQuery: declared only.
