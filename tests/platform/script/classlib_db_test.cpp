@@ -10,7 +10,10 @@
 #include "platform/script/engine.h"
 #include "support/testdb.h"
 
+#include "platform/db/session.h"
+
 #include <QTemporaryDir>
+#include <thread>
 #include <gtest/gtest.h>
 
 using script::Value;
@@ -207,6 +210,27 @@ TEST_F(ScriptDataTest, AQueryInsertsThroughParametersAndItsTransactionDecides)
                   {"b"}, withDb())
                   .toStdString(),
               "True");
+}
+
+TEST_F(ScriptDataTest, AWorkerThreadsQueryUsesThatThreadsAttachment)
+{
+    db::execSql(*database, QStringLiteral("insert into ANALYSISGROUPS (ANALYSISGROUP) values ('W1')"));
+    tx->commit();
+    QString result;
+    db::Database *seen = nullptr;
+    std::thread worker([&] {
+        seen = script::classlib::attachmentFor(database.get());
+        result = classlibdb::dbRun(QStringLiteral("Q: TpFIBQuery; n: Integer"),
+                                   QStringLiteral("Q := TpFIBQuery.Create(nil); "
+                                                  "Q.SQL.Text := 'select count(*) as N from ANALYSISGROUPS where ANALYSISGROUP = ''W1'''; "
+                                                  "Q.ExecQuery; n := Q.FieldByName('N').AsInteger; Q.Free;"),
+                                   {QStringLiteral("n")});
+        db::endThreadSession();
+    });
+    worker.join();
+    EXPECT_EQ(result.toStdString(), "1");
+    EXPECT_NE(seen, database.get());
+    EXPECT_NE(seen, nullptr);
 }
 
 TEST_F(ScriptDataTest, ACurrencyFieldWrittenBackKeepsItsExactValue)

@@ -230,10 +230,18 @@ TEST(ScriptClassLibTest, EveryRoutineAndClassIsInIntrospection)
           "VarToStr", "Assigned"})
         EXPECT_TRUE(functions.contains(QString::fromLatin1(name))) << name;
     for (const char *name : {"TObject", "TPersistent", "TComponent", "TStrings", "TStringList", "TStream",
-                             "TMemoryStream", "TStringStream", "TFont"})
+                             "TMemoryStream", "TStringStream", "TFont", "TDataSet", "TField", "TBlobField", "TdxMemData",
+                             "TFieldDefs", "TpFIBDatabase", "TpFIBTransaction", "TpFIBQuery", "TpFIBDataSet",
+                             "TADOConnection", "TADOQuery", "TWinControl", "TForm", "TEdit", "TLabel", "TButton",
+                             "TCheckBox", "TComboBox", "TMemo", "TPageControl"})
         EXPECT_NE(lib.classInfo(QString::fromLatin1(name)), nullptr) << name;
-    for (const char *name : {"TMsgDlgType", "TMsgDlgBtn", "TFontStyle"})
+    for (const char *name : {"TMsgDlgType", "TMsgDlgBtn", "TFontStyle", "TFieldType", "TDataSetState", "TLocateOption"})
         EXPECT_NE(lib.enumInfo(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(lib.setType(QStringLiteral("TMsgDlgButtons")), nullptr);
     EXPECT_NE(lib.setType(QStringLiteral("TFontStyles")), nullptr);
+    EXPECT_NE(lib.setType(QStringLiteral("TLocateOptions")), nullptr);
+    // Members carry their declarations for the class browser.
+    const script::MethodInfo *locate = lib.classInfo(QStringLiteral("TdxMemData"))->findMethod(QStringLiteral("Locate"), false);
+    ASSERT_NE(locate, nullptr);
+    EXPECT_EQ(locate->decl.params.size(), 3u);
 }
