@@ -4,6 +4,10 @@ namespace script {
 
 void registerStandardLibrary(GlobalLibrary &library)
 {
+    // Once: the program's start-up may run again (its tests do), and a
+    // class registered again would leave its descendants' ancestors behind.
+    if (library.frozen() || library.classInfo(QStringLiteral("TWinControl")))
+        return;
     classlib::registerSysUnit(library);
     classlib::registerDialogs(library);
     classlib::registerClasses(library);

@@ -8,6 +8,7 @@
 
 namespace script {
 
+// Does nothing on a library that has it already or is frozen.
 void registerStandardLibrary(GlobalLibrary &library = GlobalLibrary::standard());
 
 namespace classlib {
