@@ -2,10 +2,21 @@
 // write them, compiled from its text: the wait a user has before every run
 // and every syntax check. Each round reads the text again. Then the engine:
 // a million-round loop with a host call, events called 100,000 times, and
-// the 10,000-line script loaded from its compiled form.
+// the 10,000-line script loaded from its compiled form. Then the class
+// library against the same work in C++, in the same run: a memory table
+// filled and walked, and a query read row by row.
 
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/db/engine.h"
+#include "platform/db/query.h"
+#include "platform/script/classlib/classlib.h"
+#include "platform/script/classlib/datasets.h"
 #include "platform/script/compiler.h"
 #include "platform/script/engine.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -173,8 +184,184 @@ bool compiledLoadBench(const QString &text)
     return true;
 }
 
-int main()
+constexpr int kClassRows = 10000;
+
+// The class library's own global library (the standard one of the program
+// is built by app/).
+script::GlobalLibrary &classLibrary()
 {
+    static script::GlobalLibrary *lib = [] {
+        auto *l = new script::GlobalLibrary;
+        script::registerStandardLibrary(*l);
+        l->freeze();
+        return l;
+    }();
+    return *lib;
+}
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs the script text; the time in ms, or -1 when it fails or gives
+// another sum.
+double timeScript(const QString &text, qint64 expected, const std::function<void(script::Engine &)> &setUp = {})
+{
+    script::Engine engine(classLibrary());
+    if (setUp)
+        setUp(engine);
+    engine.setText(text);
+    if (const auto error = engine.compile()) {
+        std::printf("# failed %s\n", qPrintable(error->text()));
+        return -1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const script::RunResult r = engine.run();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (!r.completed() || engine.value(QStringLiteral("Sum")).toInteger() != expected) {
+        std::printf("# wrong result %s sum=%s\n", qPrintable(r.text()),
+                    qPrintable(engine.value(QStringLiteral("Sum")).debugText()));
+        return -1;
+    }
+    return ms;
+}
+
+qint64 expectedSum()
+{
+    qint64 sum = 0;
+    for (int i = 1; i <= kClassRows; ++i)
+        sum += i + i % 7;
+    return sum;
+}
+
+bool memDataBench()
+{
+    const QString text = QStringLiteral(
+        "var M: TdxMemData; i, Sum: Integer;\n"
+        "begin\n"
+        "  M := TdxMemData.Create(nil);\n"
+        "  M.FieldDefs.Add('CODE', ftString, 20); M.FieldDefs.Add('QTY', ftInteger); M.FieldDefs.Add('BIN', ftInteger);\n"
+        "  M.Open;\n"
+        "  for i := 1 to %1 do begin\n"
+        "    M.Append; M.FieldByName('CODE').AsString := 'C' + IntToStr(i);\n"
+        "    M.FieldByName('QTY').AsInteger := i; M.FieldByName('BIN').AsInteger := i mod 7; M.Post;\n"
+        "  end;\n"
+        "  M.First;\n"
+        "  while not M.Eof do begin\n"
+        "    Sum := Sum + M.FieldByName('QTY').AsInteger + M.FieldByName('BIN').AsInteger; M.Next;\n"
+        "  end;\n"
+        "  M.Free;\n"
+        "end.")
+                             .arg(kClassRows);
+    const qint64 expected = expectedSum();
+    std::vector<double> scripted, native;
+    for (int round = 0; round < 5; ++round) {
+        const double ms = timeScript(text, expected);
+        if (ms < 0)
+            return false;
+        scripted.push_back(ms);
+        QElapsedTimer timer;
+        timer.start();
+        db::MemTable m;
+        m.addField(QStringLiteral("CODE"), db::FieldType::VarChar, 20);
+        m.addField(QStringLiteral("QTY"), db::FieldType::Integer);
+        m.addField(QStringLiteral("BIN"), db::FieldType::Integer);
+        m.open();
+        for (int i = 1; i <= kClassRows; ++i) {
+            m.append();
+            m.fieldByName(QStringLiteral("CODE")).setValue(QStringLiteral("C") + QString::number(i));
+            m.fieldByName(QStringLiteral("QTY")).setValue(i);
+            m.fieldByName(QStringLiteral("BIN")).setValue(i % 7);
+            m.post();
+        }
+        qint64 sum = 0;
+        for (m.first(); !m.eof(); m.next())
+            sum += m.fieldByName(QStringLiteral("QTY")).asInt() + m.fieldByName(QStringLiteral("BIN")).asInt();
+        native.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (sum != expected)
+            return false;
+    }
+    const double s = medianOf(scripted), n = medianOf(native);
+    std::printf("# script_memdata %.1f ms, db::MemTable %.1f ms\n", s, n);
+    std::printf("BENCH script_memdata_ratio %.2f x\n", s / n);
+    return true;
+}
+
+bool queryBench()
+{
+    QTemporaryDir dir;
+    db::Database database;
+    database.setDatabaseName(dir.path() + QStringLiteral("/bench.fdb"));
+    database.setParams({QStringLiteral("user_name=SYSDBA")});
+    database.createDatabase(8192);
+    db::Transaction read(&database, db::TransactionParams::read());
+    db::Transaction write(&database, db::TransactionParams::write());
+    database.setDefaultTransaction(&read);
+    database.setDefaultUpdateTransaction(&write);
+    db::execSql(database, QStringLiteral("CREATE TABLE ROWS3 (CODE VARCHAR(20), QTY INTEGER, BIN INTEGER)"), {}, &write);
+    write.commit();
+    db::execSql(database,
+                QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                               "INSERT INTO ROWS3 VALUES ('C' || :I, :I, MOD(:I, 7)); I = I + 1; END END")
+                    .arg(kClassRows),
+                {}, &write);
+    write.commit();
+    script::classlib::setScriptDatabase(&database);
+    const QString sql = QStringLiteral("select CODE, QTY, BIN from ROWS3");
+    const QString text = QStringLiteral(
+        "var Q: TpFIBQuery; Sum: Integer; s: String;\n"
+        "begin\n"
+        "  Q := TpFIBQuery.Create(nil); Q.SQL.Text := '%1'; Q.ExecQuery;\n"
+        "  while not Q.Eof do begin\n"
+        "    s := Q.Fields[0].AsString; Sum := Sum + Q.Fields[1].AsInteger + Q.Fields[2].AsInteger; Q.Next;\n"
+        "  end;\n"
+        "  Q.Free;\n"
+        "end.")
+                             .arg(sql);
+    const qint64 expected = expectedSum();
+    std::vector<double> scripted, native;
+    for (int round = 0; round < 5; ++round) {
+        const double ms = timeScript(text, expected);
+        if (ms < 0)
+            return false;
+        scripted.push_back(ms);
+        QElapsedTimer timer;
+        timer.start();
+        qint64 sum = 0;
+        QString code;
+        {
+            db::Query q(&database, sql);
+            q.execute();
+            while (!q.eof()) {
+                code = q.value(0).toString();
+                sum += q.value(1).toInt() + q.value(2).toInt();
+                q.next();
+            }
+        }
+        native.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (sum != expected)
+            return false;
+    }
+    script::classlib::setScriptDatabase(nullptr);
+    read.commit();
+    database.close();
+    const double s = medianOf(scripted), n = medianOf(native);
+    std::printf("# script_query %.1f ms, db::Query %.1f ms\n", s, n);
+    std::printf("BENCH script_query_ratio %.2f x\n", s / n);
+    return true;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // "classlib": the class library's figures alone.
+    if (argc > 1 && qstrcmp(argv[1], "classlib") == 0) {
+        db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
+        return memDataBench() && queryBench() ? 0 : 1;
+    }
     const QString text = generatedScript();
     std::printf("# script_lines %lld lines\n", static_cast<long long>(text.count(QStringLiteral("\r\n")) + 1));
     // A first compile warms the allocator and checks the text compiles.
@@ -194,6 +381,9 @@ int main()
     std::sort(rounds.begin(), rounds.end());
     std::printf("BENCH script_compile_10k_lines %.1f ms\n", rounds[rounds.size() / 2]);
     if (!loopBench() || !eventBench() || !compiledLoadBench(text))
+        return 1;
+    db::prepareEmbeddedEngine(QCoreApplication::applicationDirPath() + QStringLiteral("/firebird"));
+    if (!memDataBench() || !queryBench())
         return 1;
     return 0;
 }

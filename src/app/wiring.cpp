@@ -19,6 +19,7 @@
 #include "core/outputhost.h"
 #include "core/poshost.h"
 #include "core/scripthost.h"
+#include "platform/script/classlib/classlib.h"
 #include "crm/crmsettings.h"
 #include "crm/partyscreens.h"
 #include "documents/documentscreens.h"
@@ -66,6 +67,8 @@ void installProviders()
     items::installCatalogueHost(&documents::catalogueHost());
     core::installPosHost(&pos::posHost());
     core::installScriptHost(&scripting::scriptHost());
+    // The objects scripts meet, before the first engine freezes the library.
+    script::registerStandardLibrary();
     core::installDataScreenHost(&customscreens::dataScreenHost());
     core::setWebServicesFactory(scripting::createWebServiceServer);
     // The user's desktop: the tiles (views, workflow, patches and failed

@@ -32,6 +32,7 @@
 #include "core/providers.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/script/classlib/forms.h"
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QRegularExpression>
@@ -590,7 +591,13 @@ ScreenProperty readScreenProperty(QWidget *Form, const QString &Parameter)
     const QString kind = parts.at(1).trimmed().toLower();
     const QByteArray property = parts.at(2).trimmed().toLatin1();
     const QMetaObject *meta = target->metaObject();
-    const int index = property.isEmpty() ? -1 : meta->indexOfProperty(property.constData());
+    int index = property.isEmpty() ? -1 : meta->indexOfProperty(property.constData());
+    // The names scripts use ("Caption", "Text") stand for the widget's own.
+    if (index < 0 && !property.isEmpty()) {
+        const QByteArray alias = script::classlib::qtPropertyFor(target, parts.at(2).trimmed());
+        if (!alias.isEmpty())
+            index = meta->indexOfProperty(alias.constData());
+    }
     if (index < 0)
         refuse(name + QStringLiteral(" has no property ") + parts.at(2).trimmed());
     const QMetaProperty p = meta->property(index);

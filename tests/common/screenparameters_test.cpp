@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -110,6 +111,13 @@ TEST_F(ScreenParametersTest, ParametersLocatePressAndSet)
     common::ApplyScreenParameters(QStringLiteral("SETPROPERTY=edtCode;set;alignment;AlignRight,AlignVCenter"),
                                   &s->form);
     EXPECT_EQ(s->code->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    // The names scripts use stand for the widget's own properties.
+    auto *info = new QLabel(&s->form);
+    info->setObjectName(QStringLiteral("lblInfo"));
+    common::ApplyScreenParameters(QStringLiteral("SETPROPERTY=edtCode;string;Text;X"), &s->form);
+    EXPECT_EQ(s->code->text(), QStringLiteral("X"));
+    common::ApplyScreenParameters(QStringLiteral("SETPROPERTY=lblInfo;string;Caption;Y"), &s->form);
+    EXPECT_EQ(info->text(), QStringLiteral("Y"));
     EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
 

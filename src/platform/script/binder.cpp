@@ -80,7 +80,7 @@ struct RuntimeObjectExpr : BExpr {
     {
         QObject *o = library->runtimeObject(name);
         if (!o)
-            throw ValueError(QStringLiteral("Object is nil"));
+            throw ValueError(QStringLiteral("Object has been freed"));
         Value v = Value::hostObject(o, library->classOf(o->metaObject()));
         v.box()->hostName = name;
         return v;
@@ -275,10 +275,11 @@ struct MemberExpr : BExpr {
         std::vector<BExpr *> raw;
         for (const BExprPtr &a : args)
             raw.push_back(a.get());
-        return memberGet(in, object->eval(in), name, raw, called, pos);
+        return memberGet(in, object->eval(in), name, raw, called, pos, &cache);
     }
     bool assignable() const override { return !called; }
-    void assign(Interpreter &in, const Value &v) override { memberSet(in, object->eval(in), name, v); }
+    void assign(Interpreter &in, const Value &v) override { memberSet(in, object->eval(in), name, v, &setCache); }
+    MemberCache cache, setCache;
 };
 
 struct IndexExpr : BExpr {
@@ -711,7 +712,7 @@ private:
                 return n;
             }
         }
-        if (m_parent.runtimeObject(name.text)) {
+        if (m_parent.hasRuntimeObject(name.text)) {
             auto n = node<RuntimeObjectExpr>(name.pos);
             n->name = name.text;
             n->library = &m_parent;

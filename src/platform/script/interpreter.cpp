@@ -92,6 +92,14 @@ const ClassInfo *classFor(Interpreter &in, ObjectBox *box)
     return box->cls;
 }
 
+[[noreturn]] void unknownMember(Interpreter &in, const Box &b, const QString &name)
+{
+    for (const ClassInfo *c = classFor(in, b.box); c; c = c->ancestor)
+        if (c->unknownMember)
+            valueError(c->unknownMember(b.object, name));
+    valueError(QStringLiteral("Undeclared identifier: '%1'").arg(name));
+}
+
 int findMetaProperty(const QMetaObject *meta, const QString &name)
 {
     for (int i = 0; i < meta->propertyCount(); ++i)
@@ -340,7 +348,7 @@ Value callMethod(Interpreter &in, QObject *self, const MethodInfo &m, const std:
 }
 
 Value memberGet(Interpreter &in, const Value &object, const QString &name, const std::vector<BExpr *> &args,
-                bool, const Position &pos)
+                bool, const Position &pos, MemberCache *cache)
 {
     if (name.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0 && args.empty()) {
         if (object.type() == Value::Type::Object && object.box() && !object.box()->hostName.isEmpty())
@@ -354,13 +362,27 @@ Value memberGet(Interpreter &in, const Value &object, const QString &name, const
     }
     const Box b = checked(object);
     if (const ClassInfo *cls = classFor(in, b.box)) {
+        if (cache && cache->cls == cls) {
+            if (cache->property) {
+                if (!args.empty())
+                    valueError(QStringLiteral("Too many actual parameters"));
+                return cache->property->get(b.object);
+            }
+            if (cache->method)
+                return callMethod(in, b.object, *cache->method, args, pos);
+        }
         if (const PropertyInfo *p = cls->findProperty(name)) {
+            if (cache)
+                *cache = {cls, p, nullptr};
             if (!args.empty())
                 valueError(QStringLiteral("Too many actual parameters"));
             return p->get(b.object);
         }
-        if (const MethodInfo *m = cls->findMethod(name, false))
+        if (const MethodInfo *m = cls->findMethod(name, false)) {
+            if (cache)
+                *cache = {cls, nullptr, m};
             return callMethod(in, b.object, *m, args, pos);
+        }
         if (const IndexedPropertyInfo *ip = cls->findIndexedProperty(name)) {
             std::vector<Value> indices;
             for (BExpr *a : args)
@@ -383,14 +405,20 @@ Value memberGet(Interpreter &in, const Value &object, const QString &name, const
         in.checkTerminate();
         return result;
     }
-    valueError(QStringLiteral("Undeclared identifier: '%1'").arg(name));
+    unknownMember(in, b, name);
 }
 
-void memberSet(Interpreter &in, const Value &object, const QString &name, const Value &v)
+void memberSet(Interpreter &in, const Value &object, const QString &name, const Value &v, MemberCache *cache)
 {
     const Box b = checked(object);
     if (const ClassInfo *cls = classFor(in, b.box)) {
-        if (const PropertyInfo *p = cls->findProperty(name)) {
+        const PropertyInfo *p = cache && cache->cls == cls ? cache->property : nullptr;
+        if (!p) {
+            p = cls->findProperty(name);
+            if (p && cache)
+                *cache = {cls, p, nullptr};
+        }
+        if (p) {
             if (p->readOnly || !p->set)
                 valueError(QStringLiteral("Cannot assign to '%1'").arg(name));
             p->set(b.object, convertTo(in.typeOf(p->typeName), v, in.fs()));
@@ -400,7 +428,7 @@ void memberSet(Interpreter &in, const Value &object, const QString &name, const 
     const QMetaObject *meta = b.object->metaObject();
     const int p = findMetaProperty(meta, name);
     if (p < 0)
-        valueError(QStringLiteral("Undeclared identifier: '%1'").arg(name));
+        unknownMember(in, b, name);
     const QMetaProperty prop = meta->property(p);
     if (!prop.isWritable())
         valueError(QStringLiteral("Cannot assign to '%1'").arg(name));
@@ -451,12 +479,16 @@ Value indexedGet(Interpreter &in, const Value &object, const QString &name, cons
 {
     const Box b = checked(object);
     const ClassInfo *cls = classFor(in, b.box);
-    if (!name.isEmpty() && cls && !cls->findIndexedProperty(name)) {
+    const IndexedPropertyInfo *ip = nullptr;
+    if (cls)
+        ip = name.isEmpty() ? cls->defaultIndexedProperty() : cls->findIndexedProperty(name);
+    if (!ip && !name.isEmpty() && cls) {
         // An object-valued property indexed by its default: L.Items[0].
         if (const PropertyInfo *p = cls->findProperty(name))
             return indexedGet(in, p->get(b.object), QString(), indices);
     }
-    const IndexedPropertyInfo *ip = indexed(in, b, name);
+    if (!ip)
+        ip = indexed(in, b, name);  // its message
     return ip->get(b.object, indexValues(in, *ip, indices));
 }
 

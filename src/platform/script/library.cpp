@@ -23,6 +23,41 @@ public:
 
 } // namespace
 
+namespace {
+
+// FNV-1a over the case-folded name.
+size_t foldedHash(QStringView name)
+{
+    size_t h = 1469598103934665603ull;
+    for (QChar c : name) {
+        char16_t u = c.unicode();
+        if (u < 128)
+            u = (u >= 'A' && u <= 'Z') ? char16_t(u + 32) : u;
+        else
+            u = c.toCaseFolded().unicode();
+        h ^= u;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The first of the entries under the name's hash whose name matches.
+template <typename Entries, typename NameOf>
+int firstMatch(const std::unordered_multimap<size_t, int> &index, const Entries &entries, const QString &name,
+               size_t hash, NameOf nameOf)
+{
+    int best = -1;
+    if (index.empty())
+        return best;
+    const auto range = index.equal_range(hash);
+    for (auto it = range.first; it != range.second; ++it)
+        if ((best < 0 || it->second < best) && nameOf(entries[size_t(it->second)]).compare(name, Qt::CaseInsensitive) == 0)
+            best = it->second;
+    return best;
+}
+
+} // namespace
+
 ClassInfo &ClassInfo::addProperty(const QString &name, const QString &type, std::function<Value(QObject *)> get,
                                   std::function<void(QObject *, const Value &)> set)
 {
@@ -32,6 +67,7 @@ ClassInfo &ClassInfo::addProperty(const QString &name, const QString &type, std:
     info.readOnly = !set;
     info.get = std::move(get);
     info.set = std::move(set);
+    m_propertyIndex.emplace(foldedHash(name), int(properties.size()));
     properties.push_back(std::move(info));
     return *this;
 }
@@ -40,6 +76,7 @@ ClassInfo &ClassInfo::addIndexedProperty(IndexedPropertyInfo info)
 {
     if (!info.set)
         info.readOnly = true;
+    m_indexedIndex.emplace(foldedHash(info.name), int(indexedProperties.size()));
     indexedProperties.push_back(std::move(info));
     return *this;
 }
@@ -50,6 +87,7 @@ ClassInfo &ClassInfo::addMethod(const QString &declaration, MethodFunction callb
     info.text = declaration;
     info.decl = parseDeclaration(declaration);
     info.callback = std::move(callback);
+    m_methodIndex.emplace(foldedHash(info.decl.name), int(methods.size()));
     methods.push_back(std::move(info));
     return *this;
 }
@@ -69,19 +107,24 @@ ClassInfo &ClassInfo::addEvent(const QString &name, const QString &type)
 
 const PropertyInfo *ClassInfo::findProperty(const QString &name) const
 {
-    for (const ClassInfo *c = this; c; c = c->ancestor)
-        for (const PropertyInfo &p : c->properties)
-            if (p.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &p;
+    const size_t hash = foldedHash(name);
+    for (const ClassInfo *c = this; c; c = c->ancestor) {
+        const int i = firstMatch(c->m_propertyIndex, c->properties, name, hash, [](const PropertyInfo &p) -> const QString & { return p.name; });
+        if (i >= 0)
+            return &c->properties[size_t(i)];
+    }
     return nullptr;
 }
 
 const IndexedPropertyInfo *ClassInfo::findIndexedProperty(const QString &name) const
 {
-    for (const ClassInfo *c = this; c; c = c->ancestor)
-        for (const IndexedPropertyInfo &p : c->indexedProperties)
-            if (p.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &p;
+    const size_t hash = foldedHash(name);
+    for (const ClassInfo *c = this; c; c = c->ancestor) {
+        const int i = firstMatch(c->m_indexedIndex, c->indexedProperties, name, hash,
+                                 [](const IndexedPropertyInfo &p) -> const QString & { return p.name; });
+        if (i >= 0)
+            return &c->indexedProperties[size_t(i)];
+    }
     return nullptr;
 }
 
@@ -96,10 +139,21 @@ const IndexedPropertyInfo *ClassInfo::defaultIndexedProperty() const
 
 const MethodInfo *ClassInfo::findMethod(const QString &name, bool constructor) const
 {
-    for (const ClassInfo *c = this; c; c = c->ancestor)
-        for (const MethodInfo &m : c->methods)
-            if (m.constructor == constructor && m.decl.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &m;
+    const size_t hash = foldedHash(name);
+    for (const ClassInfo *c = this; c; c = c->ancestor) {
+        int best = -1;
+        if (c->m_methodIndex.empty())
+            continue;
+        const auto range = c->m_methodIndex.equal_range(hash);
+        for (auto it = range.first; it != range.second; ++it) {
+            const MethodInfo &m = c->methods[size_t(it->second)];
+            if ((best < 0 || it->second < best) && m.constructor == constructor
+                && m.decl.name.compare(name, Qt::CaseInsensitive) == 0)
+                best = it->second;
+        }
+        if (best >= 0)
+            return &c->methods[size_t(best)];
+    }
     return nullptr;
 }
 
@@ -297,7 +351,11 @@ GlobalLibrary::GlobalLibrary()
     registerConstant(QStringLiteral("Unassigned"), QStringLiteral("Variant"), Value());
 
     ClassInfo &object = registerClass(QStringLiteral("TObject"));
-    object.addMethod(QStringLiteral("function ClassName: String"), [](QObject *self, const QString &, std::vector<Value> &) {
+    object.addMethod(QStringLiteral("function ClassName: String"), [this](QObject *self, const QString &, std::vector<Value> &) {
+        // A class registered for exactly this Qt class answers with its own name.
+        const ClassInfo *cls = classOf(self->metaObject());
+        if (cls && cls->meta == self->metaObject())
+            return Value(cls->name);
         return Value(QString::fromLatin1(self->metaObject()->className()));
     });
     ClassInfo &exception = registerClass(QStringLiteral("Exception"), QStringLiteral("TObject"));
@@ -407,6 +465,15 @@ void GlobalLibrary::addRuntimeObject(const QString &name, QObject *object)
 {
     QMutexLocker lock(&m_runtimeLock);
     m_runtimeObjects.insert(libraryKey(name), object);
+}
+
+bool GlobalLibrary::hasRuntimeObject(const QString &name) const
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return false;
+    QMutexLocker lock(&m_runtimeLock);
+    return m_runtimeObjects.contains(libraryKey(name));
 }
 
 QObject *GlobalLibrary::runtimeObject(const QString &name) const

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 struct QMetaObject;
@@ -94,6 +95,9 @@ struct ClassInfo {
     std::vector<IndexedPropertyInfo> indexedProperties;
     std::vector<MethodInfo> methods;   // constructors too
     std::vector<EventInfo> events;
+    // The message for a member neither the class nor the object's Qt class
+    // has; none: "Undeclared identifier". Ancestors' count too.
+    std::function<QString(QObject *self, const QString &member)> unknownMember;
 
     // Members are added by declaration text (methods, constructors) or by
     // name and type.
@@ -110,6 +114,12 @@ struct ClassInfo {
     const IndexedPropertyInfo *defaultIndexedProperty() const;
     const MethodInfo *findMethod(const QString &name, bool constructor) const;
     bool inherits(const ClassInfo *other) const;
+
+private:
+    // Members by a case-folded hash of their names, so that a lookup costs
+    // the same however many members a class has (a script calls members in
+    // its inner loops). Filled as members are added.
+    std::unordered_multimap<size_t, int> m_propertyIndex, m_indexedIndex, m_methodIndex;
 };
 
 // Raised by a registration the registry refuses (the frozen library).
@@ -194,8 +204,12 @@ public:
     void freeze() { m_frozen.store(true); }
     bool frozen() const { return m_frozen.load(); }
 
+    // A name stays known after its object has gone (a closed form), so a
+    // script using it learns "Object has been freed"; adding the name again
+    // replaces it.
     void addRuntimeObject(const QString &name, QObject *object);
     QObject *runtimeObject(const QString &name) const;
+    bool hasRuntimeObject(const QString &name) const;
 
 protected:
     void checkWritable() const override;

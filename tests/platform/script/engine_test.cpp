@@ -450,7 +450,7 @@ TEST(ScriptObjectTest, ClassesObjectsAndTheirLifetimes)
         {"s := TarvaneDB.NoSuchMember;", "Undeclared identifier: 'NoSuchMember' at 3:1"},
         {"L := TStringList.Create; L.Count := 3;", "Cannot assign to 'Count' at 3:26"},
         {"L := TStringList.Create; Q := L;", "Incompatible types at 3:26"},
-        {"L := TStringList.Create; s := L.ClassName;", "'scripttest::TestList', 0"},
+        {"L := TStringList.Create; s := L.ClassName;", "'TStringList', 0"},
     };
     for (const Case &c : cases) {
         engine.setText(QStringLiteral("var L: TStringList; Q: TpFIBQuery; s: String; n: Integer;\nbegin\n")
@@ -487,10 +487,10 @@ TEST(ScriptLibraryTest, TheGlobalLibraryIsFrozenAndRuntimeObjectsStayApart)
     engine.setText(QStringLiteral("var s: String; begin s := frmOrders.Caption; end."));
     ASSERT_TRUE(engine.run().completed());
     EXPECT_EQ(engine.value(QStringLiteral("s")).debugText(), QStringLiteral("'Orders'"));
-    // Gone with its widget.
+    // Gone with its widget: a script using the name learns so.
     form.reset();
     const RunResult r = engine.run();
-    EXPECT_EQ(r.text(), QStringLiteral("Object is nil at 1:22"));
+    EXPECT_EQ(r.text(), QStringLiteral("Object has been freed at 1:22"));
     // A worker thread's engine never sees it.
     auto again = std::make_unique<scripttest::MetaThing>();
     lib.addRuntimeObject(QStringLiteral("frmOrders"), again.get());
