@@ -868,4 +868,9 @@ void TDocumentScreen::showNewScreen(TDocumentScreen *Screen)
     Screen->show();
 }
 
+bool MarksPrinted(int Destination, bool Ran)
+{
+    return Ran && (Destination == 2 || Destination == 4);
+}
+
 } // namespace documents

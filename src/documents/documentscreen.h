@@ -418,4 +418,9 @@ private:
     void subScreensRefresh();
 };
 
+// Whether an output run that answered Ran on Destination marks its
+// document printed: to the printer (2) or by e-mail (4); a preview, or a
+// run where the user chose the destination (0), leaves it as it is.
+bool MarksPrinted(int Destination, bool Ran);
+
 } // namespace documents

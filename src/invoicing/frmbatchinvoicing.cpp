@@ -1213,8 +1213,11 @@ void TfrmBatchInvoicing::printInvoice(int Destination)
                                       .arg(db::variantText(c.value(QStringLiteral("CUSTOMERTYPE"))), customer);
     args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(number);
     args.DeviceIndex = Destination;
-    core::outputHost().RunOutputByName(args);
-    // The run may have marked the invoice printed.
+    const bool ran = core::outputHost().RunOutputByName(args);
+    // An invoice sent to the printer or by e-mail is the customer's copy
+    // from now on: it is marked printed, and its rules lock it.
+    if (documents::MarksPrinted(Destination, ran))
+        reporting::SetInvoicePrintStatus(number, QStringLiteral("Printed"));
     if (!qryMasterEntry_->isEditing())
         rereadHeader();
     applyHeaderRules();

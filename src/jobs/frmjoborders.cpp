@@ -1710,7 +1710,7 @@ void TfrmJobOrders::PrintOrder(int Destination, bool FromQuoteMenu)
     args.SpecificFormConditions = JobSelectionText(info.JobType, customerType, info.Customer);
     args.ConditionValues = JobScreenParameter(number);
     const bool ran = core::outputHost().RunOutputByName(args);
-    if (MarksPrinted(Destination, ran)) {
+    if (documents::MarksPrinted(Destination, ran)) {
         // What went to the printer or out by e-mail is printed; a preview
         // changes nothing.
         db::Database &database = core::companyDatabase();

@@ -115,9 +115,4 @@ QString JobScreenParameter(const QString &OrderNumber)
     return QStringLiteral("\"SCREENPARAM;%1\"").arg(OrderNumber);
 }
 
-bool MarksPrinted(int Destination, bool Ran)
-{
-    return Ran && (Destination == 2 || Destination == 4);
-}
-
 } // namespace jobs

@@ -53,8 +53,4 @@ QString JobLinesCaption(const QString &OrderNumber, const QString &Status, const
 // The selection text and the screen parameter of a job's print run.
 QString JobSelectionText(const QString &JobType, const QString &CustomerType, const QString &Customer);
 QString JobScreenParameter(const QString &OrderNumber);
-// Whether a run that answered Ran on Destination marks the order printed:
-// to the printer (2) or by e-mail (4); a preview leaves it as it is.
-bool MarksPrinted(int Destination, bool Ran);
-
 } // namespace jobs

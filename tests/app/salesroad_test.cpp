@@ -28,7 +28,10 @@
 #include "documentprint.h"
 
 #include "core/maindm.h"
+#include "core/screenregistry.h"
 #include "core/questiondialogs.h"
+#include "invoicing/frmbatchinvoicing.h"
+#include "invoicing/frmcustomerpayments.h"
 #include "platform/db/dataset.h"
 #include "platform/os/printers.h"
 #include "platform/report/preview.h"
@@ -832,6 +835,105 @@ protected:
         EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total Due"), QStringLiteral("487.84")})) << text.toStdString();
     }
 
+    // The first invoice on "Batch Invoicing", opened on its number as the
+    // delivery screen's "Go to Invoice" opens it: its Detail page, owing
+    // its whole total; Ctrl+P prints it to the printer and it is "Printed".
+    void printTheFirstInvoiceOnTheInvoicingScreen()
+    {
+        core::CallOpenRoutine(QStringLiteral("ShowBatchInvoicing"), {0, firstInvoice});
+        settle();
+        QPointer<invoicing::TfrmBatchInvoicing> screen = invoicing::BatchInvoicingScreen();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->windowTitle(), QStringLiteral("Batch Invoicing"));
+        EXPECT_EQ(screen->pcMaster->currentWidget(), screen->tsDetail);
+        EXPECT_EQ(fieldText(screen->qryMasterEntry_, "INVOICENUMBER"), firstInvoice);
+        EXPECT_EQ(fieldText(screen->qryMasterEntry_, "CUSTOMER"), QStringLiteral("Harbour Marine"));
+        EXPECT_EQ(fieldText(screen->qryMasterEntry_, "INVOICESTATUS"), QStringLiteral("Planned"));
+        EXPECT_EQ(rows(QStringLiteral("select %1 from SALESINVOICEHEADER where INVOICENUMBER = :I")
+                           .arg(money2("BALANCEDUE")),
+                       {{QStringLiteral("I"), firstInvoice}}),
+                  QStringLiteral("448.51"));
+        QFile::remove(printedPdf);
+        const int mark = messageMark();
+        activate(screen);
+        QTest::keySequence(screen, QKeySequence(QStringLiteral("Ctrl+P")));
+        settle(20);
+        EXPECT_EQ(messagesSince(mark), QStringList());
+        const QString text = pdfText(printedPdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Harbour Marine"))) << text.toStdString();
+        EXPECT_TRUE(lineHolds(text, {QStringLiteral("Total"), QStringLiteral("448.51")})) << text.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("select INVOICESTATUS || '|' || PRINTSTATUS from SALESINVOICEHEADER where "
+                                      "INVOICENUMBER = :I"),
+                       {{QStringLiteral("I"), firstInvoice}}),
+                  QStringLiteral("Printed|Printed"));
+        EXPECT_EQ(fieldText(screen->qryMasterEntry_, "INVOICESTATUS"), QStringLiteral("Printed"));
+        screen->close();
+        settle();
+        EXPECT_FALSE(screen);
+    }
+
+    // Harbour Marine pays the printed first invoice, 448.51, on "Customer
+    // Payments": typed, saved, and applied with "Auto Apply" and "Update
+    // Selected Invoices"; the database then holds that invoice as paid and
+    // the invoices not yet printed as they were.
+    void payTheStatementOnCustomerPayments()
+    {
+        core::CallOpenRoutine(QStringLiteral("ShowCustomerPayments"), {});
+        settle();
+        QPointer<invoicing::TfrmCustomerPayments> pay;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<invoicing::TfrmCustomerPayments *>(w); s && s->isVisible())
+                pay = s;
+        ASSERT_TRUE(pay);
+        activate(pay);
+        pay->acAdd->trigger();
+        settle();
+        for (const auto &[name, text] : {std::pair{"edtCustomer", QStringLiteral("Harbour Marine")},
+                                         std::pair{"edtPaymentAmount", QStringLiteral("448.51")}}) {
+            auto *edit = pay->component<QWidget>(QLatin1String(name));
+            ASSERT_TRUE(edit) << name;
+            auto *line = qobject_cast<QLineEdit *>(edit);
+            if (!line)
+                line = edit->findChild<QLineEdit *>();
+            ASSERT_TRUE(line) << name;
+            line->setFocus();
+            line->selectAll();
+            QTest::keyClicks(line, text);
+            QTest::keyClick(line, Qt::Key_Tab);
+            settle();
+        }
+        int mark = messageMark();
+        pay->acSave->trigger();
+        settle();
+        EXPECT_EQ(messagesSince(mark), QStringList());
+        EXPECT_EQ(rows(QStringLiteral("select PAYMENTSTATUS || '|' || %1 from CUSTOMERPAYMENTS where CUSTOMER = "
+                                      "'Harbour Marine'")
+                           .arg(money2("UNAPPLIEDAMOUNT"))),
+                  QStringLiteral("Received|448.51"));
+
+        pay->pcMaster->setCurrentWidget(pay->tsApplyInvoices);
+        settle();
+        ASSERT_EQ(pay->pcMaster->currentWidget(), pay->tsApplyInvoices);
+        pay->btnAutoApply->click();
+        settle();
+        mark = messageMark();
+        pay->btnUpdate->click();
+        settle();
+        EXPECT_EQ(messagesSince(mark), QStringList());
+        EXPECT_EQ(rows(QStringLiteral("select INVOICENUMBER || '=' || INVOICESTATUS || '/' || %1 from "
+                                      "SALESINVOICEHEADER where CUSTOMER = 'Harbour Marine' order by INVOICETOTALAMOUNT "
+                                      "desc")
+                           .arg(money2("BALANCEDUE"))),
+                  QStringLiteral("%1=Fully Paid/0.00;%2=Planned/43.70;CR1=Planned/-4.37")
+                      .arg(firstInvoice, secondInvoice));
+        EXPECT_EQ(rows(QStringLiteral("select PAYMENTSTATUS || '|' || %1 || '|' || %2 from CUSTOMERPAYMENTS where "
+                                      "CUSTOMER = 'Harbour Marine'")
+                           .arg(money2("APPLIEDAMOUNT"), money2("UNAPPLIEDAMOUNT"))),
+                  QStringLiteral("Fully Applied|448.51|0.00"));
+        pay->close();
+        settle();
+    }
+
     // A purchase order of 5 boxes of bolts at 18.00 from Harbour
     // Fasteners, written as its rows are (there is no purchase order screen
     // yet): the supplier, the line and the totals.
@@ -972,9 +1074,11 @@ TEST_F(SalesRoadTest, FromAQuoteToTwoInvoicedDeliveriesThroughTheWindows)
     ROAD_STEP(printTheFirstInvoice());
     ROAD_STEP(creditTenBoltsAndPrintIt());
     ROAD_STEP(printTheStatement());
+    ROAD_STEP(printTheFirstInvoiceOnTheInvoicingScreen());
     ROAD_STEP(printAPurchaseOrder());
     ROAD_STEP(showTheOrderAndExportItsPdf());
     ROAD_STEP(backOnTheOrder());
+    ROAD_STEP(payTheStatementOnCustomerPayments());
 }
 
 } // namespace

@@ -545,9 +545,6 @@ TEST_F(BatchInvoicingTest, CtrlPPrintsTheInvoiceAndCtrlSOnlySaves)
         a.EmailAddress = reporting::kExportOnly;
         a.CCAddress = pdf;
         reporting::RunOutputByName(a);
-        // Printing marks the invoice printed.
-        exec(QStringLiteral("update SALESINVOICEHEADER set PRINTSTATUS='Printed' where INVOICENUMBER='1002'"));
-        refreshReads();
     };
     TfrmBatchInvoicing *f = shown(QStringLiteral("1002"));
     ASSERT_TRUE(f);
@@ -570,7 +567,10 @@ TEST_F(BatchInvoicingTest, CtrlPPrintsTheInvoiceAndCtrlSOnlySaves)
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     for (const char *word : {"1002", "Harbour Marine", "ROPE", "CHAIN", "69.00"})
         EXPECT_TRUE(text.contains(QLatin1String(word))) << word << "\n" << text.toStdString();
-    // The header as the print left it.
+    // Sent to the printer, the invoice is marked printed, and the header
+    // shows it.
+    EXPECT_EQ(committed(QStringLiteral("select PRINTSTATUS from SALESINVOICEHEADER where INVOICENUMBER='1002'")),
+              QStringLiteral("Printed"));
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("INVOICESTATUS")).asString(), QStringLiteral("Printed"));
 
     // Ctrl+S on Detail saves, never previews.

@@ -254,7 +254,7 @@ TEST(JobOrderRules, ListStatusesPrintTextsAndCaption)
         bool ran, printed;
     } prints[] = {{2, true, true}, {4, true, true}, {5, true, false}, {0, true, false}, {2, false, false}};
     for (const auto &p : prints)
-        EXPECT_EQ(jobs::MarksPrinted(p.destination, p.ran), p.printed) << p.destination << p.ran;
+        EXPECT_EQ(documents::MarksPrinted(p.destination, p.ran), p.printed) << p.destination << p.ran;
     EXPECT_EQ(jobs::JobLinesCaption("J1", "Open", "Smith & Sons"), "Order No: J1 [Open] Customer:Smith && Sons");
     EXPECT_TRUE(jobs::DeliveriesAllowed(true, "InProgress"));
     EXPECT_FALSE(jobs::DeliveriesAllowed(true, "Planned"));
