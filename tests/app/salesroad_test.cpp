@@ -6,8 +6,11 @@
 // what was picked, and each document of the road printed to PDF and read
 // back (the quote with its notes, the order, the delivery document, the
 // pick list, the invoice, a credit of 10 bolts, the statement and a
-// purchase order of 5 boxes of bolts at 18.00). The stored rows are read
-// after each step; the figures are worked out by hand:
+// purchase order of 5 boxes of bolts at 18.00); the first invoice is
+// printed again from "Batch Invoicing", which marks it printed, and paid
+// on "Customer Payments" (448.51 applied, the invoice "Fully Paid"). The
+// stored rows are read after each step; the figures are worked out by
+// hand:
 //
 //   BOLT-M8   at the trade level: 0.45 less 15 % = 0.3825, to the nearest
 //             0.01 = 0.38; 250 = 95.00, GST 15 % 14.25, 109.25; 300 = 114.00,
