@@ -1,8 +1,13 @@
 #include "invoicing/invoiceruns.h"
 
 #include "core/messagedialog.h"
+#include "invoicing/frmbatchinvoicing.h"
+#include "invoicing/frmnewinvoice.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
+
+#include <QApplication>
 
 #include <QDateTime>
 
@@ -80,18 +85,33 @@ void AppendNewInvoiceRow(db::DataSet &Options)
     Options.append();
 }
 
-bool SelectInvoiceRequirements(db::DataSet &, bool, const QString &, const QDate &, bool, const QString &)
+bool SelectInvoiceRequirements(db::DataSet &Options, bool DirectMode, const QString &OrderNumber, const QDate &Date,
+                               bool CounterOrder, const QString &BillingCustomer)
 {
-    return unavailable();
+    TfrmNewInvoice dialog(Options, DirectMode, QApplication::activeWindow());
+    dialog.setStart(OrderNumber, Date, CounterOrder, BillingCustomer, 0);
+    return dialog.exec() == QDialog::Accepted;
 }
 
-bool SelectDeliveryInvoiceRequirements(db::DataSet &, int)
+bool SelectDeliveryInvoiceRequirements(db::DataSet &Options, int DeliveryNo)
 {
-    return unavailable();
+    TfrmNewInvoice dialog(Options, false, QApplication::activeWindow());
+    dialog.setStart(QString(), QDate::currentDate(), false, QString(), DeliveryNo);
+    return dialog.exec() == QDialog::Accepted;
 }
 
-int CreateBatchInvoices(db::DataSet &, bool, const QString &)
+int CreateBatchInvoices(db::DataSet &Options, bool, const QString &)
 {
+    // The invoice or credit without an order is the screen's own: its
+    // header is started there and left to the user.
+    if (Options.fieldByName(QStringLiteral("CREATIONINDEX")).asInt() == 1) {
+        if (TfrmBatchInvoicing *screen = BatchInvoicingScreen())
+            screen->startInvoiceWithoutOrder(
+                db::variantText(Options.fieldByName(QStringLiteral("CREDITBILLINGCUSTOMER")).value()),
+                Options.fieldByName(QStringLiteral("SPECIFICSITE")).asBool(),
+                db::variantText(Options.fieldByName(QStringLiteral("SITENAME")).value()));
+        return 0;
+    }
     unavailable();
     return 0;
 }

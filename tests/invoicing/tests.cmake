@@ -3,6 +3,7 @@ tv_test_executable(invoicing_tests
   invoicing/numbering_test.cpp
   invoicing/invoicedocument_test.cpp
   invoicing/batchinvoicing_test.cpp
+  invoicing/invoicelines_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
