@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -88,15 +89,19 @@ TfrmNewInvoice::TfrmNewInvoice(db::DataSet &Options, bool DirectMode, QWidget *p
     setWindowTitle(QStringLiteral("Create Invoices"));
     auto *column = new QVBoxLayout(this);
 
+    // The two single-invoice choices side by side above the run's choice,
+    // so that the dialog fits a small screen.
+    auto *singles = new QGridLayout;
+    column->addLayout(singles);
     rbNoOrder = new QRadioButton(QStringLiteral("Create an Invoice or Credit without an Order"), this);
     rbNoOrder->setObjectName(QStringLiteral("rbNoOrder"));
-    column->addWidget(rbNoOrder);
+    singles->addWidget(rbNoOrder, 0, 0);
     gbBillingCustomer = new QGroupBox(this);
     gbBillingCustomer->setObjectName(QStringLiteral("gbBillingCustomer"));
     auto *customerForm = new QFormLayout(gbBillingCustomer);
     edtCreditBillingCustomer = lookupBox(gbBillingCustomer, "edtCreditBillingCustomer", 1015, 50);
     customerForm->addRow(QStringLiteral("Billing Customer"), edtCreditBillingCustomer);
-    column->addWidget(gbBillingCustomer);
+    singles->addWidget(gbBillingCustomer, 1, 0);
 
     rbGenerate = new QRadioButton(QStringLiteral("Generate Invoices from Deliveries, Orders && Contracts"), this);
     rbGenerate->setObjectName(QStringLiteral("rbGenerate"));
@@ -111,11 +116,17 @@ TfrmNewInvoice::TfrmNewInvoice(db::DataSet &Options, bool DirectMode, QWidget *p
     window->addRow(QStringLiteral("To"), dteInvReqTo);
     selection->addLayout(window);
 
+    // Two columns of source panels keep the dialog low enough for small
+    // screens.
+    auto *panels = new QGridLayout;
+    selection->addLayout(panels);
+    int panelCount = 0;
     const auto panel = [&](QCheckBox *Include) {
         auto *box = new QGroupBox(gbSelection);
         auto *form = new QFormLayout(box);
         form->addRow(Include);
-        selection->addWidget(box);
+        panels->addWidget(box, panelCount % 3, panelCount / 3);
+        ++panelCount;
         return form;
     };
     chbxIncSalesDeliverys = checkBox(gbSelection, "chbxIncSalesDeliverys", QStringLiteral("Include Sales Deliveries"));
@@ -169,7 +180,10 @@ TfrmNewInvoice::TfrmNewInvoice(db::DataSet &Options, bool DirectMode, QWidget *p
     btnJobSelection->setObjectName(QStringLiteral("btnJobSelection"));
     picked->addRow(btnJobSelection);
 
-    auto *limits = new QFormLayout;
+    auto *limitsBox = new QWidget(gbSelection);
+    auto *limits = new QFormLayout(limitsBox);
+    limits->setContentsMargins(0, 0, 0, 0);
+    panels->addWidget(limitsBox, 2, 1);
     edtBillingCustomer = lookupBox(gbSelection, "edtBillingCustomer", 1015, 50);
     edtInvoicingGroup = lookupBox(gbSelection, "edtInvoicingGroup", 1094, 20);
     chbxSpecificSite = checkBox(gbSelection, "chbxSpecificSite", QStringLiteral("Specific Site"));
@@ -185,12 +199,11 @@ TfrmNewInvoice::TfrmNewInvoice(db::DataSet &Options, bool DirectMode, QWidget *p
     limits->addRow(chbxSpecificSite, edtSiteName);
     limits->addRow(chbxOverrideConsol);
     limits->addRow(QStringLiteral("Consolidation Level"), cbxConsolLevel);
-    selection->addLayout(limits);
     column->addWidget(gbSelection);
 
     rbCredit = new QRadioButton(QStringLiteral("Create Credit by reversing an existing Invoice"), this);
     rbCredit->setObjectName(QStringLiteral("rbCredit"));
-    column->addWidget(rbCredit);
+    singles->addWidget(rbCredit, 0, 1);
     gbCredit = new QGroupBox(this);
     gbCredit->setObjectName(QStringLiteral("gbCredit"));
     auto *creditForm = new QFormLayout(gbCredit);
@@ -199,7 +212,7 @@ TfrmNewInvoice::TfrmNewInvoice(db::DataSet &Options, bool DirectMode, QWidget *p
                                   QStringLiteral("Apply the Credit as Payment (Financial Reversals Only)"));
     creditForm->addRow(QStringLiteral("Existing Invoice Number"), edtExistingInvoiceNo);
     creditForm->addRow(chbxApplyAsPayment);
-    column->addWidget(gbCredit);
+    singles->addWidget(gbCredit, 1, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

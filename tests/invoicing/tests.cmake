@@ -4,6 +4,7 @@ tv_test_executable(invoicing_tests
   invoicing/invoicedocument_test.cpp
   invoicing/batchinvoicing_test.cpp
   invoicing/invoicelines_test.cpp
+  invoicing/newinvoice_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
