@@ -207,6 +207,20 @@ InvoicePricingContext ReadInvoicePricingContext(db::DataSet &Header)
     return c;
 }
 
+bool PriceInvoiceLine(db::DataSet &Lines, db::DataSet &Header, bool DiscountTyped, bool CodeChanged)
+{
+    InvoiceLinePrice line = ReadInvoiceLinePrice(Lines);
+    if (line.Code.trimmed().isEmpty())
+        return false;
+    // The engine works on a copy: a refusal leaves the line as it was.
+    if (!PriceInvoiceLineFigures(line, ReadInvoicePricingContext(Header), DiscountTyped, CodeChanged))
+        return false;
+    if (!Lines.isEditing())
+        Lines.edit();
+    WriteInvoiceLinePrice(Lines, line);
+    return true;
+}
+
 db::Decimal QuantityToCheck(bool NewLine, const db::Decimal &NewQty, const db::Decimal &OldQty)
 {
     return NewLine ? NewQty : NewQty - OldQty;

@@ -122,6 +122,10 @@ void WriteInvoiceLinePrice(db::DataSet &Lines, const InvoiceLinePrice &Line);
 // The header's pricing context (INVOICEDATE, CUSTOMER, CURRENCYCODE,
 // EXCHANGERATE).
 InvoicePricingContext ReadInvoicePricingContext(db::DataSet &Header);
+// The current line of a direct invoice priced: put in edit when it is not
+// (the caller posts it), its figures read, priced against the header and
+// written back. False, with nothing changed, for a blank code.
+bool PriceInvoiceLine(db::DataSet &Lines, db::DataSet &Header, bool DiscountTyped, bool CodeChanged);
 
 // --- posting
 

@@ -29,6 +29,7 @@ protected:
         header.Customer = QStringLiteral("Harbour Marine");
     }
     InvoicePricingContext header;
+    QString stored(const QString &sql) const { return db::variantText(committed(sql)); }
 };
 
 TEST_F(InvoiceLinesTest, LineTypesDefaultsAndTheQuantityRule)
@@ -184,6 +185,39 @@ TEST_F(InvoiceLinesTest, TheEnginePricesTheLineAndKeepsATypedStdPrice)
 
     InvoiceLinePrice blank;
     EXPECT_FALSE(PriceInvoiceLineFigures(blank, header, false, true));
+}
+
+// The stored line priced as the page prices it: the header's customer and
+// date, the nine figures written back into the row.
+TEST_F(InvoiceLinesTest, PriceInvoiceLineWritesTheFiguresIntoTheStoredLine)
+{
+    exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, CUSTOMER, "
+                        "EXCHANGERATE) values ('D2', current_date, 'Direct Invoice', 'Harbour Marine', 1)"));
+    exec(QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, CODETYPE, LINECODE, "
+                        "LINEUNIT, TAXCODE, INVOICEQTY) values ('D2', 1, 10, 'Item Code', 'BOLT-M8', 'EA', 'T15', 2)"));
+    refreshReads();
+    db::Database *database = core::dmModule()->IBDatabase;
+    db::SqlDataSet header(database);
+    header.setSelectSql(QStringLiteral("select * from SALESINVOICEHEADER where INVOICENUMBER = 'D2'"));
+    header.open();
+    db::SqlDataSet lines(database);
+    lines.setSelectSql(QStringLiteral("select * from SALESINVOICELINES where INVOICENUMBER = 'D2'"));
+    lines.updateSql = QStringLiteral(
+        "update SALESINVOICELINES set CUSTOMERUNITPRICE = :CUSTOMERUNITPRICE, CALCULATEDUNITPRICE = "
+        ":CALCULATEDUNITPRICE, STANDARDUNITPRICE = :STANDARDUNITPRICE, DISCOUNTPERCENT = :DISCOUNTPERCENT, "
+        "INVOICEUNITPRICE = :INVOICEUNITPRICE, INVOICEUNITTAX = :INVOICEUNITTAX, EXTENDEDNETTPRICE = "
+        ":EXTENDEDNETTPRICE, DISCOUNTAMOUNT = :DISCOUNTAMOUNT, EXTENDEDTAX = :EXTENDEDTAX, EXTENDEDTOTALPRICE = "
+        ":EXTENDEDTOTALPRICE where SYSUNIQUEID = :OLD_SYSUNIQUEID");
+    lines.open();
+    ASSERT_TRUE(PriceInvoiceLine(lines, header, false, true));
+    lines.post();
+    EXPECT_EQ(stored(QStringLiteral("select cast(CUSTOMERUNITPRICE as numeric(18,2)) || '|' || "
+                                    "cast(CALCULATEDUNITPRICE as numeric(18,2)) || '|' || cast(INVOICEUNITPRICE as "
+                                    "numeric(18,2)) || '|' || cast(INVOICEUNITTAX as numeric(18,2)) || '|' || "
+                                    "cast(EXTENDEDNETTPRICE as numeric(18,2)) || '|' || cast(EXTENDEDTAX as "
+                                    "numeric(18,2)) || '|' || cast(EXTENDEDTOTALPRICE as numeric(18,2)) from "
+                                    "SALESINVOICELINES where INVOICENUMBER = 'D2'")),
+              QStringLiteral("36.00|36.00|36.00|5.40|72.00|10.80|82.80"));
 }
 
 TEST_F(InvoiceLinesTest, AStockRowNeedsItsQuantityAndASerial)
