@@ -1,10 +1,10 @@
 #pragma once
 // What an invoice run is told to make, and the two steps of a run: the
 // "Create Invoices" choice and the generator. The record lives on the
-// invoicing screen (tblNewInvoice_, one row); the dialog fills it and the
-// generator reads every field. Until the dialog and the generator are built
-// each step tells the user "Invoice runs are not available yet" and answers
-// false.
+// invoicing screen (tblNewInvoice_, one row); the dialog (frmnewinvoice.h)
+// fills it and the generator reads every field. Until the generator is
+// built it starts only the header of an invoice without an order (on the
+// screen) and otherwise tells the user "Invoice runs are not available yet".
 
 #include <QDate>
 #include <QString>
