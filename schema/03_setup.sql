@@ -177,9 +177,10 @@ CREATE DOMAIN CLOSE_DATE AS VARCHAR(31)
 /* The kinds of sales order lines. */
 CREATE DOMAIN SALESLINE_TYPE AS VARCHAR(20)
   CHECK (VALUE in ('Item','Descriptor','Labour','Kitset'));
-/* The kinds of direct invoice lines. */
+/* The kinds of direct invoice lines. The line entry offers the words with
+   " Code"; the short words of older companies stay valid and mean the same. */
 CREATE DOMAIN DIRECTINVOICELINE_TYPE AS VARCHAR(20)
-  CHECK (VALUE in ('Item','Descriptor','Labour'));
+  CHECK (VALUE in ('Item','Descriptor','Labour','Item Code','Descriptor Code','Catalogue Code'));
 /* How quotes are printed; "Formal" is what a new quote takes. */
 CREATE DOMAIN QUOTE_STYLE AS VARCHAR(20)
   CHECK (VALUE in ('Formal','Standard','Summary','Detailed'));

@@ -4910,3 +4910,61 @@ BEGIN
 END^
 SET TERM ; ^
 COMMIT;
+
+-- {DBVERSION_255}
+/* Direct invoice lines: the line type words with " Code" join the short
+   ones, and the stock check of a direct invoice line. */
+ALTER DOMAIN DIRECTINVOICELINE_TYPE DROP CONSTRAINT;
+ALTER DOMAIN DIRECTINVOICELINE_TYPE ADD CHECK (VALUE in ('Item','Descriptor','Labour','Item Code','Descriptor Code','Catalogue Code'));
+COMMIT;
+SET TERM ^ ;
+
+/* Whether a direct invoice line may not take the quantity from stock:
+   BLOCKLINE 1 when PASSEDCODE is an item and PASSEDQTY, brought to the
+   item's own unit by the conversion factor of PASSEDUNIT (1 for the item's
+   own unit, a unit it does not have or a factor not above 0), is above the
+   item's free quantity: the site's row (ITEMSITEMASTER) when PASSEDSITE
+   names a site the item has a row for, else the item's (ITEMMASTER).
+   0 for anything else: a code that is not an item, a quantity not above 0. */
+CREATE OR ALTER PROCEDURE CHECK_DINVOICESTOCKAVAILABLE (
+  PASSEDCODE VARCHAR(50),
+  PASSEDQTY  DOUBLE PRECISION,
+  PASSEDUNIT VARCHAR(50),
+  PASSEDSITE VARCHAR(50))
+RETURNS (
+  BLOCKLINE INTEGER)
+AS
+  DECLARE VARIABLE ITEMFREE DOUBLE PRECISION;
+  DECLARE VARIABLE SITEFREE DOUBLE PRECISION;
+  DECLARE VARIABLE OWNUNIT VARCHAR(50);
+  DECLARE VARIABLE FACTOR DOUBLE PRECISION;
+  DECLARE VARIABLE FOUND INTEGER;
+BEGIN
+  BLOCKLINE = 0;
+  FOUND = 0;
+  SELECT 1, COALESCE(M.FREEQTY, 0), M.ITEMUNIT FROM ITEMMASTER M WHERE M.ITEMCODE = :PASSEDCODE
+    INTO :FOUND, :ITEMFREE, :OWNUNIT;
+  IF (FOUND = 0 OR COALESCE(PASSEDQTY, 0) <= 0) THEN
+    EXIT;
+  FACTOR = 1;
+  IF (COALESCE(TRIM(PASSEDUNIT), '') <> '' AND UPPER(TRIM(PASSEDUNIT)) <> UPPER(TRIM(COALESCE(OWNUNIT, '')))) THEN
+  BEGIN
+    SELECT FIRST 1 U.CONVERSIONFACTOR FROM ITEMUNITS U
+      WHERE U.ITEMCODE = :PASSEDCODE AND UPPER(U.TOUNIT) = UPPER(TRIM(:PASSEDUNIT))
+      INTO :FACTOR;
+    IF (COALESCE(FACTOR, 0) <= 0) THEN FACTOR = 1;
+  END
+  IF (COALESCE(TRIM(PASSEDSITE), '') <> '') THEN
+  BEGIN
+    FOUND = 0;
+    SELECT 1, COALESCE(S.FREEQTY, 0) FROM ITEMSITEMASTER S
+      WHERE S.ITEMCODE = :PASSEDCODE AND S.SITENAME = :PASSEDSITE
+      INTO :FOUND, :SITEFREE;
+    IF (FOUND = 1) THEN ITEMFREE = SITEFREE;
+  END
+  IF (PASSEDQTY * FACTOR > ITEMFREE) THEN
+    BLOCKLINE = 1;
+END^
+
+SET TERM ; ^
+COMMIT;

@@ -1117,7 +1117,7 @@ void TfrmBatchInvoicing::runInvoices(bool SingleOrder, const QString &OrderNumbe
     // that makes nothing leaves the screen open.
     const auto once = qScopeGuard([this] { m_invoiceAtOnce = false; });
     // The run reaches back into this screen only through these steps.
-    class RunScreen final : public invoicing::BatchInvoicingScreen {
+    class RunScreen final : public invoicing::InvoiceRunScreen {
     public:
         explicit RunScreen(TfrmBatchInvoicing *Form) : m_form(Form) {}
         void SetRunControlsEnabled(bool Enabled) override { m_form->pcMaster->setEnabled(Enabled); }
@@ -1131,6 +1131,11 @@ void TfrmBatchInvoicing::runInvoices(bool SingleOrder, const QString &OrderNumbe
             m_form->showEntryPage();
         }
         bool InvoiceAtOnce() const override { return m_form->m_invoiceAtOnce; }
+        void StartInvoiceWithoutOrder(const invoicing::InvoiceRequirements &Requirements) override
+        {
+            m_form->startInvoiceWithoutOrder(Requirements.CREDITBILLINGCUSTOMER, Requirements.SPECIFICSITE,
+                                             Requirements.SITENAME);
+        }
         void CloseScreen() override
         {
             // Closed once the run has returned into the event loop: the

@@ -53,6 +53,9 @@ public:
     // and the generator at once; else the choice first.
     void invoiceOrder(const QString &OrderNumber, bool IsCounterOrder, const QDate &Date, bool InvoiceAtOnce);
     void invoiceDelivery(int DeliveryNo, bool InvoiceAtOnce);
+    // The header of an invoice or credit without an order for the billing
+    // customer, in insert on "Detail" (directinvoiceheader.cpp).
+    void startInvoiceWithoutOrder(const QString &Customer, bool SpecificSite, const QString &Site);
     // The billing customer the next "Add" proposes (the activity centre's
     // "New Direct Invoice"); used once.
     void setPendingCustomer(const QString &Customer) { m_pendingCustomer = Customer; }

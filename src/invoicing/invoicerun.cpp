@@ -842,9 +842,9 @@ QString errorText(const std::exception &e)
 }
 
 // A one-step routine's screen: invoice-at-once whatever the screen says.
-class AtOnceScreen final : public BatchInvoicingScreen {
+class AtOnceScreen final : public InvoiceRunScreen {
 public:
-    explicit AtOnceScreen(BatchInvoicingScreen *Screen) : inner(Screen) {}
+    explicit AtOnceScreen(InvoiceRunScreen *Screen) : inner(Screen) {}
     void SetRunControlsEnabled(bool Enabled) override
     {
         if (inner)
@@ -863,7 +863,7 @@ public:
     }
 
 private:
-    BatchInvoicingScreen *inner;
+    InvoiceRunScreen *inner;
 };
 
 } // namespace
@@ -959,10 +959,10 @@ InvoiceRunResult RunInvoiceSources(const InvoiceRequirements &Requirements, bool
 }
 
 QStringList CreateBatchInvoices(const InvoiceRequirements &Requirements, bool SingleDocument,
-                                const QString &DocumentNumber, BatchInvoicingScreen *Screen)
+                                const QString &DocumentNumber, InvoiceRunScreen *Screen)
 {
-    BatchInvoicingScreen none;
-    BatchInvoicingScreen &screen = Screen ? *Screen : none;
+    InvoiceRunScreen none;
+    InvoiceRunScreen &screen = Screen ? *Screen : none;
     screen.SetRunControlsEnabled(false);
     const int sources = int(Requirements.INCSALESDELIVERYS) + int(Requirements.INCSOCOUNTER)
                         + int(Requirements.INCRECURRING) + int(Requirements.INCJOBORDERS);
@@ -1014,7 +1014,7 @@ QStringList CreateBatchInvoices(const InvoiceRequirements &Requirements, bool Si
     return made;
 }
 
-QStringList InvoiceSalesDelivery(int DeliveryNo, BatchInvoicingScreen *Screen)
+QStringList InvoiceSalesDelivery(int DeliveryNo, InvoiceRunScreen *Screen)
 {
     InvoiceRequirements r;
     r.INCSALESDELIVERYS = true;
@@ -1024,7 +1024,7 @@ QStringList InvoiceSalesDelivery(int DeliveryNo, BatchInvoicingScreen *Screen)
     return CreateBatchInvoices(r, false, QString(), &screen);
 }
 
-QStringList InvoiceCounterOrder(const QString &OrderNumber, BatchInvoicingScreen *Screen)
+QStringList InvoiceCounterOrder(const QString &OrderNumber, InvoiceRunScreen *Screen)
 {
     InvoiceRequirements r;
     r.INCSOCOUNTER = true;

@@ -3,7 +3,7 @@
 // and job orders) become invoices per billing customer, with their lines
 // and stock detail. The routines here need no widget; the batch invoicing
 // screen wraps CreateBatchInvoices around its own datasets and pages
-// through BatchInvoicingScreen.
+// through InvoiceRunScreen.
 //
 // What has been invoiced is the database's to record: the run writes only
 // invoice rows (header, group, lines, stock detail), and their triggers
@@ -87,9 +87,9 @@ InvoiceRunResult RunInvoiceSources(const InvoiceRequirements &Requirements, bool
 
 // What CreateBatchInvoices needs of the screen it runs for. The defaults
 // do nothing, so a run without a screen (tests, one-step routines) works.
-class BatchInvoicingScreen {
+class InvoiceRunScreen {
 public:
-    virtual ~BatchInvoicingScreen() = default;
+    virtual ~InvoiceRunScreen() = default;
     // The screen's data-aware controls off (false) and back on (true).
     virtual void SetRunControlsEnabled(bool Enabled) { (void)Enabled; }
     // The run added these headers: the screen shows them on "Detail".
@@ -111,13 +111,13 @@ public:
 // generated …", then an error's own text as an error message. The numbers
 // of the headers made.
 QStringList CreateBatchInvoices(const InvoiceRequirements &Requirements, bool SingleDocument,
-                                const QString &DocumentNumber, BatchInvoicingScreen *Screen = nullptr);
+                                const QString &DocumentNumber, InvoiceRunScreen *Screen = nullptr);
 
 // One shipped delivery invoiced at once (the delivery screen's button):
 // the run over that delivery alone, the screen's closing rule included.
-QStringList InvoiceSalesDelivery(int DeliveryNo, BatchInvoicingScreen *Screen = nullptr);
+QStringList InvoiceSalesDelivery(int DeliveryNo, InvoiceRunScreen *Screen = nullptr);
 // One counter order invoiced at once.
-QStringList InvoiceCounterOrder(const QString &OrderNumber, BatchInvoicingScreen *Screen = nullptr);
+QStringList InvoiceCounterOrder(const QString &OrderNumber, InvoiceRunScreen *Screen = nullptr);
 
 // --- pieces of the run, named as the screen's routines
 

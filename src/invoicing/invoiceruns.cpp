@@ -1,8 +1,13 @@
 #include "invoicing/invoiceruns.h"
 
 #include "core/messagedialog.h"
+#include "invoicing/frmbatchinvoicing.h"
+#include "invoicing/frmnewinvoice.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
+
+#include <QApplication>
 
 #include <QDateTime>
 
@@ -36,12 +41,6 @@ const OptionField kOptionFields[] = {
     {"CREDITBILLINGCUSTOMER", db::FieldType::VarChar, 50}, {"EXISTINGINVOICENO", db::FieldType::VarChar, 15},
     {"APPLYASPAYMENT", db::FieldType::Boolean, 0},
 };
-
-bool unavailable()
-{
-    core::ShowMessageDialog(kInvoiceRunsUnavailable, core::MsgKind::Information, ui::BtnOK);
-    return false;
-}
 
 } // namespace
 
@@ -80,14 +79,19 @@ void AppendNewInvoiceRow(db::DataSet &Options)
     Options.append();
 }
 
-bool SelectInvoiceRequirements(db::DataSet &, bool, const QString &, const QDate &, bool, const QString &)
+bool SelectInvoiceRequirements(db::DataSet &Options, bool DirectMode, const QString &OrderNumber, const QDate &Date,
+                               bool CounterOrder, const QString &BillingCustomer)
 {
-    return unavailable();
+    TfrmNewInvoice dialog(Options, DirectMode, QApplication::activeWindow());
+    dialog.setStart(OrderNumber, Date, CounterOrder, BillingCustomer, 0);
+    return dialog.exec() == QDialog::Accepted;
 }
 
-bool SelectDeliveryInvoiceRequirements(db::DataSet &, int)
+bool SelectDeliveryInvoiceRequirements(db::DataSet &Options, int DeliveryNo)
 {
-    return unavailable();
+    TfrmNewInvoice dialog(Options, false, QApplication::activeWindow());
+    dialog.setStart(QString(), QDate::currentDate(), false, QString(), DeliveryNo);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace invoicing

@@ -1,9 +1,9 @@
 #pragma once
 // What an invoice run is told to make, and the two steps of a run: the
 // "Create Invoices" choice and the generator. The record lives on the
-// invoicing screen (tblNewInvoice_, one row); the dialog fills it and the
-// generator reads every field. Until the dialog is built it tells the user
-// "Invoice runs are not available yet" and answers false.
+// invoicing screen (tblNewInvoice_, one row); the dialog (frmnewinvoice.h)
+// fills it and the run (CreateBatchInvoices, invoicing/invoicerun.h) reads
+// every field.
 
 #include <QDate>
 #include <QString>
@@ -16,8 +16,6 @@ class MemTable;
 }
 
 namespace invoicing {
-
-inline const QString kInvoiceRunsUnavailable = QStringLiteral("Invoice runs are not available yet");
 
 // The run options record with every field of a run, its defaults given to
 // each new row (today's invoice date, job orders from their schedule and

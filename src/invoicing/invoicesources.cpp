@@ -13,12 +13,6 @@ namespace invoicing::runparts {
 
 namespace {
 
-QVariant textOrNull(const QString &Text)
-{
-    const QString t = Text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
 QVariant dateOrNull(const QDate &Date)
 {
     return Date.isValid() ? QVariant(Date) : QVariant();
@@ -75,9 +69,9 @@ CandidateQuery SalesDeliveryCandidates(const InvoiceRequirements &r)
         "left join CUSTOMERMASTER C on C.CUSTOMER = S.BILLINGCUSTOMER "
         "where D.DELIVERYSTATUS = 'Shipped' and S.ORDERSTYLE = 'Delivery'");
     addCondition(c.sql, c.params, QStringLiteral("D.ORDERNUMBER >= :FROMSONO"), QStringLiteral("FROMSONO"),
-                 textOrNull(r.FROMSONO));
+                 db::trimmedOrNull(r.FROMSONO));
     addCondition(c.sql, c.params, QStringLiteral("D.ORDERNUMBER <= :TOSONO"), QStringLiteral("TOSONO"),
-                 textOrNull(r.TOSONO));
+                 db::trimmedOrNull(r.TOSONO));
     addCondition(c.sql, c.params, QStringLiteral("D.DELIVERYNO >= :FROMDELNO"), QStringLiteral("FROMDELNO"),
                  r.FROMDELNO ? QVariant(*r.FROMDELNO) : QVariant());
     addCondition(c.sql, c.params, QStringLiteral("D.DELIVERYNO <= :TODELNO"), QStringLiteral("TODELNO"),
@@ -87,7 +81,7 @@ CandidateQuery SalesDeliveryCandidates(const InvoiceRequirements &r)
     addCondition(c.sql, c.params, QStringLiteral("D.DELIVERYDATE <= :TODATE"), QStringLiteral("TODATE"),
                  dateOrNull(r.INVREQTO));
     addCondition(c.sql, c.params, QStringLiteral("S.BILLINGCUSTOMER = :BILLINGCUSTOMER"),
-                 QStringLiteral("BILLINGCUSTOMER"), textOrNull(r.BILLINGCUSTOMER));
+                 QStringLiteral("BILLINGCUSTOMER"), db::trimmedOrNull(r.BILLINGCUSTOMER));
     // The delivery screens store the word as "Ready to Invoice"; older
     // rows may differ in case.
     if (r.RTINVOICE)
@@ -123,15 +117,15 @@ CandidateQuery CounterOrderCandidates(const InvoiceRequirements &r)
     if (r.INVREQTO.isValid())
         c.params.insert(QStringLiteral("TODATE"), r.INVREQTO);
     addCondition(c.sql, c.params, QStringLiteral("S.ORDERNUMBER >= :FROMCOUNTNO"), QStringLiteral("FROMCOUNTNO"),
-                 textOrNull(r.FROMCOUNTNO));
+                 db::trimmedOrNull(r.FROMCOUNTNO));
     addCondition(c.sql, c.params, QStringLiteral("S.ORDERNUMBER <= :TOCOUNTNO"), QStringLiteral("TOCOUNTNO"),
-                 textOrNull(r.TOCOUNTNO));
+                 db::trimmedOrNull(r.TOCOUNTNO));
     addCondition(c.sql, c.params, QStringLiteral("S.ORDERDATE >= :FROMDATE"), QStringLiteral("FROMDATE"),
                  dateOrNull(r.INVREQFROM));
     addCondition(c.sql, c.params, QStringLiteral("S.ORDERDATE <= :TODATE"), QStringLiteral("TODATE"),
                  dateOrNull(r.INVREQTO));
     addCondition(c.sql, c.params, QStringLiteral("S.BILLINGCUSTOMER = :BILLINGCUSTOMER"),
-                 QStringLiteral("BILLINGCUSTOMER"), textOrNull(r.BILLINGCUSTOMER));
+                 QStringLiteral("BILLINGCUSTOMER"), db::trimmedOrNull(r.BILLINGCUSTOMER));
     if (r.SPECIFICSITE)
         addCondition(c.sql, c.params, QStringLiteral("S.SITENAME = :SITENAME"), QStringLiteral("SITENAME"),
                      QVariant(r.SITENAME));

@@ -55,18 +55,6 @@ void setIfChanged(db::DataSet &Lines, const char *Column, const db::Decimal &Val
 
 } // namespace
 
-db::Decimal CustomerPriceTolerance()
-{
-    return db::Decimal(1, 3);
-}
-
-bool KeepCustomerPrice(bool CodeChanged, const db::Money &CalculatedPrice, const db::Money &CustomerPrice)
-{
-    if (CodeChanged)
-        return false;
-    return !documents::IsNearlyZero(CalculatedPrice - CustomerPrice, CustomerPriceTolerance());
-}
-
 db::Money BasePriceForEngine(const SalesLinePrice &Line, bool KeepCustomer)
 {
     if (KeepCustomer)
@@ -116,25 +104,6 @@ db::Money OneUnitCustomerPrice(const SalesLinePrice &Line, const OrderPricingCon
     items::PriceLine e = engineLine(one, Header, PricingMode, false);
     items::PriceLineDetails(e);
     return e.CustomerPrice;
-}
-
-db::Decimal TaxRateOf(const QString &TaxCode)
-{
-    if (isBlank(TaxCode))
-        return db::Decimal(0);
-    db::Query q(&items::pricing::priceDatabase(), QStringLiteral("select TAXRATE from TAXCODES where TAXCODE = :CODE"),
-                items::pricing::priceTransaction());
-    q.setParam(QStringLiteral("CODE"), TaxCode);
-    q.execute();
-    const db::Decimal rate = q.next() ? items::pricing::decimalOf(q.value(0)) : db::Decimal(0);
-    q.close();
-    return rate;
-}
-
-db::Money UnitPriceFromInclusive(const db::Money &Inclusive, const db::Decimal &TaxRate)
-{
-    const db::Decimal divisor = db::Decimal(1) + TaxRate.dividedBy(db::Decimal(100), kPriceScale);
-    return items::pricing::quotient(Inclusive, divisor);
 }
 
 db::Decimal OneStepPickQty(const db::Decimal &OrderQty, const db::Decimal &PickedQty)

@@ -9,6 +9,7 @@
 //     CalculateLinePrice(line, header, PricingMode, /*CodeChanged*/ true);
 //     // line.UnitPrice, line.ExtendedNett ... are the engine's figures
 
+#include "documents/lineprices.h"
 #include "platform/db/decimal.h"
 
 #include <QDateTime>
@@ -59,14 +60,9 @@ struct SalesLinePrice {
 // The pricing mode of the screen: what the user typed last.
 enum PricingModes { PriceTyped = 0, DiscountTyped = 1 };
 
-// The tolerance within which the calculated and the customer price count
-// as the same: a difference of 0.0005 is none.
-db::Decimal CustomerPriceTolerance();
-
-// The customer price was typed by the user (and is to be kept): never
-// after a code or unit change; otherwise when the calculated and the
-// customer price differ by more than the tolerance.
-bool KeepCustomerPrice(bool CodeChanged, const db::Money &CalculatedPrice, const db::Money &CustomerPrice);
+// The rules every priced document line shares (documents/lineprices.h).
+using documents::CustomerPriceTolerance;
+using documents::KeepCustomerPrice;
 
 // The base price handed to the engine: the customer price when it is kept;
 // else the standard price, except that a custom-sourced item on a line
@@ -90,12 +86,8 @@ db::Money OneUnitCustomerPrice(const SalesLinePrice &Line, const OrderPricingCon
 
 // --- the rules of typed prices
 
-// The rate of a tax code (TAXCODES.TAXRATE); 0 for a blank code or one
-// without a row.
-db::Decimal TaxRateOf(const QString &TaxCode);
-// The net unit price of a price typed with tax: Inclusive / (1 + r / 100),
-// unrounded (to the engine's ten decimals).
-db::Money UnitPriceFromInclusive(const db::Money &Inclusive, const db::Decimal &TaxRate);
+using documents::TaxRateOf;
+using documents::UnitPriceFromInclusive;
 
 // --- quantities
 

@@ -12,6 +12,7 @@
 #include "core/screenregistry.h"
 #include "core/standins.h"
 #include "invoicing/frmbatchinvoicing.h"
+#include "invoicing/frmnewinvoice.h"
 #include "invoicing/invoicerun.h"
 #include "invoicing/invoicingservices.h"
 #include "platform/db/dataset.h"
@@ -392,12 +393,20 @@ TEST_F(BatchInvoicingTest, TheLinesPageEditsThePlannedDirectInvoicesLines)
     f->pcMaster->setCurrentWidget(f->tsList);
     settle();
 
-    // "New Direct Invoice": the customer goes to the next Add, once.
+    // "New Direct Invoice": the customer goes to the next Add's "Create
+    // Invoices", once.
     f->setPendingCustomer(QStringLiteral("Quay Cafe"));
     ui::clearShownMessages();
+    QString proposed;
+    whenModal([&proposed](QWidget *modal) {
+        auto *dialog = qobject_cast<invoicing::TfrmNewInvoice *>(modal);
+        ASSERT_TRUE(dialog) << "no Create Invoices dialog";
+        proposed = dialog->edtCreditBillingCustomer->text();
+        dialog->reject();
+    });
     f->acAdd->trigger();
     settle();
-    EXPECT_EQ(lastMessageText(), QStringLiteral("Invoice runs are not available yet"));
+    EXPECT_EQ(proposed, QStringLiteral("Quay Cafe"));
     EXPECT_TRUE(f->pendingCustomer().isEmpty());
     f->close();
 }
@@ -619,7 +628,6 @@ TEST_F(BatchInvoicingTest, TheDeliveryRoadReachesTheScreenAndAnEditKeepsItAsItIs
     settle();
     EXPECT_EQ(lastMessageText(), invoicing::kNoInvoicesForOrder);
     EXPECT_FALSE(messageTexts().contains(QStringLiteral("Invoicing is not available yet")));
-    EXPECT_FALSE(messageTexts().contains(QStringLiteral("Invoice runs are not available yet")));
     bool open = true;
     EXPECT_TRUE(core::invoicingHost().IsBatchInvoicingOpen(open));
     EXPECT_FALSE(open);

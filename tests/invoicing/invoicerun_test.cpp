@@ -20,7 +20,7 @@ namespace {
 using invoicing::InvoiceRequirements;
 
 // The screen's side of a run, recorded.
-class RecordingScreen final : public invoicing::BatchInvoicingScreen {
+class RecordingScreen final : public invoicing::InvoiceRunScreen {
 public:
     void SetRunControlsEnabled(bool Enabled) override { controls << Enabled; }
     void ShowGeneratedInvoices(const QStringList &Numbers) override { detail << Numbers; }

@@ -7,6 +7,8 @@ tv_test_executable(invoicing_tests
   invoicing/paymentapplication_test.cpp
   invoicing/customerpayments_test.cpp
   invoicing/batchinvoicing_test.cpp
+  invoicing/invoicelines_test.cpp
+  invoicing/newinvoice_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )

@@ -27,5 +27,11 @@ double variantDouble(const QVariant &v);
 bool variantBool(const QVariant &v);
 // ISO text is read as a date-time; a time alone lies on the zero date.
 QDateTime variantDateTime(const QVariant &v);
+// Typed text as it is stored: trimmed, and NULL when nothing is left.
+inline QVariant trimmedOrNull(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
 
 } // namespace db
