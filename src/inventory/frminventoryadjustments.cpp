@@ -89,8 +89,8 @@ StockBatchDecl adjustmentDecl()
                 buttonField("btnPost", QStringLiteral("Post All Adjustments"))}},
             {.name = "grpNotes", .caption = "Notes", .fields = {
                 fieldOf(FieldKind::Memo, "memNotes", "ADJUSTMENTNOTES")}}}}}};
-    ColumnDecl qty{.field = "ADJUSTMENTQTY", .caption = "Adjustment Qty (+/-)", .width = 110};
-    ColumnDecl cost{.field = "ADJUSTMENTCOST", .caption = "Adjustment Unit Cost", .width = 110,
+    ColumnDecl qty{.field = "ADJUSTMENTQTY", .caption = "Adjustment Qty (+/-)", .width = 140};
+    ColumnDecl cost{.field = "ADJUSTMENTCOST", .caption = "Adjustment Unit Cost", .width = 140,
                     .properties = {.kind = EditorKind::Currency}};
     ColumnDecl expiry{.field = "EXPIRYDATE", .caption = "Expiry Date", .width = 90,
                       .properties = {.kind = EditorKind::Date}};

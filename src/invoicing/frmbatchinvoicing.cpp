@@ -173,12 +173,15 @@ QList<ColumnDecl> lineColumns()
 {
     QList<ColumnDecl> c = {{"GROUPNO", "Source No", 70},
                            {"LINENUMBER", "Line No", 60},
-                           {"CODETYPE", "Line Type", 100},
+                           {"CODETYPE", "Line Type", 120},
                            {"LINECODE", "Code", 120},
                            {"LINEDESCRIPTION", "Description", 220},
                            {"LINEUNIT", "Unit", 60},
                            {"INVOICEQTY", "Invoice Qty", 80},
-                           {"INVOICEUNITINCLPRICE", "Unit Incl Price", 90},
+                           // Held to ten places; shown as the unit price beside
+                           // it is, to four, whole in its cell.
+                           {.field = "INVOICEUNITINCLPRICE", .caption = "Unit Incl Price", .width = 90,
+                            .properties = {.decimals = 4}},
                            {"INVOICEUNITPRICE", "Unit Price", 90},
                            {"DISCOUNTPERCENT", "Discount %", 70},
                            {"TAXCODE", "Tax Code", 70},

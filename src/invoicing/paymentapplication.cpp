@@ -1,6 +1,7 @@
 #include "invoicing/paymentapplication.h"
 
 #include "core/fieldlookups.h"
+#include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "documents/document.h"
 #include "items/pricing/currencyformats.h"
@@ -81,6 +82,10 @@ void DefineApplyList(db::MemTable &List)
     List.addField(f::DirectPurchaseRef, FT::VarChar, 30);
     List.setSortFields({f::InvoiceDate});
     List.open();
+    // The dates show as the user's short dates, as on every other grid,
+    // not as a time stamp cut off in its cell.
+    for (const QString &date : {f::InvoiceDate, f::InvoiceDueDate})
+        List.fieldByName(date).displayFormat = core::run().RunFormatSettings.shortDateFormat;
 }
 
 Decimal ProposedDiscount(const QString &DiscountStyle, const Decimal &FixedPercentage, const Decimal &Outstanding,
@@ -280,8 +285,8 @@ documents::SelectionPageDecl ApplyPageDecl(const std::function<Decimal()> &Unapp
     d.grid = QStringLiteral("cxGridApply");
     d.view = QStringLiteral("DBViewApply");
     d.selectField = f::SelectLine;
-    const auto money = [](const QString &field, const char *caption) {
-        ui::ColumnDecl c{field, QString::fromLatin1(caption), 110};
+    const auto money = [](const QString &field, const char *caption, int width = 110) {
+        ui::ColumnDecl c{field, QString::fromLatin1(caption), width};
         c.properties.kind = ui::EditorKind::Currency;
         c.properties.decimals = 2;
         return c;
@@ -289,8 +294,8 @@ documents::SelectionPageDecl ApplyPageDecl(const std::function<Decimal()> &Unapp
     d.columns = {{f::SelectLine, QStringLiteral("Select"), 50},
                  {f::InvoiceNumber, QStringLiteral("Invoice Number"), 110},
                  {f::InvoiceDate, QStringLiteral("Invoice Date"), 90},
-                 {f::InvoiceDueDate, QStringLiteral("Invoice Due Date"), 90},
-                 money(f::InvoiceOutstanding, "Invoice Outstanding"),
+                 {f::InvoiceDueDate, QStringLiteral("Invoice Due Date"), 120},
+                 money(f::InvoiceOutstanding, "Invoice Outstanding", 140),
                  money(f::DiscountAmount, "Discount Amount"),
                  money(f::AppliedAmount, "Applied Amount"),
                  money(f::InvoiceBalance, "Balance"),

@@ -257,7 +257,7 @@ const GroupSpec kAdditionalBilling{.name = "grpAdditionalBilling", .fields = {
 QList<ColumnDecl> jobLineColumns()
 {
     return {{"LINENUMBER", "Line", 50},          {"TASKNAME", "Task", 90},
-            {"CODETYPE", "Line Type", 100},      {"LINECODE", "Code", 110},
+            {"CODETYPE", "Line Type", 120},      {"LINECODE", "Code", 110},
             {"LINEDESCRIPTION", "Description", 220}, {"LINEUNIT", "Unit", 50},
             {"ORDERQTY", "Qty", 70},             {"ORDERUNITPRICE", "Unit Price", 80},
             {"DISCOUNTPERCENT", "Disc %", 60},   {"EXTENDEDNETTPRICE", "Nett", 80},

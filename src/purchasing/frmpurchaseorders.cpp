@@ -166,7 +166,7 @@ QList<ColumnDecl> lineColumns()
             c.footer = SummaryKind::Sum;
         return c;
     };
-    return {ro("LINENUMBER", "Line No", 60),         ro("CODETYPE", "Type", 100),
+    QList<ColumnDecl> columns{ro("LINENUMBER", "Line No", 60),         ro("CODETYPE", "Type", 100),
             ro("LINECODE", "Code", 120),             ro("ORDERQTY", "Order Qty", 80),
             ro("LINEUNIT", "Unit", 60),              ro("ORDERUNITPRICE", "Unit Price", 90),
             ro("LINEDESCRIPTION", "Description", 220), ro("TAXCODE", "Tax Code", 70),
@@ -175,6 +175,12 @@ QList<ColumnDecl> lineColumns()
             ro("REQUIREDDATE", "Req Date", 90),      ro("ANALYSISCODE", "Analysis Code", 100),
             ro("TOTALRECEIPTQTY", "Total Rec Qty", 90), ro("REMAININGQTY", "Rem Qty", 80),
             ro("LINESTATUS", "Status", 80),          ro("ALLOCATIONSUMMARY", "Line Allocations", 200)};
+    // The unit tax is held unrounded to ten places; it shows as the unit
+    // price beside it does, to four, whole in its cell.
+    for (ColumnDecl &c : columns)
+        if (c.field == QLatin1String("ORDERUNITTAX"))
+            c.properties.decimals = 4;
+    return columns;
 }
 
 // The wait form's count moves in hundredths, and at most every 50 ms: each

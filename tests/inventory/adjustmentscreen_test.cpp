@@ -15,6 +15,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -297,6 +298,25 @@ TEST_F(AdjustmentScreenTest, AStaleWorkstationCannotPostAgain)
     EXPECT_ANY_THROW(exec(QStringLiteral("delete from INVENTORYADJUSTMENTS")));
     EXPECT_ANY_THROW(exec(QStringLiteral("update INVENTORYADJUSTLINES set ADJUSTMENTQTY = 6")));
     EXPECT_EQ(stored(QStringLiteral("count(*) from INVENTORYADJUSTLINES")), QStringLiteral("1"));
+}
+
+
+// The quantity and cost columns show their captions whole at the size the
+// screen opens with.
+TEST_F(AdjustmentScreenTest, TheLineColumnsShowTheirCaptionsWhole)
+{
+    TfrmInventoryAdjustments *f = open();
+    ASSERT_TRUE(f);
+    ui::TGridDBTableView *view = f->DBViewLines;
+    ASSERT_TRUE(view);
+    for (const char *field : {"ADJUSTMENTQTY", "ADJUSTMENTCOST"}) {
+        ui::TGridColumn *column = view->columnByFieldName(QLatin1String(field));
+        ASSERT_TRUE(column) << field;
+        const int at = int(view->columns().indexOf(column));
+        const QString caption = view->model()->headerData(at, Qt::Horizontal).toString();
+        EXPECT_GE(view->columnWidth(at), view->horizontalHeader()->fontMetrics().horizontalAdvance(caption) + 12)
+            << field;
+    }
 }
 
 } // namespace

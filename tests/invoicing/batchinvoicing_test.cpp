@@ -19,6 +19,7 @@
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/popuppanel.h"
 #include "reporting/outputs/runoutput.h"
 #include "reporting/runner/repinfo.h"
@@ -412,6 +413,31 @@ TEST_F(BatchInvoicingTest, TheLinesPageEditsThePlannedDirectInvoicesLines)
 }
 
 // "Pay Now" takes a balance above 0 at rate 1 with the payments right.
+// The Lines page's cells hold their values whole: the line type's longest
+// value, and the price with its tax (held to ten places) to four places.
+TEST_F(BatchInvoicingTest, TheLinesPageShowsTheLineTypeAndInclusivePriceWhole)
+{
+    invoice(QStringLiteral("D1"), QStringLiteral("Harbour Marine"), true, QStringLiteral("Direct Invoice"));
+    exec(QStringLiteral("update SALESINVOICELINES set INVOICEUNITINCLPRICE = 11.5 where INVOICENUMBER = 'D1'"));
+    refreshReads();
+    TfrmBatchInvoicing *f = shown(QStringLiteral("D1"), 1);
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    QTest::qWait(150);
+    settle();
+    ui::TGridDBTableView *view = f->documentLinesView();
+    ASSERT_TRUE(view);
+    const auto columnOf = [view](const char *field) {
+        return int(view->columns().indexOf(view->columnByFieldName(QLatin1String(field))));
+    };
+    ASSERT_GE(columnOf("CODETYPE"), 0);
+    ASSERT_GE(columnOf("INVOICEUNITINCLPRICE"), 0);
+    EXPECT_GE(view->columnWidth(columnOf("CODETYPE")),
+              view->fontMetrics().horizontalAdvance(QStringLiteral("Descriptor Code")) + 8);
+    EXPECT_EQ(view->model()->index(0, columnOf("INVOICEUNITINCLPRICE")).data(Qt::DisplayRole).toString(),
+              QStringLiteral("11.5000"));
+}
+
 TEST_F(BatchInvoicingTest, PayNowNeedsABalanceAtRateOneAndThePaymentsRight)
 {
     invoice(QStringLiteral("1002"));

@@ -6,6 +6,7 @@
 #include "../documents/documentstest.h"
 
 #include "core/frmdberror.h"
+#include "core/runstate.h"
 #include "core/screenregistry.h"
 #include "documents/selectionpage.h"
 #include "invoicing/frmcustomerpayments.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/grideditors.h"
 #include "support/testdb.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -246,6 +248,27 @@ TEST_F(CustomerPaymentsTest, ATypedAmountPastTheOutstandingIsRefusedAndKept)
 // Another workstation settles the invoice while this one's update waits
 // for it: once it commits, the update is written again against what it
 // committed and refused, and nothing of this payment is written.
+// The apply grid shows the invoice date as the user's short date (not a time
+// stamp) and the captions whole.
+TEST_F(CustomerPaymentsTest, TheApplyGridShowsShortDatesAndWholeCaptions)
+{
+    TfrmCustomerPayments *s = savedPayment(QStringLiteral("500"));
+    s->pcMaster->setCurrentWidget(s->tsApplyInvoices);
+    settle();
+    ui::TGridDBTableView *view = s->applyPage->view();
+    ASSERT_TRUE(s->tblApplyInvoices_->locate(f::InvoiceNumber, QStringLiteral("I100")));
+    const QString shown =
+        view->model()->index(s->tblApplyInvoices_->recNo(), columnOf(view, f::InvoiceDate)).data(Qt::DisplayRole).toString();
+    EXPECT_EQ(shown, QDate(2026, 3, 1).toString(core::run().RunFormatSettings.shortDateFormat));
+    EXPECT_FALSE(shown.contains(QLatin1Char(':'))) << shown.toStdString();
+    for (const QString &field : {f::InvoiceDueDate, f::InvoiceOutstanding}) {
+        const int at = columnOf(view, field);
+        const QString caption = view->model()->headerData(at, Qt::Horizontal).toString();
+        EXPECT_GE(view->columnWidth(at), view->horizontalHeader()->fontMetrics().horizontalAdvance(caption) + 12)
+            << caption.toStdString();
+    }
+}
+
 TEST_F(CustomerPaymentsTest, AnInvoiceSettledMeanwhileByAnotherWorkstationIsRefused)
 {
     TfrmCustomerPayments *s = savedPayment(QStringLiteral("100"));

@@ -536,6 +536,20 @@ TEST_F(JobOrdersTest, ThePriceRightsOfTheUserLockLinePrices)
     documents::orderPriceSettings() = {};
 }
 
+// The line type column holds its longest type whole rather than cut off.
+TEST_F(JobOrdersTest, TheLineTypeColumnHoldsTheLongestType)
+{
+    TfrmJobOrders *f = detailOf("J201");
+    ASSERT_NE(f, nullptr);
+    ui::TGridDBTableView *view = f->documentLinesView();
+    const int column = int(view->columns().indexOf(view->columnByFieldName(QStringLiteral("CODETYPE"))));
+    ASSERT_GE(column, 0);
+    EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(QStringLiteral("Descriptor Code")) + 8);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+}
+
 // ------------------------------------------------------------ lines and notes
 
 TEST_F(JobOrdersTest, ALineNeedsATaskThatTakesManyLines)

@@ -14,6 +14,7 @@
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "purchasing/frmpurchaseorders.h"
 #include "scripting/scriptinghost.h"
@@ -562,6 +563,22 @@ TEST_F(PurchaseOrdersTest, TheHeadersFieldsFollowTheirRules)
     f->pcMaster->setCurrentWidget(f->tsList);
     settle();
     EXPECT_TRUE(f->lblMessage->text().isEmpty());
+}
+
+// The unit tax is stored to ten places; the Lines page shows it to four, as
+// the unit price, so that it fits its column rather than being cut off.
+TEST_F(PurchaseOrdersTest, TheLinesPageShowsTheUnitTaxToFourPlaces)
+{
+    order1002();
+    TfrmPurchaseOrders *f = open(QStringLiteral("PO1002"));
+    ASSERT_TRUE(f);
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ui::TGridDBTableView *view = f->documentLinesView();
+    ASSERT_TRUE(view);
+    const int column = int(view->columns().indexOf(view->columnByFieldName(QStringLiteral("ORDERUNITTAX"))));
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(view->model()->index(0, column).data(Qt::DisplayRole).toString(), QStringLiteral("1.5000"));
 }
 
 } // namespace
