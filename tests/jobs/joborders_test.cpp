@@ -30,6 +30,7 @@
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -348,7 +349,11 @@ TEST_F(JobOrdersTest, TheListFiltersByStatusAndOpensOnANumber)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Job Orders"));
     EXPECT_GE(f->minimumWidth(), 860);
-    EXPECT_GE(f->minimumHeight(), 800);
+    // Its designed 860 x 800 minimum gives way to the test's 1366 x 768
+    // screen: the whole window lies inside the work area.
+    const QRect area = f->screen()->availableGeometry();
+    EXPECT_LE(f->minimumHeight(), area.height());
+    EXPECT_TRUE(area.contains(f->frameGeometry())) << f->frameGeometry().height() << " in " << area.height();
     EXPECT_EQ(listed(f), (QStringList{"J201", "Q204"}));
     EXPECT_TRUE(f->qryMaster_->hasCondition(QStringLiteral("OrderStatusLost")));
     EXPECT_FALSE(f->qryMaster_->conditionEnabled(QStringLiteral("OrderStatusLost")));

@@ -57,6 +57,10 @@ void fitSizeToScreen(QWidget *window)
         return;
     const QMargins frame = frameOf(window);
     const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+    // A minimum designed for a larger screen gives way to this one: a
+    // window taller than a laptop's screen would hide its lowest controls.
+    if (window->minimumWidth() > room.width() || window->minimumHeight() > room.height())
+        window->setMinimumSize(window->minimumSize().boundedTo(room));
     const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize());
     if (size != window->size())
         window->resize(size);
