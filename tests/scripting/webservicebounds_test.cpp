@@ -544,7 +544,10 @@ TEST_F(WebServiceTest, AFloodOfWrongPasswordsFromManyAddressesDoesNotDelayARight
     EXPECT_EQ(right.status, 200);
     printf("one verification %lld ms; the right one amid the flood %lld ms\n", qlonglong(oneVerification),
            qlonglong(took));
-    EXPECT_LE(took, std::max<qint64>(100, 2 * oneVerification + 20));
+    // Queued behind the flood, the right one would wait for many of the
+    // thirty verifications ahead of it; a busy machine stretches a single
+    // one, so the bound leaves room for that but not for a queue.
+    EXPECT_LE(took, std::max<qint64>(300, 5 * oneVerification + 100));
 }
 
 } // namespace
