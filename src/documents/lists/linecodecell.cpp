@@ -7,6 +7,7 @@
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "items/itemservices.h"
+#include "items/pricing/taxcodes.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -105,7 +106,7 @@ LineCodeCell::~LineCodeCell()
     ui::unregisterButtonEditorItem(m_item.get());
 }
 
-QString LineCodeCell::checkedCode(const QString &CodeType, const QString &Typed, QString *Error) const
+QString CheckedLineCode(const QString &CodeType, const QString &Typed, QString *Error)
 {
     Error->clear();
     const QString code = Typed.trimmed();
@@ -114,11 +115,42 @@ QString LineCodeCell::checkedCode(const QString &CodeType, const QString &Typed,
         return Typed;
     const bool found = t.condition.isEmpty() ? common::RecordExists(t.table, t.keyField, code)
                                              : common::RecordExistsWhere(t.table, t.keyField, code, t.condition);
-    if (!found) {
+    const QString stored = found ? core::GetFieldValueByKey(fillTable(t), fillKey(t), code, fillKey(t), true) : QString();
+    if (stored.isEmpty())
         *Error = t.message;
-        return QString();
+    return stored;
+}
+
+SalesLineCodeDefaults ReadSalesLineCodeDefaults(const QString &CodeType, const QString &Code, const QString &Customer,
+                                                const QString &TaxGroup)
+{
+    SalesLineCodeDefaults d;
+    d.Code = Code;
+    const bool item = CodeType == QLatin1String("Item Code");
+    if (!item && CodeType != QLatin1String("Descriptor Code") && CodeType != QLatin1String("Kitset Code"))
+        return d;
+    if (item) {
+        QString superseding;
+        items::GetSupersedingItem(Code, false, superseding, db::Decimal(1));
+        if (!superseding.isEmpty())
+            d.Code = superseding;
     }
-    return core::GetFieldValueByKey(fillTable(t), fillKey(t), code, fillKey(t), true);
+    const QString table = item ? QStringLiteral("ITEMMASTER") : QStringLiteral("DESCRIPTORMASTER");
+    const QString prefix = item ? QStringLiteral("ITEM") : QStringLiteral("DESCRIPTOR");
+    const auto master = [&](const QString &field) {
+        return core::GetFieldValueByKey(table, field, d.Code, prefix + QStringLiteral("CODE"), true);
+    };
+    d.Unit = master(prefix + QStringLiteral("UNIT"));
+    d.Description = master(prefix + QStringLiteral("DESCRIPTION"));
+    d.AnalysisGroup = master(QStringLiteral("ANALYSISGROUP"));
+    d.Notes = master(QStringLiteral("SALESNOTES"));
+    items::GetTaxCodeFromMatrix(Customer, d.Code, item ? 0 : 1, items::CustomerParty, QString(), TaxGroup, d.TaxCode);
+    return d;
+}
+
+QString LineCodeCell::checkedCode(const QString &CodeType, const QString &Typed, QString *Error) const
+{
+    return CheckedLineCode(CodeType, Typed, Error);
 }
 
 void LineCodeCell::fillFromMaster(db::DataSet &Row)
