@@ -197,9 +197,14 @@ bool run(const QString &path)
     invoicing::TfrmBatchInvoicing *posting = linesOf(QStringLiteral("D3"));
     QElapsedTimer pageTimer;
     pageTimer.start();
-    for (int i = 0; i < kPostedLines; ++i)
+    double firstTen = 0;
+    for (int i = 0; i < kPostedLines; ++i) {
         typeLine(posting, i);
+        if (i == 9)
+            firstTen = double(pageTimer.nsecsElapsed()) / 1e6;
+    }
     const double page = double(pageTimer.nsecsElapsed()) / 1e6;
+    std::printf("# the first 10 lines through the page took %.1f ms\n", firstTen);
     posting->close();
     settle();
     QElapsedTimer plainTimer;

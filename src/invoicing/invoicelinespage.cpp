@@ -82,13 +82,6 @@ QVariant salesRuleValue(const char *Column)
                            core::companyReadTransaction());
 }
 
-void issuePlace(const QString &Code, const QString &Site, QString &Warehouse, QString &Location)
-{
-    QString receiptWarehouse, receiptLocation;
-    items::GetItemSiteWarehouseLocation(Code, Site, QStringLiteral("Sales"), Warehouse, Location, receiptWarehouse,
-                                        receiptLocation);
-}
-
 void showWidget(QWidget *Parent, const char *Name, bool Visible)
 {
     if (auto *w = Parent->findChild<QWidget *>(QLatin1String(Name)))
@@ -231,14 +224,40 @@ bool TInvoiceLines::planned() const
     return rowText(header(), "INVOICESTATUS") == QLatin1String("Planned");
 }
 
+const TInvoiceLines::ItemFacts &TInvoiceLines::itemFacts(const QString &Code)
+{
+    const QString site = rowText(header(), "SITENAME");
+    const QString key = Code.trimmed().toUpper() + QLatin1Char('\n') + site;
+    auto it = m_itemFacts.find(key);
+    if (it != m_itemFacts.end())
+        return *it;
+    ItemFacts f;
+    if (!Code.trimmed().isEmpty()) {
+        for (int kind = 0; kind <= 6; ++kind)
+            if (items::IsItemTrackedBy(Code, kind))
+                f.TrackedKinds |= 1 << kind;
+        QString receiptWarehouse, receiptLocation;
+        items::GetItemSiteWarehouseLocation(Code, site, QStringLiteral("Sales"), f.Warehouse, f.Location,
+                                            receiptWarehouse, receiptLocation);
+    }
+    return *m_itemFacts.insert(key, f);
+}
+
 bool TInvoiceLines::quantityMayBeTyped()
 {
     db::SqlDataSet &l = lines();
-    const int rows = m_screen->qryVariants_ && m_screen->qryVariants_->isActive()
-                         ? m_screen->qryVariants_->recordCount()
-                         : 0;
-    return InvoiceQtyMayBeTyped(ReadQuantityRuleFacts(directInvoice(), rowText(l, "CODETYPE"), rowText(l, "LINECODE"),
-                                                      rowText(header(), "SITENAME"), rows));
+    QuantityRuleFacts f;
+    f.DirectInvoice = directInvoice();
+    f.IsItem = rowText(l, "CODETYPE") == kItemType;
+    f.VariantRows = m_screen->qryVariants_ && m_screen->qryVariants_->isActive() ? m_screen->qryVariants_->recordCount()
+                                                                                : 0;
+    const QString code = rowText(l, "LINECODE");
+    if (f.DirectInvoice && f.IsItem && !code.trimmed().isEmpty()) {
+        const ItemFacts &item = itemFacts(code);
+        f.HasIssuePlace = !item.Warehouse.trimmed().isEmpty() && !item.Location.trimmed().isEmpty();
+        f.Tracked = item.TrackedKinds != 0;
+    }
+    return InvoiceQtyMayBeTyped(f);
 }
 
 // ------------------------------------------------------------ the page
@@ -384,6 +403,11 @@ bool TInvoiceLines::eventFilter(QObject *Watched, QEvent *Event)
 
 void TInvoiceLines::LinesPageShown()
 {
+    // Items may have changed while the page was not shown.
+    m_itemFacts.clear();
+    m_singlePlace.reset();
+    m_defaultType.reset();
+    m_columnsShownFor.clear();
     readLineRows();
     RefreshLineControls();
     QTabWidget *pages = m_screen->lineEntryPages();
@@ -444,15 +468,23 @@ void TInvoiceLines::applyVariantColumns()
         int kind;
     } tracking[] = {{"SERIALNO", 0},  {"EXPIRYDATE", 1}, {"REVISIONNO", 2}, {"BATCHNO", 3},
                     {"ITEMCOLOUR", 4}, {"ITEMGRADE", 5},  {"ITEMSIZE", 6}};
+    // The columns follow the line's item; set again only for another one.
+    const QString shownFor = item ? code : QString();
+    if (shownFor == m_columnsShownFor && m_singlePlace)
+        return;
+    m_columnsShownFor = shownFor;
+    const int kinds = item && !code.isEmpty() ? itemFacts(code).TrackedKinds : 0;
     for (const auto &t : tracking)
         if (ui::TGridColumn *c = DBViewVariants->columnByFieldName(QLatin1String(t.field))) {
-            const bool tracked = item && !code.isEmpty() && items::IsItemTrackedBy(code, t.kind);
+            const bool tracked = kinds & (1 << t.kind);
             c->setVisible(tracked);
             c->readOnly = !tracked;
         }
-    if (item && !code.isEmpty())
+    if (kinds)
         items::SetupTrackingColumns(code, DBViewVariants);
-    const bool places = item && !items::HasSingleWarehouseAndLocation();
+    if (!m_singlePlace)
+        m_singlePlace = items::HasSingleWarehouseAndLocation();
+    const bool places = item && !*m_singlePlace;
     for (const char *field : {"VARIANTWAREHOUSE", "VARIANTLOCATION"})
         if (ui::TGridColumn *c = DBViewVariants->columnByFieldName(QLatin1String(field)))
             c->setVisible(places);
@@ -504,7 +536,9 @@ void TInvoiceLines::qryDetailLines_NewRecord(db::DataSet &Lines)
     setRow(Lines, "LINENUMBER", NextInvoiceLineNumber(numbers));
     setRow(Lines, "GROUPNO", 1);
     setRow(Lines, "INVOICEQTY", QVariant::fromValue(db::Decimal(0)));
-    setRow(Lines, "CODETYPE", DefaultInvoiceLineType(db::variantText(salesRuleValue("DEFAULTINVOICELINETYPE"))));
+    if (!m_defaultType)
+        m_defaultType = DefaultInvoiceLineType(db::variantText(salesRuleValue("DEFAULTINVOICELINETYPE")));
+    setRow(Lines, "CODETYPE", *m_defaultType);
     QTimer::singleShot(0, this, [this] {
         if (!m_screen || !tsInvoiceLine || !tsInvoiceLine->isVisible())
             return;
@@ -526,17 +560,16 @@ void TInvoiceLines::qryVariants_NewRecord(db::DataSet &Variant)
     setRow(Variant, "CODETYPE", rowText(l, "CODETYPE"));
     setRow(Variant, "LINECODE", rowText(l, "LINECODE"));
     if (rowText(l, "CODETYPE") == kItemType) {
-        QString warehouse, location;
-        issuePlace(rowText(l, "LINECODE"), rowText(header(), "SITENAME"), warehouse, location);
-        setRow(Variant, "VARIANTWAREHOUSE", textOrNull(warehouse));
-        setRow(Variant, "VARIANTLOCATION", textOrNull(location));
+        const ItemFacts &item = itemFacts(rowText(l, "LINECODE"));
+        setRow(Variant, "VARIANTWAREHOUSE", textOrNull(item.Warehouse));
+        setRow(Variant, "VARIANTLOCATION", textOrNull(item.Location));
     }
 }
 
 void TInvoiceLines::qryVariants_BeforePost(db::DataSet &Variant)
 {
     db::SqlDataSet &l = lines();
-    const bool serial = rowText(l, "CODETYPE") == kItemType && items::IsItemSerialTracked(rowText(l, "LINECODE"));
+    const bool serial = rowText(l, "CODETYPE") == kItemType && (itemFacts(rowText(l, "LINECODE")).TrackedKinds & 1);
     const QString refusal = CheckVariantPost(rowNumber(Variant, "VARIANTQTY"), serial, rowText(Variant, "SERIALNO"));
     if (!refusal.isEmpty()) {
         core::ShowMessageDialog(refusal, core::MsgKind::Warning, ui::BtnOK);
@@ -834,8 +867,10 @@ void TInvoiceLines::qryDetailLines_BeforePost(db::DataSet &Lines)
     if (p.SyncVariant) {
         // Where the row goes: the item's issue place at the site, else
         // where the line's current row is.
-        if (p.CodeType == kItemType)
-            issuePlace(p.Code, rowText(header(), "SITENAME"), p.Warehouse, p.Location);
+        if (p.CodeType == kItemType) {
+            p.Warehouse = itemFacts(p.Code).Warehouse;
+            p.Location = itemFacts(p.Code).Location;
+        }
         if (p.Warehouse.isEmpty() && m_screen->qryVariants_ && m_screen->qryVariants_->recNo() >= 0) {
             p.Warehouse = rowText(*m_screen->qryVariants_, "VARIANTWAREHOUSE");
             p.Location = rowText(*m_screen->qryVariants_, "VARIANTLOCATION");

@@ -17,6 +17,7 @@
 
 #include "platform/db/decimal.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -133,6 +134,19 @@ private:
         QString Warehouse;
         QString Location;
     };
+    // What the page asks of an item again and again while lines are
+    // typed, read once per item (and page showing): the kinds it is tracked
+    // by (bit per kind, 0 serial … 6 size) and its issue place at the site.
+    struct ItemFacts {
+        int TrackedKinds = 0;
+        QString Warehouse;
+        QString Location;
+    };
+    const ItemFacts &itemFacts(const QString &Code);
+    QHash<QString, ItemFacts> m_itemFacts;
+    std::optional<bool> m_singlePlace;
+    std::optional<QString> m_defaultType;
+    QString m_columnsShownFor;
     std::optional<LinePost> m_post;
     std::optional<LinePost> m_checked;
     bool m_variantFailed = false;

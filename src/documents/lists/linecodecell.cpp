@@ -6,6 +6,7 @@
 #include "common/lookupvalues.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "documents/rowreads.h"
 #include "items/itemservices.h"
 #include "items/pricing/taxcodes.h"
 #include "platform/db/database.h"
@@ -135,15 +136,26 @@ SalesLineCodeDefaults ReadSalesLineCodeDefaults(const QString &CodeType, const Q
         if (!superseding.isEmpty())
             d.Code = superseding;
     }
-    const QString table = item ? QStringLiteral("ITEMMASTER") : QStringLiteral("DESCRIPTORMASTER");
+    // One read of the master row: the code as stored, else ignoring case,
+    // as the single-key lookups match it.
     const QString prefix = item ? QStringLiteral("ITEM") : QStringLiteral("DESCRIPTOR");
-    const auto master = [&](const QString &field) {
-        return core::GetFieldValueByKey(table, field, d.Code, prefix + QStringLiteral("CODE"), true);
+    const auto read = [&](const char *match) {
+        return ReadFirstRow(QStringLiteral("select first 1 %1UNIT, %1DESCRIPTION, ANALYSISGROUP, SALESNOTES from %2 "
+                                           "where %3")
+                                .arg(prefix, item ? QStringLiteral("ITEMMASTER") : QStringLiteral("DESCRIPTORMASTER"),
+                                     QString::fromLatin1(match).arg(prefix)),
+                            {{QStringLiteral("CODE"), d.Code.trimmed()}});
     };
-    d.Unit = master(prefix + QStringLiteral("UNIT"));
-    d.Description = master(prefix + QStringLiteral("DESCRIPTION"));
-    d.AnalysisGroup = master(QStringLiteral("ANALYSISGROUP"));
-    d.Notes = master(QStringLiteral("SALESNOTES"));
+    FirstRow m = read("%1CODE = :CODE");
+    if (!m.Found)
+        m = read("upper(%1CODE) = upper(:CODE)");
+    if (m.Found) {
+        const QStringList v = m.texts();
+        d.Unit = v.value(0);
+        d.Description = v.value(1);
+        d.AnalysisGroup = v.value(2);
+        d.Notes = v.value(3);
+    }
     items::GetTaxCodeFromMatrix(Customer, d.Code, item ? 0 : 1, items::CustomerParty, QString(), TaxGroup, d.TaxCode);
     return d;
 }
