@@ -441,7 +441,7 @@ void TfrmBatchInvoicing::buildLineEntry()
                        editField("edtLineNo", "LINENUMBER", "Line No"),
                        fieldOf(FieldKind::Combo, "cbxLineType", "CODETYPE", "Line Type"),
                        lookupField("edtCode", "LINECODE", "Code", 0),
-                       editField("edtLineUnit", "LINEUNIT", "Unit", 15),
+                       lookupField("edtLineUnit", "LINEUNIT", "Unit", 3000, "DS;qryDetailLines_;LINECODE"),
                        editField("edtInvoiceQty", "INVOICEQTY", "Invoice Qty"),
                        editField("edtStdPrice", "CUSTOMERUNITPRICE", "Std Price"),
                        editField("edtUnitPrice", "INVOICEUNITPRICE", "Order Price"),

@@ -4,6 +4,7 @@
 #include "common/linedrecord.h"
 #include "common/lookupvalues.h"
 #include "core/fieldlookups.h"
+#include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "documents/batchlines.h"
@@ -390,11 +391,16 @@ bool TInvoiceLines::eventFilter(QObject *Watched, QEvent *Event)
                 control = control->parentWidget();
             if (control && sheet) {
                 enableWidget(tsInvoiceLine, "edtInvoiceQty", true);
-                core::RunHandler([&] {
-                    documents::FocusNextSpeedEntryControl(control, sheet, m_screen->acAdd,
-                                                          m_screen->speedEntryOrder());
+                // The box takes its Enter first (its value written, a code
+                // checked); then the next box of the order.
+                QTimer::singleShot(0, this, [this, box = QPointer<QWidget>(control), sheet] {
+                    if (!box || !m_screen || lines().state() != db::DataSetState::Insert)
+                        return;
+                    core::RunHandler([&] {
+                        documents::FocusNextSpeedEntryControl(box, sheet, m_screen->acAdd,
+                                                              m_screen->speedEntryOrder());
+                    });
                 });
-                return true;
             }
         }
     }
@@ -627,8 +633,16 @@ void TInvoiceLines::edtCodePropertiesButtonClick(int Button)
     if (Button == 1) {
         if (!RulesOfLineType(type).MasterButton || rowText(l, "LINECODE").trimmed().isEmpty())
             return;
-        const QString routine = type == kItemType ? QStringLiteral("ShowItemMaster") : QStringLiteral("ShowDescriptorMaster");
-        core::CallOpenRoutine(routine, {rowText(l, "LINECODE")});
+        // Only for a user who may open that master (its main action).
+        const bool item = type == kItemType;
+        core::TdmModule *dm = core::dmModule();
+        ui::TAction *master = dm && dm->MainActions
+                                  ? dm->MainActions->find(item ? QStringLiteral("acItems") : QStringLiteral("acDescriptors"))
+                                  : nullptr;
+        if (!master || !master->isEnabled())
+            return;
+        core::CallOpenRoutine(item ? QStringLiteral("ShowItemMaster") : QStringLiteral("ShowDescriptorMaster"),
+                              {rowText(l, "LINECODE")});
         return;
     }
     if (!directInvoice() || !planned())

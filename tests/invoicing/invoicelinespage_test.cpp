@@ -389,3 +389,41 @@ TEST_F(InvoiceLinesPageTest, TheSpeedEntryOrderIsStoredInTheRules)
 }
 
 } // namespace invoicelinespagetest
+
+namespace invoicelinespagetest {
+
+// With speed entry on, Enter walks the order's boxes of a new line, and
+// past the last one the line is stored and the next one begun.
+TEST_F(InvoiceLinesPageTest, EnterWalksTheSpeedEntryOrderAndAddsTheNextLine)
+{
+    exec(QStringLiteral("update SALESRULES set SPEEDENTRY = 1, SPEEDENTRYORDERDI = :O"),
+         {{QStringLiteral("O"), QStringLiteral("Code=edtCode\r\nInvoice Qty=edtInvoiceQty")}});
+    refreshReads();
+    TfrmBatchInvoicing *f = linesOfD1();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->speedEntry());
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    ASSERT_EQ(l.state(), db::DataSetState::Insert);
+    auto *code = child<QLineEdit>(f, "edtCode");
+    ASSERT_TRUE(code);
+    code->setFocus();
+    QTest::keyClicks(code, QStringLiteral("WDG"));
+    QTest::keyClick(code, Qt::Key_Return);
+    settle();
+    QWidget *qty = child(f, "edtInvoiceQty");
+    ASSERT_TRUE(qty);
+    EXPECT_TRUE(qty->hasFocus() || qty->isAncestorOf(QApplication::focusWidget()));
+    auto *qtyEdit = qobject_cast<QLineEdit *>(qty) ? qobject_cast<QLineEdit *>(qty) : qty->findChild<QLineEdit *>();
+    ASSERT_TRUE(qtyEdit);
+    qtyEdit->selectAll();
+    QTest::keyClicks(qtyEdit, QStringLiteral("2"));
+    QTest::keyClick(qtyEdit, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(line(QStringLiteral("LINECODE || '|' || cast(INVOICEQTY as numeric(18,2))"), 10), QStringLiteral("WDG|2.00"));
+    EXPECT_EQ(l.state(), db::DataSetState::Insert);
+    EXPECT_EQ(l.fieldByName(QStringLiteral("LINENUMBER")).asInt(), 20);
+    l.cancel();
+    f->close();
+}
+
+} // namespace invoicelinespagetest
