@@ -566,6 +566,8 @@ bool TDocumentScreen::saveDocument()
     // stored now, No keeps them on the screen, unsaved.
     bool saved = false;
     bool written = false;
+    ++m_saving;
+    const auto saving = qScopeGuard([this] { --m_saving; });
     try {
         written = common::SaveWithConflictRetry([&] { postNumbered([&] { saved = saveOnce(); }); }, {},
                                                 [this] { rereadPending(); });
@@ -638,6 +640,8 @@ bool TDocumentScreen::saveOnce()
     // line among them) rolls the unit back: the datasets keep what the user
     // entered.
     m_document->save();
+    if (afterDocumentWrite)
+        afterDocumentWrite(*m_transaction);
     unit.commit();
     return true;
 }

@@ -273,6 +273,13 @@ public:
     // written (the user has been told why). Errors other than a held
     // header pass on.
     bool saveDocument();
+    // A save is under way (a line posted by it must not start another).
+    bool savingDocument() const { return m_saving > 0; }
+    // A step of the save's own unit of work, after the header and lines
+    // are written and before the commit: a test that must read what the
+    // write reads, rows kept in step with a line. What it throws rolls the
+    // whole save back.
+    std::function<void(db::Transaction &)> afterDocumentWrite;
     // The document's lines for the header shown, at once.
     void readLines();
     // The header's update transaction: it waits for other workstations'
@@ -414,6 +421,7 @@ private:
     db::Transaction *m_transaction = nullptr;
     QTimer m_linesTimer;
     bool m_refreshOnActivation = false;
+    int m_saving = 0;
     QSet<QString> m_subScreensOpened;
     void subScreensRefresh();
 };

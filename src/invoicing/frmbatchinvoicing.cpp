@@ -1,5 +1,6 @@
 #include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/invoicerun.h"
+#include "invoicing/invoicelinespage.h"
 
 #include "common/additionalfields.h"
 #include "common/datasetops.h"
@@ -228,6 +229,12 @@ documents::DocumentScreenSpec TfrmBatchInvoicing::invoicingSpec(bool DirectMode)
     for (int i = sets.size() - 1; i >= 0; --i)
         if (sets.at(i).name == QLatin1String("qryDetailLines_"))
             sets.removeAt(i);
+    // The stock rows and properties shown are the current line's.
+    for (common::LineSetDecl &set : sets)
+        if (set.name == QLatin1String("qryVariants_") || set.name == QLatin1String("qryLineProperties_"))
+            set.selectSql = QStringLiteral("select * from %1 where INVOICENUMBER = :INVOICENUMBER and "
+                                           "HEADERSYSUNIQUEID = :LINESYSID order by SYSUNIQUEID")
+                                .arg(set.table);
     d.statusField = QStringLiteral("INVOICESTATUS");
     d.currencyField = QStringLiteral("CURRENCYCODE");
     documents::DocumentLinesDecl lines{
@@ -323,6 +330,7 @@ TfrmBatchInvoicing::TfrmBatchInvoicing(bool DirectMode, QWidget *parent)
     buildHeaderTabs();
     buildLineEntry();
     bindEvents();
+    Lines = new TInvoiceLines(this);
     connect(chbxListStatus, &QCheckBox::toggled, this,
             [this](bool on) { core::RunHandler([this, on] { applyListStatus(on); }); });
 }
@@ -433,7 +441,7 @@ void TfrmBatchInvoicing::buildLineEntry()
                        editField("edtLineNo", "LINENUMBER", "Line No"),
                        fieldOf(FieldKind::Combo, "cbxLineType", "CODETYPE", "Line Type"),
                        lookupField("edtCode", "LINECODE", "Code", 0),
-                       editField("edtLineUnit", "LINEUNIT", "Unit", 15),
+                       lookupField("edtLineUnit", "LINEUNIT", "Unit", 3000, "DS;qryDetailLines_;LINECODE"),
                        editField("edtInvoiceQty", "INVOICEQTY", "Invoice Qty"),
                        editField("edtStdPrice", "CUSTOMERUNITPRICE", "Std Price"),
                        editField("edtUnitPrice", "INVOICEUNITPRICE", "Order Price"),
@@ -496,9 +504,8 @@ void TfrmBatchInvoicing::buildLineEntry()
     // Leaving a sub-page stores its row.
     connect(pages, &QTabWidget::currentChanged, this, [this] {
         core::RunHandler([this] {
-            for (db::SqlDataSet *ds : {qryDetailLines_, qryVariants_, qryLineProperties_})
-                if (ds && ds->isEditing())
-                    ds->post();
+            if (Lines)
+                Lines->pcLineEntryPageChanging();
         });
     });
 }
@@ -517,9 +524,9 @@ void TfrmBatchInvoicing::addCommands()
         {"acDirectPrint", "Print", "Ctrl+P", 2, [this] { printInvoice(2); }},
         {"acDirectEmail", "Email", "Ctrl+E", 4, [this] { printInvoice(4); }},
         {"acDirectScreen", "Screen", "Ctrl+S", 5, [this] { printInvoice(5); }},
-        {"acSetSpeedEntryOrder", "Set Speed Entry Order", "", 0, [] {
-             core::ShowMessageDialog(QStringLiteral("Setting the speed entry order of invoice lines is not available yet"),
-                                     core::MsgKind::Information, ui::BtnOK);
+        {"acSetSpeedEntryOrder", "Set Speed Entry Order", "", 0, [this] {
+             if (Lines)
+                 Lines->acSetSpeedEntryOrderExecute();
          }}};
     for (const Command &c : commands) {
         ui::TAction *a = MasterActions->find(QLatin1String(c.name));
@@ -584,24 +591,6 @@ void TfrmBatchInvoicing::bindEvents()
                 });
             });
         });
-    // New lines of a direct invoice: the next line number, no quantity and
-    // the company's line type.
-    qryDetailLines_->onNewRecord = [this](db::DataSet &l) {
-        set(l, "INVOICENUMBER", text(*qryMasterEntry_, "INVOICENUMBER"));
-        const QVariant highest = db::selectValue(
-            core::companyDatabase(),
-            QStringLiteral("select max(LINENUMBER) from SALESINVOICELINES where INVOICENUMBER=:N"),
-            {{QStringLiteral("N"), text(*qryMasterEntry_, "INVOICENUMBER")}}, core::companyReadTransaction());
-        int next = db::isNullValue(highest) ? 10 : highest.toInt() + 10;
-        for (int i = 0; i < qryDetailLines_->recordCount(); ++i)
-            next = std::max(next, qryDetailLines_->valueAt(i, QStringLiteral("LINENUMBER")).toInt() + 10);
-        set(l, "LINENUMBER", next);
-        set(l, "GROUPNO", 1);
-        set(l, "INVOICEQTY", 0);
-        const QString type = core::GetSQLFieldAsString(QStringLiteral("SALESRULES"),
-                                                       QStringLiteral("DEFAULTINVOICELINETYPE"));
-        set(l, "CODETYPE", type.trimmed().isEmpty() ? QStringLiteral("Item Code") : type);
-    };
     // The group's delivery customer brings its address and method.
     if (qryInvoiceGrouping_) {
         const auto changed = qryInvoiceGrouping_->onFieldChange;
@@ -612,25 +601,6 @@ void TfrmBatchInvoicing::bindEvents()
                 core::RunHandler([this] { groupCustomerChanged(); });
         };
     }
-    if (qryVariants_)
-        qryVariants_->onNewRecord = [this](db::DataSet &v) {
-            set(v, "INVOICENUMBER", text(*qryMasterEntry_, "INVOICENUMBER"));
-            if (qryDetailLines_->recNo() >= 0) {
-                set(v, "CODETYPE", text(*qryDetailLines_, "CODETYPE"));
-                set(v, "LINECODE", text(*qryDetailLines_, "LINECODE"));
-                set(v, "HEADERSYSUNIQUEID", qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
-            }
-        };
-    if (qryLineProperties_)
-        qryLineProperties_->onNewRecord = [this](db::DataSet &p) {
-            set(p, "INVOICENUMBER", text(*qryMasterEntry_, "INVOICENUMBER"));
-            if (qryDetailLines_->recNo() >= 0) {
-                set(p, "ORDERNUMBER", text(*qryDetailLines_, "ORDERNUMBER"));
-                set(p, "CODETYPE", text(*qryDetailLines_, "CODETYPE"));
-                set(p, "LINECODE", text(*qryDetailLines_, "LINECODE"));
-                set(p, "HEADERSYSUNIQUEID", qryDetailLines_->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
-            }
-        };
 }
 
 // ------------------------------------------------------------ posting
@@ -1057,6 +1027,8 @@ void TfrmBatchInvoicing::pageChangedTo(QWidget *Page)
         applyHeaderRules();
         if (auto *code = component<QWidget>(QStringLiteral("edtCode")); code && code->isEnabled() && !m_speedEntry)
             code->setFocus();
+        if (Lines)
+            Lines->LinesPageShown();
     }
     if (Page != tsLines) {
         acSave->setVisible(true);

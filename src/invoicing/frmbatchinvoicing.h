@@ -30,6 +30,8 @@ class TPopupPanel;
 
 namespace invoicing {
 
+class TInvoiceLines;
+
 class TfrmBatchInvoicing : public documents::TDocumentScreen {
     Q_OBJECT
 public:
@@ -71,6 +73,13 @@ public:
     void updateDeleteCaption();
     // The header rules for the header shown (also applied by applyStatus).
     void applyHeaderRules();
+    // Speed entry of the lines (SALESRULES.SPEEDENTRY) and its order.
+    bool speedEntry() const { return m_speedEntry; }
+    QString speedEntryOrder() const { return m_speedEntryOrder; }
+    void setSpeedEntryOrder(const QString &Order) { m_speedEntryOrder = Order; }
+
+    // The Lines page (invoicelinespage.cpp).
+    TInvoiceLines *Lines = nullptr;
 
     db::SqlDataSet *qryInvoiceGrouping_ = nullptr;
     db::SqlDataSet *qryDetailLines_ = nullptr;

@@ -11,6 +11,7 @@
 #include "core/questiondialogs.h"
 #include "core/screenregistry.h"
 #include "core/runstate.h"
+#include "documents/lists/linecodecell.h"
 #include "documents/numbering.h"
 #include "documents/orderlinetools.h"
 #include "documents/pickers.h"
@@ -558,15 +559,15 @@ void TSalesOrderLines::applyCodeDefaults()
     CustomProductLine = false;
     const QString type = lineText(l, "CODETYPE");
     db::DataSet &h = header();
-    QString code = lineText(l, "LINECODE");
-    QString taxCode;
-    if (type == QLatin1String("Item Code")) {
-        QString superseding;
-        items::GetSupersedingItem(code, false, superseding, db::Decimal(1));
-        if (!superseding.isEmpty() && superseding != code) {
-            code = superseding;
-            setLine(l, "LINECODE", code);
-        }
+    const documents::SalesLineCodeDefaults d = documents::ReadSalesLineCodeDefaults(
+        type, lineText(l, "LINECODE"), lineText(h, "CUSTOMER"), lineText(h, "TAXGROUP"));
+    const QString code = d.Code;
+    if (code != lineText(l, "LINECODE"))
+        setLine(l, "LINECODE", code);
+    const bool item = type == QLatin1String("Item Code");
+    if (!item && type != QLatin1String("Descriptor Code") && type != QLatin1String("Kitset Code"))
+        return;
+    if (item) {
         CustomProductLine = items::IsCustomSourcedItem(code, false);
         const QString style =
             core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("CUSTOMSTYLE"), code,
@@ -575,33 +576,19 @@ void TSalesOrderLines::applyCodeDefaults()
             setLine(l, "STANDARDUNITPRICE", QVariant::fromValue(db::Decimal(0)));
             CustomProductLine = false;
         }
-        const auto item = [&](const char *field) {
-            return core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QLatin1String(field), code,
-                                            QStringLiteral("ITEMCODE"), true);
-        };
-        setLine(l, "LINEDESCRIPTION", lineTextOrNull(item("ITEMDESCRIPTION")));
-        setLine(l, "LINEUNIT", lineTextOrNull(item("ITEMUNIT")));
-        setLine(l, "ANALYSISCODE", lineTextOrNull(item("ANALYSISGROUP")));
-        setLine(l, "LINENOTES", lineTextOrNull(item("SALESNOTES")));
-        items::GetTaxCodeFromMatrix(lineText(h, "CUSTOMER"), code, 0, items::CustomerParty, QString(), lineText(h, "TAXGROUP"),
-                                    taxCode);
-        setLine(l, "TAXCODE", lineTextOrNull(taxCode));
-        if (!m_screen->copyMode())
-            items::ShowAddOnSalesMessage(code, true);
-    } else if (type == QLatin1String("Descriptor Code") || type == QLatin1String("Kitset Code")) {
-        const auto descriptor = [&](const char *field) {
-            return core::GetFieldValueByKey(QStringLiteral("DESCRIPTORMASTER"), QLatin1String(field), code,
-                                            QStringLiteral("DESCRIPTORCODE"), true);
-        };
-        setLine(l, "LINEUNIT", lineTextOrNull(descriptor("DESCRIPTORUNIT")));
-        setLine(l, "LINEDESCRIPTION", lineTextOrNull(descriptor("DESCRIPTORDESCRIPTION")));
-        setLine(l, "ANALYSISCODE", lineTextOrNull(descriptor("ANALYSISGROUP")));
-        setLine(l, "LINENOTES", lineTextOrNull(descriptor("SALESNOTES")));
-        setLine(l, "RENTALITEMCODE", lineTextOrNull(descriptor("RENTALITEMCODE")));
-        items::GetTaxCodeFromMatrix(lineText(h, "CUSTOMER"), code, 1, items::CustomerParty, QString(), lineText(h, "TAXGROUP"),
-                                    taxCode);
-        setLine(l, "TAXCODE", lineTextOrNull(taxCode));
     }
+    setLine(l, "LINEDESCRIPTION", lineTextOrNull(d.Description));
+    setLine(l, "LINEUNIT", lineTextOrNull(d.Unit));
+    setLine(l, "ANALYSISCODE", lineTextOrNull(d.AnalysisGroup));
+    setLine(l, "LINENOTES", lineTextOrNull(d.Notes));
+    if (!item)
+        setLine(l, "RENTALITEMCODE",
+                lineTextOrNull(core::GetFieldValueByKey(QStringLiteral("DESCRIPTORMASTER"),
+                                                        QStringLiteral("RENTALITEMCODE"), code,
+                                                        QStringLiteral("DESCRIPTORCODE"), true)));
+    setLine(l, "TAXCODE", lineTextOrNull(d.TaxCode));
+    if (item && !m_screen->copyMode())
+        items::ShowAddOnSalesMessage(code, true);
 }
 
 void TSalesOrderLines::qryDetailLines_ORDERQTYChange()

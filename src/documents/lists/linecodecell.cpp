@@ -6,7 +6,9 @@
 #include "common/lookupvalues.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "documents/rowreads.h"
 #include "items/itemservices.h"
+#include "items/pricing/taxcodes.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -105,7 +107,7 @@ LineCodeCell::~LineCodeCell()
     ui::unregisterButtonEditorItem(m_item.get());
 }
 
-QString LineCodeCell::checkedCode(const QString &CodeType, const QString &Typed, QString *Error) const
+QString CheckedLineCode(const QString &CodeType, const QString &Typed, QString *Error)
 {
     Error->clear();
     const QString code = Typed.trimmed();
@@ -114,11 +116,53 @@ QString LineCodeCell::checkedCode(const QString &CodeType, const QString &Typed,
         return Typed;
     const bool found = t.condition.isEmpty() ? common::RecordExists(t.table, t.keyField, code)
                                              : common::RecordExistsWhere(t.table, t.keyField, code, t.condition);
-    if (!found) {
+    const QString stored = found ? core::GetFieldValueByKey(fillTable(t), fillKey(t), code, fillKey(t), true) : QString();
+    if (stored.isEmpty())
         *Error = t.message;
-        return QString();
+    return stored;
+}
+
+SalesLineCodeDefaults ReadSalesLineCodeDefaults(const QString &CodeType, const QString &Code, const QString &Customer,
+                                                const QString &TaxGroup)
+{
+    SalesLineCodeDefaults d;
+    d.Code = Code;
+    const bool item = CodeType == QLatin1String("Item Code");
+    if (!item && CodeType != QLatin1String("Descriptor Code") && CodeType != QLatin1String("Kitset Code"))
+        return d;
+    if (item) {
+        QString superseding;
+        items::GetSupersedingItem(Code, false, superseding, db::Decimal(1));
+        if (!superseding.isEmpty())
+            d.Code = superseding;
     }
-    return core::GetFieldValueByKey(fillTable(t), fillKey(t), code, fillKey(t), true);
+    // One read of the master row: the code as stored, else ignoring case,
+    // as the single-key lookups match it.
+    const QString prefix = item ? QStringLiteral("ITEM") : QStringLiteral("DESCRIPTOR");
+    const auto read = [&](const char *match) {
+        return ReadFirstRow(QStringLiteral("select first 1 %1UNIT, %1DESCRIPTION, ANALYSISGROUP, SALESNOTES from %2 "
+                                           "where %3")
+                                .arg(prefix, item ? QStringLiteral("ITEMMASTER") : QStringLiteral("DESCRIPTORMASTER"),
+                                     QString::fromLatin1(match).arg(prefix)),
+                            {{QStringLiteral("CODE"), d.Code.trimmed()}});
+    };
+    FirstRow m = read("%1CODE = :CODE");
+    if (!m.Found)
+        m = read("upper(%1CODE) = upper(:CODE)");
+    if (m.Found) {
+        const QStringList v = m.texts();
+        d.Unit = v.value(0);
+        d.Description = v.value(1);
+        d.AnalysisGroup = v.value(2);
+        d.Notes = v.value(3);
+    }
+    items::GetTaxCodeFromMatrix(Customer, d.Code, item ? 0 : 1, items::CustomerParty, QString(), TaxGroup, d.TaxCode);
+    return d;
+}
+
+QString LineCodeCell::checkedCode(const QString &CodeType, const QString &Typed, QString *Error) const
+{
+    return CheckedLineCode(CodeType, Typed, Error);
 }
 
 void LineCodeCell::fillFromMaster(db::DataSet &Row)

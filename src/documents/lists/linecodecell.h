@@ -40,6 +40,28 @@ struct LineCodeType {
 
 // The item, descriptor, labour, catalogue and kitset code types of lines.
 LineCodeType LineCodeTypeOf(const QString &CodeType);
+// A code typed for a code type: the code as its master stores it, or empty
+// with Error set to the type's refusal when the master has no such code (a
+// kitset that is a descriptor but no kitset too). A blank code, and a type
+// without a master, are accepted as typed.
+QString CheckedLineCode(const QString &CodeType, const QString &Typed, QString *Error);
+
+// What a sales document's line takes from the master of its code: an item
+// superseded by another becomes that item (Code), and unit, description,
+// analysis group, sales notes and the tax code of the tax matrix (the
+// customer's, or TaxGroup when given, against the code's) come from the
+// item, or for descriptors and kitsets from the descriptor; nothing for
+// any other type.
+struct SalesLineCodeDefaults {
+    QString Code;
+    QString Unit;
+    QString Description;
+    QString AnalysisGroup;
+    QString Notes;
+    QString TaxCode;
+};
+SalesLineCodeDefaults ReadSalesLineCodeDefaults(const QString &CodeType, const QString &Code, const QString &Customer,
+                                                const QString &TaxGroup);
 
 struct LineCodeCellDecl {
     QString name;           // the button editor item's name, unique among open screens
