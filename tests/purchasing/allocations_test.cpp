@@ -15,9 +15,12 @@
 #include "purchasing/allocationlinkdialog.h"
 #include "purchasing/allocations.h"
 #include "purchasing/frmallocationquantities.h"
+#include "purchasing/frmpurchaseorders.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTabWidget>
 #include <QPushButton>
 
 namespace {
@@ -545,6 +548,89 @@ TEST_F(AllocationsTest, QuantitiesCloseOnlyWhenTheyAddUpToTheLine)
                                 {{QStringLiteral("H"), line}}),
                   QStringLiteral("Inventory: 3; Job Order JO2: 2"));
     }
+}
+
+// ------------------------------------------------------------ the purchase order's page
+
+TEST_F(AllocationsTest, ThePurchaseOrderPageRunsTheGridRulesOnTheLinesAllocations)
+{
+    const qint64 line = purchaseLine(QStringLiteral("Item Code"), QStringLiteral("WDG"), QStringLiteral("5"));
+    exec(QStringLiteral("update PURCHASEHEADER set ORDERSTATUS = 'Open'"));
+    refreshReads();
+    purchasing::ShowPurchaseOrder(QStringLiteral("P1"), false);
+    TfrmPurchaseOrders *f = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *screen = qobject_cast<TfrmPurchaseOrders *>(w); screen && screen->isVisible())
+            f = screen;
+    ASSERT_TRUE(f);
+    activate(f);
+    const auto settle = [] {
+        for (int i = 0; i < 12; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    };
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    QTest::qWait(250);
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->recordCount(), 1);
+    QWidget *page = f->lineEntryPages()->findChild<QWidget *>(QStringLiteral("tsLineAllocations"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(f->lineEntryPages()->tabText(f->lineEntryPages()->indexOf(page)), QStringLiteral("Line Allocations"));
+    f->lineEntryPages()->setCurrentWidget(page);
+    settle();
+    auto *view = page->findChild<ui::TGridDBTableView *>(QStringLiteral("LineAllocationsView"));
+    ASSERT_TRUE(view);
+    db::SqlDataSet *rowsShown = f->qryLineAllocations_;
+    ASSERT_TRUE(rowsShown->isActive());
+    EXPECT_EQ(rowsShown->recordCount(), 1);
+    ui::TGridColumn *reference = view->columnByFieldName(QStringLiteral("ALLOCATIONREFERENCE"));
+    EXPECT_TRUE(reference->readOnly) << "Inventory has no reference";
+    auto *panel = page->findChild<QWidget *>(QStringLiteral("pnlAllocationTools"));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->isVisibleTo(page));
+
+    // The kind, then the reference, as the grid writes them.
+    rowsShown->edit();
+    rowsShown->fieldByName(QStringLiteral("ALLOCATIONTYPE")).setValue(QStringLiteral("Sales Order"));
+    EXPECT_EQ(reference->tag(), 1092);
+    EXPECT_FALSE(reference->readOnly);
+    rowsShown->fieldByName(QStringLiteral("ALLOCATIONREFERENCE")).setValue(QStringLiteral("SO11"));
+    EXPECT_EQ(target(*rowsShown), 9011);
+    rowsShown->post();
+    EXPECT_EQ(committedText(QStringLiteral("select ALLOCATIONSUMMARY from PURCHASELINES where SYSUNIQUEID = :H"),
+                            {{QStringLiteral("H"), line}}),
+              QStringLiteral("Sales Order SO11: 5"));
+
+    // A new kind clears the reference, which a save then needs.
+    rowsShown->edit();
+    rowsShown->fieldByName(QStringLiteral("ALLOCATIONTYPE")).setValue(QStringLiteral("Job Order"));
+    EXPECT_EQ(reference->tag(), 1193);
+    EXPECT_TRUE(rowsShown->fieldByName(QStringLiteral("ALLOCATIONREFERENCE")).asString().isEmpty());
+    try {
+        rowsShown->post();
+        ADD_FAILURE() << "saved without a reference";
+    } catch (const core::RecordRefused &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Please select an Allocation Reference"));
+    }
+    rowsShown->cancel();
+    try {
+        rowsShown->deleteRecord();
+        ADD_FAILURE() << "an allocated row was deleted";
+    } catch (const core::RecordRefused &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Sorry - You cannot delete a line with Allocated or Receipted Qty's"));
+    }
+
+    // A second row being added shows the quantities button; it starts as
+    // stock for this item line with the line's codes.
+    rowsShown->append();
+    EXPECT_TRUE(panel->isVisibleTo(page));
+    EXPECT_EQ(rowsShown->fieldByName(QStringLiteral("ALLOCATIONTYPE")).asString(), QStringLiteral("Inventory"));
+    EXPECT_EQ(rowsShown->fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("WDG"));
+    EXPECT_EQ(rowsShown->fieldByName(QStringLiteral("HEADERSYSUNIQUEID")).value().toLongLong(), line);
+    rowsShown->cancel();
+    EXPECT_FALSE(panel->isVisibleTo(page));
 }
 
 } // namespace
