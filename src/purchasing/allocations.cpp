@@ -46,6 +46,11 @@ void setAllocValue(db::DataSet &Row, const QString &Field, const QVariant &Value
     Row.fieldByName(Field).setValue(Value);
 }
 
+qint64 allocationTarget(db::DataSet &Row)
+{
+    return db::variantInt64(Row.fieldByName(QStringLiteral("SOURCESYSUNIQUEID")).value());
+}
+
 void setTarget(db::DataSet &Row, double Id)
 {
     setAllocValue(Row, QStringLiteral("SOURCESYSUNIQUEID"), Id != 0 ? QVariant(qint64(Id)) : QVariant());
@@ -323,12 +328,13 @@ const AllocationVariant &AllocationVariantOf(AllocationGrid Grid)
 {
     // One row per grid: blank task or step stops, ask for a missing job
     // line, ask for a missing assembly line, assembly lines counted by
-    // step, creation tag, job and cost-centre lookups.
+    // step, creation tag, a sales line needed to save, job and cost-centre
+    // lookups.
     static const AllocationVariant variants[] = {
-        {true, false, true, false, QStringLiteral("From Purchase"), 1193, 1077},
-        {false, false, true, true, QStringLiteral("From Receipt"), 1114, 1077},
-        {false, false, false, true, QStringLiteral("From Invoice"), 1114, 1077},
-        {false, true, true, true, QStringLiteral("From Receipt"), 1114, 1086}};
+        {true, false, true, false, QStringLiteral("From Purchase"), true, 1193, 1077},
+        {false, false, true, true, QStringLiteral("From Receipt"), false, 1114, 1077},
+        {false, false, false, true, QStringLiteral("From Invoice"), false, 1114, 1077},
+        {false, true, true, true, QStringLiteral("From Receipt"), false, 1114, 1086}};
     return variants[int(Grid)];
 }
 
@@ -420,11 +426,16 @@ void WritePendingTargetLine(const PendingTargetLine &Line, db::Transaction *Tran
 void ResolveAllocationReference(AllocationDataSet &Allocation, const AllocationOwner &Line,
                                 const AllocationVariant &Variant)
 {
+    // Trying another reference (or none) takes back the line the last one
+    // made, and the target that named it.
+    if (const std::optional<PendingTargetLine> &pending = Allocation.pendingTarget()) {
+        if (allocationTarget(Allocation) == pending->SysUniqueId)
+            setTarget(Allocation, 0);
+        Allocation.dropPendingTarget();
+    }
     const QString reference = allocText(Allocation, QStringLiteral("ALLOCATIONREFERENCE"));
     if (reference.isEmpty())
         return;
-    // Trying another reference takes back the line the last one made.
-    Allocation.dropPendingTarget();
     switch (AllocationKindIndex(allocText(Allocation, QStringLiteral("ALLOCATIONTYPE")))) {
     case 1: resolveSales(Allocation, Line, reference); break;
     case 2: resolveJob(Allocation, Line, reference, Variant); break;
@@ -544,6 +555,12 @@ void TAllocationGridController::beforePost(db::DataSet &Row)
     if (AllocationKindIndex(allocText(Row, QStringLiteral("ALLOCATIONTYPE"))) != 0
         && allocText(Row, QStringLiteral("ALLOCATIONREFERENCE")).isEmpty())
         throw core::RecordRefused(QStringLiteral("Please select an Allocation Reference"));
+    if (m_variant.SalesLineNeededToPost && AllocationKindIndex(allocText(Row, QStringLiteral("ALLOCATIONTYPE"))) == 1
+        && common::CountMatchesByTwoKeys(QStringLiteral("SALESLINES"), QStringLiteral("ORDERNUMBER"),
+                                         allocText(Row, QStringLiteral("ALLOCATIONREFERENCE")),
+                                         QStringLiteral(" and LINECODE="), m_source.Owner().LineCode)
+               == 0)
+        throw core::RecordRefused(kNoSalesLine);
 }
 
 void TAllocationGridController::beforeDelete(db::DataSet &Row)

@@ -53,6 +53,9 @@ struct AllocationVariant {
     bool AssemblyLinesByStep = true;
     // LINECREATION of the lines made.
     QString CreationTag;
+    // A "Sales Order" row is saved only while the order has a line of the
+    // code.
+    bool SalesLineNeededToPost = false;
     // Lookup numbers of the reference column by kind.
     int JobOrderLookup = 1114;
     int CostCentreLookup = 1077;

@@ -43,8 +43,8 @@ TfrmAssyAllocationLink *frmAssyAllocationLink()
 
 double LinkPurchaseLineToAssembly(const QString &LineCode, const QString &OrderNumber)
 {
-    return RunAllocationLinkDialog(assyLinkInstance,
-                                   [&] { return new TfrmAssyAllocationLink(LineCode, {{QStringLiteral("LINECODE"), LineCode}, {QStringLiteral("ORDERNUMBER"), OrderNumber}}); },
+    const QVariantMap params{{QStringLiteral("LINECODE"), LineCode}, {QStringLiteral("ORDERNUMBER"), OrderNumber}};
+    return RunAllocationLinkDialog(assyLinkInstance, [&] { return new TfrmAssyAllocationLink(LineCode, params); },
                                    [](TAllocationLinkDialog &d) { return d.focusedValue(QStringLiteral("SysID")); });
 }
 

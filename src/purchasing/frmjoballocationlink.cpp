@@ -46,8 +46,10 @@ TfrmJobAllocationLink *frmJobAllocationLink()
 
 double LinkPurchaseLineToJob(const QString &ComponentCode, const QString &OrderNumber, const QString &ComponentType)
 {
-    return RunAllocationLinkDialog(jobLinkInstance,
-                                   [&] { return new TfrmJobAllocationLink(ComponentCode, {{QStringLiteral("COMPONENTTYPE"), ComponentType},                                     {QStringLiteral("COMPONENTCODE"), ComponentCode},                                     {QStringLiteral("ORDERNUMBER"), OrderNumber}}); },
+    const QVariantMap params{{QStringLiteral("COMPONENTTYPE"), ComponentType},
+                             {QStringLiteral("COMPONENTCODE"), ComponentCode},
+                             {QStringLiteral("ORDERNUMBER"), OrderNumber}};
+    return RunAllocationLinkDialog(jobLinkInstance, [&] { return new TfrmJobAllocationLink(ComponentCode, params); },
                                    [](TAllocationLinkDialog &d) {
                                        // The job line, unless it is a kitset or task bill: then the
                                        // requirement under it.

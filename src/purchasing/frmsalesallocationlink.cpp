@@ -36,8 +36,8 @@ TfrmSalesAllocationLink *frmSalesAllocationLink()
 
 double LinkPurchaseLineToSales(const QString &LineCode, const QString &OrderNumber)
 {
-    return RunAllocationLinkDialog(salesLinkInstance,
-                                   [&] { return new TfrmSalesAllocationLink(LineCode, {{QStringLiteral("LINECODE"), LineCode}, {QStringLiteral("ORDERNUMBER"), OrderNumber}}); },
+    const QVariantMap params{{QStringLiteral("LINECODE"), LineCode}, {QStringLiteral("ORDERNUMBER"), OrderNumber}};
+    return RunAllocationLinkDialog(salesLinkInstance, [&] { return new TfrmSalesAllocationLink(LineCode, params); },
                                    [](TAllocationLinkDialog &d) { return d.focusedValue(QStringLiteral("SysID")); });
 }
 

@@ -344,6 +344,44 @@ TEST_F(AllocationsTest, AJobLinksTheRequirementUnderAKitsetAndTheJobLineOtherwis
     EXPECT_EQ(committed(QStringLiteral("select count(*) from JOBLINES")).toInt(), 4);
 }
 
+TEST_F(AllocationsTest, SeveralRequirementsAreOfferedAndTheKitsetsRequirementIsTaken)
+{
+    exec(QStringLiteral("insert into JOBLINEREQUIREMENTS (ORDERNUMBER, LINENUMBER, TASKNAME, COMPONENTTYPE, COMPONENTCODE, "
+                        "COMPONENTUNIT, TOTALREQUIREDQTY, HEADERSYSUNIQUEID, SYSUNIQUEID) values ('JO1', 20, 'T1', "
+                        "'Item Code', 'WDG', 'EA', 6, 9101, 9103)"));
+    exec(QStringLiteral("insert into JOBLINEREQUIREMENTS (ORDERNUMBER, LINENUMBER, TASKNAME, COMPONENTTYPE, COMPONENTCODE, "
+                        "HEADERSYSUNIQUEID, SYSUNIQUEID) values ('JO2', 20, 'FIT', 'Item Code', 'WDG', 9203, 9204)"));
+    refreshReads();
+    const qint64 line = purchaseLine(QStringLiteral("Item Code"), QStringLiteral("WDG"), QStringLiteral("5"));
+    AllocationDataSet &row = editFirst(line);
+    struct Case {
+        const char *job;
+        int row;
+        qint64 expected;
+    };
+    // JO1: both under the kitset, the second requirement itself; JO2: the
+    // first requirement's own (item) job line.
+    for (const Case &c : {Case{"JO1", 1, 9103}, Case{"JO2", 0, 9201}}) {
+        QString info;
+        QStringList captions;
+        whenModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<TAllocationLinkDialog *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Job Allocation Link"));
+            info = dialog->lblInfo->text();
+            for (ui::TGridColumn *col : dialog->DBView->columns())
+                captions << col->caption();
+            dialog->DBView->setFocusedRow(c.row);
+            dialog->btnOk->click();
+        });
+        EXPECT_EQ(resolve(row, QStringLiteral("Job Order"), QLatin1String(c.job), widget), QString());
+        EXPECT_EQ(info, QStringLiteral("Select the Job Line for this Receipt (WDG)"));
+        EXPECT_EQ(captions, QStringList({QStringLiteral("Task"), QStringLiteral("Line No"), QStringLiteral("Unit"),
+                                         QStringLiteral("Order Qty"), QStringLiteral("Description")}));
+        EXPECT_EQ(target(row), c.expected) << c.job;
+    }
+}
+
 TEST_F(AllocationsTest, AFreeFormDescriptorAlwaysGetsANewPricedJobLineSavedWithTheAllocation)
 {
     const qint64 line = purchaseLine(QStringLiteral("Descriptor Code"), QStringLiteral("FF"), QStringLiteral("5"));
@@ -602,6 +640,20 @@ TEST_F(AllocationsTest, ThePurchaseOrderPageRunsTheGridRulesOnTheLinesAllocation
     EXPECT_EQ(committedText(QStringLiteral("select ALLOCATIONSUMMARY from PURCHASELINES where SYSUNIQUEID = :H"),
                             {{QStringLiteral("H"), line}}),
               QStringLiteral("Sales Order SO11: 5"));
+
+    // An order without a line of the code is neither linked nor saved.
+    rowsShown->edit();
+    EXPECT_THROW(rowsShown->fieldByName(QStringLiteral("ALLOCATIONREFERENCE")).setValue(QStringLiteral("SO10")),
+                 core::RecordRefused);
+    EXPECT_EQ(target(*rowsShown), 0);
+    try {
+        rowsShown->post();
+        ADD_FAILURE() << "saved against an order without the code";
+    } catch (const core::RecordRefused &e) {
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("A Sales Order line does not exist for this Code, you cannot allocate to this Sales Order"));
+    }
+    rowsShown->cancel();
 
     // A new kind clears the reference, which a save then needs.
     rowsShown->edit();
