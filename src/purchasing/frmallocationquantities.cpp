@@ -182,7 +182,11 @@ void TfrmAllocationQuantities::FormShow()
             column->properties.kind = ui::EditorKind::ButtonLookup;
         if (c.field == QLatin1String("ALLOCATIONTYPE") && mode.kindCombo) {
             column->properties.kind = ui::EditorKind::Combo;
-            column->properties.repositoryName = QStringLiteral("POLineAllocationTypeCombo");
+            // The receipt grids' list of kinds, in its order.
+            column->properties.items = {QStringLiteral("Sales Order"), QStringLiteral("Job Order"),
+                                        QStringLiteral("Assembly Order"), QStringLiteral("Cost Centre"),
+                                        QStringLiteral("Inventory")};
+            column->properties.dropDownListOnly = true;
         }
         // The kind and reference say which row is which; they are not
         // changed here.
