@@ -423,7 +423,8 @@ CREATE INDEX PURCHASERECEIPTLINES_ORDERLINE ON PURCHASERECEIPTLINES (PURCHASELIN
 /* Where the quantity of a purchase line (HEADERSYSUNIQUEID) goes: to
    inventory, a cost centre, a job, an assembly or a sales order; the
    target line in SOURCESYSUNIQUEID, its task or step and description
-   kept beside it (PURCHASEALLOCATIONS_RULES). */
+   kept beside it (PURCHASEALLOCATIONS_RULES, in 13_production.sql, where
+   the job and assembly tables exist). */
 CREATE TABLE PURCHASEALLOCATIONS (
   ORDERNUMBER         VARCHAR(15),
   CODETYPE            VARCHAR(30),
