@@ -32,6 +32,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/popuppanel.h"
+#include "purchasing/allocations.h"
 #include "purchasing/polinepricing.h"
 #include "reporting/printoptions.h"
 
@@ -332,6 +333,7 @@ TfrmPurchaseOrders::TfrmPurchaseOrders(QWidget *parent) : TDocumentScreen(orderS
     }
     connect(component<QPushButton>(QStringLiteral("btnDeliveryAddress")), &QPushButton::clicked, this,
             [this] { core::RunHandler([this] { chooseCustomerDeliveryAddress(); }); });
+    AttachPurchaseOrderAllocations(this);
 }
 
 TfrmPurchaseOrders::~TfrmPurchaseOrders() = default;

@@ -316,7 +316,12 @@ TEST_F(PurchaseOrderRecordsTest, ADeletedOrderTakesItsLinesPropertiesAndAllocati
                        {{QStringLiteral("H"), kept}})
                   .toInt(),
               1);
-    EXPECT_EQ(d->value(QStringLiteral("select count(*) from PURCHASEALLOCATIONS")).toInt(), 1);
+    // The kept line's own allocation and the one added to it.
+    EXPECT_EQ(d->value(QStringLiteral("select count(*) from PURCHASEALLOCATIONS where HEADERSYSUNIQUEID = :H"),
+                       {{QStringLiteral("H"), kept}})
+                  .toInt(),
+              2);
+    EXPECT_EQ(d->value(QStringLiteral("select count(*) from PURCHASEALLOCATIONS")).toInt(), 2);
     EXPECT_EQ(d->value(QStringLiteral("select count(*) from PURCHASELINEPROPERTIES")).toInt(), 1);
 }
 

@@ -1,0 +1,201 @@
+#pragma once
+// Where the goods of a purchasing line go: its allocation rows, each a kind
+// ("Inventory", "Sales Order", "Job Order", "Assembly Order", "Cost
+// Centre"), a reference (the order or cost centre) and, for orders, the
+// exact target line in SOURCESYSUNIQUEID.
+//
+// A typed reference is resolved into its target line here. A job, job
+// requirement or assembly line that has to be made for it is not written
+// at once: it is held on the allocation being edited and written with it,
+// first the line and then the allocation, in one unit of work. Cancelling
+// the allocation, or resolving another reference before it is saved,
+// drops the held line, so no trial leaves a line in a job or assembly.
+//
+// The purchase order, receipt, supplier invoice and shipment grids differ
+// only by the variant (AllocationVariantOf); each attaches the grid rules
+// (TAllocationGridController) to its own allocation dataset and grid.
+
+#include "platform/db/dataset.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+#include <optional>
+
+class QPushButton;
+class QWidget;
+
+namespace ui {
+class TGridDBTableView;
+}
+
+namespace purchasing {
+
+// The grids that carry allocations.
+enum class AllocationGrid { PurchaseOrders = 0, Receipts = 1, SupplierInvoices = 2, Shipments = 3 };
+
+// How a grid's reference handler differs from the others.
+struct AllocationVariant {
+    // A blank task or step stops with "You must select a Task Name" /
+    // "You must select a Step Name"; otherwise it is taken as blank.
+    bool BlankTaskOrStepStops = false;
+    // A missing job line or requirement is asked for before it is made.
+    bool AskMissingJobLine = false;
+    // A missing assembly line is asked for before it is made.
+    bool AskMissingAssemblyLine = true;
+    // Existing assembly lines are counted by order, step, code type and
+    // code; otherwise by order and code alone.
+    bool AssemblyLinesByStep = true;
+    // LINECREATION of the lines made.
+    QString CreationTag;
+    // A "Sales Order" row is saved only while the order has a line of the
+    // code.
+    bool SalesLineNeededToPost = false;
+    // Lookup numbers of the reference column by kind.
+    int JobOrderLookup = 1114;
+    int CostCentreLookup = 1077;
+};
+const AllocationVariant &AllocationVariantOf(AllocationGrid Grid);
+
+inline const QString kAllocationInventory = QStringLiteral("Inventory");
+inline const QString kAllocationSalesOrder = QStringLiteral("Sales Order");
+inline const QString kAllocationJobOrder = QStringLiteral("Job Order");
+inline const QString kAllocationAssemblyOrder = QStringLiteral("Assembly Order");
+inline const QString kAllocationCostCentre = QStringLiteral("Cost Centre");
+
+// Position of the kind among "Inventory", "Sales Order", "Job Order",
+// "Assembly Order", "Cost Centre" (letter case ignored); -1 for any other.
+int AllocationKindIndex(const QString &Kind);
+// The reference column's lookup number for the kind on that grid; 0 for
+// "Inventory" (and any unknown kind): the reference cannot be focused.
+int AllocationReferenceLookup(const QString &Kind, const AllocationVariant &Variant);
+// The kind a new allocation of a line of that code type starts with.
+QString DefaultAllocationKind(const QString &CodeType);
+
+// What the resolution reads of the owning purchasing line.
+struct AllocationOwner {
+    QString CodeType;
+    QString LineCode;
+    QString LineDescription;
+    QString LineUnit;
+    QString LinkedCatalogueName;
+};
+
+// A target line made for an allocation and not written yet.
+struct PendingTargetLine {
+    // "JOBLINES", "JOBLINEREQUIREMENTS" or "ASSEMBLYLINES".
+    QString Table;
+    qint64 SysUniqueId = 0;
+    // Every column but LINENUMBER, which is read when the line is written.
+    QVariantMap Values;
+    // The order (and the job task) the line number is taken under.
+    QString OrderNumber;
+    QString TaskName;
+};
+
+// The allocation rows of one grid, which hold a pending target line while
+// the row is edited and write it with the row.
+class AllocationDataSet : public db::SqlDataSet {
+    Q_OBJECT
+public:
+    explicit AllocationDataSet(db::Database *Database, QObject *Parent = nullptr);
+
+    void setPendingTarget(const PendingTargetLine &Line) { m_pending = Line; }
+    void dropPendingTarget() { m_pending.reset(); }
+    const std::optional<PendingTargetLine> &pendingTarget() const { return m_pending; }
+
+protected:
+    // With a pending line: the line, then the row, in one unit of work.
+    void doPost(Record &record, bool inserting) override;
+
+private:
+    std::optional<PendingTargetLine> m_pending;
+};
+
+// Writes the pending line in Transaction: its number under its order (the
+// job task's highest + 10, or the assembly order's highest + 10) read
+// there, then the row.
+void WritePendingTargetLine(const PendingTargetLine &Line, db::Transaction *Transaction);
+
+// Resolves the reference of the allocation being edited into its target
+// line (SOURCESYSUNIQUEID), as the variant says. A blank reference does
+// nothing; "Inventory" and "Cost Centre" need no target. A refusal ("A
+// Sales Order line does not exist for this Code, you cannot allocate to
+// this Sales Order", "You must select a Task Name", "You must select a
+// Step Name") raises core::RecordRefused with no target set. A line to be
+// made becomes the allocation's pending line and its SYSUNIQUEID the
+// target at once; any earlier pending line is dropped first.
+void ResolveAllocationReference(AllocationDataSet &Allocation, const AllocationOwner &Line,
+                                const AllocationVariant &Variant);
+
+// The pick dialogs: the chosen row's SYSUNIQUEID, 0 when none (or when the
+// dialog is already open).
+double LinkPurchaseLineToJob(const QString &ComponentCode, const QString &OrderNumber, const QString &ComponentType);
+double LinkPurchaseLineToAssembly(const QString &LineCode, const QString &OrderNumber);
+double LinkPurchaseLineToSales(const QString &LineCode, const QString &OrderNumber);
+
+// --- the grid rules
+
+// What the grid reads of the document and line that own the allocations.
+struct AllocationGridSource {
+    // The owning line: its codes, quantity and key.
+    std::function<AllocationOwner()> Owner;
+    std::function<QVariantMap()> NewRowValues; // ORDERNUMBER, RECEIPTNUMBER … of a new row
+    std::function<QString()> SiteName;          // the document's SITENAME
+    std::function<bool()> ReadOnly;             // a closed line
+    // "Edit Allocation Quantities": the mode, quantity and id of the line.
+    int QuantitiesMode = 2;
+    std::function<double()> LineQty;
+    std::function<qint64()> LineId;
+    // After the quantities dialog: the lines and allocations read again.
+    std::function<void()> Reread;
+    bool HasLocations = false; // warehouse and location columns
+    // The kinds the kind column offers for the current line (empty: the
+    // column as it is).
+    std::function<QStringList()> KindItems;
+};
+
+class TAllocationGridController : public QObject {
+    Q_OBJECT
+public:
+    TAllocationGridController(AllocationDataSet *DataSet, ui::TGridDBTableView *View, AllocationGrid Grid,
+                              AllocationGridSource Source, QObject *Parent);
+
+    // The reference column's lookup and focus, the panel and the column
+    // visibility for the current row and line.
+    void ApplyRowSetup();
+    void qryLineAllocations_ALLOCATIONREFERENCEChange();
+    void qryLineAllocations_ALLOCATIONTYPEChange();
+    void btnEditAllocationQuantitiesClick();
+
+    QWidget *pnlAllocationTools = nullptr;
+    QPushButton *btnEditAllocationQuantities = nullptr;
+    QPushButton *btnImportSerialNumbers = nullptr;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    void fieldChanged(db::Field &Field);
+    void newRecord(db::DataSet &Row);
+    void beforePost(db::DataSet &Row);
+    void beforeDelete(db::DataSet &Row);
+    AllocationDataSet *m_dataSet;
+    QPointer<ui::TGridDBTableView> m_view;
+    AllocationVariant m_variant;
+    AllocationGridSource m_source;
+    bool m_inHandler = false;
+};
+
+// The purchase order screen's allocation grid: the "Line Allocations" page
+// of its line entry pages over qryLineAllocations_ (which becomes an
+// AllocationDataSet), with the grid rules of the purchase order variant.
+class TfrmPurchaseOrders;
+void AttachPurchaseOrderAllocations(TfrmPurchaseOrders *Screen);
+
+} // namespace purchasing
