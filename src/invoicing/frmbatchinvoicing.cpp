@@ -175,8 +175,10 @@ QList<ColumnDecl> lineColumns()
     QList<ColumnDecl> c = {{"GROUPNO", "Source No", 70},
                            {"LINENUMBER", "Line No", 60},
                            {"CODETYPE", "Line Type", 120},
-                           {"LINECODE", "Code", 120},
-                           {"LINEDESCRIPTION", "Description", 220},
+                           // Narrow enough that the columns of a direct invoice
+                           // fit a maximised 1366-wide screen without scrolling.
+                           {"LINECODE", "Code", 100},
+                           {"LINEDESCRIPTION", "Description", 160},
                            {"LINEUNIT", "Unit", 60},
                            {"INVOICEQTY", "Invoice Qty", 80},
                            // Held to ten places; shown as the unit price beside
