@@ -2,6 +2,7 @@ tv_test_executable(purchasing_tests
   purchasing/purchaseorderrecords_test.cpp
   purchasing/purchaseorderrules_test.cpp
   purchasing/purchaseorders_test.cpp
+  purchasing/purchaselines_test.cpp
   core/standins.cpp
   purchasing/levelproviders.cpp
 )
