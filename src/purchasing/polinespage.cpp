@@ -10,6 +10,7 @@
 #include "core/screenregistry.h"
 #include "documents/document.h"
 #include "documents/documentscreen.h"
+#include "documents/orderlinetools.h"
 #include "documents/rowreads.h"
 #include "documents/speedentry.h"
 #include "items/itemservices.h"
@@ -84,24 +85,9 @@ TPurchaseOrderLines::TPurchaseOrderLines(TfrmPurchaseOrders *Screen) : QObject(S
     buildLinePage();
     buildSupplierCodePage();
     db::SqlDataSet &l = lines();
-    auto earlierNew = l.onNewRecord;
-    l.onNewRecord = [this, earlierNew](db::DataSet &ds) {
-        if (earlierNew)
-            earlierNew(ds);
-        qryDetailLines_NewRecord(ds);
-    };
-    auto earlierAfter = l.afterPost;
-    l.afterPost = [this, earlierAfter](db::DataSet &ds) {
-        if (earlierAfter)
-            earlierAfter(ds);
-        qryDetailLines_AfterPost();
-    };
-    auto earlierDelete = l.afterDelete;
-    l.afterDelete = [this, earlierDelete](db::DataSet &ds) {
-        if (earlierDelete)
-            earlierDelete(ds);
-        qryDetailLines_AfterDelete();
-    };
+    documents::FollowLineEvents(l, {.newRecord = [this](db::DataSet &ds) { qryDetailLines_NewRecord(ds); },
+                                    .afterPost = [this](db::DataSet &) { qryDetailLines_AfterPost(); },
+                                    .afterDelete = [this](db::DataSet &) { qryDetailLines_AfterDelete(); }});
     connect(&l, &db::DataSet::fieldChanged, this, [this](const QString &f) { fieldChanged(f); });
     connect(&l, &db::DataSet::currentRowChanged, this, [this] {
         if (m_screen && !lines().controlsDisabled())
@@ -429,21 +415,30 @@ void TPurchaseOrderLines::fillFromMaster()
              {QStringLiteral("DESCRIPTORUNIT"), QStringLiteral("DESCRIPTORDESCRIPTION"), QStringLiteral("ANALYSISGROUP"),
               QStringLiteral("PURCHASENOTES")});
     } else if (type == QLatin1String("Catalogue Code")) {
-        QString catalogueCode = code, catalogueName, taxCode, unit, description, analysis, notes;
         // A refusal (no catalogue, the code not in it) is the routine's
         // message; the line stays as it was.
-        if (items::PickCatalogueItem(supplier, catalogueCode, catalogueName, taxCode, unit, description, analysis,
-                                     notes)
-            == 0)
-            return;
-        writeCode(catalogueCode);
-        putLine(l, "LINKEDCATALOGUENAME", textOrNull(catalogueName));
-        putLine(l, "TAXCODE", textOrNull(taxCode));
-        putLine(l, "LINEUNIT", textOrNull(unit));
-        putLine(l, "LINEDESCRIPTION", textOrNull(description));
-        putLine(l, "ANALYSISCODE", textOrNull(analysis));
-        putLine(l, "LINENOTES", textOrNull(notes));
+        pickCatalogueLine(code);
     }
+}
+
+bool TPurchaseOrderLines::pickCatalogueLine(const QString &Code)
+{
+    db::SqlDataSet &l = lines();
+    QString code = Code, catalogueName, taxCode, unit, description, analysis, notes;
+    if (items::PickCatalogueItem(lineField(header(), "SUPPLIER"), code, catalogueName, taxCode, unit, description,
+                                 analysis, notes)
+            == 0
+        || code.trimmed().isEmpty())
+        return false;
+    documents::GuardScope quiet(m_screen->guards(), {kLinePriceGuard});
+    writeCode(code);
+    putLine(l, "LINKEDCATALOGUENAME", textOrNull(catalogueName));
+    putLine(l, "TAXCODE", textOrNull(taxCode));
+    putLine(l, "LINEUNIT", textOrNull(unit));
+    putLine(l, "LINEDESCRIPTION", textOrNull(description));
+    putLine(l, "ANALYSISCODE", textOrNull(analysis));
+    putLine(l, "LINENOTES", textOrNull(notes));
+    return true;
 }
 
 // ------------------------------------------------------------ missing codes
@@ -520,22 +515,8 @@ void TPurchaseOrderLines::edtCodePropertiesButtonClick(int Button)
             if (!l.isEditing())
                 l.edit();
             // The pick's line fills the line without the code's steps.
-            QString code, catalogueName, taxCode, unit, description, analysis, notes;
-            if (items::PickCatalogueItem(lineField(header(), "SUPPLIER"), code, catalogueName, taxCode, unit,
-                                         description, analysis, notes)
-                    == 0
-                || code.trimmed().isEmpty())
+            if (!pickCatalogueLine(QString()))
                 return;
-            {
-                documents::GuardScope quiet(m_screen->guards(), {kLinePriceGuard});
-                writeCode(code);
-                putLine(l, "LINKEDCATALOGUENAME", textOrNull(catalogueName));
-                putLine(l, "TAXCODE", textOrNull(taxCode));
-                putLine(l, "LINEUNIT", textOrNull(unit));
-                putLine(l, "LINEDESCRIPTION", textOrNull(description));
-                putLine(l, "ANALYSISCODE", textOrNull(analysis));
-                putLine(l, "LINENOTES", textOrNull(notes));
-            }
             CalculatePrice();
             afterCodeChosen();
             return;

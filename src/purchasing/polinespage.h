@@ -100,6 +100,9 @@ private:
     void applyPackField();
     void fillFromMaster();
     void writeCode(const QString &Code);
+    // The supplier's catalogue line of the code (blank: the user's pick)
+    // written into the line; false when none was taken.
+    bool pickCatalogueLine(const QString &Code);
     void afterCodeChosen();
     void missingCodeTimer(bool Item);
     void focusCode();
