@@ -93,6 +93,16 @@ TPurchaseOrderLines::TPurchaseOrderLines(TfrmPurchaseOrders *Screen) : QObject(S
         if (m_screen && !lines().controlsDisabled())
             core::RunHandler([this] { RefreshLineControls(); });
     });
+    // Leaving the line's own tab posts the line.
+    if (QTabWidget *entry = Screen->lineEntryPages())
+        connect(entry, &QTabWidget::currentChanged, this, [this, entry](int) {
+            QWidget *left = m_shownTab;
+            m_shownTab = entry->currentWidget();
+            if (left == tsPurchaseLine && lines().isEditing()
+                && !lineField(lines(), "LINECODE").trimmed().isEmpty())
+                core::RunHandler([this] { common::PostDataSetWithRetry(lines()); });
+        });
+    m_shownTab = tsPurchaseLine;
     for (QTimer *t : {&ItemTimer, &DescriptorTimer}) {
         t->setSingleShot(true);
         t->setInterval(500);

@@ -110,6 +110,7 @@ private:
     std::unique_ptr<ui::ButtonEditorItem> m_codeItem;
     std::unique_ptr<ui::ButtonEditorItem> m_catalogueItem;
     bool m_newLine = false;
+    QPointer<QWidget> m_shownTab;
 };
 
 } // namespace purchasing
