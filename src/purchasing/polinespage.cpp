@@ -195,7 +195,15 @@ void TPurchaseOrderLines::buildLinePage()
         const int lookup = PurchaseCodeEditorFor(lineField(lines(), "CODETYPE")).Lookup;
         if (lookup == 0 || value.trimmed().isEmpty())
             return false;
-        return common::DuplicateError(lookup, value, message) ? true : (value = message.isEmpty() ? value : message, false);
+        QString answer;
+        if (common::DuplicateError(lookup, value, answer)) {
+            message = answer;
+            return true;
+        }
+        // Accepted: the code as it is stored.
+        if (!answer.isEmpty())
+            value = answer;
+        return false;
     };
     m_codeItem->enter = [this](TButtonEdit &) { edtCodeEnter(); };
     registerButtonEditorItem(m_codeItem.get());

@@ -20,6 +20,7 @@
 #include "reporting/reportingservices.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -218,6 +219,46 @@ TEST_F(PurchaseLinesTest, AMissingCodeIsClearedAndANewTypeClearsTheCode)
         EXPECT_EQ(lineValue(f, cleared), QString()) << cleared;
     // A descriptor line's allocation under a "Default" header.
     EXPECT_EQ(lineValue(f, "ALLOCATIONTYPE"), QStringLiteral("Cost Centre"));
+    f->qryDetailLines_->cancel();
+}
+
+// F9 in the code takes a scanned bar code (the item's bar code rows first),
+// the quantity then takes the keys; the supplier code tab lists the
+// supplier's codes of the item and writes the one chosen.
+TEST_F(PurchaseLinesTest, AScannedCodeAndTheSuppliersCodeFillTheLine)
+{
+    rows({QStringLiteral("insert into ITEMBARCODES (ITEMCODE, ITEMBARCODE) values ('WIDGET', '9400000000017')"),
+          QStringLiteral("update ITEMBUYPRICES set SUPPLIERCODE = 'HF-W1', SUPPLIERDESCRIPTION = 'Widget, zinc', "
+                         "PURCHASEUNIT = 'BOX', PURCHASECONVERSION = 10 where ITEMCODE = 'WIDGET'")});
+    TfrmPurchaseOrders *f = linesOf1002();
+    ASSERT_TRUE(f);
+    QString title;
+    whenModal([&title](QWidget *modal) {
+        title = modal->windowTitle();
+        auto *edit = modal->findChild<QLineEdit *>(QStringLiteral("edtBarcode"));
+        ASSERT_TRUE(edit);
+        QTest::keyClicks(edit, QStringLiteral("9400000000017"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QWidget *code = lineEditor(f, "edtCode");
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_F9);
+    settle();
+    EXPECT_EQ(title, QStringLiteral("Bar Code"));
+    EXPECT_EQ(lineValue(f, "LINECODE"), QStringLiteral("WIDGET"));
+    EXPECT_EQ(lineValue(f, "LINEDESCRIPTION"), QStringLiteral("Widget"));
+    EXPECT_EQ(f->focusWidget(), lineEditor(f, "edtOrderQty"));
+
+    f->lineEntryPages()->setCurrentWidget(f->PurchaseLines->tsSupplierCode);
+    settle();
+    pickRowHolding(QStringLiteral("HF-W1"));
+    f->PurchaseLines->tsSupplierCode->findChild<QPushButton *>(QStringLiteral("btnSupplierCode"))->click();
+    settle();
+    EXPECT_EQ(pickedListTitle, purchasing::kSelectSupplierCode);
+    QStringList written;
+    for (const char *field : {"SUPPLIERCODE", "SUPPLIERDESCRIPTION", "PURCHASEUNIT", "PURCHASECONVERSION"})
+        written << lineValue(f, field);
+    EXPECT_EQ(written.join(QLatin1Char('|')), QStringLiteral("HF-W1|Widget, zinc|BOX|10"));
     f->qryDetailLines_->cancel();
 }
 
