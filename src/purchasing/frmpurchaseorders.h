@@ -17,7 +17,6 @@
 #include "purchasing/frmnewpo.h"
 #include "purchasing/purchaseorderrules.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
@@ -147,7 +146,7 @@ private:
     void approvalStatusChanged();
     void applyApprovalGroup();
     QString currentApprovalStatus() const;
-    bool copyLines(const QString &Source, const NewPurchaseOrderAnswers &Answers, QHash<qint64, qint64> &Pairs);
+    bool copyLines(const QString &Source, const NewPurchaseOrderAnswers &Answers);
     NewOrderChoices m_choices;
 };
 

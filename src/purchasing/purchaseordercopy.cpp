@@ -74,10 +74,8 @@ QVariant negated(const QVariant &Value)
 
 } // namespace
 
-bool TfrmPurchaseOrders::copyLines(const QString &Source, const NewPurchaseOrderAnswers &Answers,
-                                   QHash<qint64, qint64> &Pairs)
+bool TfrmPurchaseOrders::copyLines(const QString &Source, const NewPurchaseOrderAnswers &Answers)
 {
-    Q_UNUSED(Pairs);
     db::SqlDataSet &l = *qryDetailLines_;
     if (!l.isActive())
         l.open();
@@ -103,8 +101,6 @@ bool TfrmPurchaseOrders::copyLines(const QString &Source, const NewPurchaseOrder
             QVariant value = source.Values.at(i);
             if (Answers.ReverseQty && kReversed.contains(name, Qt::CaseInsensitive))
                 value = negated(value);
-            if (name == QLatin1String("LINECODE") && l.fieldByName(name).asString() == db::variantText(value))
-                continue;
             setField(name, value);
         }
         setField(QStringLiteral("PRICEOVERRIDE"), source.value(QStringLiteral("PRICEOVERRIDE")));
@@ -161,8 +157,8 @@ bool TfrmPurchaseOrders::CopyOrder(const NewPurchaseOrderAnswers &Answers)
         if (!saveDocument() || h.isEditing())
             throw db::Abort();
         readLines();
-        QHash<qint64, qint64> pairs;
-        if (!copyLines(source, Answers, pairs) || !saveDocument())
+        // Every column of a line is copied, its additional fields with it.
+        if (!copyLines(source, Answers) || !saveDocument())
             throw db::Abort();
         unit.commit();
     } catch (const db::Abort &) {
