@@ -5244,3 +5244,113 @@ SELECT 'PURCHASERECEIPTALLOCATIONS', 'LINECODE', C.LOOKUPTABLENAME, C.LOOKUPFIEL
        'CODETYPE', C.CONDITIONALVALUE, 0
   FROM TVN_LINE_CODE_TYPES C;
 COMMIT;
+
+-- {DBVERSION_257}
+/* Purchase order approval kept by the database. */
+CREATE EXCEPTION PO_APPROVAL_NOT_ALLOWED 'You are not allowed to approve purchase orders';
+CREATE EXCEPTION PO_SELF_APPROVAL 'You cannot approve a purchase order you created';
+CREATE EXCEPTION PO_ABOVE_APPROVAL_LIMIT 'This order is above your approval limit';
+COMMIT;
+SET TERM ^ ;
+
+/* Purchase order approval, kept by the database whoever writes the row:
+   - a change of APPROVALSTATUS needs the user's USERMASTER.ALLOWPURCHASEAPPROVALS
+     ("You are not allowed to approve purchase orders");
+   - with PURCHASERULES.NOSELFAPPROVALOFPURCHASES the user who created the
+     order cannot approve it ("You cannot approve a purchase order you
+     created");
+   - the user's PURCHASEAPPROVALVALUES rows limit what the user approves.
+     A row applies when its scope is blank or "All Purchases", or when
+     every line's ALLOCATIONTYPE fits the scope ("Stock Purchases":
+     Inventory, "Job Purchases": Job Order, "Assembly Purchases": Assembly
+     Order). The highest applying limit holds, compared with the order's
+     LOCALORIGINALTOTALAMOUNT, or LOCALREMAININGTOTALAMOUNT for a row of
+     "Remaining Value"; above it: "This order is above your approval limit
+     of 500.00". A user with rows of which none applies may approve up to
+     0; a user without rows has no limit. The required-date horizon is not
+     applied;
+   - "Approved" records APPROVALUSERNAME (the session's user), APPROVALDATE
+     today and APPROVALAMOUNT (the order's total then); any other status
+     clears the three, and while the status stays they keep what is
+     stored;
+   - an inserted row never arrives approved: its approval columns are
+     emptied, and with PURCHASERULES.PURCHASEORDERAPPROVALS set it starts
+     "Waiting Approval".
+   Position 2: after PURCHASEHEADER_RULES has worked the local amounts out. */
+CREATE OR ALTER TRIGGER PURCHASEHEADER_APPROVAL FOR PURCHASEHEADER
+ACTIVE BEFORE INSERT OR UPDATE POSITION 2
+AS
+  DECLARE WHO VARCHAR(50);
+  DECLARE MAYAPPROVE INTEGER;
+  DECLARE LIMITROWS INTEGER;
+  DECLARE APPROVALLIMIT NUMERIC(18,4);
+  DECLARE LIMITSTYLE VARCHAR(25);
+  DECLARE COMPARED NUMERIC(18,4);
+BEGIN
+  IF (INSERTING) THEN
+  BEGIN
+    NEW.APPROVALUSERNAME = NULL;
+    NEW.APPROVALDATE = NULL;
+    NEW.APPROVALAMOUNT = NULL;
+    NEW.APPROVALMESSAGE = NULL;
+    NEW.APPROVALSTATUS = NULL;
+    IF (EXISTS (SELECT 1 FROM PURCHASERULES WHERE COALESCE(PURCHASEORDERAPPROVALS, 0) <> 0)) THEN
+      NEW.APPROVALSTATUS = 'Waiting Approval';
+    EXIT;
+  END
+  IF (NEW.APPROVALSTATUS IS NOT DISTINCT FROM OLD.APPROVALSTATUS) THEN
+  BEGIN
+    NEW.APPROVALUSERNAME = OLD.APPROVALUSERNAME;
+    NEW.APPROVALDATE = OLD.APPROVALDATE;
+    NEW.APPROVALAMOUNT = OLD.APPROVALAMOUNT;
+    EXIT;
+  END
+  WHO = TVN_USERNAME();
+  MAYAPPROVE = 0;
+  SELECT FIRST 1 COALESCE(U.ALLOWPURCHASEAPPROVALS, 0) FROM USERMASTER U
+    WHERE U.USERNAME = :WHO OR UPPER(U.USERNAME) = UPPER(:WHO)
+    ORDER BY IIF(U.USERNAME = :WHO, 0, 1)
+    INTO :MAYAPPROVE;
+  IF (COALESCE(MAYAPPROVE, 0) = 0) THEN
+    EXCEPTION PO_APPROVAL_NOT_ALLOWED;
+  IF (NEW.APPROVALSTATUS IS DISTINCT FROM 'Approved') THEN
+  BEGIN
+    NEW.APPROVALUSERNAME = NULL;
+    NEW.APPROVALDATE = NULL;
+    NEW.APPROVALAMOUNT = NULL;
+    EXIT;
+  END
+  IF (EXISTS (SELECT 1 FROM PURCHASERULES WHERE COALESCE(NOSELFAPPROVALOFPURCHASES, 0) <> 0)
+      AND UPPER(TRIM(COALESCE(OLD.SYSUSERCREATED, ''))) = UPPER(TRIM(:WHO))) THEN
+    EXCEPTION PO_SELF_APPROVAL;
+  SELECT COUNT(*) FROM PURCHASEAPPROVALVALUES V WHERE UPPER(V.USERNAME) = UPPER(:WHO) INTO :LIMITROWS;
+  IF (LIMITROWS > 0) THEN
+  BEGIN
+    APPROVALLIMIT = 0;
+    LIMITSTYLE = NULL;
+    SELECT FIRST 1 COALESCE(V.APPROVALLIMIT, 0), V.REMAININGORORDERVALUE FROM PURCHASEAPPROVALVALUES V
+      WHERE UPPER(V.USERNAME) = UPPER(:WHO)
+        AND (COALESCE(TRIM(V.APPROVALSCOPE), '') IN ('', 'All Purchases')
+             OR (V.APPROVALSCOPE = 'Stock Purchases'
+                 AND NOT EXISTS (SELECT 1 FROM PURCHASELINES L WHERE L.ORDERNUMBER = NEW.ORDERNUMBER
+                                 AND L.ALLOCATIONTYPE IS DISTINCT FROM 'Inventory'))
+             OR (V.APPROVALSCOPE = 'Job Purchases'
+                 AND NOT EXISTS (SELECT 1 FROM PURCHASELINES L WHERE L.ORDERNUMBER = NEW.ORDERNUMBER
+                                 AND L.ALLOCATIONTYPE IS DISTINCT FROM 'Job Order'))
+             OR (V.APPROVALSCOPE = 'Assembly Purchases'
+                 AND NOT EXISTS (SELECT 1 FROM PURCHASELINES L WHERE L.ORDERNUMBER = NEW.ORDERNUMBER
+                                 AND L.ALLOCATIONTYPE IS DISTINCT FROM 'Assembly Order')))
+      ORDER BY COALESCE(V.APPROVALLIMIT, 0) DESC
+      INTO :APPROVALLIMIT, :LIMITSTYLE;
+    COMPARED = IIF(LIMITSTYLE = 'Remaining Value', NEW.LOCALREMAININGTOTALAMOUNT, NEW.LOCALORIGINALTOTALAMOUNT);
+    IF (COALESCE(COMPARED, 0) > APPROVALLIMIT) THEN
+      EXCEPTION PO_ABOVE_APPROVAL_LIMIT 'This order is above your approval limit of '
+        || CAST(CAST(APPROVALLIMIT AS NUMERIC(18,2)) AS VARCHAR(30));
+  END
+  NEW.APPROVALUSERNAME = LEFT(WHO, 30);
+  NEW.APPROVALDATE = CURRENT_DATE;
+  NEW.APPROVALAMOUNT = NEW.ORIGINALTOTALAMOUNT;
+END^
+
+SET TERM ; ^
+COMMIT;

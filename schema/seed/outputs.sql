@@ -225,7 +225,8 @@ VALUES ('Statement', 0, 'Report', 'System', 'Sales', 'Statement',
         'Customers', 80);
 
 /* A purchase line keeps its tax and its price with tax unrounded; the
-   paper shows them to the cent. */
+   paper shows them to the cent, and the order's totals as the order
+   stores them. */
 INSERT INTO OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME,
                           MASTERSQL, SELECTIONCRITERIA, SELECTIONEDITTYPES, DETAILSQL1, DETAILCAPTION1,
                           SPECIFICSCREEN, MENUORDER)
@@ -240,12 +241,9 @@ VALUES ('Purchase Order', 0, 'Report', 'System', 'Purchasing', 'PurchaseOrder',
         || '|| nullif(trim(S.SUPPLIERPOSTALCODE), ''''), '''')), '''') || ascii_char(10), '''') '
         || '|| coalesce(nullif(trim(S.SUPPLIERCOUNTRY), ''''), '''') as SUPPLIERADDRESSBLOCK '
         || ', '
-        || '(select cast(round(coalesce(sum(L.EXTENDEDORDERPRICE - L.EXTENDEDORDERTAX), 0), 2) as numeric(18,2)) '
-        || 'from PURCHASELINES L where L.ORDERNUMBER = PURCHASEHEADER.ORDERNUMBER) as ORDERNETTAMOUNT, '
-        || '(select cast(round(coalesce(sum(L.EXTENDEDORDERTAX), 0), 2) as numeric(18,2)) '
-        || 'from PURCHASELINES L where L.ORDERNUMBER = PURCHASEHEADER.ORDERNUMBER) as ORDERTAXAMOUNT, '
-        || '(select cast(round(coalesce(sum(L.EXTENDEDORDERPRICE), 0), 2) as numeric(18,2)) '
-        || 'from PURCHASELINES L where L.ORDERNUMBER = PURCHASEHEADER.ORDERNUMBER) as ORDERTOTALAMOUNT '
+        || 'cast(round(PURCHASEHEADER.ORIGINALORDERAMOUNT, 2) as numeric(18,2)) as ORDERNETTAMOUNT, '
+        || 'cast(round(PURCHASEHEADER.ORIGINALTAXAMOUNT, 2) as numeric(18,2)) as ORDERTAXAMOUNT, '
+        || 'cast(round(PURCHASEHEADER.ORIGINALTOTALAMOUNT, 2) as numeric(18,2)) as ORDERTOTALAMOUNT '
         || 'from PURCHASEHEADER left join SUPPLIERMASTER S on S.SUPPLIER = PURCHASEHEADER.SUPPLIER',
         '"Order No;PURCHASEHEADER.ORDERNUMBER = :SCREENPARAM"',
         '2001',

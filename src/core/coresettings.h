@@ -18,6 +18,9 @@ struct CoreSettings {
     bool StartOnWorkflow = false;
     bool DisableWorkflowEdit = false;
     bool AllowSiteChange = false;
+    // The purchase order approval status may be set (the database checks
+    // it again).
+    bool AllowPurchaseApprovals = false;
     QString LoginScriptName;
     bool GLPostingAllowed = false;
     bool AnnouncementRead = false;

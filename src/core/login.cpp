@@ -98,6 +98,7 @@ void ReadCoreUserSettings(const QVariantMap &row)
     coreSettings().StartOnWorkflow = flag(row, "STARTONWORKFLOW");
     coreSettings().DisableWorkflowEdit = flag(row, "DISABLEWORKFLOWEDIT");
     coreSettings().AllowSiteChange = flag(row, "ALLOWSITECHANGE");
+    coreSettings().AllowPurchaseApprovals = flag(row, "ALLOWPURCHASEAPPROVALS");
     coreSettings().LoginScriptName = text(row, "LOGINSCRIPTNAME");
     coreSettings().GLPostingAllowed = !flag(row, "NOGLPOSTING");
     // Older databases lack the column: the value is kept then.

@@ -5,12 +5,36 @@
 #include "core/messagedialog.h"
 #include "items/pricing/pricereads.h"
 #include "items/pricing/taxcodes.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
 #include <QStringList>
 
 namespace documents {
+
+void FollowLineEvents(db::DataSet &Lines, const LineEvents &Events)
+{
+    using Handler = std::function<void(db::DataSet &)>;
+    const auto after = [](Handler &slot, const Handler &own) {
+        if (!own)
+            return;
+        slot = [earlier = slot, own](db::DataSet &ds) {
+            if (earlier)
+                earlier(ds);
+            own(ds);
+        };
+    };
+    after(Lines.onNewRecord, Events.newRecord);
+    after(Lines.afterPost, Events.afterPost);
+    after(Lines.afterDelete, Events.afterDelete);
+    if (Events.beforePost)
+        Lines.beforePost = [earlier = Lines.beforePost, own = Events.beforePost](db::DataSet &ds) {
+            own(ds);
+            if (earlier)
+                earlier(ds);
+        };
+}
 
 namespace {
 

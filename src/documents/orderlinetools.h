@@ -7,6 +7,12 @@
 
 #include <QString>
 
+#include <functional>
+
+namespace db {
+class DataSet;
+}
+
 namespace documents {
 
 // An order line as the line pickers and displays are handed it.
@@ -23,6 +29,17 @@ struct TOrderLine {
     QString TaskName;
     QString PriceLevel;
 };
+
+// A lines page's own handlers of its lines dataset, beside those set on it
+// before: a new record and the posts and deletes after the earlier ones,
+// the check before a post ahead of the earlier one.
+struct LineEvents {
+    std::function<void(db::DataSet &)> newRecord;
+    std::function<void(db::DataSet &)> beforePost;
+    std::function<void(db::DataSet &)> afterPost;
+    std::function<void(db::DataSet &)> afterDelete;
+};
+void FollowLineEvents(db::DataSet &Lines, const LineEvents &Events);
 
 // The absolute value is below the tolerance.
 bool IsNearlyZero(const db::Decimal &Value, const db::Decimal &Tolerance);

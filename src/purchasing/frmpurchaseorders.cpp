@@ -34,6 +34,8 @@
 #include "platform/ui/popuppanel.h"
 #include "purchasing/allocations.h"
 #include "purchasing/polinepricing.h"
+#include "purchasing/polinespage.h"
+#include "reporting/emailroutines.h"
 #include "reporting/printoptions.h"
 
 #include <QAbstractButton>
@@ -137,7 +139,12 @@ const FormSpec kOrderHeader{QList<PageSpec>{
         editField("edtDeliveryAddress1", "DELIVERYADDRESS1", "Delivery Address", 100),
         besidePrevious(buttonField("btnDeliveryAddress", "...")),
         editField("edtDeliveryAddress2", "DELIVERYADDRESS2", "", 100),
-        buttonField("btnAdditionalDelivery", "Additional Delivery Address Details")}, .besidePrevious = true}}},
+        buttonField("btnAdditionalDelivery", "Additional Delivery Address Details")}, .besidePrevious = true},
+        // Shown only while the rules use approvals; the status is the
+        // approver's, the date the database's.
+        {.name = "grpApproval", .caption = "Approval", .fields = {
+        comboField("cbxApprovalStatus", "APPROVALSTATUS", "Approval Status", "APPROVAL_STATUS"),
+        readOnlyField("dteApprovalDate", "APPROVALDATE", "Date Approved")}}}},
     {.name = "tsOrderNotes", .caption = "Order Notes", .tabs = "pcHeader", .groups = {{.fields = {
         fieldOf(FieldKind::Memo, "memOrderNotes", "ORDERNOTES")}}}},
     {.name = "tsAdditional", .caption = "Additional Fields", .tabs = "pcHeader", .groups = {{.fields = {
@@ -322,15 +329,13 @@ TfrmPurchaseOrders::TfrmPurchaseOrders(QWidget *parent) : TDocumentScreen(orderS
     bindEvents();
     if (auto *memo = component<QPlainTextEdit>(QStringLiteral("memOrderNotes")))
         memo->installEventFilter(this);
-    // The line's own tab comes with the typed and priced line entry.
-    if (QTabWidget *entry = lineEntryPages(); entry && entry->count() > 0) {
-        QWidget *page = entry->widget(0);
-        auto *note = new QLabel(QStringLiteral("Entering purchase lines is not available yet"), page);
-        note->setObjectName(QStringLiteral("lblPurchaseLineNotYet"));
-        if (!page->layout())
-            new QVBoxLayout(page);
-        page->layout()->addWidget(note);
-    }
+    PurchaseLines = new TPurchaseOrderLines(this);
+    if (auto *approval = component<ui::TDBComboBox>(QStringLiteral("cbxApprovalStatus")))
+        approval->setValues({QStringLiteral("Waiting Approval"), QStringLiteral("Approved"), QStringLiteral("Declined")});
+    connect(qryMaster_, &db::DataSet::currentRowChanged, this, [this] {
+        if (pcMaster->currentWidget() == tsList)
+            core::RunHandler([this] { applyPrintEnabling(); });
+    });
     connect(component<QPushButton>(QStringLiteral("btnDeliveryAddress")), &QPushButton::clicked, this,
             [this] { core::RunHandler([this] { chooseCustomerDeliveryAddress(); }); });
     AttachPurchaseOrderAllocations(this);
@@ -453,21 +458,50 @@ void TfrmPurchaseOrders::buildDeliverTo()
         box->layout()->addWidget(rgDeliverTo);
 }
 
+QString TfrmPurchaseOrders::currentApprovalStatus() const
+{
+    if (pcMaster->currentWidget() == tsList)
+        return db::variantText(documents::ReadFirstRow(QStringLiteral("select APPROVALSTATUS from PURCHASEHEADER "
+                                                                      "where ORDERNUMBER = :N"),
+                                                       {{QStringLiteral("N"), currentOrderNumber()}})
+                                   .value(QStringLiteral("APPROVALSTATUS")));
+    return common::EntryText(qryMasterEntry_, QStringLiteral("APPROVALSTATUS"));
+}
+
+void TfrmPurchaseOrders::applyPrintEnabling()
+{
+    const bool allowed = !m_approvals || currentApprovalStatus() == QLatin1String("Approved");
+    for (const char *name : {"acPrint", "acDirectPrint"})
+        if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
+            a->setEnabled(allowed);
+}
+
+void TfrmPurchaseOrders::applyApprovalGroup()
+{
+    if (auto *group = component<QWidget>(QStringLiteral("grpApproval")))
+        group->setVisible(m_approvals);
+    if (auto *status = component<QWidget>(QStringLiteral("cbxApprovalStatus")))
+        status->setEnabled(core::coreSettings().AllowPurchaseApprovals);
+}
+
+void TfrmPurchaseOrders::approvalStatusChanged()
+{
+    // The status is stored at once; the database says whether this user
+    // may set it, and records who did.
+    if (qryMasterEntry_->state() != db::DataSetState::Edit)
+        return;
+    if (saveDocument())
+        rereadHeader();
+    applyPrintEnabling();
+}
+
 void TfrmPurchaseOrders::PrintOrder(int DeviceIndex)
 {
-    QString number, status, email;
+    QString number, status, email, type, supplier;
     bool scriptsRun = false;
     if (pcMaster->currentWidget() == tsList) {
         // From the list nothing is saved: the order as it is stored.
         number = common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER"));
-        const documents::FirstRow r = documents::ReadFirstRow(
-            QStringLiteral("select ORDERSTATUS, ORDEREMAIL, ORDERSCRIPTRUN from PURCHASEHEADER where ORDERNUMBER = :N"),
-            {{QStringLiteral("N"), number}});
-        if (!r.Found)
-            return;
-        status = db::variantText(r.value(QStringLiteral("ORDERSTATUS")));
-        email = db::variantText(r.value(QStringLiteral("ORDEREMAIL")));
-        scriptsRun = db::variantInt64(r.value(QStringLiteral("ORDERSCRIPTRUN"))) != 0;
     } else {
         if (qryDetailLines_->isEditing())
             qryDetailLines_->post();
@@ -475,11 +509,32 @@ void TfrmPurchaseOrders::PrintOrder(int DeviceIndex)
             return;
         rereadHeader();
         number = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER"));
-        status = common::EntryText(qryMasterEntry_, QStringLiteral("ORDERSTATUS"));
-        email = common::EntryText(qryMasterEntry_, QStringLiteral("ORDEREMAIL"));
-        scriptsRun = common::EntryFlag(qryMasterEntry_, QStringLiteral("ORDERSCRIPTRUN"));
     }
-    if (number.trimmed().isEmpty() || !reporting::CheckPlannedOrderPrinting(QStringLiteral("Purchase"), status))
+    if (number.trimmed().isEmpty())
+        return;
+    // The order as stored now: what the screen saved, or the list's row.
+    const documents::FirstRow r = documents::ReadFirstRow(
+        QStringLiteral("select H.ORDERSTATUS, H.ORDEREMAIL, H.ORDERSCRIPTRUN, H.ORDERTYPE, H.SUPPLIER, H.APPROVALSTATUS, "
+                       "S.SUPPLIERTYPE from PURCHASEHEADER H left join SUPPLIERMASTER S on S.SUPPLIER = H.SUPPLIER "
+                       "where H.ORDERNUMBER = :N"),
+        {{QStringLiteral("N"), number}});
+    if (!r.Found)
+        return;
+    status = db::variantText(r.value(QStringLiteral("ORDERSTATUS")));
+    email = db::variantText(r.value(QStringLiteral("ORDEREMAIL")));
+    scriptsRun = db::variantInt64(r.value(QStringLiteral("ORDERSCRIPTRUN"))) != 0;
+    type = db::variantText(r.value(QStringLiteral("ORDERTYPE")));
+    supplier = db::variantText(r.value(QStringLiteral("SUPPLIER")));
+    const bool approved = db::variantText(r.value(QStringLiteral("APPROVALSTATUS"))) == QLatin1String("Approved");
+    // An order that is not approved goes to no supplier: not by e-mail,
+    // nor by the e-mail the user may choose under the output's own device
+    // (0), nor to the printer; it may be looked at on the screen.
+    if (m_approvals && !approved && DeviceIndex != 5) {
+        if (DeviceIndex != 2)
+            core::ShowMessageDialog(kEmailNeedsApproval, core::MsgKind::Information, ui::BtnOK);
+        return;
+    }
+    if (!reporting::CheckPlannedOrderPrinting(QStringLiteral("Purchase"), status))
         return;
     QString scripts;
     if (core::scriptHost().CheckMandatoryOrderScripts(windowTitle(), scripts) && !scriptsRun) {
@@ -488,13 +543,21 @@ void TfrmPurchaseOrders::PrintOrder(int DeviceIndex)
     }
     core::OutputRunArgs args = core::OutputByName(QStringLiteral("Purchase Order"), 0);
     args.DeviceIndex = DeviceIndex;
-    args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(number);
-    args.EmailAddress = email;
-    args.Copies = 1;
     args.PrinterName = QStringLiteral("Default");
-    args.Preview = false;
-    args.AllowPreviewChoice = true;
-    core::outputHost().RunOutputByName(args);
+    args.ConditionValues = QStringLiteral("\"SCREENPARAM;%1\"").arg(number);
+    args.SpecificFormConditions = QStringLiteral("\"Purchase Type;%1\",\"Supplier Type;%2\",\"Supplier;%3\"")
+                                      .arg(type, db::variantText(r.value(QStringLiteral("SUPPLIERTYPE"))), supplier);
+    reporting::GetSupplierEmail(supplier, email, args.EmailAddress);
+    const bool ran = core::outputHost().RunOutputByName(args);
+    if (documents::MarksPrinted(DeviceIndex, ran)) {
+        db::Database &database = core::companyDatabase();
+        db::runInOwnTransaction(database, [&](db::Transaction &t) {
+            db::execSql(database, QStringLiteral("update PURCHASEHEADER set PRINTSTATUS = 'Printed' where ORDERNUMBER = :N"),
+                        {{QStringLiteral("N"), number}}, &t);
+        });
+        if (core::dmModule()->ReadTransaction->inTransaction())
+            core::dmModule()->ReadTransaction->commitRetaining();
+    }
     rereadHeader();
 }
 
@@ -601,8 +664,19 @@ void TfrmPurchaseOrders::acAddExecute()
         m_requiredDateChanged = false;
         if (!saveEntry())
             return;
-        m_choices = OfferedNewOrder(QDate::currentDate());
-        m_choices.OrderType = documents::GetDefaultPurchaseType();
+        NewPurchaseOrderAnswers answers;
+        answers.PurchaseType = documents::GetDefaultPurchaseType();
+        if (!ShowNewPurchaseOrder(answers))
+            return;
+        if (!answers.CopyOrder.isEmpty()) {
+            CopyOrder(answers);
+            return;
+        }
+        m_choices.OrderType = answers.PurchaseType;
+        m_choices.OrderNumber = answers.AutoNumbered ? QString() : answers.OrderNumber;
+        m_choices.Supplier = answers.Supplier;
+        m_choices.OrderDate = answers.OrderDate;
+        m_choices.RequiredDate = answers.RequiredDate;
         db::SqlDataSet &h = *qryMasterEntry_;
         if (!h.isActive())
             h.open();
@@ -637,11 +711,18 @@ void TfrmPurchaseOrders::newLineDefaults(int Index, db::DataSet &Row)
     if (&Row != qryDetailLines_)
         return;
     db::SqlDataSet &h = *qryMasterEntry_;
+    // A copied line takes its number and code type from its source.
+    const bool copying = guarded(kCopyGuard);
     const QString codeType =
-        DefaultLineCodeType(db::variantText(PurchaseRule(QStringLiteral("DEFAULTPURCHASELINETYPE"))));
-    setAll(Row, NewLineValues(documents::GetNextPurchaseLineNumber(text(h, "ORDERNUMBER")), codeType,
-                              h.fieldByName(QStringLiteral("REQUIREDDATE")).value(), text(h, "DEFAULTALLOCATIONTYPE"),
-                              text(h, "DEFAULTALLOCATIONREF")));
+        copying ? QString()
+                : DefaultLineCodeType(db::variantText(PurchaseRule(QStringLiteral("DEFAULTPURCHASELINETYPE"))));
+    ColumnValues values = NewLineValues(copying ? 0 : documents::GetNextPurchaseLineNumber(text(h, "ORDERNUMBER")),
+                                        codeType, h.fieldByName(QStringLiteral("REQUIREDDATE")).value(),
+                                        text(h, "DEFAULTALLOCATIONTYPE"), text(h, "DEFAULTALLOCATIONREF"));
+    values << std::pair{QStringLiteral("TOTALRECEIPTQTY"), QVariant::fromValue(db::Decimal(0))};
+    if (copying)
+        values.removeIf([](const auto &v) { return v.first == QLatin1String("LINENUMBER") || v.first == QLatin1String("CODETYPE"); });
+    setAll(Row, values);
 }
 
 void TfrmPurchaseOrders::acDeleteExecute()
@@ -691,6 +772,9 @@ void TfrmPurchaseOrders::fieldChanged(db::Field &field)
                     .value(QStringLiteral("ORDERSTATUS")));
             applyHeaderLocks();
         }
+    } else if (name == QLatin1String("APPROVALSTATUS")) {
+        if (!guarded(kCopyGuard))
+            QTimer::singleShot(0, this, [this] { core::RunHandler([this] { approvalStatusChanged(); }); });
     } else if (name == QLatin1String("DEFAULTALLOCATIONTYPE")) {
         applyAllocationRule();
     } else if (name == QLatin1String("OVERRIDELOCATIONS")) {
@@ -978,6 +1062,7 @@ void TfrmPurchaseOrders::formShow()
     m_speedEntry = db::variantInt64(PurchaseRule(QStringLiteral("SPEEDENTRY"))) != 0;
     m_speedEntryOrder = m_speedEntry ? db::variantText(PurchaseRule(QStringLiteral("SPEEDENTRYORDERPR"))) : QString();
     m_approvals = db::variantInt64(PurchaseRule(QStringLiteral("PURCHASEORDERAPPROVALS"))) != 0;
+    applyApprovalGroup();
     core::scriptHost().CreateOrderScriptButtons(this, QStringLiteral("Batch"), windowTitle(), nullptr);
     const OpenRequest request = openRequest();
     openRequest() = {};
@@ -1004,6 +1089,9 @@ void TfrmPurchaseOrders::recordShown()
         applyHeaderLocks();
     if (pcMaster->currentWidget() == tsLines)
         updateLinesCaption();
+    applyPrintEnabling();
+    if (PurchaseLines)
+        PurchaseLines->RefreshLineControls();
 }
 
 QString TfrmPurchaseOrders::displayCurrencyCode() const

@@ -14,6 +14,7 @@
 // the archive period only).
 
 #include "documents/documentscreen.h"
+#include "purchasing/frmnewpo.h"
 #include "purchasing/purchaseorderrules.h"
 
 #include <QPointer>
@@ -35,6 +36,11 @@ namespace purchasing {
 inline const QString kSupplierGuard = QStringLiteral("supplier");
 inline const QString kDeliveryGuard = QStringLiteral("delivery");
 inline const QString kCopyGuard = QStringLiteral("copy in progress");
+
+class TPurchaseOrderLines;
+
+inline const QString kEmailNeedsApproval =
+    QStringLiteral("This Purchase Order must be Approved before it can be e-mailed");
 
 class TfrmPurchaseOrders : public documents::TDocumentScreen {
     Q_OBJECT
@@ -58,7 +64,26 @@ public:
     // the output's own, 2 print, 4 e-mail, 5 screen): a "Planned" order
     // only when the rules allow it, and not before the screen's mandatory
     // order scripts have run on it.
+    // With approvals in use, an order is e-mailed (4, or the user's choice
+    // of e-mail under 0) only when the database holds it "Approved".
+    // After a run to the printer or by e-mail the order is "Printed".
     void PrintOrder(int DeviceIndex);
+    // The copy of an order the new-order dialog chose: the header without
+    // its number, status, dates, amounts and approval, the lines through
+    // the line entry's own handling; one unit of work, so that a failure
+    // leaves no order (the error shown, false).
+    bool CopyOrder(const NewPurchaseOrderAnswers &Answers);
+    // The print actions by the approval of the current order.
+    void applyPrintEnabling();
+
+    bool speedEntry() const { return m_speedEntry; }
+    QString speedEntryOrder() const { return m_speedEntryOrder; }
+    bool approvalsInUse() const { return m_approvals; }
+    // An order copy with "Existing Prices" runs: the price calculation
+    // does nothing.
+    bool copyKeepsPrices() const { return m_copyKeepsPrices && guarded(kCopyGuard); }
+
+    TPurchaseOrderLines *PurchaseLines = nullptr;
 
     db::SqlDataSet *qryDetailLines_ = nullptr;
     db::SqlDataSet *qryLineAllocations_ = nullptr;
@@ -117,6 +142,11 @@ private:
     bool m_speedEntry = false;
     QString m_speedEntryOrder;
     bool m_approvals = false;
+    bool m_copyKeepsPrices = false;
+    void approvalStatusChanged();
+    void applyApprovalGroup();
+    QString currentApprovalStatus() const;
+    bool copyLines(const QString &Source, const NewPurchaseOrderAnswers &Answers);
     NewOrderChoices m_choices;
 };
 

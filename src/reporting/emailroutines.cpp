@@ -77,6 +77,17 @@ void GetCustomerEmail(const QString &Customer, const QString &Address, QString &
                 : Address;
 }
 
+void GetSupplierEmail(const QString &Supplier, const QString &Address, QString &Email)
+{
+    Email = Address;
+    for (const char *column : {"PURCHASEEMAIL", "SUPPLIEREMAIL"}) {
+        if (!Email.trimmed().isEmpty())
+            return;
+        Email = core::GetFieldValueByKey(QStringLiteral("SUPPLIERMASTER"), QLatin1String(column), Supplier,
+                                         QStringLiteral("SUPPLIER"));
+    }
+}
+
 void GetOrderCustomerEmail(const QString &Customer, const QString &Address, const QString &Style, QString &Email)
 {
     if (Style.trimmed().compare(QLatin1String("Company Asset"), Qt::CaseInsensitive) == 0) {

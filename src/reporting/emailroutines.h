@@ -33,6 +33,9 @@ void GetCustomerEmail(const QString &Customer, const QString &Address, QString &
 // The same for an order of the job style Style: none for "Company Asset"
 // (the order is the company's own).
 void GetOrderCustomerEmail(const QString &Customer, const QString &Address, const QString &Style, QString &Email);
+// The address an output for a supplier is e-mailed to: Address when it is
+// not blank, else the supplier's PURCHASEEMAIL, else its SUPPLIEREMAIL.
+void GetSupplierEmail(const QString &Supplier, const QString &Address, QString &Email);
 
 // --- the templates of a print form (SPECIFICEMAILTEXT)
 

@@ -1,35 +1,9 @@
 #include "sales/salesparts.h"
 
-#include "core/editrepository.h"
 #include "documents/rowreads.h"
 #include "platform/db/values.h"
-#include "platform/ui/dbcontrols.h"
-#include "platform/ui/grideditors.h"
 
 namespace sales {
-
-ui::TButtonEdit *LookupEdit(QWidget *Parent, const char *Name, int Lookup)
-{
-    auto *e = new ui::TButtonEdit(Parent);
-    e->setObjectName(QLatin1String(Name));
-    e->setRepositoryItem(core::kEditTwoButtonLookup);
-    e->setTag(Lookup);
-    return e;
-}
-
-ui::TTypedDateTimeEdit *DateEdit(QWidget *Parent, const char *Name)
-{
-    auto *e = new ui::TTypedDateTimeEdit(QMetaType::QDate, Parent);
-    e->setObjectName(QLatin1String(Name));
-    return e;
-}
-
-QDate DateOf(ui::TTypedDateTimeEdit *Edit)
-{
-    Edit->acceptTypedValue();
-    const QVariant v = Edit->typedValue();
-    return db::isNullValue(v) ? QDate() : v.toDate();
-}
 
 QVariant SalesRule(const char *Column)
 {

@@ -2,6 +2,8 @@
 // Small parts the sales screens and dialogs share: their unbound lookup and
 // date editors, and the first row of the sales rules.
 
+#include "documents/dialogeditors.h"
+
 #include <QDate>
 #include <QVariant>
 
@@ -14,11 +16,10 @@ class TTypedDateTimeEdit;
 
 namespace sales {
 
-// A lookup editor of that lookup number.
-ui::TButtonEdit *LookupEdit(QWidget *Parent, const char *Name, int Lookup);
-ui::TTypedDateTimeEdit *DateEdit(QWidget *Parent, const char *Name);
-// The date entered (after the typed text is taken); invalid when blank.
-QDate DateOf(ui::TTypedDateTimeEdit *Edit);
+// The dialogs' lookup and date editors.
+using documents::DateEdit;
+using documents::DateOf;
+using documents::LookupEdit;
 // A column of the first SALESRULES row (null without one).
 QVariant SalesRule(const char *Column);
 

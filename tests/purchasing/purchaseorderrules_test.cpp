@@ -2,6 +2,7 @@
 // line's figures, a new line's code type and allocation, the Lines page's
 // caption and the lookups the header's words choose.
 #include "documents/orderlines.h"
+#include "purchasing/polinerules.h"
 #include "purchasing/purchaseorderrules.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,51 @@ TEST(PurchaseOrderRules, CaptionAndLookupsOfTheHeaderWords)
     EXPECT_FALSE(purchasing::BatchEntryAllowed(QStringLiteral("Job Order")));
     EXPECT_FALSE(purchasing::BatchEntryAllowed(QStringLiteral("Assembly Order")));
     EXPECT_TRUE(purchasing::BatchEntryAllowed(QStringLiteral("Cost Centre")));
+}
+
+// A change of a line's code type: the allocation it gives under the
+// header's default, and the code editor it sets up.
+TEST(PurchaseOrderRules, ACodeTypeChangeGivesItsAllocationAndItsEditor)
+{
+    struct Case {
+        const char *header, *reference, *codeType;
+        bool changed;
+        const char *type, *keptOrReference;
+    };
+    const Case cases[] = {
+        {"Default", "", "Item Code", true, "Inventory", "kept"},
+        {"Default", "", "Descriptor Code", true, "Cost Centre", "kept"},
+        {"Default", "", "Kitset Code", true, "Cost Centre", "kept"},
+        {"Default", "", "Catalogue Code", false, "", "kept"},
+        {"Job Order", "J1", "Kitset Code", true, "", ""},
+        {"Job Order", "J1", "Item Code", true, "Job Order", "J1"},
+        {"Cost Centre", "CC9", "Catalogue Code", true, "Cost Centre", "CC9"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " " + c.codeType);
+        const purchasing::CodeTypeAllocationChange a = purchasing::CodeTypeChangeAllocation(
+            QLatin1String(c.header), QLatin1String(c.reference), QLatin1String(c.codeType));
+        EXPECT_EQ(a.Changed, c.changed);
+        if (!c.changed)
+            continue;
+        EXPECT_EQ(a.Allocation.Type, QLatin1String(c.type));
+        if (QLatin1String(c.keptOrReference) == QLatin1String("kept"))
+            EXPECT_TRUE(a.Allocation.KeepReference);
+        else
+            EXPECT_EQ(a.Allocation.Reference, QLatin1String(c.keptOrReference));
+    }
+    const purchasing::PurchaseCodeEditor item = purchasing::PurchaseCodeEditorFor(QStringLiteral("Item Code"));
+    EXPECT_EQ(item.Lookup, 1004);
+    EXPECT_TRUE(item.BarCodeButton && item.MasterButton && item.UnitLookup && item.Validated);
+    EXPECT_EQ(purchasing::PurchaseCodeEditorFor(QStringLiteral("Descriptor Code")).Lookup, 1047);
+    EXPECT_EQ(purchasing::PurchaseCodeEditorFor(QStringLiteral("Kitset Code")).Lookup, 1042);
+    const purchasing::PurchaseCodeEditor catalogue = purchasing::PurchaseCodeEditorFor(QStringLiteral("Catalogue Code"));
+    EXPECT_TRUE(catalogue.Catalogue && catalogue.LookupButton);
+    EXPECT_FALSE(catalogue.Validated || catalogue.BarCodeButton || catalogue.MasterButton);
+    // The unit only on an item line with nothing received.
+    EXPECT_TRUE(purchasing::PurchaseUnitEnabled(QStringLiteral("Item Code"), d("0")));
+    EXPECT_FALSE(purchasing::PurchaseUnitEnabled(QStringLiteral("Item Code"), d("2")));
+    EXPECT_FALSE(purchasing::PurchaseUnitEnabled(QStringLiteral("Descriptor Code"), d("0")));
 }
 
 } // namespace

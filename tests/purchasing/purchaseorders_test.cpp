@@ -4,7 +4,7 @@
 // offers (Yes, No, a typed price, a line refused), the required-date
 // question, the delivery cascades, the Lines page's caption and first
 // line, and the refusals of an order with receipts.
-#include "../documents/documentstest.h"
+#include "purchaseorderstest.h"
 
 #include "common/dbradiogroup.h"
 #include "core/outputhost.h"
@@ -30,140 +30,8 @@
 
 namespace {
 
+using purchasingtest::PurchaseOrdersTest;
 using purchasing::TfrmPurchaseOrders;
-
-class PurchaseOrdersTest : public documentstest::DocumentsTest {
-protected:
-    void SetUp() override
-    {
-        DocumentsTest::SetUp();
-        setOption(QStringLiteral("DEFAULTSITENAME"), QStringLiteral("Head Office"));
-        rows({QStringLiteral("insert into PURCHASETYPES (ORDERTYPE, ORDERSTATUS, ORDERNUMBERING, ORDERPREFIX) "
-                             "values ('STD', 'Open', 'Automatic', 'PO')"),
-              QStringLiteral("insert into PURCHASETYPES (ORDERTYPE, ORDERSTATUS, ORDERNUMBERING, ORDERPREFIX) "
-                             "values ('MAN', 'Open', 'Manual', 'M-')"),
-              QStringLiteral("update PURCHASERULES set DEFAULTPURCHASETYPE = 'STD', LEADTIMEFORREQUIREDDATE = 7"),
-              QStringLiteral("alter sequence PURCHASEORDERNO restart with 1000"),
-              QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('G15', 15)"),
-              QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('G10', 10)"),
-              QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE) values ('DOM', 'GOODS', 'G15')"),
-              QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE) values ('EXP', 'GOODS', 'G10')"),
-              QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, TAXGROUP) "
-                             "values ('BOLT', 'Bolt', 'EA', 'GOODS')"),
-              QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER, PURCHASEEMAIL, PRIMARYCONTACT, TAXGROUP, "
-                             "SUPPLIERADDRESS1, SUPPLIERCITY, PHYSICALADDRESS1, PHYSICALCITY, SUPPLIERPHONE) values "
-                             "('Harbour Fasteners', 'orders@hf.example', 'Sam Hook', 'DOM', 'PO Box 12', 'Napier', "
-                             "'9 Wharf Rd', 'Ahuriri', '06 835 0101')"),
-              QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER, TAXGROUP) values ('Coastal Supplies', 'EXP')"),
-              QStringLiteral("insert into ITEMBUYPRICES (ITEMCODE, SUPPLIER, PURCHASEUNIT, UNITBUYPRICE) "
-                             "values ('BOLT', 'Coastal Supplies', 'EA', 12.50)"),
-              QStringLiteral("insert into COMPANYADDRESSES (SITENAME, DELIVERYADDRESS1, DELIVERYCITY) "
-                             "values ('Head Office', '1 Main St', 'Hastings')"),
-              QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, DELIVERYADDRESS1, DELIVERYCITY) "
-                             "values ('Harbour Marine', '3 Slipway Rd', 'Napier')")});
-        ui::setMessageAnswerer([this](const ui::MessageRequest &r) {
-            asked << r.text;
-            // The screen's two questions are answered No unless the case
-            // says Yes.
-            if (r.text == yesTo)
-                return int(ui::mrYes);
-            if (r.text == purchasing::kRecalculateQuestion || r.text == purchasing::kRequiredDateQuestion)
-                return int(ui::mrNo);
-            return ui::modalResultOf(r.defaultButton);
-        });
-    }
-
-    void TearDown() override
-    {
-        ui::setMessageAnswerer({});
-        DocumentsTest::TearDown();
-    }
-
-    // PO1002 of Harbour Fasteners, required on 1 March, with one line of 4
-    // bolts at 10.00 taxed at 15 %, stored as the screen stores it; more
-    // lines when asked.
-    void order1002(int lines = 1, const char *required = "2026-03-01")
-    {
-        exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERTYPE, ORDERSTATUS, SUPPLIER, TAXGROUP, "
-                            "ORDERDATE, REQUIREDDATE) values ('PO1002', 'STD', 'Open', 'Harbour Fasteners', 'DOM', "
-                            "'2026-02-20', %1)")
-                 .arg(required ? QStringLiteral("'%1'").arg(QLatin1String(required)) : QStringLiteral("null")));
-        for (int i = 1; i <= lines; ++i)
-            exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, "
-                                "LINEUNIT, ORDERQTY, ORDERUNITPRICE, TAXCODE, ORDERUNITTAX, EXTENDEDORDERTAX, "
-                                "EXTENDEDORDERPRICE, REQUIREDDATE) values ('PO1002', %1, 'Open', 'Item Code', 'BOLT', "
-                                "'EA', 4, 10, 'G15', 1.5, 6, 46, %2)")
-                     .arg(i * 10)
-                     .arg(required ? QStringLiteral("'%1'").arg(QLatin1String(required)) : QStringLiteral("null")));
-        refreshReads();
-    }
-
-    TfrmPurchaseOrders *open(const QString &order = QString())
-    {
-        purchasing::ShowPurchaseOrder(order, false);
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *f = qobject_cast<TfrmPurchaseOrders *>(w); f && f->isVisible()) {
-                activate(f);
-                settle();
-                return f;
-            }
-        return nullptr;
-    }
-
-    static void settle(int rounds = 12)
-    {
-        for (int i = 0; i < rounds; ++i) {
-            QCoreApplication::processEvents();
-            QTest::qWait(10);
-        }
-    }
-
-    // Typed into the editor and left with Tab, as a user does.
-    static void type(QWidget *editor, const QString &text)
-    {
-        auto *edit = qobject_cast<QLineEdit *>(editor);
-        ASSERT_NE(edit, nullptr);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
-
-    QString stored(const QString &columns, const QString &table, const QString &where) const
-    {
-        db::Database &d = testsupport::sharedAttachment(company);
-        db::Transaction read(&d, db::TransactionParams::read());
-        db::Query q(&d, QStringLiteral("select %1 from %2 where %3").arg(columns, table, where), &read);
-        q.execute();
-        QStringList values;
-        if (q.next())
-            for (int i = 0; i < q.columnCount(); ++i)
-                values << db::variantText(q.value(i));
-        q.close();
-        read.commit();
-        return values.join(QLatin1Char('|'));
-    }
-    QString line(int number, const char *columns) const
-    {
-        return stored(QLatin1String(columns), QStringLiteral("PURCHASELINES"),
-                      QStringLiteral("ORDERNUMBER = 'PO1002' and LINENUMBER = %1").arg(number));
-    }
-
-    // The supplier typed on the Detail page of PO1002.
-    void changeSupplier(TfrmPurchaseOrders *f, const QString &supplier)
-    {
-        f->pcMaster->setCurrentWidget(f->tsDetail);
-        settle();
-        type(f->component<QWidget>(QStringLiteral("edtSupplier")), supplier);
-        // The question comes about 300 ms later.
-        QTest::qWait(450);
-        settle();
-    }
-
-    QStringList asked;
-    QString yesTo;
-};
 
 TEST_F(PurchaseOrdersTest, ANewOrderTakesTheDatabasesNumberAndItsDefaults)
 {
@@ -172,13 +40,15 @@ TEST_F(PurchaseOrdersTest, ANewOrderTakesTheDatabasesNumberAndItsDefaults)
     refreshReads();
     TfrmPurchaseOrders *f = open();
     ASSERT_TRUE(f);
-    f->acAdd->trigger();
-    settle();
+    bool numberShut = false;
+    addThroughDialog(f, QStringLiteral("Harbour Fasteners"), [&numberShut](purchasing::TfrmNewPO *d) {
+        // An automatic type's number is the database's.
+        numberShut = !d->edtOrderNumber->isEnabled() && d->edtOrderNumber->text().isEmpty();
+    });
+    EXPECT_TRUE(numberShut);
     ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
-    // An automatic type's number is the database's.
     EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtOrderNumber"))->isEnabled());
-    type(f->component<QWidget>(QStringLiteral("edtSupplier")), QStringLiteral("Harbour Fasteners"));
     QTest::qWait(400);
     settle();
     f->acSave->trigger();
@@ -204,9 +74,7 @@ TEST_F(PurchaseOrdersTest, ATypeWithoutCreationStatusGivesAnEmptyStatus)
     refreshReads();
     TfrmPurchaseOrders *f = open();
     ASSERT_TRUE(f);
-    f->acAdd->trigger();
-    settle();
-    type(f->component<QWidget>(QStringLiteral("edtSupplier")), QStringLiteral("Coastal Supplies"));
+    addThroughDialog(f, QStringLiteral("Coastal Supplies"));
     f->acSave->trigger();
     settle();
     EXPECT_EQ(stored(QStringLiteral("ORDERNUMBER, coalesce(ORDERSTATUS, 'null')"), QStringLiteral("PURCHASEHEADER"),
@@ -214,28 +82,84 @@ TEST_F(PurchaseOrdersTest, ATypeWithoutCreationStatusGivesAnEmptyStatus)
               QStringLiteral("PO1001|null"));
 }
 
-TEST_F(PurchaseOrdersTest, ATypedNumberHeldInAnyCaseIsRefusedAndNothingWritten)
+// "Purchase Order Creation" as a new user meets it: each check in its
+// order with its message and the field it puts the focus on; nothing is
+// written while the dialog refuses, and what was typed stays.
+TEST_F(PurchaseOrdersTest, TheCreationDialogChecksInOrderAndKeepsWhatWasTyped)
 {
-    exec(QStringLiteral("update PURCHASERULES set DEFAULTPURCHASETYPE = 'MAN'"));
     exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERTYPE, SUPPLIER) values ('m-7', 'MAN', "
                         "'Coastal Supplies')"));
     refreshReads();
     TfrmPurchaseOrders *f = open();
     ASSERT_TRUE(f);
-    f->acAdd->trigger();
-    settle();
-    QWidget *number = f->component<QWidget>(QStringLiteral("edtOrderNumber"));
-    ASSERT_TRUE(number->isEnabled());
-    type(number, QStringLiteral("M-7"));
-    type(f->component<QWidget>(QStringLiteral("edtSupplier")), QStringLiteral("Harbour Fasteners"));
-    f->acSave->trigger();
-    settle();
-    EXPECT_TRUE(asked.contains(QStringLiteral("Sorry, this PO Number exists"))) << asked.join('|').toStdString();
+    struct Case {
+        const char *typeText;   // typed into "Purchase Type" (null: as offered)
+        const char *number;     // typed into "Order Number" (null: as filled)
+        const char *supplier;
+        const char *message;
+        const char *focused;
+    };
+    const Case cases[] = {
+        {"", nullptr, "Harbour Fasteners", "You must select a Purchase Type", "edtPurchaseType"},
+        {"MAN", "", "Harbour Fasteners", "Please enter an Order Number", "edtOrderNumber"},
+        {"MAN", "M-7", "Harbour Fasteners", "Sorry, this PO Number exists", "edtOrderNumber"},
+        {nullptr, nullptr, "", "Please select a Supplier", "edtSupplier"},
+    };
+    for (const Case &c : cases) {
+        asked.clear();
+        QString focused, typedNumber, filled;
+        bool numberOpen = false;
+        addThroughDialog(f, QString(), [&](purchasing::TfrmNewPO *d) {
+            if (c.typeText)
+                type(d->edtPurchaseType, QLatin1String(c.typeText));
+            // A type numbered by hand fills its prefix and opens the number.
+            filled = d->edtOrderNumber->text();
+            numberOpen = d->edtOrderNumber->isEnabled();
+            if (c.number)
+                type(d->edtOrderNumber, QLatin1String(c.number));
+            type(d->edtSupplier, QLatin1String(c.supplier));
+            d->btnCreate->click();
+            settle();
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            typedNumber = d->edtOrderNumber->text();
+        });
+        EXPECT_TRUE(asked.contains(QLatin1String(c.message))) << c.message << ": " << asked.join('|').toStdString();
+        EXPECT_EQ(focused, QLatin1String(c.focused)) << c.message;
+        if (c.typeText && QLatin1String(c.typeText) == QLatin1String("MAN")) {
+            EXPECT_EQ(filled, QStringLiteral("M-"));
+            EXPECT_TRUE(numberOpen);
+            EXPECT_EQ(typedNumber, QLatin1String(c.number));
+        }
+        EXPECT_FALSE(f->qryMasterEntry_->isEditing()) << c.message;
+    }
     EXPECT_EQ(committed(QStringLiteral("select count(*) from PURCHASEHEADER")).toInt(), 1);
-    // What was typed stays.
-    EXPECT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
-    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("M-7"));
-    f->qryMasterEntry_->cancel();
+}
+
+// Choosing an order to copy gives the dialog that order's type, and an
+// order with no order picked is refused.
+TEST_F(PurchaseOrdersTest, TheCopyChoiceTakesTheTypeOfTheOrderToCopy)
+{
+    exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERTYPE, SUPPLIER) values ('M-3', 'MAN', "
+                        "'Coastal Supplies')"));
+    refreshReads();
+    TfrmPurchaseOrders *f = open();
+    ASSERT_TRUE(f);
+    QString typeShown;
+    bool copyOpen = false;
+    addThroughDialog(f, QString(), [&](purchasing::TfrmNewPO *d) {
+        EXPECT_EQ(d->edtPurchaseType->text(), QStringLiteral("STD"));
+        EXPECT_FALSE(d->edtCopyOrder->isEnabled());
+        d->rbCopyOrder->click();
+        copyOpen = d->edtCopyOrder->isEnabled() && d->cbxPricingMethod->isEnabled() && d->chbxReverseQty->isEnabled()
+                   && !d->edtPurchaseType->isEnabled();
+        d->btnCreate->click();
+        settle();
+        type(d->edtCopyOrder, QStringLiteral("M-3"));
+        typeShown = d->edtPurchaseType->text();
+    });
+    EXPECT_TRUE(copyOpen);
+    EXPECT_TRUE(asked.contains(QStringLiteral("Please select an Order to copy"))) << asked.join('|').toStdString();
+    EXPECT_EQ(typeShown, QStringLiteral("MAN"));
 }
 
 TEST_F(PurchaseOrdersTest, ASupplierChangeRepricesTheLinesOnYes)

@@ -1,0 +1,22 @@
+#pragma once
+// The unbound editors of the order screens' creation dialogs: a lookup
+// editor of a lookup number and a date editor, and the date entered.
+
+#include <QDate>
+
+class QWidget;
+
+namespace ui {
+class TButtonEdit;
+class TTypedDateTimeEdit;
+}
+
+namespace documents {
+
+// A lookup editor of that lookup number.
+ui::TButtonEdit *LookupEdit(QWidget *Parent, const char *Name, int Lookup);
+ui::TTypedDateTimeEdit *DateEdit(QWidget *Parent, const char *Name);
+// The date entered (after the typed text is taken); invalid when blank.
+QDate DateOf(ui::TTypedDateTimeEdit *Edit);
+
+} // namespace documents
