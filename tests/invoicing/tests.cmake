@@ -9,6 +9,7 @@ tv_test_executable(invoicing_tests
   invoicing/batchinvoicing_test.cpp
   invoicing/invoicelines_test.cpp
   invoicing/newinvoice_test.cpp
+  invoicing/salescredits_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
