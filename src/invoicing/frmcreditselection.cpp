@@ -111,7 +111,16 @@ void TfrmCreditSelection::loadLines()
         check->setData(Qt::UserRole, q.value(0));
         grdLines->setItem(row, 0, check);
         for (int c = 1; c < grdLines->columnCount(); ++c) {
-            auto *item = new QTableWidgetItem(db::variantText(q.value(c + 1)));
+            const QVariant v = q.value(c + 1);
+            const QLatin1String field(kCreditLineColumns[c].field);
+            // Shown as a user reads them: the quantity without trailing
+            // zeros, the price to the cent.
+            QString shown = db::variantText(v);
+            if (!db::isNullValue(v) && field == QLatin1String("INVOICEQTY"))
+                shown = QString::number(db::variantText(v).toDouble(), 'g', 15);
+            else if (!db::isNullValue(v) && field == QLatin1String("INVOICEUNITPRICE"))
+                shown = QString::number(db::variantText(v).toDouble(), 'f', 2);
+            auto *item = new QTableWidgetItem(shown);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             grdLines->setItem(row, c, item);
         }

@@ -5,6 +5,7 @@
 #include "core/schemaqueries.h"
 #include "documents/creditstatus.h"
 #include "documents/document.h"
+#include "invoicing/salescredits.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -26,17 +27,6 @@ QString payNowText(db::DataSet &Row, const char *Name)
 db::Money payNowMoney(db::DataSet &Row, const char *Name)
 {
     return decimalValue(Row.fieldByName(QLatin1String(Name)).value());
-}
-
-void insertPayNowRow(db::Transaction &Transaction, const QString &Table, const QVariantMap &Values)
-{
-    QStringList params;
-    for (const QString &c : Values.keys())
-        params << QLatin1Char(':') + c;
-    db::execSql(*Transaction.database(),
-                QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(Table, Values.keys().join(QLatin1Char(',')), params.join(QLatin1Char(','))),
-                Values, &Transaction);
 }
 
 } // namespace
@@ -147,7 +137,7 @@ int RecordInvoicePayment(db::DataSet &PayNow)
                         QStringLiteral("select gen_id(CUSTOMERPAYMENTNO, 1) from RDB$DATABASE"), {}, &t)));
     // Pay now takes local money for a local invoice: the payment is in the
     // invoice's currency at rate 1, so the database converts nothing.
-    insertPayNowRow(t, QStringLiteral("CUSTOMERPAYMENTS"),
+    InsertInvoicingRow(t, QStringLiteral("CUSTOMERPAYMENTS"),
                     {{QStringLiteral("PAYMENTNUMBER"), payment},
                      {QStringLiteral("PAYMENTDATE"), PayNow.fieldByName(QStringLiteral("PAYMENTDATE")).value()},
                      {QStringLiteral("PAYMENTSTATUS"), QStringLiteral("Fully Applied")},
@@ -164,7 +154,7 @@ int RecordInvoicePayment(db::DataSet &PayNow)
                      {QStringLiteral("APPLIEDAMOUNT"), 0},
                      {QStringLiteral("PAYMENTROUNDING"), QVariant::fromValue(rounding)},
                      {QStringLiteral("UNAPPLIEDAMOUNT"), 0}});
-    insertPayNowRow(t, QStringLiteral("CUSTOMERPAYMENTTRANS"),
+    InsertInvoicingRow(t, QStringLiteral("CUSTOMERPAYMENTTRANS"),
                     {{QStringLiteral("PAYMENTNUMBER"), payment},
                      {QStringLiteral("INVOICENUMBER"), invoice},
                      {QStringLiteral("INVOICEDATE"), invoiceDate},

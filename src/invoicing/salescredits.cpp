@@ -59,22 +59,6 @@ QVariant negated(const QVariant &Value)
     return db::isNullValue(Value) ? Value : QVariant::fromValue(-decimalValue(Value));
 }
 
-// Inserts the row under a new SYSUNIQUEID and gives it.
-qint64 insertCreditRow(db::Transaction &Transaction, const QString &Table, QVariantMap Values)
-{
-    const qint64 id = db::variantInt64(db::selectValue(
-        *Transaction.database(), QStringLiteral("select gen_id(SYSUNIQUEID, 1) from RDB$DATABASE"), {}, &Transaction));
-    Values.insert(QStringLiteral("SYSUNIQUEID"), id);
-    QStringList params;
-    for (const QString &c : Values.keys())
-        params << QLatin1Char(':') + c;
-    db::execSql(*Transaction.database(),
-                QStringLiteral("insert into %1 (%2) values (%3)")
-                    .arg(Table, Values.keys().join(QLatin1Char(',')), params.join(QLatin1Char(','))),
-                Values, &Transaction);
-    return id;
-}
-
 // The copied columns of a stored row: every stored one but Excluded.
 QVariantMap copiedColumns(db::Transaction &Transaction, const QString &Table, const QVariantMap &Row,
                           const QStringList &Excluded)
@@ -152,7 +136,7 @@ QHash<qint64, qint64> reverseScheduleRows(db::Transaction &t, const QString &Inv
         values.insert(QStringLiteral("PRINTSTATUS"), QStringLiteral("Not Printed"));
         values.insert(QStringLiteral("REVERSAL"), 1);
         reversal.insert(db::variantInt64(row.value(QStringLiteral("SYSUNIQUEID"))),
-                        insertCreditRow(t, QStringLiteral("JOBINVOICESCHEDULE"), values));
+                        InsertInvoicingRow(t, QStringLiteral("JOBINVOICESCHEDULE"), values));
     }
     return reversal;
 }
@@ -184,7 +168,7 @@ void copyReversedGroups(db::Transaction &t, const QString &Invoice, const QStrin
         values.insert(QStringLiteral("GROUPLINKSCHEDULESYSID"), schedule);
         const auto it = db::isNullValue(schedule) ? Schedule.constEnd() : Schedule.constFind(db::variantInt64(schedule));
         values.insert(QStringLiteral("SCHEDULESYSUNIQUEID"), it == Schedule.constEnd() ? QVariant() : QVariant(*it));
-        insertCreditRow(t, QStringLiteral("SALESINVOICEGROUPING"), values);
+        InsertInvoicingRow(t, QStringLiteral("SALESINVOICEGROUPING"), values);
     }
 }
 
@@ -208,11 +192,11 @@ int matchCreditToInvoice(db::Transaction &t, const QString &Invoice, const QStri
     runCredit(t, QStringLiteral("update SALESINVOICEHEADER set PRINTSTATUS = 'Printed' where INVOICENUMBER = :N"),
               {{QStringLiteral("N"), Credit}});
     const int payment = int(db::variantInt64(
-        creditRow(t, QStringLiteral("select gen_id(CUSTOMERPAYMENTNO, 1) as NO from RDB$DATABASE"), {})
-            .value(QStringLiteral("NO"))));
+        creditRow(t, QStringLiteral("select gen_id(CUSTOMERPAYMENTNO, 1) as PAYMENTNO from RDB$DATABASE"), {})
+            .value(QStringLiteral("PAYMENTNO"))));
     // The payment is in the credit's own currency, so that the database
     // converts nothing between the two.
-    insertCreditRow(t, QStringLiteral("CUSTOMERPAYMENTS"),
+    InsertInvoicingRow(t, QStringLiteral("CUSTOMERPAYMENTS"),
                     {{QStringLiteral("PAYMENTNUMBER"), payment},
                      {QStringLiteral("PAYMENTDATE"), credit.value(QStringLiteral("INVOICEDATE"))},
                      {QStringLiteral("PAYMENTSTATUS"), QStringLiteral("Fully Applied")},
@@ -227,7 +211,7 @@ int matchCreditToInvoice(db::Transaction &t, const QString &Invoice, const QStri
                      {QStringLiteral("APPLIEDAMOUNT"), 0},
                      {QStringLiteral("PAYMENTROUNDING"), 0},
                      {QStringLiteral("UNAPPLIEDAMOUNT"), 0}});
-    insertCreditRow(t, QStringLiteral("CUSTOMERPAYMENTTRANS"),
+    InsertInvoicingRow(t, QStringLiteral("CUSTOMERPAYMENTTRANS"),
                     {{QStringLiteral("PAYMENTNUMBER"), payment},
                      {QStringLiteral("INVOICENUMBER"), Invoice},
                      {QStringLiteral("INVOICEDATE"), invoice.value(QStringLiteral("INVOICEDATE"))},
@@ -267,7 +251,7 @@ ReversalCredit reverseOnce(const QString &Invoice, bool ApplyAsPayment)
     for (const char *c : {"FREIGHTNETTAMOUNT", "FREIGHTTAXAMOUNT", "FREIGHTTOTALAMOUNT"})
         values.insert(QLatin1String(c), 0);
     values.insert(QStringLiteral("INVOICEREVERSED"), 1);
-    result.CreditId = insertCreditRow(t, QStringLiteral("SALESINVOICEHEADER"), values);
+    result.CreditId = InsertInvoicingRow(t, QStringLiteral("SALESINVOICEHEADER"), values);
 
     const QHash<qint64, qint64> schedule = reverseScheduleRows(t, Invoice, result.CreditNumber);
     copyReversedGroups(t, Invoice, result.CreditNumber, schedule);
@@ -283,6 +267,21 @@ ReversalCredit reverseOnce(const QString &Invoice, bool ApplyAsPayment)
 }
 
 } // namespace
+
+qint64 InsertInvoicingRow(db::Transaction &Transaction, const QString &Table, QVariantMap Values)
+{
+    const qint64 id = db::variantInt64(db::selectValue(
+        *Transaction.database(), QStringLiteral("select gen_id(SYSUNIQUEID, 1) from RDB$DATABASE"), {}, &Transaction));
+    Values.insert(QStringLiteral("SYSUNIQUEID"), id);
+    QStringList params;
+    for (const QString &c : Values.keys())
+        params << QLatin1Char(':') + c;
+    db::execSql(*Transaction.database(),
+                QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(Table, Values.keys().join(QLatin1Char(',')), params.join(QLatin1Char(','))),
+                Values, &Transaction);
+    return id;
+}
 
 bool CreditScreen::ChooseCreditOption(int Restriction, int &Option)
 {
@@ -402,6 +401,8 @@ bool CreditInvoice(const QString &InvoiceNumber, bool RestrictToReversal, bool W
             const ReversalCredit made = CreateReversalCredit(InvoiceNumber, WritePayment);
             credit = made.CreditNumber;
             creditId = made.CreditId;
+        } catch (const db::Abort &) {
+            // The database error was shown where it was met.
         } catch (const std::exception &e) {
             core::ShowMessageDialog(creditErrorText(e), core::MsgKind::Error, ui::BtnOK);
         }

@@ -14,6 +14,7 @@
 // at once make one credit.
 
 #include <QString>
+#include <QVariantMap>
 
 namespace db {
 class Transaction;
@@ -31,6 +32,9 @@ inline const QString kPosInvoiceCredit =
 // first group is marked credited or is a reversal credit, or its first
 // group is a point-of-sale sale. Read in Transaction when given.
 bool CanCreditInvoice(const QString &InvoiceNumber, QString &Message, db::Transaction *Transaction = nullptr);
+// Inserts the row in Transaction under a new SYSUNIQUEID and gives it.
+qint64 InsertInvoicingRow(db::Transaction &Transaction, const QString &Table, QVariantMap Values);
+
 // GET_CREDITOPTIONS: 1 when only a reversal can credit the invoice.
 int GetInvoiceCreditOptions(const QString &InvoiceNumber);
 // Every group of the invoice reads "Has a Credit", in Transaction.

@@ -5,6 +5,7 @@
 // with its dialog, its refusals and its one unit of work.
 #include "../documents/documentstest.h"
 
+#include "core/frmdberror.h"
 #include "core/standins.h"
 #include "invoicing/frmbatchinvoicing.h"
 #include "invoicing/frmcreditoptions.h"
@@ -177,7 +178,8 @@ protected:
     };
     void answerCreditOptions(int Option, Offered &offered)
     {
-        whenModal([Option, &offered](QWidget *modal) {
+        whenModalUp([](QWidget *w) { return qobject_cast<invoicing::TfrmCreditOptions *>(w) != nullptr; },
+                    [Option, &offered](QWidget *modal) {
             auto *d = qobject_cast<invoicing::TfrmCreditOptions *>(modal);
             ASSERT_TRUE(d) << "no Credit Options";
             offered.seen = true;
@@ -414,7 +416,8 @@ TEST_F(SalesCreditsTest, ADirectCreditTakesOnlyTheTickedLines)
     printed(QStringLiteral("D7"));
 
     const auto pick = [this](const QStringList &expected, const QString &tick) {
-        whenModal([expected, tick](QWidget *modal) {
+        whenModalUp([](QWidget *w) { return qobject_cast<invoicing::TfrmCreditSelection *>(w) != nullptr; },
+                    [expected, tick](QWidget *modal) {
             auto *d = qobject_cast<invoicing::TfrmCreditSelection *>(modal);
             ASSERT_TRUE(d) << "no Credit Lines Selection";
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Credit Lines Selection"));
@@ -474,6 +477,8 @@ TEST_F(SalesCreditsTest, TheRunsCreditAppliedAsPaymentTakesAtMostTheBalanceDue)
     invoicing::CreateBatchInvoices(r, false, QString());
     settle();
     EXPECT_FALSE(offered.directEnabled);
+    EXPECT_EQ(messageTexts(), QStringList());
+    EXPECT_EQ(core::shownDBErrors(), QStringList());
     const QString c = creditOf(QStringLiteral("1002"));
     ASSERT_FALSE(c.isEmpty());
     const QVariantMap n{{QStringLiteral("N"), c}};
