@@ -984,8 +984,12 @@ QStringList CreateBatchInvoices(const InvoiceRequirements &Requirements, bool Si
             // The list on the invoice first; an invoice not there is left.
             if (screen.LocateInvoice(Requirements.EXISTINGINVOICENO)) {
                 int option = 0;
+                QString credit;
                 CreditInvoice(Requirements.EXISTINGINVOICENO, Requirements.APPLYASPAYMENT,
-                              Requirements.APPLYASPAYMENT, option, screen.CreditTarget());
+                              Requirements.APPLYASPAYMENT, option, screen.CreditTarget(), &credit);
+                // The run ends on the credit's detail page.
+                if (!credit.isEmpty())
+                    made << credit;
             }
         } else if (Requirements.CREATIONINDEX == 1) {
             screen.StartInvoiceWithoutOrder(Requirements);
@@ -1012,6 +1016,8 @@ QStringList CreateBatchInvoices(const InvoiceRequirements &Requirements, bool Si
             error = errorText(e);
     }
     core::HideProgress();
+    if (Requirements.CREATIONINDEX == 2 && !made.isEmpty())
+        screen.ShowGeneratedInvoices(made);
     if (Requirements.CREATIONINDEX == 0) {
         if (!made.isEmpty()) {
             screen.ShowGeneratedInvoices(made);

@@ -362,10 +362,15 @@ TEST_F(SalesCreditsTest, OneStepPosAndRepeatedCreditsAreRefused)
 {
     directInvoice(QStringLiteral("OS1"));
     exec(QStringLiteral("update SALESINVOICEHEADER set CREATIONSOURCE = 'One Step' where INVOICENUMBER = 'OS1'"));
+    // An invoice of an order whose sales type invoices in one step.
+    invoice1002(QStringLiteral("OS2"));
+    exec(QStringLiteral("insert into SALESTYPES (ORDERTYPE, INVOICINGSTYLE) values ('Counter', 'One Step With Backorders')"));
+    exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, ORDERTYPE, CUSTOMER) values ('SO7', 'Counter', 'C1')"));
     invoice1002(QStringLiteral("POS1"));
     exec(QStringLiteral("update SALESINVOICEGROUPING set GROUPORDERTYPE = 'POS' where INVOICENUMBER = 'POS1'"));
     refreshReads();
     for (const auto &[number, text] : {std::pair{"OS1", invoicing::kOneStepInvoiceCredit},
+                                       std::pair{"OS2", invoicing::kOneStepInvoiceCredit},
                                        std::pair{"POS1", invoicing::kPosInvoiceCredit}}) {
         SCOPED_TRACE(number);
         ui::clearShownMessages();
@@ -711,6 +716,51 @@ TEST_F(SalesCreditsTest, PayNowPartPaymentFailureAndDeposits)
     EXPECT_EQ(lastMessageText(),
               QStringLiteral("This customer has unapplied deposits: print the invoice first so that they are applied"));
     f->close();
+}
+
+} // namespace salescreditstest
+
+namespace salescreditstest {
+
+// A job invoiced from its schedule is credited whole: only the reversal is
+// offered, and each schedule row of the invoice gets a reversal row that
+// the credit's group names, its values sign-reversed.
+TEST_F(SalesCreditsTest, AScheduleInvoicedJobIsReversedWithItsScheduleRows)
+{
+    exec(QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERSTATUS, CUSTOMER, INVOICESTYLE) "
+                        "values ('J1', 'Open', 'C1', 'From Schedule')"));
+    exec(QStringLiteral("insert into JOBINVOICESCHEDULE (ORDERNUMBER, SEQUENCENO, PLANNEDPERCENTAGE, PLANNEDNETTVALUE, "
+                        "ACTUALNETTVALUE, RETENTIONNETTVALUE, INVOICEQTY, LINEDESCRIPTION, SYSUNIQUEID) values ('J1', 1, "
+                        "50, 400, 400, 20, 1, 'Stage one', 777001)"));
+    exec(QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, INVOICETYPE, CUSTOMER, "
+                        "EXCHANGERATE) values ('J-INV', current_date, 'Generated Invoice', 'C1', 1)"));
+    exec(QStringLiteral("insert into SALESINVOICEGROUPING (INVOICENUMBER, GROUPNO, GROUPORDERTYPE, ORDERNUMBER, "
+                        "SCHEDULESYSUNIQUEID) values ('J-INV', 1, 'Job Orders', 'J1', 777001)"));
+    exec(QStringLiteral("insert into SALESINVOICELINES (INVOICENUMBER, GROUPNO, LINENUMBER, CODETYPE, LINECODE, "
+                        "INVOICEQTY, INVOICEUNITPRICE, EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE) values "
+                        "('J-INV', 1, 1, 'Descriptor Code', 'STAGE', 1, 400, 400, 60, 460)"));
+    printed(QStringLiteral("J-INV"));
+    ASSERT_EQ(stored(QStringLiteral("select INVOICENUMBER from JOBINVOICESCHEDULE where SYSUNIQUEID = 777001")),
+              QStringLiteral("J-INV"));
+    EXPECT_EQ(invoicing::GetInvoiceCreditOptions(QStringLiteral("J-INV")), 1);
+    Offered offered;
+    answerCreditOptions(1, offered);
+    EXPECT_EQ(credit(QStringLiteral("J-INV")), 1);
+    EXPECT_FALSE(offered.directEnabled);
+    const QString c = creditOf(QStringLiteral("J-INV"));
+    ASSERT_FALSE(c.isEmpty());
+    EXPECT_EQ(lines(QStringLiteral("select S.ORDERNUMBER, S.SEQUENCENO, cast(S.PLANNEDNETTVALUE as numeric(18,2)), "
+                                   "cast(S.ACTUALNETTVALUE as numeric(18,2)), cast(S.RETENTIONNETTVALUE as "
+                                   "numeric(18,2)), cast(S.INVOICEQTY as numeric(18,2)), S.LINEDESCRIPTION, "
+                                   "S.ACCOUNTINGSTYLE, S.PRINTSTATUS, S.REVERSAL, G.GROUPLINKSCHEDULESYSID from "
+                                   "JOBINVOICESCHEDULE S join SALESINVOICEGROUPING G on G.SCHEDULESYSUNIQUEID = "
+                                   "S.SYSUNIQUEID where S.INVOICENUMBER = :N and G.INVOICENUMBER = :M"),
+                    {{QStringLiteral("N"), c}, {QStringLiteral("M"), c}}),
+              QStringList{QStringLiteral("J1|1|-400.00|-400.00|-20.00|-1.00|Stage one|Income Recognised|Not Printed|1|"
+                                         "777001")});
+    // The original row still names the invoice it billed.
+    EXPECT_EQ(stored(QStringLiteral("select INVOICENUMBER from JOBINVOICESCHEDULE where SYSUNIQUEID = 777001")),
+              QStringLiteral("J-INV"));
 }
 
 } // namespace salescreditstest
