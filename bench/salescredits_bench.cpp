@@ -12,6 +12,7 @@
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "documents/document.h"
+#include "documents/rowreads.h"
 #include "invoicing/paynow.h"
 #include "invoicing/salescredits.h"
 #include "platform/db/database.h"
@@ -83,21 +84,6 @@ void undoCredit(db::Database &d, const QString &Credit)
     });
 }
 
-QVector<QVariantMap> readAll(db::Database &d, db::Transaction &t, const QString &Sql)
-{
-    db::Query q(&d, Sql, &t);
-    q.execute();
-    QVector<QVariantMap> rows;
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < q.columnCount(); ++i)
-            row.insert(q.columns().at(i).name, q.value(i));
-        rows << row;
-    }
-    q.close();
-    return rows;
-}
-
 // The same rows written by plain prepared inserts of the copied columns in
 // one transaction, rolled back.
 double plainCredit(db::Database &d)
@@ -107,9 +93,9 @@ double plainCredit(db::Database &d)
     QElapsedTimer timer;
     timer.start();
     const QVector<QVariantMap> lines =
-        readAll(d, t, QStringLiteral("select * from SALESINVOICELINES where INVOICENUMBER = 'BIG' order by LINENUMBER"));
+        documents::ReadRows(t, QStringLiteral("select * from SALESINVOICELINES where INVOICENUMBER = 'BIG' order by LINENUMBER"));
     const QVector<QVariantMap> variants =
-        readAll(d, t, QStringLiteral("select * from SALESINVLINEVARIANTS where INVOICENUMBER = 'BIG' "
+        documents::ReadRows(t, QStringLiteral("select * from SALESINVLINEVARIANTS where INVOICENUMBER = 'BIG' "
                                      "order by HEADERSYSUNIQUEID"));
     db::execSql(d, QStringLiteral("insert into SALESINVOICEHEADER (INVOICENUMBER, INVOICEDATE, CUSTOMER, EXCHANGERATE) "
                                   "values ('PLAIN', current_date, 'BIG', 1)"),

@@ -1,6 +1,7 @@
 #include "documents/invoicedocument.h"
 
 #include "core/fieldlookups.h"
+#include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -148,14 +149,6 @@ RowCopy rowCopy(const QString &Table, db::Transaction &Transaction, const QStrin
     return copy;
 }
 
-QVariantMap readRow(db::Query &Query)
-{
-    QVariantMap row;
-    for (int i = 0; i < Query.columnCount(); ++i)
-        row.insert(Query.columns().at(i).name, Query.value(i));
-    return row;
-}
-
 } // namespace
 
 QStringList StoredColumns(const QString &Table, db::Transaction &Transaction)
@@ -203,19 +196,11 @@ int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &Invoic
     // The stock detail of every line first, so that a line and its detail
     // are written together in one pass.
     QHash<qint64, QVector<QVariantMap>> variants;
-    {
-        db::Query q(database,
-                    QStringLiteral("select * from SALESINVLINEVARIANTS where INVOICENUMBER = :N "
-                                   "order by HEADERSYSUNIQUEID, SYSUNIQUEID"),
-                    &Transaction);
-        q.setParam(QStringLiteral("N"), InvoiceNumber);
-        q.execute();
-        while (q.next()) {
-            QVariantMap row = readRow(q);
-            variants[db::variantInt64(row.value(QStringLiteral("HEADERSYSUNIQUEID")))] << row;
-        }
-        q.close();
-    }
+    for (QVariantMap &row : ReadRows(Transaction,
+                                     QStringLiteral("select * from SALESINVLINEVARIANTS where INVOICENUMBER = :N "
+                                                    "order by HEADERSYSUNIQUEID, SYSUNIQUEID"),
+                                     {{QStringLiteral("N"), InvoiceNumber}}))
+        variants[db::variantInt64(row.value(QStringLiteral("HEADERSYSUNIQUEID")))] << row;
 
     db::Query lineInsert(database, lineCopy.insertSql(QStringLiteral("SALESINVOICELINES")), &Transaction);
     lineInsert.prepare();
@@ -228,16 +213,11 @@ int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &Invoic
         return s;
     }();
 
-    db::Query lines(database,
-                    QStringLiteral("select * from SALESINVOICELINES where INVOICENUMBER = :N "
-                                   "order by GROUPNO, LINENUMBER, SYSUNIQUEID"),
-                    &Transaction);
-    lines.setParam(QStringLiteral("N"), InvoiceNumber);
-    lines.execute();
-    QVector<QVariantMap> rows;
-    while (lines.next())
-        rows << readRow(lines);
-    lines.close();
+    const QVector<QVariantMap> rows =
+        ReadRows(Transaction,
+                 QStringLiteral("select * from SALESINVOICELINES where INVOICENUMBER = :N "
+                                "order by GROUPNO, LINENUMBER, SYSUNIQUEID"),
+                 {{QStringLiteral("N"), InvoiceNumber}});
     if (rows.isEmpty())
         return 0;
     // The identities of the new lines taken as one block, so that each

@@ -4,6 +4,7 @@
 #include "core/messagedialog.h"
 #include "documents/deliveryops.h"
 #include "documents/invoicedocument.h"
+#include "documents/rowreads.h"
 #include "invoicing/frmcreditoptions.h"
 #include "invoicing/frmcreditselection.h"
 #include "platform/db/database.h"
@@ -26,26 +27,9 @@ using documents::decimalValue;
 const QString kReversalCreditOrigin = QStringLiteral("Reversal Credit");
 const QString kHasCreditOrigin = QStringLiteral("Has a Credit");
 
-QVector<QVariantMap> creditRows(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params)
-{
-    db::Query q(Transaction.database(), Sql, &Transaction);
-    for (auto it = Params.cbegin(); it != Params.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execute();
-    QVector<QVariantMap> rows;
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < q.columnCount(); ++i)
-            row.insert(q.columns().at(i).name, q.value(i));
-        rows << row;
-    }
-    q.close();
-    return rows;
-}
-
 QVariantMap creditRow(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params)
 {
-    const QVector<QVariantMap> rows = creditRows(Transaction, Sql, Params);
+    const QVector<QVariantMap> rows = documents::ReadRows(Transaction, Sql, Params);
     return rows.isEmpty() ? QVariantMap() : rows.first();
 }
 
@@ -115,7 +99,7 @@ QHash<qint64, qint64> reverseScheduleRows(db::Transaction &t, const QString &Inv
         creditRow(t, QStringLiteral("select first 1 PENDINGINVOICEAPPROVALS from JOBRULES"), {});
     const bool approvedOnly = !db::isNullValue(rules.value(QStringLiteral("PENDINGINVOICEAPPROVALS")))
                               && db::variantBool(rules.value(QStringLiteral("PENDINGINVOICEAPPROVALS")));
-    const QVector<QVariantMap> rows = creditRows(
+    const QVector<QVariantMap> rows = documents::ReadRows(
         t,
         QStringLiteral("select * from JOBINVOICESCHEDULE where INVOICENUMBER = :N%1 order by ORDERNUMBER, SEQUENCENO")
             .arg(approvedOnly ? QStringLiteral(" and LINEAPPROVED = 1") : QString()),
@@ -145,7 +129,7 @@ void copyReversedGroups(db::Transaction &t, const QString &Invoice, const QStrin
                         const QHash<qint64, qint64> &Schedule)
 {
     const QVector<QVariantMap> groups =
-        creditRows(t,
+        documents::ReadRows(t,
                    QStringLiteral("select * from SALESINVOICEGROUPING where INVOICENUMBER = :N "
                                   "order by GROUPNO, SYSUNIQUEID"),
                    {{QStringLiteral("N"), Invoice}});
