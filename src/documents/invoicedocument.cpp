@@ -1,9 +1,15 @@
 #include "documents/invoicedocument.h"
 
 #include "core/fieldlookups.h"
+#include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 
 namespace documents {
 
@@ -96,6 +102,155 @@ bool IsNonDeliveryOrderOnInvoice(const QString &InvoiceNumber, int GroupNo, cons
          {QStringLiteral("GT"), QStringLiteral("Sales Orders")}, {QStringLiteral("ONO"), OrderNumber}},
         core::companyReadTransaction());
     return style.isValid() && !style.isNull() && style.toString().trimmed() != QLatin1String("Delivery");
+}
+
+namespace {
+
+// A credit line's amounts: those of the invoice and their local copies.
+const char *const kReversedLineColumns[] = {
+    "INVOICEQTY",          "DISCOUNTAMOUNT",         "EXTENDEDNETTPRICE",       "EXTENDEDTAX",
+    "EXTENDEDTOTALPRICE",  "RETENTIONNETTPRICE",     "RETENTIONTAX",            "RETENTIONTOTALPRICE",
+    "LOCALDISCOUNTAMOUNT", "LOCALEXTENDEDNETTPRICE", "LOCALEXTENDEDTAX",        "LOCALEXTENDEDTOTALPRICE",
+    "LOCALRETENTIONNETTPRICE", "LOCALRETENTIONTAX",  "LOCALRETENTIONTOTALPRICE"};
+
+QVariant reversedValue(const QVariant &Value)
+{
+    if (db::isNullValue(Value))
+        return Value;
+    return QVariant::fromValue(-decimalValue(Value));
+}
+
+// One prepared insert of the copied columns of a table, the rest left to
+// the row's defaults and triggers.
+struct RowCopy {
+    QStringList columns;
+    QStringList added;
+    QString insertSql(const QString &Table) const
+    {
+        const QStringList all = columns + added;
+        QStringList params;
+        for (const QString &c : all)
+            params << QLatin1Char(':') + c;
+        return QStringLiteral("insert into %1 (%2) values (%3)")
+            .arg(Table, all.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+    }
+};
+
+// The columns copied (all stored ones but Excluded) and those the copy
+// sets itself (Added).
+RowCopy rowCopy(const QString &Table, db::Transaction &Transaction, const QStringList &Excluded,
+                const QStringList &Added)
+{
+    RowCopy copy;
+    for (const QString &c : StoredColumns(Table, Transaction))
+        if (!Excluded.contains(c) && !Added.contains(c))
+            copy.columns << c;
+    copy.added = Added;
+    return copy;
+}
+
+} // namespace
+
+QStringList StoredColumns(const QString &Table, db::Transaction &Transaction)
+{
+    static QMutex guard;
+    static QHash<QString, QStringList> known;
+    const QString key = Transaction.database()->databaseName() + QLatin1Char('|') + Table;
+    {
+        QMutexLocker lock(&guard);
+        const auto it = known.constFind(key);
+        if (it != known.constEnd())
+            return *it;
+    }
+    db::Query q(Transaction.database(),
+                QStringLiteral("select trim(R.RDB$FIELD_NAME) from RDB$RELATION_FIELDS R "
+                               "join RDB$FIELDS F on F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                               "where R.RDB$RELATION_NAME = :T and F.RDB$COMPUTED_BLR is null "
+                               "order by R.RDB$FIELD_POSITION"),
+                &Transaction);
+    q.setParam(QStringLiteral("T"), Table);
+    q.execute();
+    QStringList columns;
+    while (q.next())
+        columns << db::variantText(q.value(0)).trimmed();
+    q.close();
+    QMutexLocker lock(&guard);
+    known.insert(key, columns);
+    return columns;
+}
+
+int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &InvoiceNumber,
+                             const QString &CreditNumber, bool DirectInvoice)
+{
+    db::Database *database = Transaction.database();
+    const QStringList excluded = {QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSDATECREATED"),
+                                  QStringLiteral("SYSDATEMODIFIED"), QStringLiteral("SYSUSERCREATED"),
+                                  QStringLiteral("SYSUSERMODIFIED"), QStringLiteral("INVOICENUMBER"),
+                                  QStringLiteral("HEADERSYSUNIQUEID")};
+    const QString number = QStringLiteral("INVOICENUMBER");
+    const QString id = QStringLiteral("SYSUNIQUEID");
+    const RowCopy lineCopy = rowCopy(QStringLiteral("SALESINVOICELINES"), Transaction, excluded, {number, id});
+    const RowCopy variantCopy = rowCopy(QStringLiteral("SALESINVLINEVARIANTS"), Transaction, excluded,
+                                        {number, QStringLiteral("HEADERSYSUNIQUEID")});
+
+    // The stock detail of every line first, so that a line and its detail
+    // are written together in one pass.
+    QHash<qint64, QVector<QVariantMap>> variants;
+    for (QVariantMap &row : ReadRows(Transaction,
+                                     QStringLiteral("select * from SALESINVLINEVARIANTS where INVOICENUMBER = :N "
+                                                    "order by HEADERSYSUNIQUEID, SYSUNIQUEID"),
+                                     {{QStringLiteral("N"), InvoiceNumber}}))
+        variants[db::variantInt64(row.value(QStringLiteral("HEADERSYSUNIQUEID")))] << row;
+
+    db::Query lineInsert(database, lineCopy.insertSql(QStringLiteral("SALESINVOICELINES")), &Transaction);
+    lineInsert.prepare();
+    db::Query variantInsert(database, variantCopy.insertSql(QStringLiteral("SALESINVLINEVARIANTS")), &Transaction);
+    variantInsert.prepare();
+    const QSet<QString> reversed = [] {
+        QSet<QString> s;
+        for (const char *c : kReversedLineColumns)
+            s.insert(QLatin1String(c));
+        return s;
+    }();
+
+    const QVector<QVariantMap> rows =
+        ReadRows(Transaction,
+                 QStringLiteral("select * from SALESINVOICELINES where INVOICENUMBER = :N "
+                                "order by GROUPNO, LINENUMBER, SYSUNIQUEID"),
+                 {{QStringLiteral("N"), InvoiceNumber}});
+    if (rows.isEmpty())
+        return 0;
+    // The identities of the new lines taken as one block, so that each
+    // line's detail names its line without reading it back.
+    qint64 nextLine = db::variantInt64(db::selectValue(*database,
+                                                       QStringLiteral("select gen_id(SYSUNIQUEID, %1) from RDB$DATABASE")
+                                                           .arg(rows.size()),
+                                                       {}, &Transaction))
+                      - rows.size() + 1;
+
+    for (const QVariantMap &line : std::as_const(rows)) {
+        for (const QString &c : lineCopy.columns) {
+            QVariant v = line.value(c);
+            if (reversed.contains(c))
+                v = reversedValue(v);
+            lineInsert.setParam(c, v);
+        }
+        const QVariant newLine = nextLine++;
+        lineInsert.setParam(number, CreditNumber);
+        lineInsert.setParam(id, newLine);
+        if (DirectInvoice)
+            lineInsert.setParam(QStringLiteral("PRICEOVERRIDE"), 1);
+        lineInsert.execute();
+        for (const QVariantMap &variant : variants.value(db::variantInt64(line.value(QStringLiteral("SYSUNIQUEID"))))) {
+            for (const QString &c : variantCopy.columns)
+                variantInsert.setParam(c, c == QLatin1String("VARIANTQTY") ? reversedValue(variant.value(c))
+                                                                          : variant.value(c));
+            variantInsert.setParam(number, CreditNumber);
+            variantInsert.setParam(QStringLiteral("HEADERSYSUNIQUEID"), newLine);
+            variantInsert.execute();
+        }
+    }
+    return int(rows.size());
 }
 
 } // namespace documents

@@ -46,4 +46,20 @@ QString GetNextInvoiceNumber(db::Transaction *Transaction = nullptr);
 // an order's lines are invoiced whole and stay on the invoice.
 bool IsNonDeliveryOrderOnInvoice(const QString &InvoiceNumber, int GroupNo, const QString &OrderNumber);
 
+// The stored (not computed) columns of a table in their order, read once
+// per table and run.
+QStringList StoredColumns(const QString &Table, db::Transaction &Transaction);
+
+// Copies the lines of an invoice, each with its stock detail, to a credit,
+// all in Transaction (the caller's unit of work): every column but the
+// identity, the dates of the row, the invoice number and the line link;
+// the quantities and every amount, in the invoice's and the local
+// currency, sign-reversed; on a direct invoice the price marked
+// overridden. The lines keep their GROUPNO and are taken in the order the
+// invoice shows them. Written as stored rows, so no line rule of the
+// screen (stock check, detail sync, price recalculation) runs on them.
+// The number of lines copied.
+int CopyInvoiceLinesReversed(db::Transaction &Transaction, const QString &InvoiceNumber,
+                             const QString &CreditNumber, bool DirectInvoice);
+
 } // namespace documents

@@ -33,4 +33,21 @@ FirstRow ReadFirstRow(const QString &Sql, const QVariantMap &Params, db::Transac
     return row;
 }
 
+QVector<QVariantMap> ReadRows(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params)
+{
+    db::Query q(Transaction.database(), Sql, &Transaction);
+    for (auto it = Params.cbegin(); it != Params.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.execute();
+    QVector<QVariantMap> rows;
+    while (q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < q.columnCount(); ++i)
+            row.insert(q.columns().at(i).name, q.value(i));
+        rows << row;
+    }
+    q.close();
+    return rows;
+}
+
 } // namespace documents

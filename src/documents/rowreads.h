@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVector>
 
 namespace db {
 class Transaction;
@@ -21,5 +22,7 @@ struct FirstRow {
     QStringList texts() const;
 };
 FirstRow ReadFirstRow(const QString &Sql, const QVariantMap &Params, db::Transaction *Transaction = nullptr);
+// Every row of the read, each by its select list's names, in Transaction.
+QVector<QVariantMap> ReadRows(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params = {});
 
 } // namespace documents

@@ -18,9 +18,12 @@
 #include "documents/documentservices.h"
 #include "documents/invoicedocument.h"
 #include "documents/rowreads.h"
+#include "invoicing/frminvoicepaynow.h"
 #include "invoicing/invoicerules.h"
 #include "invoicing/invoiceruns.h"
 #include "invoicing/invoicingsettings.h"
+#include "invoicing/paynow.h"
+#include "invoicing/salescredits.h"
 #include "items/itemservices.h"
 #include "items/pricing/currencyformats.h"
 #include "platform/db/database.h"
@@ -308,6 +311,10 @@ TfrmBatchInvoicing::TfrmBatchInvoicing(bool DirectMode, QWidget *parent)
     qryVariants_ = findChild<db::SqlDataSet *>(QStringLiteral("qryVariants_"));
     qryLineProperties_ = findChild<db::SqlDataSet *>(QStringLiteral("qryLineProperties_"));
     tblNewInvoice_ = MakeNewInvoiceTable(this);
+    tblPayNow_ = new db::MemTable(this);
+    tblPayNow_->setObjectName(QStringLiteral("tblPayNow_"));
+    DefinePayNowTable(*tblPayNow_);
+    tblPayNow_->open();
     qryLinkedProjects_ = new db::SqlDataSet(qryMasterEntry_->database(), this);
     qryLinkedProjects_->setObjectName(QStringLiteral("qryLinkedProjects_"));
     qryLinkedProjects_->setTransaction(qryMasterEntry_->transaction());
@@ -371,9 +378,7 @@ void TfrmBatchInvoicing::buildPanels()
                 [this] { core::RunHandler([this] { chooseGroupAddress(); }); });
     // The group is stored when its panel closes.
     pnlDeliveryDetails->installEventFilter(this);
-    connect(btnPayNow, &QPushButton::clicked, this, [] {
-        core::ShowMessageDialog(QStringLiteral("Pay Now is not available yet"), core::MsgKind::Information, ui::BtnOK);
-    });
+    connect(btnPayNow, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnPayNowClick(); }); });
 }
 
 void TfrmBatchInvoicing::toggleDeliveryDetails()
@@ -1113,6 +1118,12 @@ void TfrmBatchInvoicing::runInvoices(bool SingleOrder, const QString &OrderNumbe
             m_form->startInvoiceWithoutOrder(Requirements.CREDITBILLINGCUSTOMER, Requirements.SPECIFICSITE,
                                              Requirements.SITENAME);
         }
+        bool LocateInvoice(const QString &InvoiceNumber) override
+        {
+            return documents::LocateDataSourceByKey(m_form->qryMaster_, QStringLiteral("INVOICENUMBER"),
+                                                    InvoiceNumber);
+        }
+        invoicing::CreditScreen *CreditTarget() override { return &m_form->m_creditScreen; }
         void CloseScreen() override
         {
             // Closed once the run has returned into the event loop: the
@@ -1159,8 +1170,9 @@ void TfrmBatchInvoicing::acDeleteExecute()
         return;
     updateDeleteCaption();
     if (acDelete->text() == QLatin1String("Credit")) {
-        core::ShowMessageDialog(QStringLiteral("Crediting invoices is not available yet"), core::MsgKind::Information,
-                                ui::BtnOK);
+        int option = 0;
+        CreditInvoice(currentInvoiceNumber(), common::EntryFlag(tblNewInvoice_, QStringLiteral("APPLYASPAYMENT")),
+                      false, option, &m_creditScreen);
         return;
     }
     TDocumentScreen::acDeleteExecute();
@@ -1394,6 +1406,52 @@ void RegisterInvoicingScreens()
             frmBatchInvoicing->setPendingCustomer(args.value(2).toString());
         return QVariant();
     });
+}
+
+void TfrmBatchInvoicing::btnPayNowClick()
+{
+    const QString invoice = common::EntryText(qryMasterEntry_, QStringLiteral("INVOICENUMBER"));
+    if (invoice.trimmed().isEmpty())
+        return;
+    const QString deposits = GetDepositsForInvoice(invoice);
+    if (!deposits.isEmpty()) {
+        core::ShowMessageDialog(deposits, core::MsgKind::Information, ui::BtnOK);
+        return;
+    }
+    if (qryMasterEntry_->isEditing() && !saveDocument())
+        return;
+    tblPayNow_->emptyTable();
+    tblPayNow_->append();
+    tblPayNow_->fieldByName(QStringLiteral("INVOICENUMBER")).setValue(invoice);
+    tblPayNow_->fieldByName(QStringLiteral("BILLINGCUSTOMER"))
+        .setValue(qryMasterEntry_->fieldByName(QStringLiteral("CUSTOMER")).value());
+    tblPayNow_->fieldByName(QStringLiteral("BALANCEDUE"))
+        .setValue(qryMasterEntry_->fieldByName(QStringLiteral("BALANCEDUE")).value());
+    tblPayNow_->post();
+    // The header is read again whatever happened, as the database left it.
+    const auto reread = qScopeGuard([this] {
+        qryMasterEntry_->refreshRecord();
+        applyHeaderRules();
+    });
+    if (AskInvoicePayment(*tblPayNow_))
+        RecordInvoicePayment(*tblPayNow_);
+}
+
+void TfrmBatchInvoicing::CreditTarget::ShowCredit(const QString &CreditNumber, qint64 CreditId)
+{
+    (void)CreditId;
+    // The list read again (the credit is new, the credited invoice's marks
+    // changed) and on the credit; from a run the credit is shown.
+    const bool onList = form->pcMaster->currentWidget() == form->tsList;
+    form->GridSearch->clear();
+    form->searchList();
+    if (!CreditNumber.isEmpty())
+        documents::LocateDataSourceByKey(form->qryMaster_, QStringLiteral("INVOICENUMBER"), CreditNumber);
+    if (!onList)
+        form->showEntryPage();
+    if (form->qryMasterEntry_->isActive() && form->qryMasterEntry_->recNo() >= 0)
+        form->qryMasterEntry_->refreshRecord();
+    form->updateDeleteCaption();
 }
 
 } // namespace invoicing

@@ -12,6 +12,7 @@
 // ALLOWPRICINGMATRIXEXCLUSION apply to the line and header boxes.
 
 #include "documents/documentscreen.h"
+#include "invoicing/salescredits.h"
 
 #include <QDate>
 #include <QPointer>
@@ -87,6 +88,9 @@ public:
     db::SqlDataSet *qryLineProperties_ = nullptr;
     db::SqlDataSet *qryLinkedProjects_ = nullptr;
     db::MemTable *tblNewInvoice_ = nullptr;
+    // The pay-now record: the invoice, its customer and balance due, and
+    // the payment the dialog took.
+    db::MemTable *tblPayNow_ = nullptr;
     QPushButton *btnBillingDetails = nullptr;
     QPushButton *btnFreightDetails = nullptr;
     QPushButton *btnDeliveryDetails = nullptr;
@@ -131,6 +135,19 @@ private:
     void runInvoices(bool SingleOrder, const QString &OrderNumber);
     void refreshListOnReturn();
     void storePendingLines();
+    // "Pay Now": the deposit test, the dialog, the payment, and the header
+    // read again.
+    void btnPayNowClick();
+    // What a credit made from this screen tells it.
+    class CreditTarget final : public CreditScreen {
+    public:
+        explicit CreditTarget(TfrmBatchInvoicing *Form) : form(Form) {}
+        void ShowCredit(const QString &CreditNumber, qint64 CreditId) override;
+
+    private:
+        TfrmBatchInvoicing *form;
+    };
+    CreditTarget m_creditScreen{this};
     bool m_directMode = false;
     QString m_invoiceToShow;
     QString m_pendingCustomer;

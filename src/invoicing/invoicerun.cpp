@@ -1,6 +1,7 @@
 #include "invoicing/invoicerun.h"
 
 #include "invoicing/invoicerunparts.h"
+#include "invoicing/salescredits.h"
 
 #include "common/sqlbuilders.h"
 #include "core/fieldlookups.h"
@@ -868,6 +869,13 @@ private:
 
 } // namespace
 
+bool InvoiceRunScreen::LocateInvoice(const QString &InvoiceNumber)
+{
+    return !firstRow(nullptr, QStringLiteral("select 1 as FOUND from SALESINVOICEHEADER where INVOICENUMBER = :N"),
+                     {{QStringLiteral("N"), InvoiceNumber}})
+                .isEmpty();
+}
+
 InvoiceRequirements RequirementsFromRecord(db::DataSet &Record)
 {
     InvoiceRequirements r;
@@ -973,7 +981,16 @@ QStringList CreateBatchInvoices(const InvoiceRequirements &Requirements, bool Si
     try {
         mark = GetSalesOrderIdMark();
         if (Requirements.CREATIONINDEX == 2) {
-            error = kCreditingUnavailable;
+            // The list on the invoice first; an invoice not there is left.
+            if (screen.LocateInvoice(Requirements.EXISTINGINVOICENO)) {
+                int option = 0;
+                QString credit;
+                CreditInvoice(Requirements.EXISTINGINVOICENO, Requirements.APPLYASPAYMENT,
+                              Requirements.APPLYASPAYMENT, option, screen.CreditTarget(), &credit);
+                // The run ends on the credit's detail page.
+                if (!credit.isEmpty())
+                    made << credit;
+            }
         } else if (Requirements.CREATIONINDEX == 1) {
             screen.StartInvoiceWithoutOrder(Requirements);
         } else if (Requirements.CREATIONINDEX == 0) {
@@ -999,6 +1016,8 @@ QStringList CreateBatchInvoices(const InvoiceRequirements &Requirements, bool Si
             error = errorText(e);
     }
     core::HideProgress();
+    if (Requirements.CREATIONINDEX == 2 && !made.isEmpty())
+        screen.ShowGeneratedInvoices(made);
     if (Requirements.CREATIONINDEX == 0) {
         if (!made.isEmpty()) {
             screen.ShowGeneratedInvoices(made);

@@ -25,6 +25,8 @@ class DataSet;
 
 namespace invoicing {
 
+class CreditScreen;
+
 // The run options record (tblNewInvoice_) as the run reads it. Dates that
 // are not given are invalid; a delivery number that is not given is empty
 // (0 is given); a contract number of 0 is not given.
@@ -101,11 +103,16 @@ public:
     // Mode 1: the screen starts the header of an invoice or credit without
     // an order for CREDITBILLINGCUSTOMER and leaves it to the user.
     virtual void StartInvoiceWithoutOrder(const InvoiceRequirements &Requirements) { (void)Requirements; }
+    // Mode 2: the list on the invoice to reverse, false when it is not
+    // there (the default: the invoice exists); and what the credit tells
+    // the screen (none by default).
+    virtual bool LocateInvoice(const QString &InvoiceNumber);
+    virtual CreditScreen *CreditTarget() { return nullptr; }
 };
 
 // The add action after "Create": the start steps, the mode of
-// CREATIONINDEX (0 here, 1 the screen's, 2 says that crediting is not
-// available yet), and
+// CREATIONINDEX (0 here, 1 the screen's, 2 the credit reversing
+// EXISTINGINVOICENO, matched to it as a payment with APPLYASPAYMENT), and
 // the end steps in every case, errors included: controls back, the
 // clean-up, progress hidden, then the detail page or "No Invoices
 // generated …", then an error's own text as an error message. The numbers
@@ -139,6 +146,5 @@ inline const QString kNoInvoicesForConditions = QStringLiteral("No Invoices gene
 inline const QString kRecurringLinesUnavailable =
     QStringLiteral("Invoice lines from recurring contracts are not available yet");
 inline const QString kJobLinesUnavailable = QStringLiteral("Invoice lines from job orders are not available yet");
-inline const QString kCreditingUnavailable = QStringLiteral("Crediting invoices is not available yet");
 
 } // namespace invoicing

@@ -10,6 +10,7 @@
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "documents/document.h"
+#include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -45,19 +46,7 @@ QString insertSql(const QString &Table, const QString &Columns)
 
 QVector<QVariantMap> readRows(db::Transaction &Transaction, const QString &Sql, const QVariantMap &Params)
 {
-    db::Query q(&core::companyDatabase(), Sql, &Transaction);
-    for (auto it = Params.cbegin(); it != Params.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.execute();
-    QVector<QVariantMap> rows;
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < q.columnCount(); ++i)
-            row.insert(q.columns().at(i).name, q.value(i));
-        rows << row;
-    }
-    q.close();
-    return rows;
+    return documents::ReadRows(Transaction, Sql, Params);
 }
 
 // The joins below are driven from the delivery's or order's own rows: the

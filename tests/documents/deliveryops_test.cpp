@@ -452,14 +452,14 @@ TEST_F(DeliveryOpsTest, ProceduresNotBuiltYetSaySo)
                 << e.message().toStdString();
         }
     };
-    // AUTOPICK_DELIVERYLINES, AUTOPICK_SALESLINES and LOG_QUOTECHANGES have
-    // their bodies (tests/sales/deliverylines_test.cpp,
-    // tests/sales/picking_test.cpp, tests/sales/quoteconversion_test.cpp).
+    // AUTOPICK_DELIVERYLINES, AUTOPICK_SALESLINES, LOG_QUOTECHANGES and
+    // ISINVOICE_ONESTEP have their bodies (tests/sales/deliverylines_test.cpp,
+    // tests/sales/picking_test.cpp, tests/sales/quoteconversion_test.cpp,
+    // tests/invoicing/salescredits_test.cpp).
     refused([&] { documents::AutoPickOneStepInvoice(QStringLiteral("SO1"), QDate(2026, 3, 1), out); },
             "AUTOPICK_ONESTEPLINES");
     refused([&] { documents::AutoPickOneStepCredit(QStringLiteral("SO1"), QDate(2026, 3, 1), out); },
             "AUTOPICK_ONESTEPCREDIT");
-    refused([&] { documents::IsOneStepInvoice(QStringLiteral("I1")); }, "ISINVOICE_ONESTEP");
     ui::clearShownMessages();
     core::clearShownDBErrors();
 }

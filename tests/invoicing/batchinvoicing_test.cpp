@@ -497,10 +497,17 @@ TEST_F(BatchInvoicingTest, TheDeleteActionCreditsPrintedInvoicesAndDeletesTheRes
     f->updateDeleteCaption();
     EXPECT_EQ(f->acDelete->text(), QStringLiteral("Credit"));
     ui::clearShownMessages();
+    // "Credit" asks how to credit; cancelled, nothing is made.
+    QString asked;
+    whenModal([&asked](QWidget *modal) {
+        asked = modal->windowTitle();
+        modal->close();
+    });
     f->acDelete->trigger();
     settle();
-    EXPECT_EQ(lastMessageText(), QStringLiteral("Crediting invoices is not available yet"));
+    EXPECT_EQ(asked, QStringLiteral("Credit Options"));
     EXPECT_EQ(count(QStringLiteral("SALESINVOICEHEADER"), QStringLiteral("INVOICENUMBER='P1'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SALESINVOICEHEADER"), QStringLiteral("1=1")), 3);
 
     // On its lines the action deletes, and the database refuses.
     f->showEntryPage();

@@ -503,11 +503,14 @@ TEST_F(InvoiceRunTest, RecurringSourceEndsTheRunPlainlyKeepingWhatEarlierSources
     EXPECT_EQ(count(QStringLiteral("SALESINVOICEGROUPING where GROUPORDERTYPE = 'Contract'")), 0);
     EXPECT_EQ(messageTexts(), QStringList{invoicing::kRecurringLinesUnavailable});
 
+    // A credit of an invoice that is not there does nothing, quietly.
     ui::clearShownMessages();
     InvoiceRequirements credit;
     credit.CREATIONINDEX = 2;
+    credit.EXISTINGINVOICENO = QStringLiteral("NO-SUCH");
     run(credit);
-    EXPECT_EQ(messageTexts(), QStringList{invoicing::kCreditingUnavailable});
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SALESINVOICEHEADER")), 1);
 }
 
 } // namespace

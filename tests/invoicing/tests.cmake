@@ -10,6 +10,7 @@ tv_test_executable(invoicing_tests
   invoicing/invoicelines_test.cpp
   invoicing/newinvoice_test.cpp
   invoicing/invoicelinespage_test.cpp
+  invoicing/salescredits_test.cpp
   core/standins.cpp
   documents/levelproviders.cpp
 )
