@@ -5416,12 +5416,18 @@ CREATE TABLE BOMHAZARDS (
 );
 CREATE INDEX BOMHAZARDS_ASSEMBLYCODE ON BOMHAZARDS (ASSEMBLYCODE);
 
-/* The codes the cycle guard of bill lines has reached, per attachment and
-   transaction; emptied before each use. */
+/* The codes the cycle guard of bill lines has reached, per attachment;
+   emptied before and after each use. */
 CREATE GLOBAL TEMPORARY TABLE TVN_BOMREACH (
-  CODE VARCHAR(50),
-  LVL  INTEGER
-) ON COMMIT DELETE ROWS;
+  CODE            VARCHAR(50),
+  LVL             INTEGER,
+  SYSUNIQUEID     BIGINT NOT NULL,
+  SYSDATECREATED  TIMESTAMP,
+  SYSUSERCREATED  VARCHAR(50),
+  SYSDATEMODIFIED TIMESTAMP,
+  SYSUSERMODIFIED VARCHAR(50),
+  CONSTRAINT PK_TVN_BOMREACH PRIMARY KEY (SYSUNIQUEID)
+) ON COMMIT PRESERVE ROWS;
 CREATE INDEX TVN_BOMREACH_CODE ON TVN_BOMREACH (CODE);
 
 CREATE EXCEPTION BOM_CONTAINS_ITSELF 'This Code would make the Bill of Material contain itself';

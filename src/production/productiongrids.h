@@ -1,0 +1,22 @@
+#pragma once
+// A grid of rows placed in a group or tab of a production screen.
+
+#include "platform/ui/screenform.h"
+
+class QWidget;
+
+namespace db {
+class SqlDataSet;
+}
+namespace ui {
+class TGridDBTableView;
+}
+
+namespace production {
+
+// The grid "cxGrid" + Suffix with its view "DBView" + Suffix over Rows,
+// appended to Host's layout (one made when it has none).
+ui::TGridDBTableView *AddRowsGrid(QWidget *Host, const QString &Suffix, db::SqlDataSet *Rows,
+                                  const QList<ui::ColumnDecl> &Columns);
+
+} // namespace production
