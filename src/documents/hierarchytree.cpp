@@ -102,7 +102,9 @@ int FillHierarchyTree(QTreeWidget *Tree, const QString &RootCaption, const QStri
 {
     Tree->setUpdatesEnabled(false);
     Tree->clear();
-    auto *root = new QTreeWidgetItem(Tree);
+    // The nodes are made away from the tree and handed to it at once: the
+    // view then takes them in one step, not one change per node.
+    auto *root = new QTreeWidgetItem();
     root->setText(0, RootCaption.isEmpty() ? RootCode : RootCaption);
     root->setData(0, Qt::UserRole, 0);
     QString sql = Decl.selectSql + QLatin1Char('\n') + Decl.furtherLine + QLatin1Char('\n') + Decl.parentKeyField
@@ -114,6 +116,7 @@ int FillHierarchyTree(QTreeWidget *Tree, const QString &RootCaption, const QStri
     TreeLoad load{Decl, q};
     QStringList path{RootCode.trimmed().toUpper()};
     loadHierarchyChildren(load, root, RootCode, 1, path);
+    Tree->addTopLevelItem(root);
     root->setExpanded(true);
     Tree->setUpdatesEnabled(true);
     return load.nodes;
