@@ -26,7 +26,9 @@ QString AssemblyStatusFilter(bool IncludeClosed, bool Initial, const QString &Ar
 {
     const QStringList leading = Initial ? QStringList{QStringLiteral("Quote")}
                                         : QStringList{QStringLiteral("Lost"), QStringLiteral("Quote")};
-    return documents::DocumentStatusFilter(listStatus(), IncludeClosed, leading, ArchiveDays);
+    const QString text = documents::DocumentStatusFilter(listStatus(), IncludeClosed, leading, ArchiveDays);
+    // Unticked, the list of terms closes straight after its last term.
+    return !IncludeClosed && text.endsWith(QLatin1String(" )")) ? text.chopped(2) + QLatin1Char(')') : text;
 }
 
 QString AssemblyScreenParameter(const QString &OrderNumber)

@@ -420,12 +420,6 @@ void TfrmAssemblyOrders::buildLineEntryTabs()
 
 void TfrmAssemblyOrders::addCommands()
 {
-    struct Command {
-        const char *name;
-        const char *caption;
-        const char *shortcut;
-        std::function<void()> work;
-    };
     const auto number = [this] { return currentOrderNumber(); };
     const auto opens = [number](const char *routine, QVariantList before = {}, QVariantList after = {}) {
         return [number, routine, before, after] {
@@ -447,7 +441,7 @@ void TfrmAssemblyOrders::addCommands()
             common::PostDataSetWithRetry(*qryDetailLines_);
         return qryDetailLines_ && !qryDetailLines_->isEditing() && qryDetailLines_->recNo() >= 0;
     };
-    const Command commands[] = {
+    addScreenCommands(QStringLiteral("Assembly Orders"), {
         {"acPrint", "Print", "Ctrl+Alt+P", [this] { PrintOrder(0); }},
         {"acDirectPrint", "Print", "Ctrl+P", [this] { PrintOrder(2); }},
         {"acDirectEmail", "Email", "Ctrl+E", [this] { PrintOrder(4); }},
@@ -488,33 +482,7 @@ void TfrmAssemblyOrders::addCommands()
              if (postLine())
                  core::CallOpenRoutine(QStringLiteral("ShowAlternateItems"),
                                        {qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString()});
-         }}};
-    for (const Command &c : commands) {
-        if (MasterActions->find(QLatin1String(c.name)))
-            continue;
-        ui::TAction *main = common::MainAction(QLatin1String(c.name));
-        const QString caption = *c.caption ? QLatin1String(c.caption) : main ? main->text() : QLatin1String(c.name);
-        ui::TAction *a = MasterActions->add(QLatin1String(c.name), QStringLiteral("Assembly Orders"), caption);
-        if (*c.shortcut)
-            a->setShortcut(QKeySequence(QLatin1String(c.shortcut)));
-        a->setHandler([work = c.work] { core::RunHandler(work); });
-    }
-    const std::pair<const char *, int> destinations[] = {
-        {"acPrint", 0}, {"acDirectPrint", 2}, {"acDirectEmail", 4}, {"acDirectScreen", 5}};
-    for (const auto &[name, tag] : destinations)
-        if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
-            a->setTag(tag);
-    ui::TAction *detail = MasterActions->add(QStringLiteral("acDetailTab"), QStringLiteral("Assembly Orders"), QString());
-    detail->setShortcut(QKeySequence(QStringLiteral("Ctrl+F5")));
-    detail->setHandler([this] {
-        core::RunHandler([this] {
-            pcMaster->setCurrentWidget(tsDetail);
-            acAdd->execute();
-        });
-    });
-    for (ui::TAction *a : MasterActions->actions())
-        if (!a->shortcut().isEmpty())
-            addAction(a);
+         }}});
     if (ui::TActionStrip *strip = actionStrip())
         if (ui::TAction *print = MasterActions->find(QStringLiteral("acPrint")))
             strip->addActionButton(print, QStringLiteral("btnPrint"));
@@ -611,15 +579,8 @@ void TfrmAssemblyOrders::formShow()
     if (QTabWidget *entry = lineEntryPages())
         if (QWidget *t = component<QWidget>(QStringLiteral("tsDimensions")))
             entry->setTabVisible(entry->indexOf(t), dims);
-    if (dims) {
-        const std::pair<const char *, const char *> captions[] = {
-            {"lblPlannedWeight", "WEIGHTUNIT"}, {"lblActualWeight", "WEIGHTUNIT"}, {"lblPlannedVolume", "VOLUMEUNIT"},
-            {"lblActualVolume", "VOLUMEUNIT"},  {"lblPlannedArea", "AREAUNIT"},    {"lblActualArea", "AREAUNIT"}};
-        for (const auto &[label, option] : captions)
-            if (auto *l = component<QLabel>(QLatin1String(label)); l && !l->text().contains(QLatin1Char('(')))
-                l->setText(l->text() + QStringLiteral(" (") + core::GetSystemMasterValue(QLatin1String(option), false)
-                           + QStringLiteral(")"));
-    }
+    if (dims)
+        SetDimensionCaptions();
     if (QTabWidget *entry = lineEntryPages())
         if (QWidget *fields = component<QWidget>(QStringLiteral("tsLineAdditionalFields")))
             entry->setTabVisible(entry->indexOf(fields), common::AdditionalFieldsExist(QStringLiteral("Assembly Lines")));
@@ -841,14 +802,6 @@ db::SqlDataSet *TfrmAssemblyOrders::actionDataSet() const
             return qryOrderReceipts_;
     }
     return TDocumentScreen::actionDataSet();
-}
-
-bool TfrmAssemblyOrders::postHeader()
-{
-    if (!qryMasterEntry_->isEditing())
-        return true;
-    saveDocument();
-    return !qryMasterEntry_->isEditing();
 }
 
 void TfrmAssemblyOrders::acAddExecute()

@@ -85,7 +85,6 @@ private:
     void buildLineEntryTabs();
     void addCommands();
     void bindHeader();
-    bool postHeader();
     void setLinesCaption();
     void showCoProductFields();
     void closeStages();

@@ -701,6 +701,18 @@ void TfrmBillsofMaterial::RefreshTree()
 
 // ------------------------------------------------------------ commands
 
+void TfrmBillsofMaterial::updateActions()
+{
+    TRecordScreen::updateActions();
+    // Lines are added on the Lines page, not on the tree; the tree deletes a
+    // line only while the bill's detail shows another tab than Instructions.
+    if (tsBOMTree && pcMaster->currentWidget() == tsBOMTree) {
+        acAdd->setEnabled(false);
+        if (pcBOMDetail && pcBOMDetail->currentIndex() == 0)
+            acDelete->setEnabled(false);
+    }
+}
+
 db::SqlDataSet *TfrmBillsofMaterial::actionDataSet() const
 {
     QWidget *page = pcMaster->currentWidget();

@@ -33,6 +33,7 @@ public:
     void RefreshTree();
     // The assembly of the list's row on the List page, of the bill elsewhere.
     QString currentAssembly() const;
+    void updateActions() override;
 
     QString PendingCode;
     QWidget *tsBOMTree = nullptr;

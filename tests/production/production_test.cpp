@@ -207,6 +207,9 @@ TEST(AssemblyOrderRules, TextsOfTheScreen)
     for (const auto &c : cases)
         EXPECT_EQ(production::ReopensLines(QLatin1String(c.from), QLatin1String(c.to)), c.asks) << c.from << c.to;
     const QString open = production::AssemblyStatusFilter(false, false, QString());
+    EXPECT_EQ(open, QStringLiteral("( (ORDERSTATUS='Lost') or (ORDERSTATUS='Quote') or (ORDERSTATUS='Planned') or "
+                                   "(ORDERSTATUS='Open') or (ORDERSTATUS='InProgress') or (ORDERSTATUS='Finished') or "
+                                   "(ORDERSTATUS='OnHold'))"));
     for (const char *word : {"Lost", "Quote", "Planned", "Open", "InProgress", "Finished", "OnHold"})
         EXPECT_TRUE(open.contains(QStringLiteral("(ORDERSTATUS='%1')").arg(QLatin1String(word)))) << word;
     EXPECT_FALSE(open.contains(QLatin1String("Closed")));
