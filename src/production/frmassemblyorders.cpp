@@ -385,7 +385,9 @@ void TfrmAssemblyOrders::buildLineEntryTabs()
         auto *notes = new ui::TDBMemo(page);
         notes->setObjectName(QStringLiteral("memLineNotes"));
         notes->setDataBinding(lines, QStringLiteral("LINENOTES"));
-        l->addWidget(new QLabel(QStringLiteral("Line Instructions"), page));
+        auto *caption = new QLabel(QStringLiteral("Line Instructions"), page);
+        ui::nameFieldByCaption(caption, notes);
+        l->addWidget(caption);
         l->addWidget(notes);
     }
     gridTab(entry, QStringLiteral("tsScheduleInfo"), QStringLiteral("Schedule Info"), lines,

@@ -8,6 +8,7 @@
 
 #include "core/outputhost.h"
 #include "core/screenregistry.h"
+#include "core/messagedialog.h"
 #include "core/moduleservices.h"
 #include "documents/hierarchytree.h"
 #include "documents/numbering.h"
@@ -595,6 +596,102 @@ TEST_F(ProductionTest, TheTreeShowsEveryLevel)
     EXPECT_TRUE(root->child(1)->child(0)->text(0).startsWith(QLatin1String("[2]  PART   ")));
     EXPECT_EQ(root->child(2)->childCount(), 0);
     EXPECT_EQ(core::TreeNodeCode(root->child(1)->text(0)), QStringLiteral("SUB"));
+}
+
+TEST_F(ProductionTest, ClosingWithAnUnsavedLineAsksOnce)
+{
+    line("AO501", 10, "BOLT-M8");
+    TfrmAssemblyOrders *f = openOrders(QStringLiteral("AO501"));
+    ASSERT_NE(f, nullptr);
+    type(f, "edtOrderQty", QStringLiteral("7"));
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    f->readLines();
+    ASSERT_TRUE(f->qryDetailLines_->isActive());
+    f->qryDetailLines_->edit();
+    f->qryDetailLines_->fieldByName(QStringLiteral("ORDERQTY")).setValue(9);
+    answer(QStringLiteral("Do you wish to save pending changes?"), ui::mrYes);
+    ui::clearShownMessages();
+    f->close();
+    settle();
+    EXPECT_EQ(messageTexts().count(QStringLiteral("Do you wish to save pending changes?")), 1);
+    EXPECT_EQ(value(QStringLiteral("select ORDERQTY from ASSEMBLYHEADER where ORDERNUMBER='AO501'")), QStringLiteral("7.0000"));
+    EXPECT_EQ(value(QStringLiteral("select ORDERQTY from ASSEMBLYLINES where ORDERNUMBER='AO501'")), QStringLiteral("9.0000"));
+}
+
+TEST_F(ProductionTest, HazardsCopyTheirMasterUnlessOverridden)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    rows({QStringLiteral("insert into HAZARDMASTER (HAZARDCODE, HAZARDDESCRIPTION, HAZARDLOCATION, HAZARDNOTES) values "
+                         "('HZ1', 'Hot surface', 'Oven', 'Wear gloves')"),
+          QStringLiteral("insert into HAZARDMASTER (HAZARDCODE, HAZARDDESCRIPTION) values ('HZ2', 'Sharp edge')")});
+    TfrmBillsofMaterial *f = openBills(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    f->pcBOMDetail->setCurrentWidget(f->findChild<QWidget *>(QStringLiteral("tsHazards")));
+    settle();
+    f->acAdd->trigger();
+    settle();
+    db::SqlDataSet *h = f->qryHazards_;
+    ASSERT_TRUE(h->isEditing());
+    core::RunHandler([&] { h->fieldByName(QStringLiteral("CODEORGROUP")).setValue(QStringLiteral("hz1")); });
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("select CODEORGROUP || '|' || DESCRIPTION || '|' || HAZARDLOCATION || '|' || "
+                                   "HAZARDNOTES from BOMHAZARDS")),
+              QStringLiteral("HZ1|Hot surface|Oven|Wear gloves"));
+    // Overridden, a new code keeps what was typed.
+    h->edit();
+    h->fieldByName(QStringLiteral("OVERRIDEHAZARD")).setValue(1);
+    h->fieldByName(QStringLiteral("DESCRIPTION")).setValue(QStringLiteral("Our own words"));
+    core::RunHandler([&] { h->fieldByName(QStringLiteral("CODEORGROUP")).setValue(QStringLiteral("HZ2")); });
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("select CODEORGROUP || '|' || DESCRIPTION from BOMHAZARDS")),
+              QStringLiteral("HZ2|Our own words"));
+    h->edit();
+    h->fieldByName(QStringLiteral("HAZARDSTYLE")).setValue(QStringLiteral("Group"));
+    ui::clearShownMessages();
+    core::RunHandler([&] { h->fieldByName(QStringLiteral("CODEORGROUP")).setValue(QStringLiteral("XX")); });
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - This Group does not exist"));
+    h->cancel();
+}
+
+TEST_F(ProductionTest, ANewBatchSizeShowsTheLinesPerUnit)
+{
+    bill("WIDGET", "STD", "WIDGET", 4);
+    bomLine("WIDGET", 10, "BOLT-M8", 2);
+    TfrmBillsofMaterial *f = openBills(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->linesPage(0));
+    settle();
+    EXPECT_DOUBLE_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("PERQTY")).asDouble(), 0.5);
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    settle();
+    type(f, "edtBatchQty", QStringLiteral("8"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_DOUBLE_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("PERQTY")).asDouble(), 0.25);
+}
+
+TEST_F(ProductionTest, GotoBomOnASubAssemblyOpensItsBill)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    bill("SUB", "STD", "SUB");
+    bomLine("WIDGET", 10, "SUB", 1);
+    TfrmBillsofMaterial *f = openBills(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsBOMTree);
+    settle();
+    QTreeWidgetItem *sub = f->tvBOMTree->topLevelItem(0)->child(0);
+    ASSERT_NE(sub, nullptr);
+    f->tvBOMTree->setCurrentItem(sub);
+    core::TGoToMenus &menus = core::goToMenus();
+    menus.PopupComponent = f->tvBOMTree;
+    menus.TreeViewPopupPopup();
+    menus.entry(QStringLiteral("mnuGotoBOM"))->trigger();
+    settle();
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ASSEMBLYCODE")).asString(), QStringLiteral("SUB"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
 }
 
 } // namespace
