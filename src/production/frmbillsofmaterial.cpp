@@ -572,15 +572,19 @@ void TfrmBillsofMaterial::addCommands()
         return [this, which] {
             if (qryMasterEntry_->recNo() < 0 || qryMasterEntry_->isEditing())
                 return;
-            const QString id = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).asString();
+            // The lines go to the bill key, under the header's key.
+            const qint64 id = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong();
             const QDateTime today(QDate::currentDate(), QTime(0, 0));
             bool added = false;
             if (which == 0)
-                added = documents::ShowBatchLists(id, billKey(), 6, today, QString(), QString(), db::Decimal(1), 0, QString());
+                added = documents::ShowBatchLists(billKey(), QString(), documents::btItemBOM, today, QString(), QString(),
+                                                  db::Decimal(1), id, QString());
             else if (which == 1)
-                added = documents::ShowBatchItems(id, billKey(), 6, today, QString(), db::Decimal(1), 0, QString());
+                added = documents::ShowBatchItems(billKey(), QString(), documents::btItemBOM, today, QString(),
+                                                  db::Decimal(1), id, QString());
             else
-                added = documents::ShowBatchDescriptors(id, billKey(), 6, today, QString(), db::Decimal(1), 0, false);
+                added = documents::ShowBatchDescriptors(billKey(), QString(), documents::btItemBOM, today, QString(),
+                                                        db::Decimal(1), id, false);
             if (added && qryDetailLines_) {
                 qryDetailLines_->refresh();
                 qryDetailLines_->last();

@@ -10,6 +10,7 @@
 #include "core/screenregistry.h"
 #include "core/messagedialog.h"
 #include "core/moduleservices.h"
+#include "documents/batchlines.h"
 #include "documents/hierarchytree.h"
 #include "documents/numbering.h"
 #include "platform/db/dataset.h"
@@ -692,6 +693,35 @@ TEST_F(ProductionTest, GotoBomOnASubAssemblyOpensItsBill)
     settle();
     EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ASSEMBLYCODE")).asString(), QStringLiteral("SUB"));
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+}
+
+// Batch entry writes through the same rules: a bill that would contain
+// itself is refused, and the quantity entered is the batch's.
+TEST_F(ProductionTest, BatchEntryObeysTheBillsRules)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    bill("SUB", "STD", "SUB", 4);
+    bomLine("WIDGET", 10, "SUB", 1);
+    const auto batch = [this](const char *code) {
+        documents::BatchTarget t;
+        t.Kind = documents::btItemBOM;
+        t.OrderNumber = QStringLiteral("SUB");
+        t.ParentLineId = committed(QStringLiteral("select SYSUNIQUEID from BOMMASTER where ITEMCODE='SUB'")).toLongLong();
+        t.Date = QDateTime::currentDateTime();
+        documents::BatchSourceRow r;
+        r.Code = QLatin1String(code);
+        r.Unit = QStringLiteral("EA");
+        r.Quantity = db::Decimal(2);
+        return documents::RunBatchLineCreation(documents::BatchFlavour::Items, t, {r});
+    };
+    ui::clearShownMessages();
+    EXPECT_NE(batch("WIDGET"), documents::BatchRunResult::Written);
+    EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(QLatin1String(production::kBomCycleMessage)))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from BOMLINES where ITEMCODE='SUB'")), QStringLiteral("0"));
+    EXPECT_EQ(batch("PART"), documents::BatchRunResult::Written) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select PERBATCHQTY from BOMLINES where ITEMCODE='SUB'")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select PERQTY from BOMLINES where ITEMCODE='SUB'")).toDouble(), 0.5);
 }
 
 } // namespace
