@@ -780,29 +780,18 @@ void TfrmAssemblyOrders::pageChangedTo(QWidget *Page)
 db::SqlDataSet *TfrmAssemblyOrders::actionDataSet() const
 {
     if (pcMaster->currentWidget() == tsLines) {
-        QTabWidget *entry = lineEntryPages();
-        const QString tab = entry && entry->currentWidget() ? entry->currentWidget()->objectName() : QString();
-        if (tab == QLatin1String("tsLineSource"))
-            return qryLineSource_;
-        if (tab == QLatin1String("tsLineProperties"))
-            return qryLineProperties_;
-        if (tab == QLatin1String("tsActualIssues"))
-            return qryActualIssues_;
-        if (tab == QLatin1String("tsDimensions"))
-            return qryLineDimensions_;
-        return qryDetailLines_;
+        db::SqlDataSet *rows = TabDataSet(lineEntryPages(), {{"tsLineSource", qryLineSource_},
+                                                             {"tsLineProperties", qryLineProperties_},
+                                                             {"tsActualIssues", qryActualIssues_},
+                                                             {"tsDimensions", qryLineDimensions_}});
+        return rows ? rows : qryDetailLines_;
     }
-    if (pcOrderDetail && pcMaster->currentWidget() == tsDetail) {
-        const QString tab = pcOrderDetail->currentWidget() ? pcOrderDetail->currentWidget()->objectName() : QString();
-        if (tab == QLatin1String("tsRouting"))
-            return qrySteps_;
-        if (tab == QLatin1String("tsResources"))
-            return qryResources_;
-        if (tab == QLatin1String("tsByProducts"))
-            return qryByProducts_;
-        if (tab == QLatin1String("tsOrderReceipts"))
-            return qryOrderReceipts_;
-    }
+    if (pcMaster->currentWidget() == tsDetail)
+        if (db::SqlDataSet *rows = TabDataSet(pcOrderDetail, {{"tsRouting", qrySteps_},
+                                                              {"tsResources", qryResources_},
+                                                              {"tsByProducts", qryByProducts_},
+                                                              {"tsOrderReceipts", qryOrderReceipts_}}))
+            return rows;
     return TDocumentScreen::actionDataSet();
 }
 

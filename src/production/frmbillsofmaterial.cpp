@@ -728,17 +728,12 @@ db::SqlDataSet *TfrmBillsofMaterial::actionDataSet() const
     }
     if (page == tsFeatureGroups)
         return qryFeatureGroups_;
-    if (pcBOMDetail && page == tsEntry) {
-        const QString tab = pcBOMDetail->currentWidget() ? pcBOMDetail->currentWidget()->objectName() : QString();
-        if (tab == QLatin1String("tsRoutingSteps"))
-            return qryAssemblySteps_;
-        if (tab == QLatin1String("tsRoutingResources"))
-            return qryAssemblyResources_;
-        if (tab == QLatin1String("tsHazards"))
-            return qryHazards_;
-        if (tab == QLatin1String("tsByProducts"))
-            return qryByProducts_;
-    }
+    if (page == tsEntry)
+        if (db::SqlDataSet *rows = TabDataSet(pcBOMDetail, {{"tsRoutingSteps", qryAssemblySteps_},
+                                                            {"tsRoutingResources", qryAssemblyResources_},
+                                                            {"tsHazards", qryHazards_},
+                                                            {"tsByProducts", qryByProducts_}}))
+            return rows;
     return TRecordScreen::actionDataSet();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QTabWidget>
 
 namespace production {
 
@@ -23,6 +24,15 @@ ui::TGridDBTableView *AddRowsGrid(QWidget *Host, const QString &Suffix, db::SqlD
     else
         (new QVBoxLayout(Host))->addWidget(grid);
     return view;
+}
+
+db::SqlDataSet *TabDataSet(const QTabWidget *Tabs, std::initializer_list<std::pair<const char *, db::SqlDataSet *>> Rows)
+{
+    const QString tab = Tabs && Tabs->currentWidget() ? Tabs->currentWidget()->objectName() : QString();
+    for (const auto &[name, rows] : Rows)
+        if (tab == QLatin1String(name))
+            return rows;
+    return nullptr;
 }
 
 } // namespace production

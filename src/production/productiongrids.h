@@ -3,6 +3,10 @@
 
 #include "platform/ui/screenform.h"
 
+#include <initializer_list>
+#include <utility>
+
+class QTabWidget;
 class QWidget;
 
 namespace db {
@@ -18,5 +22,9 @@ namespace production {
 // appended to Host's layout (one made when it has none).
 ui::TGridDBTableView *AddRowsGrid(QWidget *Host, const QString &Suffix, db::SqlDataSet *Rows,
                                   const QList<ui::ColumnDecl> &Columns);
+
+// The dataset of the tab Tabs shows, by the tab's name; null for a tab not
+// named in Rows.
+db::SqlDataSet *TabDataSet(const QTabWidget *Tabs, std::initializer_list<std::pair<const char *, db::SqlDataSet *>> Rows);
 
 } // namespace production
