@@ -35,6 +35,7 @@
 #include "items/itemservices.h"
 #include "items/cataloguehost.h"
 #include "pos/posservices.h"
+#include "production/productionservices.h"
 #include "production/productionsettings.h"
 #include "purchasing/frmpurchaseorders.h"
 #include "purchasing/purchasingsettings.h"
@@ -94,6 +95,7 @@ void installProviders()
     sales::RegisterSalesScreens();
     sales::RegisterPickingScreens();
     jobs::RegisterJobScreens();
+    production::RegisterProductionScreens();
     purchasing::RegisterPurchaseOrderScreens();
     invoicing::RegisterPaymentScreens();
     invoicing::RegisterInvoicingScreens();

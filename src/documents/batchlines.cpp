@@ -48,7 +48,8 @@ const KindInfo kKinds[10] = {
     {"ASSEMBLYLINES", "ORDERQTY", -1, "ASSEMBLYHEADER", "ORDERNUMBER", "Assembly order"},
     {"SALESBOMLINES", "PERQTY", -1, "SALESLINES", "SYSUNIQUEID", "Sales order line"},
     {"JOBBOMLINES", "PERQTY", -1, "JOBLINES", "SYSUNIQUEID", "Job order line"},
-    {"BOMLINES", "PERQTY", -1, "BOMMASTER", "SYSUNIQUEID", "Bill of material"},
+    // A bill's quantity is entered per batch; the database works out PERQTY.
+    {"BOMLINES", "PERBATCHQTY", -1, "BOMMASTER", "SYSUNIQUEID", "Bill of material"},
     {"POSLINES", "ORDERQTY", items::CustomerParty, "POSHEADER", "SALENUMBER", "Sale"},
     {"PURCHASEINVOICELINES", "RECEIPTQTY", items::SupplierParty, "PURCHASEINVOICES", "INVOICEBATCHNO",
      "Supplier invoice batch"},

@@ -1,5 +1,7 @@
 #include "documents/documentscreen.h"
 
+#include "core/systemsettings.h"
+
 #include "common/commontext.h"
 #include "common/currencydisplay.h"
 #include "common/recordscreen.h"
@@ -382,6 +384,55 @@ void TDocumentScreen::ReopenLinesIfNeeded()
         m_linesNeedReopen = false;
         reopenLines();
     }
+}
+
+bool TDocumentScreen::postHeader()
+{
+    if (!qryMasterEntry_->isEditing())
+        return true;
+    saveDocument();
+    return !qryMasterEntry_->isEditing();
+}
+
+void TDocumentScreen::addScreenCommands(const QString &Category, const QList<ScreenCommand> &Commands)
+{
+    for (const ScreenCommand &c : Commands) {
+        if (MasterActions->find(QLatin1String(c.name)))
+            continue;
+        ui::TAction *main = common::MainAction(QLatin1String(c.name));
+        const QString caption = *c.caption ? QLatin1String(c.caption) : main ? main->text() : QLatin1String(c.name);
+        ui::TAction *a = MasterActions->add(QLatin1String(c.name), Category, caption);
+        if (*c.shortcut)
+            a->setShortcut(QKeySequence(QLatin1String(c.shortcut)));
+        a->setHandler([work = c.work] { core::RunHandler(work); });
+    }
+    const std::pair<const char *, int> destinations[] = {
+        {"acPrint", 0}, {"acDirectPrint", 2}, {"acDirectEmail", 4}, {"acDirectScreen", 5}};
+    for (const auto &[name, tag] : destinations)
+        if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
+            a->setTag(tag);
+    ui::TAction *detail = MasterActions->add(QStringLiteral("acDetailTab"), Category, QString());
+    detail->setShortcut(QKeySequence(QStringLiteral("Ctrl+F5")));
+    detail->setHandler([this] {
+        core::RunHandler([this] {
+            pcMaster->setCurrentWidget(tsDetail);
+            acAdd->execute();
+        });
+    });
+    for (ui::TAction *a : MasterActions->actions())
+        if (!a->shortcut().isEmpty())
+            addAction(a);
+}
+
+void TDocumentScreen::SetDimensionCaptions()
+{
+    const std::pair<const char *, const char *> captions[] = {
+        {"lblPlannedWeight", "WEIGHTUNIT"}, {"lblActualWeight", "WEIGHTUNIT"}, {"lblPlannedVolume", "VOLUMEUNIT"},
+        {"lblActualVolume", "VOLUMEUNIT"},  {"lblPlannedArea", "AREAUNIT"},    {"lblActualArea", "AREAUNIT"}};
+    for (const auto &[label, option] : captions)
+        if (auto *l = findChild<QLabel *>(QLatin1String(label)); l && !l->text().contains(QLatin1Char('(')))
+            l->setText(l->text() + QStringLiteral(" (") + core::GetSystemMasterValue(QLatin1String(option), false)
+                       + QStringLiteral(")"));
 }
 
 bool TDocumentScreen::headerNumbersAutomatically() const

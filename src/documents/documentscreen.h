@@ -324,6 +324,26 @@ public:
     // The declared delivery-address chooser: "Choose Delivery Address
     // From...", then this customer's addresses or another customer's.
     void chooseDeliveryAddress();
+    // Posts the header (in edit or insert) through the one save; false when
+    // it stays unsaved.
+    bool postHeader();
+    // One command of the screen: its action (a main data module's caption
+    // when Caption is blank), the shortcut and the work it runs.
+    struct ScreenCommand {
+        const char *name;
+        const char *caption;
+        const char *shortcut;
+        std::function<void()> work;
+    };
+    // The screen's commands under Category (an action already there is
+    // kept), the print destinations' tags on acPrint (0), acDirectPrint (2),
+    // acDirectEmail (4) and acDirectScreen (5), acDetailTab (Ctrl+F5: the
+    // Detail page, then Add), and every shortcut on the window.
+    void addScreenCommands(const QString &Category, const QList<ScreenCommand> &Commands);
+    // " (" + the company's weight, volume or area unit + ")" after the
+    // captions of the planned and actual weight, volume and area labels
+    // (lblPlannedWeight … lblActualArea), once.
+    void SetDimensionCaptions();
     // The declared party message in its label (cleared on the list page);
     // shown again whenever the header or the page changes.
     void showPartyMessage();

@@ -732,12 +732,6 @@ void TfrmJobOrders::buildHistoryNotes()
 
 void TfrmJobOrders::addCommands()
 {
-    struct Command {
-        const char *name;
-        const char *caption;
-        const char *shortcut;
-        std::function<void()> work;
-    };
     const auto number = [this] { return currentOrderNumber(); };
     const auto header = [this] { return common::EntryText(qryMasterEntry_, QStringLiteral("ORDERNUMBER")); };
     const auto opens = [number](const char *routine, QVariantList before = {}, QVariantList after = {},
@@ -749,7 +743,7 @@ void TfrmJobOrders::addCommands()
             core::CallOpenRoutine(QLatin1String(routine), QVariantList(before) << n << after, QLatin1String(caption));
         };
     };
-    const Command commands[] = {
+    addScreenCommands(QStringLiteral("Job Orders"), {
         {"acPrint", "Print", "Ctrl+Alt+P", [this] { PrintOrder(0); }},
         {"acDirectPrint", "Print", "Ctrl+P", [this] { PrintOrder(2); }},
         {"acDirectScreen", "Screen", "Ctrl+S", [this] { PrintOrder(5); }},
@@ -836,35 +830,9 @@ void TfrmJobOrders::addCommands()
          [] {
              core::ShowMessageDialog(QStringLiteral("Altering the markups of a job is not available yet"),
                                      core::MsgKind::Information, ui::BtnOK);
-         }}};
-    for (const Command &c : commands) {
-        if (MasterActions->find(QLatin1String(c.name)))
-            continue;
-        ui::TAction *main = common::MainAction(QLatin1String(c.name));
-        const QString caption = *c.caption ? QLatin1String(c.caption) : main ? main->text() : QLatin1String(c.name);
-        ui::TAction *a = MasterActions->add(QLatin1String(c.name), QStringLiteral("Job Orders"), caption);
-        if (*c.shortcut)
-            a->setShortcut(QKeySequence(QLatin1String(c.shortcut)));
-        a->setHandler([work = c.work] { core::RunHandler(work); });
-    }
-    const std::pair<const char *, int> destinations[] = {
-        {"acPrint", 0}, {"acDirectPrint", 2}, {"acDirectEmail", 4}, {"acDirectScreen", 5}};
-    for (const auto &[name, tag] : destinations)
-        if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
-            a->setTag(tag);
+         }}});
     if (ui::TAction *a = MasterActions->find(QStringLiteral("acQtyDims")))
         a->setToolTip(QStringLiteral("Qty Dimensions"));
-    ui::TAction *detail = MasterActions->add(QStringLiteral("acDetailTab"), QStringLiteral("Job Orders"), QString());
-    detail->setShortcut(QKeySequence(QStringLiteral("Ctrl+F5")));
-    detail->setHandler([this] {
-        core::RunHandler([this] {
-            pcMaster->setCurrentWidget(tsDetail);
-            acAdd->execute();
-        });
-    });
-    for (ui::TAction *a : MasterActions->actions())
-        if (!a->shortcut().isEmpty())
-            addAction(a);
     buildPrintCommands();
 }
 
@@ -991,13 +959,7 @@ void TfrmJobOrders::formShow()
 
 void TfrmJobOrders::SetJobDimensionCaptions()
 {
-    const std::pair<const char *, const char *> captions[] = {
-        {"lblPlannedWeight", "WEIGHTUNIT"}, {"lblActualWeight", "WEIGHTUNIT"}, {"lblPlannedVolume", "VOLUMEUNIT"},
-        {"lblActualVolume", "VOLUMEUNIT"},  {"lblPlannedArea", "AREAUNIT"},    {"lblActualArea", "AREAUNIT"}};
-    for (const auto &[label, option] : captions)
-        if (auto *l = component<QLabel>(QLatin1String(label)); l && !l->text().contains(QLatin1Char('(')))
-            l->setText(l->text() + QStringLiteral(" (") + core::GetSystemMasterValue(QLatin1String(option), false)
-                       + QStringLiteral(")"));
+    SetDimensionCaptions();
 }
 
 void TfrmJobOrders::ShowCustomerOrderMessage()
@@ -1434,14 +1396,6 @@ db::SqlDataSet *TfrmJobOrders::actionDataSet() const
     if (db::SqlDataSet *rows = lineEntryDataSet())
         return rows;
     return TDocumentScreen::actionDataSet();
-}
-
-bool TfrmJobOrders::postHeader()
-{
-    if (!qryMasterEntry_->isEditing())
-        return true;
-    saveDocument();
-    return !qryMasterEntry_->isEditing();
 }
 
 void TfrmJobOrders::acAddExecute()

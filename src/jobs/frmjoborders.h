@@ -177,8 +177,6 @@ private:
     db::SqlDataSet *lineEntryDataSet() const;
     void historyNotesTimerFired();
     bool addHeader();
-    // Posts the header (in edit or insert); false when it stays unsaved.
-    bool postHeader();
     // The order's style rules and lookups.
     void applyStyleRules();
     bool orderHasIssues(const QString &Number) const;

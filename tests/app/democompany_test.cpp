@@ -202,8 +202,9 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
                                   "group by ITEMCODE order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|1200"), QStringLiteral("CABLE-2.5|600"),
                            QStringLiteral("NUT-M8|2500")}));
+    // The bolt kit is made on assembly orders and has none in stock yet.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
-              (QStringList{QStringLiteral("BOLT-M8|1200"), QStringLiteral("CABLE-2.5|600"),
+              (QStringList{QStringLiteral("BOLT-M8|1200"), QStringLiteral("BOLTKIT-M8|0"), QStringLiteral("CABLE-2.5|600"),
                            QStringLiteral("NUT-M8|2500")}));
     // The posted stock take at A2 moved it through the path.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(INVENTORYQTY as integer), LASTADJUSTREFERENCE from INVENTORY "

@@ -551,8 +551,8 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
         // which the job invoicing routines read two of the editor's job
         // settings, and the names by which the issue screens read the two
         // purchasing "to stock" settings, the order screen's new line type and the mailing of reports' on-behalf
-        // rule (computed from the editor's own columns), and the assembly "receipt to job" setting the written
-        // catalogue does not list.
+        // rule (computed from the editor's own columns), the assembly "receipt to job" setting the written
+        // catalogue does not list, and the names by which the assembly order screen reads three assembly rules.
         static const QHash<QString, QStringList> kOthersColumns{
             {QStringLiteral("TILEDETAILS"), {QStringLiteral("TILEUUID"), QStringLiteral("TILETEXTURE")}},
             {QStringLiteral("JOBRULES"),
@@ -567,7 +567,9 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             {QStringLiteral("PURCHASERULES"),
              {QStringLiteral("JOBALLOCATIONSTOSTOCK"), QStringLiteral("ASSEMBLYALLOCATIONTOSTOCK"),
               QStringLiteral("DEFAULTPURCHASELINETYPE")}},
-            {QStringLiteral("ASSEMBLYRULES"), {QStringLiteral("RECEIPTTOJOB")}},
+            {QStringLiteral("ASSEMBLYRULES"),
+             {QStringLiteral("RECEIPTTOJOB"), QStringLiteral("ORDERPREFIX"), QStringLiteral("DEFAULTLINETYPE"),
+              QStringLiteral("SPEEDENTRYORDER")}},
             {QStringLiteral("GENERALRULES"), {QStringLiteral("EMAILREPORTONBEHALF")}}};
         for (const QString &c : kOthersColumns.value(d->TableName))
             columns.removeAll(c);

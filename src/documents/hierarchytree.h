@@ -1,0 +1,46 @@
+#pragma once
+// Multi-level trees of parent-child rows (bills of material, sales bills,
+// where-used, assets): one statement per node, prepared once for the whole
+// tree. A node's caption is "[" + level + "]  " + the first column + three
+// blanks, then "( " + value + " )   " for each further column that is not
+// hidden. A code already on the path from the root is shown but never
+// expanded again, so rows that refer back to an ancestor cannot hang the
+// tree.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace documents {
+
+struct HierarchyTreeDecl {
+    // "Select LINECODE,CODETYPE,LINEDESCRIPTION,PERBATCHQTY,LINEUNIT from BOMLINES"
+    QString selectSql;
+    QString childKeyField;   // "LINECODE"
+    QString parentKeyField;  // "ITEMCODE"
+    QString furtherLine = QStringLiteral("where");
+    QString orderBy;         // "STEPSEQUENCE,LINENUMBER"
+    QStringList hiddenFields;
+    // Whether a row's node is expanded further (unset: every row).
+    std::function<bool(const QStringList &Names, const QVariantList &Values)> descends;
+};
+
+// The caption of a node at Level from its row (hidden columns left out).
+QString HierarchyNodeCaption(int Level, const QStringList &Names, const QVariantList &Values,
+                             const QStringList &Hidden);
+// A value as the tree writes it: a number that would be in exponent form
+// with "##############0.######".
+QString HierarchyValueText(const QVariant &Value);
+
+// Clears the tree, adds the root (RootCaption, or RootCode when blank),
+// fills it from RootCode and expands the root one level. Answers the
+// number of nodes below the root.
+int FillHierarchyTree(QTreeWidget *Tree, const QString &RootCaption, const QString &RootCode,
+                      const HierarchyTreeDecl &Decl);
+
+} // namespace documents

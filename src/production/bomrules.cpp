@@ -1,0 +1,47 @@
+#include "production/bomrules.h"
+
+#include "documents/rowreads.h"
+#include "platform/db/values.h"
+
+namespace production {
+
+bool BomLineMakesCycle(const QString &Assembly, const QString &Code)
+{
+    if (Assembly.trimmed().isEmpty() || Code.trimmed().isEmpty())
+        return false;
+    return db::variantInt64(documents::ReadFirstRow(QStringLiteral("select REACHES from BOM_REACHES_ASSEMBLY(:C, :A)"),
+                                                    {{QStringLiteral("C"), Code}, {QStringLiteral("A"), Assembly}})
+                                .value(QStringLiteral("REACHES")))
+           == 1;
+}
+
+QString BatchSizeRefusal(const QVariant &Value)
+{
+    bool ok = false;
+    const double v = Value.isNull() ? 0 : Value.toDouble(&ok);
+    return (!Value.isNull() && ok && v > 0) ? QString() : QStringLiteral("Batch Size must be greater than zero");
+}
+
+documents::HierarchyTreeDecl BomTreeDecl()
+{
+    documents::HierarchyTreeDecl d;
+    d.selectSql = QStringLiteral("Select LINECODE,CODETYPE,LINEDESCRIPTION,PERBATCHQTY,LINEUNIT from BOMLINES");
+    d.childKeyField = QStringLiteral("LINECODE");
+    d.parentKeyField = QStringLiteral("ITEMCODE");
+    d.orderBy = QStringLiteral("STEPSEQUENCE,LINENUMBER");
+    // Only items have bills of their own.
+    d.descends = [](const QStringList &Names, const QVariantList &Values) {
+        return Values.value(int(Names.indexOf(QStringLiteral("CODETYPE")))).toString() == QLatin1String("Item Code");
+    };
+    return d;
+}
+
+QColor BomTreeLevelColour(int Level)
+{
+    static const QColor palette[] = {QColor(0, 0, 255),   QColor(128, 0, 0),   QColor(0, 128, 0),   QColor(0, 0, 0),
+                                     QColor(128, 128, 0), QColor(0, 0, 128),   QColor(128, 0, 128), QColor(0, 128, 128),
+                                     QColor(85, 107, 47), QColor(255, 0, 0)};
+    return palette[((Level % 10) + 10) % 10];
+}
+
+} // namespace production

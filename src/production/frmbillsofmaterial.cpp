@@ -1,0 +1,785 @@
+#include "production/frmbillsofmaterial.h"
+#include "production/bomrules.h"
+#include "production/productiongrids.h"
+#include "production/productionservices.h"
+
+#include "common/additionalfields.h"
+#include "common/datasetops.h"
+#include "common/lookupvalues.h"
+#include "common/screenprep.h"
+#include "core/fieldlookups.h"
+#include "core/maindm.h"
+#include "core/messagedialog.h"
+#include "core/moduleservices.h"
+#include "core/screenregistry.h"
+#include "documents/batchlines.h"
+#include "documents/hierarchytree.h"
+#include "documents/lists/linecodecell.h"
+#include "documents/numbering.h"
+#include "documents/rowreads.h"
+#include "items/itemservices.h"
+#include "platform/db/dataset.h"
+#include "platform/db/values.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/actionstrip.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/formspec.h"
+
+#include <QBoxLayout>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace production {
+
+namespace {
+
+using namespace ui;
+
+QPointer<TfrmBillsofMaterial> frmBillsofMaterial;
+
+const QString kCodeType = QStringLiteral("CODETYPE");
+const QString kLineCode = QStringLiteral("LINECODE");
+
+bool rulesFlag(const char *Column)
+{
+    // On only when the one rules row sets it.
+    return db::variantInt64(documents::ReadFirstRow(
+                                QStringLiteral("select count(*) as N, max(coalesce(%1, 0)) as F from ASSEMBLYRULES")
+                                    .arg(QLatin1String(Column)),
+                                {})
+                                .value(QStringLiteral("N")))
+               == 1
+           && db::variantInt64(documents::ReadFirstRow(
+                                   QStringLiteral("select max(coalesce(%1, 0)) as F from ASSEMBLYRULES").arg(QLatin1String(Column)),
+                                   {})
+                                   .value(QStringLiteral("F")))
+                  == 1;
+}
+
+const FormSpec kBomHeader{QList<PageSpec>{
+    {.name = "pnlHeader", .groups = {{.name = "grpHeader", .columns = 4, .fields = {
+        readOnlyField("edtAssemblyCode", "ASSEMBLYCODE", "Assembly Code"),
+        readOnlyField("edtItemDescription", "ITEMDESCRIPTION", "Description"),
+        readOnlyField("edtItemUnit", "ITEMUNIT", "Unit"),
+        readOnlyField("edtAssemblyVersion", "ASSEMBLYVERSION", "Version"),
+        editField("edtVersionDescription", "VERSIONDESCRIPTION", "Version Description", 100),
+        readOnlyField("edtVersionStatus", "VERSIONSTATUS", "Version Status"),
+        buttonField("btnSetCurrent", "Set Current"),
+        editField("edtBatchQty", "BATCHQTY", "BOM Batch Size"),
+        {.name = "lblBatchNote", .kind = FieldKind::Label,
+         .caption = "(Note: The Line qty's will be based on this Batch Size)"},
+        editField("edtLeadTime", "ASSEMBLYLEADTIME", "Lead Time"),
+        editField("edtDuration", "ASSEMBLYDURATION", "Run Duration"),
+        {.name = "cbxDurationScale", .field = "ASSEMBLYDURATIONSCALE", .kind = FieldKind::Combo, .caption = "Scale"},
+        editField("edtDurationPer", "ASSEMBLYDURATIONPER", "Per Qty"),
+        checkField("chkIsAPhantom", "ISAPHANTOM",
+                   "When this Bill of Material is used in other Bills (Sub-Assembly) it is treated as a Phantom")}},
+        {.name = "grpSetup", .caption = "Setup", .fields = {
+        editField("edtSetupDuration", "SETUPDURATION", "Setup Duration"),
+        {.name = "cbxSetupScale", .field = "SETUPDURATIONSCALE", .kind = FieldKind::Combo, .caption = "Scale"},
+        editField("edtAvgRunQty", "AVGRUNQTYFORSETUP", "Qty for Setup Cost Ratio")}, .besidePrevious = true}}},
+    {.name = "tsInstructions", .caption = "Instructions", .tabs = "pcBOMDetail", .groups = {{.fields = {
+        fieldOf(FieldKind::Memo, "memAssemblyInstructions", "ASSEMBLYINSTRUCTIONS")}}}},
+    {.name = "tsRoutingSteps", .caption = "Routing Steps", .tabs = "pcBOMDetail", .groups = {{.name = "grpRoutingSteps"}}},
+    {.name = "tsRoutingResources", .caption = "Routing Resources", .tabs = "pcBOMDetail",
+     .groups = {{.name = "grpRoutingResources"}}},
+    {.name = "tsHazards", .caption = "Hazards", .tabs = "pcBOMDetail", .groups = {{.name = "grpHazards"}}},
+    {.name = "tsByProducts", .caption = "ByProducts && CoProducts", .tabs = "pcBOMDetail",
+     .groups = {{.name = "grpByProducts"}}},
+    {.name = "tsCostingPricing", .caption = "Costing && Pricing", .tabs = "pcBOMDetail", .groups = {{.name = "grpCosting",
+        .fields = {
+        readOnlyField("edtBomItemCost", "BOMITEMCOST", "Item Cost"),
+        readOnlyField("edtBomDescriptorCost", "BOMDESCRIPTORCOST", "Descriptor Cost"),
+        readOnlyField("edtBomLabourCost", "BOMLABOURCOST", "Labour Cost"),
+        readOnlyField("edtRolledUpCost", "BOMROLLEDUPCOST", "Total Rolled Up Cost"),
+        readOnlyField("edtRolledUpUnitCost", "BOMROLLEDUPUNITCOST", "Unit Rolled Up Cost"),
+        editField("edtPlannedMarkup", "PLANNEDMARKUPERCENT", "Estimated Markup %"),
+        readOnlyField("edtPlannedUnitPrice", "PLANNEDUNITPRICE", "Estimated Unit Sell Price")}}}}}};
+
+QList<ColumnDecl> bomLineColumns()
+{
+    return {{"RUNORSETUP", "Run or Setup", 60}, {"STEPSEQUENCE", "Seq", 45},      {"STEPNAME", "Step", 90},
+            {"LINENUMBER", "Line No", 55},      {"CODETYPE", "Line Type", 110},   {"LINECODE", "Code", 110},
+            {"LINEDESCRIPTION", "Description", 200}, {"LINEUNIT", "Unit", 50, 3000}, {"PERBATCHQTY", "Qty", 70},
+            {"LINESCRAPPERCENT", "Scrap %", 60}, {"POSITIONREFERENCE", "Position Reference", 120}};
+}
+
+} // namespace
+
+common::RecordScreenSpec TfrmBillsofMaterial::bomSpec()
+{
+    common::RecordScreenSpec s;
+    s.formName = QStringLiteral("frmBillsofMaterial");
+    s.caption = QStringLiteral("Bills of Material");
+    s.list = common::MasterList(QStringLiteral("BOMMASTER"),
+                                QStringLiteral("select ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ASSEMBLYCODE, ASSEMBLYVERSION, "
+                                               "VERSIONSTATUS, SYSUNIQUEID from BOMMASTER order by ASSEMBLYCODE, "
+                                               "ASSEMBLYVERSION"),
+                                {{"ASSEMBLYCODE", "Assembly Code", 120}, {"ASSEMBLYVERSION", "Version", 80},
+                                 {"VERSIONSTATUS", "Version Status", 100}, {"ITEMDESCRIPTION", "Description", 240},
+                                 {"ITEMUNIT", "Unit", 60}});
+    s.detail = kBomHeader;
+    s.codeField = QStringLiteral("ASSEMBLYCODE");
+    s.additionalModule = QStringLiteral("BOM Header");
+    s.listAfterCancelledInsert = true;
+    s.storeName = QStringLiteral("BillsofMaterial");
+    s.reportsAction = QStringLiteral("acBTNBillsofMaterialReports");
+    s.reportsMenu = QStringLiteral("pumnuBillsofMaterialReports");
+    s.links = {{.action = "acItems"},          {.action = "acDragDropItems"}, {.action = "acDescriptors"},
+               {.action = "acLabourCodes"},    {.action = "acEmployeeMaster"}, {.action = "acCompanyAssets"},
+               {.action = "acBOMHistoryNotes"}, {.action = "acWhereUsedInquiry"}};
+    common::LinesPageDecl lines{.page = "tsLines", .caption = "Lines", .frame = "gbLines", .framePrefix = "",
+                                .dataSet = "qryDetailLines_", .table = "BOMLINES", .linkField = "ITEMCODE",
+                                .orderBy = "STEPSEQUENCE, LINENUMBER", .columns = bomLineColumns()};
+    lines.frameCaption = [](db::DataSet &e) {
+        return QStringLiteral("Assembly Code: ") + e.fieldByName(QStringLiteral("ASSEMBLYCODE")).asString()
+               + QStringLiteral(" [") + e.fieldByName(QStringLiteral("ITEMDESCRIPTION")).asString()
+               + QStringLiteral("]");
+    };
+    s.linesPages = {lines};
+    // Adding a bill: the item asked for, a bill from scratch under it.
+    s.askNewCode = [] {
+        common::NewCodeAnswer a;
+        const QString item = common::GetLookupValue(1110).trimmed();
+        if (item.isEmpty())
+            return a;
+        if (documents::ReadFirstRow(QStringLiteral("select first 1 1 as HIT from BOMMASTER where upper(ASSEMBLYCODE)=upper(:C)"),
+                                    {{QStringLiteral("C"), item}})
+                .Found) {
+            core::ShowMessageDialog(QStringLiteral("This Item already has a Bill of Material"), ui::MsgKind::Information,
+                                    ui::BtnOK);
+            return a;
+        }
+        a.accepted = true;
+        a.code = item;
+        return a;
+    };
+    s.defaults = [](db::DataSet &e, const QString &code) {
+        const documents::FirstRow item = documents::ReadFirstRow(
+            QStringLiteral("select ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, LEADTIME from ITEMMASTER where upper(ITEMCODE)=upper(:C)"),
+            {{QStringLiteral("C"), code}});
+        const QString stored = item.Found ? db::variantText(item.value(QStringLiteral("ITEMCODE"))) : code;
+        e.fieldByName(QStringLiteral("ASSEMBLYCODE")).setValue(stored);
+        e.fieldByName(QStringLiteral("ITEMCODE")).setValue(stored);
+        e.fieldByName(QStringLiteral("ASSEMBLYVERSION")).setValue(QStringLiteral("STD"));
+        e.fieldByName(QStringLiteral("VERSIONSTATUS")).setValue(QStringLiteral("Current"));
+        e.fieldByName(QStringLiteral("ITEMDESCRIPTION")).setValue(item.value(QStringLiteral("ITEMDESCRIPTION")));
+        e.fieldByName(QStringLiteral("ITEMUNIT")).setValue(item.value(QStringLiteral("ITEMUNIT")));
+        e.fieldByName(QStringLiteral("BATCHQTY")).setValue(1);
+        e.fieldByName(QStringLiteral("ASSEMBLYLEADTIME")).setValue(db::variantInt64(item.value(QStringLiteral("LEADTIME"))));
+        e.fieldByName(QStringLiteral("ASSEMBLYDURATION")).setValue(0);
+        e.fieldByName(QStringLiteral("ASSEMBLYDURATIONSCALE")).setValue(QStringLiteral("Hours"));
+        e.fieldByName(QStringLiteral("ASSEMBLYDURATIONPER")).setValue(1);
+    };
+    return s;
+}
+
+TfrmBillsofMaterial::TfrmBillsofMaterial(QWidget *parent) : TRecordScreen(bomSpec(), parent)
+{
+    setMinimumSize(840, 620);
+    resize(1060, 740);
+    qryDetailLines_ = linesDataSet(0);
+    pcBOMDetail = component<QTabWidget>(QStringLiteral("pcBOMDetail"));
+    for (const char *name : {"cbxDurationScale", "cbxSetupScale"})
+        if (auto *scale = component<ui::TDBComboBox>(QLatin1String(name)))
+            scale->setValues({QStringLiteral("Minutes"), QStringLiteral("Hours")});
+    {
+        ui::DataSetDecl d;
+        d.selectSql = QStringLiteral("select ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, SOURCEDBY, LEADTIME, "
+                                     "CUSTOMSTYLE from ITEMMASTER where ITEMCODE=:ASSEMBLYCODE");
+        qryItemMaster_ = addDataSet(QStringLiteral("qryItemMaster_"), d);
+        qryItemMaster_->setMasterSource(qryMasterEntry_);
+    }
+    buildDetailGrids();
+    buildTreeAndFeaturePages();
+    bindLines();
+    bindSteps();
+    bindHazards();
+    addCommands();
+    connect(pcMaster, &QTabWidget::currentChanged, this, [this] { core::RunHandler([this] { pageShown(); }); });
+    qryMasterEntry_->beforePost = [this, next = qryMasterEntry_->beforePost](db::DataSet &e) {
+        const QString refusal = BatchSizeRefusal(e.fieldByName(QStringLiteral("BATCHQTY")).value());
+        if (!refusal.isEmpty())
+            throw core::RecordRefused(refusal);
+        if (next)
+            next(e);
+    };
+    qryMasterEntry_->afterPost = [this, next = qryMasterEntry_->afterPost](db::DataSet &e) {
+        if (next)
+            next(e);
+        if (!m_batchEdited)
+            return;
+        m_batchEdited = false;
+        // The per-unit quantities the database worked out again.
+        for (db::SqlDataSet *ds : {qryDetailLines_, qryByProducts_})
+            if (ds && ds->isActive() && !ds->isEditing())
+                ds->refresh();
+    };
+}
+
+TfrmBillsofMaterial::~TfrmBillsofMaterial() = default;
+
+QString TfrmBillsofMaterial::billKey() const
+{
+    return common::EntryText(qryMasterEntry_, QStringLiteral("ITEMCODE"));
+}
+
+QString TfrmBillsofMaterial::currentAssembly() const
+{
+    return pcMaster->currentWidget() == tsList ? common::EntryText(qryMaster_, QStringLiteral("ASSEMBLYCODE"))
+                                               : common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE"));
+}
+
+db::SqlDataSet *TfrmBillsofMaterial::billRows(const QString &Name, const QString &Table, const QString &Where,
+                                              const QString &OrderBy, db::SqlDataSet *Master)
+{
+    ui::DataSetDecl d;
+    d.selectSql = QStringLiteral("select * from %1 where %2").arg(Table, Where);
+    if (!OrderBy.isEmpty())
+        d.selectSql += QStringLiteral(" order by ") + OrderBy;
+    d.updateTable = Table;
+    db::SqlDataSet *rows = addDataSet(Name, d);
+    rows->setMasterSource(Master);
+    rows->onNewRecord = [this](db::DataSet &Row) {
+        if (Row.findField(QStringLiteral("ITEMCODE")))
+            Row.fieldByName(QStringLiteral("ITEMCODE")).setValue(billKey());
+        if (Row.findField(QStringLiteral("ASSEMBLYCODE")))
+            Row.fieldByName(QStringLiteral("ASSEMBLYCODE"))
+                .setValue(common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")));
+    };
+    connect(Master, &db::DataSet::opened, rows, [rows] {
+        if (!rows->isActive())
+            core::RunHandler([rows] { rows->open(); });
+    });
+    watchPendingChanges(rows);
+    return rows;
+}
+
+void TfrmBillsofMaterial::buildDetailGrids()
+{
+    qryAssemblySteps_ = billRows(QStringLiteral("qryAssemblySteps_"), QStringLiteral("BOMSTEPS"),
+                                 QStringLiteral("ITEMCODE=:ITEMCODE"), QStringLiteral("STEPSEQUENCE, STEPNAME"),
+                                 qryMasterEntry_);
+    qryAssemblyResources_ =
+        billRows(QStringLiteral("qryAssemblyResources_"), QStringLiteral("BOMRESOURCES"),
+                 QStringLiteral("ITEMCODE=:ITEMCODE and STEPNAME=:STEPNAME and STEPSEQUENCE=:STEPSEQUENCE"),
+                 QString(), qryAssemblySteps_);
+    qryByProducts_ = billRows(QStringLiteral("qryByProducts_"), QStringLiteral("BOMMULTIPLEOUTPUTS"),
+                              QStringLiteral("ITEMCODE=:ITEMCODE"), QString(), qryMasterEntry_);
+    qryHazards_ = billRows(QStringLiteral("qryHazards_"), QStringLiteral("BOMHAZARDS"),
+                           QStringLiteral("ASSEMBLYCODE=:ASSEMBLYCODE"), QString(), qryMasterEntry_);
+    const auto host = [this](const char *name) { return component<QWidget>(QLatin1String(name)); };
+    if (QWidget *h = host("grpRoutingSteps"))
+        AddRowsGrid(h, QStringLiteral("Steps"), qryAssemblySteps_,
+                    {{"STEPSEQUENCE", "Seq", 45}, {"STEPNAME", "Step", 100, 1119},
+                     {"STEPDESCRIPTION", "Description", 160}, {"DEPARTMENTCODE", "Department", 90, 1039},
+                     {"STEPINSTRUCTIONS", "Instructions", 160}, {"STEPOVERLAP", "Step Overlap", 90},
+                     {"OVERLAPMINUTES", "Overlap Minutes", 70}, {"BUFFERMINUTES", "Buffer Minutes", 70}});
+    if (QWidget *h = host("grpRoutingResources"))
+        AddRowsGrid(h, QStringLiteral("Resources"), qryAssemblyResources_,
+                    {{"STEPSEQUENCE", "Seq", 45}, {"STEPNAME", "Step", 100}, {"RESOURCETYPE", "Resource Type", 90},
+                     {"RESOURCENAME", "Resource Name", 140, 1040}});
+    if (QWidget *h = host("grpByProducts"))
+        AddRowsGrid(h, QStringLiteral("ByProducts"), qryByProducts_,
+                    {{"OUTPUTCODE", "Code", 110, 1004}, {"OUTPUTDESCRIPTION", "Description", 200},
+                     {"OUTPUTBATCHQTY", "Qty", 70}, {"OUTPUTUNIT", "Unit", 50}, {"OUTPUTCOSTPERCENT", "Cost %", 60},
+                     {"OUTPUTSTYLE", "Style", 80}});
+    if (QWidget *h = host("grpHazards"))
+        AddRowsGrid(h, QStringLiteral("Hazards"), qryHazards_,
+                    {{"STEPNAME", "Step", 100, 1119}, {"HAZARDSTYLE", "Style", 70}, {"CODEORGROUP", "Group or Code", 110, 1227},
+                     {"DESCRIPTION", "Description", 180}, {"HAZARDLOCATION", "Location", 120},
+                     {"HAZARDNOTES", "Notes", 160}, {"OVERRIDEHAZARD", "Override", 60}});
+    if (pcBOMDetail)
+        connect(pcBOMDetail, &QTabWidget::currentChanged, this, [this] {
+            core::RunHandler([this] {
+                for (db::SqlDataSet *ds : {qryAssemblySteps_, qryAssemblyResources_, qryByProducts_, qryHazards_})
+                    if (ds->isEditing() && ds != actionDataSet())
+                        common::PostDataSetWithRetry(*ds);
+                followActionDataSet(actionDataSet());
+                updateActions();
+            });
+        });
+}
+
+void TfrmBillsofMaterial::buildTreeAndFeaturePages()
+{
+    tsBOMTree = new QWidget(pcMaster);
+    tsBOMTree->setObjectName(QStringLiteral("tsBOMTree"));
+    tvBOMTree = new QTreeWidget(tsBOMTree);
+    tvBOMTree->setObjectName(QStringLiteral("tvBOMTree"));
+    tvBOMTree->setHeaderHidden(true);
+    tvBOMTree->setProperty("tag", 0);
+    tvBOMTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    (new QVBoxLayout(tsBOMTree))->addWidget(tvBOMTree);
+    pcMaster->addTab(tsBOMTree, QStringLiteral("BOM Tree"));
+    connect(tvBOMTree, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        core::TGoToMenus &menus = core::goToMenus();
+        menus.PopupComponent = tvBOMTree;
+        menus.TreeViewPopupPopup();
+        menus.TreeViewPopup->popup(tvBOMTree->viewport()->mapToGlobal(at));
+    });
+    // The selected node keeps the default colour; the others their level's.
+    connect(tvBOMTree, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem *now, QTreeWidgetItem *before) {
+        if (before)
+            before->setForeground(0, BomTreeLevelColour(before->data(0, Qt::UserRole).toInt()));
+        if (now)
+            now->setData(0, Qt::ForegroundRole, QVariant());
+    });
+    qryFeatures_ = billRows(QStringLiteral("qryFeatures_"), QStringLiteral("BOMFEATURES"),
+                            QStringLiteral("ITEMCODE=:ITEMCODE"), QStringLiteral("SEQUENCENUMBER"), qryMasterEntry_);
+    qryOptions_ = billRows(QStringLiteral("qryOptions_"), QStringLiteral("BOMOPTIONS"),
+                           QStringLiteral("ITEMCODE=:ITEMCODE and FEATURENAME=:FEATURENAME"), QStringLiteral("OPTIONNAME"),
+                           qryFeatures_);
+    qryOptions_->onNewRecord = [this, next = qryOptions_->onNewRecord](db::DataSet &Row) {
+        next(Row);
+        Row.fieldByName(QStringLiteral("FEATURENAME")).setValue(common::EntryText(qryFeatures_, QStringLiteral("FEATURENAME")));
+    };
+    qryFeatureGroups_ = billRows(QStringLiteral("qryFeatureGroups_"), QStringLiteral("BOMFEATUREGROUPS"),
+                                 QStringLiteral("ITEMCODE=:ITEMCODE"), QStringLiteral("GROUPSEQUENCE"), qryMasterEntry_);
+    tsFeatures = new QWidget(pcMaster);
+    tsFeatures->setObjectName(QStringLiteral("tsFeatures"));
+    auto *sub = new QTabWidget(tsFeatures);
+    sub->setObjectName(QStringLiteral("pcFeatures"));
+    (new QVBoxLayout(tsFeatures))->addWidget(sub);
+    auto *feature = new QWidget(sub);
+    feature->setObjectName(QStringLiteral("tsFeature"));
+    AddRowsGrid(feature, QStringLiteral("Features"), qryFeatures_,
+                {{"SEQUENCENUMBER", "Seq", 45}, {"FEATURENAME", "Feature", 140}, {"FEATUREGROUP", "Group", 120}});
+    sub->addTab(feature, QStringLiteral("Feature"));
+    auto *options = new QWidget(sub);
+    options->setObjectName(QStringLiteral("tsOptions"));
+    AddRowsGrid(options, QStringLiteral("Options"), qryOptions_,
+                {{"OPTIONNAME", "Option", 140}, {"PRICEPER", "Price Per", 80}, {"DEFAULTOPTION", "Default", 60}});
+    sub->addTab(options, QStringLiteral("Options"));
+    pcMaster->addTab(tsFeatures, QStringLiteral("Features"));
+    tsFeatureGroups = new QWidget(pcMaster);
+    tsFeatureGroups->setObjectName(QStringLiteral("tsFeatureGroups"));
+    AddRowsGrid(tsFeatureGroups, QStringLiteral("FeatureGroups"), qryFeatureGroups_,
+                {{"GROUPSEQUENCE", "Seq", 45}, {"FEATUREGROUP", "Feature Group", 160}});
+    pcMaster->addTab(tsFeatureGroups, QStringLiteral("Feature Groups"));
+}
+
+void TfrmBillsofMaterial::bindLines()
+{
+    if (!qryDetailLines_)
+        return;
+    ui::TGridDBTableView *view = linesView(0);
+    m_codeCell = new documents::LineCodeCell(
+        {.name = QStringLiteral("BOMLineCode"), .typeField = kCodeType, .codeField = kLineCode,
+         .unitField = QStringLiteral("LINEUNIT"), .descriptionField = QStringLiteral("LINEDESCRIPTION"),
+         .codeTypes = {QStringLiteral("Item Code"), QStringLiteral("Descriptor Code"), QStringLiteral("Labour Code")}},
+        view ? view->columnByFieldName(kLineCode) : nullptr, qryDetailLines_, this);
+    qryDetailLines_->onFieldChange = [this](db::DataSet &row, db::Field &f) {
+        if (f.name() == kCodeType) {
+            // Another type: what was chosen for the old one goes.
+            for (const char *field : {"LINECODE", "LINEDESCRIPTION", "LINEUNIT"})
+                row.fieldByName(QLatin1String(field)).clear();
+        } else if (f.name() == kLineCode) {
+            m_codeCell->fillFromMaster(row);
+        } else if (f.name() == QLatin1String("STEPNAME")) {
+            row.fieldByName(QStringLiteral("STEPSEQUENCE"))
+                .setValue(documents::GetBOMStepSequence(common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")),
+                                                        f.asString(), QStringLiteral("BOMSTEPS"), 0));
+        }
+    };
+    qryDetailLines_->beforePost = [this](db::DataSet &row) {
+        QString error;
+        const QString typed = row.fieldByName(kLineCode).asString();
+        const QString stored = m_codeCell->checkedCode(row.fieldByName(kCodeType).asString(), typed, &error);
+        if (!error.isEmpty())
+            throw core::RecordRefused(error);
+        if (stored != typed)
+            row.fieldByName(kLineCode).setValue(stored);
+        // Said before the database refuses it.
+        if (row.fieldByName(kCodeType).asString() == QLatin1String("Item Code")
+            && BomLineMakesCycle(common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")), stored))
+            throw core::RecordRefused(QLatin1String(kBomCycleMessage));
+    };
+}
+
+void TfrmBillsofMaterial::newLineDefaults(int Index, db::DataSet &Row)
+{
+    Q_UNUSED(Index);
+    const QString assembly = common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE"));
+    Row.fieldByName(QStringLiteral("HEADERSYSUNIQUEID")).setValue(qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value());
+    Row.fieldByName(QStringLiteral("ITEMCODE")).setValue(billKey());
+    Row.fieldByName(kCodeType).setValue(QStringLiteral("Item Code"));
+    Row.fieldByName(QStringLiteral("LINENUMBER")).setValue(documents::GetNextBOMLineNumber(QStringLiteral("BOMLINES"), billKey(), 0));
+    Row.fieldByName(QStringLiteral("LINESCRAPPERCENT")).setValue(0);
+    Row.fieldByName(QStringLiteral("RUNORSETUP")).setValue(QStringLiteral("Run"));
+    const QString step = documents::GetFirstBOMStepName(assembly, QStringLiteral("BOMSTEPS"), 0);
+    Row.fieldByName(QStringLiteral("STEPNAME")).setValue(step.isEmpty() ? QVariant() : QVariant(step));
+    Row.fieldByName(QStringLiteral("STEPSEQUENCE"))
+        .setValue(step.isEmpty() ? 0 : documents::GetBOMStepSequence(assembly, step, QStringLiteral("BOMSTEPS"), 0));
+    Row.fieldByName(QStringLiteral("PERBATCHQTY")).setValue(1);
+}
+
+void TfrmBillsofMaterial::linesShown(int Index)
+{
+    Q_UNUSED(Index);
+}
+
+void TfrmBillsofMaterial::bindSteps()
+{
+    qryAssemblySteps_->onNewRecord = [this, next = qryAssemblySteps_->onNewRecord](db::DataSet &Row) {
+        next(Row);
+        Row.fieldByName(QStringLiteral("STEPSEQUENCE"))
+            .setValue(documents::GetNextBOMStepSequence(QStringLiteral("BOMSTEPS"),
+                                                        common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")),
+                                                        0, true));
+        Row.fieldByName(QStringLiteral("STEPOVERLAP")).setValue(QStringLiteral("End of Step"));
+    };
+    qryAssemblySteps_->beforePost = [](db::DataSet &Row) {
+        if (Row.fieldByName(QStringLiteral("STEPNAME")).asString().trimmed().isEmpty())
+            throw core::RecordRefused(QStringLiteral("Please enter a Step Name"));
+    };
+    qryAssemblySteps_->onFieldChange = [](db::DataSet &Row, db::Field &f) {
+        if (f.name() != QLatin1String("STEPNAME"))
+            return;
+        QString description, department;
+        documents::GetStepNameDetails(f.asString(), description, department);
+        Row.fieldByName(QStringLiteral("STEPDESCRIPTION")).setValue(description);
+        Row.fieldByName(QStringLiteral("DEPARTMENTCODE")).setValue(department);
+    };
+    qryAssemblyResources_->onNewRecord = [this, next = qryAssemblyResources_->onNewRecord](db::DataSet &Row) {
+        next(Row);
+        Row.fieldByName(QStringLiteral("STEPNAME")).setValue(common::EntryText(qryAssemblySteps_, QStringLiteral("STEPNAME")));
+        Row.fieldByName(QStringLiteral("STEPSEQUENCE"))
+            .setValue(qryAssemblySteps_->fieldByName(QStringLiteral("STEPSEQUENCE")).value());
+        Row.fieldByName(QStringLiteral("RESOURCETYPE")).setValue(QStringLiteral("Employee"));
+    };
+    qryAssemblyResources_->onFieldChange = [this](db::DataSet &Row, db::Field &f) {
+        if (f.name() != QLatin1String("RESOURCETYPE"))
+            return;
+        Row.fieldByName(QStringLiteral("RESOURCENAME")).clear();
+        for (ui::TGridDBTableView *v : findChildren<ui::TGridDBTableView *>(QStringLiteral("DBViewResources")))
+            if (ui::TGridColumn *c = v->columnByFieldName(QStringLiteral("RESOURCENAME")))
+                c->setTag(f.asString() == QLatin1String("Employee") ? 1040 : 1052);
+    };
+    qryByProducts_->onNewRecord = [this, next = qryByProducts_->onNewRecord](db::DataSet &Row) {
+        next(Row);
+        Row.fieldByName(QStringLiteral("OUTPUTQTY")).setValue(1);
+        Row.fieldByName(QStringLiteral("OUTPUTCOSTPERCENT")).setValue(0);
+        Row.fieldByName(QStringLiteral("OUTPUTSTYLE")).setValue(QStringLiteral("ByProduct"));
+    };
+    qryByProducts_->onFieldChange = [](db::DataSet &Row, db::Field &f) {
+        if (f.name() != QLatin1String("OUTPUTCODE"))
+            return;
+        const documents::FirstRow item = documents::ReadFirstRow(
+            QStringLiteral("select ITEMDESCRIPTION, ITEMUNIT from ITEMMASTER where ITEMCODE=:C"), {{QStringLiteral("C"), f.asString()}});
+        Row.fieldByName(QStringLiteral("OUTPUTDESCRIPTION")).setValue(item.value(QStringLiteral("ITEMDESCRIPTION")));
+        Row.fieldByName(QStringLiteral("OUTPUTUNIT")).setValue(item.value(QStringLiteral("ITEMUNIT")));
+    };
+    qryByProducts_->beforePost = [](db::DataSet &Row) {
+        if (Row.fieldByName(QStringLiteral("OUTPUTCODE")).asString().trimmed().isEmpty())
+            throw core::RecordRefused(QStringLiteral("Please enter a Code"));
+        if (Row.fieldByName(QStringLiteral("OUTPUTSTYLE")).asString().trimmed().isEmpty())
+            throw core::RecordRefused(QStringLiteral("Please select a Style"));
+    };
+}
+
+void TfrmBillsofMaterial::bindHazards()
+{
+    const auto fill = [](db::DataSet &Row) {
+        if (Row.fieldByName(QStringLiteral("OVERRIDEHAZARD")).asInt() == 1)
+            return;
+        const QString value = Row.fieldByName(QStringLiteral("CODEORGROUP")).asString();
+        if (Row.fieldByName(QStringLiteral("HAZARDSTYLE")).asString() == QLatin1String("Code")) {
+            const documents::FirstRow h = documents::ReadFirstRow(
+                QStringLiteral("select HAZARDDESCRIPTION, HAZARDLOCATION, HAZARDNOTES from HAZARDMASTER where HAZARDCODE=:C"),
+                {{QStringLiteral("C"), value}});
+            Row.fieldByName(QStringLiteral("DESCRIPTION")).setValue(h.value(QStringLiteral("HAZARDDESCRIPTION")));
+            Row.fieldByName(QStringLiteral("HAZARDLOCATION")).setValue(h.value(QStringLiteral("HAZARDLOCATION")));
+            Row.fieldByName(QStringLiteral("HAZARDNOTES")).setValue(h.value(QStringLiteral("HAZARDNOTES")));
+        } else {
+            Row.fieldByName(QStringLiteral("DESCRIPTION"))
+                .setValue(documents::ReadFirstRow(QStringLiteral("select GROUPDESCRIPTION from HAZARDGROUPS where HAZARDGROUP=:G"),
+                                                  {{QStringLiteral("G"), value}})
+                              .value(QStringLiteral("GROUPDESCRIPTION")));
+            Row.fieldByName(QStringLiteral("HAZARDLOCATION")).clear();
+            Row.fieldByName(QStringLiteral("HAZARDNOTES")).clear();
+        }
+    };
+    qryHazards_->onNewRecord = [next = qryHazards_->onNewRecord](db::DataSet &Row) {
+        next(Row);
+        Row.fieldByName(QStringLiteral("HAZARDSTYLE")).setValue(QStringLiteral("Code"));
+        Row.fieldByName(QStringLiteral("OVERRIDEHAZARD")).setValue(0);
+    };
+    qryHazards_->onFieldChange = [this, fill](db::DataSet &Row, db::Field &f) {
+        if (f.name() == QLatin1String("HAZARDSTYLE")) {
+            for (ui::TGridDBTableView *v : findChildren<ui::TGridDBTableView *>(QStringLiteral("DBViewHazards")))
+                if (ui::TGridColumn *c = v->columnByFieldName(QStringLiteral("CODEORGROUP")))
+                    c->setTag(f.asString() == QLatin1String("Code") ? 1227 : 1228);
+            return;
+        }
+        if (f.name() != QLatin1String("CODEORGROUP") && f.name() != QLatin1String("OVERRIDEHAZARD"))
+            return;
+        if (f.name() == QLatin1String("CODEORGROUP") && !f.asString().isEmpty()) {
+            const bool code = Row.fieldByName(QStringLiteral("HAZARDSTYLE")).asString() == QLatin1String("Code");
+            const bool group = Row.fieldByName(QStringLiteral("HAZARDSTYLE")).asString() == QLatin1String("Group");
+            if (code || group) {
+                const QString table = code ? QStringLiteral("HAZARDMASTER") : QStringLiteral("HAZARDGROUPS");
+                const QString key = code ? QStringLiteral("HAZARDCODE") : QStringLiteral("HAZARDGROUP");
+                const QString stored = db::variantText(
+                    documents::ReadFirstRow(QStringLiteral("select first 1 %1 as K from %2 where upper(%1)=upper(:V) "
+                                                           "order by iif(%1=:V, 0, 1)")
+                                                .arg(key, table),
+                                            {{QStringLiteral("V"), f.asString()}})
+                        .value(QStringLiteral("K")));
+                if (stored.isEmpty())
+                    throw core::RecordRefused(code ? QStringLiteral("Sorry - This Code does not exist")
+                                                   : QStringLiteral("Sorry - This Group does not exist"));
+                if (stored != f.asString()) {
+                    f.setValue(stored);
+                    return;
+                }
+            }
+        }
+        fill(Row);
+    };
+    // Description, location and notes are the user's only while overridden.
+    const auto locks = [this] {
+        const bool own = qryHazards_->isActive() && qryHazards_->recNo() >= 0
+                         && qryHazards_->fieldByName(QStringLiteral("OVERRIDEHAZARD")).asInt() == 1;
+        for (ui::TGridDBTableView *v : findChildren<ui::TGridDBTableView *>(QStringLiteral("DBViewHazards")))
+            for (const char *field : {"DESCRIPTION", "HAZARDLOCATION", "HAZARDNOTES"})
+                if (ui::TGridColumn *c = v->columnByFieldName(QLatin1String(field)))
+                    c->readOnly = !own;
+    };
+    connect(qryHazards_, &db::DataSet::currentRowChanged, this, locks);
+    connect(qryHazards_, &db::DataSet::fieldChanged, this, locks);
+}
+
+void TfrmBillsofMaterial::addCommands()
+{
+    const auto add = [this](const char *name, const char *caption, std::function<void()> work) {
+        if (MasterActions->find(QLatin1String(name)))
+            return;
+        ui::TAction *main = common::MainAction(QLatin1String(name));
+        ui::TAction *a = MasterActions->add(QLatin1String(name), QStringLiteral("Bills of Material"),
+                                            *caption ? QLatin1String(caption) : main ? main->text() : QLatin1String(name));
+        a->setHandler([work] { core::RunHandler(work); });
+    };
+    add("acItems", "Items", [this] { core::CallOpenRoutine(QStringLiteral("ShowItemMaster"), {currentAssembly()}); });
+    add("acBOMHistoryNotes", "History Notes",
+        [this] { core::CallOpenRoutine(QStringLiteral("ShowHistoryNotes"), {QStringLiteral("BOM"), currentAssembly()}); });
+    const auto batch = [this](int which) {
+        return [this, which] {
+            if (qryMasterEntry_->recNo() < 0 || qryMasterEntry_->isEditing())
+                return;
+            // The lines go to the bill key, under the header's key.
+            const qint64 id = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value().toLongLong();
+            const QDateTime today(QDate::currentDate(), QTime(0, 0));
+            bool added = false;
+            if (which == 0)
+                added = documents::ShowBatchLists(billKey(), QString(), documents::btItemBOM, today, QString(), QString(),
+                                                  db::Decimal(1), id, QString());
+            else if (which == 1)
+                added = documents::ShowBatchItems(billKey(), QString(), documents::btItemBOM, today, QString(),
+                                                  db::Decimal(1), id, QString());
+            else
+                added = documents::ShowBatchDescriptors(billKey(), QString(), documents::btItemBOM, today, QString(),
+                                                        db::Decimal(1), id, false);
+            if (added && qryDetailLines_) {
+                qryDetailLines_->refresh();
+                qryDetailLines_->last();
+            }
+        };
+    };
+    add("acBatchLists", "Lists", batch(0));
+    add("acBatchItems", "Items", batch(1));
+    add("acBatchDescriptors", "Descriptors", batch(2));
+    if (ui::TActionStrip *strip = actionStrip())
+        for (const char *name : {"acBatchLists", "acBatchItems", "acBatchDescriptors"})
+            if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
+                strip->addActionButton(a, QStringLiteral("btn") + QLatin1String(name).mid(2));
+    if (auto *b = component<QPushButton>(QStringLiteral("btnSetCurrent")))
+        connect(b, &QPushButton::clicked, this, [] {
+            core::ShowMessageDialog(QStringLiteral("Setting a version current is not available yet"),
+                                    ui::MsgKind::Information, ui::BtnOK);
+        });
+}
+
+// ------------------------------------------------------------ showing
+
+void TfrmBillsofMaterial::formShow()
+{
+    const bool steps = rulesFlag("STEPSUSED");
+    const bool setup = rulesFlag("SETUPUSED");
+    if (pcBOMDetail)
+        for (const char *tab : {"tsRoutingSteps", "tsRoutingResources"})
+            if (QWidget *t = component<QWidget>(QLatin1String(tab)))
+                pcBOMDetail->setTabVisible(pcBOMDetail->indexOf(t), steps);
+    if (ui::TGridDBTableView *view = linesView(0)) {
+        for (const char *column : {"STEPSEQUENCE", "STEPNAME"})
+            if (ui::TGridColumn *c = view->columnByFieldName(QLatin1String(column)))
+                c->setVisible(steps);
+        if (ui::TGridColumn *c = view->columnByFieldName(QStringLiteral("RUNORSETUP")))
+            c->setVisible(setup);
+    }
+    if (auto *g = component<QWidget>(QStringLiteral("grpSetup")))
+        g->setVisible(setup);
+    if (qryMaster_->isActive())
+        qryMaster_->first();
+    const QString pending = PendingCode;
+    PendingCode.clear();
+    if (!pending.trimmed().isEmpty())
+        locateAssembly(pending);
+}
+
+void TfrmBillsofMaterial::locateAssembly(const QString &AssemblyCode)
+{
+    const QString code = AssemblyCode.trimmed();
+    if (code.isEmpty() || !qryMaster_->isActive())
+        return;
+    const QVariant key = documents::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from BOMMASTER where "
+                                                                "upper(ASSEMBLYCODE)=upper(:C) and VERSIONSTATUS='Current'"),
+                                                 {{QStringLiteral("C"), code}})
+                             .value(QStringLiteral("SYSUNIQUEID"));
+    if (key.isNull() || !qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key))
+        return;
+    showEntryPage();
+}
+
+void TfrmBillsofMaterial::recordShown()
+{
+    if (!qryMasterEntry_->isActive())
+        return;
+    const QString assembly = common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE"));
+    const bool features = !assembly.isEmpty() && items::IsFeaturesCustomItem(assembly);
+    pcMaster->setTabEnabled(pcMaster->indexOf(tsFeatures), features);
+    pcMaster->setTabEnabled(pcMaster->indexOf(tsFeatureGroups), features);
+    if (auto *b = component<QWidget>(QStringLiteral("btnSetCurrent")))
+        b->setVisible(common::EntryText(qryMasterEntry_, QStringLiteral("VERSIONSTATUS")) == QLatin1String("Non Current"));
+}
+
+void TfrmBillsofMaterial::fieldChanged(db::Field &field)
+{
+    if (field.name() == QLatin1String("BATCHQTY"))
+        m_batchEdited = true;
+    else if (field.name() == QLatin1String("ISAPHANTOM") && qryMasterEntry_->isEditing())
+        common::PostDataSetWithRetry(*qryMasterEntry_);
+}
+
+bool TfrmBillsofMaterial::validateEntry(db::DataSet &entry)
+{
+    if (&entry != qryMasterEntry_)
+        return TRecordScreen::validateEntry(entry);
+    const QString refusal = BatchSizeRefusal(entry.fieldByName(QStringLiteral("BATCHQTY")).value());
+    if (!refusal.isEmpty()) {
+        core::ShowMessageDialog(refusal, ui::MsgKind::Information, ui::BtnOK);
+        return false;
+    }
+    return TRecordScreen::validateEntry(entry);
+}
+
+void TfrmBillsofMaterial::pageShown()
+{
+    QWidget *page = pcMaster->currentWidget();
+    if (page == tsBOMTree)
+        RefreshTree();
+    followActionDataSet(actionDataSet());
+    updateActions();
+}
+
+void TfrmBillsofMaterial::RefreshTree()
+{
+    if (!tvBOMTree || !qryMasterEntry_->isActive() || qryMasterEntry_->recNo() < 0)
+        return;
+    documents::FillHierarchyTree(tvBOMTree, common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")), billKey(),
+                                 BomTreeDecl());
+    // Every node but the selected one in its level's colour.
+    std::function<void(QTreeWidgetItem *)> paint = [&paint](QTreeWidgetItem *node) {
+        node->setForeground(0, BomTreeLevelColour(node->data(0, Qt::UserRole).toInt()));
+        for (int i = 0; i < node->childCount(); ++i)
+            paint(node->child(i));
+    };
+    for (int i = 0; i < tvBOMTree->topLevelItemCount(); ++i)
+        paint(tvBOMTree->topLevelItem(i));
+}
+
+// ------------------------------------------------------------ commands
+
+void TfrmBillsofMaterial::updateActions()
+{
+    TRecordScreen::updateActions();
+    // Lines are added on the Lines page, not on the tree; the tree deletes a
+    // line only while the bill's detail shows another tab than Instructions.
+    if (tsBOMTree && pcMaster->currentWidget() == tsBOMTree) {
+        acAdd->setEnabled(false);
+        if (pcBOMDetail && pcBOMDetail->currentIndex() == 0)
+            acDelete->setEnabled(false);
+    }
+}
+
+db::SqlDataSet *TfrmBillsofMaterial::actionDataSet() const
+{
+    QWidget *page = pcMaster->currentWidget();
+    if (page == tsBOMTree)
+        return qryDetailLines_;
+    if (page == tsFeatures) {
+        auto *sub = component<QTabWidget>(QStringLiteral("pcFeatures"));
+        return sub && sub->currentIndex() == 1 ? qryOptions_ : qryFeatures_;
+    }
+    if (page == tsFeatureGroups)
+        return qryFeatureGroups_;
+    if (page == tsEntry)
+        if (db::SqlDataSet *rows = TabDataSet(pcBOMDetail, {{"tsRoutingSteps", qryAssemblySteps_},
+                                                            {"tsRoutingResources", qryAssemblyResources_},
+                                                            {"tsHazards", qryHazards_},
+                                                            {"tsByProducts", qryByProducts_}}))
+            return rows;
+    return TRecordScreen::actionDataSet();
+}
+
+void TfrmBillsofMaterial::acAddExecute()
+{
+    db::SqlDataSet *rows = actionDataSet();
+    if (pcMaster->currentWidget() == tsBOMTree)
+        return;
+    if (rows == qryMasterEntry_ || rows == qryDetailLines_ || !rows) {
+        TRecordScreen::acAddExecute();
+        return;
+    }
+    core::RunHandler([this, rows] {
+        if (qryMasterEntry_->recNo() < 0)
+            return;
+        if (qryMasterEntry_->isEditing())
+            common::PostDataSetWithRetry(*qryMasterEntry_);
+        if (qryMasterEntry_->isEditing())
+            return;
+        if (!rows->isActive())
+            rows->open();
+        common::AppendDataSetRecord(*rows);
+    });
+}
+
+// ------------------------------------------------------------ opening
+
+void ShowBillsOfMaterial(const QString &AssemblyCode)
+{
+    if (frmBillsofMaterial && !frmBillsofMaterial->isVisible())
+        delete frmBillsofMaterial.data();
+    common::OpenScreen(
+        frmBillsofMaterial, [AssemblyCode](TfrmBillsofMaterial &f) { f.locateAssembly(AssemblyCode); },
+        [AssemblyCode](TfrmBillsofMaterial &f) { f.PendingCode = AssemblyCode; });
+}
+
+void RegisterProductionScreens()
+{
+    core::RegisterOpenRoutine(QStringLiteral("ShowAssemblyOrder"), [](const QVariantList &args) {
+        ShowAssemblyOrder(args.value(0).toString(), args.value(1).toBool());
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowBillsOfMaterial"), [](const QVariantList &args) {
+        ShowBillsOfMaterial(args.value(0).toString());
+        return QVariant();
+    });
+}
+
+} // namespace production

@@ -1,0 +1,80 @@
+#pragma once
+// The bills of material: each assembly's versions with their component
+// lines, routing steps and resources, by-products, hazards and costing,
+// and the multi-level tree of a bill. A record screen over BOMMASTER; a
+// bill is kept here, never priced. No line may make a bill contain itself.
+//
+// Settings: ASSEMBLYRULES.STEPSUSED and SETUPUSED (each on only when the
+// one rules row sets it).
+
+#include "common/recordscreen.h"
+
+#include <QPointer>
+
+class QTabWidget;
+class QTreeWidget;
+
+namespace documents {
+class LineCodeCell;
+}
+
+namespace production {
+
+class TfrmBillsofMaterial : public common::TRecordScreen {
+    Q_OBJECT
+public:
+    explicit TfrmBillsofMaterial(QWidget *parent = nullptr);
+    ~TfrmBillsofMaterial() override;
+
+    // The list on the assembly's "Current" version and its Detail page;
+    // the list stays when there is none.
+    void locateAssembly(const QString &AssemblyCode);
+    // Rebuilds the tree of the open bill.
+    void RefreshTree();
+    // The assembly of the list's row on the List page, of the bill elsewhere.
+    QString currentAssembly() const;
+    void updateActions() override;
+
+    QString PendingCode;
+    QWidget *tsBOMTree = nullptr;
+    QWidget *tsFeatures = nullptr;
+    QWidget *tsFeatureGroups = nullptr;
+    QTreeWidget *tvBOMTree = nullptr;
+    QTabWidget *pcBOMDetail = nullptr;
+    db::SqlDataSet *qryItemMaster_ = nullptr;
+    db::SqlDataSet *qryDetailLines_ = nullptr;
+    db::SqlDataSet *qryAssemblySteps_ = nullptr;
+    db::SqlDataSet *qryAssemblyResources_ = nullptr;
+    db::SqlDataSet *qryByProducts_ = nullptr;
+    db::SqlDataSet *qryHazards_ = nullptr;
+    db::SqlDataSet *qryFeatures_ = nullptr;
+    db::SqlDataSet *qryOptions_ = nullptr;
+    db::SqlDataSet *qryFeatureGroups_ = nullptr;
+
+protected:
+    void acAddExecute() override;
+    db::SqlDataSet *actionDataSet() const override;
+    void formShow() override;
+    void recordShown() override;
+    void newLineDefaults(int Index, db::DataSet &Row) override;
+    void linesShown(int Index) override;
+    bool validateEntry(db::DataSet &entry) override;
+    void fieldChanged(db::Field &field) override;
+
+private:
+    static common::RecordScreenSpec bomSpec();
+    db::SqlDataSet *billRows(const QString &Name, const QString &Table, const QString &Where, const QString &OrderBy,
+                             db::SqlDataSet *Master);
+    void buildDetailGrids();
+    void buildTreeAndFeaturePages();
+    void bindLines();
+    void bindSteps();
+    void bindHazards();
+    void addCommands();
+    void pageShown();
+    QString billKey() const;
+    documents::LineCodeCell *m_codeCell = nullptr;
+    bool m_batchEdited = false;
+};
+
+} // namespace production

@@ -1,0 +1,727 @@
+// The assembly order screen and the bills of material driven as a user
+// drives them: numbering, the list's status filter and opening on a
+// number, re-opening the lines of a closed order, the main product output,
+// printing, deleting; a bill's batch size, its lines' codes, the tree and
+// the guard that keeps a bill from containing itself. The database's rules
+// are tables of cases.
+#include "../documents/documentstest.h"
+
+#include "core/outputhost.h"
+#include "core/screenregistry.h"
+#include "core/messagedialog.h"
+#include "core/moduleservices.h"
+#include "documents/batchlines.h"
+#include "documents/hierarchytree.h"
+#include "documents/numbering.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "platform/db/values.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/messagebox.h"
+#include "production/assemblyorderrules.h"
+#include "production/bomrules.h"
+#include "production/frmassemblyorders.h"
+#include "production/frmbillsofmaterial.h"
+#include "production/productionservices.h"
+#include "production/productionsettings.h"
+#include "reporting/reportingservices.h"
+#include "reporting/runner/repinfo.h"
+#include "support/testdb.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+using production::TfrmAssemblyOrders;
+using production::TfrmBillsofMaterial;
+
+class ProductionTest : public documentstest::DocumentsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        production::RegisterProductionScreens();
+        production::assemblyOrderState() = {};
+        rows({QStringLiteral("update ASSEMBLYRULES set ORDERNUMBERING='Automatic', ORDERNUMBERPREFIX='AO', "
+                             "ALLOWPRINTINGFORPLANNED=0"),
+              QStringLiteral("alter sequence ASSEMBLYORDERNO restart with 500"),
+              QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('WIDGET', 'Widget', 'EA')"),
+              QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('SUB', 'Sub frame', 'EA')"),
+              QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('PART', 'Part', 'EA')"),
+              QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('BOLT-M8', 'Bolt M8', 'EA')")});
+        order("AO501", "Open", 0);
+        order("AO300", "Planned", 0);
+        order("AO400", "Closed", 5);
+    }
+
+    void TearDown() override
+    {
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+        production::assemblyOrderState() = {};
+        production::productionSettings() = {};
+        coretest::standIns().RunOutputByName = {};
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmAssemblyOrders *>(w) || qobject_cast<TfrmBillsofMaterial *>(w)) {
+                ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrNo); });
+                w->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DocumentsTest::TearDown();
+    }
+
+    void order(const char *number, const char *status, int daysOld)
+    {
+        exec(QStringLiteral("insert into ASSEMBLYHEADER (ORDERNUMBER, ORDERSTATUS, ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, "
+                            "ORDERQTY, ORDERDATE) values (:N, :S, 'WIDGET', 'Widget', 'EA', 10, current_date)"),
+             {{QStringLiteral("N"), QLatin1String(number)}, {QStringLiteral("S"), QLatin1String(status)}});
+        exec(QStringLiteral("alter trigger ASSEMBLYHEADER_BIU inactive"));
+        exec(QStringLiteral("update ASSEMBLYHEADER set SYSDATECREATED = dateadd(day, -cast(:D as integer), "
+                            "current_timestamp) where ORDERNUMBER=:N"),
+             {{QStringLiteral("N"), QLatin1String(number)}, {QStringLiteral("D"), daysOld}});
+        exec(QStringLiteral("alter trigger ASSEMBLYHEADER_BIU active"));
+        refreshReads();
+    }
+
+    void line(const char *number, int lineNo, const char *code, const char *status = "Open")
+    {
+        exec(QStringLiteral("insert into ASSEMBLYLINES (ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, "
+                            "LINEUNIT, ORDERQTY, LINESTATUS) values (:N, :L, 'Item Code', :C, 'Component', 'EA', 4, :S)"),
+             {{QStringLiteral("N"), QLatin1String(number)}, {QStringLiteral("L"), lineNo},
+              {QStringLiteral("C"), QLatin1String(code)}, {QStringLiteral("S"), QLatin1String(status)}});
+        refreshReads();
+    }
+
+    void bill(const char *assembly, const char *version, const char *key, double batch = 1, const char *status = "Current")
+    {
+        exec(QStringLiteral("insert into BOMMASTER (ASSEMBLYCODE, ASSEMBLYVERSION, ITEMCODE, VERSIONSTATUS, BATCHQTY, "
+                            "ITEMDESCRIPTION, ITEMUNIT) values (:A, :V, :K, :S, :B, :A, 'EA')"),
+             {{QStringLiteral("A"), QLatin1String(assembly)}, {QStringLiteral("V"), QLatin1String(version)},
+              {QStringLiteral("K"), QLatin1String(key)}, {QStringLiteral("S"), QLatin1String(status)},
+              {QStringLiteral("B"), batch}});
+        refreshReads();
+    }
+
+    void bomLine(const char *key, int lineNo, const char *code, double qty, const char *type = "Item Code")
+    {
+        exec(QStringLiteral("insert into BOMLINES (ITEMCODE, LINENUMBER, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, "
+                            "PERBATCHQTY, STEPSEQUENCE) values (:K, :L, :T, :C, (select ITEMDESCRIPTION from ITEMMASTER "
+                            "where ITEMCODE=:C), 'EA', :Q, 0)"),
+             {{QStringLiteral("K"), QLatin1String(key)}, {QStringLiteral("L"), lineNo},
+              {QStringLiteral("T"), QLatin1String(type)}, {QStringLiteral("C"), QLatin1String(code)},
+              {QStringLiteral("Q"), qty}});
+        refreshReads();
+    }
+
+    static void settle(int rounds = 12)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+
+    template <class F> static F *shown()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<F *>(w); f && f->isVisible())
+                return f;
+        return nullptr;
+    }
+
+    TfrmAssemblyOrders *openOrders(const QString &number = QString())
+    {
+        production::ShowAssemblyOrder(number);
+        auto *f = shown<TfrmAssemblyOrders>();
+        if (f) {
+            activate(f);
+            settle();
+        }
+        return f;
+    }
+
+    TfrmBillsofMaterial *openBills(const QString &code = QString())
+    {
+        production::ShowBillsOfMaterial(code);
+        auto *f = shown<TfrmBillsofMaterial>();
+        if (f) {
+            activate(f);
+            settle();
+        }
+        return f;
+    }
+
+    static QStringList listed(db::SqlDataSet *list, const char *field = "ORDERNUMBER")
+    {
+        QStringList values;
+        for (list->first(); !list->eof(); list->next())
+            values << list->fieldByName(QLatin1String(field)).asString();
+        values.sort();
+        return values;
+    }
+
+    QString value(const QString &sql) const { return db::variantText(committed(sql)); }
+
+    void answer(const QString &question, int result)
+    {
+        ui::setMessageAnswerer([question, result](const ui::MessageRequest &r) {
+            return r.text == question ? result : ui::modalResultOf(r.defaultButton);
+        });
+    }
+
+    void type(QWidget *f, const char *name, const QString &text)
+    {
+        auto *edit = f->findChild<QLineEdit *>(QLatin1String(name));
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        settle(2);
+    }
+
+    QList<core::OutputRunArgs> runs;
+    void recordRuns()
+    {
+        runs.clear();
+        coretest::standIns().RunOutputByName = [this](const core::OutputRunArgs &a) { runs << a; };
+    }
+};
+
+// ------------------------------------------------------------ rules
+
+TEST(AssemblyOrderRules, TextsOfTheScreen)
+{
+    EXPECT_EQ(production::AssemblyScreenParameter(QStringLiteral("AO502")), QStringLiteral("\"SCREENPARAM;AO502\""));
+    EXPECT_EQ(production::AssemblyContainersText(QStringLiteral("AO1"), QStringLiteral("W"), QString(60, QLatin1Char('x'))),
+              QStringLiteral("Assembly Order: AO1 Item: W ") + QString(50, QLatin1Char('x')));
+    EXPECT_EQ(production::AssemblyLinesCaption(QStringLiteral("AO1"), QStringLiteral("Open")),
+              QStringLiteral("Order No: AO1 [Open]"));
+    const struct {
+        const char *from, *to;
+        bool asks;
+    } cases[] = {{"Closed", "Open", true}, {"Closed", "Closed", false}, {"Open", "Closed", false}, {"Planned", "Open", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(production::ReopensLines(QLatin1String(c.from), QLatin1String(c.to)), c.asks) << c.from << c.to;
+    const QString open = production::AssemblyStatusFilter(false, false, QString());
+    EXPECT_EQ(open, QStringLiteral("( (ORDERSTATUS='Lost') or (ORDERSTATUS='Quote') or (ORDERSTATUS='Planned') or "
+                                   "(ORDERSTATUS='Open') or (ORDERSTATUS='InProgress') or (ORDERSTATUS='Finished') or "
+                                   "(ORDERSTATUS='OnHold'))"));
+    for (const char *word : {"Lost", "Quote", "Planned", "Open", "InProgress", "Finished", "OnHold"})
+        EXPECT_TRUE(open.contains(QStringLiteral("(ORDERSTATUS='%1')").arg(QLatin1String(word)))) << word;
+    EXPECT_FALSE(open.contains(QLatin1String("Closed")));
+    EXPECT_FALSE(production::AssemblyStatusFilter(false, true, QString()).contains(QLatin1String("Lost")));
+    EXPECT_TRUE(production::AssemblyStatusFilter(true, false, QStringLiteral("0")).contains(QLatin1String("Closed")));
+}
+
+TEST(BomRules, TreeCaptionsAndBatchSize)
+{
+    EXPECT_EQ(documents::HierarchyNodeCaption(1, {"LINECODE", "CODETYPE", "LINEDESCRIPTION", "PERBATCHQTY", "LINEUNIT"},
+                                              {QStringLiteral("BOLT-M8"), QStringLiteral("Item Code"),
+                                               QStringLiteral("Bolt M8"), 4.0, QStringLiteral("EA")},
+                                              {}),
+              QStringLiteral("[1]  BOLT-M8   ( Item Code )   ( Bolt M8 )   ( 4 )   ( EA )   "));
+    EXPECT_EQ(documents::HierarchyValueText(0.00001), QStringLiteral("0.00001"));
+    EXPECT_EQ(documents::HierarchyValueText(0.5), QStringLiteral("0.5"));
+    for (const QVariant &bad : {QVariant(0), QVariant(-1), QVariant()})
+        EXPECT_EQ(production::BatchSizeRefusal(bad), QStringLiteral("Batch Size must be greater than zero"));
+    EXPECT_TRUE(production::BatchSizeRefusal(4).isEmpty());
+    EXPECT_EQ(production::BomTreeLevelColour(8), QColor(85, 107, 47));
+    EXPECT_EQ(production::BomTreeLevelColour(10), production::BomTreeLevelColour(0));
+}
+
+// ------------------------------------------------------------ the database's rules
+
+TEST_F(ProductionTest, ABillNeverContainsItself)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    bill("WIDGET", "V2", "WIDGET-V2", 1, "Non Current");
+    bill("SUB", "STD", "SUB");
+    bill("PART", "STD", "PART");
+    bomLine("WIDGET", 10, "SUB", 1);
+    bomLine("SUB", 10, "PART", 1);
+    const struct {
+        const char *key, *code;
+    } refused[] = {{"WIDGET", "WIDGET"}, {"SUB", "WIDGET"}, {"PART", "WIDGET"}, {"PART", "widget"}, {"PART", "SUB"}};
+    for (const auto &c : refused) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.code);
+        EXPECT_TRUE(production::BomLineMakesCycle(value(QStringLiteral("select ASSEMBLYCODE from BOMMASTER where ITEMCODE='%1'")
+                                                            .arg(QLatin1String(c.key))),
+                                                  QLatin1String(c.code)));
+        try {
+            bomLine(c.key, 90, c.code, 1);
+            ADD_FAILURE() << "stored";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(production::kBomCycleMessage)));
+        }
+        EXPECT_EQ(value(QStringLiteral("select count(*) from BOMLINES where LINENUMBER=90")), QStringLiteral("0"));
+    }
+    // Another version of WIDGET may well hold PART.
+    EXPECT_FALSE(production::BomLineMakesCycle(QStringLiteral("WIDGET"), QStringLiteral("PART")));
+    bomLine("WIDGET-V2", 10, "PART", 1);
+    EXPECT_EQ(value(QStringLiteral("select count(*) from BOMLINES where ITEMCODE='WIDGET-V2'")), QStringLiteral("1"));
+    // A descriptor of the same name is no item line.
+    EXPECT_FALSE(production::BomLineMakesCycle(QString(), QStringLiteral("WIDGET")));
+}
+
+TEST_F(ProductionTest, PerUnitQuantitiesFollowTheBatchSize)
+{
+    bill("WIDGET", "STD", "WIDGET", 4);
+    bomLine("WIDGET", 10, "BOLT-M8", 2);
+    exec(QStringLiteral("insert into BOMMULTIPLEOUTPUTS (ITEMCODE, OUTPUTCODE, OUTPUTBATCHQTY) values ('WIDGET', 'PART', 1)"));
+    const QString perQty = QStringLiteral("select PERQTY from BOMLINES where ITEMCODE='WIDGET'");
+    const QString outputQty = QStringLiteral("select OUTPUTQTY from BOMMULTIPLEOUTPUTS");
+    EXPECT_DOUBLE_EQ(value(perQty).toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(value(outputQty).toDouble(), 0.25);
+    exec(QStringLiteral("update BOMMASTER set BATCHQTY=8 where ITEMCODE='WIDGET'"));
+    EXPECT_DOUBLE_EQ(value(perQty).toDouble(), 0.25);
+    EXPECT_DOUBLE_EQ(value(outputQty).toDouble(), 0.125);
+    EXPECT_THROW(exec(QStringLiteral("update BOMMASTER set BATCHQTY=0 where ITEMCODE='WIDGET'")), db::DbError);
+}
+
+TEST_F(ProductionTest, TheMainProductFollowsTheOrder)
+{
+    const QString main = QStringLiteral("select OUTPUTCODE || '|' || OUTPUTQTY || '|' || OUTPUTREMAININGQTY || '|' || "
+                                        "OUTPUTCOSTPERCENT from ASSEMBLYOUTPUTS where ORDERNUMBER='AO501' and "
+                                        "OUTPUTSTYLE='MainProduct'");
+    EXPECT_EQ(value(main), QStringLiteral("WIDGET|10.0000|10.0000|100.00"));
+    exec(QStringLiteral("insert into ASSEMBLYOUTPUTS (ORDERNUMBER, OUTPUTCODE, OUTPUTSTYLE, OUTPUTCOSTPERCENT) values "
+                        "('AO501', 'PART', 'ByProduct', 15)"));
+    exec(QStringLiteral("update ASSEMBLYHEADER set ORDERQTY=12, ITEMCODE='SUB' where ORDERNUMBER='AO501'"));
+    EXPECT_EQ(value(main), QStringLiteral("SUB|12.0000|12.0000|85.00"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from ASSEMBLYOUTPUTS where ORDERNUMBER='AO501'")), QStringLiteral("2"));
+}
+
+TEST_F(ProductionTest, DeletingABillTakesItsRowsAndTheLastVersionItsHazards)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    bill("WIDGET", "V2", "WIDGET-V2", 1, "Non Current");
+    bomLine("WIDGET", 10, "BOLT-M8", 1);
+    bomLine("WIDGET-V2", 10, "BOLT-M8", 1);
+    rows({QStringLiteral("insert into BOMSTEPS (ITEMCODE, STEPNAME, STEPSEQUENCE) values ('WIDGET-V2', 'ASSEMBLE', 10)"),
+          QStringLiteral("insert into BOMHAZARDS (ASSEMBLYCODE, HAZARDSTYLE, CODEORGROUP) values ('WIDGET', 'Code', 'HZ1')")});
+    exec(QStringLiteral("delete from BOMMASTER where ITEMCODE='WIDGET-V2'"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from BOMLINES")), QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from BOMSTEPS")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from BOMHAZARDS")), QStringLiteral("1"));
+    exec(QStringLiteral("delete from BOMMASTER where ITEMCODE='WIDGET'"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from BOMLINES")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from BOMHAZARDS")), QStringLiteral("0"));
+}
+
+// ------------------------------------------------------------ the order screen
+
+TEST_F(ProductionTest, ANewOrderTakesTheNextFreeNumber)
+{
+    TfrmAssemblyOrders *f = openOrders();
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    f->qryMasterEntry_->append();
+    f->qryMasterEntry_->fieldByName(QStringLiteral("ITEMCODE")).setValue(QStringLiteral("WIDGET"));
+    type(f, "edtOrderQty", QStringLiteral("3"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing()) << lastMessageText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from ASSEMBLYHEADER where ORDERNUMBER='AO502' and ORDERQTY=3")),
+              QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("select gen_id(ASSEMBLYORDERNO, 0) from rdb$database")), QStringLiteral("502"));
+}
+
+TEST_F(ProductionTest, TheListShowsClosedOrdersOnlyWhenAsked)
+{
+    TfrmAssemblyOrders *f = openOrders();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(listed(f->qryMaster_), (QStringList{"AO300", "AO501"}));
+    f->chbxListStatus->setChecked(true);
+    settle();
+    EXPECT_EQ(listed(f->qryMaster_), (QStringList{"AO300", "AO400", "AO501"}));
+    f->chbxListStatus->setChecked(false);
+    settle();
+    production::ShowAssemblyOrder(QStringLiteral("AO400"));
+    settle();
+    EXPECT_TRUE(f->chbxListStatus->isChecked());
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("AO400"));
+}
+
+TEST_F(ProductionTest, LeavingClosedAsksToReopenTheLines)
+{
+    for (const int reply : {ui::mrNo, ui::mrYes}) {
+        exec(QStringLiteral("delete from ASSEMBLYLINES"));
+        exec(QStringLiteral("update ASSEMBLYHEADER set ORDERSTATUS='Closed' where ORDERNUMBER='AO400'"));
+        line("AO400", 10, "BOLT-M8", "Closed");
+        line("AO400", 20, "PART", "Closed");
+        TfrmAssemblyOrders *f = openOrders(QStringLiteral("AO400"));
+        ASSERT_NE(f, nullptr);
+        answer(QStringLiteral("Do you wish to re-open all Lines?"), reply);
+        ui::clearShownMessages();
+        f->qryMasterEntry_->edit();
+        f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERSTATUS")).setValue(QStringLiteral("Open"));
+        f->acSave->trigger();
+        settle();
+        EXPECT_TRUE(messageTexts().contains(QStringLiteral("Do you wish to re-open all Lines?")));
+        EXPECT_EQ(value(QStringLiteral("select count(*) from ASSEMBLYLINES where LINESTATUS='Open'")),
+                  reply == ui::mrYes ? QStringLiteral("2") : QStringLiteral("0"));
+        if (reply == ui::mrYes) {
+            f->readLines();
+            ASSERT_TRUE(f->qryDetailLines_->isActive());
+            for (f->qryDetailLines_->first(); !f->qryDetailLines_->eof(); f->qryDetailLines_->next())
+                EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("LINESTATUS")).asString(), QStringLiteral("Open"));
+        }
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ProductionTest, AChangedQuantityMovesTheMainProductOnly)
+{
+    exec(QStringLiteral("insert into ASSEMBLYOUTPUTS (ORDERNUMBER, OUTPUTCODE, OUTPUTSTYLE, OUTPUTCOSTPERCENT) values "
+                        "('AO501', 'PART', 'ByProduct', 10)"));
+    refreshReads();
+    TfrmAssemblyOrders *f = openOrders(QStringLiteral("AO501"));
+    ASSERT_NE(f, nullptr);
+    type(f, "edtOrderQty", QStringLiteral("12"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("select OUTPUTQTY from ASSEMBLYOUTPUTS where OUTPUTSTYLE='MainProduct' and "
+                                   "ORDERNUMBER='AO501'")),
+              QStringLiteral("12.0000"));
+    EXPECT_EQ(listed(f->qryByProducts_, "OUTPUTCODE"), QStringList{"PART"});
+}
+
+TEST_F(ProductionTest, HiddenCostsShowNowhere)
+{
+    production::productionSettings().HideAssemblyCosts = true;
+    TfrmAssemblyOrders *f = openOrders(QStringLiteral("AO501"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->findChild<QWidget *>(QStringLiteral("grpCosts"))->isVisibleTo(f));
+    for (ui::TGridDBTableView *view : f->findChildren<ui::TGridDBTableView *>())
+        for (const char *field : {"ORDERUNITCOST", "EXTENDEDTOTALCOST", "ACTUALUNITCOST", "EXTENDEDACTUALCOST",
+                                  "ISSUEUNITCOST", "RECEIPTUNITCOST"})
+            if (ui::TGridColumn *c = view->columnByFieldName(QLatin1String(field))) {
+                EXPECT_FALSE(c->isVisible()) << field;
+            }
+}
+
+TEST_F(ProductionTest, PrintingRunsTheAssemblyOrderOutput)
+{
+    recordRuns();
+    TfrmAssemblyOrders *f = openOrders(QStringLiteral("AO501"));
+    ASSERT_NE(f, nullptr);
+    QTest::keyClick(f, Qt::Key_P, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].OutputName, QStringLiteral("Assembly Order"));
+    EXPECT_EQ(runs[0].ConditionValues, QStringLiteral("\"SCREENPARAM;AO501\""));
+    EXPECT_EQ(runs[0].DeviceIndex, 2);
+    EXPECT_EQ(runs[0].PrinterName, QStringLiteral("Default"));
+    // A planned order prints only when the rules allow it.
+    runs.clear();
+    production::ShowAssemblyOrder(QStringLiteral("AO300"));
+    settle();
+    ui::clearShownMessages();
+    f->PrintOrder(2);
+    settle();
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Change from Planned status to allow printing"));
+}
+
+TEST_F(ProductionTest, TheOrderPrintsThroughTheDemoLayout)
+{
+    line("AO501", 10, "BOLT-M8");
+    line("AO501", 20, "PART");
+    exec(QStringLiteral(
+        "insert into OUTPUTMASTER (OUTPUTNAME, OUTPUTTYPE, OUTPUTTYPENAME, OUTPUTLEVEL, OUTPUTGROUP, OUTPUTFILENAME, "
+        "MASTERSQL, SELECTIONCRITERIA, DETAILSQL1, DETAILCAPTION1, SPECIFICSCREEN) values ('Assembly Order', 0, 'Report', "
+        "'Company', 'Assembly', 'AssemblyOrder', 'select ASSEMBLYHEADER.* from ASSEMBLYHEADER', "
+        "'\"Order No;ASSEMBLYHEADER.ORDERNUMBER = :SCREENPARAM\"', 'select STEPNAME, LINECODE, LINEDESCRIPTION, ORDERQTY, "
+        "LINEUNIT from ASSEMBLYLINES where ORDERNUMBER = :ORDERNUMBER order by STEPSEQUENCE, LINENUMBER', "
+        "'Lines', 'Assembly Orders')"));
+    QDir().mkpath(core::run().AppPath + QStringLiteral("Reports"));
+    const QString layout = core::run().AppPath + QStringLiteral("Reports/AssemblyOrder.fr3");
+    QFile::remove(layout);
+    ASSERT_TRUE(QFile::copy(testsupport::schemaDir() + QStringLiteral("/demo/Reports/AssemblyOrder.fr3"), layout));
+    refreshReads();
+    recordRuns();
+    TfrmAssemblyOrders *f = openOrders(QStringLiteral("AO501"));
+    ASSERT_NE(f, nullptr);
+    f->PrintOrder(4);
+    settle();
+    ASSERT_EQ(runs.size(), 1);
+    core::OutputRunArgs a = runs.first();
+    QTemporaryDir dir;
+    a.DeviceIndex = reporting::dcEmailDirect;
+    a.EmailAddress = reporting::kExportOnly;
+    a.CCAddress = dir.path() + QStringLiteral("/ao.pdf");
+    core::installOutputHost(&reporting::outputHost());
+    const auto uninstall = qScopeGuard([] { core::installOutputHost(nullptr); });
+    core::outputHost().RunOutputByName(a);
+    ASSERT_TRUE(QFileInfo::exists(a.CCAddress)) << messageTexts().join(QLatin1Char('|')).toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), a.CCAddress, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *shown : {"AO501", "WIDGET", "BOLT-M8", "PART"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("AO300")));
+}
+
+TEST_F(ProductionTest, AnOrderWithIssuesIsNotDeleted)
+{
+    line("AO501", 10, "BOLT-M8");
+    line("AO300", 10, "PART");
+    rows({QStringLiteral("insert into ASSEMBLYLINEISSUES (ORDERNUMBER, COMPONENTCODE, ISSUEQTY) values ('AO501', 'BOLT-M8', 1)"),
+          QStringLiteral("insert into ASSEMBLYSTEPS (ORDERNUMBER, STEPNAME, STEPSEQUENCE) values ('AO300', 'ASSEMBLE', 10)"),
+          QStringLiteral("insert into ASSEMBLYRESOURCES (ORDERNUMBER, RESOURCENAME) values ('AO300', 'PRESS')")});
+    TfrmAssemblyOrders *f = openOrders();
+    ASSERT_NE(f, nullptr);
+    answer(QString(), ui::mrYes);
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("AO501")));
+    ui::clearShownMessages();
+    f->acDelete->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("This Assembly Order has issues or receipts and cannot be deleted"));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from ASSEMBLYLINES where ORDERNUMBER='AO501'")), QStringLiteral("1"));
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ORDERNUMBER"), QStringLiteral("AO300")));
+    f->acDelete->trigger();
+    settle();
+    for (const char *table : {"ASSEMBLYHEADER", "ASSEMBLYLINES", "ASSEMBLYSTEPS", "ASSEMBLYRESOURCES", "ASSEMBLYOUTPUTS"})
+        EXPECT_EQ(value(QStringLiteral("select count(*) from %1 where ORDERNUMBER='AO300'").arg(QLatin1String(table))),
+                  QStringLiteral("0"))
+            << table;
+}
+
+// ------------------------------------------------------------ the bills of material
+
+TEST_F(ProductionTest, ABillOpensOnItsCurrentVersion)
+{
+    bill("WIDGET", "OLD", "WIDGET-OLD", 1, "Non Current");
+    bill("WIDGET", "STD", "WIDGET");
+    TfrmBillsofMaterial *f = openBills(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ASSEMBLYVERSION")).asString(), QStringLiteral("STD"));
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    production::ShowBillsOfMaterial(QStringLiteral("PART"));
+    settle();
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+}
+
+TEST_F(ProductionTest, TheBatchSizeMustBeAboveZero)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    TfrmBillsofMaterial *f = openBills(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    for (const char *typed : {"0", "-1"}) {
+        type(f, "edtBatchQty", QLatin1String(typed));
+        ui::clearShownMessages();
+        f->acSave->trigger();
+        settle();
+        EXPECT_EQ(lastMessageText(), QStringLiteral("Batch Size must be greater than zero")) << typed;
+        EXPECT_TRUE(f->qryMasterEntry_->isEditing());
+    }
+    type(f, "edtBatchQty", QStringLiteral("4"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("select BATCHQTY from BOMMASTER where ITEMCODE='WIDGET'")), QStringLiteral("4"));
+}
+
+TEST_F(ProductionTest, NewLinesTakeNumbersStepsAndKnownCodes)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    TfrmBillsofMaterial *f = openBills(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->linesPage(0));
+    settle();
+    f->acAdd->trigger();
+    settle();
+    db::SqlDataSet *lines = f->qryDetailLines_;
+    ASSERT_TRUE(lines->isEditing());
+    EXPECT_EQ(lines->fieldByName(QStringLiteral("LINENUMBER")).asInt(), 10);
+    EXPECT_EQ(lines->fieldByName(QStringLiteral("STEPSEQUENCE")).asInt(), 0);
+    EXPECT_TRUE(lines->fieldByName(QStringLiteral("STEPNAME")).asString().isEmpty());
+    lines->fieldByName(QStringLiteral("LINECODE")).setValue(QStringLiteral("NOPE"));
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - This Item Code does not exist"));
+    EXPECT_TRUE(lines->isEditing());
+    lines->fieldByName(QStringLiteral("LINECODE")).setValue(QStringLiteral("WIDGET"));
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), QLatin1String(production::kBomCycleMessage));
+    EXPECT_EQ(value(QStringLiteral("select count(*) from BOMLINES")), QStringLiteral("0"));
+    lines->fieldByName(QStringLiteral("LINECODE")).setValue(QStringLiteral("bolt-m8"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("select LINECODE || '|' || LINENUMBER from BOMLINES")), QStringLiteral("BOLT-M8|10"));
+    // With steps the first step is 10 and a new line goes on it.
+    rows({QStringLiteral("insert into BOMSTEPS (ITEMCODE, STEPNAME, STEPSEQUENCE) values ('WIDGET', 'ASSEMBLE', 10)")});
+    EXPECT_EQ(documents::GetNextBOMStepSequence(QStringLiteral("BOMSTEPS"), QStringLiteral("WIDGET"), 0, true), 20);
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(lines->fieldByName(QStringLiteral("LINENUMBER")).asInt(), 20);
+    EXPECT_EQ(lines->fieldByName(QStringLiteral("STEPNAME")).asString(), QStringLiteral("ASSEMBLE"));
+    EXPECT_EQ(lines->fieldByName(QStringLiteral("STEPSEQUENCE")).asInt(), 10);
+    lines->cancel();
+}
+
+TEST_F(ProductionTest, TheTreeShowsEveryLevel)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    bill("SUB", "STD", "SUB");
+    bomLine("WIDGET", 10, "BOLT-M8", 4);
+    bomLine("WIDGET", 20, "SUB", 1);
+    bomLine("SUB", 10, "PART", 2);
+    rows({QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORDESCRIPTION) values ('PAINT', 'Paint')")});
+    bomLine("WIDGET", 30, "PAINT", 1, "Descriptor Code");
+    TfrmBillsofMaterial *f = openBills(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsBOMTree);
+    settle();
+    QTreeWidgetItem *root = f->tvBOMTree->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), QStringLiteral("WIDGET"));
+    ASSERT_EQ(root->childCount(), 3);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("[1]  BOLT-M8   ( Item Code )   ( Bolt M8 )   ( 4 )   ( EA )   "));
+    ASSERT_EQ(root->child(1)->childCount(), 1);
+    EXPECT_TRUE(root->child(1)->child(0)->text(0).startsWith(QLatin1String("[2]  PART   ")));
+    EXPECT_EQ(root->child(2)->childCount(), 0);
+    EXPECT_EQ(core::TreeNodeCode(root->child(1)->text(0)), QStringLiteral("SUB"));
+}
+
+TEST_F(ProductionTest, ClosingWithAnUnsavedLineAsksOnce)
+{
+    line("AO501", 10, "BOLT-M8");
+    TfrmAssemblyOrders *f = openOrders(QStringLiteral("AO501"));
+    ASSERT_NE(f, nullptr);
+    type(f, "edtOrderQty", QStringLiteral("7"));
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    f->readLines();
+    ASSERT_TRUE(f->qryDetailLines_->isActive());
+    f->qryDetailLines_->edit();
+    f->qryDetailLines_->fieldByName(QStringLiteral("ORDERQTY")).setValue(9);
+    answer(QStringLiteral("Do you wish to save pending changes?"), ui::mrYes);
+    ui::clearShownMessages();
+    f->close();
+    settle();
+    EXPECT_EQ(messageTexts().count(QStringLiteral("Do you wish to save pending changes?")), 1);
+    EXPECT_EQ(value(QStringLiteral("select ORDERQTY from ASSEMBLYHEADER where ORDERNUMBER='AO501'")), QStringLiteral("7.0000"));
+    EXPECT_EQ(value(QStringLiteral("select ORDERQTY from ASSEMBLYLINES where ORDERNUMBER='AO501'")), QStringLiteral("9.0000"));
+}
+
+TEST_F(ProductionTest, HazardsCopyTheirMasterUnlessOverridden)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    rows({QStringLiteral("insert into HAZARDMASTER (HAZARDCODE, HAZARDDESCRIPTION, HAZARDLOCATION, HAZARDNOTES) values "
+                         "('HZ1', 'Hot surface', 'Oven', 'Wear gloves')"),
+          QStringLiteral("insert into HAZARDMASTER (HAZARDCODE, HAZARDDESCRIPTION) values ('HZ2', 'Sharp edge')")});
+    TfrmBillsofMaterial *f = openBills(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    f->pcBOMDetail->setCurrentWidget(f->findChild<QWidget *>(QStringLiteral("tsHazards")));
+    settle();
+    f->acAdd->trigger();
+    settle();
+    db::SqlDataSet *h = f->qryHazards_;
+    ASSERT_TRUE(h->isEditing());
+    core::RunHandler([&] { h->fieldByName(QStringLiteral("CODEORGROUP")).setValue(QStringLiteral("hz1")); });
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("select CODEORGROUP || '|' || DESCRIPTION || '|' || HAZARDLOCATION || '|' || "
+                                   "HAZARDNOTES from BOMHAZARDS")),
+              QStringLiteral("HZ1|Hot surface|Oven|Wear gloves"));
+    // Overridden, a new code keeps what was typed.
+    h->edit();
+    h->fieldByName(QStringLiteral("OVERRIDEHAZARD")).setValue(1);
+    h->fieldByName(QStringLiteral("DESCRIPTION")).setValue(QStringLiteral("Our own words"));
+    core::RunHandler([&] { h->fieldByName(QStringLiteral("CODEORGROUP")).setValue(QStringLiteral("HZ2")); });
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("select CODEORGROUP || '|' || DESCRIPTION from BOMHAZARDS")),
+              QStringLiteral("HZ2|Our own words"));
+    h->edit();
+    h->fieldByName(QStringLiteral("HAZARDSTYLE")).setValue(QStringLiteral("Group"));
+    ui::clearShownMessages();
+    core::RunHandler([&] { h->fieldByName(QStringLiteral("CODEORGROUP")).setValue(QStringLiteral("XX")); });
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - This Group does not exist"));
+    h->cancel();
+}
+
+TEST_F(ProductionTest, ANewBatchSizeShowsTheLinesPerUnit)
+{
+    bill("WIDGET", "STD", "WIDGET", 4);
+    bomLine("WIDGET", 10, "BOLT-M8", 2);
+    TfrmBillsofMaterial *f = openBills(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->linesPage(0));
+    settle();
+    EXPECT_DOUBLE_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("PERQTY")).asDouble(), 0.5);
+    f->pcMaster->setCurrentWidget(f->tsEntry);
+    settle();
+    type(f, "edtBatchQty", QStringLiteral("8"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_DOUBLE_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("PERQTY")).asDouble(), 0.25);
+}
+
+TEST_F(ProductionTest, GotoBomOnASubAssemblyOpensItsBill)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    bill("SUB", "STD", "SUB");
+    bomLine("WIDGET", 10, "SUB", 1);
+    TfrmBillsofMaterial *f = openBills(QStringLiteral("WIDGET"));
+    ASSERT_NE(f, nullptr);
+    f->pcMaster->setCurrentWidget(f->tsBOMTree);
+    settle();
+    QTreeWidgetItem *sub = f->tvBOMTree->topLevelItem(0)->child(0);
+    ASSERT_NE(sub, nullptr);
+    f->tvBOMTree->setCurrentItem(sub);
+    core::TGoToMenus &menus = core::goToMenus();
+    menus.PopupComponent = f->tvBOMTree;
+    menus.TreeViewPopupPopup();
+    menus.entry(QStringLiteral("mnuGotoBOM"))->trigger();
+    settle();
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ASSEMBLYCODE")).asString(), QStringLiteral("SUB"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+}
+
+// Batch entry writes through the same rules: a bill that would contain
+// itself is refused, and the quantity entered is the batch's.
+TEST_F(ProductionTest, BatchEntryObeysTheBillsRules)
+{
+    bill("WIDGET", "STD", "WIDGET");
+    bill("SUB", "STD", "SUB", 4);
+    bomLine("WIDGET", 10, "SUB", 1);
+    const auto batch = [this](const char *code) {
+        documents::BatchTarget t;
+        t.Kind = documents::btItemBOM;
+        t.OrderNumber = QStringLiteral("SUB");
+        t.ParentLineId = committed(QStringLiteral("select SYSUNIQUEID from BOMMASTER where ITEMCODE='SUB'")).toLongLong();
+        t.Date = QDateTime::currentDateTime();
+        documents::BatchSourceRow r;
+        r.Code = QLatin1String(code);
+        r.Unit = QStringLiteral("EA");
+        r.Quantity = db::Decimal(2);
+        return documents::RunBatchLineCreation(documents::BatchFlavour::Items, t, {r});
+    };
+    ui::clearShownMessages();
+    EXPECT_NE(batch("WIDGET"), documents::BatchRunResult::Written);
+    EXPECT_TRUE(messageTexts().join(QLatin1Char('|')).contains(QLatin1String(production::kBomCycleMessage)))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from BOMLINES where ITEMCODE='SUB'")), QStringLiteral("0"));
+    EXPECT_EQ(batch("PART"), documents::BatchRunResult::Written) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select PERBATCHQTY from BOMLINES where ITEMCODE='SUB'")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select PERQTY from BOMLINES where ITEMCODE='SUB'")).toDouble(), 0.5);
+}
+
+} // namespace
