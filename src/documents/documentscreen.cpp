@@ -1,4 +1,5 @@
 #include "documents/documentscreen.h"
+#include "documents/batchlines.h"
 
 #include "core/systemsettings.h"
 
