@@ -50,12 +50,13 @@ protected:
             delete w;
     }
 
-    void script(const char *name, const char *user, const char *actionKey)
+    void script(const char *name, const char *user, const char *actionKey, const char *text = "begin end.")
     {
         execOn(company, {QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, CUSTOMSCRIPT, SCRIPTSTYLE, "
-                                        "USERNAME, SYSTEMACTION) values ('%1', 'begin end.', 'System Action', "
+                                        "USERNAME, SYSTEMACTION) values ('%1', '%4', 'System Action', "
                                         "'%2', '%3')")
-                             .arg(QLatin1String(name), QLatin1String(user), QLatin1String(actionKey))});
+                             .arg(QLatin1String(name), QLatin1String(user), QLatin1String(actionKey),
+                                  QLatin1String(text))});
     }
 
     bool salesOrdersOpen() const { return !salesOrderScreens().isEmpty(); }
@@ -80,9 +81,9 @@ TEST_F(SystemActionTest, AScriptOfAllUsersThatAnswersFalseReplacesTheCommand)
     EXPECT_EQ(logged(), 1);
     closeSalesOrders();
 
-    // Here no script engine runs the script, which answers false: the
-    // command does not run, and its use is still logged.
-    script("Orders", "ALL_USERS", "Sales;Sales Orders");
+    // A script that ends by Abort answers false: the command does not run,
+    // and its use is still logged.
+    script("Orders", "ALL_USERS", "Sales;Sales Orders", "begin Abort; end.");
     EXPECT_FALSE(scripting::RunSystemActionScript(QStringLiteral("Sales;Sales Orders")));
     dm->MainActions->find(QStringLiteral("acSalesOrders"))->execute();
     EXPECT_FALSE(salesOrdersOpen());
