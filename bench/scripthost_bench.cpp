@@ -80,7 +80,7 @@ void benchOn(const QString &path)
                                           "where ANALYSISGROUP starting with 'S'");
     timer.start();
     if (!runScript(QStringLiteral("begin\n  API_STRING_OUT := SQLToStringListText('%1', False, ';');\nend.")
-                       .arg(select)))
+                       .arg(QString(select).replace(QLatin1Char('\''), QStringLiteral("''")))))
         throw std::runtime_error("the list script failed");
     const double listed = elapsedMs(timer);
     const QString scriptText = scripting::scripter().ApiStringOut;

@@ -252,15 +252,15 @@ QString GetDelimitedItem(const QString &Text, QChar Delimiter, int Index)
 
 // Entries split at the delimiter, where double quotes enclose text that
 // holds it (the quotes are not kept; a doubled one inside is one quote).
-QStringList SplitQuotedItems(const QString &Text, QChar Delimiter)
+QStringList SplitQuotedItems(const QString &Text, QChar Delimiter, QChar Quote)
 {
     QStringList entries;
     QString current;
     bool quoted = false;
     for (qsizetype i = 0; i < Text.size(); ++i) {
         const QChar c = Text.at(i);
-        if (c == QLatin1Char('"')) {
-            if (quoted && i + 1 < Text.size() && Text.at(i + 1) == QLatin1Char('"')) {
+        if (c == Quote) {
+            if (quoted && i + 1 < Text.size() && Text.at(i + 1) == Quote) {
                 current += c;
                 ++i;
             } else {

@@ -1,7 +1,7 @@
 // The general script host on a fresh company copy, through the program's
 // own providers: what a run commits, rolls back and reports, the values a
 // script is given, and the functions built so far.
-#include "core/coretest.h"
+#include "scripttest.h"
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "core/systemsettings.h"
@@ -13,16 +13,8 @@
 
 namespace {
 
-class ScriptHostTest : public coretest::CoreTest {
+class ScriptHostTest : public scripttest::CompanyTest {
 protected:
-    void SetUp() override
-    {
-        CoreTest::SetUp();
-        company = singleUserCompany();
-        dm = createFor(company);
-        ASSERT_TRUE(dm->IBDatabase->isConnected());
-        core::run().CurrentUserName = QStringLiteral("ADMIN");
-    }
 
     // Runs the text as the script "T"; its messages start afresh.
     bool run(const QString &text, bool syntaxCheck = false)
@@ -38,10 +30,6 @@ protected:
         EXPECT_TRUE(run(text)) << expression.toStdString() << ": " << messageTexts().join(QLatin1Char('|')).toStdString();
         return scripting::scripter().ApiVariantOut;
     }
-    int count(const QString &sql) const { return valueFrom(company, sql).toInt(); }
-
-    QString company;
-    core::TdmModule *dm = nullptr;
     QString status;
     QString position;
 };

@@ -3,7 +3,7 @@
 // answer replaces the command; the command's use is logged all the same.
 #include "core/coresettings.h"
 #include "core/actiondispatch.h"
-#include "core/coretest.h"
+#include "scripttest.h"
 #include "core/screenregistry.h"
 #include "platform/ui/actions.h"
 #include "scripting/scriptingservices.h"
@@ -14,16 +14,11 @@
 
 namespace {
 
-class SystemActionTest : public coretest::CoreTest {
+class SystemActionTest : public scripttest::CompanyTest {
 protected:
     void SetUp() override
     {
-        CoreTest::SetUp();
-        company = singleUserCompany();
-        dm = createFor(company);
-        ASSERT_TRUE(dm->IBDatabase->isConnected());
-        core::run().CurrentUserName = QStringLiteral("ADMIN");
-        core::run().IsAdministrator = true;
+        CompanyTest::SetUp();
         core::coreSettings().ActivateScreenLogging = true;
     }
 
@@ -65,9 +60,6 @@ protected:
         return valueFrom(company, QStringLiteral("select count(*) from SCREENLOGGING where SCREENNAME='Sales Orders'"))
             .toInt();
     }
-
-    QString company;
-    core::TdmModule *dm = nullptr;
 };
 
 TEST_F(SystemActionTest, AScriptOfAllUsersThatAnswersFalseReplacesTheCommand)

@@ -1,0 +1,28 @@
+#pragma once
+// A fresh company copy with the signed-in administrator and the main data
+// module connected: where the script tests run their scripts.
+#include "core/coretest.h"
+#include "core/maindm.h"
+#include "core/runstate.h"
+
+namespace scripttest {
+
+class CompanyTest : public coretest::CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        company = singleUserCompany();
+        dm = createFor(company);
+        ASSERT_TRUE(dm->IBDatabase->isConnected());
+        core::run().CurrentUserName = QStringLiteral("ADMIN");
+        core::run().IsAdministrator = true;
+    }
+
+    int count(const QString &sql) const { return valueFrom(company, sql).toInt(); }
+
+    QString company;
+    core::TdmModule *dm = nullptr;
+};
+
+} // namespace scripttest
