@@ -6,6 +6,7 @@
 #include "core/runstate.h"
 #include "core/systemsettings.h"
 #include "scripting/host/dmscripter.h"
+#include "support/testapp.h"
 
 #include <QFile>
 
@@ -249,6 +250,18 @@ TEST_F(ScriptHostTest, ASecondRunWhileOneWaitsIsRefusedAtOnce)
     EXPECT_FALSE(second);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("wait")});
+}
+
+TEST_F(ScriptHostTest, CloseTarvaneIsActedOnOnlyAfterASuccessfulRun)
+{
+    EXPECT_FALSE(run(QStringLiteral("begin\n  CloseTarvane(True);\n  raise Exception.Create('no');\nend.")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(core::run().TerminateFlag);
+    EXPECT_FALSE(core::run().ScriptCloseRequested);
+    EXPECT_FALSE(testsupport::takeQuitRequest());
+    EXPECT_TRUE(run(QStringLiteral("begin\n  CloseTarvane(True);\nend.")));
+    EXPECT_TRUE(core::run().TerminateFlag);
+    EXPECT_TRUE(testsupport::takeQuitRequest());
 }
 
 TEST_F(ScriptHostTest, MessageDlgAnswersTheButtonPressed)

@@ -4,6 +4,7 @@
 #include "core/coretest.h"
 #include "core/maindm.h"
 #include "core/runstate.h"
+#include "core/systemsettings.h"
 
 namespace scripttest {
 
@@ -12,9 +13,13 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
+        // The company's settings are read enciphered as a workstation has
+        // them.
+        core::setCipher(coretest::testCipher);
         company = singleUserCompany();
         dm = createFor(company);
         ASSERT_TRUE(dm->IBDatabase->isConnected());
+        ASSERT_FALSE(core::run().TerminateFlag);
         core::run().CurrentUserName = QStringLiteral("ADMIN");
         core::run().IsAdministrator = true;
     }

@@ -112,7 +112,12 @@ TDMScripter::TDMScripter()
     tblQA_->addField(QStringLiteral("Answer"), db::FieldType::VarChar, 50);
     KeyTimer = new QTimer(this);
     KeyTimer->setInterval(200);
-    KeyTimer->setSingleShot(true);
+    connect(KeyTimer, &QTimer::timeout, this, &TDMScripter::KeyTimerTimer);
+}
+
+void TDMScripter::KeyTimerTimer()
+{
+    KeyTimer->stop();
 }
 
 void TDMScripter::ClearEngine()
@@ -377,7 +382,8 @@ void actOnCloseRequest()
     if (!r.ScriptCloseRequested)
         return;
     if (scripter().CloseTerminate) {
-        core::RequestTerminate();
+        // At once, and without the exit questions.
+        core::TerminateOnSignal();
         return;
     }
     if (QWidget *main = core::frmMain())

@@ -55,6 +55,9 @@ public:
     QString CustomScripterGetUnit(const QString &UnitName);
     void CustomScripterRunLine(const QString &UnitName, const QString &SourcePosition);
 
+    // Ends the one-shot wait: a waiting function sets the interval, starts
+    // the timer and lets the program work until it has stopped.
+    void KeyTimerTimer();
     // The running script's constant or variable; Unassigned when none.
     script::Value GetScriptVariable(const QString &Name) const;
     void SetScriptVarBoolean(const QString &Name, bool Value);
@@ -106,12 +109,12 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
 bool CheckAdoConnectionStrings(const QString &ScriptText);
 
 // The messages of the host.
-inline const QString kInvalidEncryptedScript =
-    QStringLiteral("Either the encrypted script is invalid or you are missing the \"end.\" at the end of a "
-                   "unencrypted script");
+// clang-format off
+inline const QString kInvalidEncryptedScript = QStringLiteral("Either the encrypted script is invalid or you are missing the \"end.\" at the end of a unencrypted script");
+// clang-format on
 inline const QString kSyntaxCheckOK = QStringLiteral("Syntax Check - OK");
-inline const QString kBothConnectionStrings =
-    QStringLiteral("Sorry you cannot use both ConnectionString and MYOBConnectionString for the same "
-                   "TADOConnection object");
+// clang-format off
+inline const QString kBothConnectionStrings = QStringLiteral("Sorry you cannot use both ConnectionString and MYOBConnectionString for the same TADOConnection object");
+// clang-format on
 
 } // namespace scripting
