@@ -147,6 +147,18 @@ TEST_F(ScriptHostTest, LookupsCheckNamesAndReadCommittedRows)
     EXPECT_EQ(scripting::scripter().ApiVariantOut.toInt(), 1);
 }
 
+TEST_F(ScriptHostTest, ValueFunctionsUseTheScriptsOwnKeyNeverAPasswords)
+{
+    const QString enciphered =
+        valueOf(QStringLiteral("GetSQLResult('select ''abc'' from RDB$DATABASE order by ''function=Encrypt''')")).toString();
+    EXPECT_EQ(enciphered, coretest::testCipher(QStringLiteral("abc"), scripting::kScriptValueCipherKey, false));
+    EXPECT_EQ(valueOf(QStringLiteral("ParseString('%1', 'function=Decrypt', 0)").arg(enciphered)).toString(),
+              QStringLiteral("abc"));
+    // A password's value (key 0) does not decipher: the text comes back as it is.
+    const QString password = coretest::testCipher(QStringLiteral("secret"), 0, false);
+    EXPECT_EQ(valueOf(QStringLiteral("ParseString('%1', 'function=Decrypt', 0)").arg(password)).toString(), password);
+}
+
 TEST_F(ScriptHostTest, InsertRecordSplitsOnTheDelimiterOrByLine)
 {
     auto description = [&](const char *group) {
