@@ -199,6 +199,10 @@ TEST_F(ScriptHostTest, AFailureRollsBackWhatTheScriptWroteAndSaysWhere)
     EXPECT_TRUE(messageTexts().isEmpty());
     EXPECT_EQ(count(QStringLiteral("select count(*) from ANALYSISGROUPS where ANALYSISGROUP = 'T3'")), 1);
 
+    // An abort the script catches itself ends nothing.
+    EXPECT_TRUE(run(QStringLiteral("begin\n  try\n    Abort;\n  except\n  end;\nend.")));
+    EXPECT_TRUE(messageTexts().isEmpty());
+
     // A run to its end commits the script transaction.
     EXPECT_TRUE(run(QStringLiteral(
         "var q: TpFIBQuery;\nbegin\n"

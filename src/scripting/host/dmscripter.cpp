@@ -131,7 +131,9 @@ void TDMScripter::ClearEngine()
 
 TDMScripter::~TDMScripter()
 {
-    script::classlib::setScriptDatabase(nullptr);
+    // A host refused by the guard leaves the running one's database alone.
+    if (!activeScripter() || activeScripter() == this)
+        script::classlib::setScriptDatabase(nullptr);
     if (TempTrans->inTransaction()) {
         try {
             TempTrans->rollback();
@@ -469,10 +471,11 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
                 const script::RunResult run = engine.run();
                 if (run.status == script::RunResult::Status::Failed)
                     throw script::RuntimeError(run.message, run.position);
-                if (run.status == script::RunResult::Status::Aborted)
+                // An abort the script caught itself lets it run on to its end.
+                if (run.status == script::RunResult::Status::Aborted) {
                     s.SilentAbort = true;
-                if (s.SilentAbort)
                     throw script::RuntimeError(QStringLiteral("Operation aborted"), run.position, true);
+                }
                 if (s.RunCancelled || run.status == script::RunResult::Status::Terminated) {
                     rollbackScriptTransaction(*host);
                     s.PostRunStep = 1;
