@@ -70,6 +70,7 @@ void installProviders()
     core::installScriptHost(&scripting::scriptHost());
     // The objects scripts meet, before the first engine freezes the library.
     script::registerStandardLibrary();
+    script::GlobalLibrary::standard().freeze();
     core::installDataScreenHost(&customscreens::dataScreenHost());
     core::setWebServicesFactory(scripting::createWebServiceServer);
     // The user's desktop: the tiles (views, workflow, patches and failed

@@ -1,4 +1,5 @@
 #include "common/sqlbuilders.h"
+#include "common/valuelists.h"
 
 #include "common/additionalfields.h"
 #include "core/fieldlookups.h"
@@ -319,7 +320,7 @@ int InsertRecordFromMappings(const QString &Table, const QString &Mappings, db::
         return 0;
     QStringList lines;
     if (!Delimiter.isEmpty())
-        lines = Mappings.split(Delimiter.at(0));
+        lines = SplitQuotedItems(Mappings, Delimiter.at(0));
     else
         lines = Mappings.split(QLatin1Char('\n'));
     for (QString &line : lines)

@@ -69,7 +69,8 @@ int NextNamedLineIndex(const QStringList &Lines, int Index);
 // when no line has the name.
 QString GetMultiLineValue(const QStringList &Lines, const QString &Name);
 // Inserts one row from NAME=value entries (one a line, or separated by the
-// first character of Delimiter). Date and time columns take the value as
+// first character of Delimiter, double quotes enclosing text that holds
+// it). Date and time columns take the value as
 // the workstation writes dates; others take the text. With MultiLineValues
 // an entry's value goes on over the unnamed lines after it. Runs on
 // Transaction (started, committed after the statement) or, when null, on

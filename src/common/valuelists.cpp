@@ -250,6 +250,33 @@ QString GetDelimitedItem(const QString &Text, QChar Delimiter, int Index)
     return QString(items.at(Index)).replace(QLatin1Char('~'), QLatin1Char(' '));
 }
 
+// Entries split at the delimiter, where double quotes enclose text that
+// holds it (the quotes are not kept; a doubled one inside is one quote).
+QStringList SplitQuotedItems(const QString &Text, QChar Delimiter, QChar Quote)
+{
+    QStringList entries;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text.at(i);
+        if (c == Quote) {
+            if (quoted && i + 1 < Text.size() && Text.at(i + 1) == Quote) {
+                current += c;
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == Delimiter && !quoted) {
+            entries << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    entries << current;
+    return entries;
+}
+
 QString FirstPipeItem(const QString &Text)
 {
     const qsizetype pipe = Text.indexOf(QLatin1Char('|'));

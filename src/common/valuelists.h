@@ -65,6 +65,10 @@ bool IsInCommaText(const QString &CommaText, const QString &Value);
 // Item Index (from 0) of Text split at Delimiter, blanks inside items kept;
 // "" out of range. A "~" comes back as a blank.
 QString GetDelimitedItem(const QString &Text, QChar Delimiter, int Index);
+// Text split at Delimiter, Quote (double quotes unless told) enclosing
+// text that holds it (the quotes are not kept; a doubled one inside is
+// one quote). One empty item for an empty text.
+QStringList SplitQuotedItems(const QString &Text, QChar Delimiter, QChar Quote = QLatin1Char('"'));
 // The text before the first "|" (blanks kept), or all of Text without one.
 QString FirstPipeItem(const QString &Text);
 // Text without its closing CR LF when its first line feed ends it.

@@ -138,6 +138,9 @@ struct RunState {
 
     // --- scripting
     bool GeneralScriptRunning = false;
+    // The workflow object whose click starts a script (WORKFLOWCLICKEDID);
+    // -1 once any run has ended.
+    int WorkflowObjectClicked = -1;
     // Screen-call parameters that a running script has set for the next
     // screen it opens (the screen takes them as it opens).
     QStringList ScriptScreenParameters;

@@ -21,9 +21,17 @@ public:
     {
         return scripting::RunCustomScript(NameOrFile, IsFile, LibraryCall, HotFix);
     }
-    // The script engine is not built.
-    bool RunGeneralScript(const QString &, const QString &) override { return unavailable(); }
-    bool RunScriptText(const QString &) override { return unavailable(); }
+    bool RunGeneralScript(const QString &ScriptText, const QString &ScriptName) override
+    {
+        return scripting::RunNamedScript(ScriptName, ScriptText);
+    }
+    bool RunScriptText(const QString &ScriptText) override { return scripting::RunScriptText(ScriptText); }
+    bool ScriptsCanRun() override { return true; }
+    bool CreateOrderScriptButtons(QWidget *Screen, const QString &BarCaption, const QString &ScreenName,
+                                  QMenu *Popup) override
+    {
+        return scripting::CreateOrderScriptButtons(Screen, BarCaption, ScreenName, Popup);
+    }
     bool LoadSystemDataScripts() override
     {
         scripting::LoadSystemDataScripts();
@@ -90,7 +98,10 @@ public:
         Lower = scripting::IsVersionLower(First, Second);
         return true;
     }
-    bool RunNamedScript(const QString &, const QString &) override { return unavailable(); }
+    bool RunNamedScript(const QString &Name, const QString &ScriptText) override
+    {
+        return scripting::RunNamedScript(Name, ScriptText);
+    }
     bool GetUserWorkflowFiles(QString &FileName) override
     {
         FileName = scripting::GetUserWorkflowFiles();
@@ -110,9 +121,6 @@ public:
     {
         return scripting::SetWorkflowObjectInterval(ObjectId, Name, Minutes, Save);
     }
-
-private:
-    static bool unavailable() { return core::ReportUnavailable(core::kScriptsUnavailable); }
 };
 
 

@@ -1,8 +1,12 @@
 #include "scriptingservices.h"
 #include "scriptinghost.h"
+#include "host/dmscripter.h"
 
+#include "common/screenmenus.h"
 #include "core/actiondispatch.h"
+#include "core/screenimages.h"
 #include "core/dbversion.h"
+#include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/providers.h"
 #include "core/scripthost.h"
@@ -14,9 +18,12 @@
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QToolBar>
 
 namespace scripting {
 
@@ -59,11 +66,29 @@ bool RunCommandLineScript(const QString &parameter)
 
 bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix)
 {
-    if (runScript(NameOrFile, IsFile, LibraryCall, HotFix))
-        return true;
-    // The user who asked for the script is told it did not run (a service
-    // writes it to its log).
-    return core::ReportUnavailable(core::kScriptsUnavailable);
+    if (IsFile || LibraryCall || HotFix) {
+        if (runScript(NameOrFile, IsFile, LibraryCall, HotFix))
+            return true;
+        // The user who asked for the script is told it did not run (a
+        // service writes it to its log).
+        return core::ReportUnavailable(core::kScriptsUnavailable);
+    }
+    QString status;
+    return ExecuteCustomScript(NameOrFile, status, false, false, false, false);
+}
+
+bool RunScriptText(const QString &ScriptText)
+{
+    QString status;
+    QString position;
+    return RunGeneralScript(QString(), ScriptText, false, status, position);
+}
+
+bool RunNamedScript(const QString &ScriptName, const QString &ScriptText)
+{
+    QString status;
+    QString position;
+    return RunGeneralScript(ScriptName, ScriptText, false, status, position);
 }
 
 namespace {
@@ -82,14 +107,26 @@ void setCustomScriptRunner(CustomScriptRunner runner)
 bool ExecuteCustomScript(const QString &ScriptName, QString &Result, bool IsFile, bool LibraryCall, bool HotFix,
                          bool WebServiceCall, const WebRequestContext *Request, WebResponse *Response)
 {
-    Q_UNUSED(IsFile);
-    Q_UNUSED(LibraryCall);
-    Q_UNUSED(HotFix);
     if (const CustomScriptRunner &runner = customScriptRunner())
         return runner(ScriptName, Result, WebServiceCall, Request, Response);
-    // No script engine yet: nothing ran, and the caller is told so.
-    Result = kScriptHostUnavailable;
-    return false;
+    // Script files, the shared-memory callers, hot fixes and the web's
+    // requests come with the unattended entries.
+    if (IsFile || LibraryCall || HotFix || WebServiceCall) {
+        Result = kScriptHostUnavailable;
+        return false;
+    }
+    const QString table = QStringLiteral("CUSTOMSCRIPTS");
+    const QString key = QStringLiteral("SCRIPTDESCRIPTION");
+    const QString style = core::GetFieldValueByKey(table, QStringLiteral("SCRIPTSTYLE"), ScriptName, key, true);
+    const bool dataScript = style == QLatin1String("Screen Data");
+    const QString text = core::GetFieldValueByKey(table, QStringLiteral("CUSTOMSCRIPT"), ScriptName, key, true);
+    if (text.trimmed().isEmpty()) {
+        AppendScriptErrorLog(QLatin1Char('[') + QDate::currentDate().toString(core::run().RunFormatSettings.shortDateFormat)
+                             + QStringLiteral("] The Script (") + ScriptName + QStringLiteral(") was not found"));
+        return false;
+    }
+    QString position;
+    return RunGeneralScript(ScriptName, text, false, Result, position, false, dataScript, LibraryCall, HotFix);
 }
 
 void AppendScriptErrorLog(const QString &line)
@@ -189,6 +226,74 @@ bool CheckMandatoryOrderScripts(const QString &ScreenName, QString &Text)
     if (lines.isEmpty())
         return false;
     Text = QStringLiteral("Please run the following mandatory order scripts before printing:\n") + lines.join(QLatin1Char('\n'));
+    return true;
+}
+
+namespace {
+
+constexpr int kOrderScriptTag = 6000;
+
+bool holdsOrderScriptButtons(const QList<QAction *> &Items)
+{
+    for (const QAction *a : Items)
+        if (a->property("tag").toInt() == kOrderScriptTag)
+            return true;
+    return false;
+}
+
+// The screen's bar of that caption; a strip of its own when it has none
+// (the lines' bar on the lines page).
+QToolBar *orderScriptBar(QWidget *Screen, const QString &BarCaption)
+{
+    for (QToolBar *bar : Screen->findChildren<QToolBar *>())
+        if (bar->windowTitle() == BarCaption)
+            return bar;
+    const QString container = BarCaption == QLatin1String("Info") ? QStringLiteral("tsLines") : QString();
+    QToolBar *bar = common::DockScreenBar(Screen, container,
+                                          Screen->objectName() + BarCaption + QStringLiteral("ScriptDock"));
+    bar->setObjectName(BarCaption + QStringLiteral("ScriptBar"));
+    bar->setWindowTitle(BarCaption);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return bar;
+}
+
+} // namespace
+
+bool CreateOrderScriptButtons(QWidget *Screen, const QString &BarCaption, const QString &ScreenName, QMenu *Popup)
+{
+    if (!Screen && !Popup)
+        return false;
+    QToolBar *bar = nullptr;
+    if (!Popup)
+        for (QToolBar *b : Screen->findChildren<QToolBar *>())
+            if (b->windowTitle() == BarCaption)
+                bar = b;
+    if (holdsOrderScriptButtons(Popup ? Popup->actions() : bar ? bar->actions() : QList<QAction *>()))
+        return false;
+    core::TdmModule *dm = core::dmModule();
+    if (!dm || !dm->IBDatabase || !dm->IBDatabase->isConnected())
+        return false;
+    QStringList scripts;
+    db::Query q(dm->IBDatabase,
+                QStringLiteral("select SCRIPTNAME from ORDERSCRIPTS where SCREENNAME = :SCREENNAME order by SCRIPTNAME"),
+                dm->ReadTransaction);
+    q.setParam(QStringLiteral("SCREENNAME"), ScreenName);
+    q.execute();
+    while (q.next())
+        scripts << q.value(0).toString().trimmed();
+    q.close();
+    if (scripts.isEmpty())
+        return false;
+    if (!Popup && !bar)
+        bar = orderScriptBar(Screen, BarCaption);
+    QWidget *owner = Popup ? static_cast<QWidget *>(Popup) : bar;
+    for (const QString &name : scripts) {
+        auto *button = new QAction(core::GeneralImage(3), name, owner);
+        button->setToolTip(name);
+        button->setProperty("tag", kOrderScriptTag);
+        QObject::connect(button, &QAction::triggered, owner, [button] { common::OrderScriptClick(button); });
+        owner->addAction(button);
+    }
     return true;
 }
 

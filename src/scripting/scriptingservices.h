@@ -7,6 +7,8 @@
 #include <functional>
 
 class QDateTime;
+class QMenu;
+class QWidget;
 
 namespace core {
 class ScriptHost;
@@ -23,11 +25,15 @@ core::ScriptHost &scriptHost();
 // when the script did not run or failed; nothing is shown (the run is a
 // batch job's): the failure goes to "scripterr.log" and the log.
 bool RunCommandLineScript(const QString &parameter);
-// Runs a stored script by name, or a script file; returns the script's
-// result. A script that cannot run is reported to the user through the
-// message routine ("Scripts are not available yet", written to the log in
-// unattended runs).
+// Runs a stored script by name (ExecuteCustomScript); the script's result.
+// A script file, a shared-memory call or a hot fix does not run yet: that
+// is reported through the message routine ("Scripts are not available
+// yet", written to the log in unattended runs).
 bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix);
+// A script's text through the general host, without a name or under one;
+// the script's result.
+bool RunScriptText(const QString &ScriptText);
+bool RunNamedScript(const QString &ScriptName, const QString &ScriptText);
 // Appends a line to "scripterr.log" in the program folder; errors ignored.
 void AppendScriptErrorLog(const QString &line);
 
@@ -59,6 +65,13 @@ bool RunSystemActionScript(const QString &ActionKey);
 // Whether a "System Action" script exists for the action key and the user
 // (or "ALL_USERS"); the user blank: the signed-in user.
 bool HasSystemActionScript(const QString &ActionKey, const QString &UserName = QString());
+// The order-script buttons of a screen (tag 6000, caption and hint the
+// script's name), one per ORDERSCRIPTS row of ScreenName in SCRIPTNAME
+// order, clicked through common::OrderScriptClick: at the end of Popup, or
+// else of the screen's bar captioned BarCaption (made, in a strip of its
+// own, when the screen has none). False when that target holds such
+// buttons already or the screen has no order scripts.
+bool CreateOrderScriptButtons(QWidget *Screen, const QString &BarCaption, const QString &ScreenName, QMenu *Popup);
 // The screen's mandatory order scripts: the heading and one line per
 // script, in the order of their names; false and blank when none.
 bool CheckMandatoryOrderScripts(const QString &ScreenName, QString &Text);
@@ -136,12 +149,16 @@ struct WebResponse {
     QString ContentEncoding;                         // WS_RESPONSECONTENTENCODING
 };
 
-// The answer of ExecuteCustomScript while no script host runs stored scripts.
+// The answer of ExecuteCustomScript for the requests it does not serve yet.
 inline const QString kScriptHostUnavailable = QStringLiteral("The script host is not available");
 
-// Runs the stored script (or script file) of that name. Result becomes "OK"
-// when the script ran, else the error text; true when it ran. A web-service
-// call gives the script the request and takes its answer.
+// Runs the stored script of that name (its description, in any letter
+// case) through the general host: a "Screen Data" script may refresh the
+// active screen; a script without text is logged as not found. Result
+// becomes "OK" when the script ran (an automation call's error text when
+// it failed); true when it ran to its end. A file, a shared-memory call, a
+// hot fix and a web-service call answer kScriptHostUnavailable until the
+// unattended entries exist (or the runner installed below serves them).
 bool ExecuteCustomScript(const QString &ScriptName, QString &Result, bool IsFile, bool LibraryCall, bool HotFix,
                          bool WebServiceCall = true, const WebRequestContext *Request = nullptr,
                          WebResponse *Response = nullptr);

@@ -1,6 +1,7 @@
 // What the subsystems above the core do when the core calls them, with the
 // providers installed as the program installs them.
 #include "core/coretest.h"
+#include "core/frmdberror.h"
 
 #include "common/currencydisplay.h"
 #include "common/screenmenus.h"
@@ -114,55 +115,70 @@ QStringList scriptErrorLines(const QString &programDir, const QString &script)
     return lines;
 }
 
-TEST_F(ProgramTest, EveryWayOfStartingAScriptSaysScriptsAreNotAvailable)
+TEST_F(ProgramTest, EveryWayOfStartingAScriptRunsItOrSaysWhyNot)
 {
     core::setCipher(coretest::testCipher);
-    core::TdmModule *dm = createFor(singleUserCompany());
+    const QString company = singleUserCompany();
+    auto stored = [&](const char *name, const char *group) {
+        execOn(company, {QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, CUSTOMSCRIPT, SCRIPTSTYLE, "
+                                        "USERNAME) values ('%1', 'begin ExecuteSQL(''insert into ANALYSISGROUPS "
+                                        "(ANALYSISGROUP) values (''''%2'''')''); end.', 'Standard', 'ALL_USERS')")
+                             .arg(QLatin1String(name), QLatin1String(group))});
+    };
+    stored("Nightly", "NIGHTLY");
+    stored("Recalculate Stock", "RECALC");
+    core::TdmModule *dm = createFor(company);
     ASSERT_TRUE(core::run().DatabaseConnected);
     ASSERT_FALSE(core::run().LoginRequired);
+    auto ran = [&](const char *group) {
+        return valueFrom(company, QStringLiteral("select count(*) from ANALYSISGROUPS where ANALYSISGROUP = '%1'")
+                                      .arg(QLatin1String(group)))
+                   .toInt()
+               == 1;
+    };
     const QString unavailable = QStringLiteral("Scripts are not available yet");
     const QString question =
         QStringLiteral("You are about to run a script that will modify your data, do you wish to continue?");
     ui::setMessageAnswerer([](const ui::MessageRequest &r) { return r.buttons & ui::BtnYes ? int(ui::mrYes) : int(ui::mrOk); });
 
-    // File > Run Command Script, a file chosen, Yes.
+    // File > Run Command Script, a file chosen, Yes: script files do not run yet.
     writeFile(QStringLiteral("fix.txt"), "begin end.");
     {
         coretest::FileDialogAnswer choose{QDir(programDir).filePath(QStringLiteral("fix.txt"))};
         dm->MainActions->find(QStringLiteral("acTarvaneHotFix"))->execute();
     }
     EXPECT_EQ(messageTexts(), (QStringList{question, unavailable}));
+    EXPECT_EQ(scriptErrorLines(programDir, QDir(programDir).filePath(QStringLiteral("fix.txt"))).size(), 1);
 
-    // A shortcut of the user that names a script.
+    // A shortcut of the user that names a stored script runs it.
     ui::clearShownMessages();
-    dm->ShorcutList = QStringList{QStringLiteral("Ctrl+K=Nightly")};
+    dm->ShorcutList = QStringList{QStringLiteral("Ctrl+K=Nightly"), QStringLiteral("Ctrl+M=Missing")};
     EXPECT_TRUE(core::RunUserShortcut(QStringLiteral("Ctrl+K")));
-    EXPECT_EQ(messageTexts(), QStringList{unavailable});
+    EXPECT_TRUE(ran("NIGHTLY")) << core::shownDBErrors().join(QLatin1Char('|')).toStdString();
+    // One that names no script is logged as not found, and shows nothing.
+    EXPECT_TRUE(core::RunUserShortcut(QStringLiteral("Ctrl+M")));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    const QStringList missing = scriptErrorLines(programDir, QStringLiteral("Missing"));
+    ASSERT_EQ(missing.size(), 1);
+    EXPECT_TRUE(missing.first().trimmed().endsWith(QStringLiteral("] The Script (Missing) was not found")));
 
     // A related script of a screen's links menu.
-    ui::clearShownMessages();
     QAction related(QStringLiteral("Recalculate"));
     related.setToolTip(QStringLiteral("Recalculate Stock"));
     common::RelatedScriptClickEvent(&related);
-    EXPECT_EQ(messageTexts(), QStringList{unavailable});
+    EXPECT_TRUE(ran("RECALC"));
 
-    // A user-defined menu entry of a script.
-    ui::clearShownMessages();
+    // A user-defined menu entry of a script's text.
     {
         core::TfrmMain main;
         QAction entry(QStringLiteral("Month End"));
         entry.setProperty("kind", 1);
-        entry.setProperty("hint", QStringLiteral("begin end."));
+        entry.setProperty("hint", QStringLiteral("begin ExecuteSQL('insert into ANALYSISGROUPS (ANALYSISGROUP) "
+                                                 "values (''MONTH'')'); end."));
         main.CustomLinkClick(&entry);
     }
-    EXPECT_EQ(messageTexts(), QStringList{unavailable});
-    for (const ui::MessageRequest &m : ui::shownMessages())
-        EXPECT_EQ(m.kind, ui::MsgKind::Information);
-
-    // Each stored script and file is recorded as not run.
-    EXPECT_EQ(scriptErrorLines(programDir, QDir(programDir).filePath(QStringLiteral("fix.txt"))).size(), 1);
-    EXPECT_EQ(scriptErrorLines(programDir, QStringLiteral("Nightly")).size(), 1);
-    EXPECT_EQ(scriptErrorLines(programDir, QStringLiteral("Recalculate Stock")).size(), 1);
+    EXPECT_TRUE(ran("MONTH"));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ProgramTest, AScriptRunWhoseScriptDidNotRunEndsWithItsOwnStatus)
@@ -181,9 +197,12 @@ TEST_F(ProgramTest, TheLoneUsersLoginScriptStartsOnceTheMainWindowIsThere)
 {
     core::setCipher(coretest::testCipher);
     const QString company = singleUserCompany();
-    execOn(company, {QStringLiteral("update USERMASTER set LOGINSCRIPTNAME='MyLoginScript' where USERNAME='ADMIN'")});
+    execOn(company, {QStringLiteral("update USERMASTER set LOGINSCRIPTNAME='MyLoginScript' where USERNAME='ADMIN'"),
+                     QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, CUSTOMSCRIPT, SCRIPTSTYLE, USERNAME) "
+                                    "values ('MyLoginScript', 'begin ShowMessage(''Good morning''); end.', "
+                                    "'Standard', 'ALL_USERS')")});
     writeOverride(company);
-    const QString unavailable = QStringLiteral("Scripts are not available yet");
+    const QString unavailable = QStringLiteral("Good morning");
     bool windowWasThere = false;
     ui::setMessageAnswerer([&](const ui::MessageRequest &r) {
         if (r.text == unavailable)
@@ -212,8 +231,8 @@ TEST_F(ProgramTest, TheLoneUsersLoginScriptStartsOnceTheMainWindowIsThere)
 
     EXPECT_EQ(messageTexts().count(unavailable), 1) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(windowWasThere);
-    // The script host was asked for it once.
-    EXPECT_EQ(scriptErrorLines(programDir, QStringLiteral("MyLoginScript")).size(), 1);
+    // The script ran once, and nothing was logged of it.
+    EXPECT_TRUE(scriptErrorLines(programDir, QStringLiteral("MyLoginScript")).isEmpty());
 }
 
 TEST_F(ProgramTest, TheSettingsLoadReloadsTheDisplayDecimalsAndTheCurrencyEditor)

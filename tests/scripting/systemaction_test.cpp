@@ -3,7 +3,7 @@
 // answer replaces the command; the command's use is logged all the same.
 #include "core/coresettings.h"
 #include "core/actiondispatch.h"
-#include "core/coretest.h"
+#include "scripttest.h"
 #include "core/screenregistry.h"
 #include "platform/ui/actions.h"
 #include "scripting/scriptingservices.h"
@@ -14,16 +14,11 @@
 
 namespace {
 
-class SystemActionTest : public coretest::CoreTest {
+class SystemActionTest : public scripttest::CompanyTest {
 protected:
     void SetUp() override
     {
-        CoreTest::SetUp();
-        company = singleUserCompany();
-        dm = createFor(company);
-        ASSERT_TRUE(dm->IBDatabase->isConnected());
-        core::run().CurrentUserName = QStringLiteral("ADMIN");
-        core::run().IsAdministrator = true;
+        CompanyTest::SetUp();
         core::coreSettings().ActivateScreenLogging = true;
     }
 
@@ -50,12 +45,13 @@ protected:
             delete w;
     }
 
-    void script(const char *name, const char *user, const char *actionKey)
+    void script(const char *name, const char *user, const char *actionKey, const char *text = "begin end.")
     {
         execOn(company, {QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, CUSTOMSCRIPT, SCRIPTSTYLE, "
-                                        "USERNAME, SYSTEMACTION) values ('%1', 'begin end.', 'System Action', "
+                                        "USERNAME, SYSTEMACTION) values ('%1', '%4', 'System Action', "
                                         "'%2', '%3')")
-                             .arg(QLatin1String(name), QLatin1String(user), QLatin1String(actionKey))});
+                             .arg(QLatin1String(name), QLatin1String(user), QLatin1String(actionKey),
+                                  QLatin1String(text))});
     }
 
     bool salesOrdersOpen() const { return !salesOrderScreens().isEmpty(); }
@@ -64,9 +60,6 @@ protected:
         return valueFrom(company, QStringLiteral("select count(*) from SCREENLOGGING where SCREENNAME='Sales Orders'"))
             .toInt();
     }
-
-    QString company;
-    core::TdmModule *dm = nullptr;
 };
 
 TEST_F(SystemActionTest, AScriptOfAllUsersThatAnswersFalseReplacesTheCommand)
@@ -80,9 +73,9 @@ TEST_F(SystemActionTest, AScriptOfAllUsersThatAnswersFalseReplacesTheCommand)
     EXPECT_EQ(logged(), 1);
     closeSalesOrders();
 
-    // Here no script engine runs the script, which answers false: the
-    // command does not run, and its use is still logged.
-    script("Orders", "ALL_USERS", "Sales;Sales Orders");
+    // A script that ends by Abort answers false: the command does not run,
+    // and its use is still logged.
+    script("Orders", "ALL_USERS", "Sales;Sales Orders", "begin Abort; end.");
     EXPECT_FALSE(scripting::RunSystemActionScript(QStringLiteral("Sales;Sales Orders")));
     dm->MainActions->find(QStringLiteral("acSalesOrders"))->execute();
     EXPECT_FALSE(salesOrdersOpen());

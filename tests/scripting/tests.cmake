@@ -23,3 +23,14 @@ tv_test_executable(acclink_tests
   core/standins.cpp
 )
 target_link_libraries(acclink_tests PRIVATE tv_app PkgConfig::SODIUM)
+
+# The general script host on fresh company copies: its run rules, commits
+# and failure reports, its function families, and the screens that run
+# scripts through it.
+tv_test_executable(scripthost_tests
+  scripting/scripthost_test.cpp
+  scripting/scriptcallers_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scripthost_tests PRIVATE tv_app)

@@ -345,6 +345,7 @@ bool TDesktop::ExecuteWorkflowObject(ui::FlexObject *Object)
     if (!Object || !m_flex || m_flex->moveMode() || m_flex->isInert(Object))
         return false;
     m_workflowClickedId = Object->id;
+    core::run().WorkflowObjectClicked = Object->id;
     const QString screenName = QStringLiteral("Workflow Object: ") + QString::number(Object->id);
     if (!core::LogUsageWhenLogging(QStringLiteral("Workflow"), screenName, QStringLiteral("WF")))
         return false;

@@ -7,6 +7,7 @@
 #include "common/generators.h"
 #include "common/screenprep.h"
 #include "common/sqlbuilders.h"
+#include "common/valuelists.h"
 #include "core/dbroutines.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
@@ -100,27 +101,9 @@ QStringList callArguments(const QString &line, const QString &call)
         end = line.lastIndexOf(QLatin1Char(')'));
     if (end < from)
         end = line.size();
-    const QString inner = line.mid(from, end - from);
-    QStringList items;
-    QString current;
-    bool quoted = false;
-    for (qsizetype i = 0; i < inner.size(); ++i) {
-        const QChar c = inner.at(i);
-        if (c == QLatin1Char('\'')) {
-            if (quoted && i + 1 < inner.size() && inner.at(i + 1) == QLatin1Char('\'')) {
-                current += c;
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == QLatin1Char(',') && !quoted) {
-            items << current.trimmed();
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    items << current.trimmed();
+    QStringList items = common::SplitQuotedItems(line.mid(from, end - from), QLatin1Char(','), QLatin1Char('\''));
+    for (QString &item : items)
+        item = item.trimmed();
     return items;
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// The families of script functions built so far, by the name under which
+// the general set registers each (declarations.inc gives the texts). A
+// name no family serves is registered as not available yet.
+
+#include "platform/script/library.h"
+
+#include <QHash>
+
+namespace scripting {
+
+using FunctionTable = QHash<QString, script::HostFunction>;
+
+// Every family's functions, gathered once.
+const FunctionTable &builtScriptFunctions();
+
+void AddTableFunctions(FunctionTable &Table);  // lookups, SQL, inserts
+void AddTextFunctions(FunctionTable &Table);   // text, numbers, barcodes, ports
+void AddValueFunctions(FunctionTable &Table);  // encodings, time, money, logins
+void AddDialogFunctions(FunctionTable &Table); // Abort, messages, closing
+
+// Text of an argument, and the same for each kind the families read.
+inline QString textArg(const std::vector<script::Value> &Args, size_t Index)
+{
+    return Index < Args.size() ? Args[Index].toText() : QString();
+}
+inline bool boolArg(const std::vector<script::Value> &Args, size_t Index)
+{
+    return Index < Args.size() && !Args[Index].isEmptyOrNull() && Args[Index].toBoolean();
+}
+inline qint64 intArg(const std::vector<script::Value> &Args, size_t Index)
+{
+    return Index < Args.size() && !Args[Index].isEmptyOrNull() ? Args[Index].toInteger() : 0;
+}
+inline double doubleArg(const std::vector<script::Value> &Args, size_t Index)
+{
+    return Index < Args.size() && !Args[Index].isEmptyOrNull() ? Args[Index].toDouble() : 0.0;
+}
+
+// "function=" options (single quotes removed, Name=Value lines): "Encrypt"
+// or "Decrypt" with the scripts' own key; any other name leaves the text.
+QString ApplyValueFunction(const QString &Options, const QString &Value);
+
+} // namespace scripting

@@ -1,0 +1,579 @@
+#include "dmscripter.h"
+#include "keyconstants.h"
+#include "scripting/functions/scriptfunctions.h"
+
+#include "common/screenprep.h"
+#include "core/dberrorhandler.h"
+#include "core/dbversion.h"
+#include "core/fieldlookups.h"
+#include "core/frmmain.h"
+#include "core/maindm.h"
+#include "core/messagedialog.h"
+#include "core/runstate.h"
+#include "core/startup.h"
+#include "core/systemsettings.h"
+#include "core/workstation.h"
+#include "platform/crypto/cipher.h"
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+#include "platform/script/classlib/datasets.h"
+#include "platform/script/interpreter.h"
+#include "reporting/runner/reportrunner.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <optional>
+
+namespace scripting {
+
+ScripterState &scripter()
+{
+    static ScripterState state;
+    return state;
+}
+
+TDMScripter *activeScripter()
+{
+    return scripter().Host.load();
+}
+
+namespace {
+
+db::TransactionParams scriptTransactionParams()
+{
+    // "wait, no_rec_version, read_committed": a script waits for a row
+    // another user holds, and sees the latest committed version of it.
+    db::TransactionParams params;
+    params.isolation = db::Isolation::ReadCommittedNoRecordVersion;
+    params.wait = true;
+    return params;
+}
+
+QString readTextFile(const QString &Path)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool isPlainScript(const QString &Text)
+{
+    return Text.toUpper().contains(QLatin1String("END."));
+}
+
+// The web service answers requests: nobody sees a box then.
+bool webServiceActive()
+{
+    const core::RunState &r = core::run();
+    return r.WebServiceMode || r.ScriptEditorWebServerStarted || core::WebRequestScriptRunning();
+}
+
+QString today()
+{
+    return QDate::currentDate().toString(core::run().RunFormatSettings.shortDateFormat);
+}
+
+// The workstation's formats, for the script's conversions of text.
+script::FormatSettings scriptFormats()
+{
+    const core::FormatSettings &run = core::run().RunFormatSettings;
+    script::FormatSettings fs;
+    if (!run.decimalSeparator.isNull())
+        fs.decimalSeparator = run.decimalSeparator;
+    if (!run.shortDateFormat.isEmpty())
+        fs.dateFormat = run.shortDateFormat;
+    if (!run.longTimeFormat.isEmpty())
+        fs.timeFormat = run.longTimeFormat;
+    return fs;
+}
+
+// A failure the user or the caller must learn of, said in one place only.
+struct Failure {
+    QString text;
+    script::Position position;
+};
+
+} // namespace
+
+TDMScripter::TDMScripter()
+{
+    db::Database &database = core::companyDatabase();
+    TempTrans = new db::Transaction(&database, scriptTransactionParams(), this);
+    // A query or transaction a script makes works on the company's database.
+    script::classlib::setScriptDatabase(&database);
+    tblScript_ = new db::MemTable(this);
+    tblScript_->setObjectName(QStringLiteral("tblScript_"));
+    tblQA_ = new db::MemTable(this);
+    tblQA_->setObjectName(QStringLiteral("tblQA_"));
+    tblQA_->addField(QStringLiteral("Question"), db::FieldType::VarChar, 200);
+    tblQA_->addField(QStringLiteral("Answer"), db::FieldType::VarChar, 50);
+    KeyTimer = new QTimer(this);
+    KeyTimer->setInterval(200);
+    connect(KeyTimer, &QTimer::timeout, this, &TDMScripter::KeyTimerTimer);
+}
+
+void TDMScripter::KeyTimerTimer()
+{
+    KeyTimer->stop();
+}
+
+void TDMScripter::ClearEngine()
+{
+    CustomScripter.clear();
+    CustomScripter.setUnitSource([this](const QString &name) { return CustomScripterGetUnit(name); });
+    CustomScripter.setLineEvent(
+        [this](const QString &unit, const QString &position) { CustomScripterRunLine(unit, position); });
+    CustomScripter.setFormatSettings(scriptFormats());
+}
+
+TDMScripter::~TDMScripter()
+{
+    // A host refused by the guard leaves the running one's database alone.
+    if (!activeScripter() || activeScripter() == this)
+        script::classlib::setScriptDatabase(nullptr);
+    if (TempTrans->inTransaction()) {
+        try {
+            TempTrans->rollback();
+        } catch (const std::exception &) {
+            // The connection is gone: so is what the script wrote.
+        }
+    }
+}
+
+QString TDMScripter::CustomScripterGetUnit(const QString &UnitName)
+{
+    QString name = UnitName.trimmed();
+    QString text;
+    if (name.contains(QLatin1Char(':'))) {
+        text = readTextFile(name);
+    } else if (!QFileInfo(name).suffix().isEmpty()) {
+        if (name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/')))
+            name.remove(0, 1);
+        text = readTextFile(core::run().AppPath + name);
+    } else {
+        text = core::GetFieldValueByKey(QStringLiteral("CUSTOMSCRIPTS"), QStringLiteral("CUSTOMSCRIPT"), name,
+                                        QStringLiteral("SCRIPTDESCRIPTION"), true);
+    }
+    if (text.trimmed().isEmpty())
+        return QString();
+    if (isPlainScript(text))
+        return text;
+    return core::DecryptString(core::PrepareScriptUnitText(text).trimmed(), kScriptTextCipherKey);
+}
+
+void TDMScripter::CustomScripterRunLine(const QString &UnitName, const QString &SourcePosition)
+{
+    scripter().LastSourcePosition = UnitName.isEmpty() ? SourcePosition : UnitName + QLatin1Char(':') + SourcePosition;
+}
+
+script::Value TDMScripter::GetScriptVariable(const QString &Name) const
+{
+    return CustomScripter.value(Name);
+}
+
+void TDMScripter::SetScriptVarBoolean(const QString &Name, bool Value)
+{
+    CustomScripter.setValue(Name, script::Value(Value));
+}
+
+void TDMScripter::DeclareRunValues(const QString &ScriptName)
+{
+    const core::RunState &r = core::run();
+    const ScripterState &s = scripter();
+    const reporting::ReportBeforeScript &report = reporting::ReportBeforeScriptValues();
+    script::Engine &e = CustomScripter;
+    const QString str = QStringLiteral("String");
+    const QString boolean = QStringLiteral("Boolean");
+    const QString integer = QStringLiteral("Integer");
+    QString path = r.AppPath;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    e.registerConstant(QStringLiteral("TARVANEPATH"), str, script::Value(path));
+    e.registerConstant(QStringLiteral("CURRENTUSER"), str, script::Value(r.CurrentUserName));
+    e.registerConstant(QStringLiteral("CURRENTCOMPANYID"), str, script::Value(r.CompanyID));
+    e.registerConstant(QStringLiteral("WORKFLOWCLICKEDID"), integer, script::Value(r.WorkflowObjectClicked));
+    e.registerConstant(QStringLiteral("ACCOUNTINGLINKEXPORT"), boolean, script::Value(s.AccountingLinkExport));
+    e.registerConstant(QStringLiteral("ACCOUNTINGLINKIMPORT"), boolean, script::Value(s.AccountingLinkImport));
+    e.registerConstant(QStringLiteral("RUNNINGSCRIPTNAME"), str, script::Value(ScriptName));
+    e.registerConstant(reporting::kBeforeScriptParameters, str, script::Value(report.Parameters));
+    e.registerConstant(reporting::kBeforeScriptName, str, script::Value(report.Name));
+    e.registerConstant(reporting::kBeforeScriptDeviceIndex, integer, script::Value(report.DeviceIndex));
+    e.registerConstant(reporting::kBeforeScriptVariables, str, script::Value(report.Variables));
+    // The accounting link's own host gives these real values; a general
+    // script sees them only in the maker's company.
+    if (core::IsMakerCompany()) {
+        e.registerConstant(QStringLiteral("BATCHFILENUMBER"), integer, script::Value(0));
+        e.registerConstant(QStringLiteral("POSTINGID"), QStringLiteral("Double"), script::Value(0.0));
+    }
+    e.registerConstant(QStringLiteral("API_PARAMETERS"), str, script::Value(s.ApiParameters));
+    e.registerVariable(QStringLiteral("API_STRING_OUT"), str, script::Value(QString()));
+    e.registerVariable(QStringLiteral("API_VARIANT_OUT"), QStringLiteral("Variant"), script::Value());
+    e.registerConstant(QStringLiteral("WS_REQUESTPARAMS"), str, script::Value(s.WsRequestParams));
+    e.registerVariable(QStringLiteral("WS_RESPONSE"), str, script::Value(QString()));
+    e.registerVariable(QStringLiteral("WS_RESPONSECONTENTENCODING"), str, script::Value(QString()));
+    e.registerVariable(QStringLiteral("WS_RESPONSECONTENTTYPE"), str, script::Value(QStringLiteral("text/html")));
+    e.registerConstant(QStringLiteral("WS_METHOD"), str, script::Value(s.WsMethod));
+    e.registerConstant(QStringLiteral("WS_REMOTEIP"), str, script::Value(s.WsRemoteIP));
+    e.registerConstant(QStringLiteral("WS_DOCUMENT"), str, script::Value(s.WsDocument));
+    e.registerConstant(QStringLiteral("WS_USERAGENT"), str, script::Value(s.WsUserAgent));
+    e.registerConstant(QStringLiteral("WS_STREAM"), QStringLiteral("TStream"), script::Value::nil());
+    e.registerVariable(QStringLiteral("REASKALLQUESTIONS"), boolean, script::Value(false));
+    e.registerVariable(QStringLiteral("REASKLASTQUESTION"), boolean, script::Value(false));
+    e.registerVariable(QStringLiteral("WORKFLOWREFRESHMINUTES"), integer, script::Value(0));
+    e.registerVariable(QStringLiteral("REFRESHACTIVESCREENHEADER"), boolean, script::Value(false));
+    e.registerVariable(QStringLiteral("REFRESHACTIVESCREENLINE"), boolean, script::Value(false));
+    // TdxMemData, the in-memory table as a TDataSet, is a class of the
+    // global library every engine sees.
+}
+
+void TDMScripter::AssignScriptMethods(bool CustomProduct)
+{
+    Q_UNUSED(CustomProduct); // the custom-product set comes with its own host
+    const FunctionTable &built = builtScriptFunctions();
+    script::Engine &e = CustomScripter;
+    auto object = [&](const QString &name) {
+        if (name == QLatin1String("TarvaneDB")) {
+            e.registerObject(name, &core::companyDatabase(), QStringLiteral("TpFIBDatabase"));
+        } else if (name == QLatin1String("ScriptTransaction")) {
+            e.registerObject(name, TempTrans, QStringLiteral("TpFIBTransaction"));
+        } else {
+            e.registerObject(name, tblScript_, QStringLiteral("TdxMemData"));
+        }
+    };
+    auto function = [&](const QString &name, const QString &declaration) {
+        const auto it = built.constFind(name);
+        if (it != built.constEnd()) {
+            e.registerFunction(declaration, *it);
+            return;
+        }
+        // A family not built yet: a script that calls it fails there.
+        e.registerFunction(declaration, [](const QString &calledName, std::vector<script::Value> &) -> script::Value {
+            throw script::RuntimeError(calledName + QStringLiteral(" is not available yet"));
+        });
+    };
+#define TV_SCRIPT_OBJECT(Name) object(QStringLiteral(#Name));
+#define TV_SCRIPT_FUNCTION(Name, Declaration) function(QStringLiteral(#Name), QStringLiteral(Declaration));
+#include "scripting/functions/declarations.inc"
+#undef TV_SCRIPT_OBJECT
+#undef TV_SCRIPT_FUNCTION
+}
+
+bool CheckAdoConnectionStrings(const QString &ScriptText)
+{
+    const QString upper = ScriptText.toUpper();
+    const QLatin1String myob(".MYOBCONNECTIONSTRING");
+    const QLatin1String plain(".CONNECTIONSTRING");
+    if (!upper.contains(QLatin1String("TADOCONNECTION")) || !upper.contains(myob) || !upper.contains(plain))
+        return false;
+    // The object in front of a property: back from the dot to a blank, "="
+    // or "(" or the start of the text, as written.
+    auto objectBefore = [&](qsizetype dot) {
+        qsizetype start = dot;
+        while (start > 0) {
+            const QChar c = ScriptText.at(start - 1);
+            if (c == QLatin1Char(' ') || c == QLatin1Char('=') || c == QLatin1Char('('))
+                break;
+            --start;
+        }
+        return ScriptText.mid(start, dot - start);
+    };
+    const qsizetype myobAt = upper.indexOf(myob);
+    // ".CONNECTIONSTRING" that is not the tail of ".MYOBCONNECTIONSTRING".
+    qsizetype plainAt = upper.indexOf(plain);
+    const QString first = objectBefore(myobAt);
+    const QString second = objectBefore(plainAt);
+    if (first != second)
+        return false;
+    core::ShowMessageDialog(kBothConnectionStrings, core::MsgKind::Error, ui::BtnOK);
+    return true;
+}
+
+namespace {
+
+// Where a failure of the run goes: exactly one place.
+void reportRunFailure(const QString &ScriptName, const QString &StepText, const Failure &F, QString &ResultText,
+                      std::exception_ptr &RaiseAgain)
+{
+    const QString line = QStringLiteral("Script (") + ScriptName + QStringLiteral(") Failed at:") + StepText
+                         + QLatin1Char('\r') + F.text;
+    if (core::run().AutomationCallActive) {
+        ResultText = F.text;
+    } else if (core::run().ScriptMode) {
+        core::AppendScriptErrorLog(QLatin1Char('[') + today() + QStringLiteral("] ") + line);
+    } else if (core::IsServiceSession()) {
+        RaiseAgain = std::make_exception_ptr(script::RuntimeError(F.text, F.position));
+    } else {
+        core::ShowMessageDialog(line, core::MsgKind::Error, ui::BtnOK);
+    }
+}
+
+QString stepText()
+{
+    const ScripterState &s = scripter();
+    if (s.LastSourcePosition.trimmed().isEmpty())
+        return QStringLiteral(" PreRun[") + QString::number(s.PreRunStep) + QLatin1Char(']');
+    if (s.PostRunStep > 0)
+        return QStringLiteral(" PostRun[") + QString::number(s.PostRunStep) + QLatin1Char(']');
+    return s.LastSourcePosition;
+}
+
+void rollbackScriptTransaction(TDMScripter &Host)
+{
+    if (Host.TempTrans->inTransaction())
+        Host.TempTrans->rollback();
+}
+
+// The script's text as the engine reads it; nullopt (after the message)
+// for a text that is neither plain nor enciphered.
+std::optional<QString> loadScriptText(const QString &Text)
+{
+    if (isPlainScript(Text))
+        return Text;
+    const QString stored = Text.trimmed();
+    if (!crypto::isEnciphered(stored)) {
+        if (core::IsServiceSession())
+            throw std::runtime_error(kInvalidEncryptedScript.toStdString());
+        core::ShowMessageDialog(kInvalidEncryptedScript, core::MsgKind::Information, ui::BtnOK);
+        return std::nullopt;
+    }
+    return core::DecryptString(stored, kScriptTextCipherKey);
+}
+
+// Step 14's key value: the field the script named, of the starting
+// screen's master, when the script gave a key field and no value.
+void completeScreenParameters(QWidget *StartScreen)
+{
+    QStringList &list = core::run().ScriptScreenParameters;
+    auto valueOf = [&](const QString &name, bool *found) {
+        for (const QString &line : list)
+            if (line.section(QLatin1Char('='), 0, 0).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+                *found = true;
+                return line.section(QLatin1Char('='), 1);
+            }
+        *found = false;
+        return QString();
+    };
+    bool hasSource = false, hasKeyField = false, hasKeyValue = false;
+    const QString source = valueOf(QStringLiteral("SOURCEFIELDFORVALUE"), &hasSource);
+    valueOf(QStringLiteral("KEYFIELD"), &hasKeyField);
+    valueOf(QStringLiteral("KEYVALUE"), &hasKeyValue);
+    if (!hasSource || !hasKeyField || hasKeyValue || !StartScreen)
+        return;
+    auto *master = StartScreen->findChild<db::DataSet *>(QStringLiteral("qryMaster_"));
+    if (master && master->findField(source.trimmed()))
+        list << QStringLiteral("KEYVALUE=") + master->fieldByName(source.trimmed()).asString();
+}
+
+void applyScreenParameters()
+{
+    QStringList &list = core::run().ScriptScreenParameters;
+    QWidget *screen = core::activeForm();
+    if (list.isEmpty() || !screen)
+        return;
+    const QString parameters = list.join(QLatin1Char('\n'));
+    list.clear();
+    common::ApplyScreenParameters(parameters, screen);
+}
+
+void actOnCloseRequest()
+{
+    core::RunState &r = core::run();
+    if (!r.ScriptCloseRequested)
+        return;
+    if (scripter().CloseTerminate) {
+        // At once, and without the exit questions.
+        core::TerminateOnSignal();
+        return;
+    }
+    if (QWidget *main = core::frmMain())
+        QTimer::singleShot(0, main, [main] { main->close(); });
+}
+
+} // namespace
+
+bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool SyntaxCheck, QString &ResultText,
+                      QString &ErrorPosition, bool LoadClasses, bool RefreshScreen, bool ApiMode, bool CommandFile)
+{
+    Q_UNUSED(LoadClasses); // the script editor's class browser comes with the editor
+    Q_UNUSED(ApiMode);     // the shared-memory caller and the command files
+    Q_UNUSED(CommandFile); // come with the unattended entries
+    ScripterState &s = scripter();
+    // 1. One run at a time, whatever thread asks.
+    if (s.Host.load() || CheckAdoConnectionStrings(ScriptText))
+        return false;
+    // 2.
+    ErrorPosition.clear();
+    s.LastSourcePosition.clear();
+    s.PreRunStep = 0;
+    s.PostRunStep = 0;
+    s.SilentAbort = false;
+    s.RefreshActiveScreenHeader = false;
+    s.RefreshActiveScreenLine = false;
+    s.CloseTerminate = false;
+    core::run().ScriptCloseRequested = false;
+
+    QWidget *startScreen = core::activeForm();
+    std::unique_ptr<TDMScripter> host;
+    std::exception_ptr raiseAgain;
+    std::optional<script::CompileError> compileError;
+    bool result = false;
+    bool setUp = false;
+    bool syntaxChecked = false;
+    // 3-8.
+    try {
+        s.PreRunStep = 1;
+        TDMScripter *expected = nullptr;
+        host = std::make_unique<TDMScripter>();
+        if (!s.Host.compare_exchange_strong(expected, host.get()))
+            return false; // another thread's run got there first
+        core::run().GeneralScriptRunning = true;
+        s.PreRunStep = 2;
+        host->ClearEngine();
+        s.PreRunStep = 3;
+        if (const std::optional<QString> text = loadScriptText(ScriptText)) {
+            host->CustomScripter.setText(*text);
+            s.PreRunStep = 4;
+            host->DeclareRunValues(ScriptName);
+            RegisterKeyConstants(host->CustomScripter, host->KeyList);
+            s.PreRunStep = 5;
+            host->AssignScriptMethods(false);
+            s.PreRunStep = 6;
+            setUp = true;
+        }
+    } catch (const std::exception &e) {
+        // 9.
+        const QString text = QString::fromUtf8(e.what());
+        if (core::IsServiceSession())
+            raiseAgain = std::current_exception();
+        else
+            core::ShowMessageDialog(QStringLiteral("Script (") + ScriptName + QStringLiteral(") Failed at:")
+                                        + QStringLiteral(" PreRun[") + QString::number(s.PreRunStep)
+                                        + QStringLiteral("]\r") + text,
+                                    core::MsgKind::Error, ui::BtnOK);
+    }
+
+    if (setUp) {
+        // 10.
+        s.PreRunStep = 7;
+        s.RunCancelled = false;
+        ResultText = QStringLiteral("OK");
+        script::Engine &engine = host->CustomScripter;
+        try {
+            compileError = engine.compile();
+            if (SyntaxCheck) {
+                // 11.
+                syntaxChecked = !compileError;
+            } else if (!compileError) {
+                // 12.
+                const script::RunResult run = engine.run();
+                if (run.status == script::RunResult::Status::Failed)
+                    throw script::RuntimeError(run.message, run.position);
+                // An abort the script caught itself lets it run on to its end.
+                if (run.status == script::RunResult::Status::Aborted) {
+                    s.SilentAbort = true;
+                    throw script::RuntimeError(QStringLiteral("Operation aborted"), run.position, true);
+                }
+                if (s.RunCancelled || run.status == script::RunResult::Status::Terminated) {
+                    rollbackScriptTransaction(*host);
+                    s.PostRunStep = 1;
+                } else {
+                    // 13.
+                    s.PostRunStep = 1;
+                    if (host->TempTrans->inTransaction())
+                        host->TempTrans->commit();
+                    s.PostRunStep = 2;
+                    result = true;
+                    auto flag = [&](const char *name) {
+                        const script::Value v = host->GetScriptVariable(QLatin1String(name));
+                        return !v.isEmptyOrNull() && v.toBoolean();
+                    };
+                    s.RefreshActiveScreenHeader = flag("REFRESHACTIVESCREENHEADER");
+                    s.RefreshActiveScreenLine = flag("REFRESHACTIVESCREENLINE");
+                    s.ApiStringOut = host->GetScriptVariable(QStringLiteral("API_STRING_OUT")).toText();
+                    s.ApiVariantOut = host->GetScriptVariable(QStringLiteral("API_VARIANT_OUT")).toVariant();
+                    s.WsResponse = host->GetScriptVariable(QStringLiteral("WS_RESPONSE")).toText();
+                    s.WsResponseContentType =
+                        host->GetScriptVariable(QStringLiteral("WS_RESPONSECONTENTTYPE")).toText();
+                    s.WsResponseContentEncoding =
+                        host->GetScriptVariable(QStringLiteral("WS_RESPONSECONTENTENCODING")).toText();
+                    s.PostRunStep = 3;
+                    if (RefreshScreen) {
+                        core::DataTriggerContext &trigger = core::dataTrigger();
+                        trigger.RefreshActiveScreenHeader = s.RefreshActiveScreenHeader;
+                        trigger.RefreshActiveScreenLine = s.RefreshActiveScreenLine;
+                        if (core::TdmModule *dm = core::dmModule()) {
+                            if (s.RefreshActiveScreenHeader && dm->RefreshHeader)
+                                dm->RefreshHeader->start();
+                            if (s.RefreshActiveScreenLine && dm->RefreshLine)
+                                dm->RefreshLine->start();
+                        }
+                    }
+                    s.PostRunStep = 4;
+                    s.PostRunStep = 5;
+                }
+            }
+        } catch (const std::exception &e) {
+            // 14.
+            result = false;
+            try {
+                rollbackScriptTransaction(*host);
+            } catch (const std::exception &) {
+                // The failure said below is the one that matters.
+            }
+            if (!s.SilentAbort) {
+                const auto *runtime = dynamic_cast<const script::RuntimeError *>(&e);
+                const Failure failure{runtime ? runtime->message() : QString::fromUtf8(e.what()),
+                                      runtime ? runtime->position() : script::Position()};
+                reportRunFailure(ScriptName, stepText(), failure, ResultText, raiseAgain);
+            }
+        }
+        try {
+            if (result)
+                completeScreenParameters(startScreen);
+            applyScreenParameters();
+        } catch (const std::exception &e) {
+            core::ReportHandlerError(e);
+        }
+    }
+
+    // 15.
+    s.WsMethod.clear();
+    s.WsRemoteIP.clear();
+    s.WsDocument.clear();
+    s.WsUserAgent.clear();
+    s.WsRequestParams.clear();
+    s.WsStream.clear();
+    s.ApiParameters.clear();
+    core::run().GeneralScriptRunning = false;
+    if (compileError) {
+        ErrorPosition = compileError->positionText();
+        const QString text = compileError->message() + QStringLiteral(" at ") + compileError->positionText();
+        // A run nobody watches learns of it from the log, not from a box.
+        if (core::run().ScriptMode)
+            core::AppendScriptErrorLog(QLatin1Char('[') + today() + QStringLiteral("] Script (") + ScriptName
+                                       + QStringLiteral(") Failed at:") + compileError->positionText()
+                                       + QLatin1Char('\r') + compileError->message());
+        else if (!webServiceActive())
+            core::ShowMessageDialog(text, core::MsgKind::Error, ui::BtnOK);
+    } else if (syntaxChecked && !webServiceActive()) {
+        core::ShowMessageDialog(kSyntaxCheckOK, core::MsgKind::Information, ui::BtnOK);
+    }
+    core::run().WorkflowObjectClicked = -1;
+    if (host) {
+        s.Host.store(nullptr);
+        host.reset();
+    }
+    // A failed script leaves the program open.
+    if (result)
+        actOnCloseRequest();
+    else
+        core::run().ScriptCloseRequested = false;
+    if (raiseAgain)
+        std::rethrow_exception(raiseAgain);
+    return result;
+}
+
+} // namespace scripting

@@ -1,0 +1,120 @@
+#pragma once
+// The general script host: one TDMScripter per run of a user script. It
+// owns the engine, the run's transaction and tables, declares the run's
+// constants and variables, registers the library of script functions,
+// supplies the units a script names, and reports a failure to whoever can
+// see it (the user, the automation caller, the web caller or the log).
+//
+// At most one host exists at any time; a run asked for while one exists
+// (another script waiting in a dialog) is refused at once without a word.
+
+#include "platform/script/engine.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <atomic>
+#include <memory>
+
+class QTimer;
+
+namespace db {
+class MemTable;
+class Transaction;
+} // namespace db
+
+namespace scripting {
+
+// The key number under which stored script texts are enciphered, and the
+// one of the values scripts encipher themselves ("function=Encrypt"): a
+// script deciphers only what scripts enciphered, never a password (key 0).
+inline constexpr int kScriptTextCipherKey = 2;
+inline constexpr int kScriptValueCipherKey = 3;
+
+class TDMScripter : public QObject {
+    Q_OBJECT
+public:
+    TDMScripter();
+    ~TDMScripter() override;
+
+    script::Engine CustomScripter;
+    // ScriptTransaction: committed after a run to its end, rolled back
+    // after a failed, cancelled or aborted one.
+    db::Transaction *TempTrans = nullptr;
+    db::MemTable *tblScript_ = nullptr; // ScriptTable
+    db::MemTable *tblQA_ = nullptr;     // the run's questions and answers
+    // One-shot wait of the functions that must let the program work.
+    QTimer *KeyTimer = nullptr;
+    // The keystroke map: a character = a key code, or SHIFT_ and a code.
+    QStringList KeyList;
+
+    // Forgets the last run and attaches the host's events to the engine.
+    void ClearEngine();
+    // The text of a unit named in "uses" (empty when there is none).
+    QString CustomScripterGetUnit(const QString &UnitName);
+    void CustomScripterRunLine(const QString &UnitName, const QString &SourcePosition);
+
+    // Ends the one-shot wait: a waiting function sets the interval, starts
+    // the timer and lets the program work until it has stopped.
+    void KeyTimerTimer();
+    // The running script's constant or variable; Unassigned when none.
+    script::Value GetScriptVariable(const QString &Name) const;
+    void SetScriptVarBoolean(const QString &Name, bool Value);
+
+    // The run's constants and variables, in their order, and TdxMemData.
+    void DeclareRunValues(const QString &ScriptName);
+    // The general set of script functions (CustomProduct false).
+    void AssignScriptMethods(bool CustomProduct);
+};
+
+// The state of the host shared with the script functions, process-wide.
+struct ScripterState {
+    // The running host, or none: the one guard against a second run.
+    std::atomic<TDMScripter *> Host{nullptr};
+    bool RunCancelled = false;
+    bool SilentAbort = false;
+    QString LastSourcePosition;
+    int PreRunStep = 0;
+    int PostRunStep = 0;
+    // CloseTarvane's request (run().ScriptCloseRequested) and its flag.
+    bool CloseTerminate = false;
+    // Read back after a successful run.
+    bool RefreshActiveScreenHeader = false;
+    bool RefreshActiveScreenLine = false;
+    // The accounting-link dialog's choices for its process script.
+    bool AccountingLinkExport = false;
+    bool AccountingLinkImport = false;
+    // The automation call's parameters and results.
+    QString ApiParameters;
+    QString ApiStringOut;
+    QVariant ApiVariantOut;
+    // A web request's fields and the script's answer.
+    QString WsMethod, WsRemoteIP, WsDocument, WsUserAgent, WsRequestParams;
+    QByteArray WsStream;
+    QString WsResponse, WsResponseContentType, WsResponseContentEncoding;
+};
+ScripterState &scripter();
+// The running host, or null.
+TDMScripter *activeScripter();
+
+// Runs (with SyntaxCheck only compiles) one script. True only when it ran
+// to its end without an error, a cancelled question or Abort.
+bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool SyntaxCheck, QString &ResultText,
+                      QString &ErrorPosition, bool LoadClasses = false, bool RefreshScreen = false,
+                      bool ApiMode = false, bool CommandFile = false);
+
+// True (after its message) when the text sets both ConnectionString and
+// MYOBConnectionString of one TADOConnection.
+bool CheckAdoConnectionStrings(const QString &ScriptText);
+
+// The messages of the host.
+// clang-format off
+inline const QString kInvalidEncryptedScript = QStringLiteral("Either the encrypted script is invalid or you are missing the \"end.\" at the end of a unencrypted script");
+// clang-format on
+inline const QString kSyntaxCheckOK = QStringLiteral("Syntax Check - OK");
+// clang-format off
+inline const QString kBothConnectionStrings = QStringLiteral("Sorry you cannot use both ConnectionString and MYOBConnectionString for the same TADOConnection object");
+// clang-format on
+
+} // namespace scripting
