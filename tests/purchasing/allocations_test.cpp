@@ -450,7 +450,7 @@ TEST_F(AllocationsTest, AJobOfTwoTasksAsksForTheTaskAndThePurchaseGridNeedsOne)
 TEST_F(AllocationsTest, ALineMadeForAReferenceIsWrittenOnlyWithTheAllocation)
 {
     const qint64 line = purchaseLine(QStringLiteral("Descriptor Code"), QStringLiteral("FF"), QStringLiteral("5"));
-    const QString madeLines = QStringLiteral("select count(*) from JOBLINES where LINECREATION is not null");
+    const QString madeLines = QStringLiteral("select count(*) from JOBLINES where LINECREATION starting with 'From '");
 
     // Cancelled: nothing in the job, now or read again later.
     {
@@ -470,7 +470,7 @@ TEST_F(AllocationsTest, ALineMadeForAReferenceIsWrittenOnlyWithTheAllocation)
         row.post();
         EXPECT_EQ(committed(madeLines).toInt(), 1);
         EXPECT_EQ(committedText(QStringLiteral("select ORDERNUMBER || '/' || LINENUMBER from JOBLINES where "
-                                               "LINECREATION is not null")),
+                                               "LINECREATION starting with 'From '")),
                   QStringLiteral("JO1/20"));
     }
     // A save that fails writes neither the line nor the allocation.
@@ -482,7 +482,7 @@ TEST_F(AllocationsTest, ALineMadeForAReferenceIsWrittenOnlyWithTheAllocation)
         exec(QStringLiteral("update PURCHASEALLOCATIONS set ALLOCATIONTYPE = 'Cost Centre' where HEADERSYSUNIQUEID = :H"),
              {{QStringLiteral("H"), line}});
         EXPECT_THROW(row.post(), db::DbError);
-        EXPECT_EQ(committed(QStringLiteral("select count(*) from ASSEMBLYLINES where LINECREATION is not null")).toInt(), 0);
+        EXPECT_EQ(committed(QStringLiteral("select count(*) from ASSEMBLYLINES where LINECREATION starting with 'From '")).toInt(), 0);
         EXPECT_EQ(committedText(QStringLiteral("select ALLOCATIONTYPE from PURCHASEALLOCATIONS where HEADERSYSUNIQUEID = :H"),
                                 {{QStringLiteral("H"), line}}),
                   QStringLiteral("Cost Centre"));
