@@ -81,6 +81,7 @@ StockBatchDecl transferDecl()
     d.reportsAction = QStringLiteral("acBTNInventoryTransferReports");
     d.reportsMenu = QStringLiteral("pumnuInventoryTransferReports");
     d.statusExclude = QStringLiteral("TRANSFERSTATUS<>'Updated'");
+    d.newBatchValues = {{kTransferStyle, kLocationTransfer}};
     d.listColumns = {{"TRANSFERNO", "Transfer No", 100},
                      {"TRANSFERREFERENCE", "Reference", 180},
                      {"TRANSFERSTATUS", "Status", 100},
@@ -291,8 +292,7 @@ void TfrmInventoryTransfer::buildTransferItems()
     });
     // A grouped transfer's lines follow its item row: the condition is on
     // only while such a transfer's lines are shown.
-    qryDetailLines_->addCondition(kItemRowCondition, QStringLiteral("HEADERSYSUNIQUEID = :ITEMROWID"), false);
-    qryDetailLines_->setParam(QStringLiteral("ITEMROWID"), -1);
+    qryDetailLines_->addCondition(kItemRowCondition, QStringLiteral("HEADERSYSUNIQUEID = -1"), false);
 }
 
 QString TfrmInventoryTransfer::headerText(const char *Field) const
@@ -325,14 +325,17 @@ QString TfrmInventoryTransfer::itemDescription(const QString &ItemCode)
     return d;
 }
 
-bool TfrmInventoryTransfer::pageChanging(QWidget *From, QWidget *To)
+bool TfrmInventoryTransfer::validateEntry(db::DataSet &Entry)
 {
-    if (To == tsLines && headerInserting()
-        && core::ShowMessageDialog(QStringLiteral("Are you ready to save this batch and continue with adding lines?"),
-                                   MsgKind::Confirmation, BtnYes | BtnNo)
-               != mrYes)
+    if (!TStockBatchScreen::validateEntry(Entry))
         return false;
-    return TStockBatchScreen::pageChanging(From, To);
+    // A new batch is saved on the way to its lines only when the user
+    // says so; No keeps the Detail page.
+    return !(&Entry == qryMasterEntry_ && Entry.state() == db::DataSetState::Insert && pcMaster->currentWidget() == tsLines
+             && core::ShowMessageDialog(
+                    QStringLiteral("Are you ready to save this batch and continue with adding lines?"),
+                    MsgKind::Confirmation, BtnYes | BtnNo)
+                    != mrYes);
 }
 
 void TfrmInventoryTransfer::pageChangedTo(QWidget *Page)
@@ -358,10 +361,7 @@ void TfrmInventoryTransfer::SetTransferLinesSource()
         qryTransferItems_->setParam(QStringLiteral("TRANSFERNO"),
                                     qryMasterEntry_->fieldByName(QStringLiteral("TRANSFERNO")).value());
         qryTransferItems_->open();
-        qryDetailLines_->setParam(QStringLiteral("ITEMROWID"),
-                                  qryTransferItems_->recNo() >= 0
-                                      ? qryTransferItems_->fieldByName(QStringLiteral("SYSUNIQUEID")).value()
-                                      : QVariant(-1));
+        followItemRow();
     } else if (qryTransferItems_->isActive()) {
         qryTransferItems_->close();
     }
@@ -378,11 +378,18 @@ void TfrmInventoryTransfer::transferItemRowChanged()
         qryDetailLines_->post();
     if (document().hasPendingChanges() && !saveDocument())
         return;
-    qryDetailLines_->setParam(QStringLiteral("ITEMROWID"),
-                              qryTransferItems_->recNo() >= 0
-                                  ? qryTransferItems_->fieldByName(QStringLiteral("SYSUNIQUEID")).value()
-                                  : QVariant(-1));
+    followItemRow();
     readLines();
+}
+
+void TfrmInventoryTransfer::followItemRow()
+{
+    // The row's key is the database's own number: the lines of every
+    // parameter are filled from the header when they are read.
+    const qint64 row = qryTransferItems_->isActive() && qryTransferItems_->recNo() >= 0
+                           ? qryTransferItems_->fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64()
+                           : -1;
+    qryDetailLines_->setConditionText(kItemRowCondition, QStringLiteral("HEADERSYSUNIQUEID = %1").arg(row));
 }
 
 void TfrmInventoryTransfer::showQuantityColumns()

@@ -51,7 +51,7 @@ public:
     ui::TGridDBTableView *DBViewTransferItems = nullptr;
 
 protected:
-    bool pageChanging(QWidget *From, QWidget *To) override;
+    bool validateEntry(db::DataSet &Entry) override;
     void pageChangedTo(QWidget *Page) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -64,6 +64,7 @@ private:
     void chargeCodeChanged();
     void showQuantityColumns();
     void transferItemRowChanged();
+    void followItemRow();
     void lineNewRecord(db::DataSet &Line);
     void lineFieldChanged(db::DataSet &Line, db::Field &Field);
     void lineBeforePost(db::DataSet &Line);

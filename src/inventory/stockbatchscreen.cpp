@@ -88,9 +88,12 @@ documents::DocumentScreenSpec TStockBatchScreen::documentSpecOf(const StockBatch
     s.reportsMenu = Decl.reportsMenu;
     s.links = Decl.links;
     s.listAfterCancelledInsert = true;
-    s.defaults = [status = Decl.statusField, date = Decl.dateField](db::DataSet &entry, const QString &) {
+    s.defaults = [status = Decl.statusField, date = Decl.dateField,
+                  values = Decl.newBatchValues](db::DataSet &entry, const QString &) {
         entry.fieldByName(status).setValue(kInProgress);
         entry.fieldByName(date).setValue(QDate::currentDate());
+        for (auto it = values.begin(); it != values.end(); ++it)
+            entry.fieldByName(it.key()).setValue(it.value());
         if (TStockBatchScreen *screen = batchScreenOf(&entry))
             screen->m_newBatch = true;
     };

@@ -51,6 +51,8 @@ struct StockBatchDecl {
     // The list's condition StatusExclude (blank: the status column not
     // "Updated").
     QString statusExclude;
+    // Fields a new batch starts with besides its status and date.
+    QVariantMap newBatchValues;
     // The list's columns after SYSUNIQUEID (the number first).
     QList<ui::ColumnDecl> listColumns;
     ui::FormSpec detail;
