@@ -192,6 +192,9 @@ TfrmInventoryTransfer::TfrmInventoryTransfer(QWidget *parent) : TStockBatchScree
             core::RunHandler([this] { chargeCodeChanged(); });
     };
 
+    // The notes memo is named by its group's caption.
+    if (auto *notes = findChild<QWidget *>(QStringLiteral("memNotes")))
+        notes->setAccessibleName(QStringLiteral("Notes"));
     buildItemCodeCell();
     buildTransferItems();
     if (TGridColumn *description = DBViewLines->columnByFieldName(QStringLiteral("ITEMDESCRIPTION")))
