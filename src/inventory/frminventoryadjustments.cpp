@@ -141,21 +141,6 @@ TfrmInventoryAdjustments::TfrmInventoryAdjustments(QWidget *parent) : TStockBatc
     connect(btnPost, &QPushButton::clicked, this,
             [this] { common::RunScreenCommand(this, MasterActions, QStringLiteral("acPostAllAdjustments")); });
 
-    qryDetailLines_->onNewRecord = [this, earlier = qryDetailLines_->onNewRecord](db::DataSet &ds) {
-        if (earlier)
-            earlier(ds);
-        lineNewRecord(ds);
-    };
-    qryDetailLines_->onFieldChange = [this, earlier = qryDetailLines_->onFieldChange](db::DataSet &ds, db::Field &f) {
-        if (earlier)
-            earlier(ds, f);
-        lineFieldChanged(ds, f);
-    };
-    qryDetailLines_->beforePost = [this, earlier = qryDetailLines_->beforePost](db::DataSet &ds) {
-        lineBeforePost(ds);
-        if (earlier)
-            earlier(ds);
-    };
     qryMasterEntry_->onFieldChange = [this, earlier = qryMasterEntry_->onFieldChange](db::DataSet &ds, db::Field &f) {
         if (earlier)
             earlier(ds, f);

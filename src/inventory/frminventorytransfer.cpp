@@ -163,21 +163,6 @@ TfrmInventoryTransfer::TfrmInventoryTransfer(QWidget *parent) : TStockBatchScree
     connect(btnPost, &QPushButton::clicked, this, [this] { core::RunHandler([this] { PostTransfer(false); }); });
     connect(btnPostReceipt, &QPushButton::clicked, this, [this] { core::RunHandler([this] { PostTransfer(true); }); });
 
-    qryDetailLines_->onNewRecord = [this, earlier = qryDetailLines_->onNewRecord](db::DataSet &ds) {
-        if (earlier)
-            earlier(ds);
-        lineNewRecord(ds);
-    };
-    qryDetailLines_->onFieldChange = [this, earlier = qryDetailLines_->onFieldChange](db::DataSet &ds, db::Field &f) {
-        if (earlier)
-            earlier(ds, f);
-        lineFieldChanged(ds, f);
-    };
-    qryDetailLines_->beforePost = [this, earlier = qryDetailLines_->beforePost](db::DataSet &ds) {
-        lineBeforePost(ds);
-        if (earlier)
-            earlier(ds);
-    };
     qryMasterEntry_->onFieldChange = [this, earlier = qryMasterEntry_->onFieldChange](db::DataSet &ds, db::Field &f) {
         if (earlier)
             earlier(ds, f);

@@ -51,6 +51,9 @@ public:
     ui::TGridDBTableView *DBViewTransferItems = nullptr;
 
 protected:
+    void lineNewRecord(db::DataSet &Line) override;
+    void lineFieldChanged(db::DataSet &Line, db::Field &Field) override;
+    void lineBeforePost(db::DataSet &Line) override;
     bool validateEntry(db::DataSet &Entry) override;
     void pageChangedTo(QWidget *Page) override;
     void closeEvent(QCloseEvent *event) override;
@@ -65,9 +68,6 @@ private:
     void showQuantityColumns();
     void transferItemRowChanged();
     void followItemRow();
-    void lineNewRecord(db::DataSet &Line);
-    void lineFieldChanged(db::DataSet &Line, db::Field &Field);
-    void lineBeforePost(db::DataSet &Line);
     void itemCodeChanged(db::DataSet &Line);
     void takeRecord(db::DataSet &Line, qint64 Id);
     void receivingWarehouseChanged(db::DataSet &Line);

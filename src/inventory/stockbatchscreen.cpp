@@ -119,6 +119,21 @@ TStockBatchScreen::TStockBatchScreen(const StockBatchDecl &Decl, QWidget *parent
         if (!linesLooping())
             saveDocument();
     };
+    qryDetailLines_->onNewRecord = [this, earlier = qryDetailLines_->onNewRecord](db::DataSet &ds) {
+        if (earlier)
+            earlier(ds);
+        lineNewRecord(ds);
+    };
+    qryDetailLines_->onFieldChange = [this, earlier = qryDetailLines_->onFieldChange](db::DataSet &ds, db::Field &f) {
+        if (earlier)
+            earlier(ds, f);
+        lineFieldChanged(ds, f);
+    };
+    qryDetailLines_->beforePost = [this, earlier = qryDetailLines_->beforePost](db::DataSet &ds) {
+        lineBeforePost(ds);
+        if (earlier)
+            earlier(ds);
+    };
     connect(qryMasterEntry_, &db::DataSet::currentRowChanged, this, [this] {
         core::RunHandler([this] {
             batchScrolled();

@@ -88,6 +88,12 @@ protected:
     void recordShown() override;
     // After the header dataset moved to the list's row (the list scrolled).
     virtual void batchScrolled() {}
+    // The screen's own handling of its lines: a new line (after the base's
+    // defaults), a field changed, and the checks before a line is posted
+    // (a refusal throws core::RecordRefused).
+    virtual void lineNewRecord(db::DataSet &Line) { Q_UNUSED(Line); }
+    virtual void lineFieldChanged(db::DataSet &Line, db::Field &Field) { Q_UNUSED(Line); Q_UNUSED(Field); }
+    virtual void lineBeforePost(db::DataSet &Line) { Q_UNUSED(Line); }
 
 private:
     static documents::DocumentScreenSpec documentSpecOf(const StockBatchDecl &Decl);
