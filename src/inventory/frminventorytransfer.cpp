@@ -42,13 +42,6 @@ const QString kToSiteParam = QStringLiteral("DS1;qryMasterEntry_;TOSITE;");
 const char *const kTransferTracking[] = {"SERIALNO", "EXPIRYDATE", "BATCHNO", "REVISIONNO",
                                          "ITEMGRADE", "ITEMCOLOUR", "ITEMSIZE"};
 
-ColumnDecl transferLookupColumn(const char *field, const char *caption, int width, int lookup,
-                                const QString &param = {})
-{
-    return ColumnDecl{.field = QLatin1String(field), .caption = QLatin1String(caption), .width = width, .tag = lookup,
-                      .properties = core::RepositoryEditor(core::kGridOneButtonLookup, param)};
-}
-
 ColumnDecl readOnlyColumn(const char *field, const char *caption, int width)
 {
     return ColumnDecl{.field = QLatin1String(field), .caption = QLatin1String(caption), .width = width,
@@ -121,8 +114,8 @@ StockBatchDecl transferDecl()
                      readOnlyColumn("INVENTORYONHANDQTY", "OnHand Qty", 90),
                      {"TRANSFERQTY", "Transfer Qty", 90},
                      {"INTRANSITQTY", "InTransit Qty", 100},
-                     transferLookupColumn("TOWAREHOUSE", "To Warehouse", 110, 1059),
-                     transferLookupColumn("TOLOCATION", "To Location", 100, 1003),
+                     BatchLookupColumn("TOWAREHOUSE", "To Warehouse", 110, 1059),
+                     BatchLookupColumn("TOLOCATION", "To Location", 100, 1003),
                      readOnlyColumn("SERIALNO", "Serial No", 100),
                      expiry,
                      readOnlyColumn("BATCHNO", "Batch No", 90),
@@ -130,7 +123,7 @@ StockBatchDecl transferDecl()
                      readOnlyColumn("ITEMGRADE", "Grade", 80),
                      readOnlyColumn("ITEMCOLOUR", "Colour", 80),
                      readOnlyColumn("ITEMSIZE", "Size", 80),
-                     transferLookupColumn("TOCONTAINERID", "To Container ID", 120, 1260)};
+                     BatchLookupColumn("TOCONTAINERID", "To Container ID", 120, 1260)};
     d.links = {common::OpenLink("acItems", "Items", "ShowItemMaster",
                                 [](const QString &) { return lineItemArguments(true); }),
                common::OpenLink("acInventoryAvailability", "Inventory Availability", "ShowInventoryAvailability",
@@ -151,6 +144,23 @@ void setLineText(db::DataSet &Row, const char *Field, const QString &Value)
     const QVariant v = Value.trimmed().isEmpty() ? QVariant() : QVariant(Value);
     if (f.value() != v)
         f.setValue(v);
+}
+
+// "Select an Inventory Record" over the statement (its columns those of
+// StockPickerSql, the description only WithDescription): the chosen stock
+// record's key, 0 when none was chosen.
+qint64 pickStockRecord(const QString &Sql, bool WithDescription, const core::SqlParams &Params)
+{
+    QString chosen;
+    common::LookupRecord(QString(), QString(),
+                         WithDescription ? QStringLiteral("F,,,,,,,,,,,,,,") : QStringLiteral("F,,,,,,,,,,,,,"),
+                         QStringLiteral("ID,Item Code,%1Unit,Warehouse,Location,OnHand Qty,Serial No,Expiry Date,"
+                                        "Batch No,Revision No,Grade,Colour,Size,")
+                             .arg(WithDescription ? QStringLiteral("Description,") : QString()),
+                         QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"),
+                         QStringLiteral("Select an Inventory Record"), QString(), QString(), QString(), Sql, QString(),
+                         QString(), -1, chosen, Params);
+    return chosen.trimmed().toLongLong();
 }
 
 } // namespace
@@ -557,16 +567,10 @@ void TfrmInventoryTransfer::SelectStockRecord()
         params.insert(QStringLiteral("SITE"), headerText("FROMSITE"));
     if (replenishment)
         params.insert(QStringLiteral("ITEM"), rowItem);
-    QString chosen;
-    common::LookupRecord(QString(), QString(), QStringLiteral("F,,,,,,,,,,,,,,"),
-                         QStringLiteral("ID,Item Code,Description,Unit,Warehouse,Location,OnHand Qty,Serial No,"
-                                        "Expiry Date,Batch No,Revision No,Grade,Colour,Size,"),
-                         QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"),
-                         QStringLiteral("Select an Inventory Record"), QString(), QString(), QString(),
-                         StockPickerSql(site, replenishment), QString(), QString(), -1, chosen, params);
-    if (chosen.trimmed().isEmpty())
+    const qint64 chosen = pickStockRecord(StockPickerSql(site, replenishment), true, params);
+    if (chosen == 0)
         return;
-    const std::optional<TransferStockRecord> record = ReadStockRecord(chosen.toLongLong());
+    const std::optional<TransferStockRecord> record = ReadStockRecord(chosen);
     if (!record)
         return;
     common::EnsureDataSetEditing(*qryDetailLines_);
@@ -645,16 +649,8 @@ void TfrmInventoryTransfer::itemCodeChanged(db::DataSet &Line)
         params.insert(QStringLiteral("WH"), warehouse);
     if (!location.isEmpty())
         params.insert(QStringLiteral("LOC"), location);
-    QString chosen;
-    common::LookupRecord(QString(), QString(), QStringLiteral("F,,,,,,,,,,,,,"),
-                         QStringLiteral("ID,Item Code,Unit,Warehouse,Location,OnHand Qty,Serial No,Expiry Date,"
-                                        "Batch No,Revision No,Grade,Colour,Size,"),
-                         QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"),
-                         QStringLiteral("Select an Inventory Record"), QString(), QString(), QString(),
-                         ItemStockRecordsSql(!warehouse.isEmpty(), !location.isEmpty()), QString(), QString(), -1,
-                         chosen, params);
-    if (!chosen.trimmed().isEmpty())
-        takeRecord(Line, chosen.toLongLong());
+    if (const qint64 chosen = pickStockRecord(ItemStockRecordsSql(!warehouse.isEmpty(), !location.isEmpty()), false, params))
+        takeRecord(Line, chosen);
 }
 
 void TfrmInventoryTransfer::takeRecord(db::DataSet &Line, qint64 Id)

@@ -3,6 +3,7 @@
 #include "common/datasetops.h"
 #include "common/generators.h"
 #include "core/dberrorhandler.h"
+#include "core/editrepository.h"
 #include "core/messagedialog.h"
 #include "items/itemservices.h"
 #include "platform/db/dataset.h"
@@ -28,6 +29,12 @@ const char *const kBatchTrackingFields[] = {"SERIALNO", "EXPIRYDATE", "BATCHNO",
                                        "ITEMGRADE", "ITEMCOLOUR", "ITEMSIZE"};
 
 } // namespace
+
+ui::ColumnDecl BatchLookupColumn(const char *Field, const char *Caption, int Width, int Lookup, const QString &Param)
+{
+    return ui::ColumnDecl{.field = QLatin1String(Field), .caption = QLatin1String(Caption), .width = Width,
+                          .tag = Lookup, .properties = core::RepositoryEditor(core::kGridOneButtonLookup, Param)};
+}
 
 documents::DocumentScreenSpec TStockBatchScreen::documentSpecOf(const StockBatchDecl &Decl)
 {

@@ -61,6 +61,11 @@ struct StockBatchDecl {
     QList<common::LinkAction> links;
 };
 
+// A line column that picks from the lookup (a parameterised one names
+// where its parameter comes from, "DS1;qryDetailLines_;ITEMCODE;").
+ui::ColumnDecl BatchLookupColumn(const char *Field, const char *Caption, int Width, int Lookup,
+                                 const QString &Param = {});
+
 inline const QString kInProgress = QStringLiteral("InProgress");
 inline const QString kInTransit = QStringLiteral("InTransit");
 inline const QString kUpdated = QStringLiteral("Updated");
