@@ -18,6 +18,18 @@
 //   stockposting_ship_500_ratio          shipping a delivery of 500 picks
 //                                        against the plain inserts of its 500
 //                                        movement rows
+//   stockposting_transfer_5000_s         posting a 5,000-line location
+//                                        transfer (each line from a stock row
+//                                        to another place that holds one) by
+//                                        writing "Updated"
+//   stockposting_transfer_ratio          that, against the plain inserts of
+//                                        its 10,000 movement rows
+//   stockposting_prefill_1000_s          INSERT_TRANSFERLINES for 1,000 item
+//                                        rows of a site transfer (three lines
+//                                        each)
+//   stockposting_prefill_ratio           that, against one plain read of the
+//                                        same stock rows and the plain inserts
+//                                        of the lines it makes
 
 #include "benchsupport.h"
 
@@ -28,6 +40,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -286,5 +299,141 @@ int main(int argc, char **argv)
         }
     }
     bench::report("stockposting_ship_500_ratio", bench::median(ship) / bench::median(shipInserts), "x");
+
+    // A location transfer of 5,000 stock rows at L1, one each to L2.
+    fill(database, QStringLiteral("INSERT INTO INVENTORYTRANSFERS (TRANSFERNO, TRANSFERSTYLE, TRANSFERDATE) "
+                                  "VALUES (1, 'Location Transfer', CURRENT_DATE)"));
+    fill(database, QStringLiteral("INSERT INTO INVENTORYTRANSLINES (TRANSFERNO, ITEMCODE, UNIT, FROMWAREHOUSE, "
+                                  "FROMLOCATION, INVENTORYONHANDQTY, TRANSFERQTY, INTRANSITQTY, TOWAREHOUSE, TOLOCATION, "
+                                  "INVENTORYSYSUNIQUEID) SELECT FIRST %1 1, ITEMCODE, INVENTORYUNIT, WAREHOUSECODE, "
+                                  "LOCATIONCODE, INVENTORYQTY, 1, 1, WAREHOUSECODE, 'L2', SYSUNIQUEID FROM INVENTORY "
+                                  "WHERE LOCATIONCODE = 'L1' ORDER BY SYSUNIQUEID")
+                       .arg(kLines));
+    struct TransferLine {
+        QString item, warehouse;
+    };
+    std::vector<TransferLine> transferLines;
+    {
+        db::Transaction t(&database, db::TransactionParams::read());
+        db::Query q(&database, QStringLiteral("select ITEMCODE, FROMWAREHOUSE from INVENTORYTRANSLINES where "
+                                              "TRANSFERNO = 1 order by SYSUNIQUEID"),
+                    &t);
+        q.execute();
+        while (q.next())
+            transferLines.push_back({q.value(0).toString(), q.value(1).toString()});
+        q.close();
+        t.commit();
+    }
+    const QString insertTransferMove = QStringLiteral(
+        "insert into INVENTORYTRANSACTIONS (ADJUSTSOURCE, ADJUSTTYPE, ADJUSTREFERENCE, ADJUSTMENTDATE, ITEMCODE, "
+        "WAREHOUSECODE, LOCATIONCODE, INVENTORYUNIT, INVENTORYQTY, LASTCOST, ORDERNUMBER) values ('TRANSFERS', :TYPE, "
+        "'Inventory Transfer 1', current_date, :ITEM, :WH, :LOC, 'EA', :QTY, :COST, '1')");
+    std::vector<double> transfer, transferInserts;
+    for (int round = 0; round < kRounds; ++round) {
+        {
+            db::Transaction t(&database);
+            transfer.push_back(secondsOf([&] {
+                db::execSql(database,
+                            QStringLiteral("update INVENTORYTRANSFERS set TRANSFERSTATUS = 'Updated' where TRANSFERNO = 1"),
+                            {}, &t);
+            }));
+            t.rollback();
+        }
+        {
+            db::Transaction t(&database);
+            db::Query q(&database, insertTransferMove, &t);
+            transferInserts.push_back(secondsOf([&] {
+                for (const TransferLine &l : transferLines)
+                    for (const bool out : {true, false}) {
+                        q.setParam(QStringLiteral("TYPE"), out ? QStringLiteral("TRANSFER OUT") : QStringLiteral("TRANSFER IN"));
+                        q.setParam(QStringLiteral("ITEM"), l.item);
+                        q.setParam(QStringLiteral("WH"), l.warehouse);
+                        q.setParam(QStringLiteral("LOC"), out ? QStringLiteral("L1") : QStringLiteral("L2"));
+                        q.setParam(QStringLiteral("QTY"), out ? -1.0 : 1.0);
+                        q.setParam(QStringLiteral("COST"), out ? QVariant() : QVariant(2.0));
+                        q.execute();
+                    }
+            }));
+            t.rollback();
+        }
+    }
+    const double transferS = bench::median(transfer);
+    bench::report("stockposting_transfer_5000_s", transferS, "s");
+    bench::report("stockposting_transfer_ratio", transferS / bench::median(transferInserts), "x");
+
+    // A site transfer's 1,000 item rows of items at WH1, 25 each: three
+    // stock rows of 10 apiece give each row its lines.
+    constexpr int kItemRows = 1000;
+    fill(database, QStringLiteral("INSERT INTO INVENTORYTRANSFERS (TRANSFERNO, TRANSFERSTYLE, FROMSITE, TOSITE, "
+                                  "CREATEFROM, TRANSFERDATE) VALUES (2, 'Site Transfer', 'SITE1', 'SITE2', "
+                                  "'Replenishment', CURRENT_DATE)"));
+    fill(database, QStringLiteral("INSERT INTO INVENTORYTRANSITEMS (TRANSFERNO, ITEMCODE, UNIT, PLANNEDQTY) "
+                                  "SELECT FIRST %1 2, ITEMCODE, 'EA', 25 FROM ITEMSITEMASTER WHERE SITENAME = 'SITE1' "
+                                  "ORDER BY ITEMCODE")
+                       .arg(kItemRows));
+    const QString insertLine = QStringLiteral(
+        "insert into INVENTORYTRANSLINES (TRANSFERNO, ITEMCODE, UNIT, FROMWAREHOUSE, FROMLOCATION, INVENTORYONHANDQTY, "
+        "TRANSFERQTY, INTRANSITQTY, INVENTORYSYSUNIQUEID, HEADERSYSUNIQUEID) values (2, :ITEM, 'EA', :WH, :LOC, :ONHAND, "
+        ":QTY, :QTY, :ID, :ROW)");
+    std::vector<double> prefill, prefillPlain;
+    int prefilled = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        {
+            db::Transaction t(&database);
+            prefill.push_back(secondsOf([&] {
+                db::execSql(database, QStringLiteral("execute procedure INSERT_TRANSFERLINES(2)"), {}, &t);
+            }));
+            prefilled = db::selectValue(database, QStringLiteral("select count(*) from INVENTORYTRANSLINES where TRANSFERNO = 2"),
+                                        {}, &t)
+                            .toInt();
+            t.rollback();
+        }
+        {
+            db::Transaction t(&database);
+            db::Query read(&database,
+                           QStringLiteral("select T.SYSUNIQUEID, I.SYSUNIQUEID, I.ITEMCODE, I.WAREHOUSECODE, I.LOCATIONCODE, "
+                                          "I.INVENTORYQTY from INVENTORYTRANSITEMS T join INVENTORY I on I.ITEMCODE = "
+                                          "T.ITEMCODE where T.TRANSFERNO = 2 order by T.SYSUNIQUEID, I.SYSUNIQUEID"),
+                           &t);
+            db::Query add(&database, insertLine, &t);
+            prefillPlain.push_back(secondsOf([&] {
+                struct Row {
+                    QVariant itemRow, id, item, warehouse, location;
+                    double onHand;
+                };
+                std::vector<Row> rows;
+                read.execute();
+                while (read.next())
+                    rows.push_back({read.value(0), read.value(1), read.value(2), read.value(3), read.value(4),
+                                    read.value(5).toDouble()});
+                read.close();
+                QVariant row;
+                double remain = 0;
+                for (const Row &r : rows) {
+                    if (r.itemRow != row) {
+                        row = r.itemRow;
+                        remain = 25;
+                    }
+                    if (remain <= 0)
+                        continue;
+                    const double take = std::min(r.onHand, remain);
+                    remain -= take;
+                    add.setParam(QStringLiteral("ITEM"), r.item);
+                    add.setParam(QStringLiteral("WH"), r.warehouse);
+                    add.setParam(QStringLiteral("LOC"), r.location);
+                    add.setParam(QStringLiteral("ONHAND"), r.onHand);
+                    add.setParam(QStringLiteral("QTY"), take);
+                    add.setParam(QStringLiteral("ID"), r.id);
+                    add.setParam(QStringLiteral("ROW"), r.itemRow);
+                    add.execute();
+                }
+            }));
+            t.rollback();
+        }
+    }
+    std::printf("# the prefill made %d lines\n", prefilled);
+    const double prefillS = bench::median(prefill);
+    bench::report("stockposting_prefill_1000_s", prefillS, "s");
+    bench::report("stockposting_prefill_ratio", prefillS / bench::median(prefillPlain), "x");
     return 0;
 }

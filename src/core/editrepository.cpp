@@ -90,6 +90,9 @@ EditRepository::EditRepository()
           "BATCH_STATUS", "BATCH_SUPPLYSTYLE", "FORECAST_FREQUENCY", "SITE_ORDERCLASS", "MANUAL_RULES",
           "CONTAINER_STATUS", "CONTAINER_HOLD", "LABEL_OPTIONS"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
+    // The word lists of the stock batches.
+    for (const char *domain : {"ADJUSTMENT_COMPANY", "TRANSFER_STYLE", "TRANSFER_ALLOCATION"})
+        m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     // Whether an item's bar code is the company's own or a supplier's.
     m_combos << RepositoryComboEditor{QStringLiteral("INTERNAL_EXTERNAL"), DomainTag, {}};
     // The drop-downs of the code and rules tables of the Types editor.

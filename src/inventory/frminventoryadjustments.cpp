@@ -42,12 +42,6 @@ const char *const kLineTracking[] = {"SERIALNO", "EXPIRYDATE", "BATCHNO", "REVIS
 const QStringList kOpenControls = {"edtReference", "edtAdjustmentDate", "edtFinancialCategory", "cbxCompanyStyle",
                                    "edtCompanyName"};
 
-ColumnDecl lookupColumn(const char *field, const char *caption, int width, int lookup, const QString &param = {})
-{
-    return ColumnDecl{.field = QLatin1String(field), .caption = QLatin1String(caption), .width = width, .tag = lookup,
-                      .properties = core::RepositoryEditor(core::kGridOneButtonLookup, param)};
-}
-
 StockBatchDecl adjustmentDecl()
 {
     StockBatchDecl d;
@@ -94,22 +88,22 @@ StockBatchDecl adjustmentDecl()
                     .properties = {.kind = EditorKind::Currency}};
     ColumnDecl expiry{.field = "EXPIRYDATE", .caption = "Expiry Date", .width = 90,
                       .properties = {.kind = EditorKind::Date}};
-    d.lineColumns = {lookupColumn("WAREHOUSECODE", "Warehouse", 90, 1059),
-                     lookupColumn("LOCATION", "Location", 90, 1003),
-                     lookupColumn("ITEMCODE", "Item Code", 120, 1004),
+    d.lineColumns = {BatchLookupColumn("WAREHOUSECODE", "Warehouse", 90, 1059),
+                     BatchLookupColumn("LOCATION", "Location", 90, 1003),
+                     BatchLookupColumn("ITEMCODE", "Item Code", 120, 1004),
                      {"ITEMDESCRIPTION", "Description", 200},
-                     lookupColumn("UNIT", "Unit", 60, 3000, QStringLiteral("DS1;qryDetailLines_;ITEMCODE;")),
-                     lookupColumn("ADJUSTMENTTYPE", "Adjustment Type", 110, 1005),
+                     BatchLookupColumn("UNIT", "Unit", 60, 3000, QStringLiteral("DS1;qryDetailLines_;ITEMCODE;")),
+                     BatchLookupColumn("ADJUSTMENTTYPE", "Adjustment Type", 110, 1005),
                      qty,
                      cost,
                      {.field = "LINENOTES", .caption = "Notes", .width = 140, .properties = {.kind = EditorKind::Memo}},
                      {"SERIALNO", "Serial No", 100},
                      expiry,
-                     lookupColumn("BATCHNO", "Batch No", 90, 1011),
-                     lookupColumn("REVISIONNO", "Revision No", 80, 1112),
-                     lookupColumn("ITEMGRADE", "Grade", 80, 1013),
-                     lookupColumn("ITEMCOLOUR", "Colour", 80, 1012),
-                     lookupColumn("ITEMSIZE", "Size", 80, 1014)};
+                     BatchLookupColumn("BATCHNO", "Batch No", 90, 1011),
+                     BatchLookupColumn("REVISIONNO", "Revision No", 80, 1112),
+                     BatchLookupColumn("ITEMGRADE", "Grade", 80, 1013),
+                     BatchLookupColumn("ITEMCOLOUR", "Colour", 80, 1012),
+                     BatchLookupColumn("ITEMSIZE", "Size", 80, 1014)};
     d.links = {{.action = "acItems"}, {.action = "acDragDropItems"}, {.action = "acWarehouses"},
                {.action = "acLocations"}, {.action = "acAdjustmentTypes"}};
     return d;
@@ -141,21 +135,6 @@ TfrmInventoryAdjustments::TfrmInventoryAdjustments(QWidget *parent) : TStockBatc
     connect(btnPost, &QPushButton::clicked, this,
             [this] { common::RunScreenCommand(this, MasterActions, QStringLiteral("acPostAllAdjustments")); });
 
-    qryDetailLines_->onNewRecord = [this, earlier = qryDetailLines_->onNewRecord](db::DataSet &ds) {
-        if (earlier)
-            earlier(ds);
-        lineNewRecord(ds);
-    };
-    qryDetailLines_->onFieldChange = [this, earlier = qryDetailLines_->onFieldChange](db::DataSet &ds, db::Field &f) {
-        if (earlier)
-            earlier(ds, f);
-        lineFieldChanged(ds, f);
-    };
-    qryDetailLines_->beforePost = [this, earlier = qryDetailLines_->beforePost](db::DataSet &ds) {
-        lineBeforePost(ds);
-        if (earlier)
-            earlier(ds);
-    };
     qryMasterEntry_->onFieldChange = [this, earlier = qryMasterEntry_->onFieldChange](db::DataSet &ds, db::Field &f) {
         if (earlier)
             earlier(ds, f);

@@ -39,12 +39,12 @@ public:
     QPushButton *btnPost = nullptr;
 
 protected:
+    void lineNewRecord(db::DataSet &Line) override;
+    void lineFieldChanged(db::DataSet &Line, db::Field &Field) override;
+    void lineBeforePost(db::DataSet &Line) override;
     void batchScrolled() override;
 
 private:
-    void lineNewRecord(db::DataSet &Line);
-    void lineFieldChanged(db::DataSet &Line, db::Field &Field);
-    void lineBeforePost(db::DataSet &Line);
     void itemCodeChanged(db::DataSet &Line);
     void RecalculateAdjustmentCost(db::DataSet &Line);
     void companyStyleChanged();

@@ -3,6 +3,7 @@
 #include "core/screenregistry.h"
 #include "inventory/availability/frminventoryavailability.h"
 #include "inventory/frminventoryadjustments.h"
+#include "inventory/frminventorytransfer.h"
 
 namespace inventory {
 
@@ -15,6 +16,10 @@ void RegisterInventoryScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowInventoryAdjustments"), [](const QVariantList &) {
         ShowInventoryAdjustments();
+        return QVariant();
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowInventoryTransfer"), [](const QVariantList &) {
+        ShowInventoryTransfer();
         return QVariant();
     });
 }

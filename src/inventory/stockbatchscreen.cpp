@@ -3,6 +3,7 @@
 #include "common/datasetops.h"
 #include "common/generators.h"
 #include "core/dberrorhandler.h"
+#include "core/editrepository.h"
 #include "core/messagedialog.h"
 #include "items/itemservices.h"
 #include "platform/db/dataset.h"
@@ -28,6 +29,12 @@ const char *const kBatchTrackingFields[] = {"SERIALNO", "EXPIRYDATE", "BATCHNO",
                                        "ITEMGRADE", "ITEMCOLOUR", "ITEMSIZE"};
 
 } // namespace
+
+ui::ColumnDecl BatchLookupColumn(const char *Field, const char *Caption, int Width, int Lookup, const QString &Param)
+{
+    return ui::ColumnDecl{.field = QLatin1String(Field), .caption = QLatin1String(Caption), .width = Width,
+                          .tag = Lookup, .properties = core::RepositoryEditor(core::kGridOneButtonLookup, Param)};
+}
 
 documents::DocumentScreenSpec TStockBatchScreen::documentSpecOf(const StockBatchDecl &Decl)
 {
@@ -88,9 +95,12 @@ documents::DocumentScreenSpec TStockBatchScreen::documentSpecOf(const StockBatch
     s.reportsMenu = Decl.reportsMenu;
     s.links = Decl.links;
     s.listAfterCancelledInsert = true;
-    s.defaults = [status = Decl.statusField, date = Decl.dateField](db::DataSet &entry, const QString &) {
+    s.defaults = [status = Decl.statusField, date = Decl.dateField,
+                  values = Decl.newBatchValues](db::DataSet &entry, const QString &) {
         entry.fieldByName(status).setValue(kInProgress);
         entry.fieldByName(date).setValue(QDate::currentDate());
+        for (auto it = values.begin(); it != values.end(); ++it)
+            entry.fieldByName(it.key()).setValue(it.value());
         if (TStockBatchScreen *screen = batchScreenOf(&entry))
             screen->m_newBatch = true;
     };
@@ -115,6 +125,21 @@ TStockBatchScreen::TStockBatchScreen(const StockBatchDecl &Decl, QWidget *parent
             earlier(ds);
         if (!linesLooping())
             saveDocument();
+    };
+    qryDetailLines_->onNewRecord = [this, earlier = qryDetailLines_->onNewRecord](db::DataSet &ds) {
+        if (earlier)
+            earlier(ds);
+        lineNewRecord(ds);
+    };
+    qryDetailLines_->onFieldChange = [this, earlier = qryDetailLines_->onFieldChange](db::DataSet &ds, db::Field &f) {
+        if (earlier)
+            earlier(ds, f);
+        lineFieldChanged(ds, f);
+    };
+    qryDetailLines_->beforePost = [this, earlier = qryDetailLines_->beforePost](db::DataSet &ds) {
+        lineBeforePost(ds);
+        if (earlier)
+            earlier(ds);
     };
     connect(qryMasterEntry_, &db::DataSet::currentRowChanged, this, [this] {
         core::RunHandler([this] {

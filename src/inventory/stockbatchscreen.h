@@ -51,6 +51,8 @@ struct StockBatchDecl {
     // The list's condition StatusExclude (blank: the status column not
     // "Updated").
     QString statusExclude;
+    // Fields a new batch starts with besides its status and date.
+    QVariantMap newBatchValues;
     // The list's columns after SYSUNIQUEID (the number first).
     QList<ui::ColumnDecl> listColumns;
     ui::FormSpec detail;
@@ -58,6 +60,11 @@ struct StockBatchDecl {
     QList<ui::ColumnDecl> lineColumns;
     QList<common::LinkAction> links;
 };
+
+// A line column that picks from the lookup (a parameterised one names
+// where its parameter comes from, "DS1;qryDetailLines_;ITEMCODE;").
+ui::ColumnDecl BatchLookupColumn(const char *Field, const char *Caption, int Width, int Lookup,
+                                 const QString &Param = {});
 
 inline const QString kInProgress = QStringLiteral("InProgress");
 inline const QString kInTransit = QStringLiteral("InTransit");
@@ -86,6 +93,12 @@ protected:
     void recordShown() override;
     // After the header dataset moved to the list's row (the list scrolled).
     virtual void batchScrolled() {}
+    // The screen's own handling of its lines: a new line (after the base's
+    // defaults), a field changed, and the checks before a line is posted
+    // (a refusal throws core::RecordRefused).
+    virtual void lineNewRecord(db::DataSet &Line) { Q_UNUSED(Line); }
+    virtual void lineFieldChanged(db::DataSet &Line, db::Field &Field) { Q_UNUSED(Line); Q_UNUSED(Field); }
+    virtual void lineBeforePost(db::DataSet &Line) { Q_UNUSED(Line); }
 
 private:
     static documents::DocumentScreenSpec documentSpecOf(const StockBatchDecl &Decl);

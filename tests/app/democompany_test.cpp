@@ -172,7 +172,8 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
               QStringList{QStringLiteral("STD|Automatic|PO")});
     EXPECT_EQ(rows(QStringLiteral("select W.WAREHOUSECODE, W.SITENAME, L.LOCATIONCODE from WAREHOUSEMASTER W "
                                   "join LOCATIONMASTER L on L.WAREHOUSECODE = W.WAREHOUSECODE order by L.LOCATIONCODE")),
-              (QStringList{QStringLiteral("MAIN|Head Office|A1"), QStringLiteral("MAIN|Head Office|A2")}));
+              (QStringList{QStringLiteral("MAIN|Head Office|A1"), QStringLiteral("MAIN|Head Office|A2"),
+                           QStringLiteral("BRANCH|Branch|B1"), QStringLiteral("TRANSIT||T1")}));
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, DEFAULTISSUEWHOUSE, DEFAULTISSUELOCATION from ITEMMASTER "
                                   "where ITEMCODE in ('BOLT-M8', 'CABLE-2.5') order by ITEMCODE")),
               (QStringList{QStringLiteral("BOLT-M8|MAIN|A1"), QStringLiteral("CABLE-2.5|MAIN|A1")}));
@@ -209,9 +210,20 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     // The posted stock take at A2 moved it through the path.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(INVENTORYQTY as integer), LASTADJUSTREFERENCE from INVENTORY "
                                   "where LOCATIONCODE = 'A2' order by ITEMCODE")),
-              (QStringList{QStringLiteral("BOLT-M8|200|Inventory Adjustment 1"),
-                           QStringLiteral("CABLE-2.5|100|Inventory Adjustment 1"),
+              (QStringList{QStringLiteral("BOLT-M8|150|Inventory Transfer 1"),
+                           QStringLiteral("CABLE-2.5|80|Inventory Transfer 2"),
                            QStringLiteral("NUT-M8|500|Inventory Adjustment 1")}));
+    // Out of A2: bolts in transit to the branch, cable at the branch at
+    // its cost plus its share of the freight, nuts not posted yet.
+    EXPECT_EQ(rows(QStringLiteral("select TRANSFERNO, TRANSFERSTATUS, TRANSFERSTYLE from INVENTORYTRANSFERS order by "
+                                  "TRANSFERNO")),
+              (QStringList{QStringLiteral("1|InTransit|Site Transfer"), QStringLiteral("2|Updated|Location Transfer"),
+                           QStringLiteral("3|InProgress|Location Transfer")}));
+    EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, WAREHOUSECODE, LOCATIONCODE, cast(INVENTORYQTY as integer), "
+                                  "ITEMAVERAGECOST from INVENTORY where WAREHOUSECODE in ('TRANSIT', 'BRANCH') "
+                                  "order by ITEMCODE")),
+              (QStringList{QStringLiteral("BOLT-M8|TRANSIT|T1|50|0.1800"),
+                           QStringLiteral("CABLE-2.5|BRANCH|B1|20|1.8500")}));
 }
 
 // Nett = price x quantity, tax = 15 % of it to the cent, total their sum;

@@ -12,3 +12,9 @@ target_sources(inventory_tests PRIVATE
 target_sources(inventory_tests PRIVATE
   inventory/adjustmentscreen_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/transferpost_test.cpp
+)
+target_sources(inventory_tests PRIVATE
+  inventory/transferscreen_test.cpp
+)
