@@ -33,6 +33,8 @@ class TPopupPanel;
 
 namespace jobs {
 
+class TJobOrderLines;
+
 // The screen-wide state, kept for the life of the process.
 struct JobOrderScreenState {
     QString GotoOrderNumber;
@@ -147,6 +149,8 @@ public:
     // The lines' repricing for a changed customer; set by the lines, nothing
     // without them.
     std::function<void(const QString &Why)> LineRepricing;
+    // The Lines page: the line handlers and the line pricing.
+    TJobOrderLines *Lines = nullptr;
 
 protected:
     void acAddExecute() override;
