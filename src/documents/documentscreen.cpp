@@ -162,6 +162,28 @@ GuardScope::~GuardScope()
             m_guards.m_raised.remove(n);
 }
 
+void ChainLineHandlers(db::DataSet &Lines, const LineDataSetHandlers &Handlers)
+{
+    const auto after = [](std::function<void(db::DataSet &)> &slot, const std::function<void(db::DataSet &)> &own) {
+        if (!own)
+            return;
+        slot = [earlier = slot, own](db::DataSet &ds) {
+            if (earlier)
+                earlier(ds);
+            own(ds);
+        };
+    };
+    after(Lines.onNewRecord, Handlers.NewRecord);
+    after(Lines.afterPost, Handlers.AfterPost);
+    after(Lines.afterDelete, Handlers.AfterDelete);
+    if (Handlers.BeforePost)
+        Lines.beforePost = [earlier = Lines.beforePost, own = Handlers.BeforePost](db::DataSet &ds) {
+            own(ds);
+            if (earlier)
+                earlier(ds);
+        };
+}
+
 DocumentScreenSpec TDocumentScreen::withLines(DocumentScreenSpec spec)
 {
     if (!spec.lines)

@@ -257,6 +257,15 @@ struct DocumentScreenSpec {
     int lockTimeoutSeconds = 5;
 };
 
+// A lines page's own handlers joined to those the lines dataset already
+// has: a new line's defaults and the after-post and after-delete steps
+// after the earlier ones, the before-post check before them. An empty
+// handler is left out.
+struct LineDataSetHandlers {
+    std::function<void(db::DataSet &)> NewRecord, BeforePost, AfterPost, AfterDelete;
+};
+void ChainLineHandlers(db::DataSet &Lines, const LineDataSetHandlers &Handlers);
+
 class TDocumentScreen : public common::TRecordScreen {
     Q_OBJECT
 public:

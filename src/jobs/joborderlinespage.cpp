@@ -112,30 +112,10 @@ TJobOrderLines::TJobOrderLines(TfrmJobOrders *Screen) : QObject(Screen), m_scree
     setObjectName(QStringLiteral("JobOrderLines"));
     buildPage();
     db::SqlDataSet &l = lines();
-    auto earlierNew = l.onNewRecord;
-    l.onNewRecord = [this, earlierNew](db::DataSet &ds) {
-        if (earlierNew)
-            earlierNew(ds);
-        qryDetailLines_NewRecord(ds);
-    };
-    auto earlierBefore = l.beforePost;
-    l.beforePost = [this, earlierBefore](db::DataSet &ds) {
-        qryDetailLines_BeforePost(ds);
-        if (earlierBefore)
-            earlierBefore(ds);
-    };
-    auto earlierAfter = l.afterPost;
-    l.afterPost = [this, earlierAfter](db::DataSet &ds) {
-        if (earlierAfter)
-            earlierAfter(ds);
-        qryDetailLines_AfterPost();
-    };
-    auto earlierDelete = l.afterDelete;
-    l.afterDelete = [this, earlierDelete](db::DataSet &ds) {
-        if (earlierDelete)
-            earlierDelete(ds);
-        qryDetailLines_AfterDelete();
-    };
+    documents::ChainLineHandlers(l, {.NewRecord = [this](db::DataSet &ds) { qryDetailLines_NewRecord(ds); },
+                                     .BeforePost = [this](db::DataSet &ds) { qryDetailLines_BeforePost(ds); },
+                                     .AfterPost = [this](db::DataSet &) { qryDetailLines_AfterPost(); },
+                                     .AfterDelete = [this](db::DataSet &) { qryDetailLines_AfterDelete(); }});
     connect(&l, &db::DataSet::fieldChanged, this, [this](const QString &f) { fieldChanged(f); });
     connect(&l, &db::DataSet::currentRowChanged, this, [this] {
         if (m_screen && m_screen->pcMaster->currentWidget() == m_screen->tsLines && !lines().controlsDisabled())
