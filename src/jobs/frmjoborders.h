@@ -146,6 +146,9 @@ public:
     QTimer HNTimer;
     QTimer SupplierChangeTimer;
     QTimer CopyRecalcTimer;
+    // After a job was made by copying: its lines repriced without a
+    // question, 300 ms on (CopyRecalcTimer).
+    void CopyRecalculatePrices() { CopyRecalcTimer.start(); }
     // The lines' repricing for a changed customer; set by the lines, nothing
     // without them.
     std::function<void(const QString &Why)> LineRepricing;

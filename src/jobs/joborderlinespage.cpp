@@ -38,6 +38,7 @@
 
 #include <QBoxLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -269,6 +270,10 @@ void TJobOrderLines::buildPage()
         statuses->setValues({QStringLiteral("Open"), QStringLiteral("InProgress"), QStringLiteral("Finished"),
                              QStringLiteral("Closed")});
 
+    // The caption's ampersand is text, not a keyboard accelerator.
+    for (QLabel *label : tsJobLine->findChildren<QLabel *>())
+        if (label->text() == QLatin1String("Invoice & Quote Display"))
+            label->setText(QStringLiteral("Invoice && Quote Display"));
     // The contents' other display words come with the contents pages.
     if (auto *display = tsJobLine->findChild<TDBComboBox *>(QStringLiteral("cbxDisplayLineContents")))
         display->setValues({QStringLiteral("No Content Display")});
@@ -859,6 +864,7 @@ void TJobOrderLines::RefreshLineControls()
         if (QWidget *w = control(name))
             w->setEnabled(nothingIssued);
     SetUnitEditState();
+    showSchedulePage(type == QLatin1String("Labour Code"));
     OnHandQty = 0;
     if (type == QLatin1String("Item Code") && !code.isEmpty()) {
         QString onHandText, unit, availableText;
