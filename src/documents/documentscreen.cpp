@@ -505,6 +505,12 @@ void TDocumentScreen::recordShown()
 void TDocumentScreen::readLines()
 {
     m_linesTimer.stop();
+    // A loop over the lines (its progress lets the timers run) reads them
+    // once, when it ends.
+    if (linesLooping()) {
+        m_linesNeedReopen = true;
+        return;
+    }
     // Nothing to read once the connection is gone (the screen closing
     // after it).
     if (!m_document || m_document->hasPendingChanges() || !m_database || !m_database->isConnected())

@@ -282,7 +282,8 @@ public:
     // written (the user has been told why). Errors other than a held
     // header pass on.
     bool saveDocument();
-    // The document's lines for the header shown, at once.
+    // The document's lines for the header shown, at once; inside a loop over
+    // the lines, once when it ends.
     void readLines();
     // The header's update transaction: it waits for other workstations'
     // locks at most lockTimeoutSeconds.
