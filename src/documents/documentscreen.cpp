@@ -28,6 +28,7 @@
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -182,6 +183,23 @@ void ChainLineHandlers(db::DataSet &Lines, const LineDataSetHandlers &Handlers)
             if (earlier)
                 earlier(ds);
         };
+}
+
+std::unique_ptr<ui::ButtonEditorItem> CheckedEditorItem(const QString &Name, const ui::ButtonEditorItem &Base,
+                                                        std::function<bool(QString &Value, QString &Message)> Check)
+{
+    auto item = std::make_unique<ui::ButtonEditorItem>(Base);
+    item->name = Name;
+    item->validate = [Check](ui::TButtonEdit &edit, QString &value, QString &message) {
+        const bool accepted = Check(value, message);
+        if (!accepted)
+            QTimer::singleShot(0, &edit, [e = QPointer<ui::TButtonEdit>(&edit)] {
+                if (e)
+                    e->setFocus();
+            });
+        return !accepted;
+    };
+    return item;
 }
 
 DocumentScreenSpec TDocumentScreen::withLines(DocumentScreenSpec spec)

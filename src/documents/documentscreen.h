@@ -58,6 +58,10 @@
 
 class QTabWidget;
 
+namespace ui {
+struct ButtonEditorItem;
+}
+
 namespace db {
 class Database;
 class Transaction;
@@ -265,6 +269,13 @@ struct LineDataSetHandlers {
     std::function<void(db::DataSet &)> NewRecord, BeforePost, AfterPost, AfterDelete;
 };
 void ChainLineHandlers(db::DataSet &Lines, const LineDataSetHandlers &Handlers);
+
+// A line editor's repository item (Base's buttons, captions, lookups and
+// handlers, under Name) whose Check refuses a typed value with its message
+// and puts the focus back in the editor, the value typed again where it
+// was; Check may correct the value it accepts.
+std::unique_ptr<ui::ButtonEditorItem> CheckedEditorItem(const QString &Name, const ui::ButtonEditorItem &Base,
+                                                        std::function<bool(QString &Value, QString &Message)> Check);
 
 class TDocumentScreen : public common::TRecordScreen {
     Q_OBJECT

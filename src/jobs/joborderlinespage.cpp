@@ -280,22 +280,15 @@ void TJobOrderLines::buildPage()
 
     // The code edit: its four buttons and its check by line type.
     edtCode = tsJobLine->findChild<TButtonEdit *>(QStringLiteral("edtCode"));
-    m_codeItem = std::make_unique<ButtonEditorItem>();
-    m_codeItem->name = QStringLiteral("JobLineCode");
-    m_codeItem->buttons = 4;
-    m_codeItem->buttonCaptions = {QStringLiteral("Lookup"), QStringLiteral("Bar Code"),
-                                  QStringLiteral("Custom Product"), QStringLiteral("Open")};
-    m_codeItem->buttonClick = [this](TButtonEdit &, int button) { edtCodePropertiesButtonClick(button); };
-    m_codeItem->validate = [this](TButtonEdit &edit, QString &value, QString &message) {
-        const bool accepted = edtCodePropertiesValidate(value, message);
-        if (!accepted)
-            QTimer::singleShot(0, &edit, [e = QPointer<TButtonEdit>(&edit)] {
-                if (e)
-                    e->setFocus();
-            });
-        return !accepted;
-    };
-    m_codeItem->enter = [this](TButtonEdit &) { edtCodeEnter(); };
+    ButtonEditorItem code;
+    code.buttons = 4;
+    code.buttonCaptions = {QStringLiteral("Lookup"), QStringLiteral("Bar Code"), QStringLiteral("Custom Product"),
+                           QStringLiteral("Open")};
+    code.buttonClick = [this](TButtonEdit &, int button) { edtCodePropertiesButtonClick(button); };
+    code.enter = [this](TButtonEdit &) { edtCodeEnter(); };
+    m_codeItem = documents::CheckedEditorItem(QStringLiteral("JobLineCode"), code, [this](QString &v, QString &m) {
+        return edtCodePropertiesValidate(v, m);
+    });
     registerButtonEditorItem(m_codeItem.get());
     if (edtCode)
         edtCode->setRepositoryItem(m_codeItem->name);
@@ -308,20 +301,10 @@ void TJobOrderLines::buildPage()
         auto *edit = tsJobLine->findChild<TButtonEdit *>(QLatin1String(editName));
         if (!edit)
             return nullptr;
-        auto item = std::make_unique<ButtonEditorItem>(edit->repositoryItem() ? *edit->repositoryItem()
-                                                                              : ButtonEditorItem{});
-        item->name = itemName;
-        item->validate = [check](TButtonEdit &e, QString &value, QString &message) {
-            const bool accepted = check(value, message);
-            if (!accepted)
-                QTimer::singleShot(0, &e, [p = QPointer<TButtonEdit>(&e)] {
-                    if (p)
-                        p->setFocus();
-                });
-            return !accepted;
-        };
+        ButtonEditorItem base = edit->repositoryItem() ? *edit->repositoryItem() : ButtonEditorItem{};
         if (click)
-            item->buttonClick = [click](TButtonEdit &, int) { click(); };
+            base.buttonClick = [click](TButtonEdit &, int) { click(); };
+        auto item = documents::CheckedEditorItem(itemName, base, std::move(check));
         registerButtonEditorItem(item.get());
         edit->setRepositoryItem(item->name);
         return item;
