@@ -5,7 +5,9 @@
 // turns), a search that finds nothing against the statement without the
 // word index, the "Filtering && Sorting" load against the same statement
 // fetching every row directly, opening the open screen on a number, moving
-// to a job of 50 lines, and saving its header.
+// to a job of 50 lines, and saving its header; then a job of 2,000 lines
+// repriced after a price-level change against a plain loop pricing the same
+// lines through the engine, and one line added to it.
 //
 // Each figure is the median of several runs.
 
@@ -19,6 +21,11 @@
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/messagebox.h"
+#include "items/pricing/priceengine.h"
+#include "items/pricing/taxcodes.h"
+#include "platform/db/values.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +40,85 @@ constexpr int kRows = 200000;
 constexpr int kRuns = 9;
 constexpr int kSearchRuns = 41;
 constexpr int kLoadRuns = 3;
+constexpr int kPricedLines = 2000;
+constexpr const char *kPricedJob = "J900001";
+
+int jobValueRuns(db::Database &d)
+{
+    return db::selectValue(d, QStringLiteral("select rdb$get_context('USER_SESSION', 'TVN_JOBVALUES_RUNS') "
+                                             "from rdb$database"))
+        .toInt();
+}
+
+// The same lines priced without the screen: one read of the lines, the
+// engine and the tax matrix per line, one UPDATE per line in one
+// transaction, the job held meanwhile and recalculated once.
+double plainRepricing(db::Database &d)
+{
+    QElapsedTimer t;
+    t.start();
+    db::runInOwnTransaction(d, [&](db::Transaction &tr) {
+        db::execSql(d, QStringLiteral("insert into BLOCKORDERRECALCULATE (ORDERCATEGORY, ORDERNUMBER) "
+                                      "values ('Job', :N)"),
+                    {{QStringLiteral("N"), QLatin1String(kPricedJob)}}, &tr);
+        struct Line {
+            qint64 key;
+            QString code, unit;
+            db::Decimal qty, price, customer, discount;
+        };
+        std::vector<Line> lines;
+        {
+            db::Query q(&d, QStringLiteral("select SYSUNIQUEID, LINECODE, LINEUNIT, ORDERQTY, ORDERUNITPRICE, "
+                                           "CUSTOMERUNITPRICE, DISCOUNTPERCENT from JOBLINES where ORDERNUMBER = :N"),
+                        &tr);
+            q.setParam(QStringLiteral("N"), QLatin1String(kPricedJob));
+            q.execute();
+            while (q.next())
+                lines.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                                 db::Decimal::parse(q.value(3).toString()), db::Decimal::parse(q.value(4).toString()),
+                                 db::Decimal::parse(q.value(5).toString()), db::Decimal::parse(q.value(6).toString())});
+            q.close();
+        }
+        db::Query update(&d,
+                         QStringLiteral("update JOBLINES set TAXCODE = :TAX, STANDARDUNITPRICE = :S, "
+                                        "CUSTOMERUNITPRICE = :C, CALCULATEDUNITPRICE = :C, DISCOUNTPERCENT = :D, "
+                                        "ORDERUNITPRICE = :P, ORDERUNITTAX = :T where SYSUNIQUEID = :K"),
+                         &tr);
+        for (const Line &l : lines) {
+            QString tax;
+            items::GetTaxCodeFromMatrix(QStringLiteral("Harbour Marine"), l.code, 0, items::CustomerParty, QString(),
+                                        QStringLiteral("LOCAL"), tax);
+            items::PriceLine e;
+            e.CodeType = QStringLiteral("Item Code");
+            e.PriceDate = QDateTime(QDate::currentDate(), QTime());
+            e.Customer = QStringLiteral("Harbour Marine");
+            e.Code = l.code;
+            e.Unit = l.unit;
+            e.Quantity = l.qty;
+            e.TaxCode = tax;
+            e.OverridePriceLevels = true;
+            e.OrderPriceLevel = QStringLiteral("TRADE");
+            e.StandardPrice = l.price;
+            e.CustomerPrice = l.customer;
+            e.DiscountPercent = l.discount;
+            e.NetUnitPrice = l.price;
+            items::PriceLineDetails(e);
+            update.setParam(QStringLiteral("TAX"), tax);
+            update.setParam(QStringLiteral("S"), QVariant::fromValue(e.StandardPrice));
+            update.setParam(QStringLiteral("C"), QVariant::fromValue(e.CustomerPrice));
+            update.setParam(QStringLiteral("D"), QVariant::fromValue(e.DiscountPercent));
+            update.setParam(QStringLiteral("P"), QVariant::fromValue(e.NetUnitPrice));
+            update.setParam(QStringLiteral("T"), QVariant::fromValue(e.UnitTax));
+            update.setParam(QStringLiteral("K"), l.key);
+            update.execute();
+        }
+        db::execSql(d, QStringLiteral("delete from BLOCKORDERRECALCULATE where ORDERNUMBER = :N"),
+                    {{QStringLiteral("N"), QLatin1String(kPricedJob)}}, &tr);
+        db::execSql(d, QStringLiteral("execute procedure JOBVALUES_RECALCULATE(:N)"),
+                    {{QStringLiteral("N"), QLatin1String(kPricedJob)}}, &tr);
+    });
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 jobs::TfrmJobOrders *openJobs()
 {
@@ -83,6 +169,43 @@ void fill(db::Database &d)
                         "LINECODE, LINEDESCRIPTION, LINEUNIT, ORDERQTY, ORDERUNITPRICE, EXTENDEDNETTPRICE, "
                         "SYSUNIQUEID) VALUES ('J000050', :I * 10, 'WORK', 'Descriptor Code', 'INSTALL', 'Labour', 'HR', "
                         "1, 85, 85, GEN_ID(SYSUNIQUEID, 1)); I = I + 1; END END"),
+                    {}, &t);
+    });
+    // A job of 2,000 item lines at their standard price, over a level that
+    // prices the item at its cost of 5 plus 3.
+    db::runInOwnTransaction(d, [&](db::Transaction &t) {
+        for (const char *sql :
+             {"update PRICINGRULES set GETBESTPRICE = 0, ROUNDUPPRICES = 0, ROUNDSTYLE = 'Round Standard'",
+              "insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)",
+              "insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
+              "values ('LOCAL', 'GOODS', 'GST', '2000-01-01')",
+              "update CUSTOMERMASTER set TAXGROUP = 'LOCAL' where CUSTOMER = 'Harbour Marine'",
+              "insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE, STANDARDCOST, TAXGROUP) "
+              "values ('BOLT', 'Hex bolt', 'EA', 10, 5, 'GOODS')",
+              "insert into PRICELEVELS (PRICELEVEL) values ('TRADE')",
+              "insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR) "
+              "values ('BOLT', 'TRADE', 'Std Cost + ($Value)', 3)"})
+            db::execSql(d, QLatin1String(sql), {}, &t);
+        db::execSql(d,
+                    QStringLiteral(
+                        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+                        "INSERT INTO JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, JOBSTYLE, ORDERDATE, CUSTOMER, "
+                        "TAXGROUP, OVERRIDEPRICELEVELS, ORDERDESCRIPTION, SYSUNIQUEID) VALUES ('%1', 'SERVICE', "
+                        "'Open', 'Customer', CURRENT_DATE, 'Harbour Marine', 'LOCAL', 1, 'Fit out', "
+                        "GEN_ID(SYSUNIQUEID, 1)); "
+                        "INSERT INTO JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES, SYSUNIQUEID) "
+                        "VALUES ('%1', 'MAIN', 10, 'Multiple Job Lines can be linked to this Task', "
+                        "GEN_ID(SYSUNIQUEID, 1)); "
+                        "INSERT INTO BLOCKORDERRECALCULATE (ORDERCATEGORY, ORDERNUMBER) VALUES ('Job', '%1'); "
+                        "WHILE (I <= %2) DO BEGIN INSERT INTO JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, "
+                        "TASKSEQUENCE, CODETYPE, LINECODE, LINEDESCRIPTION, LINEUNIT, TAXCODE, ORDERQTY, "
+                        "STANDARDUNITPRICE, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, ORDERUNITPRICE, ORDERUNITTAX, "
+                        "SYSUNIQUEID) VALUES ('%1', :I * 10, 'MAIN', 10, 'Item Code', 'BOLT', 'Hex bolt', 'EA', "
+                        "'GST', 1, 10, 10, 10, 10, 1.5, GEN_ID(SYSUNIQUEID, 1)); I = I + 1; END "
+                        "DELETE FROM BLOCKORDERRECALCULATE WHERE ORDERNUMBER = '%1'; "
+                        "EXECUTE PROCEDURE JOBVALUES_RECALCULATE('%1'); END")
+                        .arg(QLatin1String(kPricedJob))
+                        .arg(kPricedLines),
                     {}, &t);
     });
     db::runInOwnTransaction(d, [&](db::Transaction &t) {
@@ -229,6 +352,54 @@ int main(int argc, char **argv)
         if (h->isEditing())
             std::printf("# the header was not saved\n");
     }
+
+    // --- a job of 2,000 lines repriced after a price-level change, against
+    // the plain loop over the same lines
+    ui::setMessageAnswerer([](const ui::MessageRequest &) { return int(ui::mrYes); });
+    f->pcMaster->setCurrentWidget(f->tsList);
+    jobs::ShowJobOrders(QLatin1String(kPricedJob));
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    f->readLines();
+    QCoreApplication::processEvents();
+    int reopens = 0;
+    const auto opened = f->qryDetailLines_->afterOpen;
+    f->qryDetailLines_->afterOpen = [&reopens, opened](db::DataSet &ds) {
+        ++reopens;
+        if (opened)
+            opened(ds);
+    };
+    db::Database &company = *dm.IBDatabase;
+    const quint64 statementsBefore = company.statementCounts().executed;
+    const int runsBefore = jobValueRuns(company);
+    QElapsedTimer repriced;
+    repriced.start();
+    f->qryMasterEntry_->edit();
+    f->qryMasterEntry_->fieldByName(QStringLiteral("PRICELEVEL")).setValue(QStringLiteral("TRADE"));
+    QCoreApplication::processEvents();
+    const double repricing = double(repriced.nsecsElapsed()) / 1e6;
+    const double statementsPerLine =
+        double(company.statementCounts().executed - statementsBefore) / double(kPricedLines);
+    const int recalculations = jobValueRuns(company) - runsBefore;
+    const QString pricedTo = db::variantText(
+        db::selectValue(company, QStringLiteral("select list(distinct ORDERUNITPRICE) from JOBLINES where "
+                                                "ORDERNUMBER = :N"),
+                        {{QStringLiteral("N"), QLatin1String(kPricedJob)}}));
+    std::printf("# %d lines repriced to %s\n", kPricedLines, qPrintable(pricedTo));
+    const double plain = plainRepricing(company);
+
+    // --- one more line: a code and a quantity typed, its defaults, cost,
+    // price, post and the order pricing
+    QElapsedTimer added;
+    added.start();
+    f->acAdd->trigger();
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    l.fieldByName(QStringLiteral("LINECODE")).setValue(QStringLiteral("BOLT"));
+    l.fieldByName(QStringLiteral("ORDERQTY")).setValue(3);
+    f->acSave->trigger();
+    QCoreApplication::processEvents();
+    const double addLine = double(added.nsecsElapsed()) / 1e6;
+    if (l.isEditing())
+        std::printf("# the added line was not saved\n");
     closeJobs(f);
 
     const double search = bench::median(searchTimes);
@@ -248,6 +419,13 @@ int main(int argc, char **argv)
     bench::report("joborders_show_on_number", bench::median(gotoTimes), "ms");
     bench::report("joborders_move_to_50_lines", bench::median(moveTimes), "ms");
     bench::report("joborders_save_header", bench::median(saveTimes), "ms");
+    bench::report("joblines_reprice_2000", repricing, "ms");
+    bench::report("joblines_reprice_2000_plain", plain, "ms");
+    bench::report("joblines_reprice_ratio", repricing / plain, "x");
+    bench::report("joblines_reprice_statements_per_line", statementsPerLine, "statements");
+    bench::report("joblines_reprice_job_recalculations", recalculations, "runs");
+    bench::report("joblines_reprice_reopens", reopens, "reopens");
+    bench::report("joblines_add_line", addLine, "ms");
 
     dm.ReadTransaction->commit();
     dm.IBDatabase->close();

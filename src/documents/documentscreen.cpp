@@ -31,6 +31,7 @@
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -163,6 +164,23 @@ GuardScope::~GuardScope()
     for (const QString &n : m_names)
         if (--m_guards.m_raised[n] <= 0)
             m_guards.m_raised.remove(n);
+}
+
+std::unique_ptr<ui::ButtonEditorItem> CheckedEditorItem(const QString &Name, const ui::ButtonEditorItem &Base,
+                                                        std::function<bool(QString &Value, QString &Message)> Check)
+{
+    auto item = std::make_unique<ui::ButtonEditorItem>(Base);
+    item->name = Name;
+    item->validate = [Check](ui::TButtonEdit &edit, QString &value, QString &message) {
+        const bool accepted = Check(value, message);
+        if (!accepted)
+            QTimer::singleShot(0, &edit, [e = QPointer<ui::TButtonEdit>(&edit)] {
+                if (e)
+                    e->setFocus();
+            });
+        return !accepted;
+    };
+    return item;
 }
 
 DocumentScreenSpec TDocumentScreen::withLines(DocumentScreenSpec spec)
@@ -535,6 +553,12 @@ void TDocumentScreen::recordShown()
 void TDocumentScreen::readLines()
 {
     m_linesTimer.stop();
+    // A loop over the lines (its progress lets the timers run) reads them
+    // once, when it ends.
+    if (linesLooping()) {
+        m_linesNeedReopen = true;
+        return;
+    }
     // Nothing to read once the connection is gone (the screen closing
     // after it).
     if (!m_document || m_document->hasPendingChanges() || !m_database || !m_database->isConnected())

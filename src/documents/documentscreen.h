@@ -58,6 +58,10 @@
 
 class QTabWidget;
 
+namespace ui {
+struct ButtonEditorItem;
+}
+
 namespace db {
 class Database;
 class Transaction;
@@ -257,6 +261,13 @@ struct DocumentScreenSpec {
     int lockTimeoutSeconds = 5;
 };
 
+// A line editor's repository item (Base's buttons, captions, lookups and
+// handlers, under Name) whose Check refuses a typed value with its message
+// and puts the focus back in the editor, the value typed again where it
+// was; Check may correct the value it accepts.
+std::unique_ptr<ui::ButtonEditorItem> CheckedEditorItem(const QString &Name, const ui::ButtonEditorItem &Base,
+                                                        std::function<bool(QString &Value, QString &Message)> Check);
+
 class TDocumentScreen : public common::TRecordScreen {
     Q_OBJECT
 public:
@@ -280,7 +291,8 @@ public:
     // write reads, rows kept in step with a line. What it throws rolls the
     // whole save back.
     std::function<void(db::Transaction &)> afterDocumentWrite;
-    // The document's lines for the header shown, at once.
+    // The document's lines for the header shown, at once; inside a loop over
+    // the lines, once when it ends.
     void readLines();
     // The header's update transaction: it waits for other workstations'
     // locks at most lockTimeoutSeconds.

@@ -1,4 +1,6 @@
 #include "jobs/frmjoborders.h"
+#include "jobs/frmaltermarkups.h"
+#include "jobs/joborderlinespage.h"
 #include "jobs/joborderrules.h"
 #include "jobs/jobservices.h"
 
@@ -447,6 +449,8 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     });
 
     buildLineEntryPages();
+    if (qryDetailLines_)
+        Lines = new TJobOrderLines(this);
     buildHistoryNotes();
     addCommands();
     bindEvents();
@@ -827,9 +831,9 @@ void TfrmJobOrders::addCommands()
         {"acSalesDeliveries", "", "",
          [number] { core::CallOpenRoutine(QStringLiteral("ShowSalesDeliveries"), {number(), -1, QStringLiteral("Job Order")}); }},
         {"acAlterMarkups", "", "",
-         [] {
-             core::ShowMessageDialog(QStringLiteral("Altering the markups of a job is not available yet"),
-                                     core::MsgKind::Information, ui::BtnOK);
+         [this] {
+             if (Lines)
+                 Lines->acAlterMarkupsExecute();
          }}});
     if (ui::TAction *a = MasterActions->find(QStringLiteral("acQtyDims")))
         a->setToolTip(QStringLiteral("Qty Dimensions"));
@@ -1553,6 +1557,16 @@ void TfrmJobOrders::fieldChanged(db::Field &field)
         SetPlannedDatesEnabled();
     } else if (name == QLatin1String("JOBTYPE")) {
         UpdateSchedulingVisibility();
+    } else if (name == QLatin1String("PRICELEVEL") || name == QLatin1String("RATELEVEL")) {
+        if (LineRepricing)
+            LineRepricing(QStringLiteral("price level"));
+    } else if (name == QLatin1String("OVERRIDEPRICELEVELS")) {
+        // Ticked with a level set, the lines may take it; unticked, they go
+        // back to the customer's levels.
+        if (LineRepricing && !field.asBool())
+            LineRepricing(QStringLiteral("override off"));
+        else if (LineRepricing && !common::EntryText(qryMasterEntry_, QStringLiteral("PRICELEVEL")).isEmpty())
+            LineRepricing(QStringLiteral("price level"));
     }
 }
 
@@ -1736,6 +1750,22 @@ void RegisterJobScreens()
         ShowJobOrdersForCall(args.value(0).toString(), args.value(1).toString(), args.value(2).toString(), number,
                              args.value(3).toString(), args.value(4).toInt());
         return QVariant(number);
+    });
+    // "Alter Markups" for an order: whether "Update" closed it, the level,
+    // the basis and the rows (name and new markup).
+    core::RegisterOpenRoutine(QStringLiteral("ShowAlterMarkups"), [](const QVariantList &args) {
+        db::MemTable rows;
+        int level = MarkupJob;
+        bool actual = false;
+        const bool confirmed = ShowAlterMarkups(rows, args.value(0).toString(), level, actual);
+        QVariantList list;
+        for (rows.first(); !rows.eof(); rows.next())
+            list << QVariant(QVariantList{rows.fieldByName(QStringLiteral("Name")).value(),
+                                          rows.fieldByName(QStringLiteral("NewMarkup")).value()});
+        return QVariant(QVariantMap{{QStringLiteral("Confirmed"), confirmed},
+                                    {QStringLiteral("Level"), level},
+                                    {QStringLiteral("ActualBasis"), actual},
+                                    {QStringLiteral("Rows"), list}});
     });
 }
 

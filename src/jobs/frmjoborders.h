@@ -33,6 +33,8 @@ class TPopupPanel;
 
 namespace jobs {
 
+class TJobOrderLines;
+
 // The screen-wide state, kept for the life of the process.
 struct JobOrderScreenState {
     QString GotoOrderNumber;
@@ -144,9 +146,14 @@ public:
     QTimer HNTimer;
     QTimer SupplierChangeTimer;
     QTimer CopyRecalcTimer;
+    // After a job was made by copying: its lines repriced without a
+    // question, 300 ms on (CopyRecalcTimer).
+    void CopyRecalculatePrices() { CopyRecalcTimer.start(); }
     // The lines' repricing for a changed customer; set by the lines, nothing
     // without them.
     std::function<void(const QString &Why)> LineRepricing;
+    // The Lines page: the line handlers and the line pricing.
+    TJobOrderLines *Lines = nullptr;
 
 protected:
     void acAddExecute() override;

@@ -1,7 +1,8 @@
 #pragma once
 // What other subsystems may call of the job orders: the open routines of
 // the job order screen, reached by name through core::CallOpenRoutine
-// ("ShowJobOrders", "ShowJobOrdersForCall") once RegisterJobScreens has run.
+// ("ShowJobOrders", "ShowJobOrdersForCall", "ShowAlterMarkups") once
+// RegisterJobScreens has run.
 
 #include <QString>
 
@@ -15,7 +16,7 @@ void ShowJobOrders(const QString &OrderNumber);
 // unsaved edits.
 void ShowJobOrdersForCall(const QString &Customer, const QString &Description, const QString &Notes,
                           QString &NewOrderNumber, const QString &ProjectOrAsset, int CallTicketId);
-// Registers "ShowJobOrders" and "ShowJobOrdersForCall".
+// Registers "ShowJobOrders", "ShowJobOrdersForCall" and "ShowAlterMarkups".
 void RegisterJobScreens();
 
 } // namespace jobs

@@ -57,12 +57,8 @@ void setIfChanged(db::DataSet &Lines, const char *Column, const db::Decimal &Val
 
 db::Money BasePriceForEngine(const SalesLinePrice &Line, bool KeepCustomer)
 {
-    if (KeepCustomer)
-        return Line.CustomerPrice;
-    if (Line.Inserting && Line.StandardPrice.isZero() && items::GetCodeTypeKind(Line.CodeType) == 0
-        && items::IsCustomSourcedItem(Line.Code, false))
-        return items::GetPriceRuleBaseValue(Line.Code, true, QString());
-    return Line.StandardPrice;
+    return documents::BasePriceForEngine(KeepCustomer, Line.StandardPrice, Line.CustomerPrice, Line.Inserting,
+                                         Line.CodeType, Line.Code);
 }
 
 bool CalculateLinePrice(SalesLinePrice &Line, const OrderPricingContext &Header, int PricingMode, bool CodeChanged,
@@ -114,37 +110,6 @@ db::Decimal OneStepPickQty(const db::Decimal &OrderQty, const db::Decimal &Picke
     return pick;
 }
 
-namespace {
-double round6(double Value)
-{
-    return db::Decimal::fromDouble(Value).rounded(6).toDouble();
-}
-} // namespace
-
-std::optional<double> PackQtyFromOrderQty(double OrderQty, double Conversion)
-{
-    if (!(Conversion > 0))
-        return std::nullopt;
-    return round6(OrderQty / Conversion);
-}
-
-std::optional<double> OrderQtyFromPackQty(double PackQty, double Conversion)
-{
-    if (!(Conversion > 0))
-        return std::nullopt;
-    return round6(PackQty * Conversion);
-}
-
-std::optional<db::Decimal> BatchDiscountRatio(const db::Money &OriginalOrderAmount,
-                                              const db::Money &LineDiscountAmount, const db::Decimal &NewDiscount)
-{
-    if (LineDiscountAmount.isZero())
-        return std::nullopt;
-    const db::Decimal gross = OriginalOrderAmount + LineDiscountAmount;
-    const db::Decimal target = NewDiscount.dividedBy(db::Decimal(100), kPriceScale) * gross;
-    return target.dividedBy(LineDiscountAmount, 3);
-}
-
 std::optional<db::Decimal> BatchDiscountForLine(BatchDiscountScope Scope, const QString &LineStatus,
                                                 const db::Decimal &CurrentDiscount, const db::Decimal &NewDiscount,
                                                 const db::Decimal &Ratio)
@@ -157,11 +122,6 @@ std::optional<db::Decimal> BatchDiscountForLine(BatchDiscountScope Scope, const 
         return std::nullopt;
     // Not rounded: the engine derives the unit price from it.
     return CurrentDiscount * Ratio;
-}
-
-bool LineNeedsRepricing(bool OnlyUnlocked, bool PriceOverride)
-{
-    return !OnlyUnlocked || !PriceOverride;
 }
 
 db::Decimal decimalValue(const QVariant &Value)

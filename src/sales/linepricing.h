@@ -64,10 +64,7 @@ enum PricingModes { PriceTyped = 0, DiscountTyped = 1 };
 using documents::CustomerPriceTolerance;
 using documents::KeepCustomerPrice;
 
-// The base price handed to the engine: the customer price when it is kept;
-// else the standard price, except that a custom-sourced item on a line
-// being inserted without a standard price starts from its price rule's
-// base value (read only in that case).
+// The base price handed to the engine (documents::BasePriceForEngine).
 db::Money BasePriceForEngine(const SalesLinePrice &Line, bool KeepCustomer);
 
 // Prices the line: nothing for a blank code or while an order copy keeps
@@ -94,19 +91,13 @@ using documents::UnitPriceFromInclusive;
 // What is to be picked in one step: ordered less picked, 0 when its sign
 // is opposite to the ordered quantity's.
 db::Decimal OneStepPickQty(const db::Decimal &OrderQty, const db::Decimal &PickedQty);
-// The pack quantity of an ordered quantity, and back, at six decimals half
-// away from zero; none for a conversion that is not above 0.
-std::optional<double> PackQtyFromOrderQty(double OrderQty, double Conversion);
-std::optional<double> OrderQtyFromPackQty(double PackQty, double Conversion);
+using documents::OrderQtyFromPackQty;
+using documents::PackQtyFromOrderQty;
 
 // --- the batch discount
 
 enum class BatchDiscountScope { EveryLine, Ratio };
-// The ratio F of the ratio scope: (N / 100 x (order amount + line discount
-// amount)) / line discount amount, to three decimals; none when the order
-// has no line discount (nothing is then changed).
-std::optional<db::Decimal> BatchDiscountRatio(const db::Money &OriginalOrderAmount,
-                                              const db::Money &LineDiscountAmount, const db::Decimal &NewDiscount);
+using documents::BatchDiscountRatio;
 // The new discount percent of one line, or none when the line stays: a
 // "Closed" line always, and in the ratio scope a line without a discount.
 std::optional<db::Decimal> BatchDiscountForLine(BatchDiscountScope Scope, const QString &LineStatus,
@@ -115,9 +106,7 @@ std::optional<db::Decimal> BatchDiscountForLine(BatchDiscountScope Scope, const 
 
 // --- repricing loops
 
-// A currency change reprices every line; an exchange-rate change alone
-// only the lines without a price override.
-bool LineNeedsRepricing(bool OnlyUnlocked, bool PriceOverride);
+using documents::LineNeedsRepricing;
 
 // --- the line's columns
 

@@ -12,10 +12,6 @@
 
 namespace sales {
 
-const char *const kItemCodeUnknown = "Sorry - This Item Code does not exist";
-const char *const kDescriptorUnknown = "Sorry - This Descriptor does not exist";
-const char *const kNotAKitset = "This Code has not been defined as a Kitset or is InActive";
-const char *const kSelectACode = "Please select a code";
 const char *const kInsufficientStock = "There is insufficient stock for this Order Qty";
 const char *const kRecalculateQuestion = "Would you like to recalculate line prices?";
 const char *const kRecalculatingProgress = "Recalculating line prices...";
@@ -75,45 +71,6 @@ int LineCodeLookup(const QString &LineType)
     }
 }
 
-TypedCodeCheck CheckTypedLineCode(const QString &LineType, const QString &Typed)
-{
-    TypedCodeCheck c;
-    c.Code = Typed;
-    if (Typed.trimmed().isEmpty())
-        return c;
-    const auto refuse = [&](const char *message) {
-        c.Accepted = false;
-        c.Message = QLatin1String(message);
-        return c;
-    };
-    switch (lineTypeIndex(LineType)) {
-    case ItemLine:
-        if (!common::RecordExists(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE"), Typed))
-            return refuse(kItemCodeUnknown);
-        c.Code = core::GetKeyAsStored(QStringLiteral("ITEMMASTER"), QStringLiteral("ITEMCODE"), Typed, false);
-        return c;
-    case DescriptorLine:
-        if (!common::RecordExists(QStringLiteral("DESCRIPTORMASTER"), QStringLiteral("DESCRIPTORCODE"), Typed))
-            return refuse(kDescriptorUnknown);
-        c.Code =
-            core::GetKeyAsStored(QStringLiteral("DESCRIPTORMASTER"), QStringLiteral("DESCRIPTORCODE"), Typed, false);
-        return c;
-    case KitsetLine: {
-        // An active descriptor that was never defined as a kitset is refused
-        // too: taking it would leave the line without a code.
-        if (!common::RecordExistsWhere(QStringLiteral("DESCRIPTORMASTER"), QStringLiteral("DESCRIPTORCODE"), Typed,
-                                       QStringLiteral("DESCRIPTORSTATUS<>'InActive'")))
-            return refuse(kNotAKitset);
-        if (!common::RecordExists(QStringLiteral("KITSETMASTER"), QStringLiteral("KITSETCODE"), Typed))
-            return refuse(kNotAKitset);
-        c.Code = core::GetKeyAsStored(QStringLiteral("KITSETMASTER"), QStringLiteral("KITSETCODE"), Typed, false);
-        return c;
-    }
-    default:
-        return c;
-    }
-}
-
 bool StockWarningApplies(const StockWarningFacts &Facts)
 {
     return lineTypeIndex(Facts.LineType) == ItemLine && !Facts.Code.trimmed().isEmpty() && Facts.WarningsOn
@@ -163,50 +120,17 @@ bool HasSalesOrderCreationScript(const QString &UserName)
 
 int RunLinesLoop(db::SqlDataSet &Lines, const OrderPricingContext &Header, const LinesLoop &Loop)
 {
-    int posted = 0;
-    Lines.fetchAll();
-    core::ShowProgress(Loop.Progress, Lines.recordCount(), false);
-    try {
-        db::UnitOfWork unit(Lines.updateTransaction());
-        Lines.first();
-        int step = 0;
-        // The progress moves in hundredths, and at most every 50 ms: each
-        // step lets the interface run and repaints the bar, which costs
-        // more than a line; a few steps a second look as smooth.
-        const int every = qMax(1, Lines.recordCount() / 100);
-        QElapsedTimer sinceStep;
-        sinceStep.start();
-        while (!Lines.eof()) {
-            if (++step % every == 0 && sinceStep.elapsed() >= 50) {
-                core::UpdateProgress(step);
-                sinceStep.restart();
-            }
-            if (!Loop.Select || Loop.Select(Lines)) {
-                Lines.edit();
-                if (Loop.Prepare)
-                    Loop.Prepare(Lines);
-                SalesLinePrice line = ReadLinePrice(Lines);
-                if (CalculateLinePrice(line, Header, Loop.PricingMode, false))
-                    WriteLinePrice(Lines, line);
-                Lines.post();
-                ++posted;
-                if (Loop.AfterPost)
-                    Loop.AfterPost();
-            }
-            Lines.next();
-        }
-        unit.commit();
-    } catch (...) {
-        core::HideProgress();
-        // What the grid holds was rolled back: show the lines as stored.
-        if (Lines.isEditing())
-            Lines.cancel();
-        Lines.close();
-        Lines.open();
-        throw;
-    }
-    core::HideProgress();
-    return posted;
+    documents::LinesLoop loop;
+    loop.Progress = Loop.Progress;
+    loop.Select = Loop.Select;
+    loop.Prepare = Loop.Prepare;
+    loop.AfterPost = Loop.AfterPost;
+    loop.Price = [&Header, Mode = Loop.PricingMode](db::DataSet &Line) {
+        SalesLinePrice line = ReadLinePrice(Line);
+        if (CalculateLinePrice(line, Header, Mode, false))
+            WriteLinePrice(Line, line);
+    };
+    return documents::RunLinesLoop(Lines, loop);
 }
 
 LinesLoop BatchDiscountLoop(BatchDiscountScope Scope, const db::Decimal &NewDiscount, const db::Decimal &Ratio)

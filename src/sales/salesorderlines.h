@@ -37,20 +37,13 @@ bool UnitEditEnabled(const QString &LineType, const db::Decimal &PickedQty);
 // kitsets; 0 for catalogue lines (picked through their catalogue).
 int LineCodeLookup(const QString &LineType);
 
-// The check of a code typed into a line's code edit: the stored spelling
-// of the code, or the message that refuses it. Catalogue codes are not
-// checked; a blank code passes unchanged.
-struct TypedCodeCheck {
-    bool Accepted = true;
-    QString Code;
-    QString Message;
-};
-TypedCodeCheck CheckTypedLineCode(const QString &LineType, const QString &Typed);
-
-extern const char *const kItemCodeUnknown;       // "Sorry - This Item Code does not exist"
-extern const char *const kDescriptorUnknown;     // "Sorry - This Descriptor does not exist"
-extern const char *const kNotAKitset;            // "This Code has not been defined as a Kitset or is InActive"
-extern const char *const kSelectACode;           // "Please select a code"
+// The check of a code typed into a line's code edit (documents/lineprices.h).
+using documents::CheckTypedLineCode;
+using documents::TypedCodeCheck;
+using documents::kDescriptorUnknown;
+using documents::kItemCodeUnknown;
+using documents::kNotAKitset;
+using documents::kSelectACode;
 extern const char *const kInsufficientStock;     // "There is insufficient stock for this Order Qty"
 extern const char *const kRecalculateQuestion;   // "Would you like to recalculate line prices?"
 extern const char *const kRecalculatingProgress; // "Recalculating line prices..."
@@ -89,12 +82,10 @@ bool HasSalesOrderCreationScript(const QString &UserName);
 // --- loops over the lines
 
 // One pass over an order's lines that posts what it changes: the batch
-// discount and the three repricings. Lines is the order's lines dataset;
-// Header the pricing context of its header. All posts, and the order
-// pricing step after each, join one unit of work on the lines' update
-// transaction (the order pricing step is run in it too),
-// committed at the end: an error part way rolls everything back, reopens
-// the lines as they are stored and passes on.
+// discount and the three repricings, run by documents::RunLinesLoop (one
+// unit of work on the lines' update transaction, the order pricing step in
+// it too). Lines is the order's lines dataset; Header the pricing context
+// of its header.
 struct LinesLoop {
     // Shown on the progress form, its maximum the number of lines.
     QString Progress;

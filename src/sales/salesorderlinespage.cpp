@@ -232,23 +232,16 @@ void TSalesOrderLines::buildPage()
 
     // The code edit: its four buttons and its check by line type.
     edtCode = tsSalesLine->findChild<TButtonEdit *>(QStringLiteral("edtCode"));
-    m_codeItem = std::make_unique<ButtonEditorItem>();
-    m_codeItem->name = QStringLiteral("SalesLineCode");
-    m_codeItem->buttons = 4;
-    m_codeItem->buttonCaptions = {QStringLiteral("Lookup"), QStringLiteral("Bar Code"),
-                                  QStringLiteral("Custom Product"), QStringLiteral("Open")};
-    m_codeItem->buttonClick = [this](TButtonEdit &, int button) { edtCodePropertiesButtonClick(button); };
-    m_codeItem->validate = [this](TButtonEdit &edit, QString &value, QString &message) {
-        const bool accepted = edtCodePropertiesValidate(value, message);
-        // A refused code is typed again where it was.
-        if (!accepted)
-            QTimer::singleShot(0, &edit, [e = QPointer<TButtonEdit>(&edit)] {
-                if (e)
-                    e->setFocus();
-            });
-        return !accepted;
-    };
-    m_codeItem->enter = [this](TButtonEdit &) { edtCodeEnter(); };
+    ButtonEditorItem code;
+    code.buttons = 4;
+    code.buttonCaptions = {QStringLiteral("Lookup"), QStringLiteral("Bar Code"), QStringLiteral("Custom Product"),
+                           QStringLiteral("Open")};
+    code.buttonClick = [this](TButtonEdit &, int button) { edtCodePropertiesButtonClick(button); };
+    code.enter = [this](TButtonEdit &) { edtCodeEnter(); };
+    // A refused code is typed again where it was.
+    m_codeItem = documents::CheckedEditorItem(QStringLiteral("SalesLineCode"), code, [this](QString &v, QString &m) {
+        return edtCodePropertiesValidate(v, m);
+    });
     registerButtonEditorItem(m_codeItem.get());
     if (edtCode)
         edtCode->setRepositoryItem(m_codeItem->name);

@@ -386,8 +386,8 @@ TEST_F(BatchLinesTest, ARunKilledPartWayLeavesNoneOfItsLines)
     // workstation dies.
     exec(QStringLiteral("create trigger JOBLINES_TESTSLOW for JOBLINES before insert as declare i integer = 0; "
                         "begin while (i < 100000) do i = i + 1; end"));
-    exec(QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINECODE, EXTENDEDNETTPRICE, EXTENDEDTOTALPRICE) "
-                        "values ('J4', 'WORK', 'KEPT', 5, 6)"));
+    exec(QStringLiteral("insert into JOBLINES (ORDERNUMBER, TASKNAME, LINECODE, ORDERQTY, ORDERUNITPRICE, ORDERUNITTAX) "
+                        "values ('J4', 'WORK', 'KEPT', 1, 5, 1)"));
     exec(QStringLiteral("update JOBHEADER set ORIGINALORDERAMOUNT = 999 where ORDERNUMBER = 'J4'"));
 
     QProcess worker;

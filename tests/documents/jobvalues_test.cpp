@@ -18,10 +18,18 @@ protected:
     qint64 jobLine(const QString &order, const QString &task, const char *price, const char *nett, const char *total)
     {
         const qint64 id = core::companyDatabase().genId(QStringLiteral("SYSUNIQUEID"));
+        // The line rule works the amounts out: the quantity that makes the
+        // nett at the price, the unit tax that makes the total, a cost of 1
+        // in all (none for a line of no quantity).
+        const db::Decimal unitPrice = db::Decimal::parse(QLatin1String(price));
+        const db::Decimal extended = db::Decimal::parse(QLatin1String(nett));
+        const db::Decimal qty = extended.dividedBy(unitPrice, 4);
+        const db::Decimal tax = qty.isZero() ? db::Decimal(0)
+                                             : (db::Decimal::parse(QLatin1String(total)) - extended).dividedBy(qty, 10);
+        const db::Decimal cost = qty.isZero() ? db::Decimal(0) : db::Decimal(1).dividedBy(qty, 4);
         exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, TASKNAME, LINECODE, ORDERUNITPRICE, "
-                            "EXTENDEDNETTPRICE, EXTENDEDTAX, EXTENDEDTOTALPRICE, EXTENDEDTOTALCOST) "
-                            "values (:ID, :O, :T, 'X', %1, %2, %3 - %2, %3, 1)")
-                 .arg(QString::fromLatin1(price), QString::fromLatin1(nett), QString::fromLatin1(total)),
+                            "ORDERQTY, ORDERUNITTAX, ORDERUNITCOST) values (:ID, :O, :T, 'X', %1, %2, %3, %4)")
+                 .arg(QString::fromLatin1(price), qty.toString(), tax.toString(), cost.toString()),
              {{QStringLiteral("ID"), id}, {QStringLiteral("O"), order}, {QStringLiteral("T"), task}});
         return id;
     }

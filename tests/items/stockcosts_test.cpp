@@ -589,11 +589,6 @@ TEST_F(StockCostsTest, ProceduresNotBuiltYetFailLoudly)
     const std::pair<const char *, std::function<void()>> calls[] = {
         {"CREATE_ITEMSFORCOSTROLLUP", [] { items::CreateItemsForCostRollup(1); }},
         {"UPDATE_ROLLEDUPSTANDARDCOSTS", [] { items::UpdateRolledUpStandardCosts(1); }},
-        {"UPDATE_JOBLINEPRICES",
-         [] {
-             items::UpdateJobLinePrices(QStringLiteral("J1"), QStringLiteral("Job"), QString(),
-                                        QStringLiteral("Standard"), 25);
-         }},
         {"ORDERAVAILABILITY_GENERATE", [] { items::GenerateOrderAvailability(); }},
     };
     for (const auto &[procedure, call] : calls) {

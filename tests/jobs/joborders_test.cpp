@@ -268,12 +268,14 @@ TEST(JobOrderRules, ListStatusesPrintTextsAndCaption)
 TEST_F(JobOrdersTest, TheJobValuesKeepTheOrderedCostAndMarginFigures)
 {
     // Nett 200.00 and 50.00 cost 150.00; discount 50.00 on 250.00 before it.
-    exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, EXTENDEDNETTPRICE, EXTENDEDTAX, "
-                        "EXTENDEDTOTALPRICE, EXTENDEDTOTALCOST, DISCOUNTAMOUNT, TOTALACTUALVALUE) values "
-                        "(9001, 'J201', 10, 150, 22.50, 172.50, 100, 50, 60)"));
-    exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, EXTENDEDNETTPRICE, EXTENDEDTAX, "
-                        "EXTENDEDTOTALPRICE, EXTENDEDTOTALCOST, DISCOUNTAMOUNT, TOTALACTUALVALUE) values "
-                        "(9002, 'J201', 20, 50, 7.50, 57.50, 50, 0, 0)"));
+    // The line rule works the amounts out of the unit figures: 2 x 75 less
+    // 25 each from 100, tax 11.25 a unit, cost 50 a unit; 1 x 50, cost 50.
+    exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, ORDERQTY, ORDERUNITPRICE, "
+                        "CUSTOMERUNITPRICE, ORDERUNITTAX, ORDERUNITCOST, TOTALACTUALVALUE) values "
+                        "(9001, 'J201', 10, 2, 75, 100, 11.25, 50, 60)"));
+    exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, ORDERQTY, ORDERUNITPRICE, "
+                        "CUSTOMERUNITPRICE, ORDERUNITTAX, ORDERUNITCOST, TOTALACTUALVALUE) values "
+                        "(9002, 'J201', 20, 1, 50, 50, 7.50, 50, 0)"));
     EXPECT_EQ(header("J201", "ORIGINALORDERAMOUNT, ORIGINALTAXAMOUNT, ORIGINALTOTALAMOUNT, ORIGINALORDERCOST, "
                              "ACTUALORDERAMOUNT, LINEDISCOUNTAMOUNT, LINEDISCOUNTPERCENT, JOBMARGINPERCENT, "
                              "JOBMARKUPPERCENT"),
@@ -283,7 +285,7 @@ TEST_F(JobOrdersTest, TheJobValuesKeepTheOrderedCostAndMarginFigures)
                              "ACTUALVALUEAMOUNT"),
               QStringLiteral("200.00|30.00|230.00|150.00|60.00"));
     // Nothing to divide by: 0.
-    exec(QStringLiteral("update JOBLINES set EXTENDEDTOTALCOST = 0, EXTENDEDNETTPRICE = 0 where ORDERNUMBER='J201'"));
+    exec(QStringLiteral("update JOBLINES set ORDERUNITCOST = 0, ORDERUNITPRICE = 0 where ORDERNUMBER='J201'"));
     EXPECT_EQ(header("J201", "JOBMARGINPERCENT, JOBMARKUPPERCENT"), QStringLiteral("0.0000|0.0000"));
 }
 
@@ -589,8 +591,9 @@ TEST_F(JobOrdersTest, GoToOrderOpensTheSupplyOrderOfALineSource)
 {
     task("J201", "WORK");
     jobLine(7201, "J201", 10, "WINCH", "Winch");
-    exec(QStringLiteral("insert into JOBLINESOURCE (HEADERSYSUNIQUEID, SOURCEDBY, PURCHASEORDERNUMBER, SYSUNIQUEID) "
-                        "values (7201, 'Purchasing', 'PO77', 7301)"));
+    // The line's own source row, which the database gave it.
+    exec(QStringLiteral("update JOBLINESOURCE set SOURCEDBY='Purchasing', PURCHASEORDERNUMBER='PO77' "
+                        "where HEADERSYSUNIQUEID=7201"));
     QList<QVariantList> &purchases = stubRoutine(QStringLiteral("ShowPurchaseOrder"));
     QList<QVariantList> &assemblies = stubRoutine(QStringLiteral("ShowAssemblyOrder"));
     TfrmJobOrders *f = detailOf("J201");

@@ -1,5 +1,6 @@
 tv_test_executable(jobs_tests
   jobs/joborders_test.cpp
+  jobs/joblines_test.cpp
   core/standins.cpp
   jobs/levelproviders.cpp
 )

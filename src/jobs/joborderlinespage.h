@@ -1,0 +1,136 @@
+#pragma once
+// The Lines page of the job order screen: the "Job Line" and "Schedule
+// Info" pages of the line page control, and the handlers of the lines
+// dataset by their names: new-line defaults, the line type and code, the
+// defaults a code brings, unit, quantities and packs, tax code and task,
+// the stock warning, posting with the order pricing after it, and the
+// pricing of a line: typed prices, discounts, costs, markups and margins,
+// the repricing loops, the batch discount and the price information.
+//
+// Settings: JOBRULES.DEFAULTLINETYPE (a new line's type),
+// PRICECHANGEDWITHCOST, SHOWSTOCKWARNINGMESSAGE, PLANNEDKITSETCOSTMETHOD,
+// PLANNEDTASKBILLCOSTMETHOD; the company's DEFAULTTASKNAME and
+// SALESRULES.DEACTIVATEORDERPRICINGMATRIX; the user's
+// CANNOTCHANGEORDERPRICES and ALLOWCHANGINGCUSTOMERPRICE.
+
+#include "jobs/joblinepricing.h"
+#include "jobs/joborderlines.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QPushButton;
+class QWidget;
+
+namespace db {
+class DataSet;
+class SqlDataSet;
+}
+
+namespace ui {
+class TButtonEdit;
+struct ButtonEditorItem;
+}
+
+namespace jobs {
+
+class TfrmJobOrders;
+
+class TJobOrderLines : public QObject {
+    Q_OBJECT
+public:
+    explicit TJobOrderLines(TfrmJobOrders *Screen);
+    ~TJobOrderLines() override;
+
+    // --- handlers by their names
+    void qryDetailLines_NewRecord(db::DataSet &Lines);
+    void qryDetailLines_BeforePost(db::DataSet &Lines);
+    void qryDetailLines_AfterPost();
+    void qryDetailLines_AfterDelete();
+    void qryDetailLines_LINECODEChange();
+    void qryDetailLines_LINEUNITChange();
+    void qryDetailLines_ORDERQTYChange();
+    void qryDetailLines_PACKSIZEQTYChange();
+    void qryDetailLines_TAXCODEChange();
+    void cbxLineTypePropertiesChange();
+    void edtCodePropertiesButtonClick(int Button);
+    bool edtCodePropertiesValidate(QString &Value, QString &Message);
+    void edtCodeEnter();
+    bool edtUnitPropertiesValidate(QString &Value, QString &Message);
+    void edtTaskNamePropertiesButtonClick();
+    bool edtTaskNamePropertiesValidate(QString &Value, QString &Message);
+    void chbxOverrideScheduleLabourCodePropertiesChange();
+    void SetUnitEditState();
+    void RunJobOrderPricing();
+    void CancelLineWithoutCode();
+    // A double click on a custom product's line acts as its code edit's
+    // "Custom Product" button; rows of the drag list dropped on the grid
+    // become item lines, a line begun without a code giving way.
+    void DBViewLinesDblClick();
+    bool DBViewLinesDragOver(QObject *Source) const;
+    void DBViewLinesDragDrop(QObject *Source);
+    void RefreshLineControls();
+
+    // --- pricing
+    void CalculateJobLinePrice(bool CodeChanged);
+    void qryDetailLines_ORDERUNITPRICEChange();
+    void qryDetailLines_ORDERUNITINCLPRICEChange();
+    void qryDetailLines_DISCOUNTPERCENTChange();
+    void qryDetailLines_ORDERUNITCOSTChange();
+    void qryDetailLines_ORDERUNITMARKUPChange();
+    void qryDetailLines_ORDERUNITMARGINChange();
+    void edtStdPricePropertiesEditValueChanged();
+    void chbxOverridePropertiesEditValueChanged();
+    void edtCost4PropertiesChange();
+    void ApplyCostMarkupMargin();
+    void OverrideLinePrice(const db::Decimal &NewPrice);
+    void RecalculateLinePrices(bool Force);
+    void SupplierChangeTimerTimer();
+    void CopyRecalcTimerTimer();
+    void btnBatchDiscountClick();
+    void btnPriceChangesClick();
+    void mnuQtyBreakPricingClick();
+    QString GetOrderPriceLevel() const;
+    // "Alter Markups": the lines of each group repriced from their cost
+    // by its new markup, the job held meanwhile and recalculated after.
+    void acAlterMarkupsExecute();
+
+    // The pricing mode of each line.
+    JobLinePricingModes PricingModes;
+    // The on-hand quantity of the focused item line at the header's site.
+    double OnHandQty = 0;
+    CostEntryKind CostEntry = CostEntryKind::Cost;
+
+    // --- components
+    QWidget *tsJobLine = nullptr;
+    ui::TButtonEdit *edtCode = nullptr;
+    QPushButton *btnPriceChanges = nullptr;
+    QPushButton *btnBatchDiscount = nullptr;
+
+private:
+    JobPricingContext headerContext() const;
+    db::SqlDataSet &lines() const;
+    db::DataSet &header() const;
+    QString orderNumber() const;
+    qint64 lineKey() const;
+    void fieldChanged(const QString &Field);
+    void priceEntered(const QString &Field);
+    void costEntered(CostEntryKind Kind);
+    void applyCodeDefaults();
+    void stockWarning();
+    void lookUpCost();
+    void runLoop(const QString &Progress, const std::function<bool(db::DataSet &)> &Select,
+                 const std::function<void(db::DataSet &)> &Prepare);
+    void repriceAll();
+    void buildPage();
+    void showSchedulePage(bool Visible);
+    QWidget *control(const char *Name) const;
+    QPointer<TfrmJobOrders> m_screen;
+    std::unique_ptr<ui::ButtonEditorItem> m_codeItem, m_unitItem, m_taskItem;
+    bool m_newLine = false;
+    bool m_relocate = false;
+    QVariant m_relocateKey;
+};
+
+} // namespace jobs

@@ -1,0 +1,712 @@
+// Job order lines entered and priced: the price of a line worked out by the
+// engine with its markup and margin, the entries of cost, markup and margin,
+// the line rules and the two price procedures of the database, and the
+// Lines page driven as a user drives it: a code typed with the defaults it
+// brings, the refusals, typed prices and discounts each kept per line, and
+// the repricing loops that write all lines or none.
+#include "../documents/documentstest.h"
+
+#include "core/screenregistry.h"
+#include "platform/db/database.h"
+#include "documents/ordersettings.h"
+#include "jobs/frmaltermarkups.h"
+#include "jobs/frmjoborders.h"
+#include "jobs/joblinepricing.h"
+#include "jobs/joborderlines.h"
+#include "jobs/joborderlinespage.h"
+#include "jobs/jobservices.h"
+#include "platform/db/dataset.h"
+#include "platform/db/query.h"
+#include "platform/db/values.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/grideditors.h"
+#include "platform/ui/messagebox.h"
+#include "support/testdb.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+using jobs::TfrmJobOrders;
+
+db::Decimal dec(const char *text)
+{
+    return db::Decimal::parse(QLatin1String(text));
+}
+
+QString plain(const db::Decimal &value)
+{
+    return value.normalized().toString();
+}
+
+class JobLinesTest : public documentstest::DocumentsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        jobs::RegisterJobScreens();
+        jobs::jobOrderState() = {};
+        documents::orderPriceSettings().CanChangeOrderPrices = true;
+        documents::orderPriceSettings().AllowChangingCustomerPrice = true;
+        documents::orderPriceSettings().DeactivateOrderPricingMatrix = false;
+        rows({QStringLiteral("update PRICINGRULES set GETBESTPRICE = 0, ROUNDUPPRICES = 0, ROUNDSTYLE = 'Round Standard'"),
+              QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"),
+              QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('ZERO', 0)"),
+              QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
+                             "values ('LOCAL', 'GOODS', 'GST', '2000-01-01')"),
+              QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE, TAXGROUP, "
+                             "ANALYSISGROUP, JOBNOTES) values ('BOLT', 'Hex bolt', 'EA', 10, 'GOODS', 'HARDWARE', "
+                             "'Torque to 20 Nm')"),
+              QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('BOLT', 'EA', 1)"),
+              QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, STDSELLPRICE, TAXGROUP) "
+                             "values ('PIPE', 'Pipe', 'M', 45, 'GOODS')"),
+              QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORUSE, DESCRIPTORSTATUS) "
+                             "values ('KIT1', 'Kitset Code', 'Active')"),
+              QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORUSE, DESCRIPTORSTATUS) "
+                             "values ('OLDKIT', 'Kitset Code', 'InActive')"),
+              QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORUSE, DESCRIPTORSTATUS) "
+                             "values ('PLAIN', 'General Purpose', 'Active')"),
+              QStringLiteral("insert into KITSETMASTER (KITSETCODE) values ('KIT1')"),
+              QStringLiteral("insert into KITSETMASTER (KITSETCODE) values ('OLDKIT')"),
+              QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, TAXGROUP) values ('ACME', 'LOCAL')"),
+              QStringLiteral("insert into JOBTYPES (ORDERTYPE, JOBSTYLE, ORDERNUMBERING, ORDERPREFIX, ORDERSTATUS) "
+                             "values ('SERVICE', 'Customer', 'Automatic', 'J', 'Open')"),
+              QStringLiteral("delete from JOBRULES"),
+              QStringLiteral("insert into JOBRULES (ALLOWPRINTINGFORPLANNED, DEFAULTORDERLINETYPE) values (0, 'Item')"),
+              QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, CUSTOMER, JOBSTYLE, "
+                             "TAXGROUP, ORDERDATE) values ('J1', 'SERVICE', 'Open', 'ACME', 'Customer', 'LOCAL', "
+                             "current_date)"),
+              QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) "
+                             "values ('J1', 'MAIN', 10, 'Multiple Job Lines can be linked to this Task')"),
+              QStringLiteral("insert into JOBTASKS (ORDERNUMBER, TASKNAME, TASKSEQUENCE, TASKTOJOBLINES) "
+                             "values ('J1', 'INSTALL', 20, 'Multiple Job Lines can be linked to this Task')")});
+        setOption(QStringLiteral("DEFAULTTAXCODE"), QStringLiteral("ZERO"));
+        header.OrderDate = QDateTime(QDate::currentDate(), QTime());
+        header.Customer = QStringLiteral("ACME");
+        header.TaxGroup = QStringLiteral("LOCAL");
+    }
+    void TearDown() override
+    {
+        ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+        documents::orderPriceSettings() = {};
+        jobs::jobOrderState() = {};
+        DocumentsTest::TearDown();
+    }
+
+    // A stored line of J1 with its price columns.
+    void line(qint64 id, int lineNo, const char *task, const char *code, const char *qty, const char *price,
+              const char *cost, const char *customer = "0", int overridden = 0)
+    {
+        exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, TASKNAME, TASKSEQUENCE, "
+                            "CODETYPE, LINECODE, LINEUNIT, TAXCODE, ORDERQTY, ORDERUNITPRICE, CUSTOMERUNITPRICE, "
+                            "CALCULATEDUNITPRICE, STANDARDUNITPRICE, ORDERUNITCOST, PRICEOVERRIDE) values (:ID, 'J1', "
+                            ":L, :T, 10, 'Item Code', :C, 'EA', 'GST', :Q, :P, :CP, :CP, :CP, :K, :O)"),
+             {{QStringLiteral("ID"), id}, {QStringLiteral("L"), lineNo}, {QStringLiteral("T"), QLatin1String(task)},
+              {QStringLiteral("C"), QLatin1String(code)}, {QStringLiteral("Q"), QLatin1String(qty)},
+              {QStringLiteral("P"), QLatin1String(price)}, {QStringLiteral("K"), QLatin1String(cost)},
+              {QStringLiteral("CP"), QLatin1String(customer)}, {QStringLiteral("O"), overridden}});
+        refreshReads();
+    }
+
+    // Columns of one stored row, joined by "|".
+    QString stored(const QString &sql) const
+    {
+        db::Database &d = testsupport::sharedAttachment(company);
+        db::Transaction read(&d, db::TransactionParams::read());
+        db::Query q(&d, sql, &read);
+        q.execute();
+        QStringList values;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.columnCount(); ++i)
+                row << db::variantText(q.value(i));
+            values << row.join(QLatin1Char('|'));
+        }
+        q.close();
+        read.commit();
+        return values.join(QLatin1Char(' '));
+    }
+
+    static void settle(int rounds = 15)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+
+    TfrmJobOrders *openLines(const QString &order)
+    {
+        jobs::ShowJobOrders(order);
+        TfrmJobOrders *f = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<TfrmJobOrders *>(w); s && s->isVisible())
+                f = s;
+        if (!f)
+            return nullptr;
+        activate(f);
+        settle();
+        f->pcMaster->setCurrentWidget(f->tsLines);
+        settle();
+        return f;
+    }
+
+    static QWidget *editor(TfrmJobOrders *f, const char *name) { return f->findChild<QWidget *>(QLatin1String(name)); }
+
+    static void type(QWidget *edit, const QString &text)
+    {
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        if (auto *l = qobject_cast<QLineEdit *>(edit))
+            l->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        settle(3);
+    }
+
+    // A new line of the order with a code typed as a new user types it.
+    void newLine(TfrmJobOrders *f, const char *code)
+    {
+        f->acAdd->trigger();
+        settle();
+        ASSERT_EQ(f->qryDetailLines_->state(), db::DataSetState::Insert);
+        type(editor(f, "edtCode"), QLatin1String(code));
+    }
+
+    jobs::JobPricingContext header;
+};
+
+// ------------------------------------------------------------ the price of a line
+
+TEST_F(JobLinesTest, TheLinePriceComesFromTheEngineWithItsMarkupAndMargin)
+{
+    struct Case {
+        const char *what;
+        bool override;
+        int mode;
+        const char *qty, *discount, *price, *cost;
+        // price|discount|nett|discount amount|unit tax|tax|total|markup|margin;
+        // without a cost the markup stays and the whole price is margin
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"the engine's price for 3", false, jobs::JobPriceEntered, "3", "0", "0", "0", "10|0|30.00|0.00|1.5|4.50|34.50|0|100"},
+        {"a typed 10 % of it", true, jobs::JobDiscountEntered, "3", "10", "0", "0",
+         "9|10|27.00|3.00|1.35|4.05|31.05|0|100"},
+        {"a typed 12.5 on a cost of 10", true, jobs::JobPriceEntered, "3", "0", "12.5", "10",
+         "12.5|-25|37.50|-7.50|1.875|5.63|43.13|25|20"},
+        {"a typed 7 on a cost of 3", true, jobs::JobPriceEntered, "1", "0", "7", "3",
+         "7|30|7.00|3.00|1.05|1.05|8.05|133.333333|57.142857"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        jobs::JobLinePrice l;
+        l.CodeType = QStringLiteral("Item Code");
+        l.Code = QStringLiteral("BOLT");
+        l.Unit = QStringLiteral("EA");
+        l.TaxCode = QStringLiteral("GST");
+        l.Quantity = dec(c.qty);
+        l.PriceOverride = c.override;
+        l.StandardPrice = l.CustomerPrice = l.CalculatedPrice = dec("10");
+        l.DiscountPercent = dec(c.discount);
+        l.UnitPrice = dec(c.price);
+        l.UnitCost = dec(c.cost);
+        ASSERT_TRUE(jobs::CalculateJobLinePrice(l, header, c.mode, false));
+        EXPECT_EQ(QStringList({plain(l.UnitPrice), plain(l.DiscountPercent), l.ExtendedNett.toString(),
+                               l.DiscountAmount.toString(), plain(l.UnitTax), l.ExtendedTax.toString(),
+                               l.ExtendedTotal.toString(), plain(l.Markup), plain(l.Margin)})
+                      .join(QLatin1Char('|')),
+                  QLatin1String(c.expected));
+    }
+    jobs::JobLinePrice blank;
+    EXPECT_FALSE(jobs::CalculateJobLinePrice(blank, header, 0, false));
+}
+
+TEST_F(JobLinesTest, AStandardPriceCountsAsTypedFromATenthOfACentAway)
+{
+    // The engine gave 45.0000 for PIPE.
+    const struct {
+        const char *typed;
+        bool codeChanged;
+        const char *customerAfter;
+    } cases[] = {{"45.0009", false, "45"}, {"45.001", false, "45.001"}, {"45.001", true, "45"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.codeChanged ? " after a code change" : ""));
+        jobs::JobLinePrice l;
+        l.CodeType = QStringLiteral("Item Code");
+        l.Code = QStringLiteral("PIPE");
+        l.Unit = QStringLiteral("M");
+        l.Quantity = dec("2");
+        ASSERT_TRUE(jobs::CalculateJobLinePrice(l, header, 0, true));
+        ASSERT_EQ(plain(l.CalculatedPrice), QStringLiteral("45"));
+        l.CustomerPrice = dec(c.typed);
+        l.Quantity = dec("3");
+        jobs::CalculateJobLinePrice(l, header, 0, c.codeChanged);
+        EXPECT_EQ(plain(l.CustomerPrice), QLatin1String(c.customerAfter));
+        EXPECT_EQ(plain(l.CalculatedPrice), QStringLiteral("45"));
+    }
+}
+
+TEST(JobLinePricingRules, CostMarkupAndMarginEntries)
+{
+    using jobs::CostEntryKind;
+    const struct {
+        const char *what;
+        bool byCost;
+        CostEntryKind kind;
+        const char *cost, *markup, *margin, *price;
+        const char *expected; // new price|markup|margin ("-" none)
+    } cases[] = {
+        {"cost 10 at 25 % markup", true, CostEntryKind::Cost, "10", "25", "0", "0", "12.5|-|-"},
+        {"markup typed", true, CostEntryKind::Markup, "8", "50", "0", "0", "12|-|-"},
+        {"margin 20 % on 10", true, CostEntryKind::Margin, "10", "0", "20", "0", "12.5|-|-"},
+        {"a margin of 100 changes nothing", true, CostEntryKind::Margin, "10", "0", "100", "0", "-|-|-"},
+        {"unticked: cost 3 price 7", false, CostEntryKind::Cost, "3", "0", "0", "7", "-|133.33|57.14"},
+        {"unticked: cost 10 price 12.5", false, CostEntryKind::Markup, "10", "0", "0", "12.5", "-|25|20"},
+        {"unticked: no cost keeps the markup", false, CostEntryKind::Cost, "0", "0", "0", "7", "-|-|100"},
+        {"unticked: no price keeps the margin", false, CostEntryKind::Cost, "5", "0", "0", "0", "-|-100|-"},
+    };
+    const auto shown = [](const std::optional<db::Decimal> &v) { return v ? plain(*v) : QStringLiteral("-"); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const jobs::CostEntryOutcome o =
+            jobs::ApplyCostMarkupMargin(c.byCost, c.kind, dec(c.cost), dec(c.markup), dec(c.margin), dec(c.price));
+        EXPECT_EQ(QStringList({shown(o.Price), shown(o.Markup), shown(o.Margin)}).join(QLatin1Char('|')),
+                  QLatin1String(c.expected));
+    }
+    EXPECT_EQ(jobs::OrderPriceLevel(true, "JOBS", "SPECIAL", "RETAIL"), QStringLiteral("JOBS"));
+    EXPECT_EQ(jobs::OrderPriceLevel(false, "JOBS", "SPECIAL", "RETAIL"), QStringLiteral("SPECIAL"));
+    EXPECT_EQ(jobs::OrderPriceLevel(false, "JOBS", "", "RETAIL"), QStringLiteral("RETAIL"));
+    // A line's mode moves with it from its first key to its stored one.
+    jobs::JobLinePricingModes modes;
+    EXPECT_EQ(modes.modeOf(7), jobs::JobPriceEntered);
+    modes.set(0, jobs::JobDiscountEntered);
+    modes.rekey(0, 7);
+    EXPECT_EQ(modes.modeOf(7), jobs::JobDiscountEntered);
+    EXPECT_EQ(modes.modeOf(0), jobs::JobPriceEntered);
+}
+
+// ------------------------------------------------------------ the database
+
+TEST_F(JobLinesTest, TheLineRulesKeepAmountsPriceChangesSourcesAndChildren)
+{
+    exec(QStringLiteral("update ITEMMASTER set SUPPLYMETHOD = 'Supply from Stock' where ITEMCODE = 'BOLT'"));
+    line(5001, 10, "MAIN", "BOLT", "3", "9", "10", "10");
+    exec(QStringLiteral("update JOBLINES set ORDERUNITTAX = 1.35 where SYSUNIQUEID = 5001"));
+    EXPECT_EQ(stored(QStringLiteral("select EXTENDEDNETTPRICE, DISCOUNTAMOUNT, EXTENDEDTAX, EXTENDEDTOTALPRICE, "
+                                    "ORDERUNITINCLPRICE, EXTENDEDTOTALCOST from JOBLINES where SYSUNIQUEID = 5001")),
+              QStringLiteral("27.00|3.00|4.05|31.05|10.3500000000|30.00"));
+    // The ten-decimal unit tax by a large quantity neither overflows nor
+    // loses its rounding: 9999 x 1.3333333333 is 13331.9999996667.
+    exec(QStringLiteral("update JOBLINES set ORDERQTY = 9999, ORDERUNITTAX = 1.3333333333 where SYSUNIQUEID = 5001"));
+    EXPECT_EQ(stored(QStringLiteral("select EXTENDEDTAX from JOBLINES where SYSUNIQUEID = 5001")),
+              QStringLiteral("13332.00"));
+    // The price change of the posted line.
+    exec(QStringLiteral("update JOBLINES set ORDERUNITPRICE = 35 where SYSUNIQUEID = 5001"));
+    exec(QStringLiteral("delete from JOBLINEPRICECHANGES"));
+    exec(QStringLiteral("update JOBLINES set ORDERUNITPRICE = 36 where SYSUNIQUEID = 5001"));
+    exec(QStringLiteral("update JOBLINES set LINEDESCRIPTION = 'same price' where SYSUNIQUEID = 5001"));
+    EXPECT_EQ(stored(QStringLiteral("select CODETYPE, LINECODE, LINEUNIT, OLDPRICE, NEWPRICE from "
+                                    "JOBLINEPRICECHANGES where JOBLINESYSUNIQEID = 5001")),
+              QStringLiteral("Item Code|BOLT|EA|35.0000|36.0000"));
+    // Its build-up: four prices beside the cost.
+    EXPECT_EQ(stored(QStringLiteral("select PRICELEVEL, CALCULATEDPRICE, UNITCOST, CALCUALTEDPROFIT from "
+                                    "GET_JOBLINEPRICES(5001)")),
+              QStringLiteral("Standard Price|10.0000|10.0000|0.0000 Customer Price|10.0000|10.0000|0.0000 "
+                             "Calculated Price|10.0000|10.0000|0.0000 Order Price|36.0000|10.0000|26.0000"));
+    // Its source row, from the item; another type's on demand.
+    exec(QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE) "
+                        "values (5002, 'J1', 20, 'Labour Code', 'FIT')"));
+    EXPECT_EQ(stored(QStringLiteral("select HEADERSYSUNIQUEID, SUPPLYMETHOD, SOURCEQTY from JOBLINESOURCE "
+                                    "order by HEADERSYSUNIQUEID")),
+              QStringLiteral("5001|Supply from Stock|0.0000 5002|Source on Demand|0.0000"));
+    // A new line's defaults.
+    EXPECT_EQ(stored(QStringLiteral("select ORDERQTY, LINESTATUS, LINECREATION, DISPLAYLINECONTENTS, ORDERUNITPRICE, "
+                                    "PRICEOVERRIDE from JOBLINES where SYSUNIQUEID = 5002")),
+              QStringLiteral("1.0000|Open|Standard|No Content Display|0.0000|0"));
+    // A deleted line takes its rows with it; the other keeps its own.
+    for (const char *child : {"JOBLINEPROPERTIES", "JOBLINEVARIANTS", "JOBLINEWARRANTIES", "JOBLINEREQUIREMENTS"})
+        exec(QStringLiteral("insert into %1 (HEADERSYSUNIQUEID) values (5001)").arg(QLatin1String(child)));
+    exec(QStringLiteral("delete from JOBLINES where SYSUNIQUEID = 5001"));
+    EXPECT_EQ(stored(QStringLiteral(
+                  "select (select count(*) from JOBLINEPROPERTIES) + (select count(*) from JOBLINEVARIANTS) + "
+                  "(select count(*) from JOBLINEWARRANTIES) + (select count(*) from JOBLINEREQUIREMENTS) + "
+                  "(select count(*) from JOBLINEPRICECHANGES), (select list(HEADERSYSUNIQUEID) from JOBLINESOURCE) "
+                  "from RDB$DATABASE")),
+              QStringLiteral("0|5002"));
+}
+
+TEST_F(JobLinesTest, UpdateJobLinePricesRepricesTheLinesOfALevelFromTheirCost)
+{
+    line(6001, 10, "INSTALL", "BOLT", "2", "15", "10", "15");
+    line(6002, 20, "MAIN", "BOLT", "2", "15", "10", "15");
+    line(6003, 30, "INSTALL", "BOLT", "2", "15", "0", "15");
+    line(6004, 40, "INSTALL", "PIPE", "1", "5", "3.3333", "0");
+    exec(QStringLiteral("update JOBLINES set ANALYSISCODE = 'PIPES' where SYSUNIQUEID = 6004"));
+    const char *columns = "select SYSUNIQUEID, ORDERUNITPRICE, PRICEOVERRIDE, DISCOUNTPERCENT, ORDERUNITTAX, "
+                          "ORDERUNITMARKUP, ORDERUNITMARGIN, EXTENDEDNETTPRICE from JOBLINES where SYSUNIQUEID in "
+                          "(%1) order by SYSUNIQUEID";
+    exec(QStringLiteral("execute procedure UPDATE_JOBLINEPRICES('J1', 'Job Task', 'INSTALL', 'Planned', 20)"));
+    EXPECT_EQ(stored(QString::fromLatin1(columns).arg(QStringLiteral("6001, 6002, 6003"))),
+              QStringLiteral("6001|12.0000|1|20.0000|1.8000000000|20.000000|16.666667|24.00 "
+                             "6002|15.0000|0|0.0000|0.0000000000|0.000000|0.000000|30.00 "
+                             "6003|15.0000|0|0.0000|0.0000000000|0.000000|0.000000|30.00"));
+    // 3.3333 x 1.15 = 3.833295, four decimals half away from zero; no
+    // customer price, no discount.
+    exec(QStringLiteral("execute procedure UPDATE_JOBLINEPRICES('J1', 'Analysis Code', 'PIPES', 'Planned', 15)"));
+    EXPECT_EQ(stored(QString::fromLatin1(columns).arg(QStringLiteral("6004"))).section(QLatin1Char('|'), 1, 3),
+              QStringLiteral("3.8333|1|0.0000"));
+}
+
+// ------------------------------------------------------------ the Lines page
+
+TEST_F(JobLinesTest, ACodeTypedBringsItsDefaultsAndIsStoredOnItsTask)
+{
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->Lines);
+    newLine(f, "bolt");
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    EXPECT_EQ(l.fieldByName(QStringLiteral("LINENUMBER")).asInt(), 10);
+    EXPECT_EQ(l.fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("BOLT"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(l.isEditing());
+    EXPECT_EQ(stored(QStringLiteral("select LINENUMBER, CODETYPE, LINECODE, LINEUNIT, LINEDESCRIPTION, ANALYSISCODE, "
+                                    "LINENOTES, TAXCODE, TASKNAME, TASKSEQUENCE, ORDERUNITPRICE, PRICEOVERRIDE, "
+                                    "EXTENDEDTOTALPRICE from JOBLINES where ORDERNUMBER = 'J1'")),
+              QStringLiteral("10|Item Code|BOLT|EA|Hex bolt|HARDWARE|Torque to 20 Nm|GST|MAIN|10|10.0000|0|11.50"));
+    // A line after 45 is numbered 55.
+    exec(QStringLiteral("update JOBLINES set LINENUMBER = 45"));
+    f->readLines();
+    settle();
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(l.fieldByName(QStringLiteral("LINENUMBER")).asInt(), 55);
+    l.cancel();
+    f->close();
+    settle();
+}
+
+TEST_F(JobLinesTest, ARefusedEntryKeepsTheFocusAndPostsNothing)
+{
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    // Saved without a code: refused, the line stays in edit.
+    f->acAdd->trigger();
+    settle();
+    editor(f, "edtCode")->setFocus();
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), QLatin1String(documents::kSelectACode));
+    EXPECT_TRUE(l.isEditing());
+    l.cancel();
+    const struct {
+        const char *type, *editor, *typed, *message;
+    } cases[] = {
+        {"Item Code", "edtCode", "NOPE", documents::kItemCodeUnknown},
+        {"Labour Code", "edtCode", "NOPE", documents::kLabourCodeUnknown},
+        {"Kitset Code", "edtCode", "OLDKIT", documents::kNotAKitset},
+        {"Kitset Code", "edtCode", "PLAIN", documents::kNotAKitset},
+        {"Item Code", "edtUnit", "BOX", jobs::kUnitUnknown},
+        {"Item Code", "edtTaskName", "XYZ", jobs::kTaskNameUnknown},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.typed);
+        f->acAdd->trigger();
+        settle();
+        ASSERT_TRUE(l.isEditing());
+        l.fieldByName(QStringLiteral("CODETYPE")).setValue(QLatin1String(c.type));
+        if (QLatin1String(c.editor) != QLatin1String("edtCode"))
+            type(editor(f, "edtCode"), QStringLiteral("BOLT"));
+        ui::clearShownMessages();
+        type(editor(f, c.editor), QLatin1String(c.typed));
+        settle();
+        EXPECT_EQ(lastMessageText(), QLatin1String(c.message));
+        EXPECT_TRUE(editor(f, c.editor)->hasFocus());
+        EXPECT_NE(l.fieldByName(QString::fromLatin1(c.editor == QLatin1String("edtCode") ? "LINECODE"
+                                                    : c.editor == QLatin1String("edtUnit") ? "LINEUNIT"
+                                                                                            : "TASKNAME"))
+                      .asString(),
+                  QLatin1String(c.typed));
+        l.cancel();
+        settle();
+    }
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from JOBLINES")), QStringLiteral("0"));
+    f->close();
+    settle();
+}
+
+TEST_F(JobLinesTest, TypedPricesDiscountsAndCostsAreKeptPerLine)
+{
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    const auto row = [&](int lineNo) {
+        return stored(QStringLiteral("select ORDERUNITPRICE, DISCOUNTPERCENT, EXTENDEDNETTPRICE, DISCOUNTAMOUNT, "
+                                     "ORDERUNITTAX, EXTENDEDTAX, EXTENDEDTOTALPRICE, PRICEOVERRIDE from JOBLINES "
+                                     "where LINENUMBER = %1")
+                          .arg(lineNo));
+    };
+    // Line 10: 3 at Disc % 10.
+    newLine(f, "BOLT");
+    type(editor(f, "edtOrderQty"), QStringLiteral("3"));
+    type(editor(f, "edtDiscount"), QStringLiteral("10"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(row(10), QStringLiteral("9.0000|10.0000|27.00|3.00|1.3500000000|4.05|31.05|1"));
+
+    // Line 20: a typed price with tax, 23.00, is 20.00 without it.
+    newLine(f, "BOLT");
+    type(editor(f, "edtOrderQty"), QStringLiteral("3"));
+    type(editor(f, "edtUnitInclPrice"), QStringLiteral("23"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(row(20), QStringLiteral("20.0000|-100.0000|60.00|-30.00|3.0000000000|9.00|69.00|1"));
+    EXPECT_EQ(stored(QStringLiteral("select ORDERUNITINCLPRICE from JOBLINES where LINENUMBER = 20")),
+              QStringLiteral("23.0000000000"));
+
+    // Line 30: ticked, cost 10 and markup 25.
+    newLine(f, "BOLT");
+    type(editor(f, "edtOrderQty"), QStringLiteral("3"));
+    l.fieldByName(QStringLiteral("PRICECHANGEDBYCOST")).setValue(1);
+    settle(3);
+    type(editor(f, "edtCost"), QStringLiteral("10"));
+    type(editor(f, "edtMarkup"), QStringLiteral("25"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(row(30), QStringLiteral("12.5000|-25.0000|37.50|-7.50|1.8750000000|5.63|43.13|1"));
+    EXPECT_EQ(stored(QStringLiteral("select ORDERUNITMARKUP, ORDERUNITMARGIN from JOBLINES where LINENUMBER = 30")),
+              QStringLiteral("25.000000|20.000000"));
+
+    // Line 20 again: its typed price stays through a quantity change, as
+    // its own mode is the price's.
+    ASSERT_TRUE(l.locate(QStringLiteral("LINENUMBER"), 20));
+    type(editor(f, "edtOrderQty"), QStringLiteral("2"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(row(20).section(QLatin1Char('|'), 0, 2), QStringLiteral("20.0000|-100.0000|40.00"));
+
+    // Unticking the override takes the engine's price again.
+    ASSERT_TRUE(l.locate(QStringLiteral("LINENUMBER"), 10));
+    l.edit();
+    l.fieldByName(QStringLiteral("PRICEOVERRIDE")).setValue(0);
+    settle(3);
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(row(10), QStringLiteral("10.0000|0.0000|30.00|0.00|1.5000000000|4.50|34.50|0"));
+    f->close();
+    settle();
+}
+
+TEST_F(JobLinesTest, ATypedPriceStaysWhenAnotherLineTakesADiscount)
+{
+    exec(QStringLiteral("update ITEMMASTER set STDSELLPRICE = 30 where ITEMCODE = 'BOLT'"));
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    newLine(f, "BOLT");
+    type(editor(f, "edtUnitPrice"), QStringLiteral("17.77"));
+    f->acSave->trigger();
+    settle();
+    newLine(f, "BOLT");
+    type(editor(f, "edtDiscount"), QStringLiteral("10"));
+    f->acSave->trigger();
+    settle();
+    ASSERT_TRUE(l.locate(QStringLiteral("LINENUMBER"), 10));
+    type(editor(f, "edtOrderQty"), QStringLiteral("2"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select ORDERUNITPRICE, DISCOUNTPERCENT, EXTENDEDNETTPRICE from JOBLINES "
+                                    "order by LINENUMBER")),
+              QStringLiteral("17.7700|40.7700|35.54 27.0000|10.0000|27.00"));
+    f->close();
+    settle();
+}
+
+TEST_F(JobLinesTest, ARepricingWritesEveryLineOrNoneAndRecalculatesTheJobOnce)
+{
+    exec(QStringLiteral("insert into PRICELEVELS (PRICELEVEL) values ('TRADE')"));
+    // The trade level sells BOLT at its standard cost of 5 plus 3.
+    exec(QStringLiteral("update ITEMMASTER set STANDARDCOST = 5 where ITEMCODE = 'BOLT'"));
+    exec(QStringLiteral("insert into ITEMSELLPRICES (ITEMCODE, PRICELEVEL, CALCULATIONMETHOD, PRICEFACTOR) "
+                        "values ('BOLT', 'TRADE', 'Std Cost + ($Value)', 3)"));
+    for (int i = 1; i <= 20; ++i)
+        line(7000 + i, i * 10, "MAIN", "BOLT", "1", "10", "0", "10", i == 20 ? 1 : 0);
+    exec(QStringLiteral("update JOBLINES set ORDERUNITPRICE = 11 where SYSUNIQUEID = 7020"));
+    exec(QStringLiteral("update JOBHEADER set OVERRIDEPRICELEVELS = 1"));
+    refreshReads();
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    const auto prices = [&] {
+        return stored(QStringLiteral("select list(ORDERUNITPRICE, ',') from (select ORDERUNITPRICE from JOBLINES "
+                                     "order by LINENUMBER)"));
+    };
+    const QString before = prices();
+    // The job recalculations of the program's own session.
+    const auto runs = [] {
+        return db::selectValue(core::companyDatabase(),
+                               QStringLiteral("select rdb$get_context('USER_SESSION', 'TVN_JOBVALUES_RUNS') "
+                                              "from rdb$database"))
+            .toInt();
+    };
+
+    const auto chooseLevel = [&](const QString &level) {
+        if (!f->qryMasterEntry_->isEditing())
+            f->qryMasterEntry_->edit();
+        f->qryMasterEntry_->fieldByName(QStringLiteral("PRICELEVEL")).setValue(level);
+        settle();
+    };
+    const auto answerRecalculate = [](int result) {
+        ui::setMessageAnswerer([result](const ui::MessageRequest &r) {
+            return r.text == QLatin1String(jobs::kJobRecalculateQuestion) ? result : ui::modalResultOf(r.defaultButton);
+        });
+    };
+
+    // No: nothing changes.
+    answerRecalculate(ui::mrNo);
+    chooseLevel(QStringLiteral("TRADE"));
+    EXPECT_EQ(prices(), before);
+    f->qryMasterEntry_->cancel();
+
+    // An error at the twelfth line: every line as it was, the job not held.
+    answerRecalculate(ui::mrYes);
+    exec(QStringLiteral("create exception TEST_LINE12 'line 12 refused'"));
+    exec(QStringLiteral("create trigger TEST_JOBLINES_LINE12 for JOBLINES before update as begin "
+                        "if (new.LINENUMBER = 120 and new.ORDERUNITPRICE = 8) then exception TEST_LINE12; end"));
+    chooseLevel(QStringLiteral("TRADE"));
+    EXPECT_EQ(prices(), before);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from BLOCKORDERRECALCULATE")), QStringLiteral("0"));
+    exec(QStringLiteral("drop trigger TEST_JOBLINES_LINE12"));
+
+    // Yes: the lines at the level's price, the overridden one kept; the job
+    // recalculated once.
+    chooseLevel(QString());
+    const int runsBefore = runs();
+    chooseLevel(QStringLiteral("TRADE"));
+    QStringList expected(19, QStringLiteral("8.0000"));
+    expected << QStringLiteral("11.0000");
+    EXPECT_EQ(prices(), expected.join(QLatin1Char(',')));
+    EXPECT_EQ(runs() - runsBefore, 1);
+    EXPECT_EQ(stored(QStringLiteral("select ORIGINALORDERAMOUNT from JOBHEADER where ORDERNUMBER = 'J1'")),
+              QStringLiteral("163.00"));
+    if (f->qryMasterEntry_->isEditing())
+        f->qryMasterEntry_->cancel();
+    f->close();
+    settle();
+}
+
+TEST(JobLinePricingRules, TheBatchDiscountRatiosTheDiscountedLines)
+{
+    // Ordered 900.00 after 100.00 of discount: 20 % of 1000 is 200, twice
+    // the discount there is.
+    EXPECT_EQ(*documents::BatchDiscountRatio(dec("900"), dec("100"), dec("20")), dec("2"));
+    EXPECT_EQ(documents::BatchDiscountRatio(dec("900"), dec("0"), dec("20")), std::nullopt);
+    EXPECT_EQ(jobs::JobBatchDiscountForLine(jobs::JobBatchDiscountScope::Ratio, dec("5"), dec("20"), dec("2")),
+              std::optional<db::Decimal>(dec("10")));
+    EXPECT_EQ(jobs::JobBatchDiscountForLine(jobs::JobBatchDiscountScope::Ratio, dec("0"), dec("20"), dec("2")),
+              std::nullopt);
+    EXPECT_EQ(jobs::JobBatchDiscountForLine(jobs::JobBatchDiscountScope::EveryLine, dec("0"), dec("20"), dec("2")),
+              std::optional<db::Decimal>(dec("20")));
+}
+
+} // namespace
+
+namespace {
+
+// ------------------------------------------------------------ alter markups
+
+TEST(AlterMarkupRules, AGroupsFiguresFromItsSums)
+{
+    const struct {
+        const char *price, *basis, *newMarkup;
+        const char *expected; // markup|new price|new profit
+    } cases[] = {
+        {"150", "100", "0", "50|100|0"},
+        {"150", "100", "20", "50|120|20"},
+        {"150", "0", "20", "0|0|0"},
+        {"150", "-10", "20", "0|-12|-2"},
+        {"100", "30", "33.333", "233.33|39.9999|10"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.price) + " on " + c.basis);
+        const jobs::MarkupFigures f = jobs::AlterMarkupFigures(dec(c.price), dec(c.basis), dec(c.newMarkup));
+        EXPECT_EQ(QStringList({plain(f.Markup), plain(f.NewPrice), plain(f.NewProfit)}).join(QLatin1Char('|')),
+                  QLatin1String(c.expected));
+    }
+    EXPECT_EQ(jobs::AlterMarkupLevelWord(jobs::MarkupJob), QStringLiteral("Job"));
+    EXPECT_EQ(jobs::AlterMarkupLevelWord(jobs::MarkupJobTask), QStringLiteral("Job Task"));
+    EXPECT_EQ(jobs::AlterMarkupLevelWord(jobs::MarkupLineType), QStringLiteral("Line Type"));
+    EXPECT_EQ(jobs::AlterMarkupLevelWord(jobs::MarkupAnalysisGroup), QStringLiteral("Analysis Code"));
+}
+
+TEST_F(JobLinesTest, AlterMarkupsPreviewsPerGroupAndTheJobIsRepricedByIt)
+{
+    // INSTALL: 150.00 on a planned cost of 100.00; MAIN 20.00 on 10.00.
+    line(9101, 10, "INSTALL", "BOLT", "10", "15", "10", "15");
+    line(9102, 20, "MAIN", "BOLT", "2", "10", "5", "10");
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    bool checked = false;
+    // The dialog as the user works it: the level "Job Task", a new markup
+    // typed on INSTALL, the level switched and back (the markup dropped),
+    // typed again, "Update".
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<jobs::TfrmAlterMarkups *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        settle(3);
+        EXPECT_FALSE(d->btnOK->isEnabled());
+        d->rgAdjustmentLevel->button(jobs::MarkupJobTask)->click();
+        settle(3);
+        db::MemTable &rows = *d->tblAlterMarkups_;
+        ASSERT_EQ(rows.recordCount(), 2);
+        ASSERT_TRUE(rows.locate(QStringLiteral("Name"), QStringLiteral("INSTALL")));
+        EXPECT_EQ(QStringList({rows.fieldByName(QStringLiteral("PlannedPrice")).asString(),
+                               rows.fieldByName(QStringLiteral("PlannedCost")).asString(),
+                               rows.fieldByName(QStringLiteral("Markup")).asString(),
+                               rows.fieldByName(QStringLiteral("Profit")).asString()}),
+                  QStringList({"150", "100", "50", "50"}));
+        const auto typeMarkup = [&](const char *markup) {
+            rows.locate(QStringLiteral("Name"), QStringLiteral("INSTALL"));
+            rows.edit();
+            rows.fieldByName(QStringLiteral("NewMarkup")).setValue(QString::fromLatin1(markup).toDouble());
+            rows.post();
+            settle(2);
+        };
+        typeMarkup("20");
+        EXPECT_EQ(rows.fieldByName(QStringLiteral("NewPrice")).asString(), QStringLiteral("120"));
+        EXPECT_EQ(rows.fieldByName(QStringLiteral("NewProfit")).asString(), QStringLiteral("20"));
+        EXPECT_TRUE(d->btnOK->isEnabled());
+        d->rgAdjustmentLevel->button(jobs::MarkupLineType)->click();
+        settle(2);
+        d->rgAdjustmentLevel->button(jobs::MarkupJobTask)->click();
+        settle(2);
+        rows.locate(QStringLiteral("Name"), QStringLiteral("INSTALL"));
+        EXPECT_TRUE(rows.fieldByName(QStringLiteral("NewMarkup")).isNull());
+        EXPECT_FALSE(d->btnOK->isEnabled());
+        typeMarkup("20");
+        checked = true;
+        d->btnOK->click();
+    });
+    f->Lines->acAlterMarkupsExecute();
+    settle();
+    EXPECT_TRUE(checked);
+    // Only INSTALL repriced: 10 x 1.20; the job worked out again and released.
+    EXPECT_EQ(stored(QStringLiteral("select SYSUNIQUEID, ORDERUNITPRICE, PRICEOVERRIDE from JOBLINES order by 1")),
+              QStringLiteral("9101|12.0000|1 9102|10.0000|0"));
+    EXPECT_EQ(stored(QStringLiteral("select ORIGINALORDERAMOUNT, (select count(*) from BLOCKORDERRECALCULATE) "
+                                    "from JOBHEADER where ORDERNUMBER = 'J1'")),
+              QStringLiteral("140.00|0"));
+    f->close();
+    settle();
+}
+
+} // namespace
