@@ -371,6 +371,55 @@ void TDocumentScreen::beginLinesLoop()
     }
 }
 
+void TDocumentScreen::runLinesLoop(const std::function<void(db::DataSet &)> &Post,
+                                   const std::function<void()> &AfterEachPost,
+                                   const std::function<void(const std::function<void()> &AfterPost)> &Run)
+{
+    if (!m_lines)
+        return;
+    db::SqlDataSet &l = *m_lines;
+    auto *set = qobject_cast<common::TLineSet *>(&l);
+    if (l.isEditing())
+        Post(l);
+    // The loop walks every line; the user is put back on the focused one.
+    const QVariant focused = l.isActive() && l.recNo() >= 0 ? l.fieldByName(QStringLiteral("SYSUNIQUEID")).value()
+                                                             : QVariant();
+    const auto backToFocused = [&l, focused] {
+        if (focused.isValid() && !focused.isNull())
+            l.locate(QStringLiteral("SYSUNIQUEID"), focused);
+    };
+    // Each line is written as it is posted, in the loop's unit of work, so
+    // that the order pricing after it sees it.
+    const QString key = m_docSpec.lines->linkField;
+    const int link = l.fieldByName(key).index();
+    const QVariant order = qryMasterEntry_->fieldByName(key).value();
+    const auto afterPost = [set, link, order, AfterEachPost] {
+        if (set && set->hasHeldChanges()) {
+            set->writePending(link, order);
+            set->pendingStored();
+        }
+        if (AfterEachPost)
+            AfterEachPost();
+    };
+    beginLinesLoop();
+    l.disableControls();
+    try {
+        Run(afterPost);
+    } catch (...) {
+        // Nothing of the loop was stored: the lines as they are.
+        if (set)
+            set->discardHeld();
+        l.enableControls();
+        ReopenLinesIfNeeded();
+        readLines();
+        backToFocused();
+        throw;
+    }
+    l.enableControls();
+    ReopenLinesIfNeeded();
+    backToFocused();
+}
+
 bool TDocumentScreen::linesLooping() const
 {
     return m_lines && m_lines->description == kLoopingMarker;

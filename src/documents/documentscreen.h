@@ -320,6 +320,15 @@ public:
     void reopenLines();
     // Ends the loop: the marker removed, the reopen asked for done.
     void ReopenLinesIfNeeded();
+    // A loop over the declared lines: the open line posted first (Post),
+    // Run handed the step after each line's post, which writes the line
+    // held for the loop's unit of work and then runs AfterEachPost (the
+    // order pricing that must see it); the lines read again once when it
+    // ends and the user put back on the line focused before (the screen
+    // reads its header again after). A loop that throws keeps nothing held
+    // and the lines as stored.
+    void runLinesLoop(const std::function<void(db::DataSet &)> &Post, const std::function<void()> &AfterEachPost,
+                      const std::function<void(const std::function<void()> &AfterPost)> &Run);
     bool linesNeedReopen() const { return m_linesNeedReopen; }
 
     // --- numbering: whether the header shown numbers automatically, and

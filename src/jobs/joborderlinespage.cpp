@@ -1084,16 +1084,6 @@ void TJobOrderLines::OverrideLinePrice(const db::Decimal &NewPrice)
 void TJobOrderLines::runLoop(const QString &Progress, const std::function<bool(db::DataSet &)> &Select,
                              const std::function<void(db::DataSet &)> &Prepare)
 {
-    db::SqlDataSet &l = lines();
-    auto *set = qobject_cast<common::TLineSet *>(&l);
-    if (l.isEditing())
-        common::PostDataSetWithRetry(l);
-    const QVariant focused = l.isActive() && l.recNo() >= 0 ? l.fieldByName(QStringLiteral("SYSUNIQUEID")).value()
-                                                             : QVariant();
-    const auto backToFocused = [&l, focused] {
-        if (focused.isValid() && !focused.isNull())
-            l.locate(QStringLiteral("SYSUNIQUEID"), focused);
-    };
     documents::LinesLoop loop;
     loop.Progress = Progress;
     loop.Select = Select;
@@ -1105,34 +1095,12 @@ void TJobOrderLines::runLoop(const QString &Progress, const std::function<bool(d
         if (jobs::CalculateJobLinePrice(price, headerContext(), PricingModes.modeOf(key), false))
             WriteJobLinePrice(Line, price);
     };
-    const int link = l.fieldByName(QStringLiteral("ORDERNUMBER")).index();
-    const QVariant order = header().fieldByName(QStringLiteral("ORDERNUMBER")).value();
-    // Each line is written as it is posted, in the loop's unit of work, so
-    // that the order pricing after it sees it.
-    loop.AfterPost = [this, set, link, order] {
-        if (set && set->hasHeldChanges()) {
-            set->writePending(link, order);
-            set->pendingStored();
-        }
-        RunJobOrderPricing();
-    };
-    m_screen->beginLinesLoop();
-    l.disableControls();
-    try {
-        documents::GuardScope processing(m_screen->guards(), {kLineProcessing});
-        RunJobLinesLoop(orderNumber(), l, loop);
-    } catch (...) {
-        if (set)
-            set->discardHeld();
-        l.enableControls();
-        m_screen->ReopenLinesIfNeeded();
-        m_screen->readLines();
-        backToFocused();
-        throw;
-    }
-    l.enableControls();
-    m_screen->ReopenLinesIfNeeded();
-    backToFocused();
+    m_screen->runLinesLoop([](db::DataSet &l) { common::PostDataSetWithRetry(l); }, [this] { RunJobOrderPricing(); },
+                           [this, &loop](const std::function<void()> &AfterPost) {
+                               loop.AfterPost = AfterPost;
+                               documents::GuardScope processing(m_screen->guards(), {kLineProcessing});
+                               RunJobLinesLoop(orderNumber(), lines(), loop);
+                           });
     m_screen->rereadHeader();
 }
 

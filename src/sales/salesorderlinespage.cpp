@@ -802,47 +802,13 @@ void TSalesOrderLines::OverrideLinePrice(const db::Decimal &NewPrice)
 
 void TSalesOrderLines::runLoop(const LinesLoop &Loop)
 {
-    db::SqlDataSet &l = lines();
-    auto *set = qobject_cast<common::TLineSet *>(&l);
-    if (l.isEditing())
-        l.post();
-    // The loop walks every line; the user is put back on the focused one.
-    const QVariant focused = l.isActive() && l.recNo() >= 0 ? l.fieldByName(QStringLiteral("SYSUNIQUEID")).value()
-                                                             : QVariant();
-    const auto backToFocused = [&l, focused] {
-        if (focused.isValid() && !focused.isNull())
-            l.locate(QStringLiteral("SYSUNIQUEID"), focused);
-    };
-    m_screen->beginLinesLoop();
-    l.disableControls();
-    try {
-        LinesLoop loop = Loop;
-        loop.PricingMode = PricingMode;
-        // Each line is written as it is posted, in the loop's unit of work,
-        // so that the order pricing step after it sees it.
-        const int link = l.fieldByName(QStringLiteral("ORDERNUMBER")).index();
-        const QVariant order = header().fieldByName(QStringLiteral("ORDERNUMBER")).value();
-        loop.AfterPost = [this, set, link, order] {
-            if (set && set->hasHeldChanges()) {
-                set->writePending(link, order);
-                set->pendingStored();
-            }
-            m_screen->ApplyOrderPricingMatrix();
-        };
-        RunLinesLoop(l, headerContext(), loop);
-    } catch (...) {
-        // Nothing of the loop was stored: the lines as they are.
-        if (set)
-            set->discardHeld();
-        l.enableControls();
-        m_screen->ReopenLinesIfNeeded();
-        m_screen->readLines();
-        backToFocused();
-        throw;
-    }
-    l.enableControls();
-    m_screen->ReopenLinesIfNeeded();
-    backToFocused();
+    m_screen->runLinesLoop([](db::DataSet &l) { l.post(); }, [this] { m_screen->ApplyOrderPricingMatrix(); },
+                           [this, &Loop](const std::function<void()> &AfterPost) {
+                               LinesLoop loop = Loop;
+                               loop.PricingMode = PricingMode;
+                               loop.AfterPost = AfterPost;
+                               RunLinesLoop(lines(), headerContext(), loop);
+                           });
     m_screen->rereadHeader();
 }
 
