@@ -138,7 +138,7 @@ const FormSpec kOrderHeader{QList<PageSpec>{
         // The button of the first line ("...") picks a customer's address.
         editField("edtDeliveryAddress1", "DELIVERYADDRESS1", "Delivery Address", 100),
         besidePrevious(buttonField("btnDeliveryAddress", "...")),
-        editField("edtDeliveryAddress2", "DELIVERYADDRESS2", "", 100),
+        editField("edtDeliveryAddress2", "DELIVERYADDRESS2", "Address", 100),
         buttonField("btnAdditionalDelivery", "Additional Delivery Address Details")}, .besidePrevious = true},
         // Shown only while the rules use approvals; the status is the
         // approver's, the date the database's.
