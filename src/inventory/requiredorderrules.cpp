@@ -42,6 +42,25 @@ RequirementReadBack readBackRequirement(db::Database &Database, db::Transaction 
     return r;
 }
 
+// The choice in one form whatever the values came from (the list's fields,
+// the database's read-back), so that equal choices compare equal.
+RequirementChoice comparable(const RequirementChoice &Choice)
+{
+    RequirementChoice c;
+    c.id = Choice.id;
+    c.requiredDate = Choice.requiredDate.toDate();
+    c.supplyOrderDate = Choice.supplyOrderDate.toDate();
+    c.supplyOrderType = Choice.supplyOrderType.toString();
+    c.supplyName = Choice.supplyName.toString();
+    c.supplyQty = Choice.supplyQty.toDouble();
+    c.fixedPrice = Choice.fixedPrice.toBool();
+    c.unitPrice = Choice.unitPrice.toDouble();
+    c.demandQty = Choice.demandQty.toDouble();
+    c.lineSelected = Choice.lineSelected.toBool();
+    c.assemblyVersion = Choice.assemblyVersion.toString();
+    return c;
+}
+
 } // namespace
 
 QString SupplyFromFor(const QString &ReqFor)
@@ -115,7 +134,7 @@ RequirementReadBack TRequirementWriteBack::writeRow(const RequirementChoice &Cho
         written.assemblyVersion = back.assemblyVersion;
         written.unitPrice = back.unitPrice;
     }
-    m_written.insert(Choice.id, written);
+    m_written.insert(Choice.id, comparable(written));
     return back;
 }
 
@@ -124,7 +143,7 @@ int TRequirementWriteBack::saveBack(const QList<RequirementChoice> &Edited)
     int count = 0;
     for (const RequirementChoice &choice : Edited) {
         const auto last = m_written.constFind(choice.id);
-        if (last != m_written.constEnd() && *last == choice)
+        if (last != m_written.constEnd() && *last == comparable(choice))
             continue;
         writeRow(choice);
         ++count;
