@@ -1,5 +1,6 @@
 #include "inventory/frmpurreqsplit.h"
 
+#include "common/gridlayouts.h"
 #include "core/messagedialog.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
@@ -32,7 +33,6 @@ TfrmPurReqSplit::TfrmPurReqSplit(db::DataSet &Requirement, QWidget *parent) : QD
 {
     setObjectName(QStringLiteral("frmPurReqSplit"));
     setWindowTitle(QStringLiteral("Purchase Requirements Split"));
-    setProperty("StoreName", QStringLiteral("PurchaseRequirementsSplit"));
     m_requirementId = qint64(Requirement.fieldByName(QStringLiteral("REQSYSUNIQUEID")).value().toDouble());
     auto *layout = new QVBoxLayout(this);
     auto *panel = new QFormLayout;
@@ -115,11 +115,13 @@ TfrmPurReqSplit::TfrmPurReqSplit(db::DataSet &Requirement, QWidget *parent) : QD
     connect(tblSplit_, &db::DataSet::stateChanged, this, [this](db::DataSetState) { updateButtons(); });
     updateButtons();
     resize(520, 360);
+    common::RestoreFormSizeFromRegistry(this, QStringLiteral("PurchaseRequirementsSplit"));
     g_splitOpen = true;
 }
 
 TfrmPurReqSplit::~TfrmPurReqSplit()
 {
+    core::RunHandler([this] { common::SaveFormSizeToRegistry(this, QStringLiteral("PurchaseRequirementsSplit")); });
     g_splitOpen = false;
 }
 

@@ -12,9 +12,14 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,7 +79,6 @@ QString rowText(db::DataSet &Rows, const char *Field)
 TfrmRequiredOrders::TfrmRequiredOrders(QWidget *parent)
     : ui::TScreenForm(QStringLiteral("frmRequiredOrders"), QStringLiteral("Create Required Orders"), parent)
 {
-    setProperty("StoreName", QStringLiteral("CreateRequiredOrders"));
     tblRequiredOrders_ = new db::MemTable(this);
     tblRequiredOrders_->setObjectName(QStringLiteral("tblRequiredOrders_"));
     DefineRequiredOrdersFilter(*tblRequiredOrders_);
@@ -120,8 +124,31 @@ TfrmRequiredOrders::TfrmRequiredOrders(QWidget *parent)
     btnClose = button("btnClose", QStringLiteral("Close"));
     layout->addLayout(buttons);
 
+    buildSettings();
+    layout->addWidget(gbSettings);
     buildGrid();
-    layout->addWidget(gridRequirements, 1);
+    pcRequirements = new QTabWidget(this);
+    pcRequirements->setObjectName(QStringLiteral("pcRequirements"));
+    tsList = new QWidget(pcRequirements);
+    tsList->setObjectName(QStringLiteral("tsList"));
+    auto *listLayout = new QVBoxLayout(tsList);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(gridRequirements);
+    pcRequirements->addTab(tsList, QStringLiteral("List"));
+    tsPurchaseDetail = buildDetailPage(false, lblPurchaseTask, edtPurchaseTask);
+    tsPurchaseDetail->setObjectName(QStringLiteral("tsPurchaseDetail"));
+    pcRequirements->addTab(tsPurchaseDetail, QStringLiteral("Purchase Detail"));
+    tsAssemblyDetail = buildDetailPage(true, lblAssemblyTask, edtAssemblyTask);
+    tsAssemblyDetail->setObjectName(QStringLiteral("tsAssemblyDetail"));
+    pcRequirements->addTab(tsAssemblyDetail, QStringLiteral("Assembly Detail"));
+    layout->addWidget(pcRequirements, 1);
+    // A detail page needs a row to show.
+    connect(pcRequirements, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index > 0 && tblRequirements_->isEmpty() && !tblRequirements_->isEditing())
+            pcRequirements->setCurrentWidget(tsList);
+    });
+    connect(DBViewRequirements, &QAbstractItemView::doubleClicked, this, [this] { showDetailPage(); });
+    connect(tblRequirements_, &db::DataSet::currentRowChanged, this, [this](int) { rowMoved(); });
 
     connect(btnSelectAll, &QPushButton::clicked, this, [this] { core::RunHandler([this] { SelectAll(1); }); });
     connect(btnDeselectAll, &QPushButton::clicked, this, [this] { core::RunHandler([this] { SelectAll(0); }); });
@@ -231,6 +258,116 @@ void TfrmRequiredOrders::buildGrid()
     DBViewRequirements->columnByFieldName(QStringLiteral("SYSUNIQUEID"))->setVisible(false);
 }
 
+void TfrmRequiredOrders::buildSettings()
+{
+    gbSettings = new QGroupBox(QStringLiteral("Purchase Settings"), this);
+    gbSettings->setObjectName(QStringLiteral("gbSettings"));
+    auto *row = new QHBoxLayout(gbSettings);
+    cbxGrouping = new QComboBox(gbSettings);
+    cbxGrouping->setObjectName(QStringLiteral("cbxGrouping"));
+    row->addWidget(cbxGrouping);
+    lblExplosion = new QLabel(QStringLiteral("Sub Assembly Explosion Policy"), gbSettings);
+    row->addWidget(lblExplosion);
+    cbxExplosion = new QComboBox(gbSettings);
+    cbxExplosion->setObjectName(QStringLiteral("cbxExplosion"));
+    cbxExplosion->addItems({QStringLiteral("Single Level"), QStringLiteral("Multi Level"), QStringLiteral("None")});
+    row->addWidget(cbxExplosion);
+    row->addStretch(1);
+}
+
+QWidget *TfrmRequiredOrders::buildDetailPage(bool Assembly, QLabel *&TaskLabel, QWidget *&TaskEdit)
+{
+    auto *page = new QWidget(this);
+    auto *columns = new QHBoxLayout(page);
+    auto *supply = new QFormLayout;
+    auto *source = new QFormLayout;
+    const auto edit = [&](QFormLayout *Form, const QString &Caption, const char *Field, bool ReadOnly) {
+        auto *e = new ui::TDBEdit(page);
+        e->setObjectName(QStringLiteral("edt%1%2").arg(Assembly ? QStringLiteral("A") : QStringLiteral("P"),
+                                                       QLatin1String(Field)));
+        e->setDataBinding(tblRequirements_, QLatin1String(Field));
+        e->setReadOnly(ReadOnly);
+        auto *label = new QLabel(Caption, page);
+        Form->addRow(label, e);
+        return std::pair{label, e};
+    };
+    auto *select = new ui::TDBCheckBox(QStringLiteral("Select"), page);
+    select->setObjectName(Assembly ? QStringLiteral("chbxASelect") : QStringLiteral("chbxPSelect"));
+    select->setDataBinding(tblRequirements_, QStringLiteral("LINESELECTED"));
+    supply->addRow(select);
+    if (Assembly) {
+        edit(supply, QStringLiteral("Assembly Order Date"), "SUPPLYORDERDATE", true);
+        edit(supply, QStringLiteral("Item Code"), "DEMANDCODE", true);
+        edit(supply, QStringLiteral("Description"), "DEMANDCODEDESCRIPTION", true);
+        edit(supply, QStringLiteral("Assembly Qty"), "SUPPLYQTY", false);
+        edit(supply, QStringLiteral("Assembly Unit"), "SUPPLYUNIT", true);
+        auto version = edit(supply, QStringLiteral("Version"), "ASSEMBLYVERSION", false);
+        version.second->setTag(3029);
+        connect(version.second, &QLineEdit::textEdited, version.second, [e = version.second](const QString &Text) {
+            if (Text != Text.toUpper()) {
+                const int at = e->cursorPosition();
+                e->setText(Text.toUpper());
+                e->setCursorPosition(at);
+            }
+        });
+        edit(supply, QStringLiteral("Line No"), "LINENUMBER", true);
+    } else {
+        edit(supply, QStringLiteral("Purchase Order Date"), "SUPPLYORDERDATE", true);
+        edit(supply, QStringLiteral("Purchase Order Type"), "SUPPLYORDERTYPE", false).second->setTag(1019);
+        edit(supply, QStringLiteral("Supplier"), "SUPPLYNAME", false).second->setTag(1001);
+        edit(supply, QStringLiteral("Code Type"), "DEMANDCODETYPE", true);
+        edit(supply, QStringLiteral("Code"), "DEMANDCODE", true);
+        edit(supply, QStringLiteral("Description"), "DEMANDCODEDESCRIPTION", true);
+        edit(supply, QStringLiteral("Purchase Qty"), "SUPPLYQTY", false);
+        edit(supply, QStringLiteral("Purchase Unit"), "SUPPLYUNIT", true);
+        edit(supply, QStringLiteral("Line No"), "LINENUMBER", true);
+        auto *fixed = new ui::TDBCheckBox(QStringLiteral("Fixed Price"), page);
+        fixed->setObjectName(QStringLiteral("chbxPFixedPrice"));
+        fixed->setDataBinding(tblRequirements_, QStringLiteral("SUPPLYFIXEDPRICE"));
+        supply->addRow(fixed);
+        auto price = edit(supply, QStringLiteral("Fixed Buy Price"), "SUPPLYUNITPRICE", false);
+        connect(tblRequirements_, &db::DataSet::fieldChanged, price.second,
+                [this, e = price.second](const QString &) {
+                    e->setEnabled(tblRequirements_->isActive() && !tblRequirements_->isEmpty()
+                                  && tblRequirements_->fieldByName(QStringLiteral("SUPPLYFIXEDPRICE")).asBool());
+                });
+    }
+    auto *sourceBox = new QGroupBox(QStringLiteral("Source of Requirement"), page);
+    sourceBox->setLayout(source);
+    edit(source, QStringLiteral("Required Date"), "REQUIREDDATE", false);
+    edit(source, QStringLiteral("Required From"), "DEMANDFROM", true);
+    edit(source, QStringLiteral("Requirement Order Type"), "DEMANDORDERTYPE", true);
+    edit(source, QStringLiteral("Requirement Order No"), "DEMANDORDERNUMBER", true);
+    edit(source, QStringLiteral("Required Qty"), "DEMANDQTY", true);
+    edit(source, QStringLiteral("Requirement Unit"), "DEMANDUNIT", true);
+    auto task = edit(source, QStringLiteral("Task Name"), "DEMANDTASKORSTEP", true);
+    TaskLabel = task.first;
+    TaskEdit = task.second;
+    columns->addLayout(supply, 1);
+    columns->addWidget(sourceBox, 1);
+    return page;
+}
+
+void TfrmRequiredOrders::showDetailPage()
+{
+    const QString mode = reqFor();
+    if (mode == kReqForPurchases)
+        pcRequirements->setCurrentWidget(tsPurchaseDetail);
+    else if (mode == kReqForAssembly)
+        pcRequirements->setCurrentWidget(tsAssemblyDetail);
+}
+
+void TfrmRequiredOrders::rowMoved()
+{
+    const QString type = tblRequirements_->isEmpty() ? QString() : rowText(*tblRequirements_, "DEMANDORDERTYPE");
+    for (auto [label, edit] : {std::pair{lblPurchaseTask, edtPurchaseTask}, {lblAssemblyTask, edtAssemblyTask}}) {
+        label->setText(type == QLatin1String("Assembly") ? QStringLiteral("Step Name") : QStringLiteral("Task Name"));
+        const bool shown = type == QLatin1String("Job") || type == QLatin1String("Assembly");
+        label->setVisible(shown);
+        edit->setVisible(shown);
+    }
+}
+
 QString TfrmRequiredOrders::reqFor() const
 {
     const QString value = tblRequiredOrders_->isEmpty()
@@ -288,7 +425,33 @@ void TfrmRequiredOrders::ShowList()
                           "DEMANDTASKORSTEP"})
         column(f)->setVisible(purchases || assembly);
     column("ASSEMBLYVERSION")->setVisible(assembly);
+    pcRequirements->setTabVisible(pcRequirements->indexOf(tsPurchaseDetail), purchases);
+    pcRequirements->setTabVisible(pcRequirements->indexOf(tsAssemblyDetail), assembly);
+    gbSettings->setTitle(purchases  ? QStringLiteral("Purchase Settings")
+                         : assembly ? QStringLiteral("Assembly Settings")
+                                    : QStringLiteral("Transfer Settings"));
+    cbxGrouping->clear();
+    if (purchases)
+        cbxGrouping->addItems({QStringLiteral("Combine requirements into single order by Supplier"),
+                               QStringLiteral("Individual Purchase Orders for each demand source")});
+    else if (assembly)
+        cbxGrouping->addItems({QStringLiteral("Individual Assembly Orders for each demand source"),
+                               QStringLiteral("Combine requirements into single Assembly Order by Item")});
+    cbxGrouping->setVisible(purchases || assembly);
+    lblExplosion->setVisible(assembly);
+    cbxExplosion->setVisible(assembly);
+    if (assembly) {
+        db::Database &database = core::companyDatabase();
+        db::Transaction read(&database, db::TransactionParams::read());
+        const QString policy =
+            db::selectValue(database, QStringLiteral("select first 1 SUBASSEMBLYEXPLOSIONDEFAULT from INVREPLENISHMENTRULES"),
+                            {}, &read)
+                .toString();
+        if (!policy.isEmpty())
+            cbxExplosion->setCurrentText(policy);
+    }
     common::RestoreGridLayout(this, gridRequirements, DBViewRequirements, QString());
+    common::RestoreFormSizeFromRegistry(this, QStringLiteral("CreateRequiredOrders"));
     LoadRequirementList();
 }
 
@@ -613,6 +776,7 @@ void TfrmRequiredOrders::closeEvent(QCloseEvent *event)
             return;
         }
         common::SaveGridLayout(this, gridRequirements, DBViewRequirements, QString());
+        core::RunHandler([this] { common::SaveFormSizeToRegistry(this, QStringLiteral("CreateRequiredOrders")); });
         m_closing = true;
     }
     ui::TScreenForm::closeEvent(event);

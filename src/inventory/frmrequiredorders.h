@@ -13,8 +13,11 @@
 #include <QStringList>
 
 class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 
 namespace db {
 class DataSet;
@@ -66,6 +69,18 @@ public:
     QPushButton *btnDelete = nullptr;
     QPushButton *btnSplit = nullptr;
     QPushButton *btnClose = nullptr;
+    QTabWidget *pcRequirements = nullptr;
+    QWidget *tsList = nullptr;
+    QWidget *tsPurchaseDetail = nullptr;
+    QWidget *tsAssemblyDetail = nullptr;
+    QGroupBox *gbSettings = nullptr;
+    QComboBox *cbxGrouping = nullptr;
+    QLabel *lblExplosion = nullptr;
+    QComboBox *cbxExplosion = nullptr;
+    QLabel *lblPurchaseTask = nullptr;
+    QLabel *lblAssemblyTask = nullptr;
+    QWidget *edtPurchaseTask = nullptr;
+    QWidget *edtAssemblyTask = nullptr;
     ui::TGrid *gridRequirements = nullptr;
     ui::TGridDBTableView *DBViewRequirements = nullptr;
 
@@ -74,6 +89,10 @@ protected:
 
 private:
     void buildGrid();
+    void buildSettings();
+    QWidget *buildDetailPage(bool Assembly, QLabel *&TaskLabel, QWidget *&TaskEdit);
+    void showDetailPage();
+    void rowMoved();
     void defineListFields(db::MemTable &Table);
     void lineSelectedChanged(db::DataSet &Rows);
     void beforePost(db::DataSet &Rows);
