@@ -64,7 +64,8 @@ TfrmPurReqSplit::TfrmPurReqSplit(db::DataSet &Requirement, QWidget *parent) : QD
     DBViewSplit->setDataSet(tblSplit_);
     DBViewSplit->addColumn(QStringLiteral("SUPPLYNAME"), QStringLiteral("Supplier"), 160, 1001);
     DBViewSplit->addColumn(QStringLiteral("SUPPLYQTY"), QStringLiteral("Qty"), 80)->setFooterKind(ui::SummaryKind::Sum);
-    DBViewSplit->addColumn(QStringLiteral("SUPPLYFIXEDPRICE"), QStringLiteral("Fixed Price"), 70);
+    DBViewSplit->addColumn(QStringLiteral("SUPPLYFIXEDPRICE"), QStringLiteral("Fixed Price"), 70)->properties.kind =
+        ui::EditorKind::CheckBox;
     DBViewSplit->addColumn(QStringLiteral("SUPPLYUNITPRICE"), QStringLiteral("Fixed Buy Price"), 90);
     layout->addWidget(gridSplit, 1);
 

@@ -256,6 +256,8 @@ void TfrmRequiredOrders::buildGrid()
         column->readOnly = !c.editable;
     }
     DBViewRequirements->columnByFieldName(QStringLiteral("SYSUNIQUEID"))->setVisible(false);
+    for (const char *f : {"LINESELECTED", "SUPPLYFIXEDPRICE"})
+        DBViewRequirements->columnByFieldName(QLatin1String(f))->properties.kind = ui::EditorKind::CheckBox;
 }
 
 void TfrmRequiredOrders::buildSettings()
