@@ -2,26 +2,16 @@
 // "Order Number": the number of a generated order typed by hand. A number
 // an order of that kind already holds is refused inside the dialog.
 
-#include <QDialog>
-#include <QString>
-
-class QLineEdit;
-class QPushButton;
+#include "documents/frminvoicenumber.h"
 
 namespace inventory {
 
-class TfrmOrderNumber : public QDialog {
+class TfrmOrderNumber : public documents::TTypedNumberDialog {
     Q_OBJECT
 public:
     // OrderKind: "Job Orders", "Purchase Orders" or "Assembly Orders".
     explicit TfrmOrderNumber(const QString &OrderKind, QWidget *parent = nullptr);
     QLineEdit *edtOrderNumber = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancel = nullptr;
-
-private:
-    void okClicked();
-    QString m_table;
 };
 
 // Shows "Order Number" starting with Prefix. OK gives the number as typed
