@@ -535,7 +535,8 @@ void TfrmRequiredOrders::LoadRequirementList()
             tblRequirements_->fieldByName(QStringLiteral("REQSYSUNIQUEID")).setValue(q.value(QStringLiteral("SYSUNIQUEID")).toDouble());
             tblRequirements_->fieldByName(QStringLiteral("RECID")).setValue(++row);
             tblRequirements_->post();
-            if (!core::UpdateProgress(row)) {
+            // The bar (and an Escape) every 64 rows: events run at each.
+            if ((row % 64 == 0 || row == count) && !core::UpdateProgress(row)) {
                 cancelled = true;
                 break;
             }
