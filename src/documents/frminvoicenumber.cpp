@@ -12,49 +12,63 @@
 
 namespace documents {
 
-TfrmInvoiceNumber::TfrmInvoiceNumber(QWidget *parent) : QDialog(parent)
+TTypedNumberDialog::TTypedNumberDialog(const Texts &Texts, QWidget *parent) : QDialog(parent), m_texts(Texts)
 {
-    setObjectName(QStringLiteral("frmInvoiceNumber"));
-    setWindowTitle(QStringLiteral("Invoice Number"));
+    setObjectName(Texts.objectName);
+    setWindowTitle(Texts.caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("Please type an Invoice Number"), this);
+    auto *label = new QLabel(Texts.prompt, this);
     layout->addWidget(label);
-    edtInvoiceNo = new QLineEdit(this);
-    edtInvoiceNo->setObjectName(QStringLiteral("edtInvoiceNo"));
-    edtInvoiceNo->setMaxLength(15);
-    label->setBuddy(edtInvoiceNo);
-    layout->addWidget(edtInvoiceNo);
+    edtNumber = new QLineEdit(this);
+    edtNumber->setObjectName(Texts.editName);
+    edtNumber->setMaxLength(15);
+    label->setBuddy(edtNumber);
+    layout->addWidget(edtNumber);
     auto *buttons = new QDialogButtonBox(this);
     btnOK = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     btnCancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOK, &QPushButton::clicked, this, &TfrmInvoiceNumber::okClicked);
+    connect(btnOK, &QPushButton::clicked, this, &TTypedNumberDialog::okClicked);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
 }
 
-void TfrmInvoiceNumber::okClicked()
+void TTypedNumberDialog::startWith(const QString &Text)
 {
-    edtInvoiceNo->setText(edtInvoiceNo->text().trimmed());
-    if (common::RecordExists(QStringLiteral("SALESINVOICEHEADER"), QStringLiteral("INVOICENUMBER"),
-                             edtInvoiceNo->text())) {
-        core::ShowMessageDialog(QStringLiteral("Sorry, this Invoice Number exists"), core::MsgKind::Information,
-                                ui::BtnOK);
-        edtInvoiceNo->setFocus();
-        edtInvoiceNo->selectAll();
+    edtNumber->setText(Text);
+    edtNumber->setCursorPosition(int(edtNumber->text().size()));
+}
+
+void TTypedNumberDialog::okClicked()
+{
+    if (m_texts.trimsTyped)
+        edtNumber->setText(edtNumber->text().trimmed());
+    if (common::RecordExists(m_texts.table, m_texts.field, edtNumber->text().trimmed())) {
+        core::ShowMessageDialog(m_texts.takenMessage, core::MsgKind::Information, ui::BtnOK);
+        edtNumber->setFocus();
+        edtNumber->selectAll();
         return;
     }
     accept();
 }
 
+TfrmInvoiceNumber::TfrmInvoiceNumber(QWidget *parent)
+    : TTypedNumberDialog({QStringLiteral("frmInvoiceNumber"), QStringLiteral("Invoice Number"),
+                          QStringLiteral("Please type an Invoice Number"), QStringLiteral("edtInvoiceNo"),
+                          QStringLiteral("SALESINVOICEHEADER"), QStringLiteral("INVOICENUMBER"),
+                          QStringLiteral("Sorry, this Invoice Number exists"), true},
+                         parent)
+{
+    edtInvoiceNo = edtNumber;
+}
+
 QString AskInvoiceNumber(const QString &Proposal)
 {
     TfrmInvoiceNumber dialog(QApplication::activeWindow());
-    dialog.edtInvoiceNo->setText(Proposal);
-    dialog.edtInvoiceNo->setCursorPosition(int(Proposal.size()));
+    dialog.startWith(Proposal);
     dialog.exec();
     return dialog.edtInvoiceNo->text();
 }

@@ -1,9 +1,14 @@
 #include "inventory/inventoryscreens.h"
 
 #include "core/screenregistry.h"
+#include "platform/db/dataset.h"
 #include "inventory/availability/frminventoryavailability.h"
 #include "inventory/frminventoryadjustments.h"
 #include "inventory/frminventorytransfer.h"
+#include "inventory/frmrequiredorders.h"
+#include "inventory/frmrequiredordersselection.h"
+
+#include <QDate>
 
 namespace inventory {
 
@@ -20,6 +25,23 @@ void RegisterInventoryScreens()
     });
     core::RegisterOpenRoutine(QStringLiteral("ShowInventoryTransfer"), [](const QVariantList &) {
         ShowInventoryTransfer();
+        return QVariant();
+    });
+    // (order number, order type, "Purchase Orders" or "Assembly Orders",
+    // latest required date).
+    core::RegisterOpenRoutine(QStringLiteral("ShowRequiredOrders"), [](const QVariantList &args) {
+        ShowRequiredOrders(args.value(0).toString(), args.value(1).toString(), args.value(2).toString(),
+                           args.value(3).toDate());
+        return QVariant();
+    });
+    // The filter table is the caller's; it lives for the call.
+    core::RegisterOpenRoutine(QStringLiteral("ShowRequiredOrdersSelection"), [](const QVariantList &args) {
+        auto *table = qobject_cast<db::MemTable *>(args.value(0).value<QObject *>());
+        return QVariant(table && ShowRequiredOrdersSelection(*table));
+    });
+    core::RegisterOpenRoutine(QStringLiteral("ShowRequiredOrdersFromSelection"), [](const QVariantList &args) {
+        if (auto *table = qobject_cast<db::MemTable *>(args.value(0).value<QObject *>()))
+            ShowRequiredOrdersFromSelection(*table);
         return QVariant();
     });
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Services of inventory movements and supply planning that other
-// subsystems call. Until the screens behind them are built each opens its
-// placeholder through the core's open-routine registry, under the same
-// routine name the actions use.
+// subsystems call; the required-orders dialogs define them
+// (frmrequiredordersselection.cpp, frmrequiredorders.cpp).
 
 namespace db {
 class MemTable;

@@ -1,4 +1,6 @@
 #include "jobs/frmjoborders.h"
+
+#include "documents/supplyplanning.h"
 #include "jobs/frmaltermarkups.h"
 #include "jobs/joborderlinespage.h"
 #include "jobs/joborderrules.h"
@@ -791,13 +793,13 @@ void TfrmJobOrders::addCommands()
          [header] {
              core::CallOpenRoutine(QStringLiteral("ShowRequiredOrders"),
                                    {header(), QStringLiteral("Job"), QStringLiteral("Purchase Orders"),
-                                    QDate::currentDate()});
+                                    documents::GetLatestRequirementDate(header(), QStringLiteral("Job"))});
          }},
         {"acJobAssyReq", "", "",
          [header] {
              core::CallOpenRoutine(QStringLiteral("ShowRequiredOrders"),
                                    {header(), QStringLiteral("Job"), QStringLiteral("Assembly Orders"),
-                                    QDate::currentDate()});
+                                    documents::GetLatestRequirementDate(header(), QStringLiteral("Job"))});
          }},
         {"acJobBudgets", "", "", opens("ShowJobBudgets", {}, {}, "Job Budgets")},
         {"acJobCapabilities", "", "", opens("ShowJobCapabilities", {}, {}, "Job Capabilities")},

@@ -1,4 +1,6 @@
 #include "production/frmassemblyorders.h"
+
+#include "documents/supplyplanning.h"
 #include "production/assemblyorderrules.h"
 #include "production/productiongrids.h"
 #include "production/productionservices.h"
@@ -435,7 +437,8 @@ void TfrmAssemblyOrders::addCommands()
             const QString n = number();
             if (!n.trimmed().isEmpty())
                 core::CallOpenRoutine(QStringLiteral("ShowRequiredOrders"),
-                                      {n, QStringLiteral("Assembly"), QLatin1String(target), QDate::currentDate()});
+                                      {n, QStringLiteral("Assembly"), QLatin1String(target),
+                                       documents::GetLatestRequirementDate(n, QStringLiteral("Assembly"))});
         };
     };
     const auto postLine = [this] {

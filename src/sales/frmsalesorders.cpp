@@ -1,4 +1,6 @@
 #include "sales/frmsalesorders.h"
+
+#include "documents/supplyplanning.h"
 #include "documents/ordersettings.h"
 #include "sales/salesorderlinespage.h"
 #include "sales/quoteconversion.h"
@@ -379,6 +381,17 @@ void TfrmSalesOrders::addCommands()
             core::CallOpenRoutine(Routine, QVariantList(Before) << number << After);
         };
     };
+    // The order's requirements in "Create Required Orders", up to a year
+    // past its latest required date.
+    const auto requirements = [this](const char *ReqFor) {
+        return [this, ReqFor] {
+            const QString number = currentOrderNumber();
+            if (!number.trimmed().isEmpty())
+                core::CallOpenRoutine(QStringLiteral("ShowRequiredOrders"),
+                                      {number, QStringLiteral("Sales"), QLatin1String(ReqFor),
+                                       documents::GetLatestRequirementDate(number, QStringLiteral("Sales"))});
+        };
+    };
     const Command commands[] = {
         {"acPrint", "Print", "Ctrl+Alt+P", [this] { PrintOrder(0); }},
         {"acDirectPrint", "Print", "Ctrl+P", [this] { PrintOrder(2); }},
@@ -410,8 +423,8 @@ void TfrmSalesOrders::addCommands()
                  core::ShowLocationMap(number, QStringLiteral("Sales"));
          }},
         {"acSalesLineImages", "", "", notYet("Sales line images are")},
-        {"acSalesPOReq", "", "", notYet("Creating the required purchase orders of an order is")},
-        {"acSalesAssyReq", "", "", notYet("Creating the required assembly orders of an order is")}};
+        {"acSalesPOReq", "", "", requirements("Purchase Orders")},
+        {"acSalesAssyReq", "", "", requirements("Assembly Orders")}};
     for (const Command &c : commands) {
         if (MasterActions->find(QLatin1String(c.name)))
             continue;

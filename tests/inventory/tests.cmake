@@ -18,3 +18,6 @@ target_sources(inventory_tests PRIVATE
 target_sources(inventory_tests PRIVATE
   inventory/transferscreen_test.cpp
 )
+target_sources(inventory_tests PRIVATE
+  inventory/requiredorders_test.cpp
+)
