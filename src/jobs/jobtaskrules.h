@@ -1,0 +1,42 @@
+#pragma once
+// The rules of job tasks that need no screen: the completion figures a task
+// shows when its completion is estimated by hand, and the words the task
+// tables and settings use.
+//
+// Names as this system keeps them: task-level estimating is on when
+// JOBRULES.COMPLETIONESTIMATINGLEVEL is "Task"; which labour codes a task
+// resource may plan under is LABOURRULES.LABOURCODEUSED.
+
+#include "platform/db/decimal.h"
+
+#include <QString>
+
+namespace jobs {
+
+inline const QString kTaskLevelEstimating = QStringLiteral("Task");
+inline const QString kAnyLabourCode = QStringLiteral("Any Labour Code");
+inline const QString kDefaultEmployeeLabourCode = QStringLiteral("Default Employee Labour Code");
+inline const QString kOnlyOrderLabourCodes = QStringLiteral("Only Labour Codes from Order");
+
+// One side (cost or time) of a task's completion, as its columns hold it.
+struct TaskCompletion {
+    db::Decimal Calculated; // COSTCALCULATEDPERCENT / TIMECALCULATEDPERCENT
+    db::Decimal Estimated;  // COSTESTIMATEDPERCENT / TIMEESTIMATEDPERCENT
+    db::Decimal Variance;   // COSTVARIANCETOCALC / TIMEVARIANCETOCALC
+    db::Decimal Actual;     // TASKACTUALCOSTS / TASKACTUALTIME
+    db::Decimal Planned;    // TASKPLANNEDCOSTS / TASKPLANNEDTIME
+    db::Decimal Projected;  // TASKPROJECTEDCOSTS / TASKPROJECTEDTIME
+    db::Decimal ProjectedOverPlanned; // TASKPROPLANCOSTPERCENT / TASKPROPLANTIMEPERCENT
+};
+
+// After the estimated % changed: the variance (calculated less estimated,
+// two decimals, only while a calculated % exists), the projected figure at
+// completion (the actual scaled up to 100 %, four decimals, 0 for an
+// estimate of 0) and how far the projection lies over the plan in % (two
+// decimals, 0 without a plan).
+void ApplyEstimatedCompletion(TaskCompletion &Completion);
+
+// The override switched off: the estimate follows the calculation again.
+void ClearCompletionOverride(TaskCompletion &Completion);
+
+} // namespace jobs
