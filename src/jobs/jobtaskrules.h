@@ -9,7 +9,13 @@
 
 #include "platform/db/decimal.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QVariantMap>
+
+namespace db {
+class Transaction;
+}
 
 namespace jobs {
 
@@ -38,5 +44,27 @@ void ApplyEstimatedCompletion(TaskCompletion &Completion);
 
 // The override switched off: the estimate follows the calculation again.
 void ClearCompletionOverride(TaskCompletion &Completion);
+
+// The one job line a fixed-price task ("A Single Task Bill is Linked to this
+// Task") is invoiced by.
+struct TaskBillLine {
+    QString OrderNumber, TaskName;
+    QString BillCode, BillDescription, BillUnit;
+    db::Decimal Quantity;     // TASKBILLQTY
+    db::Money UnitPrice;      // TASKBILLUNITPRICE, where the price starts from
+    bool PriceOverride = false;
+    QDateTime OrderDate;      // the job's
+    QString Customer;         // the job's
+    QString TaxCode;          // from the tax matrix for the customer and bill
+};
+
+// The line written "Open" as the job's next line, code type "Task Bill
+// Code", priced by the line price engine, inside Transaction.
+void WriteTaskBillLine(const TaskBillLine &Line, db::Transaction *Transaction);
+
+// A new task (Columns: JOBTASKS column -> value) stored, and for a
+// fixed-price task its task-bill line with it, in one unit of work: when
+// the line cannot be written neither is stored and the error passes on.
+void InsertJobTask(const QVariantMap &Columns, const TaskBillLine *BillLine);
 
 } // namespace jobs

@@ -404,4 +404,49 @@ TEST_F(JobTasksTest, ChangeTaskNameRefusesBlankAndUsedNames)
     EXPECT_EQ(name, QStringLiteral("HALF"));
 }
 
+TEST_F(JobTasksTest, AFixedPriceTaskIsStoredWithItsTaskBillLineOrNotAtAll)
+{
+    rows({QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, CODETYPE, LINECODE) "
+                         "values ('J50', 30, 'OTHER', 'Labour Code', 'LAB')")});
+    const auto columns = [](const char *name) {
+        return QVariantMap{{QStringLiteral("ORDERNUMBER"), QStringLiteral("J50")},
+                           {QStringLiteral("TASKNAME"), QLatin1String(name)},
+                           {QStringLiteral("TASKSEQUENCE"), 10},
+                           {QStringLiteral("TASKTOJOBLINES"), documents::kSingleTaskBillLink},
+                           {QStringLiteral("TASKBILLCODE"), QStringLiteral("TB1")}};
+    };
+    jobs::TaskBillLine bill;
+    bill.OrderNumber = QStringLiteral("J50");
+    bill.TaskName = QStringLiteral("BILL");
+    bill.BillCode = QStringLiteral("TB1");
+    bill.BillDescription = QStringLiteral("Hull clean");
+    bill.BillUnit = QStringLiteral("EA");
+    bill.Quantity = decimal("2");
+    bill.UnitPrice = decimal("450.00");
+    bill.PriceOverride = true;
+    bill.OrderDate = at(1, 3, "00:00");
+    bill.Customer = QStringLiteral("Harbour Marine");
+    bill.TaxCode = QStringLiteral("GST");
+    jobs::InsertJobTask(columns("BILL"), &bill);
+    refreshReads();
+    EXPECT_EQ(committed(QStringLiteral("select LINESTATUS || '|' || LINENUMBER || '|' || CODETYPE || '|' || LINECODE "
+                                       "|| '|' || LINEDESCRIPTION || '|' || LINEUNIT || '|' || cast(ORDERQTY as "
+                                       "numeric(18,2)) || '|' || cast(ORDERUNITPRICE as numeric(18,2)) || '|' || "
+                                       "EXTENDEDNETTPRICE || '|' || cast(ORDERUNITTAX as numeric(18,2)) || '|' || "
+                                       "EXTENDEDTAX || '|' || EXTENDEDTOTALPRICE || '|' || TASKNAME from JOBLINES "
+                                       "where TASKNAME = 'BILL'"))
+                  .toString(),
+              QStringLiteral("Open|40|Task Bill Code|TB1|Hull clean|EA|2.00|450.00|900.00|67.50|135.00|1035.00|BILL"));
+
+    // a line that cannot be written: neither the task nor the line is kept
+    bill.TaskName = QStringLiteral("HUGE");
+    bill.Quantity = decimal("99999999999999");
+    EXPECT_ANY_THROW(jobs::InsertJobTask(columns("HUGE"), &bill));
+    refreshReads();
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from JOBTASKS where TASKNAME = 'HUGE'")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from JOBLINES where TASKNAME = 'HUGE'")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from JOBLINES")).toInt(), 2);
+}
+
 } // namespace jobtaskstest
