@@ -1,6 +1,7 @@
 #include "jobs/jobtaskrules.h"
 
 #include "core/fieldlookups.h"
+#include "documents/jobtasks.h"
 #include "documents/numbering.h"
 #include "items/itemservices.h"
 #include "platform/db/database.h"
@@ -87,6 +88,20 @@ void InsertJobTask(const QVariantMap &Columns, const TaskBillLine *BillLine)
     if (BillLine)
         WriteTaskBillLine(*BillLine, unit.transaction());
     unit.commit();
+}
+
+QString JobTaskPostRefusal(const QString &OrderNumber, const QString &TaskName, const QString &Link,
+                           const QString &BillCode, bool Inserting, const QString &OldName)
+{
+    if (TaskName.trimmed().isEmpty())
+        return QStringLiteral("Please enter a Task Name");
+    if (documents::IsSingleTaskBillLink(Link) && BillCode.trimmed().isEmpty())
+        return QStringLiteral("You must select a Task Bill Code for a Fixed Price Job");
+    // A stored task keeping its own name, in whatever case, is no duplicate.
+    const bool renamed = !Inserting && TaskName.compare(OldName, Qt::CaseInsensitive) != 0;
+    if ((Inserting || renamed) && documents::JobTaskNameTaken(OrderNumber, TaskName))
+        return QStringLiteral("Sorry - Duplicates are not allowed");
+    return {};
 }
 
 } // namespace jobs

@@ -67,4 +67,11 @@ void WriteTaskBillLine(const TaskBillLine &Line, db::Transaction *Transaction);
 // the line cannot be written neither is stored and the error passes on.
 void InsertJobTask(const QVariantMap &Columns, const TaskBillLine *BillLine);
 
+// Why a task may not be posted, empty when it may; asked in this order: a
+// blank name, a fixed-price task without its bill code, and a name the
+// job already has, ignoring letter case (on insert, and on a rename of a
+// stored task, OldName its stored name, to another task's name).
+QString JobTaskPostRefusal(const QString &OrderNumber, const QString &TaskName, const QString &Link,
+                           const QString &BillCode, bool Inserting, const QString &OldName = QString());
+
 } // namespace jobs

@@ -449,4 +449,32 @@ TEST_F(JobTasksTest, AFixedPriceTaskIsStoredWithItsTaskBillLineOrNotAtAll)
     EXPECT_EQ(committed(QStringLiteral("select count(*) from JOBLINES")).toInt(), 2);
 }
 
+TEST_F(JobTasksTest, TheChecksBeforeATaskIsPostedComeInOrder)
+{
+    task("J50", "INSTALL", 10, 1, "Hours");
+    task("J50", "FIT", 20, 1, "Hours");
+    const QString single = documents::kSingleTaskBillLink;
+    const QString multiple = documents::kMultipleJobLinesLink;
+    struct Case {
+        const char *name, *oldName;
+        QString link;
+        const char *billCode;
+        bool inserting;
+        const char *refusal;
+    } cases[] = {
+        {"  ", "", single, "", true, "Please enter a Task Name"},
+        {"BILL", "", single, " ", true, "You must select a Task Bill Code for a Fixed Price Job"},
+        {"install", "", multiple, "", true, "Sorry - Duplicates are not allowed"},
+        {"INSTALL", "FIT", multiple, "", false, "Sorry - Duplicates are not allowed"},
+        {"fit", "FIT", multiple, "", false, ""},
+        {"NEW", "", single, "TB1", true, ""},
+        {"FIT", "FIT", single, "", false, "You must select a Task Bill Code for a Fixed Price Job"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(jobs::JobTaskPostRefusal(QStringLiteral("J50"), QLatin1String(c.name), c.link,
+                                           QLatin1String(c.billCode), c.inserting, QLatin1String(c.oldName)),
+                  QLatin1String(c.refusal))
+            << c.name << " from " << c.oldName;
+}
+
 } // namespace jobtaskstest
