@@ -104,4 +104,15 @@ QString JobTaskPostRefusal(const QString &OrderNumber, const QString &TaskName, 
     return {};
 }
 
+QVariantMap NewJobTaskDefaults(const QString &OrderNumber, double DefaultDuration, const QString &DefaultScale)
+{
+    return {{QStringLiteral("ORDERNUMBER"), OrderNumber},
+            {QStringLiteral("TASKSEQUENCE"), documents::GetNextJobTaskSequence(OrderNumber, true)},
+            {QStringLiteral("TASKTOJOBLINES"), documents::kMultipleJobLinesLink},
+            {QStringLiteral("TASKBILLQTY"), 1},
+            {QStringLiteral("TASKESTIMATEDDURATION"), DefaultDuration},
+            {QStringLiteral("DURATIONSCALE"),
+             DefaultScale.trimmed().isEmpty() ? QStringLiteral("Hours") : DefaultScale}};
+}
+
 } // namespace jobs

@@ -74,4 +74,10 @@ void InsertJobTask(const QVariantMap &Columns, const TaskBillLine *BillLine);
 QString JobTaskPostRefusal(const QString &OrderNumber, const QString &TaskName, const QString &Link,
                            const QString &BillCode, bool Inserting, const QString &OldName = QString());
 
+// The columns a new task of the job starts with (the table gives the
+// rest): the next sequence (the highest plus 10, 10 for the first), many
+// job lines, a bill quantity of 1, and the company's default duration,
+// whose blank scale counts as "Hours".
+QVariantMap NewJobTaskDefaults(const QString &OrderNumber, double DefaultDuration, const QString &DefaultScale);
+
 } // namespace jobs

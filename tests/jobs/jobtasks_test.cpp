@@ -477,4 +477,24 @@ TEST_F(JobTasksTest, TheChecksBeforeATaskIsPostedComeInOrder)
             << c.name << " from " << c.oldName;
 }
 
+TEST_F(JobTasksTest, NewTasksFollowTheHighestSequenceByTen)
+{
+    const auto nextSequence = [] {
+        return jobs::NewJobTaskDefaults(QStringLiteral("J50"), 2, QString()).value(QStringLiteral("TASKSEQUENCE")).toInt();
+    };
+    EXPECT_EQ(nextSequence(), 10);
+    QVariantMap first = jobs::NewJobTaskDefaults(QStringLiteral("J50"), 2, QString());
+    first.insert(QStringLiteral("TASKNAME"), QStringLiteral("FIRST"));
+    jobs::InsertJobTask(first, nullptr);
+    refreshReads();
+    EXPECT_EQ(nextSequence(), 20);
+    task("J50", "ODD", 35, 1, "Hours");
+    EXPECT_EQ(nextSequence(), 45);
+    EXPECT_EQ(committed(QStringLiteral("select TASKSEQUENCE || '|' || DURATIONSCALE || '|' || "
+                                       "cast(TASKESTIMATEDDURATION as integer) || '|' || TASKSTATUS from JOBTASKS "
+                                       "where TASKNAME = 'FIRST'"))
+                  .toString(),
+              QStringLiteral("10|Hours|2|Planned"));
+}
+
 } // namespace jobtaskstest
