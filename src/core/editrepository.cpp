@@ -118,6 +118,11 @@ EditRepository::EditRepository()
          "DEFAULT_LABOURCOST", "TIMESHEET_STYLE", "INTERPRETED_STYLE"})
         m_combos << RepositoryComboEditor{QString::fromLatin1(domain), DomainTag, {}};
     m_combos << RepositoryComboEditor{QStringLiteral("RESOURCE_TYPE"), DomainTag, {}};
+    // Where a job task stands, how it meets the task before it, and which
+    // labour codes its resources may plan under.
+    m_combos << RepositoryComboEditor{QStringLiteral("TASK_STATUS"), DomainTag, {}};
+    m_combos << RepositoryComboEditor{QStringLiteral("STEP_OVERLAP"), DomainTag, {}};
+    m_combos << RepositoryComboEditor{QStringLiteral("LABOURCODE_RULE"), DomainTag, {}};
     // The kind of a contact's company, how an employee is engaged, and why
     // an employee is away.
     m_combos << RepositoryComboEditor{QStringLiteral("CONTACT_TYPE"), DomainTag, {}};

@@ -3,6 +3,7 @@
 #include "common/existencetests.h"
 #include "core/fieldlookups.h"
 #include "core/systemsettings.h"
+#include "items/resourceids.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -120,6 +121,15 @@ bool JobTaskNameExists(const QString &OrderNumber, const QString &TaskName)
                                           TaskName, QStringLiteral("Exists"));
 }
 
+bool JobTaskNameTaken(const QString &OrderNumber, const QString &TaskName)
+{
+    return !firstText(QStringLiteral("Select first 1 TASKNAME from JOBTASKS where UPPER(ORDERNUMBER) || "
+                                     "ASCII_CHAR(31) || UPPER(TASKNAME) = UPPER(:ORDERNUMBER) || ASCII_CHAR(31) || "
+                                     "UPPER(:TASKNAME)"),
+                      {{kOrderNumber, OrderNumber}, {kTaskName, TaskName}})
+                .isEmpty();
+}
+
 int GetJobTaskSequence(const QString &OrderNumber, const QString &TaskName)
 {
     if (TaskName.trimmed().isEmpty())
@@ -228,6 +238,42 @@ QDateTime GetWarrantyExpiryDate(const QString &WarrantyCode, const QDateTime &St
         return StartDate.addSecs(qint64(term) * 24 * 3600);
     // QDate::addMonths keeps the day and clips it to a shorter month's end.
     return StartDate.addMonths(term);
+}
+
+qint64 GetResourceSysUniqueID(const QString &ResourceName, const QString &ResourceType)
+{
+    return firstText(QStringLiteral("Select SYSUNIQUEID from RESOURCEMASTER where RESOURCETYPE=:RESOURCETYPE\n"
+                                    "and RESOURCENAME=:RESOURCENAME"),
+                     {{QStringLiteral("RESOURCETYPE"), ResourceType}, {QStringLiteral("RESOURCENAME"), ResourceName}})
+        .toLongLong();
+}
+
+void DeleteJobTaskResource(qint64 ResourceRowId)
+{
+    db::UnitOfWork unit(core::companyWriteTransaction());
+    db::Query row(&core::companyDatabase(),
+                  QStringLiteral("Select R.RESOURCENAME, R.RESOURCETYPE, T.SYSUNIQUEID, T.CALENDARRESOURCEID from "
+                                 "JOBTASKRESOURCES R left join JOBTASKS T on T.ORDERNUMBER=R.ORDERNUMBER and "
+                                 "T.TASKNAME=R.TASKNAME where R.SYSUNIQUEID=:SYSUNIQUEID"),
+                  unit.transaction());
+    row.setParam(QStringLiteral("SYSUNIQUEID"), ResourceRowId);
+    row.execute();
+    if (!row.next()) {
+        row.close();
+        return;
+    }
+    const qint64 resourceId = GetResourceSysUniqueID(row.value(0).toString(), row.value(1).toString());
+    const QVariant taskId = row.value(2);
+    const QVariant stored = row.value(3);
+    row.close();
+    db::execSql(core::companyDatabase(), QStringLiteral("delete from JOBTASKRESOURCES where SYSUNIQUEID=:SYSUNIQUEID"),
+                {{QStringLiteral("SYSUNIQUEID"), ResourceRowId}}, unit.transaction());
+    const QVariant remaining = items::RemoveSchedulerResourceID(resourceId, stored);
+    if (!taskId.isNull() && resourceId != 0 && remaining != stored)
+        db::execSql(core::companyDatabase(),
+                    QStringLiteral("update JOBTASKS set CALENDARRESOURCEID=:IDS where SYSUNIQUEID=:SYSUNIQUEID"),
+                    {{QStringLiteral("IDS"), remaining}, {QStringLiteral("SYSUNIQUEID"), taskId}}, unit.transaction());
+    unit.commit();
 }
 
 } // namespace documents

@@ -29,6 +29,9 @@ bool HasMultipleMultiLineTasks(const QString &OrderNumber);
 // --- task lookups
 bool HasOnlyOneJobTask(const QString &OrderNumber);
 bool JobTaskNameExists(const QString &OrderNumber, const QString &TaskName);
+// The same ignoring letter case, as the task key compares names: a name
+// that differs from a task's only in case is taken.
+bool JobTaskNameTaken(const QString &OrderNumber, const QString &TaskName);
 // 0 without a statement when the task name is blank.
 int GetJobTaskSequence(const QString &OrderNumber, const QString &TaskName);
 // TASKNAMES' description and department; both unchanged for an unknown name.
@@ -66,5 +69,11 @@ void GetWarrantyDetails(QString &Description, QString &TimeUnit, QString &Term, 
 // months (the day kept, clipped to the end of a shorter month). A missing
 // term counts as 0.
 QDateTime GetWarrantyExpiryDate(const QString &WarrantyCode, const QDateTime &StartDate);
+
+// The RESOURCEMASTER key of the resource of that name and type; 0 for none.
+qint64 GetResourceSysUniqueID(const QString &ResourceName, const QString &ResourceType);
+// A task's resource row deleted with its resource's id taken from the
+// task's CALENDARRESOURCEID, in one unit of work.
+void DeleteJobTaskResource(qint64 ResourceRowId);
 
 } // namespace documents

@@ -16,6 +16,10 @@ void ShowJobOrders(const QString &OrderNumber);
 // unsaved edits.
 void ShowJobOrdersForCall(const QString &Customer, const QString &Description, const QString &Notes,
                           QString &NewOrderNumber, const QString &ProjectOrAsset, int CallTicketId);
+// "Change Task Name": true when a new name free in the job was accepted;
+// TaskName comes in as the old name and leaves as the text typed, also
+// after Cancel (when the caller ignores it).
+bool ChangeTaskName(const QString &OrderNumber, QString &TaskName);
 // Registers "ShowJobOrders", "ShowJobOrdersForCall" and "ShowAlterMarkups".
 void RegisterJobScreens();
 

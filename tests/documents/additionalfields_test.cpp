@@ -306,7 +306,8 @@ TEST_F(AdditionalFieldsTest, DatasetsGetTheTablesColumns)
     }
     for (const QString &c : added) {
         EXPECT_TRUE(tasks.fieldsClause.contains(c));
-        EXPECT_TRUE(tasks.insertSql.contains(QStringLiteral("JOBTASKS(\n    ") + added.first() + QStringLiteral(",\n")));
+        // the columns open the column list, each on a line of its own
+        EXPECT_TRUE(tasks.insertSql.contains(QStringLiteral("JOBTASKS(    ") + added.first() + QStringLiteral(",\n")));
         EXPECT_TRUE(tasks.insertSql.contains(QStringLiteral("    :") + c + QStringLiteral(",\n")));
         EXPECT_TRUE(tasks.updateSql.contains(QStringLiteral("    ") + c + QStringLiteral(" = :") + c + QStringLiteral(",\n")));
     }

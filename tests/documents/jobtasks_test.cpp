@@ -79,11 +79,11 @@ TEST_F(JobTasksTest, DefaultTaskAndStatusWritesAreCommittedAtOnce)
     EXPECT_EQ(committed(QStringLiteral("select TASKESTIMATEDDURATION from JOBTASKS where ORDERNUMBER='J1'")).toDouble(),
               2.0);
 
-    documents::SetJobTaskStatus(QStringLiteral("J1"), QStringLiteral("GENERAL"), QStringLiteral("In Progress"));
+    documents::SetJobTaskStatus(QStringLiteral("J1"), QStringLiteral("GENERAL"), QStringLiteral("InProgress"));
     documents::SetJobTaskWorkflowStatus(QStringLiteral("J1"), QStringLiteral("GENERAL"), QStringLiteral("Parts Ordered"));
     EXPECT_EQ(committed(QStringLiteral("select TASKSTATUS || '|' || WORKFLOWSTATUS from JOBTASKS where ORDERNUMBER='J1'"))
                   .toString(),
-              QStringLiteral("In Progress|Parts Ordered"));
+              QStringLiteral("InProgress|Parts Ordered"));
 
     // A second standard task of the same job breaks the task key: nothing
     // more is stored, and the write's transaction takes the next one.

@@ -308,7 +308,7 @@ TEST_F(JobOrdersTest, TheDatabaseDeletesAJobWholeOrNotAtAll)
     const auto clear = [this] {
         for (const char *table : {"JOBLINESACTUALS", "JOBLINEISSUES", "SALESDELIVERYHEADER", "JOBINVOICESCHEDULE",
                                   "SALESINVOICEGROUPING", "NOTESHISTORYMASTER", "JOBLINEPROPERTIES",
-                                  "JOBLINEREQUIREMENTS", "JOBTASKS", "JOBLINES", "JOBHEADER"})
+                                  "JOBLINEREQUIREMENTS", "JOBLINES", "JOBTASKS", "JOBHEADER"})
             exec(QStringLiteral("delete from %1 where 1=1").arg(QLatin1String(table)));
     };
     for (const auto &c : cases) {

@@ -570,7 +570,9 @@ TEST_F(TypeCatalogueDbTest, TablesHoldTheCatalogueColumns)
             {QStringLiteral("ASSEMBLYRULES"),
              {QStringLiteral("RECEIPTTOJOB"), QStringLiteral("ORDERPREFIX"), QStringLiteral("DEFAULTLINETYPE"),
               QStringLiteral("SPEEDENTRYORDER")}},
-            {QStringLiteral("GENERALRULES"), {QStringLiteral("EMAILREPORTONBEHALF")}}};
+            {QStringLiteral("GENERALRULES"), {QStringLiteral("EMAILREPORTONBEHALF")}},
+            // and the rule by which the job task screen offers labour codes
+            {QStringLiteral("LABOURRULES"), {QStringLiteral("LABOURCODEUSED")}}};
         for (const QString &c : kOthersColumns.value(d->TableName))
             columns.removeAll(c);
         if (d->ListQuery.startsWith(QLatin1String("select * from "))) {

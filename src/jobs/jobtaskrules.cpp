@@ -1,0 +1,118 @@
+#include "jobs/jobtaskrules.h"
+
+#include "core/fieldlookups.h"
+#include "documents/jobtasks.h"
+#include "documents/numbering.h"
+#include "items/itemservices.h"
+#include "platform/db/database.h"
+
+#include <QStringList>
+
+namespace jobs {
+
+void ApplyEstimatedCompletion(TaskCompletion &Completion)
+{
+    if (!Completion.Calculated.isZero())
+        Completion.Variance = (Completion.Calculated - Completion.Estimated).rounded(2);
+    // Multiplying before dividing keeps the four decimals the column holds
+    // exact: 100 x 100.00 / 30 is 333.3333, not 3.3333 x 100.
+    Completion.Projected = Completion.Estimated.isZero()
+                               ? db::Decimal(0)
+                               : (db::Decimal(100) * Completion.Actual).dividedBy(Completion.Estimated, 4);
+    Completion.ProjectedOverPlanned =
+        Completion.Planned.isZero()
+            ? db::Decimal(0)
+            : (Completion.Projected * db::Decimal(100)).dividedBy(Completion.Planned, 2) - db::Decimal(100);
+}
+
+void ClearCompletionOverride(TaskCompletion &Completion)
+{
+    Completion.Estimated = Completion.Calculated;
+    Completion.Variance = db::Decimal(0);
+}
+
+void WriteTaskBillLine(const TaskBillLine &Line, db::Transaction *Transaction)
+{
+    items::PriceLine price;
+    price.CodeType = QStringLiteral("Task Bill Code");
+    price.PriceEntered = Line.PriceOverride;
+    price.PriceDate = Line.OrderDate;
+    price.Customer = Line.Customer;
+    price.Code = Line.BillCode;
+    price.Unit = Line.BillUnit;
+    price.Quantity = Line.Quantity;
+    price.TaxCode = Line.TaxCode;
+    price.NetUnitPrice = Line.UnitPrice;
+    items::PriceLineDetails(price);
+    db::execSql(core::companyDatabase(),
+                QStringLiteral("insert into JOBLINES (ORDERNUMBER, LINESTATUS, LINENUMBER, CODETYPE, LINECODE, "
+                               "LINEDESCRIPTION, LINEUNIT, ORDERQTY, TASKNAME, LINENOTES, STANDARDUNITPRICE, "
+                               "CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, DISCOUNTPERCENT, ORDERUNITPRICE, "
+                               "EXTENDEDNETTPRICE, DISCOUNTAMOUNT, ORDERUNITTAX, EXTENDEDTAX, EXTENDEDTOTALPRICE) "
+                               "values (:ORDERNUMBER, 'Open', :LINENUMBER, :CODETYPE, :LINECODE, :LINEDESCRIPTION, "
+                               ":LINEUNIT, :ORDERQTY, :TASKNAME, '', :STANDARDUNITPRICE, :CUSTOMERUNITPRICE, "
+                               ":CUSTOMERUNITPRICE, :DISCOUNTPERCENT, :ORDERUNITPRICE, :EXTENDEDNETTPRICE, "
+                               ":DISCOUNTAMOUNT, :ORDERUNITTAX, :EXTENDEDTAX, :EXTENDEDTOTALPRICE)"),
+                {{QStringLiteral("ORDERNUMBER"), Line.OrderNumber},
+                 {QStringLiteral("LINENUMBER"), documents::GetNextJobLineNumber(Line.OrderNumber, Transaction)},
+                 {QStringLiteral("CODETYPE"), price.CodeType},
+                 {QStringLiteral("LINECODE"), Line.BillCode},
+                 {QStringLiteral("LINEDESCRIPTION"), Line.BillDescription},
+                 {QStringLiteral("LINEUNIT"), Line.BillUnit},
+                 {QStringLiteral("ORDERQTY"), QVariant::fromValue(Line.Quantity)},
+                 {QStringLiteral("TASKNAME"), Line.TaskName},
+                 {QStringLiteral("STANDARDUNITPRICE"), QVariant::fromValue(price.StandardPrice)},
+                 {QStringLiteral("CUSTOMERUNITPRICE"), QVariant::fromValue(price.CustomerPrice)},
+                 {QStringLiteral("DISCOUNTPERCENT"), QVariant::fromValue(price.DiscountPercent)},
+                 {QStringLiteral("ORDERUNITPRICE"), QVariant::fromValue(price.NetUnitPrice)},
+                 {QStringLiteral("EXTENDEDNETTPRICE"), QVariant::fromValue(price.ExtendedPrice)},
+                 {QStringLiteral("DISCOUNTAMOUNT"), QVariant::fromValue(price.DiscountAmount)},
+                 {QStringLiteral("ORDERUNITTAX"), QVariant::fromValue(price.UnitTax)},
+                 {QStringLiteral("EXTENDEDTAX"), QVariant::fromValue(price.ExtendedTax)},
+                 {QStringLiteral("EXTENDEDTOTALPRICE"), QVariant::fromValue(price.ExtendedTotal)}},
+                Transaction);
+}
+
+void InsertJobTask(const QVariantMap &Columns, const TaskBillLine *BillLine)
+{
+    QStringList names, params;
+    for (auto it = Columns.begin(); it != Columns.end(); ++it) {
+        names << it.key();
+        params << QLatin1Char(':') + it.key();
+    }
+    db::UnitOfWork unit(core::companyWriteTransaction());
+    db::execSql(core::companyDatabase(),
+                QStringLiteral("insert into JOBTASKS (%1) values (%2)")
+                    .arg(names.join(QLatin1Char(',')), params.join(QLatin1Char(','))),
+                Columns, unit.transaction());
+    if (BillLine)
+        WriteTaskBillLine(*BillLine, unit.transaction());
+    unit.commit();
+}
+
+QString JobTaskPostRefusal(const QString &OrderNumber, const QString &TaskName, const QString &Link,
+                           const QString &BillCode, bool Inserting, const QString &OldName)
+{
+    if (TaskName.trimmed().isEmpty())
+        return QStringLiteral("Please enter a Task Name");
+    if (documents::IsSingleTaskBillLink(Link) && BillCode.trimmed().isEmpty())
+        return QStringLiteral("You must select a Task Bill Code for a Fixed Price Job");
+    // A stored task keeping its own name, in whatever case, is no duplicate.
+    const bool renamed = !Inserting && TaskName.compare(OldName, Qt::CaseInsensitive) != 0;
+    if ((Inserting || renamed) && documents::JobTaskNameTaken(OrderNumber, TaskName))
+        return QStringLiteral("Sorry - Duplicates are not allowed");
+    return {};
+}
+
+QVariantMap NewJobTaskDefaults(const QString &OrderNumber, double DefaultDuration, const QString &DefaultScale)
+{
+    return {{QStringLiteral("ORDERNUMBER"), OrderNumber},
+            {QStringLiteral("TASKSEQUENCE"), documents::GetNextJobTaskSequence(OrderNumber, true)},
+            {QStringLiteral("TASKTOJOBLINES"), documents::kMultipleJobLinesLink},
+            {QStringLiteral("TASKBILLQTY"), 1},
+            {QStringLiteral("TASKESTIMATEDDURATION"), DefaultDuration},
+            {QStringLiteral("DURATIONSCALE"),
+             DefaultScale.trimmed().isEmpty() ? QStringLiteral("Hours") : DefaultScale}};
+}
+
+} // namespace jobs

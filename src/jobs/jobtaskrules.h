@@ -1,0 +1,83 @@
+#pragma once
+// The rules of job tasks that need no screen: the completion figures a task
+// shows when its completion is estimated by hand, and the words the task
+// tables and settings use.
+//
+// Names as this system keeps them: task-level estimating is on when
+// JOBRULES.COMPLETIONESTIMATINGLEVEL is "Task"; which labour codes a task
+// resource may plan under is LABOURRULES.LABOURCODEUSED.
+
+#include "platform/db/decimal.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+namespace db {
+class Transaction;
+}
+
+namespace jobs {
+
+inline const QString kTaskLevelEstimating = QStringLiteral("Task");
+inline const QString kAnyLabourCode = QStringLiteral("Any Labour Code");
+inline const QString kDefaultEmployeeLabourCode = QStringLiteral("Default Employee Labour Code");
+inline const QString kOnlyOrderLabourCodes = QStringLiteral("Only Labour Codes from Order");
+
+// One side (cost or time) of a task's completion, as its columns hold it.
+struct TaskCompletion {
+    db::Decimal Calculated; // COSTCALCULATEDPERCENT / TIMECALCULATEDPERCENT
+    db::Decimal Estimated;  // COSTESTIMATEDPERCENT / TIMEESTIMATEDPERCENT
+    db::Decimal Variance;   // COSTVARIANCETOCALC / TIMEVARIANCETOCALC
+    db::Decimal Actual;     // TASKACTUALCOSTS / TASKACTUALTIME
+    db::Decimal Planned;    // TASKPLANNEDCOSTS / TASKPLANNEDTIME
+    db::Decimal Projected;  // TASKPROJECTEDCOSTS / TASKPROJECTEDTIME
+    db::Decimal ProjectedOverPlanned; // TASKPROPLANCOSTPERCENT / TASKPROPLANTIMEPERCENT
+};
+
+// After the estimated % changed: the variance (calculated less estimated,
+// two decimals, only while a calculated % exists), the projected figure at
+// completion (the actual scaled up to 100 %, four decimals, 0 for an
+// estimate of 0) and how far the projection lies over the plan in % (two
+// decimals, 0 without a plan).
+void ApplyEstimatedCompletion(TaskCompletion &Completion);
+
+// The override switched off: the estimate follows the calculation again.
+void ClearCompletionOverride(TaskCompletion &Completion);
+
+// The one job line a fixed-price task ("A Single Task Bill is Linked to this
+// Task") is invoiced by.
+struct TaskBillLine {
+    QString OrderNumber, TaskName;
+    QString BillCode, BillDescription, BillUnit;
+    db::Decimal Quantity;     // TASKBILLQTY
+    db::Money UnitPrice;      // TASKBILLUNITPRICE, where the price starts from
+    bool PriceOverride = false;
+    QDateTime OrderDate;      // the job's
+    QString Customer;         // the job's
+    QString TaxCode;          // from the tax matrix for the customer and bill
+};
+
+// The line written "Open" as the job's next line, code type "Task Bill
+// Code", priced by the line price engine, inside Transaction.
+void WriteTaskBillLine(const TaskBillLine &Line, db::Transaction *Transaction);
+
+// A new task (Columns: JOBTASKS column -> value) stored, and for a
+// fixed-price task its task-bill line with it, in one unit of work: when
+// the line cannot be written neither is stored and the error passes on.
+void InsertJobTask(const QVariantMap &Columns, const TaskBillLine *BillLine);
+
+// Why a task may not be posted, empty when it may; asked in this order: a
+// blank name, a fixed-price task without its bill code, and a name the
+// job already has, ignoring letter case (on insert, and on a rename of a
+// stored task, OldName its stored name, to another task's name).
+QString JobTaskPostRefusal(const QString &OrderNumber, const QString &TaskName, const QString &Link,
+                           const QString &BillCode, bool Inserting, const QString &OldName = QString());
+
+// The columns a new task of the job starts with (the table gives the
+// rest): the next sequence (the highest plus 10, 10 for the first), many
+// job lines, a bill quantity of 1, and the company's default duration,
+// whose blank scale counts as "Hours".
+QVariantMap NewJobTaskDefaults(const QString &OrderNumber, double DefaultDuration, const QString &DefaultScale);
+
+} // namespace jobs
