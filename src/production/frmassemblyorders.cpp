@@ -1,4 +1,5 @@
 #include "production/frmassemblyorders.h"
+#include "production/frmnewassemblyorder.h"
 #include "production/assemblyorderrules.h"
 #include "production/productiongrids.h"
 #include "production/productionservices.h"
@@ -804,8 +805,17 @@ void TfrmAssemblyOrders::acAddExecute()
             // material or as a copy.
             if (!postHeader())
                 return;
-            core::ShowMessageDialog(QStringLiteral("Assembly order creation is not available yet"),
-                                    ui::MsgKind::Information, ui::BtnOK);
+            NewAssemblyAnswers answers;
+            if (!ShowNewAssemblyOrder(answers, this))
+                return;
+            assemblyOrderState().NewOrder = answers;
+            const CreatedAssemblyOrder made = CreateAssemblyOrder(answers);
+            assemblyOrderState().NewOrderCreated = true;
+            searchList();
+            openOrder(made.OrderNumber);
+            pcMaster->setCurrentWidget(tsDetail);
+            if (ui::TAction *a = common::MainAction(QStringLiteral("acScriptNewAssy")))
+                a->execute();
             return;
         }
         if (rows == qryDetailLines_) {
