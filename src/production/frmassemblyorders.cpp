@@ -1,6 +1,7 @@
 #include "production/frmassemblyorders.h"
 #include "production/frmnewassemblyorder.h"
 #include "production/assemblyorderrules.h"
+#include "production/assemblyrouting.h"
 #include "production/productiongrids.h"
 #include "production/productionservices.h"
 #include "production/productionsettings.h"
@@ -11,6 +12,7 @@
 #include "common/reportprocessing.h"
 #include "common/screenprep.h"
 #include "core/coresettings.h"
+#include "core/dberrorhandler.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
@@ -302,14 +304,37 @@ void TfrmAssemblyOrders::buildDetailTabs()
                           byOrder, QStringLiteral("STEPSEQUENCE, STEPNAME"));
     qrySteps_->onNewRecord = [this, next = qrySteps_->onNewRecord](db::DataSet &Row) {
         next(Row);
-        Row.fieldByName(QStringLiteral("STEPSTATUS")).setValue(QStringLiteral("Planned"));
-        Row.fieldByName(QStringLiteral("STEPOVERLAP")).setValue(QStringLiteral("End of Step"));
+        NewAssemblyStep(Row, headerText(qryMasterEntry_, "ORDERNUMBER"));
     };
     qryResources_ = childRows(QStringLiteral("qryResources_"), QStringLiteral("ASSEMBLYRESOURCES"),
                               QStringLiteral("ORDERNUMBER"), h, byOrder, QStringLiteral("STEPSEQUENCE, STEPNAME"));
-    qryResources_->onNewRecord = [next = qryResources_->onNewRecord](db::DataSet &Row) {
+    qryResources_->onNewRecord = [this, next = qryResources_->onNewRecord](db::DataSet &Row) {
         next(Row);
-        Row.fieldByName(QStringLiteral("RESOURCETYPE")).setValue(QStringLiteral("Asset"));
+        NewAssemblyResource(Row, headerText(qryMasterEntry_, "ORDERNUMBER"));
+    };
+    qrySteps_->onFieldChange = [next = qrySteps_->onFieldChange](db::DataSet &Row, db::Field &F) {
+        if (next)
+            next(Row, F);
+        if (F.name().compare(QLatin1String("STEPNAME"), Qt::CaseInsensitive) == 0)
+            AssemblyStepNameChanged(Row);
+    };
+    qryResources_->onFieldChange = [next = qryResources_->onFieldChange](db::DataSet &Row, db::Field &F) {
+        if (next)
+            next(Row, F);
+        if (F.name().compare(QLatin1String("RESOURCETYPE"), Qt::CaseInsensitive) == 0)
+            AssemblyResourceTypeChanged(Row);
+    };
+    // A resource is booked on a step of this order only.
+    qryResources_->beforePost = [this, next = qryResources_->beforePost](db::DataSet &Row) {
+        core::RemoveScriptAbortedMarker(*qryResources_);
+        CheckAssemblyResourceStep(Row, headerText(qryMasterEntry_, "ORDERNUMBER"));
+        if (next)
+            next(Row);
+    };
+    qrySteps_->beforePost = [this, next = qrySteps_->beforePost](db::DataSet &Row) {
+        core::RemoveScriptAbortedMarker(*qrySteps_);
+        if (next)
+            next(Row);
     };
     // The main product is the order's own item: never shown or edited here.
     qryByProducts_ = childRows(QStringLiteral("qryByProducts_"), QStringLiteral("ASSEMBLYOUTPUTS"),

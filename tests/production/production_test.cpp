@@ -20,6 +20,7 @@
 #include "platform/ui/messagebox.h"
 #include "production/assemblycreation.h"
 #include "production/assemblyorderrules.h"
+#include "production/assemblyrouting.h"
 #include "production/frmnewassemblyorder.h"
 #include "documents/bomversions.h"
 #include "core/messagedialog.h"
@@ -33,14 +34,17 @@
 #include "support/testdb.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -973,6 +977,88 @@ TEST_F(AssemblyCreationTest, TheDialogRefusesAndAnswers)
                                        QStringLiteral("Please select an Item Code"),
                                        QStringLiteral("Please enter an Order Number"),
                                        QStringLiteral("Sorry, this Assembly Number exists")}));
+}
+
+TEST_F(AssemblyCreationTest, AddOnTheScreenCreatesTheOrderThroughTheDialog)
+{
+    TfrmAssemblyOrders *f = openOrders();
+    ASSERT_NE(f, nullptr);
+    const QDate required = QDate::currentDate().addDays(9);
+    bool filled = false;
+    QTimer::singleShot(50, [&filled, required] {
+        auto *d = qobject_cast<production::TfrmNewAssemblyOrder *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        d->edtItemCode->setFocus();
+        QTest::keyClicks(d->edtItemCode, QStringLiteral("widget"));
+        d->edtQty->setFocus();
+        d->edtQty->selectAll();
+        QTest::keyClicks(d->edtQty, QStringLiteral("10"));
+        d->edtRequiredDate->setDate(required);
+        QCoreApplication::processEvents();
+        filled = d->edtVersion->text() == QLatin1String("STD");
+        QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+    });
+    f->acAdd->trigger();
+    settle();
+    EXPECT_TRUE(filled);
+    EXPECT_NE(lastMessageText(), QStringLiteral("Assembly order creation is not available yet"));
+    const QString n = value(QStringLiteral("select max(ORDERNUMBER) from ASSEMBLYHEADER where SOURCETYPE='Manual'"));
+    EXPECT_EQ(of(n, "select ITEMCODE || ' ' || ASSEMBLYVERSION || ' ' || cast(ORDERQTY as integer) || ' ' || REQUIREDDATE "
+                    "from ASSEMBLYHEADER where ORDERNUMBER=:N"),
+              QStringLiteral("WIDGET STD 10 ") + required.toString(Qt::ISODate));
+    EXPECT_EQ(of(n, "select list(LINECODE || ' ' || cast(ORDERQTY as integer)) from ASSEMBLYLINES where ORDERNUMBER=:N"),
+              QStringLiteral("BOLT 40"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    EXPECT_EQ(f->currentOrderNumber(), n);
+    EXPECT_EQ(production::assemblyOrderState().NewOrder.ItemCode, QStringLiteral("WIDGET"));
+}
+
+TEST_F(AssemblyCreationTest, RoutingStepsAndResourcesStayOnThisOrder)
+{
+    exec(QStringLiteral("insert into STEPNAMES (STEPNAME, STEPDESCRIPTION, DEPARTMENTCODE) values ('PAINT', 'Spray paint', "
+                        "'FINISH')"));
+    const auto made = production::CreateAssemblyOrder(fromBill(1, QDate::currentDate()));
+    exec(QStringLiteral("insert into ASSEMBLYSTEPS (ORDERNUMBER, STEPSEQUENCE, STEPNAME) values (:N, 30, 'WELD')"),
+         {{QStringLiteral("N"), made.OrderNumber}});
+    exec(QStringLiteral("insert into ASSEMBLYSTEPS (ORDERNUMBER, STEPSEQUENCE, STEPNAME) values ('AO300', 10, 'CUT')"));
+    refreshReads();
+    TfrmAssemblyOrders *f = openOrders(made.OrderNumber);
+    ASSERT_NE(f, nullptr);
+    settle();
+    ASSERT_EQ(f->currentOrderNumber(), made.OrderNumber);
+    f->qrySteps_->append();
+    EXPECT_EQ(f->qrySteps_->fieldByName(QStringLiteral("STEPSEQUENCE")).asString(), QStringLiteral("40"));
+    EXPECT_EQ(f->qrySteps_->fieldByName(QStringLiteral("STEPSTATUS")).asString(), QStringLiteral("Planned"));
+    f->qrySteps_->fieldByName(QStringLiteral("STEPNAME")).setValue(QStringLiteral("PAINT"));
+    EXPECT_EQ(f->qrySteps_->fieldByName(QStringLiteral("STEPDESCRIPTION")).asString(), QStringLiteral("Spray paint"));
+    EXPECT_EQ(f->qrySteps_->fieldByName(QStringLiteral("DEPARTMENTCODE")).asString(), QStringLiteral("FINISH"));
+    f->qrySteps_->post();
+
+    f->qryResources_->append();
+    EXPECT_EQ(f->qryResources_->fieldByName(QStringLiteral("STEPNAME")).asString(), QStringLiteral("ASSEMBLE"));
+    EXPECT_EQ(f->qryResources_->fieldByName(QStringLiteral("STEPSEQUENCE")).asString(), QStringLiteral("10"));
+    EXPECT_EQ(f->qryResources_->fieldByName(QStringLiteral("RESOURCETYPE")).asString(), QStringLiteral("Asset"));
+    f->qryResources_->fieldByName(QStringLiteral("RESOURCENAME")).setValue(QStringLiteral("PRESS"));
+    f->qryResources_->fieldByName(QStringLiteral("RESOURCETYPE")).setValue(QStringLiteral("Employee"));
+    EXPECT_EQ(f->qryResources_->fieldByName(QStringLiteral("RESOURCENAME")).asString(), QString());
+    EXPECT_EQ(production::AssemblyResourceLookup(QStringLiteral("Employee")), 1040);
+    f->qryResources_->fieldByName(QStringLiteral("RESOURCENAME")).setValue(QStringLiteral("ANNA"));
+    f->qryResources_->fieldByName(QStringLiteral("STEPNAME")).setValue(QStringLiteral("CUT"));
+    EXPECT_THROW(f->qryResources_->post(), core::RecordRefused);
+    EXPECT_TRUE(f->qryResources_->isEditing());
+    EXPECT_EQ(f->qryResources_->fieldByName(QStringLiteral("STEPNAME")).asString(), QStringLiteral("CUT"));
+    f->qryResources_->fieldByName(QStringLiteral("STEPNAME")).setValue(QStringLiteral("weld"));
+    f->qryResources_->post();
+    settle();
+    refreshReads();
+    EXPECT_EQ(of(made.OrderNumber, "select list(STEPSEQUENCE || ' ' || STEPNAME || ' ' || RESOURCETYPE || ' ' || "
+                                   "RESOURCENAME) from ASSEMBLYRESOURCES where ORDERNUMBER=:N"),
+              QStringLiteral("30 WELD Employee ANNA"));
+    EXPECT_EQ(of(made.OrderNumber, "select list(STEPSEQUENCE || ' ' || STEPNAME || ' ' || STEPDESCRIPTION) from "
+                                   "ASSEMBLYSTEPS where ORDERNUMBER=:N and STEPNAME='PAINT'"),
+              QStringLiteral("40 PAINT Spray paint"));
+    EXPECT_EQ(production::FindAssemblyOrderStep(made.OrderNumber, QStringLiteral("CUT")), QString());
 }
 
 } // namespace
