@@ -149,6 +149,37 @@ void copyOrderChildren(const QString &Source, const QString &Number, qint64 Head
                                           stepMap, T);
 }
 
+// The bill's steps, as the order's routing.
+void CopyBOMStepsToOrder(const QString &Key, const QString &Number, db::Transaction *T)
+{
+    for (const Row &s : creationRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, STEPDESCRIPTION, DEPARTMENTCODE, "
+                                                    "STEPINSTRUCTIONS, STEPOVERLAP, OVERLAPMINUTES, BUFFERMINUTES "
+                                                    "from BOMSTEPS where ITEMCODE=:K order by STEPSEQUENCE"),
+                                     {{QStringLiteral("K"), Key}}, T)) {
+        Row r = s;
+        r.insert(QStringLiteral("ORDERNUMBER"), Number);
+        insertCreationRow(QStringLiteral("ASSEMBLYSTEPS"), r, T);
+    }
+}
+
+// The bill's resources on the same steps.
+void CopyBOMResourcesToOrder(const QString &Key, const QString &Number, db::Transaction *T)
+{
+    for (const Row &s : creationRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, RESOURCETYPE, RESOURCENAME "
+                                                    "from BOMRESOURCES where ITEMCODE=:K order by STEPSEQUENCE"),
+                                     {{QStringLiteral("K"), Key}}, T)) {
+        Row r = s;
+        r.insert(QStringLiteral("ORDERNUMBER"), Number);
+        insertCreationRow(QStringLiteral("ASSEMBLYRESOURCES"), r, T);
+    }
+}
+
+// The lines and by-products: the database makes them from the version.
+void CreateOrderLinesFromBOM(const NewAssemblyAnswers &A, const CreatedAssemblyOrder &Made, db::Transaction *T)
+{
+    documents::CreateAssemblyLinesVersion(A.ItemCode, A.Version, A.Qty, Made.HeaderId, Made.OrderNumber, T);
+}
+
 } // namespace
 
 double AssemblyRunDuration(double Duration, double Qty, double Per)
@@ -287,23 +318,9 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
     h.insert(QStringLiteral("ORDERFINISHDATE"), finish.date());
     h.insert(QStringLiteral("ORDERNOTES"), bom.value(QStringLiteral("ASSEMBLYINSTRUCTIONS")));
     made.HeaderId = insertCreationRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
-    const QVariantMap keyParams{{QStringLiteral("K"), key}};
-    for (const Row &s : creationRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, STEPDESCRIPTION, DEPARTMENTCODE, "
-                                                    "STEPINSTRUCTIONS, STEPOVERLAP, OVERLAPMINUTES, BUFFERMINUTES "
-                                                    "from BOMSTEPS where ITEMCODE=:K order by STEPSEQUENCE"),
-                                     keyParams, T)) {
-        Row r = s;
-        r.insert(QStringLiteral("ORDERNUMBER"), number);
-        insertCreationRow(QStringLiteral("ASSEMBLYSTEPS"), r, T);
-    }
-    for (const Row &s : creationRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, RESOURCETYPE, RESOURCENAME "
-                                                    "from BOMRESOURCES where ITEMCODE=:K order by STEPSEQUENCE"),
-                                     keyParams, T)) {
-        Row r = s;
-        r.insert(QStringLiteral("ORDERNUMBER"), number);
-        insertCreationRow(QStringLiteral("ASSEMBLYRESOURCES"), r, T);
-    }
-    documents::CreateAssemblyLinesVersion(A.ItemCode, A.Version, A.Qty, made.HeaderId, number, T);
+    CopyBOMStepsToOrder(key, number, T);
+    CopyBOMResourcesToOrder(key, number, T);
+    CreateOrderLinesFromBOM(A, made, T);
     unit.commit();
     return made;
 }
