@@ -7,6 +7,7 @@
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "documents/bomversions.h"
+#include "documents/documentscreen.h"
 #include "documents/rowreads.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -204,10 +205,11 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
     CreatedAssemblyOrder made;
     QString number = A.OrderNumber.trimmed();
     if (A.AutomaticNumbering) {
-        const QString prefix = db::variantText(creationRule("ORDERNUMBERPREFIX", T));
-        do
-            number = prefix + QString::number(common::GetNextGeneratorValue(QStringLiteral("ASSEMBLYORDERNO"), 1));
-        while (common::RecordExists(QStringLiteral("ASSEMBLYHEADER"), QStringLiteral("ORDERNUMBER"), number));
+        documents::DocumentNumberingDecl numbering;
+        numbering.keyField = QStringLiteral("ORDERNUMBER");
+        numbering.generator = QStringLiteral("ASSEMBLYORDERNO");
+        number = documents::NextFreeNumber(numbering, QStringLiteral("ASSEMBLYHEADER"),
+                                           db::variantText(creationRule("ORDERNUMBERPREFIX", T)));
     } else if (common::RecordExists(QStringLiteral("ASSEMBLYHEADER"), QStringLiteral("ORDERNUMBER"), number)) {
         throw core::RecordRefused(QStringLiteral("Sorry, this Assembly Number exists"));
     }
