@@ -1,7 +1,7 @@
 #include "production/frmassemblyorders.h"
-
-#include "documents/supplyplanning.h"
+#include "production/frmnewassemblyorder.h"
 #include "production/assemblyorderrules.h"
+#include "production/assemblyrouting.h"
 #include "production/productiongrids.h"
 #include "production/productionservices.h"
 #include "production/productionsettings.h"
@@ -12,6 +12,7 @@
 #include "common/reportprocessing.h"
 #include "common/screenprep.h"
 #include "core/coresettings.h"
+#include "core/dberrorhandler.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
 #include "core/messagedialog.h"
@@ -24,6 +25,7 @@
 #include "documents/assemblyops.h"
 #include "documents/orderscripts.h"
 #include "documents/rowreads.h"
+#include "documents/supplyplanning.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -303,14 +305,37 @@ void TfrmAssemblyOrders::buildDetailTabs()
                           byOrder, QStringLiteral("STEPSEQUENCE, STEPNAME"));
     qrySteps_->onNewRecord = [this, next = qrySteps_->onNewRecord](db::DataSet &Row) {
         next(Row);
-        Row.fieldByName(QStringLiteral("STEPSTATUS")).setValue(QStringLiteral("Planned"));
-        Row.fieldByName(QStringLiteral("STEPOVERLAP")).setValue(QStringLiteral("End of Step"));
+        NewAssemblyStep(Row, headerText(qryMasterEntry_, "ORDERNUMBER"));
     };
     qryResources_ = childRows(QStringLiteral("qryResources_"), QStringLiteral("ASSEMBLYRESOURCES"),
                               QStringLiteral("ORDERNUMBER"), h, byOrder, QStringLiteral("STEPSEQUENCE, STEPNAME"));
-    qryResources_->onNewRecord = [next = qryResources_->onNewRecord](db::DataSet &Row) {
+    qryResources_->onNewRecord = [this, next = qryResources_->onNewRecord](db::DataSet &Row) {
         next(Row);
-        Row.fieldByName(QStringLiteral("RESOURCETYPE")).setValue(QStringLiteral("Asset"));
+        NewAssemblyResource(Row, headerText(qryMasterEntry_, "ORDERNUMBER"));
+    };
+    qrySteps_->onFieldChange = [next = qrySteps_->onFieldChange](db::DataSet &Row, db::Field &F) {
+        if (next)
+            next(Row, F);
+        if (F.name().compare(QLatin1String("STEPNAME"), Qt::CaseInsensitive) == 0)
+            AssemblyStepNameChanged(Row);
+    };
+    qryResources_->onFieldChange = [next = qryResources_->onFieldChange](db::DataSet &Row, db::Field &F) {
+        if (next)
+            next(Row, F);
+        if (F.name().compare(QLatin1String("RESOURCETYPE"), Qt::CaseInsensitive) == 0)
+            AssemblyResourceTypeChanged(Row);
+    };
+    // A resource is booked on a step of this order only.
+    qryResources_->beforePost = [this, next = qryResources_->beforePost](db::DataSet &Row) {
+        core::RemoveScriptAbortedMarker(*qryResources_);
+        CheckAssemblyResourceStep(Row, headerText(qryMasterEntry_, "ORDERNUMBER"));
+        if (next)
+            next(Row);
+    };
+    qrySteps_->beforePost = [this, next = qrySteps_->beforePost](db::DataSet &Row) {
+        core::RemoveScriptAbortedMarker(*qrySteps_);
+        if (next)
+            next(Row);
     };
     // The main product is the order's own item: never shown or edited here.
     qryByProducts_ = childRows(QStringLiteral("qryByProducts_"), QStringLiteral("ASSEMBLYOUTPUTS"),
@@ -807,8 +832,17 @@ void TfrmAssemblyOrders::acAddExecute()
             // material or as a copy.
             if (!postHeader())
                 return;
-            core::ShowMessageDialog(QStringLiteral("Assembly order creation is not available yet"),
-                                    ui::MsgKind::Information, ui::BtnOK);
+            NewAssemblyAnswers answers;
+            if (!ShowNewAssemblyOrder(answers, this))
+                return;
+            assemblyOrderState().NewOrder = answers;
+            const CreatedAssemblyOrder made = CreateAssemblyOrder(answers);
+            assemblyOrderState().NewOrderCreated = true;
+            searchList();
+            openOrder(made.OrderNumber);
+            pcMaster->setCurrentWidget(tsDetail);
+            if (ui::TAction *a = common::MainAction(QStringLiteral("acScriptNewAssy")))
+                a->execute();
             return;
         }
         if (rows == qryDetailLines_) {

@@ -14,6 +14,7 @@
 // HIDEASSEMBLYCOSTS; the company option DYNAMICARCHIVEDAYS.
 
 #include "documents/documentscreen.h"
+#include "production/assemblycreation.h"
 
 #include <QPointer>
 
@@ -33,6 +34,8 @@ struct AssemblyOrderScreenState {
     QString SpeedEntryOrder;
     bool SetupUsed = false;
     bool StepsUsed = false;
+    // The creation dialog's answers, kept until the next creation.
+    NewAssemblyAnswers NewOrder;
 };
 AssemblyOrderScreenState &assemblyOrderState();
 

@@ -18,7 +18,12 @@
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/messagebox.h"
+#include "production/assemblycreation.h"
 #include "production/assemblyorderrules.h"
+#include "production/assemblyrouting.h"
+#include "production/frmnewassemblyorder.h"
+#include "documents/bomversions.h"
+#include "core/messagedialog.h"
 #include "production/bomrules.h"
 #include "production/frmassemblyorders.h"
 #include "production/frmbillsofmaterial.h"
@@ -29,12 +34,17 @@
 #include "support/testdb.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -722,6 +732,333 @@ TEST_F(ProductionTest, BatchEntryObeysTheBillsRules)
     EXPECT_EQ(batch("PART"), documents::BatchRunResult::Written) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select PERBATCHQTY from BOMLINES where ITEMCODE='SUB'")).toDouble(), 2);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("select PERQTY from BOMLINES where ITEMCODE='SUB'")).toDouble(), 0.5);
+}
+
+
+// ------------------------------------------------------------ creation
+
+class AssemblyCreationTest : public ProductionTest {
+protected:
+    void SetUp() override
+    {
+        ProductionTest::SetUp();
+        rows({QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('BOLT', 'Bolt', 'EA')"),
+              QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('GADGET', 'Gadget', 'BX')"),
+              QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, LEADTIME) values "
+                             "('LONE', 'No bill', 'EA', 3)"),
+              QStringLiteral("update SYSTEMMASTER set DEFAULTSTEPNAME='GENERAL'"),
+              QStringLiteral("update ASSEMBLYRULES set SETUPUSED=0")});
+        bill("WIDGET", "STD", "WIDGET-STD");
+        exec(QStringLiteral("update BOMMASTER set ASSEMBLYLEADTIME=0, ASSEMBLYDURATION=2, ASSEMBLYDURATIONSCALE='Hours', "
+                            "ASSEMBLYDURATIONPER=1 where ITEMCODE='WIDGET-STD'"));
+        exec(QStringLiteral("insert into BOMSTEPS (ITEMCODE, STEPNAME, STEPSEQUENCE, STEPDESCRIPTION) values "
+                            "('WIDGET-STD', 'ASSEMBLE', 10, 'Put together')"));
+        bomLine("WIDGET-STD", 10, "BOLT", 4);
+        exec(QStringLiteral("update BOMLINES set STEPSEQUENCE=10, STEPNAME='ASSEMBLE', RUNORSETUP='Run'"));
+        refreshReads();
+    }
+
+    production::NewAssemblyAnswers fromBill(double qty, const QDate &required)
+    {
+        production::NewAssemblyAnswers a;
+        a.ItemCode = QStringLiteral("WIDGET");
+        a.Version = QStringLiteral("STD");
+        a.Qty = qty;
+        a.RequiredDate = required;
+        a.OrderDate = QDate::currentDate();
+        return a;
+    }
+
+    QString of(const QString &number, const char *sql)
+    {
+        return value(QString::fromLatin1(sql).replace(QStringLiteral(":N"), QLatin1Char('\'') + number + QLatin1Char('\'')));
+    }
+};
+
+TEST_F(AssemblyCreationTest, FromABillTheHeaderStepLineAndMainProduct)
+{
+    const QDate today = QDate::currentDate();
+    const QDate monday = today.addDays(8 - today.dayOfWeek() + 7);
+    const auto made = production::CreateAssemblyOrder(fromBill(10, monday));
+    refreshReads();
+    const QString n = made.OrderNumber;
+    EXPECT_TRUE(n.startsWith(QLatin1String("AO")));
+    EXPECT_NE(n, QStringLiteral("AO501")); // held already
+    EXPECT_EQ(of(n, "select ORDERSTATUS || '|' || ASSEMBLYVERSION || '|' || SOURCETYPE || '|' || SOURCENAME || '|' || "
+                    "cast(ORDERQTY as integer) || '|' || cast(ORDERDURATION as integer) || '|' || DURATIONSCALE "
+                    "from ASSEMBLYHEADER where ORDERNUMBER=:N"),
+              QStringLiteral("Open|STD|Manual|For Inventory|10|20|Hours"));
+    EXPECT_EQ(of(n, "select ORDERSTARTDATE from ASSEMBLYHEADER where ORDERNUMBER=:N"), monday.toString(Qt::ISODate));
+    EXPECT_EQ(of(n, "select list(STEPSEQUENCE || ' ' || STEPNAME) from ASSEMBLYSTEPS where ORDERNUMBER=:N"),
+              QStringLiteral("10 ASSEMBLE"));
+    EXPECT_EQ(of(n, "select list(LINECODE || ' ' || cast(ORDERQTY as integer) || ' ' || LINESTATUS || ' ' || "
+                    "LINESTEPDESCRIPTION) from ASSEMBLYLINES where ORDERNUMBER=:N"),
+              QStringLiteral("BOLT 40 Open Put together"));
+    EXPECT_EQ(of(n, "select count(*) from ASSEMBLYLINES L join ASSEMBLYHEADER H on H.SYSUNIQUEID = L.HEADERSYSUNIQUEID "
+                    "join BOMLINES B on B.SYSUNIQUEID = L.ORIGINALBOMLINEID where L.ORDERNUMBER=:N and "
+                    "H.ORDERNUMBER=:N and B.LINECODE='BOLT'"),
+              QStringLiteral("1"));
+    EXPECT_EQ(of(n, "select list(OUTPUTCODE || ' ' || cast(OUTPUTQTY as integer)) from ASSEMBLYOUTPUTS where "
+                    "ORDERNUMBER=:N and OUTPUTSTYLE='MainProduct'"),
+              QStringLiteral("WIDGET 10"));
+}
+
+TEST_F(AssemblyCreationTest, StartNeverBeforeTodayAndAPerOfZeroCountsAsOne)
+{
+    exec(QStringLiteral("update BOMMASTER set ASSEMBLYDURATIONPER=0, ASSEMBLYLEADTIME=5 where ITEMCODE='WIDGET-STD'"));
+    refreshReads();
+    const QDate today = QDate::currentDate();
+    const auto made = production::CreateAssemblyOrder(fromBill(10, today.addDays(2)), today);
+    refreshReads();
+    EXPECT_EQ(of(made.OrderNumber, "select ORDERSTARTDATE || '|' || cast(ORDERDURATION as integer) from ASSEMBLYHEADER "
+                                   "where ORDERNUMBER=:N"),
+              today.toString(Qt::ISODate) + QStringLiteral("|20"));
+}
+
+TEST_F(AssemblyCreationTest, WithoutABillOneDefaultStepAndNoLines)
+{
+    production::NewAssemblyAnswers a;
+    a.ItemCode = QStringLiteral("LONE");
+    a.Qty = 2;
+    a.RequiredDate = QDate::currentDate().addDays(10);
+    const auto made = production::CreateAssemblyOrder(a);
+    refreshReads();
+    const QString start = QDate::currentDate().addDays(7).toString(Qt::ISODate);
+    EXPECT_EQ(of(made.OrderNumber, "select ORDERSTARTDATE || '|' || ORDERFINISHDATE from ASSEMBLYHEADER where ORDERNUMBER=:N"),
+              start + QLatin1Char('|') + start);
+    EXPECT_EQ(of(made.OrderNumber, "select list(STEPSEQUENCE || ' ' || STEPNAME || ' ' || STEPDESCRIPTION) from "
+                                   "ASSEMBLYSTEPS where ORDERNUMBER=:N"),
+              QStringLiteral("10 GENERAL Assembly of LONE"));
+    EXPECT_EQ(of(made.OrderNumber, "select count(*) from ASSEMBLYLINES where ORDERNUMBER=:N"), QStringLiteral("0"));
+}
+
+TEST_F(AssemblyCreationTest, ACopyIsScaledAndBelongsToTheNewHeader)
+{
+    const auto source = production::CreateAssemblyOrder(fromBill(10, QDate::currentDate().addDays(14)));
+    exec(QStringLiteral("insert into ASSEMBLYOUTPUTS (ORDERNUMBER, OUTPUTCODE, OUTPUTSTYLE, OUTPUTQTY, RECEIPTEDQTY) "
+                        "values (:N, 'SCRAPMETAL', 'ByProduct', 4, 3)"),
+         {{QStringLiteral("N"), source.OrderNumber}});
+    exec(QStringLiteral("update ASSEMBLYLINES set LINESTATUS='Closed', TOTALISSUEDQTY=40 where ORDERNUMBER=:N"),
+         {{QStringLiteral("N"), source.OrderNumber}});
+    refreshReads();
+    production::NewAssemblyAnswers a;
+    a.CopyOrder = source.OrderNumber;
+    a.CopyQty = 25;
+    a.UseNewCode = true;
+    a.NewItemCode = QStringLiteral("GADGET");
+    const auto made = production::CreateAssemblyOrder(a);
+    refreshReads();
+    const QString n = made.OrderNumber;
+    EXPECT_EQ(of(n, "select SOURCETYPE || '|' || SOURCEREFERENCE || '|' || ITEMCODE || '|' || ITEMDESCRIPTION || '|' || "
+                    "ITEMUNIT || '|' || REQUIREDDATE from ASSEMBLYHEADER where ORDERNUMBER=:N"),
+              QStringLiteral("Copied|") + source.OrderNumber + QStringLiteral("|GADGET|Gadget|BX|")
+                  + QDate::currentDate().addDays(14).toString(Qt::ISODate));
+    EXPECT_EQ(of(n, "select list(LINECODE || ' ' || cast(ORDERQTY as integer) || ' ' || coalesce(LINESTATUS, '-') || ' ' "
+                    "|| cast(coalesce(TOTALISSUEDQTY, 0) as integer) || ' ' || trim(iif(HEADERSYSUNIQUEID = (select "
+                    "SYSUNIQUEID from ASSEMBLYHEADER where ORDERNUMBER=:N), 'mine', 'other'))) from ASSEMBLYLINES where "
+                    "ORDERNUMBER=:N"),
+              QStringLiteral("BOLT 100 Open 0 mine"));
+    EXPECT_EQ(of(n, "select list(OUTPUTSTYLE || ' ' || OUTPUTCODE || ' ' || cast(OUTPUTQTY as integer) || ' ' || "
+                    "cast(coalesce(RECEIPTEDQTY, 0) as integer), ', ') from (select * from ASSEMBLYOUTPUTS where "
+                    "ORDERNUMBER=:N order by OUTPUTSTYLE)"),
+              QStringLiteral("ByProduct SCRAPMETAL 10 0, MainProduct GADGET 25 0"));
+}
+
+TEST_F(AssemblyCreationTest, ARefusalLeavesNothing)
+{
+    EXPECT_EQ(documents::CheckBOMVersion(QStringLiteral("WIDGET"), QStringLiteral("X9")),
+              QStringLiteral("There is no Bill of Material version X9 for WIDGET"));
+    const QString children = QStringLiteral("select (select count(*) from ASSEMBLYSTEPS) || ' ' || (select count(*) from "
+                                            "ASSEMBLYLINES) || ' ' || (select count(*) from ASSEMBLYOUTPUTS) from RDB$DATABASE");
+    const QString before = value(QStringLiteral("select count(*) from ASSEMBLYHEADER"));
+    const QString childrenBefore = value(children);
+    auto bad = fromBill(10, QDate::currentDate());
+    bad.Version = QStringLiteral("X9");
+    EXPECT_THROW(production::CreateAssemblyOrder(bad), core::RecordRefused);
+    // A line the database refuses half way: no header, step, line or output.
+    bomLine("WIDGET-STD", 20, "BAD", 1);
+    bomLine("WIDGET-STD", 30, "BOLT", 1);
+    exec(QStringLiteral("update BOMLINES set STEPSEQUENCE=10"));
+    exec(QStringLiteral("alter table ASSEMBLYLINES add constraint ASSEMBLYLINES_NOTBAD check (LINECODE <> 'BAD')"));
+    refreshReads();
+    const qint64 drawn = value(QStringLiteral("select gen_id(ASSEMBLYORDERNO, 0) from RDB$DATABASE")).toLongLong();
+    EXPECT_ANY_THROW(production::CreateAssemblyOrder(fromBill(10, QDate::currentDate())));
+    refreshReads();
+    EXPECT_EQ(value(QStringLiteral("select count(*) from ASSEMBLYHEADER")), before);
+    EXPECT_EQ(value(children), childrenBefore);
+    EXPECT_GT(value(QStringLiteral("select gen_id(ASSEMBLYORDERNO, 0) from RDB$DATABASE")).toLongLong(), drawn);
+    exec(QStringLiteral("alter table ASSEMBLYLINES drop constraint ASSEMBLYLINES_NOTBAD"));
+}
+
+// The bill's quantities as the procedure works them out.
+TEST_F(AssemblyCreationTest, LineAndOutputQuantitiesOfTheProcedure)
+{
+    struct Case {
+        double batch, perBatch, scrap;
+        const char *runOrSetup;
+        double orderQty;
+        const char *expected;
+    };
+    const Case cases[] = {{3, 1, 0, "Run", 30, "10.0000"},
+                          {1, 4, 10, "Run", 10, "44.0000"},
+                          {1, 2, 0, "Setup", 10, "2.0000"},
+                          {3, 1, 0, "Run", 10, "3.3333"}};
+    int header = 9000;
+    for (const Case &c : cases) {
+        exec(QStringLiteral("update BOMMASTER set BATCHQTY=:B where ITEMCODE='WIDGET-STD'"), {{QStringLiteral("B"), c.batch}});
+        exec(QStringLiteral("update BOMLINES set PERBATCHQTY=:P, LINESCRAPPERCENT=:S, RUNORSETUP=:R where ITEMCODE='WIDGET-STD'"),
+             {{QStringLiteral("P"), c.perBatch}, {QStringLiteral("S"), c.scrap},
+              {QStringLiteral("R"), QLatin1String(c.runOrSetup)}});
+        const QString n = QStringLiteral("T%1").arg(++header);
+        exec(QStringLiteral("execute procedure CREATE_ASSEMBLYLINESVERSION('WIDGET', 'STD', :Q, :H, :N)"),
+             {{QStringLiteral("Q"), c.orderQty}, {QStringLiteral("H"), header}, {QStringLiteral("N"), n}});
+        refreshReads();
+        EXPECT_EQ(of(n, "select ORDERQTY from ASSEMBLYLINES where ORDERNUMBER=:N"), QLatin1String(c.expected))
+            << c.batch << " " << c.perBatch << " " << c.runOrSetup;
+    }
+    exec(QStringLiteral("update BOMMASTER set BATCHQTY=2 where ITEMCODE='WIDGET-STD'"));
+    exec(QStringLiteral("insert into BOMMULTIPLEOUTPUTS (ITEMCODE, OUTPUTCODE, OUTPUTBATCHQTY) values "
+                        "('WIDGET-STD', 'SCRAPMETAL', 1)"));
+    exec(QStringLiteral("execute procedure CREATE_ASSEMBLYLINESVERSION('WIDGET', 'STD', 10, 1, 'TOUT')"));
+    refreshReads();
+    EXPECT_EQ(of(QStringLiteral("TOUT"), "select cast(OUTPUTQTY as integer) || ' ' || OUTPUTSTYLE from ASSEMBLYOUTPUTS "
+                                         "where ORDERNUMBER=:N"),
+              QStringLiteral("5 ByProduct"));
+}
+
+TEST_F(AssemblyCreationTest, TheDialogRefusesAndAnswers)
+{
+    QStringList shownTexts;
+    ui::setMessageAnswerer([&shownTexts](const ui::MessageRequest &r) {
+        shownTexts << r.text;
+        return ui::modalResultOf(r.defaultButton);
+    });
+    {
+        production::TfrmNewAssemblyOrder d;
+        d.show();
+        settle(2);
+        EXPECT_FALSE(d.edtOrderNumber->isEnabled());
+        d.edtItemCode->setFocus();
+        QTest::keyClicks(d.edtItemCode, QStringLiteral("widget"));
+        d.edtQty->setFocus();
+        settle(2);
+        EXPECT_EQ(d.edtItemCode->text(), QStringLiteral("WIDGET"));
+        EXPECT_EQ(d.edtVersion->text(), QStringLiteral("STD"));
+        EXPECT_EQ(d.lblVersionStatus->text(), QStringLiteral("Current"));
+        d.edtVersion->clear();
+        d.btnCreateClick();
+        d.rbCopy->setChecked(true);
+        d.btnCreateClick();
+        d.edtItemCode->clear();
+        d.rbFromBill->setChecked(true);
+        d.btnCreateClick();
+        d.edtItemCode->setFocus();
+        QTest::keyClicks(d.edtItemCode, QStringLiteral("lone"));
+        d.edtQty->setFocus();
+        settle(2);
+        EXPECT_FALSE(d.lblNoBill->isHidden());
+        EXPECT_FALSE(d.edtVersion->isEnabled());
+    }
+    exec(QStringLiteral("update ASSEMBLYRULES set ORDERNUMBERING='Manual'"));
+    refreshReads();
+    {
+        production::TfrmNewAssemblyOrder d;
+        d.show();
+        settle(2);
+        EXPECT_EQ(d.edtOrderNumber->text(), QStringLiteral("AO"));
+        d.edtOrderNumber->clear();
+        d.btnCreateClick();
+        d.edtOrderNumber->setFocus();
+        QTest::keyClicks(d.edtOrderNumber, QStringLiteral(" AO501 "));
+        d.btnCreateClick();
+    }
+    EXPECT_EQ(shownTexts, (QStringList{QStringLiteral("Please select a Version"),
+                                       QStringLiteral("Please select an Order to copy"),
+                                       QStringLiteral("Please select an Item Code"),
+                                       QStringLiteral("Please enter an Order Number"),
+                                       QStringLiteral("Sorry, this Assembly Number exists")}));
+}
+
+TEST_F(AssemblyCreationTest, AddOnTheScreenCreatesTheOrderThroughTheDialog)
+{
+    TfrmAssemblyOrders *f = openOrders();
+    ASSERT_NE(f, nullptr);
+    const QDate required = QDate::currentDate().addDays(9);
+    bool filled = false;
+    QTimer::singleShot(50, [&filled, required] {
+        auto *d = qobject_cast<production::TfrmNewAssemblyOrder *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        d->edtItemCode->setFocus();
+        QTest::keyClicks(d->edtItemCode, QStringLiteral("widget"));
+        d->edtQty->setFocus();
+        d->edtQty->selectAll();
+        QTest::keyClicks(d->edtQty, QStringLiteral("10"));
+        d->edtRequiredDate->setDate(required);
+        QCoreApplication::processEvents();
+        filled = d->edtVersion->text() == QLatin1String("STD");
+        QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+    });
+    f->acAdd->trigger();
+    settle();
+    EXPECT_TRUE(filled);
+    EXPECT_NE(lastMessageText(), QStringLiteral("Assembly order creation is not available yet"));
+    const QString n = value(QStringLiteral("select max(ORDERNUMBER) from ASSEMBLYHEADER where SOURCETYPE='Manual'"));
+    EXPECT_EQ(of(n, "select ITEMCODE || ' ' || ASSEMBLYVERSION || ' ' || cast(ORDERQTY as integer) || ' ' || REQUIREDDATE "
+                    "from ASSEMBLYHEADER where ORDERNUMBER=:N"),
+              QStringLiteral("WIDGET STD 10 ") + required.toString(Qt::ISODate));
+    EXPECT_EQ(of(n, "select list(LINECODE || ' ' || cast(ORDERQTY as integer)) from ASSEMBLYLINES where ORDERNUMBER=:N"),
+              QStringLiteral("BOLT 40"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    EXPECT_EQ(f->currentOrderNumber(), n);
+    EXPECT_EQ(production::assemblyOrderState().NewOrder.ItemCode, QStringLiteral("WIDGET"));
+}
+
+TEST_F(AssemblyCreationTest, RoutingStepsAndResourcesStayOnThisOrder)
+{
+    exec(QStringLiteral("insert into STEPNAMES (STEPNAME, STEPDESCRIPTION, DEPARTMENTCODE) values ('PAINT', 'Spray paint', "
+                        "'FINISH')"));
+    const auto made = production::CreateAssemblyOrder(fromBill(1, QDate::currentDate()));
+    exec(QStringLiteral("insert into ASSEMBLYSTEPS (ORDERNUMBER, STEPSEQUENCE, STEPNAME) values (:N, 30, 'WELD')"),
+         {{QStringLiteral("N"), made.OrderNumber}});
+    exec(QStringLiteral("insert into ASSEMBLYSTEPS (ORDERNUMBER, STEPSEQUENCE, STEPNAME) values ('AO300', 10, 'CUT')"));
+    refreshReads();
+    TfrmAssemblyOrders *f = openOrders(made.OrderNumber);
+    ASSERT_NE(f, nullptr);
+    settle();
+    ASSERT_EQ(f->currentOrderNumber(), made.OrderNumber);
+    f->qrySteps_->append();
+    EXPECT_EQ(f->qrySteps_->fieldByName(QStringLiteral("STEPSEQUENCE")).asString(), QStringLiteral("40"));
+    EXPECT_EQ(f->qrySteps_->fieldByName(QStringLiteral("STEPSTATUS")).asString(), QStringLiteral("Planned"));
+    f->qrySteps_->fieldByName(QStringLiteral("STEPNAME")).setValue(QStringLiteral("PAINT"));
+    EXPECT_EQ(f->qrySteps_->fieldByName(QStringLiteral("STEPDESCRIPTION")).asString(), QStringLiteral("Spray paint"));
+    EXPECT_EQ(f->qrySteps_->fieldByName(QStringLiteral("DEPARTMENTCODE")).asString(), QStringLiteral("FINISH"));
+    f->qrySteps_->post();
+
+    f->qryResources_->append();
+    EXPECT_EQ(f->qryResources_->fieldByName(QStringLiteral("STEPNAME")).asString(), QStringLiteral("ASSEMBLE"));
+    EXPECT_EQ(f->qryResources_->fieldByName(QStringLiteral("STEPSEQUENCE")).asString(), QStringLiteral("10"));
+    EXPECT_EQ(f->qryResources_->fieldByName(QStringLiteral("RESOURCETYPE")).asString(), QStringLiteral("Asset"));
+    f->qryResources_->fieldByName(QStringLiteral("RESOURCENAME")).setValue(QStringLiteral("PRESS"));
+    f->qryResources_->fieldByName(QStringLiteral("RESOURCETYPE")).setValue(QStringLiteral("Employee"));
+    EXPECT_EQ(f->qryResources_->fieldByName(QStringLiteral("RESOURCENAME")).asString(), QString());
+    EXPECT_EQ(production::AssemblyResourceLookup(QStringLiteral("Employee")), 1040);
+    f->qryResources_->fieldByName(QStringLiteral("RESOURCENAME")).setValue(QStringLiteral("ANNA"));
+    f->qryResources_->fieldByName(QStringLiteral("STEPNAME")).setValue(QStringLiteral("CUT"));
+    EXPECT_THROW(f->qryResources_->post(), core::RecordRefused);
+    EXPECT_TRUE(f->qryResources_->isEditing());
+    EXPECT_EQ(f->qryResources_->fieldByName(QStringLiteral("STEPNAME")).asString(), QStringLiteral("CUT"));
+    f->qryResources_->fieldByName(QStringLiteral("STEPNAME")).setValue(QStringLiteral("weld"));
+    f->qryResources_->post();
+    settle();
+    refreshReads();
+    EXPECT_EQ(of(made.OrderNumber, "select list(STEPSEQUENCE || ' ' || STEPNAME || ' ' || RESOURCETYPE || ' ' || "
+                                   "RESOURCENAME) from ASSEMBLYRESOURCES where ORDERNUMBER=:N"),
+              QStringLiteral("30 WELD Employee ANNA"));
+    EXPECT_EQ(of(made.OrderNumber, "select list(STEPSEQUENCE || ' ' || STEPNAME || ' ' || STEPDESCRIPTION) from "
+                                   "ASSEMBLYSTEPS where ORDERNUMBER=:N and STEPNAME='PAINT'"),
+              QStringLiteral("40 PAINT Spray paint"));
+    EXPECT_EQ(production::FindAssemblyOrderStep(made.OrderNumber, QStringLiteral("CUT")), QString());
 }
 
 } // namespace

@@ -1,0 +1,330 @@
+#include "production/assemblycreation.h"
+
+#include "common/existencetests.h"
+#include "common/generators.h"
+#include "common/sqlbuilders.h"
+#include "core/fieldlookups.h"
+#include "core/maindm.h"
+#include "core/messagedialog.h"
+#include "documents/bomversions.h"
+#include "documents/documentscreen.h"
+#include "documents/rowreads.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/values.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <cmath>
+
+namespace production {
+
+namespace {
+
+using Row = QVariantMap;
+
+db::Database &creationDb()
+{
+    return core::companyDatabase();
+}
+
+QList<Row> creationRows(const QString &Sql, const QVariantMap &Params, db::Transaction *T)
+{
+    QList<Row> rows;
+    for (Row r : documents::ReadRows(*T, Sql, Params)) {
+        for (auto it = r.begin(); it != r.end(); ++it)
+            it.value() = db::resolveBlob(it.value());
+        rows.append(r);
+    }
+    return rows;
+}
+
+Row creationRow(const QString &Sql, const QVariantMap &Params, db::Transaction *T)
+{
+    const QList<Row> rows = creationRows(Sql, Params, T);
+    return rows.isEmpty() ? Row() : rows.first();
+}
+
+// Inserts Values into Table and answers the new row's key.
+qint64 insertCreationRow(const QString &Table, Row Values, db::Transaction *T)
+{
+    const qint64 id = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
+    Values.insert(QStringLiteral("SYSUNIQUEID"), id);
+    QStringList names;
+    QStringList params;
+    for (auto it = Values.begin(); it != Values.end(); ++it) {
+        // A date never given is stored as no date.
+        if (it.value().typeId() == QMetaType::QDate && !it.value().toDate().isValid())
+            it.value() = QVariant();
+        names << it.key();
+        params << QLatin1Char(':') + it.key();
+    }
+    db::execSql(creationDb(),
+                QStringLiteral("insert into %1 (%2) values (%3)").arg(Table, names.join(QLatin1Char(',')),
+                                                                   params.join(QLatin1Char(','))),
+                Values, T);
+    return id;
+}
+
+const QStringList kSystemColumns = {QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSDATECREATED"),
+                                    QStringLiteral("SYSUSERCREATED"), QStringLiteral("SYSDATEMODIFIED"),
+                                    QStringLiteral("SYSUSERMODIFIED"), QStringLiteral("ORDERNUMBER")};
+
+Row withoutColumns(Row R, const QStringList &Columns)
+{
+    for (const QString &c : kSystemColumns)
+        R.remove(c);
+    for (const QString &c : Columns)
+        R.remove(c);
+    return R;
+}
+
+QVariant creationRule(const char *Column, db::Transaction *T)
+{
+    return creationRow(QStringLiteral("select first 1 %1 as F from ASSEMBLYRULES").arg(QLatin1String(Column)), {}, T)
+        .value(QStringLiteral("F"));
+}
+
+Row itemRow(const QString &Item, db::Transaction *T)
+{
+    return creationRow(QStringLiteral("select ITEMDESCRIPTION, ITEMUNIT, LEADTIME from ITEMMASTER where ITEMCODE=:I"),
+                       {{QStringLiteral("I"), Item}}, T);
+}
+
+void zeroProgress(Row &H)
+{
+    for (const char *c : {"COMPLETEQTY", "QTYPERCENTAGE", "PLANNEDCOSTS", "ACTUALCOSTS", "COSTPERCENTAGE", "WIPVALUE"})
+        H.insert(QLatin1String(c), 0);
+}
+
+// Copies the source order's steps, resources, outputs other than the main
+// product and lines under the new header.
+void copyOrderChildren(const QString &Source, const QString &Number, qint64 HeaderId, double Factor,
+                       db::Transaction *T)
+{
+    const QVariantMap key{{QStringLiteral("N"), Source}};
+    QStringList stepMap;
+    for (const Row &s : creationRows(QStringLiteral("select * from ASSEMBLYSTEPS where ORDERNUMBER=:N "
+                                                    "order by STEPSEQUENCE"),
+                                     key, T)) {
+        Row r = withoutColumns(s, {QStringLiteral("STEPSTATUS")});
+        r.insert(QStringLiteral("ORDERNUMBER"), Number);
+        stepMap << s.value(QStringLiteral("SYSUNIQUEID")).toString() + QLatin1Char('=')
+                       + QString::number(insertCreationRow(QStringLiteral("ASSEMBLYSTEPS"), r, T));
+    }
+    for (const Row &s : creationRows(QStringLiteral("select * from ASSEMBLYRESOURCES where ORDERNUMBER=:N"), key, T)) {
+        Row r = withoutColumns(s, {});
+        r.insert(QStringLiteral("ORDERNUMBER"), Number);
+        insertCreationRow(QStringLiteral("ASSEMBLYRESOURCES"), r, T);
+    }
+    for (const Row &s : creationRows(QStringLiteral("select * from ASSEMBLYOUTPUTS where ORDERNUMBER=:N and "
+                                                    "OUTPUTSTYLE is distinct from 'MainProduct'"),
+                                     key, T)) {
+        Row r = withoutColumns(s, {});
+        r.insert(QStringLiteral("ORDERNUMBER"), Number);
+        r.insert(QStringLiteral("OUTPUTQTY"), s.value(QStringLiteral("OUTPUTQTY")).toDouble() * Factor);
+        r.insert(QStringLiteral("RECEIPTEDQTY"), 0);
+        r.insert(QStringLiteral("SCRAPQTY"), 0);
+        r.insert(QStringLiteral("OUTPUTREMAININGQTY"), 0);
+        insertCreationRow(QStringLiteral("ASSEMBLYOUTPUTS"), r, T);
+    }
+    QStringList lineMap;
+    for (const Row &s : creationRows(QStringLiteral("select * from ASSEMBLYLINES where ORDERNUMBER=:N "
+                                                    "order by STEPSEQUENCE, LINENUMBER"),
+                                     key, T)) {
+        Row r = withoutColumns(s, {QStringLiteral("LINESTATUS"), QStringLiteral("TOTALISSUEDQTY"),
+                                   QStringLiteral("REMAININGQTY")});
+        r.insert(QStringLiteral("ORDERNUMBER"), Number);
+        // The copy belongs to the new header, not to the source's.
+        r.insert(QStringLiteral("HEADERSYSUNIQUEID"), HeaderId);
+        r.insert(QStringLiteral("LINESTATUS"), QStringLiteral("Open"));
+        r.insert(QStringLiteral("ORDERQTY"), s.value(QStringLiteral("ORDERQTY")).toDouble() * Factor);
+        lineMap << s.value(QStringLiteral("SYSUNIQUEID")).toString() + QLatin1Char('=')
+                       + QString::number(insertCreationRow(QStringLiteral("ASSEMBLYLINES"), r, T));
+    }
+    common::CopyAdditionalFieldValues(QStringLiteral("ASSEMBLYHEADER"), QStringLiteral("ORDERNUMBER"), Source,
+                                      QStringLiteral("ORDERNUMBER"), Number, T);
+    common::CopyLineAdditionalFieldValues(QStringLiteral("ASSEMBLYLINES"), QStringLiteral("ORDERNUMBER"), Source,
+                                          lineMap, T);
+    common::CopyLineAdditionalFieldValues(QStringLiteral("ASSEMBLYSTEPS"), QStringLiteral("ORDERNUMBER"), Source,
+                                          stepMap, T);
+}
+
+// The bill's steps, as the order's routing.
+void CopyBOMStepsToOrder(const QString &Key, const QString &Number, db::Transaction *T)
+{
+    for (const Row &s : creationRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, STEPDESCRIPTION, DEPARTMENTCODE, "
+                                                    "STEPINSTRUCTIONS, STEPOVERLAP, OVERLAPMINUTES, BUFFERMINUTES "
+                                                    "from BOMSTEPS where ITEMCODE=:K order by STEPSEQUENCE"),
+                                     {{QStringLiteral("K"), Key}}, T)) {
+        Row r = s;
+        r.insert(QStringLiteral("ORDERNUMBER"), Number);
+        insertCreationRow(QStringLiteral("ASSEMBLYSTEPS"), r, T);
+    }
+}
+
+// The bill's resources on the same steps.
+void CopyBOMResourcesToOrder(const QString &Key, const QString &Number, db::Transaction *T)
+{
+    for (const Row &s : creationRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, RESOURCETYPE, RESOURCENAME "
+                                                    "from BOMRESOURCES where ITEMCODE=:K order by STEPSEQUENCE"),
+                                     {{QStringLiteral("K"), Key}}, T)) {
+        Row r = s;
+        r.insert(QStringLiteral("ORDERNUMBER"), Number);
+        insertCreationRow(QStringLiteral("ASSEMBLYRESOURCES"), r, T);
+    }
+}
+
+// The lines and by-products: the database makes them from the version.
+void CreateOrderLinesFromBOM(const NewAssemblyAnswers &A, const CreatedAssemblyOrder &Made, db::Transaction *T)
+{
+    documents::CreateAssemblyLinesVersion(A.ItemCode, A.Version, A.Qty, Made.HeaderId, Made.OrderNumber, T);
+}
+
+} // namespace
+
+double AssemblyRunDuration(double Duration, double Qty, double Per)
+{
+    return Duration * (Qty / (Per > 0 ? Per : 1.0));
+}
+
+qint64 AssemblyDurationMinutes(double Duration, const QString &Scale)
+{
+    double minutes = Duration;
+    if (Scale.compare(QLatin1String("Hours"), Qt::CaseInsensitive) == 0)
+        minutes = Duration * 60;
+    else if (Scale.compare(QLatin1String("Days"), Qt::CaseInsensitive) == 0)
+        minutes = Duration * 24 * 60;
+    return qint64(std::llround(minutes));
+}
+
+CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDate &Today)
+{
+    db::UnitOfWork unit(core::dmModule()->WriteTransaction);
+    db::Transaction *T = unit.transaction();
+    CreatedAssemblyOrder made;
+    QString number = A.OrderNumber.trimmed();
+    if (A.AutomaticNumbering) {
+        documents::DocumentNumberingDecl numbering;
+        numbering.keyField = QStringLiteral("ORDERNUMBER");
+        numbering.generator = QStringLiteral("ASSEMBLYORDERNO");
+        number = documents::NextFreeNumber(numbering, QStringLiteral("ASSEMBLYHEADER"),
+                                           db::variantText(creationRule("ORDERNUMBERPREFIX", T)));
+    } else if (common::RecordExists(QStringLiteral("ASSEMBLYHEADER"), QStringLiteral("ORDERNUMBER"), number)) {
+        throw core::RecordRefused(QStringLiteral("Sorry, this Assembly Number exists"));
+    }
+    made.OrderNumber = number;
+    Row h{{QStringLiteral("ORDERNUMBER"), number},
+          {QStringLiteral("PRINTSTATUS"), QStringLiteral("Not Printed")},
+          {QStringLiteral("ORDERSTATUS"), QStringLiteral("Open")},
+          {QStringLiteral("SOURCESYSUNIQUEID"), 0},
+          {QStringLiteral("SOURCENAME"), QStringLiteral("For Inventory")}};
+    zeroProgress(h);
+
+    if (!A.CopyOrder.trimmed().isEmpty()) {
+        const Row src = creationRow(QStringLiteral("select * from ASSEMBLYHEADER where ORDERNUMBER=:N"),
+                                    {{QStringLiteral("N"), A.CopyOrder.trimmed()}}, T);
+        if (src.isEmpty())
+            throw core::RecordRefused(QStringLiteral("Please select an Order to copy"));
+        const QString source = src.value(QStringLiteral("ORDERNUMBER")).toString();
+        if (A.UseNewCode) {
+            const Row item = itemRow(A.NewItemCode, T);
+            h.insert(QStringLiteral("ITEMCODE"), A.NewItemCode);
+            h.insert(QStringLiteral("ITEMDESCRIPTION"), item.value(QStringLiteral("ITEMDESCRIPTION")));
+            h.insert(QStringLiteral("ITEMUNIT"), item.value(QStringLiteral("ITEMUNIT")));
+        } else {
+            for (const char *c : {"ITEMCODE", "ITEMDESCRIPTION", "ITEMUNIT"})
+                h.insert(QLatin1String(c), src.value(QLatin1String(c)));
+        }
+        for (const char *c : {"ORDERDATE", "REQUIREDDATE", "LEADTIME", "ORDERDURATION", "DURATIONSCALE"})
+            h.insert(QLatin1String(c), src.value(QLatin1String(c)));
+        const QDate required = src.value(QStringLiteral("REQUIREDDATE")).toDate();
+        const QDate start = required.isValid()
+                                ? required.addDays(-src.value(QStringLiteral("LEADTIME")).toInt())
+                                : QDate();
+        h.insert(QStringLiteral("ORDERSTARTDATE"), start);
+        h.insert(QStringLiteral("ORDERFINISHDATE"), start);
+        h.insert(QStringLiteral("SOURCETYPE"), QStringLiteral("Copied"));
+        h.insert(QStringLiteral("SOURCEREFERENCE"), source);
+        h.insert(QStringLiteral("ORDERQTY"), A.CopyQty);
+        const double sourceQty = src.value(QStringLiteral("ORDERQTY")).toDouble();
+        const double factor = sourceQty > 0 ? A.CopyQty / sourceQty : 0;
+        made.HeaderId = insertCreationRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
+        copyOrderChildren(source, number, made.HeaderId, factor, T);
+        unit.commit();
+        return made;
+    }
+
+    // From the item's bill of material.
+    QString key = A.ItemCode;
+    if (!A.Version.trimmed().isEmpty()) {
+        const QString message = documents::CheckBOMVersion(A.ItemCode, A.Version, T);
+        if (!message.isEmpty())
+            throw core::RecordRefused(message);
+        key = documents::GetBOMItemCode(A.ItemCode, A.Version, T);
+    }
+    const Row item = itemRow(A.ItemCode, T);
+    h.insert(QStringLiteral("ITEMCODE"), A.ItemCode);
+    h.insert(QStringLiteral("ASSEMBLYVERSION"), A.Version);
+    h.insert(QStringLiteral("ITEMDESCRIPTION"), item.value(QStringLiteral("ITEMDESCRIPTION")));
+    h.insert(QStringLiteral("ITEMUNIT"), item.value(QStringLiteral("ITEMUNIT")));
+    h.insert(QStringLiteral("ORDERDATE"), A.OrderDate);
+    h.insert(QStringLiteral("REQUIREDDATE"), A.RequiredDate);
+    h.insert(QStringLiteral("SOURCETYPE"), QStringLiteral("Manual"));
+    h.insert(QStringLiteral("SOURCEREFERENCE"), QString());
+    h.insert(QStringLiteral("ORDERQTY"), A.Qty);
+    const Row bom = creationRow(QStringLiteral("select ASSEMBLYLEADTIME, ASSEMBLYDURATION, ASSEMBLYDURATIONSCALE, "
+                                               "ASSEMBLYINSTRUCTIONS, ASSEMBLYDURATIONPER, SETUPDURATION, "
+                                               "SETUPDURATIONSCALE from BOMMASTER where ITEMCODE=:K and "
+                                               "ASSEMBLYVERSION=:V"),
+                                {{QStringLiteral("K"), key}, {QStringLiteral("V"), A.Version}}, T);
+    if (bom.isEmpty()) {
+        const int lead = item.value(QStringLiteral("LEADTIME")).toInt();
+        const QDate start = A.RequiredDate.addDays(-lead);
+        h.insert(QStringLiteral("LEADTIME"), lead);
+        h.insert(QStringLiteral("ORDERDURATION"), 0);
+        h.insert(QStringLiteral("DURATIONSCALE"), QStringLiteral("Hours"));
+        h.insert(QStringLiteral("ORDERSTARTDATE"), start);
+        h.insert(QStringLiteral("ORDERFINISHDATE"), start);
+        made.HeaderId = insertCreationRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
+        insertCreationRow(QStringLiteral("ASSEMBLYSTEPS"),
+                          {{QStringLiteral("ORDERNUMBER"), number},
+                           {QStringLiteral("STEPSEQUENCE"), 10},
+                           {QStringLiteral("STEPNAME"), db::variantText(creationRow(QStringLiteral("select first 1 DEFAULTSTEPNAME from SYSTEMMASTER"), {}, T)
+                                                                .value(QStringLiteral("DEFAULTSTEPNAME")))},
+                           {QStringLiteral("STEPDESCRIPTION"), QStringLiteral("Assembly of ") + A.ItemCode}},
+                          T);
+        unit.commit();
+        return made;
+    }
+    const int lead = bom.value(QStringLiteral("ASSEMBLYLEADTIME")).toInt();
+    const double duration = bom.value(QStringLiteral("ASSEMBLYDURATION")).toDouble();
+    const double per = bom.value(QStringLiteral("ASSEMBLYDURATIONPER")).toDouble();
+    const QString scale = bom.value(QStringLiteral("ASSEMBLYDURATIONSCALE")).toString();
+    h.insert(QStringLiteral("LEADTIME"), lead);
+    h.insert(QStringLiteral("ORDERDURATION"), AssemblyRunDuration(duration, A.Qty, per));
+    h.insert(QStringLiteral("DURATIONSCALE"), scale.isEmpty() ? QStringLiteral("Hours") : scale);
+    QDate start = A.RequiredDate.addDays(-lead);
+    if (start < Today)
+        start = Today;
+    h.insert(QStringLiteral("ORDERSTARTDATE"), start);
+    QDateTime finish(start, QTime(0, 0));
+    finish = finish.addSecs(60 * AssemblyDurationMinutes(AssemblyRunDuration(duration, std::fabs(A.Qty), per), scale));
+    const bool setupUsed = db::variantInt64(creationRule("SETUPUSED", T)) != 0;
+    if (setupUsed) {
+        finish = finish.addSecs(60 * AssemblyDurationMinutes(bom.value(QStringLiteral("SETUPDURATION")).toDouble(),
+                                                             bom.value(QStringLiteral("SETUPDURATIONSCALE")).toString()));
+        h.insert(QStringLiteral("ORDERSETUPDURATION"), bom.value(QStringLiteral("SETUPDURATION")));
+        h.insert(QStringLiteral("SETUPDURATIONSCALE"), bom.value(QStringLiteral("SETUPDURATIONSCALE")));
+    }
+    h.insert(QStringLiteral("ORDERFINISHDATE"), finish.date());
+    h.insert(QStringLiteral("ORDERNOTES"), bom.value(QStringLiteral("ASSEMBLYINSTRUCTIONS")));
+    made.HeaderId = insertCreationRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
+    CopyBOMStepsToOrder(key, number, T);
+    CopyBOMResourcesToOrder(key, number, T);
+    CreateOrderLinesFromBOM(A, made, T);
+    unit.commit();
+    return made;
+}
+
+} // namespace production

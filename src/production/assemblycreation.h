@@ -1,0 +1,46 @@
+#pragma once
+// A new assembly order built whole from the creation dialog's answers:
+// from the item's bill of material (a version) or as a scaled copy of
+// another order. Header, steps, resources, outputs, lines and the copied
+// additional-field values are written in one unit of work that commits
+// once; any refusal leaves nothing of the order.
+
+#include <QDate>
+#include <QString>
+
+namespace production {
+
+// The creation dialog's answers, in the order it hands them back.
+struct NewAssemblyAnswers {
+    QString OrderNumber;
+    QString ItemCode;
+    double Qty = 1;
+    QString Version;
+    QString NewItemCode;
+    bool UseNewCode = false;
+    double CopyQty = 1;
+    QString CopyOrder;
+    bool AutomaticNumbering = true;
+    QDate RequiredDate;
+    QDate OrderDate;
+};
+
+struct CreatedAssemblyOrder {
+    QString OrderNumber;
+    qint64 HeaderId = 0;
+};
+
+// The order the answers describe, counted from Today. Throws
+// core::RecordRefused with the user's message (a held number, the version
+// check's reason) and db::DbError when the database refuses a row; nothing
+// is written then.
+CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &Answers, const QDate &Today = QDate::currentDate());
+
+// A bill's run duration for Qty: Duration for every Per made, a Per of 0 or
+// below counting as 1.
+double AssemblyRunDuration(double Duration, double Qty, double Per);
+// Whole minutes of Duration in Scale ("Hours" times 60, "Minutes" as they
+// are; days of 24 hours).
+qint64 AssemblyDurationMinutes(double Duration, const QString &Scale);
+
+} // namespace production
