@@ -4,6 +4,9 @@
 // receipt from being posted or taken back wrongly. Each workstation is an
 // attachment of its own to a fresh company.
 #include "../inventory/stockpathtest.h"
+#include "purchaseorderstest.h"
+
+#include "purchasing/receiptservices.h"
 
 #include <QDate>
 
@@ -349,6 +352,35 @@ TEST_F(PurchaseReceiptsTest, TwoWorkstationsNeitherShareANumberNorPostTwice)
     d->transaction.start();
     EXPECT_EQ(onHand(), QStringLiteral("3"));
     EXPECT_EQ(row(QStringLiteral("count(*) from INVENTORYTRANSACTIONS")), QStringLiteral("1"));
+}
+
+// The screen's two questions of the database, through the program's own
+// connection: anything received, and a refresh that takes the order's
+// price again and is refused once the receipt is posted.
+class ReceiptServicesTest : public purchasingtest::PurchaseOrdersTest {};
+
+TEST_F(ReceiptServicesTest, ReceivedLinesAndARefreshAreTheDatabases)
+{
+    order1002(1);
+    exec(QStringLiteral("insert into PURCHASERECEIPTS (RECEIPTNUMBER, ORDERNUMBER, RECEIPTSTYLE, SUPPLIER) values "
+                        "(500, 'PO1002', 'Receipts for Order', 'Harbour Fasteners')"));
+    refreshReads();
+    EXPECT_FALSE(purchasing::ReceiptHasReceivedLines(500));
+    exec(QStringLiteral("update PURCHASERECEIPTLINES set RECEIPTQTY = 2 where RECEIPTNUMBER = 500"));
+    exec(QStringLiteral("update PURCHASELINES set ORDERUNITPRICE = 12 where ORDERNUMBER = 'PO1002'"));
+    refreshReads();
+    EXPECT_TRUE(purchasing::ReceiptHasReceivedLines(500));
+    purchasing::RefreshReceiptLines(500);
+    EXPECT_EQ(stored(QStringLiteral("cast(RECEIPTQTY as integer), cast(ORDERUNITPRICE as numeric(18,2)), "
+                                    "cast(RECEIPTUNITPRICE as numeric(18,2))"),
+                     QStringLiteral("PURCHASERECEIPTLINES"), QStringLiteral("RECEIPTNUMBER = 500")),
+              QStringLiteral("2|12.00|10.00"));
+    exec(QStringLiteral("update PURCHASERECEIPTALLOCATIONS set RECEIPTWAREHOUSE = 'W', RECEIPTLOCATION = 'L'"));
+    exec(QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('W', 'Head Office')"));
+    exec(QStringLiteral("update PURCHASERECEIPTS set RECEIPTSTATUS = 'Updated' where RECEIPTNUMBER = 500"));
+    refreshReads();
+    EXPECT_EQ(refusal([] { purchasing::RefreshReceiptLines(500); }),
+              QStringLiteral("An Updated receipt cannot be refreshed"));
 }
 
 } // namespace
