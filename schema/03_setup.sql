@@ -143,7 +143,10 @@ CREATE DOMAIN PURCHASELINE_TYPE AS VARCHAR(20)
   CHECK (VALUE in ('Item','Descriptor','Job','Assembly','Item Code','Descriptor Code','Catalogue Code','Kitset Code'));
 /* How purchases are received. */
 CREATE DOMAIN RECEIPT_STYLE AS VARCHAR(22)
-  CHECK (VALUE in ('Standard','Receive All','Receive None'));
+  CHECK (VALUE in ('Standard','Receive All','Receive None','Receipts for Order','Receipts No Order'));
+/* How far receipts are matched to supplier invoices. */
+CREATE DOMAIN MATCHED_STATUS AS VARCHAR(20)
+  CHECK (VALUE in ('None Matched','Some Matched','Fully Matched'));
 /* How purchases are invoiced. */
 CREATE DOMAIN PURCHASEINVOICE_STYLE AS VARCHAR(22)
   CHECK (VALUE in ('Standard','Invoice All','Invoice None'));

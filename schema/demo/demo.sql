@@ -557,6 +557,20 @@ INSERT INTO PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECO
                            REQUIREDDATE, CREATIONSTYLE, ALLOCATIONTYPE, SUPPLIERCODE)
 VALUES ('PO1002', 10, 'Open', 'Item Code', 'BOLT-M8', 'Steel bolt M8 x 40 zinc plated', 'BOX', 2, 18.00, 'GST',
         2.70, 5.40, 41.40, CURRENT_DATE + 21, 'Manual', 'Inventory', 'HF-B840');
+/* Goods received against PO1001: a posted receipt of 2 boxes of bolts
+   into MAIN/A1 (the database makes its lines from the order, moves the
+   stock and the order's received quantities), and a second receipt still
+   in progress with the rest of the bolts typed in. */
+ALTER SEQUENCE PURCHASERECEIPTNO RESTART WITH 100;
+COMMIT;
+INSERT INTO PURCHASERECEIPTS (ORDERNUMBER, RECEIPTSTYLE, SUPPLIER, RECEIPTREFERENCE, RECEIPTPACKINGSLIP, SITENAME)
+VALUES ('PO1001', 'Receipts for Order', 'Harbour Fasteners', 'First delivery', 'PS-4410', 'Head Office');
+UPDATE PURCHASERECEIPTLINES SET RECEIPTQTY = 2 WHERE RECEIPTNUMBER = 101 AND LINENUMBER = 10;
+UPDATE PURCHASERECEIPTS SET RECEIPTSTATUS = 'Updated' WHERE RECEIPTNUMBER = 101;
+INSERT INTO PURCHASERECEIPTS (ORDERNUMBER, RECEIPTSTYLE, SUPPLIER, RECEIPTREFERENCE, SITENAME)
+VALUES ('PO1001', 'Receipts for Order', 'Harbour Fasteners', 'Second delivery', 'Head Office');
+UPDATE PURCHASERECEIPTLINES SET RECEIPTQTY = 3 WHERE RECEIPTNUMBER = 102 AND LINENUMBER = 10;
+COMMIT;
 /* Customer payments to walk, of a customer of their own: a cheque account
    and method, two printed invoices of Dockside Fisheries, one paid in full
    by a payment, one part paid by another that still has money to apply,

@@ -191,21 +191,24 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
               QStringList{QStringLiteral("Boat Yard|3 Slipway Lane|Port Ellery")});
 
     // Stock on hand at MAIN/A1, posted from the opening movements: enough
-    // for the road's 300 bolts and 40 m of cable. INSTALL is labour and
+    // for the road's 300 bolts and 40 m of cable; beside them the 2 boxes
+    // of bolts of the posted purchase receipt 101. INSTALL is labour and
     // holds none.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, SITENAME, INVENTORYUNIT, cast(INVENTORYQTY as integer), "
                                   "LASTADJUSTREFERENCE from INVENTORY where WAREHOUSECODE = 'MAIN' and "
-                                  "LOCATIONCODE = 'A1' order by ITEMCODE")),
-              (QStringList{QStringLiteral("BOLT-M8|Head Office|EA|1000|Opening Stock"),
+                                  "LOCATIONCODE = 'A1' order by ITEMCODE, INVENTORYUNIT")),
+              (QStringList{QStringLiteral("BOLT-M8|Head Office|BOX|2|Purchase Receipt 101"),
+                           QStringLiteral("BOLT-M8|Head Office|EA|1000|Opening Stock"),
                            QStringLiteral("CABLE-2.5|Head Office|M|500|Opening Stock"),
                            QStringLiteral("NUT-M8|Head Office|EA|2000|Opening Stock")}));
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(sum(INVENTORYQTY) as integer) from INVENTORYTRANSACTIONS "
                                   "group by ITEMCODE order by ITEMCODE")),
-              (QStringList{QStringLiteral("BOLT-M8|1200"), QStringLiteral("CABLE-2.5|600"),
+              (QStringList{QStringLiteral("BOLT-M8|1202"), QStringLiteral("CABLE-2.5|600"),
                            QStringLiteral("NUT-M8|2500")}));
-    // The bolt kit is made on assembly orders and has none in stock yet.
+    // The bolt kit is made on assembly orders and has none in stock yet;
+    // the 2 received boxes of 100 bolts count 200 more on hand.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
-              (QStringList{QStringLiteral("BOLT-M8|1200"), QStringLiteral("BOLTKIT-M8|0"), QStringLiteral("CABLE-2.5|600"),
+              (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLTKIT-M8|0"), QStringLiteral("CABLE-2.5|600"),
                            QStringLiteral("NUT-M8|2500")}));
     // The posted stock take at A2 moved it through the path.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(INVENTORYQTY as integer), LASTADJUSTREFERENCE from INVENTORY "

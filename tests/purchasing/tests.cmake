@@ -4,6 +4,7 @@ tv_test_executable(purchasing_tests
   purchasing/purchaseorders_test.cpp
   purchasing/allocations_test.cpp
   purchasing/purchaselines_test.cpp
+  purchasing/purchasereceipts_test.cpp
   core/standins.cpp
   purchasing/levelproviders.cpp
 )
