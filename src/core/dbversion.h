@@ -118,8 +118,13 @@ struct DatabaseStatistics {
 };
 bool GetDatabaseStatistics(DatabaseStatistics &Statistics);
 
-// Appends a line to "scripterr.log" in the program folder; errors ignored.
+// Adds one line and CR LF at the end of "scripterr.log", in the encoding
+// of the existing file's byte-order mark (else UTF-8). A line that cannot
+// be written goes to the program's log; the caller's run goes on.
 void AppendScriptErrorLog(const QString &Line);
+// The program folder's "scripterr.log"; the user's data folder's when the
+// program folder cannot be written.
+QString ScriptErrorLogPath();
 
 class TfrmDBUpgradeOptions : public QDialog {
     Q_OBJECT

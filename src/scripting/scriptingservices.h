@@ -25,10 +25,9 @@ core::ScriptHost &scriptHost();
 // when the script did not run or failed; nothing is shown (the run is a
 // batch job's): the failure goes to "scripterr.log" and the log.
 bool RunCommandLineScript(const QString &parameter);
-// Runs a stored script by name (ExecuteCustomScript); the script's result.
-// A script file, a shared-memory call or a hot fix does not run yet: that
-// is reported through the message routine ("Scripts are not available
-// yet", written to the log in unattended runs).
+// ExecuteCustomScript with a status of its own, web service false: a
+// stored script by name, or a script file; the shared-memory exchange
+// (LibraryCall) and the maker's command files (HotFix) as the host runs them.
 bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix);
 // A script's text through the general host, without a name or under one;
 // the script's result.
@@ -153,12 +152,13 @@ struct WebResponse {
 inline const QString kScriptHostUnavailable = QStringLiteral("The script host is not available");
 
 // Runs the stored script of that name (its description, in any letter
-// case) through the general host: a "Screen Data" script may refresh the
-// active screen; a script without text is logged as not found. Result
-// becomes "OK" when the script ran (an automation call's error text when
-// it failed); true when it ran to its end. A file, a shared-memory call, a
-// hot fix and a web-service call answer kScriptHostUnavailable until the
-// unattended entries exist (or the runner installed below serves them).
+// case) or the script file (IsFile) through the general host: a "Screen
+// Data" script may refresh the active screen; a script without text is
+// logged as not found. A plain file run as a hot fix is refused with the
+// fix-file message. Result becomes "OK" when the script ran (an automation
+// call's error text when it failed); true when it ran to its end. A
+// web-service call goes to the runner installed below, and without one
+// answers kScriptHostUnavailable.
 bool ExecuteCustomScript(const QString &ScriptName, QString &Result, bool IsFile, bool LibraryCall, bool HotFix,
                          bool WebServiceCall = true, const WebRequestContext *Request = nullptr,
                          WebResponse *Response = nullptr);

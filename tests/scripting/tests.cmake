@@ -30,7 +30,19 @@ target_link_libraries(acclink_tests PRIVATE tv_app PkgConfig::SODIUM)
 tv_test_executable(scripthost_tests
   scripting/scripthost_test.cpp
   scripting/scriptcallers_test.cpp
+  scripting/storedscripts_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )
 target_link_libraries(scripthost_tests PRIVATE tv_app)
+
+# The program run by batch jobs and calling programs: "SCRIPT=" and
+# "SCRIPT_DLL=" with the shared block.
+tv_test_executable(scriptentries_tests
+  scripting/scriptentries_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptentries_tests PRIVATE tv_app)
+target_compile_definitions(scriptentries_tests PRIVATE TV_TARVANE="$<TARGET_FILE:tarvane>")
+add_dependencies(scriptentries_tests tarvane)
