@@ -86,6 +86,56 @@ bool RunNamedScript(const QString &ScriptName, const QString &ScriptText)
 }
 
 namespace {
+
+// A web request runs only a "Web Service" script; any other name answers
+// as not found rather than with an empty page.
+bool executeWebServiceScript(const QString &ScriptName, QString &Result, const WebRequestContext *Request,
+                             WebResponse *Response)
+{
+    WebResponse unused;
+    WebResponse &answer = Response ? *Response : unused;
+    // A desktop run holds the one host of the process: the caller tries again.
+    if (scripter().Host.load()) {
+        answer.Status = 503;
+        Result = kScriptHostBusy;
+        return false;
+    }
+    const StoredScript stored = FindScriptForRun(ScriptName);
+    const QString text = stored.Style == kStyleWebService ? stored.Text : QString();
+    if (text.trimmed().isEmpty()) {
+        logScriptNotFound(ScriptName);
+        answer.Status = 404;
+        Result = QStringLiteral("The Script (") + ScriptName + QStringLiteral(") was not found");
+        return false;
+    }
+    ScripterState &s = scripter();
+    const WebRequestContext none;
+    const WebRequestContext &request = Request ? *Request : none;
+    s.WsMethod = request.Method.isEmpty() ? QStringLiteral("UNKNOWN") : request.Method;
+    s.WsRemoteIP = request.RemoteIP;
+    s.WsDocument = request.Document;
+    s.WsUserAgent = request.UserAgent;
+    s.WsRequestParams = request.RequestParams.join(QStringLiteral("\r\n"));
+    s.WsStream = request.Stream;
+    s.WsResponse.clear();
+    s.WsResponseContentType = QStringLiteral("text/html");
+    s.WsResponseContentEncoding.clear();
+    QString position;
+    const bool ran = RunGeneralScript(ScriptName, text, false, Result, position);
+    if (ran) {
+        answer.Response = s.WsResponse;
+        answer.ContentType = s.WsResponseContentType.isEmpty() ? QStringLiteral("text/html") : s.WsResponseContentType;
+        answer.ContentEncoding = s.WsResponseContentEncoding;
+    } else if (Result.isEmpty()) {
+        // Refused at its start by a run that began meanwhile.
+        s.WsMethod.clear();
+        s.WsStream.clear();
+        answer.Status = 503;
+        Result = kScriptHostBusy;
+    }
+    return ran;
+}
+
 CustomScriptRunner &customScriptRunner()
 {
     static CustomScriptRunner runner;
@@ -104,10 +154,7 @@ bool ExecuteCustomScript(const QString &ScriptName, QString &Result, bool IsFile
     if (WebServiceCall) {
         if (const CustomScriptRunner &runner = customScriptRunner())
             return runner(ScriptName, Result, WebServiceCall, Request, Response);
-        // The web's requests run their scripts with the web service's own
-        // runner; without it they do not run.
-        Result = kScriptHostUnavailable;
-        return false;
+        return executeWebServiceScript(ScriptName, Result, Request, Response);
     }
     QString text;
     bool dataScript = false;

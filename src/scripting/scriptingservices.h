@@ -146,7 +146,12 @@ struct WebResponse {
     QString Response;                                // WS_RESPONSE
     QString ContentType = QStringLiteral("text/html"); // WS_RESPONSECONTENTTYPE
     QString ContentEncoding;                         // WS_RESPONSECONTENTENCODING
+    // The HTTP status: 404 for a name that is no "Web Service" script, 503
+    // while another script of the process runs.
+    int Status = 200;
 };
+
+inline const QString kScriptHostBusy = QStringLiteral("The script host is busy, please try again");
 
 // The answer of ExecuteCustomScript for the requests it does not serve yet.
 inline const QString kScriptHostUnavailable = QStringLiteral("The script host is not available");
@@ -157,8 +162,9 @@ inline const QString kScriptHostUnavailable = QStringLiteral("The script host is
 // logged as not found. A plain file run as a hot fix is refused with the
 // fix-file message. Result becomes "OK" when the script ran (an automation
 // call's error text when it failed); true when it ran to its end. A
-// web-service call goes to the runner installed below, and without one
-// answers kScriptHostUnavailable.
+// web-service call runs only a "Web Service" script, with the request's
+// values, and fills Response (a test's runner installed below serves it
+// instead); Result is then the text to answer when it is not "OK".
 bool ExecuteCustomScript(const QString &ScriptName, QString &Result, bool IsFile, bool LibraryCall, bool HotFix,
                          bool WebServiceCall = true, const WebRequestContext *Request = nullptr,
                          WebResponse *Response = nullptr);

@@ -6,6 +6,7 @@ tv_test_executable(websvc_tests
   scripting/webservice_test.cpp
   scripting/webservicebounds_test.cpp
   scripting/webserviceprogram_test.cpp
+  scripting/webscripts_test.cpp
   scripting/systemaction_test.cpp
   scripting/scripttemplates_test.cpp
   app/levelproviders.cpp

@@ -17,6 +17,7 @@
 #include "platform/crypto/cipher.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/script/classlib/classes.h"
 #include "platform/script/classlib/datasets.h"
 #include "platform/script/interpreter.h"
 #include "reporting/runner/reportrunner.h"
@@ -220,7 +221,14 @@ void TDMScripter::DeclareRunValues(const QString &ScriptName)
     e.registerConstant(QStringLiteral("WS_REMOTEIP"), str, script::Value(s.WsRemoteIP));
     e.registerConstant(QStringLiteral("WS_DOCUMENT"), str, script::Value(s.WsDocument));
     e.registerConstant(QStringLiteral("WS_USERAGENT"), str, script::Value(s.WsUserAgent));
-    e.registerConstant(QStringLiteral("WS_STREAM"), QStringLiteral("TStream"), script::Value::nil());
+    // A web request's body, read-only, for as long as the run lasts.
+    script::Value body = script::Value::nil();
+    if (!s.WsMethod.isEmpty()) {
+        auto *stream = new script::classlib::ScriptMemoryStream(s.WsStream, true);
+        stream->setParent(this);
+        body = script::Value::hostObject(stream);
+    }
+    e.registerConstant(QStringLiteral("WS_STREAM"), QStringLiteral("TStream"), body);
     e.registerVariable(QStringLiteral("REASKALLQUESTIONS"), boolean, script::Value(false));
     e.registerVariable(QStringLiteral("REASKLASTQUESTION"), boolean, script::Value(false));
     e.registerVariable(QStringLiteral("WORKFLOWREFRESHMINUTES"), integer, script::Value(0));
