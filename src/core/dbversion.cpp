@@ -12,6 +12,7 @@
 #include "core/systemsettings.h"
 #include "core/valuelists.h"
 #include "core/workstation.h"
+#include "platform/crypto/signature.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -344,6 +345,32 @@ void CheckForPatches(bool Manual)
         CountUnreadAnnouncements(unread);
         UpdateAnnouncementButton(unread);
     }
+}
+
+bool IsSignedCommandFile(const QString &File)
+{
+    QFile text(File);
+    QFile signature(File + QStringLiteral(".sig"));
+    if (!text.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray key =
+        QByteArray::fromBase64(InstallationSetting(QStringLiteral("UpdatePublicKey")).trimmed().toLatin1());
+    return crypto::verifyDetachedSignature(text.readAll(), QByteArray::fromBase64(signature.readAll().trimmed()), key);
+}
+
+bool RunCommandFile(const QString &File)
+{
+    QFile text(File);
+    const bool plain = text.open(QIODevice::ReadOnly) && QString::fromUtf8(text.readAll()).toUpper().contains(QLatin1String("END."));
+    // A plain file is refused by the run itself with the fix-file message;
+    // an enciphered one must carry the maker's signature: anyone holding
+    // the program can encipher a text.
+    if (!plain && !IsSignedCommandFile(File)) {
+        ShowMessageDialog(QStringLiteral("Sorry the Command File is not from Varnholt-Tech Limited"), MsgKind::Error,
+                          ui::BtnOK);
+        return false;
+    }
+    return scriptHost().RunCustomScript(File, true, false, true);
 }
 
 bool RunPatchScript(QIODevice &Stream)

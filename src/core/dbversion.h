@@ -78,6 +78,13 @@ void CheckForPatches(bool Manual);
 // Runs a patch file: only the maker's enciphered patches are run, as the
 // hot-fix script "Patch"; a plain script is refused. The script's result.
 bool RunPatchScript(QIODevice &Stream);
+// Whether File + ".sig" holds a base64 Ed25519 signature of File's bytes
+// that verifies with the setting UpdatePublicKey.
+bool IsSignedCommandFile(const QString &File);
+// "Run Command Script": runs the maker's command file as a hot fix; an
+// enciphered file without a valid signature is refused with
+// "Sorry the Command File is not from Varnholt-Tech Limited".
+bool RunCommandFile(const QString &File);
 bool IsDatabaseAtLeastPatch59();
 // Fetches the minor updates published for the database's version after
 // the last one installed and hands each, in order, to RunPatchScript; a

@@ -3,6 +3,7 @@
 // the maker's command files and the error log's own encoding.
 #include "scripttest.h"
 #include "core/dbversion.h"
+#include "platform/settings/settings.h"
 #include "core/systemsettings.h"
 #include "scripting/customscripts.h"
 #include "scripting/host/dmscripter.h"
@@ -15,6 +16,7 @@
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 namespace {
 
@@ -183,6 +185,55 @@ TEST_F(StoredScriptsTest, ScriptFilesAndTheMakersCommandFiles)
     ASSERT_EQ(lines.size(), 3) << logBytes().toStdString();
     EXPECT_FALSE(lines.at(0).isEmpty());
     EXPECT_EQ(lines.at(1), dated(QStringLiteral("The Script (%1) was not found").arg(missing)));
+}
+
+TEST_F(StoredScriptsTest, RunCommandScriptRunsOnlyWhatTheMakerSigned)
+{
+    ASSERT_GE(sodium_init(), 0);
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_keypair(publicKey, secretKey);
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\UpdatePublicKey"),
+                         QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(publicKey), sizeof publicKey).toBase64()));
+    auto signatureOf = [&](const QByteArray &bytes) {
+        unsigned char signature[crypto_sign_BYTES];
+        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                             quint64(bytes.size()), secretKey);
+        return QByteArray(reinterpret_cast<const char *>(signature), sizeof signature).toBase64();
+    };
+    core::useProgramCipher();
+    const QString plainText = QStringLiteral("begin\n  ExecuteSQL('insert into ANALYSISGROUPS (ANALYSISGROUP) values (''FIX'')');\nend.");
+    const QByteArray fix = (enciphered(scripting::kCommandFileMarker + QLatin1Char('\n') + plainText) + QStringLiteral("\r\n")).toUtf8();
+    const QString file = fileOf(QStringLiteral("fix.txt"), fix);
+    const QString refused = QStringLiteral("Sorry the Command File is not from Varnholt-Tech Limited");
+
+    struct Case {
+        const char *what;
+        QByteArray signature; // empty: no ".sig" at all
+        bool runs;
+    } cases[] = {
+        {"no signature", QByteArray(), false},
+        {"a signature of other bytes", signatureOf(fix + "x"), false},
+        {"a signature that is no base64 of one", QByteArray("not a signature"), false},
+        {"the maker's signature", signatureOf(fix), true},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(file + QStringLiteral(".sig"));
+        if (!c.signature.isEmpty())
+            writeFile(QStringLiteral("fix.txt.sig"), c.signature);
+        ui::clearShownMessages();
+        EXPECT_EQ(core::RunCommandFile(file), c.runs) << c.what;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from ANALYSISGROUPS where ANALYSISGROUP='FIX'")), c.runs ? 1 : 0)
+            << c.what;
+        EXPECT_EQ(messageTexts(), c.runs ? QStringList() : QStringList{refused}) << c.what;
+    }
+
+    // A plain file: the fix-file message, signed or not.
+    const QString plain = fileOf(QStringLiteral("plain.txt"), plainText.toUtf8());
+    writeFile(QStringLiteral("plain.txt.sig"), signatureOf(plainText.toUtf8()));
+    ui::clearShownMessages();
+    EXPECT_FALSE(core::RunCommandFile(plain));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Sorry the fix file is not from Varnholt-Tech Limited")});
 }
 
 TEST_F(StoredScriptsTest, TheLogKeepsTheEncodingOfItsMarkAndALostLineLeavesTheRunAsItWas)

@@ -35,7 +35,7 @@ tv_test_executable(scripthost_tests
   app/levelproviders.cpp
   core/standins.cpp
 )
-target_link_libraries(scripthost_tests PRIVATE tv_app)
+target_link_libraries(scripthost_tests PRIVATE tv_app PkgConfig::SODIUM)
 
 # The program run by batch jobs and calling programs: "SCRIPT=" and
 # "SCRIPT_DLL=" with the shared block.
