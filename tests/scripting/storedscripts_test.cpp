@@ -8,6 +8,7 @@
 #include "scripting/customscripts.h"
 #include "scripting/host/dmscripter.h"
 #include "scripting/scriptingservices.h"
+#include "scripting/tscript.h"
 
 #include <QDate>
 #include <QDir>
@@ -234,6 +235,63 @@ TEST_F(StoredScriptsTest, RunCommandScriptRunsOnlyWhatTheMakerSigned)
     ui::clearShownMessages();
     EXPECT_FALSE(core::RunCommandFile(plain));
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Sorry the fix file is not from Varnholt-Tech Limited")});
+}
+
+TEST_F(StoredScriptsTest, TheAutomationObjectAnswersWithStatusAndResult)
+{
+    scripting::InsertCustomScript(QStringLiteral("Abc"), QStringLiteral("begin\n  API_STRING_OUT := 'abc' + API_PARAMETERS;\nend."),
+                                  QStringLiteral("API"), QString(), QString());
+    scripting::InsertCustomScript(QStringLiteral("Boom"), QStringLiteral("begin\n  raise Exception.Create('boom');\nend."),
+                                  QStringLiteral("Standard"), QString(), QString());
+    scripting::InsertCustomScript(QStringLiteral("Answer"), QStringLiteral("begin\n  API_VARIANT_OUT := 42;\nend."),
+                                  QStringLiteral("API"), QString(), QString());
+    scripting::TScript object;
+    struct Case {
+        const char *name;
+        const char *parameters;
+        bool ran;
+        const char *status;
+        const char *result;
+    } cases[] = {
+        {"Abc", "", true, "OK", "abc"},
+        {"Abc", "-1", true, "OK", "abc-1"},
+        {"Boom", "", false, "boom", ""},
+        {"NoSuch", "", false, "", ""},
+    };
+    for (const Case &c : cases) {
+        QString status = QStringLiteral("left over");
+        QString result = QStringLiteral("left over");
+        ui::clearShownMessages();
+        EXPECT_EQ(object.ReturnString(QString::fromUtf8(c.name), QString::fromUtf8(c.parameters), status, QString(), result),
+                  c.ran)
+            << c.name;
+        EXPECT_EQ(status, QString::fromUtf8(c.status)) << c.name;
+        EXPECT_EQ(result, QString::fromUtf8(c.result)) << c.name;
+        EXPECT_TRUE(messageTexts().isEmpty()) << c.name << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(core::run().AutomationCallActive);
+    }
+    EXPECT_TRUE(logBytes().endsWith("] The Script (NoSuch) was not found\r\n")) << logBytes().toStdString();
+
+    QString status;
+    QVariant result;
+    EXPECT_TRUE(object.ReturnVariant(QStringLiteral("Answer"), QString(), status, QString(), result));
+    EXPECT_EQ(status, QStringLiteral("OK"));
+    EXPECT_EQ(result.typeId(), QMetaType::LongLong);
+    EXPECT_EQ(result.toLongLong(), 42);
+
+    struct Converted {
+        QVariant in;
+        QVariant out;
+    } conversions[] = {
+        {QVariant(), QVariant(QString())},
+        {QVariant::fromValue(nullptr), QVariant(QString())},
+        {QVariant(2.5), QVariant(2.5)},
+        {QVariant(true), QVariant(true)},
+        {QVariant(QStringLiteral("t")), QVariant(QStringLiteral("t"))},
+        {QVariant(QDateTime(QDate(2026, 3, 1), QTime(8, 15))), QVariant(QStringLiteral("2026-03-01T08:15:00"))},
+    };
+    for (const Converted &c : conversions)
+        EXPECT_EQ(scripting::AutomationVariant(c.in), c.out) << c.in.toString().toStdString();
 }
 
 TEST_F(StoredScriptsTest, TheLogKeepsTheEncodingOfItsMarkAndALostLineLeavesTheRunAsItWas)

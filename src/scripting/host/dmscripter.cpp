@@ -606,7 +606,9 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
         ErrorPosition = compileError->positionText();
         const QString text = compileError->message() + QStringLiteral(" at ") + compileError->positionText();
         // A run nobody watches learns of it from the log, not from a box.
-        if (core::run().ScriptMode)
+        if (core::run().AutomationCallActive)
+            ResultText = text;
+        else if (core::run().ScriptMode)
             core::AppendScriptErrorLog(QLatin1Char('[') + today() + QStringLiteral("] Script (") + ScriptName
                                        + QStringLiteral(") Failed at:") + compileError->positionText()
                                        + QLatin1Char('\r') + compileError->message());
