@@ -73,6 +73,9 @@ StoredScript FindScriptForRun(const QString &Name)
 {
     core::TdmModule *dm = core::dmModule();
     StoredScript found;
+    // Without a company there is no stored script to find.
+    if (!dm || !dm->IBDatabase || !dm->IBDatabase->isConnected())
+        return found;
     auto look = [&](const QString &Sql, const QString &Key) {
         db::Query q(dm->IBDatabase, Sql, dm->ReadTransaction);
         q.setParam(QStringLiteral("SD"), Key);

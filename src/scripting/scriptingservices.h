@@ -153,9 +153,6 @@ struct WebResponse {
 
 inline const QString kScriptHostBusy = QStringLiteral("The script host is busy, please try again");
 
-// The answer of ExecuteCustomScript for the requests it does not serve yet.
-inline const QString kScriptHostUnavailable = QStringLiteral("The script host is not available");
-
 // Runs the stored script of that name (its description, in any letter
 // case) or the script file (IsFile) through the general host: a "Screen
 // Data" script may refresh the active screen; a script without text is
@@ -169,9 +166,9 @@ bool ExecuteCustomScript(const QString &ScriptName, QString &Result, bool IsFile
                          bool WebServiceCall = true, const WebRequestContext *Request = nullptr,
                          WebResponse *Response = nullptr);
 
-// What runs the stored scripts for ExecuteCustomScript; installed before any
-// request arrives. An empty runner puts back the answer
-// kScriptHostUnavailable.
+// What runs the web's scripts for ExecuteCustomScript in place of the stored
+// ones (a test's stand-in host); installed before any request arrives. An
+// empty runner puts back the stored scripts.
 using CustomScriptRunner = std::function<bool(const QString &ScriptName, QString &Result, bool WebServiceCall,
                                               const WebRequestContext *Request, WebResponse *Response)>;
 void setCustomScriptRunner(CustomScriptRunner runner);
