@@ -1,5 +1,6 @@
 #include "core/actionhandlers.h"
 
+#include "core/dbversion.h"
 #include "core/messagedialog.h"
 #include "core/progress.h"
 #include "core/companychoice.h"
@@ -388,7 +389,7 @@ void acTarvaneHotFixExecute()
             core::MsgKind::Warning, ui::BtnYes | ui::BtnNo)
         != ui::mrYes)
         return;
-    scriptHost().RunCustomScript(file, true, false, true);
+    RunCommandFile(file);
 }
 
 // --- installing

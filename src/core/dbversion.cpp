@@ -12,13 +12,17 @@
 #include "core/systemsettings.h"
 #include "core/valuelists.h"
 #include "core/workstation.h"
+#include "platform/crypto/signature.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/net/httpclient.h"
 #include "platform/settings/settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+#include <QStringEncoder>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -62,12 +66,48 @@ QString InstallationSetting(const QString &name, const QString &defaultValue)
                                 defaultValue);
 }
 
+QString ScriptErrorLogPath()
+{
+    const QString folder = programFolder();
+    if (QFileInfo(folder).isWritable())
+        return folder + QStringLiteral("scripterr.log");
+    // An installation the user may not write to: the user's own data folder.
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(own);
+    return own + QStringLiteral("/scripterr.log");
+}
+
+namespace {
+
+// The encoding a byte-order mark at the start of the log names; UTF-8 for
+// a new log or one without a mark.
+QStringConverter::Encoding logEncoding(QFile &Log)
+{
+    const QByteArray head = Log.peek(4);
+    if (head.startsWith("\xFF\xFE"))
+        return QStringConverter::Utf16LE;
+    if (head.startsWith("\xFE\xFF"))
+        return QStringConverter::Utf16BE;
+    return QStringConverter::Utf8;
+}
+
+} // namespace
+
 void AppendScriptErrorLog(const QString &Line)
 {
-    QFile log(programFolder() + QStringLiteral("scripterr.log"));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    log.write((Line + QLatin1Char('\n')).toUtf8());
+    // Only the new line is written: a log other runs append to meanwhile
+    // loses nothing.
+    QFile log(ScriptErrorLogPath());
+    bool written = false;
+    if (log.open(QIODevice::ReadWrite)) {
+        QStringEncoder encode(logEncoding(log), QStringConverter::Flag::Stateless);
+        const QByteArray bytes = encode(Line + QStringLiteral("\r\n"));
+        written = log.seek(log.size()) && log.write(bytes) == bytes.size() && log.flush();
+    }
+    // The run's result stays as it was; the line is kept in the program's log.
+    if (!written)
+        qWarning("Tarvane: scripterr.log could not be written (%s): %s", qPrintable(log.errorString()),
+                 qPrintable(Line));
 }
 
 // --- version
@@ -307,6 +347,32 @@ void CheckForPatches(bool Manual)
     }
 }
 
+bool IsSignedCommandFile(const QString &File)
+{
+    QFile text(File);
+    QFile signature(File + QStringLiteral(".sig"));
+    if (!text.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray key =
+        QByteArray::fromBase64(InstallationSetting(QStringLiteral("UpdatePublicKey")).trimmed().toLatin1());
+    return crypto::verifyDetachedSignature(text.readAll(), QByteArray::fromBase64(signature.readAll().trimmed()), key);
+}
+
+bool RunCommandFile(const QString &File)
+{
+    QFile text(File);
+    const bool plain = text.open(QIODevice::ReadOnly) && QString::fromUtf8(text.readAll()).toUpper().contains(QLatin1String("END."));
+    // A plain file is refused by the run itself with the fix-file message;
+    // an enciphered one must carry the maker's signature: anyone holding
+    // the program can encipher a text.
+    if (!plain && !IsSignedCommandFile(File)) {
+        ShowMessageDialog(QStringLiteral("Sorry the Command File is not from Varnholt-Tech Limited"), MsgKind::Error,
+                          ui::BtnOK);
+        return false;
+    }
+    return scriptHost().RunCustomScript(File, true, false, true);
+}
+
 bool RunPatchScript(QIODevice &Stream)
 {
     QString text;
@@ -328,7 +394,7 @@ bool RunPatchScript(QIODevice &Stream)
     // The reader's own line break after the last line.
     text.chop(2);
     if (text.trimmed().isEmpty()) {
-        AppendScriptErrorLog(QStringLiteral("[") + QDate::currentDate().toString(Qt::ISODate)
+        AppendScriptErrorLog(QStringLiteral("[") + QDate::currentDate().toString(run().RunFormatSettings.shortDateFormat)
                              + QStringLiteral("] The Patch Script was not found"));
         return false;
     }

@@ -78,6 +78,13 @@ void CheckForPatches(bool Manual);
 // Runs a patch file: only the maker's enciphered patches are run, as the
 // hot-fix script "Patch"; a plain script is refused. The script's result.
 bool RunPatchScript(QIODevice &Stream);
+// Whether File + ".sig" holds a base64 Ed25519 signature of File's bytes
+// that verifies with the setting UpdatePublicKey.
+bool IsSignedCommandFile(const QString &File);
+// "Run Command Script": runs the maker's command file as a hot fix; an
+// enciphered file without a valid signature is refused with
+// "Sorry the Command File is not from Varnholt-Tech Limited".
+bool RunCommandFile(const QString &File);
 bool IsDatabaseAtLeastPatch59();
 // Fetches the minor updates published for the database's version after
 // the last one installed and hands each, in order, to RunPatchScript; a
@@ -118,8 +125,13 @@ struct DatabaseStatistics {
 };
 bool GetDatabaseStatistics(DatabaseStatistics &Statistics);
 
-// Appends a line to "scripterr.log" in the program folder; errors ignored.
+// Adds one line and CR LF at the end of "scripterr.log", in the encoding
+// of the existing file's byte-order mark (else UTF-8). A line that cannot
+// be written goes to the program's log; the caller's run goes on.
 void AppendScriptErrorLog(const QString &Line);
+// The program folder's "scripterr.log"; the user's data folder's when the
+// program folder cannot be written.
+QString ScriptErrorLogPath();
 
 class TfrmDBUpgradeOptions : public QDialog {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include "core/sessions.h"
 
 #include <QApplication>
+#include <atomic>
 #include <QProgressBar>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -85,12 +86,16 @@ int g_signalPipe[2] = {-1, -1};
 // Set by a terminate signal the event loop has not seen yet: the start-up
 // steps that run before the loop read it through TerminationRequested.
 volatile sig_atomic_t g_terminateSignalled = 0;
+std::atomic<TerminateSignalHook> g_terminateSignalHook{nullptr};
 
 // Runs in signal context: a flag, one write to the pipe and nothing else.
 void onTerminateSignal(int)
 {
     const int saved = errno;
     g_terminateSignalled = 1;
+    // A running script holds the event loop: it is told at once.
+    if (const TerminateSignalHook hook = g_terminateSignalHook.load())
+        hook();
     const char byte = 1;
     if (g_signalPipe[1] >= 0) {
         [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
@@ -183,7 +188,7 @@ bool ReadCommandLine(const QString &executablePath, const QStringList &parameter
         const QString p = parameter(parameters, i);
         if (p.isEmpty())
             break;
-        if (containsName(p, "SCRIPT=") || containsName(p, "SCRIPT_DLL=")) {
+        if (IsScriptParameter(p)) {
             r.ScriptMode = true;
             r.CommandLineScript = p;
             break;
@@ -196,7 +201,7 @@ bool ReadCommandLine(const QString &executablePath, const QStringList &parameter
             break;
         if (containsName(p, "SSLPORT="))
             r.WebServiceSSLPort = valueAfterEquals(p);
-        if (containsName(p, "WEBSERVICE")) {
+        if (IsWebServiceParameter(p)) {
             r.WebServiceMode = true;
             const int colon = p.indexOf(QLatin1Char(':'));
             if (colon >= 0)
@@ -212,13 +217,29 @@ bool ReadCommandLine(const QString &executablePath, const QStringList &parameter
         const QString p = parameter(parameters, i);
         if (p.isEmpty())
             break;
-        if (containsName(p, "QUEUESERVICE")) {
+        if (IsQueueServiceParameter(p)) {
             r.QueueServiceMode = true;
             r.ShowMainForm = false;
             break;
         }
     }
     return true;
+}
+
+bool IsScriptParameter(const QString &Parameter)
+{
+    return Parameter.startsWith(QLatin1String("SCRIPT="), Qt::CaseInsensitive)
+           || Parameter.startsWith(QLatin1String("SCRIPT_DLL="), Qt::CaseInsensitive);
+}
+
+bool IsWebServiceParameter(const QString &Parameter)
+{
+    return containsName(Parameter, "WEBSERVICE");
+}
+
+bool IsQueueServiceParameter(const QString &Parameter)
+{
+    return containsName(Parameter, "QUEUESERVICE");
 }
 
 void RequestTerminate()
@@ -228,6 +249,11 @@ void RequestTerminate()
         QCoreApplication::quit();
         QCoreApplication::processEvents();
     }
+}
+
+void SetTerminateSignalHook(TerminateSignalHook Hook)
+{
+    g_terminateSignalHook.store(Hook);
 }
 
 void TerminateOnSignal()

@@ -39,6 +39,10 @@ void InstallTerminateSignalHandlers();
 void ShowSplashStatus(const QString &text);
 // What a terminate signal does once the event loop sees it.
 void TerminateOnSignal();
+// Called from the signal handler itself (so only async-signal-safe work,
+// such as an atomic store) when SIGTERM or SIGINT arrives.
+using TerminateSignalHook = void (*)();
+void SetTerminateSignalHook(TerminateSignalHook Hook);
 bool TerminationRequested();
 // From the start of RunTarvane until the main window's start-up tasks have
 // run (or the run ends): a connection lost meanwhile is waited for after
@@ -62,6 +66,12 @@ bool ConfirmShutdown();
 // True when the program was started by the session bus to serve the
 // automation interface.
 bool IsAutomationServerStart();
+// A parameter that starts a script run: "SCRIPT=" or "SCRIPT_DLL=" at its
+// start, in any letter case.
+bool IsScriptParameter(const QString &Parameter);
+// Parameters holding "WEBSERVICE" or "QUEUESERVICE" (any letter case).
+bool IsWebServiceParameter(const QString &Parameter);
+bool IsQueueServiceParameter(const QString &Parameter);
 // The reports folder (with a trailing separator): the alternate one of
 // "override.ini" when it exists, else the program folder + "Reports/". An
 // alternate folder that does not exist is warned of ("The alternate reports

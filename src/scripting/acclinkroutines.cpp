@@ -117,7 +117,7 @@ bool RunAccountingScript(const QByteArray &Script, double PostingId, int BatchFi
     // and the main window's indicator shows the failed connection.
     qWarning().noquote() << core::kAccountingLinksUnavailable
                          << QStringLiteral("(posting %1, batch %2)").arg(PostingId).arg(BatchFileNo);
-    AppendScriptErrorLog(QStringLiteral("[") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+    AppendScriptErrorLog(QStringLiteral("[") + QDate::currentDate().toString(core::run().RunFormatSettings.shortDateFormat)
                          + QStringLiteral("] ") + core::kAccountingLinksUnavailable);
     return false;
 }

@@ -1,5 +1,6 @@
 #include "scriptingservices.h"
 #include "scriptinghost.h"
+#include "customscripts.h"
 #include "host/dmscripter.h"
 
 #include "common/screenmenus.h"
@@ -8,6 +9,8 @@
 #include "core/dbversion.h"
 #include "core/fieldlookups.h"
 #include "core/maindm.h"
+#include "core/messagedialog.h"
+#include "core/workstation.h"
 #include "core/providers.h"
 #include "core/scripthost.h"
 #include "core/runstate.h"
@@ -29,19 +32,21 @@ namespace scripting {
 
 namespace {
 
-// What a script run comes to until the script engine exists: nothing runs,
-// and the failure is written to "scripterr.log", never passed off as a
-// success.
-bool runScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix)
+QString shortToday()
 {
-    Q_UNUSED(IsFile);
-    Q_UNUSED(LibraryCall);
-    Q_UNUSED(HotFix);
-    AppendScriptErrorLog(QStringLiteral("[") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                         + QStringLiteral("] Script (") + NameOrFile + QStringLiteral(") Failed at: ")
-                         + QStringLiteral("Start") + QLatin1Char(' ')
-                         + kScriptHostUnavailable);
-    return false;
+    return QDate::currentDate().toString(core::run().RunFormatSettings.shortDateFormat);
+}
+
+void logScriptNotFound(const QString &Name)
+{
+    AppendScriptErrorLog(QLatin1Char('[') + shortToday() + QStringLiteral("] The Script (") + Name
+                         + QStringLiteral(") was not found"));
+}
+
+// The prefix of a command-line script parameter, in any letter case.
+bool startsWithWord(const QString &Parameter, QLatin1String Word)
+{
+    return Parameter.startsWith(Word, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -50,31 +55,20 @@ bool RunCommandLineScript(const QString &parameter)
 {
     if (core::TerminationRequested())
         return false;
-    const bool libraryCall = parameter.toUpper().contains(QLatin1String("SCRIPT_DLL="));
-    // The prefix opens the parameter: the name starts at its 12th (8th)
-    // character.
+    const bool libraryCall = startsWithWord(parameter, QLatin1String("SCRIPT_DLL="));
+    if (!core::IsScriptParameter(parameter))
+        return false;
     const QString nameOrFile = libraryCall ? parameter.mid(11) : parameter.mid(7);
     const bool isFile = !nameOrFile.isEmpty() && QFileInfo(nameOrFile).isFile();
-    // A batch job has nobody to close a box: the log says why, and the
-    // exit status tells the job.
-    if (runScript(nameOrFile, isFile, libraryCall, false))
-        return true;
-    qWarning("Tarvane: the script %s did not run: %s", qPrintable(nameOrFile),
-             qPrintable(core::kScriptsUnavailable));
-    return false;
+    // A batch job has nobody to close a box: the log says why, and the exit
+    // status tells the job.
+    return RunCustomScript(nameOrFile, isFile, libraryCall, false);
 }
 
 bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix)
 {
-    if (IsFile || LibraryCall || HotFix) {
-        if (runScript(NameOrFile, IsFile, LibraryCall, HotFix))
-            return true;
-        // The user who asked for the script is told it did not run (a
-        // service writes it to its log).
-        return core::ReportUnavailable(core::kScriptsUnavailable);
-    }
     QString status;
-    return ExecuteCustomScript(NameOrFile, status, false, false, false, false);
+    return ExecuteCustomScript(NameOrFile, status, IsFile, LibraryCall, HotFix, false);
 }
 
 bool RunScriptText(const QString &ScriptText)
@@ -92,6 +86,56 @@ bool RunNamedScript(const QString &ScriptName, const QString &ScriptText)
 }
 
 namespace {
+
+// A web request runs only a "Web Service" script; any other name answers
+// as not found rather than with an empty page.
+bool executeWebServiceScript(const QString &ScriptName, QString &Result, const WebRequestContext *Request,
+                             WebResponse *Response)
+{
+    WebResponse unused;
+    WebResponse &answer = Response ? *Response : unused;
+    // A desktop run holds the one host of the process: the caller tries again.
+    if (scripter().Host.load()) {
+        answer.Status = 503;
+        Result = kScriptHostBusy;
+        return false;
+    }
+    const StoredScript stored = FindScriptForRun(ScriptName);
+    const QString text = stored.Style == kStyleWebService ? stored.Text : QString();
+    if (text.trimmed().isEmpty()) {
+        logScriptNotFound(ScriptName);
+        answer.Status = 404;
+        Result = QStringLiteral("The Script (") + ScriptName + QStringLiteral(") was not found");
+        return false;
+    }
+    ScripterState &s = scripter();
+    const WebRequestContext none;
+    const WebRequestContext &request = Request ? *Request : none;
+    s.WsMethod = request.Method.isEmpty() ? QStringLiteral("UNKNOWN") : request.Method;
+    s.WsRemoteIP = request.RemoteIP;
+    s.WsDocument = request.Document;
+    s.WsUserAgent = request.UserAgent;
+    s.WsRequestParams = request.RequestParams.join(QStringLiteral("\r\n"));
+    s.WsStream = request.Stream;
+    s.WsResponse.clear();
+    s.WsResponseContentType = QStringLiteral("text/html");
+    s.WsResponseContentEncoding.clear();
+    QString position;
+    const bool ran = RunGeneralScript(ScriptName, text, false, Result, position);
+    if (ran) {
+        answer.Response = s.WsResponse;
+        answer.ContentType = s.WsResponseContentType.isEmpty() ? QStringLiteral("text/html") : s.WsResponseContentType;
+        answer.ContentEncoding = s.WsResponseContentEncoding;
+    } else if (Result.isEmpty()) {
+        // Refused at its start by a run that began meanwhile.
+        s.WsMethod.clear();
+        s.WsStream.clear();
+        answer.Status = 503;
+        Result = kScriptHostBusy;
+    }
+    return ran;
+}
+
 CustomScriptRunner &customScriptRunner()
 {
     static CustomScriptRunner runner;
@@ -107,22 +151,32 @@ void setCustomScriptRunner(CustomScriptRunner runner)
 bool ExecuteCustomScript(const QString &ScriptName, QString &Result, bool IsFile, bool LibraryCall, bool HotFix,
                          bool WebServiceCall, const WebRequestContext *Request, WebResponse *Response)
 {
-    if (const CustomScriptRunner &runner = customScriptRunner())
-        return runner(ScriptName, Result, WebServiceCall, Request, Response);
-    // Script files, the shared-memory callers, hot fixes and the web's
-    // requests come with the unattended entries.
-    if (IsFile || LibraryCall || HotFix || WebServiceCall) {
-        Result = kScriptHostUnavailable;
-        return false;
+    if (WebServiceCall) {
+        if (const CustomScriptRunner &runner = customScriptRunner())
+            return runner(ScriptName, Result, WebServiceCall, Request, Response);
+        return executeWebServiceScript(ScriptName, Result, Request, Response);
     }
-    const QString table = QStringLiteral("CUSTOMSCRIPTS");
-    const QString key = QStringLiteral("SCRIPTDESCRIPTION");
-    const QString style = core::GetFieldValueByKey(table, QStringLiteral("SCRIPTSTYLE"), ScriptName, key, true);
-    const bool dataScript = style == QLatin1String("Screen Data");
-    const QString text = core::GetFieldValueByKey(table, QStringLiteral("CUSTOMSCRIPT"), ScriptName, key, true);
+    QString text;
+    bool dataScript = false;
+    if (IsFile) {
+        QString error;
+        if (!ReadScriptFile(ScriptName, text, error)) {
+            AppendScriptErrorLog(error);
+            text.clear();
+        } else if (HotFix && IsPlainScriptText(text)) {
+            // A command file must come enciphered from the maker.
+            core::ShowMessageDialog(kFixFileRefused, core::MsgKind::Error, ui::BtnOK);
+            return false;
+        } else {
+            text = core::PrepareScriptUnitText(text);
+        }
+    } else {
+        const StoredScript stored = FindScriptForRun(ScriptName);
+        dataScript = stored.Style == kStyleScreenData;
+        text = stored.Text;
+    }
     if (text.trimmed().isEmpty()) {
-        AppendScriptErrorLog(QLatin1Char('[') + QDate::currentDate().toString(core::run().RunFormatSettings.shortDateFormat)
-                             + QStringLiteral("] The Script (") + ScriptName + QStringLiteral(") was not found"));
+        logScriptNotFound(ScriptName);
         return false;
     }
     QString position;

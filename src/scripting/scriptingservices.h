@@ -25,10 +25,9 @@ core::ScriptHost &scriptHost();
 // when the script did not run or failed; nothing is shown (the run is a
 // batch job's): the failure goes to "scripterr.log" and the log.
 bool RunCommandLineScript(const QString &parameter);
-// Runs a stored script by name (ExecuteCustomScript); the script's result.
-// A script file, a shared-memory call or a hot fix does not run yet: that
-// is reported through the message routine ("Scripts are not available
-// yet", written to the log in unattended runs).
+// ExecuteCustomScript with a status of its own, web service false: a
+// stored script by name, or a script file; the shared-memory exchange
+// (LibraryCall) and the maker's command files (HotFix) as the host runs them.
 bool RunCustomScript(const QString &NameOrFile, bool IsFile, bool LibraryCall, bool HotFix);
 // A script's text through the general host, without a name or under one;
 // the script's result.
@@ -147,25 +146,29 @@ struct WebResponse {
     QString Response;                                // WS_RESPONSE
     QString ContentType = QStringLiteral("text/html"); // WS_RESPONSECONTENTTYPE
     QString ContentEncoding;                         // WS_RESPONSECONTENTENCODING
+    // The HTTP status: 404 for a name that is no "Web Service" script, 503
+    // while another script of the process runs.
+    int Status = 200;
 };
 
-// The answer of ExecuteCustomScript for the requests it does not serve yet.
-inline const QString kScriptHostUnavailable = QStringLiteral("The script host is not available");
+inline const QString kScriptHostBusy = QStringLiteral("The script host is busy, please try again");
 
 // Runs the stored script of that name (its description, in any letter
-// case) through the general host: a "Screen Data" script may refresh the
-// active screen; a script without text is logged as not found. Result
-// becomes "OK" when the script ran (an automation call's error text when
-// it failed); true when it ran to its end. A file, a shared-memory call, a
-// hot fix and a web-service call answer kScriptHostUnavailable until the
-// unattended entries exist (or the runner installed below serves them).
+// case) or the script file (IsFile) through the general host: a "Screen
+// Data" script may refresh the active screen; a script without text is
+// logged as not found. A plain file run as a hot fix is refused with the
+// fix-file message. Result becomes "OK" when the script ran (an automation
+// call's error text when it failed); true when it ran to its end. A
+// web-service call runs only a "Web Service" script, with the request's
+// values, and fills Response (a test's runner installed below serves it
+// instead); Result is then the text to answer when it is not "OK".
 bool ExecuteCustomScript(const QString &ScriptName, QString &Result, bool IsFile, bool LibraryCall, bool HotFix,
                          bool WebServiceCall = true, const WebRequestContext *Request = nullptr,
                          WebResponse *Response = nullptr);
 
-// What runs the stored scripts for ExecuteCustomScript; installed before any
-// request arrives. An empty runner puts back the answer
-// kScriptHostUnavailable.
+// What runs the web's scripts for ExecuteCustomScript in place of the stored
+// ones (a test's stand-in host); installed before any request arrives. An
+// empty runner puts back the stored scripts.
 using CustomScriptRunner = std::function<bool(const QString &ScriptName, QString &Result, bool WebServiceCall,
                                               const WebRequestContext *Request, WebResponse *Response)>;
 void setCustomScriptRunner(CustomScriptRunner runner);

@@ -470,7 +470,9 @@ struct WebServiceServer::Impl {
                     core::WebRequestScriptScope scope;
                     ExecuteCustomScript(scriptName, result, false, false, false, true, &context, &answer);
                 }
-                response.status = 200;
+                response.status = answer.Status;
+                if (answer.Status == 503)
+                    response.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("1")));
                 response.contentType = answer.ContentType.toUtf8();
                 QByteArray encoding = answer.ContentEncoding.toUtf8();
                 if (result != QLatin1String("OK")) {

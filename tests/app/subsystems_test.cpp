@@ -88,7 +88,7 @@ TEST_F(ProgramTest, PrintingWithoutAPrinterSaysSo)
     EXPECT_EQ(ui::shownMessages().first().kind, ui::MsgKind::Error);
 }
 
-TEST_F(ProgramTest, CommandLineScriptIsRecordedAsFailedUntilTheScriptHostExists)
+TEST_F(ProgramTest, ACommandLineScriptWithoutACompanyIsNotFound)
 {
     core::run().AppPath = programDir + QLatin1Char('/');
     EXPECT_FALSE(core::scriptHost().RunCommandLineScript(QStringLiteral("SCRIPT=Nightly Run")));
@@ -96,8 +96,7 @@ TEST_F(ProgramTest, CommandLineScriptIsRecordedAsFailedUntilTheScriptHostExists)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString line = QString::fromUtf8(log.readAll()).trimmed();
     EXPECT_TRUE(line.startsWith(QLatin1Char('['))) << line.toStdString();
-    EXPECT_TRUE(line.endsWith(QStringLiteral("] Script (Nightly Run) Failed at: Start The script host is not "
-                                             "available")))
+    EXPECT_TRUE(line.endsWith(QStringLiteral("] The Script (Nightly Run) was not found")))
         << line.toStdString();
     EXPECT_TRUE(ui::shownMessages().isEmpty());
 }
@@ -136,19 +135,19 @@ TEST_F(ProgramTest, EveryWayOfStartingAScriptRunsItOrSaysWhyNot)
                    .toInt()
                == 1;
     };
-    const QString unavailable = QStringLiteral("Scripts are not available yet");
+    const QString notTheMakers = QStringLiteral("Sorry the fix file is not from Varnholt-Tech Limited");
     const QString question =
         QStringLiteral("You are about to run a script that will modify your data, do you wish to continue?");
     ui::setMessageAnswerer([](const ui::MessageRequest &r) { return r.buttons & ui::BtnYes ? int(ui::mrYes) : int(ui::mrOk); });
 
-    // File > Run Command Script, a file chosen, Yes: script files do not run yet.
+    // File > Run Command Script, a file chosen, Yes: a plain file is not the maker's.
     writeFile(QStringLiteral("fix.txt"), "begin end.");
     {
         coretest::FileDialogAnswer choose{QDir(programDir).filePath(QStringLiteral("fix.txt"))};
         dm->MainActions->find(QStringLiteral("acTarvaneHotFix"))->execute();
     }
-    EXPECT_EQ(messageTexts(), (QStringList{question, unavailable}));
-    EXPECT_EQ(scriptErrorLines(programDir, QDir(programDir).filePath(QStringLiteral("fix.txt"))).size(), 1);
+    EXPECT_EQ(messageTexts(), (QStringList{question, notTheMakers}));
+    EXPECT_EQ(scriptErrorLines(programDir, QDir(programDir).filePath(QStringLiteral("fix.txt"))).size(), 0);
 
     // A shortcut of the user that names a stored script runs it.
     ui::clearShownMessages();

@@ -6,6 +6,7 @@ tv_test_executable(websvc_tests
   scripting/webservice_test.cpp
   scripting/webservicebounds_test.cpp
   scripting/webserviceprogram_test.cpp
+  scripting/webscripts_test.cpp
   scripting/systemaction_test.cpp
   scripting/scripttemplates_test.cpp
   app/levelproviders.cpp
@@ -30,7 +31,19 @@ target_link_libraries(acclink_tests PRIVATE tv_app PkgConfig::SODIUM)
 tv_test_executable(scripthost_tests
   scripting/scripthost_test.cpp
   scripting/scriptcallers_test.cpp
+  scripting/storedscripts_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )
-target_link_libraries(scripthost_tests PRIVATE tv_app)
+target_link_libraries(scripthost_tests PRIVATE tv_app PkgConfig::SODIUM)
+
+# The program run by batch jobs and calling programs: "SCRIPT=" and
+# "SCRIPT_DLL=" with the shared block.
+tv_test_executable(scriptentries_tests
+  scripting/scriptentries_test.cpp
+  app/levelproviders.cpp
+  core/standins.cpp
+)
+target_link_libraries(scriptentries_tests PRIVATE tv_app)
+target_compile_definitions(scriptentries_tests PRIVATE TV_TARVANE="$<TARGET_FILE:tarvane>")
+add_dependencies(scriptentries_tests tarvane)

@@ -131,6 +131,9 @@ TEST_F(WebServiceTest, FilesComeFromTheWebRootOnly)
 
 TEST_F(WebServiceTest, ScriptsNeedACredential)
 {
+    execOn(company, {QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, CUSTOMSCRIPT, SCRIPTSTYLE, USERNAME) "
+                                    "values ('PriceCheck', 'begin WS_RESPONSE := ''12.50''; end.', 'Web Service', "
+                                    "'ALL_USERS')")});
     start();
     const QByteArray target = "/?script=PriceCheck&code=B7";
     const Answer anonymous = webtest::request(port, "GET", target);
@@ -147,10 +150,10 @@ TEST_F(WebServiceTest, ScriptsNeedACredential)
         EXPECT_EQ(webtest::request(port, "GET", target, wrong).status, 401) << wrong.constData();
     EXPECT_EQ(logRows(), 0);
 
-    // Signed in, the request reaches the seam, which has no script host yet.
+    // Signed in, the request runs the stored script.
     const Answer served = webtest::request(port, "GET", target, admin());
     EXPECT_EQ(served.status, 200);
-    EXPECT_EQ(served.body, QByteArray("The script host is not available"));
+    EXPECT_EQ(served.body, QByteArray("12.50"));
     ASSERT_EQ(logRows(), 1);
     EXPECT_EQ(valueFrom(company, QStringLiteral("select SCRIPTNAME from WEBSERVICELOG")).toString(),
               QStringLiteral("PriceCheck"));
@@ -160,7 +163,7 @@ TEST_F(WebServiceTest, ScriptsNeedACredential)
     // The parameter's name in upper case works alike; the user name in any case.
     const Answer upper = webtest::request(port, "GET", "/?SCRIPT=PriceCheck&code=B7",
                                           webtest::basicAuthorization(QStringLiteral("admin"), kAdminPassword));
-    EXPECT_EQ(upper.body, QByteArray("The script host is not available"));
+    EXPECT_EQ(upper.body, QByteArray("12.50"));
     EXPECT_EQ(logRows(), 2);
 
     // A changed password ends the remembered credential at once.

@@ -1,4 +1,5 @@
 #include "dmscripter.h"
+#include "platform/os/apimap.h"
 #include "keyconstants.h"
 #include "scripting/functions/scriptfunctions.h"
 
@@ -16,6 +17,7 @@
 #include "platform/crypto/cipher.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/script/classlib/classes.h"
 #include "platform/script/classlib/datasets.h"
 #include "platform/script/interpreter.h"
 #include "reporting/runner/reportrunner.h"
@@ -219,7 +221,14 @@ void TDMScripter::DeclareRunValues(const QString &ScriptName)
     e.registerConstant(QStringLiteral("WS_REMOTEIP"), str, script::Value(s.WsRemoteIP));
     e.registerConstant(QStringLiteral("WS_DOCUMENT"), str, script::Value(s.WsDocument));
     e.registerConstant(QStringLiteral("WS_USERAGENT"), str, script::Value(s.WsUserAgent));
-    e.registerConstant(QStringLiteral("WS_STREAM"), QStringLiteral("TStream"), script::Value::nil());
+    // A web request's body, read-only, for as long as the run lasts.
+    script::Value body = script::Value::nil();
+    if (!s.WsMethod.isEmpty()) {
+        auto *stream = new script::classlib::ScriptMemoryStream(s.WsStream, true);
+        stream->setParent(this);
+        body = script::Value::hostObject(stream);
+    }
+    e.registerConstant(QStringLiteral("WS_STREAM"), QStringLiteral("TStream"), body);
     e.registerVariable(QStringLiteral("REASKALLQUESTIONS"), boolean, script::Value(false));
     e.registerVariable(QStringLiteral("REASKLASTQUESTION"), boolean, script::Value(false));
     e.registerVariable(QStringLiteral("WORKFLOWREFRESHMINUTES"), integer, script::Value(0));
@@ -342,6 +351,34 @@ std::optional<QString> loadScriptText(const QString &Text)
     return core::DecryptString(stored, kScriptTextCipherKey);
 }
 
+// A command file is the maker's when the first line of its deciphered
+// text holds the maker's marker.
+bool isMakersCommandFile(const QString &Text)
+{
+    return Text.section(QLatin1Char('\n'), 0, 0).toUpper().contains(kCommandFileMarker.toUpper());
+}
+
+void reportCommandFileRefused()
+{
+    if (core::run().ScriptMode || core::IsServiceSession())
+        core::AppendScriptErrorLog(QLatin1Char('[') + today() + QStringLiteral("] ") + kCommandFileRefused);
+    else
+        core::ShowMessageDialog(kCommandFileRefused, core::MsgKind::Error, ui::BtnOK);
+}
+
+// The script's APIRESULT back to the calling program; a result the block
+// cannot hold whole is cut, and the log says so.
+void writeApiResult(const QString &ScriptName, const QString &Result)
+{
+    if (!os::processApiMap().isOpen())
+        return;
+    const int written = os::WriteApiMapText(Result);
+    if (written < Result.size())
+        core::AppendScriptErrorLog(QLatin1Char('[') + today() + QStringLiteral("] Script (") + ScriptName
+                                   + QStringLiteral(") result cut to ") + QString::number(written)
+                                   + QStringLiteral(" characters"));
+}
+
 // Step 14's key value: the field the script named, of the starting
 // screen's master, when the script gave a key field and no value.
 void completeScreenParameters(QWidget *StartScreen)
@@ -398,9 +435,16 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
                       QString &ErrorPosition, bool LoadClasses, bool RefreshScreen, bool ApiMode, bool CommandFile)
 {
     Q_UNUSED(LoadClasses); // the script editor's class browser comes with the editor
-    Q_UNUSED(ApiMode);     // the shared-memory caller and the command files
-    Q_UNUSED(CommandFile); // come with the unattended entries
     ScripterState &s = scripter();
+    // A batch job's SIGTERM ends the script at its next statement.
+    static const bool terminateHooked = [] {
+        core::SetTerminateSignalHook([] {
+            if (TDMScripter *running = scripter().Host.load())
+                running->CustomScripter.requestTerminate();
+        });
+        return true;
+    }();
+    Q_UNUSED(terminateHooked);
     // 1. One run at a time, whatever thread asks.
     if (s.Host.load() || CheckAdoConnectionStrings(ScriptText))
         return false;
@@ -414,6 +458,9 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
     s.RefreshActiveScreenLine = false;
     s.CloseTerminate = false;
     core::run().ScriptCloseRequested = false;
+    // The calling program's request becomes the run's API_PARAMETERS.
+    if (ApiMode && os::OpenApiMap())
+        s.ApiParameters = os::ReadApiMapText();
 
     QWidget *startScreen = core::activeForm();
     std::unique_ptr<TDMScripter> host;
@@ -433,7 +480,12 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
         s.PreRunStep = 2;
         host->ClearEngine();
         s.PreRunStep = 3;
-        if (const std::optional<QString> text = loadScriptText(ScriptText)) {
+        std::optional<QString> text = loadScriptText(ScriptText);
+        if (text && CommandFile && !isMakersCommandFile(*text)) {
+            reportCommandFileRefused();
+            text.reset();
+        }
+        if (text) {
             host->CustomScripter.setText(*text);
             s.PreRunStep = 4;
             host->DeclareRunValues(ScriptName);
@@ -499,6 +551,8 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
                         host->GetScriptVariable(QStringLiteral("WS_RESPONSECONTENTTYPE")).toText();
                     s.WsResponseContentEncoding =
                         host->GetScriptVariable(QStringLiteral("WS_RESPONSECONTENTENCODING")).toText();
+                    if (ApiMode)
+                        writeApiResult(ScriptName, host->GetScriptVariable(QStringLiteral("APIRESULT")).toText());
                     s.PostRunStep = 3;
                     if (RefreshScreen) {
                         core::DataTriggerContext &trigger = core::dataTrigger();
@@ -552,7 +606,9 @@ bool RunGeneralScript(const QString &ScriptName, const QString &ScriptText, bool
         ErrorPosition = compileError->positionText();
         const QString text = compileError->message() + QStringLiteral(" at ") + compileError->positionText();
         // A run nobody watches learns of it from the log, not from a box.
-        if (core::run().ScriptMode)
+        if (core::run().AutomationCallActive)
+            ResultText = text;
+        else if (core::run().ScriptMode)
             core::AppendScriptErrorLog(QLatin1Char('[') + today() + QStringLiteral("] Script (") + ScriptName
                                        + QStringLiteral(") Failed at:") + compileError->positionText()
                                        + QLatin1Char('\r') + compileError->message());

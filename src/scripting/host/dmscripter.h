@@ -112,6 +112,10 @@ bool CheckAdoConnectionStrings(const QString &ScriptText);
 // clang-format off
 inline const QString kInvalidEncryptedScript = QStringLiteral("Either the encrypted script is invalid or you are missing the \"end.\" at the end of a unencrypted script");
 // clang-format on
+// The marker the first line of the maker's command files carries.
+inline const QString kCommandFileMarker = QStringLiteral("{VARNHOLT-TECH COMMAND FILE}");
+inline const QString kCommandFileRefused = QStringLiteral("Sorry the Command File is not from Varnholt-Tech Limited");
+inline const QString kFixFileRefused = QStringLiteral("Sorry the fix file is not from Varnholt-Tech Limited");
 inline const QString kSyntaxCheckOK = QStringLiteral("Syntax Check - OK");
 // clang-format off
 inline const QString kBothConnectionStrings = QStringLiteral("Sorry you cannot use both ConnectionString and MYOBConnectionString for the same TADOConnection object");
