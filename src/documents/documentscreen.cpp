@@ -23,6 +23,7 @@
 #include "documents/partyreads.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
@@ -418,6 +419,46 @@ void TDocumentScreen::runLinesLoop(const std::function<void(db::DataSet &)> &Pos
     l.enableControls();
     ReopenLinesIfNeeded();
     backToFocused();
+}
+
+void TDocumentScreen::openByKey(const QString &KeyField, const QString &Number)
+{
+    const QString number = Number.trimmed();
+    if (number.isEmpty())
+        return;
+    if (chbxListStatus && !chbxListStatus->isChecked())
+        chbxListStatus->setChecked(true);
+    if (!qryMaster_->isActive())
+        return;
+    if (common::EntryText(qryMaster_, KeyField) == number) {
+        showEntryPage();
+        return;
+    }
+    const QString locate = QStringLiteral("KEYLOCATE");
+    if (qryMaster_->hasCondition(locate))
+        qryMaster_->removeCondition(locate);
+    qryMaster_->setParam(QStringLiteral("KEYLOCATEVALUE"), number);
+    qryMaster_->addCondition(locate, KeyField + QStringLiteral(" = :KEYLOCATEVALUE"));
+    qryMaster_->applyConditions();
+    if (qryMaster_->locate(KeyField, number)) {
+        showEntryPage();
+        return;
+    }
+    qryMaster_->removeCondition(locate);
+    qryMaster_->applyConditions();
+}
+
+void TDocumentScreen::dropKeyCondition()
+{
+    const QString locate = QStringLiteral("KEYLOCATE");
+    if (!qryMaster_->hasCondition(locate))
+        return;
+    const QVariant key = qryMaster_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    qryMaster_->removeCondition(locate);
+    if (chbxListStatus)
+        chbxListStatus->setChecked(false);
+    qryMaster_->applyConditions();
+    qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
 }
 
 bool TDocumentScreen::linesLooping() const

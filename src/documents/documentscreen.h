@@ -331,6 +331,16 @@ public:
                       const std::function<void(const std::function<void()> &AfterPost)> &Run);
     bool linesNeedReopen() const { return m_linesNeedReopen; }
 
+    // --- opening one document from outside the list
+    // The document whose KeyField is Number on its Detail page: the status
+    // box ticked so that any status shows, the list narrowed to it by a key
+    // condition (found by the database, not by reading the list up to it;
+    // the list's own conditions still apply). Nothing when it is not there.
+    void openByKey(const QString &KeyField, const QString &Number);
+    // Back on the List page: the key condition gone, the status box as the
+    // list starts, the row shown before still current.
+    void dropKeyCondition();
+
     // --- numbering: whether the header shown numbers automatically, and
     // the number it takes (its keyField set).
     bool headerNumbersAutomatically() const;

@@ -1258,32 +1258,7 @@ QString TfrmJobOrders::currentOrderNumber() const
 
 void TfrmJobOrders::openOrder(const QString &OrderNumber)
 {
-    const QString number = OrderNumber.trimmed();
-    if (number.isEmpty())
-        return;
-    if (!chbxListStatus->isChecked())
-        chbxListStatus->setChecked(true);
-    if (!qryMaster_->isActive())
-        return;
-    if (common::EntryText(qryMaster_, QStringLiteral("ORDERNUMBER")) == number) {
-        showEntryPage();
-        return;
-    }
-    // The list narrowed to the order by its key, so that an order far down
-    // a long list is found without reading every row before it; back on
-    // the List page the key condition goes again. The list's own
-    // conditions still apply: an order it does not show stays unshown.
-    if (qryMaster_->hasCondition(QStringLiteral("KEYLOCATE")))
-        qryMaster_->removeCondition(QStringLiteral("KEYLOCATE"));
-    qryMaster_->setParam(QStringLiteral("KEYLOCATE_ORDERNUMBER"), number);
-    qryMaster_->addCondition(QStringLiteral("KEYLOCATE"), QStringLiteral("ORDERNUMBER = :KEYLOCATE_ORDERNUMBER"));
-    qryMaster_->applyConditions();
-    if (qryMaster_->locate(QStringLiteral("ORDERNUMBER"), number)) {
-        showEntryPage();
-        return;
-    }
-    qryMaster_->removeCondition(QStringLiteral("KEYLOCATE"));
-    qryMaster_->applyConditions();
+    openByKey(QStringLiteral("ORDERNUMBER"), OrderNumber);
 }
 
 // ------------------------------------------------------------ pages
@@ -1324,14 +1299,7 @@ void TfrmJobOrders::pageChangedTo(QWidget *Page)
     if (Page != tsLines && documentLinesView() && documentLinesView()->dataModel())
         documentLinesView()->clearFilter();
     if (Page == tsList) {
-        if (qryMaster_->hasCondition(QStringLiteral("KEYLOCATE"))) {
-            const QVariant key = qryMaster_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
-            const QStringList names = qryMaster_->conditionNames();
-            qryMaster_->removeCondition(names.last());
-            chbxListStatus->setChecked(false);
-            qryMaster_->applyConditions();
-            qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
-        }
+        dropKeyCondition();
         if (st.ListNeedsRefresh) {
             st.ListNeedsRefresh = false;
             const QVariant key = qryMasterEntry_->isActive()

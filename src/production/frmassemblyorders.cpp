@@ -704,28 +704,7 @@ QString TfrmAssemblyOrders::currentOrderNumber() const
 
 void TfrmAssemblyOrders::openOrder(const QString &OrderNumber)
 {
-    const QString number = OrderNumber.trimmed();
-    if (number.isEmpty())
-        return;
-    if (!chbxListStatus->isChecked())
-        chbxListStatus->setChecked(true);
-    if (!qryMaster_->isActive())
-        return;
-    if (headerText(qryMaster_, "ORDERNUMBER") == number || qryMaster_->locate(QStringLiteral("ORDERNUMBER"), number)) {
-        showEntryPage();
-        return;
-    }
-    // Far down a long list: the list narrowed to the order by its key; back
-    // on the List page the key condition goes again.
-    qryMaster_->setParam(QStringLiteral("KEYLOCATE_ORDERNUMBER"), number);
-    qryMaster_->addCondition(QStringLiteral("KEYLOCATE"), QStringLiteral("ORDERNUMBER = :KEYLOCATE_ORDERNUMBER"));
-    qryMaster_->applyConditions();
-    if (qryMaster_->locate(QStringLiteral("ORDERNUMBER"), number)) {
-        showEntryPage();
-        return;
-    }
-    qryMaster_->removeCondition(QStringLiteral("KEYLOCATE"));
-    qryMaster_->applyConditions();
+    openByKey(QStringLiteral("ORDERNUMBER"), OrderNumber);
 }
 
 // ------------------------------------------------------------ pages
@@ -767,13 +746,7 @@ void TfrmAssemblyOrders::pageChangedTo(QWidget *Page)
     if (Page != tsLines && documentLinesView() && documentLinesView()->dataModel())
         documentLinesView()->clearFilter();
     if (Page == tsList) {
-        if (qryMaster_->hasCondition(QStringLiteral("KEYLOCATE"))) {
-            const QVariant key = qryMaster_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
-            qryMaster_->removeCondition(QStringLiteral("KEYLOCATE"));
-            chbxListStatus->setChecked(false);
-            qryMaster_->applyConditions();
-            qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
-        }
+        dropKeyCondition();
         if (st.HeaderPosted) {
             st.HeaderPosted = false;
             const QVariant key = qryMasterEntry_->isActive()

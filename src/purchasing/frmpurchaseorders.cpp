@@ -1019,28 +1019,7 @@ QString TfrmPurchaseOrders::currentOrderNumber() const
 
 void TfrmPurchaseOrders::openOrder(const QString &OrderNumber)
 {
-    const QString number = OrderNumber.trimmed();
-    if (number.isEmpty())
-        return;
-    if (!chbxListStatus->isChecked())
-        chbxListStatus->setChecked(true);
-    if (!qryMaster_->isActive())
-        return;
-    // The list on that order alone, found by the database rather than by
-    // reading the list up to it; the whole list comes back when the List
-    // page is next shown.
-    const QString locate = QStringLiteral("KEYLOCATE");
-    const QString test = QStringLiteral("ORDERNUMBER=:KEYLOCATEVALUE");
-    if (qryMaster_->hasCondition(locate)) {
-        qryMaster_->setConditionText(locate, test);
-        qryMaster_->setConditionEnabled(locate, true);
-    } else {
-        qryMaster_->addCondition(locate, test, true);
-    }
-    qryMaster_->setParam(QStringLiteral("KEYLOCATEVALUE"), number);
-    qryMaster_->applyConditions();
-    if (qryMaster_->locate(QStringLiteral("ORDERNUMBER"), number))
-        showEntryPage();
+    openByKey(QStringLiteral("ORDERNUMBER"), OrderNumber);
 }
 
 void TfrmPurchaseOrders::applyLatestGeneratedFilter()
@@ -1154,13 +1133,7 @@ void TfrmPurchaseOrders::pageChangedTo(QWidget *Page)
     if (QAction *speed = linksMenu()->findChild<QAction *>(QStringLiteral("mnuSetSpeedEntryOrder")))
         speed->setVisible(m_speedEntry && Page == tsLines);
     if (Page == tsList) {
-        if (qryMaster_->hasCondition(QStringLiteral("KEYLOCATE"))) {
-            const QVariant key = common::EntryText(qryMaster_, QStringLiteral("SYSUNIQUEID"));
-            qryMaster_->removeCondition(QStringLiteral("KEYLOCATE"));
-            chbxListStatus->setChecked(false);
-            qryMaster_->applyConditions();
-            qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
-        }
+        dropKeyCondition();
         if (m_headerPosted) {
             m_headerPosted = false;
             const QVariant key = common::EntryText(qryMasterEntry_, QStringLiteral("SYSUNIQUEID"));

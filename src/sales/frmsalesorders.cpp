@@ -1176,14 +1176,7 @@ void TfrmSalesOrders::pageChangedTo(QWidget *Page)
     if (QAction *images = linksMenu()->findChild<QAction *>(QStringLiteral("mnuSalesLineImages")))
         images->setVisible(Page == tsLines);
     if (Page == tsList) {
-        if (qryMaster_->hasCondition(QStringLiteral("KEYLOCATE"))) {
-            const QVariant key = common::EntryText(qryMaster_, QStringLiteral("SYSUNIQUEID"));
-            const QStringList names = qryMaster_->conditionNames();
-            qryMaster_->removeCondition(names.last());
-            chbxListStatus->setChecked(false);
-            qryMaster_->applyConditions();
-            qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
-        }
+        dropKeyCondition();
         if (st.HeaderPosted) {
             st.HeaderPosted = false;
             const QVariant key = common::EntryText(qryMasterEntry_, QStringLiteral("SYSUNIQUEID"));
