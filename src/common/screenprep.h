@@ -182,4 +182,26 @@ Form *OpenScreen(QPointer<Form> &instance, const std::type_identity_t<std::funct
     return instance.data();
 }
 
+// The modal open routine's pattern: false, opening nothing, while the
+// dialog is open already (it is brought to the front); otherwise the dialog
+// made by create, prepared, run modally, given to read while it still
+// exists, and released. True when it ran.
+template <class Form>
+bool RunModalScreen(QPointer<Form> &instance, const std::type_identity_t<std::function<Form *()>> &create,
+                    const std::type_identity_t<std::function<void(Form &)>> &read)
+{
+    if (BringFormToFront(instance.data()))
+        return false;
+    instance = create();
+    const struct Release {
+        QPointer<Form> &form;
+        ~Release() { delete form.data(); }
+    } release{instance};
+    PrepareScreen(instance.data(), -1, QString());
+    instance->exec();
+    if (instance && read)
+        read(*instance);
+    return true;
+}
+
 } // namespace common

@@ -251,6 +251,11 @@ EditRepository::EditRepository()
           QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
           QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"),
           QStringLiteral("11")});
+    // Where the goods of a receipt or shipment line go, in the order the
+    // allocation grids offer them.
+    fixed("POLineAllocationTypeCombo", {QStringLiteral("Sales Order"), QStringLiteral("Job Order"),
+                                        QStringLiteral("Assembly Order"), QStringLiteral("Cost Centre"),
+                                        QStringLiteral("Inventory")});
     // The screens an operations-centre activity of style "Screen" names:
     // its activity kinds, each the screen the activity opens.
     fixed("OPCENTRE_SCREENS", {QStringLiteral("Sales Invoice"), QStringLiteral("Sales Order"),

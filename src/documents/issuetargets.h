@@ -67,6 +67,11 @@ double GetTaskBillJobLineID(const QString &OrderNumber, const QString &TaskName,
 double GetJobLineIDForTask(const QString &OrderNumber, const QString &TaskName,
                            db::Transaction *Transaction = nullptr);
 bool IsTaskBillOrKitsetJobLine(double JobLineID, db::Transaction *Transaction = nullptr);
+// The same question under the name the purchase link dialogs ask it by.
+inline bool IsKitsetOrTaskBillJobLine(double JobLineID, db::Transaction *Transaction = nullptr)
+{
+    return IsTaskBillOrKitsetJobLine(JobLineID, Transaction);
+}
 double GetJobRequirementHeaderID(const QString &OrderNumber, const QString &TaskName, const QString &ComponentType,
                                  const QString &ComponentCode, db::Transaction *Transaction = nullptr);
 double GetJobRequirementID(const QString &OrderNumber, const QString &TaskName, const QString &ComponentType,

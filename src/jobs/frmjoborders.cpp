@@ -1,5 +1,6 @@
 #include "jobs/frmjoborders.h"
 
+#include "documents/frmlineqtydimensions.h"
 #include "documents/supplyplanning.h"
 #include "jobs/frmaltermarkups.h"
 #include "jobs/joborderlinespage.h"
@@ -756,9 +757,13 @@ void TfrmJobOrders::addCommands()
         {"acDirectEmail", "Email", "Ctrl+E", [this] { PrintOrder(4); }},
         {"acBarcode", "", "F9", [] {}},
         {"acQtyDims", "", "Ctrl+Q",
-         [] {
-             core::ShowMessageDialog(QStringLiteral("Quantity dimensions are not available yet"),
-                                     core::MsgKind::Information, ui::BtnOK);
+         [this] {
+             const auto done = documents::EnterCurrentLineQtyDimensions(1, *qryDetailLines_);
+             if (done == documents::LineDimensionsResult::NotItemLine)
+                 core::ShowMessageDialog(QStringLiteral("Line freight is not available yet"),
+                                         core::MsgKind::Information, ui::BtnOK);
+             else if (done == documents::LineDimensionsResult::Taken)
+                 raise();
          }},
         {"acJobOrderProperties", "", "", opens("ShowJobProperties")},
         {"acJobTasks", "", "",

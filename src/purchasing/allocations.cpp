@@ -5,7 +5,11 @@
 #include "common/generators.h"
 #include "common/recordscreen.h"
 #include "core/fieldlookups.h"
+#include "core/editrepository.h"
+#include "core/maindm.h"
 #include "core/messagedialog.h"
+#include "core/progress.h"
+#include "core/screenregistry.h"
 #include "documents/issuetargets.h"
 #include "documents/jobtasks.h"
 #include "documents/numbering.h"
@@ -17,6 +21,7 @@
 #include "platform/db/decimal.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "purchasing/frmallocationquantities.h"
@@ -25,6 +30,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -365,6 +372,108 @@ QString DefaultAllocationKind(const QString &CodeType)
     return CodeType.trimmed() == QLatin1String("Item Code") ? kAllocationInventory : kAllocationCostCentre;
 }
 
+QStringList POLineAllocationTypeItems()
+{
+    core::TdmModule *dm = core::dmModule();
+    if (const core::RepositoryComboEditor *kinds =
+            dm && dm->Repository ? dm->Repository->findCombo(QStringLiteral("POLineAllocationTypeCombo")) : nullptr)
+        return kinds->items;
+    return {kAllocationSalesOrder, kAllocationJobOrder, kAllocationAssemblyOrder, kAllocationCostCentre,
+            kAllocationInventory};
+}
+
+void GotoAllocationOrder(const QString &Kind, const QString &Reference)
+{
+    const QString order = Reference.trimmed();
+    if (order.isEmpty())
+        return;
+    struct Target {
+        const QString &kind;
+        const char *action, *routine;
+        QVariantList after;
+    };
+    const Target targets[] = {{kAllocationJobOrder, "acJobOrders", "ShowJobOrders", {}},
+                              {kAllocationSalesOrder, "acSalesOrders", "ShowSalesOrder", {}},
+                              {kAllocationAssemblyOrder, "acAssemblyOrders", "ShowAssemblyOrder", {false}}};
+    for (const Target &t : targets) {
+        if (Kind.trimmed().compare(t.kind, Qt::CaseInsensitive) != 0)
+            continue;
+        // Only a screen the user may open.
+        ui::TAction *right = common::MainAction(QLatin1String(t.action));
+        if (right && right->isEnabled())
+            core::CallOpenRoutine(QLatin1String(t.routine), QVariantList{order} << t.after);
+        return;
+    }
+}
+
+// ------------------------------------------------------------ serial numbers
+
+SerialNumberFile ReadSerialNumberFile(const QString &FileName, int RowCount)
+{
+    SerialNumberFile result;
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return result;
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    // The newline that ends the last serial starts no serial of its own.
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    result.Read = true;
+    std::sort(lines.begin(), lines.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (int i = 1; i < lines.size(); ++i)
+        if (lines.at(i).compare(lines.at(i - 1), Qt::CaseInsensitive) == 0) {
+            result.Refusal = kSerialFileDuplicates;
+            return result;
+        }
+    if (lines.size() != RowCount) {
+        result.Refusal = QStringLiteral("The serial number file contains %1 records and it should contain %2")
+                             .arg(lines.size())
+                             .arg(RowCount);
+        return result;
+    }
+    for (const QString &serial : std::as_const(lines))
+        if (serial.size() > 30) {
+            result.Refusal = kSerialTooLong;
+            return result;
+        }
+    result.Serials = lines;
+    return result;
+}
+
+bool ImportSerialNumbers(db::SqlDataSet &Allocations, const QString &FileName)
+{
+    if (Allocations.isEditing())
+        common::PostDataSetWithRetry(Allocations);
+    if (Allocations.isEditing() || !Allocations.isActive())
+        return false;
+    const SerialNumberFile file = ReadSerialNumberFile(FileName, Allocations.recordCount());
+    if (!file.Read)
+        return false;
+    if (!file.Refusal.isEmpty()) {
+        core::ShowMessageDialog(file.Refusal, core::MsgKind::Information, ui::BtnOK);
+        return false;
+    }
+    Allocations.disableControls();
+    core::ShowProgress(QStringLiteral("Importing Serial Numbers"), int(file.Serials.size()), false);
+    const auto end = qScopeGuard([&Allocations] {
+        core::HideProgress();
+        Allocations.enableControls();
+    });
+    for (int i = 0; i < file.Serials.size(); ++i) {
+        Allocations.moveTo(i);
+        Allocations.edit();
+        setAllocValue(Allocations, QStringLiteral("SERIALNO"), file.Serials.at(i));
+        Allocations.post();
+        core::UpdateProgress(i + 1);
+    }
+    Allocations.moveTo(0);
+    return true;
+}
+
 // ------------------------------------------------------------ the dataset
 
 AllocationDataSet::AllocationDataSet(db::Database *Database, QObject *Parent) : db::SqlDataSet(Database, Parent)
@@ -449,7 +558,7 @@ void ResolveAllocationReference(AllocationDataSet &Allocation, const AllocationO
 TAllocationGridController::TAllocationGridController(AllocationDataSet *DataSet, ui::TGridDBTableView *View,
                                                      AllocationGrid Grid, AllocationGridSource Source,
                                                      QObject *Parent)
-    : QObject(Parent), m_dataSet(DataSet), m_view(View), m_variant(AllocationVariantOf(Grid)),
+    : QObject(Parent), m_dataSet(DataSet), m_view(View), m_grid(Grid), m_variant(AllocationVariantOf(Grid)),
       m_source(std::move(Source))
 {
     m_dataSet->onFieldChange = [this](db::DataSet &, db::Field &f) { fieldChanged(f); };
@@ -472,13 +581,20 @@ TAllocationGridController::TAllocationGridController(AllocationDataSet *DataSet,
     tools->addWidget(btnImportSerialNumbers);
     tools->addStretch(1);
     pnlAllocationTools->setVisible(false);
-    // Serial numbers come from a file only on the receipt and shipment
-    // grids, which attach that button themselves.
-    btnImportSerialNumbers->setVisible(Grid == AllocationGrid::Receipts || Grid == AllocationGrid::Shipments);
+    // Serial numbers come from a file where the grid offers it (receipts
+    // and shipments), for a serial-tracked item (ApplyRowSetup).
+    btnImportSerialNumbers->setVisible(false);
     connect(btnEditAllocationQuantities, &QPushButton::clicked, this,
             [this] { core::RunHandler([this] { btnEditAllocationQuantitiesClick(); }); });
-    if (View)
+    connect(btnImportSerialNumbers, &QPushButton::clicked, this,
+            [this] { core::RunHandler([this] { btnImportSerialNumbersClick(); }); });
+    if (View) {
         View->installEventFilter(this);
+        // The grid menu's "Go to Order" (TfrmPurchaseOrders::GotoOrder and
+        // its twins on the other screens) opens the row's order.
+        if (Grid == AllocationGrid::PurchaseOrders)
+            View->widget()->setProperty("tag", 8010);
+    }
 }
 
 bool TAllocationGridController::eventFilter(QObject *Watched, QEvent *Event)
@@ -587,11 +703,16 @@ void TAllocationGridController::ApplyRowSetup()
         reference->readOnly = lookup == 0;
     }
     const bool itemLine = owner.CodeType == QLatin1String("Item Code");
-    if (m_source.KindItems)
+    // The receipt grid offers the repository's kinds; the others say
+    // their own where they offer a list.
+    const QStringList kinds = m_source.KindItems           ? m_source.KindItems()
+                              : m_grid == AllocationGrid::Receipts ? POLineAllocationTypeItems()
+                                                                   : QStringList();
+    if (!kinds.isEmpty())
         if (ui::TGridColumn *kindColumn = m_view->columnByFieldName(QStringLiteral("ALLOCATIONTYPE"))) {
             kindColumn->properties.kind = ui::EditorKind::Combo;
             kindColumn->properties.dropDownListOnly = true;
-            kindColumn->properties.items = m_source.KindItems();
+            kindColumn->properties.items = kinds;
         }
     for (const char *place : {"RECEIPTWAREHOUSE", "RECEIPTLOCATION", "INVOICEWAREHOUSE", "INVOICELOCATION"})
         if (ui::TGridColumn *c = m_view->columnByFieldName(QLatin1String(place)))
@@ -606,6 +727,7 @@ void TAllocationGridController::ApplyRowSetup()
     // The stored rows: an insert shows as a row of its own already.
     const int stored = inserting ? rows - 1 : rows;
     pnlAllocationTools->setVisible(stored > 1 || (stored == 1 && inserting));
+    btnImportSerialNumbers->setVisible(m_source.ImportsSerials && itemLine && items::IsItemSerialTracked(owner.LineCode));
     const bool readOnly = m_source.ReadOnly && m_source.ReadOnly();
     for (ui::TGridColumn *c : m_view->columns())
         if (c->fieldName() != QLatin1String("ALLOCATIONREFERENCE") && c->fieldName() != QLatin1String("TASKORSTEP")
@@ -625,6 +747,18 @@ void TAllocationGridController::btnEditAllocationQuantitiesClick()
                              m_source.LineQty ? m_source.LineQty() : 0.0, m_source.LineId ? m_source.LineId() : 0);
     if (m_source.Reread)
         m_source.Reread();
+}
+
+void TAllocationGridController::btnImportSerialNumbersClick()
+{
+    QWidget *parent = m_view ? m_view->widget()->window() : nullptr;
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Text Documents (*.txt)"), QStringLiteral("Comma Separated Values (*.csv)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    ImportSerialNumbers(*m_dataSet, dialog.selectedFiles().constFirst());
 }
 
 // ------------------------------------------------------------ purchase orders

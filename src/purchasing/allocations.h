@@ -76,6 +76,10 @@ int AllocationKindIndex(const QString &Kind);
 int AllocationReferenceLookup(const QString &Kind, const AllocationVariant &Variant);
 // The kind a new allocation of a line of that code type starts with.
 QString DefaultAllocationKind(const QString &CodeType);
+// The kinds the receipt and shipment grids offer: the edit repository's
+// "POLineAllocationTypeCombo" ("Sales Order", "Job Order", "Assembly
+// Order", "Cost Centre", "Inventory").
+QStringList POLineAllocationTypeItems();
 
 // What the resolution reads of the owning purchasing line.
 struct AllocationOwner {
@@ -133,6 +137,33 @@ void WritePendingTargetLine(const PendingTargetLine &Line, db::Transaction *Tran
 void ResolveAllocationReference(AllocationDataSet &Allocation, const AllocationOwner &Line,
                                 const AllocationVariant &Variant);
 
+// The screen an allocation's order opens in: the sales, job or assembly
+// order named by its reference (when the user may open that screen);
+// nothing for the other kinds or a blank reference.
+void GotoAllocationOrder(const QString &Kind, const QString &Reference);
+
+// --- serial numbers from a file
+
+inline const QString kSerialFileDuplicates = QStringLiteral("The serial number file contains duplicate serial numbers");
+inline const QString kSerialTooLong = QStringLiteral("There are serial numbers that exceed the maximun of 30 characters");
+
+// The serial numbers of a file, one a line, sorted (letter case ignored,
+// as a duplicate is), or the refusal: a duplicate, a count other than
+// RowCount ("The serial number file contains 3 records and it should
+// contain 2"), or a serial longer than 30 characters. Unreadable: false
+// and no refusal, so the import ends without a word.
+struct SerialNumberFile {
+    bool Read = false;
+    QStringList Serials;
+    QString Refusal;
+};
+SerialNumberFile ReadSerialNumberFile(const QString &FileName, int RowCount);
+// The serials of the file, in their sorted order, into SERIALNO of the
+// rows from the first on, each row stored as it is given its serial, under
+// "Importing Serial Numbers"; a refusal is shown and changes nothing.
+// False when nothing was imported.
+bool ImportSerialNumbers(db::SqlDataSet &Allocations, const QString &FileName);
+
 // The pick dialogs: the chosen row's SYSUNIQUEID, 0 when none (or when the
 // dialog is already open).
 double LinkPurchaseLineToJob(const QString &ComponentCode, const QString &OrderNumber, const QString &ComponentType);
@@ -155,6 +186,8 @@ struct AllocationGridSource {
     // After the quantities dialog: the lines and allocations read again.
     std::function<void()> Reread;
     bool HasLocations = false; // warehouse and location columns
+    // "Import Serial Numbers" is offered (for a serial-tracked item).
+    bool ImportsSerials = false;
     // The kinds the kind column offers for the current line (empty: the
     // column as it is).
     std::function<QStringList()> KindItems;
@@ -172,6 +205,8 @@ public:
     void qryLineAllocations_ALLOCATIONREFERENCEChange();
     void qryLineAllocations_ALLOCATIONTYPEChange();
     void btnEditAllocationQuantitiesClick();
+    // Asks for the file and imports its serials into the line's rows.
+    void btnImportSerialNumbersClick();
 
     QWidget *pnlAllocationTools = nullptr;
     QPushButton *btnEditAllocationQuantities = nullptr;
@@ -187,6 +222,7 @@ private:
     void beforeDelete(db::DataSet &Row);
     AllocationDataSet *m_dataSet;
     QPointer<ui::TGridDBTableView> m_view;
+    AllocationGrid m_grid;
     AllocationVariant m_variant;
     AllocationGridSource m_source;
     bool m_inHandler = false;

@@ -1,5 +1,7 @@
 #include "purchasing/frmallocationquantities.h"
 
+#include "purchasing/allocations.h"
+
 #include "common/datasetops.h"
 #include "common/gridlayouts.h"
 #include "common/listgrid.h"
@@ -21,7 +23,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -183,9 +184,7 @@ void TfrmAllocationQuantities::FormShow()
         if (c.field == QLatin1String("ALLOCATIONTYPE") && mode.kindCombo) {
             column->properties.kind = ui::EditorKind::Combo;
             // The receipt grids' list of kinds, in its order.
-            column->properties.items = {QStringLiteral("Sales Order"), QStringLiteral("Job Order"),
-                                        QStringLiteral("Assembly Order"), QStringLiteral("Cost Centre"),
-                                        QStringLiteral("Inventory")};
+            column->properties.items = POLineAllocationTypeItems();
             column->properties.dropDownListOnly = true;
         }
         // The kind and reference say which row is which; they are not
@@ -250,13 +249,12 @@ bool EditAllocationQuantities(const QString &LineCode, const QString &CodeType, 
                               int Mode, double LineQty, qint64 LineSysUniqueId)
 {
     Q_UNUSED(CodeType);
-    if (common::BringFormToFront(quantitiesInstance.data()))
-        return false;
-    quantitiesInstance = new TfrmAllocationQuantities(LineCode, LineDescription, Mode, LineQty, LineSysUniqueId);
-    auto release = qScopeGuard([] { delete quantitiesInstance.data(); });
-    common::PrepareScreen(quantitiesInstance.data(), -1, QString());
-    quantitiesInstance->exec();
-    return quantitiesInstance && quantitiesInstance->confirmed();
+    bool confirmed = false;
+    common::RunModalScreen(
+        quantitiesInstance,
+        [&] { return new TfrmAllocationQuantities(LineCode, LineDescription, Mode, LineQty, LineSysUniqueId); },
+        [&](TfrmAllocationQuantities &d) { confirmed = d.confirmed(); });
+    return confirmed;
 }
 
 } // namespace purchasing

@@ -54,7 +54,7 @@ double LinkPurchaseLineToJob(const QString &ComponentCode, const QString &OrderN
                                        // The job line, unless it is a kitset or task bill: then the
                                        // requirement under it.
                                        const double jobLine = d.focusedValue(QStringLiteral("JobSysID"));
-                                       if (jobLine != 0 && !documents::IsTaskBillOrKitsetJobLine(jobLine))
+                                       if (jobLine != 0 && !documents::IsKitsetOrTaskBillJobLine(jobLine))
                                            return jobLine;
                                        return d.focusedValue(QStringLiteral("SysID"));
                                    });

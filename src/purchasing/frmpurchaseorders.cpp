@@ -35,6 +35,7 @@
 #include "purchasing/allocations.h"
 #include "purchasing/polinepricing.h"
 #include "purchasing/polinespage.h"
+#include "purchasing/polinetabs.h"
 #include "reporting/emailroutines.h"
 #include "reporting/printoptions.h"
 
@@ -339,6 +340,9 @@ TfrmPurchaseOrders::TfrmPurchaseOrders(QWidget *parent) : TDocumentScreen(orderS
     connect(component<QPushButton>(QStringLiteral("btnDeliveryAddress")), &QPushButton::clicked, this,
             [this] { core::RunHandler([this] { chooseCustomerDeliveryAddress(); }); });
     AttachPurchaseOrderAllocations(this);
+    LineTabs = new TPurchaseLineTabs(this);
+    for (db::SqlDataSet *rows : {qryLineAllocations_, qryLineProperties_})
+        connect(rows, &db::DataSet::stateChanged, this, [this] { updateActions(); });
 }
 
 TfrmPurchaseOrders::~TfrmPurchaseOrders() = default;
@@ -725,11 +729,29 @@ void TfrmPurchaseOrders::newLineDefaults(int Index, db::DataSet &Row)
     setAll(Row, values);
 }
 
+db::SqlDataSet *TfrmPurchaseOrders::actionDataSet() const
+{
+    if (pcMaster && pcMaster->currentWidget() == tsLines)
+        if (QTabWidget *entry = lineEntryPages(); entry && entry->currentWidget()) {
+            const QString tab = entry->currentWidget()->objectName();
+            if (tab == QLatin1String("tsLineAllocations"))
+                return qryLineAllocations_;
+            if (tab == QLatin1String("tsLineProperties"))
+                return qryLineProperties_;
+        }
+    return TDocumentScreen::actionDataSet();
+}
+
 void TfrmPurchaseOrders::acDeleteExecute()
 {
-    // Orders are deleted from the list and lines from the Lines page.
+    // Orders are deleted from the list and lines from the Lines page; an
+    // allocation or property from its own tab.
     if (pcMaster->currentWidget() == tsDetail)
         return;
+    if (actionDataSet() != qryDetailLines_ && pcMaster->currentWidget() == tsLines) {
+        TDocumentScreen::acDeleteExecute();
+        return;
+    }
     if (pcMaster->currentWidget() == tsList) {
         if (OrderHasReceipts(currentOrderNumber())) {
             core::ShowMessageDialog(kHasReceipts, core::MsgKind::Information, ui::BtnOK);
@@ -1181,6 +1203,16 @@ void TfrmPurchaseOrders::closeEvent(QCloseEvent *event)
         for (ui::TPopupPanel *panel : {pnlAdditionalSupplier, pnlAdditionalDelivery})
             if (panel)
                 panel->hide();
+}
+
+void TfrmPurchaseOrders::GotoOrder()
+{
+    db::SqlDataSet *rows = qryLineAllocations_;
+    if (!rows || !rows->isActive() || rows->isEmpty())
+        return;
+    core::RunHandler([rows] {
+        GotoAllocationOrder(text(*rows, "ALLOCATIONTYPE"), text(*rows, "ALLOCATIONREFERENCE"));
+    });
 }
 
 // ------------------------------------------------------------ opening

@@ -38,6 +38,7 @@ inline const QString kDeliveryGuard = QStringLiteral("delivery");
 inline const QString kCopyGuard = QStringLiteral("copy in progress");
 
 class TPurchaseOrderLines;
+class TPurchaseLineTabs;
 
 inline const QString kEmailNeedsApproval =
     QStringLiteral("This Purchase Order must be Approved before it can be e-mailed");
@@ -75,6 +76,9 @@ public:
     bool CopyOrder(const NewPurchaseOrderAnswers &Answers);
     // The print actions by the approval of the current order.
     void applyPrintEnabling();
+    // The allocation grid menu's "Go to Order": the sales, job or assembly
+    // order of the current allocation.
+    Q_INVOKABLE void GotoOrder();
 
     bool speedEntry() const { return m_speedEntry; }
     QString speedEntryOrder() const { return m_speedEntryOrder; }
@@ -84,6 +88,7 @@ public:
     bool copyKeepsPrices() const { return m_copyKeepsPrices && guarded(kCopyGuard); }
 
     TPurchaseOrderLines *PurchaseLines = nullptr;
+    TPurchaseLineTabs *LineTabs = nullptr;
 
     db::SqlDataSet *qryDetailLines_ = nullptr;
     db::SqlDataSet *qryLineAllocations_ = nullptr;
@@ -101,6 +106,9 @@ protected:
     void acAddExecute() override;
     void acDeleteExecute() override;
     void acSaveExecute() override;
+    // On the Lines page the allocation and property tabs add, save, cancel
+    // and delete their own rows.
+    db::SqlDataSet *actionDataSet() const override;
     void formShow() override;
     void recordShown() override;
     void fieldChanged(db::Field &field) override;

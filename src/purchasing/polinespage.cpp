@@ -10,6 +10,7 @@
 #include "core/screenregistry.h"
 #include "documents/document.h"
 #include "documents/documentscreen.h"
+#include "documents/frmlineqtydimensions.h"
 #include "documents/orderlinetools.h"
 #include "documents/rowreads.h"
 #include "documents/speedentry.h"
@@ -664,13 +665,8 @@ void TPurchaseOrderLines::applyPackField()
 
 void TPurchaseOrderLines::btnQtyDimensionsClick()
 {
-    db::SqlDataSet &l = lines();
-    if (lineField(l, "CODETYPE") != QLatin1String("Item Code"))
-        return;
-    if (l.isEditing())
-        l.post();
-    core::ShowMessageDialog(QStringLiteral("Quantity dimensions are not available yet"), core::MsgKind::Error,
-                            ui::BtnOK);
+    // Line freight is not a purchase line's: other lines do nothing.
+    documents::EnterCurrentLineQtyDimensions(2, lines());
 }
 
 // ------------------------------------------------------------ supplier codes

@@ -1,5 +1,6 @@
 #include "sales/frmsalesorders.h"
 
+#include "documents/frmlineqtydimensions.h"
 #include "documents/supplyplanning.h"
 #include "documents/ordersettings.h"
 #include "sales/salesorderlinespage.h"
@@ -399,7 +400,12 @@ void TfrmSalesOrders::addCommands()
         {"acDirectEmail", "Email", "Ctrl+E", [this] { PrintOrder(4); }},
         {"acInvoicing", "", "", notYet("One-step invoicing is")},
         {"acCreatePrintInvoice", "Print Invoice", "Ctrl+I", notYet("One-step invoicing is")},
-        {"acQtyDims", "", "Ctrl+Q", notYet("Quantity dimensions are")},
+        {"acQtyDims", "", "Ctrl+Q",
+         [this, freight = notYet("Line freight is")] {
+             if (documents::EnterCurrentLineQtyDimensions(0, *qryDetailLines_)
+                 == documents::LineDimensionsResult::NotItemLine)
+                 freight();
+         }},
         {"acBarcode", "Bar Code", "F9", [this] { Lines->acBarcode(); }},
         {"acSOAutoPick", "", "", [this] { acSOAutoPickExecute(); }},
         {"acSOPicking", "", "", [this] { acSOPickingExecute(); }},

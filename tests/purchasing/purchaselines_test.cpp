@@ -81,12 +81,8 @@ protected:
     {
         order1002(0);
         TfrmPurchaseOrders *f = open(QStringLiteral("PO1002"));
-        if (!f)
-            return nullptr;
-        f->pcMaster->setCurrentWidget(f->tsLines);
-        settle();
-        QTest::qWait(250);
-        settle();
+        if (f)
+            showLines(f);
         return f;
     }
 

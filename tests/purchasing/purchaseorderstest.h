@@ -98,6 +98,15 @@ protected:
         return nullptr;
     }
 
+    // The Lines page of the screen, once its lines are read.
+    static void showLines(TfrmPurchaseOrders *f)
+    {
+        f->pcMaster->setCurrentWidget(f->tsLines);
+        settle();
+        QTest::qWait(250);
+        settle();
+    }
+
     static void settle(int rounds = 12)
     {
         for (int i = 0; i < rounds; ++i) {

@@ -1,0 +1,76 @@
+#pragma once
+// The "Line Properties" and "Line Receipts" tabs of the purchase order
+// screen's line page control.
+//
+// - Line Properties: the current line's PURCHASELINEPROPERTIES rows, each
+//   stored as it is posted. A new row takes the line's order, code type and
+//   code; its value is edited as its standard property's type says, a
+//   property with allowed values through the pick button. Leaving the tab
+//   posts a pending row.
+// - Line Receipts: what has arrived against the current line, read only:
+//   the number, date and received quantity of each receipt line of it whose
+//   receipt is posted ("Updated"). The record buttons are hidden there.
+//
+// Both follow the current line, and their groups are captioned with its
+// line number.
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QGroupBox;
+class QWidget;
+
+namespace db {
+class DataSet;
+class SqlDataSet;
+}
+
+namespace items {
+class PropertyValueEditor;
+}
+
+namespace ui {
+class TGridDBTableView;
+}
+
+namespace purchasing {
+
+class TfrmPurchaseOrders;
+
+// The receipt lines of a purchase line (parameter SYSUNIQUEID) on posted
+// receipts, oldest first.
+extern const char *const kLineReceiptsSql;
+
+class TPurchaseLineTabs : public QObject {
+    Q_OBJECT
+public:
+    explicit TPurchaseLineTabs(TfrmPurchaseOrders *Screen);
+    ~TPurchaseLineTabs() override;
+
+    void qryLineProperties_NewRecord(db::DataSet &Property);
+    void qryLineProperties_BeforePost(db::DataSet &Property);
+    // The tab shown now: its rows opened for the current line, the record
+    // buttons as the tab allows.
+    void pcLineEntryChange();
+
+    QWidget *tsLineProperties = nullptr;
+    QWidget *tsLineReceipts = nullptr;
+    ui::TGridDBTableView *DBViewProperties = nullptr;
+    ui::TGridDBTableView *DBViewReceipts = nullptr;
+
+private:
+    db::SqlDataSet &lines() const;
+    void buildPropertiesTab();
+    void buildReceiptsTab();
+    void openForLine(db::SqlDataSet *Rows);
+    void updateCaptions();
+    QPointer<TfrmPurchaseOrders> m_screen;
+    QPointer<QWidget> m_shownTab;
+    QGroupBox *m_propertiesGroup = nullptr;
+    QGroupBox *m_receiptsGroup = nullptr;
+    std::unique_ptr<items::PropertyValueEditor> m_valueEditor;
+};
+
+} // namespace purchasing
