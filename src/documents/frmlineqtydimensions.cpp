@@ -63,7 +63,7 @@ TfrmLineQtyDimensions::TfrmLineQtyDimensions(int OrderKind, const QString &ItemC
     setWindowTitle(QStringLiteral("Line Qty Dimensions"));
     setModal(true);
     setMinimumSize(600, 400);
-    resize(720, 440);
+    resize(820, 460);
     auto *layout = new QVBoxLayout(this);
     auto *info = new QFormLayout;
     const auto infoEdit = [this, info](const char *Name, const char *Caption) {
@@ -144,7 +144,9 @@ TfrmLineQtyDimensions::TfrmLineQtyDimensions(int OrderKind, const QString &ItemC
 
     auto *strip = new ui::TActionStrip(this, Qt::Horizontal);
     strip->addRecordButtons(MasterActions);
-    strip->addActionButton(acUpdate, QStringLiteral("btnUpdate"));
+    // The update button's caption is long: it shows whole.
+    QPushButton *update = strip->addActionButton(acUpdate, QStringLiteral("btnUpdate"));
+    update->setMinimumWidth(update->sizeHint().width());
     strip->addGap(16);
     btnClose = strip->addCloseButton();
     layout->addWidget(strip);

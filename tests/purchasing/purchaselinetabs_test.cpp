@@ -222,6 +222,22 @@ TEST_F(PurchaseLineTabsTest, AQuantityFromDimensionsBecomesTheLinesQuantity)
     EXPECT_EQ(stored(QStringLiteral("count(*)"), QStringLiteral("PURCHASELINEDIMLIST"),
                      QStringLiteral("HEADERSYSUNIQUEID = %1").arg(lineId())),
               QStringLiteral("2"));
+    // The sales and job screens keep their lines' breakdowns in their own
+    // tables.
+    for (const auto &[kind, table] : {std::pair{0, "SALESLINEDIMLIST"}, std::pair{1, "JOBLINEDIMLIST"}}) {
+        whenModal([](QWidget *modal) {
+            auto *d = qobject_cast<documents::TfrmLineQtyDimensions *>(modal);
+            ASSERT_TRUE(d);
+            d->acAdd->trigger();
+            setField(*d->qryLineDims_, "DIMLENGTH", 2.5);
+            d->acUpdate->trigger();
+        });
+        double qty = 1;
+        EXPECT_TRUE(documents::EnterLineQtyDimensions(kind, QStringLiteral("PLANK"), qty, 777)) << table;
+        EXPECT_EQ(qty, 2.5) << table;
+        EXPECT_EQ(stored(QStringLiteral("count(*)"), QLatin1String(table), QStringLiteral("HEADERSYSUNIQUEID = 777")),
+                  QStringLiteral("1"));
+    }
     // A deleted line takes its breakdown.
     exec(QStringLiteral("delete from PURCHASELINES where SYSUNIQUEID = %1").arg(lineId()));
     EXPECT_EQ(stored(QStringLiteral("count(*)"), QStringLiteral("PURCHASELINEDIMLIST"), QStringLiteral("1 = 1")),
