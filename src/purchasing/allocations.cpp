@@ -32,6 +32,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -842,9 +843,15 @@ void AttachPurchaseOrderAllocations(TfrmPurchaseOrders *Screen)
     auto *controller = new TAllocationGridController(allocations, view, AllocationGrid::PurchaseOrders,
                                                      std::move(source), Screen);
     controller->setObjectName(QStringLiteral("LineAllocationsController"));
-    controller->pnlAllocationTools->setParent(page);
-    layout->addWidget(controller->pnlAllocationTools);
-    layout->addWidget(grid, 1);
+    // The group says whose allocations they are (the line tabs caption it).
+    auto *group = new QGroupBox(QStringLiteral("Line No: "), page);
+    group->setObjectName(QStringLiteral("grpLineAllocations"));
+    auto *inner = new QVBoxLayout(group);
+    controller->pnlAllocationTools->setParent(group);
+    grid->setParent(group);
+    inner->addWidget(controller->pnlAllocationTools);
+    inner->addWidget(grid, 1);
+    layout->addWidget(group, 1);
     entry->addTab(page, QStringLiteral("Line Allocations"));
     // The page opens the current line's allocations (read only on a closed
     // line), which then follow the line.

@@ -193,7 +193,8 @@ void TPurchaseLineTabs::updateCaptions()
     db::SqlDataSet &l = lines();
     const QString caption =
         QStringLiteral("Line No: ") + (l.isActive() && l.recNo() >= 0 ? tabRowText(l, "LINENUMBER") : QString());
-    for (QGroupBox *group : {m_propertiesGroup, m_receiptsGroup})
+    for (QGroupBox *group : {m_propertiesGroup, m_receiptsGroup,
+                             m_screen->findChild<QGroupBox *>(QStringLiteral("grpLineAllocations"))})
         if (group)
             group->setTitle(caption);
 }

@@ -11,8 +11,8 @@
 //   the number, date and received quantity of each receipt line of it whose
 //   receipt is posted ("Updated"). The record buttons are hidden there.
 //
-// Both follow the current line, and their groups are captioned with its
-// line number.
+// Both follow the current line, and their groups (and the allocation
+// tab's) are captioned with its line number.
 
 #include <QObject>
 #include <QPointer>

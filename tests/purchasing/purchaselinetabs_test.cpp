@@ -276,6 +276,7 @@ TEST_F(PurchaseLineTabsTest, GoToOrderOpensTheAllocationsOrder)
     ASSERT_TRUE(f);
     auto *view = f->findChild<ui::TGridDBTableView *>(QStringLiteral("LineAllocationsView"));
     ASSERT_TRUE(view);
+    EXPECT_EQ(f->findChild<QGroupBox *>(QStringLiteral("grpLineAllocations"))->title(), QStringLiteral("Line No: 10"));
     EXPECT_EQ(view->tag(), 8010);
     exec(QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER) values ('Acme')"));
     exec(QStringLiteral("insert into SALESHEADER (ORDERNUMBER, CUSTOMER) values ('SO11', 'Acme')"));
