@@ -557,6 +557,13 @@ INSERT INTO PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECO
                            REQUIREDDATE, CREATIONSTYLE, ALLOCATIONTYPE, SUPPLIERCODE)
 VALUES ('PO1002', 10, 'Open', 'Item Code', 'BOLT-M8', 'Steel bolt M8 x 40 zinc plated', 'BOX', 2, 18.00, 'GST',
         2.70, 5.40, 41.40, CURRENT_DATE + 21, 'Manual', 'Inventory', 'HF-B840');
+/* The bolts of PO1001 are ordered zinc plated: a property of the line,
+   its value one of those the property allows. */
+INSERT INTO STANDARDPROPERTIES (PROPERTYNAME, PROPERTYTYPE, PROPERTYVALUES)
+VALUES ('Finish', 'Text', 'Zinc plated' || ASCII_CHAR(10) || 'Galvanised' || ASCII_CHAR(10) || 'Black oxide');
+INSERT INTO PURCHASELINEPROPERTIES (ORDERNUMBER, CODETYPE, LINECODE, PROPERTYNAME, PROPERTYVALUE, HEADERSYSUNIQUEID)
+SELECT ORDERNUMBER, CODETYPE, LINECODE, 'Finish', 'Zinc plated', SYSUNIQUEID FROM PURCHASELINES
+ WHERE ORDERNUMBER = 'PO1001' AND LINENUMBER = 10;
 /* Goods received against PO1001: a posted receipt of 2 boxes of bolts
    into MAIN/A1 (the database makes its lines from the order, moves the
    stock and the order's received quantities), and a second receipt still
