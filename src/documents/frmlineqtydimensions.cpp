@@ -339,7 +339,8 @@ LineDimensionsResult EnterCurrentLineQtyDimensions(int OrderKind, db::SqlDataSet
                                 db::variantInt64(Lines.fieldByName(QStringLiteral("SYSUNIQUEID")).value())))
         return LineDimensionsResult::Closed;
     Lines.edit();
-    Lines.fieldByName(QStringLiteral("ORDERQTY")).setValue(QVariant::fromValue(db::Decimal::fromDouble(qty)));
+    // Order quantities are held to four places.
+    Lines.fieldByName(QStringLiteral("ORDERQTY")).setValue(QVariant::fromValue(db::Decimal::fromDouble(qty, 4)));
     common::PostDataSetWithRetry(Lines);
     return LineDimensionsResult::Taken;
 }

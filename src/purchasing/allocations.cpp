@@ -704,11 +704,12 @@ void TAllocationGridController::ApplyRowSetup()
         reference->readOnly = lookup == 0;
     }
     const bool itemLine = owner.CodeType == QLatin1String("Item Code");
-    // The receipt grid offers the repository's kinds; the others say
-    // their own where they offer a list.
-    const QStringList kinds = m_source.KindItems           ? m_source.KindItems()
-                              : m_grid == AllocationGrid::Receipts ? POLineAllocationTypeItems()
-                                                                   : QStringList();
+    // The receipt and shipment grids offer the repository's kinds; the
+    // others say their own where they offer a list.
+    const bool repositoryKinds = m_grid == AllocationGrid::Receipts || m_grid == AllocationGrid::Shipments;
+    const QStringList kinds = m_source.KindItems ? m_source.KindItems()
+                              : repositoryKinds  ? POLineAllocationTypeItems()
+                                                 : QStringList();
     if (!kinds.isEmpty())
         if (ui::TGridColumn *kindColumn = m_view->columnByFieldName(QStringLiteral("ALLOCATIONTYPE"))) {
             kindColumn->properties.kind = ui::EditorKind::Combo;

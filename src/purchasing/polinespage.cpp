@@ -666,7 +666,8 @@ void TPurchaseOrderLines::applyPackField()
 void TPurchaseOrderLines::btnQtyDimensionsClick()
 {
     // Line freight is not a purchase line's: other lines do nothing.
-    documents::EnterCurrentLineQtyDimensions(2, lines());
+    if (lineField(lines(), "CODETYPE") == QLatin1String("Item Code"))
+        documents::EnterCurrentLineQtyDimensions(2, lines());
 }
 
 // ------------------------------------------------------------ supplier codes

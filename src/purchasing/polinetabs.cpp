@@ -75,8 +75,6 @@ TPurchaseLineTabs::TPurchaseLineTabs(TfrmPurchaseOrders *Screen) : QObject(Scree
     receipts->setSelectSql(QLatin1String(kLineReceiptsSql));
     buildPropertiesTab();
     buildReceiptsTab();
-    for (db::SqlDataSet *rows : {properties, receipts})
-        connect(rows, &db::DataSet::stateChanged, Screen, [Screen] { Screen->updateActions(); });
     connect(&lines(), &db::DataSet::currentRowChanged, this, [this] { updateCaptions(); });
     if (QTabWidget *entry = Screen->lineEntryPages())
         connect(entry, &QTabWidget::currentChanged, this, [this] { core::RunHandler([this] { pcLineEntryChange(); }); });
@@ -179,11 +177,16 @@ void TPurchaseLineTabs::pcLineEntryChange()
         openForLine(m_screen->qryLineProperties_);
     else if (m_shownTab == tsLineReceipts)
         openForLine(m_screen->qryLineReceipts_);
-    // What has arrived is not typed here.
+    // What has arrived is not typed here; the supplier's code is the line's
+    // own, neither added nor deleted apart from it.
     const bool receipts = m_shownTab == tsLineReceipts;
-    for (ui::TAction *a : {m_screen->acAdd, m_screen->acSave, m_screen->acCancel, m_screen->acDelete})
+    const bool supplierCode = m_shownTab && m_shownTab->objectName() == QLatin1String("tsSupplierCode");
+    for (ui::TAction *a : {m_screen->acSave, m_screen->acCancel})
         if (a)
             a->setVisible(!receipts);
+    for (ui::TAction *a : {m_screen->acAdd, m_screen->acDelete})
+        if (a)
+            a->setVisible(!receipts && !supplierCode);
     updateCaptions();
     m_screen->updateActions();
 }

@@ -9,7 +9,8 @@
 //   posts a pending row.
 // - Line Receipts: what has arrived against the current line, read only:
 //   the number, date and received quantity of each receipt line of it whose
-//   receipt is posted ("Updated"). The record buttons are hidden there.
+//   receipt is posted ("Updated"). The record buttons are hidden there
+//   (on "Supplier Code" Add and Delete).
 //
 // Both follow the current line, and their groups (and the allocation
 // tab's) are captioned with its line number.

@@ -3,6 +3,8 @@
 // order an allocation names and serial numbers read from a file.
 #include "purchaseorderstest.h"
 
+#include "core/editrepository.h"
+#include "core/maindm.h"
 #include "documents/frmlineqtydimensions.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/actions.h"
@@ -149,6 +151,10 @@ TEST_F(PurchaseLineTabsTest, LineReceiptsListWhatArrivedOnPostedReceipts)
     settle();
     ASSERT_EQ(rows->recordCount(), 1);
     EXPECT_EQ(db::variantDouble(rows->fieldByName(QStringLiteral("RECEIPTQTY")).value()), 2.0);
+    f->lineEntryPages()->setCurrentWidget(f->PurchaseLines->tsSupplierCode);
+    settle();
+    EXPECT_TRUE(f->acSave->isVisible());
+    EXPECT_FALSE(f->acAdd->isVisible());
     f->lineEntryPages()->setCurrentIndex(0);
     settle();
     EXPECT_TRUE(f->acAdd->isVisible());
@@ -245,9 +251,16 @@ TEST_F(PurchaseLineTabsTest, AQuantityFromDimensionsBecomesTheLinesQuantity)
 }
 
 // "Go to Order" opens the order the allocation names, for the kinds that
-// name one.
+// name one. (The receipt grids' kinds are the repository's list.)
 TEST_F(PurchaseLineTabsTest, GoToOrderOpensTheAllocationsOrder)
 {
+    EXPECT_EQ(purchasing::POLineAllocationTypeItems(),
+              (QStringList{QStringLiteral("Sales Order"), QStringLiteral("Job Order"), QStringLiteral("Assembly Order"),
+                           QStringLiteral("Cost Centre"), QStringLiteral("Inventory")}));
+    const core::RepositoryComboEditor *kinds =
+        core::dmModule()->Repository->findCombo(QStringLiteral("POLineAllocationTypeCombo"));
+    ASSERT_TRUE(kinds);
+    EXPECT_EQ(kinds->items, purchasing::POLineAllocationTypeItems());
     QList<QVariantList> &sales = stubRoutine(QStringLiteral("ShowSalesOrder"));
     QList<QVariantList> &jobs = stubRoutine(QStringLiteral("ShowJobOrders"));
     QList<QVariantList> &assemblies = stubRoutine(QStringLiteral("ShowAssemblyOrder"));
