@@ -8286,3 +8286,55 @@ END^
 
 SET TERM ; ^
 COMMIT;
+
+-- {DBVERSION_266}
+/* The purchase receipt list's word index and the index of its open
+   receipts by status. */
+/* The word index of the purchase receipt list (see TVN_SEARCHFRAGMENTS in
+   02_common.sql) and its queue of rows written since the index was last
+   brought up to date. The columns below are those the program's
+   declaration of the list names, in the same order. */
+CREATE TABLE PURCHASERECEIPTS_SEARCHWORDS (
+  FRAG      VARCHAR(3) NOT NULL,
+  ROWBLOCK  BIGINT NOT NULL,
+  ROWBITS   BIGINT NOT NULL
+);
+/* Unique indexes, not a key: the rebuild switches them off while it
+   fills the table and builds them whole after. */
+CREATE UNIQUE INDEX PURCHASERECEIPTS_SWFRAG ON PURCHASERECEIPTS_SEARCHWORDS (FRAG, ROWBLOCK);
+CREATE INDEX PURCHASERECEIPTS_SWROW ON PURCHASERECEIPTS_SEARCHWORDS (ROWBLOCK);
+CREATE TABLE PURCHASERECEIPTS_SEARCHQUEUE (
+  ROWKEY  BIGINT NOT NULL
+);
+/* How many rows hold each fragment, as the rebuild found (from a sample
+   of the rows): a hint only, not kept up by saves. */
+CREATE TABLE PURCHASERECEIPTS_SEARCHFREQ (
+  FRAG      VARCHAR(3) NOT NULL,
+  ROWSHELD  BIGINT NOT NULL
+);
+CREATE UNIQUE INDEX PURCHASERECEIPTS_SFFRAG ON PURCHASERECEIPTS_SEARCHFREQ (FRAG);
+/* The list of open receipts reads them by status, in number order. */
+CREATE INDEX PURCHASERECEIPTS_STATUS ON PURCHASERECEIPTS (RECEIPTSTATUS, RECEIPTNUMBER);
+
+SET TERM ^ ;
+CREATE TRIGGER PURCHASERECEIPTS_SEARCH FOR PURCHASERECEIPTS
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20
+AS
+  DECLARE M CHAR(1);
+BEGIN
+  M = ASCII_CHAR(1);
+  /* An update that keeps every searched column (each compared with the
+     mark after it, so that a changed trailing blank is a change) queues
+     nothing: the totals the lines move leave the index alone. */
+  IF (UPDATING AND OLD.SYSUNIQUEID IS NOT DISTINCT FROM NEW.SYSUNIQUEID
+      AND OLD.RECEIPTNUMBER IS NOT DISTINCT FROM NEW.RECEIPTNUMBER
+      AND OLD.RECEIPTREFERENCE || M IS NOT DISTINCT FROM NEW.RECEIPTREFERENCE || M
+      AND OLD.RECEIPTSTATUS || M IS NOT DISTINCT FROM NEW.RECEIPTSTATUS || M) THEN
+    EXIT;
+  IF (UPDATING AND OLD.SYSUNIQUEID IS DISTINCT FROM NEW.SYSUNIQUEID) THEN
+    INSERT INTO PURCHASERECEIPTS_SEARCHQUEUE (ROWKEY) VALUES (OLD.SYSUNIQUEID);
+  INSERT INTO PURCHASERECEIPTS_SEARCHQUEUE (ROWKEY) VALUES (IIF(DELETING, OLD.SYSUNIQUEID, NEW.SYSUNIQUEID));
+END^
+SET TERM ; ^
+
+COMMIT;
