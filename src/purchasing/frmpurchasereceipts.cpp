@@ -159,14 +159,20 @@ documents::StockBatchDecl receiptDecl()
     ColumnDecl qty{.field = "RECEIPTQTY", .caption = "Receipted Qty", .width = 100};
     ColumnDecl price{.field = "RECEIPTUNITPRICE", .caption = "Receipt Unit Price", .width = 120,
                      .properties = {.kind = EditorKind::Currency}};
-    ColumnDecl extended = ro("EXTENDEDRECEIPTPRICE", "Ext Receipt Price", 120);
+    const auto money = [&ro](const char *field, const char *caption, int width) {
+        ColumnDecl c = ro(field, caption, width);
+        c.properties.kind = EditorKind::Currency;
+        return c;
+    };
+    ColumnDecl extended = money("EXTENDEDRECEIPTPRICE", "Ext Receipt Price", 110);
     extended.footer = SummaryKind::Sum;
-    d.lineColumns = {ro("LINENUMBER", "Line No", 60),          ro("CODETYPE", "Type", 100),
-                     ro("LINECODE", "Code", 120),              ro("LINEUNIT", "Unit", 60),
-                     ro("REMAINORDERQTY", "Order Qty", 80),    ro("ORDERUNITPRICE", "Unit Price", 90),
+    // Every column fits a 1366 pixel wide screen.
+    d.lineColumns = {ro("LINENUMBER", "Line No", 60),          ro("CODETYPE", "Type", 90),
+                     ro("LINECODE", "Code", 110),              ro("LINEUNIT", "Unit", 50),
+                     ro("REMAINORDERQTY", "Order Qty", 80),    money("ORDERUNITPRICE", "Unit Price", 90),
                      qty,                                      price,
-                     ro("LINEDESCRIPTION", "Description", 220), ro("TAXCODE", "Tax Code", 70),
-                     extended,                                 ro("ALLOCATIONSUMMARY", "Line Allocations", 220)};
+                     ro("LINEDESCRIPTION", "Description", 180), ro("TAXCODE", "Tax Code", 70),
+                     extended,                                 ro("ALLOCATIONSUMMARY", "Line Allocations", 170)};
     // The receipt number comes from the list row on the List page,
     // otherwise from the header (the record screen's current code).
     d.links = {
