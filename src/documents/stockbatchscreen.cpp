@@ -91,6 +91,7 @@ DocumentScreenSpec TStockBatchScreen::documentSpecOf(const StockBatchDecl &Decl)
                                                                   : Decl.statusExclude);
     s.detail = Decl.detail;
     s.codeField = Decl.numberField;
+    s.additionalModule = Decl.additionalModule;
     s.storeName = Decl.storeName;
     s.reportsAction = Decl.reportsAction;
     s.reportsMenu = Decl.reportsMenu;

@@ -58,6 +58,8 @@ struct StockBatchDecl {
     std::function<void(db::DataSet &Header)> newBatchDefaults;
     // The order of the lines.
     QString linesOrderBy = QStringLiteral("SYSUNIQUEID");
+    // The module of the header's additional fields (blank: none).
+    QString additionalModule;
     // The party's message above the pages (the screen makes its label).
     std::optional<DocumentMessageDecl> partyMessage;
     // The list's columns after SYSUNIQUEID (the number first).

@@ -91,6 +91,7 @@ documents::StockBatchDecl receiptDecl()
     d.linesOrderBy = QStringLiteral("LINENUMBER");
     d.linesCaptionPrefix = QStringLiteral("Receipt Batch No: ");
     d.storeName = QStringLiteral("PurchaseReceipts");
+    d.additionalModule = QStringLiteral("Purchase Receipts");
     d.reportsAction = QStringLiteral("acBTNPurchaseReceiptsReports");
     d.reportsMenu = QStringLiteral("pumnuPurchaseReceiptsReports");
     d.statusExclude = QStringLiteral("RECEIPTSTATUS<>'Updated'");
@@ -203,6 +204,16 @@ TfrmPurchaseReceipts::TfrmPurchaseReceipts(QWidget *parent) : TStockBatchScreen(
     if (auto *style = component<TDBComboBox>(QStringLiteral("cbxReceiptStyle")))
         style->setValues({kReceiptsForOrder, kReceiptsNoOrder});
     addCommands();
+    // The order's allocations, for what edits them (scripts, the allocation
+    // pages); the screen posts them when they are pending.
+    qryReceiptEntries_ = new db::SqlDataSet(core::dmModule()->IBDatabase, this);
+    qryReceiptEntries_->setObjectName(QStringLiteral("qryReceiptEntries_"));
+    qryReceiptEntries_->setSelectSql(
+        QStringLiteral("select * from PURCHASEALLOCATIONS where ORDERNUMBER = :ORDERNUMBER order by SYSUNIQUEID"));
+    qryReceiptEntries_->setTransaction(core::dmModule()->ReadTransaction);
+    qryReceiptEntries_->setUpdateTransaction(core::dmModule()->WriteTransaction);
+    qryReceiptEntries_->setUpdateTable(QStringLiteral("PURCHASEALLOCATIONS"));
+    qryReceiptEntries_->setKeyFields({QStringLiteral("SYSUNIQUEID")});
 
     // The "Receipts" page under the lines: prefilling the received
     // quantities of an order receipt.
@@ -535,6 +546,11 @@ void TfrmPurchaseReceipts::PrefillReceiptQuantities()
     }
     if (document().hasPendingChanges() && !saveDocument())
         return;
+    if (qryReceiptEntries_->isEditing()) {
+        qryReceiptEntries_->post();
+        if (qryReceiptEntries_->isEditing())
+            return;
+    }
     const qint64 number = db::variantInt64(qryMasterEntry_->fieldByName(QStringLiteral("RECEIPTNUMBER")).value());
     if (number <= 0)
         return;
@@ -594,8 +610,9 @@ void TfrmPurchaseReceipts::acPurchaseReceiptPostingExecute()
     if (!unposting
         && core::ShowMessageDialog(kPostReceiptQuestion, MsgKind::Information, BtnYes | BtnNo) != mrYes)
         return;
-    // A receipt posted meanwhile at another workstation is shown as stored
-    // and not posted again over it (nor taken back by a stale screen).
+    // A receipt posted (or taken back) meanwhile at another workstation is
+    // shown as stored, and not posted again over it nor taken back by a
+    // screen that had not seen it.
     const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
     const QString stored = db::variantText(db::selectValue(
         companyDb(), QStringLiteral("select RECEIPTSTATUS from PURCHASERECEIPTS where SYSUNIQUEID = :ID"),
@@ -607,9 +624,9 @@ void TfrmPurchaseReceipts::acPurchaseReceiptPostingExecute()
         qryMasterEntry_->refreshRecord();
         applyStatus();
         UpdateBatchControls();
-        core::ShowMessageDialog(unposting ? QStringLiteral("This batch is not posted")
-                                          : QStringLiteral("This batch has been posted and cannot be changed"),
-                                MsgKind::Information, BtnOK);
+        if (!unposting)
+            core::ShowMessageDialog(QStringLiteral("This batch has been posted and cannot be changed"),
+                                    MsgKind::Information, BtnOK);
         return;
     }
     if (!qryMasterEntry_->isEditing())

@@ -73,6 +73,7 @@ public:
     QPushButton *btnPost = nullptr;
     QPushButton *btnPrefill = nullptr;
     QLabel *lblMessage = nullptr;
+    db::SqlDataSet *qryReceiptEntries_ = nullptr;
 
 protected:
     void formShow() override;

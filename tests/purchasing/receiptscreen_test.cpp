@@ -278,6 +278,24 @@ TEST_F(ReceiptScreenTest, AMatchedReceiptIsNotTakenBack)
     f->close();
 }
 
+// Posted at another workstation while this screen showed it open: the
+// screen's post moves nothing again, says so and shows the receipt posted.
+TEST_F(ReceiptScreenTest, AReceiptPostedElsewhereIsNotPostedAgain)
+{
+    const int n = receivedReceipt();
+    TfrmPurchaseReceipts *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->btnPost->isEnabled());
+    exec(QStringLiteral("update PURCHASERECEIPTS set RECEIPTSTATUS = 'Updated' where RECEIPTNUMBER = %1").arg(n));
+    clickPost(f);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Are you sure you wish to post this batch now?"),
+                                  QStringLiteral("This batch has been posted and cannot be changed")}));
+    EXPECT_EQ(onHand(), QStringLiteral("3"));
+    EXPECT_EQ(stored(QStringLiteral("count(*) from INVENTORYTRANSACTIONS")), QStringLiteral("1"));
+    EXPECT_EQ(f->btnPost->text(), QStringLiteral("Un-Post All Purchase Receipt Entries"));
+    f->close();
+}
+
 // Without an order: the style change clears order and supplier, the
 // supplier is typed and checked.
 TEST_F(ReceiptScreenTest, AReceiptWithoutAnOrderTakesATypedSupplier)
