@@ -9,6 +9,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 #include "purchasing/frmpurchasereceipts.h"
 #include "purchasing/purchasingsettings.h"
@@ -293,6 +294,71 @@ TEST_F(ReceiptScreenTest, AReceiptPostedElsewhereIsNotPostedAgain)
     EXPECT_EQ(onHand(), QStringLiteral("3"));
     EXPECT_EQ(stored(QStringLiteral("count(*) from INVENTORYTRANSACTIONS")), QStringLiteral("1"));
     EXPECT_EQ(f->btnPost->text(), QStringLiteral("Un-Post All Purchase Receipt Entries"));
+    f->close();
+}
+
+// The Related entries open their screens for the receipt shown; "Refresh
+// Receipt" brings a line added to the order onto it; the supplier's button
+// of a new order receipt picks the order.
+TEST_F(ReceiptScreenTest, RelatedEntriesRefreshAndTheOrderPick)
+{
+    QList<QVariantList> &orders = stubRoutine(QStringLiteral("ShowPurchaseOrder"));
+    QList<QVariantList> &availability = stubRoutine(QStringLiteral("ShowOrderAvailability"));
+    QList<QVariantList> &labels = stubRoutine(QStringLiteral("ShowInventoryLabels"));
+    const int n = receivedReceipt();
+    TfrmPurchaseReceipts *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    f->runLink(QStringLiteral("acPurchaseOrders"));
+    f->runLink(QStringLiteral("acOrderAvailability"));
+    f->runLink(QStringLiteral("acInventoryLabels"));
+    settle();
+    EXPECT_EQ(orders, (QList<QVariantList>{{QStringLiteral("PO1002"), false}}));
+    EXPECT_EQ(availability, (QList<QVariantList>{{0, QString::number(n)}}));
+    EXPECT_EQ(labels, (QList<QVariantList>{{1, QString::number(n)}}));
+
+    exec(QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, "
+                        "LINEUNIT, ORDERQTY, ORDERUNITPRICE) values ('PO1002', 20, 'Open', 'Item Code', 'WIDGET', "
+                        "'EA', 5, 4)"));
+    refreshReads();
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->recordCount(), 1);
+    f->runLink(QStringLiteral("acRefreshReceipt"));
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->recordCount(), 2);
+    // What was received stays; the new line is there to receive.
+    EXPECT_EQ(stored(QStringLiteral("list(LINENUMBER || ':' || cast(RECEIPTQTY as integer) || '/' || "
+                                    "cast(REMAINORDERQTY as integer), ' ') from (select * from PURCHASERECEIPTLINES "
+                                    "order by LINENUMBER)")),
+              QStringLiteral("10:3/3 20:0/5"));
+
+    f->pcMaster->setCurrentWidget(f->tsList);
+    settle();
+    f->acAdd->trigger();
+    settle();
+    auto *supplier = f->component<ui::TButtonEdit>(QStringLiteral("edtSupplier"));
+    ASSERT_TRUE(supplier);
+    pickRowHolding(QStringLiteral("PO1002"));
+    supplier->clickButton(0);
+    settle();
+    EXPECT_EQ(pickedListTitle, QStringLiteral("Select a Supplier / Purchase Order"));
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ORDERNUMBER")).asString(), QStringLiteral("PO1002"));
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("SUPPLIER")).asString(), QStringLiteral("Harbour Fasteners"));
+    f->acCancel->trigger();
+    settle();
+    f->close();
+}
+
+// A user whose receipt costs are hidden sees no price of a receipt.
+TEST_F(ReceiptScreenTest, HiddenCostsHideEveryPrice)
+{
+    purchasing::purchasingSettings().HideReceiptCost = true;
+    TfrmPurchaseReceipts *f = open();
+    ASSERT_TRUE(f);
+    for (const char *field : {"ORDERUNITPRICE", "RECEIPTUNITPRICE", "EXTENDEDRECEIPTPRICE"})
+        EXPECT_FALSE(f->DBViewLines->columnByFieldName(QLatin1String(field))->isVisible()) << field;
+    EXPECT_TRUE(f->DBViewLines->columnByFieldName(QStringLiteral("RECEIPTQTY"))->isVisible());
+    EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtReceiptTotal"))->isVisibleTo(f));
     f->close();
 }
 
