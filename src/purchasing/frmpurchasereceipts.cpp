@@ -193,7 +193,9 @@ documents::StockBatchDecl receiptDecl()
 
 TfrmPurchaseReceipts::TfrmPurchaseReceipts(QWidget *parent) : TStockBatchScreen(receiptDecl(), parent)
 {
-    resize(1100, 700);
+    // The lines grid shows every column without scrolling on a 1366 pixel
+    // wide screen.
+    resize(1320, 700);
     btnPost = component<QPushButton>(QStringLiteral("btnPost"));
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
