@@ -246,6 +246,16 @@ TfrmPurchaseReceipts::TfrmPurchaseReceipts(QWidget *parent) : TStockBatchScreen(
     m_orderPicker->buttonClick = [this](TButtonEdit &, int) { core::RunHandler([this] { pickSupplierOrder(); }); };
     registerButtonEditorItem(m_orderPicker.get());
 
+    // A stored line is read again: the database wrote its allocations'
+    // summary after the line itself (in the same statement).
+    qryDetailLines_->afterPost = [this, earlier = qryDetailLines_->afterPost](db::DataSet &ds) {
+        if (earlier)
+            earlier(ds);
+        if (!linesLooping() && !qryDetailLines_->isEditing() && !document().hasPendingChanges())
+            qryDetailLines_->refreshRecord();
+        UpdateBatchControls();
+    };
+
     qryMasterEntry_->onFieldChange = [this, earlier = qryMasterEntry_->onFieldChange](db::DataSet &ds, db::Field &f) {
         if (earlier)
             earlier(ds, f);

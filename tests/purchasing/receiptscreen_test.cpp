@@ -297,6 +297,41 @@ TEST_F(ReceiptScreenTest, AReceiptPostedElsewhereIsNotPostedAgain)
     f->close();
 }
 
+// A received quantity and price typed into the line's cells are stored by
+// Save, spread over the allocation, and let the receipt post.
+TEST_F(ReceiptScreenTest, AQuantityTypedIntoTheGridIsStoredAndSpread)
+{
+    exec(QStringLiteral("insert into PURCHASERECEIPTS (ORDERNUMBER, RECEIPTSTYLE, SUPPLIER) values "
+                        "('PO1002', 'Receipts for Order', 'Harbour Fasteners')"));
+    const int n = committed(QStringLiteral("select max(RECEIPTNUMBER) from PURCHASERECEIPTS")).toInt();
+    refreshReads();
+    TfrmPurchaseReceipts *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->btnPost->isEnabled());
+    f->pcMaster->setCurrentWidget(f->tsLines);
+    settle();
+    ASSERT_EQ(f->qryDetailLines_->recordCount(), 1);
+    typeIntoCell(f->DBViewLines, 0, columnOf(f->DBViewLines, QStringLiteral("RECEIPTQTY")), QStringLiteral("2"));
+    settle();
+    typeIntoCell(f->DBViewLines, 0, columnOf(f->DBViewLines, QStringLiteral("RECEIPTUNITPRICE")), QStringLiteral("9.5"));
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(f->qryDetailLines_->isEditing());
+    EXPECT_EQ(stored(QStringLiteral("cast(L.RECEIPTQTY as integer) || '|' || cast(L.RECEIPTUNITPRICE as numeric(18,2)) "
+                                    "|| '|' || cast(L.EXTENDEDRECEIPTPRICE as numeric(18,2)) || '|' || "
+                                    "cast(A.RECEIPTQTY as integer) from PURCHASERECEIPTLINES L join "
+                                    "PURCHASERECEIPTALLOCATIONS A on A.HEADERSYSUNIQUEID = L.SYSUNIQUEID")),
+              QStringLiteral("2|9.50|19.00|2"))
+        << messageTexts().join('|').toStdString();
+    EXPECT_EQ(f->qryDetailLines_->fieldByName(QStringLiteral("ALLOCATIONSUMMARY")).asString(),
+              QStringLiteral("Inventory: 2"));
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    EXPECT_TRUE(f->btnPost->isEnabled());
+    f->close();
+}
+
 // The Related entries open their screens for the receipt shown; "Refresh
 // Receipt" brings a line added to the order onto it; the supplier's button
 // of a new order receipt picks the order.
