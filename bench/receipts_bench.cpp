@@ -13,16 +13,26 @@
 //                            2,000 movement inserts with the order's
 //                            allocation and line updates
 //   receipts_post_s          the post itself
+// Then, over 200,000 receipts (one in ten still open), the receipts screen
+// as the menu opens it:
+//   receipts_list_first_page_ms    the open receipts' first rows shown
+//   receipts_quicksearch_ms        a quick search for one reference's rows
 
 #include "benchsupport.h"
 
+#include "common/searchindex.h"
 #include "core/maindm.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/ui/dbgrid.h"
+#include "purchasing/frmpurchasereceipts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -30,6 +40,9 @@ namespace {
 
 constexpr int kLines = 2000;
 constexpr int kRounds = 5;
+constexpr int kReceipts = 200000;
+constexpr int kRuns = 9;
+
 
 QString codeOf(int i)
 {
@@ -47,6 +60,37 @@ double secondsOf(const std::function<void()> &Work)
 void run(db::Database &Database, const QString &Sql)
 {
     db::runInOwnTransaction(Database, [&](db::Transaction &t) { db::execSql(Database, Sql, {}, &t); });
+}
+
+purchasing::TfrmPurchaseReceipts *openReceipts()
+{
+    purchasing::ShowPurchaseReceipts();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<purchasing::TfrmPurchaseReceipts *>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+// Receipts without an order numbered from 10,000, every tenth still
+// "InProgress", each with the reference "Slip " and its number; the word
+// index built after, as a bulk load has it built.
+void fillReceipts(db::Database &Database)
+{
+    run(Database, QStringLiteral("alter trigger PURCHASERECEIPTS_SEARCH inactive"));
+    run(Database, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                 "INSERT INTO PURCHASERECEIPTS (RECEIPTNUMBER, RECEIPTSTYLE, SUPPLIER, RECEIPTREFERENCE, "
+                                 "RECEIPTDATE) VALUES (10000 + :I, 'Receipts No Order', 'Harbour Fasteners', "
+                                 "'Slip ' || LPAD(CAST(:I AS VARCHAR(10)), 6, '0'), DATEADD(-MOD(:I, 700) DAY TO "
+                                 "CURRENT_DATE)); I = I + 1; END END")
+                      .arg(kReceipts));
+    // Posted as a bulk load leaves them: nothing was received on them, so
+    // the status is written past the posting rules.
+    run(Database, QStringLiteral("alter trigger PURCHASERECEIPTS_RULES inactive"));
+    run(Database, QStringLiteral("update PURCHASERECEIPTS set RECEIPTSTATUS = 'Updated' where RECEIPTNUMBER > 10000 "
+                                 "and mod(RECEIPTNUMBER, 10) <> 0"));
+    run(Database, QStringLiteral("alter trigger PURCHASERECEIPTS_RULES active"));
+    run(Database, QStringLiteral("alter trigger PURCHASERECEIPTS_SEARCH active"));
+    common::RebuildSearchIndexes(Database);
 }
 
 } // namespace
@@ -211,5 +255,37 @@ int main(int argc, char **argv)
     bench::report("receipts_prefill_ratio", bench::median(prefill) / bench::median(prefillPlain), "x");
     bench::report("receipts_post_ratio", bench::median(post) / bench::median(postPlain), "x");
     bench::report("receipts_post_s", bench::median(post), "s");
+
+    // --- the screen over 200,000 receipts
+    fillReceipts(database);
+    dm.ReadTransaction->commitRetaining();
+    std::vector<double> openTimes, searchTimes;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        purchasing::TfrmPurchaseReceipts *f = openReceipts();
+        QCoreApplication::processEvents();
+        openTimes.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (!f || f->DBView->dataModel()->rowCount() == 0) {
+            std::printf("# the list did not show its rows\n");
+            return 1;
+        }
+        if (i == 0)
+            std::printf("# opened with %d rows read of %d\n", f->qryMaster_->recordCount(), kReceipts);
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    purchasing::TfrmPurchaseReceipts *f = openReceipts();
+    QCoreApplication::processEvents();
+    int rows = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        f->DBView->setFocus();
+        searchTimes.push_back(bench::timeTypedSearch(f->GridSearch, f->DBView, QStringLiteral("123450"), &rows));
+    }
+    std::printf("# \"123450\": %d rows shown\n", rows);
+    f->close();
+    bench::report("receipts_list_first_page_ms", bench::median(openTimes), "ms");
+    bench::report("receipts_quicksearch_ms", bench::median(searchTimes), "ms");
     return 0;
 }

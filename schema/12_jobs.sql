@@ -1135,6 +1135,16 @@ CREATE TABLE JOBLINESACTUALS (
   CHARGESTYLE       VARCHAR(20),
   LINEAPPROVED      BOOLEAN_INT,
   TASKNAME          VARCHAR(50),
+  /* what was used, at what cost, and where it came from: an actual made
+     by a purchase receipt ("PO Receipt") names the receipt and moves no
+     stock (NOINVENTORYTRANS) */
+  CODETYPE          VARCHAR(30),
+  LINECODE          VARCHAR(50),
+  ACTUALUNIT        VARCHAR(15),
+  ACTUALUNITCOST    NUMERIC(18,4),
+  ISSUESOURCE       VARCHAR(10),
+  RECEIPTNUMBER     VARCHAR(15),
+  NOINVENTORYTRANS  BOOLEAN_INT,
   SYSUNIQUEID       BIGINT NOT NULL,
   SYSDATECREATED    TIMESTAMP,
   SYSUSERCREATED    VARCHAR(50),

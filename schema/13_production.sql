@@ -1688,7 +1688,6 @@ CREATE EXCEPTION RECEIPT_NOTHING_RECEIVED 'There are no received quantities to p
 CREATE EXCEPTION RECEIPT_ALLOCATIONS_DIFFER 'The allocation quantities of a line do not add up to its Receipted Qty';
 CREATE EXCEPTION RECEIPT_NO_PLACE 'A line has no warehouse or location to receive into';
 CREATE EXCEPTION RECEIPT_INVOICE_NOT_BUILT 'Creating a supplier invoice from a receipt is not available yet';
-CREATE EXCEPTION RECEIPT_JOBLINE_NOT_BUILT 'Receiving directly against a job line is not available yet';
 CREATE EXCEPTION RECEIPT_MATCHED 'This receipt has been matched to a supplier invoice and cannot be un-posted';
 CREATE EXCEPTION RECEIPT_UPDATED_DELETE 'You cannot delete an Updated Receipt';
 CREATE EXCEPTION RECEIPT_UPDATED_REFRESH 'An Updated receipt cannot be refreshed';
@@ -1905,7 +1904,10 @@ END^
      posting path applies (stock row, on hand, last and average cost), for
      "Inventory" and "Sales Order", and for "Job Order" and
      "Assembly Order" while the rules send those purchases to stock;
-   - otherwise a job requirement or an assembly line as target has its
+   - otherwise a job line as target gets an actual of the quantity (a
+     negative one when taken back), "PO Receipt" at the local unit price,
+     one that moves no stock: the line's issued quantity follows its
+     actuals; a job requirement or an assembly line as target has its
      issued quantity moved by the quantity;
    - "Cost Centre" moves nothing here. */
 CREATE OR ALTER PROCEDURE PURCHASE_RECEIVEALLOCATION (
@@ -1954,7 +1956,15 @@ BEGIN
   IF (KIND = 'Job Order' AND TARGETID IS NOT NULL) THEN
   BEGIN
     IF (EXISTS (SELECT 1 FROM JOBLINES J WHERE J.SYSUNIQUEID = :TARGETID)) THEN
-      EXCEPTION RECEIPT_JOBLINE_NOT_BUILT;
+    BEGIN
+      INSERT INTO JOBLINESACTUALS (HEADERSYSUNIQUEID, ORDERNUMBER, TASKNAME, CODETYPE, LINECODE, ACTUALUNIT,
+                                   ACTUALQTY, ACTUALDATE, CHARGESTYLE, ACTUALUNITCOST, RECEIPTNUMBER, ISSUESOURCE,
+                                   NOINVENTORYTRANS)
+      SELECT J.SYSUNIQUEID, J.ORDERNUMBER, J.TASKNAME, :CODETYPE, :LINECODE, :LINEUNIT, :SIGNQ, :DOCDATE,
+             'Chargeable', :UNITCOST, :DOCNUMBER, 'PO Receipt', 1
+        FROM JOBLINES J WHERE J.SYSUNIQUEID = :TARGETID;
+      EXIT;
+    END
     UPDATE JOBLINEREQUIREMENTS SET TOTALISSUEDQTY = COALESCE(TOTALISSUEDQTY, 0) + :SIGNQ
      WHERE SYSUNIQUEID = :TARGETID;
   END

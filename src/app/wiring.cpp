@@ -38,6 +38,7 @@
 #include "production/productionservices.h"
 #include "production/productionsettings.h"
 #include "purchasing/frmpurchaseorders.h"
+#include "purchasing/frmpurchasereceipts.h"
 #include "purchasing/purchasingsettings.h"
 #include "reporting/reportingservices.h"
 #include "reporting/reportingsettings.h"
@@ -98,6 +99,7 @@ void installProviders()
     jobs::RegisterJobScreens();
     production::RegisterProductionScreens();
     purchasing::RegisterPurchaseOrderScreens();
+    purchasing::RegisterPurchaseReceiptScreens();
     invoicing::RegisterPaymentScreens();
     invoicing::RegisterInvoicingScreens();
     crm::RegisterPartyScreens();

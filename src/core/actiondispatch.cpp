@@ -209,6 +209,12 @@ void ScriptActionRefresh(const QString &ActionKey)
         for (QWidget *form : forms()) {
             if (form->objectName() != QLatin1String(r.form))
                 continue;
+            // A screen with its own refresh after a script reads what it
+            // needs; any other reads its header again.
+            if (form->metaObject()->indexOfMethod("RefreshAfterScript()") >= 0) {
+                QMetaObject::invokeMethod(form, "RefreshAfterScript");
+                break;
+            }
             auto *entry = form->findChild<db::SqlDataSet *>(QStringLiteral("qryMasterEntry_"));
             if (entry && entry->isActive())
                 entry->refresh();

@@ -42,9 +42,9 @@ const char *const kLineTracking[] = {"SERIALNO", "EXPIRYDATE", "BATCHNO", "REVIS
 const QStringList kOpenControls = {"edtReference", "edtAdjustmentDate", "edtFinancialCategory", "cbxCompanyStyle",
                                    "edtCompanyName"};
 
-StockBatchDecl adjustmentDecl()
+documents::StockBatchDecl adjustmentDecl()
 {
-    StockBatchDecl d;
+    documents::StockBatchDecl d;
     d.formName = QStringLiteral("frmInventoryAdjustments");
     d.caption = QStringLiteral("Inventory Adjustments");
     d.headerTable = QStringLiteral("INVENTORYADJUSTMENTS");
@@ -88,22 +88,22 @@ StockBatchDecl adjustmentDecl()
                     .properties = {.kind = EditorKind::Currency}};
     ColumnDecl expiry{.field = "EXPIRYDATE", .caption = "Expiry Date", .width = 90,
                       .properties = {.kind = EditorKind::Date}};
-    d.lineColumns = {BatchLookupColumn("WAREHOUSECODE", "Warehouse", 90, 1059),
-                     BatchLookupColumn("LOCATION", "Location", 90, 1003),
-                     BatchLookupColumn("ITEMCODE", "Item Code", 120, 1004),
+    d.lineColumns = {documents::BatchLookupColumn("WAREHOUSECODE", "Warehouse", 90, 1059),
+                     documents::BatchLookupColumn("LOCATION", "Location", 90, 1003),
+                     documents::BatchLookupColumn("ITEMCODE", "Item Code", 120, 1004),
                      {"ITEMDESCRIPTION", "Description", 200},
-                     BatchLookupColumn("UNIT", "Unit", 60, 3000, QStringLiteral("DS1;qryDetailLines_;ITEMCODE;")),
-                     BatchLookupColumn("ADJUSTMENTTYPE", "Adjustment Type", 110, 1005),
+                     documents::BatchLookupColumn("UNIT", "Unit", 60, 3000, QStringLiteral("DS1;qryDetailLines_;ITEMCODE;")),
+                     documents::BatchLookupColumn("ADJUSTMENTTYPE", "Adjustment Type", 110, 1005),
                      qty,
                      cost,
                      {.field = "LINENOTES", .caption = "Notes", .width = 140, .properties = {.kind = EditorKind::Memo}},
                      {"SERIALNO", "Serial No", 100},
                      expiry,
-                     BatchLookupColumn("BATCHNO", "Batch No", 90, 1011),
-                     BatchLookupColumn("REVISIONNO", "Revision No", 80, 1112),
-                     BatchLookupColumn("ITEMGRADE", "Grade", 80, 1013),
-                     BatchLookupColumn("ITEMCOLOUR", "Colour", 80, 1012),
-                     BatchLookupColumn("ITEMSIZE", "Size", 80, 1014)};
+                     documents::BatchLookupColumn("BATCHNO", "Batch No", 90, 1011),
+                     documents::BatchLookupColumn("REVISIONNO", "Revision No", 80, 1112),
+                     documents::BatchLookupColumn("ITEMGRADE", "Grade", 80, 1013),
+                     documents::BatchLookupColumn("ITEMCOLOUR", "Colour", 80, 1012),
+                     documents::BatchLookupColumn("ITEMSIZE", "Size", 80, 1014)};
     d.links = {{.action = "acItems"}, {.action = "acDragDropItems"}, {.action = "acWarehouses"},
                {.action = "acLocations"}, {.action = "acAdjustmentTypes"}};
     return d;
@@ -123,7 +123,7 @@ void setIfChanged(db::DataSet &Row, const char *Field, const QVariant &Value)
 
 } // namespace
 
-TfrmInventoryAdjustments::TfrmInventoryAdjustments(QWidget *parent) : TStockBatchScreen(adjustmentDecl(), parent)
+TfrmInventoryAdjustments::TfrmInventoryAdjustments(QWidget *parent) : documents::TStockBatchScreen(adjustmentDecl(), parent)
 {
     resize(1000, 640);
     btnPost = component<QPushButton>(QStringLiteral("btnPost"));
@@ -258,13 +258,13 @@ void TfrmInventoryAdjustments::acPostAllAdjustmentsExecute()
     const QVariant stored = db::selectValue(
         core::companyDatabase(), QStringLiteral("select ADJUSTMENTSTATUS from INVENTORYADJUSTMENTS where SYSUNIQUEID = :ID"),
         {{QStringLiteral("ID"), key}}, documentTransaction());
-    if (db::variantText(stored) == kUpdated) {
+    if (db::variantText(stored) == documents::kUpdated) {
         postedElsewhere(QStringLiteral("This batch has been posted and cannot be changed"));
         return;
     }
     try {
         qryMasterEntry_->edit();
-        qryMasterEntry_->fieldByName(kStatus).setValue(kUpdated);
+        qryMasterEntry_->fieldByName(kStatus).setValue(documents::kUpdated);
         if (!saveDocument()) {
             if (qryMasterEntry_->isEditing())
                 qryMasterEntry_->cancel();

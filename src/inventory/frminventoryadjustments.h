@@ -4,7 +4,7 @@
 // "Updated" into the header (the database moves the stock). A stock batch
 // screen; its line rules are adjustmentrules.h.
 
-#include "inventory/stockbatchscreen.h"
+#include "documents/stockbatchscreen.h"
 
 #include <QPointer>
 #include <memory>
@@ -19,7 +19,7 @@ class TButtonEdit;
 
 namespace inventory {
 
-class TfrmInventoryAdjustments : public TStockBatchScreen {
+class TfrmInventoryAdjustments : public documents::TStockBatchScreen {
     Q_OBJECT
 public:
     explicit TfrmInventoryAdjustments(QWidget *parent = nullptr);

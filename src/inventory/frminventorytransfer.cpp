@@ -56,9 +56,9 @@ QVariantList lineItemArguments(bool ItemMaster)
     return ItemMaster ? QVariantList{item, false} : QVariantList{item};
 }
 
-StockBatchDecl transferDecl()
+documents::StockBatchDecl transferDecl()
 {
-    StockBatchDecl d;
+    documents::StockBatchDecl d;
     d.formName = QStringLiteral("frmInventoryTransfer");
     d.caption = QStringLiteral("Inventory Transfer");
     d.headerTable = QStringLiteral("INVENTORYTRANSFERS");
@@ -114,8 +114,8 @@ StockBatchDecl transferDecl()
                      readOnlyColumn("INVENTORYONHANDQTY", "OnHand Qty", 90),
                      {"TRANSFERQTY", "Transfer Qty", 90},
                      {"INTRANSITQTY", "InTransit Qty", 100},
-                     BatchLookupColumn("TOWAREHOUSE", "To Warehouse", 110, 1059),
-                     BatchLookupColumn("TOLOCATION", "To Location", 100, 1003),
+                     documents::BatchLookupColumn("TOWAREHOUSE", "To Warehouse", 110, 1059),
+                     documents::BatchLookupColumn("TOLOCATION", "To Location", 100, 1003),
                      readOnlyColumn("SERIALNO", "Serial No", 100),
                      expiry,
                      readOnlyColumn("BATCHNO", "Batch No", 90),
@@ -123,7 +123,7 @@ StockBatchDecl transferDecl()
                      readOnlyColumn("ITEMGRADE", "Grade", 80),
                      readOnlyColumn("ITEMCOLOUR", "Colour", 80),
                      readOnlyColumn("ITEMSIZE", "Size", 80),
-                     BatchLookupColumn("TOCONTAINERID", "To Container ID", 120, 1260)};
+                     documents::BatchLookupColumn("TOCONTAINERID", "To Container ID", 120, 1260)};
     d.links = {common::OpenLink("acItems", "Items", "ShowItemMaster",
                                 [](const QString &) { return lineItemArguments(true); }),
                common::OpenLink("acInventoryAvailability", "Inventory Availability", "ShowInventoryAvailability",
@@ -165,7 +165,7 @@ qint64 pickStockRecord(const QString &Sql, bool WithDescription, const core::Sql
 
 } // namespace
 
-TfrmInventoryTransfer::TfrmInventoryTransfer(QWidget *parent) : TStockBatchScreen(transferDecl(), parent)
+TfrmInventoryTransfer::TfrmInventoryTransfer(QWidget *parent) : documents::TStockBatchScreen(transferDecl(), parent)
 {
     resize(1100, 680);
     btnPost = component<QPushButton>(QStringLiteral("btnPost"));
@@ -211,7 +211,7 @@ TfrmInventoryTransfer::TfrmInventoryTransfer(QWidget *parent) : TStockBatchScree
         }
     // What was sent cannot change once it is in transit.
     if (TGridColumn *sent = DBViewLines->columnByFieldName(QStringLiteral("INTRANSITQTY")))
-        sent->cellStyle = [this](int, TGridColumn::CellStyle &s) { s.readOnly = status() == kInTransit; };
+        sent->cellStyle = [this](int, TGridColumn::CellStyle &s) { s.readOnly = status() == documents::kInTransit; };
     if (TGridColumn *container = DBViewLines->columnByFieldName(QStringLiteral("TOCONTAINERID")))
         container->setVisible(items::IsContainerTrackingEnabled());
     styleChanged();
@@ -325,7 +325,7 @@ QString TfrmInventoryTransfer::itemDescription(const QString &ItemCode)
 
 bool TfrmInventoryTransfer::validateEntry(db::DataSet &Entry)
 {
-    if (!TStockBatchScreen::validateEntry(Entry))
+    if (!documents::TStockBatchScreen::validateEntry(Entry))
         return false;
     // A new batch is saved on the way to its lines only when the user
     // says so; No keeps the Detail page.
@@ -344,7 +344,7 @@ void TfrmInventoryTransfer::pageChangedTo(QWidget *Page)
             item && item->properties.lookupItems.isEmpty())
             items::FillInventoryItemLookup(item);
     }
-    TStockBatchScreen::pageChangedTo(Page);
+    documents::TStockBatchScreen::pageChangedTo(Page);
     if (Page == tsLines)
         showQuantityColumns();
 }
@@ -397,7 +397,7 @@ void TfrmInventoryTransfer::showQuantityColumns()
     if (!moved || !sent)
         return;
     const bool site = siteTransfer();
-    moved->setVisible(!site || status() != kInProgress);
+    moved->setVisible(!site || status() != documents::kInProgress);
     sent->setVisible(site);
 }
 
@@ -407,7 +407,7 @@ void TfrmInventoryTransfer::closeEvent(QCloseEvent *event)
     for (const char *field : {"TRANSFERQTY", "INTRANSITQTY"})
         if (TGridColumn *c = DBViewLines->columnByFieldName(QLatin1String(field)))
             c->setVisible(true);
-    TStockBatchScreen::closeEvent(event);
+    documents::TStockBatchScreen::closeEvent(event);
 }
 
 void TfrmInventoryTransfer::styleChanged()
@@ -475,8 +475,8 @@ void TfrmInventoryTransfer::UpdateBatchControls()
     styleChanged();
     chargeApplies();
     if (siteTransfer() && open) {
-        btnPost->setEnabled(canPost && status() == kInProgress);
-        btnPostReceipt->setEnabled(canPost && status() == kInTransit);
+        btnPost->setEnabled(canPost && status() == documents::kInProgress);
+        btnPostReceipt->setEnabled(canPost && status() == documents::kInTransit);
     }
     if (pcMaster->currentWidget() == tsLines)
         showQuantityColumns();
@@ -501,8 +501,8 @@ void TfrmInventoryTransfer::PostTransfer(bool Receipt)
     // step takes back only the status.
     if (qryMasterEntry_->isEditing() && !saveDocument())
         return;
-    const QString from = Receipt ? kInTransit : kInProgress;
-    const QString to = site && !Receipt ? kInTransit : kUpdated;
+    const QString from = Receipt ? documents::kInTransit : documents::kInProgress;
+    const QString to = site && !Receipt ? documents::kInTransit : documents::kUpdated;
     const auto showStored = [this](const QString &Message) {
         if (qryMasterEntry_->isEditing())
             qryMasterEntry_->cancel();
@@ -520,8 +520,8 @@ void TfrmInventoryTransfer::PostTransfer(bool Receipt)
         {{QStringLiteral("ID"), qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value()}},
         documentTransaction()));
     if (stored != from) {
-        showStored(stored == kUpdated ? QStringLiteral("This batch has been posted and cannot be changed")
-                   : stored == kInTransit ? QStringLiteral("This transfer is already in transit")
+        showStored(stored == documents::kUpdated ? QStringLiteral("This batch has been posted and cannot be changed")
+                   : stored == documents::kInTransit ? QStringLiteral("This transfer is already in transit")
                                           : QStringLiteral("This transfer is not in transit"));
         return;
     }

@@ -7,7 +7,7 @@
 // lines follow the item row chosen. A stock batch screen; its line rules
 // are transferrules.h.
 
-#include "inventory/stockbatchscreen.h"
+#include "documents/stockbatchscreen.h"
 
 #include <QHash>
 #include <memory>
@@ -22,7 +22,7 @@ struct ButtonEditorItem;
 
 namespace inventory {
 
-class TfrmInventoryTransfer : public TStockBatchScreen {
+class TfrmInventoryTransfer : public documents::TStockBatchScreen {
     Q_OBJECT
 public:
     explicit TfrmInventoryTransfer(QWidget *parent = nullptr);

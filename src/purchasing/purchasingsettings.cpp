@@ -13,6 +13,7 @@ void readPurchasingSettings(const core::UserRow &row)
     PurchasingSettings &s = purchasingSettings();
     s.AllowPurchaseApprovals = core::UserFlag(row, "ALLOWPURCHASEAPPROVALS");
     s.HideReceiptCost = core::UserFlag(row, "HIDERECEIPTCOST");
+    s.AllowApprovals = core::UserFlag(row, "ALLOWAPPROVALS");
 }
 
 } // namespace

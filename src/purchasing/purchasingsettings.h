@@ -8,6 +8,8 @@ namespace purchasing {
 struct PurchasingSettings {
     bool AllowPurchaseApprovals = false;
     bool HideReceiptCost = false;
+    // USERMASTER.ALLOWAPPROVALS: may change a receipt's approval status.
+    bool AllowApprovals = false;
 };
 
 PurchasingSettings &purchasingSettings();

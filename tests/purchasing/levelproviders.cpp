@@ -13,6 +13,7 @@
 #include "items/itemservices.h"
 #include "items/itemsettings.h"
 #include "purchasing/frmpurchaseorders.h"
+#include "purchasing/frmpurchasereceipts.h"
 #include "purchasing/purchasingsettings.h"
 
 namespace coretest {
@@ -30,6 +31,7 @@ void installLevelProviders()
     purchasing::RegisterPurchasingSettings();
     documents::RegisterDocumentScreens();
     purchasing::RegisterPurchaseOrderScreens();
+    purchasing::RegisterPurchaseReceiptScreens();
 }
 
 void uninstallLevelProviders()

@@ -185,6 +185,42 @@ TEST_F(PurchaseReceiptsTest, TheItemsCostFollowsTheReceiptAndItsReversal)
     EXPECT_EQ(onHand(), QStringLiteral("10"));
 }
 
+// Goods bought for a job line and not sent to stock: the post gives the
+// line an actual of what arrived, at the receipt's local price, from the
+// receipt and moving no stock; the un-post takes it back with a negative
+// one.
+TEST_F(PurchaseReceiptsTest, GoodsForAJobLineBecomeItsActual)
+{
+    d->exec(QStringLiteral("insert into JOBHEADER (ORDERNUMBER, ORDERSTATUS) values ('JO100', 'Open')"));
+    d->exec(QStringLiteral("insert into JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, CODETYPE, LINECODE, LINEUNIT, "
+                           "ORDERQTY) values ('JO100', 10, 'Fit out', 'Item Code', 'WIDGET', 'EA', 3)"));
+    const QString jobLine = row(QStringLiteral("SYSUNIQUEID from JOBLINES"));
+    d->exec(QStringLiteral("update PURCHASEALLOCATIONS set ALLOCATIONTYPE = 'Job Order', ALLOCATIONREFERENCE = "
+                           "'JO100', SOURCESYSUNIQUEID = %1")
+                .arg(jobLine));
+    d->exec(QStringLiteral("update PURCHASERULES set ALLOCATEJOBPURCHASESTOSTOCK = 0"));
+    const int n = newReceipt();
+    receive(n, 10, "3");
+    setStatus(n, "Updated");
+    const QString actuals = QStringLiteral(
+        "list(HEADERSYSUNIQUEID || '|' || ORDERNUMBER || '|' || TASKNAME || '|' || CODETYPE || '|' || LINECODE || "
+        "'|' || ACTUALUNIT || '|' || cast(ACTUALQTY as integer) || '|' || CHARGESTYLE || '|' || "
+        "cast(ACTUALUNITCOST as numeric(18,2)) || '|' || RECEIPTNUMBER || '|' || ISSUESOURCE || '|' || "
+        "NOINVENTORYTRANS || '|' || iif(ACTUALDATE = current_date, 'today', 'other'), ';') from (select * from JOBLINESACTUALS "
+        "order by SYSUNIQUEID)");
+    const QString posted = QStringLiteral("%1|JO100|Fit out|Item Code|WIDGET|EA|%3|Chargeable|10.00|%2|PO Receipt|1|"
+                                          "today")
+                               .arg(jobLine)
+                               .arg(n);
+    EXPECT_EQ(row(actuals), posted.arg(3));
+    EXPECT_EQ(onHand(), QStringLiteral("0"));
+    EXPECT_EQ(row(QStringLiteral("count(*) from INVENTORYTRANSACTIONS")), QStringLiteral("0"));
+    EXPECT_EQ(orderState(), QStringLiteral("Closed|3|0|Closed|0.00"));
+    setStatus(n, "InProgress");
+    EXPECT_EQ(row(actuals), posted.arg(3) + QLatin1Char(';') + posted.arg(-3));
+    EXPECT_EQ(orderState(), QStringLiteral("Open|0|3|Open|30.00"));
+}
+
 // What is refused, and that nothing moved when it was.
 TEST_F(PurchaseReceiptsTest, PostsAndUnpostsThatAreRefused)
 {

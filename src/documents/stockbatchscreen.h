@@ -2,7 +2,8 @@
 // The stock batch screen: a numbered batch (a header with a status word and
 // its lines) entered on three pages, List, Detail and Lines, and posted by
 // writing its final status word; the database moves the stock. Adjustments,
-// transfers, counts and location re-stock are each a declaration on it.
+// transfers, counts, location re-stock and purchase receipts are each a
+// declaration on it.
 //
 // What every stock batch screen does is here once, on the document screen
 // (the batch is a TDocument, one unit of work per save):
@@ -27,7 +28,7 @@
 
 #include <functional>
 
-namespace inventory {
+namespace documents {
 
 // The per-screen values of a stock batch.
 struct StockBatchDecl {
@@ -53,6 +54,14 @@ struct StockBatchDecl {
     QString statusExclude;
     // Fields a new batch starts with besides its status and date.
     QVariantMap newBatchValues;
+    // The batch's own defaults of a new header, after those above.
+    std::function<void(db::DataSet &Header)> newBatchDefaults;
+    // The order of the lines.
+    QString linesOrderBy = QStringLiteral("SYSUNIQUEID");
+    // The module of the header's additional fields (blank: none).
+    QString additionalModule;
+    // The party's message above the pages (the screen makes its label).
+    std::optional<DocumentMessageDecl> partyMessage;
     // The list's columns after SYSUNIQUEID (the number first).
     QList<ui::ColumnDecl> listColumns;
     ui::FormSpec detail;
@@ -70,7 +79,7 @@ inline const QString kInProgress = QStringLiteral("InProgress");
 inline const QString kInTransit = QStringLiteral("InTransit");
 inline const QString kUpdated = QStringLiteral("Updated");
 
-class TStockBatchScreen : public documents::TDocumentScreen {
+class TStockBatchScreen : public TDocumentScreen {
     Q_OBJECT
 public:
     TStockBatchScreen(const StockBatchDecl &Decl, QWidget *parent = nullptr);
@@ -101,11 +110,11 @@ protected:
     virtual void lineBeforePost(db::DataSet &Line) { Q_UNUSED(Line); }
 
 private:
-    static documents::DocumentScreenSpec documentSpecOf(const StockBatchDecl &Decl);
+    static DocumentScreenSpec documentSpecOf(const StockBatchDecl &Decl);
     void showTrackingColumns();
     StockBatchDecl m_decl;
     bool m_newBatch = false;
     bool m_updatingControls = false;
 };
 
-} // namespace inventory
+} // namespace documents

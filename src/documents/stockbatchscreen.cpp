@@ -1,4 +1,4 @@
-#include "inventory/stockbatchscreen.h"
+#include "documents/stockbatchscreen.h"
 
 #include "common/datasetops.h"
 #include "common/generators.h"
@@ -13,7 +13,7 @@
 #include <QDate>
 #include <QTabWidget>
 
-namespace inventory {
+namespace documents {
 
 namespace {
 
@@ -36,12 +36,13 @@ ui::ColumnDecl BatchLookupColumn(const char *Field, const char *Caption, int Wid
                           .tag = Lookup, .properties = core::RepositoryEditor(core::kGridOneButtonLookup, Param)};
 }
 
-documents::DocumentScreenSpec TStockBatchScreen::documentSpecOf(const StockBatchDecl &Decl)
+DocumentScreenSpec TStockBatchScreen::documentSpecOf(const StockBatchDecl &Decl)
 {
-    documents::DocumentScreenSpec d;
+    DocumentScreenSpec d;
     d.document.record.headerTable = Decl.headerTable;
     d.statusField = Decl.statusField;
     d.editableGroups = Decl.editableGroups;
+    d.partyMessage = Decl.partyMessage;
     // A posted batch is final: nothing of it can be edited.
     d.statuses = {{.status = kInProgress},
                   {.status = kInTransit},
@@ -56,11 +57,11 @@ documents::DocumentScreenSpec TStockBatchScreen::documentSpecOf(const StockBatch
         if (header.state() == db::DataSetState::Insert && header.fieldByName(number).isNull())
             header.fieldByName(number).setValue(common::GetNextGeneratorValue(generator, 1));
     };
-    d.lines = documents::DocumentLinesDecl{
+    d.lines = DocumentLinesDecl{
         .dataSet = QStringLiteral("qryDetailLines_"),
         .table = Decl.linesTable,
         .linkField = Decl.numberField,
-        .orderBy = QStringLiteral("SYSUNIQUEID"),
+        .orderBy = Decl.linesOrderBy,
         .columns = Decl.lineColumns,
         .caption = QStringLiteral("Lines"),
         .frame = QStringLiteral("gbLines"),
@@ -90,17 +91,20 @@ documents::DocumentScreenSpec TStockBatchScreen::documentSpecOf(const StockBatch
                                                                   : Decl.statusExclude);
     s.detail = Decl.detail;
     s.codeField = Decl.numberField;
+    s.additionalModule = Decl.additionalModule;
     s.storeName = Decl.storeName;
     s.reportsAction = Decl.reportsAction;
     s.reportsMenu = Decl.reportsMenu;
     s.links = Decl.links;
     s.listAfterCancelledInsert = true;
-    s.defaults = [status = Decl.statusField, date = Decl.dateField,
-                  values = Decl.newBatchValues](db::DataSet &entry, const QString &) {
+    s.defaults = [status = Decl.statusField, date = Decl.dateField, values = Decl.newBatchValues,
+                  own = Decl.newBatchDefaults](db::DataSet &entry, const QString &) {
         entry.fieldByName(status).setValue(kInProgress);
         entry.fieldByName(date).setValue(QDate::currentDate());
         for (auto it = values.begin(); it != values.end(); ++it)
             entry.fieldByName(it.key()).setValue(it.value());
+        if (own)
+            own(entry);
         if (TStockBatchScreen *screen = batchScreenOf(&entry))
             screen->m_newBatch = true;
     };
@@ -226,4 +230,4 @@ void TStockBatchScreen::recordShown()
     UpdateBatchControls();
 }
 
-} // namespace inventory
+} // namespace documents
