@@ -37,6 +37,9 @@ bool TScript::run(const QString &ScriptName, const QString &Parameters, QString 
         core::run().AutomationDatabasePath = core::GetCompanyDatabasePath(CompanyID);
         if (!dm->ConnectToDatabase())
             return false;
+        // The connection serves this call and the ones after it: the
+        // module's after-connection work as at any start.
+        dm->RetryingAfterReconnect([dm] { dm->AfterConnection(); });
     }
     s.ApiParameters = Parameters;
     s.ApiStringOut.clear();
