@@ -162,6 +162,13 @@ TEST_F(AutomationTest, TheBusStartsTheProgramAndOneClientsCallsShareIt)
     {
         QDBusConnection caller = client(QStringLiteral("caller"));
         ASSERT_TRUE(caller.isConnected());
+        // A company that is not there: the call's error names it.
+        QDBusMessage wrong = QDBusMessage::createMethodCall(os_name(), QStringLiteral("/Script"),
+                                                            QStringLiteral("org.tarvane.IScript"), QStringLiteral("ReturnString"));
+        wrong << QStringLiteral("Abc") << QString() << QString() << QStringLiteral("NOSUCH");
+        const QDBusMessage refused = caller.call(wrong, QDBus::Block, 90000);
+        ASSERT_EQ(refused.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(refused.errorMessage(), QStringLiteral("The database of the company \"NOSUCH\" could not be opened"));
 
         struct Case {
             const char *method;
