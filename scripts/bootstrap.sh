@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libsodium-dev libssl-dev zlib1g-dev libcpp-httplib-dev libcurl4-openssl-dev openssl
-  xvfb xauth
+  xvfb xauth dbus-daemon
   libzint-dev libqrencode-dev libxlsxwriter-dev libzip-dev fonts-liberation2
   poppler-utils zbar-tools unzip python3-xlrd
   libvmime-dev

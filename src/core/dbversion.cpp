@@ -353,9 +353,16 @@ bool IsSignedCommandFile(const QString &File)
     QFile signature(File + QStringLiteral(".sig"));
     if (!text.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly))
         return false;
+    const QList<QByteArray> lines = signature.readAll().split('\n');
+    const QByteArray bytes = text.readAll();
+    // A downloaded patch was signed with its name and number.
+    const QByteArray message = lines.size() >= 3 && !lines.at(1).trimmed().isEmpty()
+                                   ? SignedDownloadText(QString::fromUtf8(lines.at(1).trimmed()),
+                                                        QString::fromUtf8(lines.at(2).trimmed()), bytes)
+                                   : bytes;
     const QByteArray key =
         QByteArray::fromBase64(InstallationSetting(QStringLiteral("UpdatePublicKey")).trimmed().toLatin1());
-    return crypto::verifyDetachedSignature(text.readAll(), QByteArray::fromBase64(signature.readAll().trimmed()), key);
+    return crypto::verifyDetachedSignature(message, QByteArray::fromBase64(lines.value(0).trimmed()), key);
 }
 
 bool RunCommandFile(const QString &File)
@@ -373,9 +380,10 @@ bool RunCommandFile(const QString &File)
     return scriptHost().RunCustomScript(File, true, false, true);
 }
 
-bool RunPatchScript(QIODevice &Stream)
+bool RunPatchScript(QIODevice &Stream, const PatchSignature &Signed)
 {
     QString text;
+    QByteArray bytes;
     try {
         if (!Stream.isOpen() && !Stream.open(QIODevice::ReadOnly))
             throw std::runtime_error(Stream.errorString().toStdString());
@@ -383,6 +391,8 @@ bool RunPatchScript(QIODevice &Stream)
         QTextStream reader(&Stream);
         while (!reader.atEnd())
             text += reader.readLine() + QStringLiteral("\r\n");
+        Stream.seek(0);
+        bytes = Stream.readAll();
     } catch (const std::exception &e) {
         AppendScriptErrorLog(QString::fromUtf8(e.what()));
         text.clear();
@@ -400,16 +410,23 @@ bool RunPatchScript(QIODevice &Stream)
     }
     // The hot-fix run deciphers the maker's patch and reads it from a file
     // named after the script; a private folder keeps it from anyone else.
+    // The bytes go as the maker signed them, the signature beside them: the
+    // command file's own check decides whether it runs.
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Patch"));
     QFile out(file);
-    if (!folder.isValid() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QFile signature(file + QStringLiteral(".sig"));
+    if (!folder.isValid() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || !signature.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         AppendScriptErrorLog(QStringLiteral("The patch could not be written to %1").arg(file));
         return false;
     }
-    out.write(text.toUtf8());
+    out.write(bytes);
     out.close();
-    return scriptHost().RunCustomScript(file, true, false, true);
+    signature.write(Signed.Signature.trimmed() + '\n' + Signed.FileName.toUtf8() + '\n' + Signed.Version.toUtf8()
+                    + '\n');
+    signature.close();
+    return RunCommandFile(file);
 }
 
 bool IsDatabaseAtLeastPatch59()

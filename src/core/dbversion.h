@@ -75,11 +75,28 @@ void SetPatchDate(const QDate &Date);
 // Automatic (after each log-in): once a day per database, the date kept in
 // the database so that every workstation shares it.
 void CheckForPatches(bool Manual);
+// What the maker signed for a downloaded patch: the Base64 signature over
+// the download's file name, its number and its bytes together
+// (SignedDownloadText).
+struct PatchSignature {
+    QByteArray Signature;
+    QString FileName;
+    QString Version;
+};
+// The text the maker signs for a download: the file's name (without
+// folders) in UTF-8, a line feed, the version as published, a line feed,
+// the bytes.
+QByteArray SignedDownloadText(const QString &FileName, const QString &Version, const QByteArray &Bytes);
 // Runs a patch file: only the maker's enciphered patches are run, as the
-// hot-fix script "Patch"; a plain script is refused. The script's result.
-bool RunPatchScript(QIODevice &Stream);
+// hot-fix script "Patch"; a plain script is refused. The patch's bytes go
+// to a private file with the signature Signed beside it, and run as a
+// command file (RunCommandFile): without the maker's signature nothing
+// runs. The script's result.
+bool RunPatchScript(QIODevice &Stream, const PatchSignature &Signed = {});
 // Whether File + ".sig" holds a base64 Ed25519 signature of File's bytes
-// that verifies with the setting UpdatePublicKey.
+// that verifies with the setting UpdatePublicKey. A patch's ".sig" holds,
+// after the signature's line, the download's name and number, which the
+// maker signed with the bytes (SignedDownloadText).
 bool IsSignedCommandFile(const QString &File);
 // "Run Command Script": runs the maker's command file as a hot fix; an
 // enciphered file without a valid signature is refused with

@@ -137,6 +137,22 @@ bool ScriptHost::RunNamedScript(const QString &, const QString &)
     return ReportUnavailable(kScriptsUnavailable);
 }
 
+bool ScriptHost::AutomationReturnString(const QString &, const QString &, QString &Status, const QString &,
+                                        QString &Result)
+{
+    Status = kScriptsUnavailable;
+    Result.clear();
+    return false;
+}
+
+bool ScriptHost::AutomationReturnVariant(const QString &, const QString &, QString &Status, const QString &,
+                                         QVariant &Result)
+{
+    Status = kScriptsUnavailable;
+    Result = QString();
+    return false;
+}
+
 bool ScriptHost::GetUserWorkflowFiles(QString &FileName)
 {
     FileName.clear();

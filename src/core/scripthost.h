@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 class QMenu;
 class QWidget;
@@ -76,6 +77,17 @@ public:
     // Runs a script's text through the general script host under a name;
     // the script's own result is not asked for.
     virtual bool RunNamedScript(const QString &Name, const QString &ScriptText);
+
+    // --- the automation object (TScript), for another program of the user
+    // Runs the stored script ScriptName (any style) with Parameters, in the
+    // company CompanyID when none is open yet: Status "OK", the script's
+    // error text, or "" when there is no such script; Result the script's
+    // API_STRING_OUT. Without the scripting subsystem: not available.
+    virtual bool AutomationReturnString(const QString &ScriptName, const QString &Parameters, QString &Status,
+                                        const QString &CompanyID, QString &Result);
+    // The same with API_VARIANT_OUT as a plain value.
+    virtual bool AutomationReturnVariant(const QString &ScriptName, const QString &Parameters, QString &Status,
+                                         const QString &CompanyID, QVariant &Result);
 
     // --- the user's workflows (WORKFLOWS, or USERMASTER.WORKFLOWFILENAME
     // where a database has no such table)

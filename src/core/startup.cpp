@@ -16,8 +16,11 @@
 #include "platform/settings/settings.h"
 #include "core/scripthost.h"
 #include "core/sessions.h"
+#include "platform/os/automationservice.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <memory>
 #include <atomic>
 #include <QProgressBar>
 #include <QEventLoop>
@@ -157,6 +160,55 @@ bool IsDataScreensExecutable(const QString &executablePath)
     const QString name = QFileInfo(executablePath).fileName().toLower();
     return name == QLatin1String("datascreens.exe") || name == QLatin1String("datascreens");
 }
+
+namespace {
+
+constexpr QLatin1StringView kRegisterSwitch("--register-automation");
+constexpr QLatin1StringView kUnregisterSwitch("--unregister-automation");
+
+// --register-automation and --unregister-automation: the service file is
+// written or removed; 0 when done, 1 with the reason on the error output.
+int RunRegistrationStart()
+{
+    QString error;
+    const bool done = run().CommandLineParams.contains(kUnregisterSwitch)
+                          ? os::unregisterAutomationService(error)
+                          : os::registerAutomationService(run().ExecutablePath, error);
+    if (!done)
+        fprintf(stderr, "%s\n", qPrintable(error));
+    return done ? 0 : 1;
+}
+
+// The automation object on the bus that started us: the session bus only.
+// Its calls go to the scripting subsystem; when every client that called
+// has left (or nobody called in time) the run ends.
+std::unique_ptr<os::AutomationService> ServeAutomation()
+{
+    auto service = std::make_unique<os::AutomationService>(
+        [](const QString &ScriptName, const QString &Parameters, QString &Status, const QString &CompanyID) {
+            QString result;
+            scriptHost().AutomationReturnString(ScriptName, Parameters, Status, CompanyID, result);
+            return result;
+        },
+        [](const QString &ScriptName, const QString &Parameters, QString &Status, const QString &CompanyID) {
+            QVariant result;
+            scriptHost().AutomationReturnVariant(ScriptName, Parameters, Status, CompanyID, result);
+            return result;
+        });
+    QString address = qEnvironmentVariable("DBUS_STARTER_ADDRESS");
+    if (address.isEmpty())
+        address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    QString error;
+    if (!service->serve(address, error)) {
+        qWarning().noquote() << error;
+        return nullptr;
+    }
+    // Served to the end: the run ends as a closed main window ends it.
+    QObject::connect(service.get(), &os::AutomationService::finished, [] { QCoreApplication::quit(); });
+    return service;
+}
+
+} // namespace
 
 bool ReadCommandLine(const QString &executablePath, const QStringList &parameters)
 {
@@ -398,6 +450,14 @@ int RunTarvane(const QStringList &arguments)
     // log instead of a box nobody sees.
     if (!ReadCommandLine(r.ExecutablePath, r.CommandLineParams))
         return 0;
+    if (IsRegistrationStart())
+        return RunRegistrationStart();
+    // Automation is served on the session bus alone: started for another
+    // bus, the program takes nothing and ends.
+    if (IsAutomationServerStart() && qEnvironmentVariable("DBUS_STARTER_BUS_TYPE") != QLatin1String("session")) {
+        qWarning().noquote() << "The automation object is served on the session bus only";
+        return 1;
+    }
     // The user's own settings: a file that cannot be read is set aside and
     // the settings start again from their defaults.
     const QString userSettingsProblem = settings::hiveFileProblem(settings::Hive::CurrentUser);
@@ -490,13 +550,26 @@ int RunTarvane(const QStringList &arguments)
             main->show();
         }))
         RequestTerminate();
+    std::unique_ptr<os::AutomationService> automation;
+    if (IsAutomationServerStart() && !TerminationRequested()) {
+        automation = ServeAutomation();
+        if (!automation)
+            RequestTerminate();
+    }
     if (!TerminationRequested()) {
         StartPendingLoginScript();
         QApplication::exec();
     }
+    automation.reset();
     processMessages();
     cleanUp();
     return exitCode();
+}
+
+bool IsRegistrationStart()
+{
+    const QStringList &parameters = run().CommandLineParams;
+    return parameters.contains(kRegisterSwitch) || parameters.contains(kUnregisterSwitch);
 }
 
 bool IsAutomationServerStart()

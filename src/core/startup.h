@@ -66,6 +66,10 @@ bool ConfirmShutdown();
 // True when the program was started by the session bus to serve the
 // automation interface.
 bool IsAutomationServerStart();
+// True when the program was started with --register-automation or
+// --unregister-automation: it writes or removes the user's service file
+// through which the session bus starts it, and ends.
+bool IsRegistrationStart();
 // A parameter that starts a script run: "SCRIPT=" or "SCRIPT_DLL=" at its
 // start, in any letter case.
 bool IsScriptParameter(const QString &Parameter);

@@ -938,24 +938,45 @@ QString UnscrambleString(const QString &text, quint16 key)
     return scramble(text, key, true);
 }
 
+namespace {
+
+QByteArray decodedBase64Bytes(const QString &text)
+{
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw std::runtime_error("Invalid Base64 text");
+    return decoded.decoded;
+}
+
+} // namespace
+
 QString Base64EncodeText(const QString &text)
 {
-    return QString::fromLatin1(text.toLocal8Bit().toBase64());
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text)
+        bytes += c.unicode() < 128 ? char(c.unicode()) : '?';
+    return QString::fromLatin1(bytes.toBase64());
 }
 
 QString Base64DecodeText(const QString &text)
 {
-    return QString::fromLocal8Bit(QByteArray::fromBase64(text.toLatin1()));
+    QByteArray bytes = decodedBase64Bytes(text);
+    for (char &c : bytes)
+        if (uchar(c) > 127)
+            c = '?';
+    return QString::fromLatin1(bytes);
 }
 
-QString Base64EncodeUtf8(const QString &text)
+QString Base64EncodeUtf8Text(const QString &text)
 {
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
 
-QString Base64DecodeUtf8(const QString &text)
+QString Base64DecodeUtf8Text(const QString &text)
 {
-    return QString::fromUtf8(QByteArray::fromBase64(text.toLatin1()));
+    return QString::fromUtf8(decodedBase64Bytes(text));
 }
 
 } // namespace core

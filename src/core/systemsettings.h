@@ -186,10 +186,13 @@ QString DecryptString(const QString &text, int key);
 QString ScrambleString(const QString &text, quint16 key);
 QString UnscrambleString(const QString &text, quint16 key);
 
-// Base64 of the text in the workstation's own encoding, and of its UTF-8.
+// Standard Base64 (with padding) of the text's ASCII bytes, a character
+// outside ASCII written as "?", and back (a byte above 127 read as "?");
+// the Utf8 pair does the same with the text's UTF-8 bytes. A text to decode
+// that is no Base64 raises "Invalid Base64 text".
 QString Base64EncodeText(const QString &text);
 QString Base64DecodeText(const QString &text);
-QString Base64EncodeUtf8(const QString &text);
-QString Base64DecodeUtf8(const QString &text);
+QString Base64EncodeUtf8Text(const QString &text);
+QString Base64DecodeUtf8Text(const QString &text);
 
 } // namespace core

@@ -123,11 +123,6 @@ bool readVersion(const QString &text, double &number)
     return ok;
 }
 
-// The text the maker signs for a download (see the top of the file).
-QByteArray signedDownloadText(const QString &fileName, const QString &version, const QByteArray &bytes)
-{
-    return fileName.toUtf8() + '\n' + version.trimmed().toUtf8() + '\n' + bytes;
-}
 
 class UpdateSite {
 public:
@@ -157,7 +152,8 @@ public:
 
     // The file only when the maker's signature beside it verifies for this
     // file name and version.
-    bool fetchSigned(const QString &path, const QString &version, QByteArray &body)
+    // Signature, when asked for, the maker's signature as published.
+    bool fetchSigned(const QString &path, const QString &version, QByteArray &body, QByteArray *Signature = nullptr)
     {
         QByteArray signature;
         if (!fetch(path, body) || !fetch(path + QStringLiteral(".sig"), signature)) {
@@ -167,12 +163,14 @@ public:
         const QByteArray key =
             QByteArray::fromBase64(InstallationSetting(QStringLiteral("UpdatePublicKey")).trimmed().toLatin1());
         const QString name = path.section(QLatin1Char('/'), -1);
-        if (!crypto::verifyDetachedSignature(signedDownloadText(name, version, body),
+        if (!crypto::verifyDetachedSignature(SignedDownloadText(name, version, body),
                                              QByteArray::fromBase64(signature.trimmed()), key)) {
             m_error = QStringLiteral("The file %1 is not signed by the maker and was not installed").arg(path);
             body.clear();
             return false;
         }
+        if (Signature)
+            *Signature = signature.trimmed();
         return true;
     }
 
@@ -331,10 +329,11 @@ bool DownloadandInstallPatch(bool Manual)
     if (numbered) {
         for (int k = patchInfo().PatchNo + 1; k <= published; ++k) {
             QByteArray patch;
+            PatchSignature signed_;
             const QString path = kSiteFolder + QStringLiteral("patches/") + version + QLatin1Char('_')
                                  + QString::number(k) + QStringLiteral(".txt");
             // Missing, empty or unsigned: not installed.
-            if (!site.fetchSigned(path, QString::number(k), patch)) {
+            if (!site.fetchSigned(path, QString::number(k), patch, &signed_.Signature)) {
                 qWarning().noquote() << site.error();
                 continue;
             }
@@ -345,10 +344,17 @@ bool DownloadandInstallPatch(bool Manual)
                 dm->ShowMinorUpdateMessage(QStringLiteral("Installing minor update: ") + QString::number(k));
             QBuffer stream(&patch);
             stream.open(QIODevice::ReadOnly);
-            RunPatchScript(stream);
+            signed_.FileName = path.section(QLatin1Char('/'), -1);
+            signed_.Version = QString::number(k);
+            RunPatchScript(stream, signed_);
         }
     }
     return true;
+}
+
+QByteArray SignedDownloadText(const QString &FileName, const QString &Version, const QByteArray &Bytes)
+{
+    return FileName.toUtf8() + '\n' + Version.trimmed().toUtf8() + '\n' + Bytes;
 }
 
 } // namespace core

@@ -412,6 +412,14 @@ QDateTime LocalTimeToUTC(const QDateTime &LocalTime)
     return QDateTime(LocalTime.date(), LocalTime.time(), zone).toUTC();
 }
 
+QDateTime LocalToUniversalTime(const QDateTime &LocalTime)
+{
+    if (!QTimeZone::systemTimeZone().isValid())
+        throw WorkstationError(QStringLiteral("Error converting to UTC Time. Time zone could not be determined."));
+    const int offsetNow = QDateTime::currentDateTime().offsetFromUtc();
+    return QDateTime(LocalTime.date(), LocalTime.time(), Qt::UTC).addSecs(-offsetNow);
+}
+
 // --- internet and the maker's pages
 
 bool IsInternetConnected()

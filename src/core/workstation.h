@@ -118,6 +118,10 @@ int ScaleToDPI(int Value, double DotsPerInch);
 // "Error converting to UTC Time. Time zone could not be determined." when
 // the system gives no valid zone.
 QDateTime LocalTimeToUTC(const QDateTime &LocalTime);
+// The same by the offset in force now, whatever the season of LocalTime
+// (a summer time converted in winter moves by the winter offset). The
+// result carries UTC. The same error when the zone cannot be determined.
+QDateTime LocalToUniversalTime(const QDateTime &LocalTime);
 
 // --- internet and the maker's pages
 

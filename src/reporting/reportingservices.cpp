@@ -9,6 +9,9 @@
 #include "core/providers.h"
 #include "core/workstation.h"
 #include "core/runstate.h"
+#include "core/valuelists.h"
+#include "platform/os/serialport.h"
+#include "platform/settings/settings.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "reporting/layouts/layoutstorage.h"
@@ -17,6 +20,7 @@
 #include "reporting/outpututilities.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace reporting {
@@ -132,6 +136,92 @@ void ReadComPortText(const QString &Port, int TimeoutSeconds, const QString &End
     core::TIOModule io;
     const int mode = Mode.compare(QLatin1String("CONTINUOUS"), Qt::CaseInsensitive) == 0 ? 0 : 1;
     io.AReadComPort(Port, TimeoutSeconds, Result, mode, Baudrate, EndOfDataChar.trimmed().toInt());
+}
+
+namespace {
+
+// The COM set-up once for the run: the text from the port name's fourth
+// character on is the port number; a name where that is no number ends
+// the write.
+bool setUpComPortOnce(const QString &Port)
+{
+    if (!Port.toUpper().contains(QLatin1String("COM")) || core::run().SerialPortsSetUp)
+        return true;
+    bool number = false;
+    const int portNumber = Port.mid(3).trimmed().toInt(&number);
+    if (!number)
+        return false;
+    try {
+        core::OpenComPortByNumber(portNumber);
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+// One byte a character, as the workstation's Western code page writes it.
+QByteArray portBytes(const QString &Text)
+{
+    return Text.toLatin1();
+}
+
+} // namespace
+
+QString PortDeviceName(const QString &Port)
+{
+    const QString name = Port.trimmed();
+    static const QRegularExpression lpt(QStringLiteral("^LPT(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = lpt.match(name);
+    if (!m.hasMatch())
+        return core::ComPortDeviceByName(name);
+    const QString mapped = settings::readString(settings::Hive::LocalMachine,
+                                                settings::productKey() + QStringLiteral("\\SerialPorts\\LPT")
+                                                    + m.captured(1));
+    if (!mapped.trimmed().isEmpty())
+        return mapped.trimmed();
+    return QStringLiteral("/dev/usb/lp%1").arg(m.captured(1).toInt() - 1);
+}
+
+void SendEscPosCommand(const QString &CommandLine, const QString &Port)
+{
+    if (CommandLine.contains(QLatin1String(".exe")) || CommandLine.contains(QLatin1String(".bat"))) {
+        core::OpenFileWithShell(CommandLine, QStringLiteral("OPEN"));
+        return;
+    }
+    if (Port == QLatin1String("NOPORT"))
+        return;
+    if (!setUpComPortOnce(Port))
+        return;
+    QStringList codes = core::ParseCommaText(CommandLine);
+    if (codes.isEmpty())
+        return;
+    QString port = Port;
+    QString &first = codes.first();
+    if (const qsizetype open = first.indexOf(QLatin1Char('[')); open >= 0) {
+        const qsizetype close = first.indexOf(QLatin1Char(']'));
+        // The name from the item's second character on, as written.
+        port = close > 0 ? first.mid(1, close - 1) : first.mid(1);
+        first.remove(QLatin1Char('[') + port + QLatin1Char(']'), Qt::CaseInsensitive);
+    }
+    QString text;
+    for (const QString &code : std::as_const(codes)) {
+        bool number = false;
+        const int value = code.trimmed().toInt(&number);
+        if (!number)
+            return;
+        text += QChar(char16_t(value));
+    }
+    // More than ten codes: the port is opened and closed, nothing written.
+    os::writeToDevice(PortDeviceName(port), codes.size() <= 10 ? portBytes(text) : QByteArray());
+}
+
+void WriteTextToPort(const QString &Text, const QString &Port)
+{
+    if (Port == QLatin1String("NOPORT"))
+        return;
+    if (!setUpComPortOnce(Port))
+        return;
+    os::writeToDevice(PortDeviceName(Port), portBytes(Text));
 }
 
 } // namespace reporting

@@ -35,4 +35,22 @@ void LogWebServiceCall(const QString &ScriptName, const QString &RemoteIP);
 void ReadComPortText(const QString &Port, int TimeoutSeconds, const QString &EndOfDataChar, QString &Result,
                      const QString &Mode, int Baudrate);
 
+// The device a port name stands for: COMn and LPTn through the machine
+// settings SerialPorts\COMn and SerialPorts\LPTn (COMn else /dev/ttyS(n-1),
+// LPTn else /dev/usb/lp(n-1)); anything else is a device or file named as
+// it is.
+QString PortDeviceName(const QString &Port);
+// A receipt printer's command line to a port: a CommandLine naming a
+// program (".exe" or ".bat", as written) runs that program through the
+// shell instead; otherwise a comma list of one to ten decimal character
+// codes, the first item perhaps beginning with "[port]" in place of Port,
+// written in one write. Port "NOPORT" does nothing. A port name holding
+// "COM" has its serial port set up once for the run first. Nothing is ever
+// reported: a missing device, a busy port, a code that is no number or
+// more than ten codes leave the device untouched.
+void SendEscPosCommand(const QString &CommandLine, const QString &Port);
+// Text to a port unchanged (one byte a character, no line break added),
+// with the COM set-up above; "NOPORT" does nothing; errors are silent.
+void WriteTextToPort(const QString &Text, const QString &Port);
+
 } // namespace reporting

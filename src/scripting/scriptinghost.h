@@ -4,6 +4,7 @@
 // a test may derive from it to stand in for a host that is not built.
 
 #include "scriptingservices.h"
+#include "tscript.h"
 
 #include "core/providers.h"
 #include "core/scripthost.h"
@@ -27,6 +28,16 @@ public:
     }
     bool RunScriptText(const QString &ScriptText) override { return scripting::RunScriptText(ScriptText); }
     bool ScriptsCanRun() override { return true; }
+    bool AutomationReturnString(const QString &ScriptName, const QString &Parameters, QString &Status,
+                                const QString &CompanyID, QString &Result) override
+    {
+        return TScript().ReturnString(ScriptName, Parameters, Status, CompanyID, Result);
+    }
+    bool AutomationReturnVariant(const QString &ScriptName, const QString &Parameters, QString &Status,
+                                 const QString &CompanyID, QVariant &Result) override
+    {
+        return TScript().ReturnVariant(ScriptName, Parameters, Status, CompanyID, Result);
+    }
     bool CreateOrderScriptButtons(QWidget *Screen, const QString &BarCaption, const QString &ScreenName,
                                   QMenu *Popup) override
     {

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <stdexcept>
+
 namespace scripting {
 
 namespace {
@@ -35,8 +37,13 @@ bool TScript::run(const QString &ScriptName, const QString &Parameters, QString 
         return false;
     if (!dm->IBDatabase->isConnected()) {
         core::run().AutomationDatabasePath = core::GetCompanyDatabasePath(CompanyID);
+        // The caller learns why nothing ran: the call's error.
         if (!dm->ConnectToDatabase())
-            return false;
+            throw std::runtime_error(
+                QStringLiteral("The database of the company \"%1\" could not be opened").arg(CompanyID).toStdString());
+        // The connection serves this call and the ones after it: the
+        // module's after-connection work as at any start.
+        dm->RetryingAfterReconnect([dm] { dm->AfterConnection(); });
     }
     s.ApiParameters = Parameters;
     s.ApiStringOut.clear();

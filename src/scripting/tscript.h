@@ -14,7 +14,8 @@ public:
     // API_PARAMETERS. Status becomes "OK", the script's error text, or ""
     // when there is no such script; the result is the script's
     // API_STRING_OUT. Not connected yet: the company CompanyID names is
-    // opened first. A call while another script runs: false, "" and "".
+    // opened first, and a company that cannot be opened raises an error
+    // naming it. A call while another script runs: false, "" and "".
     bool ReturnString(const QString &ScriptName, const QString &Parameters, QString &Status,
                       const QString &CompanyID, QString &Result);
     // The same with API_VARIANT_OUT: integers, Doubles, texts and Booleans

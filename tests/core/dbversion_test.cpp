@@ -5,9 +5,11 @@
 #include "coretest.h"
 
 #include "core/dbversion.h"
+#include "platform/settings/settings.h"
 #include "platform/db/dataset.h"
 #include "platform/net/httpserver.h"
 #include "platform/os/shell.h"
+#include "support/makerkey.h"
 #include "support/testcertificates.h"
 
 #include <QBuffer>
@@ -260,11 +262,31 @@ TEST_F(DatabaseVersionTest, OnlyTheMakersEncipheredPatchesRun)
     EXPECT_EQ(ui::shownMessages().first().kind, ui::MsgKind::Error);
     EXPECT_TRUE(runs.isEmpty());
 
-    ui::clearShownMessages();
-    QBuffer patch;
-    patch.setData("A1B2C3\nD4E5F6\n");
-    EXPECT_TRUE(core::RunPatchScript(patch));
-    EXPECT_EQ(runs, QStringList{QStringLiteral("Patch|A1B2C3\r\nD4E5F6|101")});
+    // The maker's patch runs as the command file "Patch", its bytes as they
+    // came; only with the signature of its name, number and bytes.
+    const testsupport::MakerKey maker;
+    const QByteArray bytes("A1B2C3\nD4E5F6\n");
+    const QByteArray makers = maker.signatureOf(core::SignedDownloadText(QStringLiteral("262_7.txt"), QStringLiteral("7"), bytes));
+    struct Case {
+        const char *what;
+        core::PatchSignature signature;
+        bool runs;
+    } cases[] = {
+        {"no signature", {}, false},
+        {"the signature under another number", {makers, QStringLiteral("262_7.txt"), QStringLiteral("8")}, false},
+        {"the maker's signature", {makers, QStringLiteral("262_7.txt"), QStringLiteral("7")}, true},
+    };
+    for (const Case &c : cases) {
+        ui::clearShownMessages();
+        runs.clear();
+        QBuffer patch;
+        patch.setData(bytes);
+        EXPECT_EQ(core::RunPatchScript(patch, c.signature), c.runs) << c.what;
+        EXPECT_EQ(runs, c.runs ? QStringList{QStringLiteral("Patch|A1B2C3\nD4E5F6\n|101")} : QStringList()) << c.what;
+        EXPECT_EQ(messageTexts(), c.runs ? QStringList()
+                                         : QStringList{QStringLiteral("Sorry the Command File is not from Varnholt-Tech Limited")})
+            << c.what;
+    }
 
     // A blank patch runs nothing and is noted in the script error log.
     QBuffer blank;

@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
 #include <QTimer>
 
 namespace {
@@ -287,7 +290,30 @@ TEST_F(StartupTest, AutomationStartWithoutDatabaseConnectsNothingAndSaysNothing)
 {
     const coretest::AutomationStart automation;
     writeOverride(testsupport::freshCompanyDatabase());
+    // The program serves on the session bus that started it: one of the
+    // test's own.
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                              QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(bus.waitForStarted(5000) && bus.waitForReadyRead(5000));
+    const QByteArray address = bus.readLine().trimmed();
+    const QByteArray desktopBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    struct BusEnds {
+        QProcess &bus;
+        QByteArray desktopBus;
+        ~BusEnds()
+        {
+            if (desktopBus.isEmpty())
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+            else
+                qputenv("DBUS_SESSION_BUS_ADDRESS", desktopBus);
+            bus.kill();
+            bus.waitForFinished(5000);
+        }
+    } busEnds{bus, desktopBus};
     bool blankShown = false;
+    bool served = false;
     ShownWindows shown;
     qApp->installEventFilter(&shown);
     // The automation client would end the run; here a timer does, once the
@@ -296,6 +322,8 @@ TEST_F(StartupTest, AutomationStartWithoutDatabaseConnectsNothingAndSaysNothing)
     quitter.setInterval(30);
     QObject::connect(&quitter, &QTimer::timeout, [&] {
         blankShown = shown.names.contains(QStringLiteral("frmComBlank"));
+        QDBusConnection client = QDBusConnection::connectToBus(QString::fromLatin1(address), QStringLiteral("startup-test"));
+        served = client.interface()->isServiceRegistered(QStringLiteral("org.tarvane.Script")).value();
         QCoreApplication::quit();
     });
     quitter.start();
@@ -303,7 +331,9 @@ TEST_F(StartupTest, AutomationStartWithoutDatabaseConnectsNothingAndSaysNothing)
     quitter.stop();
     qApp->removeEventFilter(&shown);
     EXPECT_EQ(code, 0);
+    QDBusConnection::disconnectFromBus(QStringLiteral("startup-test"));
     EXPECT_TRUE(blankShown);
+    EXPECT_TRUE(served);
     EXPECT_FALSE(shown.names.contains(QStringLiteral("frmSplash")));
     EXPECT_FALSE(shown.names.contains(QStringLiteral("frmMain")));
     EXPECT_FALSE(core::run().DatabaseConnected);

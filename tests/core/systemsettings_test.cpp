@@ -589,10 +589,16 @@ TEST(SmallCoders, ScrambleAndBase64)
             EXPECT_NE(scrambled, core::ScrambleString(text, 0x1F2F));
         }
         EXPECT_EQ(core::UnscrambleString(scrambled, 0x1F2E), text);
-        EXPECT_EQ(core::Base64DecodeUtf8(core::Base64EncodeUtf8(text)), text);
-        EXPECT_EQ(core::Base64DecodeText(core::Base64EncodeText(text)), text);
+        EXPECT_EQ(core::Base64DecodeUtf8Text(core::Base64EncodeUtf8Text(text)), text);
     }
-    EXPECT_EQ(core::Base64EncodeUtf8(QStringLiteral("é")), QStringLiteral("w6k="));
+    EXPECT_EQ(core::Base64EncodeUtf8Text(QStringLiteral("é")), QStringLiteral("w6k="));
+    // The ASCII pair: what ASCII cannot write travels as "?", both ways.
+    EXPECT_EQ(core::Base64EncodeText(QStringLiteral("café")), QStringLiteral("Y2FmPw=="));
+    EXPECT_EQ(core::Base64DecodeText(QStringLiteral("Y2Fmw6k=")), QStringLiteral("caf??"));
+    for (const QString &broken : {QStringLiteral("@@@@"), QStringLiteral("ab!c")}) {
+        EXPECT_THROW(core::Base64DecodeText(broken), std::runtime_error) << broken.toStdString();
+        EXPECT_THROW(core::Base64DecodeUtf8Text(broken), std::runtime_error) << broken.toStdString();
+    }
 }
 
 } // namespace

@@ -25,4 +25,4 @@ tv_test_executable(core_tests
   core/skins_test.cpp
   core/modalwait_test.cpp
 )
-target_link_libraries(core_tests PRIVATE tv_core)
+target_link_libraries(core_tests PRIVATE tv_core PkgConfig::SODIUM)

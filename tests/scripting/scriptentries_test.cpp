@@ -3,6 +3,7 @@
 // the shared block a calling program makes to pass a request and read the
 // result.
 #include "core/coretest.h"
+#include "scripting/storescript.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -40,14 +41,7 @@ protected:
         CoreTest::TearDown();
     }
 
-    void store(const QString &name, const QString &text)
-    {
-        QString quoted = text;
-        quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-        execOn(company, {QStringLiteral("insert into CUSTOMSCRIPTS (SCRIPTDESCRIPTION, CUSTOMSCRIPT, SCRIPTSTYLE, USERNAME) "
-                                        "values ('%1', '%2', 'Standard', 'ALL_USERS')")
-                             .arg(name, quoted)});
-    }
+    void store(const QString &name, const QString &text) { scripttest::storeScriptOn(company, name, text); }
 
     void start(const QString &parameter)
     {

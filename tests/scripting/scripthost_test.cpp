@@ -5,10 +5,18 @@
 #include "core/messagedialog.h"
 #include "core/runstate.h"
 #include "core/systemsettings.h"
+#include "platform/settings/settings.h"
 #include "scripting/host/dmscripter.h"
 #include "support/testapp.h"
 
 #include <QFile>
+#include <QThread>
+#include <QTimeZone>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +93,7 @@ TEST_F(ScriptHostTest, TextAndValueFunctionsGiveThePartsFigures)
         {"Base64Encode('caf' + Chr(233))", QStringLiteral("Y2FmPw==")},
         {"Base64EncodeUTF8('caf' + Chr(233))", QStringLiteral("Y2Fmw6k=")},
         {"Base64DecodeUTF8('Y2Fmw6k=')", QStringLiteral("caf\u00e9")},
+        {"Base64Decode('Y2Fmw6k=')", QStringLiteral("caf??")},
         {"UTF8Decode(UTF8Encode('caf' + Chr(233) + Chr(129)))", QStringLiteral("caf\u00e9\u0081")},
         {"Length(UTF8Encode('caf' + Chr(233)))", 5},
         {"VK_ESCAPE", 27},
@@ -97,6 +106,109 @@ TEST_F(ScriptHostTest, TextAndValueFunctionsGiveThePartsFigures)
             EXPECT_NEAR(v.toDouble(), c.expected.toDouble(), 1e-9) << c.expression;
         else
             EXPECT_EQ(v.toString(), c.expected.toString()) << c.expression;
+    }
+}
+
+TEST_F(ScriptHostTest, TextThatIsNoBase64StopsTheScriptAtItsLine)
+{
+    EXPECT_FALSE(run(QStringLiteral("var x: String;\nbegin\n  x := Base64DecodeUTF8('ab!c');\nend.")));
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().first().contains(QStringLiteral("Invalid Base64 text")))
+        << messageTexts().first().toStdString();
+}
+
+TEST_F(ScriptHostTest, PortFunctionsWriteTheirCodesToTheDeviceTheNameStandsFor)
+{
+    // A serial device, the far end of a pseudo-terminal, as COM2; a file as
+    // the printer on LPT1.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString serial = QString::fromLocal8Bit(::ptsname(master));
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    struct Closes {
+        int fd;
+        ~Closes() { ::close(fd); }
+    } closes{master};
+    auto fromSerial = [master] {
+        QByteArray bytes;
+        char chunk[256];
+        for (int quiet = 0; quiet < 5;) {
+            const ssize_t n = ::read(master, chunk, sizeof chunk);
+            if (n > 0) {
+                bytes.append(chunk, n);
+                quiet = 0;
+            } else {
+                ++quiet;
+                QThread::msleep(20);
+            }
+        }
+        return bytes;
+    };
+    const QString printer = programDir + QStringLiteral("/lpt1");
+    auto fromPrinter = [&printer] {
+        QFile f(printer);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\SerialPorts\\COM2"), serial);
+    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\SerialPorts\\LPT1"), printer);
+
+    struct Case {
+        const char *call;
+        QByteArray toPrinter;
+        QByteArray toSerial;
+    } cases[] = {
+        {"SendESCPOSToPort('27,112,0,25,250', 'LPT1')", QByteArray("\x1bp\x00\x19\xfa", 5), QByteArray()},
+        {"SendESCPOSToPort('[COM2]7', 'LPT1')", QByteArray(), QByteArray("\x07")},
+        {"SendESCPOSToPort('1,2,3,4,5,6,7,8,9,10,11', 'LPT1')", QByteArray(), QByteArray()},
+        {"SendESCPOSToPort('27,x', 'LPT1')", QByteArray(), QByteArray()},
+        {"SendESCPOSToPort('7', 'NOPORT')", QByteArray(), QByteArray()},
+        // Written raw: the line feed arrives as it was sent.
+        {"SendStringToPort('Total: 9.50' + #10, 'COM2')", QByteArray(), QByteArray("Total: 9.50\n")},
+        {"SendStringToPort('Total: 9.50', 'LPT1')", QByteArray("Total: 9.50"), QByteArray()},
+        {"SendStringToPort('x', 'NOPORT')", QByteArray(), QByteArray()},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(printer);
+        EXPECT_TRUE(valueOf(QString::fromUtf8(c.call)).toBool()) << c.call;
+        EXPECT_EQ(fromPrinter(), c.toPrinter) << c.call;
+        EXPECT_EQ(fromSerial(), c.toSerial) << c.call;
+        EXPECT_TRUE(messageTexts().isEmpty()) << c.call;
+    }
+    // The COM port was set up once for the run, by the first write to it.
+    EXPECT_TRUE(core::run().SerialPortsSetUp);
+}
+
+TEST_F(ScriptHostTest, UniversalTimeTakesTheOffsetInForceNowWhateverTheSeason)
+{
+    const QByteArray zoneBefore = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    ::tzset();
+    struct ZoneBack {
+        QByteArray zone;
+        ~ZoneBack()
+        {
+            if (zone.isEmpty())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", zone);
+            ::tzset();
+        }
+    } zoneBack{zoneBefore};
+    if (QTimeZone::systemTimeZoneId() != "Europe/Berlin")
+        GTEST_SKIP() << "the zone of the environment is not taken up here";
+    // One hour in winter, two in summer: as the clock stands today.
+    const int offsetNow = QTimeZone("Europe/Berlin").offsetFromUtc(QDateTime::currentDateTimeUtc());
+    for (const QDate day : {QDate(2026, 1, 15), QDate(2026, 7, 1)}) {
+        const QString expression =
+            QStringLiteral("FormatDateTime('yyyy-mm-dd hh:nn', ConvertToUniversalTime(EncodeDate(%1, %2, %3) + 0.5))")
+                .arg(day.year())
+                .arg(day.month())
+                .arg(day.day());
+        EXPECT_EQ(valueOf(expression).toString(),
+                  QDateTime(day, QTime(12, 0), Qt::UTC).addSecs(-offsetNow).toString(QStringLiteral("yyyy-MM-dd hh:mm")))
+            << day.toString(Qt::ISODate).toStdString();
     }
 }
 

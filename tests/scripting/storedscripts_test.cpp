@@ -9,6 +9,7 @@
 #include "scripting/host/dmscripter.h"
 #include "scripting/scriptingservices.h"
 #include "scripting/tscript.h"
+#include "support/makerkey.h"
 
 #include <QDate>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 namespace {
 
@@ -190,18 +190,8 @@ TEST_F(StoredScriptsTest, ScriptFilesAndTheMakersCommandFiles)
 
 TEST_F(StoredScriptsTest, RunCommandScriptRunsOnlyWhatTheMakerSigned)
 {
-    ASSERT_GE(sodium_init(), 0);
-    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
-    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
-    crypto_sign_keypair(publicKey, secretKey);
-    settings::writeValue(settings::Hive::LocalMachine, settings::productKey() + QStringLiteral("\\UpdatePublicKey"),
-                         QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(publicKey), sizeof publicKey).toBase64()));
-    auto signatureOf = [&](const QByteArray &bytes) {
-        unsigned char signature[crypto_sign_BYTES];
-        crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                             quint64(bytes.size()), secretKey);
-        return QByteArray(reinterpret_cast<const char *>(signature), sizeof signature).toBase64();
-    };
+    const testsupport::MakerKey maker;
+    auto signatureOf = [&](const QByteArray &bytes) { return maker.signatureOf(bytes); };
     core::useProgramCipher();
     const QString plainText = QStringLiteral("begin\n  ExecuteSQL('insert into ANALYSISGROUPS (ANALYSISGROUP) values (''FIX'')');\nend.");
     const QByteArray fix = (enciphered(scripting::kCommandFileMarker + QLatin1Char('\n') + plainText) + QStringLiteral("\r\n")).toUtf8();

@@ -38,9 +38,11 @@ tv_test_executable(scripthost_tests
 target_link_libraries(scripthost_tests PRIVATE tv_app PkgConfig::SODIUM)
 
 # The program run by batch jobs and calling programs: "SCRIPT=" and
-# "SCRIPT_DLL=" with the shared block.
+# "SCRIPT_DLL=" with the shared block, and the automation object on a
+# private session bus.
 tv_test_executable(scriptentries_tests
   scripting/scriptentries_test.cpp
+  scripting/automation_test.cpp
   app/levelproviders.cpp
   core/standins.cpp
 )

@@ -1,8 +1,12 @@
 #include "platform/os/serialport.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace os {
 
@@ -81,6 +85,53 @@ void SerialReader::close()
             m_port->close();
         m_port.reset();
     }
+}
+
+namespace {
+
+// Whether the device is a terminal: opened without becoming the process's
+// controlling terminal and without waiting for a modem line.
+bool isTerminalDevice(const QString &device)
+{
+    const int fd = ::open(QFile::encodeName(device).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool terminal = ::isatty(fd) == 1;
+    ::close(fd);
+    return terminal;
+}
+
+bool writeToTerminal(const QString &device, const QByteArray &bytes)
+{
+    QSerialPort port;
+    port.setPortName(device);
+    port.setBaudRate(QSerialPort::Baud9600);
+    port.setDataBits(QSerialPort::Data8);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::OneStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port.open(QIODevice::WriteOnly))
+        return false;
+    const bool written = port.write(bytes) == bytes.size() && (bytes.isEmpty() || port.waitForBytesWritten(2000));
+    port.close();
+    return written;
+}
+
+} // namespace
+
+bool writeToDevice(const QString &device, const QByteArray &bytes)
+{
+    const QFileInfo info(device);
+    if (device.startsWith(QLatin1String("/dev/")) && !info.exists())
+        return false;
+    if (info.exists() && !info.isFile() && isTerminalDevice(device))
+        return writeToTerminal(device, bytes);
+    QFile file(device);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    return written;
 }
 
 } // namespace os

@@ -41,3 +41,16 @@ private:
 };
 
 } // namespace os
+
+namespace os {
+
+// Writes Bytes to a device or file in one write and closes it again. A
+// terminal device (a serial port, a pseudo-terminal) is written raw through
+// the serial layer at 9600 baud, 8 data bits, no parity, one stop bit, so
+// that no byte is translated on the way (a line feed stays a line feed);
+// anything else (a printer device, a file) is opened for writing as it is.
+// Nothing is made under /dev for a wrong name. False when it could not be
+// written.
+bool writeToDevice(const QString &device, const QByteArray &bytes);
+
+} // namespace os

@@ -15,9 +15,4 @@ QString ParseString(const QString &Text, const QString &Delimiter, int Index);
 // Every FromText, found ignoring case, as ToText.
 QString ReplaceText(const QString &Text, const QString &FromText, const QString &ToText);
 
-// The device a script's port name stands for: COMn and LPTn through the
-// machine settings SerialPorts\COMn and SerialPorts\LPTn (LPTn else
-// /dev/usb/lp(n-1)); anything else is a device or file named as it is.
-QString ScriptPortDevice(const QString &Port);
-
 } // namespace scripting

@@ -10,7 +10,6 @@
 #include "platform/script/interpreter.h"
 #include "platform/ui/grideditors.h"
 
-#include <QTimeZone>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -99,12 +98,8 @@ void AddValueFunctions(FunctionTable &t)
         return ui::formatWithMask(money, textArg(a, 0), core::run().RunFormatSettings.locale);
     });
     t.insert(QStringLiteral("ConvertToUniversalTime"), [](const QString &, Args &a) -> Value {
-        // The zone's offset today, whatever the season of the time given.
-        if (!QTimeZone::systemTimeZone().isValid())
-            throw script::RuntimeError(
-                QStringLiteral("Error converting to UTC Time. Time zone could not be determined."));
-        const int offsetSeconds = QDateTime::currentDateTime().offsetFromUtc();
-        return Value::dateTime(doubleArg(a, 0) - offsetSeconds / 86400.0);
+        return Value::dateTime(
+            script::dateTimeToDays(core::LocalToUniversalTime(script::daysToDateTime(doubleArg(a, 0)))));
     });
     t.insert(QStringLiteral("ValidateEmployeeLogin"), [](const QString &, Args &a) -> Value {
         return documents::ValidateEmployeePOSPassword(textArg(a, 0), textArg(a, 1));
