@@ -5,6 +5,7 @@ tv_test_executable(purchasing_tests
   purchasing/allocations_test.cpp
   purchasing/purchaselines_test.cpp
   purchasing/purchasereceipts_test.cpp
+  purchasing/supplierinvoicerecords_test.cpp
   core/standins.cpp
   purchasing/levelproviders.cpp
 )
