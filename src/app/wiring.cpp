@@ -37,6 +37,7 @@
 #include "pos/posservices.h"
 #include "production/productionservices.h"
 #include "production/productionsettings.h"
+#include "purchasing/frmpurchaseinvoicing.h"
 #include "purchasing/frmpurchaseorders.h"
 #include "purchasing/purchasingsettings.h"
 #include "reporting/reportingservices.h"
@@ -98,6 +99,7 @@ void installProviders()
     jobs::RegisterJobScreens();
     production::RegisterProductionScreens();
     purchasing::RegisterPurchaseOrderScreens();
+    purchasing::RegisterPurchaseInvoicingScreens();
     invoicing::RegisterPaymentScreens();
     invoicing::RegisterInvoicingScreens();
     crm::RegisterPartyScreens();

@@ -6,6 +6,7 @@ tv_test_executable(purchasing_tests
   purchasing/purchaselines_test.cpp
   purchasing/purchasereceipts_test.cpp
   purchasing/supplierinvoicerecords_test.cpp
+  purchasing/supplierinvoicing_test.cpp
   core/standins.cpp
   purchasing/levelproviders.cpp
 )
