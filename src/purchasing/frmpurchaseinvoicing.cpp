@@ -293,6 +293,7 @@ void TfrmPurchaseInvoicing::buildLineEntry()
     if (!pages)
         return;
     pages->setObjectName(QStringLiteral("pcLineEntry"));
+    pages->setMinimumHeight(173);
     // The pages' editors come with the matched and direct line entry and
     // the line allocations.
     for (const auto &[name, caption] : {std::pair{"tsInvoiceLines", "Invoice Lines"},
