@@ -8450,6 +8450,25 @@ BEGIN
                     ORDER BY IIF(T.TAXCODE = :CODE, 0, 1)), 0);
 END^
 
+/* A receipt's MATCHEDSTATUS by its received lines: "Fully Matched" when
+   every one is, "Some Matched" once any is matched. */
+CREATE OR ALTER PROCEDURE PURCHASE_RECEIPTMATCHEDSTATUS (
+  RN INTEGER)
+AS
+  DECLARE NEWSTATUS VARCHAR(20);
+BEGIN
+  NEWSTATUS = 'None Matched';
+  IF (EXISTS (SELECT 1 FROM PURCHASERECEIPTLINES L
+               WHERE L.RECEIPTNUMBER = :RN AND L.MATCHEDLINESTATUS IN ('Some Matched', 'Fully Matched'))) THEN
+    NEWSTATUS = 'Some Matched';
+  IF (NOT EXISTS (SELECT 1 FROM PURCHASERECEIPTLINES L
+                   WHERE L.RECEIPTNUMBER = :RN AND COALESCE(L.RECEIPTQTY, 0) <> 0
+                     AND L.MATCHEDLINESTATUS IS DISTINCT FROM 'Fully Matched')) THEN
+    NEWSTATUS = 'Fully Matched';
+  UPDATE PURCHASERECEIPTS SET MATCHEDSTATUS = :NEWSTATUS
+   WHERE RECEIPTNUMBER = :RN AND MATCHEDSTATUS IS DISTINCT FROM :NEWSTATUS;
+END^
+
 /* Matches one invoice line to its receipt line as its batch is posted:
    - the receipt line must have the line's quantity left to match
      (RECEIPTQTY - MATCHEDLINEQTY, in absolute values; nothing for a line
@@ -8458,8 +8477,6 @@ END^
    - its MATCHEDLINEQTY grows by the quantity and it takes the invoice
      price; it is "Fully Matched" when nothing is left or the invoice line
      closes it for further matching, else "Some Matched";
-   - its receipt is "Fully Matched" when every received line is, else
-     "Some Matched";
    - the order line's TOTALMATCHEDQTY grows by the quantity and it takes
      the invoice price. */
 CREATE OR ALTER PROCEDURE PURCHASE_MATCHINVOICELINE (
@@ -8494,14 +8511,6 @@ BEGIN
   UPDATE PURCHASERECEIPTLINES SET MATCHEDLINEQTY = COALESCE(MATCHEDLINEQTY, 0) + :QTY,
          INVOICEUNITPRICE = :PRICE, MATCHEDLINESTATUS = :NEWSTATUS
    WHERE SYSUNIQUEID = :RECEIPTLINEID;
-  IF (NOT EXISTS (SELECT 1 FROM PURCHASERECEIPTLINES L
-                   WHERE L.RECEIPTNUMBER = :RN AND COALESCE(L.RECEIPTQTY, 0) <> 0
-                     AND L.MATCHEDLINESTATUS IS DISTINCT FROM 'Fully Matched')) THEN
-    UPDATE PURCHASERECEIPTS SET MATCHEDSTATUS = 'Fully Matched'
-     WHERE RECEIPTNUMBER = :RN AND MATCHEDSTATUS IS DISTINCT FROM 'Fully Matched';
-  ELSE
-    UPDATE PURCHASERECEIPTS SET MATCHEDSTATUS = 'Some Matched'
-     WHERE RECEIPTNUMBER = :RN AND MATCHEDSTATUS IS DISTINCT FROM 'Some Matched';
   IF (POLID IS NOT NULL) THEN
     UPDATE PURCHASELINES SET TOTALMATCHEDQTY = COALESCE(TOTALMATCHEDQTY, 0) + :QTY,
            INVOICEUNITPRICE = :PRICE, LOCALINVOICEUNITPRICE = :LOCALPRICE
@@ -8626,7 +8635,8 @@ END^
      be "Approved", without them it becomes "Approved" today in nobody's
      name; it needs a line to post; the matched lines of a matched batch
      (ticked, with a quantity) are matched to their receipt lines
-     (PURCHASE_MATCHINVOICELINE), the lines of any other style come in
+     (PURCHASE_MATCHINVOICELINE) and their receipts' status follows its
+     lines (PURCHASE_RECEIPTMATCHEDSTATUS), the lines of any other style come in
      (PURCHASE_RECEIVEINVOICELINE);
    - an "Updated" batch keeps its status, supplier, style, rate and
      charges. */
@@ -8644,6 +8654,7 @@ AS
   DECLARE CL SMALLINT;
   DECLARE MATCHED SMALLINT;
   DECLARE SELECTED SMALLINT;
+  DECLARE RN INTEGER;
 BEGIN
   APPROVALS = COALESCE((SELECT FIRST 1 R.PURCHASEINVOICEAPPROVALS FROM PURCHASERULES R), 0);
   IF (INSERTING) THEN
@@ -8794,6 +8805,15 @@ BEGIN
     ELSE IF (Q <> 0 AND SELECTED = 1) THEN
       EXECUTE PROCEDURE PURCHASE_MATCHINVOICELINE(:RLID, :Q, :P, :LP, :CL);
   END
+  /* each receipt matched follows its lines, once */
+  IF (MATCHED = 1) THEN
+    FOR SELECT DISTINCT R.RECEIPTNUMBER FROM PURCHASEINVOICELINES L
+        JOIN PURCHASERECEIPTLINES R ON R.SYSUNIQUEID = L.RECEIPTLINESYSUNIQUEID
+        WHERE L.HEADERSYSUNIQUEID = NEW.SYSUNIQUEID AND COALESCE(L.LINESELECTED, 0) = 1
+          AND COALESCE(L.INVOICEQTY, 0) <> 0
+        INTO :RN
+    DO
+      EXECUTE PROCEDURE PURCHASE_RECEIPTMATCHEDSTATUS(:RN);
 END^
 
 /* A posted batch stays: it is what the firm owes the supplier. One in

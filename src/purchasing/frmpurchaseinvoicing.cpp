@@ -177,6 +177,8 @@ documents::DocumentScreenSpec TfrmPurchaseInvoicing::invoicingSpec()
                   {.status = kInvoiceUpdated, .readOnly = {"qryDetailLines_"}, .editable = false}};
     d.partyMessage = documents::DocumentMessageDecl{
         .label = "lblMessage", .partyField = "SUPPLIER", .kind = "Supplier", .prefix = "Invoice"};
+    // The list holds "(PURCHASEINVSTATUS='InProgress')" batches; with
+    // "Include Updated Status" the posted ones of the archive period too.
     d.listStatus = documents::DocumentListStatusDecl{.field = "PURCHASEINVSTATUS", .open = {kInvoiceInProgress},
                                                      .archived = kInvoiceUpdated};
     d.totals = [](db::DataSet &header) {
@@ -634,13 +636,18 @@ void TfrmPurchaseInvoicing::recordShown()
     UpdateBatchControls();
 }
 
+db::Decimal TfrmPurchaseInvoicing::BatchNettTotal() const
+{
+    return GetPurchaseInvoiceBatchNett(batchId());
+}
+
 void TfrmPurchaseInvoicing::showLinesInfo()
 {
     if (lblInfoSupplier)
         lblInfoSupplier->setText(common::EntryText(qryMasterEntry_, QStringLiteral("SUPPLIER")));
     // The batch's nett as the database holds it now, not the screen's copy.
     if (lblBatchNettTotal)
-        lblBatchNettTotal->setText(GetPurchaseInvoiceBatchNett(batchId()).toString());
+        lblBatchNettTotal->setText(BatchNettTotal().toString());
     if (lblInvoiceNett)
         lblInvoiceNett->setText(
             documents::decimalValue(qryMasterEntry_->fieldByName(QStringLiteral("SUPPLIERINVNETT")).value()).toString());

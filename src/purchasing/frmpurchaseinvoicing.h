@@ -12,6 +12,7 @@
 // USERMASTER.ALLOWAPPROVALS.
 
 #include "documents/documentscreen.h"
+#include "platform/db/decimal.h"
 
 #include <QPointer>
 
@@ -43,6 +44,9 @@ public:
     void RecalcFreightCharge(bool TaxTyped);
     void RecalcOtherCharge(bool TaxTyped);
     void RecalcSupplierInvoiceTotals();
+    // The batch's nett as the database holds it now, shown on the Lines
+    // page ("Batch Nett Total").
+    db::Decimal BatchNettTotal() const;
 
     bool approvalsInUse() const { return m_approvals; }
     bool matchedStyle() const { return m_matchedStyle; }
