@@ -444,6 +444,8 @@ TEST_F(SearchIndexTest, TheRebuildMakesTheIndexTheTriggersKeep)
                         "bearings', 'Müller GmbH')"));
     exec(QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, SUPPLIER, ORDERSTATUS) values ('PO100', "
                         "'Bolt Supplies', 'Open')"));
+    exec(QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVREFERENCE) values ('Bolt Supplies', "
+                        "'Bridge bolts')"));
     exec(QStringLiteral("update CUSTOMERMASTER set CUSTOMERADDRESS1 = 'Nebenweg 7' where CUSTOMER = 'Müller GmbH'"));
     // Every queue brought into its index: the index the triggers keep.
     QMap<QString, QStringList> byTriggers;
