@@ -148,8 +148,8 @@ CREATE DOMAIN RECEIPT_STYLE AS VARCHAR(22)
 CREATE DOMAIN MATCHED_STATUS AS VARCHAR(20)
   CHECK (VALUE in ('None Matched','Some Matched','Fully Matched'));
 /* How purchases are invoiced. */
-CREATE DOMAIN PURCHASEINVOICE_STYLE AS VARCHAR(22)
-  CHECK (VALUE in ('Standard','Invoice All','Invoice None'));
+CREATE DOMAIN PURCHASEINVOICE_STYLE AS VARCHAR(30)
+  CHECK (VALUE in ('Standard','Invoice All','Invoice None','Invoice Matched to Receipts','Direct Invoice Entry'));
 /* What a cost change on a closed job or assembly does. */
 CREATE DOMAIN INVOICEVAR_REOPENING AS VARCHAR(23)
   CHECK (VALUE in ('Reopen Order','Post Variance','Ignore'));

@@ -37,6 +37,7 @@
 #include "pos/posservices.h"
 #include "production/productionservices.h"
 #include "production/productionsettings.h"
+#include "purchasing/frmpurchaseinvoicing.h"
 #include "purchasing/frmpurchaseorders.h"
 #include "purchasing/frmpurchasereceipts.h"
 #include "purchasing/purchasingsettings.h"
@@ -100,6 +101,7 @@ void installProviders()
     production::RegisterProductionScreens();
     purchasing::RegisterPurchaseOrderScreens();
     purchasing::RegisterPurchaseReceiptScreens();
+    purchasing::RegisterPurchaseInvoicingScreens();
     invoicing::RegisterPaymentScreens();
     invoicing::RegisterInvoicingScreens();
     crm::RegisterPartyScreens();

@@ -446,6 +446,8 @@ TEST_F(SearchIndexTest, TheRebuildMakesTheIndexTheTriggersKeep)
                         "'Bolt Supplies', 'Open')"));
     exec(QStringLiteral("insert into PURCHASERECEIPTS (RECEIPTNUMBER, RECEIPTSTYLE, SUPPLIER, RECEIPTREFERENCE) values "
                         "(812, 'Receipts No Order', 'Bolt Supplies', 'Slip 4417')"));
+    exec(QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVREFERENCE) values ('Bolt Supplies', "
+                        "'Bridge bolts')"));
     exec(QStringLiteral("update CUSTOMERMASTER set CUSTOMERADDRESS1 = 'Nebenweg 7' where CUSTOMER = 'Müller GmbH'"));
     // Every queue brought into its index: the index the triggers keep.
     QMap<QString, QStringList> byTriggers;

@@ -254,12 +254,6 @@ TEST_F(PurchaseReceiptsTest, PostsAndUnpostsThatAreRefused)
              d->exec(QStringLiteral("update PURCHASERECEIPTALLOCATIONS set RECEIPTLOCATION = null"));
          },
          "Updated", QStringLiteral("Line 10 has no warehouse or location to receive into")},
-        {"invoice on posting",
-         [this](int n) {
-             receive(n, 10, "3");
-             d->exec(QStringLiteral("update PURCHASERECEIPTS set CREATEPURCHASEINVOICE = 1"));
-         },
-         "Updated", QStringLiteral("Creating a supplier invoice from a receipt is not available yet")},
         {"matched",
          [this](int n) {
              receive(n, 10, "3");

@@ -7,6 +7,8 @@ tv_test_executable(purchasing_tests
   purchasing/purchasereceipts_test.cpp
   purchasing/purchaselinetabs_test.cpp
   purchasing/receiptscreen_test.cpp
+  purchasing/supplierinvoicerecords_test.cpp
+  purchasing/supplierinvoicing_test.cpp
   core/standins.cpp
   purchasing/levelproviders.cpp
 )

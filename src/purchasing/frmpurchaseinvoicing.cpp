@@ -1,0 +1,819 @@
+#include "purchasing/frmpurchaseinvoicing.h"
+
+#include "common/additionalfields.h"
+#include "common/datasetops.h"
+#include "core/fieldlookups.h"
+#include "core/messagedialog.h"
+#include "core/screenregistry.h"
+#include "core/workstation.h"
+#include "documents/document.h"
+#include "documents/documentservices.h"
+#include "documents/orderlines.h"
+#include "documents/purchaseinvoicedocument.h"
+#include "documents/rowreads.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/values.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "purchasing/purchaseinvoicerules.h"
+#include "purchasing/purchaseorderrules.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace purchasing {
+
+namespace {
+
+using namespace ui;
+
+QPointer<TfrmPurchaseInvoicing> frmPurchaseInvoicing;
+
+const QString kChargeGuard = QStringLiteral("charges");
+const QString kSupplierValuesGuard = QStringLiteral("supplier values");
+
+QString fieldText(db::DataSet &Row, const char *Field)
+{
+    return Row.fieldByName(QLatin1String(Field)).asString();
+}
+
+db::Decimal fieldDecimal(db::DataSet &Row, const QString &Field)
+{
+    return documents::decimalValue(Row.fieldByName(Field).value());
+}
+
+void setField(db::DataSet &Row, const QString &Field, const QVariant &Value)
+{
+    Row.fieldByName(Field).setValue(Value);
+}
+
+const FormSpec kBatchHeader{QList<PageSpec>{
+    {.name = "pnlHeader", .groups = {{.name = "grpHeader", .columns = 4, .fields = {
+        readOnlyField("edtInvoiceBatchNo", "INVOICEBATCHNO", "Invoice Batch No"),
+        lookupField("edtSupplier", "SUPPLIER", "Supplier", 1001),
+        readOnlyField("edtStatus", "PURCHASEINVSTATUS", "Status"),
+        editField("edtReference", "PURCHASEINVREFERENCE", "Reference", 50),
+        fieldOf(FieldKind::Date, "dteInvoiceDate", "PURCHASEINVDATE", "Invoice Date"),
+        lookupField("edtCreditTerm", "CREDITTERM", "Credit Terms", 1006),
+        comboField("cbxInvoiceStyle", "PURCHASEINVSTYLE", "Invoice Style", "PURCHASEINVOICE_STYLE"),
+        editField("edtSupplierInvoiceNo", "SUPPLIERINVOICENO", "Supplier Invoice Number", 20),
+        fieldOf(FieldKind::Date, "dteSupplierInvoiceDate", "SUPPLIERINVOICEDATE", "Supplier Invoice Date"),
+        labelled(readOnlyField("edtCurrencyCode", "CURRENCYCODE", "Currency Code"), "lblCurrencyCode"),
+        labelled(editField("edtExchangeRate", "EXCHANGERATE", "Exchange Rate"), "lblExchangeRate"),
+        labelled(comboField("cbxDefaultAllocationType", "DEFAULTALLOCATIONTYPE", "Default Allocation Type", ""),
+                 "lblDefaultAllocationType"),
+        labelled(lookupField("edtDefaultAllocationRef", "DEFAULTALLOCATIONREF", "Allocation Reference", 0),
+                 "lblDefaultAllocationRef")}},
+        {.name = "grpAdditionalCharges", .caption = "Additional Charges", .columns = 4, .fields = {
+        lookupField("edtFreightTaxCode", "ADDITIONALFREIGHTTAXCODE", "Freight Tax Code", 1022),
+        editField("edtFreightNett", "ADDITIONALFREIGHTNETT", "Nett"),
+        editField("edtFreightTax", "ADDITIONALFREIGHTTAX", "Tax"),
+        readOnlyField("edtFreightTotal", "ADDITIONALFREIGHTTOTAL", "Total"),
+        lookupField("edtOtherTaxCode", "ADDITIONALOTHERTAXCODE", "Other Tax Code", 1022),
+        editField("edtOtherNett", "ADDITIONALOTHERNETT", "Nett"),
+        editField("edtOtherTax", "ADDITIONALOTHERTAX", "Tax"),
+        readOnlyField("edtOtherTotal", "ADDITIONALOTHERTOTAL", "Total")}},
+        {.name = "grpSupplierValues", .caption = "Supplier Invoice Values", .fields = {
+        editField("edtSupplierNett", "SUPPLIERINVNETT", "Nett Amount"),
+        editField("edtSupplierTax", "SUPPLIERINVTAX", "Tax Amount"),
+        readOnlyField("edtSupplierTotal", "SUPPLIERINVTOTAL", "Total Amount")}},
+        {.name = "grpBatchTotals", .caption = "Batch Totals", .fields = {
+        readOnlyField("edtBatchAdditional", "BATCHADDITIONAL", "Nett Additional Charges"),
+        readOnlyField("edtBatchNett", "BATCHNETT", "Batch Nett"),
+        readOnlyField("edtBatchTax", "BATCHTAX", "Batch Tax"),
+        readOnlyField("edtBatchTotal", "BATCHTOTAL", "Batch Total"),
+        readOnlyField("edtBatchDifference", "BATCHDIFFERENCE", "Difference")}, .besidePrevious = true},
+        // Shown only while the rules use approvals; the status is the
+        // approver's, the date and name the database's.
+        {.name = "grpApproval", .caption = "Approval Process", .fields = {
+        comboField("cbxApprovalStatus", "APPROVALSTATUS", "Approval Status", "APPROVAL_STATUS"),
+        readOnlyField("dteApprovalDate", "APPROVALDATE", "Date Approved")}},
+        {.name = "grpBatchUpdating", .caption = "Batch Updating", .fields = {
+        buttonField("btnPostBatch", "Post Purchase Invoice")}, .besidePrevious = true}}},
+    {.name = "tsNotes", .caption = "Notes", .tabs = "pcHeader", .groups = {{.name = "grpNotes", .fields = {
+        fieldOf(FieldKind::Memo, "memInvoiceNotes", "PURCHASEINVNOTES")}}}},
+    {.name = "tsOverrides", .caption = "Overrides", .tabs = "pcHeader", .groups = {{.name = "grpOverrides", .fields = {
+        checkField("chkOverrideLocations", "OVERRIDELOCATIONS", "Override Locations"),
+        lookupField("edtReceiptWarehouse", "DEFAULTRECEIPTWAREHOUSE", "Warehouse", 1059),
+        lookupField("edtReceiptLocation", "DEFAULTRECEIPTLOCATION", "Location", 1003)}}}},
+    {.name = "tsFinancial", .caption = "Financial", .tabs = "pcHeader", .groups = {{.fields = {
+        lookupField("edtFinancialCategory", "FINANCIALCATEGORY", "Financial Category", 1203)}}}},
+    {.name = "tsAdditional", .caption = "Additional Fields", .tabs = "pcHeader", .groups = {{.fields = {
+        fieldOf(FieldKind::AdditionalFields, "cvAdditionalFields", QString())}}}}}};
+
+QList<ColumnDecl> lineColumns()
+{
+    const auto ro = [](const char *field, const char *caption, int width) {
+        ColumnDecl c{QLatin1String(field), QLatin1String(caption), width};
+        c.readOnly = true;
+        return c;
+    };
+    QList<ColumnDecl> columns{ro("LINESELECTED", "Match", 50),
+                              ro("LINENUMBER", "Line No", 55),
+                              ro("CODETYPE", "Type", 90),
+                              ro("LINECODE", "Code", 100),
+                              ro("LINEUNIT", "Unit", 50),
+                              ro("INVOICEQTY", "Invoice Qty", 75),
+                              ro("INVOICEUNITPRICE", "Invoice Unit Price", 95),
+                              ro("EXTENDEDNETTLINEPRICE", "Ext Line Price", 85),
+                              ro("EXTENDEDLINETAX", "Ext Line Tax", 80),
+                              ro("EXTENDEDLINEPRICE", "Ext Line Total", 85),
+                              ro("RECEIPTQTY", "Receipt Qty", 75),
+                              ro("RECEIPTUNITPRICE", "Receipt Unit Price", 95),
+                              ro("LINEDESCRIPTION", "Description", 150),
+                              ro("ALLOCATIONSUMMARY", "Line Allocations", 130)};
+    for (int i = 1; i <= 4; ++i) {
+        ColumnDecl c{QStringLiteral("ADDITIONALFIELD_%1").arg(i), QStringLiteral("Additional Field %1").arg(i), 100};
+        c.readOnly = true;
+        c.visible = false;
+        columns << c;
+    }
+    return columns;
+}
+
+void enableNamed(const QWidget *Screen, const char *Name, bool Enabled)
+{
+    if (auto *w = Screen->findChild<QWidget *>(QLatin1String(Name)))
+        w->setEnabled(Enabled);
+}
+
+void showNamed(const QWidget *Screen, const char *Name, bool Visible)
+{
+    if (auto *w = Screen->findChild<QWidget *>(QLatin1String(Name)))
+        w->setVisible(Visible);
+}
+
+} // namespace
+
+// ------------------------------------------------------------ declaration
+
+documents::DocumentScreenSpec TfrmPurchaseInvoicing::invoicingSpec()
+{
+    documents::DocumentScreenSpec d;
+    d.document = documents::PurchaseInvoiceDocument();
+    d.statusField = QStringLiteral("PURCHASEINVSTATUS");
+    d.currencyField = QStringLiteral("CURRENCYCODE");
+    documents::DocumentLinesDecl lines{.dataSet = "qryDetailLines_", .table = "PURCHASEINVOICELINES",
+                                       .linkField = "INVOICEBATCHNO", .orderBy = "LINENUMBER, LINECODE",
+                                       .columns = lineColumns(), .firstEntryPage = "tsReceiptMatchingLines",
+                                       .firstEntryCaption = "Receipt Matching Lines"};
+    lines.deletedWithHeader = true;
+    lines.frameCaption = [](db::DataSet &h) {
+        return PurchaseInvoiceLinesCaption(fieldText(h, "INVOICEBATCHNO"), fieldText(h, "PURCHASEINVSTATUS"));
+    };
+    d.lines = lines;
+    // A posted batch is read-only here: what the firm owes stays as posted.
+    d.editableGroups = {"grpHeader", "grpAdditionalCharges", "grpSupplierValues", "grpNotes"};
+    d.statuses = {{.status = kInvoiceInProgress},
+                  {.status = kInvoiceUpdated, .readOnly = {"qryDetailLines_"}, .editable = false}};
+    d.partyMessage = documents::DocumentMessageDecl{
+        .label = "lblMessage", .partyField = "SUPPLIER", .kind = "Supplier", .prefix = "Invoice"};
+    // The list holds "(PURCHASEINVSTATUS='InProgress')" batches; with
+    // "Include Updated Status" the posted ones of the archive period too.
+    d.listStatus = documents::DocumentListStatusDecl{.field = "PURCHASEINVSTATUS", .open = {kInvoiceInProgress},
+                                                     .archived = kInvoiceUpdated};
+    d.totals = [](db::DataSet &header) {
+        if (frmPurchaseInvoicing)
+            frmPurchaseInvoicing->beforeHeaderPost(header);
+    };
+    common::RecordScreenSpec &s = d.record;
+    s.formName = QStringLiteral("frmPurchaseInvoicing");
+    s.caption = QStringLiteral("Purchase Invoicing");
+    QList<ColumnDecl> columns = {{"INVOICEBATCHNO", "Invoice Batch No", 110}, {"PURCHASEINVREFERENCE", "Reference", 220},
+                                 {"PURCHASEINVSTATUS", "Status", 100}, {"PURCHASEINVDATE", "Batch Date", 100}};
+    columns[0].footer = SummaryKind::Count;
+    s.list = common::MasterList(QStringLiteral("PURCHASEINVOICES"),
+                                QStringLiteral("select INVOICEBATCHNO, PURCHASEINVREFERENCE, PURCHASEINVSTATUS, "
+                                               "PURCHASEINVDATE, SUPPLIER, SYSUNIQUEID, CURRENCYCODE from "
+                                               "PURCHASEINVOICES order by INVOICEBATCHNO"),
+                                columns);
+    // Rows arrive as they are scrolled into view, a hundred at a time.
+    s.list.master.fetchSize = 100;
+    common::ExcludeStatusUnlessAsked(s.list, QStringLiteral("Include Updated Status"),
+                                     documents::DocumentStatusFilter(*d.listStatus, false));
+    s.detail = kBatchHeader;
+    s.codeField = QStringLiteral("INVOICEBATCHNO");
+    s.additionalModule = QStringLiteral("Purchase Invoices");
+    s.recordNavigator = true;
+    s.listAfterCancelledInsert = true;
+    s.storeName = QStringLiteral("PurchaseInvoicing");
+    s.reportsAction = QStringLiteral("acBTNPurchaseInvoicingReports");
+    s.reportsMenu = QStringLiteral("pumnuPurchaseInvoicingReports");
+    s.wideWidth = 840;
+    s.mainColumnWidth = 700;
+    s.links = {{.action = "acPurchaseOrders"},
+               {.action = "acPurchaseReceipts"},
+               {.action = "acSetSpeedEntryOrder", .caption = "Set Speed Entry Order"}};
+    return d;
+}
+
+TfrmPurchaseInvoicing::TfrmPurchaseInvoicing(QWidget *parent) : TDocumentScreen(invoicingSpec(), parent)
+{
+    frmPurchaseInvoicing = this;
+    resize(1100, 740);
+    qryDetailLines_ = documentLines();
+    qryLineAllocations_ = new db::SqlDataSet(qryMasterEntry_->database(), this);
+    qryLineAllocations_->setObjectName(QStringLiteral("qryLineAllocations_"));
+    qryLineAllocations_->setTransaction(qryMasterEntry_->transaction());
+    qryLineAllocations_->setSelectSql(QStringLiteral(
+        "select * from PURCHASEINVOICEALLOCATIONS where HEADERSYSUNIQUEID = :SYSUNIQUEID order by SYSUNIQUEID"));
+    lblMessage = new QLabel(this);
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    lblMessage->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    if (auto *column = qobject_cast<QBoxLayout *>(layout()))
+        column->insertWidget(1, lblMessage);
+    if (auto *allocation = component<ui::TDBComboBox>(QStringLiteral("cbxDefaultAllocationType")))
+        allocation->setValues({QStringLiteral("Default"), QStringLiteral("Job Order"), QStringLiteral("Assembly Order"),
+                               QStringLiteral("Cost Centre")});
+    btnPostBatch = component<QPushButton>(QStringLiteral("btnPostBatch"));
+    addScreenCommands(QStringLiteral("Purchasing"),
+                      {{"acPurchaseInvoicePost", "Post Purchase Invoice", "", [this] { acPurchaseInvoicePostExecute(); }},
+                       {"acSetSpeedEntryOrder", "Set Speed Entry Order", "", [] {
+                            core::ShowMessageDialog(QStringLiteral("Setting the speed entry order is not available yet"),
+                                                    core::MsgKind::Information, ui::BtnOK);
+                        }}});
+    // The button runs the main data module's action, so that the user's
+    // right to post applies; it hands over to the screen's own.
+    if (btnPostBatch)
+        connect(btnPostBatch, &QPushButton::clicked, this, [this] {
+            core::RunHandler([this] {
+                common::RunScreenCommand(this, MasterActions, QStringLiteral("acPurchaseInvoicePost"));
+            });
+        });
+    connect(chbxListStatus, &QCheckBox::toggled, this,
+            [this](bool on) { core::RunHandler([this, on] { applyListStatus(on); updateActions(); }); });
+    buildLinesInfo();
+    buildLineEntry();
+    bindEvents();
+}
+
+TfrmPurchaseInvoicing::~TfrmPurchaseInvoicing() = default;
+
+void TfrmPurchaseInvoicing::buildLinesInfo()
+{
+    if (!tsLines || !tsLines->layout())
+        return;
+    auto *info = new QGroupBox(tsLines);
+    info->setObjectName(QStringLiteral("grpLinesInfo"));
+    auto *row = new QHBoxLayout(info);
+    const auto pair = [info, row](const char *name, const QString &caption) {
+        auto *form = new QFormLayout;
+        auto *value = new QLabel(info);
+        value->setObjectName(QLatin1String(name));
+        value->setMinimumWidth(120);
+        form->addRow(caption, value);
+        row->addLayout(form);
+        return value;
+    };
+    lblInfoSupplier = pair("lblInfoSupplier", QStringLiteral("Supplier"));
+    lblBatchNettTotal = pair("lblBatchNettTotal", QStringLiteral("Batch Nett Total"));
+    lblInvoiceNett = pair("lblInvoiceNett", QStringLiteral("Invoice Nett Amount"));
+    row->addStretch(1);
+    btnSelectReceipts = new QPushButton(QStringLiteral("Select Receipt Batch for Matching"), info);
+    btnSelectReceipts->setObjectName(QStringLiteral("btnSelectReceipts"));
+    row->addWidget(btnSelectReceipts);
+    connect(btnSelectReceipts, &QPushButton::clicked, this, [] {
+        core::ShowMessageDialog(QStringLiteral("Selecting receipts for matching is not available yet"),
+                                core::MsgKind::Information, ui::BtnOK);
+    });
+    if (auto *column = qobject_cast<QBoxLayout *>(tsLines->layout()))
+        column->insertWidget(0, info);
+}
+
+void TfrmPurchaseInvoicing::buildLineEntry()
+{
+    QTabWidget *pages = lineEntryPages();
+    if (!pages)
+        return;
+    pages->setObjectName(QStringLiteral("pcLineEntry"));
+    pages->setMinimumHeight(173);
+    // The pages' editors come with the matched and direct line entry and
+    // the line allocations.
+    for (const auto &[name, caption] : {std::pair{"tsInvoiceLines", "Invoice Lines"},
+                                        std::pair{"tsAllocations", "Allocations"},
+                                        std::pair{"tsLineAdditional", "Additional Fields"}}) {
+        auto *p = new QWidget(pages);
+        p->setObjectName(QLatin1String(name));
+        new QVBoxLayout(p);
+        pages->addTab(p, QLatin1String(caption));
+    }
+}
+
+void TfrmPurchaseInvoicing::bindEvents()
+{
+    db::SqlDataSet *h = qryMasterEntry_;
+    h->onNewRecord = [this](db::DataSet &ds) { newBatchDefaults(ds); };
+    const auto deleted = h->afterDelete;
+    h->afterDelete = [this, deleted](db::DataSet &ds) {
+        if (deleted)
+            deleted(ds);
+        core::RunHandler([this] {
+            common::RefreshDataSet(*qryMaster_, false, true, false);
+            updateActions();
+        });
+    };
+    connect(qryMaster_, &db::DataSet::currentRowChanged, this, [this] {
+        if (pcMaster->currentWidget() == tsList)
+            core::RunHandler([this] { updateActions(); });
+    });
+}
+
+qint64 TfrmPurchaseInvoicing::batchId() const
+{
+    return db::variantText(qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value()).toLongLong();
+}
+
+// ------------------------------------------------------------ opening
+
+void TfrmPurchaseInvoicing::setRequest(const QString &BatchNo, const QString &Supplier)
+{
+    m_requestedBatch = BatchNo.trimmed();
+    m_requestedSupplier = Supplier.trimmed();
+}
+
+void TfrmPurchaseInvoicing::gotoRequestedBatch()
+{
+    if (m_requestedBatch.isEmpty() || hasPendingEdits())
+        return;
+    const QString batch = m_requestedBatch;
+    m_requestedBatch.clear();
+    openByKey(QStringLiteral("INVOICEBATCHNO"), batch);
+}
+
+void TfrmPurchaseInvoicing::formShow()
+{
+    m_speedEntry = db::variantBool(PurchaseRule(QStringLiteral("SPEEDENTRY")));
+    m_speedEntryOrder = m_speedEntry ? db::variantText(PurchaseRule(QStringLiteral("SPEEDENTRYORDERINV"))) : QString();
+    const bool lineAdditional = common::AdditionalFieldsExist(QStringLiteral("Purchase Inv Lines"));
+    if (QTabWidget *pages = lineEntryPages())
+        if (QWidget *p = pages->findChild<QWidget *>(QStringLiteral("tsLineAdditional")))
+            pages->setTabVisible(pages->indexOf(p), lineAdditional);
+    if (!lineAdditional)
+        if (ui::TGridDBTableView *view = documentLinesView())
+            for (int i = 1; i <= 4; ++i)
+                if (ui::TGridColumn *c = view->columnByFieldName(QStringLiteral("ADDITIONALFIELD_%1").arg(i)))
+                    c->setVisible(false);
+    m_approvals = db::variantBool(PurchaseRule(QStringLiteral("PURCHASEINVOICEAPPROVALS")));
+    m_mayApprove = UserMayApproveInvoices();
+    showNamed(this, "grpApproval", m_approvals);
+    if (QTabWidget *pages = lineEntryPages())
+        core::LimitPageControlHeight(pages, height(), 173);
+    gotoRequestedBatch();
+    UpdateBatchControls();
+}
+
+void TfrmPurchaseInvoicing::RefreshAfterScript()
+{
+    if (hasPendingEdits())
+        return;
+    const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    qryMaster_->disableControls();
+    common::RefreshDataSet(*qryMaster_, false, true, false);
+    if (m_newBatch) {
+        m_newBatch = false;
+        qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+    }
+    qryMaster_->enableControls();
+    rereadHeader();
+    UpdateBatchControls();
+}
+
+// ------------------------------------------------------------ the header
+
+void TfrmPurchaseInvoicing::newBatchDefaults(db::DataSet &Header)
+{
+    m_newBatch = true;
+    const documents::GuardScope guard(guards(), {kChargeGuard, kSupplierValuesGuard});
+    setField(Header, QStringLiteral("SUPPLIER"), m_requestedSupplier);
+    setField(Header, QStringLiteral("PURCHASEINVDATE"), QDateTime(QDate::currentDate(), QTime()));
+    setField(Header, QStringLiteral("ADDITIONALFREIGHTNETT"), QVariant::fromValue(db::Decimal(0)));
+    QString taxCode = db::variantText(PurchaseRule(QStringLiteral("DEFAULTCHARGETAXCODE"))).trimmed();
+    if (taxCode.isEmpty())
+        taxCode = core::GetSQLFieldAsString(QStringLiteral("SYSTEMMASTER"), QStringLiteral("DEFAULTTAXCODE")).trimmed();
+    setField(Header, QStringLiteral("ADDITIONALFREIGHTTAXCODE"), taxCode);
+    setField(Header, QStringLiteral("ADDITIONALOTHERTAXCODE"), taxCode);
+    const QString style = db::variantText(PurchaseRule(QStringLiteral("DEFAULTINVOICESTYLE"))).trimmed();
+    setField(Header, QStringLiteral("PURCHASEINVSTYLE"), style.isEmpty() ? kInvoiceMatched : style);
+    setField(Header, QStringLiteral("DEFAULTALLOCATIONTYPE"), QStringLiteral("Default"));
+    setField(Header, QStringLiteral("PURCHASEINVSTATUS"), kInvoiceInProgress);
+    setField(Header, QStringLiteral("APPROVALSTATUS"), QStringLiteral("Waiting Approval"));
+    if (!m_requestedSupplier.isEmpty()) {
+        const documents::FirstRow s = documents::ReadFirstRow(
+            QStringLiteral("select first 1 CREDITTERM from SUPPLIERMASTER where upper(SUPPLIER) = upper(:S)"),
+            {{QStringLiteral("S"), m_requestedSupplier}});
+        if (s.Found)
+            setField(Header, QStringLiteral("CREDITTERM"), s.value(QStringLiteral("CREDITTERM")));
+    }
+}
+
+void TfrmPurchaseInvoicing::beforeHeaderPost(db::DataSet &Header)
+{
+    m_listNeedsReading = true;
+    if (Header.state() != db::DataSetState::Edit)
+        return;
+    db::Field &reference = Header.fieldByName(QStringLiteral("DEFAULTALLOCATIONREF"));
+    const QString now = reference.asString().trimmed();
+    if (now.isEmpty() || now == db::variantText(reference.oldValue()).trimmed()
+        || fieldText(Header, "DEFAULTALLOCATIONTYPE") != QLatin1String("Job Order") || !PurchaseInvoiceHasLines(batchId()))
+        return;
+    if (core::ShowMessageDialog(kReallocateQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) == ui::mrYes)
+        core::ShowMessageDialog(QStringLiteral("Re-allocating lines is not available yet"), core::MsgKind::Information,
+                                ui::BtnOK);
+}
+
+void TfrmPurchaseInvoicing::acSaveExecute()
+{
+    const bool header = pcMaster->currentWidget() != tsLines;
+    TDocumentScreen::acSaveExecute();
+    if (!header || qryMasterEntry_->isEditing())
+        return;
+    // The number of a new batch and the totals are the database's.
+    rereadHeader();
+    listSavedRecordIfListEmpty();
+    UpdateBatchControls();
+}
+
+void TfrmPurchaseInvoicing::fieldChanged(db::Field &field)
+{
+    db::DataSet &h = *qryMasterEntry_;
+    const QString name = field.name();
+    if (name == QLatin1String("SUPPLIER")) {
+        const documents::FirstRow s = documents::ReadFirstRow(
+            QStringLiteral("select first 1 CREDITTERM from SUPPLIERMASTER where upper(SUPPLIER) = upper(:S)"),
+            {{QStringLiteral("S"), field.asString()}});
+        if (s.Found)
+            setField(h, QStringLiteral("CREDITTERM"), s.value(QStringLiteral("CREDITTERM")));
+        if (pcMaster->currentWidget() != tsList)
+            applyCurrencyFormats(SupplierCurrency(field.asString()));
+    } else if (name == QLatin1String("ADDITIONALFREIGHTNETT") || name == QLatin1String("ADDITIONALFREIGHTTAXCODE")) {
+        RecalcFreightCharge(false);
+    } else if (name == QLatin1String("ADDITIONALFREIGHTTAX")) {
+        RecalcFreightCharge(true);
+    } else if (name == QLatin1String("ADDITIONALOTHERNETT") || name == QLatin1String("ADDITIONALOTHERTAXCODE")) {
+        RecalcOtherCharge(false);
+    } else if (name == QLatin1String("ADDITIONALOTHERTAX")) {
+        RecalcOtherCharge(true);
+    } else if (name == QLatin1String("SUPPLIERINVNETT") || name == QLatin1String("SUPPLIERINVTAX")) {
+        RecalcSupplierInvoiceTotals();
+    } else if (name == QLatin1String("PURCHASEINVSTYLE")) {
+        applyStyle();
+    } else if (name == QLatin1String("DEFAULTALLOCATIONTYPE")) {
+        applyAllocationReference();
+    } else if (name == QLatin1String("OVERRIDELOCATIONS")) {
+        UpdateBatchControls();
+    } else if (name == QLatin1String("APPROVALSTATUS")) {
+        // The date shows at once; the database stamps it, and the name, as
+        // the batch is stored.
+        if (m_approvals && field.asString() == QLatin1String("Approved"))
+            setField(h, QStringLiteral("APPROVALDATE"), QDateTime(QDate::currentDate(), QTime()));
+        UpdateBatchControls();
+    }
+}
+
+void TfrmPurchaseInvoicing::recalcCharge(const char *Prefix, bool TaxTyped)
+{
+    if (guarded(kChargeGuard))
+        return;
+    const documents::GuardScope guard(guards(), {kChargeGuard});
+    db::DataSet &h = *qryMasterEntry_;
+    const QString p = QStringLiteral("ADDITIONAL") + QLatin1String(Prefix);
+    const db::Decimal nett = fieldDecimal(h, p + QStringLiteral("NETT"));
+    if (TaxTyped) {
+        setField(h, p + QStringLiteral("TOTAL"),
+                 QVariant::fromValue(ChargeTotal(nett, fieldDecimal(h, p + QStringLiteral("TAX")))));
+        return;
+    }
+    const ChargeAmounts c = ChargeFromNett(nett, documents::taxRateOf(h.fieldByName(p + QStringLiteral("TAXCODE")).asString()));
+    setField(h, p + QStringLiteral("TAX"), QVariant::fromValue(c.Tax));
+    setField(h, p + QStringLiteral("TOTAL"), QVariant::fromValue(c.Total));
+}
+
+void TfrmPurchaseInvoicing::RecalcFreightCharge(bool TaxTyped)
+{
+    recalcCharge("FREIGHT", TaxTyped);
+}
+
+void TfrmPurchaseInvoicing::RecalcOtherCharge(bool TaxTyped)
+{
+    recalcCharge("OTHER", TaxTyped);
+}
+
+void TfrmPurchaseInvoicing::RecalcSupplierInvoiceTotals()
+{
+    if (guarded(kSupplierValuesGuard))
+        return;
+    const documents::GuardScope guard(guards(), {kSupplierValuesGuard});
+    db::DataSet &h = *qryMasterEntry_;
+    const SupplierInvoiceTotals t =
+        SupplierInvoiceValues(fieldDecimal(h, QStringLiteral("SUPPLIERINVNETT")),
+                              fieldDecimal(h, QStringLiteral("SUPPLIERINVTAX")), fieldDecimal(h, QStringLiteral("BATCHTOTAL")));
+    setField(h, QStringLiteral("SUPPLIERINVTOTAL"), QVariant::fromValue(t.Total));
+    setField(h, QStringLiteral("BATCHDIFFERENCE"), QVariant::fromValue(db::roundToCurrency(t.Difference, 2)));
+}
+
+// ------------------------------------------------------------ rules
+
+void TfrmPurchaseInvoicing::applyStyle()
+{
+    m_matchedStyle = common::EntryText(qryMasterEntry_, QStringLiteral("PURCHASEINVSTYLE")) == kInvoiceMatched;
+    if (ui::TGridDBTableView *view = documentLinesView())
+        if (ui::TGridColumn *c = view->columnByFieldName(QStringLiteral("LINESELECTED")))
+            c->setVisible(m_matchedStyle);
+    if (QTabWidget *pages = lineEntryPages()) {
+        for (const auto &[name, shown] : {std::pair{"tsReceiptMatchingLines", m_matchedStyle},
+                                          std::pair{"tsInvoiceLines", !m_matchedStyle},
+                                          std::pair{"tsAllocations", !m_matchedStyle}})
+            if (QWidget *p = pages->findChild<QWidget *>(QLatin1String(name)))
+                pages->setTabVisible(pages->indexOf(p), shown);
+    }
+    showNamed(this, "btnSelectReceipts", m_matchedStyle);
+    for (const char *name : {"cbxDefaultAllocationType", "lblDefaultAllocationType", "edtDefaultAllocationRef",
+                             "lblDefaultAllocationRef"})
+        showNamed(this, name, !m_matchedStyle);
+    if (QAction *speed = linksMenu()->findChild<QAction *>(QStringLiteral("mnuSetSpeedEntryOrder")))
+        speed->setVisible(m_speedEntry && pcMaster->currentWidget() == tsLines && !m_matchedStyle);
+}
+
+void TfrmPurchaseInvoicing::applyAllocationReference()
+{
+    const QString type = common::EntryText(qryMasterEntry_, QStringLiteral("DEFAULTALLOCATIONTYPE"));
+    const int lookup = DefaultAllocationLookup(type);
+    if (auto *reference = component<QWidget>(QStringLiteral("edtDefaultAllocationRef"))) {
+        reference->setEnabled(lookup != 0 && status() != kInvoiceUpdated);
+        reference->setProperty("tag", lookup);
+    }
+}
+
+void TfrmPurchaseInvoicing::applyCurrencyFields()
+{
+    const bool shown = !common::EntryText(qryMasterEntry_, QStringLiteral("CURRENCYCODE")).trimmed().isEmpty();
+    for (const char *name : {"edtCurrencyCode", "lblCurrencyCode", "edtExchangeRate", "lblExchangeRate"})
+        showNamed(this, name, shown);
+}
+
+QString TfrmPurchaseInvoicing::displayCurrencyCode() const
+{
+    // A batch being added follows its supplier's currency.
+    if (qryMasterEntry_->state() == db::DataSetState::Insert)
+        return SupplierCurrency(common::EntryText(qryMasterEntry_, QStringLiteral("SUPPLIER")));
+    return TDocumentScreen::displayCurrencyCode();
+}
+
+void TfrmPurchaseInvoicing::UpdateBatchControls()
+{
+    db::SqlDataSet *h = qryMasterEntry_;
+    const bool shown = h->isActive() && (h->recNo() >= 0 || h->state() == db::DataSetState::Insert);
+    const bool updated = shown && status() == kInvoiceUpdated;
+    enableNamed(this, "cbxApprovalStatus", shown && !updated && m_mayApprove);
+    const bool overrides = common::EntryFlag(h, QStringLiteral("OVERRIDELOCATIONS"));
+    enableNamed(this, "chkOverrideLocations", shown && !updated);
+    for (const char *name : {"edtReceiptWarehouse", "edtReceiptLocation"})
+        enableNamed(this, name, shown && !updated && overrides);
+    for (const char *name : {"edtInvoiceBatchNo", "edtStatus", "edtCurrencyCode", "edtFreightTotal", "edtOtherTotal",
+                             "edtSupplierTotal"})
+        enableNamed(this, name, false);
+    if (btnSelectReceipts)
+        btnSelectReceipts->setEnabled(shown && !updated);
+    applyAllocationReference();
+    const bool postable =
+        shown && h->state() != db::DataSetState::Insert
+        && PurchaseInvoicePostable(status(), PurchaseInvoiceHasLines(batchId()), m_approvals,
+                                   common::EntryText(h, QStringLiteral("APPROVALSTATUS")));
+    if (ui::TAction *post = MasterActions->find(QStringLiteral("acPurchaseInvoicePost")))
+        post->setEnabled(postable);
+    if (btnPostBatch)
+        btnPostBatch->setEnabled(postable);
+    updateActions();
+}
+
+void TfrmPurchaseInvoicing::updateActions()
+{
+    TDocumentScreen::updateActions();
+    if (!acDelete || !acAdd || !acSave || !pcMaster)
+        return;
+    QWidget *page = pcMaster->currentWidget();
+    const bool updated = status() == kInvoiceUpdated;
+    if (page == tsDetail) {
+        acDelete->setEnabled(false);
+        if (updated)
+            acSave->setEnabled(false);
+    } else if (page == tsLines) {
+        const bool browsing = qryDetailLines_ && !qryDetailLines_->isEditing();
+        // Matched lines come from the receipts chosen, not from Add.
+        if (browsing && (updated || m_matchedStyle)) {
+            acAdd->setEnabled(false);
+            acDelete->setEnabled(false);
+        }
+        if (updated)
+            acSave->setEnabled(false);
+    } else if (page == tsList) {
+        acDelete->setEnabled(qryMaster_->isActive() && !qryMaster_->isEmpty());
+    }
+}
+
+void TfrmPurchaseInvoicing::statusApplied(const QString &)
+{
+    applyStyle();
+    applyCurrencyFields();
+    UpdateBatchControls();
+}
+
+void TfrmPurchaseInvoicing::recordShown()
+{
+    TDocumentScreen::recordShown();
+    applyStyle();
+    applyCurrencyFields();
+    showLinesInfo();
+    UpdateBatchControls();
+}
+
+db::Decimal TfrmPurchaseInvoicing::BatchNettTotal() const
+{
+    return GetPurchaseInvoiceBatchNett(batchId());
+}
+
+void TfrmPurchaseInvoicing::showLinesInfo()
+{
+    if (lblInfoSupplier)
+        lblInfoSupplier->setText(common::EntryText(qryMasterEntry_, QStringLiteral("SUPPLIER")));
+    // The batch's nett as the database holds it now, not the screen's copy.
+    if (lblBatchNettTotal)
+        lblBatchNettTotal->setText(BatchNettTotal().toString());
+    if (lblInvoiceNett)
+        lblInvoiceNett->setText(
+            documents::decimalValue(qryMasterEntry_->fieldByName(QStringLiteral("SUPPLIERINVNETT")).value()).toString());
+}
+
+// ------------------------------------------------------------ adding and deleting
+
+void TfrmPurchaseInvoicing::acAddExecute()
+{
+    if (linesPageShown() >= 0 || pcMaster->currentWidget() == tsLines) {
+        TDocumentScreen::acAddExecute();
+        return;
+    }
+    core::RunHandler([this] {
+        if (!saveEntry())
+            return;
+        db::SqlDataSet &h = *qryMasterEntry_;
+        if (!h.isActive())
+            h.open();
+        h.dropCurrentRecord();
+        common::AppendDataSetRecord(h);
+        if (!h.isEditing())
+            return;
+        pcMaster->setCurrentWidget(tsDetail);
+        UpdateBatchControls();
+    });
+}
+
+void TfrmPurchaseInvoicing::acDeleteExecute()
+{
+    QWidget *page = pcMaster->currentWidget();
+    if (page == tsDetail)
+        return;
+    if (page == tsList) {
+        if (!qryMaster_->isActive() || qryMaster_->recNo() < 0)
+            return;
+        // A posted batch is what the firm owes: it stays.
+        if (fieldText(*qryMaster_, "PURCHASEINVSTATUS") == kInvoiceUpdated) {
+            core::ShowMessageDialog(kUpdatedInvoiceDelete, core::MsgKind::Information, ui::BtnOK);
+            return;
+        }
+    } else if (page == tsLines && status() == kInvoiceUpdated) {
+        return;
+    }
+    TDocumentScreen::acDeleteExecute();
+}
+
+// ------------------------------------------------------------ posting
+
+void TfrmPurchaseInvoicing::acPurchaseInvoicePostExecute()
+{
+    db::SqlDataSet &h = *qryMasterEntry_;
+    if (!h.isActive() || h.recNo() < 0 || h.state() == db::DataSetState::Insert || status() == kInvoiceUpdated)
+        return;
+    if (core::ShowMessageDialog(kPostInvoiceQuestion, core::MsgKind::Confirmation, ui::BtnYes | ui::BtnNo) != ui::mrYes)
+        return;
+    const QVariant key = h.fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    bool posted = false;
+    try {
+        if (!h.isEditing())
+            h.edit();
+        setField(h, QStringLiteral("PURCHASEINVSTATUS"), kInvoiceUpdated);
+        if (!m_approvals)
+            setField(h, QStringLiteral("APPROVALSTATUS"), QStringLiteral("Approved"));
+        posted = saveDocument() && !h.isEditing();
+    } catch (const db::DbError &e) {
+        core::ShowMessageDialog(db::composedMessage(e, db::errorEventKind(e)).trimmed(), core::MsgKind::Error,
+                                ui::BtnOK);
+    }
+    if (posted) {
+        rereadHeader();
+        core::ShowMessageDialog(kPostInvoiceDone, core::MsgKind::Information, ui::BtnOK);
+    } else {
+        // The batch as the database holds it: still in progress.
+        if (h.isEditing())
+            h.cancel();
+        qryMaster_->disableControls();
+        common::RefreshDataSet(*qryMaster_, false, true, false);
+        qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+        qryMaster_->enableControls();
+        rereadHeader();
+    }
+    m_listNeedsReading = true;
+    UpdateBatchControls();
+}
+
+// ------------------------------------------------------------ pages
+
+bool TfrmPurchaseInvoicing::pageChanging(QWidget *From, QWidget *To)
+{
+    if (QTabWidget *entry = lineEntryPages(); entry && entry->count() > 0)
+        entry->setCurrentIndex(m_matchedStyle ? 0 : 1);
+    if (To != tsList && qryMasterEntry_->state() != db::DataSetState::Insert && qryMaster_->isActive()
+        && qryMaster_->isEmpty())
+        return false;
+    if (From == tsDetail && To != tsDetail && qryMasterEntry_->isEditing()) {
+        if (!saveDocument() || qryMasterEntry_->isEditing())
+            return false;
+        rereadHeader();
+    }
+    if (From == tsLines && To != tsLines && qryDetailLines_->isEditing()) {
+        qryDetailLines_->post();
+        if (!saveDocument())
+            return false;
+        rereadHeader();
+    }
+    return true;
+}
+
+void TfrmPurchaseInvoicing::pageChangedTo(QWidget *Page)
+{
+    if (Page == tsList) {
+        dropKeyCondition();
+        if (m_listNeedsReading) {
+            m_listNeedsReading = false;
+            const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+            qryMaster_->disableControls();
+            common::RefreshDataSet(*qryMaster_, false, true, false);
+            if (m_newBatch) {
+                m_newBatch = false;
+                qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+            }
+            qryMaster_->enableControls();
+        }
+        DBView->setFocus();
+    } else if (Page == tsDetail) {
+        applyCurrencyFields();
+    } else if (Page == tsLines) {
+        showLinesInfo();
+    }
+    applyStyle();
+    UpdateBatchControls();
+}
+
+// ------------------------------------------------------------ opening
+
+void ShowPurchaseInvoicing(const QString &BatchNo, const QString &Supplier)
+{
+    const bool wasOpen = frmPurchaseInvoicing;
+    if (wasOpen) {
+        frmPurchaseInvoicing->setRequest(BatchNo, Supplier);
+        if (!documents::TDocumentScreen::openScreen(frmPurchaseInvoicing))
+            return;
+        frmPurchaseInvoicing->gotoRequestedBatch();
+        return;
+    }
+    bool created = false;
+    // The request is taken by the screen as it is made and shown.
+    documents::TDocumentScreen::openScreen(frmPurchaseInvoicing, &created);
+    if (frmPurchaseInvoicing && created) {
+        frmPurchaseInvoicing->setRequest(BatchNo, Supplier);
+        frmPurchaseInvoicing->gotoRequestedBatch();
+    }
+}
+
+TfrmPurchaseInvoicing *PurchaseInvoicingScreen()
+{
+    return frmPurchaseInvoicing.data();
+}
+
+void RegisterPurchaseInvoicingScreens()
+{
+    core::RegisterOpenRoutine(QStringLiteral("ShowPurchaseInvoicing"), [](const QVariantList &args) {
+        ShowPurchaseInvoicing(args.value(0).toString(), args.value(1).toString());
+        return QVariant();
+    });
+}
+
+} // namespace purchasing

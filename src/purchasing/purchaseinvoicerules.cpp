@@ -1,0 +1,61 @@
+#include "purchasing/purchaseinvoicerules.h"
+
+#include "core/runstate.h"
+#include "documents/document.h"
+#include "documents/rowreads.h"
+#include "platform/db/values.h"
+
+namespace purchasing {
+
+ChargeAmounts ChargeFromNett(const db::Decimal &Nett, const db::Decimal &Rate)
+{
+    const db::Decimal tax = db::roundToCurrency(Nett * Rate / db::Decimal(100), 4);
+    return {tax, Nett + tax};
+}
+
+db::Decimal ChargeTotal(const db::Decimal &Nett, const db::Decimal &Tax)
+{
+    return Nett + Tax;
+}
+
+SupplierInvoiceTotals SupplierInvoiceValues(const db::Decimal &Nett, const db::Decimal &Tax,
+                                            const db::Decimal &BatchTotal)
+{
+    const db::Decimal total = Nett + Tax;
+    return {total, BatchTotal - total};
+}
+
+bool PurchaseInvoicePostable(const QString &Status, bool HasLines, bool ApprovalsInUse, const QString &ApprovalStatus)
+{
+    return Status != kInvoiceUpdated && HasLines && (!ApprovalsInUse || ApprovalStatus == QLatin1String("Approved"));
+}
+
+QString PurchaseInvoiceLinesCaption(const QString &BatchNo, const QString &Status)
+{
+    return QStringLiteral("Invoice Batch No: ") + BatchNo + QStringLiteral(" [") + Status + QStringLiteral("]");
+}
+
+db::Decimal GetPurchaseInvoiceBatchNett(qint64 BatchId)
+{
+    const documents::FirstRow r = documents::ReadFirstRow(
+        QStringLiteral("select BATCHNETT from PURCHASEINVOICES where SYSUNIQUEID = :ID"), {{QStringLiteral("ID"), BatchId}});
+    return r.Found ? documents::decimalValue(r.value(QStringLiteral("BATCHNETT"))) : db::Decimal(0);
+}
+
+bool PurchaseInvoiceHasLines(qint64 BatchId)
+{
+    return documents::ReadFirstRow(QStringLiteral("select first 1 1 as HASLINE from PURCHASEINVOICELINES "
+                                                  "where HEADERSYSUNIQUEID = :ID"),
+                                   {{QStringLiteral("ID"), BatchId}})
+        .Found;
+}
+
+bool UserMayApproveInvoices()
+{
+    const documents::FirstRow r = documents::ReadFirstRow(
+        QStringLiteral("select first 1 ALLOWAPPROVALS from USERMASTER where upper(USERNAME) = upper(:U)"),
+        {{QStringLiteral("U"), core::run().CurrentUserName}});
+    return r.Found && db::variantBool(r.value(QStringLiteral("ALLOWAPPROVALS")));
+}
+
+} // namespace purchasing

@@ -1,0 +1,311 @@
+// The supplier invoicing screen driven as a user drives it: a new batch as
+// a new user enters it (the supplier it was opened with, its credit terms,
+// the database's number, the defaults), the charges and the paper
+// invoice's values typed, posting a matched batch and the database's
+// refusal of one, the delete of a posted batch, the approval box, and the
+// list without posted batches.
+#include "../documents/documentstest.h"
+
+#include "platform/db/dataset.h"
+#include "platform/db/values.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/messagebox.h"
+#include "purchasing/frmpurchaseinvoicing.h"
+#include "purchasing/purchaseinvoicerules.h"
+#include "support/testdb.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using purchasing::TfrmPurchaseInvoicing;
+
+class SupplierInvoicingTest : public documentstest::DocumentsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        purchasing::RegisterPurchaseInvoicingScreens();
+        rows({QStringLiteral("insert into SUPPLIERMASTER (SUPPLIER, CREDITTERM) values ('Harbour Fasteners', '30 Days')"),
+              QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"),
+              QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('LOW', 12.5)"),
+              QStringLiteral("update PURCHASERULES set DEFAULTCHARGESTAXCODE = 'GST'"),
+              QStringLiteral("update USERMASTER set ALLOWAPPROVALS = 1 where USERNAME = 'ADMIN'"),
+              QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMSTATUS, "
+                             "DEFAULTRECEIPTWHOUSE, DEFAULTRECEIPTLOCATION) values ('WIDGET', 'Widget', 'EA', "
+                             "'Active', 'MAIN', 'A1')"),
+              QStringLiteral("insert into ITEMUNITS (ITEMCODE, TOUNIT, CONVERSIONFACTOR) values ('WIDGET', 'EA', 1)"),
+              QStringLiteral("insert into WAREHOUSEMASTER (WAREHOUSECODE, SITENAME) values ('MAIN', 'Head Office')"),
+              QStringLiteral("insert into LOCATIONMASTER (WAREHOUSECODE, LOCATIONCODE) values ('MAIN', 'A1')"),
+              QStringLiteral("insert into PURCHASEHEADER (ORDERNUMBER, ORDERSTATUS, SUPPLIER, ORDERDATE) "
+                             "values ('PO1002', 'Open', 'Harbour Fasteners', '2026-02-20')"),
+              QStringLiteral("insert into PURCHASELINES (ORDERNUMBER, LINENUMBER, LINESTATUS, CODETYPE, LINECODE, "
+                             "LINEUNIT, ORDERQTY, ORDERUNITPRICE, TAXCODE) values ('PO1002', 10, 'Open', 'Item Code', "
+                             "'WIDGET', 'EA', 3, 10, 'GST')")});
+        ui::setMessageAnswerer([this](const ui::MessageRequest &r) {
+            asked << r.text;
+            if (r.text == purchasing::kPostInvoiceQuestion)
+                return int(answerPost);
+            return ui::modalResultOf(r.defaultButton);
+        });
+    }
+    void TearDown() override
+    {
+        ui::setMessageAnswerer({});
+        DocumentsTest::TearDown();
+    }
+
+    TfrmPurchaseInvoicing *open(const QString &batch = QString(), const QString &supplier = QString())
+    {
+        purchasing::ShowPurchaseInvoicing(batch, supplier);
+        TfrmPurchaseInvoicing *f = purchasing::PurchaseInvoicingScreen();
+        if (f) {
+            activate(f);
+            settle();
+        }
+        return f;
+    }
+    static void settle(int rounds = 12)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    }
+    // Typed into the editor and left with Tab, as a user does.
+    static void type(TfrmPurchaseInvoicing *f, const char *editor, const QString &text)
+    {
+        auto *edit = f->component<QLineEdit>(QLatin1String(editor));
+        ASSERT_NE(edit, nullptr) << editor;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        settle(3);
+    }
+    static QString value(TfrmPurchaseInvoicing *f, const char *field)
+    {
+        return db::variantText(f->qryMasterEntry_->fieldByName(QLatin1String(field)).value());
+    }
+    QString stored(const QString &columns, const QString &where) const
+    {
+        const QVariant v = committed(QStringLiteral("select %1 from PURCHASEINVOICES where %2").arg(columns, where));
+        return db::variantText(v);
+    }
+    // Receipt 1 of PO1002 posted with 3 received, and a matched batch of its
+    // line for Qty; the batch's number.
+    int matchedBatch(const char *Qty = "3")
+    {
+        rows({QStringLiteral("insert into PURCHASERECEIPTS (ORDERNUMBER, RECEIPTSTYLE, SUPPLIER) values ('PO1002', "
+                             "'Receipts for Order', 'Harbour Fasteners')"),
+              QStringLiteral("update PURCHASERECEIPTLINES set RECEIPTQTY = 3"),
+              QStringLiteral("update PURCHASERECEIPTS set RECEIPTSTATUS = 'Updated'"),
+              QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER, PURCHASEINVREFERENCE) values ('Harbour "
+                             "Fasteners', 'Bolts February')")});
+        const int n = committed(QStringLiteral("select max(INVOICEBATCHNO) from PURCHASEINVOICES")).toInt();
+        rows({QStringLiteral("insert into PURCHASEINVOICELINES (INVOICEBATCHNO, LINESELECTED, RECEIPTNUMBER, LINENUMBER, "
+                             "CODETYPE, LINECODE, TAXCODE, RECEIPTQTY, INVOICEQTY, INVOICEUNITPRICE, "
+                             "RECEIPTLINESYSUNIQUEID) select %1, 1, RECEIPTNUMBER, LINENUMBER, CODETYPE, LINECODE, "
+                             "'GST', RECEIPTQTY - MATCHEDLINEQTY, %2, 10, SYSUNIQUEID from PURCHASERECEIPTLINES")
+                  .arg(n)
+                  .arg(QLatin1String(Qty))});
+        return n;
+    }
+    // The list's row of the batch made current, on the List page.
+    static void onListRow(TfrmPurchaseInvoicing *f, int batch)
+    {
+        f->pcMaster->setCurrentWidget(f->tsList);
+        settle();
+        ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("INVOICEBATCHNO"), batch));
+        settle();
+    }
+
+    QStringList asked;
+    int answerPost = ui::mrYes;
+};
+
+// Opened with the supplier, Add gives Detail with it and its terms; no
+// number until the save, then the generator's next; the row as stored;
+// the charges and the paper invoice typed.
+TEST_F(SupplierInvoicingTest, ANewBatchIsEnteredAsANewUserWould)
+{
+    TfrmPurchaseInvoicing *f = open(QString(), QStringLiteral("Harbour Fasteners"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Purchase Invoicing"));
+    const int next = committed(QStringLiteral("select gen_id(PURCHASEINVOICENO, 0) + 1 from rdb$database")).toInt();
+    f->acAdd->trigger();
+    settle();
+    ASSERT_EQ(f->qryMasterEntry_->state(), db::DataSetState::Insert);
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    EXPECT_EQ(f->component<QLineEdit>(QStringLiteral("edtSupplier"))->text(), QStringLiteral("Harbour Fasteners"));
+    EXPECT_EQ(f->component<QLineEdit>(QStringLiteral("edtCreditTerm"))->text(), QStringLiteral("30 Days"));
+    EXPECT_TRUE(f->component<QLineEdit>(QStringLiteral("edtInvoiceBatchNo"))->text().isEmpty());
+    EXPECT_FALSE(f->btnPostBatch->isEnabled());
+
+    struct Step {
+        const char *editor;
+        const char *text;
+        const char *field;
+        const char *tax;
+        const char *total;
+    };
+    const Step steps[] = {{"edtFreightNett", "100", "ADDITIONALFREIGHT", "15", "115"},
+                          {"edtFreightTax", "14.50", "ADDITIONALFREIGHT", "14.5", "114.5"},
+                          {"edtFreightNett", "200", "ADDITIONALFREIGHT", "30", "230"}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.editor);
+        type(f, s.editor, QLatin1String(s.text));
+        EXPECT_EQ(documents::decimalValue(f->qryMasterEntry_->fieldByName(QLatin1String(s.field) + QStringLiteral("TAX")).value()),
+                  db::Decimal::parse(QLatin1String(s.tax)));
+        EXPECT_EQ(documents::decimalValue(f->qryMasterEntry_->fieldByName(QLatin1String(s.field) + QStringLiteral("TOTAL")).value()),
+                  db::Decimal::parse(QLatin1String(s.total)));
+    }
+    type(f, "edtOtherTaxCode", QStringLiteral("LOW"));
+    type(f, "edtOtherNett", QStringLiteral("33.33"));
+    EXPECT_EQ(documents::decimalValue(f->qryMasterEntry_->fieldByName(QStringLiteral("ADDITIONALOTHERTAX")).value()),
+              db::Decimal::parse(QStringLiteral("4.1663")));
+    EXPECT_EQ(documents::decimalValue(f->qryMasterEntry_->fieldByName(QStringLiteral("ADDITIONALOTHERTOTAL")).value()),
+              db::Decimal::parse(QStringLiteral("37.4963")));
+    type(f, "edtSupplierNett", QStringLiteral("1000"));
+    type(f, "edtSupplierTax", QStringLiteral("150"));
+    EXPECT_EQ(documents::decimalValue(f->qryMasterEntry_->fieldByName(QStringLiteral("SUPPLIERINVTOTAL")).value()),
+              db::Decimal(1150));
+
+    f->acSave->trigger();
+    settle();
+    ASSERT_FALSE(f->qryMasterEntry_->isEditing()) << asked.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(f, "INVOICEBATCHNO"), QString::number(next));
+    EXPECT_EQ(stored(QStringLiteral("PURCHASEINVSTATUS || '|' || APPROVALSTATUS || '|' || DEFAULTALLOCATIONTYPE || '|' "
+                                    "|| ADDITIONALFREIGHTTAXCODE || '|' || ADDITIONALOTHERTAXCODE || '|' || SUPPLIER "
+                                    "|| '|' || CREDITTERM || '|' || ADDITIONALFREIGHTNETT || '|' || ADDITIONALOTHERTAX "
+                                    "|| '|' || SUPPLIERINVTOTAL || '|' || BATCHTOTAL || '|' || BATCHDIFFERENCE"),
+                     QStringLiteral("INVOICEBATCHNO = %1").arg(next)),
+              QStringLiteral("InProgress|Waiting Approval|Default|GST|LOW|Harbour Fasteners|30 Days|200.00|4.1663|"
+                             "1150.00|267.50|-882.50"));
+}
+
+// A matched batch whose database total is 1149.99 against the paper
+// invoice's 1150: the difference shows as -0.01 and the batch posts all the
+// same, matching its receipt.
+TEST_F(SupplierInvoicingTest, AMatchedBatchIsPostedAndThenStands)
+{
+    const int n = matchedBatch();
+    exec(QStringLiteral("update PURCHASEINVOICELINES set INVOICEUNITPRICE = 333.33"));
+    refreshReads();
+    TfrmPurchaseInvoicing *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->pcMaster->currentWidget(), f->tsDetail);
+    EXPECT_EQ(value(f, "BATCHTOTAL"), QStringLiteral("1149.99"));
+    type(f, "edtSupplierNett", QStringLiteral("1000"));
+    type(f, "edtSupplierTax", QStringLiteral("150"));
+    EXPECT_EQ(f->component<QLineEdit>(QStringLiteral("edtSupplierTotal"))->text().remove(QLatin1Char(',')),
+              QStringLiteral("1150.00"));
+    EXPECT_EQ(documents::decimalValue(f->qryMasterEntry_->fieldByName(QStringLiteral("BATCHDIFFERENCE")).value()),
+              db::Decimal::parse(QStringLiteral("-0.01")));
+    f->acSave->trigger();
+    settle();
+    ASSERT_TRUE(f->btnPostBatch->isEnabled());
+    asked.clear();
+    f->btnPostBatch->click();
+    settle();
+    EXPECT_EQ(asked, (QStringList{purchasing::kPostInvoiceQuestion, purchasing::kPostInvoiceDone}));
+    EXPECT_EQ(value(f, "PURCHASEINVSTATUS"), QStringLiteral("Updated"));
+    EXPECT_EQ(stored(QStringLiteral("PURCHASEINVSTATUS || '|' || BATCHDIFFERENCE"), QStringLiteral("INVOICEBATCHNO = %1").arg(n)),
+              QStringLiteral("Updated|-0.01"));
+    EXPECT_EQ(db::variantText(committed(QStringLiteral(
+                  "select cast(L.MATCHEDLINEQTY as integer) || '|' || L.MATCHEDLINESTATUS || '|' || H.MATCHEDSTATUS "
+                  "from PURCHASERECEIPTLINES L join PURCHASERECEIPTS H on H.RECEIPTNUMBER = L.RECEIPTNUMBER"))),
+              QStringLiteral("3|Fully Matched|Fully Matched"));
+    // Read-only now, and not to be posted again.
+    EXPECT_FALSE(f->btnPostBatch->isEnabled());
+    EXPECT_FALSE(f->component<QWidget>(QStringLiteral("edtSupplierNett"))->isEnabled());
+    EXPECT_FALSE(f->acSave->isEnabled());
+
+    // Deleting it from the list is refused, and it keeps its lines.
+    f->chbxListStatus->setChecked(true);
+    settle();
+    onListRow(f, n);
+    asked.clear();
+    f->acDelete->trigger();
+    settle();
+    EXPECT_EQ(asked, QStringList{purchasing::kUpdatedInvoiceDelete});
+    EXPECT_EQ(committed(QStringLiteral("select count(*) from PURCHASEINVOICELINES")).toInt(), 1);
+
+    // Without "Include Updated Status" the posted batch leaves the list.
+    f->chbxListStatus->setChecked(false);
+    settle();
+    EXPECT_FALSE(f->qryMaster_->locate(QStringLiteral("INVOICEBATCHNO"), n));
+}
+
+// The database refuses the post of a line already matched in full: its
+// text is shown and the batch stays InProgress as stored.
+TEST_F(SupplierInvoicingTest, ARefusedPostShowsTheDatabasesText)
+{
+    const int first = matchedBatch();
+    exec(QStringLiteral("update PURCHASEINVOICES set PURCHASEINVSTATUS = 'Updated' where INVOICEBATCHNO = %1").arg(first));
+    exec(QStringLiteral("insert into PURCHASEINVOICES (SUPPLIER) values ('Harbour Fasteners')"));
+    const int n = committed(QStringLiteral("select max(INVOICEBATCHNO) from PURCHASEINVOICES")).toInt();
+    exec(QStringLiteral("insert into PURCHASEINVOICELINES (INVOICEBATCHNO, LINESELECTED, RECEIPTNUMBER, LINENUMBER, "
+                        "LINECODE, INVOICEQTY, INVOICEUNITPRICE, RECEIPTLINESYSUNIQUEID) select %1, 1, RECEIPTNUMBER, "
+                        "LINENUMBER, LINECODE, 3, 10, SYSUNIQUEID from PURCHASERECEIPTLINES")
+             .arg(n));
+    refreshReads();
+    TfrmPurchaseInvoicing *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    asked.clear();
+    f->btnPostBatch->click();
+    settle();
+    const int receipt = committed(QStringLiteral("select max(RECEIPTNUMBER) from PURCHASERECEIPTS")).toInt();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked.at(1), QStringLiteral("Receipt line 10 of receipt %1 has only 0 left to match").arg(receipt));
+    EXPECT_EQ(value(f, "PURCHASEINVSTATUS"), QStringLiteral("InProgress"));
+    EXPECT_FALSE(f->qryMasterEntry_->isEditing());
+    EXPECT_EQ(stored(QStringLiteral("PURCHASEINVSTATUS"), QStringLiteral("INVOICEBATCHNO = %1").arg(n)),
+              QStringLiteral("InProgress"));
+
+    // Declining the question changes nothing either.
+    answerPost = ui::mrNo;
+    asked.clear();
+    f->btnPostBatch->click();
+    settle();
+    EXPECT_EQ(asked, QStringList{purchasing::kPostInvoiceQuestion});
+    EXPECT_EQ(value(f, "PURCHASEINVSTATUS"), QStringLiteral("InProgress"));
+}
+
+// With approvals in use: the box shows; a batch waiting approval cannot be
+// posted; "Approved" by an approver dates it today and enables posting.
+TEST_F(SupplierInvoicingTest, ApprovalComesBeforePosting)
+{
+    rows({QStringLiteral("update PURCHASERULES set PURCHASEINVOICEAPPROVALS = 1")});
+    const int n = matchedBatch();
+    TfrmPurchaseInvoicing *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->component<QWidget>(QStringLiteral("grpApproval"))->isVisible());
+    EXPECT_FALSE(f->btnPostBatch->isEnabled());
+    auto *approval = f->component<ui::TDBComboBox>(QStringLiteral("cbxApprovalStatus"));
+    ASSERT_TRUE(approval);
+    EXPECT_TRUE(approval->isEnabled());
+    approval->setFocus();
+    approval->setCurrentIndex(approval->findText(QStringLiteral("Approved")));
+    Q_EMIT approval->textActivated(QStringLiteral("Approved"));
+    settle();
+    EXPECT_EQ(value(f, "APPROVALDATE").left(10), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_TRUE(f->btnPostBatch->isEnabled());
+}
+
+TEST_F(SupplierInvoicingTest, AUserWhoMayNotApproveCannotChangeTheApproval)
+{
+    rows({QStringLiteral("update PURCHASERULES set PURCHASEINVOICEAPPROVALS = 1"),
+          QStringLiteral("insert into USERMASTER (USERNAME, ALLOWAPPROVALS) values ('CLERK', 0)")});
+    const int n = matchedBatch();
+    signIn(QStringLiteral("CLERK"), false);
+    TfrmPurchaseInvoicing *f = open(QString::number(n));
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->component<QWidget>(QStringLiteral("cbxApprovalStatus"))->isEnabled());
+}
+
+} // namespace
