@@ -52,8 +52,9 @@ std::array<WorkPeriod, 2> workPeriods(const WorkDay &Day)
 bool weekHasWorkingDay(const WorkingWeek &Week)
 {
     return std::any_of(Week.Days.begin(), Week.Days.end(), [](const WorkDay &Day) {
-        return Day.Work && std::any_of(workPeriods(Day).begin(), workPeriods(Day).end(),
-                                       [](const WorkPeriod &P) { return P.Finish > P.Start; });
+        const std::array<WorkPeriod, 2> periods = workPeriods(Day);
+        return Day.Work &&
+               std::any_of(periods.begin(), periods.end(), [](const WorkPeriod &P) { return P.Finish > P.Start; });
     });
 }
 
