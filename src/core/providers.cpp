@@ -137,6 +137,11 @@ bool ScriptHost::RunNamedScript(const QString &, const QString &)
     return ReportUnavailable(kScriptsUnavailable);
 }
 
+bool ScriptHost::RunSalesCustomProductScript(CustomProductRun &)
+{
+    return ReportUnavailable(QStringLiteral("Custom product scripts are not available yet"));
+}
+
 bool ScriptHost::GetUserWorkflowFiles(QString &FileName)
 {
     FileName.clear();

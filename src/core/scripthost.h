@@ -15,6 +15,25 @@ class QWidget;
 
 namespace core {
 
+// One order line handed to a custom product's rules script and what the
+// script hands back: the in/out values are written back after the run.
+struct CustomProductRun {
+    QString OrderNumber;
+    QString Customer;
+    qint64 LineKey = 0;
+    QString ScriptText;
+    bool JobOrder = false;
+    // In and out.
+    QString CodeType;
+    QString Code;
+    QString Description;
+    double Quantity = 0;
+    QString Notes;
+    // Out: whether the script accepted the line, and its unit price.
+    bool Succeeded = false;
+    double UnitPrice = 0;
+};
+
 class ScriptHost {
 public:
     virtual ~ScriptHost() = default;
@@ -76,6 +95,10 @@ public:
     // Runs a script's text through the general script host under a name;
     // the script's own result is not asked for.
     virtual bool RunNamedScript(const QString &Name, const QString &ScriptText);
+
+    // Runs a custom product's rules script for one order line (Run's
+    // values in and out). False, Run unchanged, when it could not run.
+    virtual bool RunSalesCustomProductScript(CustomProductRun &Run);
 
     // --- the user's workflows (WORKFLOWS, or USERMASTER.WORKFLOWFILENAME
     // where a database has no such table)

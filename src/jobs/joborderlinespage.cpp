@@ -1,5 +1,6 @@
 #include "jobs/joborderlinespage.h"
 
+#include "common/datasetops.h"
 #include "common/draglist.h"
 #include "common/existencetests.h"
 #include "common/frmqrylookup.h"
@@ -167,6 +168,11 @@ QString TJobOrderLines::orderNumber() const
 qint64 TJobOrderLines::lineKey() const
 {
     return lines().fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64();
+}
+
+ui::TGridDBTableView *TJobOrderLines::actualIssuesView() const
+{
+    return m_screen ? m_screen->findChild<ui::TGridDBTableView *>(QStringLiteral("DBViewActualIssues")) : nullptr;
 }
 
 QWidget *TJobOrderLines::control(const char *Name) const
@@ -391,7 +397,7 @@ void TJobOrderLines::cbxLineTypePropertiesChange()
     if (QWidget *w = control("chbxContentPriceRollup"))
         w->hide();
     // A task standing for a single task bill takes task-bill lines only.
-    const bool singleBill = documents::GetTaskJobLineLink(orderNumber(), jobLineText(l, "TASKNAME"));
+    const bool singleBill = documents::TaskHasSingleTaskBill(orderNumber(), jobLineText(l, "TASKNAME"));
     for (const char *name : {"cbxLineType", "edtCode", "edtTaskName"})
         if (QWidget *w = control(name))
             w->setEnabled(!singleBill);
@@ -584,7 +590,7 @@ void TJobOrderLines::edtCodePropertiesButtonClick(int Button)
             if (answer == 1)
                 configure();
             else if (answer == 2)
-                documents::ShowBomQuestionAnswers(true, lineKey());
+                documents::ShowCustomProductAnswers(true, lineKey());
         }
         return;
     }
@@ -619,12 +625,17 @@ void TJobOrderLines::qryDetailLines_LINECODEChange()
     stockWarning();
     if (jobOrderState().CostsShown && jobLineText(l, "CODETYPE") != kCatalogueCode)
         lookUpCost();
+    if (ui::TGridDBTableView *view = actualIssuesView())
+        items::SetupTrackingColumns(jobLineText(l, "LINECODE"), view);
+    documents::SettleCustomProductLine(l, m_customScriptAccepted, m_screen->guards(), kProgramCodeChange);
 }
 
 void TJobOrderLines::applyCodeDefaults()
 {
     db::SqlDataSet &l = lines();
-    const QString type = jobLineText(l, "CODETYPE");
+    QString type = jobLineText(l, "CODETYPE");
+    CustomSourced = CustomStyleManual = CustomStyleFeatures = false;
+    m_customScriptAccepted.reset();
     if (type == kCatalogueCode)
         return;
     for (const char *f : {"LINEUNIT", "LINEDESCRIPTION", "TAXCODE"})
@@ -634,6 +645,9 @@ void TJobOrderLines::applyCodeDefaults()
     QString code = jobLineText(l, "LINECODE");
     QString table = QStringLiteral("DESCRIPTORMASTER"), key = QStringLiteral("DESCRIPTORCODE");
     QString unitColumn = QStringLiteral("DESCRIPTORUNIT"), descriptionColumn = QStringLiteral("DESCRIPTORDESCRIPTION");
+    // What a custom product's rules script handed back.
+    bool customRun = false, scriptMadeDescriptor = false;
+    QString scriptNotes;
     if (type == QLatin1String("Item Code")) {
         QString superseding;
         items::GetSupersedingItem(code, false, superseding, db::Decimal(1));
@@ -644,21 +658,62 @@ void TJobOrderLines::applyCodeDefaults()
         }
         const QString style = core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("CUSTOMSTYLE"), code,
                                                        QStringLiteral("ITEMCODE"), true);
-        if (style == QLatin1String("Manual") || style == QLatin1String("Features"))
+        CustomStyleManual = style == QLatin1String("Manual");
+        CustomStyleFeatures = style == QLatin1String("Features");
+        if (CustomStyleManual || CustomStyleFeatures)
             setJobLine(l, "STANDARDUNITPRICE", QVariant::fromValue(db::Decimal(0)));
-        table = QStringLiteral("ITEMMASTER");
-        key = QStringLiteral("ITEMCODE");
-        unitColumn = QStringLiteral("ITEMUNIT");
-        descriptionColumn = QStringLiteral("ITEMDESCRIPTION");
+        else
+            CustomSourced = items::IsCustomSourcedItem(code, false);
+        if (CustomSourced) {
+            const documents::CustomProductLineRun run = documents::RunCustomProductLineScript(
+                true, orderNumber(), jobLineText(h, "CUSTOMER"), lineKey(), code, jobLineText(l, "LINEDESCRIPTION"),
+                jobLineNumber(l, "ORDERQTY"));
+            if (run.Ran) {
+                customRun = true;
+                m_customScriptAccepted = run.Accepted;
+                scriptNotes = run.Notes;
+                switch (documents::CustomProductCodeChangeOf(run, code, type)) {
+                case documents::CustomProductCodeChange::CodeAndType: {
+                    documents::GuardScope quiet(m_screen->guards(), {kProgramCodeChange});
+                    setJobLine(l, "CODETYPE", run.CodeType);
+                    setJobLine(l, "LINECODE", run.Code);
+                    type = run.CodeType;
+                    code = run.Code;
+                    scriptMadeDescriptor =
+                        type == QLatin1String("Descriptor Code") || type == QLatin1String("Kitset Code");
+                    break;
+                }
+                case documents::CustomProductCodeChange::CodeOnly: {
+                    documents::GuardScope quiet(m_screen->guards(), {kProgramCodeChange});
+                    setJobLine(l, "LINECODE", run.Code);
+                    code = run.Code;
+                    break;
+                }
+                case documents::CustomProductCodeChange::None:
+                    break;
+                }
+                if (edtCode)
+                    edtCode->setText(code);
+                setJobLine(l, "STANDARDUNITPRICE", QVariant::fromValue(run.UnitPrice));
+                setJobLine(l, "ORDERQTY", QVariant::fromValue(run.Quantity));
+                setJobLine(l, "LINEDESCRIPTION", textOrNull(run.Description));
+            }
+        }
+        if (!scriptMadeDescriptor) {
+            table = QStringLiteral("ITEMMASTER");
+            key = QStringLiteral("ITEMCODE");
+            unitColumn = QStringLiteral("ITEMUNIT");
+            descriptionColumn = QStringLiteral("ITEMDESCRIPTION");
+        }
     } else if (type == QLatin1String("Labour Code")) {
         table = QStringLiteral("LABOURMASTER");
         key = QStringLiteral("LABOURCODE");
         unitColumn = QStringLiteral("LABOURUNIT");
         descriptionColumn = QStringLiteral("LABOURDESCRIPTION");
     } else if (type == QLatin1String("Kitset Code") || type == kTaskBillCode) {
-        const QString method = db::variantText(jobRuleValue(type == kTaskBillCode ? "PLANNEDTASKBILLCOSTMETHOD"
-                                                                                   : "PLANNEDKITSETCOSTMETHOD"));
-        setJobLine(l, "COSTCALCULATEDBYCONTENTS", method.toUpper() == QLatin1String("CALCULATED") ? 1 : 0);
+        const bool calculated = type == kTaskBillCode ? documents::IsPlannedTaskBillCostCalculated()
+                                                      : documents::IsPlannedKitsetCostCalculated();
+        setJobLine(l, "COSTCALCULATEDBYCONTENTS", calculated ? 1 : 0);
     }
     const documents::FirstRow m = documents::ReadFirstRow(
         QStringLiteral("select first 1 %1 as U, %2 as D, ANALYSISGROUP, JOBNOTES from %3 where upper(%4) = upper(:CODE)")
@@ -666,10 +721,14 @@ void TJobOrderLines::applyCodeDefaults()
         {{QStringLiteral("CODE"), code}});
     if (m.Found) {
         setJobLine(l, "LINEUNIT", textOrNull(db::variantText(m.value(QStringLiteral("U")))));
-        setJobLine(l, "LINEDESCRIPTION", textOrNull(db::variantText(m.value(QStringLiteral("D")))));
+        // A custom product keeps the description its script gave.
+        if (!customRun)
+            setJobLine(l, "LINEDESCRIPTION", textOrNull(db::variantText(m.value(QStringLiteral("D")))));
         setJobLine(l, "ANALYSISCODE", textOrNull(db::variantText(m.value(QStringLiteral("ANALYSISGROUP")))));
         setJobLine(l, "LINENOTES", textOrNull(db::variantText(m.value(QStringLiteral("JOBNOTES")))));
     }
+    if (customRun && scriptNotes != jobLineText(l, "LINENOTES"))
+        setJobLine(l, "LINENOTES", textOrNull(scriptNotes));
     QString taxCode;
     items::GetTaxCodeFromMatrix(jobLineText(h, "CUSTOMER"), code, JobLineTaxKind(type), items::CustomerParty, QString(),
                                 jobLineText(h, "TAXGROUP"), taxCode);

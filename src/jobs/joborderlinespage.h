@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 class QWidget;
@@ -30,6 +31,7 @@ class SqlDataSet;
 
 namespace ui {
 class TButtonEdit;
+class TGridDBTableView;
 struct ButtonEditorItem;
 }
 
@@ -101,6 +103,10 @@ public:
     // The on-hand quantity of the focused item line at the header's site.
     double OnHandQty = 0;
     CostEntryKind CostEntry = CostEntryKind::Cost;
+    // The custom-product flags of the current line.
+    bool CustomSourced = false;
+    bool CustomStyleManual = false;
+    bool CustomStyleFeatures = false;
 
     // --- components
     QWidget *tsJobLine = nullptr;
@@ -126,8 +132,11 @@ private:
     void buildPage();
     void showSchedulePage(bool Visible);
     QWidget *control(const char *Name) const;
+    ui::TGridDBTableView *actualIssuesView() const;
     QPointer<TfrmJobOrders> m_screen;
     std::unique_ptr<ui::ButtonEditorItem> m_codeItem, m_unitItem, m_taskItem;
+    // Whether the rules script run by the code change accepted the line.
+    std::optional<bool> m_customScriptAccepted;
     bool m_newLine = false;
     bool m_relocate = false;
     QVariant m_relocateKey;

@@ -7,6 +7,8 @@
 #include "../documents/documentstest.h"
 
 #include "core/screenregistry.h"
+#include "core/scripthost.h"
+#include "scripting/scriptingservices.h"
 #include "platform/db/database.h"
 #include "documents/ordersettings.h"
 #include "jobs/frmaltermarkups.h"
@@ -707,6 +709,86 @@ TEST_F(JobLinesTest, AlterMarkupsPreviewsPerGroupAndTheJobIsRepricedByIt)
               QStringLiteral("140.00|0"));
     f->close();
     settle();
+}
+
+// ------------------------------------------------------------ custom products
+
+// A custom product typed on a job line runs its rules script through the
+// program's script host: the script's price, quantity and description are
+// the line's and the line is kept; a script that fails drops the line; a
+// script that makes the line a descriptor line gives it the descriptor.
+TEST_F(JobLinesTest, ACustomProductsRulesScriptPricesAndKeepsOrDropsItsLine)
+{
+    core::installScriptHost(&scripting::scriptHost());
+    rows({QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, TAXGROUP, SOURCEDBY, CUSTOMSTYLE) "
+                         "values ('GATE', 'Custom gate', 'EA', 'GOODS', 'Custom', 'Rules')"),
+          QStringLiteral("update DESCRIPTORMASTER set DESCRIPTORUNIT = 'HR', DESCRIPTORDESCRIPTION = 'Plain work' "
+                         "where DESCRIPTORCODE = 'PLAIN'")});
+    const auto rulesScript = [this](const QString &script) {
+        exec(QStringLiteral("delete from CUSTOMPRODUCTS"));
+        exec(QStringLiteral("insert into CUSTOMPRODUCTS (ITEMCODE, RULESSCRIPT, CUSTOMNOTES) values ('GATE', :S, "
+                            "'Rev A')"),
+             {{QStringLiteral("S"), script}});
+        refreshReads();
+    };
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+
+    // The script sees the line's order, quantity and notes and hands back
+    // its price, quantity and description: the line is posted with them.
+    rulesScript(QStringLiteral("begin\n"
+                               "  if (CUSTOMSALESORDERNUMBER = 'J1') and (LINEQTY = 1) and (CUSTOMLINENOTES = 'Rev A') "
+                               "then LINEUNITPRICE := 125.5;\n"
+                               "  LINEQTY := 3;\n"
+                               "  CUSTOMPRODUCTDESCRIPTION := 'Gate 3m';\n"
+                               "  CUSTOMLINENOTES := 'Rev B';\n"
+                               "end."));
+    ui::clearShownMessages();
+    newLine(f, "gate");
+    settle();
+    EXPECT_FALSE(l.isEditing());
+    EXPECT_EQ(stored(QStringLiteral("select LINECODE, CODETYPE, LINEDESCRIPTION, STANDARDUNITPRICE, ORDERQTY, "
+                                    "LINENOTES, ORDERUNITPRICE from JOBLINES")),
+              QStringLiteral("GATE|Item Code|Gate 3m|125.5000|3.0000|Rev B|125.5000"));
+
+    // A script that fails says so and the line it was run for is dropped.
+    rulesScript(QStringLiteral("begin\n  LINEUNITPRICE := 1 div 0;\nend."));
+    ui::clearShownMessages();
+    newLine(f, "GATE");
+    settle();
+    EXPECT_TRUE(lastMessageText().startsWith(QStringLiteral("Script Failed: "))) << lastMessageText().toStdString();
+    EXPECT_FALSE(l.isEditing());
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from JOBLINES")), QStringLiteral("1"));
+
+    // A script may turn the line into a descriptor line: it takes the
+    // descriptor's unit and keeps the script's description (the price is
+    // then the descriptor's own).
+    rulesScript(QStringLiteral("begin\n"
+                               "  CUSTOMPRODUCTCODE := 'PLAIN';\n"
+                               "  CUSTOMPRODUCTCODETYPE := 'Descriptor Code';\n"
+                               "  CUSTOMPRODUCTDESCRIPTION := 'Gate fitting';\n"
+                               "end."));
+    newLine(f, "GATE");
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select CODETYPE, LINECODE, LINEUNIT, LINEDESCRIPTION from JOBLINES "
+                                    "where LINECODE = 'PLAIN'")),
+              QStringLiteral("Descriptor Code|PLAIN|HR|Gate fitting"));
+    f->close();
+    settle();
+    core::installScriptHost(nullptr);
+}
+
+// The answers a configured job line was built from go with the line.
+TEST_F(JobLinesTest, AJobLinesConfigurationAnswersAreDeletedWithIt)
+{
+    line(501, 10, "MAIN", "BOLT", "1", "10", "0");
+    rows({QStringLiteral("insert into JOBBOMQUESTIONS (JOBLINESYSUNIQUEID, ITEMCODE, QUESTIONTEXT, ANSWERVALUE) "
+                         "values (501, 'BOLT', 'Length?', '3m')"),
+          QStringLiteral("insert into JOBBOMQUESTIONS (JOBLINESYSUNIQUEID, ITEMCODE, QUESTIONTEXT, ANSWERVALUE) "
+                         "values (777, 'BOLT', 'Colour?', 'Red')"),
+          QStringLiteral("delete from JOBLINES where SYSUNIQUEID = 501")});
+    EXPECT_EQ(stored(QStringLiteral("select JOBLINESYSUNIQUEID from JOBBOMQUESTIONS")), QStringLiteral("777"));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // the repricing of every line after a currency change.
 #include "../documents/linestest.h"
 #include "documents/ordersettings.h"
+#include "core/scripthost.h"
+#include "scripting/scriptingservices.h"
 
 #include "core/questiondialogs.h"
 #include "core/screenregistry.h"
@@ -296,6 +298,34 @@ TEST_F(SalesOrderLinesScreenTest, TheCustomProductButtonAsksForTheOptionOfAnItem
     core::RegisterOpenRoutine(QStringLiteral("ShowConfiguredBOM"), {});
     f->close();
     settle();
+}
+
+// A custom product's rules script prices a sales line as it does a job
+// line; the answers of the questions it asked are kept with the line.
+TEST_F(SalesOrderLinesScreenTest, ACustomProductsRulesScriptPricesTheLineAndIsKept)
+{
+    core::installScriptHost(&scripting::scriptHost());
+    rows({"insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, TAXGROUP, SOURCEDBY, CUSTOMSTYLE) "
+          "values ('GATE', 'Custom gate', 'EA', 'G125', 'Custom', 'Rules')",
+          "insert into CUSTOMPRODUCTS (ITEMCODE, RULESSCRIPT) values ('GATE', "
+          "'begin LINEUNITPRICE := 125.5; LINEQTY := 3; CUSTOMPRODUCTDESCRIPTION := ''Gate 3m''; end.')"});
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO2"));
+    ASSERT_TRUE(f);
+    QTest::qWait(200);
+    settle();
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    ASSERT_EQ(l.state(), db::DataSetState::Insert);
+    l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Item Code"));
+    type(editor<ui::TButtonEdit>(f, "edtCode"), QStringLiteral("gate"));
+    settle();
+    EXPECT_FALSE(l.isEditing()) << "an accepted custom product is posted";
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select LINEDESCRIPTION || '|' || STANDARDUNITPRICE || '|' || ORDERQTY "
+                                                "from SALESLINES where ORDERNUMBER = 'SO2' and LINECODE = 'GATE'"))
+                  .toString(),
+              QStringLiteral("Gate 3m|125.5000|3.0000"));
+    f->close();
+    settle();
+    core::installScriptHost(nullptr);
 }
 
 } // namespace
