@@ -2,6 +2,7 @@
 
 #include "common/datasetops.h"
 #include "common/draglist.h"
+#include "common/itemhost.h"
 #include "common/existencetests.h"
 #include "common/frmqrylookup.h"
 #include "common/frmsimpleinquiry.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/grideditors.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -113,6 +115,7 @@ TJobOrderLines::TJobOrderLines(TfrmJobOrders *Screen) : QObject(Screen), m_scree
 {
     setObjectName(QStringLiteral("JobOrderLines"));
     buildPage();
+    buildValuesMirrors();
     db::SqlDataSet &l = lines();
     documents::FollowLineEvents(l, {.newRecord = [this](db::DataSet &ds) { qryDetailLines_NewRecord(ds); },
                                     .beforePost = [this](db::DataSet &ds) { qryDetailLines_BeforePost(ds); },
@@ -351,6 +354,85 @@ void TJobOrderLines::buildPage()
         w->setEnabled(false);
 }
 
+// ------------------------------------------------------------ the values bar
+
+namespace {
+
+// The hidden header edits: each with its header column, the bar's figure
+// it fills and whether it is an actual value.
+struct ValuesMirror {
+    const char *Hidden, *Field, *Bar;
+    bool Actual;
+    void (TJobOrderLines::*Handler)();
+};
+const ValuesMirror kValuesMirrors[] = {
+    {"edtOrigOrderAmt", "ORIGINALORDERAMOUNT", "edtValuesNett", false, &TJobOrderLines::edtOrigOrderAmtPropertiesChange},
+    {"edtOrigOrderCost", "ORIGINALORDERCOST", "edtValuesCost", false,
+     &TJobOrderLines::edtOrigOrderCostPropertiesChange},
+    {"edtJOBMargin", "JOBMARGINPERCENT", "edtValuesMargin", false, &TJobOrderLines::edtJOBMarginPropertiesChange},
+    {"edtJOBMarkup", "JOBMARKUPPERCENT", "edtValuesMarkup", false, &TJobOrderLines::edtJOBMarkupPropertiesChange},
+    {"edtACTOrderAmt", "ACTUALORDERAMOUNT", "edtValuesNett", true, &TJobOrderLines::edtACTOrderAmtPropertiesChange},
+    {"edtACTCosts", "JOBACTUALCOSTS", "edtValuesCost", true, &TJobOrderLines::edtACTCostsPropertiesChange},
+    {"edtACTMargin", "JOBACTMARGINPERCENT", "edtValuesMargin", true, &TJobOrderLines::edtACTMarginPropertiesChange},
+    {"edtACTMarkup", "JOBACTMARKUPPERCENT", "edtValuesMarkup", true, &TJobOrderLines::edtACTMarkupPropertiesChange},
+};
+
+} // namespace
+
+void TJobOrderLines::buildValuesMirrors()
+{
+    QWidget *bar = control("pnlValuesBar");
+    if (!bar)
+        return;
+    auto *hidden = new QWidget(bar);
+    hidden->setObjectName(QStringLiteral("pnlValuesMirrors"));
+    hidden->hide();
+    for (const ValuesMirror &m : kValuesMirrors) {
+        auto *edit = new ui::TDBEdit(hidden);
+        edit->setObjectName(QLatin1String(m.Hidden));
+        edit->setDataBinding(&header(), QLatin1String(m.Field));
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, handler = m.Handler] { core::RunHandler([this, handler] { (this->*handler)(); }); });
+    }
+    // The bar's figures are written by the mirrors alone.
+    for (const char *name : {"edtValuesNett", "edtValuesCost", "edtValuesMargin", "edtValuesMarkup"})
+        if (auto *e = qobject_cast<ui::TDBEdit *>(control(name)))
+            e->setDataBinding(nullptr, QString());
+    auto *combo = qobject_cast<QComboBox *>(control("mnuJobValues"));
+    MirrorValuesBar(combo && combo->currentIndex() == 1);
+}
+
+void TJobOrderLines::mirrorValue(const char *Hidden, const char *Bar, bool Actual)
+{
+    auto *combo = qobject_cast<QComboBox *>(control("mnuJobValues"));
+    if (!combo || (combo->currentIndex() == 1) != Actual)
+        return;
+    auto *from = qobject_cast<QLineEdit *>(control(Hidden));
+    auto *to = qobject_cast<QLineEdit *>(control(Bar));
+    if (from && to)
+        to->setText(from->text());
+}
+
+void TJobOrderLines::MirrorValuesBar(bool Actual)
+{
+    for (const ValuesMirror &m : kValuesMirrors)
+        if (m.Actual == Actual) {
+            auto *from = qobject_cast<QLineEdit *>(control(m.Hidden));
+            auto *to = qobject_cast<QLineEdit *>(control(m.Bar));
+            if (from && to)
+                to->setText(from->text());
+        }
+}
+
+void TJobOrderLines::edtOrigOrderAmtPropertiesChange() { mirrorValue("edtOrigOrderAmt", "edtValuesNett", false); }
+void TJobOrderLines::edtOrigOrderCostPropertiesChange() { mirrorValue("edtOrigOrderCost", "edtValuesCost", false); }
+void TJobOrderLines::edtJOBMarginPropertiesChange() { mirrorValue("edtJOBMargin", "edtValuesMargin", false); }
+void TJobOrderLines::edtJOBMarkupPropertiesChange() { mirrorValue("edtJOBMarkup", "edtValuesMarkup", false); }
+void TJobOrderLines::edtACTOrderAmtPropertiesChange() { mirrorValue("edtACTOrderAmt", "edtValuesNett", true); }
+void TJobOrderLines::edtACTCostsPropertiesChange() { mirrorValue("edtACTCosts", "edtValuesCost", true); }
+void TJobOrderLines::edtACTMarginPropertiesChange() { mirrorValue("edtACTMargin", "edtValuesMargin", true); }
+void TJobOrderLines::edtACTMarkupPropertiesChange() { mirrorValue("edtACTMarkup", "edtValuesMarkup", true); }
+
 // ------------------------------------------------------------ new lines
 
 void TJobOrderLines::qryDetailLines_NewRecord(db::DataSet &Lines)
@@ -432,6 +514,7 @@ void TJobOrderLines::cbxLineTypePropertiesChange()
                 w->show();
     }
     SetUnitEditState();
+    SetupActualIssueColumns();
 }
 
 void TJobOrderLines::showSchedulePage(bool Visible)
@@ -491,17 +574,23 @@ void TJobOrderLines::edtCodePropertiesButtonClick(int Button)
             if (catalogue <= 0)
                 return;
             QString chosen;
+            // The pick list's columns as the job lines show them: the
+            // catalogue's number hidden under its own caption, so that each
+            // caption stands over its column; catalogue lines keep no
+            // currency of their own, the column shows empty.
             common::LookupRecord(
                 QStringLiteral("CATALOGUELINES"),
                 QStringLiteral("SYSUNIQUEID,CATALOGUECODE,CODEDESCRIPTION,CODEUNIT,STDSELLPRICE,STDBUYPRICE,"
                                "STANDARDCOST,LINKEDITEMCODE,MANUFACTURER,BRANDNAME,MODELNAME,ALTERNATECODE,TAXGROUP,"
                                "ANALYSISGROUP,CATEGORY,CATALOGUENO,CURRENCYCODE"),
-                QStringLiteral("F,T,T,T,T,T,T,T,T,T,T,T,T,T,T,F,F,"),
-                QStringLiteral("ID,Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,"
-                               "Linked Item Code,Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,"
-                               "Category,Currency Code,"),
+                QStringLiteral("F,T,T,T,T,T,T,T,T,T,T,T,T,T,T,F,F,"), kJobCatalogueLineCaptions,
                 QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Catalogue Item"),
-                QString(), QStringLiteral("CATALOGUENO = :CATALOGUENO"), QStringLiteral("CATALOGUECODE"), QString(),
+                QString(), QString(), QString(),
+                QStringLiteral("select L.SYSUNIQUEID, L.CATALOGUECODE, L.CODEDESCRIPTION, L.CODEUNIT, L.STDSELLPRICE, "
+                               "L.STDBUYPRICE, L.STANDARDCOST, L.LINKEDITEMCODE, L.MANUFACTURER, L.BRANDNAME, "
+                               "L.MODELNAME, L.ALTERNATECODE, L.TAXGROUP, L.ANALYSISGROUP, L.CATEGORY, L.CATALOGUENO, "
+                               "cast(null as varchar(10)) as CURRENCYCODE from CATALOGUELINES L "
+                               "where L.CATALOGUENO = :CATALOGUENO order by L.CATALOGUECODE"),
                 QString(), QString(), -1, chosen, {{QStringLiteral("CATALOGUENO"), catalogue}});
             if (chosen.trimmed().isEmpty())
                 return;
@@ -894,6 +983,36 @@ void TJobOrderLines::qryDetailLines_TAXCODEChange()
 
 // ------------------------------------------------------------ controls
 
+void TJobOrderLines::SetupActualIssueColumns()
+{
+    ui::TGridDBTableView *view = actualIssuesView();
+    if (!view)
+        return;
+    db::SqlDataSet &l = lines();
+    const QString type = jobLineText(l, "CODETYPE");
+    const QString code = jobLineText(l, "LINECODE");
+    const QList<std::pair<QString, bool>> shown = JobActualIssueColumns(type, jobOrderState().CostsShown);
+    for (ui::TGridColumn *c : view->columns()) {
+        const QString field = c->fieldName().toUpper();
+        if (common::IsTrackingFieldName(field)) {
+            c->setVisible(type == QLatin1String("Item Code") && !code.isEmpty()
+                          && items::ItemTrackedForField(field, code));
+            continue;
+        }
+        for (const auto &[name, visible] : shown)
+            if (name == field)
+                c->setVisible(visible);
+    }
+}
+
+void TJobOrderLines::chbxOverridelocationsPropertiesChange()
+{
+    const bool on = header().isActive() && header().fieldByName(QStringLiteral("OVERRIDELOCATIONS")).asBool();
+    for (const char *name : {"edtIssueWarehouse", "edtIssueLocation"})
+        if (QWidget *w = control(name))
+            w->setEnabled(on);
+}
+
 void TJobOrderLines::RefreshLineControls()
 {
     db::SqlDataSet &l = lines();
@@ -917,6 +1036,7 @@ void TJobOrderLines::RefreshLineControls()
     }
     if (auto *box = qobject_cast<QGroupBox *>(control("grpJobLine")))
         box->setTitle(QStringLiteral("Line No: ") + jobLineText(l, "LINENUMBER"));
+    SetupActualIssueColumns();
     // An override can be cleared, never set by hand.
     if (QWidget *box = control("chbxOverride"))
         box->setEnabled(l.recNo() >= 0 && l.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());

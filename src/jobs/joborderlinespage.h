@@ -73,6 +73,12 @@ public:
     bool DBViewLinesDragOver(QObject *Source) const;
     void DBViewLinesDragDrop(QObject *Source);
     void RefreshLineControls();
+    // The actual-issue grid's columns for the focused line: its type's
+    // columns and the tracking its item keeps.
+    void SetupActualIssueColumns();
+    // The header's "Override Locations": its issue warehouse and location
+    // are chosen only while it is ticked.
+    void chbxOverridelocationsPropertiesChange();
 
     // --- pricing
     void CalculateJobLinePrice(bool CodeChanged);
@@ -97,6 +103,20 @@ public:
     // "Alter Markups": the lines of each group repriced from their cost
     // by its new markup, the job held meanwhile and recalculated after.
     void acAlterMarkupsExecute();
+
+    // --- the values bar: eight hidden edits over the header's order and
+    // actual values, each mirrored into the bar's figure while the bar's
+    // combo shows its kind.
+    void edtOrigOrderAmtPropertiesChange();
+    void edtOrigOrderCostPropertiesChange();
+    void edtJOBMarkupPropertiesChange();
+    void edtJOBMarginPropertiesChange();
+    void edtACTOrderAmtPropertiesChange();
+    void edtACTCostsPropertiesChange();
+    void edtACTMarkupPropertiesChange();
+    void edtACTMarginPropertiesChange();
+    // The bar's four figures of the order (Actual false) or the actuals.
+    void MirrorValuesBar(bool Actual);
 
     // The pricing mode of each line.
     JobLinePricingModes PricingModes;
@@ -130,6 +150,8 @@ private:
                  const std::function<void(db::DataSet &)> &Prepare);
     void repriceAll();
     void buildPage();
+    void buildValuesMirrors();
+    void mirrorValue(const char *Hidden, const char *Bar, bool Actual);
     void showSchedulePage(bool Visible);
     QWidget *control(const char *Name) const;
     ui::TGridDBTableView *actualIssuesView() const;

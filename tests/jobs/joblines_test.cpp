@@ -6,6 +6,7 @@
 // the repricing loops that write all lines or none.
 #include "../documents/documentstest.h"
 
+#include "common/frmqrylookup.h"
 #include "core/screenregistry.h"
 #include "core/scripthost.h"
 #include "scripting/scriptingservices.h"
@@ -21,6 +22,7 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 #include "support/testdb.h"
@@ -28,6 +30,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -707,6 +710,132 @@ TEST_F(JobLinesTest, AlterMarkupsPreviewsPerGroupAndTheJobIsRepricedByIt)
     EXPECT_EQ(stored(QStringLiteral("select ORIGINALORDERAMOUNT, (select count(*) from BLOCKORDERRECALCULATE) "
                                     "from JOBHEADER where ORDERNUMBER = 'J1'")),
               QStringLiteral("140.00|0"));
+    f->close();
+    settle();
+}
+
+// ------------------------------------------------------------ the line's surroundings
+
+// The actual-issue grid shows what a line of each type is issued by.
+TEST(JobLineRules, TheActualIssueColumnsFollowTheLineType)
+{
+    const auto shownOf = [](const QString &type, bool costs) {
+        QStringList shown;
+        for (const auto &[field, visible] : jobs::JobActualIssueColumns(type, costs))
+            if (visible)
+                shown << field;
+        return shown.join(QLatin1Char(','));
+    };
+    const struct {
+        const char *type;
+        bool costs;
+        const char *shown;
+    } cases[] = {
+        {"Item Code", true, "ACTUALWAREHOUSE,ACTUALLOCATION"},
+        {"Descriptor Code", true, "ACTUALUNITCOST"},
+        {"Descriptor Code", false, ""},
+        {"Labour Code", true, "EMPLOYEENAME,EMPLOYEERATESCALE,ACTUALUNITCOST"},
+        {"Labour Code", false, "EMPLOYEENAME,EMPLOYEERATESCALE"},
+        {"Kitset Code", true, "ACTUALWAREHOUSE,ACTUALLOCATION"},
+        {"Task Bill Code", true, ""},
+        {"Catalogue Code", true, "ACTUALUNITCOST,ACTUALWAREHOUSE,ACTUALLOCATION"},
+        {"Catalogue Code", false, "ACTUALWAREHOUSE,ACTUALLOCATION"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shownOf(QLatin1String(c.type), c.costs), QLatin1String(c.shown)) << c.type << " " << c.costs;
+}
+
+// The values bar shows the order's figures or the actuals', as its combo
+// chooses, and follows the header when its values change; the header's
+// issue places are open only while it overrides the items' own.
+TEST_F(JobLinesTest, TheValuesBarMirrorsTheHeaderAndTheIssuePlacesFollowTheOverride)
+{
+    exec(QStringLiteral("update JOBHEADER set ORIGINALORDERAMOUNT = 150, ACTUALORDERAMOUNT = 40, "
+                        "OVERRIDELOCATIONS = 0 where ORDERNUMBER = 'J1'"));
+    refreshReads();
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    auto *nett = qobject_cast<QLineEdit *>(editor(f, "edtValuesNett"));
+    auto *combo = qobject_cast<QComboBox *>(editor(f, "mnuJobValues"));
+    ASSERT_TRUE(nett && combo);
+    const auto shown = [nett] { return db::Decimal::parse(nett->text().remove(QLatin1Char(','))).normalized().toString(); };
+    EXPECT_EQ(shown(), QStringLiteral("150"));
+    combo->setCurrentIndex(1);
+    settle(3);
+    EXPECT_EQ(shown(), QStringLiteral("40"));
+    // A change of the order's figure leaves the actuals shown alone, and
+    // shows once the order's values are chosen again.
+    db::DataSet &h = *f->qryMasterEntry_;
+    h.edit();
+    h.fieldByName(QStringLiteral("ORIGINALORDERAMOUNT")).setValue(QVariant::fromValue(db::Decimal(175)));
+    settle(3);
+    EXPECT_EQ(shown(), QStringLiteral("40"));
+    combo->setCurrentIndex(0);
+    settle(3);
+    EXPECT_EQ(shown(), QStringLiteral("175"));
+
+    QWidget *warehouse = editor(f, "edtIssueWarehouse");
+    ASSERT_TRUE(warehouse);
+    EXPECT_FALSE(warehouse->isEnabled());
+    h.fieldByName(QStringLiteral("OVERRIDELOCATIONS")).setValue(1);
+    settle(3);
+    EXPECT_TRUE(warehouse->isEnabled());
+    h.fieldByName(QStringLiteral("OVERRIDELOCATIONS")).setValue(0);
+    settle(3);
+    EXPECT_FALSE(warehouse->isEnabled());
+    h.cancel();
+    f->close();
+    settle();
+}
+
+// ------------------------------------------------------------ catalogue lines
+
+// A catalogue line is picked from the catalogue's lines, each caption over
+// its own column, and filled from the row picked.
+TEST_F(JobLinesTest, ACatalogueLineIsPickedFromTheCataloguesLinesAndFilledFromIt)
+{
+    rows({QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENAME, CATALOGUENO, CATALOGUESTATUS) values "
+                         "('Marine', 7, 'Active')"),
+          QStringLiteral("insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, "
+                         "STDSELLPRICE, STDBUYPRICE, ANALYSISGROUP, JOBNOTES) values (7, 'CAT-ROPE', 'Rope 10mm', "
+                         "'M', 4, 2.5, 'RIGGING', 'Cut to length')")});
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    f->acAdd->trigger();
+    settle();
+    l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Catalogue Code"));
+    settle(3);
+    QStringList captions;
+    whenModal([&captions](QWidget *modal) {
+        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+        ASSERT_NE(lookup, nullptr) << "no pick list";
+        ui::TGridDBTableView *view = lookup->DBView;
+        for (ui::TGridColumn *c : view->columns())
+            captions << c->fieldName() + QLatin1Char('=') + c->caption();
+        for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+            for (int c = 0; c < int(view->columns().size()); ++c)
+                if (view->dataModel()->text(r, c) == QLatin1String("CAT-ROPE")) {
+                    view->setFocusedRow(r);
+                    lookup->btnClose->click();
+                    return;
+                }
+        ADD_FAILURE() << "no row holds CAT-ROPE";
+    });
+    f->Lines->edtCodePropertiesButtonClick(0);
+    settle();
+    for (const char *pair : {"CATALOGUECODE=Catalogue Code", "ALTERNATECODE=Substitute Code", "CATEGORY=Category",
+                             "CATALOGUENO=Catalogue No", "CURRENCYCODE=Currency Code"})
+        EXPECT_TRUE(captions.contains(QLatin1String(pair))) << pair << " in " << captions.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QStringList({l.fieldByName(QStringLiteral("LINECODE")).asString(),
+                           l.fieldByName(QStringLiteral("LINEDESCRIPTION")).asString(),
+                           l.fieldByName(QStringLiteral("LINEUNIT")).asString(),
+                           l.fieldByName(QStringLiteral("LINKEDCATALOGUENAME")).asString(),
+                           l.fieldByName(QStringLiteral("ANALYSISCODE")).asString(),
+                           l.fieldByName(QStringLiteral("LINENOTES")).asString(),
+                           QString::number(l.fieldByName(QStringLiteral("ORDERUNITCOST")).value().toDouble())}),
+              QStringList({"CAT-ROPE", "Rope 10mm", "M", "Marine", "RIGGING", "Cut to length", "2.5"}));
+    l.cancel();
     f->close();
     settle();
 }
