@@ -672,7 +672,8 @@ void TJobOrderLines::edtCodePropertiesButtonClick(int Button)
         } else if (style == QLatin1String("Features")) {
             if (l.isEditing())
                 common::PostDataSetWithRetry(l);
-            core::CallOpenRoutine(QStringLiteral("ShowFeaturesAndOptions"), {true});
+            core::CallOpenRoutine(QStringLiteral("ShowFeaturesAndOptions"),
+                                  {true, QVariant::fromValue<QObject *>(&l)});
         } else {
             const int answer =
                 core::AskButtonQuestion(QStringLiteral("Please select the required Option"), 7, QStringLiteral("Options"));

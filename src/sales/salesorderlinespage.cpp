@@ -433,7 +433,8 @@ void TSalesOrderLines::edtCodePropertiesButtonClick(int Button)
         } else if (style == QLatin1String("Features")) {
             if (l.isEditing())
                 l.post();
-            core::CallOpenRoutine(QStringLiteral("ShowFeaturesAndOptions"), {false});
+            core::CallOpenRoutine(QStringLiteral("ShowFeaturesAndOptions"),
+                                  {false, QVariant::fromValue<QObject *>(&l)});
         } else {
             const int answer =
                 core::AskButtonQuestion(QStringLiteral("Please select the required Option"), 7, QStringLiteral("Options"));

@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "documents/ordersettings.h"
 #include "jobs/frmaltermarkups.h"
+#include "sales/frmfeaturesandoptions.h"
 #include "jobs/frmjoborders.h"
 #include "jobs/joblinepricing.h"
 #include "jobs/joborderlines.h"
@@ -836,6 +837,116 @@ TEST_F(JobLinesTest, ACatalogueLineIsPickedFromTheCataloguesLinesAndFilledFromIt
                            QString::number(l.fieldByName(QStringLiteral("ORDERUNITCOST")).value().toDouble())}),
               QStringList({"CAT-ROPE", "Rope 10mm", "M", "Marine", "RIGGING", "Cut to length", "2.5"}));
     l.cancel();
+    f->close();
+    settle();
+}
+
+// ------------------------------------------------------------ features and options
+
+// The configured unit price of a line: its customer price as the base
+// (less the options it carries once saved), the options, and the line's
+// discount on both.
+TEST(FeaturesRules, TheConfiguredUnitPriceTakesTheDiscountOnBaseAndOptions)
+{
+    EXPECT_EQ(plain(sales::FeaturesTotals(dec("100"), dec("20"), dec("10")).TotalUnitPrice), QStringLiteral("108"));
+    EXPECT_EQ(plain(sales::FeaturesTotals(dec("100"), dec("0"), dec("0")).TotalUnitPrice), QStringLiteral("100"));
+    EXPECT_EQ(plain(sales::FeaturesBaseUnitPrice(dec("125"), dec("25"), true)), QStringLiteral("125"));
+    EXPECT_EQ(plain(sales::FeaturesBaseUnitPrice(dec("125"), dec("25"), false)), QStringLiteral("100"));
+}
+
+// A line of an item sold by its features gets its feature rows; the
+// dialog opens on them with the default options chosen, a typed option is
+// checked and stored as spelt, and accepting prices the line and builds
+// its configured bill; opened again it shows what was stored.
+TEST_F(JobLinesTest, FeaturesAndOptionsConfigureAJobLine)
+{
+    rows({QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, TAXGROUP, SOURCEDBY, CUSTOMSTYLE) "
+                         "values ('CHAIR', 'Chair', 'EA', 'GOODS', 'Custom', 'Features')"),
+          QStringLiteral("insert into BOMFEATURES (ITEMCODE, SEQUENCENUMBER, FEATURENAME) values ('CHAIR', 10, 'Colour')"),
+          QStringLiteral("insert into BOMFEATURES (ITEMCODE, SEQUENCENUMBER, FEATURENAME) values ('CHAIR', 20, 'Arms')"),
+          QStringLiteral("insert into BOMOPTIONS (ITEMCODE, FEATURENAME, OPTIONNAME, PRICEPER, DEFAULTOPTION) "
+                         "values ('CHAIR', 'Colour', 'Red', 5, 1)"),
+          QStringLiteral("insert into BOMOPTIONS (ITEMCODE, FEATURENAME, OPTIONNAME, PRICEPER, DEFAULTOPTION) "
+                         "values ('CHAIR', 'Colour', 'Blue', 8, 0)"),
+          QStringLiteral("insert into BOMOPTIONS (ITEMCODE, FEATURENAME, OPTIONNAME, PRICEPER, DEFAULTOPTION, "
+                         "OPTIONITEMCODE) values ('CHAIR', 'Arms', 'Padded', 20, 0, 'BOLT')"),
+          QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, TASKNAME, TASKSEQUENCE, CODETYPE, "
+                         "LINECODE, LINEUNIT, TAXCODE, ORDERQTY, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, "
+                         "ORDERUNITPRICE, DISCOUNTPERCENT) values (601, 'J1', 10, 'MAIN', 10, 'Item Code', 'CHAIR', "
+                         "'EA', 'GST', 2, 100, 100, 90, 10)")});
+    refreshReads();
+    EXPECT_EQ(stored(QStringLiteral("select FEATURENAME from JOBBOMFEATURES where JOBLINESYSUNIQUEID = 601 "
+                                    "order by SEQUENCENUMBER")),
+              QStringLiteral("Colour Arms"));
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    const auto dialog = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<sales::TfrmFeaturesAndOptions *>(w); d && d->isVisible())
+                return d;
+        return static_cast<sales::TfrmFeaturesAndOptions *>(nullptr);
+    };
+    f->Lines->edtCodePropertiesButtonClick(2);
+    settle();
+    sales::TfrmFeaturesAndOptions *d = dialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Features and Options"));
+    db::MemTable &t = *d->tblFeatures_;
+    ASSERT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(t.valueAt(0, QStringLiteral("SELECTEDOPTION")).toString(), QStringLiteral("Red"));
+    EXPECT_EQ(QStringList({d->edtBaseUnitPrice->text(), d->edtOptionsPrice->text(), d->edtTotalUnitPrice->text()}),
+              QStringList({"100.00", "5.00", "94.50"}));
+    EXPECT_FALSE(d->DBViewFeatures->columnByFieldName(QStringLiteral("FEATUREGROUP"))->isVisible());
+
+    ui::TGridDBTableView *view = d->DBViewFeatures;
+    const auto typeIntoCell = [view](int row, const char *field, const QString &text) {
+        const int column = int(view->columns().indexOf(view->columnByFieldName(QLatin1String(field))));
+        const QModelIndex at = view->model()->index(row, column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
+        ASSERT_NE(editor, nullptr) << field;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    ui::clearShownMessages();
+    typeIntoCell(1, "SELECTEDOPTION", QStringLiteral("Gold"));
+    settle(3);
+    EXPECT_EQ(lastMessageText(), QLatin1String(sales::kOptionUnknown));
+    if (t.isEditing())
+        t.cancel();
+    typeIntoCell(1, "SELECTEDOPTION", QStringLiteral("padded"));
+    settle(3);
+    typeIntoCell(1, "FEATUREQTY", QStringLiteral("2"));
+    settle(3);
+    EXPECT_EQ(t.valueAt(1, QStringLiteral("SELECTEDOPTION")).toString(), QStringLiteral("Padded"));
+    // Options 5 + 2 x 20 = 45; (100 + 45) less 10 % = 130.50.
+    EXPECT_EQ(QStringList({d->edtOptionsPrice->text(), d->edtTotalUnitPrice->text()}),
+              QStringList({"45.00", "130.50"}));
+
+    d->btnAccept->click();
+    settle();
+    EXPECT_FALSE(dialog());
+    EXPECT_EQ(stored(QStringLiteral("select SELECTEDOPTION, FEATUREQTY, FEATUREEXTENDEDPRICE from JOBBOMFEATURES "
+                                    "where JOBLINESYSUNIQUEID = 601 order by SEQUENCENUMBER")),
+              QStringLiteral("Red|1.0000|5.0000 Padded|2.0000|40.0000"));
+    EXPECT_EQ(stored(QStringLiteral("select CUSTOMERUNITPRICE, ORDERUNITPRICE from JOBLINES where SYSUNIQUEID = 601")),
+              QStringLiteral("145.0000|130.5000"));
+    EXPECT_EQ(stored(QStringLiteral("select LINECODE, PERQTY from JOBBOMLINES where JOBLINESYSUNIQUEID = 601")),
+              QStringLiteral("BOLT|2.0000"));
+
+    // Opened again: the stored options, the base without them.
+    f->Lines->edtCodePropertiesButtonClick(2);
+    settle();
+    d = dialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(QStringList({d->edtBaseUnitPrice->text(), d->edtOptionsPrice->text(), d->edtTotalUnitPrice->text()}),
+              QStringList({"100.00", "45.00", "130.50"}));
+    d->btnCancel->click();
+    settle();
     f->close();
     settle();
 }
