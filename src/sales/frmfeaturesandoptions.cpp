@@ -34,6 +34,11 @@ namespace sales {
 
 namespace {
 
+// clang-format off
+const QString kSalesFeaturesSelect = QStringLiteral("select * from SALESBOMFEATURES where ITEMCODE=:ITEMCODE and SALESLINESYSUNIQUEID=:SYSUNIQUEID order by GROUPSEQUENCE,SEQUENCENUMBER");
+const QString kJobFeaturesSelect = QStringLiteral("select * from JOBBOMFEATURES where ITEMCODE=:ITEMCODE and JOBLINESYSUNIQUEID=:SYSUNIQUEID order by GROUPSEQUENCE,SEQUENCENUMBER");
+// clang-format on
+
 QPointer<TfrmFeaturesAndOptions> &openFeaturesDialog()
 {
     static QPointer<TfrmFeaturesAndOptions> dialog;
@@ -222,11 +227,6 @@ QString TfrmFeaturesAndOptions::lineText(const char *Field) const
     return LineDataSet->fieldByName(QLatin1String(Field)).asString();
 }
 
-QString TfrmFeaturesAndOptions::featuresTable() const
-{
-    return IsJobLine ? QStringLiteral("JOBBOMFEATURES") : QStringLiteral("SALESBOMFEATURES");
-}
-
 QString TfrmFeaturesAndOptions::lineKeyColumn() const
 {
     return IsJobLine ? QStringLiteral("JOBLINESYSUNIQUEID") : QStringLiteral("SALESLINESYSUNIQUEID");
@@ -243,17 +243,18 @@ void TfrmFeaturesAndOptions::LoadFeatures()
     try {
         t.emptyTable();
         db::Query q(&core::companyDatabase(),
-                    QStringLiteral("select * from %1 where ITEMCODE=:ITEMCODE and %2=:SYSUNIQUEID "
-                                   "order by GROUPSEQUENCE,SEQUENCENUMBER")
-                        .arg(featuresTable(), lineKeyColumn()),
+                    IsJobLine ? kJobFeaturesSelect : kSalesFeaturesSelect,
                     core::companyReadTransaction());
         q.setParam(QStringLiteral("ITEMCODE"), item);
         q.setParam(QStringLiteral("SYSUNIQUEID"), LineDataSet->fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64());
         q.execute();
         bool first = true;
         while (q.next()) {
+            // Rows never written since they were made are a configuration
+            // no user has saved.
             if (first)
-                newConfiguration = db::variantText(q.value(QStringLiteral("SYSUSERMODIFIED"))).trimmed().isEmpty();
+                newConfiguration = q.value(QStringLiteral("SYSDATEMODIFIED")).isNull()
+                                   || q.value(QStringLiteral("SYSDATEMODIFIED")) == q.value(QStringLiteral("SYSDATECREATED"));
             first = false;
             t.append();
             for (const char *f : {"GROUPSEQUENCE", "FEATUREGROUP", "ITEMCODE", "SEQUENCENUMBER", "FEATURENAME",
@@ -390,11 +391,12 @@ void TfrmFeaturesAndOptions::btnAcceptClick()
         if (t.isEditing())
             t.post();
         db::Database &database = core::companyDatabase();
-        const QString update = QStringLiteral("update %1 set SELECTEDOPTION=:SELECTEDOPTION,"
-                                              "FEATUREQTY=:FEATUREQTY,FEATUREUNITPRICE=:FEATUREUNITPRICE,"
-                                              "FEATUREEXTENDEDPRICE=:FEATUREEXTENDEDPRICE,"
-                                              "FEATUREINSTRUCTIONS=:FEATUREINSTRUCTIONS where SYSUNIQUEID=:SYSUNIQUEID")
-                                   .arg(featuresTable());
+        const QString update = (IsJobLine ? QStringLiteral("update JOBBOMFEATURES set")
+                                          : QStringLiteral("update SALESBOMFEATURES set"))
+                               + QStringLiteral(" SELECTEDOPTION=:SELECTEDOPTION,FEATUREQTY=:FEATUREQTY,"
+                                                "FEATUREUNITPRICE=:FEATUREUNITPRICE,"
+                                                "FEATUREEXTENDEDPRICE=:FEATUREEXTENDEDPRICE,"
+                                                "FEATUREINSTRUCTIONS=:FEATUREINSTRUCTIONS where SYSUNIQUEID=:SYSUNIQUEID");
         // Each statement commits on its own.
         db::Transaction write(&database, db::TransactionParams::write());
         for (t.first(); !t.eof(); t.next()) {

@@ -88,7 +88,6 @@ protected:
 private:
     void rowFieldChanged(const QString &Field);
     QString lineText(const char *Field) const;
-    QString featuresTable() const;
     QString lineKeyColumn() const;
     std::unique_ptr<ui::ButtonEditorItem> m_optionEditor;
     db::Decimal m_baseUnitPrice;

@@ -328,4 +328,40 @@ TEST_F(SalesOrderLinesScreenTest, ACustomProductsRulesScriptPricesTheLineAndIsKe
     core::installScriptHost(nullptr);
 }
 
+// A sales line of an item sold by its features gets its feature rows; the
+// saved options are carried into its customer price and the configuration
+// builds its unit price, tax and configured bill.
+TEST_F(SalesOrderLinesScreenTest, ASalesLinesFeaturesPriceItAndBuildItsBill)
+{
+    rows({"insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, TAXGROUP, SOURCEDBY, CUSTOMSTYLE) "
+          "values ('DESK', 'Desk', 'EA', 'G125', 'Custom', 'Features')",
+          "insert into BOMFEATURES (ITEMCODE, SEQUENCENUMBER, FEATURENAME) values ('DESK', 10, 'Top')",
+          "insert into BOMOPTIONS (ITEMCODE, FEATURENAME, OPTIONNAME, PRICEPER, OPTIONITEMCODE) "
+          "values ('DESK', 'Top', 'Oak', 30, 'WDG')",
+          "insert into SALESLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, TAXCODE, "
+          "CUSTOMERUNITPRICE, DISCOUNTPERCENT) values (7001, 'SO2', 10, 'Item Code', 'DESK', 1, 'T125', 200, 10)"});
+    const auto text = [this](const char *sql) { return valueFrom(company, QLatin1String(sql)).toString(); };
+    EXPECT_EQ(text("select count(*) from SALESBOMFEATURES where SALESLINESYSUNIQUEID = 7001"), QStringLiteral("1"));
+    // Saved for the first time: the option's 30 joins the customer price;
+    // saved again at 20, the change of -10. (A row's first write is told
+    // by its modification time, a moment after its creation.)
+    QTest::qWait(5);
+    exec(QStringLiteral("update SALESBOMFEATURES set SELECTEDOPTION = 'Oak', FEATUREUNITPRICE = 30, "
+                        "FEATUREEXTENDEDPRICE = 30 where SALESLINESYSUNIQUEID = 7001"));
+    EXPECT_EQ(text("select CUSTOMERUNITPRICE from SALESLINES where SYSUNIQUEID = 7001"), QStringLiteral("230.0000"));
+    exec(QStringLiteral("update SALESBOMFEATURES set FEATUREEXTENDEDPRICE = 20 where SALESLINESYSUNIQUEID = 7001"));
+    EXPECT_EQ(text("select CUSTOMERUNITPRICE from SALESLINES where SYSUNIQUEID = 7001"), QStringLiteral("220.0000"));
+    // 220 less 10 % = 198, its tax at 12.5 % 24.75; one bill line of the
+    // option's code.
+    exec(QStringLiteral("execute procedure CREATE_SALESFEATURESBOM(7001)"));
+    EXPECT_EQ(text("select ORDERUNITPRICE || '|' || cast(ORDERUNITTAX as numeric(18,4)) from SALESLINES "
+                   "where SYSUNIQUEID = 7001"),
+              QStringLiteral("198.0000|24.7500"));
+    EXPECT_EQ(text("select LINECODE || '|' || PERQTY from SALESBOMLINES where SALESLINESYSUNIQUEID = 7001"),
+              QStringLiteral("WDG|1.0000"));
+    // The line gone, its features go with it.
+    exec(QStringLiteral("delete from SALESLINES where SYSUNIQUEID = 7001"));
+    EXPECT_EQ(text("select count(*) from SALESBOMFEATURES where SALESLINESYSUNIQUEID = 7001"), QStringLiteral("0"));
+}
+
 } // namespace
