@@ -153,6 +153,11 @@ bool ScriptHost::AutomationReturnVariant(const QString &, const QString &, QStri
     return false;
 }
 
+bool ScriptHost::RunSalesCustomProductScript(CustomProductRun &)
+{
+    return ReportUnavailable(QStringLiteral("Custom product scripts are not available yet"));
+}
+
 bool ScriptHost::GetUserWorkflowFiles(QString &FileName)
 {
     FileName.clear();

@@ -16,6 +16,25 @@ class QWidget;
 
 namespace core {
 
+// One order line handed to a custom product's rules script and what the
+// script hands back: the in/out values are written back after the run.
+struct CustomProductRun {
+    QString OrderNumber;
+    QString Customer;
+    qint64 LineKey = 0;
+    QString ScriptText;
+    bool JobOrder = false;
+    // In and out.
+    QString CodeType;
+    QString Code;
+    QString Description;
+    double Quantity = 0;
+    QString Notes;
+    // Out: whether the script accepted the line, and its unit price.
+    bool Succeeded = false;
+    double UnitPrice = 0;
+};
+
 class ScriptHost {
 public:
     virtual ~ScriptHost() = default;
@@ -88,6 +107,9 @@ public:
     // The same with API_VARIANT_OUT as a plain value.
     virtual bool AutomationReturnVariant(const QString &ScriptName, const QString &Parameters, QString &Status,
                                          const QString &CompanyID, QVariant &Result);
+    // Runs a custom product's rules script for one order line (Run's
+    // values in and out). False, Run unchanged, when it could not run.
+    virtual bool RunSalesCustomProductScript(CustomProductRun &Run);
 
     // --- the user's workflows (WORKFLOWS, or USERMASTER.WORKFLOWFILENAME
     // where a database has no such table)

@@ -20,6 +20,12 @@ void GetTaskForNewJobLines(const QString &OrderNumber, bool PreferLastUsed, QStr
 bool IsSingleTaskBillLink(const QString &Link);
 // True when the job's task stands for a single task bill.
 bool GetTaskJobLineLink(const QString &OrderNumber, const QString &TaskName);
+// The same, as the job lines and issues name it: the task takes one task
+// bill line and no other.
+inline bool TaskHasSingleTaskBill(const QString &OrderNumber, const QString &TaskName)
+{
+    return GetTaskJobLineLink(OrderNumber, TaskName);
+}
 bool IsTemplateTaskSingleTaskBill(const QString &TemplateCode, const QString &TaskName);
 // At least one, exactly one, more than one multiple-lines task.
 bool HasMultiLineTask(const QString &OrderNumber);

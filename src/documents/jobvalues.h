@@ -82,6 +82,16 @@ bool IsOrderOpenForCosts(const QString &OrderNumber, int OrderKind);
 bool GetStopInvoiceIfReceiptsDue(const QString &JobType);
 bool IsTaskBillCostCalculated();
 bool IsKitsetCostCalculated();
+// The same, as the job lines name them: whether a new task-bill or kitset
+// line's planned cost is rolled up from its contents.
+inline bool IsPlannedTaskBillCostCalculated()
+{
+    return IsTaskBillCostCalculated();
+}
+inline bool IsPlannedKitsetCostCalculated()
+{
+    return IsKitsetCostCalculated();
+}
 void LogJobLineActualMove(const QString &OldOrderNumber, const QString &NewOrderNumber, qint64 OldJobLineId,
                           qint64 NewJobLineId, qint64 NewActualId);
 

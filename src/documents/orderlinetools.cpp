@@ -1,8 +1,11 @@
 #include "documents/orderlinetools.h"
 
+#include "common/datasetops.h"
 #include "common/frmsimpleinquiry.h"
 #include "core/fieldlookups.h"
 #include "core/messagedialog.h"
+#include "core/scripthost.h"
+#include "documents/documentscreen.h"
 #include "items/pricing/pricereads.h"
 #include "items/pricing/taxcodes.h"
 #include "platform/db/dataset.h"
@@ -122,18 +125,75 @@ void ShowQtyBreakPricing(const TOrderLine &OrderLine, bool IsSales, const QStrin
         false, 0, {{QStringLiteral("CODE"), OrderLine.LineCode}, {QStringLiteral("LEVEL"), OrderLine.PriceLevel}});
 }
 
-void ShowBomQuestionAnswers(bool IsJob, qint64 LineKey)
+void ShowCustomProductAnswers(bool IsJobLine, qint64 LineKey)
 {
-    if (IsJob) {
-        core::ShowMessageDialog(QStringLiteral("The configuration answers of job lines are not available yet"),
-                                ui::MsgKind::Error, ui::BtnOK);
-        return;
-    }
-    common::ShowTableInquiry(QStringLiteral("SALESBOMQUESTIONS"), QStringLiteral("SYSUNIQUEID,QUESTIONTEXT,ANSWERVALUE"),
-                             QStringLiteral("F,T,T,"), QStringLiteral("ID,Question,Answer,"), QString(),
-                             QStringLiteral("Configuration Answers"), QStringLiteral("SALESLINESYSUNIQUEID=:LINE"),
+    common::ShowTableInquiry(IsJobLine ? QStringLiteral("JOBBOMQUESTIONS") : QStringLiteral("SALESBOMQUESTIONS"),
+                             QStringLiteral("SYSUNIQUEID,QUESTIONTEXT,ANSWERVALUE"), QStringLiteral("F,T,T,"),
+                             QStringLiteral("ID,Question,Answer,"), QString(), QStringLiteral("Configuration Answers"),
+                             IsJobLine ? QStringLiteral("JOBLINESYSUNIQUEID=:LINE")
+                                       : QStringLiteral("SALESLINESYSUNIQUEID=:LINE"),
                              QStringLiteral("SYSUNIQUEID"), false, QString(), QString(), false, 0,
                              {{QStringLiteral("LINE"), LineKey}});
+}
+
+CustomProductLineRun RunCustomProductLineScript(bool JobOrder, const QString &OrderNumber, const QString &Customer,
+                                                qint64 LineKey, const QString &Code, const QString &Description,
+                                                const db::Decimal &Quantity)
+{
+    const auto product = [&](const char *column) {
+        return core::GetFieldValueByKey(QStringLiteral("CUSTOMPRODUCTS"), QLatin1String(column), Code,
+                                        QStringLiteral("ITEMCODE"), true);
+    };
+    core::CustomProductRun run;
+    run.OrderNumber = OrderNumber;
+    run.Customer = Customer;
+    run.LineKey = LineKey;
+    run.ScriptText = product("RULESSCRIPT");
+    run.JobOrder = JobOrder;
+    run.Code = Code;
+    run.Description = Description;
+    run.Quantity = Quantity.isZero() ? 1.0 : Quantity.toDouble();
+    run.Notes = product("CUSTOMNOTES");
+    CustomProductLineRun result;
+    if (!core::scriptHost().RunSalesCustomProductScript(run))
+        return result;
+    result.Ran = true;
+    result.Accepted = run.Succeeded;
+    result.UnitPrice = db::Decimal::fromDouble(run.UnitPrice, 4);
+    result.Quantity = db::Decimal::fromDouble(run.Quantity, 6);
+    result.Description = run.Description;
+    result.Code = run.Code;
+    result.CodeType = run.CodeType;
+    result.Notes = run.Notes;
+    return result;
+}
+
+CustomProductCodeChange CustomProductCodeChangeOf(const CustomProductLineRun &Run, const QString &LineCode,
+                                                  const QString &LineType)
+{
+    // A script that blanked its code leaves the line's: a line without a
+    // code could not be kept.
+    if (Run.Code == LineCode || Run.Code.trimmed().isEmpty())
+        return CustomProductCodeChange::None;
+    if (Run.CodeType != LineType && !Run.Code.trimmed().isEmpty() && !Run.CodeType.trimmed().isEmpty())
+        return CustomProductCodeChange::CodeAndType;
+    return CustomProductCodeChange::CodeOnly;
+}
+
+bool SettleCustomProductLine(db::DataSet &Lines, std::optional<bool> &Accepted, TScreenGuards &Guards,
+                             const QString &Guard)
+{
+    if (!Accepted)
+        return false;
+    const bool accepted = *Accepted;
+    Accepted.reset();
+    if (!accepted) {
+        Lines.cancel();
+        return true;
+    }
+    GuardScope quiet(Guards, {Guard});
+    common::PostDataSetWithRetry(Lines);
+    return false;
 }
 
 } // namespace documents

@@ -8,12 +8,15 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace db {
 class DataSet;
 }
 
 namespace documents {
+
+class TScreenGuards;
 
 // An order line as the line pickers and displays are handed it.
 struct TOrderLine {
@@ -55,9 +58,44 @@ void ShowQtyBreakPricing(const TOrderLine &OrderLine, bool IsSales, const QStrin
 // "10 +  less 5 %  = 9.50 NZD".
 QString QtyBreakPricingText(const TOrderLine &OrderLine, const QString &CurrencyCode);
 
-// The configuration questions and answers of a configured line (its key),
-// modal. Job lines' answers are kept by the job configuration, which is not
-// available yet: they are refused with a message.
-void ShowBomQuestionAnswers(bool IsJob, qint64 LineKey);
+// The configuration questions and answers of a configured sales or job
+// line (its key), modal.
+void ShowCustomProductAnswers(bool IsJobLine, qint64 LineKey);
+inline void ShowBomQuestionAnswers(bool IsJob, qint64 LineKey)
+{
+    ShowCustomProductAnswers(IsJob, LineKey);
+}
+
+// A custom product's rules script run for an order line: the item's
+// CUSTOMPRODUCTS.RULESSCRIPT and CUSTOMNOTES (by ITEMCODE, then ignoring
+// case) with the line's values, and what the script handed back.
+struct CustomProductLineRun {
+    // False when no script could run (another one is running, or scripts
+    // are not available): the line is then left as it is.
+    bool Ran = false;
+    bool Accepted = false;
+    db::Decimal UnitPrice;
+    db::Decimal Quantity;
+    QString Description;
+    QString Code;
+    QString CodeType;
+    QString Notes;
+};
+// A quantity of 0 goes to the script as 1; the code type goes blank.
+CustomProductLineRun RunCustomProductLineScript(bool JobOrder, const QString &OrderNumber, const QString &Customer,
+                                                qint64 LineKey, const QString &Code, const QString &Description,
+                                                const db::Decimal &Quantity);
+// How the script's code and code type replace the line's: both when both
+// came back non-blank and each differs, else the code alone when it
+// differs and is not blank, else neither.
+enum class CustomProductCodeChange { None, CodeOnly, CodeAndType };
+CustomProductCodeChange CustomProductCodeChangeOf(const CustomProductLineRun &Run, const QString &LineCode,
+                                                  const QString &LineType);
+// A line stands as its custom product's rules script left it: posted (with
+// the screen's Guard up) when the script accepted it, its edits dropped
+// when not; nothing when no script ran. Accepted is cleared. True when the
+// line was dropped.
+bool SettleCustomProductLine(db::DataSet &Lines, std::optional<bool> &Accepted, TScreenGuards &Guards,
+                             const QString &Guard);
 
 } // namespace documents

@@ -980,17 +980,8 @@ void TfrmJobOrders::ShowCustomerOrderMessage()
 
 void TfrmJobOrders::ShowValuesBar(bool Actual)
 {
-    const std::pair<const char *, const char *> order[] = {{"edtValuesNett", "ORIGINALORDERAMOUNT"},
-                                                           {"edtValuesCost", "ORIGINALORDERCOST"},
-                                                           {"edtValuesMargin", "JOBMARGINPERCENT"},
-                                                           {"edtValuesMarkup", "JOBMARKUPPERCENT"}};
-    const std::pair<const char *, const char *> actual[] = {{"edtValuesNett", "ACTUALORDERAMOUNT"},
-                                                            {"edtValuesCost", "JOBACTUALCOSTS"},
-                                                            {"edtValuesMargin", "JOBACTMARGINPERCENT"},
-                                                            {"edtValuesMarkup", "JOBACTMARKUPPERCENT"}};
-    for (const auto &[name, field] : Actual ? actual : order)
-        if (auto *e = component<ui::TDBEdit>(QLatin1String(name)))
-            e->setDataBinding(qryMasterEntry_, QLatin1String(field));
+    if (Lines)
+        Lines->MirrorValuesBar(Actual);
 }
 
 bool TfrmJobOrders::IsCurrentOrderQuote() const
@@ -1013,6 +1004,9 @@ void TfrmJobOrders::recordShown()
     UpdateCustomerLock();
     SetPlannedDatesEnabled();
     applyStyleRules();
+    // A shown order's issue places are open exactly while it overrides.
+    if (Lines)
+        Lines->chbxOverridelocationsPropertiesChange();
     const QString type = common::EntryText(qryMasterEntry_, QStringLiteral("JOBTYPE"));
     const documents::FirstRow t = documents::ReadFirstRow(
         QStringLiteral("select first 1 DISPLAYCOSTINGLINE, DISPLAYVALUESBAR from JOBTYPES where ORDERTYPE=:T"),
@@ -1525,9 +1519,8 @@ void TfrmJobOrders::fieldChanged(db::Field &field)
     } else if (name == QLatin1String("OUTPUTITEMCODE")) {
         SetCreateItemTrackingColumns();
     } else if (name == QLatin1String("OVERRIDELOCATIONS")) {
-        for (const char *n : {"edtIssueWarehouse", "edtIssueLocation"})
-            if (auto *w = component<QWidget>(QLatin1String(n)))
-                w->setEnabled(field.asBool());
+        if (Lines)
+            Lines->chbxOverridelocationsPropertiesChange();
     } else if (name == QLatin1String("BOOKINGSTATUS")) {
         SetPlannedDatesEnabled();
     } else if (name == QLatin1String("JOBTYPE")) {

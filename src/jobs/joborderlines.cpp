@@ -168,4 +168,29 @@ std::optional<db::Decimal> JobBatchDiscountForLine(JobBatchDiscountScope Scope, 
     return CurrentDiscount * Ratio;
 }
 
+QList<std::pair<QString, bool>> JobActualIssueColumns(const QString &LineType, bool CostsShown)
+{
+    bool stockPlaces = true, unitCost = false, labour = false;
+    if (LineType == QLatin1String("Descriptor Code")) {
+        stockPlaces = false;
+        unitCost = CostsShown;
+    } else if (LineType == QLatin1String("Labour Code")) {
+        stockPlaces = false;
+        unitCost = CostsShown;
+        labour = true;
+    } else if (LineType == kTaskBillCode) {
+        stockPlaces = false;
+    } else if (LineType == kCatalogueCode) {
+        unitCost = CostsShown;
+    }
+    return {{QStringLiteral("CODETYPE"), false},
+            {QStringLiteral("LINECODE"), false},
+            {QStringLiteral("ACTUALUNIT"), false},
+            {QStringLiteral("EMPLOYEENAME"), labour},
+            {QStringLiteral("EMPLOYEERATESCALE"), labour},
+            {QStringLiteral("ACTUALUNITCOST"), unitCost},
+            {QStringLiteral("ACTUALWAREHOUSE"), stockPlaces},
+            {QStringLiteral("ACTUALLOCATION"), stockPlaces}};
+}
+
 } // namespace jobs

@@ -8,6 +8,7 @@
 #include "documents/lineprices.h"
 #include "platform/db/decimal.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +24,11 @@ namespace jobs {
 const QStringList &JobLineTypes();
 inline const QString kTaskBillCode = QStringLiteral("Task Bill Code");
 inline const QString kCatalogueCode = QStringLiteral("Catalogue Code");
+// The captions of the catalogue lines' pick list, one per column.
+inline const QString kJobCatalogueLineCaptions =
+    QStringLiteral("ID,Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,Linked Item Code,"
+                   "Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,Category,Catalogue No,"
+                   "Currency Code,");
 
 // What the code edit offers for a line type.
 struct JobCodeEditButtons {
@@ -82,6 +88,14 @@ bool JobStockWarningApplies(const JobStockWarningFacts &Facts);
 int RunJobLinesLoop(const QString &OrderNumber, db::SqlDataSet &Lines, const documents::LinesLoop &Loop);
 // Runs Work inside the same bracket.
 void WithJobRecalculationHeld(const QString &OrderNumber, const std::function<void()> &Work);
+
+// --- the actual issues of a line
+
+// The actual-issue grid's own columns (tracking columns aside) that a line
+// of this type shows, each with whether it is shown: warehouse and
+// location for stock, unit cost where costs are shown and the line is not
+// an item, employee and rate scale for labour.
+QList<std::pair<QString, bool>> JobActualIssueColumns(const QString &LineType, bool CostsShown);
 
 // --- the batch discount
 

@@ -1,6 +1,8 @@
 #include "jobs/joborderlinespage.h"
 
+#include "common/datasetops.h"
 #include "common/draglist.h"
+#include "common/itemhost.h"
 #include "common/existencetests.h"
 #include "common/frmqrylookup.h"
 #include "common/frmsimpleinquiry.h"
@@ -37,6 +39,7 @@
 #include "platform/ui/grideditors.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -112,6 +115,7 @@ TJobOrderLines::TJobOrderLines(TfrmJobOrders *Screen) : QObject(Screen), m_scree
 {
     setObjectName(QStringLiteral("JobOrderLines"));
     buildPage();
+    buildValuesMirrors();
     db::SqlDataSet &l = lines();
     documents::FollowLineEvents(l, {.newRecord = [this](db::DataSet &ds) { qryDetailLines_NewRecord(ds); },
                                     .beforePost = [this](db::DataSet &ds) { qryDetailLines_BeforePost(ds); },
@@ -167,6 +171,11 @@ QString TJobOrderLines::orderNumber() const
 qint64 TJobOrderLines::lineKey() const
 {
     return lines().fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64();
+}
+
+ui::TGridDBTableView *TJobOrderLines::actualIssuesView() const
+{
+    return m_screen ? m_screen->findChild<ui::TGridDBTableView *>(QStringLiteral("DBViewActualIssues")) : nullptr;
 }
 
 QWidget *TJobOrderLines::control(const char *Name) const
@@ -345,6 +354,85 @@ void TJobOrderLines::buildPage()
         w->setEnabled(false);
 }
 
+// ------------------------------------------------------------ the values bar
+
+namespace {
+
+// The hidden header edits: each with its header column, the bar's figure
+// it fills and whether it is an actual value.
+struct ValuesMirror {
+    const char *Hidden, *Field, *Bar;
+    bool Actual;
+    void (TJobOrderLines::*Handler)();
+};
+const ValuesMirror kValuesMirrors[] = {
+    {"edtOrigOrderAmt", "ORIGINALORDERAMOUNT", "edtValuesNett", false, &TJobOrderLines::edtOrigOrderAmtPropertiesChange},
+    {"edtOrigOrderCost", "ORIGINALORDERCOST", "edtValuesCost", false,
+     &TJobOrderLines::edtOrigOrderCostPropertiesChange},
+    {"edtJOBMargin", "JOBMARGINPERCENT", "edtValuesMargin", false, &TJobOrderLines::edtJOBMarginPropertiesChange},
+    {"edtJOBMarkup", "JOBMARKUPPERCENT", "edtValuesMarkup", false, &TJobOrderLines::edtJOBMarkupPropertiesChange},
+    {"edtACTOrderAmt", "ACTUALORDERAMOUNT", "edtValuesNett", true, &TJobOrderLines::edtACTOrderAmtPropertiesChange},
+    {"edtACTCosts", "JOBACTUALCOSTS", "edtValuesCost", true, &TJobOrderLines::edtACTCostsPropertiesChange},
+    {"edtACTMargin", "JOBACTMARGINPERCENT", "edtValuesMargin", true, &TJobOrderLines::edtACTMarginPropertiesChange},
+    {"edtACTMarkup", "JOBACTMARKUPPERCENT", "edtValuesMarkup", true, &TJobOrderLines::edtACTMarkupPropertiesChange},
+};
+
+} // namespace
+
+void TJobOrderLines::buildValuesMirrors()
+{
+    QWidget *bar = control("pnlValuesBar");
+    if (!bar)
+        return;
+    auto *hidden = new QWidget(bar);
+    hidden->setObjectName(QStringLiteral("pnlValuesMirrors"));
+    hidden->hide();
+    for (const ValuesMirror &m : kValuesMirrors) {
+        auto *edit = new ui::TDBEdit(hidden);
+        edit->setObjectName(QLatin1String(m.Hidden));
+        edit->setDataBinding(&header(), QLatin1String(m.Field));
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, handler = m.Handler] { core::RunHandler([this, handler] { (this->*handler)(); }); });
+    }
+    // The bar's figures are written by the mirrors alone.
+    for (const char *name : {"edtValuesNett", "edtValuesCost", "edtValuesMargin", "edtValuesMarkup"})
+        if (auto *e = qobject_cast<ui::TDBEdit *>(control(name)))
+            e->setDataBinding(nullptr, QString());
+    auto *combo = qobject_cast<QComboBox *>(control("mnuJobValues"));
+    MirrorValuesBar(combo && combo->currentIndex() == 1);
+}
+
+void TJobOrderLines::mirrorValue(const char *Hidden, const char *Bar, bool Actual)
+{
+    auto *combo = qobject_cast<QComboBox *>(control("mnuJobValues"));
+    if (!combo || (combo->currentIndex() == 1) != Actual)
+        return;
+    auto *from = qobject_cast<QLineEdit *>(control(Hidden));
+    auto *to = qobject_cast<QLineEdit *>(control(Bar));
+    if (from && to)
+        to->setText(from->text());
+}
+
+void TJobOrderLines::MirrorValuesBar(bool Actual)
+{
+    for (const ValuesMirror &m : kValuesMirrors)
+        if (m.Actual == Actual) {
+            auto *from = qobject_cast<QLineEdit *>(control(m.Hidden));
+            auto *to = qobject_cast<QLineEdit *>(control(m.Bar));
+            if (from && to)
+                to->setText(from->text());
+        }
+}
+
+void TJobOrderLines::edtOrigOrderAmtPropertiesChange() { mirrorValue("edtOrigOrderAmt", "edtValuesNett", false); }
+void TJobOrderLines::edtOrigOrderCostPropertiesChange() { mirrorValue("edtOrigOrderCost", "edtValuesCost", false); }
+void TJobOrderLines::edtJOBMarginPropertiesChange() { mirrorValue("edtJOBMargin", "edtValuesMargin", false); }
+void TJobOrderLines::edtJOBMarkupPropertiesChange() { mirrorValue("edtJOBMarkup", "edtValuesMarkup", false); }
+void TJobOrderLines::edtACTOrderAmtPropertiesChange() { mirrorValue("edtACTOrderAmt", "edtValuesNett", true); }
+void TJobOrderLines::edtACTCostsPropertiesChange() { mirrorValue("edtACTCosts", "edtValuesCost", true); }
+void TJobOrderLines::edtACTMarginPropertiesChange() { mirrorValue("edtACTMargin", "edtValuesMargin", true); }
+void TJobOrderLines::edtACTMarkupPropertiesChange() { mirrorValue("edtACTMarkup", "edtValuesMarkup", true); }
+
 // ------------------------------------------------------------ new lines
 
 void TJobOrderLines::qryDetailLines_NewRecord(db::DataSet &Lines)
@@ -391,7 +479,7 @@ void TJobOrderLines::cbxLineTypePropertiesChange()
     if (QWidget *w = control("chbxContentPriceRollup"))
         w->hide();
     // A task standing for a single task bill takes task-bill lines only.
-    const bool singleBill = documents::GetTaskJobLineLink(orderNumber(), jobLineText(l, "TASKNAME"));
+    const bool singleBill = documents::TaskHasSingleTaskBill(orderNumber(), jobLineText(l, "TASKNAME"));
     for (const char *name : {"cbxLineType", "edtCode", "edtTaskName"})
         if (QWidget *w = control(name))
             w->setEnabled(!singleBill);
@@ -426,6 +514,7 @@ void TJobOrderLines::cbxLineTypePropertiesChange()
                 w->show();
     }
     SetUnitEditState();
+    SetupActualIssueColumns();
 }
 
 void TJobOrderLines::showSchedulePage(bool Visible)
@@ -485,17 +574,23 @@ void TJobOrderLines::edtCodePropertiesButtonClick(int Button)
             if (catalogue <= 0)
                 return;
             QString chosen;
+            // The pick list's columns as the job lines show them: the
+            // catalogue's number hidden under its own caption, so that each
+            // caption stands over its column; catalogue lines keep no
+            // currency of their own, the column shows empty.
             common::LookupRecord(
                 QStringLiteral("CATALOGUELINES"),
                 QStringLiteral("SYSUNIQUEID,CATALOGUECODE,CODEDESCRIPTION,CODEUNIT,STDSELLPRICE,STDBUYPRICE,"
                                "STANDARDCOST,LINKEDITEMCODE,MANUFACTURER,BRANDNAME,MODELNAME,ALTERNATECODE,TAXGROUP,"
                                "ANALYSISGROUP,CATEGORY,CATALOGUENO,CURRENCYCODE"),
-                QStringLiteral("F,T,T,T,T,T,T,T,T,T,T,T,T,T,T,F,F,"),
-                QStringLiteral("ID,Catalogue Code,Description,Unit,Std Sell Price,Std Buy Price,Standard Cost,"
-                               "Linked Item Code,Manufacturer,Brand,Model,Substitute Code,Tax Group,Analysis Group,"
-                               "Category,Currency Code,"),
+                QStringLiteral("F,T,T,T,T,T,T,T,T,T,T,T,T,T,T,F,F,"), kJobCatalogueLineCaptions,
                 QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Catalogue Item"),
-                QString(), QStringLiteral("CATALOGUENO = :CATALOGUENO"), QStringLiteral("CATALOGUECODE"), QString(),
+                QString(), QString(), QString(),
+                QStringLiteral("select L.SYSUNIQUEID, L.CATALOGUECODE, L.CODEDESCRIPTION, L.CODEUNIT, L.STDSELLPRICE, "
+                               "L.STDBUYPRICE, L.STANDARDCOST, L.LINKEDITEMCODE, L.MANUFACTURER, L.BRANDNAME, "
+                               "L.MODELNAME, L.ALTERNATECODE, L.TAXGROUP, L.ANALYSISGROUP, L.CATEGORY, L.CATALOGUENO, "
+                               "cast(null as varchar(10)) as CURRENCYCODE from CATALOGUELINES L "
+                               "where L.CATALOGUENO = :CATALOGUENO order by L.CATALOGUECODE"),
                 QString(), QString(), -1, chosen, {{QStringLiteral("CATALOGUENO"), catalogue}});
             if (chosen.trimmed().isEmpty())
                 return;
@@ -577,14 +672,15 @@ void TJobOrderLines::edtCodePropertiesButtonClick(int Button)
         } else if (style == QLatin1String("Features")) {
             if (l.isEditing())
                 common::PostDataSetWithRetry(l);
-            core::CallOpenRoutine(QStringLiteral("ShowFeaturesAndOptions"), {true});
+            core::CallOpenRoutine(QStringLiteral("ShowFeaturesAndOptions"),
+                                  {true, QVariant::fromValue<QObject *>(&l)});
         } else {
             const int answer =
                 core::AskButtonQuestion(QStringLiteral("Please select the required Option"), 7, QStringLiteral("Options"));
             if (answer == 1)
                 configure();
             else if (answer == 2)
-                documents::ShowBomQuestionAnswers(true, lineKey());
+                documents::ShowCustomProductAnswers(true, lineKey());
         }
         return;
     }
@@ -619,12 +715,17 @@ void TJobOrderLines::qryDetailLines_LINECODEChange()
     stockWarning();
     if (jobOrderState().CostsShown && jobLineText(l, "CODETYPE") != kCatalogueCode)
         lookUpCost();
+    if (ui::TGridDBTableView *view = actualIssuesView())
+        items::SetupTrackingColumns(jobLineText(l, "LINECODE"), view);
+    documents::SettleCustomProductLine(l, m_customScriptAccepted, m_screen->guards(), kProgramCodeChange);
 }
 
 void TJobOrderLines::applyCodeDefaults()
 {
     db::SqlDataSet &l = lines();
-    const QString type = jobLineText(l, "CODETYPE");
+    QString type = jobLineText(l, "CODETYPE");
+    CustomSourced = CustomStyleManual = CustomStyleFeatures = false;
+    m_customScriptAccepted.reset();
     if (type == kCatalogueCode)
         return;
     for (const char *f : {"LINEUNIT", "LINEDESCRIPTION", "TAXCODE"})
@@ -634,6 +735,9 @@ void TJobOrderLines::applyCodeDefaults()
     QString code = jobLineText(l, "LINECODE");
     QString table = QStringLiteral("DESCRIPTORMASTER"), key = QStringLiteral("DESCRIPTORCODE");
     QString unitColumn = QStringLiteral("DESCRIPTORUNIT"), descriptionColumn = QStringLiteral("DESCRIPTORDESCRIPTION");
+    // What a custom product's rules script handed back.
+    bool customRun = false, scriptMadeDescriptor = false;
+    QString scriptNotes;
     if (type == QLatin1String("Item Code")) {
         QString superseding;
         items::GetSupersedingItem(code, false, superseding, db::Decimal(1));
@@ -644,21 +748,62 @@ void TJobOrderLines::applyCodeDefaults()
         }
         const QString style = core::GetFieldValueByKey(QStringLiteral("ITEMMASTER"), QStringLiteral("CUSTOMSTYLE"), code,
                                                        QStringLiteral("ITEMCODE"), true);
-        if (style == QLatin1String("Manual") || style == QLatin1String("Features"))
+        CustomStyleManual = style == QLatin1String("Manual");
+        CustomStyleFeatures = style == QLatin1String("Features");
+        if (CustomStyleManual || CustomStyleFeatures)
             setJobLine(l, "STANDARDUNITPRICE", QVariant::fromValue(db::Decimal(0)));
-        table = QStringLiteral("ITEMMASTER");
-        key = QStringLiteral("ITEMCODE");
-        unitColumn = QStringLiteral("ITEMUNIT");
-        descriptionColumn = QStringLiteral("ITEMDESCRIPTION");
+        else
+            CustomSourced = items::IsCustomSourcedItem(code, false);
+        if (CustomSourced) {
+            const documents::CustomProductLineRun run = documents::RunCustomProductLineScript(
+                true, orderNumber(), jobLineText(h, "CUSTOMER"), lineKey(), code, jobLineText(l, "LINEDESCRIPTION"),
+                jobLineNumber(l, "ORDERQTY"));
+            if (run.Ran) {
+                customRun = true;
+                m_customScriptAccepted = run.Accepted;
+                scriptNotes = run.Notes;
+                switch (documents::CustomProductCodeChangeOf(run, code, type)) {
+                case documents::CustomProductCodeChange::CodeAndType: {
+                    documents::GuardScope quiet(m_screen->guards(), {kProgramCodeChange});
+                    setJobLine(l, "CODETYPE", run.CodeType);
+                    setJobLine(l, "LINECODE", run.Code);
+                    type = run.CodeType;
+                    code = run.Code;
+                    scriptMadeDescriptor =
+                        type == QLatin1String("Descriptor Code") || type == QLatin1String("Kitset Code");
+                    break;
+                }
+                case documents::CustomProductCodeChange::CodeOnly: {
+                    documents::GuardScope quiet(m_screen->guards(), {kProgramCodeChange});
+                    setJobLine(l, "LINECODE", run.Code);
+                    code = run.Code;
+                    break;
+                }
+                case documents::CustomProductCodeChange::None:
+                    break;
+                }
+                if (edtCode)
+                    edtCode->setText(code);
+                setJobLine(l, "STANDARDUNITPRICE", QVariant::fromValue(run.UnitPrice));
+                setJobLine(l, "ORDERQTY", QVariant::fromValue(run.Quantity));
+                setJobLine(l, "LINEDESCRIPTION", textOrNull(run.Description));
+            }
+        }
+        if (!scriptMadeDescriptor) {
+            table = QStringLiteral("ITEMMASTER");
+            key = QStringLiteral("ITEMCODE");
+            unitColumn = QStringLiteral("ITEMUNIT");
+            descriptionColumn = QStringLiteral("ITEMDESCRIPTION");
+        }
     } else if (type == QLatin1String("Labour Code")) {
         table = QStringLiteral("LABOURMASTER");
         key = QStringLiteral("LABOURCODE");
         unitColumn = QStringLiteral("LABOURUNIT");
         descriptionColumn = QStringLiteral("LABOURDESCRIPTION");
     } else if (type == QLatin1String("Kitset Code") || type == kTaskBillCode) {
-        const QString method = db::variantText(jobRuleValue(type == kTaskBillCode ? "PLANNEDTASKBILLCOSTMETHOD"
-                                                                                   : "PLANNEDKITSETCOSTMETHOD"));
-        setJobLine(l, "COSTCALCULATEDBYCONTENTS", method.toUpper() == QLatin1String("CALCULATED") ? 1 : 0);
+        const bool calculated = type == kTaskBillCode ? documents::IsPlannedTaskBillCostCalculated()
+                                                      : documents::IsPlannedKitsetCostCalculated();
+        setJobLine(l, "COSTCALCULATEDBYCONTENTS", calculated ? 1 : 0);
     }
     const documents::FirstRow m = documents::ReadFirstRow(
         QStringLiteral("select first 1 %1 as U, %2 as D, ANALYSISGROUP, JOBNOTES from %3 where upper(%4) = upper(:CODE)")
@@ -666,10 +811,14 @@ void TJobOrderLines::applyCodeDefaults()
         {{QStringLiteral("CODE"), code}});
     if (m.Found) {
         setJobLine(l, "LINEUNIT", textOrNull(db::variantText(m.value(QStringLiteral("U")))));
-        setJobLine(l, "LINEDESCRIPTION", textOrNull(db::variantText(m.value(QStringLiteral("D")))));
+        // A custom product keeps the description its script gave.
+        if (!customRun)
+            setJobLine(l, "LINEDESCRIPTION", textOrNull(db::variantText(m.value(QStringLiteral("D")))));
         setJobLine(l, "ANALYSISCODE", textOrNull(db::variantText(m.value(QStringLiteral("ANALYSISGROUP")))));
         setJobLine(l, "LINENOTES", textOrNull(db::variantText(m.value(QStringLiteral("JOBNOTES")))));
     }
+    if (customRun && scriptNotes != jobLineText(l, "LINENOTES"))
+        setJobLine(l, "LINENOTES", textOrNull(scriptNotes));
     QString taxCode;
     items::GetTaxCodeFromMatrix(jobLineText(h, "CUSTOMER"), code, JobLineTaxKind(type), items::CustomerParty, QString(),
                                 jobLineText(h, "TAXGROUP"), taxCode);
@@ -835,6 +984,36 @@ void TJobOrderLines::qryDetailLines_TAXCODEChange()
 
 // ------------------------------------------------------------ controls
 
+void TJobOrderLines::SetupActualIssueColumns()
+{
+    ui::TGridDBTableView *view = actualIssuesView();
+    if (!view)
+        return;
+    db::SqlDataSet &l = lines();
+    const QString type = jobLineText(l, "CODETYPE");
+    const QString code = jobLineText(l, "LINECODE");
+    const QList<std::pair<QString, bool>> shown = JobActualIssueColumns(type, jobOrderState().CostsShown);
+    for (ui::TGridColumn *c : view->columns()) {
+        const QString field = c->fieldName().toUpper();
+        if (common::IsTrackingFieldName(field)) {
+            c->setVisible(type == QLatin1String("Item Code") && !code.isEmpty()
+                          && items::ItemTrackedForField(field, code));
+            continue;
+        }
+        for (const auto &[name, visible] : shown)
+            if (name == field)
+                c->setVisible(visible);
+    }
+}
+
+void TJobOrderLines::chbxOverridelocationsPropertiesChange()
+{
+    const bool on = header().isActive() && header().fieldByName(QStringLiteral("OVERRIDELOCATIONS")).asBool();
+    for (const char *name : {"edtIssueWarehouse", "edtIssueLocation"})
+        if (QWidget *w = control(name))
+            w->setEnabled(on);
+}
+
 void TJobOrderLines::RefreshLineControls()
 {
     db::SqlDataSet &l = lines();
@@ -858,6 +1037,7 @@ void TJobOrderLines::RefreshLineControls()
     }
     if (auto *box = qobject_cast<QGroupBox *>(control("grpJobLine")))
         box->setTitle(QStringLiteral("Line No: ") + jobLineText(l, "LINENUMBER"));
+    SetupActualIssueColumns();
     // An override can be cleared, never set by hand.
     if (QWidget *box = control("chbxOverride"))
         box->setEnabled(l.recNo() >= 0 && l.fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());

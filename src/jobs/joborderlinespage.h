@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 class QWidget;
@@ -30,6 +31,7 @@ class SqlDataSet;
 
 namespace ui {
 class TButtonEdit;
+class TGridDBTableView;
 struct ButtonEditorItem;
 }
 
@@ -71,6 +73,12 @@ public:
     bool DBViewLinesDragOver(QObject *Source) const;
     void DBViewLinesDragDrop(QObject *Source);
     void RefreshLineControls();
+    // The actual-issue grid's columns for the focused line: its type's
+    // columns and the tracking its item keeps.
+    void SetupActualIssueColumns();
+    // The header's "Override Locations": its issue warehouse and location
+    // are chosen only while it is ticked.
+    void chbxOverridelocationsPropertiesChange();
 
     // --- pricing
     void CalculateJobLinePrice(bool CodeChanged);
@@ -96,11 +104,29 @@ public:
     // by its new markup, the job held meanwhile and recalculated after.
     void acAlterMarkupsExecute();
 
+    // --- the values bar: eight hidden edits over the header's order and
+    // actual values, each mirrored into the bar's figure while the bar's
+    // combo shows its kind.
+    void edtOrigOrderAmtPropertiesChange();
+    void edtOrigOrderCostPropertiesChange();
+    void edtJOBMarkupPropertiesChange();
+    void edtJOBMarginPropertiesChange();
+    void edtACTOrderAmtPropertiesChange();
+    void edtACTCostsPropertiesChange();
+    void edtACTMarkupPropertiesChange();
+    void edtACTMarginPropertiesChange();
+    // The bar's four figures of the order (Actual false) or the actuals.
+    void MirrorValuesBar(bool Actual);
+
     // The pricing mode of each line.
     JobLinePricingModes PricingModes;
     // The on-hand quantity of the focused item line at the header's site.
     double OnHandQty = 0;
     CostEntryKind CostEntry = CostEntryKind::Cost;
+    // The custom-product flags of the current line.
+    bool CustomSourced = false;
+    bool CustomStyleManual = false;
+    bool CustomStyleFeatures = false;
 
     // --- components
     QWidget *tsJobLine = nullptr;
@@ -124,10 +150,15 @@ private:
                  const std::function<void(db::DataSet &)> &Prepare);
     void repriceAll();
     void buildPage();
+    void buildValuesMirrors();
+    void mirrorValue(const char *Hidden, const char *Bar, bool Actual);
     void showSchedulePage(bool Visible);
     QWidget *control(const char *Name) const;
+    ui::TGridDBTableView *actualIssuesView() const;
     QPointer<TfrmJobOrders> m_screen;
     std::unique_ptr<ui::ButtonEditorItem> m_codeItem, m_unitItem, m_taskItem;
+    // Whether the rules script run by the code change accepted the line.
+    std::optional<bool> m_customScriptAccepted;
     bool m_newLine = false;
     bool m_relocate = false;
     QVariant m_relocateKey;

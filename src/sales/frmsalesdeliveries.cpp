@@ -1,4 +1,5 @@
 #include "sales/frmsalesdeliveries.h"
+#include "sales/frmfeaturesandoptions.h"
 
 #include "common/currencydisplay.h"
 #include "common/datasetops.h"
@@ -891,6 +892,7 @@ void RegisterSalesScreens()
         return QVariant();
     });
     RegisterContainerScreens();
+    RegisterFeaturesAndOptions();
 }
 
 } // namespace sales

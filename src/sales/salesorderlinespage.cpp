@@ -1,6 +1,7 @@
 #include "sales/salesorderlinespage.h"
 #include "documents/ordersettings.h"
 
+#include "common/datasetops.h"
 #include "common/frmsimpleinquiry.h"
 #include "common/linedrecord.h"
 #include "common/lookupvalues.h"
@@ -432,7 +433,8 @@ void TSalesOrderLines::edtCodePropertiesButtonClick(int Button)
         } else if (style == QLatin1String("Features")) {
             if (l.isEditing())
                 l.post();
-            core::CallOpenRoutine(QStringLiteral("ShowFeaturesAndOptions"), {false});
+            core::CallOpenRoutine(QStringLiteral("ShowFeaturesAndOptions"),
+                                  {false, QVariant::fromValue<QObject *>(&l)});
         } else {
             const int answer =
                 core::AskButtonQuestion(QStringLiteral("Please select the required Option"), 7, QStringLiteral("Options"));
@@ -514,13 +516,7 @@ void TSalesOrderLines::qryDetailLines_LINECODEChange()
     CalculateLinePrice(true);
     if (lineText(l, "CODETYPE") == QLatin1String("Item Code"))
         stockWarning(true);
-    if (CustomProductLine) {
-        // The rules script runs through the script host, which says it is
-        // not available yet: the line is cancelled as for a failed script.
-        core::ShowMessageDialog(QStringLiteral("Custom product scripts are not available yet"), ui::MsgKind::Error,
-                                ui::BtnOK);
-        l.cancel();
-    }
+    documents::SettleCustomProductLine(l, m_customScriptAccepted, m_screen->guards(), kCodeChangeGuard);
 }
 
 void TSalesOrderLines::applyCodeDefaults()
@@ -530,16 +526,18 @@ void TSalesOrderLines::applyCodeDefaults()
         setLine(l, f, QVariant());
     applyUnitEditRule();
     CustomProductLine = false;
-    const QString type = lineText(l, "CODETYPE");
+    m_customScriptAccepted.reset();
+    QString type = lineText(l, "CODETYPE");
     db::DataSet &h = header();
-    const documents::SalesLineCodeDefaults d = documents::ReadSalesLineCodeDefaults(
+    documents::SalesLineCodeDefaults d = documents::ReadSalesLineCodeDefaults(
         type, lineText(l, "LINECODE"), lineText(h, "CUSTOMER"), lineText(h, "TAXGROUP"));
-    const QString code = d.Code;
+    QString code = d.Code;
     if (code != lineText(l, "LINECODE"))
         setLine(l, "LINECODE", code);
-    const bool item = type == QLatin1String("Item Code");
+    bool item = type == QLatin1String("Item Code");
     if (!item && type != QLatin1String("Descriptor Code") && type != QLatin1String("Kitset Code"))
         return;
+    std::optional<documents::CustomProductLineRun> run;
     if (item) {
         CustomProductLine = items::IsCustomSourcedItem(code, false);
         const QString style =
@@ -549,11 +547,40 @@ void TSalesOrderLines::applyCodeDefaults()
             setLine(l, "STANDARDUNITPRICE", QVariant::fromValue(db::Decimal(0)));
             CustomProductLine = false;
         }
+        if (CustomProductLine)
+            run = documents::RunCustomProductLineScript(false, lineText(h, "ORDERNUMBER"), lineText(h, "CUSTOMER"),
+                                                        l.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64(), code,
+                                                        lineText(l, "LINEDESCRIPTION"), lineNumber(l, "ORDERQTY"));
     }
-    setLine(l, "LINEDESCRIPTION", lineTextOrNull(d.Description));
+    if (run && run->Ran) {
+        m_customScriptAccepted = run->Accepted;
+        const documents::CustomProductCodeChange change = documents::CustomProductCodeChangeOf(*run, code, type);
+        if (change != documents::CustomProductCodeChange::None) {
+            documents::GuardScope quiet(m_screen->guards(), {kCodeChangeGuard});
+            if (change == documents::CustomProductCodeChange::CodeAndType) {
+                type = run->CodeType;
+                setLine(l, "CODETYPE", type);
+            }
+            code = run->Code;
+            setLine(l, "LINECODE", code);
+            // The defaults are the new code's (a descriptor's when the
+            // script made the line one).
+            d = documents::ReadSalesLineCodeDefaults(type, code, lineText(h, "CUSTOMER"), lineText(h, "TAXGROUP"));
+            item = type == QLatin1String("Item Code");
+        }
+        if (edtCode)
+            edtCode->setText(code);
+        setLine(l, "STANDARDUNITPRICE", QVariant::fromValue(run->UnitPrice));
+        setLine(l, "ORDERQTY", QVariant::fromValue(run->Quantity));
+        setLine(l, "LINEDESCRIPTION", lineTextOrNull(run->Description));
+    } else {
+        setLine(l, "LINEDESCRIPTION", lineTextOrNull(d.Description));
+    }
     setLine(l, "LINEUNIT", lineTextOrNull(d.Unit));
     setLine(l, "ANALYSISCODE", lineTextOrNull(d.AnalysisGroup));
     setLine(l, "LINENOTES", lineTextOrNull(d.Notes));
+    if (run && run->Ran && run->Notes != lineText(l, "LINENOTES"))
+        setLine(l, "LINENOTES", lineTextOrNull(run->Notes));
     if (!item)
         setLine(l, "RENTALITEMCODE",
                 lineTextOrNull(core::GetFieldValueByKey(QStringLiteral("DESCRIPTORMASTER"),

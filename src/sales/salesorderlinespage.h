@@ -18,6 +18,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -95,6 +96,8 @@ public:
     // The on-hand quantity of the focused item line (the stock warning).
     double OnHandQty = 0;
     bool CustomProductLine = false;
+    // Whether the rules script run by the code change accepted the line.
+    std::optional<bool> m_customScriptAccepted;
 
     // --- components
     QWidget *tsSalesLine = nullptr;

@@ -3,6 +3,8 @@
 // (core::ScriptHost). The program installs the one of scripting::scriptHost();
 // a test may derive from it to stand in for a host that is not built.
 
+#include "customproductrun.h"
+#include "host/dmscripter.h"
 #include "scriptingservices.h"
 #include "tscript.h"
 
@@ -27,6 +29,15 @@ public:
         return scripting::RunNamedScript(ScriptName, ScriptText);
     }
     bool RunScriptText(const QString &ScriptText) override { return scripting::RunScriptText(ScriptText); }
+    bool RunSalesCustomProductScript(core::CustomProductRun &Run) override
+    {
+        if (scripter().Host.load())
+            return false; // another script is running: the line stays as it is
+        Run.UnitPrice = scripting::RunSalesCustomProductScript(
+            Run.Succeeded, Run.OrderNumber, Run.Customer, Run.CodeType, Run.Code, Run.Description, Run.Quantity,
+            double(Run.LineKey), Run.ScriptText, Run.Notes, nullptr, Run.JobOrder, false);
+        return true;
+    }
     bool ScriptsCanRun() override { return true; }
     bool AutomationReturnString(const QString &ScriptName, const QString &Parameters, QString &Status,
                                 const QString &CompanyID, QString &Result) override

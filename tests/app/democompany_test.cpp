@@ -208,8 +208,16 @@ TEST_F(DemoCompanyTest, TheCompanyIsSetUpForTheSalesRoad)
     // The bolt kit is made on assembly orders and has none in stock yet;
     // the 2 received boxes of 100 bolts count 200 more on hand.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(ONHANDQTY as integer) from ITEMMASTER order by ITEMCODE")),
-              (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLTKIT-M8|0"), QStringLiteral("CABLE-2.5|600"),
+              (QStringList{QStringLiteral("BOLT-M8|1400"), QStringLiteral("BOLTKIT-M8|0"), QStringLiteral("CABINET|0"),
+                           QStringLiteral("CABLE-2.5|600"), QStringLiteral("GATE-CUSTOM|0"),
                            QStringLiteral("NUT-M8|2500")}));
+    // The custom products: the gate's rules script, the cabinet's options.
+    EXPECT_EQ(rows(QStringLiteral("select M.ITEMCODE, M.CUSTOMSTYLE from CUSTOMPRODUCTS P join ITEMMASTER M "
+                                  "on M.ITEMCODE = P.ITEMCODE")),
+              QStringList{QStringLiteral("GATE-CUSTOM|Rules")});
+    EXPECT_EQ(rows(QStringLiteral("select FEATURENAME, count(*) from BOMOPTIONS where ITEMCODE = 'CABINET' "
+                                  "group by FEATURENAME order by FEATURENAME")),
+              (QStringList{QStringLiteral("Finish|2"), QStringLiteral("Lock|1")}));
     // The posted stock take at A2 moved it through the path.
     EXPECT_EQ(rows(QStringLiteral("select ITEMCODE, cast(INVENTORYQTY as integer), LASTADJUSTREFERENCE from INVENTORY "
                                   "where LOCATIONCODE = 'A2' order by ITEMCODE")),

@@ -6,10 +6,14 @@
 // the repricing loops that write all lines or none.
 #include "../documents/documentstest.h"
 
+#include "common/frmqrylookup.h"
 #include "core/screenregistry.h"
+#include "core/scripthost.h"
+#include "scripting/scriptingservices.h"
 #include "platform/db/database.h"
 #include "documents/ordersettings.h"
 #include "jobs/frmaltermarkups.h"
+#include "sales/frmfeaturesandoptions.h"
 #include "jobs/frmjoborders.h"
 #include "jobs/joblinepricing.h"
 #include "jobs/joborderlines.h"
@@ -19,6 +23,7 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/messagebox.h"
 #include "support/testdb.h"
@@ -26,6 +31,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -707,6 +713,322 @@ TEST_F(JobLinesTest, AlterMarkupsPreviewsPerGroupAndTheJobIsRepricedByIt)
               QStringLiteral("140.00|0"));
     f->close();
     settle();
+}
+
+// ------------------------------------------------------------ the line's surroundings
+
+// The actual-issue grid shows what a line of each type is issued by.
+TEST(JobLineRules, TheActualIssueColumnsFollowTheLineType)
+{
+    const auto shownOf = [](const QString &type, bool costs) {
+        QStringList shown;
+        for (const auto &[field, visible] : jobs::JobActualIssueColumns(type, costs))
+            if (visible)
+                shown << field;
+        return shown.join(QLatin1Char(','));
+    };
+    const struct {
+        const char *type;
+        bool costs;
+        const char *shown;
+    } cases[] = {
+        {"Item Code", true, "ACTUALWAREHOUSE,ACTUALLOCATION"},
+        {"Descriptor Code", true, "ACTUALUNITCOST"},
+        {"Descriptor Code", false, ""},
+        {"Labour Code", true, "EMPLOYEENAME,EMPLOYEERATESCALE,ACTUALUNITCOST"},
+        {"Labour Code", false, "EMPLOYEENAME,EMPLOYEERATESCALE"},
+        {"Kitset Code", true, "ACTUALWAREHOUSE,ACTUALLOCATION"},
+        {"Task Bill Code", true, ""},
+        {"Catalogue Code", true, "ACTUALUNITCOST,ACTUALWAREHOUSE,ACTUALLOCATION"},
+        {"Catalogue Code", false, "ACTUALWAREHOUSE,ACTUALLOCATION"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shownOf(QLatin1String(c.type), c.costs), QLatin1String(c.shown)) << c.type << " " << c.costs;
+}
+
+// The values bar shows the order's figures or the actuals', as its combo
+// chooses, and follows the header when its values change; the header's
+// issue places are open only while it overrides the items' own.
+TEST_F(JobLinesTest, TheValuesBarMirrorsTheHeaderAndTheIssuePlacesFollowTheOverride)
+{
+    exec(QStringLiteral("update JOBHEADER set ORIGINALORDERAMOUNT = 150, ACTUALORDERAMOUNT = 40, "
+                        "OVERRIDELOCATIONS = 0 where ORDERNUMBER = 'J1'"));
+    refreshReads();
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    auto *nett = qobject_cast<QLineEdit *>(editor(f, "edtValuesNett"));
+    auto *combo = qobject_cast<QComboBox *>(editor(f, "mnuJobValues"));
+    ASSERT_TRUE(nett && combo);
+    const auto shown = [nett] { return db::Decimal::parse(nett->text().remove(QLatin1Char(','))).normalized().toString(); };
+    EXPECT_EQ(shown(), QStringLiteral("150"));
+    combo->setCurrentIndex(1);
+    settle(3);
+    EXPECT_EQ(shown(), QStringLiteral("40"));
+    // A change of the order's figure leaves the actuals shown alone, and
+    // shows once the order's values are chosen again.
+    db::DataSet &h = *f->qryMasterEntry_;
+    h.edit();
+    h.fieldByName(QStringLiteral("ORIGINALORDERAMOUNT")).setValue(QVariant::fromValue(db::Decimal(175)));
+    settle(3);
+    EXPECT_EQ(shown(), QStringLiteral("40"));
+    combo->setCurrentIndex(0);
+    settle(3);
+    EXPECT_EQ(shown(), QStringLiteral("175"));
+
+    QWidget *warehouse = editor(f, "edtIssueWarehouse");
+    ASSERT_TRUE(warehouse);
+    EXPECT_FALSE(warehouse->isEnabled());
+    h.fieldByName(QStringLiteral("OVERRIDELOCATIONS")).setValue(1);
+    settle(3);
+    EXPECT_TRUE(warehouse->isEnabled());
+    h.fieldByName(QStringLiteral("OVERRIDELOCATIONS")).setValue(0);
+    settle(3);
+    EXPECT_FALSE(warehouse->isEnabled());
+    h.cancel();
+    f->close();
+    settle();
+}
+
+// ------------------------------------------------------------ catalogue lines
+
+// A catalogue line is picked from the catalogue's lines, each caption over
+// its own column, and filled from the row picked.
+TEST_F(JobLinesTest, ACatalogueLineIsPickedFromTheCataloguesLinesAndFilledFromIt)
+{
+    rows({QStringLiteral("insert into CATALOGUEMASTER (CATALOGUENAME, CATALOGUENO, CATALOGUESTATUS) values "
+                         "('Marine', 7, 'Active')"),
+          QStringLiteral("insert into CATALOGUELINES (CATALOGUENO, CATALOGUECODE, CODEDESCRIPTION, CODEUNIT, "
+                         "STDSELLPRICE, STDBUYPRICE, ANALYSISGROUP, JOBNOTES) values (7, 'CAT-ROPE', 'Rope 10mm', "
+                         "'M', 4, 2.5, 'RIGGING', 'Cut to length')")});
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    f->acAdd->trigger();
+    settle();
+    l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Catalogue Code"));
+    settle(3);
+    QStringList captions;
+    whenModal([&captions](QWidget *modal) {
+        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+        ASSERT_NE(lookup, nullptr) << "no pick list";
+        ui::TGridDBTableView *view = lookup->DBView;
+        for (ui::TGridColumn *c : view->columns())
+            captions << c->fieldName() + QLatin1Char('=') + c->caption();
+        for (int r = 0; r < view->dataModel()->rowCount(); ++r)
+            for (int c = 0; c < int(view->columns().size()); ++c)
+                if (view->dataModel()->text(r, c) == QLatin1String("CAT-ROPE")) {
+                    view->setFocusedRow(r);
+                    lookup->btnClose->click();
+                    return;
+                }
+        ADD_FAILURE() << "no row holds CAT-ROPE";
+    });
+    f->Lines->edtCodePropertiesButtonClick(0);
+    settle();
+    for (const char *pair : {"CATALOGUECODE=Catalogue Code", "ALTERNATECODE=Substitute Code", "CATEGORY=Category",
+                             "CATALOGUENO=Catalogue No", "CURRENCYCODE=Currency Code"})
+        EXPECT_TRUE(captions.contains(QLatin1String(pair))) << pair << " in " << captions.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QStringList({l.fieldByName(QStringLiteral("LINECODE")).asString(),
+                           l.fieldByName(QStringLiteral("LINEDESCRIPTION")).asString(),
+                           l.fieldByName(QStringLiteral("LINEUNIT")).asString(),
+                           l.fieldByName(QStringLiteral("LINKEDCATALOGUENAME")).asString(),
+                           l.fieldByName(QStringLiteral("ANALYSISCODE")).asString(),
+                           l.fieldByName(QStringLiteral("LINENOTES")).asString(),
+                           QString::number(l.fieldByName(QStringLiteral("ORDERUNITCOST")).value().toDouble())}),
+              QStringList({"CAT-ROPE", "Rope 10mm", "M", "Marine", "RIGGING", "Cut to length", "2.5"}));
+    l.cancel();
+    f->close();
+    settle();
+}
+
+// ------------------------------------------------------------ features and options
+
+// The configured unit price of a line: its customer price as the base
+// (less the options it carries once saved), the options, and the line's
+// discount on both.
+TEST(FeaturesRules, TheConfiguredUnitPriceTakesTheDiscountOnBaseAndOptions)
+{
+    EXPECT_EQ(plain(sales::FeaturesTotals(dec("100"), dec("20"), dec("10")).TotalUnitPrice), QStringLiteral("108"));
+    EXPECT_EQ(plain(sales::FeaturesTotals(dec("100"), dec("0"), dec("0")).TotalUnitPrice), QStringLiteral("100"));
+    EXPECT_EQ(plain(sales::FeaturesBaseUnitPrice(dec("125"), dec("25"), true)), QStringLiteral("125"));
+    EXPECT_EQ(plain(sales::FeaturesBaseUnitPrice(dec("125"), dec("25"), false)), QStringLiteral("100"));
+}
+
+// A line of an item sold by its features gets its feature rows; the
+// dialog opens on them with the default options chosen, a typed option is
+// checked and stored as spelt, and accepting prices the line and builds
+// its configured bill; opened again it shows what was stored.
+TEST_F(JobLinesTest, FeaturesAndOptionsConfigureAJobLine)
+{
+    rows({QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, TAXGROUP, SOURCEDBY, CUSTOMSTYLE) "
+                         "values ('CHAIR', 'Chair', 'EA', 'GOODS', 'Custom', 'Features')"),
+          QStringLiteral("insert into BOMFEATURES (ITEMCODE, SEQUENCENUMBER, FEATURENAME) values ('CHAIR', 10, 'Colour')"),
+          QStringLiteral("insert into BOMFEATURES (ITEMCODE, SEQUENCENUMBER, FEATURENAME) values ('CHAIR', 20, 'Arms')"),
+          QStringLiteral("insert into BOMOPTIONS (ITEMCODE, FEATURENAME, OPTIONNAME, PRICEPER, DEFAULTOPTION) "
+                         "values ('CHAIR', 'Colour', 'Red', 5, 1)"),
+          QStringLiteral("insert into BOMOPTIONS (ITEMCODE, FEATURENAME, OPTIONNAME, PRICEPER, DEFAULTOPTION) "
+                         "values ('CHAIR', 'Colour', 'Blue', 8, 0)"),
+          QStringLiteral("insert into BOMOPTIONS (ITEMCODE, FEATURENAME, OPTIONNAME, PRICEPER, DEFAULTOPTION, "
+                         "OPTIONITEMCODE) values ('CHAIR', 'Arms', 'Padded', 20, 0, 'BOLT')"),
+          QStringLiteral("insert into JOBLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, TASKNAME, TASKSEQUENCE, CODETYPE, "
+                         "LINECODE, LINEUNIT, TAXCODE, ORDERQTY, CUSTOMERUNITPRICE, CALCULATEDUNITPRICE, "
+                         "ORDERUNITPRICE, DISCOUNTPERCENT) values (601, 'J1', 10, 'MAIN', 10, 'Item Code', 'CHAIR', "
+                         "'EA', 'GST', 2, 100, 100, 90, 10)")});
+    refreshReads();
+    EXPECT_EQ(stored(QStringLiteral("select FEATURENAME from JOBBOMFEATURES where JOBLINESYSUNIQUEID = 601 "
+                                    "order by SEQUENCENUMBER")),
+              QStringLiteral("Colour Arms"));
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    const auto dialog = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<sales::TfrmFeaturesAndOptions *>(w); d && d->isVisible())
+                return d;
+        return static_cast<sales::TfrmFeaturesAndOptions *>(nullptr);
+    };
+    f->Lines->edtCodePropertiesButtonClick(2);
+    settle();
+    sales::TfrmFeaturesAndOptions *d = dialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Features and Options"));
+    db::MemTable &t = *d->tblFeatures_;
+    ASSERT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(t.valueAt(0, QStringLiteral("SELECTEDOPTION")).toString(), QStringLiteral("Red"));
+    EXPECT_EQ(QStringList({d->edtBaseUnitPrice->text(), d->edtOptionsPrice->text(), d->edtTotalUnitPrice->text()}),
+              QStringList({"100.00", "5.00", "94.50"}));
+    EXPECT_FALSE(d->DBViewFeatures->columnByFieldName(QStringLiteral("FEATUREGROUP"))->isVisible());
+
+    ui::TGridDBTableView *view = d->DBViewFeatures;
+    const auto typeIntoCell = [view](int row, const char *field, const QString &text) {
+        const int column = int(view->columns().indexOf(view->columnByFieldName(QLatin1String(field))));
+        const QModelIndex at = view->model()->index(row, column);
+        view->setFocus();
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
+        ASSERT_NE(editor, nullptr) << field;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    ui::clearShownMessages();
+    typeIntoCell(1, "SELECTEDOPTION", QStringLiteral("Gold"));
+    settle(3);
+    EXPECT_EQ(lastMessageText(), QLatin1String(sales::kOptionUnknown));
+    if (t.isEditing())
+        t.cancel();
+    typeIntoCell(1, "SELECTEDOPTION", QStringLiteral("padded"));
+    settle(3);
+    typeIntoCell(1, "FEATUREQTY", QStringLiteral("2"));
+    settle(3);
+    EXPECT_EQ(t.valueAt(1, QStringLiteral("SELECTEDOPTION")).toString(), QStringLiteral("Padded"));
+    // Options 5 + 2 x 20 = 45; (100 + 45) less 10 % = 130.50.
+    EXPECT_EQ(QStringList({d->edtOptionsPrice->text(), d->edtTotalUnitPrice->text()}),
+              QStringList({"45.00", "130.50"}));
+
+    d->btnAccept->click();
+    settle();
+    EXPECT_FALSE(dialog());
+    EXPECT_EQ(stored(QStringLiteral("select SELECTEDOPTION, FEATUREQTY, FEATUREEXTENDEDPRICE from JOBBOMFEATURES "
+                                    "where JOBLINESYSUNIQUEID = 601 order by SEQUENCENUMBER")),
+              QStringLiteral("Red|1.0000|5.0000 Padded|2.0000|40.0000"));
+    EXPECT_EQ(stored(QStringLiteral("select CUSTOMERUNITPRICE, ORDERUNITPRICE from JOBLINES where SYSUNIQUEID = 601")),
+              QStringLiteral("145.0000|130.5000"));
+    EXPECT_EQ(stored(QStringLiteral("select LINECODE, PERQTY from JOBBOMLINES where JOBLINESYSUNIQUEID = 601")),
+              QStringLiteral("BOLT|2.0000"));
+
+    // Opened again: the stored options, the base without them.
+    f->Lines->edtCodePropertiesButtonClick(2);
+    settle();
+    d = dialog();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(QStringList({d->edtBaseUnitPrice->text(), d->edtOptionsPrice->text(), d->edtTotalUnitPrice->text()}),
+              QStringList({"100.00", "45.00", "130.50"}));
+    d->btnCancel->click();
+    settle();
+    f->close();
+    settle();
+}
+
+// ------------------------------------------------------------ custom products
+
+// A custom product typed on a job line runs its rules script through the
+// program's script host: the script's price, quantity and description are
+// the line's and the line is kept; a script that fails drops the line; a
+// script that makes the line a descriptor line gives it the descriptor.
+TEST_F(JobLinesTest, ACustomProductsRulesScriptPricesAndKeepsOrDropsItsLine)
+{
+    core::installScriptHost(&scripting::scriptHost());
+    rows({QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, TAXGROUP, SOURCEDBY, CUSTOMSTYLE) "
+                         "values ('GATE', 'Custom gate', 'EA', 'GOODS', 'Custom', 'Rules')"),
+          QStringLiteral("update DESCRIPTORMASTER set DESCRIPTORUNIT = 'HR', DESCRIPTORDESCRIPTION = 'Plain work' "
+                         "where DESCRIPTORCODE = 'PLAIN'")});
+    const auto rulesScript = [this](const QString &script) {
+        exec(QStringLiteral("delete from CUSTOMPRODUCTS"));
+        exec(QStringLiteral("insert into CUSTOMPRODUCTS (ITEMCODE, RULESSCRIPT, CUSTOMNOTES) values ('GATE', :S, "
+                            "'Rev A')"),
+             {{QStringLiteral("S"), script}});
+        refreshReads();
+    };
+    TfrmJobOrders *f = openLines(QStringLiteral("J1"));
+    ASSERT_TRUE(f);
+    db::SqlDataSet &l = *f->qryDetailLines_;
+
+    // The script sees the line's order, quantity and notes and hands back
+    // its price, quantity and description: the line is posted with them.
+    rulesScript(QStringLiteral("begin\n"
+                               "  if (CUSTOMSALESORDERNUMBER = 'J1') and (LINEQTY = 1) and (CUSTOMLINENOTES = 'Rev A') "
+                               "then LINEUNITPRICE := 125.5;\n"
+                               "  LINEQTY := 3;\n"
+                               "  CUSTOMPRODUCTDESCRIPTION := 'Gate 3m';\n"
+                               "  CUSTOMLINENOTES := 'Rev B';\n"
+                               "end."));
+    ui::clearShownMessages();
+    newLine(f, "gate");
+    settle();
+    EXPECT_FALSE(l.isEditing());
+    EXPECT_EQ(stored(QStringLiteral("select LINECODE, CODETYPE, LINEDESCRIPTION, STANDARDUNITPRICE, ORDERQTY, "
+                                    "LINENOTES, ORDERUNITPRICE from JOBLINES")),
+              QStringLiteral("GATE|Item Code|Gate 3m|125.5000|3.0000|Rev B|125.5000"));
+
+    // A script that fails says so and the line it was run for is dropped.
+    rulesScript(QStringLiteral("begin\n  LINEUNITPRICE := 1 div 0;\nend."));
+    ui::clearShownMessages();
+    newLine(f, "GATE");
+    settle();
+    EXPECT_TRUE(lastMessageText().startsWith(QStringLiteral("Script Failed: "))) << lastMessageText().toStdString();
+    EXPECT_FALSE(l.isEditing());
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from JOBLINES")), QStringLiteral("1"));
+
+    // A script may turn the line into a descriptor line: it takes the
+    // descriptor's unit and keeps the script's description (the price is
+    // then the descriptor's own).
+    rulesScript(QStringLiteral("begin\n"
+                               "  CUSTOMPRODUCTCODE := 'PLAIN';\n"
+                               "  CUSTOMPRODUCTCODETYPE := 'Descriptor Code';\n"
+                               "  CUSTOMPRODUCTDESCRIPTION := 'Gate fitting';\n"
+                               "end."));
+    newLine(f, "GATE");
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select CODETYPE, LINECODE, LINEUNIT, LINEDESCRIPTION from JOBLINES "
+                                    "where LINECODE = 'PLAIN'")),
+              QStringLiteral("Descriptor Code|PLAIN|HR|Gate fitting"));
+    f->close();
+    settle();
+    core::installScriptHost(nullptr);
+}
+
+// The answers a configured job line was built from go with the line.
+TEST_F(JobLinesTest, AJobLinesConfigurationAnswersAreDeletedWithIt)
+{
+    line(501, 10, "MAIN", "BOLT", "1", "10", "0");
+    rows({QStringLiteral("insert into JOBBOMQUESTIONS (JOBLINESYSUNIQUEID, ITEMCODE, QUESTIONTEXT, ANSWERVALUE) "
+                         "values (501, 'BOLT', 'Length?', '3m')"),
+          QStringLiteral("insert into JOBBOMQUESTIONS (JOBLINESYSUNIQUEID, ITEMCODE, QUESTIONTEXT, ANSWERVALUE) "
+                         "values (777, 'BOLT', 'Colour?', 'Red')"),
+          QStringLiteral("delete from JOBLINES where SYSUNIQUEID = 501")});
+    EXPECT_EQ(stored(QStringLiteral("select JOBLINESYSUNIQUEID from JOBBOMQUESTIONS")), QStringLiteral("777"));
 }
 
 } // namespace

@@ -5,5 +5,5 @@ tv_test_executable(jobs_tests
   core/standins.cpp
   jobs/levelproviders.cpp
 )
-target_link_libraries(jobs_tests PRIVATE tv_jobs tv_sales tv_setup tv_reporting)
+target_link_libraries(jobs_tests PRIVATE tv_jobs tv_sales tv_setup tv_reporting tv_scripting)
 target_compile_options(jobs_tests PRIVATE -Wno-missing-field-initializers)

@@ -4,6 +4,8 @@
 // the repricing of every line after a currency change.
 #include "../documents/linestest.h"
 #include "documents/ordersettings.h"
+#include "core/scripthost.h"
+#include "scripting/scriptingservices.h"
 
 #include "core/questiondialogs.h"
 #include "core/screenregistry.h"
@@ -296,6 +298,70 @@ TEST_F(SalesOrderLinesScreenTest, TheCustomProductButtonAsksForTheOptionOfAnItem
     core::RegisterOpenRoutine(QStringLiteral("ShowConfiguredBOM"), {});
     f->close();
     settle();
+}
+
+// A custom product's rules script prices a sales line as it does a job
+// line; the answers of the questions it asked are kept with the line.
+TEST_F(SalesOrderLinesScreenTest, ACustomProductsRulesScriptPricesTheLineAndIsKept)
+{
+    core::installScriptHost(&scripting::scriptHost());
+    rows({"insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, TAXGROUP, SOURCEDBY, CUSTOMSTYLE) "
+          "values ('GATE', 'Custom gate', 'EA', 'G125', 'Custom', 'Rules')",
+          "insert into CUSTOMPRODUCTS (ITEMCODE, RULESSCRIPT) values ('GATE', "
+          "'begin LINEUNITPRICE := 125.5; LINEQTY := 3; CUSTOMPRODUCTDESCRIPTION := ''Gate 3m''; end.')"});
+    TfrmSalesOrders *f = openLines(QStringLiteral("SO2"));
+    ASSERT_TRUE(f);
+    QTest::qWait(200);
+    settle();
+    db::SqlDataSet &l = *f->qryDetailLines_;
+    ASSERT_EQ(l.state(), db::DataSetState::Insert);
+    l.fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Item Code"));
+    type(editor<ui::TButtonEdit>(f, "edtCode"), QStringLiteral("gate"));
+    settle();
+    EXPECT_FALSE(l.isEditing()) << "an accepted custom product is posted";
+    EXPECT_EQ(valueFrom(company, QStringLiteral("select LINEDESCRIPTION || '|' || STANDARDUNITPRICE || '|' || ORDERQTY "
+                                                "from SALESLINES where ORDERNUMBER = 'SO2' and LINECODE = 'GATE'"))
+                  .toString(),
+              QStringLiteral("Gate 3m|125.5000|3.0000"));
+    f->close();
+    settle();
+    core::installScriptHost(nullptr);
+}
+
+// A sales line of an item sold by its features gets its feature rows; the
+// saved options are carried into its customer price and the configuration
+// builds its unit price, tax and configured bill.
+TEST_F(SalesOrderLinesScreenTest, ASalesLinesFeaturesPriceItAndBuildItsBill)
+{
+    rows({"insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, TAXGROUP, SOURCEDBY, CUSTOMSTYLE) "
+          "values ('DESK', 'Desk', 'EA', 'G125', 'Custom', 'Features')",
+          "insert into BOMFEATURES (ITEMCODE, SEQUENCENUMBER, FEATURENAME) values ('DESK', 10, 'Top')",
+          "insert into BOMOPTIONS (ITEMCODE, FEATURENAME, OPTIONNAME, PRICEPER, OPTIONITEMCODE) "
+          "values ('DESK', 'Top', 'Oak', 30, 'WDG')",
+          "insert into SALESLINES (SYSUNIQUEID, ORDERNUMBER, LINENUMBER, CODETYPE, LINECODE, ORDERQTY, TAXCODE, "
+          "CUSTOMERUNITPRICE, DISCOUNTPERCENT) values (7001, 'SO2', 10, 'Item Code', 'DESK', 1, 'T125', 200, 10)"});
+    const auto text = [this](const char *sql) { return valueFrom(company, QLatin1String(sql)).toString(); };
+    EXPECT_EQ(text("select count(*) from SALESBOMFEATURES where SALESLINESYSUNIQUEID = 7001"), QStringLiteral("1"));
+    // Saved for the first time: the option's 30 joins the customer price;
+    // saved again at 20, the change of -10. (A row's first write is told
+    // by its modification time, a moment after its creation.)
+    QTest::qWait(5);
+    exec(QStringLiteral("update SALESBOMFEATURES set SELECTEDOPTION = 'Oak', FEATUREUNITPRICE = 30, "
+                        "FEATUREEXTENDEDPRICE = 30 where SALESLINESYSUNIQUEID = 7001"));
+    EXPECT_EQ(text("select CUSTOMERUNITPRICE from SALESLINES where SYSUNIQUEID = 7001"), QStringLiteral("230.0000"));
+    exec(QStringLiteral("update SALESBOMFEATURES set FEATUREEXTENDEDPRICE = 20 where SALESLINESYSUNIQUEID = 7001"));
+    EXPECT_EQ(text("select CUSTOMERUNITPRICE from SALESLINES where SYSUNIQUEID = 7001"), QStringLiteral("220.0000"));
+    // 220 less 10 % = 198, its tax at 12.5 % 24.75; one bill line of the
+    // option's code.
+    exec(QStringLiteral("execute procedure CREATE_SALESFEATURESBOM(7001)"));
+    EXPECT_EQ(text("select ORDERUNITPRICE || '|' || cast(ORDERUNITTAX as numeric(18,4)) from SALESLINES "
+                   "where SYSUNIQUEID = 7001"),
+              QStringLiteral("198.0000|24.7500"));
+    EXPECT_EQ(text("select LINECODE || '|' || PERQTY from SALESBOMLINES where SALESLINESYSUNIQUEID = 7001"),
+              QStringLiteral("WDG|1.0000"));
+    // The line gone, its features go with it.
+    exec(QStringLiteral("delete from SALESLINES where SYSUNIQUEID = 7001"));
+    EXPECT_EQ(text("select count(*) from SALESBOMFEATURES where SALESLINESYSUNIQUEID = 7001"), QStringLiteral("0"));
 }
 
 } // namespace

@@ -17,7 +17,7 @@ tv_test_executable(sales_tests
   core/standins.cpp
   sales/levelproviders.cpp
 )
-target_link_libraries(sales_tests PRIVATE tv_sales tv_setup tv_reporting)
+target_link_libraries(sales_tests PRIVATE tv_sales tv_setup tv_reporting tv_scripting)
 target_compile_options(sales_tests PRIVATE -Wno-missing-field-initializers)
 # One workstation's pick posting, ended part way by the kill test.
 add_executable(tv_pickworker sales/pickworker.cpp)
