@@ -9,6 +9,7 @@
 #include "documents/bomversions.h"
 #include "documents/documentscreen.h"
 #include "documents/rowreads.h"
+#include "documents/workingtime.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -198,6 +199,17 @@ qint64 AssemblyDurationMinutes(double Duration, const QString &Scale)
     return qint64(std::llround(minutes));
 }
 
+QDateTime AssemblyRunFinish(const documents::WorkingWeek &Week, const QDate &Start, qint64 RunMinutes)
+{
+    QDateTime from(Start, QTime(0, 0));
+    try {
+        return documents::AddWorkingTime(Week, from, RunMinutes);
+    } catch (const documents::NoWorkingDay &) {
+        // A company without a working day: the run as plain elapsed time.
+        return from.addSecs(60 * RunMinutes);
+    }
+}
+
 CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDate &Today)
 {
     db::UnitOfWork unit(core::dmModule()->WriteTransaction);
@@ -308,8 +320,8 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
     if (start < Today)
         start = Today;
     h.insert(QStringLiteral("ORDERSTARTDATE"), start);
-    QDateTime finish(start, QTime(0, 0));
-    finish = finish.addSecs(60 * AssemblyDurationMinutes(AssemblyRunDuration(duration, std::fabs(A.Qty), per), scale));
+    QDateTime finish = AssemblyRunFinish(documents::LoadWorkingWeek(), start,
+                                         AssemblyDurationMinutes(AssemblyRunDuration(duration, std::fabs(A.Qty), per), scale));
     const bool setupUsed = db::variantInt64(creationRule("SETUPUSED", T)) != 0;
     if (setupUsed) {
         finish = finish.addSecs(60 * AssemblyDurationMinutes(bom.value(QStringLiteral("SETUPDURATION")).toDouble(),

@@ -6,7 +6,12 @@
 // once; any refusal leaves nothing of the order.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+
+namespace documents {
+struct WorkingWeek;
+}
 
 namespace production {
 
@@ -42,5 +47,9 @@ double AssemblyRunDuration(double Duration, double Qty, double Per);
 // Whole minutes of Duration in Scale ("Hours" times 60, "Minutes" as they
 // are; days of 24 hours).
 qint64 AssemblyDurationMinutes(double Duration, const QString &Scale);
+// The moment RunMinutes of working time after the start of Start (its
+// midnight, moved onto the working week); plain elapsed time when the week
+// has no working day.
+QDateTime AssemblyRunFinish(const documents::WorkingWeek &Week, const QDate &Start, qint64 RunMinutes);
 
 } // namespace production

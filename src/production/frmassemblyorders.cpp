@@ -1,5 +1,6 @@
 #include "production/frmassemblyorders.h"
 #include "production/frmnewassemblyorder.h"
+#include "production/assemblylinespage.h"
 #include "production/assemblyorderrules.h"
 #include "production/assemblyrouting.h"
 #include "production/productiongrids.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
+#include "platform/ui/grideditors.h"
 #include "reporting/printoptions.h"
 
 #include <QApplication>
@@ -143,14 +145,17 @@ const FormSpec kAssemblyHeader{QList<PageSpec>{
 
 QList<ColumnDecl> assemblyLineColumns()
 {
-    return {{"RUNORSETUP", "Run or Setup", 60},  {"STEPSEQUENCE", "Seq", 45},
-            {"STEPNAME", "Step", 90},            {"LINENUMBER", "Line No", 55},
-            {"CODETYPE", "Line Type", 110},      {"LINECODE", "Code", 110},
-            {"LINEDESCRIPTION", "Description", 200}, {"LINEUNIT", "Unit", 50},
-            {"ORDERQTY", "Qty", 70},             {"ORDERUNITCOST", "Unit Cost", 80},
-            {"EXTENDEDTOTALCOST", "Ext Cost", 80}, {"TOTALISSUEDQTY", "Actual Qty", 70},
-            {"ACTUALUNITCOST", "Actual Unit Cost", 80}, {"EXTENDEDACTUALCOST", "Actual Ext Cost", 80},
-            {"REMAININGQTY", "Remaining Qty", 70}, {"LINESTATUS", "Status", 70}};
+    return {{"STEPSEQUENCE", "Seq", 45},          {"STEPNAME", "Step", 90},
+            {"LINESTEPDESCRIPTION", "Step Description", 140}, {"LINENUMBER", "Line No", 55},
+            {"CODETYPE", "Line Type", 110},       {"LINECODE", "Code", 110},
+            {"LINEUNIT", "Unit", 50},             {"ORDERQTY", "Qty", 70},
+            {"TOTALISSUEDQTY", "Actual Qty", 70}, {"LINEDESCRIPTION", "Description", 200},
+            {"ORDERUNITCOST", "Unit Cost", 80},   {"ACTUALUNITCOST", "Actual Unit Cost", 80},
+            {"LINESTATUS", "Status", 70},         {"EXTENDEDTOTALCOST", "Ext Cost", 80},
+            {"EXTENDEDACTUALCOST", "Actual Ext Cost", 80}, {"RUNORSETUP", "Run or Setup", 60},
+            {"PLANNEDTOTALWEIGHT", "Planned Weight", 70}, {"PLANNEDTOTALVOLUME", "Planned Volume", 70},
+            {"PLANNEDTOTALAREA", "Planned Area", 70}, {"ACTUALTOTALWEIGHT", "Actual Weight", 70},
+            {"ACTUALTOTALVOLUME", "Actual Volume", 70}, {"ACTUALTOTALAREA", "Actual Area", 70}};
 }
 
 // Every column that shows what the order costs.
@@ -251,6 +256,8 @@ TfrmAssemblyOrders::TfrmAssemblyOrders(QWidget *parent) : TDocumentScreen(orderS
     pcOrderDetail = component<QTabWidget>(QStringLiteral("pcOrderDetail"));
     buildDetailTabs();
     buildLineEntryTabs();
+    if (qryDetailLines_)
+        Lines = new TAssemblyOrderLines(this);
     addCommands();
     bindHeader();
 }
@@ -405,21 +412,12 @@ void TfrmAssemblyOrders::buildLineEntryTabs()
         qryLineDimensions_->setMasterSource(lines);
         watchPendingChanges(qryLineDimensions_);
     }
-    // The line's own fields beside the grid's.
+    // The line's own page and "Schedule Info" are the lines page's.
     {
-        auto *page = entry->widget(0);
-        auto *l = page->layout() ? page->layout() : new QVBoxLayout(page);
-        auto *notes = new ui::TDBMemo(page);
-        notes->setObjectName(QStringLiteral("memLineNotes"));
-        notes->setDataBinding(lines, QStringLiteral("LINENOTES"));
-        auto *caption = new QLabel(QStringLiteral("Line Instructions"), page);
-        ui::nameFieldByCaption(caption, notes);
-        l->addWidget(caption);
-        l->addWidget(notes);
+        auto *schedule = new QWidget(entry);
+        schedule->setObjectName(QStringLiteral("tsScheduleInfo"));
+        entry->addTab(schedule, QStringLiteral("Schedule Info"));
     }
-    gridTab(entry, QStringLiteral("tsScheduleInfo"), QStringLiteral("Schedule Info"), lines,
-            {{"SCHEDULECODE", "Schedule Code", 100, 1063}, {"SCHEDULEFACTOR", "Speed Percent", 70},
-             {"OVERRIDESCHEDULECODE", "Override", 60}, {"TOTALFIRMHOURS", "Firm Hours", 70}});
     gridTab(entry, QStringLiteral("tsLineSource"), QStringLiteral("Line Source"), qryLineSource_,
             {{"SOURCEDBY", "Sourced By", 90}, {"SUPPLYMETHOD", "Supply Method", 100}, {"SOURCEQTY", "Qty", 70},
              {"SUPPLIER", "Supplier", 110}, {"PURCHASEORDERNUMBER", "Order No", 90}});
@@ -476,7 +474,22 @@ void TfrmAssemblyOrders::addCommands()
         {"acDirectPrint", "Print", "Ctrl+P", [this] { PrintOrder(2); }},
         {"acDirectEmail", "Email", "Ctrl+E", [this] { PrintOrder(4); }},
         {"acDirectScreen", "Screen", "Ctrl+S", [this] { PrintOrder(5); }},
-        {"acBarcode", "", "F9", [] {}},
+        {"acBarcode", "", "F9", [this] {
+             if (Lines)
+                 Lines->acBarcodeExecute();
+         }},
+        {"acBatchLists", "Lists", "", [this] {
+             if (Lines)
+                 Lines->BatchEntry(0);
+         }},
+        {"acBatchItems", "Items", "", [this] {
+             if (Lines)
+                 Lines->BatchEntry(1);
+         }},
+        {"acBatchDescriptors", "Descriptors", "", [this] {
+             if (Lines)
+                 Lines->BatchEntry(2);
+         }},
         {"acAssemblyProperties", "", "", opens("ShowAssemblyProperties")},
         {"acAssemblyCapabilities", "", "", opens("ShowAssemblyCapabilities")},
         {"acAssemblyDocuments", "", "", opens("ShowDocumentManagement", {QStringLiteral("Assembly")})},
@@ -513,9 +526,13 @@ void TfrmAssemblyOrders::addCommands()
                  core::CallOpenRoutine(QStringLiteral("ShowAlternateItems"),
                                        {qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString()});
          }}});
-    if (ui::TActionStrip *strip = actionStrip())
+    if (ui::TActionStrip *strip = actionStrip()) {
         if (ui::TAction *print = MasterActions->find(QStringLiteral("acPrint")))
             strip->addActionButton(print, QStringLiteral("btnPrint"));
+        for (const char *name : {"acBatchLists", "acBatchItems", "acBatchDescriptors"})
+            if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
+                strip->addActionButton(a, QStringLiteral("btn") + QLatin1String(name).mid(2));
+    }
 }
 
 void TfrmAssemblyOrders::bindHeader()
@@ -772,6 +789,11 @@ void TfrmAssemblyOrders::pageChangedTo(QWidget *Page)
                                                     windowTitle() + QStringLiteral(" Lines"), nullptr);
         if (qryDetailLines_)
             followActionDataSet(qryDetailLines_);
+        if (Lines) {
+            Lines->qryDetailLines_AfterScroll();
+            if (Lines->edtCode && Lines->edtCode->isEnabled())
+                Lines->edtCode->setFocus();
+        }
     }
     updateActions();
 }

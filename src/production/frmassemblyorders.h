@@ -39,6 +39,8 @@ struct AssemblyOrderScreenState {
 };
 AssemblyOrderScreenState &assemblyOrderState();
 
+class TAssemblyOrderLines;
+
 class TfrmAssemblyOrders : public documents::TDocumentScreen {
     Q_OBJECT
 public:
@@ -67,6 +69,8 @@ public:
     db::SqlDataSet *qryLineProperties_ = nullptr;
     db::SqlDataSet *qryActualIssues_ = nullptr;
     db::SqlDataSet *qryLineDimensions_ = nullptr;
+    // The Lines page's line editing.
+    TAssemblyOrderLines *Lines = nullptr;
 
 protected:
     void acAddExecute() override;
