@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace production {
 
@@ -385,14 +386,21 @@ void TAssemblyOrderLines::qryDetailLines_AfterPost()
     m_lineAdded = false;
     if (m_screen->linesLooping() || lines().controlsDisabled())
         return;
-    if (!m_screen->saveDocument())
+    if (!m_screen->savingDocument() && !m_screen->saveDocument())
         return;
-    // The line moves to its new step's place; the same line stays focused.
+    // The line moves to its new step's place; the same line stays focused,
+    // once the save under way has read the lines again.
     if (m_relocate) {
         m_relocate = false;
-        m_screen->reopenLines();
-        if (m_relocateKey.isValid())
-            lines().locate(QStringLiteral("SYSUNIQUEID"), m_relocateKey);
+        QTimer::singleShot(0, this, [this, key = m_relocateKey] {
+            core::RunHandler([this, key] {
+                if (!m_screen || lines().isEditing())
+                    return;
+                m_screen->reopenLines();
+                if (key.isValid())
+                    lines().locate(QStringLiteral("SYSUNIQUEID"), key);
+            });
+        });
     }
     for (db::SqlDataSet *ds : {m_screen->qryLineSource_, m_screen->qryLineProperties_})
         if (ds && ds->isActive() && !ds->isEditing())

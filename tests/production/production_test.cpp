@@ -32,6 +32,10 @@
 #include "reporting/reportingservices.h"
 #include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
+#include "../common/lookuptest.h"
+#include "production/assemblylines.h"
+#include "production/assemblylinespage.h"
+#include "platform/ui/grideditors.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -788,7 +792,9 @@ TEST_F(AssemblyCreationTest, FromABillTheHeaderStepLineAndMainProduct)
                     "cast(ORDERQTY as integer) || '|' || cast(ORDERDURATION as integer) || '|' || DURATIONSCALE "
                     "from ASSEMBLYHEADER where ORDERNUMBER=:N"),
               QStringLiteral("Open|STD|Manual|For Inventory|10|20|Hours"));
-    EXPECT_EQ(of(n, "select ORDERSTARTDATE from ASSEMBLYHEADER where ORDERNUMBER=:N"), monday.toString(Qt::ISODate));
+    // 20 working hours of 8 a day from Monday morning: Wednesday noon.
+    EXPECT_EQ(of(n, "select ORDERSTARTDATE || ' ' || ORDERFINISHDATE from ASSEMBLYHEADER where ORDERNUMBER=:N"),
+              monday.toString(Qt::ISODate) + QLatin1Char(' ') + monday.addDays(2).toString(Qt::ISODate));
     EXPECT_EQ(of(n, "select list(STEPSEQUENCE || ' ' || STEPNAME) from ASSEMBLYSTEPS where ORDERNUMBER=:N"),
               QStringLiteral("10 ASSEMBLE"));
     EXPECT_EQ(of(n, "select list(LINECODE || ' ' || cast(ORDERQTY as integer) || ' ' || LINESTATUS || ' ' || "
@@ -1061,4 +1067,175 @@ TEST_F(AssemblyCreationTest, RoutingStepsAndResourcesStayOnThisOrder)
     EXPECT_EQ(production::FindAssemblyOrderStep(made.OrderNumber, QStringLiteral("CUT")), QString());
 }
 
+// ------------------------------------------------------------ the Lines page
+
+class AssemblyLinesTest : public ProductionTest {
+protected:
+    void SetUp() override
+    {
+        ProductionTest::SetUp();
+        rows({QStringLiteral("update ASSEMBLYRULES set DEFAULTORDERLINETYPE='Descriptor', STEPSUSED=1"),
+              QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMBARCODE, ONHANDQTY, "
+                             "AVAILABLEQTY, ASSEMBLYNOTES) values ('SCANME', 'Scanned part', 'EA', '9400123', 12, 10, "
+                             "'Fit first')"),
+              QStringLiteral("insert into LABOURMASTER (LABOURCODE, LABOURDESCRIPTION, LABOURUNIT) values "
+                             "('FITTER', 'Fitting', 'HR')"),
+              QStringLiteral("insert into ASSEMBLYSTEPS (ORDERNUMBER, STEPSEQUENCE, STEPNAME) values ('AO501', 20, 'CUT')"),
+              QStringLiteral("insert into ASSEMBLYSTEPS (ORDERNUMBER, STEPSEQUENCE, STEPNAME) values ('AO501', 10, "
+                             "'ASSEMBLE')")});
+        line("AO501", 10, "BOLT-M8");
+        line("AO501", 30, "BOLT-M8");
+        exec(QStringLiteral("update ASSEMBLYLINES set STEPNAME='ASSEMBLE', STEPSEQUENCE=10"));
+        refreshReads();
+    }
+
+    TfrmAssemblyOrders *linesOf501()
+    {
+        TfrmAssemblyOrders *f = openOrders(QStringLiteral("AO501"));
+        if (!f)
+            return nullptr;
+        f->pcMaster->setCurrentWidget(f->tsLines);
+        settle();
+        return f;
+    }
+
+    static void leave(TfrmAssemblyOrders *f)
+    {
+        if (auto *qty = f->findChild<QLineEdit *>(QStringLiteral("edtLineOrderQty")))
+            qty->setFocus();
+        settle(3);
+    }
+};
+
+TEST(AssemblyLineRules, TypesLookupsAndCaption)
+{
+    struct Case {
+        const char *type;
+        int lookup;
+        bool unit, source, schedule;
+    };
+    const Case cases[] = {{"Item Code", 1004, true, true, false},
+                          {"Descriptor Code", 1047, false, true, false},
+                          {"Labour Code", 1063, false, false, true}};
+    for (const Case &c : cases) {
+        const production::AssemblyLineTypeLayout l = production::AssemblyLineLayout(QLatin1String(c.type));
+        EXPECT_EQ(production::AssemblyLineCodeLookup(QLatin1String(c.type)), c.lookup) << c.type;
+        EXPECT_EQ(l.UnitLookup, c.unit) << c.type;
+        EXPECT_EQ(l.LineSource, c.source) << c.type;
+        EXPECT_EQ(l.ScheduleInfo, c.schedule) << c.type;
+    }
+    EXPECT_EQ(production::AssemblyLineTypeOf(QStringLiteral("Descriptor")), QStringLiteral("Descriptor Code"));
+    EXPECT_EQ(production::AssemblyLineTypeOf(QStringLiteral("Labour Code")), QStringLiteral("Labour Code"));
+    EXPECT_EQ(production::AssemblyLineTypeOf(QString()), QStringLiteral("Item Code"));
+    EXPECT_EQ(production::AssemblyStockCaption(QStringLiteral("12"), 12, QStringLiteral("10"), QStringLiteral("EA")),
+              QStringLiteral("Stock ( 12 / Avail 10 EA )"));
+    EXPECT_EQ(production::AssemblyStockCaption(QStringLiteral("12.0000"), 12, QStringLiteral("10.5000"), QStringLiteral("EA")),
+              QStringLiteral("Stock ( 12 / Avail 10.5 EA )"));
+    EXPECT_EQ(production::AssemblyStockCaption(QStringLiteral("1.5E-5"), 1.5e-5, QStringLiteral("0"), QStringLiteral("EA")),
+              QStringLiteral("Stock ( 0.000015 / Avail 0 EA )"));
+}
+
+TEST_F(AssemblyLinesTest, ANewLineTakesTheFirstStepTheNextNumberAndTheRulesType)
+{
+    TfrmAssemblyOrders *f = linesOf501();
+    ASSERT_NE(f, nullptr);
+    f->acAdd->trigger();
+    settle();
+    db::SqlDataSet *l = f->qryDetailLines_;
+    ASSERT_EQ(l->state(), db::DataSetState::Insert);
+    const auto text = [l](const char *field) { return l->fieldByName(QLatin1String(field)).asString(); };
+    EXPECT_EQ(text("STEPNAME") + QLatin1Char(' ') + text("STEPSEQUENCE") + QLatin1Char(' ') + text("LINENUMBER"),
+              QStringLiteral("ASSEMBLE 10 40"));
+    EXPECT_EQ(text("CODETYPE"), QStringLiteral("Descriptor Code"));
+    EXPECT_EQ(l->fieldByName(QStringLiteral("ORDERQTY")).asDouble(), 1.0);
+    EXPECT_EQ(l->fieldByName(QStringLiteral("SCHEDULEFACTOR")).asDouble(), 100.0);
+
+    // An item line refuses a code no item has, and a line without a code.
+    l->fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Item Code"));
+    ui::clearShownMessages();
+    type(f, "edtCode", QStringLiteral("NOPE"));
+    leave(f);
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Sorry - This Item Code does not exist")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(f->Lines, nullptr);
+    f->Lines->edtCode->setText(QString());
+    l->fieldByName(QStringLiteral("LINECODE")).setValue(QVariant());
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Please select a code")));
+    EXPECT_TRUE(l->isEditing());
+
+    // Scanned: an item known only by its own bar code, with its unit,
+    // description and instructions; the bar shows its stock.
+    lookuptest::onNextModal([](QWidget *prompt) {
+        EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Bar Code"));
+        auto *edit = prompt->findChild<QLineEdit *>(QStringLiteral("edtBarcode"));
+        QTest::keyClicks(edit, QStringLiteral("9400123"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    f->Lines->edtCode->clickButton(1);
+    settle();
+    EXPECT_EQ(text("LINECODE") + QLatin1Char('|') + text("LINEUNIT") + QLatin1Char('|') + text("LINEDESCRIPTION") +
+                  QLatin1Char('|') + text("LINENOTES"),
+              QStringLiteral("SCANME|EA|Scanned part|Fit first"));
+    EXPECT_EQ(f->Lines->btnStock->text(), QStringLiteral("Stock ( 12 / Avail 10 EA )"));
+    EXPECT_FALSE(f->Lines->btnStock->isHidden());
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(l->isEditing()) << lastMessageText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("select STEPNAME || ' ' || STEPSEQUENCE || ' ' || CODETYPE || ' ' || LINECODE || ' ' "
+                                   "|| cast(ORDERQTY as integer) from ASSEMBLYLINES where LINENUMBER=40")),
+              QStringLiteral("ASSEMBLE 10 Item Code SCANME 1"));
+}
+
+TEST_F(AssemblyLinesTest, ALineMovedToAnotherStepIsSortedAgainAndStaysFocused)
+{
+    TfrmAssemblyOrders *f = linesOf501();
+    ASSERT_NE(f, nullptr);
+    db::SqlDataSet *l = f->qryDetailLines_;
+    ASSERT_TRUE(l->locate(QStringLiteral("LINENUMBER"), 10));
+    const QVariant key = l->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    type(f, "edtStepName", QStringLiteral("CUT"));
+    leave(f);
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(l->isEditing()) << lastMessageText().toStdString();
+    EXPECT_EQ(l->fieldByName(QStringLiteral("SYSUNIQUEID")).value(), key);
+    QStringList order;
+    for (l->first(); !l->eof(); l->next())
+        order << l->fieldByName(QStringLiteral("STEPNAME")).asString() + QLatin1Char(' ')
+                     + l->fieldByName(QStringLiteral("LINENUMBER")).asString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("ASSEMBLE 30"), QStringLiteral("CUT 10")}));
+    EXPECT_EQ(value(QStringLiteral("select STEPSEQUENCE from ASSEMBLYLINES where LINENUMBER=10")), QStringLiteral("20"));
+}
+
+TEST_F(AssemblyLinesTest, ALabourLineShowsScheduleInfoAndNoLineSource)
+{
+    TfrmAssemblyOrders *f = linesOf501();
+    ASSERT_NE(f, nullptr);
+    QTabWidget *entry = f->lineEntryPages();
+    ASSERT_NE(entry, nullptr);
+    const auto tabShown = [entry](const char *name) {
+        QWidget *page = entry->findChild<QWidget *>(QLatin1String(name));
+        return page && entry->isTabVisible(entry->indexOf(page));
+    };
+    EXPECT_TRUE(tabShown("tsLineSource"));
+    EXPECT_FALSE(tabShown("tsScheduleInfo"));
+    db::SqlDataSet *l = f->qryDetailLines_;
+    l->edit();
+    l->fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Labour Code"));
+    settle(2);
+    // The item's code, unit and description went with the old type.
+    EXPECT_TRUE(l->fieldByName(QStringLiteral("LINECODE")).isNull());
+    EXPECT_TRUE(l->fieldByName(QStringLiteral("LINEUNIT")).isNull());
+    EXPECT_TRUE(tabShown("tsScheduleInfo"));
+    EXPECT_FALSE(tabShown("tsLineSource"));
+    type(f, "edtCode", QStringLiteral("fitter"));
+    leave(f);
+    EXPECT_EQ(l->fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("FITTER"));
+    EXPECT_EQ(l->fieldByName(QStringLiteral("LINEUNIT")).asString(), QStringLiteral("HR"));
+}
+
 } // namespace
+
