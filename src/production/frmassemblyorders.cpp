@@ -262,7 +262,11 @@ TfrmAssemblyOrders::TfrmAssemblyOrders(QWidget *parent) : TDocumentScreen(orderS
     bindHeader();
 }
 
-TfrmAssemblyOrders::~TfrmAssemblyOrders() = default;
+TfrmAssemblyOrders::~TfrmAssemblyOrders()
+{
+    if (m_resourceStep)
+        ui::unregisterButtonEditorItem(m_resourceStep.get());
+}
 
 // ------------------------------------------------------------ building
 
@@ -359,12 +363,55 @@ void TfrmAssemblyOrders::buildDetailTabs()
         return;
     gridTab(pcOrderDetail, QStringLiteral("tsRouting"), QStringLiteral("Routing"), qrySteps_,
             {{"STEPSEQUENCE", "Seq", 45}, {"STEPNAME", "Step", 100, 1119}, {"STEPDESCRIPTION", "Description", 160},
-             {"DEPARTMENTCODE", "Department", 90, 1039}, {"STEPSTATUS", "Status", 80},
-             {"STEPOVERLAP", "Step Overlap", 90}, {"OVERLAPMINUTES", "Overlap Minutes", 70},
-             {"BUFFERMINUTES", "Buffer Minutes", 70}});
-    gridTab(pcOrderDetail, QStringLiteral("tsResources"), QStringLiteral("Resources"), qryResources_,
-            {{"STEPSEQUENCE", "Seq", 45}, {"STEPNAME", "Step", 100}, {"RESOURCETYPE", "Resource Type", 90},
-             {"RESOURCENAME", "Resource Name", 140}});
+             {"STEPSTARTDATE", "Step Start", 80}, {"DEPARTMENTCODE", "Department", 90, 1039},
+             {"STEPINSTRUCTIONS", "Instructions", 160}, ComboColumn("STEPOVERLAP", "Step Overlap", 90, "STEP_OVERLAP"),
+             {"OVERLAPMINUTES", "Overlap Minutes", 70}, {"BUFFERMINUTES", "Buffer Minutes", 70},
+             {"WORKFLOWSTATUS", "Tracking Code", 90, 1081},
+             {.field = "STEPASSIGNED", .caption = "Step Assigned", .width = 60, .readOnly = true}});
+    ui::ColumnDecl resourceStep{"STEPNAME", "Step", 100};
+    resourceStep.properties.kind = ui::EditorKind::ButtonLookup;
+    resourceStep.properties.repositoryName = QStringLiteral("AssemblyResourceStep");
+    ui::TGridDBTableView *resources =
+        AddRowsGrid(component<QWidget>(QStringLiteral("grpResources")), QStringLiteral("Resources"), qryResources_,
+                    {{"STEPSEQUENCE", "Seq", 45}, resourceStep,
+                     ComboColumn("RESOURCETYPE", "Resource Type", 90, "RESOURCE_TYPE"),
+                     {"RESOURCENAME", "Resource Name", 140, 1052}});
+    // "Select a Step": one of this order's steps.
+    m_resourceStep = std::make_unique<ui::ButtonEditorItem>();
+    m_resourceStep->name = QStringLiteral("AssemblyResourceStep");
+    m_resourceStep->buttonClick = [this](ui::TButtonEdit &, int) {
+        core::RunHandler([this] {
+            const QString step = PickAssemblyOrderStep(headerText(qryMasterEntry_, "ORDERNUMBER"));
+            if (step.isEmpty())
+                return;
+            if (!qryResources_->isEditing())
+                qryResources_->edit();
+            qryResources_->fieldByName(QStringLiteral("STEPNAME")).setValue(step);
+            qryResources_->fieldByName(QStringLiteral("STEPSEQUENCE"))
+                .setValue(documents::GetAssemblyStepSequence(headerText(qryMasterEntry_, "ORDERNUMBER"), step));
+        });
+    };
+    ui::registerButtonEditorItem(m_resourceStep.get());
+    // The name's lookup follows the row's type, on every row too.
+    const auto nameLookup = [this, resources] {
+        if (ui::TGridColumn *c = resources ? resources->columnByFieldName(QStringLiteral("RESOURCENAME")) : nullptr)
+            c->setTag(AssemblyResourceLookup(qryResources_->isActive() && qryResources_->recNo() >= 0
+                                                 ? headerText(qryResources_, "RESOURCETYPE")
+                                                 : QString()));
+    };
+    connect(qryResources_, &db::DataSet::currentRowChanged, this, nameLookup);
+    connect(qryResources_, &db::DataSet::fieldChanged, this, [nameLookup](const QString &f) {
+        if (f == QLatin1String("RESOURCETYPE"))
+            nameLookup();
+    });
+    // The lines show the steps' resources again.
+    qryResources_->afterPost = [this, next = qryResources_->afterPost](db::DataSet &Row) {
+        if (next)
+            next(Row);
+        if (qryDetailLines_ && qryDetailLines_->isActive() && !qryDetailLines_->controlsDisabled()
+            && !qryDetailLines_->isEditing())
+            reopenLines();
+    };
     gridTab(pcOrderDetail, QStringLiteral("tsByProducts"), QStringLiteral("ByProducts && CoProducts"), qryByProducts_,
             {{"OUTPUTCODE", "Code", 110, 1004}, {"OUTPUTDESCRIPTION", "Description", 200}, {"OUTPUTQTY", "Qty", 70},
              {"OUTPUTUNIT", "Unit", 50}, {"OUTPUTCOSTPERCENT", "Cost %", 60}, {"OUTPUTSTYLE", "Style", 80},

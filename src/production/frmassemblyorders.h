@@ -17,6 +17,11 @@
 #include "production/assemblycreation.h"
 
 #include <QPointer>
+#include <memory>
+
+namespace ui {
+struct ButtonEditorItem;
+}
 
 class QTabWidget;
 
@@ -96,6 +101,7 @@ private:
     void showCoProductFields();
     void closeStages();
     QString m_statusBefore;
+    std::unique_ptr<ui::ButtonEditorItem> m_resourceStep;
 };
 
 } // namespace production

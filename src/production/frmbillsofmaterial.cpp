@@ -13,6 +13,7 @@
 #include "core/moduleservices.h"
 #include "core/screenregistry.h"
 #include "documents/batchlines.h"
+#include "documents/bomversions.h"
 #include "documents/hierarchytree.h"
 #include "documents/lists/linecodecell.h"
 #include "documents/numbering.h"
@@ -103,7 +104,7 @@ const FormSpec kBomHeader{QList<PageSpec>{
 
 QList<ColumnDecl> bomLineColumns()
 {
-    return {{"RUNORSETUP", "Run or Setup", 60}, {"STEPSEQUENCE", "Seq", 45},      {"STEPNAME", "Step", 90},
+    return {ComboColumn("RUNORSETUP", "Run or Setup", 60, "RUN_SETUP"), {"STEPSEQUENCE", "Seq", 45},      {"STEPNAME", "Step", 90},
             {"LINENUMBER", "Line No", 55},      {"CODETYPE", "Line Type", 110},   {"LINECODE", "Code", 110},
             {"LINEDESCRIPTION", "Description", 200}, {"LINEUNIT", "Unit", 50, 3000}, {"PERBATCHQTY", "Qty", 70},
             {"LINESCRAPPERCENT", "Scrap %", 60}, {"POSITIONREFERENCE", "Position Reference", 120}};
@@ -278,20 +279,20 @@ void TfrmBillsofMaterial::buildDetailGrids()
         AddRowsGrid(h, QStringLiteral("Steps"), qryAssemblySteps_,
                     {{"STEPSEQUENCE", "Seq", 45}, {"STEPNAME", "Step", 100, 1119},
                      {"STEPDESCRIPTION", "Description", 160}, {"DEPARTMENTCODE", "Department", 90, 1039},
-                     {"STEPINSTRUCTIONS", "Instructions", 160}, {"STEPOVERLAP", "Step Overlap", 90},
+                     {"STEPINSTRUCTIONS", "Instructions", 160}, ComboColumn("STEPOVERLAP", "Step Overlap", 90, "STEP_OVERLAP"),
                      {"OVERLAPMINUTES", "Overlap Minutes", 70}, {"BUFFERMINUTES", "Buffer Minutes", 70}});
     if (QWidget *h = host("grpRoutingResources"))
         AddRowsGrid(h, QStringLiteral("Resources"), qryAssemblyResources_,
-                    {{"STEPSEQUENCE", "Seq", 45}, {"STEPNAME", "Step", 100}, {"RESOURCETYPE", "Resource Type", 90},
+                    {{"STEPSEQUENCE", "Seq", 45}, {"STEPNAME", "Step", 100}, ComboColumn("RESOURCETYPE", "Resource Type", 90, "RESOURCE_TYPE"),
                      {"RESOURCENAME", "Resource Name", 140, 1040}});
     if (QWidget *h = host("grpByProducts"))
         AddRowsGrid(h, QStringLiteral("ByProducts"), qryByProducts_,
                     {{"OUTPUTCODE", "Code", 110, 1004}, {"OUTPUTDESCRIPTION", "Description", 200},
                      {"OUTPUTBATCHQTY", "Qty", 70}, {"OUTPUTUNIT", "Unit", 50}, {"OUTPUTCOSTPERCENT", "Cost %", 60},
-                     {"OUTPUTSTYLE", "Style", 80}});
+                     ComboColumn("OUTPUTSTYLE", "Style", 80, "ByProdCoProd")});
     if (QWidget *h = host("grpHazards"))
         AddRowsGrid(h, QStringLiteral("Hazards"), qryHazards_,
-                    {{"STEPNAME", "Step", 100, 1119}, {"HAZARDSTYLE", "Style", 70}, {"CODEORGROUP", "Group or Code", 110, 1227},
+                    {{"STEPNAME", "Step", 100, 1119}, ComboColumn("HAZARDSTYLE", "Style", 70, "HAZARD_STYLE"), {"CODEORGROUP", "Group or Code", 110, 1227},
                      {"DESCRIPTION", "Description", 180}, {"HAZARDLOCATION", "Location", 120},
                      {"HAZARDNOTES", "Notes", 160}, {"OVERRIDEHAZARD", "Override", 60}});
     if (pcBOMDetail)
@@ -599,10 +600,26 @@ void TfrmBillsofMaterial::addCommands()
             if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
                 strip->addActionButton(a, QStringLiteral("btn") + QLatin1String(name).mid(2));
     if (auto *b = component<QPushButton>(QStringLiteral("btnSetCurrent")))
-        connect(b, &QPushButton::clicked, this, [] {
-            core::ShowMessageDialog(QStringLiteral("Setting a version current is not available yet"),
-                                    ui::MsgKind::Information, ui::BtnOK);
-        });
+        connect(b, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnSetCurrentClick(); }); });
+}
+
+void TfrmBillsofMaterial::btnSetCurrentClick()
+{
+    db::SqlDataSet *row = pcMaster->currentWidget() == tsList ? qryMaster_ : qryMasterEntry_;
+    if (!row->isActive() || row->recNo() < 0)
+        return;
+    const QString message = documents::SetBOMVersionCurrent(common::EntryText(row, QStringLiteral("ASSEMBLYCODE")),
+                                                            common::EntryText(row, QStringLiteral("ASSEMBLYVERSION")));
+    if (!message.isEmpty()) {
+        core::ShowMessageDialog(message, ui::MsgKind::Information, ui::BtnOK);
+        return;
+    }
+    const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    common::RefreshDataSet(*qryMaster_, false, true, false);
+    qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+    if (qryMasterEntry_->isActive() && !qryMasterEntry_->isEditing())
+        common::RefreshDataSet(*qryMasterEntry_, false, true, false);
+    recordShown();
 }
 
 // ------------------------------------------------------------ showing

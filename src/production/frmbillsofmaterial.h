@@ -34,6 +34,8 @@ public:
     // The assembly of the list's row on the List page, of the bill elsewhere.
     QString currentAssembly() const;
     void updateActions() override;
+    // "Set Current": the version shown becomes its assembly's Current one.
+    void btnSetCurrentClick();
 
     QString PendingCode;
     QWidget *tsBOMTree = nullptr;

@@ -3,6 +3,8 @@
 #include "common/existencetests.h"
 #include "core/messagedialog.h"
 #include "documents/bomversions.h"
+#include "documents/dialogeditors.h"
+#include "platform/ui/grideditors.h"
 #include "documents/rowreads.h"
 #include "platform/db/values.h"
 
@@ -20,9 +22,10 @@ namespace production {
 
 namespace {
 
-QLineEdit *upperCaseEdit(QWidget *Parent, int Length)
+// A lookup editor whose typed codes are upper case.
+ui::TButtonEdit *upperCaseLookup(QWidget *Parent, const char *Name, int Lookup, int Length)
 {
-    auto *e = new QLineEdit(Parent);
+    ui::TButtonEdit *e = documents::LookupEdit(Parent, Name, Lookup);
     e->setMaxLength(Length);
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
         const int at = e->cursorPosition();
@@ -62,18 +65,20 @@ TfrmNewAssemblyOrder::TfrmNewAssemblyOrder(QWidget *parent) : QDialog(parent)
         d->setCalendarPopup(true);
     rbFromBill = new QRadioButton(QStringLiteral("Create Assembly Order from Bill of Material"), this);
     rbCopy = new QRadioButton(QStringLiteral("Copy Assembly from another Order"), this);
-    edtItemCode = upperCaseEdit(this, 50);
+    edtItemCode = upperCaseLookup(this, "edtItemCode", 1004, 50);
     edtQty = new QLineEdit(QStringLiteral("1"), this);
     lblItemDescription = new QLabel(this);
     lblItemUnit = new QLabel(this);
-    edtVersion = upperCaseEdit(this, 50);
+    edtVersion = upperCaseLookup(this, "edtVersion", 3029, 50);
+    // The versions of the item typed.
+    static_cast<ui::TButtonEdit *>(edtVersion)->buttonCaptions = {QStringLiteral("ST;edtItemCode")};
     lblVersionStatus = new QLabel(this);
     lblNoBill = new QLabel(QStringLiteral("(Warning : No Bill of Material exists for the selected Item)"), this);
     lblNoBill->hide();
-    edtCopyOrder = upperCaseEdit(this, 15);
+    edtCopyOrder = upperCaseLookup(this, "edtCopyOrder", 1082, 15);
     edtCopyQty = new QLineEdit(QStringLiteral("1"), this);
     chbxUseNewCode = new QCheckBox(QStringLiteral("Change to a new Item Code"), this);
-    edtNewItemCode = upperCaseEdit(this, 50);
+    edtNewItemCode = upperCaseLookup(this, "edtNewItemCode", 1004, 50);
     form->addRow(QStringLiteral("Order Number"), edtOrderNumber);
     form->addRow(QStringLiteral("Order Date"), edtOrderDate);
     form->addRow(QStringLiteral("Required Date"), edtRequiredDate);
@@ -102,6 +107,11 @@ TfrmNewAssemblyOrder::TfrmNewAssemblyOrder(QWidget *parent) : QDialog(parent)
     connect(rbFromBill, &QRadioButton::toggled, this, &TfrmNewAssemblyOrder::ModeChanged);
     connect(chbxUseNewCode, &QCheckBox::toggled, this, &TfrmNewAssemblyOrder::ModeChanged);
     connect(edtItemCode, &QLineEdit::editingFinished, this, &TfrmNewAssemblyOrder::ItemCodeChanged);
+    // A code chosen through a lookup button counts as typed.
+    connect(static_cast<ui::TButtonEdit *>(edtItemCode), &ui::TButtonEdit::buttonClicked, this,
+            &TfrmNewAssemblyOrder::ItemCodeChanged);
+    connect(static_cast<ui::TButtonEdit *>(edtVersion), &ui::TButtonEdit::buttonClicked, this,
+            &TfrmNewAssemblyOrder::VersionChanged);
     connect(edtVersion, &QLineEdit::editingFinished, this, &TfrmNewAssemblyOrder::VersionChanged);
     rbFromBill->setChecked(true);
     ModeChanged();
