@@ -1,4 +1,5 @@
 #include "production/assemblycreation.h"
+#include "production/productionrows.h"
 
 #include "common/existencetests.h"
 #include "common/generators.h"
@@ -24,48 +25,6 @@ namespace {
 
 using Row = QVariantMap;
 
-db::Database &creationDb()
-{
-    return core::companyDatabase();
-}
-
-QList<Row> creationRows(const QString &Sql, const QVariantMap &Params, db::Transaction *T)
-{
-    QList<Row> rows;
-    for (Row r : documents::ReadRows(*T, Sql, Params)) {
-        for (auto it = r.begin(); it != r.end(); ++it)
-            it.value() = db::resolveBlob(it.value());
-        rows.append(r);
-    }
-    return rows;
-}
-
-Row creationRow(const QString &Sql, const QVariantMap &Params, db::Transaction *T)
-{
-    const QList<Row> rows = creationRows(Sql, Params, T);
-    return rows.isEmpty() ? Row() : rows.first();
-}
-
-// Inserts Values into Table and answers the new row's key.
-qint64 insertCreationRow(const QString &Table, Row Values, db::Transaction *T)
-{
-    const qint64 id = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
-    Values.insert(QStringLiteral("SYSUNIQUEID"), id);
-    QStringList names;
-    QStringList params;
-    for (auto it = Values.begin(); it != Values.end(); ++it) {
-        // A date never given is stored as no date.
-        if (it.value().typeId() == QMetaType::QDate && !it.value().toDate().isValid())
-            it.value() = QVariant();
-        names << it.key();
-        params << QLatin1Char(':') + it.key();
-    }
-    db::execSql(creationDb(),
-                QStringLiteral("insert into %1 (%2) values (%3)").arg(Table, names.join(QLatin1Char(',')),
-                                                                   params.join(QLatin1Char(','))),
-                Values, T);
-    return id;
-}
 
 const QStringList kSystemColumns = {QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSDATECREATED"),
                                     QStringLiteral("SYSUSERCREATED"), QStringLiteral("SYSDATEMODIFIED"),
@@ -82,13 +41,13 @@ Row withoutColumns(Row R, const QStringList &Columns)
 
 QVariant creationRule(const char *Column, db::Transaction *T)
 {
-    return creationRow(QStringLiteral("select first 1 %1 as F from ASSEMBLYRULES").arg(QLatin1String(Column)), {}, T)
+    return ReadProductionRow(QStringLiteral("select first 1 %1 as F from ASSEMBLYRULES").arg(QLatin1String(Column)), {}, T)
         .value(QStringLiteral("F"));
 }
 
 Row itemRow(const QString &Item, db::Transaction *T)
 {
-    return creationRow(QStringLiteral("select ITEMDESCRIPTION, ITEMUNIT, LEADTIME from ITEMMASTER where ITEMCODE=:I"),
+    return ReadProductionRow(QStringLiteral("select ITEMDESCRIPTION, ITEMUNIT, LEADTIME from ITEMMASTER where ITEMCODE=:I"),
                        {{QStringLiteral("I"), Item}}, T);
 }
 
@@ -105,20 +64,20 @@ void copyOrderChildren(const QString &Source, const QString &Number, qint64 Head
 {
     const QVariantMap key{{QStringLiteral("N"), Source}};
     QStringList stepMap;
-    for (const Row &s : creationRows(QStringLiteral("select * from ASSEMBLYSTEPS where ORDERNUMBER=:N "
+    for (const Row &s : ReadProductionRows(QStringLiteral("select * from ASSEMBLYSTEPS where ORDERNUMBER=:N "
                                                     "order by STEPSEQUENCE"),
                                      key, T)) {
         Row r = withoutColumns(s, {QStringLiteral("STEPSTATUS")});
         r.insert(QStringLiteral("ORDERNUMBER"), Number);
         stepMap << s.value(QStringLiteral("SYSUNIQUEID")).toString() + QLatin1Char('=')
-                       + QString::number(insertCreationRow(QStringLiteral("ASSEMBLYSTEPS"), r, T));
+                       + QString::number(InsertProductionRow(QStringLiteral("ASSEMBLYSTEPS"), r, T));
     }
-    for (const Row &s : creationRows(QStringLiteral("select * from ASSEMBLYRESOURCES where ORDERNUMBER=:N"), key, T)) {
+    for (const Row &s : ReadProductionRows(QStringLiteral("select * from ASSEMBLYRESOURCES where ORDERNUMBER=:N"), key, T)) {
         Row r = withoutColumns(s, {});
         r.insert(QStringLiteral("ORDERNUMBER"), Number);
-        insertCreationRow(QStringLiteral("ASSEMBLYRESOURCES"), r, T);
+        InsertProductionRow(QStringLiteral("ASSEMBLYRESOURCES"), r, T);
     }
-    for (const Row &s : creationRows(QStringLiteral("select * from ASSEMBLYOUTPUTS where ORDERNUMBER=:N and "
+    for (const Row &s : ReadProductionRows(QStringLiteral("select * from ASSEMBLYOUTPUTS where ORDERNUMBER=:N and "
                                                     "OUTPUTSTYLE is distinct from 'MainProduct'"),
                                      key, T)) {
         Row r = withoutColumns(s, {});
@@ -127,10 +86,10 @@ void copyOrderChildren(const QString &Source, const QString &Number, qint64 Head
         r.insert(QStringLiteral("RECEIPTEDQTY"), 0);
         r.insert(QStringLiteral("SCRAPQTY"), 0);
         r.insert(QStringLiteral("OUTPUTREMAININGQTY"), 0);
-        insertCreationRow(QStringLiteral("ASSEMBLYOUTPUTS"), r, T);
+        InsertProductionRow(QStringLiteral("ASSEMBLYOUTPUTS"), r, T);
     }
     QStringList lineMap;
-    for (const Row &s : creationRows(QStringLiteral("select * from ASSEMBLYLINES where ORDERNUMBER=:N "
+    for (const Row &s : ReadProductionRows(QStringLiteral("select * from ASSEMBLYLINES where ORDERNUMBER=:N "
                                                     "order by STEPSEQUENCE, LINENUMBER"),
                                      key, T)) {
         Row r = withoutColumns(s, {QStringLiteral("LINESTATUS"), QStringLiteral("TOTALISSUEDQTY"),
@@ -141,7 +100,7 @@ void copyOrderChildren(const QString &Source, const QString &Number, qint64 Head
         r.insert(QStringLiteral("LINESTATUS"), QStringLiteral("Open"));
         r.insert(QStringLiteral("ORDERQTY"), s.value(QStringLiteral("ORDERQTY")).toDouble() * Factor);
         lineMap << s.value(QStringLiteral("SYSUNIQUEID")).toString() + QLatin1Char('=')
-                       + QString::number(insertCreationRow(QStringLiteral("ASSEMBLYLINES"), r, T));
+                       + QString::number(InsertProductionRow(QStringLiteral("ASSEMBLYLINES"), r, T));
     }
     common::CopyAdditionalFieldValues(QStringLiteral("ASSEMBLYHEADER"), QStringLiteral("ORDERNUMBER"), Source,
                                       QStringLiteral("ORDERNUMBER"), Number, T);
@@ -154,25 +113,25 @@ void copyOrderChildren(const QString &Source, const QString &Number, qint64 Head
 // The bill's steps, as the order's routing.
 void CopyBOMStepsToOrder(const QString &Key, const QString &Number, db::Transaction *T)
 {
-    for (const Row &s : creationRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, STEPDESCRIPTION, DEPARTMENTCODE, "
+    for (const Row &s : ReadProductionRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, STEPDESCRIPTION, DEPARTMENTCODE, "
                                                     "STEPINSTRUCTIONS, STEPOVERLAP, OVERLAPMINUTES, BUFFERMINUTES "
                                                     "from BOMSTEPS where ITEMCODE=:K order by STEPSEQUENCE"),
                                      {{QStringLiteral("K"), Key}}, T)) {
         Row r = s;
         r.insert(QStringLiteral("ORDERNUMBER"), Number);
-        insertCreationRow(QStringLiteral("ASSEMBLYSTEPS"), r, T);
+        InsertProductionRow(QStringLiteral("ASSEMBLYSTEPS"), r, T);
     }
 }
 
 // The bill's resources on the same steps.
 void CopyBOMResourcesToOrder(const QString &Key, const QString &Number, db::Transaction *T)
 {
-    for (const Row &s : creationRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, RESOURCETYPE, RESOURCENAME "
+    for (const Row &s : ReadProductionRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, RESOURCETYPE, RESOURCENAME "
                                                     "from BOMRESOURCES where ITEMCODE=:K order by STEPSEQUENCE"),
                                      {{QStringLiteral("K"), Key}}, T)) {
         Row r = s;
         r.insert(QStringLiteral("ORDERNUMBER"), Number);
-        insertCreationRow(QStringLiteral("ASSEMBLYRESOURCES"), r, T);
+        InsertProductionRow(QStringLiteral("ASSEMBLYRESOURCES"), r, T);
     }
 }
 
@@ -234,7 +193,7 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
     zeroProgress(h);
 
     if (!A.CopyOrder.trimmed().isEmpty()) {
-        const Row src = creationRow(QStringLiteral("select * from ASSEMBLYHEADER where ORDERNUMBER=:N"),
+        const Row src = ReadProductionRow(QStringLiteral("select * from ASSEMBLYHEADER where ORDERNUMBER=:N"),
                                     {{QStringLiteral("N"), A.CopyOrder.trimmed()}}, T);
         if (src.isEmpty())
             throw core::RecordRefused(QStringLiteral("Please select an Order to copy"));
@@ -261,7 +220,7 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
         h.insert(QStringLiteral("ORDERQTY"), A.CopyQty);
         const double sourceQty = src.value(QStringLiteral("ORDERQTY")).toDouble();
         const double factor = sourceQty > 0 ? A.CopyQty / sourceQty : 0;
-        made.HeaderId = insertCreationRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
+        made.HeaderId = InsertProductionRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
         copyOrderChildren(source, number, made.HeaderId, factor, T);
         unit.commit();
         return made;
@@ -285,7 +244,7 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
     h.insert(QStringLiteral("SOURCETYPE"), QStringLiteral("Manual"));
     h.insert(QStringLiteral("SOURCEREFERENCE"), QString());
     h.insert(QStringLiteral("ORDERQTY"), A.Qty);
-    const Row bom = creationRow(QStringLiteral("select ASSEMBLYLEADTIME, ASSEMBLYDURATION, ASSEMBLYDURATIONSCALE, "
+    const Row bom = ReadProductionRow(QStringLiteral("select ASSEMBLYLEADTIME, ASSEMBLYDURATION, ASSEMBLYDURATIONSCALE, "
                                                "ASSEMBLYINSTRUCTIONS, ASSEMBLYDURATIONPER, SETUPDURATION, "
                                                "SETUPDURATIONSCALE from BOMMASTER where ITEMCODE=:K and "
                                                "ASSEMBLYVERSION=:V"),
@@ -298,11 +257,11 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
         h.insert(QStringLiteral("DURATIONSCALE"), QStringLiteral("Hours"));
         h.insert(QStringLiteral("ORDERSTARTDATE"), start);
         h.insert(QStringLiteral("ORDERFINISHDATE"), start);
-        made.HeaderId = insertCreationRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
-        insertCreationRow(QStringLiteral("ASSEMBLYSTEPS"),
+        made.HeaderId = InsertProductionRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
+        InsertProductionRow(QStringLiteral("ASSEMBLYSTEPS"),
                           {{QStringLiteral("ORDERNUMBER"), number},
                            {QStringLiteral("STEPSEQUENCE"), 10},
-                           {QStringLiteral("STEPNAME"), db::variantText(creationRow(QStringLiteral("select first 1 DEFAULTSTEPNAME from SYSTEMMASTER"), {}, T)
+                           {QStringLiteral("STEPNAME"), db::variantText(ReadProductionRow(QStringLiteral("select first 1 DEFAULTSTEPNAME from SYSTEMMASTER"), {}, T)
                                                                 .value(QStringLiteral("DEFAULTSTEPNAME")))},
                            {QStringLiteral("STEPDESCRIPTION"), QStringLiteral("Assembly of ") + A.ItemCode}},
                           T);
@@ -331,7 +290,7 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
     }
     h.insert(QStringLiteral("ORDERFINISHDATE"), finish.date());
     h.insert(QStringLiteral("ORDERNOTES"), bom.value(QStringLiteral("ASSEMBLYINSTRUCTIONS")));
-    made.HeaderId = insertCreationRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
+    made.HeaderId = InsertProductionRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
     CopyBOMStepsToOrder(key, number, T);
     CopyBOMResourcesToOrder(key, number, T);
     CreateOrderLinesFromBOM(A, made, T);

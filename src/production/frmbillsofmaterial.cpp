@@ -1,5 +1,6 @@
 #include "production/frmbillsofmaterial.h"
 #include "production/bomrules.h"
+#include "production/frmnewbom.h"
 #include "production/productiongrids.h"
 #include "production/productionservices.h"
 
@@ -42,6 +43,13 @@ namespace {
 using namespace ui;
 
 QPointer<TfrmBillsofMaterial> frmBillsofMaterial;
+
+// The item of the bill being added from scratch, from the creation dialog.
+QString &pendingNewBillItem()
+{
+    static QString item;
+    return item;
+}
 
 const QString kCodeType = QStringLiteral("CODETYPE");
 const QString kLineCode = QStringLiteral("LINECODE");
@@ -143,10 +151,11 @@ common::RecordScreenSpec TfrmBillsofMaterial::bomSpec()
                + QStringLiteral("]");
     };
     s.linesPages = {lines};
-    // Adding a bill: the item asked for, a bill from scratch under it.
+    // A bill from scratch: the item "Bills of Material Creation" was given.
     s.askNewCode = [] {
         common::NewCodeAnswer a;
-        const QString item = common::GetLookupValue(1110).trimmed();
+        const QString item = pendingNewBillItem().trimmed();
+        pendingNewBillItem().clear();
         if (item.isEmpty())
             return a;
         if (documents::ReadFirstRow(QStringLiteral("select first 1 1 as HIT from BOMMASTER where upper(ASSEMBLYCODE)=upper(:C)"),
@@ -759,7 +768,11 @@ void TfrmBillsofMaterial::acAddExecute()
     db::SqlDataSet *rows = actionDataSet();
     if (pcMaster->currentWidget() == tsBOMTree)
         return;
-    if (rows == qryMasterEntry_ || rows == qryDetailLines_ || !rows) {
+    if (rows == qryMasterEntry_) {
+        core::RunHandler([this] { addBill(); });
+        return;
+    }
+    if (rows == qryDetailLines_ || !rows) {
         TRecordScreen::acAddExecute();
         return;
     }
@@ -774,6 +787,43 @@ void TfrmBillsofMaterial::acAddExecute()
             rows->open();
         common::AppendDataSetRecord(*rows);
     });
+}
+
+void TfrmBillsofMaterial::addBill()
+{
+    if (qryMasterEntry_->isEditing())
+        common::PostDataSetWithRetry(*qryMasterEntry_);
+    if (qryMasterEntry_->isEditing())
+        return;
+    db::SqlDataSet *row = pcMaster->currentWidget() == tsList ? qryMaster_ : qryMasterEntry_;
+    const bool selected = row->isActive() && row->recNo() >= 0;
+    NewBOMAnswers a;
+    if (!ShowNewBOM(selected ? common::EntryText(row, QStringLiteral("ASSEMBLYCODE")) : QString(),
+                    selected ? common::EntryText(row, QStringLiteral("ASSEMBLYVERSION")) : QString(), a, this))
+        return;
+    QVariant key;
+    if (!a.NewVersion.isEmpty()) {
+        // The database made the version: the list shows it.
+        key = documents::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from BOMMASTER where ASSEMBLYCODE=:A "
+                                                     "and ASSEMBLYVERSION=:V"),
+                                      {{QStringLiteral("A"), common::EntryText(row, QStringLiteral("ASSEMBLYCODE"))},
+                                       {QStringLiteral("V"), a.NewVersion}})
+                  .value(QStringLiteral("SYSUNIQUEID"));
+    } else if (!a.RoutingTemplate.isEmpty() || !a.CopyFromKey.isEmpty()) {
+        key = CreateBillOfMaterial(a);
+    } else {
+        // From scratch: a new header with a new bill's defaults, posted at once.
+        pendingNewBillItem() = a.ItemCode;
+        TRecordScreen::acAddExecute();
+        if (qryMasterEntry_->state() == db::DataSetState::Insert)
+            common::PostDataSetWithRetry(*qryMasterEntry_);
+        if (auto *lead = component<QWidget>(QStringLiteral("edtLeadTime")))
+            lead->setFocus();
+        return;
+    }
+    common::RefreshDataSet(*qryMaster_, false, true, false);
+    if (key.isValid() && !key.isNull() && qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key))
+        showEntryPage();
 }
 
 // ------------------------------------------------------------ opening

@@ -36,6 +36,8 @@ public:
     void updateActions() override;
     // "Set Current": the version shown becomes its assembly's Current one.
     void btnSetCurrentClick();
+    // Add on a bill: "Bills of Material Creation", then the bill it made.
+    void addBill();
 
     QString PendingCode;
     QWidget *tsBOMTree = nullptr;

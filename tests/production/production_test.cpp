@@ -34,6 +34,8 @@
 #include "support/testdb.h"
 #include "../common/lookuptest.h"
 #include "production/assemblylines.h"
+#include "production/bomcreation.h"
+#include "production/frmnewbom.h"
 #include "production/assemblylinespage.h"
 #include "platform/ui/grideditors.h"
 
@@ -527,6 +529,162 @@ TEST_F(ProductionTest, ABillOpensOnItsCurrentVersion)
     production::ShowBillsOfMaterial(QStringLiteral("PART"));
     settle();
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
+}
+
+// A version copied whole under its own key; one version made Current.
+TEST_F(ProductionTest, VersionsAreCopiedWholeAndOneIsCurrent)
+{
+    bill("WIDGET", "STD", "WIDGET", 4);
+    bomLine("WIDGET", 10, "BOLT-M8", 2);
+    exec(QStringLiteral("insert into BOMSTEPS (ITEMCODE, STEPNAME, STEPSEQUENCE) values ('WIDGET', 'ASSEMBLE', 10)"));
+    exec(QStringLiteral("insert into BOMRESOURCES (ITEMCODE, STEPNAME, STEPSEQUENCE, RESOURCETYPE, RESOURCENAME) values "
+                        "('WIDGET', 'ASSEMBLE', 10, 'Asset', 'PRESS')"));
+    exec(QStringLiteral("insert into BOMMULTIPLEOUTPUTS (ITEMCODE, OUTPUTCODE, OUTPUTBATCHQTY) values ('WIDGET', 'PART', 2)"));
+    // An item whose code the new key would take pushes the key on.
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) values ('WIDGET-V2', 'Taken')"));
+    refreshReads();
+    struct Case {
+        const char *from, *to, *message;
+    };
+    const Case refusals[] = {{"X9", "V3", "There is no Bill of Material version X9 for WIDGET"},
+                             {"STD", " ", "Please type a Version"},
+                             {"STD", "std", "Version std already exists for WIDGET"}};
+    for (const Case &c : refusals)
+        EXPECT_EQ(documents::CreateBOMVersion(QStringLiteral("WIDGET"), QLatin1String(c.from), QLatin1String(c.to),
+                                              QString()),
+                  QLatin1String(c.message));
+    EXPECT_EQ(documents::CreateBOMVersion(QStringLiteral("WIDGET"), QStringLiteral("STD"), QStringLiteral("V2"),
+                                          QStringLiteral("Second")),
+              QString());
+    refreshReads();
+    EXPECT_EQ(value(QStringLiteral("select ITEMCODE || ' ' || VERSIONSTATUS || ' ' || VERSIONDESCRIPTION || ' ' || "
+                                   "cast(BATCHQTY as integer) from BOMMASTER where ASSEMBLYVERSION='V2'")),
+              QStringLiteral("WIDGET-V2-2 Non Current Second 4"));
+    EXPECT_EQ(value(QStringLiteral("select (select count(*) from BOMLINES L join BOMMASTER M on M.SYSUNIQUEID = "
+                                   "L.HEADERSYSUNIQUEID where L.ITEMCODE = 'WIDGET-V2-2' and M.ASSEMBLYVERSION = 'V2' "
+                                   "and L.PERQTY = 0.5) || ' ' || (select count(*) from BOMSTEPS where ITEMCODE = "
+                                   "'WIDGET-V2-2') || ' ' || (select count(*) from BOMRESOURCES where ITEMCODE = "
+                                   "'WIDGET-V2-2') || ' ' || (select count(*) from BOMMULTIPLEOUTPUTS where ITEMCODE "
+                                   "= 'WIDGET-V2-2') from RDB$DATABASE")),
+              QStringLiteral("1 1 1 1"));
+
+    EXPECT_EQ(documents::SetBOMVersionCurrent(QStringLiteral("WIDGET"), QStringLiteral("X9")),
+              QStringLiteral("There is no Bill of Material version X9 for WIDGET"));
+    TfrmBillsofMaterial *f = openBills();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ASSEMBLYVERSION"), QStringLiteral("V2")));
+    f->showEntryPage();
+    settle();
+    auto *setCurrent = f->findChild<QPushButton *>(QStringLiteral("btnSetCurrent"));
+    ASSERT_NE(setCurrent, nullptr);
+    EXPECT_FALSE(setCurrent->isHidden());
+    QTest::mouseClick(setCurrent, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(value(QStringLiteral("select list(ASSEMBLYVERSION || ' ' || VERSIONSTATUS, ', ') from (select * from "
+                                   "BOMMASTER where ASSEMBLYCODE='WIDGET' order by ASSEMBLYVERSION)")),
+              QStringLiteral("STD Non Current, V2 Current"));
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ASSEMBLYVERSION")).asString(), QStringLiteral("V2"));
+    EXPECT_TRUE(setCurrent->isHidden());
+    EXPECT_FALSE(messageTexts().contains(QStringLiteral("Setting a version current is not available yet")));
+}
+
+// New bills: from a routing template, as a copy of another item's, and
+// from scratch through the screen's Add; each whole or not at all.
+TEST_F(ProductionTest, NewBillsFromATemplateACopyOrScratch)
+{
+    rows({QStringLiteral("update ASSEMBLYRULES set SETUPUSED=1"),
+          QStringLiteral("update ITEMMASTER set LEADTIME=6 where ITEMCODE='PART'"),
+          QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('NEWONE', 'New one', 'EA')"),
+          QStringLiteral("insert into ROUTINGMASTER (ROUTINGCODE) values ('TPL')"),
+          QStringLiteral("insert into ROUTINGSTEPS (ROUTINGCODE, STEPNAME, STEPSEQUENCE, STEPDESCRIPTION) values "
+                         "('TPL', 'WELD', 20, 'Weld it')"),
+          QStringLiteral("insert into ROUTINGSTEPS (ROUTINGCODE, STEPNAME, STEPSEQUENCE) values ('TPL', 'CUT', 10)"),
+          QStringLiteral("insert into ROUTINGRESOURCES (ROUTINGCODE, STEPNAME, STEPSEQUENCE, RESOURCETYPE, RESOURCENAME) "
+                         "values ('TPL', 'WELD', 20, 'Employee', 'ANNA')")});
+    bill("WIDGET", "STD", "WIDGET", 4);
+    exec(QStringLiteral("update BOMMASTER set ASSEMBLYLEADTIME=3, ASSEMBLYDURATION=5 where ITEMCODE='WIDGET'"));
+    bomLine("WIDGET", 10, "BOLT-M8", 2);
+    exec(QStringLiteral("insert into BOMSTEPS (ITEMCODE, STEPNAME, STEPSEQUENCE) values ('WIDGET', 'ASSEMBLE', 10)"));
+    refreshReads();
+
+    production::NewBOMAnswers fromTemplate;
+    fromTemplate.ItemCode = QStringLiteral("sub");
+    fromTemplate.RoutingTemplate = QStringLiteral("TPL");
+    production::CreateBillOfMaterial(fromTemplate);
+    production::NewBOMAnswers copy;
+    copy.ItemCode = QStringLiteral("PART");
+    copy.CopyFromKey = QStringLiteral("WIDGET");
+    const qint64 copied = production::CreateBillOfMaterial(copy);
+    EXPECT_THROW(production::CreateBillOfMaterial(copy), core::RecordRefused);
+    refreshReads();
+    EXPECT_EQ(value(QStringLiteral("select list(ASSEMBLYCODE || ' ' || ASSEMBLYVERSION || ' ' || VERSIONSTATUS || ' ' || "
+                                   "CREATIONMETHOD || ' ' || cast(BATCHQTY as integer) || ' ' || ASSEMBLYLEADTIME || ' ' "
+                                   "|| ITEMDESCRIPTION, ', ') from (select * from BOMMASTER where ASSEMBLYCODE in "
+                                   "('SUB', 'PART') order by ASSEMBLYCODE)")),
+              QStringLiteral("PART STD Current Copied Components and Route 4 3 Part, "
+                             "SUB STD Current Copied Routing Only 1 0 Sub frame"));
+    EXPECT_EQ(value(QStringLiteral("select list(STEPSEQUENCE || ' ' || STEPNAME, ', ') from (select * from BOMSTEPS "
+                                   "where ITEMCODE='SUB' order by STEPSEQUENCE)")),
+              QStringLiteral("10 CUT, 20 WELD"));
+    EXPECT_EQ(value(QStringLiteral("select list(STEPNAME || ' ' || RESOURCETYPE || ' ' || RESOURCENAME) from "
+                                   "BOMRESOURCES where ITEMCODE='SUB'")),
+              QStringLiteral("WELD Employee ANNA"));
+    EXPECT_EQ(value(QStringLiteral("select list(LINECODE || ' ' || PERQTY || ' ' || trim(iif(HEADERSYSUNIQUEID = ") +
+                    QString::number(copied) + QStringLiteral(", 'mine', 'other'))) from BOMLINES where ITEMCODE='PART'")),
+              QStringLiteral("BOLT-M8 0.50000000 mine"));
+
+    // The dialog's refusals, and what each option hands back.
+    QStringList shownTexts;
+    ui::setMessageAnswerer([&shownTexts](const ui::MessageRequest &r) {
+        shownTexts << r.text;
+        return ui::modalResultOf(r.defaultButton);
+    });
+    {
+        production::TfrmNewBOM d(QStringLiteral("WIDGET"), QStringLiteral("STD"));
+        d.show();
+        settle(2);
+        EXPECT_TRUE(d.edtTemplate->isEnabled());
+        EXPECT_FALSE(d.edtCopyItem->isEnabled());
+        d.btnCreateClick();
+        d.edtItemCode->setFocus();
+        QTest::keyClicks(d.edtItemCode, QStringLiteral("newone"));
+        EXPECT_EQ(d.edtItemCode->text(), QStringLiteral("NEWONE"));
+        d.rbCopy->setChecked(true);
+        EXPECT_FALSE(d.edtTemplate->isEnabled());
+        d.btnCreateClick();
+        QTest::keyClicks(d.edtCopyItem, QStringLiteral("nope"));
+        d.btnCreateClick();
+        d.rbVersion->setChecked(true);
+        d.btnCreateClick();
+        QTest::keyClicks(d.edtNewVersion, QStringLiteral("std"));
+        d.btnCreateClick();
+        EXPECT_TRUE(d.isVisible());
+    }
+    EXPECT_EQ(shownTexts, (QStringList{QStringLiteral("Please select an Item Code"),
+                                       QStringLiteral("Please select an Item Code to copy from"),
+                                       QStringLiteral("Sorry - This Item Code has no Bill of Material"),
+                                       QStringLiteral("Please type a Version"),
+                                       QStringLiteral("Version std already exists for WIDGET")}));
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+
+    // Add on the list: from scratch, the new bill posted and shown.
+    TfrmBillsofMaterial *f = openBills();
+    ASSERT_NE(f, nullptr);
+    lookuptest::onNextModal([](QWidget *w) {
+        auto *d = qobject_cast<production::TfrmNewBOM *>(w);
+        ASSERT_NE(d, nullptr);
+        d->edtItemCode->setFocus();
+        QTest::keyClicks(d->edtItemCode, QStringLiteral("newone"));
+        QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+    });
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("select ASSEMBLYVERSION || ' ' || VERSIONSTATUS || ' ' || ITEMCODE || ' ' || "
+                                   "cast(BATCHQTY as integer) || ' ' || ASSEMBLYDURATIONSCALE from BOMMASTER where "
+                                   "ASSEMBLYCODE='NEWONE'")),
+              QStringLiteral("STD Current NEWONE 1 Hours"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ASSEMBLYCODE")).asString(), QStringLiteral("NEWONE"));
 }
 
 TEST_F(ProductionTest, TheBatchSizeMustBeAboveZero)
