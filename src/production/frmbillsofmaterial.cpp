@@ -390,7 +390,18 @@ void TfrmBillsofMaterial::bindLines()
             for (const char *field : {"LINECODE", "LINEDESCRIPTION", "LINEUNIT"})
                 row.fieldByName(QLatin1String(field)).clear();
         } else if (f.name() == kLineCode) {
-            m_codeCell->fillFromMaster(row);
+            // The unit and description of the code's master.
+            static const char *const masters[][4] = {
+                {"Item Code", "ITEMMASTER", "ITEMCODE", "ITEMUNIT=LINEUNIT,ITEMDESCRIPTION=LINEDESCRIPTION"},
+                {"Descriptor Code", "DESCRIPTORMASTER", "DESCRIPTORCODE",
+                 "DESCRIPTORUNIT=LINEUNIT,DESCRIPTORDESCRIPTION=LINEDESCRIPTION"},
+                {"Labour Code", "LABOURMASTER", "LABOURCODE", "LABOURUNIT=LINEUNIT,LABOURDESCRIPTION=LINEDESCRIPTION"}};
+            const QString type = row.fieldByName(kCodeType).asString();
+            if (!f.asString().trimmed().isEmpty() && row.isEditing())
+                for (const auto &m : masters)
+                    if (type == QLatin1String(m[0]))
+                        core::AssignFieldsFromLookup(row, QLatin1String(m[1]), QLatin1String(m[3]), QLatin1String(m[2]),
+                                                     f.asString());
         } else if (f.name() == QLatin1String("STEPNAME")) {
             row.fieldByName(QStringLiteral("STEPSEQUENCE"))
                 .setValue(documents::GetBOMStepSequence(common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")),

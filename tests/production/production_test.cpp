@@ -33,6 +33,8 @@
 #include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
 #include "../common/lookuptest.h"
+#include "common/frmqrylookup.h"
+#include "platform/ui/dbgrid.h"
 #include "production/assemblylines.h"
 #include "production/bomcreation.h"
 #include "production/frmnewbom.h"
@@ -1207,6 +1209,24 @@ TEST_F(AssemblyCreationTest, RoutingStepsAndResourcesStayOnThisOrder)
     f->qryResources_->fieldByName(QStringLiteral("RESOURCETYPE")).setValue(QStringLiteral("Employee"));
     EXPECT_EQ(f->qryResources_->fieldByName(QStringLiteral("RESOURCENAME")).asString(), QString());
     EXPECT_EQ(production::AssemblyResourceLookup(QStringLiteral("Employee")), 1040);
+    EXPECT_EQ(production::AssemblyResourceLookup(QStringLiteral("Asset")), 1052);
+    auto *resources = f->findChild<ui::TGridDBTableView *>(QStringLiteral("DBViewResources"));
+    ASSERT_NE(resources, nullptr);
+    EXPECT_EQ(resources->columnByFieldName(QStringLiteral("RESOURCENAME"))->tag(), 1040);
+    // "Select a Step" offers this order's steps, not another order's CUT.
+    QStringList offered;
+    lookuptest::onNextModal([&offered](QWidget *) {
+        common::TfrmqryLookup *d = common::frmqryLookup();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Select a Step"));
+        db::SqlDataSet *rows = d->qrySearch_;
+        for (rows->first(); !rows->eof(); rows->next())
+            offered << rows->fieldByName(QStringLiteral("STEPNAME")).asString();
+        d->btnCancel->click();
+    });
+    EXPECT_EQ(production::PickAssemblyOrderStep(made.OrderNumber), QString());
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("ASSEMBLE"), QStringLiteral("PAINT"), QStringLiteral("WELD")}));
     f->qryResources_->fieldByName(QStringLiteral("RESOURCENAME")).setValue(QStringLiteral("ANNA"));
     f->qryResources_->fieldByName(QStringLiteral("STEPNAME")).setValue(QStringLiteral("CUT"));
     EXPECT_THROW(f->qryResources_->post(), core::RecordRefused);
