@@ -16,6 +16,18 @@ ui::TButtonEdit *LookupEdit(QWidget *Parent, const char *Name, int Lookup)
     return e;
 }
 
+ui::TButtonEdit *UpperCaseLookupEdit(QWidget *Parent, const char *Name, int Lookup, int Length)
+{
+    ui::TButtonEdit *e = LookupEdit(Parent, Name, Lookup);
+    e->setMaxLength(Length);
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+        const int at = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(at);
+    });
+    return e;
+}
+
 ui::TTypedDateTimeEdit *DateEdit(QWidget *Parent, const char *Name)
 {
     auto *e = new ui::TTypedDateTimeEdit(QMetaType::QDate, Parent);

@@ -15,6 +15,8 @@ namespace documents {
 
 // A lookup editor of that lookup number.
 ui::TButtonEdit *LookupEdit(QWidget *Parent, const char *Name, int Lookup);
+// A lookup editor of codes typed in upper case, at most Length long.
+ui::TButtonEdit *UpperCaseLookupEdit(QWidget *Parent, const char *Name, int Lookup, int Length);
 ui::TTypedDateTimeEdit *DateEdit(QWidget *Parent, const char *Name);
 // The date entered (after the typed text is taken); invalid when blank.
 QDate DateOf(ui::TTypedDateTimeEdit *Edit);

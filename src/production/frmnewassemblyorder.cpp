@@ -22,18 +22,6 @@ namespace production {
 
 namespace {
 
-// A lookup editor whose typed codes are upper case.
-ui::TButtonEdit *upperCaseLookup(QWidget *Parent, const char *Name, int Lookup, int Length)
-{
-    ui::TButtonEdit *e = documents::LookupEdit(Parent, Name, Lookup);
-    e->setMaxLength(Length);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        const int at = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(at);
-    });
-    return e;
-}
 
 QVariant newOrderRule(const char *Column)
 {
@@ -65,20 +53,20 @@ TfrmNewAssemblyOrder::TfrmNewAssemblyOrder(QWidget *parent) : QDialog(parent)
         d->setCalendarPopup(true);
     rbFromBill = new QRadioButton(QStringLiteral("Create Assembly Order from Bill of Material"), this);
     rbCopy = new QRadioButton(QStringLiteral("Copy Assembly from another Order"), this);
-    edtItemCode = upperCaseLookup(this, "edtItemCode", 1004, 50);
+    edtItemCode = documents::UpperCaseLookupEdit(this, "edtItemCode", 1004, 50);
     edtQty = new QLineEdit(QStringLiteral("1"), this);
     lblItemDescription = new QLabel(this);
     lblItemUnit = new QLabel(this);
-    edtVersion = upperCaseLookup(this, "edtVersion", 3029, 50);
+    edtVersion = documents::UpperCaseLookupEdit(this, "edtVersion", 3029, 50);
     // The versions of the item typed.
     static_cast<ui::TButtonEdit *>(edtVersion)->buttonCaptions = {QStringLiteral("ST;edtItemCode")};
     lblVersionStatus = new QLabel(this);
     lblNoBill = new QLabel(QStringLiteral("(Warning : No Bill of Material exists for the selected Item)"), this);
     lblNoBill->hide();
-    edtCopyOrder = upperCaseLookup(this, "edtCopyOrder", 1082, 15);
+    edtCopyOrder = documents::UpperCaseLookupEdit(this, "edtCopyOrder", 1082, 15);
     edtCopyQty = new QLineEdit(QStringLiteral("1"), this);
     chbxUseNewCode = new QCheckBox(QStringLiteral("Change to a new Item Code"), this);
-    edtNewItemCode = upperCaseLookup(this, "edtNewItemCode", 1004, 50);
+    edtNewItemCode = documents::UpperCaseLookupEdit(this, "edtNewItemCode", 1004, 50);
     form->addRow(QStringLiteral("Order Number"), edtOrderNumber);
     form->addRow(QStringLiteral("Order Date"), edtOrderDate);
     form->addRow(QStringLiteral("Required Date"), edtRequiredDate);

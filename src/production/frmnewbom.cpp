@@ -18,17 +18,6 @@ namespace production {
 
 namespace {
 
-ui::TButtonEdit *upperCaseBillLookup(QWidget *Parent, const char *Name, int Lookup)
-{
-    ui::TButtonEdit *e = documents::LookupEdit(Parent, Name, Lookup);
-    e->setMaxLength(50);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        const int at = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(at);
-    });
-    return e;
-}
 
 QLineEdit *billText(QWidget *Parent, const char *Name, int Length, bool ReadOnly = false)
 {
@@ -60,9 +49,9 @@ TfrmNewBOM::TfrmNewBOM(const QString &SelectedBill, const QString &SelectedVersi
     rbScratch = new QRadioButton(QStringLiteral("Create Bill of Material from scratch"), this);
     rbCopy = new QRadioButton(QStringLiteral("Copy Bill of Material from another Item"), this);
     rbVersion = new QRadioButton(QStringLiteral("Create BOM Version from Selected BOM"), this);
-    edtItemCode = upperCaseBillLookup(this, "edtItemCode", 1110);
-    edtTemplate = upperCaseBillLookup(this, "edtTemplate", 1083);
-    edtCopyItem = upperCaseBillLookup(this, "edtCopyItem", 1127);
+    edtItemCode = documents::UpperCaseLookupEdit(this, "edtItemCode", 1110, 50);
+    edtTemplate = documents::UpperCaseLookupEdit(this, "edtTemplate", 1083, 50);
+    edtCopyItem = documents::UpperCaseLookupEdit(this, "edtCopyItem", 1127, 50);
     edtSelectedBill = billText(this, "edtSelectedBill", 50, true);
     edtSelectedBill->setText(SelectedBill.left(50));
     edtSelectedVersion = billText(this, "edtSelectedVersion", 20, true);
