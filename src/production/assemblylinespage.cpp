@@ -154,7 +154,8 @@ void TAssemblyOrderLines::buildPage()
     lblLineAlert->hide();
     bar->addWidget(btnStock);
     bar->addWidget(btnAlternateItem);
-    bar->addWidget(lblLineAlert, 1);
+    bar->addWidget(lblLineAlert);
+    bar->addStretch();
     static_cast<QBoxLayout *>(tsAssemblyLine->layout())->addLayout(bar);
     for (auto [button, action] : {std::pair{btnStock, "acLineStock"}, std::pair{btnAlternateItem, "acLineAlternate"}})
         connect(button, &QPushButton::clicked, this, [this, action] {

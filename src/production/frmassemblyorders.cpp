@@ -146,13 +146,13 @@ const FormSpec kAssemblyHeader{QList<PageSpec>{
 QList<ColumnDecl> assemblyLineColumns()
 {
     return {{"STEPSEQUENCE", "Seq", 45},          {"STEPNAME", "Step", 90},
-            {"LINESTEPDESCRIPTION", "Step Description", 140}, {"LINENUMBER", "Line No", 55},
+            {"LINESTEPDESCRIPTION", "Step Description", 110}, {"LINENUMBER", "Line No", 55},
             {"CODETYPE", "Line Type", 110},       {"LINECODE", "Code", 110},
             {"LINEUNIT", "Unit", 50},             {"ORDERQTY", "Qty", 70},
-            {"TOTALISSUEDQTY", "Actual Qty", 70}, {"LINEDESCRIPTION", "Description", 200},
+            {"TOTALISSUEDQTY", "Actual Qty", 70}, {"LINEDESCRIPTION", "Description", 160},
             {"ORDERUNITCOST", "Unit Cost", 80},   {"ACTUALUNITCOST", "Actual Unit Cost", 80},
             {"LINESTATUS", "Status", 70},         {"EXTENDEDTOTALCOST", "Ext Cost", 80},
-            {"EXTENDEDACTUALCOST", "Actual Ext Cost", 80}, {"RUNORSETUP", "Run or Setup", 60},
+            {"EXTENDEDACTUALCOST", "Actual Ext Cost", 80}, ComboColumn("RUNORSETUP", "Run or Setup", 60, "RUN_SETUP"),
             {"PLANNEDTOTALWEIGHT", "Planned Weight", 70}, {"PLANNEDTOTALVOLUME", "Planned Volume", 70},
             {"PLANNEDTOTALAREA", "Planned Area", 70}, {"ACTUALTOTALWEIGHT", "Actual Weight", 70},
             {"ACTUALTOTALVOLUME", "Actual Volume", 70}, {"ACTUALTOTALAREA", "Actual Area", 70}};
@@ -675,6 +675,11 @@ void TfrmAssemblyOrders::formShow()
             entry->setTabVisible(entry->indexOf(t), dims);
     if (dims)
         SetDimensionCaptions();
+    if (documentLinesView())
+        for (const char *column : {"PLANNEDTOTALWEIGHT", "PLANNEDTOTALVOLUME", "PLANNEDTOTALAREA", "ACTUALTOTALWEIGHT",
+                                   "ACTUALTOTALVOLUME", "ACTUALTOTALAREA"})
+            if (ui::TGridColumn *c = documentLinesView()->columnByFieldName(QLatin1String(column)))
+                c->setVisible(dims);
     if (QTabWidget *entry = lineEntryPages())
         if (QWidget *fields = component<QWidget>(QStringLiteral("tsLineAdditionalFields")))
             entry->setTabVisible(entry->indexOf(fields), common::AdditionalFieldsExist(QStringLiteral("Assembly Lines")));
@@ -684,7 +689,11 @@ void TfrmAssemblyOrders::formShow()
         for (const char *column : {"STEPSEQUENCE", "STEPNAME"})
             if (ui::TGridColumn *c = documentLinesView()->columnByFieldName(QLatin1String(column)))
                 c->setVisible(st.StepsUsed);
-    for (const char *name : {"edtSetupDuration", "lblSetupDuration", "cbxSetupScale", "lblSetupScale"})
+    for (const char *name : {"edtStepName", "lblStepName", "edtStepSequence", "lblStepSequence"})
+        if (auto *w = component<QWidget>(QLatin1String(name)))
+            w->setVisible(st.StepsUsed);
+    for (const char *name : {"edtSetupDuration", "lblSetupDuration", "cbxSetupScale", "lblSetupScale", "cbxRunOrSetup",
+                             "lblRunOrSetup"})
         if (auto *w = component<QWidget>(QLatin1String(name)))
             w->setVisible(st.SetupUsed);
     if (documentLinesView())
