@@ -8,10 +8,12 @@
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "documents/bomversions.h"
+#include "documents/document.h"
 #include "documents/documentscreen.h"
 #include "documents/rowreads.h"
 #include "documents/workingtime.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
@@ -57,25 +59,67 @@ void zeroProgress(Row &H)
         H.insert(QLatin1String(c), 0);
 }
 
+// The new order as one document: its header and the rows of its steps,
+// resources, outputs and lines, held until the one save.
+class NewOrderDocument {
+public:
+    NewOrderDocument() : m_order(AssemblyOrderDocument()) { m_order.newRecord(); }
+
+    qint64 header(const Row &Values)
+    {
+        db::SqlDataSet &h = m_order.header();
+        for (auto it = Values.begin(); it != Values.end(); ++it)
+            if (db::Field *f = h.findField(it.key()))
+                f->setValue(storedValue(it.value()));
+        return h.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64();
+    }
+
+    // The new row's key.
+    qint64 add(const char *Set, const Row &Values)
+    {
+        QVariantMap values;
+        for (auto it = Values.begin(); it != Values.end(); ++it)
+            values.insert(it.key(), storedValue(it.value()));
+        m_order.addLine(QLatin1String(Set), values);
+        return m_order.lines(QLatin1String(Set)).fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64();
+    }
+
+    void save() { m_order.save(); }
+
+private:
+    // A date never given is stored as no date.
+    static QVariant storedValue(const QVariant &Value)
+    {
+        return Value.typeId() == QMetaType::QDate && !Value.toDate().isValid() ? QVariant() : Value;
+    }
+    documents::TDocument m_order;
+};
+
+// The old and new keys of copied rows ("old=new"), for their additional
+// fields.
+struct CopiedKeys {
+    QStringList Steps, Lines;
+};
+
 // Copies the source order's steps, resources, outputs other than the main
 // product and lines under the new header.
-void copyOrderChildren(const QString &Source, const QString &Number, qint64 HeaderId, double Factor,
-                       db::Transaction *T)
+CopiedKeys copyOrderChildren(const QString &Source, const QString &Number, qint64 HeaderId, double Factor,
+                             NewOrderDocument &Order, db::Transaction *T)
 {
+    CopiedKeys copied;
     const QVariantMap key{{QStringLiteral("N"), Source}};
-    QStringList stepMap;
     for (const Row &s : ReadProductionRows(QStringLiteral("select * from ASSEMBLYSTEPS where ORDERNUMBER=:N "
                                                     "order by STEPSEQUENCE"),
                                      key, T)) {
         Row r = withoutColumns(s, {QStringLiteral("STEPSTATUS")});
         r.insert(QStringLiteral("ORDERNUMBER"), Number);
-        stepMap << s.value(QStringLiteral("SYSUNIQUEID")).toString() + QLatin1Char('=')
-                       + QString::number(InsertProductionRow(QStringLiteral("ASSEMBLYSTEPS"), r, T));
+        copied.Steps << s.value(QStringLiteral("SYSUNIQUEID")).toString() + QLatin1Char('=')
+                            + QString::number(Order.add("Steps", r));
     }
     for (const Row &s : ReadProductionRows(QStringLiteral("select * from ASSEMBLYRESOURCES where ORDERNUMBER=:N"), key, T)) {
         Row r = withoutColumns(s, {});
         r.insert(QStringLiteral("ORDERNUMBER"), Number);
-        InsertProductionRow(QStringLiteral("ASSEMBLYRESOURCES"), r, T);
+        Order.add("Resources", r);
     }
     for (const Row &s : ReadProductionRows(QStringLiteral("select * from ASSEMBLYOUTPUTS where ORDERNUMBER=:N and "
                                                     "OUTPUTSTYLE is distinct from 'MainProduct'"),
@@ -86,9 +130,8 @@ void copyOrderChildren(const QString &Source, const QString &Number, qint64 Head
         r.insert(QStringLiteral("RECEIPTEDQTY"), 0);
         r.insert(QStringLiteral("SCRAPQTY"), 0);
         r.insert(QStringLiteral("OUTPUTREMAININGQTY"), 0);
-        InsertProductionRow(QStringLiteral("ASSEMBLYOUTPUTS"), r, T);
+        Order.add("Outputs", r);
     }
-    QStringList lineMap;
     for (const Row &s : ReadProductionRows(QStringLiteral("select * from ASSEMBLYLINES where ORDERNUMBER=:N "
                                                     "order by STEPSEQUENCE, LINENUMBER"),
                                      key, T)) {
@@ -99,19 +142,26 @@ void copyOrderChildren(const QString &Source, const QString &Number, qint64 Head
         r.insert(QStringLiteral("HEADERSYSUNIQUEID"), HeaderId);
         r.insert(QStringLiteral("LINESTATUS"), QStringLiteral("Open"));
         r.insert(QStringLiteral("ORDERQTY"), s.value(QStringLiteral("ORDERQTY")).toDouble() * Factor);
-        lineMap << s.value(QStringLiteral("SYSUNIQUEID")).toString() + QLatin1Char('=')
-                       + QString::number(InsertProductionRow(QStringLiteral("ASSEMBLYLINES"), r, T));
+        copied.Lines << s.value(QStringLiteral("SYSUNIQUEID")).toString() + QLatin1Char('=')
+                        + QString::number(Order.add("Lines", r));
     }
+    return copied;
+}
+
+// The copied rows' additional-field values, once the rows are stored.
+void copyOrderAdditionalFields(const QString &Source, const QString &Number, const CopiedKeys &Copied,
+                               db::Transaction *T)
+{
     common::CopyAdditionalFieldValues(QStringLiteral("ASSEMBLYHEADER"), QStringLiteral("ORDERNUMBER"), Source,
                                       QStringLiteral("ORDERNUMBER"), Number, T);
     common::CopyLineAdditionalFieldValues(QStringLiteral("ASSEMBLYLINES"), QStringLiteral("ORDERNUMBER"), Source,
-                                          lineMap, T);
+                                          Copied.Lines, T);
     common::CopyLineAdditionalFieldValues(QStringLiteral("ASSEMBLYSTEPS"), QStringLiteral("ORDERNUMBER"), Source,
-                                          stepMap, T);
+                                          Copied.Steps, T);
 }
 
 // The bill's steps, as the order's routing.
-void CopyBOMStepsToOrder(const QString &Key, const QString &Number, db::Transaction *T)
+void CopyBOMStepsToOrder(const QString &Key, const QString &Number, NewOrderDocument &Order, db::Transaction *T)
 {
     for (const Row &s : ReadProductionRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, STEPDESCRIPTION, DEPARTMENTCODE, "
                                                     "STEPINSTRUCTIONS, STEPOVERLAP, OVERLAPMINUTES, BUFFERMINUTES "
@@ -119,19 +169,20 @@ void CopyBOMStepsToOrder(const QString &Key, const QString &Number, db::Transact
                                      {{QStringLiteral("K"), Key}}, T)) {
         Row r = s;
         r.insert(QStringLiteral("ORDERNUMBER"), Number);
-        InsertProductionRow(QStringLiteral("ASSEMBLYSTEPS"), r, T);
+        Order.add("Steps", r);
     }
 }
 
 // The bill's resources on the same steps.
-void CopyBOMResourcesToOrder(const QString &Key, const QString &Number, db::Transaction *T)
+void CopyBOMResourcesToOrder(const QString &Key, const QString &Number, NewOrderDocument &Order,
+                              db::Transaction *T)
 {
     for (const Row &s : ReadProductionRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, RESOURCETYPE, RESOURCENAME "
                                                     "from BOMRESOURCES where ITEMCODE=:K order by STEPSEQUENCE"),
                                      {{QStringLiteral("K"), Key}}, T)) {
         Row r = s;
         r.insert(QStringLiteral("ORDERNUMBER"), Number);
-        InsertProductionRow(QStringLiteral("ASSEMBLYRESOURCES"), r, T);
+        Order.add("Resources", r);
     }
 }
 
@@ -142,6 +193,26 @@ void CreateOrderLinesFromBOM(const NewAssemblyAnswers &A, const CreatedAssemblyO
 }
 
 } // namespace
+
+documents::DocumentDecl AssemblyOrderDocument()
+{
+    documents::DocumentDecl d;
+    d.record.headerTable = QStringLiteral("ASSEMBLYHEADER");
+    const auto byOrder = [](const char *Name, const char *Table, const char *OrderBy) {
+        common::LineSetDecl l;
+        l.name = QLatin1String(Name);
+        l.table = QLatin1String(Table);
+        l.linkField = QStringLiteral("ORDERNUMBER");
+        l.headerField = QStringLiteral("ORDERNUMBER");
+        l.orderBy = QLatin1String(OrderBy);
+        return l;
+    };
+    d.record.lineSets = {byOrder("Steps", "ASSEMBLYSTEPS", "STEPSEQUENCE, STEPNAME"),
+                         byOrder("Resources", "ASSEMBLYRESOURCES", "STEPSEQUENCE, STEPNAME"),
+                         byOrder("Outputs", "ASSEMBLYOUTPUTS", "SYSUNIQUEID"),
+                         byOrder("Lines", "ASSEMBLYLINES", "STEPSEQUENCE, LINENUMBER")};
+    return d;
+}
 
 double AssemblyRunDuration(double Duration, double Qty, double Per)
 {
@@ -220,8 +291,11 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
         h.insert(QStringLiteral("ORDERQTY"), A.CopyQty);
         const double sourceQty = src.value(QStringLiteral("ORDERQTY")).toDouble();
         const double factor = sourceQty > 0 ? A.CopyQty / sourceQty : 0;
-        made.HeaderId = InsertProductionRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
-        copyOrderChildren(source, number, made.HeaderId, factor, T);
+        NewOrderDocument order;
+        made.HeaderId = order.header(h);
+        const CopiedKeys copied = copyOrderChildren(source, number, made.HeaderId, factor, order, T);
+        order.save();
+        copyOrderAdditionalFields(source, number, copied, T);
         unit.commit();
         return made;
     }
@@ -257,14 +331,17 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
         h.insert(QStringLiteral("DURATIONSCALE"), QStringLiteral("Hours"));
         h.insert(QStringLiteral("ORDERSTARTDATE"), start);
         h.insert(QStringLiteral("ORDERFINISHDATE"), start);
-        made.HeaderId = InsertProductionRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
-        InsertProductionRow(QStringLiteral("ASSEMBLYSTEPS"),
-                          {{QStringLiteral("ORDERNUMBER"), number},
-                           {QStringLiteral("STEPSEQUENCE"), 10},
-                           {QStringLiteral("STEPNAME"), db::variantText(ReadProductionRow(QStringLiteral("select first 1 DEFAULTSTEPNAME from SYSTEMMASTER"), {}, T)
-                                                                .value(QStringLiteral("DEFAULTSTEPNAME")))},
-                           {QStringLiteral("STEPDESCRIPTION"), QStringLiteral("Assembly of ") + A.ItemCode}},
-                          T);
+        NewOrderDocument order;
+        made.HeaderId = order.header(h);
+        order.add("Steps", {{QStringLiteral("ORDERNUMBER"), number},
+                            {QStringLiteral("STEPSEQUENCE"), 10},
+                            {QStringLiteral("STEPNAME"),
+                             db::variantText(ReadProductionRow(QStringLiteral("select first 1 DEFAULTSTEPNAME from "
+                                                                              "SYSTEMMASTER"),
+                                                               {}, T)
+                                                 .value(QStringLiteral("DEFAULTSTEPNAME")))},
+                            {QStringLiteral("STEPDESCRIPTION"), QStringLiteral("Assembly of ") + A.ItemCode}});
+        order.save();
         unit.commit();
         return made;
     }
@@ -290,9 +367,13 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
     }
     h.insert(QStringLiteral("ORDERFINISHDATE"), finish.date());
     h.insert(QStringLiteral("ORDERNOTES"), bom.value(QStringLiteral("ASSEMBLYINSTRUCTIONS")));
-    made.HeaderId = InsertProductionRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
-    CopyBOMStepsToOrder(key, number, T);
-    CopyBOMResourcesToOrder(key, number, T);
+    NewOrderDocument order;
+    made.HeaderId = order.header(h);
+    CopyBOMStepsToOrder(key, number, order, T);
+    CopyBOMResourcesToOrder(key, number, order, T);
+    order.save();
+    // The lines and by-products the database makes from the version, in
+    // the same unit of work.
     CreateOrderLinesFromBOM(A, made, T);
     unit.commit();
     return made;

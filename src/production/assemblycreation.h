@@ -10,6 +10,7 @@
 #include <QString>
 
 namespace documents {
+struct DocumentDecl;
 struct WorkingWeek;
 }
 
@@ -34,6 +35,10 @@ struct CreatedAssemblyOrder {
     QString OrderNumber;
     qint64 HeaderId = 0;
 };
+
+// A new assembly order as a document: its header with the steps,
+// resources, outputs and lines of its number.
+documents::DocumentDecl AssemblyOrderDocument();
 
 // The order the answers describe, counted from Today. Throws
 // core::RecordRefused with the user's message (a held number, the version
