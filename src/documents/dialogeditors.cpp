@@ -5,6 +5,12 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace documents {
 
 ui::TButtonEdit *LookupEdit(QWidget *Parent, const char *Name, int Lookup)
@@ -26,6 +32,19 @@ ui::TButtonEdit *UpperCaseLookupEdit(QWidget *Parent, const char *Name, int Look
         e->setCursorPosition(at);
     });
     return e;
+}
+
+QPushButton *CreateDialogButtons(QDialog *Dialog, QFormLayout *Form)
+{
+    auto *buttons = new QDialogButtonBox(Dialog);
+    QPushButton *create = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
+    create->setObjectName(QStringLiteral("btnCreate"));
+    buttons->addButton(QDialogButtonBox::Cancel);
+    auto *layout = new QVBoxLayout(Dialog);
+    layout->addLayout(Form);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
+    return create;
 }
 
 ui::TTypedDateTimeEdit *DateEdit(QWidget *Parent, const char *Name)

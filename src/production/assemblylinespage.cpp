@@ -349,10 +349,7 @@ void TAssemblyOrderLines::qryDetailLines_LINECODEChange()
             l.fieldByName(QLatin1String(f)).setValue(QVariant());
         FillAssemblyLineFromMaster(l);
     }
-    applyLayout();
-    UpdateLineInfoBar();
-    for (ui::TGridDBTableView *v : m_screen->findChildren<ui::TGridDBTableView *>(QStringLiteral("DBViewActualIssues")))
-        items::SetupTrackingColumns(assemblyLineText(l, "LINECODE"), v);
+    showLineState();
 }
 
 void TAssemblyOrderLines::qryDetailLines_STEPNAMEChange()
@@ -435,10 +432,16 @@ void TAssemblyOrderLines::qryDetailLines_AfterScroll()
     for (const char *box : {"grpAssemblyLine", "grpLineProperties", "grpActualIssues", "grpDimensions"})
         if (auto *g = qobject_cast<QGroupBox *>(control(box)))
             g->setTitle(caption);
+    showLineState();
+}
+
+void TAssemblyOrderLines::showLineState()
+{
     applyLayout();
     UpdateLineInfoBar();
+    // The issues' tracking columns are the line code's.
     for (ui::TGridDBTableView *v : m_screen->findChildren<ui::TGridDBTableView *>(QStringLiteral("DBViewActualIssues")))
-        items::SetupTrackingColumns(assemblyLineText(l, "LINECODE"), v);
+        items::SetupTrackingColumns(assemblyLineText(lines(), "LINECODE"), v);
 }
 
 void TAssemblyOrderLines::UpdateLineInfoBar()

@@ -74,6 +74,8 @@ private:
     QWidget *control(const char *Name) const;
     void buildPage();
     void applyLayout();
+    // The editors and tabs of the line's type, its bar, its issues' columns.
+    void showLineState();
     void fieldChanged(const QString &Field);
     QPointer<TfrmAssemblyOrders> m_screen;
     std::unique_ptr<ui::ButtonEditorItem> m_codeItem;

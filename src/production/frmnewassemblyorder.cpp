@@ -83,15 +83,8 @@ TfrmNewAssemblyOrder::TfrmNewAssemblyOrder(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Copy Qty"), edtCopyQty);
     form->addRow(chbxUseNewCode);
     form->addRow(QStringLiteral("New Item Code"), edtNewItemCode);
-    auto *buttons = new QDialogButtonBox(this);
-    btnCreate = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
-    btnCreate->setObjectName(QStringLiteral("btnCreate"));
-    buttons->addButton(QDialogButtonBox::Cancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    btnCreate = documents::CreateDialogButtons(this, form);
     connect(btnCreate, &QPushButton::clicked, this, &TfrmNewAssemblyOrder::btnCreateClick);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(rbFromBill, &QRadioButton::toggled, this, &TfrmNewAssemblyOrder::ModeChanged);
     connect(chbxUseNewCode, &QCheckBox::toggled, this, &TfrmNewAssemblyOrder::ModeChanged);
     connect(edtItemCode, &QLineEdit::editingFinished, this, &TfrmNewAssemblyOrder::ItemCodeChanged);

@@ -69,15 +69,8 @@ TfrmNewBOM::TfrmNewBOM(const QString &SelectedBill, const QString &SelectedVersi
     form->addRow(QStringLiteral("Selected Version"), edtSelectedVersion);
     form->addRow(QStringLiteral("New Version"), edtNewVersion);
     form->addRow(QStringLiteral("Version Description"), edtVersionDescription);
-    auto *buttons = new QDialogButtonBox(this);
-    btnCreate = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
-    btnCreate->setObjectName(QStringLiteral("btnCreate"));
-    buttons->addButton(QDialogButtonBox::Cancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    btnCreate = documents::CreateDialogButtons(this, form);
     connect(btnCreate, &QPushButton::clicked, this, &TfrmNewBOM::btnCreateClick);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     for (QRadioButton *r : {rbScratch, rbCopy, rbVersion})
         connect(r, &QRadioButton::toggled, this, &TfrmNewBOM::OptionChanged);
     rbScratch->setChecked(true);
