@@ -19,7 +19,7 @@ CREATE DOMAIN TASK_STATUS AS VARCHAR(30)
   CHECK (VALUE in ('Planned','Open','InProgress','OnHold','Closed'));
 /* How a task meets the one before it on the calendar. */
 CREATE DOMAIN STEP_OVERLAP AS VARCHAR(20)
-  CHECK (VALUE in ('None','Overlap','Buffer'));
+  CHECK (VALUE in ('End of Step','None','Overlap','Buffer'));
 /* Which labour codes a task resource may plan its time under. */
 CREATE DOMAIN LABOURCODE_RULE AS VARCHAR(30)
   CHECK (VALUE in ('Any Labour Code','Default Employee Labour Code','Only Labour Codes from Order'));

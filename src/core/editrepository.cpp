@@ -179,6 +179,10 @@ EditRepository::EditRepository()
     // is always sourced on demand.
     fixed("SupplyMethodCombo", {QStringLiteral("Source on Demand"), QStringLiteral("Supply from Stock")});
     fixed("SupplyMethodNonStockCombo", {QStringLiteral("Source on Demand")});
+    // Whether a bill or order line is used on every unit made or once per
+    // order's set-up; what else a bill makes besides its item.
+    fixed("RUN_SETUP", {QStringLiteral("Run"), QStringLiteral("Setup")});
+    fixed("ByProdCoProd", {QStringLiteral("ByProduct"), QStringLiteral("CoProduct")});
     // The job line types a new job line may take (task bills are added otherwise).
     fixed("JobLineTypeNoTB", {QStringLiteral("Item"), QStringLiteral("Descriptor"), QStringLiteral("Labour"),
                               QStringLiteral("Kitset")});

@@ -1,6 +1,7 @@
 #include "documents/bomversions.h"
 
 #include "core/fieldlookups.h"
+#include "core/maindm.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -18,7 +19,35 @@ QString bomVersionColumn(const char *Column, const QString &Assembly, const QStr
                                            {{QStringLiteral("A"), Assembly}, {QStringLiteral("V"), Version}}, Transaction));
 }
 
+// A version procedure's message, run in its own transaction and committed
+// whatever it answers (a refusal has written nothing).
+QString runBomVersionProcedure(const QString &Sql, const QVariantMap &Params)
+{
+    db::Database &database = core::companyDatabase();
+    db::Transaction write(&database, db::TransactionParams::write());
+    const QString message = db::variantText(db::selectValue(database, Sql, Params, &write)).trimmed();
+    write.commit();
+    // What this workstation reads next shows the new versions.
+    if (core::dmModule() && core::dmModule()->ReadTransaction->inTransaction())
+        core::dmModule()->ReadTransaction->commitRetaining();
+    return message;
+}
+
 } // namespace
+
+QString CreateBOMVersion(const QString &Assembly, const QString &VersionFrom, const QString &VersionTo,
+                         const QString &Description)
+{
+    return runBomVersionProcedure(QStringLiteral("select RETURNMESSAGE from CREATE_BOMVERSION(:A, :F, :T, :D)"),
+                                  {{QStringLiteral("A"), Assembly}, {QStringLiteral("F"), VersionFrom},
+                                   {QStringLiteral("T"), VersionTo}, {QStringLiteral("D"), Description}});
+}
+
+QString SetBOMVersionCurrent(const QString &Assembly, const QString &Version)
+{
+    return runBomVersionProcedure(QStringLiteral("select RETURNMESSAGE from SET_BOMVERSIONTOCURRENT(:A, :V)"),
+                                  {{QStringLiteral("A"), Assembly}, {QStringLiteral("V"), Version}});
+}
 
 QString CheckBOMVersion(const QString &Assembly, const QString &Version, db::Transaction *Transaction)
 {

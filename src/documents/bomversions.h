@@ -20,6 +20,14 @@ QString GetBOMItemCode(const QString &Assembly, const QString &Version, db::Tran
 QString GetCurrentBOMVersion(const QString &Assembly);
 // The status of Version of Assembly; blank when there is no such version.
 QString GetBOMVersionStatus(const QString &Assembly, const QString &Version);
+// A new version VersionTo of Assembly copied whole from VersionFrom, with
+// its own bill key, "Non Current"; committed at once. The database's
+// reason when it was not made, blank when it was.
+QString CreateBOMVersion(const QString &Assembly, const QString &VersionFrom, const QString &VersionTo,
+                         const QString &Description);
+// Version becomes the one "Current" version of Assembly, committed at once;
+// the database's reason when it did not, blank when it did.
+QString SetBOMVersionCurrent(const QString &Assembly, const QString &Version);
 // The lines and by-products of the order HeaderId (OrderNumber) for Qty of
 // Item made by Version, written in Transaction (the caller commits).
 void CreateAssemblyLinesVersion(const QString &Item, const QString &Version, double Qty, qint64 HeaderId,

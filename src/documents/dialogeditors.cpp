@@ -5,6 +5,12 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace documents {
 
 ui::TButtonEdit *LookupEdit(QWidget *Parent, const char *Name, int Lookup)
@@ -14,6 +20,31 @@ ui::TButtonEdit *LookupEdit(QWidget *Parent, const char *Name, int Lookup)
     e->setRepositoryItem(core::kEditTwoButtonLookup);
     e->setTag(Lookup);
     return e;
+}
+
+ui::TButtonEdit *UpperCaseLookupEdit(QWidget *Parent, const char *Name, int Lookup, int Length)
+{
+    ui::TButtonEdit *e = LookupEdit(Parent, Name, Lookup);
+    e->setMaxLength(Length);
+    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
+        const int at = e->cursorPosition();
+        e->setText(t.toUpper());
+        e->setCursorPosition(at);
+    });
+    return e;
+}
+
+QPushButton *CreateDialogButtons(QDialog *Dialog, QFormLayout *Form)
+{
+    auto *buttons = new QDialogButtonBox(Dialog);
+    QPushButton *create = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
+    create->setObjectName(QStringLiteral("btnCreate"));
+    buttons->addButton(QDialogButtonBox::Cancel);
+    auto *layout = new QVBoxLayout(Dialog);
+    layout->addLayout(Form);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
+    return create;
 }
 
 ui::TTypedDateTimeEdit *DateEdit(QWidget *Parent, const char *Name)

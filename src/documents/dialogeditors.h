@@ -4,6 +4,9 @@
 
 #include <QDate>
 
+class QDialog;
+class QFormLayout;
+class QPushButton;
 class QWidget;
 
 namespace ui {
@@ -15,6 +18,12 @@ namespace documents {
 
 // A lookup editor of that lookup number.
 ui::TButtonEdit *LookupEdit(QWidget *Parent, const char *Name, int Lookup);
+// A lookup editor of codes typed in upper case, at most Length long.
+ui::TButtonEdit *UpperCaseLookupEdit(QWidget *Parent, const char *Name, int Lookup, int Length);
+// Lays Form out over Dialog with "Create" and "Cancel" below it: Cancel
+// rejects; the answer is the Create button (btnCreate), whose click is the
+// caller's.
+QPushButton *CreateDialogButtons(QDialog *Dialog, QFormLayout *Form);
 ui::TTypedDateTimeEdit *DateEdit(QWidget *Parent, const char *Name);
 // The date entered (after the typed text is taken); invalid when blank.
 QDate DateOf(ui::TTypedDateTimeEdit *Edit);

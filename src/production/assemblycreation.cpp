@@ -1,4 +1,5 @@
 #include "production/assemblycreation.h"
+#include "production/productionrows.h"
 
 #include "common/existencetests.h"
 #include "common/generators.h"
@@ -7,9 +8,12 @@
 #include "core/maindm.h"
 #include "core/messagedialog.h"
 #include "documents/bomversions.h"
+#include "documents/document.h"
 #include "documents/documentscreen.h"
 #include "documents/rowreads.h"
+#include "documents/workingtime.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 
@@ -23,48 +27,6 @@ namespace {
 
 using Row = QVariantMap;
 
-db::Database &creationDb()
-{
-    return core::companyDatabase();
-}
-
-QList<Row> creationRows(const QString &Sql, const QVariantMap &Params, db::Transaction *T)
-{
-    QList<Row> rows;
-    for (Row r : documents::ReadRows(*T, Sql, Params)) {
-        for (auto it = r.begin(); it != r.end(); ++it)
-            it.value() = db::resolveBlob(it.value());
-        rows.append(r);
-    }
-    return rows;
-}
-
-Row creationRow(const QString &Sql, const QVariantMap &Params, db::Transaction *T)
-{
-    const QList<Row> rows = creationRows(Sql, Params, T);
-    return rows.isEmpty() ? Row() : rows.first();
-}
-
-// Inserts Values into Table and answers the new row's key.
-qint64 insertCreationRow(const QString &Table, Row Values, db::Transaction *T)
-{
-    const qint64 id = common::GetNextGeneratorValue(QStringLiteral("SYSUNIQUEID"), 1);
-    Values.insert(QStringLiteral("SYSUNIQUEID"), id);
-    QStringList names;
-    QStringList params;
-    for (auto it = Values.begin(); it != Values.end(); ++it) {
-        // A date never given is stored as no date.
-        if (it.value().typeId() == QMetaType::QDate && !it.value().toDate().isValid())
-            it.value() = QVariant();
-        names << it.key();
-        params << QLatin1Char(':') + it.key();
-    }
-    db::execSql(creationDb(),
-                QStringLiteral("insert into %1 (%2) values (%3)").arg(Table, names.join(QLatin1Char(',')),
-                                                                   params.join(QLatin1Char(','))),
-                Values, T);
-    return id;
-}
 
 const QStringList kSystemColumns = {QStringLiteral("SYSUNIQUEID"), QStringLiteral("SYSDATECREATED"),
                                     QStringLiteral("SYSUSERCREATED"), QStringLiteral("SYSDATEMODIFIED"),
@@ -81,13 +43,13 @@ Row withoutColumns(Row R, const QStringList &Columns)
 
 QVariant creationRule(const char *Column, db::Transaction *T)
 {
-    return creationRow(QStringLiteral("select first 1 %1 as F from ASSEMBLYRULES").arg(QLatin1String(Column)), {}, T)
+    return ReadProductionRow(QStringLiteral("select first 1 %1 as F from ASSEMBLYRULES").arg(QLatin1String(Column)), {}, T)
         .value(QStringLiteral("F"));
 }
 
 Row itemRow(const QString &Item, db::Transaction *T)
 {
-    return creationRow(QStringLiteral("select ITEMDESCRIPTION, ITEMUNIT, LEADTIME from ITEMMASTER where ITEMCODE=:I"),
+    return ReadProductionRow(QStringLiteral("select ITEMDESCRIPTION, ITEMUNIT, LEADTIME from ITEMMASTER where ITEMCODE=:I"),
                        {{QStringLiteral("I"), Item}}, T);
 }
 
@@ -97,27 +59,69 @@ void zeroProgress(Row &H)
         H.insert(QLatin1String(c), 0);
 }
 
+// The new order as one document: its header and the rows of its steps,
+// resources, outputs and lines, held until the one save.
+class NewOrderDocument {
+public:
+    NewOrderDocument() : m_order(AssemblyOrderDocument()) { m_order.newRecord(); }
+
+    qint64 header(const Row &Values)
+    {
+        db::SqlDataSet &h = m_order.header();
+        for (auto it = Values.begin(); it != Values.end(); ++it)
+            if (db::Field *f = h.findField(it.key()))
+                f->setValue(storedValue(it.value()));
+        return h.fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64();
+    }
+
+    // The new row's key.
+    qint64 add(const char *Set, const Row &Values)
+    {
+        QVariantMap values;
+        for (auto it = Values.begin(); it != Values.end(); ++it)
+            values.insert(it.key(), storedValue(it.value()));
+        m_order.addLine(QLatin1String(Set), values);
+        return m_order.lines(QLatin1String(Set)).fieldByName(QStringLiteral("SYSUNIQUEID")).asInt64();
+    }
+
+    void save() { m_order.save(); }
+
+private:
+    // A date never given is stored as no date.
+    static QVariant storedValue(const QVariant &Value)
+    {
+        return Value.typeId() == QMetaType::QDate && !Value.toDate().isValid() ? QVariant() : Value;
+    }
+    documents::TDocument m_order;
+};
+
+// The old and new keys of copied rows ("old=new"), for their additional
+// fields.
+struct CopiedKeys {
+    QStringList Steps, Lines;
+};
+
 // Copies the source order's steps, resources, outputs other than the main
 // product and lines under the new header.
-void copyOrderChildren(const QString &Source, const QString &Number, qint64 HeaderId, double Factor,
-                       db::Transaction *T)
+CopiedKeys copyOrderChildren(const QString &Source, const QString &Number, qint64 HeaderId, double Factor,
+                             NewOrderDocument &Order, db::Transaction *T)
 {
+    CopiedKeys copied;
     const QVariantMap key{{QStringLiteral("N"), Source}};
-    QStringList stepMap;
-    for (const Row &s : creationRows(QStringLiteral("select * from ASSEMBLYSTEPS where ORDERNUMBER=:N "
+    for (const Row &s : ReadProductionRows(QStringLiteral("select * from ASSEMBLYSTEPS where ORDERNUMBER=:N "
                                                     "order by STEPSEQUENCE"),
                                      key, T)) {
         Row r = withoutColumns(s, {QStringLiteral("STEPSTATUS")});
         r.insert(QStringLiteral("ORDERNUMBER"), Number);
-        stepMap << s.value(QStringLiteral("SYSUNIQUEID")).toString() + QLatin1Char('=')
-                       + QString::number(insertCreationRow(QStringLiteral("ASSEMBLYSTEPS"), r, T));
+        copied.Steps << s.value(QStringLiteral("SYSUNIQUEID")).toString() + QLatin1Char('=')
+                            + QString::number(Order.add("Steps", r));
     }
-    for (const Row &s : creationRows(QStringLiteral("select * from ASSEMBLYRESOURCES where ORDERNUMBER=:N"), key, T)) {
+    for (const Row &s : ReadProductionRows(QStringLiteral("select * from ASSEMBLYRESOURCES where ORDERNUMBER=:N"), key, T)) {
         Row r = withoutColumns(s, {});
         r.insert(QStringLiteral("ORDERNUMBER"), Number);
-        insertCreationRow(QStringLiteral("ASSEMBLYRESOURCES"), r, T);
+        Order.add("Resources", r);
     }
-    for (const Row &s : creationRows(QStringLiteral("select * from ASSEMBLYOUTPUTS where ORDERNUMBER=:N and "
+    for (const Row &s : ReadProductionRows(QStringLiteral("select * from ASSEMBLYOUTPUTS where ORDERNUMBER=:N and "
                                                     "OUTPUTSTYLE is distinct from 'MainProduct'"),
                                      key, T)) {
         Row r = withoutColumns(s, {});
@@ -126,10 +130,9 @@ void copyOrderChildren(const QString &Source, const QString &Number, qint64 Head
         r.insert(QStringLiteral("RECEIPTEDQTY"), 0);
         r.insert(QStringLiteral("SCRAPQTY"), 0);
         r.insert(QStringLiteral("OUTPUTREMAININGQTY"), 0);
-        insertCreationRow(QStringLiteral("ASSEMBLYOUTPUTS"), r, T);
+        Order.add("Outputs", r);
     }
-    QStringList lineMap;
-    for (const Row &s : creationRows(QStringLiteral("select * from ASSEMBLYLINES where ORDERNUMBER=:N "
+    for (const Row &s : ReadProductionRows(QStringLiteral("select * from ASSEMBLYLINES where ORDERNUMBER=:N "
                                                     "order by STEPSEQUENCE, LINENUMBER"),
                                      key, T)) {
         Row r = withoutColumns(s, {QStringLiteral("LINESTATUS"), QStringLiteral("TOTALISSUEDQTY"),
@@ -139,39 +142,47 @@ void copyOrderChildren(const QString &Source, const QString &Number, qint64 Head
         r.insert(QStringLiteral("HEADERSYSUNIQUEID"), HeaderId);
         r.insert(QStringLiteral("LINESTATUS"), QStringLiteral("Open"));
         r.insert(QStringLiteral("ORDERQTY"), s.value(QStringLiteral("ORDERQTY")).toDouble() * Factor);
-        lineMap << s.value(QStringLiteral("SYSUNIQUEID")).toString() + QLatin1Char('=')
-                       + QString::number(insertCreationRow(QStringLiteral("ASSEMBLYLINES"), r, T));
+        copied.Lines << s.value(QStringLiteral("SYSUNIQUEID")).toString() + QLatin1Char('=')
+                        + QString::number(Order.add("Lines", r));
     }
+    return copied;
+}
+
+// The copied rows' additional-field values, once the rows are stored.
+void copyOrderAdditionalFields(const QString &Source, const QString &Number, const CopiedKeys &Copied,
+                               db::Transaction *T)
+{
     common::CopyAdditionalFieldValues(QStringLiteral("ASSEMBLYHEADER"), QStringLiteral("ORDERNUMBER"), Source,
                                       QStringLiteral("ORDERNUMBER"), Number, T);
     common::CopyLineAdditionalFieldValues(QStringLiteral("ASSEMBLYLINES"), QStringLiteral("ORDERNUMBER"), Source,
-                                          lineMap, T);
+                                          Copied.Lines, T);
     common::CopyLineAdditionalFieldValues(QStringLiteral("ASSEMBLYSTEPS"), QStringLiteral("ORDERNUMBER"), Source,
-                                          stepMap, T);
+                                          Copied.Steps, T);
 }
 
 // The bill's steps, as the order's routing.
-void CopyBOMStepsToOrder(const QString &Key, const QString &Number, db::Transaction *T)
+void CopyBOMStepsToOrder(const QString &Key, const QString &Number, NewOrderDocument &Order, db::Transaction *T)
 {
-    for (const Row &s : creationRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, STEPDESCRIPTION, DEPARTMENTCODE, "
+    for (const Row &s : ReadProductionRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, STEPDESCRIPTION, DEPARTMENTCODE, "
                                                     "STEPINSTRUCTIONS, STEPOVERLAP, OVERLAPMINUTES, BUFFERMINUTES "
                                                     "from BOMSTEPS where ITEMCODE=:K order by STEPSEQUENCE"),
                                      {{QStringLiteral("K"), Key}}, T)) {
         Row r = s;
         r.insert(QStringLiteral("ORDERNUMBER"), Number);
-        insertCreationRow(QStringLiteral("ASSEMBLYSTEPS"), r, T);
+        Order.add("Steps", r);
     }
 }
 
 // The bill's resources on the same steps.
-void CopyBOMResourcesToOrder(const QString &Key, const QString &Number, db::Transaction *T)
+void CopyBOMResourcesToOrder(const QString &Key, const QString &Number, NewOrderDocument &Order,
+                              db::Transaction *T)
 {
-    for (const Row &s : creationRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, RESOURCETYPE, RESOURCENAME "
+    for (const Row &s : ReadProductionRows(QStringLiteral("select STEPSEQUENCE, STEPNAME, RESOURCETYPE, RESOURCENAME "
                                                     "from BOMRESOURCES where ITEMCODE=:K order by STEPSEQUENCE"),
                                      {{QStringLiteral("K"), Key}}, T)) {
         Row r = s;
         r.insert(QStringLiteral("ORDERNUMBER"), Number);
-        insertCreationRow(QStringLiteral("ASSEMBLYRESOURCES"), r, T);
+        Order.add("Resources", r);
     }
 }
 
@@ -182,6 +193,26 @@ void CreateOrderLinesFromBOM(const NewAssemblyAnswers &A, const CreatedAssemblyO
 }
 
 } // namespace
+
+documents::DocumentDecl AssemblyOrderDocument()
+{
+    documents::DocumentDecl d;
+    d.record.headerTable = QStringLiteral("ASSEMBLYHEADER");
+    const auto byOrder = [](const char *Name, const char *Table, const char *OrderBy) {
+        common::LineSetDecl l;
+        l.name = QLatin1String(Name);
+        l.table = QLatin1String(Table);
+        l.linkField = QStringLiteral("ORDERNUMBER");
+        l.headerField = QStringLiteral("ORDERNUMBER");
+        l.orderBy = QLatin1String(OrderBy);
+        return l;
+    };
+    d.record.lineSets = {byOrder("Steps", "ASSEMBLYSTEPS", "STEPSEQUENCE, STEPNAME"),
+                         byOrder("Resources", "ASSEMBLYRESOURCES", "STEPSEQUENCE, STEPNAME"),
+                         byOrder("Outputs", "ASSEMBLYOUTPUTS", "SYSUNIQUEID"),
+                         byOrder("Lines", "ASSEMBLYLINES", "STEPSEQUENCE, LINENUMBER")};
+    return d;
+}
 
 double AssemblyRunDuration(double Duration, double Qty, double Per)
 {
@@ -196,6 +227,17 @@ qint64 AssemblyDurationMinutes(double Duration, const QString &Scale)
     else if (Scale.compare(QLatin1String("Days"), Qt::CaseInsensitive) == 0)
         minutes = Duration * 24 * 60;
     return qint64(std::llround(minutes));
+}
+
+QDateTime AssemblyRunFinish(const documents::WorkingWeek &Week, const QDate &Start, qint64 RunMinutes)
+{
+    QDateTime from(Start, QTime(0, 0));
+    try {
+        return documents::AddWorkingTime(Week, from, RunMinutes);
+    } catch (const documents::NoWorkingDay &) {
+        // A company without a working day: the run as plain elapsed time.
+        return from.addSecs(60 * RunMinutes);
+    }
 }
 
 CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDate &Today)
@@ -222,7 +264,7 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
     zeroProgress(h);
 
     if (!A.CopyOrder.trimmed().isEmpty()) {
-        const Row src = creationRow(QStringLiteral("select * from ASSEMBLYHEADER where ORDERNUMBER=:N"),
+        const Row src = ReadProductionRow(QStringLiteral("select * from ASSEMBLYHEADER where ORDERNUMBER=:N"),
                                     {{QStringLiteral("N"), A.CopyOrder.trimmed()}}, T);
         if (src.isEmpty())
             throw core::RecordRefused(QStringLiteral("Please select an Order to copy"));
@@ -249,8 +291,11 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
         h.insert(QStringLiteral("ORDERQTY"), A.CopyQty);
         const double sourceQty = src.value(QStringLiteral("ORDERQTY")).toDouble();
         const double factor = sourceQty > 0 ? A.CopyQty / sourceQty : 0;
-        made.HeaderId = insertCreationRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
-        copyOrderChildren(source, number, made.HeaderId, factor, T);
+        NewOrderDocument order;
+        made.HeaderId = order.header(h);
+        const CopiedKeys copied = copyOrderChildren(source, number, made.HeaderId, factor, order, T);
+        order.save();
+        copyOrderAdditionalFields(source, number, copied, T);
         unit.commit();
         return made;
     }
@@ -273,7 +318,7 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
     h.insert(QStringLiteral("SOURCETYPE"), QStringLiteral("Manual"));
     h.insert(QStringLiteral("SOURCEREFERENCE"), QString());
     h.insert(QStringLiteral("ORDERQTY"), A.Qty);
-    const Row bom = creationRow(QStringLiteral("select ASSEMBLYLEADTIME, ASSEMBLYDURATION, ASSEMBLYDURATIONSCALE, "
+    const Row bom = ReadProductionRow(QStringLiteral("select ASSEMBLYLEADTIME, ASSEMBLYDURATION, ASSEMBLYDURATIONSCALE, "
                                                "ASSEMBLYINSTRUCTIONS, ASSEMBLYDURATIONPER, SETUPDURATION, "
                                                "SETUPDURATIONSCALE from BOMMASTER where ITEMCODE=:K and "
                                                "ASSEMBLYVERSION=:V"),
@@ -286,14 +331,17 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
         h.insert(QStringLiteral("DURATIONSCALE"), QStringLiteral("Hours"));
         h.insert(QStringLiteral("ORDERSTARTDATE"), start);
         h.insert(QStringLiteral("ORDERFINISHDATE"), start);
-        made.HeaderId = insertCreationRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
-        insertCreationRow(QStringLiteral("ASSEMBLYSTEPS"),
-                          {{QStringLiteral("ORDERNUMBER"), number},
-                           {QStringLiteral("STEPSEQUENCE"), 10},
-                           {QStringLiteral("STEPNAME"), db::variantText(creationRow(QStringLiteral("select first 1 DEFAULTSTEPNAME from SYSTEMMASTER"), {}, T)
-                                                                .value(QStringLiteral("DEFAULTSTEPNAME")))},
-                           {QStringLiteral("STEPDESCRIPTION"), QStringLiteral("Assembly of ") + A.ItemCode}},
-                          T);
+        NewOrderDocument order;
+        made.HeaderId = order.header(h);
+        order.add("Steps", {{QStringLiteral("ORDERNUMBER"), number},
+                            {QStringLiteral("STEPSEQUENCE"), 10},
+                            {QStringLiteral("STEPNAME"),
+                             db::variantText(ReadProductionRow(QStringLiteral("select first 1 DEFAULTSTEPNAME from "
+                                                                              "SYSTEMMASTER"),
+                                                               {}, T)
+                                                 .value(QStringLiteral("DEFAULTSTEPNAME")))},
+                            {QStringLiteral("STEPDESCRIPTION"), QStringLiteral("Assembly of ") + A.ItemCode}});
+        order.save();
         unit.commit();
         return made;
     }
@@ -308,8 +356,8 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
     if (start < Today)
         start = Today;
     h.insert(QStringLiteral("ORDERSTARTDATE"), start);
-    QDateTime finish(start, QTime(0, 0));
-    finish = finish.addSecs(60 * AssemblyDurationMinutes(AssemblyRunDuration(duration, std::fabs(A.Qty), per), scale));
+    QDateTime finish = AssemblyRunFinish(documents::LoadWorkingWeek(), start,
+                                         AssemblyDurationMinutes(AssemblyRunDuration(duration, std::fabs(A.Qty), per), scale));
     const bool setupUsed = db::variantInt64(creationRule("SETUPUSED", T)) != 0;
     if (setupUsed) {
         finish = finish.addSecs(60 * AssemblyDurationMinutes(bom.value(QStringLiteral("SETUPDURATION")).toDouble(),
@@ -319,9 +367,13 @@ CreatedAssemblyOrder CreateAssemblyOrder(const NewAssemblyAnswers &A, const QDat
     }
     h.insert(QStringLiteral("ORDERFINISHDATE"), finish.date());
     h.insert(QStringLiteral("ORDERNOTES"), bom.value(QStringLiteral("ASSEMBLYINSTRUCTIONS")));
-    made.HeaderId = insertCreationRow(QStringLiteral("ASSEMBLYHEADER"), h, T);
-    CopyBOMStepsToOrder(key, number, T);
-    CopyBOMResourcesToOrder(key, number, T);
+    NewOrderDocument order;
+    made.HeaderId = order.header(h);
+    CopyBOMStepsToOrder(key, number, order, T);
+    CopyBOMResourcesToOrder(key, number, order, T);
+    order.save();
+    // The lines and by-products the database makes from the version, in
+    // the same unit of work.
     CreateOrderLinesFromBOM(A, made, T);
     unit.commit();
     return made;

@@ -6,7 +6,13 @@
 // once; any refusal leaves nothing of the order.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+
+namespace documents {
+struct DocumentDecl;
+struct WorkingWeek;
+}
 
 namespace production {
 
@@ -30,6 +36,10 @@ struct CreatedAssemblyOrder {
     qint64 HeaderId = 0;
 };
 
+// A new assembly order as a document: its header with the steps,
+// resources, outputs and lines of its number.
+documents::DocumentDecl AssemblyOrderDocument();
+
 // The order the answers describe, counted from Today. Throws
 // core::RecordRefused with the user's message (a held number, the version
 // check's reason) and db::DbError when the database refuses a row; nothing
@@ -42,5 +52,9 @@ double AssemblyRunDuration(double Duration, double Qty, double Per);
 // Whole minutes of Duration in Scale ("Hours" times 60, "Minutes" as they
 // are; days of 24 hours).
 qint64 AssemblyDurationMinutes(double Duration, const QString &Scale);
+// The moment RunMinutes of working time after the start of Start (its
+// midnight, moved onto the working week); plain elapsed time when the week
+// has no working day.
+QDateTime AssemblyRunFinish(const documents::WorkingWeek &Week, const QDate &Start, qint64 RunMinutes);
 
 } // namespace production

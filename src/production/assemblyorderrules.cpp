@@ -26,8 +26,12 @@ QString AssemblyStatusFilter(bool IncludeClosed, bool Initial, const QString &Ar
 {
     const QStringList leading = Initial ? QStringList{QStringLiteral("Quote")}
                                         : QStringList{QStringLiteral("Lost"), QStringLiteral("Quote")};
+    // Unticked after a click: the open statuses, lost quotes among them.
+    if (!IncludeClosed && !Initial)
+        // clang-format off
+        return QStringLiteral("( (ORDERSTATUS='Lost') or (ORDERSTATUS='Quote') or (ORDERSTATUS='Planned') or (ORDERSTATUS='Open') or (ORDERSTATUS='InProgress') or (ORDERSTATUS='Finished') or (ORDERSTATUS='OnHold'))");
+        // clang-format on
     const QString text = documents::DocumentStatusFilter(listStatus(), IncludeClosed, leading, ArchiveDays);
-    // Unticked, the list of terms closes straight after its last term.
     return !IncludeClosed && text.endsWith(QLatin1String(" )")) ? text.chopped(2) + QLatin1Char(')') : text;
 }
 

@@ -1,5 +1,6 @@
 #include "production/assemblyrouting.h"
 
+#include "common/frmqrylookup.h"
 #include "core/messagedialog.h"
 #include "documents/numbering.h"
 #include "documents/rowreads.h"
@@ -48,7 +49,7 @@ void AssemblyResourceTypeChanged(db::DataSet &Resource)
 
 int AssemblyResourceLookup(const QString &Type)
 {
-    return Type.compare(QLatin1String("Employee"), Qt::CaseInsensitive) == 0 ? 1040 : 1081;
+    return Type.compare(QLatin1String("Employee"), Qt::CaseInsensitive) == 0 ? 1040 : 1052;
 }
 
 QString FindAssemblyOrderStep(const QString &OrderNumber, const QString &Typed)
@@ -66,6 +67,19 @@ QString FindAssemblyOrderStep(const QString &OrderNumber, const QString &Typed)
                        "order by STEPSEQUENCE"),
         params);
     return anyCase.Found ? db::variantText(anyCase.value(QStringLiteral("STEPNAME"))) : QString();
+}
+
+QString PickAssemblyOrderStep(const QString &OrderNumber)
+{
+    QString chosen;
+    common::LookupRecord(QStringLiteral("ASSEMBLYSTEPS"), QStringLiteral("STEPSEQUENCE,STEPNAME,STEPDESCRIPTION"),
+                         QStringLiteral("T,T,T,"), QStringLiteral("Step Seq,Step Name,Description,"),
+                         QStringLiteral("STEPNAME"), QStringLiteral("SYSUNIQUEID"), QStringLiteral("Select a Step"),
+                         QString(), QStringLiteral("ORDERNUMBER = :ORDERNUMBER"), QStringLiteral("STEPSEQUENCE, STEPNAME"),
+                         QString(), QString(), QString(), -1, chosen, {{QStringLiteral("ORDERNUMBER"), OrderNumber}});
+    if (chosen.endsWith(QLatin1Char(';')))
+        chosen.chop(1);
+    return chosen.trimmed();
 }
 
 void CheckAssemblyResourceStep(db::DataSet &Resource, const QString &OrderNumber)

@@ -19,12 +19,15 @@ void AssemblyStepNameChanged(db::DataSet &Step);
 void NewAssemblyResource(db::DataSet &Resource, const QString &OrderNumber);
 // A changed resource type clears the name (another master's names apply).
 void AssemblyResourceTypeChanged(db::DataSet &Resource);
-// The lookup of the resource name for Type: 1040 for an employee, 1081
+// The lookup of the resource name for Type: 1040 for an employee, 1052
 // for an asset.
 int AssemblyResourceLookup(const QString &Type);
 // The step of OrderNumber that Typed names, matched exactly, then ignoring
 // case; blank when the order has no such step.
 QString FindAssemblyOrderStep(const QString &OrderNumber, const QString &Typed);
+// "Select a Step": the steps of OrderNumber ("Step Seq", "Step Name",
+// "Description"); the step name chosen, blank when none was.
+QString PickAssemblyOrderStep(const QString &OrderNumber);
 // Before a resource is posted: its step must be one of this order's
 // ("Sorry - This Step does not exist" otherwise), written as the order
 // spells it, with that step's sequence.

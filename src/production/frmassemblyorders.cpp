@@ -1,5 +1,6 @@
 #include "production/frmassemblyorders.h"
 #include "production/frmnewassemblyorder.h"
+#include "production/assemblylinespage.h"
 #include "production/assemblyorderrules.h"
 #include "production/assemblyrouting.h"
 #include "production/productiongrids.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/formspec.h"
+#include "platform/ui/grideditors.h"
 #include "reporting/printoptions.h"
 
 #include <QApplication>
@@ -143,14 +145,17 @@ const FormSpec kAssemblyHeader{QList<PageSpec>{
 
 QList<ColumnDecl> assemblyLineColumns()
 {
-    return {{"RUNORSETUP", "Run or Setup", 60},  {"STEPSEQUENCE", "Seq", 45},
-            {"STEPNAME", "Step", 90},            {"LINENUMBER", "Line No", 55},
-            {"CODETYPE", "Line Type", 110},      {"LINECODE", "Code", 110},
-            {"LINEDESCRIPTION", "Description", 200}, {"LINEUNIT", "Unit", 50},
-            {"ORDERQTY", "Qty", 70},             {"ORDERUNITCOST", "Unit Cost", 80},
-            {"EXTENDEDTOTALCOST", "Ext Cost", 80}, {"TOTALISSUEDQTY", "Actual Qty", 70},
-            {"ACTUALUNITCOST", "Actual Unit Cost", 80}, {"EXTENDEDACTUALCOST", "Actual Ext Cost", 80},
-            {"REMAININGQTY", "Remaining Qty", 70}, {"LINESTATUS", "Status", 70}};
+    return {{"STEPSEQUENCE", "Seq", 45},          {"STEPNAME", "Step", 90},
+            {"LINESTEPDESCRIPTION", "Step Description", 110}, {"LINENUMBER", "Line No", 55},
+            {"CODETYPE", "Line Type", 110},       {"LINECODE", "Code", 110},
+            {"LINEUNIT", "Unit", 50},             {"ORDERQTY", "Qty", 70},
+            {"TOTALISSUEDQTY", "Actual Qty", 70}, {"LINEDESCRIPTION", "Description", 160},
+            {"ORDERUNITCOST", "Unit Cost", 80},   {"ACTUALUNITCOST", "Actual Unit Cost", 80},
+            {"LINESTATUS", "Status", 70},         {"EXTENDEDTOTALCOST", "Ext Cost", 80},
+            {"EXTENDEDACTUALCOST", "Actual Ext Cost", 80}, ComboColumn("RUNORSETUP", "Run or Setup", 60, "RUN_SETUP"),
+            {"PLANNEDTOTALWEIGHT", "Planned Weight", 70}, {"PLANNEDTOTALVOLUME", "Planned Volume", 70},
+            {"PLANNEDTOTALAREA", "Planned Area", 70}, {"ACTUALTOTALWEIGHT", "Actual Weight", 70},
+            {"ACTUALTOTALVOLUME", "Actual Volume", 70}, {"ACTUALTOTALAREA", "Actual Area", 70}};
 }
 
 // Every column that shows what the order costs.
@@ -251,11 +256,17 @@ TfrmAssemblyOrders::TfrmAssemblyOrders(QWidget *parent) : TDocumentScreen(orderS
     pcOrderDetail = component<QTabWidget>(QStringLiteral("pcOrderDetail"));
     buildDetailTabs();
     buildLineEntryTabs();
+    if (qryDetailLines_)
+        Lines = new TAssemblyOrderLines(this);
     addCommands();
     bindHeader();
 }
 
-TfrmAssemblyOrders::~TfrmAssemblyOrders() = default;
+TfrmAssemblyOrders::~TfrmAssemblyOrders()
+{
+    if (m_resourceStep)
+        ui::unregisterButtonEditorItem(m_resourceStep.get());
+}
 
 // ------------------------------------------------------------ building
 
@@ -352,12 +363,55 @@ void TfrmAssemblyOrders::buildDetailTabs()
         return;
     gridTab(pcOrderDetail, QStringLiteral("tsRouting"), QStringLiteral("Routing"), qrySteps_,
             {{"STEPSEQUENCE", "Seq", 45}, {"STEPNAME", "Step", 100, 1119}, {"STEPDESCRIPTION", "Description", 160},
-             {"DEPARTMENTCODE", "Department", 90, 1039}, {"STEPSTATUS", "Status", 80},
-             {"STEPOVERLAP", "Step Overlap", 90}, {"OVERLAPMINUTES", "Overlap Minutes", 70},
-             {"BUFFERMINUTES", "Buffer Minutes", 70}});
-    gridTab(pcOrderDetail, QStringLiteral("tsResources"), QStringLiteral("Resources"), qryResources_,
-            {{"STEPSEQUENCE", "Seq", 45}, {"STEPNAME", "Step", 100}, {"RESOURCETYPE", "Resource Type", 90},
-             {"RESOURCENAME", "Resource Name", 140}});
+             {"STEPSTARTDATE", "Step Start", 80}, {"DEPARTMENTCODE", "Department", 90, 1039},
+             {"STEPINSTRUCTIONS", "Instructions", 160}, ComboColumn("STEPOVERLAP", "Step Overlap", 90, "STEP_OVERLAP"),
+             {"OVERLAPMINUTES", "Overlap Minutes", 70}, {"BUFFERMINUTES", "Buffer Minutes", 70},
+             {"WORKFLOWSTATUS", "Tracking Code", 90, 1081},
+             {.field = "STEPASSIGNED", .caption = "Step Assigned", .width = 60, .readOnly = true}});
+    ui::ColumnDecl resourceStep{"STEPNAME", "Step", 100};
+    resourceStep.properties.kind = ui::EditorKind::ButtonLookup;
+    resourceStep.properties.repositoryName = QStringLiteral("AssemblyResourceStep");
+    ui::TGridDBTableView *resources =
+        AddRowsGrid(component<QWidget>(QStringLiteral("grpResources")), QStringLiteral("Resources"), qryResources_,
+                    {{"STEPSEQUENCE", "Seq", 45}, resourceStep,
+                     ComboColumn("RESOURCETYPE", "Resource Type", 90, "RESOURCE_TYPE"),
+                     {"RESOURCENAME", "Resource Name", 140, 1052}});
+    // "Select a Step": one of this order's steps.
+    m_resourceStep = std::make_unique<ui::ButtonEditorItem>();
+    m_resourceStep->name = QStringLiteral("AssemblyResourceStep");
+    m_resourceStep->buttonClick = [this](ui::TButtonEdit &, int) {
+        core::RunHandler([this] {
+            const QString step = PickAssemblyOrderStep(headerText(qryMasterEntry_, "ORDERNUMBER"));
+            if (step.isEmpty())
+                return;
+            if (!qryResources_->isEditing())
+                qryResources_->edit();
+            qryResources_->fieldByName(QStringLiteral("STEPNAME")).setValue(step);
+            qryResources_->fieldByName(QStringLiteral("STEPSEQUENCE"))
+                .setValue(documents::GetAssemblyStepSequence(headerText(qryMasterEntry_, "ORDERNUMBER"), step));
+        });
+    };
+    ui::registerButtonEditorItem(m_resourceStep.get());
+    // The name's lookup follows the row's type, on every row too.
+    const auto nameLookup = [this, resources] {
+        if (ui::TGridColumn *c = resources ? resources->columnByFieldName(QStringLiteral("RESOURCENAME")) : nullptr)
+            c->setTag(AssemblyResourceLookup(qryResources_->isActive() && qryResources_->recNo() >= 0
+                                                 ? headerText(qryResources_, "RESOURCETYPE")
+                                                 : QString()));
+    };
+    connect(qryResources_, &db::DataSet::currentRowChanged, this, nameLookup);
+    connect(qryResources_, &db::DataSet::fieldChanged, this, [nameLookup](const QString &f) {
+        if (f == QLatin1String("RESOURCETYPE"))
+            nameLookup();
+    });
+    // The lines show the steps' resources again.
+    qryResources_->afterPost = [this, next = qryResources_->afterPost](db::DataSet &Row) {
+        if (next)
+            next(Row);
+        if (qryDetailLines_ && qryDetailLines_->isActive() && !qryDetailLines_->controlsDisabled()
+            && !qryDetailLines_->isEditing())
+            reopenLines();
+    };
     gridTab(pcOrderDetail, QStringLiteral("tsByProducts"), QStringLiteral("ByProducts && CoProducts"), qryByProducts_,
             {{"OUTPUTCODE", "Code", 110, 1004}, {"OUTPUTDESCRIPTION", "Description", 200}, {"OUTPUTQTY", "Qty", 70},
              {"OUTPUTUNIT", "Unit", 50}, {"OUTPUTCOSTPERCENT", "Cost %", 60}, {"OUTPUTSTYLE", "Style", 80},
@@ -405,21 +459,12 @@ void TfrmAssemblyOrders::buildLineEntryTabs()
         qryLineDimensions_->setMasterSource(lines);
         watchPendingChanges(qryLineDimensions_);
     }
-    // The line's own fields beside the grid's.
+    // The line's own page and "Schedule Info" are the lines page's.
     {
-        auto *page = entry->widget(0);
-        auto *l = page->layout() ? page->layout() : new QVBoxLayout(page);
-        auto *notes = new ui::TDBMemo(page);
-        notes->setObjectName(QStringLiteral("memLineNotes"));
-        notes->setDataBinding(lines, QStringLiteral("LINENOTES"));
-        auto *caption = new QLabel(QStringLiteral("Line Instructions"), page);
-        ui::nameFieldByCaption(caption, notes);
-        l->addWidget(caption);
-        l->addWidget(notes);
+        auto *schedule = new QWidget(entry);
+        schedule->setObjectName(QStringLiteral("tsScheduleInfo"));
+        entry->addTab(schedule, QStringLiteral("Schedule Info"));
     }
-    gridTab(entry, QStringLiteral("tsScheduleInfo"), QStringLiteral("Schedule Info"), lines,
-            {{"SCHEDULECODE", "Schedule Code", 100, 1063}, {"SCHEDULEFACTOR", "Speed Percent", 70},
-             {"OVERRIDESCHEDULECODE", "Override", 60}, {"TOTALFIRMHOURS", "Firm Hours", 70}});
     gridTab(entry, QStringLiteral("tsLineSource"), QStringLiteral("Line Source"), qryLineSource_,
             {{"SOURCEDBY", "Sourced By", 90}, {"SUPPLYMETHOD", "Supply Method", 100}, {"SOURCEQTY", "Qty", 70},
              {"SUPPLIER", "Supplier", 110}, {"PURCHASEORDERNUMBER", "Order No", 90}});
@@ -476,7 +521,22 @@ void TfrmAssemblyOrders::addCommands()
         {"acDirectPrint", "Print", "Ctrl+P", [this] { PrintOrder(2); }},
         {"acDirectEmail", "Email", "Ctrl+E", [this] { PrintOrder(4); }},
         {"acDirectScreen", "Screen", "Ctrl+S", [this] { PrintOrder(5); }},
-        {"acBarcode", "", "F9", [] {}},
+        {"acBarcode", "", "F9", [this] {
+             if (Lines)
+                 Lines->acBarcodeExecute();
+         }},
+        {"acBatchLists", "Lists", "", [this] {
+             if (Lines)
+                 Lines->BatchEntry(0);
+         }},
+        {"acBatchItems", "Items", "", [this] {
+             if (Lines)
+                 Lines->BatchEntry(1);
+         }},
+        {"acBatchDescriptors", "Descriptors", "", [this] {
+             if (Lines)
+                 Lines->BatchEntry(2);
+         }},
         {"acAssemblyProperties", "", "", opens("ShowAssemblyProperties")},
         {"acAssemblyCapabilities", "", "", opens("ShowAssemblyCapabilities")},
         {"acAssemblyDocuments", "", "", opens("ShowDocumentManagement", {QStringLiteral("Assembly")})},
@@ -513,9 +573,13 @@ void TfrmAssemblyOrders::addCommands()
                  core::CallOpenRoutine(QStringLiteral("ShowAlternateItems"),
                                        {qryDetailLines_->fieldByName(QStringLiteral("LINECODE")).asString()});
          }}});
-    if (ui::TActionStrip *strip = actionStrip())
+    if (ui::TActionStrip *strip = actionStrip()) {
         if (ui::TAction *print = MasterActions->find(QStringLiteral("acPrint")))
             strip->addActionButton(print, QStringLiteral("btnPrint"));
+        for (const char *name : {"acBatchLists", "acBatchItems", "acBatchDescriptors"})
+            if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
+                strip->addActionButton(a, QStringLiteral("btn") + QLatin1String(name).mid(2));
+    }
 }
 
 void TfrmAssemblyOrders::bindHeader()
@@ -611,6 +675,11 @@ void TfrmAssemblyOrders::formShow()
             entry->setTabVisible(entry->indexOf(t), dims);
     if (dims)
         SetDimensionCaptions();
+    if (documentLinesView())
+        for (const char *column : {"PLANNEDTOTALWEIGHT", "PLANNEDTOTALVOLUME", "PLANNEDTOTALAREA", "ACTUALTOTALWEIGHT",
+                                   "ACTUALTOTALVOLUME", "ACTUALTOTALAREA"})
+            if (ui::TGridColumn *c = documentLinesView()->columnByFieldName(QLatin1String(column)))
+                c->setVisible(dims);
     if (QTabWidget *entry = lineEntryPages())
         if (QWidget *fields = component<QWidget>(QStringLiteral("tsLineAdditionalFields")))
             entry->setTabVisible(entry->indexOf(fields), common::AdditionalFieldsExist(QStringLiteral("Assembly Lines")));
@@ -620,7 +689,11 @@ void TfrmAssemblyOrders::formShow()
         for (const char *column : {"STEPSEQUENCE", "STEPNAME"})
             if (ui::TGridColumn *c = documentLinesView()->columnByFieldName(QLatin1String(column)))
                 c->setVisible(st.StepsUsed);
-    for (const char *name : {"edtSetupDuration", "lblSetupDuration", "cbxSetupScale", "lblSetupScale"})
+    for (const char *name : {"edtStepName", "lblStepName", "edtStepSequence", "lblStepSequence"})
+        if (auto *w = component<QWidget>(QLatin1String(name)))
+            w->setVisible(st.StepsUsed);
+    for (const char *name : {"edtSetupDuration", "lblSetupDuration", "cbxSetupScale", "lblSetupScale", "cbxRunOrSetup",
+                             "lblRunOrSetup"})
         if (auto *w = component<QWidget>(QLatin1String(name)))
             w->setVisible(st.SetupUsed);
     if (documentLinesView())
@@ -772,6 +845,11 @@ void TfrmAssemblyOrders::pageChangedTo(QWidget *Page)
                                                     windowTitle() + QStringLiteral(" Lines"), nullptr);
         if (qryDetailLines_)
             followActionDataSet(qryDetailLines_);
+        if (Lines) {
+            Lines->qryDetailLines_AfterScroll();
+            if (Lines->edtCode && Lines->edtCode->isEnabled())
+                Lines->edtCode->setFocus();
+        }
     }
     updateActions();
 }

@@ -17,6 +17,11 @@
 #include "production/assemblycreation.h"
 
 #include <QPointer>
+#include <memory>
+
+namespace ui {
+struct ButtonEditorItem;
+}
 
 class QTabWidget;
 
@@ -38,6 +43,8 @@ struct AssemblyOrderScreenState {
     NewAssemblyAnswers NewOrder;
 };
 AssemblyOrderScreenState &assemblyOrderState();
+
+class TAssemblyOrderLines;
 
 class TfrmAssemblyOrders : public documents::TDocumentScreen {
     Q_OBJECT
@@ -67,6 +74,8 @@ public:
     db::SqlDataSet *qryLineProperties_ = nullptr;
     db::SqlDataSet *qryActualIssues_ = nullptr;
     db::SqlDataSet *qryLineDimensions_ = nullptr;
+    // The Lines page's line editing.
+    TAssemblyOrderLines *Lines = nullptr;
 
 protected:
     void acAddExecute() override;
@@ -92,6 +101,7 @@ private:
     void showCoProductFields();
     void closeStages();
     QString m_statusBefore;
+    std::unique_ptr<ui::ButtonEditorItem> m_resourceStep;
 };
 
 } // namespace production

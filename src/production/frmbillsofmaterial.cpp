@@ -1,5 +1,6 @@
 #include "production/frmbillsofmaterial.h"
 #include "production/bomrules.h"
+#include "production/frmnewbom.h"
 #include "production/productiongrids.h"
 #include "production/productionservices.h"
 
@@ -13,6 +14,7 @@
 #include "core/moduleservices.h"
 #include "core/screenregistry.h"
 #include "documents/batchlines.h"
+#include "documents/bomversions.h"
 #include "documents/hierarchytree.h"
 #include "documents/lists/linecodecell.h"
 #include "documents/numbering.h"
@@ -41,6 +43,13 @@ namespace {
 using namespace ui;
 
 QPointer<TfrmBillsofMaterial> frmBillsofMaterial;
+
+// The item of the bill being added from scratch, from the creation dialog.
+QString &pendingNewBillItem()
+{
+    static QString item;
+    return item;
+}
 
 const QString kCodeType = QStringLiteral("CODETYPE");
 const QString kLineCode = QStringLiteral("LINECODE");
@@ -103,7 +112,7 @@ const FormSpec kBomHeader{QList<PageSpec>{
 
 QList<ColumnDecl> bomLineColumns()
 {
-    return {{"RUNORSETUP", "Run or Setup", 60}, {"STEPSEQUENCE", "Seq", 45},      {"STEPNAME", "Step", 90},
+    return {ComboColumn("RUNORSETUP", "Run or Setup", 60, "RUN_SETUP"), {"STEPSEQUENCE", "Seq", 45},      {"STEPNAME", "Step", 90},
             {"LINENUMBER", "Line No", 55},      {"CODETYPE", "Line Type", 110},   {"LINECODE", "Code", 110},
             {"LINEDESCRIPTION", "Description", 200}, {"LINEUNIT", "Unit", 50, 3000}, {"PERBATCHQTY", "Qty", 70},
             {"LINESCRAPPERCENT", "Scrap %", 60}, {"POSITIONREFERENCE", "Position Reference", 120}};
@@ -142,10 +151,11 @@ common::RecordScreenSpec TfrmBillsofMaterial::bomSpec()
                + QStringLiteral("]");
     };
     s.linesPages = {lines};
-    // Adding a bill: the item asked for, a bill from scratch under it.
+    // A bill from scratch: the item "Bills of Material Creation" was given.
     s.askNewCode = [] {
         common::NewCodeAnswer a;
-        const QString item = common::GetLookupValue(1110).trimmed();
+        const QString item = pendingNewBillItem().trimmed();
+        pendingNewBillItem().clear();
         if (item.isEmpty())
             return a;
         if (documents::ReadFirstRow(QStringLiteral("select first 1 1 as HIT from BOMMASTER where upper(ASSEMBLYCODE)=upper(:C)"),
@@ -278,20 +288,20 @@ void TfrmBillsofMaterial::buildDetailGrids()
         AddRowsGrid(h, QStringLiteral("Steps"), qryAssemblySteps_,
                     {{"STEPSEQUENCE", "Seq", 45}, {"STEPNAME", "Step", 100, 1119},
                      {"STEPDESCRIPTION", "Description", 160}, {"DEPARTMENTCODE", "Department", 90, 1039},
-                     {"STEPINSTRUCTIONS", "Instructions", 160}, {"STEPOVERLAP", "Step Overlap", 90},
+                     {"STEPINSTRUCTIONS", "Instructions", 160}, ComboColumn("STEPOVERLAP", "Step Overlap", 90, "STEP_OVERLAP"),
                      {"OVERLAPMINUTES", "Overlap Minutes", 70}, {"BUFFERMINUTES", "Buffer Minutes", 70}});
     if (QWidget *h = host("grpRoutingResources"))
         AddRowsGrid(h, QStringLiteral("Resources"), qryAssemblyResources_,
-                    {{"STEPSEQUENCE", "Seq", 45}, {"STEPNAME", "Step", 100}, {"RESOURCETYPE", "Resource Type", 90},
+                    {{"STEPSEQUENCE", "Seq", 45}, {"STEPNAME", "Step", 100}, ComboColumn("RESOURCETYPE", "Resource Type", 90, "RESOURCE_TYPE"),
                      {"RESOURCENAME", "Resource Name", 140, 1040}});
     if (QWidget *h = host("grpByProducts"))
         AddRowsGrid(h, QStringLiteral("ByProducts"), qryByProducts_,
                     {{"OUTPUTCODE", "Code", 110, 1004}, {"OUTPUTDESCRIPTION", "Description", 200},
                      {"OUTPUTBATCHQTY", "Qty", 70}, {"OUTPUTUNIT", "Unit", 50}, {"OUTPUTCOSTPERCENT", "Cost %", 60},
-                     {"OUTPUTSTYLE", "Style", 80}});
+                     ComboColumn("OUTPUTSTYLE", "Style", 80, "ByProdCoProd")});
     if (QWidget *h = host("grpHazards"))
         AddRowsGrid(h, QStringLiteral("Hazards"), qryHazards_,
-                    {{"STEPNAME", "Step", 100, 1119}, {"HAZARDSTYLE", "Style", 70}, {"CODEORGROUP", "Group or Code", 110, 1227},
+                    {{"STEPNAME", "Step", 100, 1119}, ComboColumn("HAZARDSTYLE", "Style", 70, "HAZARD_STYLE"), {"CODEORGROUP", "Group or Code", 110, 1227},
                      {"DESCRIPTION", "Description", 180}, {"HAZARDLOCATION", "Location", 120},
                      {"HAZARDNOTES", "Notes", 160}, {"OVERRIDEHAZARD", "Override", 60}});
     if (pcBOMDetail)
@@ -380,7 +390,18 @@ void TfrmBillsofMaterial::bindLines()
             for (const char *field : {"LINECODE", "LINEDESCRIPTION", "LINEUNIT"})
                 row.fieldByName(QLatin1String(field)).clear();
         } else if (f.name() == kLineCode) {
-            m_codeCell->fillFromMaster(row);
+            // The unit and description of the code's master.
+            static const char *const masters[][4] = {
+                {"Item Code", "ITEMMASTER", "ITEMCODE", "ITEMUNIT=LINEUNIT,ITEMDESCRIPTION=LINEDESCRIPTION"},
+                {"Descriptor Code", "DESCRIPTORMASTER", "DESCRIPTORCODE",
+                 "DESCRIPTORUNIT=LINEUNIT,DESCRIPTORDESCRIPTION=LINEDESCRIPTION"},
+                {"Labour Code", "LABOURMASTER", "LABOURCODE", "LABOURUNIT=LINEUNIT,LABOURDESCRIPTION=LINEDESCRIPTION"}};
+            const QString type = row.fieldByName(kCodeType).asString();
+            if (!f.asString().trimmed().isEmpty() && row.isEditing())
+                for (const auto &m : masters)
+                    if (type == QLatin1String(m[0]))
+                        core::AssignFieldsFromLookup(row, QLatin1String(m[1]), QLatin1String(m[3]), QLatin1String(m[2]),
+                                                     f.asString());
         } else if (f.name() == QLatin1String("STEPNAME")) {
             row.fieldByName(QStringLiteral("STEPSEQUENCE"))
                 .setValue(documents::GetBOMStepSequence(common::EntryText(qryMasterEntry_, QStringLiteral("ASSEMBLYCODE")),
@@ -599,10 +620,26 @@ void TfrmBillsofMaterial::addCommands()
             if (ui::TAction *a = MasterActions->find(QLatin1String(name)))
                 strip->addActionButton(a, QStringLiteral("btn") + QLatin1String(name).mid(2));
     if (auto *b = component<QPushButton>(QStringLiteral("btnSetCurrent")))
-        connect(b, &QPushButton::clicked, this, [] {
-            core::ShowMessageDialog(QStringLiteral("Setting a version current is not available yet"),
-                                    ui::MsgKind::Information, ui::BtnOK);
-        });
+        connect(b, &QPushButton::clicked, this, [this] { core::RunHandler([this] { btnSetCurrentClick(); }); });
+}
+
+void TfrmBillsofMaterial::btnSetCurrentClick()
+{
+    db::SqlDataSet *row = pcMaster->currentWidget() == tsList ? qryMaster_ : qryMasterEntry_;
+    if (!row->isActive() || row->recNo() < 0)
+        return;
+    const QString message = documents::SetBOMVersionCurrent(common::EntryText(row, QStringLiteral("ASSEMBLYCODE")),
+                                                            common::EntryText(row, QStringLiteral("ASSEMBLYVERSION")));
+    if (!message.isEmpty()) {
+        core::ShowMessageDialog(message, ui::MsgKind::Information, ui::BtnOK);
+        return;
+    }
+    const QVariant key = qryMasterEntry_->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    common::RefreshDataSet(*qryMaster_, false, true, false);
+    qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key);
+    if (qryMasterEntry_->isActive() && !qryMasterEntry_->isEditing())
+        common::RefreshDataSet(*qryMasterEntry_, false, true, false);
+    recordShown();
 }
 
 // ------------------------------------------------------------ showing
@@ -742,7 +779,11 @@ void TfrmBillsofMaterial::acAddExecute()
     db::SqlDataSet *rows = actionDataSet();
     if (pcMaster->currentWidget() == tsBOMTree)
         return;
-    if (rows == qryMasterEntry_ || rows == qryDetailLines_ || !rows) {
+    if (rows == qryMasterEntry_) {
+        core::RunHandler([this] { addBill(); });
+        return;
+    }
+    if (rows == qryDetailLines_ || !rows) {
         TRecordScreen::acAddExecute();
         return;
     }
@@ -757,6 +798,43 @@ void TfrmBillsofMaterial::acAddExecute()
             rows->open();
         common::AppendDataSetRecord(*rows);
     });
+}
+
+void TfrmBillsofMaterial::addBill()
+{
+    if (qryMasterEntry_->isEditing())
+        common::PostDataSetWithRetry(*qryMasterEntry_);
+    if (qryMasterEntry_->isEditing())
+        return;
+    db::SqlDataSet *row = pcMaster->currentWidget() == tsList ? qryMaster_ : qryMasterEntry_;
+    const bool selected = row->isActive() && row->recNo() >= 0;
+    NewBOMAnswers a;
+    if (!ShowNewBOM(selected ? common::EntryText(row, QStringLiteral("ASSEMBLYCODE")) : QString(),
+                    selected ? common::EntryText(row, QStringLiteral("ASSEMBLYVERSION")) : QString(), a, this))
+        return;
+    QVariant key;
+    if (!a.NewVersion.isEmpty()) {
+        // The database made the version: the list shows it.
+        key = documents::ReadFirstRow(QStringLiteral("select first 1 SYSUNIQUEID from BOMMASTER where ASSEMBLYCODE=:A "
+                                                     "and ASSEMBLYVERSION=:V"),
+                                      {{QStringLiteral("A"), common::EntryText(row, QStringLiteral("ASSEMBLYCODE"))},
+                                       {QStringLiteral("V"), a.NewVersion}})
+                  .value(QStringLiteral("SYSUNIQUEID"));
+    } else if (!a.RoutingTemplate.isEmpty() || !a.CopyFromKey.isEmpty()) {
+        key = CreateBillOfMaterial(a);
+    } else {
+        // From scratch: a new header with a new bill's defaults, posted at once.
+        pendingNewBillItem() = a.ItemCode;
+        TRecordScreen::acAddExecute();
+        if (qryMasterEntry_->state() == db::DataSetState::Insert)
+            common::PostDataSetWithRetry(*qryMasterEntry_);
+        if (auto *lead = component<QWidget>(QStringLiteral("edtLeadTime")))
+            lead->setFocus();
+        return;
+    }
+    common::RefreshDataSet(*qryMaster_, false, true, false);
+    if (key.isValid() && !key.isNull() && qryMaster_->locate(QStringLiteral("SYSUNIQUEID"), key))
+        showEntryPage();
 }
 
 // ------------------------------------------------------------ opening

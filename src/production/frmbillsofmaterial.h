@@ -34,6 +34,10 @@ public:
     // The assembly of the list's row on the List page, of the bill elsewhere.
     QString currentAssembly() const;
     void updateActions() override;
+    // "Set Current": the version shown becomes its assembly's Current one.
+    void btnSetCurrentClick();
+    // Add on a bill: "Bills of Material Creation", then the bill it made.
+    void addBill();
 
     QString PendingCode;
     QWidget *tsBOMTree = nullptr;

@@ -3,6 +3,8 @@
 #include "common/existencetests.h"
 #include "core/messagedialog.h"
 #include "documents/bomversions.h"
+#include "documents/dialogeditors.h"
+#include "platform/ui/grideditors.h"
 #include "documents/rowreads.h"
 #include "platform/db/values.h"
 
@@ -20,17 +22,6 @@ namespace production {
 
 namespace {
 
-QLineEdit *upperCaseEdit(QWidget *Parent, int Length)
-{
-    auto *e = new QLineEdit(Parent);
-    e->setMaxLength(Length);
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
-        const int at = e->cursorPosition();
-        e->setText(t.toUpper());
-        e->setCursorPosition(at);
-    });
-    return e;
-}
 
 QVariant newOrderRule(const char *Column)
 {
@@ -62,18 +53,20 @@ TfrmNewAssemblyOrder::TfrmNewAssemblyOrder(QWidget *parent) : QDialog(parent)
         d->setCalendarPopup(true);
     rbFromBill = new QRadioButton(QStringLiteral("Create Assembly Order from Bill of Material"), this);
     rbCopy = new QRadioButton(QStringLiteral("Copy Assembly from another Order"), this);
-    edtItemCode = upperCaseEdit(this, 50);
+    edtItemCode = documents::UpperCaseLookupEdit(this, "edtItemCode", 1004, 50);
     edtQty = new QLineEdit(QStringLiteral("1"), this);
     lblItemDescription = new QLabel(this);
     lblItemUnit = new QLabel(this);
-    edtVersion = upperCaseEdit(this, 50);
+    edtVersion = documents::UpperCaseLookupEdit(this, "edtVersion", 3029, 50);
+    // The versions of the item typed.
+    static_cast<ui::TButtonEdit *>(edtVersion)->buttonCaptions = {QStringLiteral("ST;edtItemCode")};
     lblVersionStatus = new QLabel(this);
     lblNoBill = new QLabel(QStringLiteral("(Warning : No Bill of Material exists for the selected Item)"), this);
     lblNoBill->hide();
-    edtCopyOrder = upperCaseEdit(this, 15);
+    edtCopyOrder = documents::UpperCaseLookupEdit(this, "edtCopyOrder", 1082, 15);
     edtCopyQty = new QLineEdit(QStringLiteral("1"), this);
     chbxUseNewCode = new QCheckBox(QStringLiteral("Change to a new Item Code"), this);
-    edtNewItemCode = upperCaseEdit(this, 50);
+    edtNewItemCode = documents::UpperCaseLookupEdit(this, "edtNewItemCode", 1004, 50);
     form->addRow(QStringLiteral("Order Number"), edtOrderNumber);
     form->addRow(QStringLiteral("Order Date"), edtOrderDate);
     form->addRow(QStringLiteral("Required Date"), edtRequiredDate);
@@ -90,18 +83,16 @@ TfrmNewAssemblyOrder::TfrmNewAssemblyOrder(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Copy Qty"), edtCopyQty);
     form->addRow(chbxUseNewCode);
     form->addRow(QStringLiteral("New Item Code"), edtNewItemCode);
-    auto *buttons = new QDialogButtonBox(this);
-    btnCreate = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
-    btnCreate->setObjectName(QStringLiteral("btnCreate"));
-    buttons->addButton(QDialogButtonBox::Cancel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    btnCreate = documents::CreateDialogButtons(this, form);
     connect(btnCreate, &QPushButton::clicked, this, &TfrmNewAssemblyOrder::btnCreateClick);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(rbFromBill, &QRadioButton::toggled, this, &TfrmNewAssemblyOrder::ModeChanged);
     connect(chbxUseNewCode, &QCheckBox::toggled, this, &TfrmNewAssemblyOrder::ModeChanged);
     connect(edtItemCode, &QLineEdit::editingFinished, this, &TfrmNewAssemblyOrder::ItemCodeChanged);
+    // A code chosen through a lookup button counts as typed.
+    connect(static_cast<ui::TButtonEdit *>(edtItemCode), &ui::TButtonEdit::buttonClicked, this,
+            &TfrmNewAssemblyOrder::ItemCodeChanged);
+    connect(static_cast<ui::TButtonEdit *>(edtVersion), &ui::TButtonEdit::buttonClicked, this,
+            &TfrmNewAssemblyOrder::VersionChanged);
     connect(edtVersion, &QLineEdit::editingFinished, this, &TfrmNewAssemblyOrder::VersionChanged);
     rbFromBill->setChecked(true);
     ModeChanged();

@@ -35,4 +35,13 @@ db::SqlDataSet *TabDataSet(const QTabWidget *Tabs, std::initializer_list<std::pa
     return nullptr;
 }
 
+ui::ColumnDecl ComboColumn(const char *Field, const char *Caption, int Width, const char *Repository)
+{
+    ui::ColumnDecl c{QLatin1String(Field), QLatin1String(Caption), Width};
+    c.properties.kind = ui::EditorKind::Combo;
+    c.properties.dropDownListOnly = true;
+    c.properties.repositoryName = QLatin1String(Repository);
+    return c;
+}
+
 } // namespace production

@@ -23,6 +23,10 @@ namespace production {
 ui::TGridDBTableView *AddRowsGrid(QWidget *Host, const QString &Suffix, db::SqlDataSet *Rows,
                                   const QList<ui::ColumnDecl> &Columns);
 
+// A column that picks among the words of the edit repository's item
+// Repository (a drop-down list only).
+ui::ColumnDecl ComboColumn(const char *Field, const char *Caption, int Width, const char *Repository);
+
 // The dataset of the tab Tabs shows, by the tab's name; null for a tab not
 // named in Rows.
 db::SqlDataSet *TabDataSet(const QTabWidget *Tabs, std::initializer_list<std::pair<const char *, db::SqlDataSet *>> Rows);

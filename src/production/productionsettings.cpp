@@ -13,6 +13,7 @@ void readProductionSettings(const core::UserRow &row)
     ProductionSettings &s = productionSettings();
     s.HideAssemblyCosts = core::UserFlag(row, "HIDEASSEMBLYCOSTS");
     s.DisablePlantViewEdit = core::UserFlag(row, "DISABLEPLANTVIEWEDIT");
+    s.InventoryForSite = core::UserFlag(row, "INVENTORYFORSITE");
 }
 
 } // namespace

@@ -8,6 +8,8 @@ namespace production {
 struct ProductionSettings {
     bool HideAssemblyCosts = false;
     bool DisablePlantViewEdit = false;
+    // Stock figures of a line are the header site's.
+    bool InventoryForSite = false;
 };
 
 ProductionSettings &productionSettings();

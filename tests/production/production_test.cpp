@@ -32,6 +32,14 @@
 #include "reporting/reportingservices.h"
 #include "reporting/runner/repinfo.h"
 #include "support/testdb.h"
+#include "../common/lookuptest.h"
+#include "common/frmqrylookup.h"
+#include "platform/ui/dbgrid.h"
+#include "production/assemblylines.h"
+#include "production/bomcreation.h"
+#include "production/frmnewbom.h"
+#include "production/assemblylinespage.h"
+#include "platform/ui/grideditors.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -525,6 +533,162 @@ TEST_F(ProductionTest, ABillOpensOnItsCurrentVersion)
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsList);
 }
 
+// A version copied whole under its own key; one version made Current.
+TEST_F(ProductionTest, VersionsAreCopiedWholeAndOneIsCurrent)
+{
+    bill("WIDGET", "STD", "WIDGET", 4);
+    bomLine("WIDGET", 10, "BOLT-M8", 2);
+    exec(QStringLiteral("insert into BOMSTEPS (ITEMCODE, STEPNAME, STEPSEQUENCE) values ('WIDGET', 'ASSEMBLE', 10)"));
+    exec(QStringLiteral("insert into BOMRESOURCES (ITEMCODE, STEPNAME, STEPSEQUENCE, RESOURCETYPE, RESOURCENAME) values "
+                        "('WIDGET', 'ASSEMBLE', 10, 'Asset', 'PRESS')"));
+    exec(QStringLiteral("insert into BOMMULTIPLEOUTPUTS (ITEMCODE, OUTPUTCODE, OUTPUTBATCHQTY) values ('WIDGET', 'PART', 2)"));
+    // An item whose code the new key would take pushes the key on.
+    exec(QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION) values ('WIDGET-V2', 'Taken')"));
+    refreshReads();
+    struct Case {
+        const char *from, *to, *message;
+    };
+    const Case refusals[] = {{"X9", "V3", "There is no Bill of Material version X9 for WIDGET"},
+                             {"STD", " ", "Please type a Version"},
+                             {"STD", "std", "Version std already exists for WIDGET"}};
+    for (const Case &c : refusals)
+        EXPECT_EQ(documents::CreateBOMVersion(QStringLiteral("WIDGET"), QLatin1String(c.from), QLatin1String(c.to),
+                                              QString()),
+                  QLatin1String(c.message));
+    EXPECT_EQ(documents::CreateBOMVersion(QStringLiteral("WIDGET"), QStringLiteral("STD"), QStringLiteral("V2"),
+                                          QStringLiteral("Second")),
+              QString());
+    refreshReads();
+    EXPECT_EQ(value(QStringLiteral("select ITEMCODE || ' ' || VERSIONSTATUS || ' ' || VERSIONDESCRIPTION || ' ' || "
+                                   "cast(BATCHQTY as integer) from BOMMASTER where ASSEMBLYVERSION='V2'")),
+              QStringLiteral("WIDGET-V2-2 Non Current Second 4"));
+    EXPECT_EQ(value(QStringLiteral("select (select count(*) from BOMLINES L join BOMMASTER M on M.SYSUNIQUEID = "
+                                   "L.HEADERSYSUNIQUEID where L.ITEMCODE = 'WIDGET-V2-2' and M.ASSEMBLYVERSION = 'V2' "
+                                   "and L.PERQTY = 0.5) || ' ' || (select count(*) from BOMSTEPS where ITEMCODE = "
+                                   "'WIDGET-V2-2') || ' ' || (select count(*) from BOMRESOURCES where ITEMCODE = "
+                                   "'WIDGET-V2-2') || ' ' || (select count(*) from BOMMULTIPLEOUTPUTS where ITEMCODE "
+                                   "= 'WIDGET-V2-2') from RDB$DATABASE")),
+              QStringLiteral("1 1 1 1"));
+
+    EXPECT_EQ(documents::SetBOMVersionCurrent(QStringLiteral("WIDGET"), QStringLiteral("X9")),
+              QStringLiteral("There is no Bill of Material version X9 for WIDGET"));
+    TfrmBillsofMaterial *f = openBills();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->qryMaster_->locate(QStringLiteral("ASSEMBLYVERSION"), QStringLiteral("V2")));
+    f->showEntryPage();
+    settle();
+    auto *setCurrent = f->findChild<QPushButton *>(QStringLiteral("btnSetCurrent"));
+    ASSERT_NE(setCurrent, nullptr);
+    EXPECT_FALSE(setCurrent->isHidden());
+    QTest::mouseClick(setCurrent, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(value(QStringLiteral("select list(ASSEMBLYVERSION || ' ' || VERSIONSTATUS, ', ') from (select * from "
+                                   "BOMMASTER where ASSEMBLYCODE='WIDGET' order by ASSEMBLYVERSION)")),
+              QStringLiteral("STD Non Current, V2 Current"));
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ASSEMBLYVERSION")).asString(), QStringLiteral("V2"));
+    EXPECT_TRUE(setCurrent->isHidden());
+    EXPECT_FALSE(messageTexts().contains(QStringLiteral("Setting a version current is not available yet")));
+}
+
+// New bills: from a routing template, as a copy of another item's, and
+// from scratch through the screen's Add; each whole or not at all.
+TEST_F(ProductionTest, NewBillsFromATemplateACopyOrScratch)
+{
+    rows({QStringLiteral("update ASSEMBLYRULES set SETUPUSED=1"),
+          QStringLiteral("update ITEMMASTER set LEADTIME=6 where ITEMCODE='PART'"),
+          QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT) values ('NEWONE', 'New one', 'EA')"),
+          QStringLiteral("insert into ROUTINGMASTER (ROUTINGCODE) values ('TPL')"),
+          QStringLiteral("insert into ROUTINGSTEPS (ROUTINGCODE, STEPNAME, STEPSEQUENCE, STEPDESCRIPTION) values "
+                         "('TPL', 'WELD', 20, 'Weld it')"),
+          QStringLiteral("insert into ROUTINGSTEPS (ROUTINGCODE, STEPNAME, STEPSEQUENCE) values ('TPL', 'CUT', 10)"),
+          QStringLiteral("insert into ROUTINGRESOURCES (ROUTINGCODE, STEPNAME, STEPSEQUENCE, RESOURCETYPE, RESOURCENAME) "
+                         "values ('TPL', 'WELD', 20, 'Employee', 'ANNA')")});
+    bill("WIDGET", "STD", "WIDGET", 4);
+    exec(QStringLiteral("update BOMMASTER set ASSEMBLYLEADTIME=3, ASSEMBLYDURATION=5 where ITEMCODE='WIDGET'"));
+    bomLine("WIDGET", 10, "BOLT-M8", 2);
+    exec(QStringLiteral("insert into BOMSTEPS (ITEMCODE, STEPNAME, STEPSEQUENCE) values ('WIDGET', 'ASSEMBLE', 10)"));
+    refreshReads();
+
+    production::NewBOMAnswers fromTemplate;
+    fromTemplate.ItemCode = QStringLiteral("sub");
+    fromTemplate.RoutingTemplate = QStringLiteral("TPL");
+    production::CreateBillOfMaterial(fromTemplate);
+    production::NewBOMAnswers copy;
+    copy.ItemCode = QStringLiteral("PART");
+    copy.CopyFromKey = QStringLiteral("WIDGET");
+    const qint64 copied = production::CreateBillOfMaterial(copy);
+    EXPECT_THROW(production::CreateBillOfMaterial(copy), core::RecordRefused);
+    refreshReads();
+    EXPECT_EQ(value(QStringLiteral("select list(ASSEMBLYCODE || ' ' || ASSEMBLYVERSION || ' ' || VERSIONSTATUS || ' ' || "
+                                   "CREATIONMETHOD || ' ' || cast(BATCHQTY as integer) || ' ' || ASSEMBLYLEADTIME || ' ' "
+                                   "|| ITEMDESCRIPTION, ', ') from (select * from BOMMASTER where ASSEMBLYCODE in "
+                                   "('SUB', 'PART') order by ASSEMBLYCODE)")),
+              QStringLiteral("PART STD Current Copied Components and Route 4 3 Part, "
+                             "SUB STD Current Copied Routing Only 1 0 Sub frame"));
+    EXPECT_EQ(value(QStringLiteral("select list(STEPSEQUENCE || ' ' || STEPNAME, ', ') from (select * from BOMSTEPS "
+                                   "where ITEMCODE='SUB' order by STEPSEQUENCE)")),
+              QStringLiteral("10 CUT, 20 WELD"));
+    EXPECT_EQ(value(QStringLiteral("select list(STEPNAME || ' ' || RESOURCETYPE || ' ' || RESOURCENAME) from "
+                                   "BOMRESOURCES where ITEMCODE='SUB'")),
+              QStringLiteral("WELD Employee ANNA"));
+    EXPECT_EQ(value(QStringLiteral("select list(LINECODE || ' ' || PERQTY || ' ' || trim(iif(HEADERSYSUNIQUEID = ") +
+                    QString::number(copied) + QStringLiteral(", 'mine', 'other'))) from BOMLINES where ITEMCODE='PART'")),
+              QStringLiteral("BOLT-M8 0.50000000 mine"));
+
+    // The dialog's refusals, and what each option hands back.
+    QStringList shownTexts;
+    ui::setMessageAnswerer([&shownTexts](const ui::MessageRequest &r) {
+        shownTexts << r.text;
+        return ui::modalResultOf(r.defaultButton);
+    });
+    {
+        production::TfrmNewBOM d(QStringLiteral("WIDGET"), QStringLiteral("STD"));
+        d.show();
+        settle(2);
+        EXPECT_TRUE(d.edtTemplate->isEnabled());
+        EXPECT_FALSE(d.edtCopyItem->isEnabled());
+        d.btnCreateClick();
+        d.edtItemCode->setFocus();
+        QTest::keyClicks(d.edtItemCode, QStringLiteral("newone"));
+        EXPECT_EQ(d.edtItemCode->text(), QStringLiteral("NEWONE"));
+        d.rbCopy->setChecked(true);
+        EXPECT_FALSE(d.edtTemplate->isEnabled());
+        d.btnCreateClick();
+        QTest::keyClicks(d.edtCopyItem, QStringLiteral("nope"));
+        d.btnCreateClick();
+        d.rbVersion->setChecked(true);
+        d.btnCreateClick();
+        QTest::keyClicks(d.edtNewVersion, QStringLiteral("std"));
+        d.btnCreateClick();
+        EXPECT_TRUE(d.isVisible());
+    }
+    EXPECT_EQ(shownTexts, (QStringList{QStringLiteral("Please select an Item Code"),
+                                       QStringLiteral("Please select an Item Code to copy from"),
+                                       QStringLiteral("Sorry - This Item Code has no Bill of Material"),
+                                       QStringLiteral("Please type a Version"),
+                                       QStringLiteral("Version std already exists for WIDGET")}));
+    ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
+
+    // Add on the list: from scratch, the new bill posted and shown.
+    TfrmBillsofMaterial *f = openBills();
+    ASSERT_NE(f, nullptr);
+    lookuptest::onNextModal([](QWidget *w) {
+        auto *d = qobject_cast<production::TfrmNewBOM *>(w);
+        ASSERT_NE(d, nullptr);
+        d->edtItemCode->setFocus();
+        QTest::keyClicks(d->edtItemCode, QStringLiteral("newone"));
+        QTest::mouseClick(d->btnCreate, Qt::LeftButton);
+    });
+    f->acAdd->trigger();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("select ASSEMBLYVERSION || ' ' || VERSIONSTATUS || ' ' || ITEMCODE || ' ' || "
+                                   "cast(BATCHQTY as integer) || ' ' || ASSEMBLYDURATIONSCALE from BOMMASTER where "
+                                   "ASSEMBLYCODE='NEWONE'")),
+              QStringLiteral("STD Current NEWONE 1 Hours"));
+    EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
+    EXPECT_EQ(f->qryMasterEntry_->fieldByName(QStringLiteral("ASSEMBLYCODE")).asString(), QStringLiteral("NEWONE"));
+}
+
 TEST_F(ProductionTest, TheBatchSizeMustBeAboveZero)
 {
     bill("WIDGET", "STD", "WIDGET");
@@ -788,7 +952,9 @@ TEST_F(AssemblyCreationTest, FromABillTheHeaderStepLineAndMainProduct)
                     "cast(ORDERQTY as integer) || '|' || cast(ORDERDURATION as integer) || '|' || DURATIONSCALE "
                     "from ASSEMBLYHEADER where ORDERNUMBER=:N"),
               QStringLiteral("Open|STD|Manual|For Inventory|10|20|Hours"));
-    EXPECT_EQ(of(n, "select ORDERSTARTDATE from ASSEMBLYHEADER where ORDERNUMBER=:N"), monday.toString(Qt::ISODate));
+    // 20 working hours of 8 a day from Monday morning: Wednesday noon.
+    EXPECT_EQ(of(n, "select ORDERSTARTDATE || ' ' || ORDERFINISHDATE from ASSEMBLYHEADER where ORDERNUMBER=:N"),
+              monday.toString(Qt::ISODate) + QLatin1Char(' ') + monday.addDays(2).toString(Qt::ISODate));
     EXPECT_EQ(of(n, "select list(STEPSEQUENCE || ' ' || STEPNAME) from ASSEMBLYSTEPS where ORDERNUMBER=:N"),
               QStringLiteral("10 ASSEMBLE"));
     EXPECT_EQ(of(n, "select list(LINECODE || ' ' || cast(ORDERQTY as integer) || ' ' || LINESTATUS || ' ' || "
@@ -1043,6 +1209,24 @@ TEST_F(AssemblyCreationTest, RoutingStepsAndResourcesStayOnThisOrder)
     f->qryResources_->fieldByName(QStringLiteral("RESOURCETYPE")).setValue(QStringLiteral("Employee"));
     EXPECT_EQ(f->qryResources_->fieldByName(QStringLiteral("RESOURCENAME")).asString(), QString());
     EXPECT_EQ(production::AssemblyResourceLookup(QStringLiteral("Employee")), 1040);
+    EXPECT_EQ(production::AssemblyResourceLookup(QStringLiteral("Asset")), 1052);
+    auto *resources = f->findChild<ui::TGridDBTableView *>(QStringLiteral("DBViewResources"));
+    ASSERT_NE(resources, nullptr);
+    EXPECT_EQ(resources->columnByFieldName(QStringLiteral("RESOURCENAME"))->tag(), 1040);
+    // "Select a Step" offers this order's steps, not another order's CUT.
+    QStringList offered;
+    lookuptest::onNextModal([&offered](QWidget *) {
+        common::TfrmqryLookup *d = common::frmqryLookup();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Select a Step"));
+        db::SqlDataSet *rows = d->qrySearch_;
+        for (rows->first(); !rows->eof(); rows->next())
+            offered << rows->fieldByName(QStringLiteral("STEPNAME")).asString();
+        d->btnCancel->click();
+    });
+    EXPECT_EQ(production::PickAssemblyOrderStep(made.OrderNumber), QString());
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("ASSEMBLE"), QStringLiteral("PAINT"), QStringLiteral("WELD")}));
     f->qryResources_->fieldByName(QStringLiteral("RESOURCENAME")).setValue(QStringLiteral("ANNA"));
     f->qryResources_->fieldByName(QStringLiteral("STEPNAME")).setValue(QStringLiteral("CUT"));
     EXPECT_THROW(f->qryResources_->post(), core::RecordRefused);
@@ -1061,4 +1245,175 @@ TEST_F(AssemblyCreationTest, RoutingStepsAndResourcesStayOnThisOrder)
     EXPECT_EQ(production::FindAssemblyOrderStep(made.OrderNumber, QStringLiteral("CUT")), QString());
 }
 
+// ------------------------------------------------------------ the Lines page
+
+class AssemblyLinesTest : public ProductionTest {
+protected:
+    void SetUp() override
+    {
+        ProductionTest::SetUp();
+        rows({QStringLiteral("update ASSEMBLYRULES set DEFAULTORDERLINETYPE='Descriptor', STEPSUSED=1"),
+              QStringLiteral("insert into ITEMMASTER (ITEMCODE, ITEMDESCRIPTION, ITEMUNIT, ITEMBARCODE, ONHANDQTY, "
+                             "AVAILABLEQTY, ASSEMBLYNOTES) values ('SCANME', 'Scanned part', 'EA', '9400123', 12, 10, "
+                             "'Fit first')"),
+              QStringLiteral("insert into LABOURMASTER (LABOURCODE, LABOURDESCRIPTION, LABOURUNIT) values "
+                             "('FITTER', 'Fitting', 'HR')"),
+              QStringLiteral("insert into ASSEMBLYSTEPS (ORDERNUMBER, STEPSEQUENCE, STEPNAME) values ('AO501', 20, 'CUT')"),
+              QStringLiteral("insert into ASSEMBLYSTEPS (ORDERNUMBER, STEPSEQUENCE, STEPNAME) values ('AO501', 10, "
+                             "'ASSEMBLE')")});
+        line("AO501", 10, "BOLT-M8");
+        line("AO501", 30, "BOLT-M8");
+        exec(QStringLiteral("update ASSEMBLYLINES set STEPNAME='ASSEMBLE', STEPSEQUENCE=10"));
+        refreshReads();
+    }
+
+    TfrmAssemblyOrders *linesOf501()
+    {
+        TfrmAssemblyOrders *f = openOrders(QStringLiteral("AO501"));
+        if (!f)
+            return nullptr;
+        f->pcMaster->setCurrentWidget(f->tsLines);
+        settle();
+        return f;
+    }
+
+    static void leave(TfrmAssemblyOrders *f)
+    {
+        if (auto *qty = f->findChild<QLineEdit *>(QStringLiteral("edtLineOrderQty")))
+            qty->setFocus();
+        settle(3);
+    }
+};
+
+TEST(AssemblyLineRules, TypesLookupsAndCaption)
+{
+    struct Case {
+        const char *type;
+        int lookup;
+        bool unit, source, schedule;
+    };
+    const Case cases[] = {{"Item Code", 1004, true, true, false},
+                          {"Descriptor Code", 1047, false, true, false},
+                          {"Labour Code", 1063, false, false, true}};
+    for (const Case &c : cases) {
+        const production::AssemblyLineTypeLayout l = production::AssemblyLineLayout(QLatin1String(c.type));
+        EXPECT_EQ(production::AssemblyLineCodeLookup(QLatin1String(c.type)), c.lookup) << c.type;
+        EXPECT_EQ(l.UnitLookup, c.unit) << c.type;
+        EXPECT_EQ(l.LineSource, c.source) << c.type;
+        EXPECT_EQ(l.ScheduleInfo, c.schedule) << c.type;
+    }
+    EXPECT_EQ(production::AssemblyLineTypeOf(QStringLiteral("Descriptor")), QStringLiteral("Descriptor Code"));
+    EXPECT_EQ(production::AssemblyLineTypeOf(QStringLiteral("Labour Code")), QStringLiteral("Labour Code"));
+    EXPECT_EQ(production::AssemblyLineTypeOf(QString()), QStringLiteral("Item Code"));
+    EXPECT_EQ(production::AssemblyStockCaption(QStringLiteral("12"), 12, QStringLiteral("10"), QStringLiteral("EA")),
+              QStringLiteral("Stock ( 12 / Avail 10 EA )"));
+    EXPECT_EQ(production::AssemblyStockCaption(QStringLiteral("12.0000"), 12, QStringLiteral("10.5000"), QStringLiteral("EA")),
+              QStringLiteral("Stock ( 12 / Avail 10.5 EA )"));
+    EXPECT_EQ(production::AssemblyStockCaption(QStringLiteral("1.5E-5"), 1.5e-5, QStringLiteral("0"), QStringLiteral("EA")),
+              QStringLiteral("Stock ( 0.000015 / Avail 0 EA )"));
+}
+
+TEST_F(AssemblyLinesTest, ANewLineTakesTheFirstStepTheNextNumberAndTheRulesType)
+{
+    TfrmAssemblyOrders *f = linesOf501();
+    ASSERT_NE(f, nullptr);
+    f->acAdd->trigger();
+    settle();
+    db::SqlDataSet *l = f->qryDetailLines_;
+    ASSERT_EQ(l->state(), db::DataSetState::Insert);
+    const auto text = [l](const char *field) { return l->fieldByName(QLatin1String(field)).asString(); };
+    EXPECT_EQ(text("STEPNAME") + QLatin1Char(' ') + text("STEPSEQUENCE") + QLatin1Char(' ') + text("LINENUMBER"),
+              QStringLiteral("ASSEMBLE 10 40"));
+    EXPECT_EQ(text("CODETYPE"), QStringLiteral("Descriptor Code"));
+    EXPECT_EQ(l->fieldByName(QStringLiteral("ORDERQTY")).asDouble(), 1.0);
+    EXPECT_EQ(l->fieldByName(QStringLiteral("SCHEDULEFACTOR")).asDouble(), 100.0);
+
+    // An item line refuses a code no item has, and a line without a code.
+    l->fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Item Code"));
+    ui::clearShownMessages();
+    type(f, "edtCode", QStringLiteral("NOPE"));
+    leave(f);
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Sorry - This Item Code does not exist")))
+        << messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(f->Lines, nullptr);
+    f->Lines->edtCode->setText(QString());
+    l->fieldByName(QStringLiteral("LINECODE")).setValue(QVariant());
+    ui::clearShownMessages();
+    f->acSave->trigger();
+    settle();
+    EXPECT_TRUE(messageTexts().contains(QStringLiteral("Please select a code")));
+    EXPECT_TRUE(l->isEditing());
+
+    // Scanned: an item known only by its own bar code, with its unit,
+    // description and instructions; the bar shows its stock.
+    lookuptest::onNextModal([](QWidget *prompt) {
+        EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Bar Code"));
+        auto *edit = prompt->findChild<QLineEdit *>(QStringLiteral("edtBarcode"));
+        QTest::keyClicks(edit, QStringLiteral("9400123"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    f->Lines->edtCode->clickButton(1);
+    settle();
+    EXPECT_EQ(text("LINECODE") + QLatin1Char('|') + text("LINEUNIT") + QLatin1Char('|') + text("LINEDESCRIPTION") +
+                  QLatin1Char('|') + text("LINENOTES"),
+              QStringLiteral("SCANME|EA|Scanned part|Fit first"));
+    EXPECT_EQ(f->Lines->btnStock->text(), QStringLiteral("Stock ( 12 / Avail 10 EA )"));
+    EXPECT_FALSE(f->Lines->btnStock->isHidden());
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(l->isEditing()) << lastMessageText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("select STEPNAME || ' ' || STEPSEQUENCE || ' ' || CODETYPE || ' ' || LINECODE || ' ' "
+                                   "|| cast(ORDERQTY as integer) from ASSEMBLYLINES where LINENUMBER=40")),
+              QStringLiteral("ASSEMBLE 10 Item Code SCANME 1"));
+}
+
+TEST_F(AssemblyLinesTest, ALineMovedToAnotherStepIsSortedAgainAndStaysFocused)
+{
+    TfrmAssemblyOrders *f = linesOf501();
+    ASSERT_NE(f, nullptr);
+    db::SqlDataSet *l = f->qryDetailLines_;
+    ASSERT_TRUE(l->locate(QStringLiteral("LINENUMBER"), 10));
+    const QVariant key = l->fieldByName(QStringLiteral("SYSUNIQUEID")).value();
+    type(f, "edtStepName", QStringLiteral("CUT"));
+    leave(f);
+    f->acSave->trigger();
+    settle();
+    EXPECT_FALSE(l->isEditing()) << lastMessageText().toStdString();
+    EXPECT_EQ(l->fieldByName(QStringLiteral("SYSUNIQUEID")).value(), key);
+    QStringList order;
+    for (l->first(); !l->eof(); l->next())
+        order << l->fieldByName(QStringLiteral("STEPNAME")).asString() + QLatin1Char(' ')
+                     + l->fieldByName(QStringLiteral("LINENUMBER")).asString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("ASSEMBLE 30"), QStringLiteral("CUT 10")}));
+    EXPECT_EQ(value(QStringLiteral("select STEPSEQUENCE from ASSEMBLYLINES where LINENUMBER=10")), QStringLiteral("20"));
+}
+
+TEST_F(AssemblyLinesTest, ALabourLineShowsScheduleInfoAndNoLineSource)
+{
+    TfrmAssemblyOrders *f = linesOf501();
+    ASSERT_NE(f, nullptr);
+    QTabWidget *entry = f->lineEntryPages();
+    ASSERT_NE(entry, nullptr);
+    const auto tabShown = [entry](const char *name) {
+        QWidget *page = entry->findChild<QWidget *>(QLatin1String(name));
+        return page && entry->isTabVisible(entry->indexOf(page));
+    };
+    EXPECT_TRUE(tabShown("tsLineSource"));
+    EXPECT_FALSE(tabShown("tsScheduleInfo"));
+    db::SqlDataSet *l = f->qryDetailLines_;
+    l->edit();
+    l->fieldByName(QStringLiteral("CODETYPE")).setValue(QStringLiteral("Labour Code"));
+    settle(2);
+    // The item's code, unit and description went with the old type.
+    EXPECT_TRUE(l->fieldByName(QStringLiteral("LINECODE")).isNull());
+    EXPECT_TRUE(l->fieldByName(QStringLiteral("LINEUNIT")).isNull());
+    EXPECT_TRUE(tabShown("tsScheduleInfo"));
+    EXPECT_FALSE(tabShown("tsLineSource"));
+    type(f, "edtCode", QStringLiteral("fitter"));
+    leave(f);
+    EXPECT_EQ(l->fieldByName(QStringLiteral("LINECODE")).asString(), QStringLiteral("FITTER"));
+    EXPECT_EQ(l->fieldByName(QStringLiteral("LINEUNIT")).asString(), QStringLiteral("HR"));
+}
+
 } // namespace
+
