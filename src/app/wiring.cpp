@@ -96,6 +96,7 @@ void installProviders()
     sales::RegisterSalesScreens();
     sales::RegisterPickingScreens();
     jobs::RegisterJobScreens();
+    jobs::RegisterJobTaskScreens();
     production::RegisterProductionScreens();
     purchasing::RegisterPurchaseOrderScreens();
     invoicing::RegisterPaymentScreens();

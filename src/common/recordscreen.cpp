@@ -192,10 +192,7 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     detailPageTurned();
 }
 
-namespace {
-
-// An editable grid of the declared columns over Rows, laid into Layout.
-ui::TGridDBTableView *addLinesGrid(const QString &Grid, const QString &View, const QList<ui::ColumnDecl> &Columns,
+ui::TGridDBTableView *AddLinesGrid(const QString &Grid, const QString &View, const QList<ui::ColumnDecl> &Columns,
                                    db::SqlDataSet *Rows, QWidget *Parent, QBoxLayout *Layout)
 {
     auto *grid = new ui::TGrid(Grid, Parent);
@@ -212,8 +209,6 @@ ui::TGridDBTableView *addLinesGrid(const QString &Grid, const QString &View, con
     Layout->addWidget(grid);
     return view;
 }
-
-} // namespace
 
 void TRecordScreen::buildLinesPages()
 {
@@ -240,7 +235,7 @@ void TRecordScreen::buildLinesPages()
             p.rows = addDataSet(d.dataSet, rows);
             p.rows->setMasterSource(d.followsLinesPage >= 0 ? m_lines.at(d.followsLinesPage).rows : qryMasterEntry_);
         }
-        p.view = addLinesGrid(d.grid, d.view, d.columns, p.rows, p.frame, frameLayout);
+        p.view = AddLinesGrid(d.grid, d.view, d.columns, p.rows, p.frame, frameLayout);
         if (d.readOnly)
             for (ui::TGridColumn *c : p.view->columns())
                 c->readOnly = true;
@@ -276,7 +271,7 @@ void TRecordScreen::buildSubGrid(LinesPage &Page, const SubGridDecl &Sub, QVBoxL
     rows.updateTable = Sub.table;
     Page.subRows = addDataSet(Sub.dataSet, rows);
     Page.subRows->setMasterSource(Page.rows);
-    Page.subView = addLinesGrid(Sub.grid, Sub.view, Sub.columns, Page.subRows, frame, frameLayout);
+    Page.subView = AddLinesGrid(Sub.grid, Sub.view, Sub.columns, Page.subRows, frame, frameLayout);
     followActionDataSet(Page.subRows);
     watchPendingChanges(Page.subRows);
     // A new row belongs to the line it is under.

@@ -48,6 +48,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QBoxLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -362,6 +363,12 @@ ui::TAction *AddOpenCommand(ui::TActionList *Actions, const QString &ActionName,
 // with the screen's report outputs for the current record, then the menu
 // drops down below the button.
 void DropDownReports(const QString &ReportsAction, QWidget *Button, QMenu *Menu);
+
+// An editable grid (named Grid, its view View) of the declared columns over
+// Rows, laid into Layout: the grid of a lines page, and of rows a screen
+// places on its Detail page itself (a job's tasks under the job).
+ui::TGridDBTableView *AddLinesGrid(const QString &Grid, const QString &View, const QList<ui::ColumnDecl> &Columns,
+                                   db::SqlDataSet *Rows, QWidget *Parent, QBoxLayout *Layout);
 
 // Gives the form builder the domains' words, the money decimals and the
 // lookup editor of this company (the record screens do it when made).

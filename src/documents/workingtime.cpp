@@ -267,4 +267,19 @@ int GetSchedulableJobTasks(const QString &OrderNumber, QString &TaskName)
     return found;
 }
 
+void GetDefaultTaskDuration(double &Duration, QString &Scale)
+{
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("Select first 1 DEFAULTESTIMATEDDURATION, DEFAULTDURATIONSCALE from JOBRULES"),
+                core::companyReadTransaction());
+    q.execute();
+    Duration = 0;
+    Scale.clear();
+    if (q.next()) {
+        Duration = q.value(0).toDouble();
+        Scale = q.value(1).toString();
+    }
+    q.close();
+}
+
 } // namespace documents

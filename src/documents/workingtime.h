@@ -92,5 +92,8 @@ bool RescheduleJobTasksFrom(const QString &OrderNumber, int FromSequence);
 // How many of the job's tasks take part in scheduling: 0, 1 (TaskName the
 // one) or 2 for more (TaskName the second read).
 int GetSchedulableJobTasks(const QString &OrderNumber, QString &TaskName);
+// The company's default duration of a new task and its scale (the job
+// rules' default estimated duration and scale); 0 and blank without them.
+void GetDefaultTaskDuration(double &Duration, QString &Scale);
 
 } // namespace documents
