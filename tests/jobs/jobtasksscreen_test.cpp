@@ -92,8 +92,12 @@ protected:
         ASSERT_TRUE(combo);
         const int at = combo->findText(text);
         ASSERT_GE(at, 0) << text.toStdString();
+        // As the keyboard chooses: each step is the user's choice.
         combo->setFocus();
-        combo->setCurrentIndex(at);
+        while (combo->currentIndex() < at)
+            QTest::keyClick(combo, Qt::Key_Down);
+        while (combo->currentIndex() > at)
+            QTest::keyClick(combo, Qt::Key_Up);
         settle(3);
     }
 
@@ -252,6 +256,249 @@ TEST_F(JobTasksScreenTest, ANewTaskOnABookedJobIsScheduledAfterTheLastOne)
     EXPECT_EQ(stored(QStringLiteral("select substring(cast(TASKFINISH as varchar(30)) from 1 for 16) from JOBTASKS "
                                     "where TASKNAME='SURVEY'")),
               QStringLiteral("2026-03-02 10:00"));
+}
+
+TEST_F(JobTasksScreenTest, AFixedPriceTaskIsStoredWithItsTaskBillLineAndItsPriceCanBeTypedOver)
+{
+    rows({QStringLiteral("update PRICINGRULES set GETBESTPRICE = 0, ROUNDUPPRICES = 0, ROUNDSTYLE = 'Round Standard'"),
+          QStringLiteral("insert into TAXCODES (TAXCODE, TAXRATE) values ('GST', 15)"),
+          QStringLiteral("insert into TAXMATRIX (COMPANYTAXGROUP, PRODUCTTAXGROUP, TAXCODE, EFFECTIVEFROM) "
+                         "values ('LOCAL', 'SERVICES', 'GST', '2000-01-01')"),
+          QStringLiteral("update CUSTOMERMASTER set TAXGROUP = 'LOCAL' where CUSTOMER = 'Harbour Marine'"),
+          QStringLiteral("insert into DESCRIPTORMASTER (DESCRIPTORCODE, DESCRIPTORUSE, DESCRIPTORSTATUS, STDSELLPRICE, "
+                         "TAXGROUP, ANALYSISGROUP) values ('TB1', 'Task Bill Code', 'Active', 450, 'SERVICES', "
+                         "'BILLING')"),
+          QStringLiteral("insert into TASKBILLMASTER (TASKBILLCODE, TASKBILLDESCRIPTION, TASKBILLUNIT) "
+                         "values ('TB1', 'Hull clean', 'EA')")});
+    task("J50", "FIT", 10);
+    TfrmJobTasks *f = open(QStringLiteral("J50"));
+    ASSERT_NE(f, nullptr);
+    db::SqlDataSet *t = f->qryJobTasks_;
+    newTask(f, "BILL");
+    EXPECT_FALSE(widget(f, "edtTaskBill")->isEnabled());
+    choose(widget<QComboBox>(f, "cbxTaskToJobLines"), documents::kSingleTaskBillLink);
+    EXPECT_TRUE(widget(f, "edtTaskBill")->isEnabled());
+    save(f);
+    EXPECT_EQ(lastMessageText(), QStringLiteral("You must select a Task Bill Code for a Fixed Price Job"));
+    type(widget(f, "edtTaskBill"), QStringLiteral("TB1"));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("TASKBILLUNIT")).asString(), QStringLiteral("EA"));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("TASKBILLDESCRIPTION")).asString(), QStringLiteral("Hull clean"));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("TASKBILLANALYSISGROUP")).asString(), QStringLiteral("BILLING"));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("TASKBILLTAXCODE")).asString(), QStringLiteral("GST"));
+    type(widget(f, "edtTaskBillQty"), QStringLiteral("2"));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("TASKBILLUNITPRICE")).asDouble(), 450.0);
+    EXPECT_FALSE(t->fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
+    save(f);
+    ASSERT_FALSE(t->isEditing()) << lastMessageText().toStdString();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select LINESTATUS || '|' || CODETYPE || '|' || LINECODE || '|' || LINEDESCRIPTION "
+                                    "|| '|' || LINEUNIT || '|' || cast(ORDERQTY as numeric(18,2)) || '|' || "
+                                    "cast(ORDERUNITPRICE as numeric(18,2)) || '|' || EXTENDEDNETTPRICE || '|' || "
+                                    "cast(ORDERUNITTAX as numeric(18,2)) || '|' || EXTENDEDTAX || '|' || "
+                                    "EXTENDEDTOTALPRICE || '|' || TASKNAME || '|' || coalesce(LINENOTES, '') from "
+                                    "JOBLINES where ORDERNUMBER = 'J50'")),
+              QStringLiteral("Open|Task Bill Code|TB1|Hull clean|EA|2.00|450.00|900.00|67.50|135.00|1035.00|BILL|"));
+    EXPECT_FALSE(widget(f, "edtTaskBill")->isEnabled());
+    EXPECT_FALSE(widget(f, "edtTaskBillQty")->isEnabled());
+
+    // a price typed on the stored task is kept until the override is unticked
+    auto *override = widget<QCheckBox>(f, "chbxPriceOverride");
+    EXPECT_FALSE(override->isEnabled());
+    type(widget(f, "edtTaskBillUnitPrice"), QStringLiteral("480.00"));
+    EXPECT_TRUE(t->fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
+    EXPECT_TRUE(override->isChecked());
+    EXPECT_TRUE(override->isEnabled());
+    t->fieldByName(QStringLiteral("TASKBILLQTY")).setValue(3);
+    settle(2);
+    EXPECT_EQ(t->fieldByName(QStringLiteral("TASKBILLUNITPRICE")).asDouble(), 480.0);
+    override->click();
+    settle(3);
+    EXPECT_FALSE(t->fieldByName(QStringLiteral("PRICEOVERRIDE")).asBool());
+    EXPECT_EQ(t->fieldByName(QStringLiteral("TASKBILLUNITPRICE")).asDouble(), 450.0);
+    EXPECT_FALSE(override->isEnabled());
+    save(f);
+    EXPECT_FALSE(t->isEditing()) << lastMessageText().toStdString();
+
+    // an existing task switched to a single task bill gets no line
+    t->locate(QStringLiteral("TASKNAME"), QStringLiteral("FIT"));
+    settle(2);
+    choose(widget<QComboBox>(f, "cbxTaskToJobLines"), documents::kSingleTaskBillLink);
+    type(widget(f, "edtTaskBill"), QStringLiteral("TB1"));
+    save(f);
+    EXPECT_FALSE(t->isEditing()) << lastMessageText().toStdString();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from JOBLINES where ORDERNUMBER = 'J50'")), QStringLiteral("1"));
+
+    // a line that cannot be written keeps neither: the task stays as typed
+    newTask(f, "HUGE");
+    choose(widget<QComboBox>(f, "cbxTaskToJobLines"), documents::kSingleTaskBillLink);
+    type(widget(f, "edtTaskBill"), QStringLiteral("TB1"));
+    type(widget(f, "edtTaskBillQty"), QStringLiteral("99999999999999"));
+    save(f);
+    EXPECT_FALSE(lastMessageText().isEmpty());
+    EXPECT_EQ(t->state(), db::DataSetState::Insert);
+    EXPECT_EQ(widget<QLineEdit>(f, "edtTaskName")->text(), QStringLiteral("HUGE"));
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from JOBTASKS where TASKNAME = 'HUGE'")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from JOBLINES where ORDERNUMBER = 'J50'")), QStringLiteral("1"));
+}
+
+TEST_F(JobTasksScreenTest, CompletionEstimatedByHandDrivesTheProjection)
+{
+    rows({QStringLiteral("update JOBRULES set COMPLETIONESTIMATINGLEVEL = 'Task'")});
+    if (stored(QStringLiteral("select count(*) from JOBRULES")) == QLatin1String("0"))
+        rows({QStringLiteral("insert into JOBRULES (COMPLETIONESTIMATINGLEVEL) values ('Task')")});
+    task("J50", "FIT", 10, ", COSTCALCULATEDPERCENT, TASKACTUALCOSTS, TASKPLANNEDCOSTS, COSTCALCULATEDOVERRIDE",
+         ", 42.5, 100, 250, 1");
+    TfrmJobTasks *f = open(QStringLiteral("J50"));
+    ASSERT_NE(f, nullptr);
+    f->pcTaskDetail->setCurrentWidget(widget(f, "tsTaskProgress"));
+    settle(2);
+    db::SqlDataSet *t = f->qryJobTasks_;
+    QWidget *estimated = widget(f, "edtCostEstimatedPercent");
+    EXPECT_TRUE(estimated->isEnabled());
+    EXPECT_FALSE(widget(f, "edtTimeEstimatedPercent")->isEnabled());
+    type(estimated, QStringLiteral("30"));
+    const auto figure = [t](const char *field) { return db::variantText(t->fieldByName(QLatin1String(field)).value()); };
+    EXPECT_EQ(figure("COSTVARIANCETOCALC").toDouble(), 12.5);
+    EXPECT_EQ(figure("TASKPROJECTEDCOSTS"), QStringLiteral("333.3333"));
+    EXPECT_EQ(figure("TASKPROPLANCOSTPERCENT").toDouble(), 33.33);
+    type(estimated, QStringLiteral("0"));
+    EXPECT_EQ(figure("TASKPROJECTEDCOSTS").toDouble(), 0.0);
+    // the override switched off: the estimate follows the calculation
+    widget<QCheckBox>(f, "chbxCostCalculatedOverride")->click();
+    settle(3);
+    EXPECT_EQ(figure("COSTESTIMATEDPERCENT").toDouble(), 42.5);
+    EXPECT_EQ(figure("COSTVARIANCETOCALC").toDouble(), 0.0);
+    EXPECT_FALSE(estimated->isEnabled());
+    save(f);
+    EXPECT_EQ(stored(QStringLiteral("select cast(COSTESTIMATEDPERCENT as numeric(18,2)) || '|' || COSTCALCULATEDOVERRIDE "
+                                    "from JOBTASKS where TASKNAME = 'FIT'")),
+              QStringLiteral("42.50|0"));
+}
+
+TEST_F(JobTasksScreenTest, ResourcesFollowTheTaskAndLeaveItsCalendarIdsWhenDeleted)
+{
+    task("J50", "HAUL", 10);
+    rows({QStringLiteral("insert into RESOURCEMASTER (SYSUNIQUEID, RESOURCENAME, RESOURCETYPE) values (101, 'Ann', 'Employee')"),
+          QStringLiteral("insert into RESOURCEMASTER (SYSUNIQUEID, RESOURCENAME, RESOURCETYPE) values (205, 'TRUCK1', 'Asset')"),
+          QStringLiteral("update JOBTASKS set CALENDARRESOURCEID = '101,205' where TASKNAME = 'HAUL'"),
+          QStringLiteral("insert into JOBTASKRESOURCES (ORDERNUMBER, TASKNAME, RESOURCETYPE, RESOURCENAME) "
+                         "values ('J50', 'HAUL', 'Employee', 'Ann')"),
+          QStringLiteral("insert into JOBTASKRESOURCES (ORDERNUMBER, TASKNAME, RESOURCETYPE, RESOURCENAME) "
+                         "values ('J50', 'HAUL', 'Asset', 'TRUCK1')"),
+          QStringLiteral("update LABOURRULES set LABOURCODEUSED = 'Only Labour Codes from Order'"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, CODETYPE, LINECODE, LINEDESCRIPTION) "
+                         "values ('J50', 10, 'HAUL', 'Labour Code', 'FITTER', 'Fitter')"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, CODETYPE, LINECODE, LINEDESCRIPTION) "
+                         "values ('J50', 20, 'HAUL', 'Descriptor Code', 'PAINT', 'Paint')"),
+          QStringLiteral("insert into JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, CODETYPE, LINECODE, LINEDESCRIPTION) "
+                         "values ('J51', 10, 'HAUL', 'Labour Code', 'WELDER', 'Welder')")});
+    TfrmJobTasks *f = open(QStringLiteral("J50"), QStringLiteral("HAUL"));
+    ASSERT_NE(f, nullptr);
+    f->pcTaskDetail->setCurrentWidget(widget(f, "tsTaskResources"));
+    settle(2);
+    db::SqlDataSet *r = f->qryTaskResources_;
+    EXPECT_EQ(r->recordCount(), 2);
+    EXPECT_EQ(f->grpTaskResources->title(), QStringLiteral("Task Name: HAUL"));
+
+    // a new row is an employee's on the task; another type empties the name
+    f->acAdd->trigger();
+    settle(3);
+    ASSERT_EQ(r->state(), db::DataSetState::Insert);
+    EXPECT_EQ(r->fieldByName(QStringLiteral("RESOURCETYPE")).asString(), QStringLiteral("Employee"));
+    EXPECT_EQ(r->fieldByName(QStringLiteral("TASKNAME")).asString(), QStringLiteral("HAUL"));
+    ui::TGridColumn *name = f->DBResourcesView->columnByFieldName(QStringLiteral("RESOURCENAME"));
+    EXPECT_EQ(name->tag(), 1040);
+    r->fieldByName(QStringLiteral("RESOURCENAME")).setValue(QStringLiteral("Ann"));
+    r->fieldByName(QStringLiteral("RESOURCETYPE")).setValue(QStringLiteral("Asset"));
+    EXPECT_TRUE(r->fieldByName(QStringLiteral("RESOURCENAME")).isNull());
+    EXPECT_EQ(name->tag(), 1052);
+
+    // the planned labour code picks from this job's labour lines only
+    QStringList offered;
+    whenModal([&offered](QWidget *modal) {
+        auto *lookup = qobject_cast<common::TfrmqryLookup *>(modal);
+        ASSERT_NE(lookup, nullptr);
+        EXPECT_EQ(lookup->windowTitle(), QStringLiteral("Select Labour Code"));
+        ui::TGridDBTableView *view = lookup->DBView;
+        const int code = int(view->columns().indexOf(view->columnByFieldName(QStringLiteral("LINECODE"))));
+        for (int row = 0; row < view->dataModel()->rowCount(); ++row)
+            offered << view->dataModel()->text(row, code);
+        view->setFocusedRow(0);
+        lookup->btnClose->click();
+    });
+    const int labour = columnOf(f->DBResourcesView, QStringLiteral("PLANNEDLABOURCODE"));
+    const QModelIndex cell = f->DBResourcesView->model()->index(r->recNo(), labour);
+    f->DBResourcesView->setFocus();
+    f->DBResourcesView->setCurrentIndex(cell);
+    f->DBResourcesView->edit(cell);
+    auto *editor = qobject_cast<ui::TButtonEdit *>(f->DBResourcesView->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->clickButton(0);
+    settle(3);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("FITTER")});
+    EXPECT_EQ(r->fieldByName(QStringLiteral("PLANNEDLABOURCODE")).asString(), QStringLiteral("FITTER"));
+    activate(f);
+    // Cancel as a click does: the cell is left first.
+    f->findChild<QWidget *>(QStringLiteral("btnCancel"))->setFocus();
+    settle(2);
+    f->acCancel->trigger();
+    settle(3);
+    EXPECT_FALSE(r->isEditing()) << lastMessageText().toStdString();
+
+    // deleting a resource takes its id from the task's calendar resources
+    answer(QStringLiteral("Are you sure you wish to delete this Record?"), ui::mrYes);
+    ASSERT_TRUE(r->locate(QStringLiteral("RESOURCENAME"), QStringLiteral("TRUCK1")));
+    f->acDelete->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select CALENDARRESOURCEID from JOBTASKS where TASKNAME = 'HAUL'")),
+              QStringLiteral("101"));
+    ASSERT_TRUE(r->locate(QStringLiteral("RESOURCENAME"), QStringLiteral("Ann")));
+    f->acDelete->trigger();
+    settle();
+    EXPECT_TRUE(committed(QStringLiteral("select CALENDARRESOURCEID from JOBTASKS where TASKNAME = 'HAUL'")).isNull());
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from JOBTASKRESOURCES")), QStringLiteral("0"));
+}
+
+TEST_F(JobTasksScreenTest, ATaskNamedByJobLinesIsNotDeletedAndAnotherGoesWithItsResources)
+{
+    task("J50", "LINED", 10);
+    task("J50", "FREE", 20);
+    rows({QStringLiteral("insert into JOBLINES (ORDERNUMBER, LINENUMBER, TASKNAME, CODETYPE, LINECODE) "
+                         "values ('J50', 10, 'LINED', 'Labour Code', 'LAB')"),
+          QStringLiteral("insert into JOBTASKRESOURCES (ORDERNUMBER, TASKNAME, RESOURCENAME) values ('J50', 'FREE', 'Ann')")});
+    TfrmJobTasks *f = open(QStringLiteral("J50"));
+    ASSERT_NE(f, nullptr);
+    answer(QStringLiteral("Are you sure you wish to delete this Record?"), ui::mrYes);
+    ASSERT_TRUE(f->qryJobTasks_->locate(QStringLiteral("TASKNAME"), QStringLiteral("LINED")));
+    ui::clearShownMessages();
+    f->acDelete->trigger();
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Sorry - This Task has Job Lines and cannot be deleted"));
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from JOBTASKS where ORDERNUMBER = 'J50'")), QStringLiteral("2"));
+    ASSERT_TRUE(f->qryJobTasks_->locate(QStringLiteral("TASKNAME"), QStringLiteral("FREE")));
+    f->acDelete->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select list(TASKNAME) from JOBTASKS where ORDERNUMBER = 'J50'")),
+              QStringLiteral("LINED"));
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from JOBTASKRESOURCES")), QStringLiteral("0"));
+    EXPECT_TRUE(f->acDelete->isEnabled());
+}
+
+TEST_F(JobTasksScreenTest, ClosingWithAChangedTaskAsksAndNoKeepsTheStoredRow)
+{
+    task("J50", "FIT", 10);
+    TfrmJobTasks *f = open(QStringLiteral("J50"));
+    ASSERT_NE(f, nullptr);
+    type(widget(f, "edtTaskDescription"), QStringLiteral("Dropped"));
+    ASSERT_TRUE(f->qryJobTasks_->isEditing());
+    answer(QStringLiteral("Do you wish to save pending changes?"), ui::mrNo);
+    ui::clearShownMessages();
+    f->close();
+    settle();
+    EXPECT_EQ(lastMessageText(), QStringLiteral("Do you wish to save pending changes?"));
+    EXPECT_EQ(stored(QStringLiteral("select coalesce(TASKDESCRIPTION, '-') from JOBTASKS where TASKNAME = 'FIT'")),
+              QStringLiteral("-"));
 }
 
 } // namespace
