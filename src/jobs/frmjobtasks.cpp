@@ -106,7 +106,7 @@ FormSpec taskForm()
 {
     return FormSpec{QList<PageSpec>{
         {.name = "tsTaskDetail", .caption = "Task Detail", .tabs = "pcTaskDetail", .groups = {
-            {.name = "grpTask", .columns = 3, .fields = {
+            {.name = "grpTask", .columns = 4, .fields = {
                 editField("edtSequence", "TASKSEQUENCE", "Sequence"),
                 {.name = "edtTaskName", .field = "TASKNAME", .kind = FieldKind::Lookup, .caption = "Task Name",
                  .lookup = 1118, .maxLength = 50},
@@ -116,31 +116,30 @@ FormSpec taskForm()
                 lookupField("edtStyleName", "STYLENAME", "Style Name", 1196),
                 comboField("cbxTaskStatus", "TASKSTATUS", "Task Status", "TASK_STATUS"),
                 lookupField("edtTrackingCode", "WORKFLOWSTATUS", "Tracking Code", 1060),
-                readOnlyField("edtTaskBookingStatus", "BOOKINGSTATUS", "Booking Status"),
                 editField("edtEstimatedDuration", "TASKESTIMATEDDURATION", "Estimated Duration"),
                 comboField("cbxDurationScale", "DURATIONSCALE", "Scale", QString()),
+                readOnlyField("edtTaskBookingStatus", "BOOKINGSTATUS", "Booking Status"),
                 readOnly(checkField("chbxTaskAssigned", "TASKASSIGNED", "Task Assigned")),
                 dateField("edtTaskStartDate", "TASKSTARTDATE", "Task Start"),
                 editField("edtTaskStartTime", "TASKSTARTTIME", "Start Time"),
-                checkField("chbxNoScheduling", "NOSCHEDULING", "No Scheduling"),
                 dateField("edtTaskFinishDate", "TASKFINISHDATE", "Task End"),
                 editField("edtTaskFinishTime", "TASKFINISHTIME", "End Time"),
                 comboField("cbxStepOverlap", "STEPOVERLAP", "Step Overlap", "STEP_OVERLAP"),
                 editField("edtOverlapMinutes", "OVERLAPMINUTES", "Overlap Minutes"),
                 editField("edtBufferMinutes", "BUFFERMINUTES", "Buffer Minutes"),
+                checkField("chbxNoScheduling", "NOSCHEDULING", "No Scheduling"),
                 checkField("chbxAssetServiced", "ASSETSERVICED", "Asset was Serviced"),
                 wholeRow(editField("edtReasonForNonService", "REASONFORNONSERVICE", "Reason for Non-Service", 100))}},
-            {.name = "grpTaskBill", .caption = "Task Billing", .columns = 2, .fields = {
+            {.name = "grpTaskBill", .caption = "Task Billing", .columns = 4, .fields = {
                 wholeRow(comboField("cbxTaskToJobLines", "TASKTOJOBLINES", "How are Invoice Lines Created", QString())),
                 lookupField("edtTaskBill", "TASKBILLCODE", "Task Bill", 1057),
                 readOnlyField("edtTaskBillUnit", "TASKBILLUNIT", "Unit"),
-                wholeRow(editField("edtTaskBillDescription", "TASKBILLDESCRIPTION", "Bill Description", 255)),
+                editField("edtTaskBillDescription", "TASKBILLDESCRIPTION", "Bill Description", 255),
                 editField("edtTaskBillQty", "TASKBILLQTY", "Qty"),
                 editField("edtTaskBillUnitPrice", "TASKBILLUNITPRICE", "Unit Price"),
                 lookupField("edtTaskBillTaxCode", "TASKBILLTAXCODE", "Tax Code", 1022),
                 checkField("chbxPriceOverride", "PRICEOVERRIDE", "Price Override"),
-                wholeRow(lookupField("edtTaskBillAnalysisGroup", "TASKBILLANALYSISGROUP", "Analysis Group", 1027))},
-             .besidePrevious = true}}},
+                lookupField("edtTaskBillAnalysisGroup", "TASKBILLANALYSISGROUP", "Analysis Group", 1027)}}}},
         {.name = "tsTaskProgress", .caption = "Task Progress", .tabs = "pcTaskDetail", .groups = {
             progressGroup("Cost", "Costs && Progress", "Costs", "Projected Cost", false),
             progressGroup("Time", "Time && Progress", "Time", "Projected Hours", true)}},
@@ -222,7 +221,6 @@ void TfrmJobTasks::buildTaskArea()
     auto *page = static_cast<QVBoxLayout *>(tsEntry->layout());
     page->setStretchFactor(grpDetail, 0);
     sbDetail->setFrameShape(QFrame::NoFrame);
-    sbDetail->setMaximumHeight(pnlDetailContent->sizeHint().height() + 4);
 
     ui::DataSetDecl tasks;
     tasks.selectSql = QStringLiteral("select * from JOBTASKS where ORDERNUMBER=:ORDERNUMBER order by TASKSEQUENCE, "
@@ -263,6 +261,7 @@ void TfrmJobTasks::buildTaskArea()
                                        qryJobTasks_, tasksFrame, tasksLayout);
     for (ui::TGridColumn *c : DBTasksView->columns())
         c->readOnly = true;
+    DBTasksView->columnByFieldName(QStringLiteral("TASKASSIGNED"))->properties.kind = ui::EditorKind::CheckBox;
     tasksFrame->setMinimumHeight(110);
     page->addWidget(tasksFrame, 1);
 
@@ -840,6 +839,8 @@ void TfrmJobTasks::acDeleteExecute()
 
 void TfrmJobTasks::formShow()
 {
+    // The job's fields whole, without a scroll bar of their own.
+    sbDetail->setFixedHeight(pnlDetailContent->sizeHint().height());
     m_labourCodeUsed = GetLabourCodeUsed();
     m_taskLevel = IsTaskLevelEstimating();
     m_taskRules->apply();

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -145,6 +146,9 @@ TEST_F(JobTasksScreenTest, OpensOnTheJobAndTaskAndListsOpenJobsByCreation)
     ASSERT_NE(f, nullptr);
     settle();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Job Tasks"));
+    // The whole window lies inside the 1366 x 768 work area.
+    const QRect area = f->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(f->frameGeometry())) << f->frameGeometry().height() << " in " << area.height();
     EXPECT_EQ(f->pcMaster->currentWidget(), f->tsEntry);
     EXPECT_EQ(widget<QLineEdit>(f, "edtOrderDescription")->text(), QStringLiteral("Hull survey"));
     EXPECT_EQ(f->qryJobTasks_->fieldByName(QStringLiteral("TASKNAME")).asString(), QStringLiteral("FIT"));
