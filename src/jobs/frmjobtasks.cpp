@@ -170,6 +170,7 @@ common::RecordScreenSpec TfrmJobTasks::jobTasksSpec()
             readOnlyField("edtOrderStatus", "ORDERSTATUS", "Status"),
             readOnlyField("edtOrderDate", "ORDERDATE", "Ordered"),
             readOnlyField("edtRequiredDate", "REQUIREDDATE", "Required"),
+            readOnlyField("edtRequestedTiming", "REQUESTEDTIMING", "Required Time"),
             readOnlyField("edtJobDuration", "ESTIMATEDDURATION", "Estimated Duration"),
             readOnlyField("edtJobDurationScale", "DURATIONSCALE", "Scale"),
             readOnlyField("edtBookingStatus", "BOOKINGSTATUS", "Booking Status"),
