@@ -189,6 +189,7 @@ TEST_F(JobTasksScreenTest, TaskDatesOpenOnlyOnABookedJob)
 
 TEST_F(JobTasksScreenTest, ANewTaskTakesItsDefaultsAndIsCheckedBeforeItIsStored)
 {
+    rows({QStringLiteral("update JOBRULES set DEFAULTESTIMATEDDURATION = 1.5, DEFAULTDURATIONSCALE = NULL")});
     TfrmJobTasks *f = open(QStringLiteral("J51"));
     ASSERT_NE(f, nullptr);
     f->acAdd->trigger();
@@ -197,6 +198,8 @@ TEST_F(JobTasksScreenTest, ANewTaskTakesItsDefaultsAndIsCheckedBeforeItIsStored)
     ASSERT_EQ(t->state(), db::DataSetState::Insert);
     EXPECT_EQ(t->fieldByName(QStringLiteral("TASKSEQUENCE")).asInt(), 10);
     EXPECT_EQ(t->fieldByName(QStringLiteral("TASKTOJOBLINES")).asString(), documents::kMultipleJobLinesLink);
+    // the company's default duration, a blank scale counting as hours
+    EXPECT_EQ(t->fieldByName(QStringLiteral("TASKESTIMATEDDURATION")).asDouble(), 1.5);
     EXPECT_EQ(t->fieldByName(QStringLiteral("DURATIONSCALE")).asString(), QStringLiteral("Hours"));
     save(f);
     EXPECT_EQ(lastMessageText(), QStringLiteral("Please enter a Task Name"));
@@ -349,8 +352,6 @@ TEST_F(JobTasksScreenTest, AFixedPriceTaskIsStoredWithItsTaskBillLineAndItsPrice
 TEST_F(JobTasksScreenTest, CompletionEstimatedByHandDrivesTheProjection)
 {
     rows({QStringLiteral("update JOBRULES set COMPLETIONESTIMATINGLEVEL = 'Task'")});
-    if (stored(QStringLiteral("select count(*) from JOBRULES")) == QLatin1String("0"))
-        rows({QStringLiteral("insert into JOBRULES (COMPLETIONESTIMATINGLEVEL) values ('Task')")});
     task("J50", "FIT", 10, ", COSTCALCULATEDPERCENT, TASKACTUALCOSTS, TASKPLANNEDCOSTS, COSTCALCULATEDOVERRIDE",
          ", 42.5, 100, 250, 1");
     TfrmJobTasks *f = open(QStringLiteral("J50"));
