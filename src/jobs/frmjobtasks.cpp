@@ -25,6 +25,8 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/verticalgrid.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -308,7 +310,10 @@ void TfrmJobTasks::buildTaskArea()
             c->properties.kind = ui::EditorKind::DateTime;
     if (ui::TGridColumn *c = DBResourcesView->columnByFieldName(kResourceType)) {
         c->properties.kind = ui::EditorKind::Combo;
-        c->properties.items = {QStringLiteral("Employee"), QStringLiteral("Asset")};
+        c->properties.items = ui::formServices().domainValues
+                                  ? ui::formServices().domainValues(QStringLiteral("RESOURCE_TYPE"))
+                                  : QStringList{QStringLiteral("Employee"), QStringLiteral("Asset")};
+        c->properties.dropDownListOnly = true;
     }
 
     if (auto *scale = component<ui::TDBComboBox>(QStringLiteral("cbxDurationScale")))
@@ -747,6 +752,10 @@ void TfrmJobTasks::updateActions()
 void TfrmJobTasks::acAddExecute()
 {
     core::RunHandler([this] {
+        // Tasks and their resources only for a user who may add them.
+        ui::TAction *allowed = common::MainAction(QStringLiteral("acJOBCALNewJobTask"));
+        if (allowed && !allowed->isEnabled())
+            return;
         if (onResourcesTab()) {
             if (qryJobTasks_->isEditing()) {
                 common::PostDataSetWithRetry(*qryJobTasks_);
@@ -758,10 +767,6 @@ void TfrmJobTasks::acAddExecute()
             common::AppendDataSetRecord(*qryTaskResources_);
             return;
         }
-        // New tasks only for a user who may add them.
-        ui::TAction *allowed = common::MainAction(QStringLiteral("acJOBCALNewJobTask"));
-        if (allowed && !allowed->isEnabled())
-            return;
         if (qryMasterEntry_->recNo() < 0)
             return;
         if (pcMaster->currentWidget() != tsEntry) {
@@ -860,6 +865,27 @@ void TfrmJobTasks::openOn(const QString &OrderNumber, const QString &TaskName)
             return;
         core::RunHandler([this] { qryJobTasks_->locate(kTaskName, m_gotoTask); });
         m_gotoTask.clear();
+    });
+}
+
+// Back on the screen while the job calendar is open: bookings made there
+// show in the job and its tasks.
+void TfrmJobTasks::changeEvent(QEvent *Event)
+{
+    TRecordScreen::changeEvent(Event);
+    if (Event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    bool calendarOpen = false;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        calendarOpen = calendarOpen || (w->objectName() == QLatin1String("frmJobCalendar") && w->isVisible());
+    if (!calendarOpen || common::FormHasEditingDataSet(this))
+        return;
+    core::RunHandler([this] {
+        const QString task = common::EntryText(qryJobTasks_, kTaskName);
+        common::RefreshDataSet(*qryMasterEntry_, false, true, false);
+        common::RefreshDataSet(*qryJobTasks_, false, true, false);
+        qryJobTasks_->locate(kTaskName, task);
+        taskShown();
     });
 }
 

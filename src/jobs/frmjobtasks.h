@@ -55,6 +55,7 @@ protected:
     void acCancelExecute() override;
     void acDeleteExecute() override;
     void formShow() override;
+    void changeEvent(QEvent *Event) override;
 
 private:
     void buildTaskArea();

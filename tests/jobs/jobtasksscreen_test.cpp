@@ -7,6 +7,7 @@
 #include "../documents/documentstest.h"
 
 #include "documents/jobtasks.h"
+#include "common/recordscreen.h"
 #include "jobs/frmjobtasks.h"
 #include "jobs/jobservices.h"
 #include "platform/db/dataset.h"
@@ -504,6 +505,41 @@ TEST_F(JobTasksScreenTest, ClosingWithAChangedTaskAsksAndNoKeepsTheStoredRow)
     EXPECT_EQ(lastMessageText(), QStringLiteral("Do you wish to save pending changes?"));
     EXPECT_EQ(stored(QStringLiteral("select coalesce(TASKDESCRIPTION, '-') from JOBTASKS where TASKNAME = 'FIT'")),
               QStringLiteral("-"));
+}
+
+TEST_F(JobTasksScreenTest, AddFollowsTheNewTaskRightAndCalendarBookingsShowOnReturn)
+{
+    task("J51", "SURVEY", 10);
+    TfrmJobTasks *f = open(QStringLiteral("J51"));
+    ASSERT_NE(f, nullptr);
+    ui::TAction *right = common::MainAction(QStringLiteral("acJOBCALNewJobTask"));
+    ASSERT_NE(right, nullptr);
+    right->setEnabled(false);
+    f->acAdd->trigger();
+    settle(3);
+    EXPECT_FALSE(f->qryJobTasks_->isEditing());
+    f->pcTaskDetail->setCurrentWidget(widget(f, "tsTaskResources"));
+    settle(2);
+    f->acAdd->trigger();
+    settle(3);
+    EXPECT_FALSE(f->qryTaskResources_->isEditing());
+    right->setEnabled(true);
+    f->pcTaskDetail->setCurrentWidget(widget(f, "tsTaskDetail"));
+    settle(2);
+
+    // the calendar booked the job meanwhile: back on the screen it shows
+    EXPECT_FALSE(widget(f, "edtTaskStartDate")->isEnabled());
+    QWidget calendar;
+    calendar.setObjectName(QStringLiteral("frmJobCalendar"));
+    activate(&calendar);
+    exec(QStringLiteral("update JOBHEADER set BOOKINGSTATUS = 'Booked In' where ORDERNUMBER = 'J51'"));
+    exec(QStringLiteral("update JOBTASKS set TASKSTATUS = 'Open' where ORDERNUMBER = 'J51'"));
+    refreshReads();
+    activate(f);
+    settle();
+    EXPECT_EQ(widget<QLineEdit>(f, "edtBookingStatus")->text(), QStringLiteral("Booked In"));
+    EXPECT_EQ(f->qryJobTasks_->fieldByName(QStringLiteral("TASKSTATUS")).asString(), QStringLiteral("Open"));
+    EXPECT_TRUE(widget(f, "edtTaskStartDate")->isEnabled());
 }
 
 } // namespace
