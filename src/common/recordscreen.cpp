@@ -182,6 +182,7 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     if (m_spec.beforeLinesPages)
         m_spec.beforeLinesPages(*this);
     buildLinesPages();
+    buildDetailRows();
     // The header is re-read at every move of the list: its editors catch
     // up when their page comes to the front.
     ui::showRecordWhenInFront(tsEntry);
@@ -192,7 +193,10 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     detailPageTurned();
 }
 
-ui::TGridDBTableView *AddLinesGrid(const QString &Grid, const QString &View, const QList<ui::ColumnDecl> &Columns,
+namespace {
+
+// An editable grid of the declared columns over Rows, laid into Layout.
+ui::TGridDBTableView *addLinesGrid(const QString &Grid, const QString &View, const QList<ui::ColumnDecl> &Columns,
                                    db::SqlDataSet *Rows, QWidget *Parent, QBoxLayout *Layout)
 {
     auto *grid = new ui::TGrid(Grid, Parent);
@@ -209,6 +213,8 @@ ui::TGridDBTableView *AddLinesGrid(const QString &Grid, const QString &View, con
     Layout->addWidget(grid);
     return view;
 }
+
+} // namespace
 
 void TRecordScreen::buildLinesPages()
 {
@@ -235,7 +241,7 @@ void TRecordScreen::buildLinesPages()
             p.rows = addDataSet(d.dataSet, rows);
             p.rows->setMasterSource(d.followsLinesPage >= 0 ? m_lines.at(d.followsLinesPage).rows : qryMasterEntry_);
         }
-        p.view = AddLinesGrid(d.grid, d.view, d.columns, p.rows, p.frame, frameLayout);
+        p.view = addLinesGrid(d.grid, d.view, d.columns, p.rows, p.frame, frameLayout);
         if (d.readOnly)
             for (ui::TGridColumn *c : p.view->columns())
                 c->readOnly = true;
@@ -258,6 +264,51 @@ void TRecordScreen::buildLinesPages()
     }
 }
 
+void TRecordScreen::buildDetailRows()
+{
+    auto *page = static_cast<QVBoxLayout *>(tsEntry->layout());
+    for (const DetailRowsDecl &d : std::as_const(m_spec.detailRows)) {
+        DetailRows r;
+        QStringList where;
+        for (const QString &f : d.linkFields)
+            where << QStringLiteral("%1=:%1").arg(f);
+        ui::DataSetDecl rows;
+        rows.selectSql = QStringLiteral("select * from %1 where %2 order by %3")
+                             .arg(d.table, where.join(QStringLiteral(" and ")),
+                                  d.orderBy.isEmpty() ? QStringLiteral("SYSUNIQUEID") : d.orderBy);
+        rows.updateTable = d.table;
+        rows.description = QStringLiteral("GoFirst");
+        r.rows = addDataSet(d.dataSet, rows);
+        db::DataSet *owner = d.follows >= 0 ? static_cast<db::DataSet *>(m_detailRows.at(d.follows).rows)
+                                            : qryMasterEntry_;
+        r.rows->setMasterSource(owner);
+        // Read with the owner, then following it.
+        db::SqlDataSet *set = r.rows;
+        connect(owner, &db::DataSet::opened, set, [set] {
+            if (!set->isActive())
+                core::RunHandler([set] { set->open(); });
+        });
+        const QStringList links = d.linkFields;
+        set->onNewRecord = [owner, links](db::DataSet &row) {
+            for (const QString &f : links)
+                row.fieldByName(f).setValue(owner->fieldByName(f).value());
+        };
+        followActionDataSet(set);
+        watchPendingChanges(set);
+        r.frame = new QGroupBox(d.caption, tsEntry);
+        r.frame->setObjectName(d.frame);
+        auto *frameLayout = new QVBoxLayout(r.frame);
+        frameLayout->setContentsMargins(4, 4, 4, 4);
+        r.view = addLinesGrid(d.grid, d.view, d.columns, set, r.frame, frameLayout);
+        if (d.readOnly)
+            for (ui::TGridColumn *c : r.view->columns())
+                c->readOnly = true;
+        if (!d.placedByScreen)
+            page->addWidget(r.frame, 1);
+        m_detailRows << r;
+    }
+}
+
 void TRecordScreen::buildSubGrid(LinesPage &Page, const SubGridDecl &Sub, QVBoxLayout *PageLayout)
 {
     auto *frame = new QGroupBox(Sub.caption, Page.page);
@@ -271,7 +322,7 @@ void TRecordScreen::buildSubGrid(LinesPage &Page, const SubGridDecl &Sub, QVBoxL
     rows.updateTable = Sub.table;
     Page.subRows = addDataSet(Sub.dataSet, rows);
     Page.subRows->setMasterSource(Page.rows);
-    Page.subView = AddLinesGrid(Sub.grid, Sub.view, Sub.columns, Page.subRows, frame, frameLayout);
+    Page.subView = addLinesGrid(Sub.grid, Sub.view, Sub.columns, Page.subRows, frame, frameLayout);
     followActionDataSet(Page.subRows);
     watchPendingChanges(Page.subRows);
     // A new row belongs to the line it is under.

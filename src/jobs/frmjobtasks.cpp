@@ -60,6 +60,7 @@ const QString kBookedIn = QStringLiteral("Booked In");
 const QString kTaskNamePrefix = QStringLiteral("Task Name: ");
 
 enum TaskTab { DetailTab, InstructionsTab, ResourcesTab, ProgressTab, AdditionalTab };
+enum RowSet { TaskRows, ResourceRows };
 
 db::Decimal taskDecimal(db::DataSet &Row, const QString &Field)
 {
@@ -174,7 +175,7 @@ common::RecordScreenSpec TfrmJobTasks::jobTasksSpec()
             readOnlyField("edtRequiredDate", "REQUIREDDATE", "Required"),
             readOnlyField("edtRequestedTiming", "REQUESTEDTIMING", "Required Time"),
             readOnlyField("edtJobDuration", "ESTIMATEDDURATION", "Estimated Duration"),
-            readOnlyField("edtJobDurationScale", "DURATIONSCALE", "Scale"),
+            besidePrevious(readOnlyField("edtJobDurationScale", "DURATIONSCALE", QString())),
             readOnlyField("edtBookingStatus", "BOOKINGSTATUS", "Booking Status"),
             readOnlyField("edtOrderStartDate", "ORDERSTARTDATE", "Job Start"),
             readOnlyField("edtOrderStartTime", "ORDERSTARTTIME", "Start Time"),
@@ -185,6 +186,19 @@ common::RecordScreenSpec TfrmJobTasks::jobTasksSpec()
     s.reportsAction = QStringLiteral("acBTNJobTasksReports");
     s.reportsMenu = QStringLiteral("pumnuJobTasksReports");
     s.standardKeys = true;
+    s.detailRows = {
+        {.dataSet = "qryJobTasks_", .table = "JOBTASKS", .linkFields = {"ORDERNUMBER"},
+         .orderBy = "TASKSEQUENCE, TASKNAME",
+         .columns = {{"TASKSEQUENCE", "Sequence", 70}, {"TASKNAME", "Task Name", 140},
+                     {"TASKDESCRIPTION", "Description", 300}, {"DEPARTMENTCODE", "Department", 110},
+                     {"ASSETNAME", "Asset Name", 200}, {"TASKASSIGNED", "Task Assigned", 90}},
+         .frame = "gbTasks", .caption = "Tasks", .grid = "cxGridTasks", .view = "DBTasksView", .readOnly = true},
+        {.dataSet = "qryTaskResources_", .table = "JOBTASKRESOURCES", .linkFields = {"ORDERNUMBER", "TASKNAME"},
+         .columns = {{"RESOURCETYPE", "Resource Type", 110}, {"RESOURCENAME", "Resource Name", 200, 1040},
+                     {"RESOURCESTATUS", "Resource Status", 110}, {"RESOURCESTART", "Resource Start", 140},
+                     {"RESOURCEFINISH", "Resource Finish", 140}, {"PLANNEDLABOURCODE", "Planned Labour Code", 160}},
+         .frame = "grpTaskResources", .caption = "Task Name: ", .grid = "cxGridResources",
+         .view = "DBResourcesView", .follows = TaskRows, .placedByScreen = true}};
     s.links = {common::OpenLink("acJobOrders", "Job Orders", "ShowJobOrders"),
                common::OpenLink("acJobIssues", "Job Issues", "ShowJobIssues",
                                 [](const QString &) { return QVariantList{}; })};
@@ -225,48 +239,12 @@ void TfrmJobTasks::buildTaskArea()
     page->setStretchFactor(grpDetail, 0);
     sbDetail->setFrameShape(QFrame::NoFrame);
 
-    ui::DataSetDecl tasks;
-    tasks.selectSql = QStringLiteral("select * from JOBTASKS where ORDERNUMBER=:ORDERNUMBER order by TASKSEQUENCE, "
-                                     "TASKNAME");
-    tasks.updateTable = QStringLiteral("JOBTASKS");
-    tasks.description = QStringLiteral("GoFirst");
-    qryJobTasks_ = addDataSet(QStringLiteral("qryJobTasks_"), tasks);
-    qryJobTasks_->setMasterSource(qryMasterEntry_);
-    ui::DataSetDecl resources;
-    resources.selectSql = QStringLiteral("select * from JOBTASKRESOURCES where ORDERNUMBER=:ORDERNUMBER and "
-                                         "TASKNAME=:TASKNAME order by SYSUNIQUEID");
-    resources.updateTable = QStringLiteral("JOBTASKRESOURCES");
-    resources.description = QStringLiteral("GoFirst");
-    qryTaskResources_ = addDataSet(QStringLiteral("qryTaskResources_"), resources);
-    qryTaskResources_->setMasterSource(qryJobTasks_);
-    for (db::SqlDataSet *rows : {qryJobTasks_, qryTaskResources_}) {
-        followActionDataSet(rows);
-        watchPendingChanges(rows);
-    }
-    // Opened with the job they follow.
-    connect(qryMasterEntry_, &db::DataSet::opened, qryJobTasks_, [this] {
-        if (!qryJobTasks_->isActive())
-            core::RunHandler([this] { qryJobTasks_->open(); });
-    });
-    connect(qryJobTasks_, &db::DataSet::opened, qryTaskResources_, [this] {
-        if (!qryTaskResources_->isActive())
-            core::RunHandler([this] { qryTaskResources_->open(); });
-    });
-
-    auto *tasksFrame = new QGroupBox(QStringLiteral("Tasks"), tsEntry);
-    tasksFrame->setObjectName(QStringLiteral("gbTasks"));
-    auto *tasksLayout = new QVBoxLayout(tasksFrame);
-    tasksLayout->setContentsMargins(4, 4, 4, 4);
-    DBTasksView = common::AddLinesGrid(QStringLiteral("cxGridTasks"), QStringLiteral("DBTasksView"),
-                                       {{"TASKSEQUENCE", "Sequence", 70}, {"TASKNAME", "Task Name", 140},
-                                        {"TASKDESCRIPTION", "Description", 300}, {"DEPARTMENTCODE", "Department", 110},
-                                        {"ASSETNAME", "Asset Name", 200}, {"TASKASSIGNED", "Task Assigned", 90}},
-                                       qryJobTasks_, tasksFrame, tasksLayout);
-    for (ui::TGridColumn *c : DBTasksView->columns())
-        c->readOnly = true;
+    qryJobTasks_ = detailRows(TaskRows);
+    qryTaskResources_ = detailRows(ResourceRows);
+    DBTasksView = detailRowsView(TaskRows);
     DBTasksView->columnByFieldName(QStringLiteral("TASKASSIGNED"))->properties.kind = ui::EditorKind::CheckBox;
-    tasksFrame->setMinimumHeight(110);
-    page->addWidget(tasksFrame, 1);
+    detailRowsFrame(TaskRows)->setMinimumHeight(110);
+    DBResourcesView = detailRowsView(ResourceRows);
 
     auto *taskColumn = new QWidget(tsEntry);
     taskColumn->setObjectName(QStringLiteral("pnlTaskDetail"));
@@ -278,18 +256,17 @@ void TfrmJobTasks::buildTaskArea()
     pcTaskDetail = component<QTabWidget>(QStringLiteral("pcTaskDetail"));
 
     // Instructions and resources: a frame captioned with the task's name.
-    const auto framedTab = [this](const char *Name, const char *Caption, int Index, const char *Frame) {
+    const auto framedTab = [this](const char *Name, const char *Caption, int Index, QGroupBox *Frame) {
         auto *tab = new QWidget(pcTaskDetail);
         tab->setObjectName(QLatin1String(Name));
         auto *layout = new QVBoxLayout(tab);
         layout->setContentsMargins(4, 4, 4, 4);
-        auto *frame = new QGroupBox(kTaskNamePrefix, tab);
-        frame->setObjectName(QLatin1String(Frame));
-        layout->addWidget(frame);
+        layout->addWidget(Frame);
         pcTaskDetail->insertTab(Index, tab, QLatin1String(Caption));
-        return frame;
     };
-    grpTaskInstructions = framedTab("tsTaskInstructions", "Task Instructions", InstructionsTab, "grpTaskInstructions");
+    grpTaskInstructions = new QGroupBox(kTaskNamePrefix, tsEntry);
+    grpTaskInstructions->setObjectName(QStringLiteral("grpTaskInstructions"));
+    framedTab("tsTaskInstructions", "Task Instructions", InstructionsTab, grpTaskInstructions);
     auto *memoLayout = new QVBoxLayout(grpTaskInstructions);
     QWidget *memo = builder.makeField(fieldOf(FieldKind::Memo, QStringLiteral("memTaskInstructions"),
                                               QStringLiteral("TASKINSTRUCTIONS")),
@@ -297,14 +274,8 @@ void TfrmJobTasks::buildTaskArea()
     memoLayout->addWidget(memo);
     if (auto *text = qobject_cast<QPlainTextEdit *>(memo))
         common::OfferCommonTexts(text);
-    grpTaskResources = framedTab("tsTaskResources", "Task Resources", ResourcesTab, "grpTaskResources");
-    auto *resourceLayout = new QVBoxLayout(grpTaskResources);
-    DBResourcesView = common::AddLinesGrid(
-        QStringLiteral("cxGridResources"), QStringLiteral("DBResourcesView"),
-        {{"RESOURCETYPE", "Resource Type", 110}, {"RESOURCENAME", "Resource Name", 200, 1040},
-         {"RESOURCESTATUS", "Resource Status", 110}, {"RESOURCESTART", "Resource Start", 140},
-         {"RESOURCEFINISH", "Resource Finish", 140}, {"PLANNEDLABOURCODE", "Planned Labour Code", 160}},
-        qryTaskResources_, grpTaskResources, resourceLayout);
+    grpTaskResources = qobject_cast<QGroupBox *>(detailRowsFrame(ResourceRows));
+    framedTab("tsTaskResources", "Task Resources", ResourcesTab, grpTaskResources);
     for (const char *f : {"RESOURCESTART", "RESOURCEFINISH"})
         if (ui::TGridColumn *c = DBResourcesView->columnByFieldName(QLatin1String(f)))
             c->properties.kind = ui::EditorKind::DateTime;
@@ -433,7 +404,8 @@ void TfrmJobTasks::resourceNameLookup()
 
 void TfrmJobTasks::bindTasks()
 {
-    qryJobTasks_->onNewRecord = [this](db::DataSet &Task) {
+    qryJobTasks_->onNewRecord = [this, next = qryJobTasks_->onNewRecord](db::DataSet &Task) {
+        next(Task);
         double duration = 0;
         QString scale;
         documents::GetDefaultTaskDuration(duration, scale);
@@ -602,9 +574,8 @@ void TfrmJobTasks::recalculatePrice(db::DataSet &Task)
 
 void TfrmJobTasks::bindResources()
 {
-    qryTaskResources_->onNewRecord = [this](db::DataSet &Row) {
-        Row.fieldByName(kOrderNumber).setValue(orderNumber());
-        Row.fieldByName(kTaskName).setValue(common::EntryText(qryJobTasks_, kTaskName));
+    qryTaskResources_->onNewRecord = [next = qryTaskResources_->onNewRecord](db::DataSet &Row) {
+        next(Row);
         Row.fieldByName(kResourceType).setValue(QStringLiteral("Employee"));
     };
     qryTaskResources_->onFieldChange = [this](db::DataSet &Row, db::Field &F) {
