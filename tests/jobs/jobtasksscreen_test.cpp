@@ -225,6 +225,8 @@ TEST_F(JobTasksScreenTest, ANewTaskTakesItsDefaultsAndIsCheckedBeforeItIsStored)
     type(widget(f, "edtTaskName"), QStringLiteral("FIT"));
     type(widget(f, "edtEstimatedDuration"), QStringLiteral("abc"));
     save(f);
+    EXPECT_FALSE(lastMessageText().isEmpty());
+    EXPECT_EQ(widget<QLineEdit>(f, "edtEstimatedDuration")->text(), QStringLiteral("abc"));
     EXPECT_TRUE(t->isEditing());
     EXPECT_EQ(stored(QStringLiteral("select count(*) from JOBTASKS where TASKNAME = 'FIT'")), QStringLiteral("0"));
     f->acCancel->trigger();
