@@ -6,7 +6,6 @@
 #include "common/frmqrylookup.h"
 #include "common/lookupvalues.h"
 #include "common/screenprep.h"
-#include "core/fieldlookups.h"
 #include "core/messagedialog.h"
 #include "core/screenregistry.h"
 #include "documents/jobtasks.h"
@@ -14,7 +13,6 @@
 #include "items/itemservices.h"
 #include "jobs/jobservices.h"
 #include "jobs/jobtaskrules.h"
-#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/values.h"
 #include "platform/ui/actions.h"
@@ -22,7 +20,6 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/enablingrules.h"
 #include "platform/ui/grideditors.h"
-#include "platform/ui/messagebox.h"
 #include "platform/ui/verticalgrid.h"
 
 #include <QApplication>
@@ -214,7 +211,7 @@ TfrmJobTasks::TfrmJobTasks(QWidget *parent) : TRecordScreen(jobTasksSpec(), pare
     bindResources();
     buildResourceEditors();
     buildTaskNameEditor();
-    m_pageBefore = pcMaster->currentWidget();
+    m_pageShownBefore = pcMaster->currentWidget();
     connect(pcMaster, &QTabWidget::currentChanged, this, [this] { core::RunHandler([this] { pageTurned(); }); });
 }
 
@@ -238,6 +235,9 @@ void TfrmJobTasks::buildTaskArea()
     auto *page = static_cast<QVBoxLayout *>(tsEntry->layout());
     page->setStretchFactor(grpDetail, 0);
     sbDetail->setFrameShape(QFrame::NoFrame);
+    // The job's duration scale sits beside its duration, without a caption.
+    if (QWidget *scale = component<QWidget>(QStringLiteral("edtJobDurationScale")))
+        scale->setAccessibleName(QStringLiteral("Scale"));
 
     qryJobTasks_ = detailRows(TaskRows);
     qryTaskResources_ = detailRows(ResourceRows);
@@ -625,8 +625,8 @@ void TfrmJobTasks::taskShown()
 
 void TfrmJobTasks::pageTurned()
 {
-    QWidget *left = m_pageBefore;
-    m_pageBefore = pcMaster->currentWidget();
+    QWidget *left = m_pageShownBefore;
+    m_pageShownBefore = pcMaster->currentWidget();
     if (pcMaster->currentWidget() == tsEntry) {
         m_billFieldsOpen = false;
         if (!qryJobTasks_->isActive())
@@ -825,7 +825,6 @@ void TfrmJobTasks::formShow()
 
 void TfrmJobTasks::openOn(const QString &OrderNumber, const QString &TaskName)
 {
-    m_gotoOrder = OrderNumber;
     m_gotoTask = TaskName;
     if (OrderNumber.trimmed().isEmpty())
         return;

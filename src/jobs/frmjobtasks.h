@@ -75,7 +75,7 @@ private:
     void showTaskDetailFor(bool KeepAdditional);
     QString orderNumber() const;
 
-    QString m_gotoOrder, m_gotoTask;
+    QString m_gotoTask;
     QString m_labourCodeUsed;
     bool m_taskLevel = false;
     bool m_listRefresh = false;
@@ -87,7 +87,7 @@ private:
     bool m_handlingField = false;
     int m_taskTab = 0;
     qint64 m_deletingResourceId = 0;
-    QWidget *m_pageBefore = nullptr;
+    QWidget *m_pageShownBefore = nullptr;
     ui::TEnablingRules *m_taskRules = nullptr;
     std::unique_ptr<ui::ButtonEditorItem> m_labourCode;
     std::unique_ptr<ui::ButtonEditorItem> m_taskNameEditor;
