@@ -98,6 +98,7 @@ void installProviders()
     sales::RegisterSalesScreens();
     sales::RegisterPickingScreens();
     jobs::RegisterJobScreens();
+    jobs::RegisterJobTaskScreens();
     production::RegisterProductionScreens();
     purchasing::RegisterPurchaseOrderScreens();
     purchasing::RegisterPurchaseReceiptScreens();

@@ -182,6 +182,7 @@ TRecordScreen::TRecordScreen(const RecordScreenSpec &spec, QWidget *parent)
     if (m_spec.beforeLinesPages)
         m_spec.beforeLinesPages(*this);
     buildLinesPages();
+    buildDetailRows();
     // The header is re-read at every move of the list: its editors catch
     // up when their page comes to the front.
     ui::showRecordWhenInFront(tsEntry);
@@ -260,6 +261,51 @@ void TRecordScreen::buildLinesPages()
         };
         p.rows->afterDelete = [this](db::DataSet &) { updateActions(); };
         m_lines << p;
+    }
+}
+
+void TRecordScreen::buildDetailRows()
+{
+    auto *page = static_cast<QVBoxLayout *>(tsEntry->layout());
+    for (const DetailRowsDecl &d : std::as_const(m_spec.detailRows)) {
+        DetailRows r;
+        QStringList where;
+        for (const QString &f : d.linkFields)
+            where << QStringLiteral("%1=:%1").arg(f);
+        ui::DataSetDecl rows;
+        rows.selectSql = QStringLiteral("select * from %1 where %2 order by %3")
+                             .arg(d.table, where.join(QStringLiteral(" and ")),
+                                  d.orderBy.isEmpty() ? QStringLiteral("SYSUNIQUEID") : d.orderBy);
+        rows.updateTable = d.table;
+        rows.description = QStringLiteral("GoFirst");
+        r.rows = addDataSet(d.dataSet, rows);
+        db::DataSet *owner = d.follows >= 0 ? static_cast<db::DataSet *>(m_detailRows.at(d.follows).rows)
+                                            : qryMasterEntry_;
+        r.rows->setMasterSource(owner);
+        // Read with the owner, then following it.
+        db::SqlDataSet *set = r.rows;
+        connect(owner, &db::DataSet::opened, set, [set] {
+            if (!set->isActive())
+                core::RunHandler([set] { set->open(); });
+        });
+        const QStringList links = d.linkFields;
+        set->onNewRecord = [owner, links](db::DataSet &row) {
+            for (const QString &f : links)
+                row.fieldByName(f).setValue(owner->fieldByName(f).value());
+        };
+        followActionDataSet(set);
+        watchPendingChanges(set);
+        r.frame = new QGroupBox(d.caption, tsEntry);
+        r.frame->setObjectName(d.frame);
+        auto *frameLayout = new QVBoxLayout(r.frame);
+        frameLayout->setContentsMargins(4, 4, 4, 4);
+        r.view = addLinesGrid(d.grid, d.view, d.columns, set, r.frame, frameLayout);
+        if (d.readOnly)
+            for (ui::TGridColumn *c : r.view->columns())
+                c->readOnly = true;
+        if (!d.placedByScreen)
+            page->addWidget(r.frame, 1);
+        m_detailRows << r;
     }
 }
 

@@ -160,6 +160,29 @@ struct LinesPageDecl {
     bool commandsOnSubGrid = false;
 };
 
+// Rows of the record shown on its Detail page, under its fields, rather
+// than on a page of their own (a job's tasks under the job): a grid over
+// the rows of Table whose linkFields hold the same fields of their owner,
+// the record or the current row of an earlier set of them (follows, by
+// index: a task's resources by order number and task name). A set is read
+// with its owner and follows it; a new row takes its owner's link values;
+// each row posted or deleted is committed at once.
+struct DetailRowsDecl {
+    QString dataSet;        // "qryJobTasks_"
+    QString table;          // "JOBTASKS"
+    QStringList linkFields; // "ORDERNUMBER", "TASKNAME"
+    QString orderBy;
+    QList<ui::ColumnDecl> columns;
+    QString frame;          // the grid's frame ("gbTasks")
+    QString caption;
+    QString grid;
+    QString view;
+    int follows = -1;       // -1: the record
+    bool readOnly = false;
+    // The screen lays the frame out itself (in a tab of its Detail page).
+    bool placedByScreen = false;
+};
+
 class TRecordScreen;
 
 struct RecordScreenSpec {
@@ -202,6 +225,8 @@ struct RecordScreenSpec {
     QString storeName;
     // Pages of the record's lines, after the Detail page.
     QList<LinesPageDecl> linesPages;
+    // Sets of rows on the Detail page, in order.
+    QList<DetailRowsDecl> detailRows;
     // An order screen: its line-entry page control (by name) gets the
     // company's own pages of the screen ("Sales Orders") when it shows.
     QString lineEntryPages;
@@ -247,6 +272,10 @@ public:
     db::SqlDataSet *subDataSet(int Index = 0) const { return m_lines.value(Index).subRows; }
     ui::TGridDBTableView *subView(int Index = 0) const { return m_lines.value(Index).subView; }
     QWidget *linesPage(int Index = 0) const { return m_lines.value(Index).page; }
+    // The datasets, views and frames of the declared Detail-page rows.
+    db::SqlDataSet *detailRows(int Index = 0) const { return m_detailRows.value(Index).rows; }
+    ui::TGridDBTableView *detailRowsView(int Index = 0) const { return m_detailRows.value(Index).view; }
+    QWidget *detailRowsFrame(int Index = 0) const { return m_detailRows.value(Index).frame; }
     // The lines page shown, or -1.
     int linesPageShown() const;
 
@@ -333,6 +362,13 @@ private:
         ui::TGridDBTableView *subView = nullptr;
     };
     QList<LinesPage> m_lines;
+    void buildDetailRows();
+    struct DetailRows {
+        db::SqlDataSet *rows = nullptr;
+        ui::TGridDBTableView *view = nullptr;
+        QWidget *frame = nullptr;
+    };
+    QList<DetailRows> m_detailRows;
     bool m_turningLinesBack = false;
     RecordScreenSpec m_spec;
     QWidget *m_pageBefore = nullptr;

@@ -268,4 +268,48 @@ int GetSchedulableJobTasks(const QString &OrderNumber, QString &TaskName)
     return found;
 }
 
+double GetTemplateTotalDuration(const QString &TemplateCode)
+{
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("Select TASKSEQUENCE, TASKESTIMATEDDURATION, DURATIONSCALE from TEMPLATETASKS where "
+                               "TEMPLATECODE=:TEMPLATECODE"),
+                core::companyReadTransaction());
+    q.setParam(QStringLiteral("TEMPLATECODE"), TemplateCode);
+    q.execute();
+    std::map<int, double> longest;
+    while (q.next()) {
+        const double duration = q.value(1).toDouble();
+        const double minutes = q.value(2).toString() == QLatin1String("Hours") ? duration * 60 : duration;
+        double &sequence = longest[q.value(0).toInt()];
+        sequence = std::max(sequence, minutes);
+    }
+    q.close();
+    double total = 0;
+    for (const auto &[sequence, minutes] : longest)
+        total += minutes;
+    return total;
+}
+
+bool IsTemplateSequencingAdded(const QString &TemplateCode)
+{
+    return core::GetFieldValueByKey(QStringLiteral("TEMPLATEMASTER"), QStringLiteral("TASKSEQUENCING"), TemplateCode,
+                                    QStringLiteral("TEMPLATECODE"))
+           == QLatin1String("Added");
+}
+
+void GetDefaultTaskDuration(double &Duration, QString &Scale)
+{
+    db::Query q(&core::companyDatabase(),
+                QStringLiteral("Select first 1 DEFAULTESTIMATEDDURATION, DEFAULTDURATIONSCALE from JOBRULES"),
+                core::companyReadTransaction());
+    q.execute();
+    Duration = 0;
+    Scale.clear();
+    if (q.next()) {
+        Duration = q.value(0).toDouble();
+        Scale = q.value(1).toString();
+    }
+    q.close();
+}
+
 } // namespace documents

@@ -92,5 +92,15 @@ bool RescheduleJobTasksFrom(const QString &OrderNumber, int FromSequence);
 // How many of the job's tasks take part in scheduling: 0, 1 (TaskName the
 // one) or 2 for more (TaskName the second read).
 int GetSchedulableJobTasks(const QString &OrderNumber, QString &TaskName);
+// A job template's total duration in minutes: over its task sequences, the
+// longest task of each ("Hours" times 60, other scales as they are,
+// fractions kept), summed; 0 for a template without tasks.
+double GetTemplateTotalDuration(const QString &TemplateCode);
+// Whether the template's task sequences are added to a job's own ("Added")
+// rather than kept as they are.
+bool IsTemplateSequencingAdded(const QString &TemplateCode);
+// The company's default duration of a new task and its scale (the job
+// rules' default estimated duration and scale); 0 and blank without them.
+void GetDefaultTaskDuration(double &Duration, QString &Scale);
 
 } // namespace documents

@@ -5,6 +5,7 @@
 // RegisterJobScreens has run.
 
 #include <QString>
+#include <functional>
 
 namespace jobs {
 
@@ -22,5 +23,16 @@ void ShowJobOrdersForCall(const QString &Customer, const QString &Description, c
 bool ChangeTaskName(const QString &OrderNumber, QString &TaskName);
 // Registers "ShowJobOrders", "ShowJobOrdersForCall" and "ShowAlterMarkups".
 void RegisterJobScreens();
+
+// "Job Tasks" on the job (blank: none) and its task (blank: the first);
+// the open screen is brought to the front and nothing else happens.
+void ShowJobTasks(const QString &OrderNumber, const QString &TaskName);
+// Registers "ShowJobTasks".
+void RegisterJobTaskScreens();
+// What the job calendar does when tasks or their resources changed
+// elsewhere (its event list read again); nothing until the calendar
+// installs it.
+void SetJobCalendarRefresh(std::function<void()> Refresh);
+void RefreshJobCalendar();
 
 } // namespace jobs

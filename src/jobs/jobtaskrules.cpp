@@ -3,6 +3,7 @@
 #include "core/fieldlookups.h"
 #include "documents/jobtasks.h"
 #include "documents/numbering.h"
+#include "documents/rowreads.h"
 #include "items/itemservices.h"
 #include "platform/db/database.h"
 
@@ -113,6 +114,72 @@ QVariantMap NewJobTaskDefaults(const QString &OrderNumber, double DefaultDuratio
             {QStringLiteral("TASKESTIMATEDDURATION"), DefaultDuration},
             {QStringLiteral("DURATIONSCALE"),
              DefaultScale.trimmed().isEmpty() ? QStringLiteral("Hours") : DefaultScale}};
+}
+
+TaskBillDetails GetTaskBillDetails(const QString &BillCode)
+{
+    TaskBillDetails d;
+    const documents::FirstRow bill = documents::ReadFirstRow(
+        QStringLiteral("select TASKBILLUNIT, TASKBILLDESCRIPTION from TASKBILLMASTER where TASKBILLCODE=:C"),
+        {{QStringLiteral("C"), BillCode}});
+    d.Unit = bill.value(QStringLiteral("TASKBILLUNIT")).toString();
+    d.Description = bill.value(QStringLiteral("TASKBILLDESCRIPTION")).toString();
+    d.AnalysisGroup = documents::ReadFirstRow(
+                          QStringLiteral("select ANALYSISGROUP from DESCRIPTORMASTER where DESCRIPTORCODE=:C"),
+                          {{QStringLiteral("C"), BillCode}})
+                          .value(QStringLiteral("ANALYSISGROUP"))
+                          .toString();
+    return d;
+}
+
+TaskBillPrice GetTaskBillPrice(const QString &Customer, const QString &BillCode, const db::Decimal &Quantity)
+{
+    TaskBillPrice p;
+    items::GetTaxCodeFromMatrix(Customer, BillCode, items::GetCodeTypeKind(QStringLiteral("Task Bill Code")),
+                                items::CustomerParty, QString(), QString(), p.TaxCode);
+    const QString level = documents::ReadFirstRow(
+                              QStringLiteral("select PRICELEVEL from CUSTOMERMASTER where CUSTOMER=:C"),
+                              {{QStringLiteral("C"), Customer}})
+                              .value(QStringLiteral("PRICELEVEL"))
+                              .toString();
+    db::Money standard, list;
+    db::Decimal discount;
+    p.UnitPrice = items::GetDescriptorSellPrice(standard, list, discount, Customer, BillCode,
+                                                QDateTime(QDate::currentDate(), QTime(0, 0)), Quantity, level, false,
+                                                false, QString());
+    return p;
+}
+
+void RemoveTaskResourceId(const QString &OrderNumber, const QString &TaskName, qint64 ResourceId,
+                          db::Transaction *Transaction)
+{
+    const documents::FirstRow task = documents::ReadFirstRow(
+        QStringLiteral("select SYSUNIQUEID, CALENDARRESOURCEID from JOBTASKS where ORDERNUMBER=:O and TASKNAME=:T"),
+        {{QStringLiteral("O"), OrderNumber}, {QStringLiteral("T"), TaskName}}, Transaction);
+    if (!task.Found)
+        return;
+    const QVariant stored = task.value(QStringLiteral("CALENDARRESOURCEID"));
+    const QVariant remaining = items::RemoveSchedulerResourceID(ResourceId, stored);
+    if (remaining == stored)
+        return;
+    db::execSql(core::companyDatabase(),
+                QStringLiteral("update JOBTASKS set CALENDARRESOURCEID=:IDS where SYSUNIQUEID=:ID"),
+                {{QStringLiteral("IDS"), remaining}, {QStringLiteral("ID"), task.value(QStringLiteral("SYSUNIQUEID"))}},
+                Transaction);
+}
+
+QString GetLabourCodeUsed()
+{
+    return documents::ReadFirstRow(QStringLiteral("select first 1 LABOURCODEUSED from LABOURRULES"), {})
+        .value(QStringLiteral("LABOURCODEUSED"))
+        .toString();
+}
+
+bool IsTaskLevelEstimating()
+{
+    return documents::ReadFirstRow(QStringLiteral("select first 1 COMPLETIONESTIMATINGLEVEL from JOBRULES"), {})
+               .value(QStringLiteral("COMPLETIONESTIMATINGLEVEL"))
+               .toString() == kTaskLevelEstimating;
 }
 
 } // namespace jobs

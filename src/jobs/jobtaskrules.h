@@ -80,4 +80,37 @@ QString JobTaskPostRefusal(const QString &OrderNumber, const QString &TaskName, 
 // whose blank scale counts as "Hours".
 QVariantMap NewJobTaskDefaults(const QString &OrderNumber, double DefaultDuration, const QString &DefaultScale);
 
+// What a chosen task bill brings: its unit and description, and the
+// analysis group of the descriptor of the same code.
+struct TaskBillDetails {
+    QString Unit, Description, AnalysisGroup;
+};
+TaskBillDetails GetTaskBillDetails(const QString &BillCode);
+
+// The price a task bill starts from for the job's customer: the tax code
+// the tax matrix gives for the customer and the bill, and the descriptor
+// sell price of the bill code at the customer's price level, for Quantity,
+// today.
+struct TaskBillPrice {
+    QString TaxCode;
+    db::Money UnitPrice;
+};
+TaskBillPrice GetTaskBillPrice(const QString &Customer, const QString &BillCode, const db::Decimal &Quantity);
+
+// "Select Labour Code" under "Only Labour Codes from Order": the job's
+// labour lines (the order number as :ORDERNUMBER), their codes returned.
+inline const QString kOrderLabourLinesSql =
+    QStringLiteral("select SYSUNIQUEID, LINENUMBER, LINECODE, LINEDESCRIPTION, TASKNAME from JOBLINES "
+                   "where ORDERNUMBER=:ORDERNUMBER and CODETYPE='Labour Code'");
+
+// A deleted resource's scheduler id taken from its task's
+// CALENDARRESOURCEID, in Transaction (the delete's own unit of work).
+void RemoveTaskResourceId(const QString &OrderNumber, const QString &TaskName, qint64 ResourceId,
+                          db::Transaction *Transaction);
+
+// Which labour codes a task resource may plan under (LABOURRULES).
+QString GetLabourCodeUsed();
+// Whether completion percentages are estimated per task (JOBRULES).
+bool IsTaskLevelEstimating();
+
 } // namespace jobs

@@ -11,6 +11,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grideditors.h"
 
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -271,6 +272,73 @@ TEST_F(RecordScreenTest, TheCompanysOwnPagesFollowTheDesignedOnes)
     EXPECT_FALSE(all->columnByFieldName(QStringLiteral("SYSUNIQUEID"))->isVisible());
     EXPECT_TRUE(all->columnByFieldName(QStringLiteral("PARTCODE"))->isVisible());
     EXPECT_TRUE(ui::shownMessages().isEmpty()) << ui::shownMessages().first().text.toStdString();
+    delete f;
+}
+
+// Rows of the record on its Detail page: a part's bins under the part, and
+// the counts of the current bin, linked by part and bin.
+class TfrmPartBins : public common::TRecordScreen {
+public:
+    TfrmPartBins() : TRecordScreen(spec()) { resize(900, 600); }
+
+    static common::RecordScreenSpec spec()
+    {
+        common::RecordScreenSpec s = TfrmParts::spec();
+        s.formName = QStringLiteral("frmPartBins");
+        s.detailRows = {{.dataSet = "qryBins_", .table = "TESTBINS", .linkFields = {"PARTCODE"}, .orderBy = "BINCODE",
+                         .columns = {{"BINCODE", "Bin", 80}}, .frame = "gbBins", .caption = "Bins", .grid = "grdBins",
+                         .view = "DBBinsView"},
+                        {.dataSet = "qryCounts_", .table = "TESTBINCOUNTS", .linkFields = {"PARTCODE", "BINCODE"},
+                         .columns = {{"QTY", "Qty", 80}}, .frame = "gbCounts", .caption = "Counts",
+                         .grid = "grdCounts", .view = "DBCountsView", .follows = 0, .placedByScreen = true}};
+        return s;
+    }
+};
+
+QPointer<TfrmPartBins> frmPartBins;
+
+TEST_F(RecordScreenTest, RowsOnTheDetailPageFollowTheRecordAndEachOtherByTheirLinks)
+{
+    exec("CREATE TABLE TESTBINS (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, PARTCODE VARCHAR(20), BINCODE VARCHAR(10))");
+    exec("CREATE TABLE TESTBINCOUNTS (SYSUNIQUEID BIGINT NOT NULL PRIMARY KEY, PARTCODE VARCHAR(20), "
+         "BINCODE VARCHAR(10), QTY INTEGER)");
+    exec("INSERT INTO TESTPARTS (SYSUNIQUEID, PARTCODE, DESCRIPTION) VALUES (GEN_ID(SYSUNIQUEID, 1), 'P300', 'Latch')");
+    for (const char *row : {"'P100', 'A1'", "'P100', 'B2'", "'P300', 'A1'"})
+        exec(QStringLiteral("INSERT INTO TESTBINS (SYSUNIQUEID, PARTCODE, BINCODE) VALUES (GEN_ID(SYSUNIQUEID, 1), %1)")
+                 .arg(QLatin1String(row)));
+    // the same bin of another part holds counts of its own
+    for (const char *row : {"'P100', 'A1', 5", "'P100', 'B2', 7", "'P300', 'A1', 9"})
+        exec(QStringLiteral("INSERT INTO TESTBINCOUNTS (SYSUNIQUEID, PARTCODE, BINCODE, QTY) VALUES "
+                            "(GEN_ID(SYSUNIQUEID, 1), %1)")
+                 .arg(QLatin1String(row)));
+    TfrmPartBins *f = common::OpenScreen(frmPartBins);
+    ASSERT_TRUE(activate(f));
+    f->showEntryPage();
+    QCoreApplication::processEvents();
+    db::SqlDataSet *bins = f->detailRows(0);
+    db::SqlDataSet *counts = f->detailRows(1);
+    ASSERT_TRUE(bins && counts);
+    // the bins' frame lies on the Detail page; the counts' waits for the screen
+    EXPECT_EQ(f->detailRowsFrame(0)->parentWidget(), f->tsEntry);
+    EXPECT_TRUE(f->tsEntry->layout()->indexOf(f->detailRowsFrame(1)) < 0);
+    ASSERT_TRUE(bins->isActive());
+    EXPECT_EQ(bins->recordCount(), 2);
+    ASSERT_TRUE(counts->isActive());
+    EXPECT_EQ(counts->fieldByName("QTY").asInt(), 5);
+    bins->next();
+    EXPECT_EQ(counts->fieldByName("QTY").asInt(), 7);
+    // a new count belongs to the part and the bin it is under
+    counts->append();
+    EXPECT_EQ(counts->fieldByName("PARTCODE").asString(), QStringLiteral("P100"));
+    EXPECT_EQ(counts->fieldByName("BINCODE").asString(), QStringLiteral("B2"));
+    counts->fieldByName("QTY").setValue(3);
+    counts->post();
+    EXPECT_EQ(committed("select count(*) from TESTBINCOUNTS where PARTCODE='P100' and BINCODE='B2'").toInt(), 2);
+    // another part: its own bin A1 and that bin's own count
+    f->qryMaster_->last();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bins->recordCount(), 1);
+    EXPECT_EQ(counts->fieldByName("QTY").asInt(), 9);
     delete f;
 }
 

@@ -14,6 +14,7 @@
 #include "documents/ordersettings.h"
 #include "core/screenregistry.h"
 #include "jobs/frmjoborders.h"
+#include "jobs/frmjobtasks.h"
 #include "jobs/joborderrules.h"
 #include "jobs/jobservices.h"
 #include "platform/db/dataset.h"
@@ -54,6 +55,7 @@ protected:
     {
         DocumentsTest::SetUp();
         jobs::RegisterJobScreens();
+        jobs::RegisterJobTaskScreens();
         jobs::jobOrderState() = {};
         rows({QStringLiteral("insert into JOBTYPES (ORDERTYPE, JOBSTYLE, ORDERNUMBERING, ORDERPREFIX, ORDERSTATUS) "
                              "values ('SERVICE', 'Customer', 'Automatic', 'J', 'Open')"),
@@ -708,12 +710,10 @@ TEST_F(JobOrdersTest, TheOrderIsReadAgainAfterTheJobTasksScreenCloses)
     f->MasterActions->find(QStringLiteral("acJobTasks"))->execute();
     settle();
     EXPECT_TRUE(f->subScreenOpened(jobs::kJobTasksFlag));
-    core::TfrmPlaceholder *tasks = nullptr;
-    for (core::TfrmPlaceholder *p : core::OpenPlaceholders())
-        if (p->routine() == QLatin1String("ShowJobTasks"))
-            tasks = p;
+    jobs::TfrmJobTasks *tasks = jobs::OpenJobTasksScreen();
     ASSERT_NE(tasks, nullptr);
-    EXPECT_EQ(tasks->arguments().value(0).toString(), QStringLiteral("J201"));
+    settle();
+    EXPECT_EQ(common::EntryText(tasks->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("J201"));
     exec(QStringLiteral("update JOBHEADER set ORDERDESCRIPTION='Tasks changed it' where ORDERNUMBER='J201'"));
     // Back on the screen while the tasks screen stays open: read again, the
     // flag kept.

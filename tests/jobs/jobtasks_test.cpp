@@ -497,4 +497,31 @@ TEST_F(JobTasksTest, NewTasksFollowTheHighestSequenceByTen)
               QStringLiteral("10|Hours|2|Planned"));
 }
 
+TEST_F(JobTasksTest, TemplatesGiveTheirDurationAndSequencingAndTheCompanyItsDefaultDuration)
+{
+    rows({QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE, TASKSEQUENCING) values ('HULL', 'Added')"),
+          QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE) values ('EMPTY')"),
+          QStringLiteral("insert into TEMPLATETASKS (TEMPLATEKEY, TEMPLATECODE, TASKNAME, TASKSEQUENCE, "
+                         "TASKESTIMATEDDURATION, DURATIONSCALE) values ('HULL-A', 'HULL', 'A', 10, 2, 'Hours')"),
+          QStringLiteral("insert into TEMPLATETASKS (TEMPLATEKEY, TEMPLATECODE, TASKNAME, TASKSEQUENCE, "
+                         "TASKESTIMATEDDURATION, DURATIONSCALE) values ('HULL-B', 'HULL', 'B', 10, 30, 'Minutes')"),
+          QStringLiteral("insert into TEMPLATETASKS (TEMPLATEKEY, TEMPLATECODE, TASKNAME, TASKSEQUENCE, "
+                         "TASKESTIMATEDDURATION, DURATIONSCALE) values ('HULL-C', 'HULL', 'C', 20, 1.5, 'Hours')"),
+          QStringLiteral("insert into TEMPLATETASKS (TEMPLATEKEY, TEMPLATECODE, TASKNAME, TASKSEQUENCE, "
+                         "TASKESTIMATEDDURATION, DURATIONSCALE) values ('HULL-D', 'HULL', 'D', 30, 2.9, 'Minutes')"),
+          QStringLiteral("update JOBRULES set DEFAULTESTIMATEDDURATION = 1.5, DEFAULTDURATIONSCALE = 'Hours'")});
+    // the longest of each sequence, fractions kept: 120 + 90 + 2.9
+    EXPECT_DOUBLE_EQ(documents::GetTemplateTotalDuration(QStringLiteral("HULL")), 212.9);
+    EXPECT_DOUBLE_EQ(documents::GetTemplateTotalDuration(QStringLiteral("EMPTY")), 0);
+    EXPECT_TRUE(documents::IsTemplateSequencingAdded(QStringLiteral("HULL")));
+    EXPECT_FALSE(documents::IsTemplateSequencingAdded(QStringLiteral("EMPTY")));
+    EXPECT_FALSE(documents::IsTemplateSequencingAdded(QStringLiteral("NONE")));
+    EXPECT_ANY_THROW(exec(QStringLiteral("update TEMPLATEMASTER set TASKSEQUENCING = 'Kept' where TEMPLATECODE = 'HULL'")));
+    double duration = 0;
+    QString scale;
+    documents::GetDefaultTaskDuration(duration, scale);
+    EXPECT_DOUBLE_EQ(duration, 1.5);
+    EXPECT_EQ(scale, QStringLiteral("Hours"));
+}
+
 } // namespace jobtaskstest
