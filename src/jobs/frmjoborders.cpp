@@ -1711,6 +1711,7 @@ void ShowJobOrdersForCall(const QString &Customer, const QString &Description, c
 
 void RegisterJobScreens()
 {
+    RegisterJobCreation();
     core::RegisterOpenRoutine(QStringLiteral("ShowJobOrders"), [](const QVariantList &args) {
         ShowJobOrders(args.value(0).toString());
         return QVariant();
