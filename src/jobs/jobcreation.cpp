@@ -193,10 +193,11 @@ CreatedJobOrder CreateNewJobOrder(const NewJobOrder &Job)
             job.save();
             return made;
         } catch (const db::DbError &e) {
-            if (e.kind() != db::ErrorKind::Unique
-                || !common::RecordExists(QStringLiteral("JOBHEADER"), QStringLiteral("ORDERNUMBER"), number))
+            // The only key of the new rows not drawn from a generator is the
+            // order number: another workstation stored it since it was
+            // tested (a snapshot of the reads may not show it yet).
+            if (e.kind() != db::ErrorKind::Unique)
                 throw;
-            // Another workstation stored the number since it was tested.
             if (!Job.AutomaticNumbering)
                 throw core::RecordRefused(kJobNumberExists);
             if (attempt >= 50)
