@@ -2,6 +2,7 @@
 
 #include "common/existencetests.h"
 #include "common/generators.h"
+#include "common/commontext.h"
 #include "common/datasetops.h"
 #include "common/screenprep.h"
 #include "core/editrepository.h"
@@ -190,13 +191,7 @@ TfrmNewJob::TfrmNewJob(QWidget *parent) : QDialog(parent)
         tblResource_->fieldByName(QStringLiteral("ResourceType")).setValue(ctx.ResourceType);
         tblResource_->post();
     } else if (!chbxTemplate->isChecked()) {
-        double duration = 0;
-        QString scale;
-        documents::GetDefaultTaskDuration(duration, scale);
-        m_settingDuration = true;
-        setHeaderValue("ESTIMATEDDURATION", duration);
-        setHeaderValue("DURATIONSCALE", scale);
-        m_settingDuration = false;
+        SetDefaultDuration();
     }
     qryJobTasks_TASKTOJOBLINESChange();
     ApplyCreationMode();
@@ -208,6 +203,17 @@ TfrmNewJob::~TfrmNewJob()
 {
     if (jobCreationContext().Dialog == this)
         jobCreationContext().Dialog = nullptr;
+}
+
+void TfrmNewJob::SetDefaultDuration()
+{
+    double duration = 0;
+    QString scale;
+    documents::GetDefaultTaskDuration(duration, scale);
+    m_settingDuration = true;
+    setHeaderValue("ESTIMATEDDURATION", duration);
+    setHeaderValue("DURATIONSCALE", scale);
+    m_settingDuration = false;
 }
 
 void TfrmNewJob::buildRequiredPage()
@@ -417,18 +423,13 @@ void TfrmNewJob::bindEvents()
         else if (name == QLatin1String("TASKBILLCODE"))
             qryJobTasks_TASKBILLCODEChange();
         else if (name == QLatin1String("TASKBILLQTY"))
-            CalculateTaskBillPrice();
+            qryJobTasks_TASKBILLQTYChange();
     };
     tblResource_->onFieldChange = [this](db::DataSet &, db::Field &f) {
         if (f.name() == QLatin1String("ResourceType"))
             tblResource_ResourceTypeChange();
     };
-    tblResource_->beforePost = [](db::DataSet &ds) {
-        if (ds.fieldByName(QStringLiteral("ResourceType")).asString().trimmed().isEmpty())
-            throw core::RecordRefused(kSelectResourceType);
-        if (ds.fieldByName(QStringLiteral("ResourceName")).asString().trimmed().isEmpty())
-            throw core::RecordRefused(kSelectResourceName);
-    };
+    tblResource_->beforePost = [this](db::DataSet &) { tblResource_BeforePost(); };
     for (const auto handler : {&db::DataSet::afterInsert, &db::DataSet::afterPost, &db::DataSet::afterCancel,
                                &db::DataSet::afterDelete, &db::DataSet::afterEdit})
         tblResource_->*handler = [this](db::DataSet &) { dsResourceStateChange(); };
@@ -439,14 +440,16 @@ void TfrmNewJob::bindEvents()
     connect(edtProject, &QLineEdit::editingFinished, this,
             [this] { core::RunHandler([this] { edtProjectPropertiesEditValueChanged(); }); });
     connect(chbxTemplate, &QCheckBox::toggled, this, [this](bool) { edtTemplate->setEnabled(chbxTemplate->isChecked() && rbNew->isChecked()); });
-    for (QRadioButton *b : {rbNew, rbCopy, rbRevision})
-        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+    const std::pair<QRadioButton *, void (TfrmNewJob::*)()> modes[] = {
+        {rbNew, &TfrmNewJob::rbNewClick}, {rbCopy, &TfrmNewJob::rbCopyClick}, {rbRevision, &TfrmNewJob::rbRevisionClick}};
+    for (const auto &[b, handler] : modes)
+        connect(b, &QRadioButton::toggled, this, [this, handler](bool on) {
             if (on)
-                core::RunHandler([this] {
-                    btnOK->setEnabled(!rbRevision->isChecked());
-                    ApplyCreationMode();
-                });
+                core::RunHandler([this, handler] { (this->*handler)(); });
         });
+    // The common texts on the notes and the instructions.
+    for (ui::TDBMemo *memo : {memNotes, memInstructions})
+        common::OfferCommonTexts(memo);
     connect(pcNewJob, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == m_lastPage)
             return;
@@ -475,18 +478,25 @@ bool TfrmNewJob::eventFilter(QObject *watched, QEvent *event)
     // asks nothing. The flag is down again once the button is released.
     if (watched == btnOK || watched == cxButton1) {
         if (event->type() == QEvent::MouseButtonPress)
-            jobCreationContext().PointerClick = true;
-        else if (event->type() == QEvent::MouseButtonRelease) {
-            const bool handled = QDialog::eventFilter(watched, event);
-            QTimer::singleShot(0, this, [] {
-                if (!jobCreationContext().FromScript)
-                    jobCreationContext().PointerClick = false;
-            });
-            return handled;
-        }
+            btnOKMouseDown();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            // The click comes with the release: the flag goes down after it.
+            QTimer::singleShot(0, this, [this] { btnOKMouseUp(); });
     }
     return QDialog::eventFilter(watched, event);
 }
+
+void TfrmNewJob::btnOKMouseDown()
+{
+    jobCreationContext().PointerClick = true;
+}
+
+void TfrmNewJob::btnOKMouseUp()
+{
+    if (!jobCreationContext().FromScript)
+        jobCreationContext().PointerClick = false;
+}
+
 
 void TfrmNewJob::setHeaderValue(const char *Column, const QVariant &Value)
 {
@@ -755,6 +765,17 @@ void TfrmNewJob::qryJobTasks_TASKBILLCODEChange()
     setNewJobValue(qryJobTasks_, "TASKBILLTAXCODE", taxCode);
 }
 
+void TfrmNewJob::qryJobTasks_TASKBILLQTYChange()
+{
+    CalculateTaskBillPrice();
+}
+
+void TfrmNewJob::qryJobTasks_BeforePost()
+{
+    if (newJobText(qryJobTasks_, "TASKNAME").trimmed().isEmpty())
+        setNewJobValue(qryJobTasks_, "TASKNAME", core::GetSystemMasterValue(QStringLiteral("DEFAULTTASKNAME")));
+}
+
 void TfrmNewJob::CalculateTaskBillPrice()
 {
     const QString code = newJobText(qryJobTasks_, "TASKBILLCODE");
@@ -781,6 +802,14 @@ void TfrmNewJob::tblResource_ResourceTypeChange()
                                     == QLatin1String("Employee")
                                 ? 1040
                                 : 1052);
+}
+
+void TfrmNewJob::tblResource_BeforePost()
+{
+    if (tblResource_->fieldByName(QStringLiteral("ResourceType")).asString().trimmed().isEmpty())
+        throw core::RecordRefused(kSelectResourceType);
+    if (tblResource_->fieldByName(QStringLiteral("ResourceName")).asString().trimmed().isEmpty())
+        throw core::RecordRefused(kSelectResourceName);
 }
 
 void TfrmNewJob::dsResourceStateChange()
@@ -819,6 +848,25 @@ void TfrmNewJob::acDeleteExecute()
     if (!tblResource_->isEmpty() && !tblResource_->isEditing())
         common::DeleteRecordWithConfirm(*tblResource_);
     dsResourceStateChange();
+}
+
+void TfrmNewJob::rbNewClick()
+{
+    btnOK->setEnabled(!rbRevision->isChecked());
+    ApplyCreationMode();
+}
+
+void TfrmNewJob::rbCopyClick()
+{
+    btnOK->setEnabled(!rbRevision->isChecked());
+    ApplyCreationMode();
+}
+
+void TfrmNewJob::rbRevisionClick()
+{
+    // A revision is made as a quote only.
+    btnOK->setEnabled(false);
+    ApplyCreationMode();
 }
 
 void TfrmNewJob::ApplyCreationMode()
@@ -866,6 +914,13 @@ void TfrmNewJob::refuse(const QString &Message, QWidget *Field, bool Error)
     }
 }
 
+void TfrmNewJob::qryMasterEntry_BeforePost()
+{
+    if (jobCreationContext().CustomerNotFound)
+        qryMasterEntry_CUSTOMERChange();
+    CheckNewJobHeader(jobValues());
+}
+
 NewJobOrder TfrmNewJob::jobValues()
 {
     NewJobOrder job;
@@ -873,8 +928,7 @@ NewJobOrder TfrmNewJob::jobValues()
     for (int i = 0; i < h->fieldCount(); ++i)
         job.Header.insert(h->field(i).name(), h->field(i).value());
     db::DataSet *t = qryJobTasks_;
-    if (newJobText(t, "TASKNAME").trimmed().isEmpty())
-        t->fieldByName(QStringLiteral("TASKNAME")).setValue(core::GetSystemMasterValue(QStringLiteral("DEFAULTTASKNAME")));
+    qryJobTasks_BeforePost();
     t->fieldByName(QStringLiteral("TASKESTIMATEDDURATION")).setValue(headerValue("ESTIMATEDDURATION"));
     t->fieldByName(QStringLiteral("DURATIONSCALE")).setValue(headerValue("DURATIONSCALE"));
     for (int i = 0; i < t->fieldCount(); ++i)
@@ -944,8 +998,6 @@ bool TfrmNewJob::createJob()
     const QVariant status = headerValue("ORDERSTATUS");
     if (ctx.CreateAsQuote)
         setHeaderValue("ORDERSTATUS", QStringLiteral("Quote"));
-    if (ctx.CustomerNotFound)
-        qryMasterEntry_CUSTOMERChange();
     if (ctx.FromSchedule) {
         QDateTime start = ctx.Start;
         QDateTime finish = ctx.Finish;
@@ -959,6 +1011,7 @@ bool TfrmNewJob::createJob()
         setNewJobValue(qryJobTasks_, "TASKFINISH", finish);
     }
     try {
+        qryMasterEntry_BeforePost();
         const CreatedJobOrder made = CreateNewJobOrder(jobValues());
         ctx.NewOrderNumber = made.OrderNumber;
         setHeaderValue("ORDERNUMBER", made.OrderNumber);

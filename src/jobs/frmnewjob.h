@@ -81,6 +81,13 @@ public:
     void btnCancelClick();
     void FormShow();
     void qryMasterEntry_NewRecord(db::DataSet &Header);
+    // The header's checks before it is written: throws core::RecordRefused.
+    void qryMasterEntry_BeforePost();
+    // The header's duration and scale from the company's default.
+    void SetDefaultDuration();
+    // The pointer's press and release on a create button.
+    void btnOKMouseDown();
+    void btnOKMouseUp();
     void qryMasterEntry_JOBTYPEChange();
     void qryMasterEntry_CUSTOMERChange();
     void qryMasterEntry_PROJECTORASSETChange();
@@ -95,13 +102,19 @@ public:
     void qryJobTasks_TASKNAMEChange();
     void qryJobTasks_TASKTOJOBLINESChange();
     void qryJobTasks_TASKBILLCODEChange();
+    void qryJobTasks_TASKBILLQTYChange();
+    void qryJobTasks_BeforePost();
     void CalculateTaskBillPrice();
     void tblResource_ResourceTypeChange();
+    void tblResource_BeforePost();
     void dsResourceStateChange();
     void acAddExecute();
     void acSaveExecute();
     void acCancelExecute();
     void acDeleteExecute();
+    void rbNewClick();
+    void rbCopyClick();
+    void rbRevisionClick();
     void ApplyCreationMode();
     // A value of the header set as the entry routines set it.
     void setHeaderValue(const char *Column, const QVariant &Value);
