@@ -39,6 +39,8 @@
 #include "platform/ui/formspec.h"
 #include "platform/ui/grideditors.h"
 #include "platform/ui/popuppanel.h"
+#include "documents/orderheaderfields.h"
+#include "items/pricing/currencyformats.h"
 #include "reporting/emailroutines.h"
 #include "reporting/printoptions.h"
 
@@ -1512,7 +1514,25 @@ void TfrmJobOrders::acDeleteExecute()
 void TfrmJobOrders::fieldChanged(db::Field &field)
 {
     const QString name = field.name();
-    if (name == QLatin1String("INVOICESTYLE")) {
+    db::DataSet &h = *qryMasterEntry_;
+    if (name == QLatin1String("CUSTOMER")) {
+        // A company asset's job is at one of the company's sites.
+        if (text(h, "JOBSTYLE") == QLatin1String("Company Asset"))
+            documents::ApplySiteToOrderHeader(h, field.asString());
+        else
+            documents::ApplyCustomerToOrderHeader(h, field.asString());
+    } else if (name == QLatin1String("BILLINGCUSTOMER")) {
+        documents::ApplyBillingAddressToOrderHeader(h);
+    } else if (name == QLatin1String("ORDERCONTACT")) {
+        documents::ApplyContactToOrderHeader(h);
+    } else if (name == QLatin1String("PROJECTORASSET")) {
+        UpdateProjectOrAssetDescription();
+    } else if (name == QLatin1String("MOBILITYNAME")) {
+        showAssetDescriptionHint();
+    } else if (name == QLatin1String("INVOICECURRENCYCODE")) {
+        h.fieldByName(QStringLiteral("INVOICEEXCHANGERATE"))
+            .setValue(QVariant::fromValue(items::GetExchangeRate(field.asString(), QDateTime(QDate::currentDate(), QTime()))));
+    } else if (name == QLatin1String("INVOICESTYLE")) {
         ApplyOrderModeLayout();
         UpdateCreateItemVisibility();
     } else if (name == QLatin1String("OUTPUTITEM")) {
@@ -1538,6 +1558,38 @@ void TfrmJobOrders::fieldChanged(db::Field &field)
         else if (LineRepricing && !common::EntryText(qryMasterEntry_, QStringLiteral("PRICELEVEL")).isEmpty())
             LineRepricing(QStringLiteral("price level"));
     }
+}
+
+void TfrmJobOrders::UpdateProjectOrAssetDescription()
+{
+    db::DataSet &h = *qryMasterEntry_;
+    const QString asset = text(h, "PROJECTORASSET");
+    const QString style = text(h, "JOBSTYLE");
+    if (!asset.trimmed().isEmpty()) {
+        QString description;
+        bool known = true;
+        if (style == QLatin1String("Company Asset") || style == QLatin1String("Rental"))
+            description = core::GetFieldValueByKey(QStringLiteral("RESOURCEMASTER"), QStringLiteral("ASSETDESCRIPTION"),
+                                                   asset, QStringLiteral("RESOURCENAME"), true);
+        else if (style == QLatin1String("Customer Asset"))
+            description = core::GetFieldValueByKey(QStringLiteral("CUSTOMERASSETMASTER"),
+                                                   QStringLiteral("CUSTASSETDESCRIPTION"), asset,
+                                                   QStringLiteral("CUSTASSETNAME"), true);
+        else if (style == QLatin1String("Customer"))
+            description = core::GetFieldValueByKey(QStringLiteral("PROJECTMASTER"), QStringLiteral("PROJECTDESCRIPTION"),
+                                                   asset, QStringLiteral("PROJECTNAME"), true);
+        else
+            known = false;
+        if (known)
+            h.fieldByName(QStringLiteral("PROJECTORASSETDESC")).setValue(description);
+    }
+    showAssetDescriptionHint();
+}
+
+void TfrmJobOrders::showAssetDescriptionHint()
+{
+    if (auto *label = component<QWidget>(QStringLiteral("edtProjectOrAssetDesc")))
+        label->setToolTip(text(*qryMasterEntry_, "PROJECTORASSETDESC"));
 }
 
 // ------------------------------------------------------------ refresh after sub-screens

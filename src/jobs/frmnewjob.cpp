@@ -12,7 +12,7 @@
 #include "core/systemsettings.h"
 #include "documents/creditstatus.h"
 #include "documents/jobtasks.h"
-#include "documents/partyreads.h"
+#include "documents/orderheaderfields.h"
 #include "documents/rowreads.h"
 #include "documents/workingtime.h"
 #include "items/pricing/priceengine.h"
@@ -616,43 +616,16 @@ void TfrmNewJob::edtJobStylePropertiesChange()
 
 void TfrmNewJob::qryMasterEntry_CUSTOMERChange()
 {
-    JobCreationContext &ctx = jobCreationContext();
-    const QString customer = newJobText(qryMasterEntry_, "CUSTOMER");
-    const documents::FirstRow c = documents::ReadFirstRow(
-        QStringLiteral("select first 1 TAXGROUP, CREDITTERM, SALESPERSON, SHIPPINGMETHOD, DELIVERYADDRESS1, "
-                       "DELIVERYADDRESS2, DELIVERYADDRESS3, DELIVERYPOSTALCODE, DELIVERYSTATE, DELIVERYCITY, "
-                       "DELIVERYCOUNTRY, PRIMARYCONTACT, CUSTOMERPHONE, CUSTOMERFAX, USEBILLCUSTOMER, BILLINGCUSTOMER "
-                       "from CUSTOMERMASTER where upper(CUSTOMER) = upper(:C)"),
-        {{QStringLiteral("C"), customer}});
-    if (c.Found) {
-        ctx.CustomerNotFound = false;
-        const std::pair<const char *, const char *> copies[] = {
-            {"TAXGROUP", "TAXGROUP"}, {"CREDITTERM", "CREDITTERM"}, {"SALESPERSON", "SALESPERSON"},
-            {"ORDERADDRESS1", "DELIVERYADDRESS1"}, {"ORDERADDRESS2", "DELIVERYADDRESS2"},
-            {"ORDERADDRESS3", "DELIVERYADDRESS3"}, {"ORDERPOSTALCODE", "DELIVERYPOSTALCODE"},
-            {"ORDERSTATE", "DELIVERYSTATE"}, {"ORDERCITY", "DELIVERYCITY"}, {"ORDERCOUNTRY", "DELIVERYCOUNTRY"},
-            {"ORDERCONTACT", "PRIMARYCONTACT"}, {"ORDERPHONE", "CUSTOMERPHONE"}, {"ORDERFAX", "CUSTOMERFAX"}};
-        for (const auto &[to, from] : copies)
-            setHeaderValue(to, c.value(QLatin1String(from)));
-        const bool useBill = db::variantInt64(c.value(QStringLiteral("USEBILLCUSTOMER"))) != 0;
-        setHeaderValue("BILLINGCUSTOMER", useBill ? c.value(QStringLiteral("BILLINGCUSTOMER")) : QVariant(customer));
-    } else {
-        ctx.CustomerNotFound = true;
-        setHeaderValue("BILLINGCUSTOMER", customer);
-    }
+    // A customer typed that is not there is read again when the job is
+    // written.
+    jobCreationContext().CustomerNotFound =
+        !documents::ApplyCustomerToOrderHeader(*qryMasterEntry_, newJobText(qryMasterEntry_, "CUSTOMER"));
     SetBillingAddress();
 }
 
 void TfrmNewJob::SetBillingAddress()
 {
-    documents::PartyAddress a;
-    documents::GetCustomerAddress(newJobText(qryMasterEntry_, "BILLINGCUSTOMER"), a);
-    const std::pair<const char *, QString> lines[] = {
-        {"BILLINGADDRESS1", a.Address1}, {"BILLINGADDRESS2", a.Address2}, {"BILLINGADDRESS3", a.Address3},
-        {"BILLINGPOSTALCODE", a.PostalCode}, {"BILLINGSTATE", a.State}, {"BILLINGCITY", a.City},
-        {"BILLINGCOUNTRY", a.Country}};
-    for (const auto &[column, value] : lines)
-        setHeaderValue(column, value);
+    documents::ApplyBillingAddressToOrderHeader(*qryMasterEntry_);
 }
 
 void TfrmNewJob::edtCustomerPropertiesEditValueChanged()

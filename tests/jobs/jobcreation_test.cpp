@@ -7,6 +7,7 @@
 #include "../documents/documentstest.h"
 
 #include "core/messagedialog.h"
+#include "core/questiondialogs.h"
 #include "core/screenregistry.h"
 #include "documents/workingtime.h"
 #include "jobs/frmjoborders.h"
@@ -590,6 +591,74 @@ TEST_F(JobCreationTest, AWeekWithoutAWorkingDaySaysSo)
     EXPECT_FALSE(documents::AddWorkingTime(start, finish, true, 1));
     EXPECT_EQ(lastMessageText(), QStringLiteral("No working day"));
     EXPECT_EQ(finish, moment(1, 1, "00:00"));
+}
+
+} // namespace
+
+namespace {
+
+// The header on "Detail" fills itself from the customer, the billing
+// customer and "Another Customer"; a company asset's site brings only its
+// address.
+TEST_F(JobCreationTest, TheHeaderFieldsFollowTheCustomer)
+{
+    rows({QStringLiteral("insert into CUSTOMERMASTER (CUSTOMER, CUSTOMERTYPE, DELIVERYADDRESS1, DELIVERYADDRESS2, "
+                         "DELIVERYADDRESS3, DELIVERYCITY, CUSTOMERPHONE) values ('BETA', 'Trade', '7 Mill Rd', "
+                         "'Unit 2', 'Not used', 'Nelson', '03 777')"),
+          QStringLiteral("update JOBHEADER set JOBSTYLE = 'Customer', CUSTOMER = 'OLD', ORDERCONTACT = 'Ann', "
+                         "ORDERFAX = '04 999' where ORDERNUMBER = 'J101'"),
+          QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, CUSTOMER, JOBSTYLE, TAXGROUP, "
+                         "BILLINGCUSTOMER, ORDERDATE) values ('Y7', 'YARD', 'Open', 'South Yard', 'Company Asset', "
+                         "'LOCAL', 'ACME', current_date)")});
+    jobs::ShowJobOrders(QStringLiteral("J101"));
+    jobs::TfrmJobOrders *f = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<jobs::TfrmJobOrders *>(w); s && s->isVisible())
+            f = s;
+    ASSERT_NE(f, nullptr);
+    activate(f);
+    settle();
+    f->pcMaster->setCurrentWidget(f->tsDetail);
+    settle();
+    ASSERT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("J101"));
+    auto *customer = f->component<ui::TButtonEdit>(QStringLiteral("edtCustomer"));
+    ASSERT_NE(customer, nullptr);
+    typeInto(customer, QStringLiteral("ACME"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select TAXGROUP || '|' || ORDERADDRESS1 || '|' || BILLINGCUSTOMER || '|' || "
+                                    "BILLINGADDRESS1 from JOBHEADER where ORDERNUMBER = 'J101'")),
+              QStringLiteral("LOCAL|1 Dock St|ACME HQ|PO Box 9"));
+
+    QString question;
+    whenModal([&](QWidget *modal) {
+        auto *q = qobject_cast<core::TfrmTvnQuestion *>(modal);
+        ASSERT_NE(q, nullptr);
+        question = q->lblQuestion->text();
+        pickRowHolding(QStringLiteral("BETA"));
+        q->btn_3->click();
+    });
+    f->component<QPushButton>(QStringLiteral("btnDeliveryAddress"))->click();
+    settle();
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(question, QStringLiteral("Choose Delivery Address From..."));
+    EXPECT_EQ(stored(QStringLiteral("select ORDERADDRESS1 || '|' || ORDERADDRESS2 || '|' || ORDERADDRESS3 || '|' || "
+                                    "ORDERCITY || '|' || ORDERPHONE || '|' || coalesce(ORDERFAX, '-') from JOBHEADER "
+                                    "where ORDERNUMBER = 'J101'")),
+              QStringLiteral("BETA|7 Mill Rd|Unit 2|Nelson|03 777|-"));
+
+    // A company asset's job: the site's address, nothing else.
+    jobs::ShowJobOrders(QStringLiteral("Y7"));
+    settle();
+    ASSERT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("Y7"));
+    typeInto(customer, QStringLiteral("North Yard"));
+    f->acSave->trigger();
+    settle();
+    EXPECT_EQ(stored(QStringLiteral("select CUSTOMER || '|' || ORDERADDRESS1 || '|' || TAXGROUP || '|' || "
+                                    "BILLINGCUSTOMER from JOBHEADER where ORDERNUMBER = 'Y7'")),
+              QStringLiteral("North Yard|5 Yard Rd|LOCAL|ACME"));
+    f->close();
 }
 
 } // namespace
