@@ -66,12 +66,6 @@ void setNewJobValue(db::DataSet *Set, const char *Column, const QVariant &Value)
     Set->fieldByName(QLatin1String(Column)).setValue(Value);
 }
 
-QVariant newJobRule(const char *Column)
-{
-    const documents::FirstRow r =
-        documents::ReadFirstRow(QStringLiteral("select first 1 %1 as F from JOBRULES").arg(QLatin1String(Column)), {});
-    return r.Found ? r.value(QStringLiteral("F")) : QVariant();
-}
 
 ui::TDBEdit *boundEdit(QWidget *Parent, const char *Name, db::DataSet *Set, const char *Column)
 {
@@ -525,7 +519,8 @@ void TfrmNewJob::qryMasterEntry_NewRecord(db::DataSet &Header)
     const QDate today = QDate::currentDate();
     Header.fieldByName(QStringLiteral("ORDERDATE")).setValue(today);
     Header.fieldByName(QStringLiteral("REQUIREDDATE"))
-        .setValue(today.addDays(int(db::variantInt64(newJobRule("LEADTIMEFORREQUIREDDATE")))));
+        .setValue(today.addDays(core::GetSQLFieldAsInteger(QStringLiteral("JOBRULES"),
+                                                           QStringLiteral("LEADTIMEFORREQUIREDDATE"))));
     Header.fieldByName(QStringLiteral("PRINTSTATUS")).setValue(QStringLiteral("Not Printed"));
     if (ctx.FromSchedule) {
         Header.fieldByName(QStringLiteral("ORDERSTART")).setValue(ctx.Start);
@@ -539,7 +534,8 @@ void TfrmNewJob::qryMasterEntry_NewRecord(db::DataSet &Header)
         Header.fieldByName(QStringLiteral("BOOKINGSTATUS")).setValue(QStringLiteral("Not Booked In"));
     }
     if (!rbCopy || !rbCopy->isChecked())
-        Header.fieldByName(QStringLiteral("JOBTYPE")).setValue(db::variantText(newJobRule("DEFAULTJOBTYPE")));
+        Header.fieldByName(QStringLiteral("JOBTYPE"))
+            .setValue(core::GetSQLFieldAsString(QStringLiteral("JOBRULES"), QStringLiteral("DEFAULTJOBTYPE")));
 }
 
 void TfrmNewJob::qryMasterEntry_JOBTYPEChange()
@@ -565,6 +561,9 @@ void TfrmNewJob::qryMasterEntry_JOBTYPEChange()
         setHeaderValue("ORDERSTATUS", type.value(QStringLiteral("ORDERSTATUS")));
         setHeaderValue("INVOICESTYLE", type.value(QStringLiteral("INVOICESTYLE")));
         ApplyJobStyleLookups();
+        // The asset kept is described as the new style describes it.
+        if (ctx.KeepAsset && !newJobText(h, "PROJECTORASSET").trimmed().isEmpty())
+            qryMasterEntry_PROJECTORASSETChange();
         ctx.AutomaticNumbering = db::variantText(type.value(QStringLiteral("ORDERNUMBERING"))) == QLatin1String("Automatic");
         if (edtOrderNumber) {
             edtOrderNumber->setEnabled(!ctx.AutomaticNumbering);
@@ -618,8 +617,16 @@ void TfrmNewJob::qryMasterEntry_CUSTOMERChange()
 {
     // A customer typed that is not there is read again when the job is
     // written.
-    jobCreationContext().CustomerNotFound =
-        !documents::ApplyCustomerToOrderHeader(*qryMasterEntry_, newJobText(qryMasterEntry_, "CUSTOMER"));
+    const QString customer = newJobText(qryMasterEntry_, "CUSTOMER");
+    if (newJobText(qryMasterEntry_, "JOBSTYLE") == kStyleCompanyAsset) {
+        // A company site is no customer: its address is the order's, as on
+        // the job order screen.
+        jobCreationContext().CustomerNotFound = false;
+        documents::ApplySiteToOrderHeader(*qryMasterEntry_, customer);
+        setHeaderValue("BILLINGCUSTOMER", customer);
+    } else {
+        jobCreationContext().CustomerNotFound = !documents::ApplyCustomerToOrderHeader(*qryMasterEntry_, customer);
+    }
     SetBillingAddress();
 }
 

@@ -109,8 +109,8 @@ bool CreateJobOrderFromCall(QString &OrderNumber, const QString &Customer, const
     dialog.setHeaderValue("ORDERNOTES", Notes);
     dialog.setHeaderValue("CALLTICKETID", CallTicketId);
     if (!Asset.trimmed().isEmpty()) {
-        ctx.ServiceJobType = core::GetFieldValueByKey(QStringLiteral("CRMRULES"), QStringLiteral("DEFAULTJOBTYPEFORSERVICE"),
-                                                      QStringLiteral("1"), QStringLiteral("1"));
+        ctx.ServiceJobType =
+            core::GetSQLFieldAsString(QStringLiteral("CRMRULES"), QStringLiteral("DEFAULTJOBTYPEFORSERVICE"));
         dialog.setHeaderValue("PROJECTORASSET", Asset);
         if (!ctx.ServiceJobType.trimmed().isEmpty()) {
             ctx.KeepAsset = true;

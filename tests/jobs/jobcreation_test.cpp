@@ -20,7 +20,6 @@
 #include "platform/ui/messagebox.h"
 
 #include <QComboBox>
-#include <iostream>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -95,9 +94,6 @@ protected:
 
     void TearDown() override
     {
-        if (HasFailure())
-            for (const QString &t : shownTexts())
-                std::cerr << "shown: " << t.toStdString() << std::endl;
         ui::setMessageAnswerer([](const ui::MessageRequest &r) { return ui::modalResultOf(r.defaultButton); });
         jobs::jobOrderState() = {};
         jobs::jobCreationContext() = {};
@@ -115,7 +111,15 @@ protected:
     // Types into an editor as a user does and leaves it.
     static void typeInto(QLineEdit *Editor, const QString &Text)
     {
-        Editor->setFocus();
+        // Leaving the editor writes what was typed: it must have the focus.
+        if (!QTest::qWaitFor(
+                [Editor] {
+                    Editor->window()->activateWindow();
+                    Editor->setFocus();
+                    return Editor->hasFocus();
+                },
+                2000))
+            ADD_FAILURE() << Editor->objectName().toStdString() << " takes no focus";
         Editor->selectAll();
         if (Text.isEmpty())
             QTest::keyClick(Editor, Qt::Key_Delete);
@@ -170,6 +174,7 @@ TEST_F(JobCreationTest, AddWithAClickCreatesTheJobWithoutAQuestion)
         auto *d = qobject_cast<TfrmNewJob *>(QApplication::activeModalWidget());
         if (!d)
             return;
+        activate(d);
         fill(*d, "SERVICE", "ACME");
         filled = common::EntryText(d->qryMasterEntry_, QStringLiteral("JOBSTYLE")) == QLatin1String("Customer");
         ui::clearShownMessages();
@@ -661,4 +666,29 @@ TEST_F(JobCreationTest, TheHeaderFieldsFollowTheCustomer)
     f->close();
 }
 
+// A service call with an asset: the service job type, the asset kept, the
+// call's description, notes and ticket.
+TEST_F(JobCreationTest, ACallWithAnAssetTakesTheServiceJobType)
+{
+    rows({QStringLiteral("delete from CRMRULES"), QStringLiteral("insert into CRMRULES (SERVICEJOBTYPE) values ('YARD')")});
+    QTimer::singleShot(50, [] {
+        auto *d = qobject_cast<TfrmNewJob *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        activate(d);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        QTimer::singleShot(500, d, [d] { d->reject(); });
+    });
+    QString number;
+    EXPECT_TRUE(jobs::CreateJobOrderFromCall(number, QStringLiteral("North Yard"), QStringLiteral("Van brakes"),
+                                             QStringLiteral("VAN1"), 55, QStringLiteral("Grinding noise")))
+        << lastMessageText().toStdString();
+    EXPECT_EQ(number, QStringLiteral("Y101"));
+    EXPECT_EQ(stored(QStringLiteral("select JOBTYPE || '|' || JOBSTYLE || '|' || PROJECTORASSET || '|' || "
+                                    "PROJECTORASSETDESC || '|' || ORDERDESCRIPTION || '|' || ORDERNOTES || '|' || "
+                                    "CALLTICKETID || '|' || ORDERADDRESS1 from JOBHEADER where ORDERNUMBER = 'Y101'")),
+              QStringLiteral("YARD|Company Asset|VAN1|Service van|Van brakes|Grinding noise|55|5 Yard Rd"));
+}
+
 } // namespace
+
