@@ -305,6 +305,24 @@ TEST_F(JobCreationTest, RefusalsWriteNothing)
         EXPECT_TRUE(d.isVisible()) << c.message;
         EXPECT_EQ(common::EntryText(d.qryMasterEntry_, QStringLiteral("CUSTOMER")), QLatin1String(c.customer));
     }
+    // The roads not built yet say so and write nothing.
+    rows({QStringLiteral("insert into TEMPLATEMASTER (TEMPLATECODE, TEMPLATEDESCRIPTION) values ('T1', 'Pump swap')")});
+    {
+        TfrmNewJob d;
+        d.show();
+        settle(2);
+        fill(d, "SERVICE", "ACME");
+        d.chbxTemplate->setChecked(true);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        EXPECT_EQ(lastMessageText(), jobs::kSelectJobTemplate);
+        typeInto(d.edtTemplate, QStringLiteral("T1"));
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        EXPECT_EQ(lastMessageText(), QStringLiteral("Job creation from a template is not available yet"));
+        d.rbCopy->setChecked(true);
+        QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        EXPECT_EQ(lastMessageText(), QStringLiteral("Copying orders is not available yet"));
+        EXPECT_TRUE(d.isVisible());
+    }
     EXPECT_EQ(count("JOBHEADER"), 2);
     EXPECT_EQ(count("JOBTASKS"), 0);
 
