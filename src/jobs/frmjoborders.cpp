@@ -161,11 +161,7 @@ const FormSpec kJobHeader{QList<PageSpec>{
         editField("edtOrderAddress3", "ORDERADDRESS3", "", 50),
         editField("edtOrderCity", "ORDERCITY", "City", 30),
         editField("edtOrderState", "ORDERSTATE", "State", 20),
-        editField("edtOrderPostalCode", "ORDERPOSTALCODE", "Code", 20),
-        editField("edtOrderCountry", "ORDERCOUNTRY", "Country", 30),
-        editField("edtOrderPhone", "ORDERPHONE", "Phone", 20),
-        editField("edtOrderMobile", "ORDERMOBILE", "Mobile", 20),
-        editField("edtOrderEmail", "ORDEREMAIL", "Email", 100)}, .besidePrevious = true}}},
+        buttonField("btnAdditionalOrder", "Additional Order Address Details")}, .besidePrevious = true}}},
     {.name = "tsSettings", .caption = "Settings", .tabs = "pcSettings", .groups = {{.name = "grpSettings", .fields = {
         checkField("chkSupplyDirect", "SUPPLYPURCHASESDIRECT", "Deliver Purchases Direct to Customer"),
         checkField("chkFullDelivery", "FULLDELIVERYONLY", "Full Pick Only"),
@@ -251,6 +247,13 @@ const FormSpec kJobHeader{QList<PageSpec>{
     {.name = "tsWorkInstructions", .caption = "Work Instructions", .tabs = "pcNotes", .groups = {{.fields = {
         fieldOf(FieldKind::Memo, "memWorkNotes", "WORKNOTES")}}}},
     {.name = "tsHistoryNotes", .caption = "History Notes", .tabs = "pcNotes", .groups = {{.name = "grpHistoryNotes"}}}}};
+
+const GroupSpec kAdditionalOrder{.name = "grpAdditionalOrder", .fields = {
+    editField("edtOrderPostalCode", "ORDERPOSTALCODE", "Code", 20),
+    editField("edtOrderCountry", "ORDERCOUNTRY", "Country", 30),
+    editField("edtOrderPhone", "ORDERPHONE", "Phone", 20), editField("edtOrderFax", "ORDERFAX", "Fax", 20),
+    editField("edtOrderMobile", "ORDERMOBILE", "Mobile", 20),
+    editField("edtOrderEmail", "ORDEREMAIL", "Email", 100)}};
 
 const GroupSpec kAdditionalBilling{.name = "grpAdditionalBilling", .fields = {
     editField("edtBillingAddress1", "BILLINGADDRESS1", "Billing Address", 50),
@@ -458,12 +461,15 @@ TfrmJobOrders::TfrmJobOrders(QWidget *parent) : TDocumentScreen(orderSpec(), par
     buildHistoryNotes();
     addCommands();
     bindEvents();
-    // The additional billing details drop down from their button.
-    {
-        auto *panel = new ui::TPopupPanel(QStringLiteral("pnlAdditionalBilling"), this);
-        builder().fillGroup(kAdditionalBilling, panel);
+    // The additional order and billing address details drop down from
+    // their buttons.
+    const std::pair<const GroupSpec *, const char *> dropDowns[] = {
+        {&kAdditionalOrder, "Order"}, {&kAdditionalBilling, "Billing"}};
+    for (const auto &[group, kind] : dropDowns) {
+        auto *panel = new ui::TPopupPanel(QStringLiteral("pnlAdditional") + QLatin1String(kind), this);
+        builder().fillGroup(*group, panel);
         panel->setFixedWidth(300);
-        auto *button = component<QPushButton>(QStringLiteral("btnAdditionalBilling"));
+        auto *button = component<QPushButton>(QStringLiteral("btnAdditional") + QLatin1String(kind));
         connect(button, &QPushButton::clicked, this, [panel, button] { panel->toggle(button); });
     }
     {

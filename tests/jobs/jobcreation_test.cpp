@@ -670,6 +670,19 @@ TEST_F(JobCreationTest, TheHeaderFieldsFollowTheCustomer)
                                     "ORDERCITY || '|' || ORDERPHONE || '|' || coalesce(ORDERFAX, '-') from JOBHEADER "
                                     "where ORDERNUMBER = 'J101'")),
               QStringLiteral("BETA|7 Mill Rd|Unit 2|Nelson|03 777|-"));
+    // The rest of the order address drops down under its button.
+    auto *details = f->component<QPushButton>(QStringLiteral("btnAdditionalOrder"));
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->text(), QStringLiteral("Additional Order Address Details"));
+    details->click();
+    settle();
+    auto *phone = f->component<QLineEdit>(QStringLiteral("edtOrderPhone"));
+    ASSERT_NE(phone, nullptr);
+    EXPECT_TRUE(phone->isVisible());
+    EXPECT_EQ(phone->text(), QStringLiteral("03 777"));
+    details->click();
+    settle();
+    EXPECT_FALSE(phone->isVisible());
 
     // A company asset's job: the site's address, nothing else.
     jobs::ShowJobOrders(QStringLiteral("Y7"));
