@@ -143,6 +143,19 @@ protected:
         typeInto(D.edtCustomer, QLatin1String(Customer));
     }
 
+    // The job order screen, shown and active, on the order given.
+    static jobs::TfrmJobOrders *openJobOrders(const QString &Order)
+    {
+        jobs::ShowJobOrders(Order);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<jobs::TfrmJobOrders *>(w); s && s->isVisible()) {
+                activate(s);
+                settle();
+                return s;
+            }
+        return nullptr;
+    }
+
     QString stored(const QString &Sql) const { return committed(Sql).toString(); }
     int count(const char *Table) const
     {
@@ -161,14 +174,8 @@ protected:
 // task and the screen on the new job, nothing asked.
 TEST_F(JobCreationTest, AddWithAClickCreatesTheJobWithoutAQuestion)
 {
-    jobs::ShowJobOrders(QString());
-    jobs::TfrmJobOrders *f = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<jobs::TfrmJobOrders *>(w); s && s->isVisible())
-            f = s;
+    jobs::TfrmJobOrders *f = openJobOrders(QString());
     ASSERT_NE(f, nullptr);
-    activate(f);
-    settle();
     bool filled = false;
     QTimer::singleShot(50, [&filled] {
         auto *d = qobject_cast<TfrmNewJob *>(QApplication::activeModalWidget());
@@ -633,14 +640,8 @@ TEST_F(JobCreationTest, TheHeaderFieldsFollowTheCustomer)
           QStringLiteral("insert into JOBHEADER (ORDERNUMBER, JOBTYPE, ORDERSTATUS, CUSTOMER, JOBSTYLE, TAXGROUP, "
                          "BILLINGCUSTOMER, ORDERDATE) values ('Y7', 'YARD', 'Open', 'South Yard', 'Company Asset', "
                          "'LOCAL', 'ACME', current_date)")});
-    jobs::ShowJobOrders(QStringLiteral("J101"));
-    jobs::TfrmJobOrders *f = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *s = qobject_cast<jobs::TfrmJobOrders *>(w); s && s->isVisible())
-            f = s;
+    jobs::TfrmJobOrders *f = openJobOrders(QStringLiteral("J101"));
     ASSERT_NE(f, nullptr);
-    activate(f);
-    settle();
     f->pcMaster->setCurrentWidget(f->tsDetail);
     settle();
     ASSERT_EQ(common::EntryText(f->qryMasterEntry_, QStringLiteral("ORDERNUMBER")), QStringLiteral("J101"));
